@@ -1,6 +1,6 @@
 // The AI markup records and messages: line-of-fire data, gamescene waypoint
 // data, location-node, oriented-node, cover-point, guard-zone, spawn-point,
-// spawn-controller, gamescene node, attractor and spline records, each bare and framed in a chunk; the bytes as the attractor
+// spawn-controller, gamescene node, attractor, spline and attractor-controller records, each bare and framed in a chunk; the bytes as the attractor
 // messages (203, 204, 221) over a few loaded attractors and as the spawn
 // (121), forwarding (129) and spawn-limit (135, 136) messages to a spawn point and a spawn
 // controller. Seeds: records as
@@ -18,6 +18,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
+#include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 namespace Fuzz_ai_markup_records_Local
@@ -123,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadLOF, &ReadGS2, &ReadNode, &ReadCoverpoint, &ReadGuardZone, &ReadSpawner<Tolva_ServerNode_OrientedNode>, &ReadSpawner<Tolva_ServerNode_SpawnPoint>,
           &ReadSpawner<Tolva_ServerNode_SpawnController>, &ReadSpawner<Tolva_ServerNode_GS2Node>,
-          &ReadSpawner<Tolva_ServerNode_GS2Attractor>, &ReadSpawner<Tolva_ServerNode_GS2Spline>})
+          &ReadSpawner<Tolva_ServerNode_GS2Attractor>, &ReadSpawner<Tolva_ServerNode_GS2Spline>,
+          &ReadSpawner<Tolva_ServerEntity_AttractorController>})
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, pfnRead);
     Deliver(pData, uSize);
     return 0;

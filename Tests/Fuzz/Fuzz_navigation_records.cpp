@@ -1,9 +1,11 @@
 // Navigation records: the first byte picks the kind (a path point, the
 // parameter record of type 0, 10, 11 or 100 made by the navigation system,
-// the user-defined waypoint or the waypoint lane section), the rest is the
-// record, bare and framed in a chunk. A record that reads is
+// the user-defined waypoint or the waypoint lane section, or the
+// line-of-fire record followed by the gamescene waypoint record, as they
+// close a "NAV1" chunk), the rest is the record, bare and framed in a chunk. A record that reads is
 // written again and read back, and must come back the same.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_NavigationSections.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
@@ -59,6 +61,18 @@ bool Read(Tolva_Chunk_Stream& rxStream)
         Tolva_AI_WaypointLanes xLanes, xBack;
         return RoundTrip(rxStream, xLanes, xBack, &Tolva_AI_NavigationSections::ReadLanes, &Tolva_AI_NavigationSections::WriteLanes);
     }
+    if (s_iKind == 7)
+    {
+        Tolva_AI_LOFData xLOF, xLOFBack;
+        GS2WaypointData xGS2, xGS2Back;
+        if (!RoundTrip(
+                rxStream, xLOF, xLOFBack, [](Tolva_Chunk_Stream& rx, Tolva_AI_LOFData& rxL) { return rxL.ReadFromChunkStream(rx); },
+                [](Tolva_Chunk_Stream& rx, Tolva_AI_LOFData const& rxL) { rxL.WriteToChunkStream(rx); }))
+            return false;
+        return RoundTrip(
+            rxStream, xGS2, xGS2Back, [](Tolva_Chunk_Stream& rx, GS2WaypointData& rxG) { return rxG.ReadFromChunkStream(rx); },
+            [](Tolva_Chunk_Stream& rx, GS2WaypointData const& rxG) { rxG.WriteToChunkStream(rx); });
+    }
     static int const s_aiTypes[] = {0, 10, 11, 100};
     int const iType = s_aiTypes[(s_iKind - 1) % 4];
     Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::s_pxThis;
@@ -77,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize < 1)
         return 0;
     Tolva_AI_Navigation_System::Initialise();
-    Tolva_Fuzz_NavigationRecords::s_iKind = pData[0] % 7;
+    Tolva_Fuzz_NavigationRecords::s_iKind = pData[0] % 8;
     Tolva_FuzzSupport::ReadRecordBareAndFramed(pData + 1, uSize - 1, &Tolva_Fuzz_NavigationRecords::Read);
     return 0;
 }

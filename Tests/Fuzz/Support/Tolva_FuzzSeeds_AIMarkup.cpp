@@ -13,6 +13,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
+#include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <vector>
@@ -107,15 +108,25 @@ void AIMarkupRecords()
     Put(kszHarness, "seed_spawn_limit", Bytes{1, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF});
     {
         Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 812u);
-        xPoint.GetEntries().resize(2);
+        xPoint.AddEntry();
+        xPoint.AddEntry();
         Tolva_Chunk_Memory_Stream xOut(512u);
         xPoint.WriteToChunkStream(xOut);
         Put(kszHarness, "seed_spawn_point", Written(xOut));
         Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 813u);
         xController.SetSpawnPoints({812u, 900u});
+        Tolva_SpawnTypeBlueprintAndWeight& rxEntry = xController.AddEntry();
+        rxEntry.m_uBlueprintTypeHash = 0x11u;
+        rxEntry.m_uBlueprintHash = 0x22u;
         Tolva_Chunk_Memory_Stream xControllerOut(512u);
         xController.WriteToChunkStream(xControllerOut);
         Put(kszHarness, "seed_spawn_controller", Written(xControllerOut));
+    }
+    {
+        Tolva_ServerEntity_AttractorController xController(Tolva_ServerEntity_AttractorController::kusClassID, 820u);
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xController.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_attractor_controller", Written(xOut));
     }
     {
         Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 815u);

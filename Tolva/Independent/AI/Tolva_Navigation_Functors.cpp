@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace Tolva_Navigation_Functors_Local
 {
@@ -336,7 +335,7 @@ float FromToPathFindFunctor::CalculateTraversalCost(SearchData const& rxData) co
 int FromToPathFindFunctor::Continue(unsigned int uIterations)
 {
     TestParams const& rxParams = GetTestParams();
-    if (typeid(*this) != typeid(FromToPathFindFunctor) || typeid(rxParams) != typeid(TestParams))
+    if (!HasEngineFromToRules() || !rxParams.HasEngineLinkRules())
         return AStarFunctor::Continue(uIterations);
     FromToHooks const xHooks{rxParams.m_usExcludedLinkFlags, m_usDestWaypoint, Tolva_AI_Navigation_System::s_fWaypointWeightFactor,
                              Tolva_AI_Navigation_System::s_pucWaypointWeights, m_xTo};

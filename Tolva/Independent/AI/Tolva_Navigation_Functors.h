@@ -276,9 +276,14 @@ public:
     FromToPathFindFunctor() : AStarFunctor(kiKind) {}
     explicit FromToPathFindFunctor(int iType) : AStarFunctor(iType) {}
     bool IsBaseOrDerivativeOf(int iType) const override { return iType == kiKind || AStarFunctor::IsBaseOrDerivativeOf(iType); }
-    // A functor of exactly this kind with the engine's test params runs the
-    // search loop with its rules inlined (the same results, fewer calls).
+    // With its own rules and the engine's link rules (HasEngineFromToRules,
+    // TestParams::HasEngineLinkRules) the search loop runs with them inlined:
+    // the same results, without a virtual call per link.
     int Continue(unsigned int uIterations) override;
+    // Whether the search hooks are this kind's own. A derivative that
+    // overrides EstimateCostToGoal, ShouldIgnoreLink, CalculateTraversalCost
+    // or GoalAchieved answers false, or its overrides are never asked.
+    virtual bool HasEngineFromToRules() const { return true; }
     // Both ends to their nearest waypoints under the test params (the
     // destination first moved onto a valid position when the params ask);
     // false when either has none.
@@ -310,6 +315,7 @@ public:
     FromToCombinedPathFindFunctor() : FromToPathFindFunctor(kiKind) {}
     bool IsBaseOrDerivativeOf(int iType) const override { return iType == kiKind || FromToPathFindFunctor::IsBaseOrDerivativeOf(iType); }
     bool ShouldIgnoreLink(SearchData const& rxData) const override;
+    bool HasEngineFromToRules() const override { return false; }
     NavigationFunctorParams* CreateNFParams() const override;
     void SetNFParams(void const* pBehaviour, NavigationFunctorParams const& rxParams) override;
     void FillNFParams(NavigationFunctorParams& rxParams) const override;
@@ -331,6 +337,7 @@ public:
     float CalculateTraversalCost(SearchData const& rxData) const override;
     bool GoalAchieved(SearchData const& rxData) const override;
     bool VerifyInputData() const override;
+    bool HasEngineFromToRules() const override { return false; }
     Tolva_Vector_3 m_xRangeCentre;
     float m_fRangeSqd = 0.0f;
 };

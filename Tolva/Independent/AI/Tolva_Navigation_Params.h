@@ -63,6 +63,11 @@ public:
     // product with xDirection exceeds the movement-blocking threshold.
     virtual bool MovementDirectionBlockedByLinks(unsigned int uWaypoint, Tolva_Vector_3 const& xDirection) const;
     virtual TestParams* Clone() const { return new TestParams(*this); }
+    // Whether the link rules are the engine's own: a link is refused by its
+    // flags alone and costs nothing extra. The from-to search inlines those
+    // rules when this is true, so a derivative that overrides IsValidLink or
+    // GetTraversalCost answers false (or its overrides are never asked).
+    virtual bool HasEngineLinkRules() const { return true; }
 
     uint16_t m_usExcludedLinkFlags = 11;
     float m_fRadiusMargin = 0.25f;

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_LBAABB_Tree.h"
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace Tolva_Chunk_Navigation_Local
 {
@@ -121,9 +123,12 @@ bool ReadTree(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, 
 }
 
 // The sections after the graph, by header flags; the navigation system's
-// own records end what can be read when it cannot read them.
-bool ReadOptionalSections(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, Tolva_AI_Navigation_System& rxSystem)
+// own records end what can be read when it cannot read them (rbReadAll
+// false: the rest of the chunk is passed over).
+bool ReadOptionalSections(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, Tolva_AI_Navigation_System& rxSystem,
+                          bool& rbReadAll)
 {
+    rbReadAll = false;
     if ((rxHeader.m_uFlags & 1u) && !rxSystem.ReadUDWDataFromChunkStream(rxStream))
     {
         Tolva_CommandConsole::Printf("Chunk \"NAV1\": user-defined waypoints not read; the rest of the chunk is passed over");
@@ -137,7 +142,67 @@ bool ReadOptionalSections(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream
     Tolva_RecordReader xSections(rxStream);
     if (((rxHeader.m_uFlags & 4u) && !SkipRecords(xSections, 8)) || ((rxHeader.m_uFlags & 2u) && !SkipRecords(xSections, 24)))
         return Refuse(rxHeader, "cut short in the optional sections");
+    rbReadAll = true;
     return true;
+}
+
+// The line-of-fire and gamescene waypoint records that close the chunk.
+// Chunks written before they were carried end after the sections and bring
+// neither. Each record is kept whole or not at all; one the loader cannot
+// read ends what can be read (the other is not looked for after a refused
+// line-of-fire record: its start is unknown).
+struct MarkupRecords
+{
+    Tolva_AI_LOFData m_xLOF;
+    GS2WaypointData m_xGS2;
+    bool m_bHasLOF = false;
+    bool m_bHasGS2 = false;
+};
+
+void ReadMarkupRecords(Tolva_Chunk_Stream& rxStream, unsigned int uNumWaypoints, MarkupRecords& rxOut)
+{
+    if (Tolva_RecordReader(rxStream).GetRemaining() == 0)
+        return;
+    if (!rxOut.m_xLOF.ReadFromChunkStream(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": line-of-fire data not read; the rest of the chunk is passed over");
+        return;
+    }
+    if (rxOut.m_xLOF.GetNumWaypoints() > uNumWaypoints)
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": line-of-fire data for %u waypoints of %u; not kept", rxOut.m_xLOF.GetNumWaypoints(),
+                                     uNumWaypoints);
+    else
+        rxOut.m_bHasLOF = true;
+    if (!rxOut.m_xGS2.ReadFromChunkStream(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": gamescene waypoint data not read; the rest of the chunk is passed over");
+        return;
+    }
+    if (rxOut.m_xGS2.GetNumWaypoints() > uNumWaypoints)
+        Tolva_CommandConsole::Printf("Chunk \"NAV1\": gamescene waypoint data for %u waypoints of %u; not kept",
+                                     rxOut.m_xGS2.GetNumWaypoints(), uNumWaypoints);
+    else
+        rxOut.m_bHasGS2 = true;
+}
+
+// The records take effect with the graph. Line-of-fire data that covers no
+// waypoint means the level has none: callers test the data for null.
+void TakeMarkupRecords(MarkupRecords& rxRecords)
+{
+    if (rxRecords.m_bHasLOF && rxRecords.m_xLOF.GetNumWaypoints() != 0)
+    {
+        if (!Tolva_AI_Navigation_System::s_pxLOFData)
+            Tolva_AI_Navigation_System::s_pxLOFData = new (std::nothrow) Tolva_AI_LOFData();
+        if (Tolva_AI_Navigation_System::s_pxLOFData)
+            *Tolva_AI_Navigation_System::s_pxLOFData = std::move(rxRecords.m_xLOF);
+    }
+    else if (rxRecords.m_bHasLOF)
+    {
+        delete Tolva_AI_Navigation_System::s_pxLOFData;
+        Tolva_AI_Navigation_System::s_pxLOFData = nullptr;
+    }
+    if (rxRecords.m_bHasGS2)
+        Tolva_AI_Navigation_System::s_xGS2WaypointData = std::move(rxRecords.m_xGS2);
 }
 } // namespace
 } // namespace Tolva_Chunk_Navigation_Local
@@ -188,11 +253,16 @@ bool Tolva_Chunk_Navigation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_C
     LinkConnections(pxWaypoints.get(), uNumWaypoints, pxConnections.get());
 
     Tolva_StaticBVH xTree;
-    if (!ReadTree(rxHeader, rxStream, uNumWaypoints, xTree) || !ReadOptionalSections(rxHeader, rxStream, *pxSystem))
+    bool bSectionsRead = false;
+    if (!ReadTree(rxHeader, rxStream, uNumWaypoints, xTree) || !ReadOptionalSections(rxHeader, rxStream, *pxSystem, bSectionsRead))
         return false;
+    MarkupRecords xMarkup;
+    if (bSectionsRead)
+        ReadMarkupRecords(rxStream, uNumWaypoints, xMarkup);
 
     Tolva_AI_Navigation_System::TakeWaypoints(pxWaypoints.release(), static_cast<uint16_t>(uNumWaypoints), pxConnections.release(),
                                               uNumConnections, pucWeights.release(), xTree);
+    TakeMarkupRecords(xMarkup);
     if (rxHeader.m_iVersion == 20)
         pxSystem->CreateWaypointTree();
     return true;
@@ -200,7 +270,7 @@ bool Tolva_Chunk_Navigation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_C
 
 void Tolva_Chunk_Navigation::Create(Tolva_Chunk_Stream& rxStream, Tolva_AI_NavVertex const* pxWaypoints, float const* pfRadii,
                                     unsigned int uNumWaypoints, Tolva_AI_NavConnection const* pxConnections, float const* pfCosts,
-                                    unsigned int uNumConnections)
+                                    unsigned int uNumConnections, Tolva_AI_LOFData const* pxLOF, GS2WaypointData const* pxGS2)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuID), 20, 0);
     rxStream << static_cast<int>(uNumWaypoints) << 0u;
@@ -215,6 +285,11 @@ void Tolva_Chunk_Navigation::Create(Tolva_Chunk_Stream& rxStream, Tolva_AI_NavVe
         rxStream << pxConnections[u].m_usTarget << pxConnections[u].m_usFlags << pfCosts[u];
     if (uNumWaypoints)
         Tolva_LBAABB_Tree().WriteTreeAndNodesToChunkStream(rxStream, Tolva_Vector_3());
+    if (pxLOF || pxGS2)
+    {
+        (pxLOF ? *pxLOF : Tolva_AI_LOFData()).WriteToChunkStream(rxStream);
+        (pxGS2 ? *pxGS2 : GS2WaypointData()).WriteToChunkStream(rxStream);
+    }
     rxStream.WriteChunk_End();
 }
 

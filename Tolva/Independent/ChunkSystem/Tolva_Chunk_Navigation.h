@@ -14,8 +14,13 @@
 // built from the waypoints); then, by header flags, bit 0 user-defined
 // waypoints and bit 3 waypoint lanes (the navigation system's own records),
 // bit 2 u32 count x 8-byte records and bit 1 u32 count x 24-byte records,
-// both passed over. What follows (line-of-fire and gamescene waypoint
-// records) is left to the loader to pass over.
+// both passed over. Then, unless the chunk ends there (chunks written
+// before they were carried), the line-of-fire record (Tolva_AI_LOFData; one
+// covering no waypoint: the level has none, s_pxLOFData stays null) and the
+// gamescene waypoint record (GS2WaypointData), each with its own version.
+// Both take effect with the graph. A record that cannot be read, or covers
+// more waypoints than the graph has, is not kept (console line); the graph
+// is, and nothing after an unreadable record is read.
 //
 // A graph whose connection counts run past its connections, or whose
 // connections name a waypoint beyond the last, is refused.
@@ -26,6 +31,8 @@
 
 struct Tolva_AI_NavVertex;
 struct Tolva_AI_NavConnection;
+class Tolva_AI_LOFData;
+class GS2WaypointData;
 
 class Tolva_Chunk_Navigation
 {
@@ -37,8 +44,9 @@ public:
     // A version-20 graph (no optional sections, an empty old tree; the reader
     // builds the waypoint tree): the waypoints' and connections' stored
     // fields, with each waypoint's radius in pfRadii and each connection's
-    // cost in pfCosts.
+    // cost in pfCosts; then, when either is given, the line-of-fire and
+    // gamescene waypoint records (an empty one for the other).
     static void Create(Tolva_Chunk_Stream& rxStream, Tolva_AI_NavVertex const* pxWaypoints, float const* pfRadii,
                        unsigned int uNumWaypoints, Tolva_AI_NavConnection const* pxConnections, float const* pfCosts,
-                       unsigned int uNumConnections);
+                       unsigned int uNumConnections, Tolva_AI_LOFData const* pxLOF = nullptr, GS2WaypointData const* pxGS2 = nullptr);
 };

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
+#include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
 #include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
@@ -269,6 +270,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerNode_GS2Attractor::RegisterClass();
     Tolva_ServerNode_Spline::RegisterClass();
     Tolva_ServerNode_GS2Spline::RegisterClass();
+    Tolva_ServerEntity_AttractorController::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

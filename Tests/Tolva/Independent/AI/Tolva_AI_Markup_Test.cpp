@@ -12,8 +12,12 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
+#include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -22,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -327,11 +332,71 @@ Tolva_Message LimitMessage(unsigned short usMsgID, int32_t (&aiPayload)[2], int3
 
 unsigned int g_uNextSpawnGuid = 7000;
 Tolva_Entity_Server* g_pxLastSpawned = nullptr;
+
+// A spawned entity that keeps the blueprint it was set up from.
+class SpawnedThing final : public Tolva_ServerEntity_Node
+{
+public:
+    explicit SpawnedThing(unsigned int uGuid) : Tolva_ServerEntity_Node(kusClassID, uGuid) {}
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override { m_pxBlueprint = &rxBlueprint; }
+    Tolva_Blueprint const* m_pxBlueprint = nullptr;
+};
+
 Tolva_Entity_Server* SpawnNode(Tolva_SpawnEntityCreationData const&)
 {
-    g_pxLastSpawned = new Tolva_ServerEntity_Node(Tolva_ServerEntity_Node::kusClassID, g_uNextSpawnGuid++);
+    g_pxLastSpawned = new SpawnedThing(g_uNextSpawnGuid++);
     return g_pxLastSpawned;
 }
+
+// Blueprint type 0x11 with blueprints 0x22 and 0x33, and the spawn creator;
+// spawned entities are deleted at the end.
+class AISpawning : public ::testing::Test
+{
+protected:
+    static constexpr unsigned int kuType = 0x11u;
+    void SetUp() override
+    {
+        Tolva_Blueprint_System::Initialise();
+        Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuType);
+        pxType->GetBlueprints().AllocateBuckets(4);
+        for (unsigned int const uHash : {0x22u, 0x33u})
+        {
+            auto* const pxBlueprint = new Tolva_Blueprint();
+            pxBlueprint->SetHashIDs(uHash, 0);
+            pxType->GetBlueprints().Insert(uHash, pxBlueprint);
+        }
+        Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = [](Tolva_SpawnEntityCreationData const& rxData) {
+            Tolva_Entity_Server* const pxMade = SpawnNode(rxData);
+            s_xMade.push_back(pxMade);
+            return pxMade;
+        };
+    }
+    void TearDown() override
+    {
+        for (Tolva_Entity_Server* px : s_xMade)
+            delete px;
+        s_xMade.clear();
+        Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = nullptr;
+        Tolva_ServerNode_SpawnPoint::s_pfnPlaceSpawnedEntity = nullptr;
+        Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Clear();
+        Tolva_Blueprint_System::Shutdown();
+    }
+    // A 121 payload: blueprint, type, parameter; the switches at 16 and 17.
+    struct SpawnMessage
+    {
+        unsigned char aucBytes[20] = {};
+        Tolva_Message xMessage;
+        SpawnMessage(unsigned int uBlueprint, unsigned int uType, unsigned int uParameter)
+        {
+            unsigned int const auWords[3] = {uBlueprint, uType, uParameter};
+            std::memcpy(aucBytes, auWords, sizeof(auWords));
+            xMessage.usMsgID = Tolva_SpawnMessages::kusMsgSpawn;
+            xMessage.pData = aucBytes;
+            xMessage.uDataSize = sizeof(aucBytes);
+        }
+    };
+    static inline std::vector<Tolva_Entity_Server*> s_xMade;
+};
 
 TEST(AISpawners, LimitMessagesWorkWideAndClamp)
 {
@@ -375,95 +440,322 @@ TEST(AISpawners, LimitMessagesWorkWideAndClamp)
     EXPECT_EQ(xPoint.GetInPlayLimit(), 1);
 }
 
-TEST(AISpawners, SpawnMessageSwitchesAndInPlayCounts)
+TEST_F(AISpawning, SpawnMessageSwitchesAndInPlayCounts)
 {
-    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = &SpawnNode;
     Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6100u);
     xPoint.SetEntityActive(true);
     xPoint.SetLimits(1, 3);
-    unsigned char aucSpawn[20] = {};
-    unsigned int const auWords[3] = {0x22u, 0x11u, 5u}; // blueprint, type, parameter
-    std::memcpy(aucSpawn, auWords, sizeof(auWords));
-    Tolva_Message xSpawn;
-    xSpawn.usMsgID = 121;
-    xSpawn.pData = aucSpawn;
-    xSpawn.uDataSize = sizeof(aucSpawn);
-    std::vector<Tolva_Entity_Server*> xMade;
-    xPoint.HandleMessage(&xSpawn);
-    xMade.push_back(g_pxLastSpawned);
+    SpawnMessage xSpawn(0x22u, kuType, 5u);
+    xPoint.HandleMessage(&xSpawn.xMessage);
     EXPECT_EQ(xPoint.GetNumInPlay(), 1u);
-    xPoint.HandleMessage(&xSpawn); // at its in-play limit
+    xPoint.HandleMessage(&xSpawn.xMessage); // at its in-play limit
     EXPECT_EQ(xPoint.GetNumSpawned(), 1u);
-    aucSpawn[16] = 0x80; // first switch: beyond the in-play limit
-    xPoint.HandleMessage(&xSpawn);
-    xMade.push_back(g_pxLastSpawned);
+    xSpawn.aucBytes[16] = 0x80; // first switch: beyond the in-play limit
+    xPoint.HandleMessage(&xSpawn.xMessage);
     EXPECT_EQ(xPoint.GetNumInPlay(), 2u);
-    EXPECT_TRUE(xPoint.DoSpawnedEntityOutOfPlay(xMade[0]->GetGuid(), true));
-    EXPECT_FALSE(xPoint.DoSpawnedEntityOutOfPlay(xMade[0]->GetGuid(), true));
-    xPoint.HandleMessage(&xSpawn);
-    xMade.push_back(g_pxLastSpawned);
-    xPoint.HandleMessage(&xSpawn); // spawn limit 3 reached
+    ASSERT_EQ(s_xMade.size(), 2u);
+    // Out of play through the spawned-entity list: the point lets it go and
+    // does not keep it listed; a second time it is not in play.
+    unsigned int const uFirst = s_xMade[0]->GetGuid();
+    EXPECT_TRUE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(uFirst));
+    EXPECT_FALSE(Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(uFirst, true));
+    EXPECT_EQ(xPoint.GetNumInPlay(), 1u);
+    EXPECT_FALSE(Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(0xABCDu, true)); // not listed
+    xPoint.HandleMessage(&xSpawn.xMessage);
+    xPoint.HandleMessage(&xSpawn.xMessage); // spawn limit 3 reached
     EXPECT_EQ(xPoint.GetNumSpawned(), 3u);
-    xSpawn.uDataSize = 17; // short: refused
+    xSpawn.xMessage.uDataSize = 17; // short: refused
     xPoint.SetLimits(9, 9);
-    xPoint.HandleMessage(&xSpawn);
+    xPoint.HandleMessage(&xSpawn.xMessage);
+    EXPECT_EQ(xPoint.GetNumSpawned(), 3u);
+    // A blueprint that does not exist spawns nothing.
+    SpawnMessage xMissing(0x44u, kuType, 0u);
+    xPoint.HandleMessage(&xMissing.xMessage);
     EXPECT_EQ(xPoint.GetNumSpawned(), 3u);
 
     // The controller spawns through its first available point, and while
-    // inactive only with the second switch.
+    // inactive only with the second switch; the point lists it as spawner.
     Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6101u);
     xController.SetSpawnPoints({6102u, 6100u});
     xController.SetLimits(5, -1);
     xController.SetEntityActive(false);
-    xSpawn.uDataSize = sizeof(aucSpawn);
-    aucSpawn[16] = 0;
-    xController.HandleMessage(&xSpawn);
+    xSpawn.xMessage.uDataSize = sizeof(xSpawn.aucBytes);
+    xSpawn.aucBytes[16] = 0;
+    xController.HandleMessage(&xSpawn.xMessage);
     EXPECT_EQ(xController.GetNumSpawned(), 0u);
-    aucSpawn[17] = 1;
-    xController.HandleMessage(&xSpawn);
-    xMade.push_back(g_pxLastSpawned);
+    xSpawn.aucBytes[17] = 1;
+    xController.HandleMessage(&xSpawn.xMessage);
     ASSERT_EQ(xController.GetNumInPlay(), 1u);
     EXPECT_EQ(xController.GetInPlayGuid(0), g_pxLastSpawned->GetGuid());
     EXPECT_EQ(xController.GetInPlayGuid(1), 0u);
     EXPECT_EQ(xPoint.GetNumSpawned(), 4u);
-    for (Tolva_Entity_Server* px : xMade)
-        delete px;
-    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = nullptr;
+    Tolva_SpawnedEntityList::Spawners const* pxBy = Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Find(g_pxLastSpawned->GetGuid());
+    ASSERT_NE(pxBy, nullptr);
+    EXPECT_EQ(pxBy->m_uSpawnPointGuid, 6100u);
+    EXPECT_EQ(pxBy->m_uControllerGuid, 6101u);
+    // Its owner: the point first (the guid is then erased), then the controller.
+    unsigned int const uLast = g_pxLastSpawned->GetGuid();
+    if (!Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(uLast, true))
+        Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Erase(uLast);
+    Tolva_ServerNode_SpawnController::DoSpawnedEntityOutOfPlay(uLast, true);
+    EXPECT_EQ(xController.GetNumInPlay(), 0u);
+    EXPECT_FALSE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(uLast));
+}
+
+TEST_F(AISpawning, SpawnedEntitiesAreSetUpAtThePointAndListed)
+{
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6110u);
+    xPoint.SetEntityActive(true);
+    xPoint.SetLimits(5, -1);
+    xPoint.SetPosition({1.0f, 2.0f, 3.0f});
+    xPoint.SetOrientation(Tolva_Quat(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+    static Tolva_SpawnEntityCreationData s_xPlaced;
+    Tolva_ServerNode_SpawnPoint::s_pfnPlaceSpawnedEntity = [](Tolva_Entity_Server&, Tolva_SpawnEntityCreationData const& rxData) {
+        s_xPlaced.CopyFrom(rxData);
+    };
+    SpawnMessage xSpawn(0x33u, kuType, 77u);
+    ASSERT_TRUE(xPoint.HandleMessage(&xSpawn.xMessage));
+    ASSERT_EQ(s_xMade.size(), 1u);
+    auto* const pxThing = static_cast<SpawnedThing*>(s_xMade[0]);
+    EXPECT_EQ(pxThing->m_pxBlueprint, Tolva_Blueprint_System::GetBlueprintByHashID(kuType, 0x33u));
+    EXPECT_EQ(s_xPlaced.m_uParameter, 77u);
+    EXPECT_EQ(s_xPlaced.m_pxSpawnPoint, &xPoint);
+    EXPECT_EQ(s_xPlaced.m_xPosition.y, 2.0f);
+    EXPECT_NEAR(s_xPlaced.m_xOrientation.y, 0.70710678f, 1e-3f);
+    EXPECT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.FindEntity(pxThing->GetGuid()), pxThing);
+    EXPECT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.FindEntity(6110u), nullptr); // not spawned
+    // Another entity takes the spawned one's place.
+    EXPECT_TRUE(xPoint.DoReplaceEntityInSpawnedList(pxThing->GetGuid(), 6999u));
+    EXPECT_EQ(xPoint.GetInPlayGuid(0), 6999u);
+    EXPECT_TRUE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(6999u));
+    EXPECT_FALSE(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(pxThing->GetGuid()));
+    EXPECT_FALSE(xPoint.DoReplaceEntityInSpawnedList(pxThing->GetGuid(), 7001u));
+}
+
+TEST_F(AISpawning, TheListGoesWithTheLastSpawnPoint)
+{
+    auto pxStays = std::make_unique<Tolva_ServerNode_SpawnPoint>(Tolva_ServerNode_SpawnPoint::kusClassID, 6140u);
+    {
+        Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6141u);
+        xPoint.SetEntityActive(true);
+        SpawnMessage xSpawn(0x22u, kuType, 0u);
+        xPoint.HandleMessage(&xSpawn.xMessage);
+        EXPECT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.GetCount(), 1u);
+    }
+    // Another spawn point lives: the entity stays listed (its spawner gone).
+    ASSERT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.GetCount(), 1u);
+    EXPECT_FALSE(Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(s_xMade[0]->GetGuid(), true));
+    pxStays.reset();
+    EXPECT_EQ(Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.GetCount(), 0u);
+}
+
+TEST_F(AISpawning, SpawnTypesAreChosenByWeightWithACoolDown)
+{
+    // Weighted draws over many choices, with the entry just chosen sitting
+    // out the next choice while another is free.
+    Tolva_SpawnTypeBlueprintAndWeight axEntries[3];
+    axEntries[0].m_fWeight = 3.0f;
+    axEntries[1].m_fWeight = 1.0f;
+    axEntries[2].m_fWeight = 0.0f; // never
+    Tolva_SpawnTypeBlueprintAndWeight const* apxEntries[3] = {&axEntries[0], &axEntries[1], &axEntries[2]};
+    Tolva_Random::s_xSharedGenerator.Seed(1234u, 5678u);
+    Tolva_SpawnTypeScheme xScheme;
+    int iLast = Tolva_SpawnTypeScheme::kiNone;
+    for (int i = 0; i < 200; ++i)
+    {
+        int const iChosen = xScheme.ChooseEntry(apxEntries, 3);
+        ASSERT_TRUE(iChosen == 0 || iChosen == 1);
+        EXPECT_NE(iChosen, iLast); // two free entries: they alternate
+        iLast = iChosen;
+    }
+    // One entry alone is chosen every time: its cool-down gives way.
+    EXPECT_EQ(xScheme.ChooseEntry(apxEntries, 1), 0);
+    EXPECT_EQ(xScheme.ChooseEntry(apxEntries, 1), 0);
+    // Among three free entries the weights decide what is left free.
+    axEntries[2].m_fWeight = 6.0f;
+    xScheme.Reset();
+    int aiCounts[3] = {};
+    for (int i = 0; i < 3000; ++i)
+        ++aiCounts[xScheme.ChooseEntry(apxEntries, 3)];
+    EXPECT_GT(aiCounts[2], aiCounts[0]);
+    EXPECT_GT(aiCounts[0], aiCounts[1]);
+    // No weight at all, or weights that are not numbers: nothing.
+    axEntries[0].m_fWeight = axEntries[2].m_fWeight = 0.0f;
+    axEntries[1].m_fWeight = NAN;
+    EXPECT_EQ(xScheme.ChooseEntry(apxEntries, 3), Tolva_SpawnTypeScheme::kiNone);
+    EXPECT_EQ(xScheme.ChooseEntry(apxEntries, 0), Tolva_SpawnTypeScheme::kiNone);
+
+    // A spawn message without a blueprint takes the point's entries; with a
+    // type hash but no blueprint hash too.
+    Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6120u);
+    xPoint.SetEntityActive(true);
+    xPoint.SetLimits(9, -1);
+    SpawnMessage xSpawn(0u, kuType, 0u);
+    xPoint.HandleMessage(&xSpawn.xMessage);
+    EXPECT_EQ(xPoint.GetNumSpawned(), 0u); // no entries
+    Tolva_SpawnTypeBlueprintAndWeight& rxA = xPoint.AddEntry();
+    rxA.m_uBlueprintTypeHash = kuType;
+    rxA.m_uBlueprintHash = 0x22u;
+    Tolva_SpawnTypeBlueprintAndWeight& rxB = xPoint.AddEntry();
+    rxB.m_uBlueprintTypeHash = kuType;
+    rxB.m_uBlueprintHash = 0x33u;
+    for (int i = 0; i < 4; ++i)
+        xPoint.HandleMessage(&xSpawn.xMessage);
+    ASSERT_EQ(s_xMade.size(), 4u);
+    for (std::size_t u = 1; u < s_xMade.size(); ++u)
+        EXPECT_NE(static_cast<SpawnedThing*>(s_xMade[u])->m_pxBlueprint, static_cast<SpawnedThing*>(s_xMade[u - 1])->m_pxBlueprint);
+    EXPECT_TRUE(xPoint.CanSpawnBPHash(0x33u));
+    EXPECT_FALSE(xPoint.CanSpawnBPHash(0x44u));
+}
+
+TEST_F(AISpawning, AControllerSendsItsBlueprintToAPointThatCanSpawnIt)
+{
+    Tolva_ServerNode_SpawnPoint xOther(Tolva_ServerNode_SpawnPoint::kusClassID, 6130u);
+    Tolva_ServerNode_SpawnPoint xOpen(Tolva_ServerNode_SpawnPoint::kusClassID, 6131u);
+    for (Tolva_ServerNode_SpawnPoint* px : {&xOther, &xOpen})
+    {
+        px->SetEntityActive(true);
+        px->SetLimits(9, -1);
+    }
+    Tolva_SpawnTypeBlueprintAndWeight& rxOnly = xOther.AddEntry(); // only 0x22
+    rxOnly.m_uBlueprintTypeHash = kuType;
+    rxOnly.m_uBlueprintHash = 0x22u;
+    Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6132u);
+    xController.SetEntityActive(true);
+    xController.SetLimits(9, -1);
+    xController.SetSpawnPoints({6130u, 6131u});
+    Tolva_SpawnTypeBlueprintAndWeight& rxEntry = xController.AddEntry();
+    rxEntry.m_uBlueprintTypeHash = kuType;
+    rxEntry.m_uBlueprintHash = 0x33u;
+    rxEntry.m_uParameter = 9u;
+    SpawnMessage xSpawn(0u, 0u, 0u);
+    xController.HandleMessage(&xSpawn.xMessage);
+    EXPECT_EQ(xOther.GetNumSpawned(), 0u);
+    EXPECT_EQ(xOpen.GetNumSpawned(), 1u);
+    EXPECT_EQ(xController.GetNumInPlay(), 1u);
+    // A named blueprint the first point can spawn goes there.
+    SpawnMessage xNamed(0x22u, kuType, 0u);
+    xController.HandleMessage(&xNamed.xMessage);
+    EXPECT_EQ(xOther.GetNumSpawned(), 1u);
 }
 
 TEST(AISpawners, RecordsRoundTripAndRefuse)
 {
+    // A derivative keeps its own entries through the record.
+    static int s_iTaggedMade = 0;
+    struct TaggedEntry : Tolva_SpawnTypeBlueprintAndWeight
+    {
+        TaggedEntry() { ++s_iTaggedMade; }
+    };
+    struct TaggingPoint : Tolva_ServerNode_SpawnPoint
+    {
+        using Tolva_ServerNode_SpawnPoint::Tolva_ServerNode_SpawnPoint;
+        Tolva_SpawnTypeBlueprintAndWeight* CreateSpawnTypeEntry() const override { return new TaggedEntry(); }
+    };
     Tolva_ServerNode_SpawnPoint xPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6200u);
     xPoint.SetLimits(4, 12);
-    xPoint.GetEntries().resize(2);
-    xPoint.GetEntries()[1].m_uBlueprintHash = 0x99u;
-    xPoint.GetEntries()[1].m_fWeight = 2.5f;
+    xPoint.AddEntry();
+    Tolva_SpawnTypeBlueprintAndWeight& rxEntry = xPoint.AddEntry();
+    rxEntry.m_uBlueprintHash = 0x99u;
+    rxEntry.m_fWeight = 2.5f;
     xPoint.SetOrientation(Tolva_Quat(0.0f, 0.70710678f, 0.0f, 0.70710678f));
     Tolva_Chunk_Memory_Stream xOut(512u);
     xPoint.WriteToChunkStream(xOut);
-    Tolva_ServerNode_SpawnPoint xRead(Tolva_ServerNode_SpawnPoint::kusClassID, 6201u);
+    TaggingPoint xRead(Tolva_ServerNode_SpawnPoint::kusClassID, 6201u);
     Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
     ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
     EXPECT_EQ(xRead.GetInPlayLimit(), 4);
     EXPECT_EQ(xRead.GetSpawnLimit(), 12);
-    ASSERT_EQ(xRead.GetEntries().size(), 2u);
-    EXPECT_EQ(xRead.GetEntries()[1].m_uBlueprintHash, 0x99u);
-    EXPECT_EQ(xRead.GetEntries()[1].m_fWeight, 2.5f);
+    ASSERT_EQ(xRead.GetNumEntries(), 2u);
+    EXPECT_EQ(s_iTaggedMade, 2);
+    EXPECT_EQ(xRead.GetEntry(1)->m_uBlueprintHash, 0x99u);
+    EXPECT_EQ(xRead.GetEntry(1)->m_fWeight, 2.5f);
+    EXPECT_EQ(xRead.GetEntry(2), nullptr);
     EXPECT_EQ(xRead.GetCompressedOrientation(), xPoint.GetCompressedOrientation());
     Tolva_ServerNode_SpawnPoint xCut(Tolva_ServerNode_SpawnPoint::kusClassID, 6202u);
     Tolva_Chunk_Memory_Stream xShort(xOut.GetBuffer(), xOut.GetPosition() - 1);
     EXPECT_FALSE(xCut.ReadFromChunkStream(xShort));
-    EXPECT_TRUE(xCut.GetEntries().empty());
+    EXPECT_EQ(xCut.GetNumEntries(), 0u);
+
+    // Version 1 kept the entries' fields bare.
+    std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    std::size_t const uTail = 16 + 2 * Tolva_SpawnTypeBlueprintAndWeight::kuRecordSize;
+    std::vector<unsigned char> xV1(xOld.begin(), xOld.end() - static_cast<long>(uTail));
+    unsigned int const auHead[4] = {1u, 4u, 12u, 1u};
+    xV1.insert(xV1.end(), reinterpret_cast<unsigned char const*>(auHead), reinterpret_cast<unsigned char const*>(auHead) + 16);
+    unsigned int const auBare[4] = {0x11u, 0x98u, 0x40000000u, 3u}; // weight 2.0
+    xV1.insert(xV1.end(), reinterpret_cast<unsigned char const*>(auBare), reinterpret_cast<unsigned char const*>(auBare) + 16);
+    Tolva_Chunk_Memory_Stream xV1In(xV1.data(), static_cast<unsigned int>(xV1.size()));
+    Tolva_ServerNode_SpawnPoint xOldRead(Tolva_ServerNode_SpawnPoint::kusClassID, 6205u);
+    ASSERT_TRUE(xOldRead.ReadFromChunkStream(xV1In));
+    ASSERT_EQ(xOldRead.GetNumEntries(), 1u);
+    EXPECT_EQ(xOldRead.GetEntry(0)->m_uBlueprintHash, 0x98u);
+    EXPECT_EQ(xOldRead.GetEntry(0)->m_fWeight, 2.0f);
+    // An entry of a version not known refuses the record.
+    std::vector<unsigned char> xBadEntry = xOld;
+    unsigned int const uNewer = 1;
+    std::memcpy(xBadEntry.data() + xBadEntry.size() - Tolva_SpawnTypeBlueprintAndWeight::kuRecordSize, &uNewer, 4);
+    Tolva_Chunk_Memory_Stream xBadIn(xBadEntry.data(), static_cast<unsigned int>(xBadEntry.size()));
+    EXPECT_FALSE(xCut.ReadFromChunkStream(xBadIn));
+    EXPECT_EQ(xCut.GetNumEntries(), 0u);
 
     Tolva_ServerNode_SpawnController xController(Tolva_ServerNode_SpawnController::kusClassID, 6203u);
     xController.SetSpawnPoints({1u, 2u, 3u});
     xController.SetLimits(2, 8);
+    xController.AddEntry().m_uParameter = 42u;
     Tolva_Chunk_Memory_Stream xControllerOut(512u);
     xController.WriteToChunkStream(xControllerOut);
     Tolva_ServerNode_SpawnController xControllerRead(Tolva_ServerNode_SpawnController::kusClassID, 6204u);
     Tolva_Chunk_Memory_Stream xControllerIn(xControllerOut.GetBuffer(), xControllerOut.GetPosition());
     ASSERT_TRUE(xControllerRead.ReadFromChunkStream(xControllerIn));
     EXPECT_EQ(xControllerRead.GetSpawnLimit(), 8);
+    ASSERT_EQ(xControllerRead.GetNumEntries(), 1u);
+    EXPECT_EQ(xControllerRead.GetEntry(0)->m_uParameter, 42u);
+    Tolva_Chunk_Memory_Stream xControllerShort(xControllerOut.GetBuffer(), xControllerOut.GetPosition() - 1);
+    EXPECT_FALSE(xControllerRead.ReadFromChunkStream(xControllerShort));
+    EXPECT_EQ(xControllerRead.GetNumEntries(), 1u);
+}
+
+TEST(AIMarkupClasses, RegisterUnderTheirLevelDataNames)
+{
+    Tolva_EntityClass_Registry::Initialise();
+    struct Row
+    {
+        unsigned short usClassID;
+        char const* szName;
+    };
+    Row const axRows[] = {{53, "TolvaEntityClass_Node"},           {54, "TolvaEntityClass_OrientedNode"},
+                          {56, "TolvaEntityClass_CoverpointNode"}, {57, "TolvaEntityClass_GuardZone"},
+                          {59, "TolvaEntityClass_Spline"},         {73, "TolvaEntityClass_AttractorController"},
+                          {80, "TolvaEntityClass_GS2Node"},        {81, "TolvaEntityClass_GS2Spline"},
+                          {82, "TolvaEntityClass_GS2Attractor"},   {89, "TolvaEntityClass_SpawnController"},
+                          {90, "TolvaEntityClass_SpawnPoint"}};
+    for (Row const& rxRow : axRows)
+    {
+        Tolva_EntityClass_Registration_Server const* pxRow = Tolva_EntityClass_Registry::GetServerRegistration(rxRow.usClassID);
+        ASSERT_NE(pxRow, nullptr) << rxRow.usClassID;
+        EXPECT_STREQ(pxRow->szName, rxRow.szName);
+        std::unique_ptr<Tolva_Entity_Server> pxMade(pxRow->pfnCreate(9000u + rxRow.usClassID));
+        ASSERT_NE(pxMade, nullptr);
+        EXPECT_EQ(pxMade->GetClassID(), rxRow.usClassID);
+    }
+    Tolva_EntityClass_Registry::Reset();
+}
+
+TEST(AIMarkupClasses, AttractorControllerRecordKeepsItsVersion)
+{
+    Tolva_ServerEntity_AttractorController xController(Tolva_ServerEntity_AttractorController::kusClassID, 9100u);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xController.WriteToChunkStream(xOut);
+    Tolva_ServerEntity_AttractorController xRead(Tolva_ServerEntity_AttractorController::kusClassID, 9101u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    EXPECT_TRUE(xRead.ReadFromChunkStream(xIn));
+    std::vector<unsigned char> xNewer(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    xNewer[xNewer.size() - 4] = 1;
+    Tolva_Chunk_Memory_Stream xNewerIn(xNewer.data(), static_cast<unsigned int>(xNewer.size()));
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xNewerIn));
+    Tolva_Chunk_Memory_Stream xCut(xOut.GetBuffer(), xOut.GetPosition() - 1);
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xCut));
 }
 
 TEST(AIOrientedNode, CompressedOrientationKeepsTheTurn)
@@ -595,14 +887,79 @@ TEST(AIGS2Node, OccupancyCountersAndRecords)
     EXPECT_EQ(xRead.GetLinkWeight(1), 3.0f);
     EXPECT_EQ(xRead.GetLinkWeight(2), 0.0f);
     EXPECT_EQ(xRead.GetOptions(), 0x1008u);
-    // Version 0 has no weights: every link weighs 1.
-    std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 8);
+    // Version 0 has no weights (nor tree): every link weighs 1.
+    std::vector<unsigned char> xOld(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition() - 12);
     unsigned int const uOldVersion = 0;
     std::memcpy(xOld.data() + xOld.size() - 12, &uOldVersion, 4);
     Tolva_Chunk_Memory_Stream xOldIn(xOld.data(), static_cast<unsigned int>(xOld.size()));
     ASSERT_TRUE(xRead.ReadFromChunkStream(xOldIn));
     EXPECT_EQ(xRead.GetLinkWeight(0), 1.0f);
     EXPECT_NE(Tolva_ServerNode_GS2Node::s_xList.FindEntity(8001u, true), nullptr);
+}
+
+// A recording stand-in for the behaviour framework's tree look-ups: two
+// trees (hashes 0x51 and 0x52) at fixed addresses, each look-up logged.
+struct FakeTrees
+{
+    static inline unsigned char s_aucTrees[2] = {};
+    static inline unsigned char s_aucRoot = 0;
+    static inline std::vector<unsigned int> s_xAsked;
+    static Kovo_BehaviourTree const* Find(unsigned int uHash)
+    {
+        s_xAsked.push_back(uHash);
+        return uHash == 0x51u || uHash == 0x52u ? reinterpret_cast<Kovo_BehaviourTree const*>(&s_aucTrees[uHash - 0x51u]) : nullptr;
+    }
+    static Kovo_BehaviourParams const* Root(Kovo_BehaviourTree const& rxTree)
+    {
+        return &rxTree == reinterpret_cast<Kovo_BehaviourTree const*>(&s_aucTrees[0]) ? reinterpret_cast<Kovo_BehaviourParams const*>(&s_aucRoot)
+                                                                                        : nullptr;
+    }
+    FakeTrees()
+    {
+        s_xAsked.clear();
+        Tolva_GS2BehaviourTrees::s_pfnFindTree = &Find;
+        Tolva_GS2BehaviourTrees::s_pfnGetRootParams = &Root;
+    }
+    ~FakeTrees()
+    {
+        Tolva_GS2BehaviourTrees::s_pfnFindTree = nullptr;
+        Tolva_GS2BehaviourTrees::s_pfnGetRootParams = nullptr;
+    }
+};
+
+TEST(AIGS2Node, TreesComeThroughTheInstalledLookUps)
+{
+    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, 8050u);
+    Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 8051u);
+    Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 8052u);
+    xNode.SetTreeHash(0x51u);
+    xAttractor.SetEnRouteTreeHash(0x52u);
+    xSpline.SetTreeHash(0x99u);
+    // Nothing installed: no trees.
+    EXPECT_EQ(xNode.GetBT(), nullptr);
+    EXPECT_EQ(xNode.GetBespokeBTParams(), nullptr);
+    {
+        FakeTrees xTrees;
+        EXPECT_EQ(xNode.GetBT(), reinterpret_cast<Kovo_BehaviourTree const*>(&FakeTrees::s_aucTrees[0]));
+        EXPECT_EQ(xNode.GetBespokeBTParams(), reinterpret_cast<Kovo_BehaviourParams const*>(&FakeTrees::s_aucRoot));
+        EXPECT_EQ(xAttractor.GetEnRouteBT(), reinterpret_cast<Kovo_BehaviourTree const*>(&FakeTrees::s_aucTrees[1]));
+        EXPECT_EQ(xAttractor.GetBT(), nullptr); // hash 0 is never looked up
+        EXPECT_EQ(xSpline.GetBT(), nullptr);
+        EXPECT_EQ(FakeTrees::s_xAsked, (std::vector<unsigned int>{0x51u, 0x51u, 0x52u, 0x99u}));
+
+        // The hashes go through the records.
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xAttractor.WriteToChunkStream(xOut);
+        xSpline.WriteToChunkStream(xOut);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        Tolva_ServerNode_GS2Attractor xAttractorRead(Tolva_ServerNode_GS2Attractor::kusClassID, 8053u);
+        Tolva_ServerNode_GS2Spline xSplineRead(Tolva_ServerNode_GS2Spline::kusClassID, 8054u);
+        ASSERT_TRUE(xAttractorRead.ReadFromChunkStream(xIn));
+        ASSERT_TRUE(xSplineRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xAttractorRead.GetEnRouteTreeHash(), 0x52u);
+        EXPECT_EQ(xSplineRead.GetTreeHash(), 0x99u);
+    }
+    EXPECT_EQ(xAttractor.GetEnRouteBT(), nullptr);
 }
 
 TEST(AIGS2Node, AttractorAttractsOneAtATime)
@@ -860,5 +1217,62 @@ TEST_F(AISpawnerForwarding, ForwardingReachesEachListedSpawnPointOnce)
     pxController->HandleMessage(&xForward);
     Tolva_Network::Update();
     EXPECT_EQ(pxFirst->m_xReceived.size(), 2u);
+}
+
+// A spawned entity that logs the forwarded messages it receives.
+class ForwardLoggingNode final : public Tolva_ServerEntity_Node
+{
+public:
+    explicit ForwardLoggingNode(unsigned int uGuid) : Tolva_ServerEntity_Node(kusClassID, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        if (pxMessage->usMsgID == Tolva_SpawnMessages::kusMsgForward)
+            ++m_iForwarded;
+        return Tolva_ServerEntity_Node::HandleMessage(pxMessage);
+    }
+    int m_iForwarded = 0;
+};
+
+TEST_F(AISpawnerForwarding, ASpawnPointForwardsToEachOfItsEntitiesInPlay)
+{
+    StartLocal();
+    m_xEntities.Create();
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(0x11u);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(0x22u, 0);
+    pxType->GetBlueprints().Insert(0x22u, pxBlueprint);
+    static std::vector<ForwardLoggingNode*> s_xSpawned;
+    s_xSpawned.clear();
+    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = [](Tolva_SpawnEntityCreationData const&) -> Tolva_Entity_Server* {
+        s_xSpawned.push_back(new ForwardLoggingNode(6400u + static_cast<unsigned int>(s_xSpawned.size())));
+        return s_xSpawned.back();
+    };
+    auto* const pxPoint = new Tolva_ServerNode_SpawnPoint(Tolva_ServerNode_SpawnPoint::kusClassID, 6300u);
+    pxPoint->SetEntityActive(true);
+    pxPoint->SetLimits(5, -1);
+    unsigned char aucSpawn[20] = {0x22, 0, 0, 0, 0x11};
+    Tolva_Message xSpawn;
+    xSpawn.usMsgID = Tolva_SpawnMessages::kusMsgSpawn;
+    xSpawn.pData = aucSpawn;
+    xSpawn.uDataSize = sizeof(aucSpawn);
+    pxPoint->HandleMessage(&xSpawn);
+    pxPoint->HandleMessage(&xSpawn);
+    pxPoint->HandleMessage(&xSpawn);
+    ASSERT_EQ(s_xSpawned.size(), 3u);
+    // The second one leaves play: it gets no copy.
+    if (!Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(s_xSpawned[1]->GetGuid(), true))
+        Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Erase(s_xSpawned[1]->GetGuid());
+    Tolva_Message xForward;
+    xForward.usMsgID = Tolva_SpawnMessages::kusMsgForward;
+    EXPECT_TRUE(pxPoint->HandleMessage(&xForward));
+    Tolva_Network::Update();
+    EXPECT_EQ(s_xSpawned[0]->m_iForwarded, 1);
+    EXPECT_EQ(s_xSpawned[1]->m_iForwarded, 0);
+    EXPECT_EQ(s_xSpawned[2]->m_iForwarded, 1);
+    Tolva_ServerNode_SpawnPoint::s_pfnCreateSpawnedEntity = nullptr;
+    Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Clear();
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace tolva_ai_markup_test

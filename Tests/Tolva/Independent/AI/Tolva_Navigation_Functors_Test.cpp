@@ -83,6 +83,47 @@ TEST_F(Tolva_NavigationFunctorsTest, WeightsAddToTheCost)
     Tolva_AI_Navigation_System::s_fWaypointWeightFactor = fFactor;
 }
 
+// A from-to search that refuses the link 1 -> 2 by its own rule, and test
+// params that refuse it by theirs: either way the override must be asked,
+// not passed by the inlined loop.
+struct AvoidOneToTwo : FromToPathFindFunctor
+{
+    bool ShouldIgnoreLink(SearchData const& rxData) const override
+    {
+        return (rxData.m_usCurrent == 1 && rxData.m_usNeighbour == 2) || FromToPathFindFunctor::ShouldIgnoreLink(rxData);
+    }
+    bool HasEngineFromToRules() const override { return false; }
+};
+
+struct CostlyLinks : TestParams
+{
+    float GetTraversalCost(Tolva_AI_NavConnection const& rxLink) const override { return rxLink.m_usTarget == 2 ? 10.0f : 0.0f; }
+    bool HasEngineLinkRules() const override { return false; }
+    TestParams* Clone() const override { return new CostlyLinks(*this); }
+};
+
+TEST_F(Tolva_NavigationFunctorsTest, OwnSearchRulesAreAskedNotInlined)
+{
+    Path xPath;
+    AvoidOneToTwo xAvoid;
+    xAvoid.SetOutputPath(&xPath);
+    ASSERT_TRUE(xAvoid.SetFromToPos(At(0, 0), At(3, 0)));
+    ASSERT_EQ(xAvoid.Search(), kiStatusDone);
+    EXPECT_FLOAT_EQ(GetPathLength(xPath), 5.0f);
+
+    FromToPathFindFunctor xCostly;
+    xCostly.SetOutputPath(&xPath);
+    xCostly.SetTestParams(new CostlyLinks());
+    ASSERT_TRUE(xCostly.SetFromToPos(At(0, 0), At(3, 0)));
+    ASSERT_EQ(xCostly.Search(), kiStatusDone);
+    EXPECT_FLOAT_EQ(GetPathLength(xPath), 5.0f); // round waypoint 2
+
+    // The engine's own kinds that change the rules say so.
+    EXPECT_TRUE(FromToPathFindFunctor().HasEngineFromToRules());
+    EXPECT_FALSE(FromToCombinedPathFindFunctor().HasEngineFromToRules());
+    EXPECT_FALSE(FromToWithRangePathFindFunctor().HasEngineFromToRules());
+}
+
 struct StopAt : BreadthFirstFunctor
 {
     uint16_t m_usStop = kusNoWaypoint;

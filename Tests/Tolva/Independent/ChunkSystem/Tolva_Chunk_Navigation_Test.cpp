@@ -1,4 +1,5 @@
 #include <limits>
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
@@ -189,9 +190,11 @@ TEST_F(Tolva_Chunk_NavigationTest, UnreadableUserWaypointsKeepTheGraphAndPassOve
         WriteGraph(rxOut, 21, 1 | 2, 0, xGraph, 3, [](Tolva_Chunk_Stream& rxTail) {
             EmptyBVH(rxTail);
             rxTail << 0xFFFFFFFFu << 0xFFFFFFFFu; // records only the system could read
+            rxTail << 0u << 1u << 0u << 0u;        // would read as line-of-fire data
         });
     }));
     EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
 }
 
 TEST_F(Tolva_Chunk_NavigationTest, UserWaypointsAndLanesArriveWithTheGraph)
@@ -226,6 +229,92 @@ TEST_F(Tolva_Chunk_NavigationTest, UserWaypointsAndLanesArriveWithTheGraph)
     EXPECT_TRUE(Tolva_AI_Navigation_System::s_xWaypointLanes.m_xPoints.empty());
     Tolva_AI_Navigation_System::Reset();
     EXPECT_TRUE(Tolva_AI_Navigation_System::s_xUserWaypoints.empty());
+}
+
+TEST_F(Tolva_Chunk_NavigationTest, LineOfFireAndGamesceneRecordsArriveWithTheGraph)
+{
+    Graph const xGraph;
+    Tolva_AI_LOFData xLOF;
+    uint8_t const aucMin[8] = {1, 2, 3, 4, 5, 6, 7, 8}, aucMax[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    xLOF.SetValues(2, aucMin, aucMax);
+    GS2WaypointData xGS2;
+    unsigned int const auGuids[2] = {700u, 701u};
+    xGS2.AddWaypoint(nullptr, 0);
+    xGS2.AddWaypoint(auGuids, 2);
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3, &xLOF,
+                                       &xGS2);
+    }));
+    ASSERT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+    ASSERT_NE(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData->GetMinLOFValueForSector(2, 7), 8u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData->GetMaxLOFValue(2, 0), 9u);
+    unsigned int const* puGuids = nullptr;
+    unsigned int uCount = 0;
+    ASSERT_TRUE(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetGS2NodeGuidsFromWPIndex(1, puGuids, uCount));
+    EXPECT_EQ(uCount, 2u);
+    EXPECT_EQ(puGuids[1], 701u);
+
+    // Older chunks end after the graph: no line-of-fire data, no gamescene waypoints.
+    Tolva_AI_Navigation_System::Reset();
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3);
+    }));
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetNumWaypoints(), 0u);
+
+    // Version 0 line of fire (minima only) beside gamescene data only.
+    Tolva_AI_Navigation_System::Reset();
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        WriteGraph(rxOut, 21, 0, 0, xGraph, 3, [&](Tolva_Chunk_Stream& rxTail) {
+            EmptyBVH(rxTail);
+            rxTail << 0u << 1u;
+            for (uint8_t const uc : aucMin)
+                rxTail << uc;
+            xGS2.WriteToChunkStream(rxTail);
+        });
+    }));
+    ASSERT_NE(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData->GetMaxLOFValue(0, 3), 4u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetNumWaypoints(), 2u);
+}
+
+TEST_F(Tolva_Chunk_NavigationTest, UnfitMarkupRecordsAreDroppedAndTheGraphStays)
+{
+    Graph const xGraph;
+    struct Case
+    {
+        char const* szWhat;
+        std::function<void(Tolva_Chunk_Stream&)> fnRecords;
+        bool bGS2;
+    };
+    Tolva_AI_LOFData xFourWaypoints;
+    uint8_t const aucSome[8] = {3, 3, 3, 3, 3, 3, 3, 3};
+    xFourWaypoints.SetValues(3, aucSome, aucSome);
+    GS2WaypointData xGS2;
+    xGS2.AddWaypoint(nullptr, 0);
+    Case const axCases[] = {
+        {"line of fire past the graph", [&](Tolva_Chunk_Stream& rx) { xFourWaypoints.WriteToChunkStream(rx); xGS2.WriteToChunkStream(rx); },
+         true},
+        {"unknown line-of-fire version", [&](Tolva_Chunk_Stream& rx) { rx << 7u << 0u; xGS2.WriteToChunkStream(rx); }, false},
+        {"line of fire cut short", [](Tolva_Chunk_Stream& rx) { rx << 1u << 2u << 0u; }, false},
+        // An empty line-of-fire record, then one waypoint whose run (u16 2) is not the total (1).
+        {"gamescene runs that do not add up", [](Tolva_Chunk_Stream& rx) { rx << 0u << 0u << 1u << 1u << 1u << uint16_t(2) << 0u; }, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Tolva_AI_Navigation_System::Reset();
+        ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+            WriteGraph(rxOut, 21, 0, 0, xGraph, 3, [&](Tolva_Chunk_Stream& rxTail) {
+                EmptyBVH(rxTail);
+                rxCase.fnRecords(rxTail);
+            });
+        }));
+        EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
+        EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
+        EXPECT_EQ(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetNumWaypoints(), rxCase.bGS2 ? 1u : 0u);
+    }
 }
 
 TEST(Tolva_Chunk_NavigationSectionsTest, OldAndNewVersionsAndRefusals)

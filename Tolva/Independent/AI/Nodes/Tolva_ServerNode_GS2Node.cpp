@@ -122,6 +122,12 @@ bool Tolva_ServerNode_GS2Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         Tolva_CommandConsole::Printf("Gamescene node %u record: cut short in its link weights", GetGuid());
         return false;
     }
+    unsigned int uTreeHash = 0;
+    if (uVersion >= 2 && !xIn.Read(uTreeHash))
+    {
+        Tolva_CommandConsole::Printf("Gamescene node %u record: cut short before its tree", GetGuid());
+        return false;
+    }
     bool bFinite = std::isfinite(fArrivalRange);
     for (float const f : xWeights)
         bFinite = bFinite && std::isfinite(f);
@@ -133,6 +139,7 @@ bool Tolva_ServerNode_GS2Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_uOptions = uOptions;
     m_fArrivalRange = fArrivalRange;
     m_xLinkWeights.swap(xWeights);
+    m_uTreeHash = uTreeHash;
     return true;
 }
 
@@ -142,6 +149,7 @@ void Tolva_ServerNode_GS2Node::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) 
     rxStream << kuRecordVersion << m_uOptions << m_fArrivalRange;
     for (unsigned int u = 0; u < GetNumLinks(); ++u)
         rxStream << GetLinkWeight(u);
+    rxStream << m_uTreeHash;
 }
 
 Tolva_ServerNode_GS2Attractor::Tolva_ServerNode_GS2Attractor(unsigned short usClassID, unsigned int uGuid)
@@ -218,12 +226,19 @@ bool Tolva_ServerNode_GS2Attractor::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
         Tolva_CommandConsole::Printf("Gamescene attractor %u record: version %u or its radius is not usable; refused", GetGuid(), uVersion);
         return false;
     }
+    unsigned int uEnRouteTreeHash = 0;
+    if (uVersion >= 1 && !xIn.Read(uEnRouteTreeHash))
+    {
+        Tolva_CommandConsole::Printf("Gamescene attractor %u record: cut short before its en-route tree", GetGuid());
+        return false;
+    }
     m_fAttractionRadius = fRadius;
+    m_uEnRouteTreeHash = uEnRouteTreeHash;
     return true;
 }
 
 void Tolva_ServerNode_GS2Attractor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerNode_GS2Node::WriteToChunkStream(rxStream);
-    rxStream << kuRecordVersion << m_fAttractionRadius;
+    rxStream << kuRecordVersion << m_fAttractionRadius << m_uEnRouteTreeHash;
 }

@@ -9,16 +9,22 @@
 // link choice, bits 4-11 the count of actors on their way (saturating at
 // 255, never below 0), bit 14 use the arrival range.
 //
-// Record: the oriented node record, then u32 version (1 written; below
+// Record: the oriented node record, then u32 version (2 written; below
 // 1000), u32 option word, f32 arrival range; from version 1 a f32 weight per
-// link (version 0: every weight 1). A record that is cut short, has an
-// unknown version or a weight or range that is not finite is refused with a
-// console line; the node keeps what it had.
+// link (version 0: every weight 1); from version 2 the u32 hash of the
+// node's behaviour tree (0 none; older records: none). A record that is cut
+// short, has an unknown version or a weight or range that is not finite is
+// refused with a console line; the node keeps what it had.
+//
+// Trees: GetBT is the tree the record names and GetBespokeBTParams its root
+// parameter record, found through Tolva_GS2BehaviourTrees (null while the
+// behaviour framework has not installed its look-ups).
 //
 // Events: EnterNode sends the designer messages of event 11; ExitNode those
 // of event 115 when asked.
 //
 // Threads: main thread.
+#include "Tolva/Independent/AI/Nodes/Tolva_GS2BehaviourTrees.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 
 #include <vector>
@@ -28,7 +34,7 @@ class Tolva_ServerNode_GS2Node : public Tolva_ServerNode_OrientedNode
 public:
     static constexpr unsigned short kusClassID = 80;
     static constexpr char const* kszClassName = "TolvaEntityClass_GS2Node";
-    static constexpr unsigned int kuRecordVersion = 1;
+    static constexpr unsigned int kuRecordVersion = 2;
     static constexpr int kiEventEnter = 11;
     static constexpr int kiEventExit = 115;
     static constexpr unsigned int kuOptionCollisions = 0x1u;
@@ -60,6 +66,10 @@ public:
 
     unsigned int GetOptions() const { return m_uOptions; }
     void SetOptions(unsigned int uOptions) { m_uOptions = uOptions; }
+    Kovo_BehaviourTree const* GetBT() const { return Tolva_GS2BehaviourTrees::FindTree(m_uTreeHash); }
+    Kovo_BehaviourParams const* GetBespokeBTParams() const { return Tolva_GS2BehaviourTrees::FindRootParams(m_uTreeHash); }
+    unsigned int GetTreeHash() const { return m_uTreeHash; }
+    void SetTreeHash(unsigned int uTreeHash) { m_uTreeHash = uTreeHash; }
     float GetArrivalRange() const { return m_fArrivalRange; }
     // The weight of a link: 1 without weights, 0 for an index past the links.
     float GetLinkWeight(unsigned int uIndex) const;
@@ -77,6 +87,7 @@ private:
     unsigned int m_uOptions = 0;
     float m_fArrivalRange = 0.0f;
     std::vector<float> m_xLinkWeights;
+    unsigned int m_uTreeHash = 0;
 };
 
 // Tolva_ServerNode_GS2Attractor: a gamescene node that draws one entity to
@@ -85,14 +96,16 @@ private:
 // CancelAttraction with 207 (4 bytes each: this node's guid). Update calls
 // CheckToSendPulse each frame.
 //
-// Record: the gamescene node record, then u32 version (0; below 1000) and
-// f32 attraction radius (finite, not below 0).
+// Record: the gamescene node record, then u32 version (1 written; below
+// 1000) and f32 attraction radius (finite, not below 0); from version 1 the
+// u32 hash of the en-route tree, the one an attracted entity runs on its
+// way (GetEnRouteBT; 0 none).
 class Tolva_ServerNode_GS2Attractor : public Tolva_ServerNode_GS2Node
 {
 public:
     static constexpr unsigned short kusClassID = 82;
     static constexpr char const* kszClassName = "TolvaEntityClass_GS2Attractor";
-    static constexpr unsigned int kuRecordVersion = 0;
+    static constexpr unsigned int kuRecordVersion = 1;
     static constexpr unsigned short kusMsgAttractionPulse = 206;
     static constexpr unsigned short kusMsgCancelAttraction = 207;
     static constexpr unsigned int kuNoGuid = 999;
@@ -112,6 +125,9 @@ public:
     void StopAttractingMe(unsigned int uGuid);
     unsigned int GetAttractedGuid() const { return m_uAttractedGuid; }
     float GetAttractionRadius() const { return m_fAttractionRadius; }
+    Kovo_BehaviourTree const* GetEnRouteBT() const { return Tolva_GS2BehaviourTrees::FindTree(m_uEnRouteTreeHash); }
+    unsigned int GetEnRouteTreeHash() const { return m_uEnRouteTreeHash; }
+    void SetEnRouteTreeHash(unsigned int uTreeHash) { m_uEnRouteTreeHash = uTreeHash; }
 
     // Frame hook; the base sends nothing.
     virtual void CheckToSendPulse() {}
@@ -121,4 +137,5 @@ private:
 
     float m_fAttractionRadius = 0.0f;
     unsigned int m_uAttractedGuid = kuNoGuid;
+    unsigned int m_uEnRouteTreeHash = 0;
 };

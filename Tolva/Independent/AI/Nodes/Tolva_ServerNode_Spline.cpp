@@ -227,14 +227,21 @@ bool Tolva_ServerNode_GS2Spline::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
         Tolva_CommandConsole::Printf("Gamescene spline %u record: version %u or its speed is not usable; refused", GetGuid(), uVersion);
         return false;
     }
+    unsigned int uTreeHash = 0;
+    if (uVersion >= 1 && !xIn.Read(uTreeHash))
+    {
+        Tolva_CommandConsole::Printf("Gamescene spline %u record: cut short before its tree", GetGuid());
+        return false;
+    }
     m_uStartNodeGuid = uStartNode;
     m_uOptions = uOptions;
     m_fSpeed = fSpeed;
+    m_uTreeHash = uTreeHash;
     return true;
 }
 
 void Tolva_ServerNode_GS2Spline::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerNode_Spline::WriteToChunkStream(rxStream);
-    rxStream << kuGS2RecordVersion << m_uStartNodeGuid << m_uOptions << m_fSpeed;
+    rxStream << kuGS2RecordVersion << m_uStartNodeGuid << m_uOptions << m_fSpeed << m_uTreeHash;
 }

@@ -9,7 +9,8 @@
 // Record: the node record, then u32 version (0; below 1000), u32 end-node
 // guid, the spline record (Tolva_Spline), u32 event count and per event its
 // f32 distance and i32 designer event. The gamescene spline adds u32 version
-// (0), u32 start-node guid, u32 option word and f32 speed. A record that is
+// (1 written), u32 start-node guid, u32 option word, f32 speed and, from
+// version 1, the u32 hash of its behaviour tree (0 none). A record that is
 // cut short, has an unknown version, more events than bytes, or a distance
 // or speed that is not finite is refused with a console line.
 //
@@ -17,6 +18,7 @@
 // never arrives. Neither divides by zero: positions stay at the start.
 //
 // Threads: main thread.
+#include "Tolva/Independent/AI/Nodes/Tolva_GS2BehaviourTrees.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/Core/Tolva_Spline.h"
 
@@ -68,7 +70,7 @@ class Tolva_ServerNode_GS2Spline : public Tolva_ServerNode_Spline
 public:
     static constexpr unsigned short kusClassID = 81;
     static constexpr char const* kszClassName = "TolvaEntityClass_GS2Spline";
-    static constexpr unsigned int kuGS2RecordVersion = 0;
+    static constexpr unsigned int kuGS2RecordVersion = 1;
     static constexpr unsigned int kuBitAvailableWhenOccupied = 0x400u;
     static constexpr unsigned int kuBitSelectable = 0x2000u;
     static constexpr unsigned int kuNoGuid = 999;
@@ -90,6 +92,10 @@ public:
 
     unsigned int GetStartNodeGuid() const { return m_uStartNodeGuid; }
     unsigned int GetOccupierGuid() const { return m_uOccupierGuid; }
+    // The tree an entity runs along the spline (Tolva_GS2BehaviourTrees; null: none).
+    Kovo_BehaviourTree const* GetBT() const { return Tolva_GS2BehaviourTrees::FindTree(m_uTreeHash); }
+    unsigned int GetTreeHash() const { return m_uTreeHash; }
+    void SetTreeHash(unsigned int uTreeHash) { m_uTreeHash = uTreeHash; }
     unsigned int GetOptions() const { return m_uOptions; }
     float GetSpeed() const { return m_fSpeed; }
     void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
@@ -110,4 +116,5 @@ private:
     unsigned int m_uOccupierGuid = kuNoGuid;
     unsigned int m_uOptions = 0;
     float m_fSpeed = 1.0f;
+    unsigned int m_uTreeHash = 0;
 };

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_SpawnEntityCreationData.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -40,7 +41,7 @@ bool Tolva_SpawnMessages::ReadLimit(Tolva_Message const* pxMessage, Tolva_Messag
     return true;
 }
 
-bool Tolva_SpawnTypeBlueprintAndWeight::Read(Tolva_RecordReader& rxIn)
+bool Tolva_SpawnTypeBlueprintAndWeight::ReadBareFields(Tolva_RecordReader& rxIn)
 {
     uint32_t uType = 0, uBlueprint = 0, uParameter = 0;
     float fWeight = 0.0f;
@@ -53,9 +54,84 @@ bool Tolva_SpawnTypeBlueprintAndWeight::Read(Tolva_RecordReader& rxIn)
     return true;
 }
 
-void Tolva_SpawnTypeBlueprintAndWeight::Write(Tolva_Chunk_Stream& rxStream) const
+bool Tolva_SpawnTypeBlueprintAndWeight::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    rxStream << m_uBlueprintTypeHash << m_uBlueprintHash << m_fWeight << m_uParameter;
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uVersion = 0;
+    if (!xIn.Read(uVersion))
+    {
+        Tolva_CommandConsole::Printf("Spawn-type entry: cut short before its version; not read");
+        return false;
+    }
+    if (uVersion > kuRecordVersion)
+    {
+        Tolva_CommandConsole::Printf("Spawn-type entry: version %u not known; not read", uVersion);
+        return false;
+    }
+    Tolva_SpawnTypeBlueprintAndWeight xRead;
+    if (!xRead.ReadBareFields(xIn))
+    {
+        Tolva_CommandConsole::Printf("Spawn-type entry: cut short; not read");
+        return false;
+    }
+    SetEngineFields(xRead);
+    return true;
+}
+
+void Tolva_SpawnTypeBlueprintAndWeight::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuRecordVersion << m_uBlueprintTypeHash << m_uBlueprintHash << m_fWeight << m_uParameter;
+}
+
+int Tolva_SpawnTypeScheme::ChooseEntry(Tolva_SpawnTypeBlueprintAndWeight const* const* ppxEntries, unsigned int uNumEntries)
+{
+    if (m_xCoolDowns.size() != uNumEntries)
+        m_xCoolDowns.assign(uNumEntries, 0);
+    // Sums in double: many large weights must not reach infinity.
+    double dFree = 0.0, dAll = 0.0;
+    for (unsigned int u = 0; u < uNumEntries; ++u)
+    {
+        float const fWeight = ppxEntries[u] ? ppxEntries[u]->m_fWeight : 0.0f;
+        if (!(fWeight > 0.0f) || !std::isfinite(fWeight))
+            continue;
+        dAll += fWeight;
+        if (m_xCoolDowns[u] == 0)
+            dFree += fWeight;
+    }
+    if (dAll <= 0.0)
+        return kiNone;
+    // With every entry cooling down the cool-downs give way.
+    bool const bFreeOnly = dFree > 0.0;
+    double const dPick = static_cast<double>(Tolva_Random::s_xSharedGenerator.GetUnitFloat()) * (bFreeOnly ? dFree : dAll);
+    int iChosen = kiNone;
+    double dRun = 0.0;
+    for (unsigned int u = 0; u < uNumEntries; ++u)
+    {
+        float const fWeight = ppxEntries[u] ? ppxEntries[u]->m_fWeight : 0.0f;
+        if (!(fWeight > 0.0f) || !std::isfinite(fWeight) || (bFreeOnly && m_xCoolDowns[u] != 0))
+            continue;
+        iChosen = static_cast<int>(u); // the last candidate takes what rounding leaves
+        dRun += fWeight;
+        if (dPick < dRun)
+            break;
+    }
+    for (uint8_t& rucCoolDown : m_xCoolDowns)
+        if (rucCoolDown)
+            --rucCoolDown;
+    m_xCoolDowns[static_cast<unsigned int>(iChosen)] = static_cast<uint8_t>(kuCoolDownChoices);
+    return iChosen;
+}
+
+bool Tolva_SpawnEntityCreationData::TakeBlueprintFromMessage(Tolva_Message_Spawn const& rxMessage)
+{
+    uint32_t const uTypeHash = Tolva_SpawnMessages::GetBlueprintTypeHash(rxMessage);
+    uint32_t const uBlueprintHash = Tolva_SpawnMessages::GetBlueprintHash(rxMessage);
+    if (uTypeHash == 0 || uBlueprintHash == 0)
+        return false;
+    m_uBlueprintTypeHash = uTypeHash;
+    m_uBlueprintHash = uBlueprintHash;
+    m_uParameter = Tolva_SpawnMessages::GetParameter(rxMessage);
+    return true;
 }
 
 bool Tolva_SpawnTally::CanSpawn(bool bBeyondInPlayLimit) const

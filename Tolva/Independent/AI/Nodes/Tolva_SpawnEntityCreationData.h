@@ -13,11 +13,14 @@
 // and clamped. Short payloads are refused with a console line.
 //
 // Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_StatePayloads.h"
 
 #include <cstdint>
 #include <vector>
 
+class Tolva_Blueprint;
 class Tolva_Chunk_Stream;
 class Tolva_Message;
 class Tolva_RecordReader;
@@ -59,12 +62,20 @@ public:
 };
 
 // One spawn-type entry: which blueprint, how likely, and the parameter the
-// spawned entity receives. Record: u32 type hash, u32 blueprint hash, f32
-// weight, u32 parameter (16 bytes).
+// spawned entity receives. The spawner makes its entries with its virtual
+// CreateSpawnTypeEntry, so a game spawner keeps its own derivative.
+//
+// Record (engine record, version below 1000, so a derivative's record that
+// opens with a version of 1000 or more can peek): u32 version (0), u32 type
+// hash, u32 blueprint hash, f32 weight, u32 parameter (20 bytes). Spawn
+// point records of version 1 carry the four fields without the version
+// (ReadBareFields).
 class Tolva_SpawnTypeBlueprintAndWeight
 {
 public:
-    static constexpr unsigned int kuRecordSize = 16;
+    static constexpr unsigned int kuRecordVersion = 0;
+    static constexpr unsigned int kuBareRecordSize = 16;
+    static constexpr unsigned int kuRecordSize = 4 + kuBareRecordSize;
     virtual ~Tolva_SpawnTypeBlueprintAndWeight() = default;
 
     uint32_t m_uBlueprintTypeHash = 0;
@@ -72,14 +83,49 @@ public:
     float m_fWeight = 1.0f;
     uint32_t m_uParameter = 0;
 
+    virtual void Reset() { SetEngineFields(Tolva_SpawnTypeBlueprintAndWeight()); }
+    virtual void CopyFrom(Tolva_SpawnTypeBlueprintAndWeight const& rxOther) { SetEngineFields(rxOther); }
+    // False (console line, the entry unchanged) for a record cut short or of
+    // an unknown version.
+    virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     // A weight that is not finite or below 0 reads as 0 (never chosen).
-    bool Read(Tolva_RecordReader& rxIn);
-    void Write(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadBareFields(Tolva_RecordReader& rxIn);
+
+protected:
+    void SetEngineFields(Tolva_SpawnTypeBlueprintAndWeight const& rxOther)
+    {
+        m_uBlueprintTypeHash = rxOther.m_uBlueprintTypeHash;
+        m_uBlueprintHash = rxOther.m_uBlueprintHash;
+        m_fWeight = rxOther.m_fWeight;
+        m_uParameter = rxOther.m_uParameter;
+    }
+};
+
+// The spawn-type scheme: a weighted random choice among the entries of
+// positive weight, drawn from the shared generator, in which an entry just
+// chosen cools down: for the next kuCoolDownChoices choices it is passed
+// over while another entry of positive weight is free. Spawners keep one, so
+// the cool-downs last from spawn to spawn.
+class Tolva_SpawnTypeScheme
+{
+public:
+    static constexpr unsigned int kuCoolDownChoices = 1;
+    static constexpr int kiNone = -1;
+
+    // The index of the chosen entry; kiNone when no entry has a positive weight.
+    int ChooseEntry(Tolva_SpawnTypeBlueprintAndWeight const* const* ppxEntries, unsigned int uNumEntries);
+    void Reset() { m_xCoolDowns.clear(); }
+
+private:
+    std::vector<uint8_t> m_xCoolDowns; // per entry, choices left to sit out
 };
 
 class Tolva_ServerEntity_Node;
 
-// What one spawn needs.
+// What one spawn needs. The spawner fills it (blueprint and parameter, the
+// spawn point) and the spawn point adds where the entity appears
+// (GetSpawnPosAndOri) before the creator makes it.
 class Tolva_SpawnEntityCreationData
 {
 public:
@@ -88,13 +134,35 @@ public:
     void* m_pxSpawner = nullptr; // the spawn controller that asked, or null
     uint32_t m_uBlueprintTypeHash = 0;
     uint32_t m_uBlueprintHash = 0;
-    void const* m_pxBlueprint = nullptr;
+    Tolva_Blueprint const* m_pxBlueprint = nullptr;
     uint32_t m_uParameter = 0;
     Tolva_ServerEntity_Node* m_pxSpawnPoint = nullptr;
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Quat m_xOrientation;
 
-    void Reset() { *this = Tolva_SpawnEntityCreationData(); }
-    void CopyFrom(Tolva_SpawnEntityCreationData const& rxOther) { *this = rxOther; }
+    virtual void Reset() { SetEngineFields(Tolva_SpawnEntityCreationData()); }
+    virtual void CopyFrom(Tolva_SpawnEntityCreationData const& rxOther) { SetEngineFields(rxOther); }
+    // The entry's blueprint hashes and parameter.
+    void TakeEntry(Tolva_SpawnTypeBlueprintAndWeight const& rxEntry)
+    {
+        m_uBlueprintTypeHash = rxEntry.m_uBlueprintTypeHash;
+        m_uBlueprintHash = rxEntry.m_uBlueprintHash;
+        m_uParameter = rxEntry.m_uParameter;
+    }
+    // The blueprint hashes and parameter a spawn message names; false (the
+    // data unchanged) when it does not name both hashes.
+    bool TakeBlueprintFromMessage(Tolva_Message_Spawn const& rxMessage);
 
 protected:
-    Tolva_SpawnEntityCreationData& operator=(Tolva_SpawnEntityCreationData const&) = default;
+    void SetEngineFields(Tolva_SpawnEntityCreationData const& rxOther)
+    {
+        m_pxSpawner = rxOther.m_pxSpawner;
+        m_uBlueprintTypeHash = rxOther.m_uBlueprintTypeHash;
+        m_uBlueprintHash = rxOther.m_uBlueprintHash;
+        m_pxBlueprint = rxOther.m_pxBlueprint;
+        m_uParameter = rxOther.m_uParameter;
+        m_pxSpawnPoint = rxOther.m_pxSpawnPoint;
+        m_xPosition = rxOther.m_xPosition;
+        m_xOrientation = rxOther.m_xOrientation;
+    }
 };
