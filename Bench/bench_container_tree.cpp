@@ -114,70 +114,69 @@ Tolva_Container_InputState State(unsigned int uHash)
     return xState;
 }
 
+// The container set, models and a built tree (the root on), torn down after.
+struct BenchTree
+{
+    BenchModels xModels;
+    Tolva_ContainerInterface_ClientInstance* pxInterface = nullptr;
+    Tolva_ClientContainerInstance_Collection* pxRoot = nullptr;
+    Tolva_ContainerTraversalFlags const xFilter{Tolva_ClientContainerInstance::kuFeatureRender, 0,
+                                                Tolva_ContainerTraversalFlags::kuTestFeatures};
+
+    BenchTree()
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        Tolva_ContainerRegistry::UnregisterAllClasses();
+        Tolva_Container_System::Reset();
+        Tolva_ContainerMeshAnimation::Set(&xModels);
+        Define();
+        pxInterface = new Tolva_ContainerInterface_ClientInstance;
+        pxRoot =
+            static_cast<Tolva_ClientContainerInstance_Collection*>(Tolva_Container_System::CreateClientInstance(1u, pxInterface, nullptr));
+        pxInterface->SetRoot(pxRoot);
+        Rebuild(Tolva_ContainerStateHash::kuOn);
+    }
+    ~BenchTree()
+    {
+        Tolva_Container_System::DestroyClientInstance(pxRoot);
+        delete pxInterface;
+        Tolva_ContainerMeshAnimation::Set(nullptr);
+        Tolva_Container_System::Reset();
+        Tolva_ClassifiedList_System::Shutdown();
+    }
+    // What a container entity does on a state change.
+    void Rebuild(unsigned int uState)
+    {
+        Tolva_Container_System::s_bDoingStateChange = true;
+        pxRoot->ChangeState(State(uState));
+        Tolva_Container_System::s_bDoingStateChange = false;
+        Tolva_ContainerInstance_Properties xProperties;
+        pxRoot->Initialise(nullptr, xProperties);
+        pxRoot->TeleportAndInitialise(Tolva_Vector_3(), Tolva_Matrix_3x3());
+    }
+};
+
 void BM_ContainerTree_ToggleAndRender(benchmark::State& rxState)
 {
-    Tolva_ClassifiedList_System::Initialise();
-    Tolva_ContainerRegistry::UnregisterAllClasses();
-    Tolva_Container_System::Reset();
-    BenchModels xModels;
-    Tolva_ContainerMeshAnimation::Set(&xModels);
-    Define();
+    BenchTree xTree;
+    bool bHalf = false;
+    for (auto _ : rxState)
     {
-        Tolva_ContainerInterface_ClientInstance xInterface;
-        auto* const pxRoot =
-            static_cast<Tolva_ClientContainerInstance_Collection*>(Tolva_Container_System::CreateClientInstance(1u, &xInterface, nullptr));
-        xInterface.SetRoot(pxRoot);
-        Tolva_ContainerTraversalFlags const xFilter{Tolva_ClientContainerInstance::kuFeatureRender, 0,
-                                                    Tolva_ContainerTraversalFlags::kuTestFeatures};
-        bool bHalf = false;
-        for (auto _ : rxState)
-        {
-            bHalf = !bHalf;
-            Tolva_Container_System::s_bDoingStateChange = true;
-            pxRoot->ChangeState(State(bHalf ? kuHalf : Tolva_ContainerStateHash::kuOn));
-            Tolva_Container_System::s_bDoingStateChange = false;
-            Tolva_ContainerInstance_Properties xProperties;
-            pxRoot->Initialise(nullptr, xProperties);
-            pxRoot->TeleportAndInitialise(Tolva_Vector_3(), Tolva_Matrix_3x3());
-            pxRoot->Render(0, xFilter);
-        }
-        benchmark::DoNotOptimize(xModels.m_uRendered);
-        Tolva_Container_System::DestroyClientInstance(pxRoot);
+        bHalf = !bHalf;
+        xTree.Rebuild(bHalf ? kuHalf : Tolva_ContainerStateHash::kuOn);
+        xTree.pxRoot->Render(0, xTree.xFilter);
     }
-    Tolva_ContainerMeshAnimation::Set(nullptr);
-    Tolva_Container_System::Reset();
-    Tolva_ClassifiedList_System::Shutdown();
+    benchmark::DoNotOptimize(xTree.xModels.m_uRendered);
 }
 BENCHMARK(BM_ContainerTree_ToggleAndRender);
 
 // The per-frame part alone: the pruned render walk over the whole tree on.
 void BM_ContainerTree_RenderWalk(benchmark::State& rxState)
 {
-    Tolva_ClassifiedList_System::Initialise();
-    Tolva_ContainerRegistry::UnregisterAllClasses();
-    Tolva_Container_System::Reset();
-    BenchModels xModels;
-    Tolva_ContainerMeshAnimation::Set(&xModels);
-    Define();
-    {
-        Tolva_ContainerInterface_ClientInstance xInterface;
-        auto* const pxRoot =
-            static_cast<Tolva_ClientContainerInstance_Collection*>(Tolva_Container_System::CreateClientInstance(1u, &xInterface, nullptr));
-        xInterface.SetRoot(pxRoot);
-        pxRoot->ChangeState(State(Tolva_ContainerStateHash::kuOn));
-        Tolva_ContainerInstance_Properties xProperties;
-        pxRoot->Initialise(nullptr, xProperties);
-        pxRoot->TeleportAndInitialise(Tolva_Vector_3(), Tolva_Matrix_3x3());
-        Tolva_ContainerTraversalFlags const xFilter{Tolva_ClientContainerInstance::kuFeatureRender, 0,
-                                                    Tolva_ContainerTraversalFlags::kuTestFeatures};
-        for (auto _ : rxState)
-            pxRoot->Render(0, xFilter);
-        benchmark::DoNotOptimize(xModels.m_uRendered);
-        Tolva_Container_System::DestroyClientInstance(pxRoot);
-    }
-    Tolva_ContainerMeshAnimation::Set(nullptr);
-    Tolva_Container_System::Reset();
-    Tolva_ClassifiedList_System::Shutdown();
+    BenchTree xTree;
+    for (auto _ : rxState)
+        xTree.pxRoot->Render(0, xTree.xFilter);
+    benchmark::DoNotOptimize(xTree.xModels.m_uRendered);
 }
 BENCHMARK(BM_ContainerTree_RenderWalk);
 

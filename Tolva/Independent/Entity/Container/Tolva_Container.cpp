@@ -17,11 +17,11 @@ Tolva_Blueprint const* FindBlueprint(Tolva_Container const& rxContainer)
     return Tolva_Blueprint_System::GetBlueprintByHashID(rxContainer.GetBlueprintTypeHash(), rxContainer.GetBlueprintHash());
 }
 
-// An event record read by the event itself: the reader then follows the
-// stream again (still bounded by the chunk).
-bool ReadEventVector(Tolva_RecordReader& rxIn, std::vector<Tolva_Event>& rxOut, bool& rbEnded)
+// The encoding word and the count of an encoded vector whose elements take
+// at least uMinBytes each; rbEnded for another encoding.
+bool ReadVectorHeader(Tolva_RecordReader& rxIn, unsigned int uMinBytes, unsigned int& ruCount, bool& rbEnded)
 {
-    unsigned int uEncoding = 0, uCount = 0;
+    unsigned int uEncoding = 0;
     if (!rxIn.Read(uEncoding))
         return false;
     if (uEncoding != Tolva_ContainerRecord::kuVectorEncoding)
@@ -29,14 +29,26 @@ bool ReadEventVector(Tolva_RecordReader& rxIn, std::vector<Tolva_Event>& rxOut, 
         rbEnded = true;
         return true;
     }
-    // An event is at least its version word.
-    if (!rxIn.Read(uCount))
+    if (!rxIn.Read(ruCount))
         return false;
-    if (!rxIn.HasRoomFor(uCount, 4))
+    if (!rxIn.HasRoomFor(ruCount, uMinBytes))
     {
         rxIn.Fail();
         return false;
     }
+    return true;
+}
+
+// An event record read by the event itself: the reader then follows the
+// stream again (still bounded by the chunk).
+bool ReadEventVector(Tolva_RecordReader& rxIn, std::vector<Tolva_Event>& rxOut, bool& rbEnded)
+{
+    // An event is at least its version word.
+    unsigned int uCount = 0;
+    if (!ReadVectorHeader(rxIn, 4, uCount, rbEnded))
+        return false;
+    if (rbEnded)
+        return true;
     rxOut.reserve(rxOut.size() + uCount);
     for (unsigned int u = 0; u < uCount; ++u)
     {
@@ -102,21 +114,11 @@ void Tolva_Container::WriteCommonRecord(Tolva_Chunk_Stream& rxStream) const
 
 bool Tolva_ContainerRecord::ReadWordVector(Tolva_RecordReader& rxIn, std::vector<unsigned int>& rxOut, bool& rbEnded)
 {
-    unsigned int uEncoding = 0, uCount = 0;
-    if (!rxIn.Read(uEncoding))
+    unsigned int uCount = 0;
+    if (!Tolva_Container_Local::ReadVectorHeader(rxIn, 4, uCount, rbEnded))
         return false;
-    if (uEncoding != kuVectorEncoding)
-    {
-        rbEnded = true;
+    if (rbEnded)
         return true;
-    }
-    if (!rxIn.Read(uCount))
-        return false;
-    if (!rxIn.HasRoomFor(uCount, 4))
-    {
-        rxIn.Fail();
-        return false;
-    }
     rxOut.reserve(rxOut.size() + uCount);
     for (unsigned int u = 0; u < uCount; ++u)
     {

@@ -26,6 +26,7 @@
 //
 // Threads: main thread only (the archive loader and the frame).
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Core/Events/Tolva_Event.h"
@@ -33,8 +34,6 @@
 
 #include <vector>
 
-class Tolva_Chunk_Stream;
-class Tolva_RecordReader;
 
 namespace Tolva_ContainerClass
 {
@@ -110,6 +109,30 @@ public:
     // The common record: false when cut short.
     bool ReadCommonRecord(Tolva_RecordReader& rxIn);
     void WriteCommonRecord(Tolva_Chunk_Stream& rxStream) const;
+
+protected:
+    // A record holding one parameter record between its kind version (only
+    // iVersion accepted) and the common record.
+    template <class P>
+    bool ReadParamRecord(Tolva_RecordReader& rxIn, int iVersion, P& rxParam)
+    {
+        int iRead = 0;
+        if (!rxIn.Read(iRead))
+            return false;
+        if (iRead != iVersion)
+            return true;
+        bool bEnded = false;
+        if (!rxParam.ReadFromChunkStream(rxIn, bEnded))
+            return false;
+        return bEnded || ReadCommonRecord(rxIn);
+    }
+    template <class P>
+    void WriteParamRecord(Tolva_Chunk_Stream& rxStream, int iVersion, P const& rxParam) const
+    {
+        rxStream << iVersion;
+        rxParam.WriteToChunkStream(rxStream);
+        WriteCommonRecord(rxStream);
+    }
 
 private:
     unsigned int m_uClassification = 0;

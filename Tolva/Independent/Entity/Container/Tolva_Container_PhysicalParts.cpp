@@ -89,23 +89,12 @@ void Tolva_Container_Physics_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
 
 bool Tolva_Container_Physics::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted))
-        return false;
-    if (!bAccepted)
-        return true;
-    bool bEnded = false;
-    if (!m_xParam.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    return bEnded || ReadCommonRecord(rxIn);
+    return ReadParamRecord(rxIn, kiVersion, m_xParam);
 }
 
 void Tolva_Container_Physics::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << kiVersion;
-    m_xParam.WriteToChunkStream(rxStream);
-    WriteCommonRecord(rxStream);
+    WriteParamRecord(rxStream, kiVersion, m_xParam);
 }
 
 // ---------------------------------------------------------------- blueprint

@@ -254,22 +254,12 @@ void Tolva_Container_Corona_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
 
 bool Tolva_Container_Corona::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-        return true;
-    bool bEnded = false;
-    if (!m_xParam.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    return bEnded || ReadCommonRecord(rxIn);
+    return ReadParamRecord(rxIn, kiVersion, m_xParam);
 }
 
 void Tolva_Container_Corona::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << kiVersion;
-    m_xParam.WriteToChunkStream(rxStream);
-    WriteCommonRecord(rxStream);
+    WriteParamRecord(rxStream, kiVersion, m_xParam);
 }
 
 // ---------------------------------------------------------------- light shaft
@@ -338,22 +328,12 @@ void Tolva_Container_LightShaft_Param::WriteToChunkStream(Tolva_Chunk_Stream& rx
 
 bool Tolva_Container_LightShaft::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-        return true;
-    bool bEnded = false;
-    if (!m_xParam.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    return bEnded || ReadCommonRecord(rxIn);
+    return ReadParamRecord(rxIn, kiVersion, m_xParam);
 }
 
 void Tolva_Container_LightShaft::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << kiVersion;
-    m_xParam.WriteToChunkStream(rxStream);
-    WriteCommonRecord(rxStream);
+    WriteParamRecord(rxStream, kiVersion, m_xParam);
 }
 
 // ---------------------------------------------------------------- projector
@@ -603,20 +583,10 @@ void Tolva_Container_GraphColour_Param::WriteToChunkStream(Tolva_Chunk_Stream& r
 
 bool Tolva_Container_GraphColour::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-        return true;
-    bool bEnded = false;
-    if (!m_xParam.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    return bEnded || ReadCommonRecord(rxIn);
+    return ReadParamRecord(rxIn, kiVersion, m_xParam);
 }
 
 void Tolva_Container_GraphColour::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << kiVersion;
-    m_xParam.WriteToChunkStream(rxStream);
-    WriteCommonRecord(rxStream);
+    WriteParamRecord(rxStream, kiVersion, m_xParam);
 }
