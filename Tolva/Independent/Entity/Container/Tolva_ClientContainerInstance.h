@@ -278,6 +278,7 @@ protected:
 
 private:
     friend class Tolva_ClientContainerInstance_Collection;
+    friend class Tolva_ContainerInterface_ClientInstance;
 
     Tolva_Container const& m_rxDefinition;
     unsigned int m_uFlags = kuFlagStrobeOn;
@@ -289,6 +290,8 @@ private:
     unsigned int m_uLastMovedFrame = 0;
     Tolva_Vector_3 m_xPosition;
     Tolva_Matrix_3x3 m_xOrientation;
+    // The instance's place in its interface's mesh registry.
+    unsigned int m_uMeshSlot = 0xFFFFFFFFu;
 };
 
 // The creation function of one kind of client instance.

@@ -9,17 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace Tolva_ContainerInterface_ClientInstance_Local
-{
-namespace
-{
-template <class V>
-auto LowerBound(V& rxMeshes, unsigned int uID)
-{
-    return std::lower_bound(rxMeshes.begin(), rxMeshes.end(), uID, [](auto const& rxEntry, unsigned int uKey) { return rxEntry.first < uKey; });
-}
-} // namespace
-} // namespace Tolva_ContainerInterface_ClientInstance_Local
 
 Tolva_ContainerInterface_ClientInstance::Tolva_ContainerInterface_ClientInstance(Tolva_ClientEntity_Container* pxOwner)
     : m_pxOwner(pxOwner), m_uHandle(Tolva_Container_System::RegisterClientInstanceInterface(this))
@@ -29,6 +18,8 @@ Tolva_ContainerInterface_ClientInstance::Tolva_ContainerInterface_ClientInstance
 Tolva_ContainerInterface_ClientInstance::~Tolva_ContainerInterface_ClientInstance()
 {
     Tolva_Container_System::UnregisterClientInstanceInterface(m_uHandle);
+    for (Tolva_ClientContainerInstance* const pxMesh : m_xMeshes)
+        pxMesh->m_uMeshSlot = Tolva_ContainerUID::kuNone;
     m_xMeshes.clear();
     m_xPendingEvents.clear();
 }
@@ -47,8 +38,9 @@ Tolva_ClientContainerInstance* Tolva_ContainerInterface_ClientInstance::FindFrom
 {
     if (iHandle == -1)
         return nullptr;
-    for (auto const& rxEntry : m_xMeshes)
-        if (Tolva_ClientContainerInstance* const pxFound = rxEntry.second->FindFromRigidBodyHandle(iHandle))
+    SortMeshes();
+    for (Tolva_ClientContainerInstance* const pxMesh : m_xMeshes)
+        if (Tolva_ClientContainerInstance* const pxFound = pxMesh->FindFromRigidBodyHandle(iHandle))
             return pxFound;
     return nullptr;
 }
@@ -62,17 +54,31 @@ void Tolva_ContainerInterface_ClientInstance::SetExternallyControlled(bool bOn)
     m_bExternallyControlled = bOn;
 }
 
+void Tolva_ContainerInterface_ClientInstance::SortMeshes() const
+{
+    if (m_bMeshesSorted)
+        return;
+    std::sort(m_xMeshes.begin(), m_xMeshes.end(),
+              [](Tolva_ClientContainerInstance const* a, Tolva_ClientContainerInstance const* b) { return a->GetUniqueID() < b->GetUniqueID(); });
+    for (unsigned int u = 0; u < m_xMeshes.size(); ++u)
+        m_xMeshes[u]->m_uMeshSlot = u;
+    m_bMeshesSorted = true;
+}
+
 bool Tolva_ContainerInterface_ClientInstance::RegisterMesh(Tolva_ClientContainerInstance* pxInstance)
 {
-    if (!pxInstance || pxInstance->GetClassification() == Tolva_ContainerClass::kuCollection)
+    if (!pxInstance || pxInstance->GetClassification() == Tolva_ContainerClass::kuCollection ||
+        pxInstance->GetUniqueID() == Tolva_ContainerUID::kuNone)
         return false;
-    unsigned int const uID = pxInstance->GetUniqueID();
-    auto const it = Tolva_ContainerInterface_ClientInstance_Local::LowerBound(m_xMeshes, uID);
-    if (it != m_xMeshes.end() && it->first == uID)
-        return it->second == pxInstance;
+    unsigned int const uSlot = pxInstance->m_uMeshSlot;
+    if (uSlot < m_xMeshes.size() && m_xMeshes[uSlot] == pxInstance)
+        return true;
     if (m_bExternallyControlled && pxInstance->GetClassification() == Tolva_ContainerClass::kuMesh)
         static_cast<Tolva_ClientContainerInstance_Mesh*>(pxInstance)->SetExternallyControlled(true);
-    m_xMeshes.insert(it, {uID, pxInstance});
+    if (!m_xMeshes.empty() && m_xMeshes.back()->GetUniqueID() > pxInstance->GetUniqueID())
+        m_bMeshesSorted = false;
+    pxInstance->m_uMeshSlot = static_cast<unsigned int>(m_xMeshes.size());
+    m_xMeshes.push_back(pxInstance);
     return true;
 }
 
@@ -80,50 +86,54 @@ void Tolva_ContainerInterface_ClientInstance::UnregisterMesh(Tolva_ClientContain
 {
     if (!pxInstance)
         return;
-    auto const it = Tolva_ContainerInterface_ClientInstance_Local::LowerBound(m_xMeshes, pxInstance->GetUniqueID());
-    if (it != m_xMeshes.end() && it->first == pxInstance->GetUniqueID() && it->second == pxInstance)
-        m_xMeshes.erase(it);
+    unsigned int const uSlot = pxInstance->m_uMeshSlot;
+    if (uSlot >= m_xMeshes.size() || m_xMeshes[uSlot] != pxInstance)
+        return;
+    Tolva_ClientContainerInstance* const pxLast = m_xMeshes.back();
+    m_xMeshes[uSlot] = pxLast;
+    pxLast->m_uMeshSlot = uSlot;
+    m_xMeshes.pop_back();
+    const_cast<Tolva_ClientContainerInstance*>(pxInstance)->m_uMeshSlot = Tolva_ContainerUID::kuNone;
+    if (uSlot < m_xMeshes.size())
+        m_bMeshesSorted = false;
 }
 
 void Tolva_ContainerInterface_ClientInstance::TraverseMeshes(Tolva_Container_ClientFunctor_Const& rxFunctor) const
 {
-    for (auto const& rxEntry : m_xMeshes)
-    {
-        if (rxFunctor.HasStopped())
-            break;
-        rxFunctor.Process(*rxEntry.second);
-    }
+    SortMeshes();
+    for (size_t u = 0; u < m_xMeshes.size() && !rxFunctor.HasStopped(); ++u)
+        rxFunctor.Process(*m_xMeshes[u]);
 }
 
 void Tolva_ContainerInterface_ClientInstance::TraverseMeshes(Tolva_Container_ClientFunctor_NonConst& rxFunctor)
 {
-    for (auto const& rxEntry : m_xMeshes)
-    {
-        if (rxFunctor.HasStopped())
-            break;
-        rxFunctor.Process(*rxEntry.second);
-    }
+    SortMeshes();
+    for (size_t u = 0; u < m_xMeshes.size() && !rxFunctor.HasStopped(); ++u)
+        rxFunctor.Process(*m_xMeshes[u]);
 }
 
 void Tolva_ContainerInterface_ClientInstance::SetTexturePriority()
 {
-    for (auto const& rxEntry : m_xMeshes)
-        rxEntry.second->SetTexturePriority();
+    SortMeshes();
+    for (Tolva_ClientContainerInstance* const pxMesh : m_xMeshes)
+        pxMesh->SetTexturePriority();
 }
 
 bool Tolva_ContainerInterface_ClientInstance::GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition,
                                                                 Tolva_Matrix_3x3& rxOrientation)
 {
-    for (auto const& rxEntry : m_xMeshes)
-        if (rxEntry.second->GetMarkerLocation(uMarker, rxPosition, rxOrientation))
+    SortMeshes();
+    for (Tolva_ClientContainerInstance* const pxMesh : m_xMeshes)
+        if (pxMesh->GetMarkerLocation(uMarker, rxPosition, rxOrientation))
             return true;
     return false;
 }
 
 bool Tolva_ContainerInterface_ClientInstance::GetMarkerPosition(unsigned int uMarker, Tolva_Vector_3& rxPosition)
 {
-    for (auto const& rxEntry : m_xMeshes)
-        if (rxEntry.second->GetMarkerPosition(uMarker, rxPosition))
+    SortMeshes();
+    for (Tolva_ClientContainerInstance* const pxMesh : m_xMeshes)
+        if (pxMesh->GetMarkerPosition(uMarker, rxPosition))
             return true;
     return false;
 }
@@ -131,8 +141,9 @@ bool Tolva_ContainerInterface_ClientInstance::GetMarkerPosition(unsigned int uMa
 bool Tolva_ContainerInterface_ClientInstance::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
 {
     bool bHit = false;
-    for (auto const& rxEntry : m_xMeshes)
-        bHit = rxEntry.second->LOSTest(pxInput, pxOutput) || bHit;
+    SortMeshes();
+    for (Tolva_ClientContainerInstance* const pxMesh : m_xMeshes)
+        bHit = pxMesh->LOSTest(pxInput, pxOutput) || bHit;
     return bHit;
 }
 

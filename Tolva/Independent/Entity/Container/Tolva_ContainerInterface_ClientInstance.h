@@ -47,7 +47,9 @@ public:
     // per change.
     void SetExternallyControlled(bool bOn);
 
-    // Mesh instances by unique id; collections are refused.
+    // Mesh instances by unique id; collections and parts without an id are
+    // refused. Registering costs O(1) (every rebuild registers each mesh
+    // again); the walks below go in id order, sorting first when needed.
     bool RegisterMesh(Tolva_ClientContainerInstance* pxInstance);
     void UnregisterMesh(Tolva_ClientContainerInstance const* pxInstance);
     unsigned int GetNumMeshes() const { return static_cast<unsigned int>(m_xMeshes.size()); }
@@ -73,9 +75,11 @@ private:
     Tolva_ClientEntity_Container* m_pxOwner = nullptr;
     unsigned int m_uHandle = 0;
     std::map<unsigned int, Tolva_ClientContainerInstance_Collection*> m_xPendingEvents;
-    // Sorted by unique id: every rebuild registers each mesh again, so the
-    // look-up must be cheap.
-    std::vector<std::pair<unsigned int, Tolva_ClientContainerInstance*>> m_xMeshes;
+    void SortMeshes() const;
+
+    // Each member knows its slot; sorted by unique id when m_bMeshesSorted.
+    mutable std::vector<Tolva_ClientContainerInstance*> m_xMeshes;
+    mutable bool m_bMeshesSorted = true;
     bool m_bExternallyControlled = false;
     bool m_bBeingCreated = false;
 };
