@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
@@ -500,6 +501,54 @@ Tolva_Container const* Tolva_ClientEntity_Container::FindBlueprint(unsigned int 
     if (bFromDefinition && pxDefinition && pxDefinition->GetClassification() == Tolva_ContainerClass::kuCollection)
         return static_cast<Tolva_Container_Collection const*>(pxDefinition)->FindBlueprintContainer(uTypeHash);
     return nullptr;
+}
+
+// ---------------------------------------------------------------- requests, impulses
+
+void Tolva_ClientEntity_Container::SendRequestCreateMessage(unsigned int uGuid)
+{
+    if (uGuid < 1000)
+        return;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(173, 0, kusClassID, nullptr);
+    if (!pxMessage)
+        return;
+    pxMessage->uTargetGuid = uGuid;
+    pxMessage->uEntityGuid = Tolva_Network::GetClientID();
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+bool Tolva_ClientEntity_Container::ApplyLinearImpulse(Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint, unsigned int uUniqueID,
+                                                      bool bFlag, bool bFindPhysicsMesh)
+{
+    if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot || !EL::IsFinite(rxImpulse) || !EL::IsFinite(rxPoint))
+        return false;
+    Tolva_ClientContainerInstance* pxPart = FindFromUniqueID(uUniqueID);
+    if (bFindPhysicsMesh)
+    {
+        // A part on a marker, or one without a body, pushes what carries it.
+        Tolva_ClientContainerInstance_Collection* pxCollection =
+            pxPart ? pxPart->GetParentCollection() : m_pxRoot->FindFromUniqueID_Collection(uUniqueID >> 8);
+        bool const bOwnBody = pxPart && pxPart->GetClassification() == Tolva_ContainerClass::kuMesh &&
+                              static_cast<Tolva_ClientContainerInstance_Mesh*>(pxPart)->GetBody() &&
+                              !pxPart->HasFlag(Tolva_ClientContainerInstance::kuFlagAttachedToMarker);
+        if (!bOwnBody && pxCollection)
+            pxPart = pxCollection->FindSharedPhysicsMesh();
+    }
+    if (!pxPart || pxPart->GetClassification() != Tolva_ContainerClass::kuMesh)
+        return false;
+    static_cast<Tolva_ClientContainerInstance_Mesh*>(pxPart)->ApplyImpulse(rxImpulse, rxPoint, bFlag);
+    return true;
+}
+
+bool Tolva_ClientEntity_Container::ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag)
+{
+    if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot)
+        return false;
+    Tolva_ClientContainerInstance* const pxPart = m_pxRoot->FindFromUniqueID_Mesh(uUniqueID);
+    if (!pxPart)
+        return false;
+    static_cast<Tolva_ClientContainerInstance_Mesh*>(pxPart)->ApplyRotationalImpulse(rxRotation, bFlag);
+    return true;
 }
 
 // ---------------------------------------------------------------- placement, rendering

@@ -145,6 +145,17 @@ public:
     float GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const;
     Tolva_Container const* FindBlueprint(unsigned int uTypeHash, bool bFromDefinition) const;
 
+    // Asks the server for the create message of that container (message
+    // 173); guids below 1000 are never containers, so nothing is sent.
+    static void SendRequestCreateMessage(unsigned int uGuid);
+
+    // Impulses act only where the server runs. With bFindPhysicsMesh a part
+    // that has no body of its own passes the impulse to its collection's
+    // shared physics mesh. False when nothing took it.
+    bool ApplyLinearImpulse(Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint, unsigned int uUniqueID, bool bFlag,
+                            bool bFindPhysicsMesh);
+    bool ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag);
+
     // External control and placement.
     void SetExternallyControlled(bool bOn);
     void SetDisableShadows(bool bOn) { m_uRenderFlags = bOn ? (m_uRenderFlags | kuRenderNoShadows) : (m_uRenderFlags & ~kuRenderNoShadows); }

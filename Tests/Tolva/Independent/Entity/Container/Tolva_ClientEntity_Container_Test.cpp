@@ -289,3 +289,30 @@ TEST_F(Tolva_ClientEntityContainerTest, CreateMessagesBuildTheEntity)
     ASSERT_NE(pxBad, nullptr);
     EXPECT_EQ(pxBad->GetRoot(), nullptr);
 }
+
+TEST_F(Tolva_ClientEntityContainerTest, ImpulsesActOnlyWhereTheServerRuns)
+{
+    tolva_container_test_support::RecordingMeshAnimation xModels;
+    Tolva_ContainerMeshAnimation::Set(&xModels);
+    AddCollection(10u, {11u, 12u});
+    AddMesh(11u, Tolva_Container_Mesh::kuFlagDynamic);
+    Add<Tolva_Container_Strobe>(CK::kuStrobe, 12u);
+    m_pxEntity->SetContainerHash(10u);
+    static auto const s_pfnServer = [](Tolva_Message const*) { return true; };
+    for (bool const bServer : {false, true})
+    {
+        Tolva_Network::SetProjectServerMessageHandler(bServer ? +s_pfnServer : nullptr);
+        m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 0.0f);
+        ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f));
+        EXPECT_EQ(m_pxEntity->GetNumDynamicBodies(), 1u);
+        Tolva_Vector_3 const xPush(0, -1, 0), xAt(0, 0, 0);
+        EXPECT_EQ(m_pxEntity->ApplyLinearImpulse(xPush, xAt, 1u, false, false), bServer);
+        // The strobe has no body: with the search its collection's shared
+        // physics mesh takes the push.
+        EXPECT_FALSE(m_pxEntity->ApplyLinearImpulse(xPush, xAt, 2u, false, false));
+        EXPECT_EQ(m_pxEntity->ApplyLinearImpulse(xPush, xAt, 2u, false, true), bServer);
+        EXPECT_FALSE(m_pxEntity->ApplyLinearImpulse(Tolva_Vector_3(std::nanf(""), 0, 0), xAt, 1u, false, false));
+    }
+    m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 0.0f);
+    E::SendRequestCreateMessage(999u); // no container: nothing is made
+}
