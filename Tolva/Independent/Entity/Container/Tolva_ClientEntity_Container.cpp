@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -110,6 +111,8 @@ Tolva_ClientEntity_Container::Tolva_ClientEntity_Container(unsigned int uGuid)
     : Tolva_Entity(kusClassID, uGuid), Tolva_Entity_Renderable(kusClassID, uGuid), m_xInterface(this)
 {
     m_xInterface.SetEventContexts(&m_xEventContexts);
+    // Smoothing starts with external control (SetExternallyControlled).
+    SetInterpolator(nullptr);
     Tolva_Entity_ListMembership<Tolva_ClientEntity_Container>::JoinTable(s_xList, this, "client container");
 }
 
@@ -562,6 +565,17 @@ void Tolva_ClientEntity_Container::SetExternallyControlled(bool bOn)
         AddToUpdateableList();
     else
         RemoveFromUpdateableList();
+    // Poses from the server are smoothed only while it controls the container.
+    if (!bOn)
+        SetInterpolator(nullptr);
+    else if (!GetInterpolator())
+    {
+        Tolva_Vector_3 const xPosition = GetCurrentPosition();
+        Tolva_Matrix_3x3 const xOrientation = GetCurrentOrientation();
+        auto* const pxInterpolator = new Tolva_PosAndOriInterpolator;
+        pxInterpolator->TeleportTo(xPosition, xOrientation, Tolva_Timers::GetServerAbsoluteTime(), nullptr);
+        SetInterpolator(pxInterpolator);
+    }
 }
 
 void Tolva_ClientEntity_Container::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)

@@ -268,6 +268,10 @@ TEST_F(Tolva_ClientEntityContainerTest, CreateMessagesBuildTheEntity)
     EXPECT_EQ(pxMade->GetInputState().GetHash(0), kuLit);
     EXPECT_EQ(pxMade->GetLastInputStateTime(), 0.0f);
     EXPECT_TRUE(pxMade->GetInterface().IsExternallyControlled());
+    EXPECT_NE(pxMade->GetInterpolator(), nullptr);
+    EXPECT_EQ(pxMade->GetCurrentPosition(), Tolva_Vector_3(3, 0, 0));
+    pxMade->SetExternallyControlled(false);
+    EXPECT_EQ(pxMade->GetInterpolator(), nullptr);
     auto* const pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(pxMade->GetRoot());
     ASSERT_NE(pxRoot, nullptr);
     EXPECT_EQ(pxMade->GetHealth(1u), 55.0f);
