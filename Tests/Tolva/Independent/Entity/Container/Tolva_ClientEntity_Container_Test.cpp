@@ -4,6 +4,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,51 @@ inline Tolva_Message Message(unsigned short usID, std::vector<unsigned char>& rx
     xMessage.fTime = fTime;
     return xMessage;
 }
+
+// Met whenever a client collection is in view; records the id of the
+// collection handling its events.
+inline std::vector<unsigned int> g_xHandled;
+
+class AnyCollection final : public Tolva_EventCondition
+{
+public:
+    class Cache final : public Tolva_EventCondition::Cache
+    {
+    public:
+        unsigned int GetClassHash() const override { return Tolva_GetHashID("AnyCollection::Cache"); }
+        bool IsConditionMet(Tolva_EventContextCollection const&) const override { return true; }
+    };
+    unsigned int GetClassHash() const override { return Tolva_GetHashID("AnyCollection"); }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream&) override { return true; }
+    bool WriteToChunkStream(Tolva_Chunk_Stream&) const override { return true; }
+    bool CanCreateCache(Tolva_EventContextCollection const& xCollection) const override
+    {
+        return xCollection.Contains(Tolva_EventContext_ClientContainerInstance_Collection::kuClassHash);
+    }
+    Tolva_EventCondition::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache; }
+};
+
+class RecordID final : public Tolva_EventAction
+{
+public:
+    class Cache final : public Tolva_EventAction::Cache
+    {
+    public:
+        unsigned int GetClassHash() const override { return Tolva_GetHashID("RecordID::Cache"); }
+        void Execute(Tolva_EventContextCollection const& xCollection) const override
+        {
+            auto const* pxID = static_cast<Tolva_EventContext_ContainerInstance_UniqueID const*>(
+                xCollection.Find(Tolva_EventContext_ContainerInstance_UniqueID::kuClassHash));
+            g_xHandled.push_back(pxID ? pxID->GetValue() : 0xDEADu);
+        }
+        void OnTimerExpired(Tolva_EventContextCollection const&) const override {}
+    };
+    unsigned int GetClassHash() const override { return Tolva_GetHashID("RecordID"); }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream&) override { return true; }
+    bool WriteToChunkStream(Tolva_Chunk_Stream&) const override { return true; }
+    bool CanCreateCache(Tolva_EventContextCollection const&) const override { return true; }
+    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache; }
+};
 
 class ClientEntityContainerTest : public S::ContainerFixture
 {
@@ -319,4 +365,32 @@ TEST_F(Tolva_ClientEntityContainerTest, ImpulsesActOnlyWhereTheServerRuns)
     }
     m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 0.0f);
     E::SendRequestCreateMessage(999u); // no container: nothing is made
+}
+
+TEST_F(Tolva_ClientEntityContainerTest, StateChangesRunTheCollectionsEvents)
+{
+    namespace T = tolva_client_entity_container_test;
+    T::g_xHandled.clear();
+    auto* const pxRoot = static_cast<Tolva_Container_Collection*>(Tolva_Container_System::FindContainer(1u));
+    pxRoot->GetEvents().reserve(1);
+    pxRoot->GetEvents().emplace_back();
+    pxRoot->GetEvents().back().SetCondition(new T::AnyCollection);
+    pxRoot->GetEvents().back().SetAction(new T::RecordID);
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(kuLit), 0.0f));
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_TRUE(Root()->HasEventCaches());
+    EXPECT_TRUE(Root()->GetFeatureMask() & Tolva_ClientContainerInstance::kuFeatureEvents);
+    Tolva_Container_System::Update();
+    EXPECT_TRUE(T::g_xHandled.empty()); // the first build only initialises
+
+    // A state change registers the root; the next update runs its events
+    // once, with the root's id in view.
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOn), 1.0f));
+    EXPECT_EQ(m_pxEntity->GetInterface().GetNumPendingEvents(), 1u);
+    Tolva_Container_System::Update();
+    EXPECT_EQ(T::g_xHandled, std::vector<unsigned int>{0u});
+    EXPECT_EQ(m_pxEntity->GetInterface().GetNumPendingEvents(), 0u);
+    Tolva_Container_System::Update();
+    EXPECT_EQ(T::g_xHandled.size(), 1u);
+    EXPECT_EQ(m_pxEntity->GetEventContexts().GetCount(), 4u);
 }
