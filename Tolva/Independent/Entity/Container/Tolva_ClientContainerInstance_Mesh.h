@@ -55,6 +55,16 @@ public:
     virtual bool GetMarkerLocation(Tolva_Animation const& rxAnimation, unsigned int uMarker, Tolva_Vector_3& rxPosition,
                                    Tolva_Matrix_3x3& rxOrientation) const = 0;
 
+    // Other animations hung on a model's bone (object-space offset and
+    // rotation). Without a skin (no bones) nothing links.
+    virtual unsigned int GetBoneCount(Tolva_Animation const&) const { return 0; }
+    virtual bool LinkBoneRelative(Tolva_Animation&, Tolva_Animation&, Tolva_Vector_3 const&, Tolva_Quat const&, unsigned int)
+    {
+        return false;
+    }
+    virtual bool IsLinked(Tolva_Animation const&, Tolva_Animation const&) const { return false; }
+    virtual bool Unlink(Tolva_Animation&, Tolva_Animation&) { return false; }
+
     // Null restores the default (no skin is ever loaded); not owned.
     static void Set(Tolva_ContainerMeshAnimation* pxAnimation);
     static Tolva_ContainerMeshAnimation* Get();

@@ -215,6 +215,9 @@ void Tolva_ClientEntity_Container::CreateInstance()
         m_ucFlags = 0;
     }
     bool const bLocalServer = Tolva_Container_System::IsLocalServer();
+    if (m_pxRoot && !m_xInputState.IsOff() && !IsDestroyed())
+        for (LinkedAnim& rxRecord : m_xLinkedAnims)
+            RestoreLinkedAnim(rxRecord);
     if (bDynamic && !bLocalServer)
         m_ucFlags |= kuFlagUpdateEveryFrame;
     if ((m_ucFlags & kuFlagUpdateEveryFrame) || (!bLocalServer && m_xInterface.IsExternallyControlled()))
@@ -552,6 +555,105 @@ bool Tolva_ClientEntity_Container::ApplyRotationalImpulse(Tolva_Euler_3 const& r
         return false;
     static_cast<Tolva_ClientContainerInstance_Mesh*>(pxPart)->ApplyRotationalImpulse(rxRotation, bFlag);
     return true;
+}
+
+// ---------------------------------------------------------------- linked animations
+
+namespace Tolva_ClientEntity_Container_Local
+{
+namespace
+{
+Tolva_Animation* PartAnimation(Tolva_ClientContainerInstance* pxPart)
+{
+    return pxPart ? pxPart->GetAnimation() : nullptr;
+}
+} // namespace
+} // namespace Tolva_ClientEntity_Container_Local
+
+bool Tolva_ClientEntity_Container::LinkAnimation_BoneRelativeObjectSpace(Tolva_Animation* pxAnimation, Tolva_Vector_3 const& rxOffset,
+                                                                         Tolva_Quat const& rxRotation, unsigned int uBone,
+                                                                         unsigned int uUniqueID, bool bTemporary)
+{
+    Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+    Tolva_Animation* const pxPart = EL::PartAnimation(FindFromUniqueID(uUniqueID));
+    if (!pxAnimation || !pxPart || !pxSeam || uBone >= pxSeam->GetBoneCount(*pxPart))
+        return false;
+    if (!pxSeam->LinkBoneRelative(*pxPart, *pxAnimation, rxOffset, rxRotation, uBone))
+        return false;
+    if (!bTemporary)
+        m_xLinkedAnims.insert(m_xLinkedAnims.begin(), LinkedAnim{pxAnimation, rxOffset, rxRotation, uBone, uUniqueID});
+    return true;
+}
+
+bool Tolva_ClientEntity_Container::UnlinkAnimation(Tolva_Animation* pxAnimation)
+{
+    for (auto it = m_xLinkedAnims.begin(); it != m_xLinkedAnims.end(); ++it)
+        if (it->pxAnimation == pxAnimation)
+        {
+            m_xLinkedAnims.erase(it);
+            break;
+        }
+    Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+    if (!pxAnimation || !pxSeam || !m_pxRoot)
+        return false;
+    // The first mesh model that holds it lets it go.
+    class Unlinker : public Tolva_Container_ClientFunctor_NonConst
+    {
+    public:
+        Unlinker(Tolva_ContainerMeshAnimation& rxSeam, Tolva_Animation& rxLinked) : m_rxSeam(rxSeam), m_rxLinked(rxLinked) {}
+        void Process(Tolva_ClientContainerInstance& rxInstance) override
+        {
+            Tolva_Animation* const pxModel = rxInstance.GetAnimation();
+            if (pxModel && m_rxSeam.IsLinked(*pxModel, m_rxLinked) && m_rxSeam.Unlink(*pxModel, m_rxLinked))
+            {
+                m_bResult = true;
+                Stop();
+            }
+        }
+
+    private:
+        Tolva_ContainerMeshAnimation& m_rxSeam;
+        Tolva_Animation& m_rxLinked;
+    } xUnlinker(*pxSeam, *pxAnimation);
+    m_xInterface.TraverseMeshes(xUnlinker);
+    return xUnlinker.m_bResult;
+}
+
+void Tolva_ClientEntity_Container::RestoreLinkedAnim(LinkedAnim& rxRecord)
+{
+    Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+    if (rxRecord.uUniqueID == Tolva_ContainerUID::kuNone || !rxRecord.pxAnimation || !pxSeam || !m_pxRoot)
+        return;
+    Tolva_Animation* const pxPart = EL::PartAnimation(FindFromUniqueID(rxRecord.uUniqueID));
+    if (pxPart)
+    {
+        if (pxSeam->IsLinked(*pxPart, *rxRecord.pxAnimation))
+            return;
+        if (rxRecord.uBone < pxSeam->GetBoneCount(*pxPart) &&
+            pxSeam->LinkBoneRelative(*pxPart, *rxRecord.pxAnimation, rxRecord.xOffset, rxRecord.xRotation, rxRecord.uBone))
+            return;
+    }
+    // Another mesh of the part's collection: first one whose skin has the
+    // bone, else the first with a skin at all (on bone 0 when it lacks it).
+    Tolva_ClientContainerInstance_Collection* const pxCollection = m_pxRoot->FindFromUniqueID_Collection(rxRecord.uUniqueID >> 8);
+    if (!pxCollection)
+        return;
+    for (int iPass = 0; iPass < 2; ++iPass)
+        for (unsigned int u = 0; u < pxCollection->GetNumChildren(); ++u)
+        {
+            Tolva_ClientContainerInstance* const pxChild = pxCollection->GetChild(u);
+            Tolva_Animation* const pxModel = pxChild && pxChild->GetClassification() == Tolva_ContainerClass::kuMesh ? pxChild->GetAnimation() : nullptr;
+            unsigned int const uBones = pxModel ? pxSeam->GetBoneCount(*pxModel) : 0u;
+            if (uBones == 0 || (iPass == 0 && rxRecord.uBone >= uBones))
+                continue;
+            unsigned int const uBone = rxRecord.uBone < uBones ? rxRecord.uBone : 0u;
+            if (pxSeam->LinkBoneRelative(*pxModel, *rxRecord.pxAnimation, rxRecord.xOffset, rxRecord.xRotation, uBone))
+            {
+                rxRecord.uBone = uBone;
+                rxRecord.uUniqueID = pxChild->GetUniqueID();
+                return;
+            }
+        }
 }
 
 // ---------------------------------------------------------------- placement, rendering

@@ -23,6 +23,7 @@
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
@@ -156,6 +157,23 @@ public:
                             bool bFindPhysicsMesh);
     bool ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag);
 
+    // Animations hung on a part's bone; the records outlive rebuilds and are
+    // linked again afterwards (to the same part when it still has the bone,
+    // else to the first mesh of its collection that can take it).
+    struct LinkedAnim
+    {
+        Tolva_Animation* pxAnimation = nullptr;
+        Tolva_Vector_3 xOffset;
+        Tolva_Quat xRotation;
+        unsigned int uBone = 0;
+        unsigned int uUniqueID = 0xFFFFFFFFu;
+    };
+    bool LinkAnimation_BoneRelativeObjectSpace(Tolva_Animation* pxAnimation, Tolva_Vector_3 const& rxOffset, Tolva_Quat const& rxRotation,
+                                               unsigned int uBone, unsigned int uUniqueID, bool bTemporary);
+    bool UnlinkAnimation(Tolva_Animation* pxAnimation);
+    void RestoreLinkedAnim(LinkedAnim& rxRecord);
+    std::vector<LinkedAnim> const& GetLinkedAnims() const { return m_xLinkedAnims; }
+
     // External control and placement.
     void SetExternallyControlled(bool bOn);
     void SetDisableShadows(bool bOn) { m_uRenderFlags = bOn ? (m_uRenderFlags | kuRenderNoShadows) : (m_uRenderFlags & ~kuRenderNoShadows); }
@@ -210,6 +228,8 @@ private:
     Tolva_Vector_3 m_xPlanePoint;
     unsigned int m_uLightVolumeKind = 0;
     Tolva_EventContextCollection m_xEventContexts;
+    // Most recent first.
+    std::vector<LinkedAnim> m_xLinkedAnims;
     unsigned int m_uRebuilds = 0;
 };
 

@@ -394,3 +394,37 @@ TEST_F(Tolva_ClientEntityContainerTest, StateChangesRunTheCollectionsEvents)
     EXPECT_EQ(T::g_xHandled.size(), 1u);
     EXPECT_EQ(m_pxEntity->GetEventContexts().GetCount(), 4u);
 }
+
+TEST_F(Tolva_ClientEntityContainerTest, LinkedAnimationsFollowRebuilds)
+{
+    tolva_container_test_support::RecordingMeshAnimation xModels;
+    Tolva_ContainerMeshAnimation::Set(&xModels);
+    Tolva_Container_Collection* const pxRoot = AddCollection(20u, {21u, 22u});
+    AddState(*pxRoot, Tolva_GetHashID("second"), {22u});
+    AddMesh(21u);
+    AddMesh(22u);
+    m_pxEntity->SetContainerHash(20u);
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f));
+    Tolva_Animation xCarried;
+    // Without bones nothing links.
+    EXPECT_FALSE(m_pxEntity->LinkAnimation_BoneRelativeObjectSpace(&xCarried, Tolva_Vector_3(), Tolva_Quat(), 3, 1u, false));
+    xModels.m_uBones = 5;
+    EXPECT_FALSE(m_pxEntity->LinkAnimation_BoneRelativeObjectSpace(&xCarried, Tolva_Vector_3(), Tolva_Quat(), 5, 1u, false));
+    EXPECT_TRUE(m_pxEntity->LinkAnimation_BoneRelativeObjectSpace(&xCarried, Tolva_Vector_3(), Tolva_Quat(), 3, 1u, false));
+    ASSERT_EQ(m_pxEntity->GetLinkedAnims().size(), 1u);
+
+    // Rebuilt with new models: linked again to the same part.
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 1.0f));
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOn), 2.0f));
+    EXPECT_TRUE(xModels.IsLinked(*m_pxEntity->FindFromUniqueID(1u)->GetAnimation(), xCarried));
+    // The part gone: the collection's other mesh takes it.
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_GetHashID("second")), 3.0f));
+    EXPECT_EQ(m_pxEntity->FindFromUniqueID(1u), nullptr);
+    EXPECT_EQ(m_pxEntity->GetLinkedAnims()[0].uUniqueID, 2u);
+    EXPECT_TRUE(xModels.IsLinked(*m_pxEntity->FindFromUniqueID(2u)->GetAnimation(), xCarried));
+
+    EXPECT_TRUE(m_pxEntity->UnlinkAnimation(&xCarried));
+    EXPECT_TRUE(m_pxEntity->GetLinkedAnims().empty());
+    EXPECT_FALSE(m_pxEntity->UnlinkAnimation(&xCarried));
+    m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 4.0f);
+}

@@ -226,6 +226,19 @@ public:
     bool LOSTest(Tolva_Animation&, Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) override { return m_bHit; }
     bool HasMarker(Tolva_Animation const&, unsigned int uMarker) const override { return uMarker == m_uMarker; }
     bool GetMarkerLocation(Tolva_Animation const&, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) const override { return false; }
+    unsigned int GetBoneCount(Tolva_Animation const&) const override { return m_uBones; }
+    bool LinkBoneRelative(Tolva_Animation& rxPart, Tolva_Animation& rxLinked, Tolva_Vector_3 const&, Tolva_Quat const&,
+                          unsigned int uBone) override
+    {
+        m_xLinks[&rxLinked] = {&rxPart, uBone};
+        return true;
+    }
+    bool IsLinked(Tolva_Animation const& rxPart, Tolva_Animation const& rxLinked) const override
+    {
+        auto const it = m_xLinks.find(&rxLinked);
+        return it != m_xLinks.end() && it->second.first == &rxPart;
+    }
+    bool Unlink(Tolva_Animation&, Tolva_Animation& rxLinked) override { return m_xLinks.erase(&rxLinked) != 0; }
 
     std::map<Tolva_Animation const*, Model> m_xModels;
     unsigned int m_uCreated = 0;
@@ -233,5 +246,7 @@ public:
     float m_fClipLength = 1e30f;
     bool m_bHit = true;
     unsigned int m_uMarker = 0;
+    unsigned int m_uBones = 0;
+    std::map<Tolva_Animation const*, std::pair<Tolva_Animation const*, unsigned int>> m_xLinks;
 };
 } // namespace tolva_container_test_support
