@@ -31,6 +31,7 @@
 #include <map>
 #include <vector>
 
+class Tolva_Animation;
 class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Collection;
 class Tolva_ClientContainerInstance_Health;
