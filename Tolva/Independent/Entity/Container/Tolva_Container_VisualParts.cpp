@@ -28,6 +28,33 @@ bool ReadShadow(Tolva_RecordReader& rxIn, Tolva_ShadowParameters& rxShadow, bool
     }
     return true;
 }
+
+// The lights' records: kind version 0 or 1, the parameters, (1) the shadow
+// parameters, the common record.
+template <class P>
+bool ReadLight(Tolva_Container& rxSelf, Tolva_RecordReader& rxIn, int iNewest, P& rxParam, Tolva_ShadowParameters& rxShadow)
+{
+    int iVersion = 0;
+    if (!rxIn.Read(iVersion))
+        return false;
+    if (iVersion < 0 || iVersion > iNewest)
+        return true;
+    bool bEnded = false;
+    if (!rxParam.ReadFromChunkStream(rxIn, bEnded))
+        return false;
+    if (!bEnded && iVersion >= 1 && !ReadShadow(rxIn, rxShadow, bEnded))
+        return false;
+    return bEnded || rxSelf.ReadCommonRecord(rxIn);
+}
+
+template <class P>
+void WriteLight(Tolva_Container const& rxSelf, Tolva_Chunk_Stream& rxStream, int iVersion, P const& rxParam, Tolva_ShadowParameters const& rxShadow)
+{
+    rxStream << iVersion;
+    rxParam.WriteToChunkStream(rxStream);
+    rxShadow.WriteToChunkStream(rxStream);
+    rxSelf.WriteCommonRecord(rxStream);
+}
 } // namespace
 } // namespace Tolva_Container_VisualParts_Local
 
@@ -413,25 +440,12 @@ void Tolva_Container_Projector_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxS
 
 bool Tolva_Container_Projector::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-        return true;
-    bool bEnded = false;
-    if (!m_xParam.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    if (!bEnded && iVersion >= 1 && !Tolva_Container_VisualParts_Local::ReadShadow(rxIn, m_xShadow, bEnded))
-        return false;
-    return bEnded || ReadCommonRecord(rxIn);
+    return Tolva_Container_VisualParts_Local::ReadLight(*this, rxIn, kiVersion, m_xParam, m_xShadow);
 }
 
 void Tolva_Container_Projector::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << kiVersion;
-    m_xParam.WriteToChunkStream(rxStream);
-    m_xShadow.WriteToChunkStream(rxStream);
-    WriteCommonRecord(rxStream);
+    Tolva_Container_VisualParts_Local::WriteLight(*this, rxStream, kiVersion, m_xParam, m_xShadow);
 }
 
 // ---------------------------------------------------------------- photon
@@ -495,25 +509,12 @@ void Tolva_Container_Photon_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
 
 bool Tolva_Container_Photon::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-        return true;
-    bool bEnded = false;
-    if (!m_xParam.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    if (!bEnded && iVersion >= 1 && !Tolva_Container_VisualParts_Local::ReadShadow(rxIn, m_xShadow, bEnded))
-        return false;
-    return bEnded || ReadCommonRecord(rxIn);
+    return Tolva_Container_VisualParts_Local::ReadLight(*this, rxIn, kiVersion, m_xParam, m_xShadow);
 }
 
 void Tolva_Container_Photon::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << kiVersion;
-    m_xParam.WriteToChunkStream(rxStream);
-    m_xShadow.WriteToChunkStream(rxStream);
-    WriteCommonRecord(rxStream);
+    Tolva_Container_VisualParts_Local::WriteLight(*this, rxStream, kiVersion, m_xParam, m_xShadow);
 }
 
 // ---------------------------------------------------------------- strobe
