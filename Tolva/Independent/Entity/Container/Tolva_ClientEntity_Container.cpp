@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -102,6 +103,12 @@ public:
     }
 };
 
+// The entity class registry's factory type answers the base class.
+Tolva_Entity* CreateEntityFromCreateMessage(Tolva_Message const* pxMessage)
+{
+    return Tolva_ClientEntity_Container::CreateFromCreateMessage(pxMessage);
+}
+
 } // namespace
 } // namespace Tolva_ClientEntity_Container_Local
 
@@ -141,6 +148,11 @@ Tolva_ClientEntity_Container* Tolva_ClientEntity_Container::CreateFromCreateMess
     pxEntity->m_xInterface.SetBeingCreated(false);
     pxEntity->m_fLastInputStateTime = 0.0f;
     return pxEntity;
+}
+
+void Tolva_ClientEntity_Container::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr, &EL::CreateEntityFromCreateMessage, nullptr, false);
 }
 
 // ---------------------------------------------------------------- tree

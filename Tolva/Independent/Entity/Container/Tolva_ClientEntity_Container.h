@@ -89,6 +89,11 @@ public:
     // A new entity (through the registry) that applies a create message
     // (169 or 170); null for any other id or when none can be made.
     static Tolva_ClientEntity_Container* CreateFromCreateMessage(Tolva_Message const* pxMessage);
+    // Enters class 83 in the entity class registry: create messages (169,
+    // 170) build the client half; an update for an unknown guid asks the
+    // server for its create message.
+    static void RegisterClass();
+    static constexpr char const* kszClassName = "TolvaEntityClass_Container";
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void OnEntityActivate() override;

@@ -5,7 +5,10 @@
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +341,61 @@ TEST_F(Tolva_ClientEntityContainerTest, CreateMessagesBuildTheEntity)
     std::unique_ptr<E> const pxBad(E::CreateFromCreateMessage(&xBadMessage));
     ASSERT_NE(pxBad, nullptr);
     EXPECT_EQ(pxBad->GetRoot(), nullptr);
+}
+
+// The road the network takes: the entity system hands an unknown guid's
+// messages to the class registry, which builds class 83 from a create
+// message; later messages reach the built entity, and an update for a guid
+// with no client half asks the server for its create message.
+TEST_F(Tolva_ClientEntityContainerTest, EntitySystemBuildsTheContainerFromCreateMessages)
+{
+    namespace T = tolva_client_entity_container_test;
+    m_pxEntity.reset();   // the entity system destroys every entity below
+    Tolva_Entity_System::Test_Reset();
+    Tolva_EntityClass_Registry::Initialise();
+    Tolva_Network::SetReadyForMessages(true);
+    char const* szName = nullptr;
+    ASSERT_TRUE(Tolva_EntityClass_Registry::GetEntityClassificationDescription(E::kusClassID, &szName));
+    EXPECT_STREQ(szName, E::kszClassName);
+
+    T::Payload xCreate;
+    xCreate << 1u << static_cast<unsigned char>(1);
+    xCreate.Pad(12);
+    xCreate << Tolva_Vector_3(0, 2, 0) << Tolva_Quat();
+    xCreate.Pad(E::kuCreateHeaderSize);
+    xCreate << kuLit;
+    Tolva_Message xMessage = T::Message(169, xCreate.m_xBytes, 1.0f);
+    xMessage.uEntityGuid = 5100u;
+    ASSERT_TRUE(Tolva_Entity_System::DeliverMessageToClientEntity(&xMessage));
+    E* const pxMade = E::s_xList.FindEntity(5100u, true);
+    ASSERT_NE(pxMade, nullptr);
+    EXPECT_EQ(pxMade->GetContainerHash(), 1u);
+    EXPECT_EQ(pxMade->GetInputState().GetHash(0), kuLit);
+    EXPECT_EQ(pxMade->GetCurrentPosition(), Tolva_Vector_3(0, 2, 0));
+    ASSERT_NE(pxMade->GetRoot(), nullptr);
+
+    // An all-off state for the built entity arrives through the same road.
+    std::vector<unsigned char> xOff(8, 0);
+    Tolva_Message xUpdate = T::Message(168, xOff, 2.0f);
+    xUpdate.uEntityGuid = 5100u;
+    EXPECT_TRUE(Tolva_Entity_System::DeliverMessageToClientEntity(&xUpdate));
+    EXPECT_EQ(E::s_xList.FindEntity(5100u, true), pxMade);
+    EXPECT_EQ(pxMade->GetRoot(), nullptr);
+
+    // No client half for 5101: the update asks for a create message and
+    // builds nothing.
+    unsigned int const uRequests = Tolva_Entity_System::GetRequestCreateCount();
+    xUpdate.uEntityGuid = 5101u;
+    EXPECT_TRUE(Tolva_Entity_System::DeliverMessageToClientEntity(&xUpdate));
+    EXPECT_EQ(E::s_xList.FindEntity(5101u, true), nullptr);
+    EXPECT_EQ(Tolva_Entity_System::GetRequestCreateCount(), uRequests + 1);
+    EXPECT_EQ(Tolva_Entity_System::GetLastRequestCreateGuid(), 5101u);
+
+    Tolva_Entity_System::DestroyAllEntities();
+    EXPECT_EQ(E::s_xList.FindEntity(5100u, true), nullptr);
+    Tolva_EntityClass_Registry::Shutdown();
+    Tolva_Entity_System::Test_Reset();
+    Tolva_Network::Test_Reset();
 }
 
 TEST_F(Tolva_ClientEntityContainerTest, ImpulsesActOnlyWhereTheServerRuns)
