@@ -171,6 +171,8 @@ TEST_F(Tolva_EntityClass_RegistryTest, FullListRequestsEveryTime)
 // guid within a second; other messages and unknown classes create nothing.
 TEST_F(Tolva_EntityClass_RegistryTest, ClientCreationFromMessages)
 {
+    // Fakes stand in for the engine's own container class.
+    Tolva_EntityClass_Registry::UnregisterAllClasses();
     ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(83, "container", &NothingFromUpdate, &NothingFromCreate, nullptr, true));
     ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(84, "update only", &NothingFromUpdate, nullptr, nullptr, false));
     struct Case
