@@ -1,0 +1,304 @@
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Chain.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_ChainKinds.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Solver.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Template_Chain.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace tolva_animation_ik_test
+{
+// A chain whose target the test sets.
+class FixedTargetChain : public Tolva_Animation_IK_Chain
+{
+public:
+    FixedTargetChain(int const* piBones, unsigned int uCount) : Tolva_Animation_IK_Chain(piBones, nullptr, uCount) {}
+    bool CalculateTarget() override
+    {
+        m_xTargetPosition = m_xWanted;
+        m_xTargetRotation = m_xWantedRotation;
+        return m_bHasTarget;
+    }
+    Tolva_AVector3 m_xWanted;
+    Tolva_Quat m_xWantedRotation;
+    bool m_bHasTarget = true;
+};
+
+// A model-space pose: a leg of bones 1 (hip), 2 (knee) and 3 (ankle), each
+// bone turned so that its forward axis (x) points at the next one, the knee
+// bent forward (+z). Bone 0 is the root.
+class Tolva_Animation_IKTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
+        Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.0f, -2.0f, 0.0f);
+        Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
+        Tolva_TimersTestAccess::SetFrameNumber(100);
+        ASSERT_TRUE(m_xTween.SetNumberOfBones(6));
+        m_xTween.SetStatusBits(Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID | Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE);
+        SetLeg(Tolva_AVector3(0.0f, -3.0f, 0.0f), Tolva_AVector3(0.0f, -2.0f, 0.1f), Tolva_AVector3(0.0f, -1.0f, 0.0f));
+        SetBone(0, Tolva_AVector3(0.0f, -2.5f, 0.0f), Tolva_Quat());
+    }
+    void TearDown() override
+    {
+        Tolva_Camera::GetCurrentCamera() = m_xSavedCamera;
+        Tolva_Timers::Test_Reset();
+        Tolva_Animation_IK_Template_System::Shutdown();
+    }
+    void SetBone(unsigned int uBone, Tolva_AVector3 const& rxPosition, Tolva_Quat const& rxRotation)
+    {
+        Tolva_Hierarchy_TweenStore_BoneData& rxBone = m_xTween.GetBoneData()[uBone];
+        for (int i = 0; i < 3; ++i)
+            rxBone.m_afPosition[i] = rxPosition[i];
+        rxBone.m_afRotation[0] = rxRotation.x;
+        rxBone.m_afRotation[1] = rxRotation.y;
+        rxBone.m_afRotation[2] = rxRotation.z;
+        rxBone.m_afRotation[3] = rxRotation.w;
+    }
+    void SetLeg(Tolva_AVector3 const& rxHip, Tolva_AVector3 const& rxKnee, Tolva_AVector3 const& rxAnkle)
+    {
+        Tolva_AVector3 const xX(1.0f, 0.0f, 0.0f);
+        SetBone(1, rxHip, Tolva_Quat::RotationFromAToB(xX, (rxKnee - rxHip).GetNormalised()));
+        SetBone(2, rxKnee, Tolva_Quat::RotationFromAToB(xX, (rxAnkle - rxKnee).GetNormalised()));
+        SetBone(3, rxAnkle, Tolva_Quat());
+    }
+    Tolva_Quat BoneRotation(unsigned int uBone) const
+    {
+        float const* pf = m_xTween.GetBoneData()[uBone].m_afRotation;
+        return {pf[0], pf[1], pf[2], pf[3]};
+    }
+    static void ExpectNear(Tolva_AVector3 const& rxA, Tolva_AVector3 const& rxB, float fTolerance)
+    {
+        EXPECT_NEAR(rxA.x, rxB.x, fTolerance);
+        EXPECT_NEAR(rxA.y, rxB.y, fTolerance);
+        EXPECT_NEAR(rxA.z, rxB.z, fTolerance);
+    }
+
+    int const m_aiLeg[3] = {1, 2, 3};
+    Tolva_Animation m_xAnimation;
+    Tolva_Hierarchy_Tween m_xTween;
+    Tolva_CameraData m_xSavedCamera;
+};
+
+TEST_F(Tolva_Animation_IKTest, ALegInReachBendsInItsPlaneAndTheEndTakesTheTargetRotation)
+{
+    FixedTargetChain xLeg(m_aiLeg, 3);
+    xLeg.SetFlag(Tolva_Animation_IK_Chain::NO_POSITION_SMOOTHING | Tolva_Animation_IK_Chain::NO_ROTATION_SMOOTHING, true);
+    Tolva_AVector3 const xTarget(0.1f, -1.3f, 0.2f);
+    xLeg.m_xWanted = xTarget;
+    xLeg.m_xWantedRotation = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 0.0f, 1.0f), 0.2f);
+    ASSERT_TRUE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    EXPECT_NEAR(xLeg.GetTotalLength(), 2.0f * std::sqrt(1.01f), 1e-5f);
+    EXPECT_NEAR(xLeg.GetEndHeight(), 1.0f, 1e-6f); // the ankle is a unit above the root
+    ASSERT_TRUE(xLeg.Solve());
+
+    Tolva_AVector3 const xHip(0.0f, -3.0f, 0.0f);
+    Tolva_AVector3 const xKnee = xLeg.GetFirstLink()->m_pxChild->m_xPosition;
+    ExpectNear(xLeg.GetEndPosition(), xTarget, 1e-4f);
+    ExpectNear(xLeg.GetBasePosition(), xHip, 1e-6f);
+    EXPECT_NEAR((xKnee - xHip).Magnitude(), std::sqrt(1.01f), 1e-4f);
+    // The knee stays in the plane of the reach and the old bend, on the bend's side.
+    Tolva_AVector3 const xReach = (xTarget - xHip).GetNormalised();
+    // The old bend (+z) carried along by the turn from the old reach onto the new.
+    Tolva_AVector3 const xBend =
+        Tolva_Quat::RotationFromAToB(Tolva_AVector3(0.0f, 1.0f, 0.0f), xReach).Rotate(Tolva_AVector3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR((xKnee - xHip).Dot(xReach.Cross(xBend).GetNormalised()), 0.0f, 1e-4f);
+    EXPECT_GT((xKnee - xHip).Dot(xBend), 0.0f);
+    Tolva_Quat const xEnd = xLeg.GetLastLink()->m_xRotation;
+    EXPECT_NEAR(std::fabs(xEnd.Dot(xLeg.m_xWantedRotation * xLeg.GetLastLink()->m_xAnimatedRotation)), 1.0f, 1e-5f);
+
+    // Written at full weight the tween holds the solved rotations.
+    ASSERT_TRUE(xLeg.PushBoneDataToAnim(m_xAnimation, m_xTween, 1.0f));
+    EXPECT_NEAR(std::fabs(BoneRotation(1).Dot(xLeg.GetFirstLink()->m_xRotation)), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(BoneRotation(3).Dot(xEnd)), 1.0f, 1e-5f);
+}
+
+TEST_F(Tolva_Animation_IKTest, ATargetFarFromTheAnimatedEndIsPulledToTheMaximumOffset)
+{
+    FixedTargetChain xLeg(m_aiLeg, 3);
+    xLeg.SetFlag(Tolva_Animation_IK_Chain::NO_POSITION_SMOOTHING | Tolva_Animation_IK_Chain::NO_ROTATION_SMOOTHING, true);
+    xLeg.m_xWanted = Tolva_AVector3(0.0f, -3.0f, 0.0f); // 2 units above the ankle
+    ASSERT_TRUE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    xLeg.Solve();
+    ExpectNear(xLeg.GetEndPosition(), Tolva_AVector3(0.0f, -1.5f, 0.0f), 1e-4f);
+}
+
+TEST_F(Tolva_Animation_IKTest, DistanceFadeScalesWithTheFieldOfView)
+{
+    struct Case
+    {
+        float fHalfFOV;
+        float fDistance;
+        float fFade;
+        bool bTarget;
+    };
+    float const fReference = 0.81507f;
+    Case const axCases[] = {
+        {fReference / 2.0f, 10.0f, 1.0f, true},  {fReference / 2.0f, 22.5f, 0.5f, true},
+        {fReference / 2.0f, 30.0f, 0.0f, false}, {fReference / 2.0f, 40.0f, 0.0f, false},
+        {fReference / 4.0f, 45.0f, 0.5f, true},  {fReference / 4.0f, 60.0f, 0.0f, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        FixedTargetChain xLeg(m_aiLeg, 3);
+        xLeg.m_xWanted = Tolva_AVector3(0.0f, -1.2f, 0.0f);
+        ASSERT_TRUE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+        Tolva_Camera::GetCurrentCamera().m_fHalfVerticalFOV = rxCase.fHalfFOV;
+        Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(rxCase.fDistance, -3.0f, 0.0f);
+        EXPECT_EQ(xLeg.GetTarget(nullptr, nullptr, false), rxCase.bTarget) << rxCase.fDistance;
+        EXPECT_NEAR(xLeg.GetDistanceFade(), rxCase.fFade, 1e-4f) << rxCase.fDistance;
+    }
+}
+
+TEST_F(Tolva_Animation_IKTest, BlendsFadeAtTenASecondAndSwitchAtOnce)
+{
+    FixedTargetChain xLeg(m_aiLeg, 3);
+    Tolva_TimersTestAccess::SetGameTime(0.05f);
+    xLeg.Disable(false, Tolva_Animation_IK_Chain::DISABLE_BY_OWNER);
+    xLeg.UpdateLerpTimer();
+    EXPECT_FLOAT_EQ(xLeg.GetCurrentBlend(), 0.5f);
+    xLeg.UpdateLerpTimer(); // once a frame
+    EXPECT_FLOAT_EQ(xLeg.GetCurrentBlend(), 0.5f);
+    Tolva_TimersTestAccess::SetFrameNumber(101);
+    xLeg.UpdateLerpTimer();
+    EXPECT_FLOAT_EQ(xLeg.GetCurrentBlend(), 0.0f);
+    EXPECT_FALSE(xLeg.IsActive());
+    xLeg.Enable(true, Tolva_Animation_IK_Chain::DISABLE_BY_OWNER);
+    EXPECT_FLOAT_EQ(xLeg.GetCurrentBlend(), 1.0f);
+    EXPECT_TRUE(xLeg.IsActive());
+}
+
+TEST_F(Tolva_Animation_IKTest, PositionalSmoothingLimitsTheOffsetChangeToMaxSpeedPerFrame)
+{
+    // Long bones, so that the unit step is nearly straight along the knee's turn.
+    SetLeg(Tolva_AVector3(0.0f, -30.0f, 0.0f), Tolva_AVector3(0.0f, -20.0f, 1.0f), Tolva_AVector3(0.0f, -10.0f, 0.0f));
+    FixedTargetChain xLeg(m_aiLeg, 3);
+    xLeg.SetFlag(Tolva_Animation_IK_Chain::NO_ROTATION_SMOOTHING, true);
+    ASSERT_TRUE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    xLeg.SolveInitFunction();
+    xLeg.SolveEndFunction(); // no offset this frame
+    Tolva_Animation_IK_Link& rxAnkle = *xLeg.GetLastLink();
+    Tolva_AVector3 const xStart = rxAnkle.m_xPosition;
+    // The knee would turn the ankle a unit sideways in one 1/30 s frame.
+    Tolva_Animation_IK_Link& rxKnee = *rxAnkle.m_pxParent;
+    rxAnkle.SetPosition(rxKnee.m_xPosition + (xStart + Tolva_AVector3(1.0f, 0.0f, 0.0f) - rxKnee.m_xPosition).GetNormalised() * rxKnee.m_fLength, true);
+    ASSERT_NEAR((rxAnkle.m_xPosition - xStart).Magnitude(), 1.0f, 0.01f);
+    xLeg.SolveEndFunction();
+    EXPECT_NEAR((rxAnkle.m_xPosition - xStart).Magnitude(), 2.0f / 30.0f, 1e-3f);
+}
+
+TEST_F(Tolva_Animation_IKTest, BadPosesAndBonesAreNotSolvedOrWritten)
+{
+    // A bone that reads a zero position disables the chain for the frame.
+    {
+        FixedTargetChain xLeg(m_aiLeg, 3);
+        SetBone(2, Tolva_AVector3(), Tolva_Quat());
+        EXPECT_FALSE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+        EXPECT_EQ(xLeg.GetFlags() & Tolva_Animation_IK_Chain::DISABLE_NO_TARGET, Tolva_Animation_IK_Chain::DISABLE_NO_TARGET);
+        EXPECT_EQ(xLeg.GetCurrentBlend(), 0.0f);
+        SetLeg(Tolva_AVector3(0.0f, -3.0f, 0.0f), Tolva_AVector3(0.0f, -2.0f, 0.1f), Tolva_AVector3(0.0f, -1.0f, 0.0f));
+    }
+    // A hip and knee in one place: no angle to solve for, and no NaN in the pose.
+    {
+        FixedTargetChain xLeg(m_aiLeg, 3);
+        SetBone(2, Tolva_AVector3(0.0f, -3.0f, 0.0f), Tolva_Quat());
+        xLeg.m_xWanted = Tolva_AVector3(0.0f, -1.2f, 0.2f);
+        ASSERT_TRUE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+        EXPECT_FALSE(xLeg.Solve());
+        xLeg.PushBoneDataToAnim(m_xAnimation, m_xTween, 1.0f);
+        for (unsigned int uBone = 0; uBone < m_xTween.GetNumBones(); ++uBone)
+            for (float fValue : m_xTween.GetBoneData()[uBone].m_afRotation)
+                EXPECT_FALSE(std::isnan(fValue));
+        SetLeg(Tolva_AVector3(0.0f, -3.0f, 0.0f), Tolva_AVector3(0.0f, -2.0f, 0.1f), Tolva_AVector3(0.0f, -1.0f, 0.0f));
+    }
+    // Bone numbers outside the store are read as bone 0 and never written.
+    {
+        int const aiBones[3] = {1, 2, 4000};
+        int const aiSecondary[3] = {-1, 9000, -7};
+        FixedTargetChain xLeg(aiBones, 3);
+        xLeg.SetBonesArrays(aiBones, aiSecondary, 3);
+        xLeg.m_xWanted = Tolva_AVector3(0.0f, -1.2f, 0.2f);
+        ASSERT_TRUE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+        xLeg.Solve();
+        EXPECT_TRUE(xLeg.PushBoneDataToAnim(m_xAnimation, m_xTween, 1.0f));
+        EXPECT_NE(BoneRotation(1), Tolva_Quat::RotationFromAToB(Tolva_AVector3(1, 0, 0), Tolva_AVector3(0.0f, 1.0f, 0.1f).GetNormalised()));
+    }
+}
+
+TEST(Tolva_Animation_IK_SoftLimit, TheRootNeedIsGivenBackPastTheAllowedRange)
+{
+    struct Case
+    {
+        float fNeed, fDown, fUp, fResult;
+    };
+    Case const axCases[] = {
+        {0.3f, 1.0f, 0.0f, 0.3f},  {1.0f, 1.0f, 0.0f, 1.0f},  {1.5f, 1.0f, 0.0f, 0.5f},  {2.0f, 1.0f, 0.0f, 0.0f},
+        {3.0f, 1.0f, 0.0f, 0.0f},  {-0.2f, 1.0f, 0.0f, 0.0f}, {-0.2f, 1.0f, 0.5f, -0.2f}, {-0.7f, 1.0f, 0.5f, -0.3f},
+        {-1.0f, 1.0f, 0.5f, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_FLOAT_EQ(Tolva_Animation_IK_Solver::ApplySoftLimit(rxCase.fNeed, rxCase.fDown, rxCase.fUp), rxCase.fResult)
+            << rxCase.fNeed;
+}
+
+TEST_F(Tolva_Animation_IKTest, TheRootFollowsTheLowestNeedByAFifthAFrame)
+{
+    int const aiOther[3] = {1, 2, 3};
+    FixedTargetChain xLeft(m_aiLeg, 3), xRight(aiOther, 3);
+    xLeft.SetFlag(Tolva_Animation_IK_Chain::ROOT_MOVEMENT, true);
+    xRight.SetFlag(Tolva_Animation_IK_Chain::ROOT_MOVEMENT, true);
+    xLeft.m_xWanted = Tolva_AVector3(0.0f, -1.0f + 0.3f, 0.0f);
+    xRight.m_xWanted = Tolva_AVector3(0.0f, -1.0f + 0.1f, 0.0f);
+    Tolva_Animation_IK_Solver xSolver;
+    xSolver.AddChain(xLeft, 1);
+    xSolver.AddChain(xRight, 2);
+    xSolver.AddChain(xLeft, 3); // already listed: nothing happens
+    EXPECT_EQ(xSolver.FindChain(3), nullptr);
+    float const fRootY = m_xTween.GetBoneData()[0].m_afPosition[1];
+    xSolver.UpdateBones(m_xAnimation, m_xTween);
+    EXPECT_NEAR(xSolver.GetRootOffset().y, 0.3f * 0.2f, 1e-5f);
+    EXPECT_NEAR(m_xTween.GetBoneData()[0].m_afPosition[1], fRootY + 0.06f, 1e-5f);
+
+    // Paused, the offset stays where it is.
+    Tolva_Timers::SetSystemPause(true);
+    xSolver.UpdateBones(m_xAnimation, m_xTween);
+    Tolva_Timers::SetSystemPause(false);
+    EXPECT_NEAR(xSolver.GetRootOffset().y, 0.06f, 1e-5f);
+
+    EXPECT_TRUE(xSolver.SetChainEnabled(2, false));
+    EXPECT_FALSE(xSolver.SetChainEnabled(7, false));
+    xSolver.RemoveChain(1u);
+    EXPECT_EQ(xSolver.FindChain(1), nullptr);
+    EXPECT_EQ(xSolver.GetFirstChain(), &xRight);
+    xSolver.Clear(); // chains of other code are shut down, not deleted
+    EXPECT_EQ(xRight.GetLinkCount(), 0u);
+}
+
+TEST_F(Tolva_Animation_IKTest, RootMovementBlendsOverItsTime)
+{
+    Tolva_Animation_IK_Solver xSolver;
+    EXPECT_EQ(xSolver.GetRootState(), Tolva_Animation_IK_Solver::ROOT_ON);
+    xSolver.DisableRootBoneMovement(0.5f);
+    Tolva_TimersTestAccess::SetGameTime(0.25f);
+    xSolver.UpdateRootBoneLerp();
+    EXPECT_FLOAT_EQ(xSolver.GetRootBlend(), 0.5f);
+    xSolver.UpdateRootBoneLerp();
+    xSolver.UpdateRootBoneLerp();
+    EXPECT_EQ(xSolver.GetRootState(), Tolva_Animation_IK_Solver::ROOT_OFF);
+    EXPECT_FLOAT_EQ(xSolver.GetRootBlend(), 0.0f);
+    xSolver.EnableRootBoneMovement(0.0f);
+    xSolver.UpdateRootBoneLerp();
+    EXPECT_EQ(xSolver.GetRootState(), Tolva_Animation_IK_Solver::ROOT_ON);
+    EXPECT_FLOAT_EQ(xSolver.GetRootBlend(), 1.0f);
+}
+} // namespace tolva_animation_ik_test
