@@ -6,7 +6,9 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Neighbours.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -300,5 +302,142 @@ TEST_F(Tolva_Animation_IKTest, RootMovementBlendsOverItsTime)
     xSolver.UpdateRootBoneLerp();
     EXPECT_EQ(xSolver.GetRootState(), Tolva_Animation_IK_Solver::ROOT_ON);
     EXPECT_FLOAT_EQ(xSolver.GetRootBlend(), 1.0f);
+}
+// Ground: a plane through the origin with an upward unit normal (y is down).
+struct Ground
+{
+    static inline Tolva_Vector_3 s_xNormal{0.0f, -1.0f, 0.0f};
+    static inline int s_iCalls = 0;
+    static inline Tolva_Vector_3 s_xLastOrigin;
+    static bool Test(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        ++s_iCalls;
+        s_xLastOrigin = pxQuery->origin;
+        float const fAlong = pxQuery->direction.Dot(s_xNormal);
+        if (fAlong >= 0.0f)
+            return false;
+        float const fT = -pxQuery->origin.Dot(s_xNormal) / fAlong;
+        if (fT < 0.0f || fT > pxQuery->fReach)
+            return false;
+        pxAnswer->fHitDistance = fT;
+        pxAnswer->normal = s_xNormal;
+        return true;
+    }
+};
+
+class Tolva_Animation_IK_KindsTest : public Tolva_Animation_IKTest
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Animation_IKTest::SetUp();
+        m_xSavedPopulations = Tolva_LOS::s_xPopulations;
+        Tolva_LOS::s_xPopulations.pfnEnvironment = &Ground::Test;
+        Ground::s_xNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+        Ground::s_iCalls = 0;
+    }
+    void TearDown() override
+    {
+        Tolva_LOS::s_xPopulations = m_xSavedPopulations;
+        Tolva_Animation_IK_Neighbours::s_xInstalled = Tolva_Animation_IK_Neighbours::kxDefaults;
+        Tolva_Animation_IKTest::TearDown();
+    }
+    Tolva_LOS::Populations m_xSavedPopulations;
+};
+
+TEST_F(Tolva_Animation_IK_KindsTest, AFootOverFlatGroundKeepsItsHeightAndReusesTheRay)
+{
+    Tolva_Animation_IK_Chain_LOS xFoot(m_aiLeg, nullptr, 3, Tolva_AVector3(0.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(xFoot.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    Tolva_AVector3 xTarget;
+    Tolva_Quat xRotation(0.5f, 0.5f, 0.5f, 0.5f);
+    ASSERT_TRUE(xFoot.GetTarget(&xTarget, &xRotation, true));
+    EXPECT_EQ(Ground::s_iCalls, 1);
+    ExpectNear(Tolva_AVector3(Ground::s_xLastOrigin), Tolva_AVector3(0.0f, -2.0f, 0.0f), 1e-6f); // a unit above the foot
+    ExpectNear(xTarget, Tolva_AVector3(0.0f, -1.0f, 0.0f), 1e-5f); // ground plus the animated height
+    EXPECT_NEAR(std::fabs(xRotation.w), 1.0f, 1e-6f);
+
+    // The same ray start: the last answer is reused.
+    ASSERT_TRUE(xFoot.GetTarget(&xTarget, nullptr, true));
+    EXPECT_EQ(Ground::s_iCalls, 1);
+    // Moves along the probe line keep the target; others ask again.
+    EXPECT_FALSE(xFoot.ShouldUpdateTargetForMove(Tolva_AVector3(0.0f, 0.5f, 0.0f)));
+    EXPECT_FALSE(xFoot.ShouldUpdateTargetForMove(Tolva_AVector3(0.0005f, 0.0f, 0.0f)));
+    EXPECT_TRUE(xFoot.ShouldUpdateTargetForMove(Tolva_AVector3(0.01f, 0.0f, 0.0f)));
+}
+
+TEST_F(Tolva_Animation_IK_KindsTest, SlopesRaiseTheTargetAlongTheProbeUpToSixtyDegrees)
+{
+    struct Case
+    {
+        float fDegrees;
+        float fMinCosine;
+        bool bAcceptSteep;
+        bool bTarget;
+        float fHeightOverSurface; // along the probe
+    };
+    Case const axCases[] = {
+        {0.0f, -1.0f, true, true, 1.0f},
+        {30.0f, -1.0f, true, true, 1.0f / std::cos(30.0f * 3.14159265f / 180.0f)},
+        {70.0f, -1.0f, true, true, 2.0f},
+        {70.0f, 0.5f, true, true, 1.0f}, // too steep: taken as level
+        {70.0f, 0.5f, false, false, 0.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        float const fAngle = rxCase.fDegrees * 3.14159265f / 180.0f;
+        Ground::s_xNormal = Tolva_Vector_3(std::sin(fAngle), -std::cos(fAngle), 0.0f);
+        Tolva_Animation_IK_Chain_LOS xFoot(m_aiLeg, nullptr, 3, Tolva_AVector3(0.0f, 1.0f, 0.0f));
+        xFoot.m_fMinSurfaceCosine = rxCase.fMinCosine;
+        xFoot.m_bAcceptSteepAsLevel = rxCase.bAcceptSteep;
+        ASSERT_TRUE(xFoot.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+        Tolva_AVector3 xTarget;
+        Tolva_Quat xRotation;
+        ASSERT_EQ(xFoot.GetTarget(&xTarget, &xRotation, true), rxCase.bTarget) << rxCase.fDegrees;
+        if (!rxCase.bTarget)
+            continue;
+        // The ankle sits straight above the plane's point at x = 0, which is the origin.
+        EXPECT_NEAR(-xTarget.y, rxCase.fHeightOverSurface, 1e-4f) << rxCase.fDegrees;
+        EXPECT_NEAR(xTarget.x, 0.0f, 1e-6f);
+    }
+}
+
+TEST_F(Tolva_Animation_IK_KindsTest, AMarkerChainFollowsItsMarkerAndHasNoTargetWithoutOne)
+{
+    Tolva_Animation_IK_Chain_MarkerPoint xHand(m_aiLeg, nullptr, 3, 0x6A1Fu, &m_xAnimation, true);
+    ASSERT_TRUE(xHand.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    EXPECT_FALSE(xHand.GetTarget(nullptr, nullptr, true)); // no marker of that name
+
+    Tolva_Animation_IK_Neighbours::s_xInstalled.pfnGetMarkerLocationInWorldSpace =
+        [](Tolva_Animation const&, unsigned int uHash, int iAttachment, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) {
+            rxPosition = Tolva_Vector_3(0.2f, -1.1f, 0.3f);
+            Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.4f).ToMatrix(rxOrientation);
+            return uHash == 0x6A1Fu && iAttachment == -1;
+        };
+    Tolva_AVector3 xTarget;
+    Tolva_Quat xRotation;
+    ASSERT_TRUE(xHand.GetTarget(&xTarget, &xRotation, true));
+    ExpectNear(xTarget, Tolva_AVector3(0.2f, -1.1f, 0.3f), 1e-6f);
+    // The end, which takes target x animated rotation, takes the marker's orientation.
+    Tolva_Quat const xEnd = xRotation * xHand.GetLastLink()->m_xAnimatedRotation;
+    EXPECT_NEAR(std::fabs(xEnd.Dot(Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.4f))), 1.0f, 1e-5f);
+}
+
+TEST_F(Tolva_Animation_IK_KindsTest, ATailWithFullDampingKeepsNoVelocity)
+{
+    int const aiTail[4] = {1, 2, 3, 4};
+    SetBone(4, Tolva_AVector3(0.0f, 0.0f, 0.5f), Tolva_Quat());
+    Tolva_Animation_IK_Chain_Tail xTail(aiTail, nullptr, 4);
+    xTail.m_fDamping = 1.0f;
+    Tolva_TimersTestAccess::SetFrameRate(30.0f);
+    ASSERT_TRUE(xTail.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    EXPECT_TRUE(xTail.GetTarget(nullptr, nullptr, true)); // no target, never fails
+    xTail.Solve();
+    xTail.Solve();
+    for (Tolva_Animation_IK_Link* pxLink = xTail.GetFirstLink(); pxLink; pxLink = pxLink->m_pxChild)
+    {
+        EXPECT_EQ(pxLink->m_xVelocity, Tolva_AVector3());
+        EXPECT_EQ(pxLink->m_xPosition, pxLink->m_xPreviousPosition); // the frame's end parks it where it was
+    }
 }
 } // namespace tolva_animation_ik_test
