@@ -1,5 +1,6 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
@@ -48,6 +49,7 @@ void Tolva_SpecialFX_System::Update()
     // between these two calls.
     Tolva_Fog::BeginEffectsUpdate();
     Tolva_Fog::EndEffectsUpdate();
+    Tolva_TextureAnimation_System::Update();
 }
 
 void Tolva_SpecialFX_System::ApplyToneMapping()
