@@ -1223,6 +1223,7 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
+void AnimationEffectRecords();
 // Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
 void LevelLogicRecords();
 // Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
@@ -1285,6 +1286,7 @@ int main(int argc, char** argv)
     StaticMessagePayloads();
     TriggerRecords();
     ConstraintRecords();
+    AnimationEffectRecords();
     LevelLogicRecords();
     VolumeRecords();
     CameraEffectVolumes();
