@@ -30,7 +30,7 @@ Tolva_Quat RootRotation(Tolva_Animation const& rxAnimation)
     auto const& rafRows = rxAnimation.GetModelSpaceTransforms().m_xRoot.m_aafRows;
     Tolva_Matrix_3x3 const xMatrix(rafRows[0][0], rafRows[1][0], rafRows[2][0], rafRows[0][1], rafRows[1][1],
                                    rafRows[2][1], rafRows[0][2], rafRows[1][2], rafRows[2][2]);
-    return Tolva_Quat(xMatrix).GetNormalised();
+    return Tolva_Quat(xMatrix); // unit already
 }
 
 Tolva_AVector3 RootPosition(Tolva_Animation const& rxAnimation)
@@ -101,24 +101,37 @@ void Tolva_Animation_IK_Link::SetPosition(Tolva_AVector3 const& rxPosition, bool
     m_pxParent->IncQuat(Tolva_Quat::RotationFromAToB(xFrom, xTo), true);
 }
 
+namespace Tolva_Animation_IK_Chain_Local
+{
+namespace
+{
+// Every link below turns rigidly by the delta about the pivot. Products of
+// unit rotations stay unit to rounding, so they are not renormalised here.
+void TurnLinksBelow(Tolva_Animation_IK_Link* pxFirst, Tolva_AVector3 const& rxPivot, Tolva_Quat const& rxDelta)
+{
+    for (Tolva_Animation_IK_Link* pxLink = pxFirst; pxLink; pxLink = pxLink->m_pxChild)
+    {
+        pxLink->m_xPosition = rxPivot + rxDelta.Rotate(pxLink->m_xPosition - rxPivot);
+        pxLink->m_xRotation = rxDelta * pxLink->m_xRotation;
+    }
+}
+} // namespace
+} // namespace Tolva_Animation_IK_Chain_Local
+
 void Tolva_Animation_IK_Link::IncQuat(Tolva_Quat const& rxDelta, bool bPropagate)
 {
     m_xRotation = (rxDelta * m_xRotation).GetNormalised();
-    if (!bPropagate)
-        return;
-    for (Tolva_Animation_IK_Link* pxLink = m_pxChild; pxLink; pxLink = pxLink->m_pxChild)
-    {
-        pxLink->m_xPosition = m_xPosition + rxDelta.Rotate(pxLink->m_xPosition - m_xPosition);
-        pxLink->m_xRotation = (rxDelta * pxLink->m_xRotation).GetNormalised();
-    }
+    if (bPropagate)
+        Tolva_Animation_IK_Chain_Local::TurnLinksBelow(m_pxChild, m_xPosition, rxDelta);
 }
 
 void Tolva_Animation_IK_Link::SetQuat(Tolva_Quat const& rxRotation, bool bPropagate)
 {
-    if (!bPropagate)
-        m_xRotation = rxRotation;
-    else
-        IncQuat(rxRotation * m_xRotation.GetConjugate(), true);
+    // With propagation the links below turn by the change; this link takes
+    // the rotation as given (the same as applying the change to it).
+    if (bPropagate && m_pxChild)
+        Tolva_Animation_IK_Chain_Local::TurnLinksBelow(m_pxChild, m_xPosition, rxRotation * m_xRotation.GetConjugate());
+    m_xRotation = rxRotation;
 }
 
 bool Tolva_Animation_IK_Link::SatisfyAngularConstraints()
@@ -368,7 +381,7 @@ bool Tolva_Animation_IK_Chain::PushBoneDataToAnim(Tolva_Animation const& rxAnima
             xWrite = (pxLink->m_pxParent ? pxLink->m_pxParent->m_xRotation : m_xParentRotation).GetConjugate() * xWrite;
         float* pfRotation = pxBones[pxLink->m_iBoneIndex].m_afRotation;
         Tolva_Quat const xOld = Tolva_Animation_IK_Chain_Local::ToQuat(pfRotation);
-        Tolva_Quat const xNew = Tolva_Quat::Slerp(xOld, xWrite, fBlend).GetNormalised();
+        Tolva_Quat const xNew = Tolva_Quat::Slerp(xOld, xWrite, fBlend); // normalised by the blend
         pfRotation[0] = xNew.x;
         pfRotation[1] = xNew.y;
         pfRotation[2] = xNew.z;
@@ -574,14 +587,14 @@ bool Tolva_Animation_IK_Chain::SolveChain()
     }
     float const fAlpha = std::acos(std::clamp((fL1 * fL1 + fR * fR - fL2 * fL2) / (2.0f * fL1 * fR), -1.0f, 1.0f));
     float const fBeta = std::acos(std::clamp((fR * fR - fL1 * fL1 - fL2 * fL2) / (2.0f * fL1 * fL2), -1.0f, 1.0f));
-    Tolva_Quat const xRootRotation = (xA * xT * Tolva_Quat::FromAxisAngle(Tolva_Vector_3(rxBend), -fAlpha)).GetNormalised();
+    // Products of unit rotations, rebuilt from the animated pose every frame,
+    // so rounding never gathers.
+    Tolva_Quat const xRootRotation = xA * xT * Tolva_Quat::FromAxisAngle(Tolva_Vector_3(rxBend), -fAlpha);
     rxRoot.SetQuat(xRootRotation, true);
-    Tolva_Quat const xMiddleRotation =
-        (xRootRotation * Tolva_Quat::RotationFromAToB(rxMiddle.m_xForwardAxis, rxForward) *
-         Tolva_Quat::FromAxisAngle(Tolva_Vector_3(rxBend), fBeta))
-            .GetNormalised();
+    Tolva_Quat const xMiddleRotation = xRootRotation * Tolva_Quat::RotationFromAToB(rxMiddle.m_xForwardAxis, rxForward) *
+                                       Tolva_Quat::FromAxisAngle(Tolva_Vector_3(rxBend), fBeta);
     rxMiddle.SetQuat(xMiddleRotation, true);
-    rxEnd.SetQuat((xTargetRotation * rxEnd.m_xAnimatedRotation).GetNormalised(), true);
+    rxEnd.SetQuat(xTargetRotation * rxEnd.m_xAnimatedRotation, true);
     return bInReach;
 }
 
@@ -656,7 +669,7 @@ bool Tolva_Animation_IK_Chain::CollideNodes()
 
 bool Tolva_Animation_IK_Chain::SolveChildChains()
 {
-    if (!m_pxLastLink)
+    if (!m_pxLastLink || !m_pxFirstChild)
         return true;
     Tolva_AVector3 const xOffset = m_pxLastLink->m_xPosition - m_pxLastLink->m_xAnimatedPosition;
     Tolva_Quat const xTurn = (m_pxLastLink->m_xRotation * m_pxLastLink->m_xAnimatedRotation.GetConjugate()).GetNormalised();
@@ -672,6 +685,10 @@ bool Tolva_Animation_IK_Chain::SolveChildChains()
 bool Tolva_Animation_IK_Chain::SolveEndFunction()
 {
     float const fDt = Tolva_Timers::GetGameTime();
+    float const fAngleLimit = m_fMaxAngularSpeed * fDt;
+    // A turn of angle a has |w| = cos(a / 2): turns within the limit are
+    // told apart without taking the angle.
+    float const fCosHalfLimit = fAngleLimit < 6.2831853f ? std::cos(0.5f * fAngleLimit) : -1.0f;
     if (m_pxFirstLink)
         for (Tolva_Animation_IK_Link* pxLink = m_pxFirstLink->m_pxChild; pxLink; pxLink = pxLink->m_pxChild)
         {
@@ -695,13 +712,17 @@ bool Tolva_Animation_IK_Chain::SolveEndFunction()
                 Tolva_Quat const xOffset = pxLink->m_xRotation * pxLink->m_xAnimatedRotation.GetConjugate();
                 Tolva_Quat const xPreviousOffset =
                     pxLink->m_xPreviousRotation * pxLink->m_xPreviousAnimatedRotation.GetConjugate();
-                Tolva_AVector3 xAxis;
-                float const fAngle = (xOffset * xPreviousOffset.GetConjugate()).GetNormalised().ToRotation(xAxis);
-                float const fLimit = m_fMaxAngularSpeed * fDt;
-                if (std::fabs(fAngle) > fLimit)
+                Tolva_Quat const xTurn = (xOffset * xPreviousOffset.GetConjugate()).GetNormalised();
+                if (std::fabs(xTurn.w) < fCosHalfLimit)
                 {
-                    Tolva_Quat const xCut = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(xAxis), fAngle < 0.0f ? -fLimit : fLimit);
-                    pxLink->SetQuat((xCut * xPreviousOffset * pxLink->m_xAnimatedRotation).GetNormalised(), true);
+                    Tolva_AVector3 xAxis;
+                    float const fAngle = xTurn.ToRotation(xAxis);
+                    if (std::fabs(fAngle) > fAngleLimit)
+                    {
+                        Tolva_Quat const xCut =
+                            Tolva_Quat::FromAxisAngle(Tolva_Vector_3(xAxis), fAngle < 0.0f ? -fAngleLimit : fAngleLimit);
+                        pxLink->SetQuat((xCut * xPreviousOffset * pxLink->m_xAnimatedRotation).GetNormalised(), true);
+                    }
                 }
             }
         }
