@@ -1,16 +1,22 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
+#include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityProperties.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event_TimeScale.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
@@ -22,6 +28,8 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_Session_System.h"
+#include "Tolva/Independent/Network/Tolva_Property_Interface.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 
 #include <cmath>
 #include <new>
@@ -112,6 +120,7 @@ bool ZT_Core::s_bReturnedToLobbyByPartner = false;
 bool ZT_Core::s_bControllerDisconnected = false;
 bool ZT_Core::s_bNetworkInitialised = false;
 bool ZT_Core::s_bConsoleRegistered = false;
+bool ZT_Core::s_bPausedByBackground = false;
 
 // ---- Start-up ------------------------------------------------------------
 
@@ -259,9 +268,15 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadLegalScreen(void const* pThi
 
 void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pThis)
 {
-    // The game's data that depends on the shared archive's blueprints. The
-    // systems still to be built (item store, levels, saves) join here.
+    // The game's data that depends on the shared archive's blueprints, in
+    // the order the later parts read the earlier ones: the profile's
+    // defaults, the modes' rules, the current game's difficulty (its
+    // switches come from the difficulty blueprints). The systems still to be
+    // built (item store, surface resistances, levels, saves) join here. The
+    // main thread touches none of it until this thread has signalled.
+    ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL);
     ZT_GameMode_System::Initialise();
+    ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium);
     auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
     pxState->m_xCommonInit.MarkDone();
     pxState->m_xCommonInit.Signal();
@@ -313,8 +328,73 @@ void ZT_Core::EarlyInitialise()
 
 void ZT_Core::LateInitialise()
 {
+    Tolva_Shake_System::s_pfnGetCameraIndexCallback = &GetCameraIndex;
+    Tolva_Shake_System::s_pfnIsLocalPlayerCallback = &ZT_Game_Core::IsLocalPlayer;
+    Tolva_Shake_System::s_pfnCullShakeCallback = &CullCameraShakeCallback;
+    Tolva_FMV::s_pfnPrePlayCallback = &OnStartFMV;
+    Tolva_FMV::s_pfnPostPlayCallback = &OnEndFMV;
+    Tolva_Cutscene_Event_TimeScale::s_xProjectSetTimeScaleCallback.SetCallback(
+        Tolva_Callback_Void<void, float, bool>(&ZT_Game_Core::SetCutsceneTimeScale));
+    Tolva_Cutscene_Event_TimeScale::s_xProjectGetTimeScaleCallback.SetCallback(
+        Tolva_Callback_Void<float>(&ZT_Game_Core::GetCutsceneTimeScale));
+    Tolva_Property_Interface::SetProjectCallbacks(&ZT_GetEntityProperty, nullptr);
+    Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = &GetCanLookAtTriggerTrigger;
+    ZT_RUVO_ScopePrePass::Initialise();
     AddConsoleCmdsAndVars();
     ZT_Game::CustomiseMainLoop();
+}
+
+// The hooks LateInitialise installed, back to the engine's defaults: the
+// engine's own shut-down runs after the game's and must not call into it.
+void ZT_Core::RemoveEngineHooks()
+{
+    Tolva_Shake_System::s_pfnGetCameraIndexCallback = nullptr;
+    Tolva_Shake_System::s_pfnIsLocalPlayerCallback = nullptr;
+    Tolva_Shake_System::s_pfnCullShakeCallback = nullptr;
+    Tolva_FMV::s_pfnPrePlayCallback = nullptr;
+    Tolva_FMV::s_pfnPostPlayCallback = nullptr;
+    Tolva_Cutscene_Event_TimeScale::s_xProjectSetTimeScaleCallback.Clear();
+    Tolva_Cutscene_Event_TimeScale::s_xProjectGetTimeScaleCallback.Clear();
+    Tolva_Property_Interface::SetProjectCallbacks(nullptr, nullptr);
+    Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = nullptr;
+}
+
+int ZT_Core::GetCameraIndex(unsigned int uGuid) { return (ZT_Game_Core::IsLocalPlayer(uGuid) ? 1 : 0) - 1; }
+
+bool ZT_Core::CullCameraShakeCallback(Tolva_Shake const&, int) { return ZT_Player::s_bFixCamEnabled; }
+
+bool ZT_Core::GetCanLookAtTriggerTrigger(int)
+{
+    // The bullet camera and the debug camera look where the player does not.
+    return !ZT_Game_Core::IsBulletCamActive() && !ZT_Player::s_bFixCamEnabled;
+}
+
+void ZT_Core::OnStartFMV(Tolva_VideoToTexture*)
+{
+    // Held shakes are applied once so the cameras settle without them.
+    Tolva_Shake_System::PauseAllShakes(true);
+    Tolva_Shake_System::Update();
+    Tolva_Shake_System::ApplyShakes();
+}
+
+void ZT_Core::OnEndFMV() { Tolva_Shake_System::PauseAllShakes(false); }
+
+void ZT_Core::HandleEnterBackground()
+{
+    // A pause already in force (the player's own) is not the background's
+    // to lift later.
+    if (s_pxGameState != &s_xZT_GAMESTATE_IN_GAME || ZT_Game_Core::IsPaused())
+        return;
+    ZT_Game_Core::SetPaused(true);
+    s_bPausedByBackground = true;
+}
+
+void ZT_Core::HandleBecomeActive()
+{
+    if (!s_bPausedByBackground)
+        return;
+    s_bPausedByBackground = false;
+    ZT_Game_Core::SetPaused(false);
 }
 
 void ZT_Core::AddConsoleCmdsAndVars()
@@ -324,6 +404,10 @@ void ZT_Core::AddConsoleCmdsAndVars()
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
     ZT_GameMode_System::AddConsoleCmdsAndVars();
+    // The profile's entries come before the settings' own.
+    ZT_Player::s_xPlayerProfile.AddConsoleCommands();
+    ZT_Player::s_xPlayerProfile.AddConsoleVars();
+    ZT_Settings::GetDifficulty().AddCmdsAndVars();
 }
 
 void ZT_Core::RemoveConsoleCmdsAndVars()
@@ -333,6 +417,8 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
     s_bConsoleRegistered = false;
     Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
     ZT_GameMode_System::RemoveConsoleCmdsAndVars();
+    ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
+    ZT_Difficulty::RemoveCmdsAndVars();
 }
 
 void ZT_Core::Reset()
@@ -350,6 +436,9 @@ void ZT_Core::Shutdown()
     ShutdownNetwork();
     ZT_Game::RemoveFromMainLoop();
     RemoveConsoleCmdsAndVars();
+    RemoveEngineHooks();
+    ZT_RUVO_ScopePrePass::Shutdown();
+    s_bPausedByBackground = false;
     // The modes' rules go back to the built-in ones (their blueprints go
     // with the shared archive).
     ZT_GameMode_System::Shutdown();
@@ -540,6 +629,7 @@ void ZT_Core::Test_Reset()
     s_bReturnedToLobbyByPartner = false;
     SetIsServer(true);
     s_bControllerDisconnected = false;
+    s_bPausedByBackground = false;
     ZT_Core_Local::g_bPadWasConnected = false;
     ZT_Core_Local::ClearEffectValues();
     s_xZT_GAMESTATE_FRONT_END.Test_Reset();

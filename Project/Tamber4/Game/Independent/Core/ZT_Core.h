@@ -39,6 +39,8 @@
 
 class Tolva_Platform_Thread;
 class Tolva_Blueprint;
+class Tolva_Shake;
+class Tolva_VideoToTexture;
 
 // One core state. Enter and Exit run at the top of MainLoop when the state
 // comes and goes; Execute once per frame while it is current.
@@ -194,6 +196,28 @@ public:
     static bool MainLoop();
     static void Platform_Update();
 
+    // The engine's camera shakes, movies, cutscene time scale, entity
+    // properties and look-at triggers ask the game through hooks that
+    // LateInitialise installs and Shutdown takes out again.
+    // A shake's camera: 0 for a source that is the local player (its guid
+    // or its actor's), -1 for any other.
+    static int GetCameraIndex(unsigned int uGuid);
+    // True (the shake is left out) while the fixed debug camera is on.
+    static bool CullCameraShakeCallback(Tolva_Shake const& rxShake, int iCameraIndex);
+    // Whether look-at triggers may count the player of a camera: not while
+    // the local player's bullet camera runs or the fixed debug camera is on.
+    static bool GetCanLookAtTriggerTrigger(int iCameraIndex);
+    // A movie holds the camera shakes while it plays.
+    static void OnStartFMV(Tolva_VideoToTexture* pxVideo);
+    static void OnEndFMV();
+
+    // Entering the background while in game pauses the game, as the pause
+    // menu would. No menu exists yet to resume it, so becoming active again
+    // resumes a pause that the background made (and only that one).
+    static void HandleEnterBackground();
+    static void HandleBecomeActive();
+    static bool IsPausedByBackground() { return s_bPausedByBackground; }
+
     // Core states. The state objects are compared by address.
     static ZT_Core_GameState_Startup_Game s_xZT_GAMESTATE_STARTUP;
     static ZT_Core_GameState_FrontEnd s_xZT_GAMESTATE_FRONT_END;
@@ -235,6 +259,10 @@ public:
     static bool AreBlocksDownloaded(char const* szName);
     static bool Platform_AreBlocksDownloaded(char const* szName);
     static void SpeculativeLevelPrefetchHint(char const* szLevelName);
+    // A loading state (the level-play machine's, the front end's) begins and
+    // ends: the platform half may change what it does while data loads.
+    static void Platform_OnEnterStateLoading();
+    static void Platform_OnExitStateLoading();
 
     // Full-screen effect values: an effect by hash, or the effect a
     // blueprint's hash parameter names. Value 0 switches the effect off.
@@ -253,6 +281,7 @@ public:
 
 private:
     static void SwapPendingState();
+    static void RemoveEngineHooks();
     static void CheckControllerConnection();
 
     static ZT_Core_GameState* s_pxGameState;
@@ -263,4 +292,5 @@ private:
     static bool s_bControllerDisconnected;
     static bool s_bNetworkInitialised;
     static bool s_bConsoleRegistered;
+    static bool s_bPausedByBackground;
 };

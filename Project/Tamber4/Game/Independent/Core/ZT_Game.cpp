@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 
+#include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -39,11 +40,12 @@ struct GameStep
     char const* szName;
 };
 
-void UpdateGameTimeScale() { ZT_Game_Core::UpdateGameTimeScale(); }
-
 using namespace Tolva_MainLoop_StepID;
 constexpr GameStep kaxGameSteps[] = {
-    // Render half.
+    // Render half. The scope mask goes first into the geometry buffer: its
+    // child of the pass exists once the pass has begun.
+    {Tolva_GetHashID("ZT Scope Pre-pass"), &ZT_RUVO_ScopePrePass::Render, kuBeginGBufferPass, true,
+     "ZT Scope Pre-pass"},
     {Tolva_GetHashID("ZT Material Timers"), &ZT_SpecialFX_Manager::UpdateMaterialTimers, kuBeginFrame, true,
      "ZT Material Timers"},
     {Tolva_GetHashID("ZT Player Light Values"), &ZT_Player_Manager::UpdateLightValues, kuBeginDeferredRendering, false,
@@ -63,7 +65,7 @@ constexpr GameStep kaxGameSteps[] = {
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     {Tolva_GetHashID("ZT Bullet Trails"), &ZT_BulletTrail_Manager::Update, Tolva_GetHashID("ZT Players"), true,
      "ZT Bullet Trails"},
-    {Tolva_GetHashID("ZT Game Time Scale"), &UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
+    {Tolva_GetHashID("ZT Game Time Scale"), &ZT_Game_Core::UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
      "ZT Game Time Scale"},
     {Tolva_GetHashID("ZT Multiplayer Game"), &ZT_Multiplayer_Game::Update, kuEndEntityUpdate, true,
      "ZT Multiplayer Game"},
@@ -147,6 +149,7 @@ char ZT_Game::s_acEntityDataExtension[32] = {};
 
 void ZT_Game_GameState_Loading::Enter()
 {
+    ZT_Core::Platform_OnEnterStateLoading();
     m_bLoading = false;
     m_bLevelLoaded = false;
     ZT_Game::s_bJoinConfirmed = false;
@@ -184,6 +187,12 @@ void ZT_Game_GameState_Loading::Execute(float)
 {
     if (m_bLoading)
     {
+        // With a loading screen the frames go on drawing it while the
+        // loader's thread works. Without one there is nothing to show, so
+        // the state waits for the loader here: the level then starts at the
+        // same frame whatever the thread's timing.
+        if (!Tolva_AsyncLoader::IsLoadingScreenEnabled())
+            Tolva_AsyncLoader::BlockUntilLoadIsComplete();
         Tolva_AsyncLoader::Update();
         if (!Tolva_AsyncLoader::IsComplete())
             return;
@@ -213,13 +222,15 @@ void ZT_Game_GameState_Loading::Exit()
 {
     // Left while loading (the level was ended): stop the load and wait for
     // the loader's thread to put the queue down.
-    if (!m_bLoading)
-        return;
-    Tolva_AsyncLoader::Abort();
-    Tolva_AsyncLoader::BlockUntilLoadIsComplete();
-    Tolva_AsyncLoader::Finish();
-    Tolva_AsyncLoader::SetAutoFinish(true);
-    m_bLoading = false;
+    if (m_bLoading)
+    {
+        Tolva_AsyncLoader::Abort();
+        Tolva_AsyncLoader::BlockUntilLoadIsComplete();
+        Tolva_AsyncLoader::Finish();
+        Tolva_AsyncLoader::SetAutoFinish(true);
+        m_bLoading = false;
+    }
+    ZT_Core::Platform_OnExitStateLoading();
 }
 
 void ZT_Game_GameState_Wait::Execute(float fFrameTime)

@@ -19,7 +19,9 @@
 //
 // The loading state loads the level file (SetLevelFileName; while the menus
 // are not built the front end gives the command-line "level") through the
-// asynchronous loader and waits for it by its state. An archive that does
+// asynchronous loader and waits for it by its state: frame by frame while a
+// loading screen shows, else at once (BlockUntilLoadIsComplete), so that
+// without a loading screen a level always starts playing at the same frame. An archive that does
 // not open or load gives a console line and the level plays an empty world.
 // While playing, the state executes the engine's frame sequence
 // (Tolva_MainLoop::s_xSequence) with the game's own steps in it

@@ -1,10 +1,14 @@
 #pragma once
 // ZT_Settings: the settings of the current game. Placeholder: the kind of
-// session only (single player, server, co-operative, adversarial), which the
-// game core's queries read. Until the game settings and the multiplayer game
-// exist, whoever starts a session sets the kind here.
+// session (single player, server, co-operative, adversarial), which the
+// game core's queries read, and the current game's difficulty (Medium from
+// the common initialisation at start-up; its "Difficulty." console entries
+// are the core's). Until the game settings and the multiplayer game exist,
+// whoever starts a session sets the kind here.
 //
-// Threads: main thread.
+// Threads: main thread (the common-initialisation thread sets the
+// difficulty before the front end starts).
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 
 class ZT_Settings
 {
@@ -20,15 +24,20 @@ public:
     static void SetCoop(bool bCoop) { s_bIsCoop = bCoop; }
     static void SetAdversarial(bool bAdversarial) { s_bIsAdversarial = bAdversarial; }
 
+    // The current game's difficulty.
+    static ZT_Difficulty& GetDifficulty() { return s_xDifficulty; }
+
     static void Test_Reset()
     {
         s_bIsSinglePlayer = true;
         s_bIsServer = true;
         s_bIsCoop = false;
         s_bIsAdversarial = false;
+        s_xDifficulty = ZT_Difficulty();
     }
 
 private:
     static inline bool s_bIsCoop = false;
     static inline bool s_bIsAdversarial = false;
+    static inline ZT_Difficulty s_xDifficulty;
 };

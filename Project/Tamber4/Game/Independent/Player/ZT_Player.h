@@ -2,10 +2,16 @@
 // ZT_Player: one local player. Placeholder: what the game core's player and
 // camera queries read of it: its player-info guid, the guid of the actor it
 // controls (its puppet; 999 while it controls none) and that actor, its
-// cameras, its pause, the empty-lung time scale and the actor's position.
-// The player proper (input, cameras, HUD) sets these as it runs.
+// cameras, its pause, the empty-lung time scale, the actor's position and
+// the AI-threat counts of the enemies around it. The player proper (input,
+// cameras, HUD, threat tracking) sets these as it runs.
+//
+// The player profile is the game's one profile, s_xPlayerProfile: it
+// outlives every player (the front end and the save slots use it too) and
+// gets its defaults on the common-initialisation thread at start-up.
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
@@ -59,8 +65,36 @@ public:
     float GetStartTime() const { return m_fStartTime; }
     void SetStartTime(float fTime) { m_fStartTime = fTime; }
 
+    // The enemies' threat towards this player: their general and alert
+    // states and how many are aggressive, alerted, suspicious, investigating,
+    // hiding and can see the player.
+    struct AIThreat
+    {
+        int iGeneralState = 0;
+        int iAlertState = 0;
+        int iNumAggressive = 0;
+        int iNumAlerted = 0;
+        int iNumSuspicious = 0;
+        int iNumInvestigating = 0;
+        int iNumHiding = 0;
+        int iNumCanSee = 0;
+    };
+    AIThreat const& GetAIThreat() const { return m_xAIThreat; }
+    void SetAIThreat(AIThreat const& rxThreat) { m_xAIThreat = rxThreat; }
+    int AIThreat_GetGeneralState() const { return m_xAIThreat.iGeneralState; }
+    int AIThreat_GetAlertState() const { return m_xAIThreat.iAlertState; }
+    int AIThreat_GetNumAggressive() const { return m_xAIThreat.iNumAggressive; }
+    int AIThreat_GetNumAlerted() const { return m_xAIThreat.iNumAlerted; }
+    int AIThreat_GetNumSuspicious() const { return m_xAIThreat.iNumSuspicious; }
+    int AIThreat_GetNumInvestigating() const { return m_xAIThreat.iNumInvestigating; }
+    int AIThreat_GetNumHiding() const { return m_xAIThreat.iNumHiding; }
+    int AIThreat_GetNumCanSee() const { return m_xAIThreat.iNumCanSee; }
+
     // The fixed debug camera is on (look-at triggers and camera shakes skip).
     static inline bool s_bFixCamEnabled = false;
+
+    // The game's player profile.
+    static inline ZT_PlayerProfile s_xPlayerProfile;
 
 private:
     unsigned int m_uPlayerGuid;
@@ -75,4 +109,5 @@ private:
     bool m_bPaused = false;
     float m_fEmptyLungTimeScale = 1.0f;
     float m_fStartTime = 0.0f;
+    AIThreat m_xAIThreat;
 };

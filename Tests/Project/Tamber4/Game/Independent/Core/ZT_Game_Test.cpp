@@ -266,6 +266,8 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     int const iSilhouettes = Position(0x3DE170D1u);
     ASSERT_GE(iSilhouettes, 0);
     EXPECT_LT(iSilhouettes, Position(kuLOSBeginFrame));
+    // The scope mask right after the geometry-buffer pass begins.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Scope Pre-pass")), Position(kuBeginGBufferPass) + 1);
 
     ZT_Game::RemoveFromMainLoop();
     EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);
