@@ -25,6 +25,22 @@ struct Tolva_TextureAnimationController
     float m_fSpeed = 1.0f;     // 1: as authored
     std::unique_ptr<Tolva_TextureAnimationController_SelfIllumination> m_pxSelfIllumination;
 
+    Tolva_TextureAnimationController() = default;
+    // A copy has its own override record.
+    Tolva_TextureAnimationController(Tolva_TextureAnimationController const& rxOther) { *this = rxOther; }
+    Tolva_TextureAnimationController& operator=(Tolva_TextureAnimationController const& rxOther)
+    {
+        if (this == &rxOther)
+            return *this;
+        m_fTime = rxOther.m_fTime;
+        m_uSequence = rxOther.m_uSequence;
+        m_fSpeed = rxOther.m_fSpeed;
+        m_pxSelfIllumination.reset();
+        if (rxOther.m_pxSelfIllumination)
+            m_pxSelfIllumination = std::make_unique<Tolva_TextureAnimationController_SelfIllumination>(*rxOther.m_pxSelfIllumination);
+        return *this;
+    }
+
     void Reset()
     {
         m_fTime = 0.0f;

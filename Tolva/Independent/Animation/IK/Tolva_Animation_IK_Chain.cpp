@@ -23,19 +23,14 @@ Tolva_AVector3 Unset() { return {kfTolva_IK_Unset, kfTolva_IK_Unset, kfTolva_IK_
 Tolva_AVector3 ToVector(float const* pf) { return {pf[0], pf[1], pf[2]}; }
 Tolva_Quat ToQuat(float const* pf) { return {pf[0], pf[1], pf[2], pf[3]}; }
 
-// The animation's world rotation from its root transform (rows are the
-// images of the axes).
 Tolva_Quat RootRotation(Tolva_Animation const& rxAnimation)
 {
-    auto const& rafRows = rxAnimation.GetModelSpaceTransforms().m_xRoot.m_aafRows;
-    Tolva_Matrix_3x3 const xMatrix(rafRows[0][0], rafRows[1][0], rafRows[2][0], rafRows[0][1], rafRows[1][1],
-                                   rafRows[2][1], rafRows[0][2], rafRows[1][2], rafRows[2][2]);
-    return Tolva_Quat(xMatrix); // unit already
+    return rxAnimation.GetOrientationQuat();
 }
 
 Tolva_AVector3 RootPosition(Tolva_Animation const& rxAnimation)
 {
-    return ToVector(rxAnimation.GetModelSpaceTransforms().m_xRoot.m_aafRows[3]);
+    return Tolva_AVector3(rxAnimation.GetPosition());
 }
 
 int SkinParent(Tolva_Animation const& rxAnimation, int iBone)
