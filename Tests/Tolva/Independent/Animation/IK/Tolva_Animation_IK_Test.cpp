@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Neighbours.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tolva_animation_ik_test
@@ -303,6 +305,81 @@ TEST_F(Tolva_Animation_IKTest, RootMovementBlendsOverItsTime)
     EXPECT_EQ(xSolver.GetRootState(), Tolva_Animation_IK_Solver::ROOT_ON);
     EXPECT_FLOAT_EQ(xSolver.GetRootBlend(), 1.0f);
 }
+TEST_F(Tolva_Animation_IKTest, ParentRelativePosesSolveAsModelSpaceOnesAndWriteRelativeRotations)
+{
+    // The same leg, each bone relative to its skin parent (0 <- 1 <- 2 <- 3).
+    Tolva_Hierarchy_Skin xSkin;
+    xSkin.m_iNumBones = 6;
+    xSkin.m_piParents = new int[6]{-1, 0, 1, 2, 0, 0};
+    Tolva_Animation xAnimation(&xSkin);
+    Tolva_Hierarchy_Tween xRelative;
+    ASSERT_TRUE(xRelative.SetNumberOfBones(6));
+    xRelative.SetStatusBits(Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID);
+    std::memcpy(xRelative.GetBoneData(), m_xTween.GetBoneData(), 6 * sizeof(Tolva_Hierarchy_TweenStore_BoneData));
+    for (unsigned int uBone = 3; uBone >= 1; --uBone)
+    {
+        float const* pfParent = m_xTween.GetBoneData()[uBone - 1].m_afPosition;
+        Tolva_Quat const xParent = BoneRotation(uBone - 1);
+        Tolva_AVector3 const xLocal = xParent.RotateByInverse(
+            Tolva_AVector3(m_xTween.GetBoneData()[uBone].m_afPosition[0], m_xTween.GetBoneData()[uBone].m_afPosition[1],
+                           m_xTween.GetBoneData()[uBone].m_afPosition[2]) -
+            Tolva_AVector3(pfParent[0], pfParent[1], pfParent[2]));
+        Tolva_Quat const xRotation = xParent.GetConjugate() * BoneRotation(uBone);
+        Tolva_Hierarchy_TweenStore_BoneData& rxBone = xRelative.GetBoneData()[uBone];
+        for (int i = 0; i < 3; ++i)
+            rxBone.m_afPosition[i] = xLocal[i];
+        rxBone.m_afRotation[0] = xRotation.x;
+        rxBone.m_afRotation[1] = xRotation.y;
+        rxBone.m_afRotation[2] = xRotation.z;
+        rxBone.m_afRotation[3] = xRotation.w;
+    }
+    Tolva_AVector3 const xTarget(0.1f, -1.3f, 0.2f);
+    FixedTargetChain xModel(m_aiLeg, 3), xParentRelative(m_aiLeg, 3);
+    for (FixedTargetChain* pxLeg : {&xModel, &xParentRelative})
+    {
+        pxLeg->SetFlag(Tolva_Animation_IK_Chain::NO_POSITION_SMOOTHING | Tolva_Animation_IK_Chain::NO_ROTATION_SMOOTHING, true);
+        pxLeg->m_xWanted = xTarget;
+    }
+    ASSERT_TRUE(xModel.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    ASSERT_TRUE(xParentRelative.GetBoneDataFromAnim(xAnimation, xRelative));
+    for (Tolva_Animation_IK_Link *pxA = xModel.GetFirstLink(), *pxB = xParentRelative.GetFirstLink(); pxA;
+         pxA = pxA->m_pxChild, pxB = pxB->m_pxChild)
+        ExpectNear(pxA->m_xAnimatedPosition, pxB->m_xAnimatedPosition, 1e-5f);
+    ASSERT_TRUE(xModel.Solve());
+    ASSERT_TRUE(xParentRelative.Solve());
+    ExpectNear(xParentRelative.GetEndPosition(), xTarget, 1e-4f);
+    xModel.PushBoneDataToAnim(m_xAnimation, m_xTween, 1.0f);
+    xParentRelative.PushBoneDataToAnim(xAnimation, xRelative, 1.0f);
+    // Composed down from the root, the relative writes give the model-space ones.
+    Tolva_Quat xComposed = BoneRotation(0);
+    for (unsigned int uBone = 1; uBone <= 3; ++uBone)
+    {
+        float const* pf = xRelative.GetBoneData()[uBone].m_afRotation;
+        xComposed = xComposed * Tolva_Quat(pf[0], pf[1], pf[2], pf[3]);
+        EXPECT_NEAR(std::fabs(xComposed.Dot(BoneRotation(uBone))), 1.0f, 1e-4f) << uBone;
+    }
+}
+
+TEST_F(Tolva_Animation_IKTest, SmallCharactersAndZeroWeightGetNoIK)
+{
+    FixedTargetChain xLeg(m_aiLeg, 3);
+    xLeg.SetFlag(Tolva_Animation_IK_Chain::ROOT_MOVEMENT, true);
+    xLeg.m_xWanted = Tolva_AVector3(0.0f, -0.7f, 0.0f);
+    Tolva_Animation_IK_Solver xSolver;
+    xSolver.AddChain(xLeg, 1);
+    xSolver.UpdateBones(m_xAnimation, m_xTween);
+    ASSERT_GT(xSolver.GetRootOffset().y, 0.0f);
+    Tolva_Quat const xHip = BoneRotation(1);
+    Tolva_Animation_IK_Neighbours::s_xInstalled.pfnGetProjectedScreenSize = [](Tolva_Animation const&) { return 99.0f; };
+    xSolver.UpdateBones(m_xAnimation, m_xTween);
+    Tolva_Animation_IK_Neighbours::s_xInstalled = Tolva_Animation_IK_Neighbours::kxDefaults;
+    EXPECT_EQ(xSolver.GetRootOffset(), Tolva_AVector3()); // dropped at once
+    EXPECT_EQ(BoneRotation(1), xHip);                     // no chain touched
+    xSolver.m_fWeight = 0.0f;
+    xSolver.UpdateBones(m_xAnimation, m_xTween);
+    EXPECT_EQ(BoneRotation(1), xHip);
+}
+
 // Ground: a plane through the origin with an upward unit normal (y is down).
 struct Ground
 {
