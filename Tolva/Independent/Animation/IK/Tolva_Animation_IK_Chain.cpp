@@ -651,7 +651,9 @@ bool Tolva_Animation_IK_Chain::CollideNodes()
                 continue;
             bool bFront = false;
             float fT = 0.0f;
-            if (Tolva_Physics_System::RayIntersectsTri(xProbe, xNormal, xA, xB, xC, bFront, fT) && (bFront || bDoubleSided) &&
+            // The ray runs along the normal, out through the surface: it meets
+            // a one-sided face from behind (not "front facing" to the test).
+            if (Tolva_Physics_System::RayIntersectsTri(xProbe, xNormal, xA, xB, xC, bFront, fT) && (!bFront || bDoubleSided) &&
                 fT >= 0.0f)
             {
                 pxLink->SetPosition(pxLink->m_xPosition + xNormal * fT, true);

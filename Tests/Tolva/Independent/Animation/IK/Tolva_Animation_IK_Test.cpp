@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Neighbours.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -516,5 +517,29 @@ TEST_F(Tolva_Animation_IK_KindsTest, ATailWithFullDampingKeepsNoVelocity)
         EXPECT_EQ(pxLink->m_xVelocity, Tolva_AVector3());
         EXPECT_EQ(pxLink->m_xPosition, pxLink->m_xPreviousPosition); // the frame's end parks it where it was
     }
+}
+TEST_F(Tolva_Animation_IK_KindsTest, ATailLinkBelowTheFloorIsTurnedBackAboveIt)
+{
+    // A floor at y = 0 facing up (-y), one triangle around the tail.
+    using Env = Tolva_Physics_Environment;
+    tolva_test::SetMesh({-50.0f, 0.0f, -50.0f, 50.0f, 0.0f, 50.0f, -50.0f, 0.0f, 50.0f},
+                        {tolva_test::MakePoly(0, 1, 2, Env::kuNoCorner, 0)}, {0});
+    int const aiTail[3] = {1, 2, 3};
+    SetBone(1, Tolva_AVector3(-1.0f, -1.0f, 1.0f), Tolva_Quat());
+    SetBone(2, Tolva_AVector3(-1.0f, -0.5f, 1.0f), Tolva_Quat());
+    SetBone(3, Tolva_AVector3(-0.2f, 0.1f, 1.0f), Tolva_Quat()); // 0.1 under the floor
+    Tolva_Animation_IK_Chain_Tail xTail(aiTail, nullptr, 3);
+    ASSERT_TRUE(xTail.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    xTail.SolveInitFunction();
+    EXPECT_FALSE(xTail.CollideNodes()); // collision is off
+    xTail.SetFlag(Tolva_Animation_IK_Chain::COLLISION, true);
+    EXPECT_TRUE(xTail.CollideNodes());
+    Tolva_AVector3 const xEnd = xTail.GetEndPosition();
+    EXPECT_LT(xEnd.y, 0.0f);
+    EXPECT_NEAR((xEnd - xTail.GetLastLink()->m_pxParent->m_xPosition).Magnitude(), 1.0f, 1e-4f); // turned, not stretched
+    // Still within the collision radius of the floor: the next pass lifts it further.
+    EXPECT_TRUE(xTail.CollideNodes());
+    EXPECT_LT(xTail.GetEndPosition().y, xEnd.y);
+    Env::Shutdown();
 }
 } // namespace tolva_animation_ik_test
