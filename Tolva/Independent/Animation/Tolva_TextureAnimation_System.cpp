@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -163,13 +164,29 @@ void Tolva_TextureAnimation_System::Initialise()
                                          &Tolva_Network_MessageTable::Serve<&HandleMessage>);
 }
 
+Tolva_TextureAnimation_Handler Tolva_TextureAnimation_System::s_xHandler;
+
 void Tolva_TextureAnimation_System::Reset()
+{
+    s_xHandler.RemoveAllAnimations();
+}
+
+void Tolva_TextureAnimation_Handler::RemoveAllAnimations()
 {
     Tolva_TextureAnimation_System_Local::Animations().DestroyAllResourceBanks();
     Tolva_TextureAnimation_System_Local::Invalidate();
 }
 
-Tolva_TextureAnimation* Tolva_TextureAnimation_System::NewAnimation(unsigned int uHash)
+bool Tolva_TextureAnimation_Handler::NewAnimation(char const* szName, Tolva_TextureAnimation*& rpxAnimation)
+{
+    unsigned int const uHash = Tolva_GetHashID(szName ? szName : "");
+    if ((rpxAnimation = GetAnimationByHash(uHash)) != nullptr)
+        return false;
+    rpxAnimation = NewAnimation(uHash);
+    return true;
+}
+
+Tolva_TextureAnimation* Tolva_TextureAnimation_Handler::NewAnimation(unsigned int uHash)
 {
     auto& rxSet = Tolva_TextureAnimation_System_Local::Animations();
     if (rxSet.GetResource(uHash))
@@ -187,17 +204,17 @@ Tolva_TextureAnimation* Tolva_TextureAnimation_System::NewAnimation(unsigned int
     return pxAnimation;
 }
 
-Tolva_TextureAnimation* Tolva_TextureAnimation_System::FindAnimation(unsigned int uHash)
+Tolva_TextureAnimation* Tolva_TextureAnimation_Handler::GetAnimationByHash(unsigned int uHash)
 {
     return Tolva_TextureAnimation_System_Local::Animations().GetResource(uHash);
 }
 
-unsigned int Tolva_TextureAnimation_System::GetNumberOfAnimations()
+unsigned int Tolva_TextureAnimation_Handler::GetNumberOfAnimations()
 {
     return Tolva_TextureAnimation_System_Local::Animations().GetNumEntries();
 }
 
-void Tolva_TextureAnimation_System::Update()
+void Tolva_TextureAnimation_Handler::Update()
 {
     float const fStep = Tolva_Timers::GetGameTime();
     Tolva_TextureAnimation_System_Local::Animations().ForEachResource([fStep](unsigned int, Tolva_TextureAnimation* pxAnimation) {
@@ -208,7 +225,7 @@ void Tolva_TextureAnimation_System::Update()
     Tolva_TextureAnimation_System_Local::Invalidate();
 }
 
-void Tolva_TextureAnimation_System::ResetAnimationControllers()
+void Tolva_TextureAnimation_Handler::ResetAnimationControllers()
 {
     Tolva_TextureAnimation_System_Local::Animations().ForEachResource([](unsigned int, Tolva_TextureAnimation* pxAnimation) {
         if (pxAnimation)
@@ -248,16 +265,16 @@ void Tolva_TextureAnimation_System::MakeMessagePayload(unsigned int uHash, unsig
     aucOut[7] = 0;
 }
 
-void Tolva_TextureAnimation_System::Update(void const* pPayload, unsigned int uSize)
+void Tolva_TextureAnimation_Handler::Update(void const* pPayload, unsigned int uSize)
 {
-    if (!pPayload || uSize < kuMessageSize)
+    if (!pPayload || uSize < Tolva_TextureAnimation_System::kuMessageSize)
         return;
     unsigned char const* puc = static_cast<unsigned char const*>(pPayload);
     unsigned int const uHash = puc[0] | (puc[1] << 8) | (puc[2] << 16) | (static_cast<unsigned int>(puc[3]) << 24);
     auto const usSpeed = static_cast<unsigned short>(puc[4] | (puc[5] << 8));
     short sSpeed = 0;
     std::memcpy(&sSpeed, &usSpeed, sizeof sSpeed);
-    Tolva_TextureAnimation* pxAnimation = FindAnimation(uHash);
+    Tolva_TextureAnimation* pxAnimation = GetAnimationByHash(uHash);
     if (!pxAnimation)
         return;
     pxAnimation->m_xGlobalController.SetSequence(puc[6]);
@@ -268,12 +285,12 @@ void Tolva_TextureAnimation_System::Update(void const* pPayload, unsigned int uS
 void Tolva_TextureAnimation_System::HandleMessage(Tolva_Message const* pxMessage)
 {
     if (pxMessage && pxMessage->usMsgID == kuMessageID)
-        Update(pxMessage->pData, pxMessage->uDataSize);
+        s_xHandler.Update(pxMessage->pData, pxMessage->uDataSize);
 }
 
 // ---- queries ----
 
-bool Tolva_TextureAnimation_System::UpdateCachedAnimationState(unsigned int uHash,
+bool Tolva_TextureAnimation_Handler::UpdateCachedAnimationState(unsigned int uHash,
                                                                Tolva_TextureAnimationController const* pxController,
                                                                Tolva_TextureAnimationCompleteOutput& rxOut)
 {
@@ -286,7 +303,7 @@ bool Tolva_TextureAnimation_System::UpdateCachedAnimationState(unsigned int uHas
     if (rxCache.uGeneration != uGeneration || rxCache.uHash != uHash || rxCache.pxController != pxController ||
         rxCache.uFrameStamp != uFrame)
     {
-        Tolva_TextureAnimation* pxAnimation = FindAnimation(uHash);
+        Tolva_TextureAnimation* pxAnimation = GetAnimationByHash(uHash);
         rxCache.xOutput = Tolva_TextureAnimationCompleteOutput();
         rxCache.bResult = pxAnimation && pxAnimation->GetAnimationState(pxController, rxCache.xOutput);
         rxCache.uHash = uHash;
@@ -299,7 +316,7 @@ bool Tolva_TextureAnimation_System::UpdateCachedAnimationState(unsigned int uHas
     return rxCache.bResult;
 }
 
-bool Tolva_TextureAnimation_System::GetAnimationState(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
+bool Tolva_TextureAnimation_Handler::GetAnimationState(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
                                                       Tolva_TextureAnimationOutput& rxOut)
 {
     Tolva_TextureAnimationCompleteOutput xState;
@@ -309,7 +326,7 @@ bool Tolva_TextureAnimation_System::GetAnimationState(unsigned int uHash, Tolva_
     return true;
 }
 
-unsigned int Tolva_TextureAnimation_System::GetMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
+unsigned int Tolva_TextureAnimation_Handler::GetMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
                                                             unsigned int uFlags)
 {
     Tolva_TextureAnimationCompleteOutput xState;
@@ -318,7 +335,7 @@ unsigned int Tolva_TextureAnimation_System::GetMaterialFlags(unsigned int uHash,
     return (uFlags | xState.m_uSetFlags) & ~xState.m_uClearFlags;
 }
 
-bool Tolva_TextureAnimation_System::GetChangedMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
+bool Tolva_TextureAnimation_Handler::GetChangedMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
                                                             unsigned int* puSet, unsigned int* puClear)
 {
     Tolva_TextureAnimationCompleteOutput xState;

@@ -12,12 +12,14 @@
 //                                  bit 2 random offset within the frame's, bit
 //                                  3 ping-pong (forward then back: one cycle is
 //                                  twice the duration).
-//   Tolva_TextureAnimation_System  the static front: the animations by name
-//                                  hash (1024 buckets, filed under resource
-//                                  banks), the state queries, the once-a-frame
-//                                  clock of the global controllers and network
-//                                  message 193, which sets a global controller's
-//                                  sequence and speed.
+//   Tolva_TextureAnimation_Handler the animations by name hash (1024
+//                                  buckets, filed under resource banks), the
+//                                  state queries and the once-a-frame clock of
+//                                  the global controllers.
+//   Tolva_TextureAnimation_System  the static front: holds the handler, its
+//                                  life cycle and network message 193, which
+//                                  sets a global controller's sequence and
+//                                  speed.
 //
 // A state query evaluates where a controller stands: the frame is the highest
 // one whose start is at or below time / duration. Results are cached per
@@ -85,6 +87,40 @@ struct Tolva_TextureAnimation
     void UpdateGlobalControllerTimer(float fGameTimeStep);
 };
 
+// The owner of every texture animation and the state queries.
+class Tolva_TextureAnimation_Handler
+{
+public:
+    // For a name already loaded: false, with the animation that has it.
+    // Otherwise a new animation in the current resource bank (null when
+    // memory runs out), and true.
+    static bool NewAnimation(char const* szName, Tolva_TextureAnimation*& rpxAnimation);
+    // The same by name hash; null when one exists already.
+    static Tolva_TextureAnimation* NewAnimation(unsigned int uHash);
+    static Tolva_TextureAnimation* GetAnimationByHash(unsigned int uHash);
+    static unsigned int GetNumberOfAnimations();
+    static void RemoveAllAnimations();
+
+    // Once a frame: every global controller's time += its speed x the frame's game time.
+    static void Update();
+    // Applies a message-193 payload (8 bytes); nothing for an unknown animation.
+    static void Update(void const* pPayload, unsigned int uSize);
+
+    // The queries; the controller may be null (the global one). False for
+    // hash 0, an unknown animation or a sequence that does not exist.
+    static bool GetAnimationState(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
+                                  Tolva_TextureAnimationOutput& rxOut);
+    // (flags | set) & ~clear while the state exists, else the flags as given.
+    static unsigned int GetMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
+                                         unsigned int uFlags);
+    static bool GetChangedMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
+                                        unsigned int* puSet, unsigned int* puClear);
+    // The evaluation behind the three queries, through this thread's cache.
+    static bool UpdateCachedAnimationState(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
+                                           Tolva_TextureAnimationCompleteOutput& rxOut);
+    static void ResetAnimationControllers();
+};
+
 class Tolva_TextureAnimation_System
 {
 public:
@@ -96,39 +132,39 @@ public:
     static constexpr unsigned short kuMessageID = 193;
     static constexpr unsigned int kuMessageSize = 8;
 
+    static Tolva_TextureAnimation_Handler s_xHandler;
+
     static void Initialise();
     // Empties the store.
     static void Reset();
     static void Shutdown() { Reset(); }
-
-    // A new, empty animation under the hash, in the current resource bank;
-    // null when one exists already.
-    static Animation* NewAnimation(unsigned int uHash);
-    static Animation* FindAnimation(unsigned int uHash);
-    static Animation* GetAnimationByHash(unsigned int uHash) { return FindAnimation(uHash); }
-    static unsigned int GetNumberOfAnimations();
-
-    // Once a frame: every global controller's time += its speed x the frame's game time.
-    static void Update();
-    // Applies a message-193 payload (8 bytes); nothing for an unknown animation.
-    static void Update(void const* pPayload, unsigned int uSize);
+    // Message 193 goes to the handler; others are ignored.
     static void HandleMessage(Tolva_Message const* pxMessage);
     // The payload of message 193. Speeds outside +-327.67 and sequences past
     // 255 do not fit: they are clamped, with a console line.
     static void MakeMessagePayload(unsigned int uHash, unsigned int uSequence, float fSpeed, unsigned char aucOut[8]);
 
-    // The queries; the controller may be null (the global one). False for
-    // hash 0, an unknown animation or a sequence that does not exist.
+    // The handler's operations, for the callers that use the front.
+    static Animation* NewAnimation(unsigned int uHash) { return s_xHandler.NewAnimation(uHash); }
+    static Animation* FindAnimation(unsigned int uHash) { return s_xHandler.GetAnimationByHash(uHash); }
+    static Animation* GetAnimationByHash(unsigned int uHash) { return s_xHandler.GetAnimationByHash(uHash); }
+    static unsigned int GetNumberOfAnimations() { return s_xHandler.GetNumberOfAnimations(); }
+    static void Update() { s_xHandler.Update(); }
+    static void Update(void const* pPayload, unsigned int uSize) { s_xHandler.Update(pPayload, uSize); }
     static bool GetAnimationState(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
-                                  Tolva_TextureAnimationOutput& rxOut);
-    // (flags | set) & ~clear while the state exists, else the flags as given.
+                                  Tolva_TextureAnimationOutput& rxOut)
+    {
+        return s_xHandler.GetAnimationState(uHash, pxController, rxOut);
+    }
     static unsigned int GetMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
-                                         unsigned int uFlags);
+                                         unsigned int uFlags)
+    {
+        return s_xHandler.GetMaterialFlags(uHash, pxController, uFlags);
+    }
     static bool GetChangedMaterialFlags(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
-                                        unsigned int* puSet, unsigned int* puClear);
-    static void ResetAnimationControllers();
-
-private:
-    static bool UpdateCachedAnimationState(unsigned int uHash, Tolva_TextureAnimationController const* pxController,
-                                           Tolva_TextureAnimationCompleteOutput& rxOut);
+                                        unsigned int* puSet, unsigned int* puClear)
+    {
+        return s_xHandler.GetChangedMaterialFlags(uHash, pxController, puSet, puClear);
+    }
+    static void ResetAnimationControllers() { s_xHandler.ResetAnimationControllers(); }
 };

@@ -110,6 +110,13 @@ TEST_F(Tolva_TextureAnimation_SystemTest, FlagsFollowTheFrameAndMissingStatesAns
     EXPECT_FLOAT_EQ(OffsetU(0x53, &xController), 10.0f);
     EXPECT_EQ(Tolva_TextureAnimation_System::NewAnimation(0x53), nullptr);
     EXPECT_EQ(Tolva_TextureAnimation_System::GetNumberOfAnimations(), 2u);
+    // By name: the second load of a name answers false with the first animation.
+    Tolva_TextureAnimation* pxFirst = nullptr;
+    Tolva_TextureAnimation* pxAgain = nullptr;
+    EXPECT_TRUE(Tolva_TextureAnimation_Handler::NewAnimation("lava", pxFirst));
+    ASSERT_NE(pxFirst, nullptr);
+    EXPECT_FALSE(Tolva_TextureAnimation_Handler::NewAnimation("lava", pxAgain));
+    EXPECT_EQ(pxAgain, pxFirst);
 }
 
 TEST_F(Tolva_TextureAnimation_SystemTest, RandomOffsetsAreDrawnOncePerFrameOnEveryThread)
