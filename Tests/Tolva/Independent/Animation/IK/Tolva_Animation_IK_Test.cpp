@@ -542,4 +542,38 @@ TEST_F(Tolva_Animation_IK_KindsTest, ATailLinkBelowTheFloorIsTurnedBackAboveIt)
     EXPECT_LT(xTail.GetEndPosition().y, xEnd.y);
     Env::Shutdown();
 }
+TEST_F(Tolva_Animation_IK_KindsTest, AnEntityHitTakesThePlaceOfTheGround)
+{
+    // A crate top 0.4 above the ground, found by the custom tester.
+    struct Crate : Tolva_Animation_IK_Chain_LOS::CustomTester
+    {
+        bool Test(Tolva_LOS_InputData const& rxQuery, Tolva_LOS_OutputData& rxAnswer) override
+        {
+            float const fT = (-0.4f - rxQuery.origin.y) / rxQuery.direction.y;
+            if (fT < 0.0f || fT >= rxAnswer.fHitDistance)
+                return false;
+            rxAnswer.fHitDistance = fT;
+            rxAnswer.normal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+            return true;
+        }
+    };
+    Tolva_Animation_IK_Chain_LOS xFoot(m_aiLeg, nullptr, 3, Tolva_AVector3(0.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(xFoot.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+    Tolva_AVector3 xTarget;
+    xFoot.m_bTestEntities = true;
+    xFoot.SetCustomTester(new Crate);
+    Tolva_LOS_OutputData xAnswer;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(Tolva_Vector_3(0.0f, -2.0f, 0.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0, 4.0f);
+    EXPECT_TRUE(xFoot.DoLOSTest(xQuery, xAnswer));
+    EXPECT_EQ(xAnswer.ucEnvironmentHit, 0); // the entity was nearer
+    EXPECT_NEAR(xAnswer.fHitDistance, 1.6f, 1e-5f);
+    ASSERT_TRUE(xFoot.GetTarget(&xTarget, nullptr, true));
+    EXPECT_NEAR(xTarget.y, -1.4f, 1e-5f); // the crate top plus the foot's height
+    xFoot.SetCustomTester(nullptr);
+    xFoot.m_bTestEntities = false;
+    EXPECT_TRUE(xFoot.DoLOSTest(xQuery, xAnswer));
+    EXPECT_EQ(xAnswer.ucEnvironmentHit, 1);
+    EXPECT_NEAR(xAnswer.fHitDistance, 2.0f, 1e-5f);
+}
 } // namespace tolva_animation_ik_test
