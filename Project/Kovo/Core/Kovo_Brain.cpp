@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 
+#include <cstddef>
 #include <new>
 
 namespace Kovo_Brain_Local
@@ -22,6 +23,12 @@ unsigned int GetBlockSize(unsigned int uSize)
         return Kovo_Brain::kuLargeBlock;
     return 0;
 }
+
+// Blocks per slab, and the alignment of every block (a cache line, so a
+// node's fields never straddle more lines than they must).
+constexpr unsigned int kuBlocksPerSlab = 64;
+constexpr std::size_t kuBlockAlignment = 64;
+constexpr std::size_t kuSlabHeader = kuBlockAlignment;
 } // namespace
 } // namespace Kovo_Brain_Local
 
@@ -31,17 +38,81 @@ Tolva_Blackboard* Kovo_Brain::GetBlackboard(unsigned int) const { return nullptr
 bool Kovo_Brain::GetBlackboardVar(Tolva_Blackboard_Var_Ref const&, Tolva_Any_Type&) const { return false; }
 bool Kovo_Brain::SetBlackboardVar(Tolva_Blackboard_Var_Ref const&, Tolva_Any_Type const&) { return false; }
 
+Kovo_Brain::~Kovo_Brain()
+{
+    for (Pool& rxPool : m_axPools)
+        rxPool.Release();
+}
+
+void* Kovo_Brain::Pool::Take(unsigned int uBlock)
+{
+    using namespace Kovo_Brain_Local;
+    if (!m_pFree)
+    {
+        void* pSlab = ::operator new(kuSlabHeader + std::size_t(uBlock) * kuBlocksPerSlab, std::align_val_t(kuBlockAlignment),
+                                     std::nothrow);
+        if (!pSlab)
+            return nullptr;
+        Slab* pxSlab = static_cast<Slab*>(pSlab);
+        pxSlab->pxNext = m_pxSlabs;
+        m_pxSlabs = pxSlab;
+        // Chain the blocks so that they are handed out in address order.
+        unsigned char* pucFirst = static_cast<unsigned char*>(pSlab) + kuSlabHeader;
+        for (unsigned int u = kuBlocksPerSlab; u-- > 0;)
+        {
+            void* pBlock = pucFirst + std::size_t(u) * uBlock;
+            *static_cast<void**>(pBlock) = m_pFree;
+            m_pFree = pBlock;
+        }
+    }
+    void* pBlock = m_pFree;
+    m_pFree = *static_cast<void**>(pBlock);
+    return pBlock;
+}
+
+void Kovo_Brain::Pool::Give(void* pBlock)
+{
+    *static_cast<void**>(pBlock) = m_pFree;
+    m_pFree = pBlock;
+}
+
+void Kovo_Brain::Pool::Release()
+{
+    while (Slab* pxSlab = m_pxSlabs)
+    {
+        m_pxSlabs = pxSlab->pxNext;
+        ::operator delete(static_cast<void*>(pxSlab), std::align_val_t(Kovo_Brain_Local::kuBlockAlignment));
+    }
+    m_pFree = nullptr;
+}
+
+Kovo_Brain::Pool* Kovo_Brain::GetPool(unsigned int uBlock)
+{
+    switch (uBlock)
+    {
+    case kuSmallBlock:
+        return &m_axPools[0];
+    case kuMediumBlock:
+        return &m_axPools[1];
+    case kuLargeBlock:
+        return &m_axPools[2];
+    default:
+        return nullptr;
+    }
+}
+
 Kovo_Behaviour* Kovo_Brain::CreateBehaviour(unsigned int uType)
 {
     unsigned int uBlock = Kovo_Brain_Local::GetBlockSize(GetBehaviourSize(uType));
-    if (uBlock == 0)
+    Pool* pxPool = GetPool(uBlock);
+    if (!pxPool)
         return nullptr;
-    void* pMemory = ::operator new(uBlock, std::nothrow);
+    void* pMemory = pxPool->Take(uBlock);
     if (!pMemory)
         return nullptr;
     Kovo_Behaviour* pxNode = CreateBehaviourHere(uType, pMemory);
     if (!pxNode)
-        ::operator delete(pMemory);
+        pxPool->Give(pMemory);
     return pxNode;
 }
 
@@ -51,8 +122,11 @@ void Kovo_Brain::DestroyBehaviour(Kovo_Behaviour*& rpxBehaviour)
         return;
     Kovo_Behaviour* pxNode = rpxBehaviour;
     rpxBehaviour = nullptr;
+    // The node came from the pool of its type's size class.
+    Pool* pxPool = GetPool(Kovo_Brain_Local::GetBlockSize(GetBehaviourSize(pxNode->GetTypeID())));
     pxNode->~Kovo_Behaviour();
-    ::operator delete(static_cast<void*>(pxNode));
+    if (pxPool)
+        pxPool->Give(pxNode);
 }
 
 Kovo_Behaviour* Kovo_Brain::CreateAndInitialiseBehaviourTree(Kovo_BehaviourParams const* pxParams, unsigned int uTreeHash, bool& rbOk)

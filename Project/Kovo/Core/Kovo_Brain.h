@@ -47,7 +47,8 @@ public:
     static constexpr unsigned int kuLargeBlock = 1024;
 
     explicit Kovo_Brain(Kovo_Brain_OwnerInterface* pxOwner = nullptr) : m_pxOwner(pxOwner) {}
-    virtual ~Kovo_Brain() = default;
+    // Every node of the brain must have been destroyed before.
+    virtual ~Kovo_Brain();
     Kovo_Brain(Kovo_Brain const&) = delete;
     Kovo_Brain& operator=(Kovo_Brain const&) = delete;
 
@@ -104,9 +105,28 @@ public:
     unsigned int GetOwnerGuid() const { return m_pxOwner ? m_pxOwner->GetOwnerGuid() : 999u; }
 
 private:
+    // One size class: slabs of blocks, and the blocks that are free. A
+    // tree's nodes are made one after the other, so its nodes lie side by
+    // side and a walk over it reads memory in order.
+    struct Pool
+    {
+        struct Slab
+        {
+            Slab* pxNext;
+        };
+        void* Take(unsigned int uBlock);
+        void Give(void* pBlock);
+        void Release();
+
+        Slab* m_pxSlabs = nullptr;
+        void* m_pFree = nullptr; // each free block holds the next one's address
+    };
+    Pool* GetPool(unsigned int uBlock);
+
     Kovo_Behaviour* InstantiateRecord(Kovo_BehaviourParams const* pxParams, unsigned int uTreeHash, bool& rbOk);
 
     static inline std::atomic<unsigned int> s_uCurrentBehaviourID{0u};
 
     Kovo_Brain_OwnerInterface* m_pxOwner; // not owned
+    Pool m_axPools[3];
 };
