@@ -3,11 +3,14 @@
 // reads whole is written back and must read again. The same bytes as the
 // payloads of the messages the object takes (impulse 116, teleport 197,
 // texture animation 26, animation change 8, parent links 151, 153 and 196,
-// trigger event 130). Seeds: records as the writer writes them and older
-// versions built field by field.
+// trigger event 130). The same bytes as a physics object's record part
+// (versions 0 to 5), written back and read again when whole. Seeds: records
+// as the writers write them and older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cstdlib>
@@ -50,5 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         }
         xObject.TakeDamage(0.5f);
     }
+    {
+        Tolva_ServerEntity_PhysicsObject xObject(0x8123, 4103u);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), uBytes);
+        if (xObject.ReadFromChunkStream(xIn))
+        {
+            Tolva_Chunk_Memory_Stream xOut(64u);
+            xObject.WriteToChunkStream(xOut);
+            Tolva_ServerEntity_PhysicsObject xCopy(0x8123, 4104u);
+            Tolva_Chunk_Memory_Stream xBack(xOut.GetBuffer(), xOut.GetPosition());
+            if (!xCopy.ReadFromChunkStream(xBack))
+                std::abort();
+        }
+    }
+    Tolva_Physics_Object::Test_Reset();
     return 0;
 }
