@@ -30,7 +30,6 @@
 
 Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> Tolva_ServerEntity_PhysicalObject::s_xList(1024);
 
-unsigned int Tolva_PhysicalObject_BrainInterface::GetOwnerGuid() const { return m_rxOwner.GetGuid(); }
 
 namespace Tolva_ServerEntity_PhysicalObject_Local
 {
