@@ -1237,8 +1237,12 @@ void HierarchyChunks();
 void ObjectiveRecords();
 // Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
 void AIMarkupRecords();
+// Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
+void AnimationRecords();
 // Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
 void DifficultyRecords();
+// Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
+void PlayerProfileRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1290,7 +1294,9 @@ int main(int argc, char** argv)
     HierarchyChunks();
     ObjectiveRecords();
     AIMarkupRecords();
+    AnimationRecords();
     DifficultyRecords();
+    PlayerProfileRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

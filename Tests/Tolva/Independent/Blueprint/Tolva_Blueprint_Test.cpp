@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
@@ -57,13 +58,7 @@ protected:
 
     Tolva_Blueprint& Add(unsigned int uHash, unsigned int uParent)
     {
-        Tolva_BlueprintType* pxType = Tolva_Blueprint_System::CreateType(kuType);
-        if (!pxType->GetBlueprints().GetBucketCount())
-            pxType->GetBlueprints().AllocateBuckets(16);
-        Tolva_Blueprint* pxBlueprint = new Tolva_Blueprint();
-        pxBlueprint->SetHashIDs(uHash, uParent);
-        pxType->GetBlueprints().Insert(uHash, pxBlueprint);
-        return *pxBlueprint;
+        return tolva_testblueprints::Add(kuType, uHash, uParent);
     }
     void Link() { Tolva_Blueprint_System::EstablishAllLinkage(kuType); }
 };
