@@ -3,7 +3,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
-#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -64,28 +64,14 @@ public:
     }
 };
 
-// The physics world's reset, as the physics tests run it.
-struct WorldReset : tolva_test::PhysicsWorldTest
-{
-    static void Run() { ResetWorld(); }
-};
-
-class Tolva_ServerEntity_PhysicalObjectTest : public Tolva_EntityTestFixture::LocalServer
+class Tolva_ServerEntity_PhysicalObjectTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_EntityTestFixture::LocalServer::SetUp();
-        WorldReset::Run();
-        Tolva_Physics_Object::Test_Reset();
-    }
     void TearDown() override
     {
         m_axObjects.clear();
-        Tolva_Physics_Object::Test_Reset();
-        WorldReset::Run();
         Tolva_StaticMessage_System::s_xHandler.SetupStorageSpace(0);
-        Tolva_EntityTestFixture::LocalServer::TearDown();
+        LocalServerWithPhysics::TearDown();
     }
     RecordingObject& Make(unsigned int uGuid, bool bBody = true)
     {

@@ -1,7 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 
-#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
-#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -15,26 +14,13 @@ namespace tolva_serverentity_physicsobject_test
 {
 typedef Tolva_ServerEntity_PhysicsObject PhysicsObject;
 
-struct WorldReset : tolva_test::PhysicsWorldTest
-{
-    static void Run() { ResetWorld(); }
-};
-
-class Tolva_ServerEntity_PhysicsObjectTest : public Tolva_EntityTestFixture::LocalServer
+class Tolva_ServerEntity_PhysicsObjectTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_EntityTestFixture::LocalServer::SetUp();
-        WorldReset::Run();
-        Tolva_Physics_Object::Test_Reset();
-    }
     void TearDown() override
     {
         m_axObjects.clear();
-        Tolva_Physics_Object::Test_Reset();
-        WorldReset::Run();
-        Tolva_EntityTestFixture::LocalServer::TearDown();
+        LocalServerWithPhysics::TearDown();
     }
     PhysicsObject& Make()
     {
