@@ -3,7 +3,9 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -340,6 +342,44 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionAreP
     EXPECT_TRUE(bReported);
     rxObject.UpdateWaypointLinkBlocks(true);
     EXPECT_FALSE(rxObject.GetStateFlags() & PO::kuLinksBlocked);
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BodiesBlockTheLinksTheyStandOn)
+{
+    // Waypoints 0, 1, 2 at x = 0, 3, 6 (radius 0.6, so gathering reaches
+    // 0.9 past the body); a box of half extent 0.3.
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 1, 3.0f, 0.6f);
+    Tolva_Collision_Box const xBox{-0.3f, 0.3f, -0.3f, 0.3f, -0.3f, 0.3f};
+    struct Case
+    {
+        char const* szName;
+        float fX;
+        float fY;
+        std::vector<PO::BlockedLink> axExpected;
+    };
+    uint16_t const us01 = Tolva_TestWaypointGrid::LinkIndex(0, 1), us10 = Tolva_TestWaypointGrid::LinkIndex(1, 0);
+    uint16_t const us12 = Tolva_TestWaypointGrid::LinkIndex(1, 2), us21 = Tolva_TestWaypointGrid::LinkIndex(2, 1);
+    for (Case const& c : {Case{"near 0: its link and the reverse of the waypoint not gathered", 0.6f, 0.0f, {{0, us01}, {1, us10}}},
+                          Case{"between 1 and 2, both gathered", 4.5f, 0.0f, {{1, us12}, {2, us21}}},
+                          Case{"raised to the upper test height", 1.5f, 0.5f, {{0, us01}, {1, us10}}},
+                          Case{"above both heights", 1.5f, 1.2f, {}}})
+    {
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(5040 + m_axObjects.size()));
+        rxObject.GetPhysicsObject()->SetCollisionObject(&xBox, false);
+        rxObject.InitialisePosition(Tolva_Vector_3(c.fX, c.fY, 0.0f));
+        rxObject.SetBlockWaypointLinksFlag(true);
+        PO::InitialiseWaypointLinkBlockCalculations();
+        EXPECT_EQ(rxObject.CalculateWaypointLinkBlocks(), !c.axExpected.empty()) << c.szName;
+        PO::ShutdownWaypointLinkBlockCalculations();
+        std::vector<PO::BlockedLink> axGot(rxObject.GetBlockedLinks(), rxObject.GetBlockedLinks() + rxObject.GetNumBlockedLinks());
+        EXPECT_EQ(axGot, c.axExpected) << c.szName;
+        rxObject.UpdateWaypointLinkBlocks(false);
+        for (PO::BlockedLink const& rxLink : c.axExpected)
+            EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount({rxLink.usWaypoint, rxLink.usLink}), 1u) << c.szName;
+        rxObject.UpdateWaypointLinkBlocks(true);
+    }
+    Tolva_AI_Navigation_System::Shutdown();
 }
 
 // -------------------------------------------------------------------------
