@@ -382,6 +382,67 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BodiesBlockTheLinksTheyStandOn)
     Tolva_AI_Navigation_System::Shutdown();
 }
 
+// A brain that notes the messages its owner hands it: the identifier, and
+// for the pause message its paused byte.
+class NotingBrain final : public Kovo_Brain
+{
+public:
+    explicit NotingBrain(std::vector<std::string>& rxLog) : m_rxLog(rxLog) {}
+    bool DoHandleMessage(Tolva_Message const* pxMessage) override
+    {
+        std::string xEntry = std::to_string(pxMessage->usMsgID);
+        if (pxMessage->usMsgID == 42 && pxMessage->uDataSize >= 8)
+            xEntry += static_cast<unsigned char const*>(pxMessage->pData)[4] ? " paused" : " running";
+        m_rxLog.push_back(xEntry);
+        return true;
+    }
+    std::vector<std::string>& m_rxLog;
+};
+
+class BrainOwner final : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    explicit BrainOwner(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    Kovo_Brain* CreateBrain() override { return new NotingBrain(m_axLog); }
+    std::vector<std::string> m_axLog;
+};
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, StatusDrivesTheBrainAndTheBody)
+{
+    BrainOwner xObject(5050);
+    xObject.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    xObject.CreateAndInitialiseBrain();
+    ASSERT_NE(xObject.GetBrain(), nullptr);
+    EXPECT_TRUE(xObject.GetStateFlags() & PO::kuHasBrain);
+
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog, (std::vector<std::string>{"3"})) << "first status active: the brain is activated";
+    xObject.SetEntityActive(false);
+    EXPECT_EQ(xObject.m_axLog.back(), "4");
+    EXPECT_TRUE(xObject.GetPhysicsObject()->IsIgnore()) << "the body rests while the entity is off";
+    EXPECT_TRUE(xObject.GetStateFlags() & PO::kuIgnoredWhileInactive);
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "3");
+    EXPECT_FALSE(xObject.GetPhysicsObject()->IsIgnore());
+    EXPECT_FALSE(xObject.GetStateFlags() & PO::kuIgnoredWhileInactive);
+
+    xObject.SetEntityFrozen(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "42 paused") << "frozen: paused, not deactivated";
+    xObject.SetEntityFrozen(false);
+    EXPECT_EQ(std::vector<std::string>(xObject.m_axLog.end() - 2, xObject.m_axLog.end()), (std::vector<std::string>{"3", "42 running"}));
+
+    xObject.SetDestructible(true);
+    xObject.TakeDamage(5.0f);
+    EXPECT_EQ(xObject.m_axLog.back(), "4") << "death deactivates the brain";
+    xObject.SetEntityActive(false);
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "4") << "a dead owner does not wake its brain";
+
+    xObject.ShutdownAndDestroyBrain();
+    EXPECT_EQ(xObject.GetBrain(), nullptr);
+    EXPECT_FALSE(xObject.GetStateFlags() & PO::kuHasBrain);
+}
+
 // -------------------------------------------------------------------------
 // Records.
 
