@@ -22,8 +22,8 @@ using Instance = Tolva_Animation_SoundInstance;
 // Trigger bits 0 and 3 as the instance keeps them.
 unsigned char KeptTriggerBits(unsigned int uTriggerFlags)
 {
-    return static_cast<unsigned char>(((uTriggerFlags & 1u) ? Instance::FLAG_TRIGGER_BIT_0 : 0u) |
-                                      ((uTriggerFlags & 8u) ? Instance::FLAG_TRIGGER_BIT_3 : 0u));
+    return static_cast<unsigned char>(((uTriggerFlags & 1u) ? static_cast<unsigned int>(Instance::FLAG_TRIGGER_BIT_0) : 0u) |
+                                      ((uTriggerFlags & 8u) ? static_cast<unsigned int>(Instance::FLAG_TRIGGER_BIT_3) : 0u));
 }
 
 struct ClipSearch
