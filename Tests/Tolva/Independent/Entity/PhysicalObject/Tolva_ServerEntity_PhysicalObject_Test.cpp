@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -325,6 +326,16 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_TRUE(Tolva_Entity_System::GetServerPhysicalObjectOrientation(5020, xOrientation));
     Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
     Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder = {};
+
+    // Teleporters and constraint entities reach the object without an installed stand-in.
+    Tolva_PhysicalObject_Placeholder::Set(nullptr);
+    EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().TeleportServerObject(5020, Tolva_Vector_3(1.0f, 1.0f, 1.0f), Tolva_Matrix_3x3()));
+    EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(1.0f, 1.0f, 1.0f));
+    int iHandle = -7;
+    EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5020, iHandle));
+    EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetHandle());
+    EXPECT_FALSE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5999, iHandle));
+    EXPECT_EQ(iHandle, -1);
 }
 
 TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionArePassedOver)
