@@ -338,6 +338,36 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_EQ(iHandle, -1);
 }
 
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheEntitySystemsWorldObjectsFindPhysicalObjects)
+{
+    Tolva_Entity_System::SetWorldObjects(nullptr);
+    Tolva_Entity_WorldObjects& rxObjects = Tolva_Entity_System::GetWorldObjects();
+    RecordingObject& rxLate = Make(5062);
+    RecordingObject& rxEarly = Make(5061);
+    RecordingObject& rxOff = Make(5063);
+    for (RecordingObject* px : {&rxLate, &rxEarly})
+        px->SetEntityActive(true);
+    rxOff.SetEntityActive(false);
+    ASSERT_TRUE(rxEarly.LinkToParent(5062, 0u, false));
+    std::vector<std::pair<unsigned int, unsigned int>> axVisited;
+    rxObjects.ForEachActiveServerPhysicalObject(
+        [](void* p, unsigned int uGuid, unsigned int uLinked) {
+            static_cast<std::vector<std::pair<unsigned int, unsigned int>>*>(p)->emplace_back(uGuid, uLinked);
+        },
+        &axVisited);
+    EXPECT_EQ(axVisited, (std::vector<std::pair<unsigned int, unsigned int>>{{5061u, 5062u}, {5062u, 999u}})) << "active ones, by guid";
+
+    Tolva_Vector_3 xPosition;
+    EXPECT_TRUE(rxObjects.FindServerPhysicalObject(5063, xPosition));
+    EXPECT_FALSE(rxObjects.GetEntityPositionFromPhysics(999, xPosition));
+    EXPECT_FALSE(rxObjects.FindServerPhysicalObject(5099, xPosition));
+    ApplyForceMsg_ImpulseData xData;
+    xData.m_fInnerImpulse = xData.m_fOuterImpulse = 3.0f;
+    rxObjects.PushPhysicalObject(5061, Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f), xData, 999);
+    ASSERT_EQ(rxEarly.m_axImpulses.size(), 1u);
+    EXPECT_EQ(rxEarly.m_axImpulses[0], Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+}
+
 TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionArePassedOver)
 {
     RecordingObject& rxObject = Make(5030);
