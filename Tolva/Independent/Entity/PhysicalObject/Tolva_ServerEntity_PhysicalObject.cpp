@@ -1312,7 +1312,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         for (int i = 0; i < iEvents && rxIn.IsOk(); ++i)
         {
             rxIn.Read(pxEvents[i].uID);
-            pxEvents[i].xBlock.ReadFromRecord(rxIn, false);
+            pxEvents[i].xBlock.ReadFromRecord(rxIn, v < 24); // older records hold blocks in their old form
         }
         if (!rxIn.IsOk())
             return false;
