@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -324,8 +325,13 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_FALSE(Tolva_Entity_System::GetServerPhysicalObject(5999, xFound, fHealth, bLOD));
     Tolva_Matrix_3x3 xOrientation;
     EXPECT_TRUE(Tolva_Entity_System::GetServerPhysicalObjectOrientation(5020, xOrientation));
+    Tolva_Vector_3 xParentPosition;
+    EXPECT_TRUE(Tolva_LookAtTrigger_Parent::Find(5020, false, xParentPosition, xOrientation));
+    EXPECT_EQ(xParentPosition, Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    EXPECT_FALSE(Tolva_LookAtTrigger_Parent::Find(5020, true, xParentPosition, xOrientation)) << "no client half";
     Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
     Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder = {};
+    Tolva_LookAtTrigger_Parent::s_pfnFind = nullptr;
 
     // Teleporters and constraint entities reach the object without an installed stand-in.
     Tolva_PhysicalObject_Placeholder::Set(nullptr);
