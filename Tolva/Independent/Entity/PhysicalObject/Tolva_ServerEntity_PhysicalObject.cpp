@@ -34,7 +34,6 @@
 
 Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> Tolva_ServerEntity_PhysicalObject::s_xList(1024);
 
-
 namespace Tolva_ServerEntity_PhysicalObject_Local
 {
 namespace
