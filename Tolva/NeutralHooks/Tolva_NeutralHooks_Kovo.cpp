@@ -5,3 +5,7 @@
 
 TOLVA_NEUTRAL_HOOK bool Kovo_Brain_StorageSystem::Project_SendQueuedMessage(Kovo_Brain_QueuedMessage&) { return false; }
 TOLVA_NEUTRAL_HOOK bool Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(Kovo_Brain_QueuedMessage&) { return false; }
+
+#include "Project/Kovo/Core/Kovo_System.h"
+
+TOLVA_NEUTRAL_HOOK Kovo_System* Kovo_System::Project_CreateKovoSystem() { return nullptr; }

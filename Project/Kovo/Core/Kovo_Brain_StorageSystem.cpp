@@ -1,8 +1,16 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
+#include <new>
+
+std::vector<Kovo_Brain*> Kovo_Brain_StorageSystem::s_apxBrains;
+Tolva_Task_Array* Kovo_Brain_StorageSystem::s_pxBrainTask = nullptr;
+float Kovo_Brain_StorageSystem::s_fTaskTimeStep = 0.0f;
 
 Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage Kovo_Brain_StorageSystem::s_axQueue[kuMaxQueuedMessages];
 std::atomic<unsigned int> Kovo_Brain_StorageSystem::s_uNumQueued{0u};
@@ -89,8 +97,61 @@ unsigned int Kovo_Brain_StorageSystem::GetNumQueuedMessages()
     return std::min(s_uNumQueued.load(std::memory_order_acquire), kuMaxQueuedMessages);
 }
 
+void Kovo_Brain_StorageSystem::Initialise()
+{
+    if (!s_pxBrainTask)
+        s_pxBrainTask = new (std::nothrow) Tolva_Task_Array(0, 0, kuBrainsPerBatch, &UpdateBatch, nullptr);
+}
+
+void Kovo_Brain_StorageSystem::Shutdown()
+{
+    DiscardQueuedMessages();
+    delete s_pxBrainTask;
+    s_pxBrainTask = nullptr;
+}
+
+bool Kovo_Brain_StorageSystem::AddBrain(Kovo_Brain* pxBrain)
+{
+    if (!pxBrain || std::find(s_apxBrains.begin(), s_apxBrains.end(), pxBrain) != s_apxBrains.end())
+        return false;
+    s_apxBrains.push_back(pxBrain);
+    return true;
+}
+
+void Kovo_Brain_StorageSystem::RemoveBrain(Kovo_Brain* pxBrain)
+{
+    // Kept in joining order: the threaded update's batches must not depend on
+    // which brain left.
+    auto const xIt = std::find(s_apxBrains.begin(), s_apxBrains.end(), pxBrain);
+    if (xIt != s_apxBrains.end())
+        s_apxBrains.erase(xIt);
+}
+
+void Kovo_Brain_StorageSystem::UpdateBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
+{
+    for (unsigned int u = uStart; u < uStart + uCount; ++u)
+        s_apxBrains[u]->ThreadedUpdate(s_fTaskTimeStep);
+}
+
+void Kovo_Brain_StorageSystem::ThreadedUpdateBrains(float fTimeStep)
+{
+    unsigned int const uTotal = static_cast<unsigned int>(s_apxBrains.size());
+    if (uTotal == 0)
+        return;
+    s_fTaskTimeStep = fTimeStep;
+    if (!s_pxBrainTask)
+    {
+        UpdateBatch(0, uTotal, uTotal, nullptr);
+        return;
+    }
+    s_pxBrainTask->SetTotal(uTotal);
+    Tolva_Task_System::SubmitTask(s_pxBrainTask);
+    s_pxBrainTask->YieldUntilTaskFinished(true);
+}
+
 void Kovo_Brain_StorageSystem::Test_Reset()
 {
     DiscardQueuedMessages();
     s_uRefused.store(0u, std::memory_order_relaxed);
+    s_apxBrains.clear();
 }

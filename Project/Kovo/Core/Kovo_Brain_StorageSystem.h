@@ -1,5 +1,8 @@
 #pragma once
-// Kovo_Brain_StorageSystem: the brains' shared message queue. Brains, and the
+// Kovo_Brain_StorageSystem: the brains' shared storage: every initialised
+// brain, in the order it joined, and their threaded update (one worker task
+// that updates ranges of brains while the main thread waits) and the
+// brains' shared message queue. Brains, and the
 // code they call from worker threads, never send engine messages themselves:
 // they append a record here, and the main thread hands every record, in queue
 // order, to the game's send hook once the brains' threaded step is over
@@ -14,10 +17,15 @@
 // to the destroy hook (it is never sent, and never leaks when the game knows
 // the identifier).
 //
-// Threads: QueueMessage from any thread; everything else on the main thread,
+// Threads: QueueMessage from any thread, and brains' ThreadedUpdate on the
+// worker task; everything else on the main thread,
 // never while another thread is queueing (the flush runs after the threaded
 // brain step has been waited for).
 #include <atomic>
+#include <vector>
+
+class Kovo_Brain;
+class Tolva_Task_Array;
 
 class Kovo_Brain_StorageSystem
 {
@@ -60,8 +68,18 @@ public:
     // Records refused because the queue was full, since the last reset.
     static unsigned int GetNumRefusedMessages() { return s_uRefused.load(std::memory_order_relaxed); }
 
-    static void Initialise() {}
-    static void Shutdown() { DiscardQueuedMessages(); }
+    // Brains join when they initialise and leave when they shut down.
+    static bool AddBrain(Kovo_Brain* pxBrain);
+    static void RemoveBrain(Kovo_Brain* pxBrain);
+    static unsigned int GetNumBrains() { return static_cast<unsigned int>(s_apxBrains.size()); }
+    static Kovo_Brain* GetBrain(unsigned int uIndex) { return uIndex < s_apxBrains.size() ? s_apxBrains[uIndex] : nullptr; }
+    // Every brain's ThreadedUpdate on the worker pool (batches of
+    // kuBrainsPerBatch), waited for before it returns.
+    static constexpr unsigned int kuBrainsPerBatch = 16;
+    static void ThreadedUpdateBrains(float fTimeStep);
+
+    static void Initialise();
+    static void Shutdown();
     static void Test_Reset();
 
     // The game's hooks. Send: true when the record was sent (its payload is
@@ -73,6 +91,11 @@ private:
     // Moves the queued records out (the queue is empty afterwards); their count.
     static unsigned int TakeRecords(Kovo_Brain_QueuedMessage* pxOut);
 
+    static void UpdateBatch(unsigned int uStart, unsigned int uCount, unsigned int uTotal, void* pUser);
+
+    static std::vector<Kovo_Brain*> s_apxBrains;
+    static Tolva_Task_Array* s_pxBrainTask;
+    static float s_fTaskTimeStep;
     static Kovo_Brain_QueuedMessage s_axQueue[kuMaxQueuedMessages];
     // Slots handed out; runs past the end while a full queue refuses records.
     static std::atomic<unsigned int> s_uNumQueued;
