@@ -68,11 +68,12 @@ Kovo_Brain::BlockPool::~BlockPool()
 
 void* Kovo_Brain::BlockPool::Take()
 {
+    if (m_uInUse >= m_uCapacity)
+        return nullptr;
     if (!m_pFree)
     {
-        if (m_uAllocated >= m_uCapacity)
-            return nullptr;
-        unsigned int const uBlocks = std::min(Kovo_Brain_Local::kuBlocksPerPage, m_uCapacity - m_uAllocated);
+        unsigned int const uBlocks =
+            std::min(Kovo_Brain_Local::kuBlocksPerPage, m_uCapacity > m_uAllocated ? m_uCapacity - m_uAllocated : 1u);
         unsigned char* pucPage =
             static_cast<unsigned char*>(::operator new(std::size_t(m_uBlockSize) * (uBlocks + 1u), std::nothrow));
         if (!pucPage)
