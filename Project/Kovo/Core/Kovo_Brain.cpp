@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -33,9 +34,12 @@ constexpr unsigned short kusSetBehaviourTree = 122;
 constexpr unsigned int kuGS2ActorType = 6;
 constexpr unsigned int kuModifyPathFindType = 811;
 constexpr unsigned int kuMaxGS2Actors = 255;
-// Blocks are carved from pages of this many; a page starts with one block's
-// worth of header, so blocks keep the page's alignment.
-constexpr unsigned int kuBlocksPerPage = 16;
+// Blocks are carved from pages of this many, handed out in address order, so
+// a tree made in one go lies side by side and a walk over it reads memory in
+// order. A page starts with one block's worth of header and is aligned to a
+// cache line, so every block is too.
+constexpr unsigned int kuBlocksPerPage = 64;
+constexpr std::size_t kuPageAlignment = 64;
 
 // The pool a node of uSize bytes takes: 0 small, 1 medium, 2 large; 3 when
 // it cannot be held (0 bytes: an unknown type; more than the large block).
@@ -62,7 +66,7 @@ Kovo_Brain::BlockPool::~BlockPool()
     while (Page* pxPage = m_pxPages)
     {
         m_pxPages = pxPage->m_pxNext;
-        ::operator delete(static_cast<void*>(pxPage));
+        ::operator delete(static_cast<void*>(pxPage), std::align_val_t(Kovo_Brain_Local::kuPageAlignment));
     }
 }
 
@@ -74,8 +78,8 @@ void* Kovo_Brain::BlockPool::Take()
     {
         unsigned int const uBlocks =
             std::min(Kovo_Brain_Local::kuBlocksPerPage, m_uCapacity > m_uAllocated ? m_uCapacity - m_uAllocated : 1u);
-        unsigned char* pucPage =
-            static_cast<unsigned char*>(::operator new(std::size_t(m_uBlockSize) * (uBlocks + 1u), std::nothrow));
+        unsigned char* pucPage = static_cast<unsigned char*>(::operator new(
+            std::size_t(m_uBlockSize) * (uBlocks + 1u), std::align_val_t(Kovo_Brain_Local::kuPageAlignment), std::nothrow));
         if (!pucPage)
             return nullptr;
         Page* pxPage = reinterpret_cast<Page*>(pucPage);
@@ -112,7 +116,7 @@ Kovo_Brain::Kovo_Brain(Kovo_Brain_OwnerInterface* pxOwner) : m_pxOwner(pxOwner)
     for (unsigned int u = 0; u < kuNumPools; ++u)
     {
         m_axPools[u].m_uBlockSize = auSizes[u];
-        m_axPools[u].m_uCapacity = kauDefaultPoolBlocks[u];
+        m_axPools[u].m_uCapacity = kuUnlimitedBlocks;
     }
 }
 

@@ -122,8 +122,9 @@ public:
     static constexpr unsigned int kuMediumBlock = 256;
     static constexpr unsigned int kuLargeBlock = 1024;
     static constexpr unsigned int kuNumPools = 3;
-    // Blocks a pool may hold at most, unless the brain kind sets its own.
-    static constexpr unsigned int kauDefaultPoolBlocks[kuNumPools] = {1024, 256, 64};
+    // Blocks a pool may hold at most, unless the brain kind sets its own
+    // (SetPoolCapacity): by default a pool grows until memory runs out.
+    static constexpr unsigned int kuUnlimitedBlocks = 0xFFFFFFFFu;
 
     // Brain flags.
     static constexpr unsigned int kuFlagActive = 0x01;
