@@ -1,6 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
@@ -162,8 +163,35 @@ unsigned int Kovo_Brain::GetOwnerGuid() const
 // ---------------------------------------------------------------------------
 // Nodes.
 
-unsigned int Kovo_Brain::GetBehaviourSize(unsigned int) const { return 0; }
-Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int, void*) { return nullptr; }
+unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
+{
+    switch (uType)
+    {
+    case Kovo_Behaviour_BTM_Serial::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTM_Serial);
+    case Kovo_Behaviour_BTM_Parallel::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTM_Parallel);
+    case Kovo_Behaviour_BTM_Continuous::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTM_Continuous);
+    default:
+        return 0;
+    }
+}
+
+Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemory)
+{
+    switch (uType)
+    {
+    case Kovo_Behaviour_BTM_Serial::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTM_Serial(*this);
+    case Kovo_Behaviour_BTM_Parallel::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTM_Parallel(*this);
+    case Kovo_Behaviour_BTM_Continuous::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTM_Continuous(*this);
+    default:
+        return nullptr;
+    }
+}
 
 Kovo_Brain::BlockPool* Kovo_Brain::GetPoolForType(unsigned int uType)
 {

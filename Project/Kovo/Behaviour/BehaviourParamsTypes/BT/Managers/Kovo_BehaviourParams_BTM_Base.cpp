@@ -1,0 +1,91 @@
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
+#include <new>
+
+namespace Kovo_BehaviourParams_BTM_Base_Local
+{
+namespace
+{
+template <class T>
+Kovo_BehaviourParams* MakeRecord(unsigned int, unsigned int uBehaviourTypeID)
+{
+    return new (std::nothrow) T(uBehaviourTypeID);
+}
+} // namespace
+} // namespace Kovo_BehaviourParams_BTM_Base_Local
+
+void Kovo_BehaviourParams_BTM_Base::RegisterCreators()
+{
+    using namespace Kovo_BehaviourParams_BTM_Base_Local;
+    RegisterCreator(Kovo_BehaviourParams_BTM_Serial::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Serial>);
+    RegisterCreator(Kovo_BehaviourParams_BTM_Parallel::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Parallel>);
+    RegisterCreator(Kovo_BehaviourParams_BTM_Continuous::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Continuous>);
+}
+
+bool Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
+        return false;
+    if (!bRead)
+        return true;
+    if (!Kovo_BehaviourParams_BT_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    int iPolicy = 0;
+    if (!xIn.Read(iPolicy))
+        return false;
+    m_iPolicy = CorrectPolicy(iPolicy >= 0 && iPolicy <= 4 ? iPolicy : m_iDefaultPolicy);
+    return true;
+}
+
+void Kovo_BehaviourParams_BTM_Base::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuVersion;
+    Kovo_BehaviourParams_BT_Base::WriteToChunkStream(rxStream);
+    rxStream << m_iPolicy;
+}
+
+bool Kovo_BehaviourParams_BTM_Base::ReadWithOwnVersion(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, 0, uVersion, bRead))
+        return false;
+    return !bRead || Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream);
+}
+
+void Kovo_BehaviourParams_BTM_Base::WriteWithOwnVersion(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    Kovo_BehaviourParams_BTM_Base::WriteToChunkStream(rxStream);
+}
+
+bool Kovo_BehaviourParams_BTM_Continuous::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
+        return false;
+    if (!bRead)
+        return true;
+    if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    float fInterval = 0.0f;
+    if (!xIn.Read(fInterval))
+        return false;
+    m_fRecheckInterval = fInterval;
+    return true;
+}
+
+void Kovo_BehaviourParams_BTM_Continuous::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuVersion;
+    Kovo_BehaviourParams_BTM_Base::WriteToChunkStream(rxStream);
+    rxStream << m_fRecheckInterval;
+}

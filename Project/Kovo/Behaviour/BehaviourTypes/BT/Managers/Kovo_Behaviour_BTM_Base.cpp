@@ -1,0 +1,188 @@
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
+
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+
+void Kovo_Behaviour_BTM_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
+{
+    Kovo_Behaviour_BT_Base::HandleParams(pxParams);
+    if (pxParams && pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTM_Base::kuTypeID))
+        m_iPolicy = static_cast<Kovo_BehaviourParams_BTM_Base const*>(pxParams)->GetPolicy();
+}
+
+bool Kovo_Behaviour_BTM_Base::ShouldStopCanRunEvaluation(CanRunResult eChildResult) const
+{
+    return eChildResult == CANRUN_RUNNABLE || (eChildResult == CANRUN_NO && m_iPolicy <= 1);
+}
+
+Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTM_Base::CanRun()
+{
+    if (!GetFirstChild())
+        return CANRUN_PASS;
+    if (m_iPolicy == 4)
+        return CANRUN_RUNNABLE;
+    CanRunResult eLast = CANRUN_PASS;
+    for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+    {
+        eLast = pxChild->CanRun();
+        if (ShouldStopCanRunEvaluation(eLast))
+            break;
+    }
+    return eLast;
+}
+
+bool Kovo_Behaviour_BTM_Base::Restart(Kovo_Behaviour* pxChild)
+{
+    pxChild->DoDeactivate();
+    return pxChild->DoActivate();
+}
+
+// ---------------------------------------------------------------------------
+// Serial.
+
+bool Kovo_Behaviour_BTM_Serial::Activate()
+{
+    m_pxCurrent = GetFirstChild();
+    m_bAnyFailed = false;
+    // The node base's walker activates every child after this; the first
+    // child counts as started by it.
+    m_bStarted = true;
+    return Kovo_Behaviour_BTM_Base::Activate();
+}
+
+void Kovo_Behaviour_BTM_Serial::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    // A child that finished (or failed to start) hands over to the next;
+    // several may hand over within one update when they end at once.
+    while (m_pxCurrent)
+    {
+        if (!m_bStarted)
+        {
+            m_bStarted = true;
+            if (!Restart(m_pxCurrent))
+            {
+                m_pxCurrent->SetFailed(true);
+                m_pxCurrent->SetFinished(true);
+            }
+        }
+        if (!m_pxCurrent->IsFinished())
+            m_pxCurrent->DoUpdate(fTimeStep);
+        if (!m_pxCurrent->IsFinished())
+            break;
+        bool const bFailed = m_pxCurrent->HasFailed();
+        m_bAnyFailed = m_bAnyFailed || bFailed;
+        if ((GetPolicy() == 1 && bFailed) || (GetPolicy() == 2 && !bFailed))
+        {
+            Finish(bFailed);
+            return;
+        }
+        m_pxCurrent = m_pxCurrent->GetNextSibling();
+        m_bStarted = false;
+    }
+    Update(fTimeStep);
+    if (!m_pxCurrent)
+        Finish(GetPolicy() == 2 || (GetPolicy() == 3 && m_bAnyFailed));
+}
+
+// ---------------------------------------------------------------------------
+// Parallel.
+
+void Kovo_Behaviour_BTM_Parallel::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    bool bAllFinished = true;
+    bool bAnyFailed = false;
+    for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+    {
+        if (!pxChild->IsFinished())
+            pxChild->DoUpdate(fTimeStep);
+        if (!pxChild->IsFinished())
+        {
+            bAllFinished = false;
+            continue;
+        }
+        bool const bFailed = pxChild->HasFailed();
+        bAnyFailed = bAnyFailed || bFailed;
+        switch (GetPolicy())
+        {
+        case 0:
+            Finish(bFailed);
+            return;
+        case 1:
+            if (bFailed)
+            {
+                Finish(true);
+                return;
+            }
+            break;
+        case 2:
+            if (!bFailed)
+            {
+                Finish(false);
+                return;
+            }
+            break;
+        case 4:
+            Restart(pxChild);
+            bAllFinished = false;
+            break;
+        default:
+            break;
+        }
+    }
+    Update(fTimeStep);
+    if (bAllFinished && GetPolicy() != 4)
+        Finish(GetPolicy() == 2 || (GetPolicy() == 3 && bAnyFailed));
+}
+
+// ---------------------------------------------------------------------------
+// Continuous.
+
+void Kovo_Behaviour_BTM_Continuous::HandleParams(Kovo_BehaviourParams const* pxParams)
+{
+    Kovo_Behaviour_BTM_Base::HandleParams(pxParams);
+    if (pxParams && pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTM_Continuous::kuTypeID))
+        m_fRecheckInterval = static_cast<Kovo_BehaviourParams_BTM_Continuous const*>(pxParams)->GetRecheckInterval();
+}
+
+bool Kovo_Behaviour_BTM_Continuous::Activate()
+{
+    m_pxCurrent = nullptr;
+    m_fSinceRecheck = 0.0f;
+    return Kovo_Behaviour_BTM_Base::Activate();
+}
+
+void Kovo_Behaviour_BTM_Continuous::Recheck()
+{
+    m_fSinceRecheck = 0.0f;
+    for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild && pxChild != m_pxCurrent; pxChild = pxChild->GetNextSibling())
+    {
+        if (pxChild->CanRun() != CANRUN_RUNNABLE)
+            continue;
+        if (m_pxCurrent)
+            m_pxCurrent->DoDeactivate();
+        m_pxCurrent = pxChild;
+        if (!Restart(m_pxCurrent))
+            m_pxCurrent = nullptr;
+        return;
+    }
+}
+
+void Kovo_Behaviour_BTM_Continuous::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    m_fSinceRecheck += fTimeStep;
+    if (!m_pxCurrent || m_fSinceRecheck >= m_fRecheckInterval)
+        Recheck();
+    if (m_pxCurrent)
+    {
+        m_pxCurrent->DoUpdate(fTimeStep);
+        // Nothing ends a continuous composite: a finished child starts again.
+        if (m_pxCurrent->IsFinished() && !Restart(m_pxCurrent))
+            m_pxCurrent = nullptr;
+    }
+    Update(fTimeStep);
+}

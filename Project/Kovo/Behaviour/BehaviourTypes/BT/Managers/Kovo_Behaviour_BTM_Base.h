@@ -1,0 +1,97 @@
+#pragma once
+// Kovo_Behaviour_BTM_Base (type 700): the runtime composite base, and the
+// serial (701), parallel (703) and continuous (704) composites. The
+// composite's policy comes from its record (Kovo_BehaviourParams_BTM_Base,
+// where the policies are listed) and decides when it finishes and how
+// CanRun answers:
+//   no children: 1 (pass); policy 4: 2 (runnable) at once; otherwise the
+//   children are asked in order: past a 1, stop with 2 at a 2; a 0 stops
+//   the evaluation with 0 under policies 0 and 1 and is passed over under 2
+//   and 3; the answer is the last child's.
+//
+// Serial: the children run one after another in order, each started afresh
+// when its turn comes. Parallel: every child runs at once. Continuous: one
+// child at a time; every re-check interval (and at once when none runs) the
+// children before the running one are asked CanRun, and the first that
+// answers 2 takes its place. Under policy 4 a finished child starts again.
+//
+// Only the running children are updated (DoUpdate); the node base's walkers
+// carry activation, pausing and messages to every child.
+//
+// Threads: those of its brain.
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
+
+class Kovo_Behaviour_BTM_Base : public Kovo_Behaviour_BT_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 700;
+
+    Kovo_Behaviour_BTM_Base(unsigned int uTypeID, Kovo_Brain& rxBrain, int iPolicy)
+        : Kovo_Behaviour_BT_Base(uTypeID, rxBrain), m_iPolicy(iPolicy)
+    {
+    }
+
+    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
+    {
+        return uTypeID == GetTypeID() || uTypeID == kuTypeID || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
+    }
+    void HandleParams(Kovo_BehaviourParams const* pxParams) override;
+    CanRunResult CanRun() override;
+    // Whether a child's answer ends an in-order CanRun evaluation.
+    bool ShouldStopCanRunEvaluation(CanRunResult eChildResult) const;
+
+    int GetPolicy() const { return m_iPolicy; }
+
+protected:
+    void Finish(bool bFailed)
+    {
+        SetFailed(bFailed);
+        SetFinished(true);
+    }
+    // Starts a child afresh; false when it refuses.
+    static bool Restart(Kovo_Behaviour* pxChild);
+
+private:
+    int m_iPolicy;
+};
+
+class Kovo_Behaviour_BTM_Serial final : public Kovo_Behaviour_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 701;
+    explicit Kovo_Behaviour_BTM_Serial(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 1) {}
+    bool Activate() override;
+    void DoUpdate(float fTimeStep) override;
+    Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
+
+private:
+    Kovo_Behaviour* m_pxCurrent = nullptr;
+    bool m_bAnyFailed = false;
+    bool m_bStarted = false;
+};
+
+class Kovo_Behaviour_BTM_Parallel final : public Kovo_Behaviour_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 703;
+    explicit Kovo_Behaviour_BTM_Parallel(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 0) {}
+    void DoUpdate(float fTimeStep) override;
+};
+
+class Kovo_Behaviour_BTM_Continuous final : public Kovo_Behaviour_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 704;
+    explicit Kovo_Behaviour_BTM_Continuous(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 4) {}
+    void HandleParams(Kovo_BehaviourParams const* pxParams) override;
+    bool Activate() override;
+    void DoUpdate(float fTimeStep) override;
+    Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
+
+private:
+    void Recheck();
+
+    Kovo_Behaviour* m_pxCurrent = nullptr;
+    float m_fRecheckInterval = 0.25f;
+    float m_fSinceRecheck = 0.0f;
+};
