@@ -1,5 +1,8 @@
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
 
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
@@ -8,6 +11,46 @@
 Tolva_Entity* Kovo_MetaValue_Resolver::FindEntity(unsigned int uGuid) const
 {
     return Tolva_Entity_Server::s_xList.FindEntity(uGuid, true);
+}
+
+bool Kovo_MetaValue_BehaviourResolver::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef,
+                                                        Tolva_Any_Type& rxValue) const
+{
+    return m_rxBehaviour.DoGetBlackboardVar(rxRef, rxValue);
+}
+
+bool Kovo_MetaValue_BehaviourResolver::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef,
+                                                        Tolva_Any_Type const& rxValue) const
+{
+    // Writing goes through the node the reference was resolved for.
+    return const_cast<Kovo_Behaviour&>(m_rxBehaviour).DoSetBlackboardVar(rxRef, rxValue);
+}
+
+bool Kovo_MetaValue_BehaviourResolver::GetBlueprintParameter(Tolva_Blueprint_Param_Reference const& rxRef,
+                                                             Tolva_Any_Type& rxValue) const
+{
+    Tolva_Blueprint const* pxBlueprint =
+        Tolva_Blueprint_System::GetBlueprintByHashID(rxRef.m_uTypeHash, rxRef.m_uBlueprintHash);
+    Tolva_Value const* pxValue = pxBlueprint ? pxBlueprint->GetParameterValueByHashID(rxRef.m_uParamHash) : nullptr;
+    return pxValue && pxValue->ConvertToAnyType(rxValue);
+}
+
+Tolva_GuidAndUserData Kovo_MetaValue_BehaviourResolver::GetOwner() const
+{
+    Kovo_Brain const& rxBrain = m_rxBehaviour.GetBrain();
+    return {rxBrain.GetOwnerGuid(), static_cast<int>(rxBrain.GetOwnerClassification())};
+}
+
+bool Kovo_MetaValue::ResolveToValue(Kovo_Behaviour const& rxBehaviour, Tolva_Any_Type& rxValue,
+                                    Tolva_Any_Type const& rxContext) const
+{
+    return ResolveToValue(Kovo_MetaValue_BehaviourResolver(rxBehaviour), rxValue, rxContext);
+}
+
+bool Kovo_MetaValue::SetValue(Kovo_Behaviour& rxBehaviour, Tolva_Any_Type const& rxValue,
+                              Tolva_Any_Type const& rxContext) const
+{
+    return SetValue(Kovo_MetaValue_BehaviourResolver(rxBehaviour), rxValue, rxContext);
 }
 
 Kovo_MetaValue::Kovo_MetaValue(Tolva_Any_Type const& rxDefault, unsigned int uMetaType) : m_uMetaType(uMetaType)

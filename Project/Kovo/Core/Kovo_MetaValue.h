@@ -50,6 +50,24 @@ public:
     virtual Tolva_Entity* FindEntity(unsigned int uGuid) const;
 };
 
+class Kovo_Behaviour;
+
+// The resolver of a node's place in its tree: blackboards from the node up
+// to its brain, blueprint parameters from the blueprint system, the owner
+// from the brain.
+class Kovo_MetaValue_BehaviourResolver final : public Kovo_MetaValue_Resolver
+{
+public:
+    explicit Kovo_MetaValue_BehaviourResolver(Kovo_Behaviour const& rxBehaviour) : m_rxBehaviour(rxBehaviour) {}
+    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override;
+    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) const override;
+    bool GetBlueprintParameter(Tolva_Blueprint_Param_Reference const& rxRef, Tolva_Any_Type& rxValue) const override;
+    Tolva_GuidAndUserData GetOwner() const override;
+
+private:
+    Kovo_Behaviour const& m_rxBehaviour;
+};
+
 class Kovo_MetaValue
 {
 public:
@@ -67,6 +85,9 @@ public:
 
     bool ResolveToValue(Kovo_MetaValue_Resolver const& rxResolver, Tolva_Any_Type& rxValue,
                         Tolva_Any_Type const& rxContext) const;
+    // Against a node (Kovo_MetaValue_BehaviourResolver).
+    bool ResolveToValue(Kovo_Behaviour const& rxBehaviour, Tolva_Any_Type& rxValue, Tolva_Any_Type const& rxContext) const;
+    bool SetValue(Kovo_Behaviour& rxBehaviour, Tolva_Any_Type const& rxValue, Tolva_Any_Type const& rxContext) const;
     // Writes through a blackboard reference (the variable must already read,
     // and must not hold a parameter reference), or sets the last property of
     // a chain on the entity the chain reaches. Literals and parameters are

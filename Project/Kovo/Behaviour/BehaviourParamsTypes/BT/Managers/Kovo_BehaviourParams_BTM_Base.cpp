@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <new>
 
@@ -23,6 +24,7 @@ void Kovo_BehaviourParams_BTM_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTM_Serial::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Serial>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Parallel::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Parallel>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Continuous::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Continuous>);
+    RegisterCreator(Kovo_BehaviourParams_BTM_Probability::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Probability>);
 }
 
 bool Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -88,4 +90,61 @@ void Kovo_BehaviourParams_BTM_Continuous::WriteToChunkStream(Tolva_Chunk_Stream&
     rxStream << kuVersion;
     Kovo_BehaviourParams_BTM_Base::WriteToChunkStream(rxStream);
     rxStream << m_fRecheckInterval;
+}
+
+bool Kovo_BehaviourParams_BTM_Probability::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
+        return false;
+    if (!bRead)
+        return true;
+    if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uCount = 0;
+    if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, uVersion == 0 ? 4u : 8u))
+    {
+        Tolva_CommandConsole::Printf("Probability record: %u weights do not fit the record", uCount);
+        return false;
+    }
+    m_xWeights.clear();
+    if (uVersion == 0)
+    {
+        Kovo_BehaviourParams const* pxChild = GetFirstChild();
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            float fWeight = 0.0f;
+            if (!xIn.Read(fWeight))
+                return false;
+            if (pxChild)
+            {
+                AddWeight(pxChild->GetUniqueID(), Kovo_MetaValue(Tolva_Any_Type(fWeight), Kovo_MetaValue::kuLiteral));
+                pxChild = pxChild->GetNextSibling();
+            }
+        }
+        return true;
+    }
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uChild = 0;
+        Kovo_MetaValue xWeight;
+        if (!xIn.Read(uChild) || !xWeight.ReadFromRecord(xIn))
+            return false;
+        AddWeight(uChild, xWeight);
+    }
+    return true;
+}
+
+void Kovo_BehaviourParams_BTM_Probability::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuVersion;
+    Kovo_BehaviourParams_BTM_Base::WriteToChunkStream(rxStream);
+    rxStream << static_cast<unsigned int>(m_xWeights.size());
+    for (auto const& rxEntry : m_xWeights)
+    {
+        rxStream << rxEntry.first;
+        rxEntry.second.WriteToChunkStream(rxStream);
+    }
 }

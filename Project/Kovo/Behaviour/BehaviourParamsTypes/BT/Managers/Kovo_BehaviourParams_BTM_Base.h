@@ -103,3 +103,47 @@ protected:
 private:
     float m_fRecheckInterval = 0.25f;
 };
+
+// Kovo_BehaviourParams_BTM_Probability (702): the weight of each child (by
+// the child record's unique id) as a meta value; policy 0 by default, and 3
+// reads as 0. Record, version 1: u32 version, the composite base record, u32
+// entry count, per entry u32 child unique id and the meta value record.
+// Version 0 held u32 count and one f32 per child in child order (the
+// children are linked before their parent's record is read). A count the
+// record's bytes cannot hold fails the record; a key held twice keeps the
+// first value.
+#include "Project/Kovo/Core/Kovo_MetaValue.h"
+
+#include <map>
+
+class Kovo_BehaviourParams_BTM_Probability final : public Kovo_BehaviourParams_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 702;
+    static constexpr unsigned int kuVersion = 1;
+    explicit Kovo_BehaviourParams_BTM_Probability(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTM_Base(kuTypeID, uBehaviourTypeID, 0)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    // False when the child already has a weight.
+    bool AddWeight(unsigned int uChildUniqueID, Kovo_MetaValue const& rxWeight)
+    {
+        return m_xWeights.emplace(uChildUniqueID, rxWeight).second;
+    }
+    Kovo_MetaValue const* GetWeight(unsigned int uChildUniqueID) const
+    {
+        auto const xIt = m_xWeights.find(uChildUniqueID);
+        return xIt == m_xWeights.end() ? nullptr : &xIt->second;
+    }
+    unsigned int GetNumWeights() const { return static_cast<unsigned int>(m_xWeights.size()); }
+
+protected:
+    int CorrectPolicy(int iPolicy) const override { return iPolicy == 3 ? 0 : iPolicy; }
+
+private:
+    // Ordered by child id, so records write the same bytes every time.
+    std::map<unsigned int, Kovo_MetaValue> m_xWeights;
+};

@@ -1,6 +1,10 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+
+#include <cmath>
+#include <vector>
 
 void Kovo_Behaviour_BTM_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
 {
@@ -135,6 +139,85 @@ void Kovo_Behaviour_BTM_Parallel::DoUpdate(float fTimeStep)
     Update(fTimeStep);
     if (bAllFinished && GetPolicy() != 4)
         Finish(GetPolicy() == 2 || (GetPolicy() == 3 && bAnyFailed));
+}
+
+// ---------------------------------------------------------------------------
+// Probability.
+
+Kovo_Behaviour* Kovo_Behaviour_BTM_Probability::PickChild(float fUnitDraw) const
+{
+    Kovo_BehaviourParams const* pxParams = GetParams();
+    Kovo_BehaviourParams_BTM_Probability const* pxRecord =
+        pxParams && pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTM_Probability::kuTypeID)
+            ? static_cast<Kovo_BehaviourParams_BTM_Probability const*>(pxParams)
+            : nullptr;
+    std::vector<float> afWeights;
+    bool bEqual = pxRecord == nullptr;
+    float fTotal = 0.0f;
+    for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+    {
+        float fWeight = 1.0f;
+        Kovo_MetaValue const* pxWeight = pxRecord ? pxRecord->GetWeight(pxChild->GetParamsUniqueID()) : nullptr;
+        Tolva_Any_Type xValue;
+        float const* pfValue = nullptr;
+        if (pxWeight && pxWeight->ResolveToValue(*this, xValue, Tolva_Any_Type()))
+            pfValue = xValue.GetValuePointer<float>();
+        if (!pfValue)
+            bEqual = true;
+        else
+            fWeight = std::isfinite(*pfValue) && *pfValue > 0.0f ? *pfValue : 0.0f;
+        afWeights.push_back(fWeight);
+        fTotal += fWeight;
+    }
+    if (afWeights.empty())
+        return nullptr;
+    if (bEqual || !(fTotal > 0.0f) || !std::isfinite(fTotal))
+    {
+        std::fill(afWeights.begin(), afWeights.end(), 1.0f);
+        fTotal = static_cast<float>(afWeights.size());
+    }
+    float fAt = fUnitDraw * fTotal;
+    Kovo_Behaviour* pxLastWeighted = nullptr;
+    unsigned int u = 0;
+    for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling(), ++u)
+    {
+        if (afWeights[u] <= 0.0f)
+            continue;
+        pxLastWeighted = pxChild;
+        if (fAt < afWeights[u])
+            return pxChild;
+        fAt -= afWeights[u];
+    }
+    // Rounding at the top end of the draw lands on the last weighted child.
+    return pxLastWeighted;
+}
+
+bool Kovo_Behaviour_BTM_Probability::Activate()
+{
+    if (!Kovo_Behaviour_BTM_Base::Activate())
+        return false;
+    m_pxCurrent = PickChild(Tolva_Random::s_xSharedGenerator.GetUnitFloat());
+    return true;
+}
+
+void Kovo_Behaviour_BTM_Probability::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    if (!m_pxCurrent)
+    {
+        Finish(true);
+        return;
+    }
+    if (!m_pxCurrent->IsFinished())
+        m_pxCurrent->DoUpdate(fTimeStep);
+    Update(fTimeStep);
+    if (!m_pxCurrent->IsFinished())
+        return;
+    if (GetPolicy() == 4)
+        Restart(m_pxCurrent);
+    else
+        Finish(m_pxCurrent->HasFailed());
 }
 
 // ---------------------------------------------------------------------------

@@ -78,6 +78,25 @@ public:
     void DoUpdate(float fTimeStep) override;
 };
 
+// Probability (702): picks one child at activation, by the record's weights
+// resolved against this node, and runs it alone. A weight that is NaN,
+// negative or infinite counts 0; when a child has no weight or its weight
+// is not a float, or every weight is 0, the children weigh the same.
+class Kovo_Behaviour_BTM_Probability final : public Kovo_Behaviour_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 702;
+    explicit Kovo_Behaviour_BTM_Probability(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 0) {}
+    bool Activate() override;
+    void DoUpdate(float fTimeStep) override;
+    Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
+    // The child a unit draw in [0, 1) picks.
+    Kovo_Behaviour* PickChild(float fUnitDraw) const;
+
+private:
+    Kovo_Behaviour* m_pxCurrent = nullptr;
+};
+
 class Kovo_Behaviour_BTM_Continuous final : public Kovo_Behaviour_BTM_Base
 {
 public:

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,10 +21,10 @@ namespace kovo_behaviour_btm_base_test
 // A leaf whose type says what it does: type 1000 + 10 × updates until it
 // finishes + 1 when it then fails (type 1000 never finishes); its CanRun is
 // set per node.
-class Leaf final : public Kovo_Behaviour
+class Leaf final : public Kovo_Behaviour_BT_Base
 {
 public:
-    Leaf(unsigned int uType, Kovo_Brain& rxBrain) : Kovo_Behaviour(uType, rxBrain) {}
+    Leaf(unsigned int uType, Kovo_Brain& rxBrain) : Kovo_Behaviour_BT_Base(uType, rxBrain) {}
     bool Activate() override
     {
         m_uUpdates = 0;
@@ -218,6 +222,70 @@ TEST_F(Kovo_Behaviour_BTM_BaseTest, RecordsCorrectTheirPoliciesAndRoundTrip)
     }
     Kovo_BehaviourParams_BTM_Continuous xContinuous;
     EXPECT_EQ(0.25f, xContinuous.GetRecheckInterval());
+}
+
+TEST_F(Kovo_Behaviour_BTM_BaseTest, ProbabilityWeightsAreSanitised)
+{
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        std::vector<float> m_afWeights; // NaN here and below means "no entry" when flagged
+        bool m_bLastHasNoEntry;
+        std::vector<unsigned int> m_auPicks; // the child picked by draws 0.1, 0.4, 0.6, 0.9
+    };
+    Case const axCases[] = {
+        {{1.0f, 3.0f}, false, {0, 1, 1, 1}},
+        {{3.0f, 1.0f}, false, {0, 0, 0, 1}},
+        {{fNaN, 1.0f}, false, {1, 1, 1, 1}},                // NaN weighs 0
+        {{-5.0f, 1.0f}, false, {1, 1, 1, 1}},               // negative weighs 0
+        {{0.0f, 0.0f}, false, {0, 0, 1, 1}},                // all 0: equal
+        {{std::numeric_limits<float>::infinity(), 1.0f}, false, {1, 1, 1, 1}},
+        {{5.0f, 1.0f}, true, {0, 0, 1, 1}},                 // a child without a weight: equal
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_BehaviourParams_BTM_Probability xRecord;
+        std::vector<std::unique_ptr<Kovo_BehaviourParams>> axLeafRecords;
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        m_pxRoot = m_xBrain.CreateBehaviour(702u);
+        for (unsigned int u = 0; u < rxCase.m_afWeights.size(); ++u)
+        {
+            axLeafRecords.emplace_back(new Kovo_BehaviourParams(1000u));
+            unsigned int uCounter = 10u + u;
+            axLeafRecords.back()->AllocatePerTreeUniqueID(uCounter);
+            Kovo_Behaviour* pxLeaf = m_xBrain.CreateBehaviour(1000u);
+            pxLeaf->HandleParams(axLeafRecords.back().get());
+            m_pxRoot->LinkChild(pxLeaf);
+            if (!(rxCase.m_bLastHasNoEntry && u + 1 == rxCase.m_afWeights.size()))
+                xRecord.AddWeight(pxLeaf->GetParamsUniqueID(),
+                                  Kovo_MetaValue(Tolva_Any_Type(rxCase.m_afWeights[u]), Kovo_MetaValue::kuLiteral));
+        }
+        m_pxRoot->HandleParams(&xRecord);
+        auto* pxProbability = static_cast<Kovo_Behaviour_BTM_Probability*>(m_pxRoot);
+        float const afDraws[] = {0.1f, 0.4f, 0.6f, 0.9f};
+        for (unsigned int u = 0; u < 4; ++u)
+            EXPECT_EQ(Child(rxCase.m_auPicks[u]), pxProbability->PickChild(afDraws[u]))
+                << rxCase.m_afWeights[0] << ", " << rxCase.m_afWeights[1] << " draw " << afDraws[u];
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+    }
+    // The record round-trips its weights; a count the bytes cannot hold fails it.
+    Kovo_BehaviourParams_BTM_Probability xRecord;
+    xRecord.AddWeight(5u, Kovo_MetaValue(Tolva_Any_Type(2.0f), Kovo_MetaValue::kuLiteral));
+    EXPECT_FALSE(xRecord.AddWeight(5u, Kovo_MetaValue(Tolva_Any_Type(9.0f), Kovo_MetaValue::kuLiteral)));
+    Tolva_Chunk_Memory_Stream xOut(128u);
+    xRecord.WriteToChunkStream(xOut);
+    Kovo_BehaviourParams_BTM_Probability xRead;
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    ASSERT_NE(nullptr, xRead.GetWeight(5u));
+    EXPECT_EQ(2.0f, *xRead.GetWeight(5u)->GetValue().GetValuePointer<float>());
+    Kovo_BehaviourParams_BTM_Probability xEmpty;
+    Tolva_Chunk_Memory_Stream xHuge(64u);
+    xEmpty.WriteToChunkStream(xHuge);
+    unsigned int const uHugeCount = 0x7FFFFFFFu;
+    std::memcpy(static_cast<unsigned char*>(xHuge.GetBuffer()) + xHuge.GetPosition() - 4u, &uHugeCount, 4u);
+    Tolva_Chunk_Memory_Stream xHugeIn(xHuge.GetBuffer(), xHuge.GetPosition());
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xHugeIn));
 }
 
 } // namespace kovo_behaviour_btm_base_test
