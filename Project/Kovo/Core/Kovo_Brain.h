@@ -75,7 +75,7 @@ class Kovo_Brain_OwnerInterface
 {
 public:
     virtual ~Kovo_Brain_OwnerInterface() = default;
-    virtual void GetGuid(unsigned int& ruGuid) const = 0;
+    virtual void GetGuid(unsigned int& ruGuid) const { ruGuid = GetOwnerGuid(); }
     virtual void CanUpdateBehaviours(bool& rbCan) const { rbCan = true; }
     virtual void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const { rxRef = xTOLVA_BP_REF_UNSET; }
     virtual void GetPosition(Tolva_Vector_3& rxPosition, unsigned int /*uMarkerHash*/) const { rxPosition = {}; }
@@ -112,6 +112,9 @@ public:
     virtual void PlaySoundEvent(unsigned int) {}
     virtual bool IsPlayingSoundEvent(unsigned int) const { return false; }
     virtual void UpdateClient() const {}
+    // The owner's guid as a plain answer (999 none); GetGuid gives it unless
+    // an owner answers GetGuid itself.
+    virtual unsigned int GetOwnerGuid() const { return 999u; }
 };
 
 class Kovo_Brain
