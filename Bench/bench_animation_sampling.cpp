@@ -4,7 +4,10 @@
 // normalised blend) and a normalised blend of the two results. Against the
 // same work hand-written over plain arrays (same key layout, same scan,
 // decode and blend), in the same run, on one thread. Target: within 1.5x of
-// the baseline.
+// the baseline. BM_InstanceUpdate does the frame through the instances'
+// own worker update: two looping playback controllers cross-faded by a
+// blend in each instance's root group, mixed into its tween store, and the
+// model-space bone transforms that follow.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,7 +16,12 @@
 #include <memory>
 #include <vector>
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 namespace bench_animation_sampling
 {
@@ -229,7 +237,66 @@ void BM_HandWritten(benchmark::State& rxState)
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuInstances * kuBones);
 }
 
+// Instances of a 60-bone skin, each with two looping controllers of the two
+// clips at staggered times, the second blended over the first.
+struct InstanceScene
+{
+    InstanceScene()
+    {
+        Tolva_Resource_System::Initialise();
+        Tolva_Animation_System::Initialise();
+        Tolva_Hierarchy_Anim* apxClips[2] = {};
+        Tolva_Animation_System::NewAnimation("bench_clip_a", apxClips[0]);
+        Tolva_Animation_System::NewAnimation("bench_clip_b", apxClips[1]);
+        FillClip(*apxClips[0], 1);
+        FillClip(*apxClips[1], 5);
+        m_xSkin.Initialise(static_cast<int>(kuBones), static_cast<int>(kuBones));
+        // A skeleton's shape: five limbs of up to twelve bones hang from bone
+        // 0 (bones 1 to 12, 13 to 24, ...), about as deep as a figure's
+        // hierarchy; each bone's transform composes onto its parent's.
+        for (unsigned int b = 0; b < kuBones; ++b)
+        {
+            m_xSkin.m_piParents[b] = b == 0 ? -1 : (b % 12 == 1 ? 0 : static_cast<int>(b) - 1);
+            m_xSkin.m_pxRestPose[b] = Tolva_Hierarchy_RestPose{{0.1f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+        }
+        unsigned int const uFlags = Tolva_AnimationController::kuFlagActive | Tolva_AnimationController_Animation::kuFlagLoop;
+        for (unsigned int u = 0; u < kuInstances; ++u)
+        {
+            auto* pxAnimation = new Tolva_Animation(&m_xSkin);
+            Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
+            for (unsigned int c = 0; c < 2; ++c)
+            {
+                auto* pxBlend = c ? new Tolva_AnimationBlend(static_cast<float>(u % 100) / 99.0f) : nullptr;
+                Tolva_AnimationController_Animation* pxController =
+                    rxData.CreateControllerAnimation(uFlags, 1, apxClips[c]->m_uNameHash, pxBlend, nullptr, pxAnimation);
+                pxController->SetParametricTimer(static_cast<float>((u * 7919u) % 65536u) / 65535.0f, false);
+                pxController->ChangeState(Tolva_AnimationController_Animation::STATE_PLAYING);
+            }
+            m_apxAnimations.push_back(pxAnimation);
+        }
+        // About 1/120 of the clip per frame, as the rows above.
+        Tolva_TimersTestAccess::SetGameTime(static_cast<float>(kuFrameStep) / 65535.0f);
+    }
+    Tolva_Hierarchy_Skin m_xSkin;
+    std::vector<Tolva_Animation*> m_apxAnimations;
+};
+
+void BM_InstanceUpdate(benchmark::State& rxState)
+{
+    static InstanceScene* ls_pxScene = new InstanceScene();
+    for (auto _ : rxState)
+    {
+        // Frame number and last drawn frame stay 0: every instance counts as
+        // drawn, so every update poses every bone.
+        for (Tolva_Animation* pxAnimation : ls_pxScene->m_apxAnimations)
+            pxAnimation->ThreadedUpdate();
+        benchmark::DoNotOptimize(ls_pxScene->m_apxAnimations.data());
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuInstances * kuBones);
+}
+
 BENCHMARK(BM_ClipSamplers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstanceUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandWritten)->Unit(benchmark::kMicrosecond);
 } // namespace bench_animation_sampling
 

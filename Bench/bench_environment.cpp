@@ -7,6 +7,7 @@
 // Target: the changing pairs stay within twice the baseline.
 #include <benchmark/benchmark.h>
 
+#include "Bench/bench_EnvironmentPass.h"
 #include "Bench/bench_MaterialScene.h"
 
 #include <cstdint>
@@ -41,26 +42,7 @@ struct Scene : bench_MaterialScene
 {
     Scene() : bench_MaterialScene(kuPairs * 2)
     {
-        Renderer::g_uEnvPipe_AllowDecals = &m_xPipeline;
-        std::vector<uint16_t> auIndices(kuShapes * 6);
-        for (uint32_t u = 0; u < auIndices.size(); ++u)
-            auIndices[u] = static_cast<uint16_t>(u % 4);
-        std::vector<unsigned char> aucVertices(kuShapes * 4 * Renderer::kuVertexBytes, 1);
-        Renderer::g_puIndexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::IndexBuffer,
-                                                                Renderer::kuSubResourceType,
-                                                                uint32_t(auIndices.size() * 2), auIndices.data()));
-        Renderer::g_puVertexBuffers.emplace_back(new mtl::Buffer(m_xDevice, mtl::ResourceType::VertexBuffer,
-                                                                 Renderer::kuSubResourceType,
-                                                                 uint32_t(aucVertices.size()), aucVertices.data()));
-        for (uint32_t u = 0; u < kuShapes; ++u)
-        {
-            Tolva_EnvironmentRenderer_Strip xStrip;
-            xStrip.m_uFirstIndex = u * 6;
-            xStrip.m_uIndexCount = 6;
-            xStrip.m_uFirstVertex = u * 4;
-            xStrip.m_uVertexCount = 4;
-            Front::s_axStrips.push_back(xStrip);
-        }
+        bench_EnvironmentPass::MakeStrips(*this, kuShapes);
         for (uint32_t u = 0; u < m_axMaterials.size(); ++u)
             m_axMaterials[u].m_ullShaderBits = u * 0x10001ull;
     }
@@ -95,39 +77,28 @@ void RecordPass(benchmark::State& xState, bool bChanging, bool bRecordingFloor =
     size_t uCommands = 0;
     for (auto _ : xState)
     {
-        xParent.ResetUniformBuffer();
-        xParent.BeginRecording("Deferred", false);
-        xParent.SubmitTargetSetup(xScene.m_xSetup, 0, nullptr, true, false, false, false);
-        mtl::ChildCommandBuffer xChild;
-        xParent.CreateChild(xChild, "Environment");
-        Renderer::s_xLinks.m_pxEnvironmentChild = &xChild;
-        Front::Platform_PreRenderSetup(Front::TOLVA_ENV_RENDER_OPAQUE);
-        Front::Platform_BindIndexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE);
-        Front::Platform_BindVertexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE, 0);
-        Tolva_MaterialResponse const* pxLastFirst = nullptr;
-        Tolva_MaterialResponse const* pxLastSecond = nullptr;
-        for (uint32_t u = 0; u < kuStrips; ++u)
-        {
-            uint32_t const uPair = bChanging ? u / kuStripsPerPair : 0;
-            if (bRecordingFloor && u % kuStripsPerPair == 0 && u != 0)
+        uCommands = bench_EnvironmentPass::Record(xParent, xScene, [&](mtl::ChildCommandBuffer& xChild) {
+            Tolva_MaterialResponse const* pxLastFirst = nullptr;
+            Tolva_MaterialResponse const* pxLastSecond = nullptr;
+            for (uint32_t u = 0; u < kuStrips; ++u)
             {
-                MTL::RenderCommandEncoder* const pxEncoder = xChild.GetEncoder();
-                uint32_t const uSet = (u / kuStripsPerPair) & 1u;
-                for (uint32_t t = 0; t < kuChangeTextures; ++t)
-                    pxEncoder->setFragmentTexture(apxTextures[uSet * kuChangeTextures + t], t + 1);
-                for (uint32_t b = 0; b < kuChangeBlocks; ++b)
+                uint32_t const uPair = bChanging ? u / kuStripsPerPair : 0;
+                if (bRecordingFloor && u % kuStripsPerPair == 0 && u != 0)
                 {
-                    pxEncoder->setVertexBufferOffset(256u * (u & 255u), b + 1);
-                    pxEncoder->setFragmentBufferOffset(256u * (u & 255u), b + 1);
+                    MTL::RenderCommandEncoder* const pxEncoder = xChild.GetEncoder();
+                    uint32_t const uSet = (u / kuStripsPerPair) & 1u;
+                    for (uint32_t t = 0; t < kuChangeTextures; ++t)
+                        pxEncoder->setFragmentTexture(apxTextures[uSet * kuChangeTextures + t], t + 1);
+                    for (uint32_t b = 0; b < kuChangeBlocks; ++b)
+                    {
+                        pxEncoder->setVertexBufferOffset(256u * (u & 255u), b + 1);
+                        pxEncoder->setFragmentBufferOffset(256u * (u & 255u), b + 1);
+                    }
                 }
+                Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u % kuShapes], &xScene.m_axMaterials[uPair * 2],
+                                                  &xScene.m_axMaterials[uPair * 2 + 1], pxLastFirst, pxLastSecond, u);
             }
-            Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u % kuShapes], &xScene.m_axMaterials[uPair * 2],
-                                              &xScene.m_axMaterials[uPair * 2 + 1], pxLastFirst, pxLastSecond, u);
-        }
-        Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_OPAQUE);
-        xChild.EndChildEncoding();
-        xParent.EndRecording(false, false, false);
-        uCommands = xParent.GetMTLCommandBuffer()->StandIn_CommandCount();
+        });
         benchmark::DoNotOptimize(uCommands);
     }
     for (MTL::Texture* pxTexture : apxTextures)

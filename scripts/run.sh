@@ -12,4 +12,5 @@ echo "== running tamber4"
 # The host plays the player too: it sends the application to the background
 # and back after a few frames, then lets it run to the end of its frames.
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 \
-    --event 100:resign --event 101:background --event 120:foreground --event 121:active "$@"
+    --event 100:resign --event 101:background --event 120:foreground --event 121:active "$@" \
+    -- 'level=Samples\sample_level.tlx'

@@ -68,7 +68,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -170,6 +170,12 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
                 !szPath[1])
                 return Fail(szOption, szValue);
             szFramePng = szPath + 1;
+        }
+        else if (!std::strcmp(szOption, "--workers") || !std::strcmp(szOption, "--hash-every"))
+        {
+            unsigned long& ruValue = szOption[2] == 'w' ? uWorkers : uHashEvery;
+            if (!ParseWhole(szValue, kuMaxFrames, ruValue) || ruValue == 0)
+                return Fail(szOption, szValue);
         }
         else if (!std::strcmp(szOption, "--screen"))
         {

@@ -29,6 +29,12 @@
 //                         drawable), PATH-k.png (other targets) and PATH.txt
 //                         (what was painted and what only listed); see
 //                         StandIn/Metal/MTL_FrameView.h
+//   --workers N           at most N worker threads (N from 1); the program
+//                         hands it to its engine as "maxworkerthreads=N"
+//   --hash-every N        the program prints a hash of its world state every
+//                         N frames (N from 1); handed on as "hashevery=N"
+// The host only reads the last two; the program's entry turns them into its
+// engine's command line (Tolva/Apple/Main/Tolva_Apple_Entry.cpp).
 // A bad option ends the process with exit code 2 before launch.
 //
 // Threads: main thread only (UIApplicationMain is the main thread's loop).
@@ -57,6 +63,8 @@ struct HostOptions
     std::string szAudioWav;
     unsigned long uFramePng = 0;  // 0: none
     std::string szFramePng;
+    unsigned long uWorkers = 0;    // 0: as many as the pool makes
+    unsigned long uHashEvery = 0;  // 0: no hashes
 
     // False (with a line on stderr naming the fault) for a bad option.
     bool Parse(int iCount, char** pszArguments);

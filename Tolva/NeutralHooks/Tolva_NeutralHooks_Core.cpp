@@ -9,6 +9,7 @@ TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_LateInitialise() {}
 TOLVA_NEUTRAL_HOOK bool Tolva_Core::Project_MainLoop() { return true; }
 TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_Shutdown() {}
 TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_HandleEnterBackground() {}
+TOLVA_NEUTRAL_HOOK void Tolva_Core::Project_HandleBecomeActive() {}
 TOLVA_NEUTRAL_HOOK void Tolva_Core::PlatformProject_EarlyInitialise() {}
 TOLVA_NEUTRAL_HOOK void Tolva_Core::PlatformProject_LateInitialise() {}
 TOLVA_NEUTRAL_HOOK char const* Tolva_Core::PlatformProject_GetVersionString() { return ""; }

@@ -22,6 +22,7 @@
 //
 // Samples/level.tlx, Samples/level_extra.tlx and Misc/Shared.tlx hold the world
 // samples (textures, materials, particle effects, sky): see tamber4_world_samples.h.
+// Samples/sample_level.tlx is the level the program plays: see tamber4_level_samples.h.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
@@ -43,6 +44,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_renderer_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -476,7 +478,7 @@ int Build(std::string const& root)
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
         return 1;
     if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) ||
-        !Tamber4_RendererSamples::Write(root))
+        !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",
@@ -536,6 +538,7 @@ int Check(std::string const& root)
     iFailures += Tamber4_WorldSamples::Check();
     iFailures += Tamber4_SoundSamples::CheckMovieFiles(root);
     iFailures += Tamber4_RendererSamples::Check(root);
+    iFailures += Tamber4_LevelSamples::Check();
     Tolva_FileAccess::Shutdown();
     return iFailures ? 1 : 0;
 }

@@ -12,6 +12,11 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 #include "Tools/RUVODataFile/Tolva_RUVO_DataFileWriter.h"
 
 namespace Tamber4_RendererSamples
@@ -24,6 +29,17 @@ constexpr unsigned int kuOpaque = Tolva_GetHashID("Sample.Opaque");
 constexpr unsigned int kuCompute = Tolva_GetHashID("Sample.Compute");
 // The renderer's final copy into the back buffer (a full-screen triangle, no vertex layout).
 constexpr unsigned int kuCopyGamma = Tolva_GetHashID("FullScreenPass_CopyTextureGamma_Pipeline");
+// The environment's opaque strips in the geometry-buffer pass, over its
+// 52-byte vertex (position, normal, texture coordinates, tangent, colour).
+constexpr unsigned int kuEnvironment = Tolva_RUVO_Environment_Renderer::kuAllowDecalsPipelineHash;
+constexpr unsigned int kuEnvironmentLayout = Tolva_GetHashID("Sample.EnvironmentLayout");
+constexpr unsigned int kuNoCulling = Tolva_GetHashID("Sample.CullNone");
+// The 2D layer's quads: clip-space x and y, u and v, an RGBA8 colour (20 bytes).
+constexpr unsigned int kuQuadLayout = Tolva_GetHashID("Sample.QuadLayout");
+Tolva_RUVO_Format const kxHDR = Tolva_RUVO_Format::Make(10, 5);       // RGBA16 float
+Tolva_RUVO_Format const kxLuminance = Tolva_RUVO_Format::Make(11, 5); // R32 float
+Tolva_RUVO_Format const kxScreen = Tolva_RUVO_Format::Make(5, 1);     // BGRA8
+Tolva_RUVO_Format const kxLDR = Tolva_RUVO_Format::Make(4, 6);        // RGBA8 sRGB
 
 std::string GetPath(std::string const& rszRoot)
 {
@@ -45,21 +61,33 @@ bool Write(std::string const& rszRoot)
     Tolva_RUVO_DataFileWriter xWriter;
     xWriter.m_axShaders = {MakeShader("Sample.Vertex", 0, kuLayout), MakeShader("Sample.Pixel", 4, kuLayout),
                            MakeShader("Sample.ComputeShader", 5, 0), MakeShader("Sample.FullScreenVertex", 0, 0),
-                           MakeShader("Sample.CopyGammaPixel", 4, 0)};
+                           MakeShader("Sample.CopyGammaPixel", 4, 0), MakeShader("Sample.EnvironmentVertex", 0, kuEnvironmentLayout),
+                           MakeShader("Sample.EnvironmentPixel", 4, kuEnvironmentLayout), MakeShader("Sample.QuadVertex", 0, kuQuadLayout),
+                           MakeShader("Sample.QuadPixel", 4, kuQuadLayout)};
     xWriter.m_axVertexLayouts.push_back({kuLayout,
                                          {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
                                           {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
+    xWriter.m_axVertexLayouts.push_back({kuEnvironmentLayout,
+                                         {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
+                                          {4, 0, Tolva_RUVO_Format::Make(13, 5), 12, 0, 0},
+                                          {2, 0, Tolva_RUVO_Format::Make(12, 5), 24, 0, 0},
+                                          {5, 0, Tolva_RUVO_Format::Make(14, 5), 32, 0, 0},
+                                          {9, 0, Tolva_RUVO_Format::Make(4, 1), 48, 0, 0}}});
+    xWriter.m_axVertexLayouts.push_back({kuQuadLayout,
+                                         {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0},
+                                          {2, 0, Tolva_RUVO_Format::Make(12, 5), 8, 0, 0},
+                                          {9, 0, Tolva_RUVO_Format::Make(4, 1), 16, 0, 0}}});
     Tolva_RUVO_DataFile_DepthStencilState xDepth;
     xDepth.m_uHash = Tolva_GetHashID("Sample.DepthLess");
     xDepth.m_xState.m_uDepthTestEnable = xDepth.m_xState.m_uDepthWriteEnable = 1;
     xDepth.m_xState.m_uDepthCompareFunction = 1;
     xWriter.m_axDepthStencilStates.push_back(xDepth);
     xWriter.m_axRasterStates.push_back({Tolva_GetHashID("Sample.CullBack"), {0, 2, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
+    xWriter.m_axRasterStates.push_back({kuNoCulling, {0, 0, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
     xWriter.m_axBlendStates.push_back({Tolva_GetHashID("Sample.Alpha"), {6, 7, 0, 1, 0, 0}});
     unsigned int const uTable = Tolva_GetHashID("Sample.Textures");
     xWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
     xWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
-    xWriter.m_axRootSignatureMaps[0].push_back({kuRootSignature, {kuOpaque, kuCompute, kuCopyGamma}});
 
     Tolva_RUVO_DataFile_Pipeline xOpaque;
     xOpaque.m_uHash = kuOpaque;
@@ -77,13 +105,50 @@ bool Write(std::string const& rszRoot)
     xCompute.m_uHash = kuCompute;
     xCompute.m_xPipeline.m_uRootSignature = kuRootSignature;
     xCompute.m_xPipeline.m_uComputeShader = Tolva_GetHashID("Sample.ComputeShader");
-    Tolva_RUVO_DataFile_Pipeline xCopyGamma;
-    xCopyGamma.m_uHash = kuCopyGamma;
-    xCopyGamma.m_xPipeline.m_uRootSignature = kuRootSignature;
-    xCopyGamma.m_xPipeline.m_uVertexShader = Tolva_GetHashID("Sample.FullScreenVertex");
-    xCopyGamma.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.CopyGammaPixel");
-    xCopyGamma.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(5, 1);
-    xWriter.m_axPipelines = {xOpaque, xCompute, xCopyGamma};
+    xWriter.m_axPipelines = {xOpaque, xCompute};
+
+    // A graphics pipeline of the sample shaders, culling nothing; a layout of
+    // 0 draws one triangle from the vertex index alone.
+    auto Graphics = [&](unsigned int uHash, unsigned int uLayout, char const* szVertex, char const* szPixel,
+                        Tolva_RUVO_Format xTarget) -> Tolva_RUVO_DataFile_Pipeline& {
+        Tolva_RUVO_DataFile_Pipeline xPipeline;
+        xPipeline.m_uHash = uHash;
+        xPipeline.m_uRasterState = kuNoCulling;
+        xPipeline.m_xPipeline.m_uRootSignature = kuRootSignature;
+        xPipeline.m_xPipeline.m_uVertexLayout = uLayout;
+        xPipeline.m_xPipeline.m_uVertexShader = Tolva_GetHashID(szVertex);
+        xPipeline.m_xPipeline.m_uPixelShader = Tolva_GetHashID(szPixel);
+        xPipeline.m_xPipeline.m_axColourFormats[0] = xTarget;
+        xWriter.m_axPipelines.push_back(xPipeline);
+        return xWriter.m_axPipelines.back();
+    };
+    // The environment's opaque strips: depth tested and written.
+    Tolva_RUVO_DataFile_Pipeline& rxEnvironment =
+        Graphics(kuEnvironment, kuEnvironmentLayout, "Sample.EnvironmentVertex", "Sample.EnvironmentPixel", kxHDR);
+    rxEnvironment.m_uDepthStencilState = xDepth.m_uHash;
+    rxEnvironment.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    // The full-screen passes: the final copy, the full-screen pass, the fog,
+    // tone mapping and the sky.
+    auto FullScreen = [&](unsigned int uHash, Tolva_RUVO_Format xTarget) {
+        Graphics(uHash, 0, "Sample.FullScreenVertex", "Sample.CopyGammaPixel", xTarget);
+    };
+    FullScreen(kuCopyGamma, kxScreen);
+    FullScreen(Tolva_RUVO_FullScreenPass::kuHDRPipelineHash, kxHDR);
+    FullScreen(Tolva_RUVO_FullScreenPass::kuLDRPipelineHash, kxLDR);
+    FullScreen(Tolva_GetHashID("Fog_Apply_Pipeline"), kxHDR);
+    for (unsigned int u = 0; u < 7; ++u)
+        FullScreen(Tolva_ToneMapping::kauPipelineHashes[u], u == 0 ? kxHDR : u == 6 ? kxLDR : kxLuminance);
+    for (unsigned int uHash : {Tolva_ProceduralSky::kuSkyPipeline, Tolva_ProceduralSky::kuSkyLayeredPipeline})
+        FullScreen(uHash, kxHDR);
+    // The 2D layer's quads on the screen.
+    for (char const* szName : Tolva_RUVO_QuadRenderer::kaszPipelineNames)
+        Graphics(Tolva_GetHashID(szName), kuQuadLayout, "Sample.QuadVertex", "Sample.QuadPixel", kxScreen);
+    Graphics(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kszBrightnessPipelineName), kuQuadLayout, "Sample.QuadVertex",
+             "Sample.QuadPixel", kxScreen);
+    std::vector<uint32_t> auUsers;
+    for (Tolva_RUVO_DataFile_Pipeline const& rx : xWriter.m_axPipelines)
+        auUsers.push_back(rx.m_uHash);
+    xWriter.m_axRootSignatureMaps[0].push_back({kuRootSignature, auUsers});
 
     std::vector<unsigned char> aucFile;
     if (!xWriter.WriteFile(aucFile))
@@ -102,7 +167,10 @@ int Check(std::string const& rszRoot)
     Tolva_RUVO_DataFileGroup xGroup;
     bool const bOk = xGroup.ReadFromChunkStream(xStream) && xGroup.GetDataFile()->GetPipelineByHash(kuOpaque) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuCompute) &&
-                     xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) && xGroup.GetDataFile()->m_axShaders.size() == 5;
+                     xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kaszPipelineNames[0])) &&
+                     xGroup.GetDataFile()->m_axShaders.size() == 9;
     Tolva_CommandConsole::Printf("content check: renderer data file %s", bOk ? "reads back" : "DOES NOT read back");
     return bOk ? 0 : 1;
 }

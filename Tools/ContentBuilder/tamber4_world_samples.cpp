@@ -117,22 +117,6 @@ bool AcceptServerMessage(Tolva_Message const*)
     return true;
 }
 
-bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&))
-{
-    Tolva_Chunk_Memory_Stream stream(4096u);
-    stream.Write(8, "Tolva   ");
-    pfnWrite(stream);
-    unsigned char const acEnd[16] = {};
-    stream.Write(sizeof acEnd, acEnd);
-    FILE* pFile = std::fopen(path.c_str(), "wb");
-    bool bOk = pFile && std::fwrite(stream.GetBuffer(), 1, stream.GetPosition(), pFile) == stream.GetPosition();
-    if (pFile)
-        bOk = std::fclose(pFile) == 0 && bOk;
-    if (!bOk)
-        Tolva_CommandConsole::Printf("content builder: cannot write %s", path.c_str());
-    return bOk;
-}
-
 void WriteShared(Tolva_Chunk_Stream& out)
 {
     Tolva_PFX_SourceTemplate spark;
@@ -434,6 +418,22 @@ bool HasOcclusionMesh()
 {
     Tolva_OcclusionMesh const* occluders = Tolva_Visibility_System::GetOcclusionMesh();
     return occluders && occluders->GetVertexCount() == 8 && occluders->GetIndexCount() == 8 && occluders->GetIndices()[7] == 7;
+}
+
+bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&))
+{
+    Tolva_Chunk_Memory_Stream stream(4096u);   // grows as written
+    stream.Write(8, "Tolva   ");
+    pfnWrite(stream);
+    unsigned char const acEnd[16] = {};
+    stream.Write(sizeof acEnd, acEnd);
+    FILE* pFile = std::fopen(path.c_str(), "wb");
+    bool bOk = pFile && std::fwrite(stream.GetBuffer(), 1, stream.GetPosition(), pFile) == stream.GetPosition();
+    if (pFile)
+        bOk = std::fclose(pFile) == 0 && bOk;
+    if (!bOk)
+        Tolva_CommandConsole::Printf("content builder: cannot write %s", path.c_str());
+    return bOk;
 }
 
 bool Write(std::string const& root)

@@ -15,6 +15,9 @@ bool Write(std::string const& root);
 // Loads them back through the engine's handlers (with the file layer over
 // root); answers the number of failures.
 int Check();
+// Writes an archive at path: the header, what pfnWrite writes, the end
+// marker. False (and a console line) when the file cannot be written.
+bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&));
 // The sample occlusion mesh chunk ("OCMH"): a wall across the first start's
 // view (z = 8) and a quad beside it, both facing the start. The level carries
 // it, and so does the start-up animation archive, so the running program

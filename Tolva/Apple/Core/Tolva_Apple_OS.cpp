@@ -51,6 +51,9 @@ void Tolva_Apple_OS::OnEnterForeground()
         TOLVA_TRACED_CALL(FMVReset_Objc());
         TOLVA_TRACED_CALL(Tolva_FMV::Resume());
     }
+    // Whatever the game held when it went to the background is its own to
+    // let go, movie or not.
+    TOLVA_TRACED_CALL(Tolva_Core::Project_HandleBecomeActive());
     TOLVA_TRACED_CALL(Tolva_iOS_Audio::OnApplicationDidBecomeActive());
     TOLVA_TRACED_CALL(Tolva_Apple_KB_Mouse_Controller::ResetKeyStates());
 }

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_DRS.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
 
 namespace mtl_CommandBuffer_Local
 {
@@ -239,6 +240,7 @@ void mtl::CommandBuffer::UpdateEncoder(bool bParallel, bool bTileShading, bool b
             xDesc.tileHeight = 16;
         xDesc.threadgroupMemoryLength = mtl_CommandBuffer_Local::kuTileShadingThreadgroupBytes;
     }
+    Tolva_RUVO_FrameStats::CountPass();
     if (bParallel)
         m_pxParallelEncoder = m_pxMTLBuffer->parallelRenderCommandEncoder(xDesc);
     else
@@ -315,6 +317,7 @@ void Draw(MTL::RenderCommandEncoder* pxEncoder, mtl::DrawState const& x, uint32_
 {
     if (!pxEncoder)
         return;
+    Tolva_RUVO_FrameStats::CountDraw();
     if (x.m_uIndexCount && x.m_pxIndexBuffer)
         pxEncoder->drawIndexedPrimitives(x.m_ePrimitive, x.m_uIndexCount, MTL::IndexType::UInt16, x.m_pxIndexBuffer,
                                          uint64_t{x.m_uFirstIndex} * 2, uInstances, x.m_uVertexStart, x.m_uBaseInstance);

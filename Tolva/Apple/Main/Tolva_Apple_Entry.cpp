@@ -6,10 +6,48 @@
 // On this host UIKit is the stand-in in StandIn/UIKit; its own options
 // (--frames N, --content DIR, --event N:NAME, ...) are listed in
 // StandIn/UIKit/UI_ApplicationMain.h. They are the host's, not the engine's.
+// Everything after a "--" is the engine's command line (Tolva_CommandLine),
+// as launch arguments are on the device:
+//   tamber4 --frames 300 -- level=Samples\level.tlx
+// Two host options also reach the engine: --workers N as
+// "maxworkerthreads=N" and --hash-every N as "hashevery=N".
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Tolva_Apple_Entry_Local
+{
+namespace
+{
+// The engine's launch arguments: those after the "--" (pszEngine, iEngine
+// of them) and those the host options carry. A bad host option is left to
+// the host, which reports it and ends the process.
+void InitialiseCommandLine(int iHostCount, char** argv, int iEngine, char** pszEngine)
+{
+    std::vector<std::string> axArguments(pszEngine, pszEngine + iEngine);
+    UI::HostOptions xOptions;
+    if (xOptions.Parse(iHostCount, argv))
+    {
+        if (xOptions.uWorkers)
+            axArguments.push_back("maxworkerthreads=" + std::to_string(xOptions.uWorkers));
+        if (xOptions.uHashEvery)
+            axArguments.push_back("hashevery=" + std::to_string(xOptions.uHashEvery));
+    }
+    if (axArguments.empty())
+        return;
+    std::vector<char const*> apszArguments;
+    for (std::string const& rxArgument : axArguments)
+        apszArguments.push_back(rxArgument.c_str());
+    Tolva_CommandLine::Initialise(static_cast<int>(apszArguments.size()), apszArguments.data());
+}
+}  // namespace
+}  // namespace Tolva_Apple_Entry_Local
 
 int main(int argc, char** argv)
 {
@@ -20,6 +58,15 @@ int main(int argc, char** argv)
     AppDelegate xAppDelegate;
     Tolva_Core::Platform_SetMainThread();
     s_appDelegate = &xAppDelegate;
-    UIApplicationMain(argc, argv, nullptr, "BootstrapAppDelegate");
+    int iHostCount = argc;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--"))
+        {
+            iHostCount = i;
+            break;
+        }
+    int const iEngine = iHostCount < argc ? argc - iHostCount - 1 : 0;
+    Tolva_Apple_Entry_Local::InitialiseCommandLine(iHostCount, argv, iEngine, argv + argc - iEngine);
+    UIApplicationMain(iHostCount, argv, nullptr, "BootstrapAppDelegate");
     return 0;
 }

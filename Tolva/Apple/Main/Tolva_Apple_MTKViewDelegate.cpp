@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace Tolva_Apple_MTKViewDelegate_Local
 {
@@ -29,6 +30,19 @@ unsigned ls_uInitLevel = 0;
 Tolva_Task_Function* g_pxEarlyInitTask = nullptr;
 Tolva_Task_Function* g_pxLateInitTask = nullptr;
 unsigned long g_uEngineFrames = 0;
+
+// The process's peak resident set so far (Darwin reports bytes, Linux kilobytes).
+unsigned long long PeakResidentKB()
+{
+    rusage xUsage = {};
+    if (getrusage(RUSAGE_SELF, &xUsage) != 0)
+        return 0;
+#if defined(__APPLE__)
+    return static_cast<unsigned long long>(xUsage.ru_maxrss) / 1024u;
+#else
+    return static_cast<unsigned long long>(xUsage.ru_maxrss);
+#endif
+}
 
 // While a start-up task may still be running on a worker, the process ends
 // without running static destructors under that worker's feet: the output is
@@ -56,6 +70,7 @@ unsigned long Tolva_Apple_MTKViewDelegate::GetEngineFrameCount()
 
 void Tolva_Apple_MTKViewDelegate::ShutdownEngine()
 {
+    Tolva_CommandConsole::Printf("tamber4: peak resident memory %llu KB", Tolva_Apple_MTKViewDelegate_Local::PeakResidentKB());
     Tolva_CommandConsole::Printf("tamber4: ran %lu frames", Tolva_Apple_MTKViewDelegate_Local::g_uEngineFrames);
     Tolva_Apple_StartUpContent::Unload();
     Tolva_Core::Shutdown();

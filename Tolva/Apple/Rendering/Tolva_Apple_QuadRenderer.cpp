@@ -34,14 +34,6 @@ constexpr uint32_t kuGammaConstantSlot = 8;
 constexpr RUVO::Sampler::Setting kxQuadSampler{5, 0};
 constexpr RUVO::Sampler::Setting kxGlyphSampler{6, 0};
 constexpr RUVO::Sampler::Setting kxBlankSampler{2, 0};
-constexpr char const* kaszPipelineNames[QR::kuPipelineCount] = {
-    "QuadPipe_NN",         "QuadPipe_NBNormal",    "QuadPipe_NBInvColour",    "QuadPipe_NBColour",
-    "QuadPipe_NBGlowing",  "QuadPipe_TN",          "QuadPipe_TBNormal",       "QuadPipe_TBInvColour",
-    "QuadPipe_TBColour",   "QuadPipe_TBGlowing",   "QuadPipe_DN",             "QuadPipe_DBNormal",
-    "QuadPipe_DBInvColour", "QuadPipe_DBColour",   "QuadPipe_DBGlowing",      "QuadPipe_NN_RC",
-    "QuadPipe_NBNormal_RC", "QuadPipe_NBInvColour_RC", "QuadPipe_NBColour_RC", "QuadPipe_NBGlowing_RC",
-    "QuadPipe_TN_RC",      "QuadPipe_TBNormal_RC", "QuadPipe_TBInvColour_RC", "QuadPipe_TBColour_RC",
-    "QuadPipe_TBGlowing_RC"};
 constexpr uint32_t kuNoTexture = 0;
 constexpr uint32_t kuTexture = 5;
 constexpr uint32_t kuDistanceField = 10;
@@ -142,8 +134,8 @@ void Tolva_RUVO_QuadRenderer::Initialise()
                                           mtl::kSubResourceRenderer, kuMaxQuadsPerFrame * 6 * sizeof(uint16_t),
                                           pusIndices.get()));
     for (uint32_t u = 0; u < kuPipelineCount; ++u)
-        g_auPipeline[u] = Tolva_RUVO::GetPipeline(Tolva_GetHashID(kaszPipelineNames[u]), 0);
-    g_auBrightnessTexturePipeline = Tolva_RUVO::GetPipeline(Tolva_GetHashID("QuadPipe_BRIGHTNESS_HACK"), 0);
+        g_auPipeline[u] = Tolva_RUVO::GetPipeline(Tolva_GetHashID(QR::kaszPipelineNames[u]), 0);
+    g_auBrightnessTexturePipeline = Tolva_RUVO::GetPipeline(Tolva_GetHashID(QR::kszBrightnessPipelineName), 0);
 }
 
 void Tolva_RUVO_QuadRenderer::Shutdown()

@@ -1,99 +1,962 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_MaterialCallback.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
-#include "Tolva/Independent/Core/Tolva_Matrix.h"
-#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Rendering/Tolva_Project_Skin_Elements.h"
+#include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+void (*Tolva_Animation::s_pfnProjectInitialiseCallback)(Tolva_Animation*) = nullptr;
+void (*Tolva_Animation::s_pfnProjectShutdownCallback)(Tolva_Animation*) = nullptr;
+
+namespace Tolva_Animation_Local
+{
+namespace
+{
+using BoneData = Tolva_Hierarchy_TweenStore_BoneData;
+
+// The trace method: from the largest of w, x, y, z.
+Tolva_Quat QuatFromMatrix(Tolva_Matrix_3x3 const& m)
+{
+    float const fTrace = m(0, 0) + m(1, 1) + m(2, 2);
+    if (fTrace > 0.0f)
+    {
+        float const s = std::sqrt(fTrace + 1.0f);
+        float const f = 0.5f / s;
+        return {(m(2, 1) - m(1, 2)) * f, (m(0, 2) - m(2, 0)) * f, (m(1, 0) - m(0, 1)) * f, 0.5f * s};
+    }
+    int i = 0;
+    if (m(1, 1) > m(0, 0))
+        i = 1;
+    if (m(2, 2) > m(i, i))
+        i = 2;
+    int const j = (i + 1) % 3;
+    int const k = (j + 1) % 3;
+    float const s = std::sqrt(m(i, i) - m(j, j) - m(k, k) + 1.0f);
+    float af[4];
+    af[i] = 0.5f * s;
+    float const f = s != 0.0f ? 0.5f / s : 0.0f;
+    af[3] = (m(k, j) - m(j, k)) * f;
+    af[j] = (m(j, i) + m(i, j)) * f;
+    af[k] = (m(k, i) + m(i, k)) * f;
+    return {af[0], af[1], af[2], af[3]};
+}
+
+inline Tolva_Quat ToQuat(float const* pf)
+{
+    return {pf[0], pf[1], pf[2], pf[3]};
+}
+
+inline Tolva_Vector_3 ToVector(float const* pf)
+{
+    return {pf[0], pf[1], pf[2]};
+}
+
+// Row form of a rotation and position: the rows are the matrix's columns
+// (the local axes), then the position.
+void WriteTransform(Tolva_Matrix_3x3 const& rxRotation, Tolva_Vector_3 const& rxPosition, Tolva_Animation_Transform& rxOut)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int r = 0; r < 3; ++r)
+            rxOut.m_aafRows[i][r] = rxRotation(r, i);
+    rxOut.m_aafRows[3][0] = rxPosition.x;
+    rxOut.m_aafRows[3][1] = rxPosition.y;
+    rxOut.m_aafRows[3][2] = rxPosition.z;
+}
+
+// A point through a row-form transform.
+inline Tolva_Vector_3 ApplyRows(Tolva_Animation_Transform const& rxT, Tolva_Vector_3 const& p)
+{
+    float const(&m)[4][3] = rxT.m_aafRows;
+    return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0], p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+            p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+}
+
+// The rotation part of a row-form transform as a column-vector matrix.
+inline Tolva_Matrix_3x3 RotationOfRows(Tolva_Animation_Transform const& rxT)
+{
+    Tolva_Matrix_3x3 xOut;
+    for (int i = 0; i < 3; ++i)
+        for (int r = 0; r < 3; ++r)
+            xOut(r, i) = rxT.m_aafRows[i][r];
+    return xOut;
+}
+
+// A skin's manual (section) box for the bone; null when it has none.
+Tolva_Bounding_Box const* ManualBox(Tolva_Hierarchy_Skin const* pxSkin, int iBone)
+{
+    if (!pxSkin || !pxSkin->m_pxBoneBoxes || iBone < 0 || iBone >= pxSkin->m_iNumBoneBoxes || iBone >= pxSkin->m_iNumBones)
+        return nullptr;
+    Tolva_Hierarchy_BoneBox const& rxBox = pxSkin->m_pxBoneBoxes[iBone];
+    return (rxBox.m_uWord & 1u) ? &rxBox.m_xBox : nullptr;
+}
+} // namespace
+} // namespace Tolva_Animation_Local
+
+void Tolva_Animation::Construct()
+{
+    m_xControllerData.CreateRootGroup(this);
+    InvalidateBonesUpdateFrameStamp();
+}
+
+Tolva_Animation::Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin)
+{
+    Construct();
+    SetSkinSlot(0, pxSkin);
+}
+
+Tolva_Animation::Tolva_Animation(unsigned int uSkinHash)
+{
+    Construct();
+    SetSkin(uSkinHash, 0);
+    Initialise();
+}
 
 Tolva_Animation::Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& xPosition,
                                  Tolva_Matrix_3x3 const& xOrientation)
-    : m_pxSkin(uSkinHash ? Tolva_Animation_System::GetSkin(uSkinHash) : nullptr)
 {
-    m_xControllerData.CreateRootGroup(this);
+    Construct();
     SetPositionAndOrientation(xPosition, xOrientation);
+    SetSkin(uSkinHash, 0);
     Initialise();
+}
+
+Tolva_Animation::Tolva_Animation(Tolva_Animation const* pxSource)
+{
+    Construct();
+    if (pxSource)
+        for (unsigned int uSlot = 0; uSlot < kuMaxSkinSlots; ++uSlot)
+            SetSkinSlot(uSlot, pxSource->GetSkinSlot(uSlot));
+    Initialise();
+    Copy(pxSource, false, false, true);
 }
 
 Tolva_Animation::~Tolva_Animation()
 {
+    if (s_pfnProjectShutdownCallback)
+        s_pfnProjectShutdownCallback(this);
     // Whoever destroys an animation in the middle of a frame must not leave
-    // the frame's lists pointing at it.
+    // the frame's lists pointing at it. (The shadow system waits for its
+    // task before it takes the instance out of the casters and the cascades.)
     Tolva_Animation_System::RemoveFromRenderList(this);
     Tolva_Animation_System::RemoveFromUpdateList(this);
     Tolva_Animation_System::RemoveFromSoundList(this);
     Tolva_RUVO_InstancedSkinRenderer::RemoveAnimation(this);
     Tolva_Shadow_System::AnimationDestroyed(this);
+    SetMaterialModifier(nullptr, false);
     delete[] m_pbSkinElementVisibility;
+    delete[] m_pfDamageMap;
+    delete[] m_pxMergedBoneBoxes;
+    DestroyAllControllers();
+}
+
+void Tolva_Animation::SetMaterialModifier(Tolva_Animation_MaterialCallback const* pxModifier, bool bOwned)
+{
+    if (m_bOwnsMaterialModifier && m_pxMaterialCallback != pxModifier)
+        delete m_pxMaterialCallback;
+    m_pxMaterialCallback = pxModifier;
+    m_bOwnsMaterialModifier = pxModifier && bOwned;
 }
 
 void Tolva_Animation::Initialise()
 {
-    if (m_pbSkinElementVisibility)
-        return;
+    m_iTimersFrameStamp = -1;
+    m_pxCustomRenderer = nullptr;
+    InvalidateBonesUpdateFrameStamp();
+    m_uOwnerGuid = kuNoOwner;
+    m_fAlpha = 1.0f;
+    SetMaterialModifier(nullptr, false);
+    m_pxAttachedTo = nullptr;
+    m_bUpdateOnce = m_bUpdatedOnce = false;
+    m_bRespectMaterialOverrides = true;
+    delete[] m_pbSkinElementVisibility;
+    m_pbSkinElementVisibility = nullptr;
+    m_iNumSkinElements = 0;
     bool* pbFlags = nullptr;
     int const iCount = Tolva_Project_Skin_Elements::AllocateDefaultVisibilityFlags(this, &pbFlags);
-    if (!pbFlags || iCount <= 0)
+    if (pbFlags && iCount > 0)
     {
-        delete[] pbFlags;
-        return;
+        m_pbSkinElementVisibility = pbFlags;
+        m_iNumSkinElements = iCount;
     }
-    m_pbSkinElementVisibility = pbFlags;
-    m_iNumSkinElements = iCount;
+    else
+        delete[] pbFlags;
+    delete[] m_pfDamageMap;
+    m_pfDamageMap = nullptr;
+    m_iDamageMapCount = 0;
+    m_bDamageMapSet = false;
+    m_bHasSounds = false;
+    if (s_pfnProjectInitialiseCallback)
+        s_pfnProjectInitialiseCallback(this);
+    // One full update, so that a new instance has a pose before its first frame.
+    UpdateTimers(0.0f, true);
+    m_xControllerData.UpdateBones(this, Tolva_Animation_ControllerData::LOD_DISTANCE);
+    UpdateModelSpaceTransforms();
+    m_xControllerData.UpdateVelocities(this);
+    UpdateCoarseBoundingSphere();
+    m_iTimersFrameStamp = -1;
+    InvalidateBonesUpdateFrameStamp();
+    // The render variant: the game chooses it again for the new life.
+    m_bFarShading = false;
 }
 
-void Tolva_Animation::SetSkin(unsigned int uSkinHash, unsigned int)
+void Tolva_Animation::Copy(Tolva_Animation const* pxSource, bool bCopySkins, bool, bool)
 {
-    m_pxSkin = uSkinHash ? Tolva_Animation_System::GetSkin(uSkinHash) : nullptr;
-}
-
-Tolva_Hierarchy_Skin const* Tolva_Animation::GetSkinSlot(unsigned int uSlot) const
-{
-    if (uSlot == 0)
-        return m_pxSkin;
-    return uSlot < kuMaxSkinSlots && m_pxSkin ? m_apxExtraSkins[uSlot - 1] : nullptr;
+    if (!pxSource || pxSource == this)
+        return;
+    if (bCopySkins)
+        for (unsigned int uSlot = 0; uSlot < kuMaxSkinSlots; ++uSlot)
+            if (GetSkinSlot(uSlot) != pxSource->GetSkinSlot(uSlot))
+                SetSkinSlot(uSlot, pxSource->GetSkinSlot(uSlot));
+    m_iTimersFrameStamp = pxSource->m_iTimersFrameStamp;
+    for (int c = 0; c < 3; ++c)
+        m_afRGB[c] = pxSource->m_afRGB[c];
+    m_fAlpha = pxSource->m_fAlpha;
+    m_xTextureAnimationController = pxSource->m_xTextureAnimationController;
+    m_xPosition = pxSource->m_xPosition;
+    m_xOrientation = pxSource->m_xOrientation;
+    m_xOrientationQuat = pxSource->m_xOrientationQuat;
+    m_bRespectMaterialOverrides = pxSource->m_bRespectMaterialOverrides;
+    m_bUpdateOnce = pxSource->m_bUpdateOnce;
+    m_bUpdatedOnce = pxSource->m_bUpdatedOnce;
+    m_uTransformChangeCounter = pxSource->m_uTransformChangeCounter;
+    m_xCoarseBoundingBox = pxSource->m_xCoarseBoundingBox;
+    m_xBoundingSphereCentre = pxSource->m_xBoundingSphereCentre;
+    m_fBoundingSphereRadius = pxSource->m_fBoundingSphereRadius;
+    m_xTransforms = pxSource->m_xTransforms;
+    if (pxSource->m_bOwnsMaterialModifier && pxSource->m_pxMaterialCallback)
+        SetMaterialModifier(pxSource->m_pxMaterialCallback->Clone(), true);
+    else
+        SetMaterialModifier(pxSource->m_pxMaterialCallback, false);
+    // The whole tree, with the root's store, then the versions it was made at.
+    DestroyAllControllers();
+    if (Tolva_AnimationController_Group const* const pxRoot = pxSource->m_xControllerData.GetRootGroup())
+        m_xControllerData.DuplicateRootGroup(*pxRoot, this);
+    m_xControllerData.CopyVersions(pxSource->m_xControllerData);
+    if (pxSource->m_iNumSkinElements > 0)
+    {
+        bool* const pbFlags = new (std::nothrow) bool[static_cast<unsigned int>(pxSource->m_iNumSkinElements)];
+        if (pbFlags)
+        {
+            for (int i = 0; i < pxSource->m_iNumSkinElements; ++i)
+                pbFlags[i] = pxSource->m_pbSkinElementVisibility ? pxSource->m_pbSkinElementVisibility[i] : true;
+            delete[] m_pbSkinElementVisibility;
+            m_pbSkinElementVisibility = pbFlags;
+            m_iNumSkinElements = pxSource->m_iNumSkinElements;
+        }
+    }
+    delete[] m_pfDamageMap;
+    m_pfDamageMap = nullptr;
+    m_iDamageMapCount = 0;
+    if (pxSource->m_pfDamageMap && pxSource->m_iDamageMapCount > 0 &&
+        (m_pfDamageMap = new (std::nothrow) float[static_cast<unsigned int>(pxSource->m_iDamageMapCount)]))
+    {
+        std::memcpy(m_pfDamageMap, pxSource->m_pfDamageMap, sizeof(float) * static_cast<unsigned int>(pxSource->m_iDamageMapCount));
+        m_iDamageMapCount = pxSource->m_iDamageMapCount;
+    }
+    m_bDamageMapSet = pxSource->m_bDamageMapSet;
+    m_pxCustomRenderer = pxSource->m_pxCustomRenderer;
 }
 
 bool Tolva_Animation::SetSkinSlot(unsigned int uSlot, Tolva_Hierarchy_Skin const* pxSkin)
 {
-    if (uSlot == 0)
-        m_pxSkin = pxSkin;
-    else if (uSlot >= kuMaxSkinSlots || (pxSkin && !m_pxSkin))
+    if (uSlot >= kuMaxSkinSlots)
         return false;
+    if (uSlot != 0 && !m_apxSkins[0])
+        return false;
+    Tolva_Hierarchy_Skin const* const pxOld = m_apxSkins[uSlot];
+    if (!pxSkin)
+    {
+        if (pxOld)
+            --m_uSkinCount;
+        m_apxSkins[uSlot] = nullptr;
+    }
     else
-        m_apxExtraSkins[uSlot - 1] = pxSkin;
+    {
+        if (uSlot != 0 && pxSkin->m_iNumBones != m_apxSkins[0]->m_iNumBones)
+            return false;
+        m_apxSkins[uSlot] = pxSkin;
+        if (!pxOld)
+            ++m_uSkinCount;
+    }
+    if (uSlot == 0 && pxSkin != pxOld)
+    {
+        if (Tolva_AnimationController_Group* const pxRoot = m_xControllerData.GetRootGroup())
+            pxRoot->HandleSkinChange(const_cast<Tolva_Hierarchy_Skin*>(pxSkin));
+        if (pxOld && pxSkin)
+            UpdateTimers(0.0f, true);
+    }
+    RebuildMergedBoneBoxes();
     return true;
 }
 
-unsigned int Tolva_Animation::GetSkinCount() const
+void Tolva_Animation::SetSkin(unsigned int uSkinHash, unsigned int uSlot)
 {
-    unsigned int uCount = 0;
-    for (unsigned int uSlot = 0; uSlot < kuMaxSkinSlots; ++uSlot)
-        uCount += GetSkinSlot(uSlot) ? 1u : 0u;
-    return uCount;
+    if (uSlot >= kuMaxSkinSlots || (uSlot != 0 && !m_apxSkins[0]))
+        return;
+    SetSkinSlot(uSlot, uSkinHash ? Tolva_Animation_System::GetSkin(uSkinHash) : nullptr);
+}
+
+void Tolva_Animation::RebuildMergedBoneBoxes()
+{
+    delete[] m_pxMergedBoneBoxes;
+    m_pxMergedBoneBoxes = nullptr;
+    Tolva_Hierarchy_Skin const* const pxMain = m_apxSkins[0];
+    if (m_uSkinCount < 2 || !pxMain || pxMain->m_iNumBones <= 0)
+        return;
+    m_pxMergedBoneBoxes = new (std::nothrow) Tolva_Bounding_Box[static_cast<unsigned int>(pxMain->m_iNumBones)];
+    if (!m_pxMergedBoneBoxes)
+        return;
+    for (int iBone = 0; iBone < pxMain->m_iNumBones; ++iBone)
+    {
+        Tolva_Bounding_Box& rxBox = m_pxMergedBoneBoxes[iBone];
+        rxBox = Tolva_Bounding_Box(1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f);
+        for (Tolva_Hierarchy_Skin const* pxSkin : m_apxSkins)
+            if (Tolva_Bounding_Box const* pxBox = Tolva_Animation_Local::ManualBox(pxSkin, iBone))
+                rxBox.Expand(*pxBox);
+    }
+}
+
+Tolva_Hierarchy_Skin const* Tolva_Animation::GetSkinLOD(unsigned int uSlot) const
+{
+    Tolva_Hierarchy_Skin const* const pxSkin = GetSkinSlot(uSlot);
+    if (!pxSkin)
+        return nullptr;
+    Tolva_Vector_3 xBone = m_xBoundingSphereCentre;
+    GetBoneLocation(0, &xBone, nullptr, true);
+    Tolva_Vector_3 const xDelta = xBone - Tolva_Camera::GetCurrentCamera().m_xPosition;
+    return pxSkin->GetDetailSkinFromDistance(std::sqrt(xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z));
 }
 
 unsigned int Tolva_Animation::GetSkinHashID() const
 {
-    return m_pxSkin ? m_pxSkin->m_uNameHash : 0u;
+    return m_apxSkins[0] ? m_apxSkins[0]->m_uNameHash : 0u;
 }
 
 unsigned int Tolva_Animation::GetBoneCount() const
 {
-    return m_pxSkin && m_pxSkin->m_iNumBones > 0 ? static_cast<unsigned int>(m_pxSkin->m_iNumBones) : 0u;
+    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
+    return pxSkin && pxSkin->m_iNumBones > 0 ? static_cast<unsigned int>(pxSkin->m_iNumBones) : 0u;
 }
 
 void Tolva_Animation::SetPositionAndOrientation(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
 {
-    Tolva_Animation_Transform& rxRoot = m_xTransforms.m_xRoot;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            rxRoot.m_aafRows[r][c] = xOrientation(r, c);
-    rxRoot.m_aafRows[3][0] = xPosition.x;
-    rxRoot.m_aafRows[3][1] = xPosition.y;
-    rxRoot.m_aafRows[3][2] = xPosition.z;
+    Tolva_Vector_3 const xDelta = xPosition - m_xPosition;
+    if (xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z < 1e-6f &&
+        m_xOrientation.ApproximatelyEquals(xOrientation, 1e-6f))
+        return;
+    ++m_uTransformChangeCounter;
+    m_xPosition = xPosition;
+    m_xOrientation = xOrientation;
+    m_xOrientationQuat = Tolva_Animation_Local::QuatFromMatrix(xOrientation);
+    Tolva_Animation_Local::WriteTransform(m_xOrientation, m_xPosition, m_xTransforms.m_xRoot);
+}
+
+Tolva_Hierarchy_Tween const* Tolva_Animation::GetRootTweenStore() const
+{
+    Tolva_AnimationController_Group const* const pxRoot = m_xControllerData.GetRootGroup();
+    return pxRoot ? pxRoot->GetTweenStore() : nullptr;
+}
+
+void Tolva_Animation::DestroyAllControllers()
+{
+    m_xControllerData.DestroyRootGroup();
+}
+
+void Tolva_Animation::UpdateTimers(float fTime, bool bForce)
+{
+    if (fTime == -1.0f)
+        fTime = Tolva_Timers::GetGameTime();
+    int const iFrame = static_cast<int>(Tolva_Timers::GetFrameNumber());
+    if (!bForce && iFrame == m_iTimersFrameStamp)
+        return;
+    m_iTimersFrameStamp = iFrame;
+    // (Texture animations keep no clock of their own yet.)
+    m_xControllerData.UpdateTimers(this, fTime);
+    // Has sounds: the first active playback controller with sounds on whose
+    // clip has triggers.
+    bool bSounds = false;
+    m_xControllerData.TraverseControllerAnimations(
+        [](unsigned int, Tolva_AnimationController_Animation* pxController, void* pvFound) {
+            Tolva_Hierarchy_Anim const* const pxClip = pxController->GetClip();
+            if (pxController->AreSoundsEnabled() && pxClip && pxClip->m_uNumSounds)
+            {
+                *static_cast<bool*>(pvFound) = true;
+                return false;
+            }
+            return true;
+        },
+        &bSounds);
+    m_bHasSounds = bSounds;
+    m_xControllerData.UpdateAnimFlags();
+    m_xControllerData.UpdateZerothBone(this);
+}
+
+void Tolva_Animation::ThreadedUpdate()
+{
+    m_uNumUpdates.fetch_add(1, std::memory_order_relaxed);
+    UpdateTimers(-1.0f, true);
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    // The animation system runs an update-once instance in one frame only.
+    if (m_bUpdateOnce)
+        UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    else if (m_uLastRenderedFrame.load(std::memory_order_relaxed) + 1u >= uFrame)
+        UpdateBones(Tolva_Animation_ControllerData::LOD_DISTANCE);
+    UpdateCoarseBoundingSphere();
+}
+
+void Tolva_Animation::UpdateBones(Tolva_Animation_ControllerData::Tolva_AnimationLODLevel eLevel) const
+{
+    Tolva_Animation_ControllerData& rxData = const_cast<Tolva_Animation_ControllerData&>(m_xControllerData);
+    if (rxData.GetBonesUpdatedVersion() == rxData.GetBoneDataVersion())
+        return;
+    rxData.UpdateBones(this, eLevel);
+    UpdateModelSpaceTransforms();
+}
+
+void Tolva_Animation::InvalidateBonesUpdateFrameStamp()
+{
+    m_xControllerData.InvalidateBonesUpdated();
+}
+
+void Tolva_Animation::SetLastRenderedFrameStamp()
+{
+    m_uLastRenderedFrame.store(Tolva_Timers::GetFrameNumber(), std::memory_order_relaxed);
+}
+
+void Tolva_Animation::DeprecatedAnimationUpdate(float fTime, bool)
+{
+    m_uNumUpdates.fetch_add(1, std::memory_order_relaxed);
+    UpdateTimers(fTime, true);
+    if (!m_pxAttachedTo)
+    {
+        UnlinkExpiredAttachments();
+        UpdateCoarseBoundingSphere();
+    }
+}
+
+void Tolva_Animation::DeprecatedAnimationFakeRender()
+{
+    if (m_apxSkins[0])
+        UpdateBones(Tolva_Animation_ControllerData::LOD_DISTANCE);
+}
+
+void Tolva_Animation::Render_Internal(unsigned int uRenderFlags)
+{
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    Tolva_Vector_3 const xDelta = m_xBoundingSphereCentre - rxCamera.m_xPosition;
+    float fDistance = std::sqrt(xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z);
+    if (fDistance < 1e-5f)
+        fDistance = 1e-5f;
+    m_fProjectedSize = rxCamera.m_fOneOverTanHalfVerticalFOV * m_fBoundingSphereRadius / fDistance *
+                       static_cast<float>(Tolva_Viewport::GetHeight());
+    if (m_fProjectedSize < kfMinProjectedSize || !Tolva_ToneMapping::IsCurrentlyHDR())
+        return;
+    if (!m_apxSkins[0])
+        return;
+    UpdateBones(Tolva_Animation_ControllerData::LOD_DISTANCE);
+    if (uRenderFlags & kuRenderFlagUpdateOnly)
+        return;
+    SetLastRenderedFrameStamp();
+    Tolva_Hierarchy_System::Render(this, uRenderFlags);
+}
+
+bool Tolva_Animation::AreBoneTransformsValid() const
+{
+    return m_apxSkins[0] && m_xTransforms.m_axBones.size() == GetBoneCount() && GetBoneCount() > 0;
+}
+
+unsigned int Tolva_Animation::ComputeObjectTransforms(unsigned int uMaxBones, float (*pafRotations)[4],
+                                                      float (*pafPositions)[3]) const
+{
+    using namespace Tolva_Animation_Local;
+    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
+    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
+    unsigned int const uBones = GetBoneCount();
+    if (!pxStore || !uBones || !pxStore->GetBoneData() || !pxStore->GetNumBones() ||
+        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+        return 0;
+    BoneData const* const pxBones = pxStore->GetBoneData();
+    unsigned int const uStored = pxStore->GetNumBones();
+    bool const bWorld = (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) != 0;
+    int const* const piParents = pxSkin->m_piParents;
+    unsigned int const uCount = uBones < uMaxBones ? uBones : uMaxBones;
+    // Bone order: a parent always comes before its children, so each bone
+    // composes onto its parent's finished transform.
+    for (unsigned int uBone = 0; uBone < uCount; ++uBone)
+    {
+        BoneData const& rxOwn = pxBones[uBone < uStored ? uBone : 0];
+        Tolva_Quat xRotation = ToQuat(rxOwn.m_afRotation);
+        Tolva_Vector_3 xPosition = ToVector(rxOwn.m_afPosition);
+        if (bWorld)
+        {
+            xPosition = m_xOrientationQuat.RotateByInverse(xPosition - m_xPosition);
+            xRotation = m_xOrientationQuat.GetConjugate() * xRotation;
+        }
+        else
+        {
+            int const iParent = uBone && piParents ? piParents[uBone] : -1;
+            if (iParent >= 0 && static_cast<unsigned int>(iParent) < uBone)
+            {
+                Tolva_Quat const xParent = ToQuat(pafRotations[iParent]);
+                xPosition = ToVector(pafPositions[iParent]) + xParent.Rotate(xPosition);
+                xRotation = xParent * xRotation;
+            }
+        }
+        pafRotations[uBone][0] = xRotation.x;
+        pafRotations[uBone][1] = xRotation.y;
+        pafRotations[uBone][2] = xRotation.z;
+        pafRotations[uBone][3] = xRotation.w;
+        pafPositions[uBone][0] = xPosition.x;
+        pafPositions[uBone][1] = xPosition.y;
+        pafPositions[uBone][2] = xPosition.z;
+    }
+    return uCount;
+}
+
+void Tolva_Animation::UpdateModelSpaceTransforms() const
+{
+    using namespace Tolva_Animation_Local;
+    WriteTransform(m_xOrientation, m_xPosition, m_xTransforms.m_xRoot);
+    // Raw floats: the chain writes each entry before it is read.
+    float aafRotation[Tolva_Hierarchy_Tween::kuMaxBones][4];
+    float aafPosition[Tolva_Hierarchy_Tween::kuMaxBones][3];
+    unsigned int const uCount = ComputeObjectTransforms(Tolva_Hierarchy_Tween::kuMaxBones, aafRotation, aafPosition);
+    if (!uCount)
+        return;
+    m_xTransforms.m_axBones.resize(GetBoneCount());
+    Tolva_Animation_Transform* const pxOut = m_xTransforms.m_axBones.data();
+    for (unsigned int uBone = 0; uBone < uCount; ++uBone)
+    {
+        // Row i is the image of axis i (the matrix's column i).
+        float const x = aafRotation[uBone][0], y = aafRotation[uBone][1], z = aafRotation[uBone][2],
+                    w = aafRotation[uBone][3];
+        float (&afRows)[4][3] = pxOut[uBone].m_aafRows;
+        afRows[0][0] = 1.0f - 2.0f * (y * y + z * z);
+        afRows[0][1] = 2.0f * (x * y + w * z);
+        afRows[0][2] = 2.0f * (x * z - w * y);
+        afRows[1][0] = 2.0f * (x * y - w * z);
+        afRows[1][1] = 1.0f - 2.0f * (x * x + z * z);
+        afRows[1][2] = 2.0f * (y * z + w * x);
+        afRows[2][0] = 2.0f * (x * z + w * y);
+        afRows[2][1] = 2.0f * (y * z - w * x);
+        afRows[2][2] = 1.0f - 2.0f * (x * x + y * y);
+        afRows[3][0] = aafPosition[uBone][0];
+        afRows[3][1] = aafPosition[uBone][1];
+        afRows[3][2] = aafPosition[uBone][2];
+    }
+}
+
+bool Tolva_Animation::GetBoneObjectTransform(int iBone, Tolva_Quat& rxRotation, Tolva_Vector_3& rxPosition) const
+{
+    using namespace Tolva_Animation_Local;
+    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
+    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
+    if (iBone < 0 || !pxSkin || iBone >= pxSkin->m_iNumBones || !pxStore || !pxStore->GetBoneData() ||
+        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+        return false;
+    BoneData const* const pxBones = pxStore->GetBoneData();
+    unsigned int const uStored = pxStore->GetNumBones();
+    auto const Entry = [&](int i) -> BoneData const& { return pxBones[static_cast<unsigned int>(i) < uStored ? i : 0]; };
+    BoneData const& rxOwn = Entry(iBone);
+    if (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE)
+    {
+        // World data: back into the instance's frame.
+        rxPosition = m_xOrientationQuat.RotateByInverse(ToVector(rxOwn.m_afPosition) - m_xPosition);
+        rxRotation = m_xOrientationQuat.GetConjugate() * ToQuat(rxOwn.m_afRotation);
+        return true;
+    }
+    rxRotation = ToQuat(rxOwn.m_afRotation);
+    rxPosition = ToVector(rxOwn.m_afPosition);
+    // Up the parent chain; a parent always comes before its child, and the
+    // walk is bounded by the bone count.
+    int iParent = pxSkin->GetParentBoneIndex(iBone);
+    for (int iSteps = 0; iParent >= 0 && iSteps < pxSkin->m_iNumBones; ++iSteps)
+    {
+        BoneData const& rxParent = Entry(iParent);
+        Tolva_Quat const xParent = ToQuat(rxParent.m_afRotation);
+        rxPosition = ToVector(rxParent.m_afPosition) + xParent.Rotate(rxPosition);
+        rxRotation = xParent * rxRotation;
+        iParent = pxSkin->GetParentBoneIndex(iParent);
+    }
+    return true;
+}
+
+bool Tolva_Animation::GetBoneLocation(int iBone, Tolva_Vector_3* pxPosition, Tolva_Matrix_3x3* pxOrientation,
+                                      bool bWorldSpace) const
+{
+    Tolva_Quat xRotation;
+    Tolva_Vector_3 xPosition;
+    if (!GetBoneObjectTransform(iBone, xRotation, xPosition))
+        return false;
+    if (bWorldSpace)
+    {
+        xPosition = m_xPosition + m_xOrientationQuat.Rotate(xPosition);
+        xRotation = m_xOrientationQuat * xRotation;
+    }
+    if (pxPosition)
+        *pxPosition = xPosition;
+    if (pxOrientation)
+        xRotation.ToMatrix(*pxOrientation);
+    return true;
+}
+
+int Tolva_Animation::GetClosestBone(Tolva_Vector_3 const& xPoint) const
+{
+    // Fixed working storage: a skin past it is answered from its first
+    // bones rather than written past the end.
+    float aafRotation[kuMaxClosestBones][4];
+    float aafPosition[kuMaxClosestBones][3];
+    unsigned int const uCount = ComputeObjectTransforms(kuMaxClosestBones, aafRotation, aafPosition);
+    int iBest = -1;
+    float fBest = 0.0f;
+    for (unsigned int uBone = 0; uBone < uCount; ++uBone)
+    {
+        Tolva_Vector_3 const xBone =
+            m_xPosition + m_xOrientationQuat.Rotate(Tolva_Animation_Local::ToVector(aafPosition[uBone]));
+        Tolva_Vector_3 const xDelta = xBone - xPoint;
+        float const fDistance = xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z;
+        if (iBest < 0 || fDistance < fBest)
+        {
+            iBest = static_cast<int>(uBone);
+            fBest = fDistance;
+        }
+    }
+    return iBest;
+}
+
+bool Tolva_Animation::GetBoneRelativePositionAndOrientation(Tolva_Vector_3 const& xPosition,
+                                                            Tolva_Quat const& xOrientation, int iBone,
+                                                            Tolva_Vector_3& rxOutPosition,
+                                                            Tolva_Quat& rxOutOrientation) const
+{
+    Tolva_Quat xBoneRotation;
+    Tolva_Vector_3 xBonePosition;
+    if (!GetBoneObjectTransform(iBone, xBoneRotation, xBonePosition))
+        return false;
+    rxOutPosition = xBoneRotation.RotateByInverse(xPosition - xBonePosition);
+    rxOutOrientation = xBoneRotation.GetConjugate() * xOrientation;
+    return true;
+}
+
+bool Tolva_Animation::GetVelocity(Tolva_Vector_3* pxVelocity) const
+{
+    const_cast<Tolva_Animation_ControllerData&>(m_xControllerData).UpdateVelocities(this);
+    Tolva_AnimationController_Group const* const pxRoot = m_xControllerData.GetRootGroup();
+    Tolva_Vector_3 xVelocity;
+    if (!pxRoot || !pxRoot->GetVelocity(xVelocity))
+        return false;
+    if (pxVelocity)
+        *pxVelocity = xVelocity;
+    return true;
+}
+
+bool Tolva_Animation::GetAngularVelocity(Tolva_Vector_3* pxAxis, float* pfSpeed) const
+{
+    const_cast<Tolva_Animation_ControllerData&>(m_xControllerData).UpdateVelocities(this);
+    Tolva_AnimationController_Group const* const pxRoot = m_xControllerData.GetRootGroup();
+    Tolva_Vector_3 xAxis;
+    float fSpeed = 0.0f;
+    if (!pxRoot || !pxRoot->GetAngularVelocity(xAxis, fSpeed))
+        return false;
+    if (pxAxis)
+        *pxAxis = xAxis;
+    if (pfSpeed)
+        *pfSpeed = fSpeed;
+    return true;
+}
+
+bool Tolva_Animation::GetMovementOffset(Tolva_Vector_3* pxPosition, Tolva_Quat* pxRotation) const
+{
+    const_cast<Tolva_Animation_ControllerData&>(m_xControllerData).UpdateVelocities(this);
+    Tolva_AnimationController_Group const* const pxRoot = m_xControllerData.GetRootGroup();
+    return pxRoot && pxRoot->GetMovementOffset(pxPosition, pxRotation);
+}
+
+bool Tolva_Animation::GetOffsetFromCompassPoint(Tolva_Vector_3& rxOffset) const
+{
+    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
+    if (!pxStore || !pxStore->GetBoneData() || !pxStore->GetNumBones() ||
+        !(pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID))
+        return false;
+    rxOffset = Tolva_Animation_Local::ToVector(pxStore->GetBoneData()[0].m_afPosition);
+    return true;
+}
+
+bool Tolva_Animation::GetBoneZeroOffsetFromRestPose(Tolva_Vector_3& rxOffset) const
+{
+    if (!GetOffsetFromCompassPoint(rxOffset))
+        return false;
+    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
+    if (pxSkin && pxSkin->m_pxRestPose && pxSkin->m_iNumBones > 0)
+        rxOffset = rxOffset - Tolva_Animation_Local::ToVector(pxSkin->m_pxRestPose[0].m_afPosition);
+    return true;
+}
+
+void Tolva_Animation::ConvertToCompassSpace(Tolva_Vector_3* pxPosition, Tolva_Matrix_3x3* pxOrientation) const
+{
+    if (pxPosition)
+        *pxPosition = m_xOrientation.TransformByTranspose(*pxPosition - m_xPosition);
+    if (pxOrientation)
+        *pxOrientation = m_xOrientation.GetTranspose() * *pxOrientation;
+}
+
+Tolva_Bounding_Box const* Tolva_Animation::GetBoneBB(int iBone) const
+{
+    Tolva_Hierarchy_Skin const* const pxSkin = m_apxSkins[0];
+    if (!pxSkin || iBone < 0 || iBone >= pxSkin->m_iNumBones)
+        return nullptr;
+    if (m_uSkinCount >= 2)
+    {
+        if (!m_pxMergedBoneBoxes)
+            return nullptr;
+        Tolva_Bounding_Box const& rxBox = m_pxMergedBoneBoxes[iBone];
+        return rxBox.minX < rxBox.maxX ? &rxBox : nullptr;
+    }
+    return Tolva_Animation_Local::ManualBox(pxSkin, iBone);
+}
+
+bool Tolva_Animation::GetManualBoneBB(int iBone, Tolva_Bounding_Box& rxBox) const
+{
+    Tolva_Bounding_Box xUnion(1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f);
+    bool bAny = false;
+    for (Tolva_Hierarchy_Skin const* pxSkin : m_apxSkins)
+        if (Tolva_Bounding_Box const* pxBox = Tolva_Animation_Local::ManualBox(pxSkin, iBone))
+        {
+            xUnion.Expand(*pxBox);
+            bAny = true;
+        }
+    if (!bAny || xUnion.IsEmpty())
+        return false;
+    rxBox = xUnion;
+    return true;
+}
+
+void Tolva_Animation::GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const
+{
+    float const r = m_fBoundingSphereRadius;
+    Tolva_Vector_3 const& c = m_xBoundingSphereCentre;
+    rxBox = Tolva_Bounding_Box(c.x - r, c.x + r, c.y - r, c.y + r, c.z - r, c.z + r);
+}
+
+bool Tolva_Animation::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const
+{
+    using namespace Tolva_Animation_Local;
+    Tolva_Hierarchy_Skin const* const pxMain = m_apxSkins[0];
+    if (!pxInput || !pxOutput || !pxMain || !pxMain->m_pxBoneBoxes)
+        return false;
+    float fSphere = 0.0f;
+    if (!Tolva_Maths::RayIntersectsSphere(pxInput->origin, pxInput->direction, m_xBoundingSphereCentre,
+                                          m_fBoundingSphereRadius, &fSphere, false))
+        return false;
+    auto const Record = [pxOutput](float fDistance, int iBone, Tolva_Vector_3 const& xNormal) {
+        pxOutput->fHitDistance = fDistance;
+        pxOutput->aiPartIndex[0] = iBone;
+        pxOutput->aiPartIndex[1] = -1;
+        pxOutput->uSurfaceFlags = 0;
+        pxOutput->uSurfaceID = 0;
+        pxOutput->normal = xNormal;
+    };
+    if (pxInput->ucOptions & kucLOSSphereOnly)
+    {
+        if (!(fSphere < pxOutput->fHitDistance))
+            return false;
+        Tolva_Vector_3 xNormal = pxInput->origin + pxInput->direction * fSphere - m_xBoundingSphereCentre;
+        float const fLength = std::sqrt(xNormal.x * xNormal.x + xNormal.y * xNormal.y + xNormal.z * xNormal.z);
+        if (fLength > 0.0f)
+            xNormal = xNormal * (1.0f / fLength);
+        Record(fSphere, -1, xNormal);
+        return true;
+    }
+    // The per-axis box scale rides in the twelve bytes after the direction.
+    float afScale[3] = {1.0f, 1.0f, 1.0f};
+    bool const bScale = (pxInput->ucOptions & kucLOSScaleBoxes) != 0;
+    if (bScale)
+        std::memcpy(afScale, pxInput->aucReserved, sizeof afScale);
+    bool bHit = false;
+    for (Tolva_Hierarchy_Skin const* pxSkin : m_apxSkins)
+    {
+        if (!pxSkin)
+            continue;
+        for (int iBone = 0; iBone < pxMain->m_iNumBones; ++iBone)
+        {
+            Tolva_Bounding_Box const* const pxBox = ManualBox(pxSkin, iBone);
+            Tolva_Quat xRotation;
+            Tolva_Vector_3 xPosition;
+            if (!pxBox || !GetBoneObjectTransform(iBone, xRotation, xPosition))
+                continue;
+            // The ray along the box's axes: into the bone's world frame.
+            Tolva_Quat const xWorld = m_xOrientationQuat * xRotation;
+            Tolva_Vector_3 const xOrigin = m_xPosition + m_xOrientationQuat.Rotate(xPosition);
+            Tolva_Vector_3 const xStart = xWorld.RotateByInverse(pxInput->origin - xOrigin);
+            Tolva_Vector_3 const xDirection = xWorld.RotateByInverse(pxInput->direction);
+            float const afMin[3] = {pxBox->minX * afScale[0], pxBox->minY * afScale[1], pxBox->minZ * afScale[2]};
+            float const afMax[3] = {pxBox->maxX * afScale[0], pxBox->maxY * afScale[1], pxBox->maxZ * afScale[2]};
+            float const afStart[3] = {xStart.x, xStart.y, xStart.z};
+            float const afDirection[3] = {xDirection.x, xDirection.y, xDirection.z};
+            float fNear = 0.0f;
+            float fFar = pxOutput->fHitDistance;
+            int iNearAxis = -1;
+            bool bMiss = false;
+            for (int a = 0; a < 3 && !bMiss; ++a)
+            {
+                float const fLow = afMin[a] - afStart[a];
+                float const fHigh = afMax[a] - afStart[a];
+                if (afDirection[a] == 0.0f)
+                {
+                    // Parallel to the slab: inside it or never.
+                    bMiss = fLow > 0.0f || fHigh < 0.0f;
+                    continue;
+                }
+                float t0 = fLow == 0.0f ? 0.0f : fLow / afDirection[a];
+                float t1 = fHigh == 0.0f ? 0.0f : fHigh / afDirection[a];
+                if (t0 > t1)
+                {
+                    float const t = t0;
+                    t0 = t1;
+                    t1 = t;
+                }
+                if (t0 > fNear)
+                {
+                    fNear = t0;
+                    iNearAxis = a;
+                }
+                if (t1 < fFar)
+                    fFar = t1;
+                bMiss = fNear > fFar;
+            }
+            if (bMiss || !(fNear < pxOutput->fHitDistance))
+                continue;
+            Tolva_Vector_3 xNormal = -pxInput->direction;
+            if (iNearAxis >= 0 && fNear > 0.0f)
+            {
+                float afAxis[3] = {0.0f, 0.0f, 0.0f};
+                afAxis[iNearAxis] = afDirection[iNearAxis] > 0.0f ? -1.0f : 1.0f;
+                xNormal = xWorld.Rotate(ToVector(afAxis));
+            }
+            Record(fNear, iBone, xNormal);
+            bHit = true;
+        }
+    }
+    return bHit;
+}
+
+bool Tolva_Animation::HasMarker(unsigned int uHash) const
+{
+    for (Tolva_Hierarchy_Skin const* pxSkin : m_apxSkins)
+        if (pxSkin && pxSkin->FindMarker(uHash) >= 0)
+            return true;
+    return false;
+}
+
+bool Tolva_Animation::GetMarkerLocation(Tolva_Hierarchy_Skin const& rxSkin, int iIndex, Tolva_Vector_3& rxPosition,
+                                        Tolva_Matrix_3x3* pxOrientation) const
+{
+    using namespace Tolva_Animation_Local;
+    if (iIndex < 0 || iIndex >= rxSkin.m_iNumMarkers || !rxSkin.m_pxMarkers)
+        return false;
+    Tolva_Hierarchy_Marker const& rxMarker = rxSkin.m_pxMarkers[iIndex];
+    Tolva_Matrix_3x3 xLocal;
+    for (int i = 0; i < 9; ++i)
+        xLocal.m[i] = rxMarker.m_afOrientation[i];
+    Tolva_Vector_3 const xLocalPosition = ToVector(rxMarker.m_afPosition);
+    if (static_cast<int>(rxMarker.m_uBone) == -1)
+    {
+        rxPosition = m_xOrientation * xLocalPosition + m_xPosition;
+        if (pxOrientation)
+            *pxOrientation = m_xOrientation * xLocal;
+        return true;
+    }
+    if (!AreBoneTransformsValid() || rxMarker.m_uBone >= m_xTransforms.m_axBones.size())
+        return false;
+    Tolva_Animation_Transform const& rxBone = m_xTransforms.m_axBones[rxMarker.m_uBone];
+    rxPosition = ApplyRows(m_xTransforms.m_xRoot, ApplyRows(rxBone, xLocalPosition));
+    if (pxOrientation)
+        *pxOrientation = RotationOfRows(m_xTransforms.m_xRoot) * RotationOfRows(rxBone) * xLocal;
+    return true;
+}
+
+bool Tolva_Animation::GetMarkerPositionInWorldSpace(int iIndex, unsigned int uSlot, Tolva_Vector_3& rxPosition) const
+{
+    Tolva_Hierarchy_Skin const* const pxSkin = GetSkinSlot(uSlot);
+    return pxSkin && GetMarkerLocation(*pxSkin, iIndex, rxPosition, nullptr);
+}
+
+bool Tolva_Animation::GetMarkerLocationInWorldSpace(int iIndex, unsigned int uSlot, Tolva_Vector_3& rxPosition,
+                                                    Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_Hierarchy_Skin const* const pxSkin = GetSkinSlot(uSlot);
+    return pxSkin && GetMarkerLocation(*pxSkin, iIndex, rxPosition, &rxOrientation);
+}
+
+bool Tolva_Animation::GetMarkerPositionInWorldSpace(unsigned int uHash, Tolva_Vector_3& rxPosition) const
+{
+    for (Tolva_Hierarchy_Skin const* pxSkin : m_apxSkins)
+        if (pxSkin)
+        {
+            int const iIndex = pxSkin->FindMarker(uHash);
+            if (iIndex >= 0)
+                return GetMarkerLocation(*pxSkin, iIndex, rxPosition, nullptr);
+        }
+    return false;
+}
+
+bool Tolva_Animation::GetMarkerLocationInWorldSpace(unsigned int uHash, Tolva_Vector_3& rxPosition,
+                                                    Tolva_Matrix_3x3& rxOrientation) const
+{
+    for (Tolva_Hierarchy_Skin const* pxSkin : m_apxSkins)
+        if (pxSkin)
+        {
+            int const iIndex = pxSkin->FindMarker(uHash);
+            if (iIndex >= 0)
+                return GetMarkerLocation(*pxSkin, iIndex, rxPosition, &rxOrientation);
+        }
+    return false;
+}
+
+void Tolva_Animation::PlaySoundsForLastFrame() const
+{
+    const_cast<Tolva_Animation_ControllerData&>(m_xControllerData)
+        .TraverseControllerAnimations(
+            [](unsigned int, Tolva_AnimationController_Animation* pxController, void*) {
+                if (pxController->IsActive())
+                    pxController->PlaySoundsForLastFrame();
+                return true;
+            },
+            nullptr);
+}
+
+void Tolva_Animation::PlaySound(int, Tolva_Hierarchy_Anim const&, Tolva_Vector_3 const&, unsigned int) const
+{
+    // The instance's sound pass is not built: nothing plays.
+}
+
+void Tolva_Animation::PlayLoopedSound(int, Tolva_Hierarchy_Anim const&, Tolva_Hierarchy_Anim_Sound const&, float) const
+{
+}
+
+Tolva_Vector_3 Tolva_Animation::GetSoundPosition(unsigned int uPositionHash) const
+{
+    Tolva_Vector_3 xPosition = m_xPosition;
+    if (uPositionHash)
+        GetMarkerPositionInWorldSpace(uPositionHash, xPosition);
+    return xPosition;
 }
 
 void Tolva_Animation::SetRGB(float fRed, float fGreen, float fBlue, bool)
@@ -106,6 +969,11 @@ void Tolva_Animation::SetRGB(float fRed, float fGreen, float fBlue, bool)
 void Tolva_Animation::SetAlpha(float fAlpha, bool)
 {
     m_fAlpha = fAlpha;
+}
+
+void Tolva_Animation::SetRespectMaterialOverrides(bool bRespect, bool)
+{
+    m_bRespectMaterialOverrides = bRespect;
 }
 
 bool Tolva_Animation::GetSkinElementVisibility(int iElement) const
@@ -122,9 +990,72 @@ void Tolva_Animation::SetSkinElementVisibility(int iElement, bool bVisible)
     m_pbSkinElementVisibility[iElement] = bVisible;
 }
 
+void Tolva_Animation::SetBoneDamageMapValue(int iBone, float fValue)
+{
+    int const iBones = static_cast<int>(GetBoneCount());
+    if (iBones != m_iDamageMapCount)
+    {
+        delete[] m_pfDamageMap;
+        m_pfDamageMap = iBones > 0 ? new (std::nothrow) float[static_cast<unsigned int>(iBones)]() : nullptr;
+        m_iDamageMapCount = m_pfDamageMap ? iBones : 0;
+    }
+    if (iBone < 0 || iBone >= m_iDamageMapCount)
+        return;
+    m_pfDamageMap[iBone] = fValue < 0.0f ? 0.0f : (fValue > 1.0f ? 1.0f : (fValue == fValue ? fValue : 0.0f));
+    m_bDamageMapSet = true;
+}
+
+float Tolva_Animation::GetBoneDamageMapValue(int iBone) const
+{
+    return iBone >= 0 && iBone < m_iDamageMapCount && m_pfDamageMap ? m_pfDamageMap[iBone] : 0.0f;
+}
+
+void Tolva_Animation::ResetDamageMapValues()
+{
+    for (int i = 0; i < m_iDamageMapCount; ++i)
+        m_pfDamageMap[i] = 0.0f;
+    m_bDamageMapSet = false;
+}
+
 void Tolva_Animation::RegisterShadow(unsigned int uShadowFlags)
 {
     Tolva_Shadow_System::RegisterShadowCaster(this, uShadowFlags);
+}
+
+bool Tolva_AnimationFromPose_RootPosAndOriFunctor_ActorRagdollToFloor::CalculatePosAndOri(
+    Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation, Tolva_Hierarchy_Tween const& rxStore,
+    Tolva_Animation const&) const
+{
+    using namespace Tolva_Animation_Local;
+    if (!(rxStore.GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE) || !rxStore.GetBoneData() ||
+        !rxStore.GetNumBones())
+        return false;
+    BoneData const& rxRoot = rxStore.GetBoneData()[0];
+    rxPosition = ToVector(rxRoot.m_afPosition);
+    Tolva_Quat const xRoot = ToQuat(rxRoot.m_afRotation);
+    Tolva_Vector_3 xFacing = xRoot.Rotate(Tolva_Vector_3{0.0f, 1.0f, 0.0f});
+    xFacing.y = 0.0f;
+    float const fLength = std::sqrt(xFacing.x * xFacing.x + xFacing.z * xFacing.z);
+    if (fLength > 0.0f)
+        xFacing = xFacing * (1.0f / fLength);
+    if (m_bReverseDirection)
+        xFacing = -xFacing;
+    if (m_bFlipWhenFaceDown && xRoot.Rotate(Tolva_Vector_3{1.0f, 0.0f, 0.0f}).y > 0.0f)
+        xFacing = -xFacing;
+    Tolva_AVector3 const& rxGravity = Tolva_Physics_System::GetGravityDirection();
+    Tolva_Vector_3 const xGravity{rxGravity.x, rxGravity.y, rxGravity.z};
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Maths::OrientationFromNormalAndDirection(xOrientation, -xGravity, xFacing);
+    rxOrientation = QuatFromMatrix(xOrientation);
+    Tolva_LOS_InputData xInput;
+    xInput.Initialise(rxPosition, xGravity, 0, m_fRayLength);
+    xInput.uExcludeMask = 0;
+    Tolva_LOS_OutputData xOutput;
+    xOutput.Reset(m_fRayLength);
+    Tolva_LOS::TestAgainstEnvironment(&xInput, &xOutput);
+    if (xOutput.fHitDistance < m_fRayLength)
+        rxPosition = rxPosition + xGravity * xOutput.fHitDistance;
+    return true;
 }
 
 void Tolva_Animation_ModelSpaceTransforms::WriteRows(Tolva_Animation_Transform const& rxTransform, float* pfOut)

@@ -1,107 +1,206 @@
 #pragma once
-// Tolva_Animation: an animated, skinned object as render code sees it: its
-// skin, its current pose, its clip controllers, its place in its materials'
-// texture animations, the owner's material callback, the flat colour and
-// alpha its owner gives it, which skin elements it shows, an optional custom
-// renderer and the renderer's per-frame bone cache.
+// Tolva_Animation: one animated instance in the world: a skeleton with up to
+// six skins on the same bones, the controller tree that poses it, the pose
+// and model-space bone transforms derived from that tree, its place and
+// orientation, tint and alpha, skin-element visibility, per-bone damage
+// values, and what render code keeps with it (texture-animation state, the
+// owner's material callback, the renderer's bone cache).
 //
 //   Tolva_Animation* pxAnimation = new Tolva_Animation(uSkinHash, xPosition, xOrientation);
-//   Tolva_Animation_System::AddToRenderList(pxAnimation, 0);   // each frame
-//   delete pxAnimation;   // leaves the frame's render list and the shadow casters
+//   Tolva_Animation_System::AddToUpdateList(pxAnimation);      // each frame
+//   Tolva_Animation_System::AddToRenderList(pxAnimation, 0);   // each frame it is seen
+//   delete pxAnimation;   // leaves the frame's lists, the shadow casters and the cascades
 //
-// Threads: updated on the main thread; render workers read it during the
-// frame (the bone cache locks what it builds).
+// Bone data lives in the root group's tween store, parent-relative (bone 0
+// relative to the instance) or, when the store says so, already in world
+// space; every query handles both.
+//
+// Threads: one worker runs ThreadedUpdate and touches only this instance and
+// read-only skin and clip data; set-up, queries, sounds and rendering run on
+// the main thread (render workers read the bone cache, which locks what it
+// builds).
 #include <atomic>
 #include <cstdint>
 
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
-#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimationController.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 
+class Tolva_Animation;
 class Tolva_Animation_MaterialCallback;
 struct Tolva_Animation_SoundInstance;
+class Tolva_Hierarchy_Anim;
+struct Tolva_Hierarchy_Anim_Sound;
 class Tolva_Hierarchy_Skin;
-class Tolva_Matrix_3x3;
+class Tolva_Hierarchy_Tween;
+class Tolva_LOS_InputData;
+class Tolva_LOS_OutputData;
 class Tolva_SortedRender_CustomRenderer;
-class Tolva_Vector_3;
+
+// Places a pose frozen from a tween store (see
+// Tolva_Animation_ControllerData::CreateControllerAnimationFromCurrentPose).
+class Tolva_AnimationFromPose_RootPosAndOriFunctor
+{
+public:
+    virtual ~Tolva_AnimationFromPose_RootPosAndOriFunctor() = default;
+    // False when it gives no placement (the instance's own is used).
+    virtual bool CalculatePosAndOri(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation,
+                                    Tolva_Hierarchy_Tween const& rxStore, Tolva_Animation const& rxAnimation) const = 0;
+};
+
+// A ragdoll's pose put down on the floor: the root at bone 0, upright against
+// gravity, facing along bone 0's +Y axis flattened, dropped along gravity
+// onto the environment within the ray length.
+class Tolva_AnimationFromPose_RootPosAndOriFunctor_ActorRagdollToFloor
+    : public Tolva_AnimationFromPose_RootPosAndOriFunctor
+{
+public:
+    bool CalculatePosAndOri(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation, Tolva_Hierarchy_Tween const& rxStore,
+                            Tolva_Animation const& rxAnimation) const override;
+
+    float m_fRayLength = 1.0f;
+    bool m_bReverseDirection = false;
+    bool m_bFlipWhenFaceDown = false;
+};
 
 class Tolva_Animation
 {
 public:
-    // Every animation starts with the root group of its controller tree.
-    explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr) : m_pxSkin(pxSkin)
-    {
-        m_xControllerData.CreateRootGroup(this);
-    }
-    // The skin of the hash from the animation system (none when it is not
-    // loaded), placed at the pose; initialised.
+    static constexpr unsigned int kuMaxSkinSlots = 6;
+    // An owner guid meaning no entity.
+    static constexpr unsigned int kuNoOwner = 999;
+    // Render flag: pose it but do not draw it.
+    static constexpr unsigned int kuRenderFlagUpdateOnly = 0x2000000;
+    // Drawn only when the bounding sphere covers this many pixels.
+    static constexpr float kfMinProjectedSize = 5.0f;
+    // GetClosestBone's working storage.
+    static constexpr unsigned int kuMaxClosestBones = 150;
+    // Line-of-sight input options read here.
+    static constexpr unsigned char kucLOSSphereOnly = 0x2;
+    static constexpr unsigned char kucLOSScaleBoxes = 0x4;
+
+    // A bare instance around a skin (or none): the root group only; no set-up
+    // run. Render code and tests use it as is.
+    explicit Tolva_Animation(Tolva_Hierarchy_Skin const* pxSkin = nullptr);
+    // The loaded skin of the hash in slot 0 (none when not loaded), at the
+    // origin; initialised.
+    explicit Tolva_Animation(unsigned int uSkinHash);
     Tolva_Animation(unsigned int uSkinHash, Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
-    // Leaves the frame's render list, the shadow casters and the cascades.
-    ~Tolva_Animation();
+    // Every slot's skin of the source, then a copy of it (attachments aside).
+    explicit Tolva_Animation(Tolva_Animation const* pxSource);
+    // Leaves the frame's lists, the shadow casters and the cascades.
+    virtual ~Tolva_Animation();
     Tolva_Animation(Tolva_Animation const&) = delete;
     Tolva_Animation& operator=(Tolva_Animation const&) = delete;
 
-    // Gives the animation its skin-element visibility (the game's defaults).
+    // Resets the per-life state and runs one full update.
     void Initialise();
+    // Makes this a copy of the source: skins (with bCopySkins), place, tint,
+    // versions, transforms, controller tree, skin elements, damage map. A
+    // null source changes nothing.
+    virtual void Copy(Tolva_Animation const* pxSource, bool bCopySkins, bool bUnused, bool bCopyAttachments);
 
-    Tolva_Hierarchy_Skin const* GetSkin() const { return m_pxSkin; }
-    void SetSkin(Tolva_Hierarchy_Skin const* pxSkin) { m_pxSkin = pxSkin; }
-    // Skin slots: slot 0 is the skin above; a later slot takes a skin only
-    // while slot 0 holds one (SetSkinSlot answers false otherwise, and for a
-    // slot past kuMaxSkinSlots).
-    static constexpr unsigned int kuMaxSkinSlots = 6;
-    Tolva_Hierarchy_Skin const* GetSkinSlot(unsigned int uSlot) const;
+    // Skins. Slot 0 is the main skin; slots 1 to 5 need a skin in slot 0 and
+    // the same bone count.
+    Tolva_Hierarchy_Skin const* GetSkin() const { return m_apxSkins[0]; }
+    Tolva_Hierarchy_Skin const* GetSkinSlot(unsigned int uSlot) const
+    {
+        return uSlot < kuMaxSkinSlots ? m_apxSkins[uSlot] : nullptr;
+    }
+    // The loaded skin of the hash into the slot; 0 or a hash not loaded
+    // clears it; refused (nothing changes) as described above.
+    void SetSkin(unsigned int uSkinHash, unsigned int uSlot);
+    // The same with a skin in hand; false when refused or past the slots.
     bool SetSkinSlot(unsigned int uSlot, Tolva_Hierarchy_Skin const* pxSkin);
-    // How many slots hold a skin.
-    unsigned int GetSkinCount() const;
-    // The slot's skin for the camera distance (detail levels are not chosen
-    // yet: the slot's own skin); null for an empty slot.
-    Tolva_Hierarchy_Skin const* GetSkinLOD(unsigned int uSlot) const { return GetSkinSlot(uSlot); }
-    // The damage-map switch.
-    bool GetDamageMapActive() const { return m_bDamageMapActive; }
-    void SetDamageMapActive(bool bActive) { m_bDamageMapActive = bActive; }
-    // The loaded skin of the hash; none when it is not loaded.
-    void SetSkin(unsigned int uSkinHash, unsigned int uUnused);
-    // Name hash of the skin; 0 without one.
+    void SetSkin(Tolva_Hierarchy_Skin const* pxSkin) { SetSkinSlot(0, pxSkin); }
+    unsigned int GetSkinCount() const { return m_uSkinCount; }
+    // The slot's detail skin for the camera distance to bone 0 (the
+    // bounding-sphere centre when bone 0 cannot be located); null for an
+    // empty slot or a culled one.
+    Tolva_Hierarchy_Skin const* GetSkinLOD(unsigned int uSlot) const;
     unsigned int GetSkinHashID() const;
-    // Bones of the skin; 0 without one.
     unsigned int GetBoneCount() const;
+
+    // Place. Moves below 0.001 with an orientation within 1e-6 per element
+    // change nothing.
+    void SetPositionAndOrientation(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    Tolva_Matrix_3x3 const& GetOrientation() const { return m_xOrientation; }
+    Tolva_Quat const& GetOrientationQuat() const { return m_xOrientationQuat; }
+    unsigned int GetTransformChangeCounter() const { return m_uTransformChangeCounter; }
     Tolva_Animation_ModelSpaceTransforms const& GetModelSpaceTransforms() const { return m_xTransforms; }
     Tolva_Animation_ModelSpaceTransforms& GetModelSpaceTransforms() { return m_xTransforms; }
-    // The root transform: the orientation's rows, then the position.
-    void SetPositionAndOrientation(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
+    // Whether the per-bone model-space transforms match the skin.
+    bool AreBoneTransformsValid() const;
 
     Tolva_Animation_ControllerData& GetControllerData() { return m_xControllerData; }
     Tolva_Animation_ControllerData const& GetControllerData() const { return m_xControllerData; }
+    // Deletes the whole controller tree; the root is then null.
+    void DestroyAllControllers();
+    // The root group's store; null without one.
+    Tolva_Hierarchy_Tween const* GetRootTweenStore() const;
 
-    // Frame update. The animation system runs ThreadedUpdate on a worker
-    // for every queued animation, or DeprecatedAnimationUpdate on the queuing
-    // thread when its list is full. The pose update itself is not built:
-    // both count the update (GetNumUpdates) and nothing more.
-    void ThreadedUpdate() { m_uNumUpdates.fetch_add(1, std::memory_order_relaxed); }
-    void DeprecatedAnimationUpdate(float, bool) { ThreadedUpdate(); }
+    // Per frame. ThreadedUpdate is the worker's: timers, then bones when the
+    // instance was drawn this frame or the previous one (or is an update-once
+    // instance), then the coarse bounds.
+    void ThreadedUpdate();
+    // A time of -1 is the frame's game time; without bForce once a frame.
+    void UpdateTimers(float fTime, bool bForce);
+    // Blends the tree into the pose and the bone transforms when the bone data
+    // moved on since the last time.
+    void UpdateBones(Tolva_Animation_ControllerData::Tolva_AnimationLODLevel eLevel) const;
+    // Forgets the cached updates, so the next request recomputes.
+    void InvalidateBonesUpdateFrameStamp();
+    void SetLastRenderedFrameStamp();
+    void ForceUpdateBonesThisFrame() { SetLastRenderedFrameStamp(); }
+    // Direct update on the calling thread.
+    void DeprecatedAnimationUpdate(float fTime, bool bUnused);
+    void DeprecatedAnimationFakeRender();
+    // The render entry: culls below 5 pixels and outside the HDR scene pass,
+    // poses the bones and hands the instance to the skin renderer.
+    void Render_Internal(unsigned int uRenderFlags);
+    float GetProjectedSize() const { return m_fProjectedSize; }
+    // Worker updates run (tests and statistics).
     unsigned int GetNumUpdates() const { return m_uNumUpdates.load(std::memory_order_relaxed); }
     // Attachments are not built: none expire.
     void UnlinkExpiredAttachments() {}
-    // An update-once animation is updated in one frame only, until its
-    // updated-once flag is cleared.
+    // An update-once animation is updated in one frame only (with all its
+    // bones), until its updated-once flag is cleared.
     bool GetUpdateOnce() const { return m_bUpdateOnce; }
     void SetUpdateOnce(bool bOnce) { m_bUpdateOnce = bOnce; }
     bool GetUpdatedOnce() const { return m_bUpdatedOnce; }
     void SetUpdatedOnce(bool bDone) { m_bUpdatedOnce = bDone; }
-    // Its playing sounds (the animation system's pool; not owned here yet:
-    // the sound servicing is not built, so UpdateSounds does nothing).
+    int GetTimersFrameStamp() const { return m_iTimersFrameStamp; }
+
+    // Sounds. The sound pass is not built: UpdateSounds does nothing, and
+    // the clip triggers reach the virtual PlaySound below, whose base plays
+    // nothing.
     Tolva_Animation_SoundInstance* GetSoundInstances() const { return m_pxSoundInstances; }
     void SetSoundInstances(Tolva_Animation_SoundInstance* pxFirst) { m_pxSoundInstances = pxFirst; }
-    bool HasSoundsToService() const { return m_pxSoundInstances != nullptr; }
+    bool HasSoundsToService() const { return m_pxSoundInstances != nullptr || m_bHasSounds; }
+    bool HasSounds() const { return m_bHasSounds; }
     void UpdateSounds() {}
+    // Every active playback controller's triggers crossed in the last update.
+    void PlaySoundsForLastFrame() const;
+    virtual void PlaySound(int iAnimSoundID, Tolva_Hierarchy_Anim const& rxClip, Tolva_Vector_3 const& xPosition,
+                           unsigned int uFlags) const;
+    virtual void PlayLoopedSound(int iAnimSoundID, Tolva_Hierarchy_Anim const& rxClip,
+                                 Tolva_Hierarchy_Anim_Sound const& rxTrigger, float fPlayed) const;
+    // Where a trigger's sound sits: the marker or bone of the hash, else the
+    // instance position.
+    Tolva_Vector_3 GetSoundPosition(unsigned int uPositionHash) const;
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+    void SetOwnerGuid(unsigned int uGuid) { m_uOwnerGuid = uGuid; }
+
     // Set while the animation is on this frame's update list (the
     // animation system's own flag: an animation is queued once a frame).
     bool IsInUpdateList() const { return m_bInUpdateList; }
     void SetInUpdateList(bool bListed) { m_bInUpdateList = bListed; }
-
     // The animation this one is attached to (null: none).
     Tolva_Animation* GetAttachedTo() const { return m_pxAttachedTo; }
     void SetAttachedTo(Tolva_Animation* pxOwner) { m_pxAttachedTo = pxOwner; }
@@ -118,25 +217,88 @@ public:
     bool GetSkinElementVisibility(int iElement) const;
     // Ignored for an element outside the array.
     void SetSkinElementVisibility(int iElement, bool bVisible);
+    int GetNumSkinElements() const { return m_iNumSkinElements; }
+
+    // Damage map: one value in [0, 1] per bone of skin 0; the map follows
+    // skin 0's bone count at the next set. 0 outside the map.
+    void SetBoneDamageMapValue(int iBone, float fValue);
+    float GetBoneDamageMapValue(int iBone) const;
+    void ResetDamageMapValues();
+    bool IsDamageMapSet() const { return m_bDamageMapSet; }
+    // The renderer's damage-map switch.
+    bool GetDamageMapActive() const { return m_bDamageMapActive; }
+    void SetDamageMapActive(bool bActive) { m_bDamageMapActive = bActive; }
+
+    // The material callback (modifier): an owned one is deleted when
+    // replaced and with the instance, and cloned by Copy; a shared one is
+    // shared.
+    void SetMaterialModifier(Tolva_Animation_MaterialCallback const* pxModifier, bool bOwned);
+    bool OwnsMaterialModifier() const { return m_bOwnsMaterialModifier; }
 
     // Whether its materials are looked up with the material system's
     // overrides (on unless the owner switches it off).
     bool GetRespectMaterialOverrides() const { return m_bRespectMaterialOverrides; }
-    void SetRespectMaterialOverrides(bool bRespect) { m_bRespectMaterialOverrides = bRespect; }
-
+    void SetRespectMaterialOverrides(bool bRespect, bool bAttachments = false);
     // Far shading: the cheaper far pipelines are used for it (the game sets
     // it on actors it does not tag).
     bool GetFarShading() const { return m_bFarShading; }
     void SetFarShading(bool bFar) { m_bFarShading = bFar; }
-
     // Registers the animation as a shadow caster with the shadow flags
     // (0x40000000: no light shadows, 0x20000000: no sun cascades).
     void RegisterShadow(unsigned int uShadowFlags);
-
     // The renderer that may draw the animation in place of the skin
     // renderer; not owned.
     Tolva_SortedRender_CustomRenderer* GetCustomRenderer() const { return m_pxCustomRenderer; }
     void SetCustomRenderer(Tolva_SortedRender_CustomRenderer* pxRenderer) { m_pxCustomRenderer = pxRenderer; }
+
+    // Queries. Bones past the stored count read entry 0.
+    // A bone's position and orientation in world space or in the instance's
+    // frame; either output may be null. False for a negative bone, no skin 0,
+    // a bone past skin 0's count or no valid bone data.
+    bool GetBoneLocation(int iBone, Tolva_Vector_3* pxPosition, Tolva_Matrix_3x3* pxOrientation, bool bWorldSpace) const;
+    // The bone nearest a world point (lower index on a tie) among the first
+    // 150 bones; -1 without bone data or bones.
+    int GetClosestBone(Tolva_Vector_3 const& xPoint) const;
+    // A location in the instance's frame expressed in a bone's frame.
+    bool GetBoneRelativePositionAndOrientation(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation, int iBone,
+                                               Tolva_Vector_3& rxOutPosition, Tolva_Quat& rxOutOrientation) const;
+    // Root motion of the last timer update; false when the channel is absent.
+    bool GetVelocity(Tolva_Vector_3* pxVelocity) const;
+    bool GetAngularVelocity(Tolva_Vector_3* pxAxis, float* pfSpeed) const;
+    bool GetMovementOffset(Tolva_Vector_3* pxPosition, Tolva_Quat* pxRotation) const;
+    bool GetOffsetFromCompassPoint(Tolva_Vector_3& rxOffset) const;
+    bool GetBoneZeroOffsetFromRestPose(Tolva_Vector_3& rxOffset) const;
+    // World position and/or orientation into the instance's frame.
+    void ConvertToCompassSpace(Tolva_Vector_3* pxPosition, Tolva_Matrix_3x3* pxOrientation) const;
+    // The bone's box (merged over the skins when there are several); null
+    // without one.
+    Tolva_Bounding_Box const* GetBoneBB(int iBone) const;
+    // The manual boxes only. Into the caller's box (no shared storage);
+    // false when there is none.
+    bool GetManualBoneBB(int iBone, Tolva_Bounding_Box& rxBox) const;
+    void GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const;
+    // A ray against the coarse sphere, then the bones' boxes; the output
+    // keeps the nearest hit. Whether anything was hit.
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
+    // Markers on any skin slot.
+    bool HasMarker(unsigned int uHash) const;
+    bool MarkerExists(unsigned int uHash) const { return uHash != 0 && HasMarker(uHash); }
+    int FindMarkerRootAttachmentID(unsigned int uHash) const { return HasMarker(uHash) ? -1 : 0; }
+    bool GetMarkerPositionInWorldSpace(unsigned int uHash, Tolva_Vector_3& rxPosition) const;
+    bool GetMarkerLocationInWorldSpace(unsigned int uHash, Tolva_Vector_3& rxPosition,
+                                       Tolva_Matrix_3x3& rxOrientation) const;
+    bool GetMarkerPositionInWorldSpace(int iIndex, unsigned int uSlot, Tolva_Vector_3& rxPosition) const;
+    bool GetMarkerLocationInWorldSpace(int iIndex, unsigned int uSlot, Tolva_Vector_3& rxPosition,
+                                       Tolva_Matrix_3x3& rxOrientation) const;
+    bool GetMarkerVelocityFromHash(unsigned int, Tolva_Vector_3& rxVelocity, bool, int) const
+    {
+        rxVelocity = Tolva_Vector_3{0.0f, 0.0f, 0.0f};
+        return true;
+    }
+
+    // Game hooks run at the end of Initialise and at the start of destruction.
+    static void (*s_pfnProjectInitialiseCallback)(Tolva_Animation*);
+    static void (*s_pfnProjectShutdownCallback)(Tolva_Animation*);
 
     Tolva_TextureAnimationController m_xTextureAnimationController;
     Tolva_Animation_MaterialCallback const* m_pxMaterialCallback = nullptr;
@@ -144,32 +306,65 @@ public:
     mutable Tolva_Platform_Animation_RenderCache m_xRenderCache;
     // World box around the pose, coarse (shadow-caster culling).
     Tolva_Bounding_Box m_xCoarseBoundingBox{};
-    // World sphere around the pose, coarse (shadow casters and cascades);
-    // a radius of 0 or less casts no shadow.
+    // World sphere around the pose, coarse (shadow casters, cascades and the
+    // pixel cut); a radius of 0 or less casts no shadow.
     Tolva_Vector_3 m_xBoundingSphereCentre{0.0f, 0.0f, 0.0f};
     float m_fBoundingSphereRadius = 0.0f;
-    // Frame number of the last frame that drew it; shadow-caster searches on
-    // several workers stamp it.
+    // Frame number of the last frame that drew it (or asked for its bones);
+    // shadow-caster searches on several workers stamp it.
     mutable std::atomic<uint32_t> m_uLastRenderedFrame{0};
 
 private:
-    Tolva_Hierarchy_Skin const* m_pxSkin;
-    Tolva_Hierarchy_Skin const* m_apxExtraSkins[kuMaxSkinSlots - 1] = {};   // slots 1 onward
-    bool m_bDamageMapActive = false;
-    Tolva_Animation_ModelSpaceTransforms m_xTransforms;
+    // The parts every constructor shares.
+    void Construct();
+    // The merged per-bone boxes while two or more skins are set.
+    void RebuildMergedBoneBoxes();
+    // The base transform and each bone's model-space transform from the pose.
+    void UpdateModelSpaceTransforms() const;
+    // Bounds kept with the pose (the coarse sphere and box are set by their
+    // owners until the bounds of the pose are built).
+    void UpdateCoarseBoundingSphere() {}
+    // Object-space transforms (relative to the instance) of the first bones,
+    // at most uMaxBones; how many were written (0 without valid bone data).
+    unsigned int ComputeObjectTransforms(unsigned int uMaxBones, float (*pafRotations)[4], float (*pafPositions)[3]) const;
+    // A bone's object-space transform (relative to the instance); false
+    // without valid bone data.
+    bool GetBoneObjectTransform(int iBone, Tolva_Quat& rxRotation, Tolva_Vector_3& rxPosition) const;
+    bool GetMarkerLocation(Tolva_Hierarchy_Skin const& rxSkin, int iIndex, Tolva_Vector_3& rxPosition,
+                           Tolva_Matrix_3x3* pxOrientation) const;
+
+    Tolva_Hierarchy_Skin const* m_apxSkins[kuMaxSkinSlots] = {};
+    unsigned int m_uSkinCount = 0;
+    // Six floats per bone of slot 0 (min x, max x, min y, max y, min z, max z).
+    Tolva_Bounding_Box* m_pxMergedBoneBoxes = nullptr;
+    mutable Tolva_Animation_ModelSpaceTransforms m_xTransforms;
     Tolva_Animation_ControllerData m_xControllerData;
+    Tolva_Vector_3 m_xPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xOrientation;
+    Tolva_Quat m_xOrientationQuat{0.0f, 0.0f, 0.0f, 1.0f};
+    unsigned int m_uTransformChangeCounter = 0;
+    int m_iTimersFrameStamp = -1;
+    unsigned int m_uOwnerGuid = kuNoOwner;
+    float m_fProjectedSize = 1e30f;
     Tolva_Animation* m_pxAttachedTo = nullptr;
     Tolva_Animation_SoundInstance* m_pxSoundInstances = nullptr;
     std::atomic<unsigned int> m_uNumUpdates{0};
     bool m_bUpdateOnce = false;
     bool m_bUpdatedOnce = false;
     bool m_bInUpdateList = false;
+    bool m_bHasSounds = false;
     Tolva_SortedRender_CustomRenderer* m_pxCustomRenderer = nullptr;
     float m_afRGB[3] = {1.0f, 1.0f, 1.0f};
     float m_fAlpha = 1.0f;
     bool m_bRespectMaterialOverrides = true;
     bool m_bFarShading = false;
+    bool m_bDamageMapActive = false;
     // Owned; m_iNumSkinElements entries.
     bool* m_pbSkinElementVisibility = nullptr;
     int m_iNumSkinElements = 0;
+    // Owned; m_iDamageMapCount entries.
+    float* m_pfDamageMap = nullptr;
+    int m_iDamageMapCount = 0;
+    bool m_bDamageMapSet = false;
+    bool m_bOwnsMaterialModifier = false;
 };

@@ -294,7 +294,9 @@ void Tolva_AnimationController_Group::UpdateTimers(float fTime)
                 fCoverage = pxChild->GetWeightScale();
             else
             {
-                float const fWeight = pxIn->GetWeight();
+                // The weight the chain mixes with: the blend's own times its
+                // distance fade.
+                float const fWeight = pxIn->GetEffectiveWeight();
                 fCoverage = fCoverage * (1.0f - fWeight) + (pxChild->IsNullController() ? 0.0f : fWeight);
             }
             pxChild->m_fWeight = fCoverage != 0.0f ? 1.0f / fCoverage : 0.0f;

@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cmath>
 #include <new>
@@ -31,6 +33,68 @@ bool Tolva_Animation_ControllerData::CreateRootGroup(Tolva_Animation* pxAnimatio
         return false;
     m_pxRoot->SetAnimation(pxAnimation);
     return true;
+}
+
+void Tolva_Animation_ControllerData::DestroyRootGroup()
+{
+    Tolva_AnimationController_Group* const pxRoot = m_pxRoot;
+    m_pxRoot = nullptr;
+    delete pxRoot;
+}
+
+bool Tolva_Animation_ControllerData::DuplicateRootGroup(Tolva_AnimationController_Group const& rxRoot,
+                                                        Tolva_Animation* pxAnimation)
+{
+    DestroyRootGroup();
+    if (!CreateRootGroup(pxAnimation))
+        return false;
+    m_pxRoot->SetControllerFlags(rxRoot.GetControllerFlags());
+    m_pxRoot->SetUserPointer(rxRoot.GetUserPointer());
+    m_pxRoot->CloneTweenStore(rxRoot);
+    // Children find their group by id; the root is the fallback.
+    for (Tolva_AnimationController const* pxChild = rxRoot.GetFirstChild(); pxChild; pxChild = pxChild->GetNextController())
+        pxChild->Duplicate(pxAnimation);
+    return true;
+}
+
+void Tolva_Animation_ControllerData::CopyVersions(Tolva_Animation_ControllerData const& rxOther)
+{
+    m_uBoneDataVersion = rxOther.m_uBoneDataVersion;
+    m_uBonesUpdatedVersion = rxOther.m_uBonesUpdatedVersion;
+    m_uVelocitiesVersion = rxOther.m_uVelocitiesVersion;
+    m_uFlagsForLastFrame = rxOther.m_uFlagsForLastFrame;
+}
+
+Tolva_AnimationController_RuntimeGeneratedAnimation* Tolva_Animation_ControllerData::CreateControllerAnimationFromCurrentPose(
+    unsigned int uID, unsigned int uFlags, unsigned int uOrderKey, Tolva_AnimationBlend* pxBlend,
+    Tolva_Animation& rxAnimation, Tolva_Vector_3* pxRootPosition, Tolva_Quat* pxRootOrientation,
+    Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxFunctor, Tolva_AnimationController_Group* pxParent)
+{
+    Tolva_Hierarchy_Tween const* const pxStore = m_pxRoot ? m_pxRoot->GetTweenStore() : nullptr;
+    unsigned int const uChosen = ChooseID(m_xAnimationTable, uID, uFlags);
+    if (!uChosen || !pxStore)
+        return nullptr;
+    auto* const pxController = new (std::nothrow) Tolva_AnimationController_RuntimeGeneratedAnimation(uChosen, uFlags, uOrderKey);
+    if (!pxController)
+        return nullptr;
+    pxController->SetAnimation(&rxAnimation);
+    Tolva_Vector_3 xPosition;
+    Tolva_Quat xOrientation;
+    if (!pxController->GenerateAnimationFromTweenStore(*pxStore, rxAnimation, xPosition, xOrientation, pxFunctor,
+                                                       "Stored Pose"))
+    {
+        delete pxController;
+        return nullptr;
+    }
+    pxController->InitialiseBoneReferenceTable(rxAnimation.GetSkin());
+    if (!Enter<Tolva_AnimationController_Animation>(m_xAnimationTable, pxController, pxBlend, pxParent, &rxAnimation,
+                                                    true))
+        return nullptr;
+    if (pxRootPosition)
+        *pxRootPosition = xPosition;
+    if (pxRootOrientation)
+        *pxRootOrientation = xOrientation;
+    return pxController;
 }
 
 template <typename T>
@@ -133,9 +197,12 @@ Tolva_AnimationController_Animation* Tolva_Animation_ControllerData::CreateContr
     unsigned int const uChosen = ChooseID(m_xAnimationTable, uID, uFlags);
     if (!uChosen)
         return nullptr;
-    return Enter(m_xAnimationTable,
-                 new (std::nothrow) Tolva_AnimationController_Animation(uChosen, uFlags, uOrderKey, uClipHash), pxBlend,
-                 pxParent, pxAnimation, true);
+    Tolva_AnimationController_Animation* const pxController =
+        Enter(m_xAnimationTable, new (std::nothrow) Tolva_AnimationController_Animation(uChosen, uFlags, uOrderKey, uClipHash),
+              pxBlend, pxParent, pxAnimation, true);
+    if (pxController)
+        pxController->InitialiseBoneReferenceTable(pxAnimation ? pxAnimation->GetSkin() : nullptr);
+    return pxController;
 }
 
 Tolva_AnimationController_Animation* Tolva_Animation_ControllerData::CreateControllerAnimation(

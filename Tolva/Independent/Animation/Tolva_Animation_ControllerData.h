@@ -26,6 +26,10 @@
 
 #include <cstdint>
 
+class Tolva_AnimationFromPose_RootPosAndOriFunctor;
+class Tolva_Quat;
+class Tolva_Vector_3;
+
 class Tolva_Animation_ControllerData
 {
 public:
@@ -56,6 +60,16 @@ public:
     // false when there is one already or memory runs out.
     bool CreateRootGroup(Tolva_Animation* pxAnimation);
     Tolva_AnimationController_Group* GetRootGroup() const { return m_pxRoot; }
+    // Deletes the root and the whole tree; the root is then null.
+    void DestroyRootGroup();
+    // A copy of another instance's root group (its store, its user pointer
+    // and every child duplicated) as this one's root, replacing the tree.
+    bool DuplicateRootGroup(Tolva_AnimationController_Group const& rxRoot, Tolva_Animation* pxAnimation);
+    // The bone-data, bones-updated and velocities versions and the flags of
+    // the last frame of another instance's tree.
+    void CopyVersions(Tolva_Animation_ControllerData const& rxOther);
+    // The next bone and velocity update recomputes.
+    void InvalidateBonesUpdated() { m_uBonesUpdatedVersion = m_uVelocitiesVersion = m_uBoneDataVersion - 1; }
 
     // Creators: the new controller, added to the parent (the root when null)
     // with the blend; null when the id cannot be used (0 without kuFlagAutomaticID,
@@ -83,6 +97,14 @@ public:
                                                                    Tolva_AnimationBlend* pxBlend,
                                                                    Tolva_AnimationController_Group* pxParent,
                                                                    Tolva_Animation* pxAnimation);
+    // A playback controller of a one-frame clip frozen from the root group's
+    // current pose (named "Stored Pose"), placed by the functor when given,
+    // else at the instance; the placement goes to the non-null outputs. The
+    // blend is taken only when a controller is made.
+    Tolva_AnimationController_RuntimeGeneratedAnimation* CreateControllerAnimationFromCurrentPose(
+        unsigned int uID, unsigned int uFlags, unsigned int uOrderKey, Tolva_AnimationBlend* pxBlend,
+        Tolva_Animation& rxAnimation, Tolva_Vector_3* pxRootPosition, Tolva_Quat* pxRootOrientation,
+        Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxFunctor, Tolva_AnimationController_Group* pxParent);
     Tolva_AnimationController_PoseModifier* CreateControllerPoseModifier(unsigned int uID, unsigned int uFlags,
                                                                          unsigned int uOrderKey,
                                                                          unsigned int uTemplateHash,

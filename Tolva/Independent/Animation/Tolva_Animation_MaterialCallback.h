@@ -17,4 +17,7 @@ public:
                                         Tolva_RGBA&) const
     {
     }
+    // A copy for a copied animation that owns its callback; null when the
+    // kind cannot be copied (the copy then has none).
+    virtual Tolva_Animation_MaterialCallback* Clone() const { return nullptr; }
 };

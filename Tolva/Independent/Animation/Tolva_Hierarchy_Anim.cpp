@@ -38,7 +38,7 @@ inline float Weight(unsigned int uKeyTime, unsigned int uLeft, unsigned int uRig
 // stores read back as one vector stall the blend). The sign is taken
 // without a branch: which way neighbouring keys point is data, and a
 // mispredicted branch here costs more than the blend.
-inline void BlendKeys(unsigned short const* pusA, unsigned short const* pusB, float w, float* pfOut)
+[[gnu::always_inline]] inline void BlendKeys(unsigned short const* pusA, unsigned short const* pusB, float w, float* pfOut)
 {
     float const a0 = Tolva_HalfToFloat(pusA[0]), a1 = Tolva_HalfToFloat(pusA[1]), a2 = Tolva_HalfToFloat(pusA[2]),
                 a3 = Tolva_HalfToFloat(pusA[3]);

@@ -207,10 +207,11 @@ private:
     Tolva_Hierarchy_Anim_Track const* GetTrack(unsigned int uTrack) const;
 };
 
-// Half floats (IEEE binary16) for the rotation keys. The decode is inline:
-// sampling a pose widens eight halves per bone.
+// Half floats (IEEE binary16) for the rotation keys. The decode is inline,
+// always: sampling a pose widens eight halves per bone, and a large unity
+// file can talk the compiler out of inlining it into the key scans.
 unsigned short Tolva_FloatToHalf(float f);
-inline float Tolva_HalfToFloat(unsigned short us)
+[[gnu::always_inline]] inline float Tolva_HalfToFloat(unsigned short us)
 {
     unsigned int const uSign = (us & 0x8000u) << 16;
     unsigned int const uExponent = (us >> 10) & 0x1Fu;

@@ -22,18 +22,22 @@ struct Tolva_Hierarchy_TweenStore_BoneData
     // Inline: it is the inner step of every cross-fade.
     void BlendBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxOther, float fWeight)
     {
+        BlendBoneData(rxOther.m_afPosition, rxOther.m_afRotation, fWeight);
+    }
+    void BlendBoneData(float const* pfPosition, float const* pfRotation, float fWeight)
+    {
         // Through locals: the other may be this, and the compiler need not
         // reload after every store.
         float afA[4], afB[4], afP[3], afQ[3];
         for (int i = 0; i < 4; ++i)
         {
             afA[i] = m_afRotation[i];
-            afB[i] = rxOther.m_afRotation[i];
+            afB[i] = pfRotation[i];
         }
         for (int i = 0; i < 3; ++i)
         {
             afP[i] = m_afPosition[i];
-            afQ[i] = rxOther.m_afPosition[i];
+            afQ[i] = pfPosition[i];
         }
         float const fDot = afA[0] * afB[0] + afA[1] * afB[1] + afA[2] * afB[2] + afA[3] * afB[3];
         float const fA = 1.0f - fWeight;
@@ -140,6 +144,37 @@ public:
             }
         }
         BlendBoneSample(uBone, rxSample, bDeltaSample, fWeight, fWeight);
+    }
+    // The same for an absolute sample given as a position and a rotation
+    // (a clip cache's results), read element by element: copied into a
+    // local first, freshly written scalars read back as one vector would
+    // stall the store.
+    void BlendAbsoluteBoneSample(unsigned int uBone, float const* pfPosition, float const* pfRotation, float fWeight)
+    {
+        if (uBone < GetNumBones())
+        {
+            unsigned int const uWord = uBone >> 5;
+            unsigned int const uBit = 1u << (uBone & 31u);
+            Tolva_Hierarchy_TweenStore_BoneData& rxBone = m_pxBones[uBone];
+            if (fWeight >= 1.0f)
+            {
+                for (int i = 0; i < 3; ++i)
+                    rxBone.m_afPosition[i] = pfPosition[i];
+                for (int i = 0; i < 4; ++i)
+                    rxBone.m_afRotation[i] = pfRotation[i];
+                m_auValid[uWord] |= uBit;
+                m_auDelta[uWord] &= ~uBit;
+                return;
+            }
+            if ((m_auValid[uWord] & ~m_auDelta[uWord]) & uBit)
+            {
+                rxBone.BlendBoneData(pfPosition, pfRotation, fWeight);
+                return;
+            }
+        }
+        Tolva_Hierarchy_TweenStore_BoneData const xSample = {{pfPosition[0], pfPosition[1], pfPosition[2]},
+                                                             {pfRotation[0], pfRotation[1], pfRotation[2], pfRotation[3]}};
+        BlendBoneSample(uBone, xSample, false, fWeight, fWeight);
     }
     // Samples for bones uFirst to uLast (clamped to the count), one per bone,
     // by the same rules; whole mask words at a time where the range allows.

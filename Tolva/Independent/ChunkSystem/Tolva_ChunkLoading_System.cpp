@@ -99,6 +99,7 @@ constexpr TableEntry kaxTable[] = {
     {Tolva_ChunkID("NAV1"), 24, HANDLER_STREAM}, // Tolva_Chunk_Navigation::Process
     {Tolva_ChunkID("OCMH"), 16, HANDLER_FILE_HANDLE}, // Tolva_Chunk_OcclusionMesh::Process
     {Tolva_ChunkID("PBRV"), 16, HANDLER_STREAM}, // Tolva_Chunk_PBRCubemapVolumes::Process
+    {Tolva_ChunkID("PHBD"), 16, HANDLER_STREAM}, // Tolva_Chunk_PhysicsBodies::Process
     {Tolva_ChunkID("PHEN"), 16, HANDLER_FILE_HANDLE}, // Tolva_Chunk_PhysicsEnvironment::Process
     {Tolva_ChunkID("PLUT"), 16, HANDLER_STREAM}, // Tolva_Chunk_ProjectorLookUpTexture::Process
     {Tolva_ChunkID("PSKY"), 16, HANDLER_STREAM}, // Tolva_Chunk_ProceduralSky::Process

@@ -15,6 +15,7 @@ void Tolva_Chunk_PhysicsEnvironment::RegisterHandlers()
 {
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(kuID, &Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_RagdollDescription::kuID, &Tolva_Chunk_RagdollDescription::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_PhysicsBodies::kuID, &Tolva_Chunk_PhysicsBodies::Process);
 }
 
 bool Tolva_Chunk_PhysicsEnvironment::Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle)
@@ -89,6 +90,43 @@ void Tolva_Chunk_RagdollDescription::Create(Tolva_Chunk_Stream& rxStream, char c
     rxStream.WriteChunk_Start(static_cast<int>(kuID), Tolva_Physics_Ragdoll_Description::kiNewestVersion, 0);
     rxStream.WriteString(Tolva_String(szName));
     rxDescription.WriteToChunkStream(rxStream);
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_PhysicsBodies::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    using Bodies = Tolva_Physics_PlacedBodies;
+    if (rxHeader.m_iVersion != kiVersion)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"PHBD\": version %d is not read", rxHeader.m_iVersion);
+        return false;
+    }
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uCount = 0;
+    if (!xIn.Read(uCount) || uCount > Bodies::kuMaxBodies || !xIn.HasRoomFor(uCount, Bodies::kuRecordBytes))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"PHBD\": a count of %u bodies the chunk cannot hold; no body placed", uCount);
+        return false;
+    }
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Bodies::Record xRecord;
+        if (!xIn.ReadBytes(&xRecord, Bodies::kuRecordBytes))
+            return false;   // cannot happen after the room test; kept so a short stream never places garbage
+        char szFault[96];
+        if (!Bodies::Place(xRecord, szFault, sizeof szFault))
+            Tolva_CommandConsole::Printf("Chunk \"PHBD\": body %u skipped: %s", u, szFault);
+    }
+    return true;
+}
+
+void Tolva_Chunk_PhysicsBodies::Create(Tolva_Chunk_Stream& rxStream, Tolva_Physics_PlacedBodies::Record const* pxRecords,
+                                       unsigned int uCount)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), kiVersion, 0);
+    rxStream << uCount;
+    for (unsigned int u = 0; u < uCount; ++u)
+        rxStream.Write(Tolva_Physics_PlacedBodies::kuRecordBytes, &pxRecords[u]);
     rxStream.WriteChunk_End();
 }
 

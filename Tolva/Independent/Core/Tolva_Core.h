@@ -76,6 +76,8 @@ public:
     static void Project_Shutdown();
     // Entering the background while no movie plays.
     static void Project_HandleEnterBackground();
+    // Active again after a stay in the background (or a resign).
+    static void Project_HandleBecomeActive();
     static void PlatformProject_EarlyInitialise();
     static void PlatformProject_LateInitialise();
     static char const* PlatformProject_GetVersionString();

@@ -102,6 +102,13 @@ void Tolva_Timers::Reset()
 
 void Tolva_Timers::Shutdown() { Platform_Shutdown(); }
 
+void Tolva_Timers::SetFixedFrameRate(float fRate)
+{
+    bool const bFixed = fRate > 0.0f && fRate < 100000.0f;   // false for NaN too
+    s_fFixedFrameRate = bFixed ? fRate : 0.0f;
+    s_fFixedFrameTime = bFixed ? 1.0f / fRate : 0.0f;
+}
+
 void Tolva_Timers::Test_Reset()
 {
     s_fFrameTime = s_fFrameRate = s_fActualFrameTime = s_fActualFrameRate = 0.0f;

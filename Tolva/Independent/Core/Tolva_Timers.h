@@ -90,6 +90,10 @@ public:
     // A system pause stops game time; the cap (0 for none) feeds
     // GetEffectiveMinFrameTime.
     static void SetSystemPause(bool bPause) { s_bSystemPause = bPause; }
+    // Every frame then counts 1 / fRate seconds whatever the ticks say, so
+    // that a run's game time depends on its frame count alone (0, or a rate
+    // that is not a positive number, measures the ticks again).
+    static void SetFixedFrameRate(float fRate);
     static void SetMaxFrameRate(float fRate) { s_fMaxFrameRate = fRate; }
 
     // Puts every clock back as a fresh process has it (tests only).

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 class Tolva_Message;
+class Tolva_VideoToTexture;
 
 class Tolva_FMV
 {
@@ -23,6 +24,12 @@ public:
     static void Resume() {}
 
     static inline bool s_bStubIsPlaying = false;
+
+    // The game's calls when a movie starts (with the movie's video object)
+    // and when it has ended; null by default. The player calls them once it
+    // is built.
+    static inline void (*s_pfnPrePlayCallback)(Tolva_VideoToTexture* pxVideo) = nullptr;
+    static inline void (*s_pfnPostPlayCallback)() = nullptr;
 
     // The platform half of full-screen movies.
     static bool Platform_NonBlocking_Update() { return true; }

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -70,6 +71,53 @@ void Tolva_RagdollWorkerThread(unsigned int uIndex, unsigned int, unsigned int, 
 int Tolva_Physics_Ragdoll_System::Neighbours::GetSkinBoneCount(Tolva_Animation* pxAnimation)
 {
     return pxAnimation->GetSkin() ? static_cast<int>(pxAnimation->GetBoneCount()) : -1;
+}
+
+int Tolva_Physics_Ragdoll_System::Neighbours::GetBoneParent(Tolva_Animation* pxAnimation, unsigned int uBone)
+{
+    Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation->GetSkin();
+    return pxSkin ? pxSkin->GetParentBoneIndex(static_cast<int>(uBone)) : -1;
+}
+
+Tolva_Vector_3 Tolva_Physics_Ragdoll_System::Neighbours::GetPosition(Tolva_Animation* pxAnimation)
+{
+    return pxAnimation->GetPosition();
+}
+
+Tolva_Matrix_3x3 Tolva_Physics_Ragdoll_System::Neighbours::GetOrientation(Tolva_Animation* pxAnimation)
+{
+    return pxAnimation->GetOrientation();
+}
+
+void Tolva_Physics_Ragdoll_System::Neighbours::UpdatePose(Tolva_Animation* pxAnimation, float fAdvance)
+{
+    pxAnimation->UpdateTimers(fAdvance, true);
+    pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    pxAnimation->GetControllerData().UpdateVelocities(pxAnimation);
+}
+
+void Tolva_Physics_Ragdoll_System::Neighbours::GetParentRelativeBone(Tolva_Animation* pxAnimation, unsigned int uBone,
+                                                                     Tolva_Matrix_3x3& rxMatrix,
+                                                                     Tolva_Vector_3& rxPosition)
+{
+    rxMatrix = Tolva_Matrix_3x3();
+    rxPosition = Tolva_Vector_3();
+    Tolva_Vector_3 xBone;
+    Tolva_Matrix_3x3 xBoneOrientation;
+    if (!pxAnimation->GetBoneLocation(static_cast<int>(uBone), &xBone, &xBoneOrientation, false))
+        return;
+    int const iParent = GetBoneParent(pxAnimation, uBone);
+    Tolva_Vector_3 xParent;
+    Tolva_Matrix_3x3 xParentOrientation;
+    if (iParent < 0 || !pxAnimation->GetBoneLocation(iParent, &xParent, &xParentOrientation, false))
+    {
+        // Bone 0 (or a root) is relative to the instance.
+        rxMatrix = xBoneOrientation;
+        rxPosition = xBone;
+        return;
+    }
+    rxMatrix = xParentOrientation.GetTranspose() * xBoneOrientation;
+    rxPosition = xParentOrientation.TransformByTranspose(xBone - xParent);
 }
 
 void Tolva_Physics_Ragdoll_System::Neighbours::SetPositionAndOrientation(Tolva_Animation* pxAnimation,

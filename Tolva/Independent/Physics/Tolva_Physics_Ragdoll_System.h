@@ -77,7 +77,7 @@ public:
         // Bones of the animation's skin; -1 when it has no skin.
         virtual int GetSkinBoneCount(Tolva_Animation* pxAnimation);
         // The parent of a bone, -1 for a root.
-        virtual int GetBoneParent(Tolva_Animation*, unsigned int) { return -1; }
+        virtual int GetBoneParent(Tolva_Animation* pxAnimation, unsigned int uBone);
         // The animation's bone data; false when it has none.
         virtual bool GetBoneData(Tolva_Animation*, BoneData&) { return false; }
         // Whether the animation's bones were last written by a ragdoll (its
@@ -86,11 +86,11 @@ public:
         virtual void SetPositionAndOrientation(Tolva_Animation* pxAnimation, const Tolva_Vector_3& rxPosition,
                                                const Tolva_Matrix_3x3& rxOrientation);
         // The animation's world position and orientation.
-        virtual Tolva_Vector_3 GetPosition(Tolva_Animation*) { return Tolva_Vector_3(); }
-        virtual Tolva_Matrix_3x3 GetOrientation(Tolva_Animation*) { return Tolva_Matrix_3x3(); }
+        virtual Tolva_Vector_3 GetPosition(Tolva_Animation* pxAnimation);
+        virtual Tolva_Matrix_3x3 GetOrientation(Tolva_Animation* pxAnimation);
         // Brings the pose up to date: timers by 0 and the bones and their
         // velocities (fAdvance 0), or advanced by fAdvance seconds first.
-        virtual void UpdatePose(Tolva_Animation*, float) {}
+        virtual void UpdatePose(Tolva_Animation* pxAnimation, float fAdvance);
         // The animation's orientation as a quaternion (x, y, z, w); by
         // default that of GetOrientation.
         virtual void GetOrientationQuaternion(Tolva_Animation* pxAnimation, float (&afQuaternion)[4]);
@@ -102,12 +102,8 @@ public:
                                         Tolva_Matrix_3x3* pxMatrices, Tolva_Vector_3* pxPositions,
                                         unsigned int uBones);
         // The bone's transform relative to its parent.
-        virtual void GetParentRelativeBone(Tolva_Animation*, unsigned int, Tolva_Matrix_3x3& rxMatrix,
-                                           Tolva_Vector_3& rxPosition)
-        {
-            rxMatrix = Tolva_Matrix_3x3();
-            rxPosition = Tolva_Vector_3();
-        }
+        virtual void GetParentRelativeBone(Tolva_Animation* pxAnimation, unsigned int uBone,
+                                           Tolva_Matrix_3x3& rxMatrix, Tolva_Vector_3& rxPosition);
         // The owner's world velocity per second (its physical object's, else
         // its controller group's); false when it has none.
         virtual bool GetEntityVelocity(Tolva_Animation*, Tolva_Vector_3&) { return false; }

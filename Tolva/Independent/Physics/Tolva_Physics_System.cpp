@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
@@ -432,6 +433,7 @@ void Tolva_Physics_System::Reset()
                   {"Tolva_Physics_Pairing::Reset", &Tolva_Physics_Pairing::Reset},
                   {"Tolva_Physics_Ragdoll_System::Reset", &Tolva_Physics_Ragdoll_System::Reset},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
+                  {"Tolva_Physics_PlacedBodies::Reset", &Tolva_Physics_PlacedBodies::Reset},
                   {"Tolva_Physics_RestFrame::Reset", &Tolva_Physics_RestFrame::Reset},
                   {"Tolva_Physics_Constraint_System::Reset", &Tolva_Physics_Constraint_System::Reset},
                   {"Tolva_Physics_CollisionFX_Report_System::Reset", &Tolva_Physics_CollisionFX_Report_System::Reset}});
@@ -456,7 +458,8 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_ForceField::ResetAll", &Tolva_Physics_ForceField::ResetAll},
                   {"Tolva_Physics_Broadphase_System::Shutdown", &Tolva_Physics_Broadphase_System::Shutdown},
                   {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
-                  {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset}});
+                  {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
+                  {"Tolva_Physics_PlacedBodies::Reset", &Tolva_Physics_PlacedBodies::Reset}});
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();

@@ -101,6 +101,8 @@ void Tolva_Render::Initialise()
     Tolva_RUVO_QuadRenderer::Initialise();
     Tolva_RUVO_AntiAliasing::Initialise();
     Tolva_RUVO_Fog::Initialise();
+    // After the renderer core: it looks its pipelines up in the data file the core has read.
+    Tolva_RUVO_Environment_Renderer::Initialise();
     g_bCommandLineShowFPSCounter = Tolva_CommandLine::GetBoolArgument("-FPS");
 }
 
@@ -111,6 +113,7 @@ void Tolva_Render::LateShutdown()
     // Whatever is still pending reaches the screen and the GPU is idle before
     // the renderer's objects go.
     Tolva_RUVO::Reset();
+    Tolva_RUVO_Environment_Renderer::Shutdown();
     Tolva_RUVO_Fog::Shutdown();
     Tolva_RUVO_AntiAliasing::Shutdown();
     Tolva_RUVO_QuadRenderer::Shutdown();

@@ -161,7 +161,7 @@ void Tolva_Skin_Instance::ChangeAnimation(uint32_t uAnimHash, int iFlags, float 
     if (pxController)
     {
         // A reversed clip runs its timer from the end: fractions are mirrored.
-        pxController->SetParametricTimer(bReversed ? 1.0f - fStart : fStart, true);
+        pxController->SetParametricTimer(bReversed ? 1.0f - fStart : fStart, false);
         if (!(iFlags & kiCallerKeepTarget))
             pxController->SetParametricTargetTime(bReversed ? 1.0f - fEnd : fEnd);
     }

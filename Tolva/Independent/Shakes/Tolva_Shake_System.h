@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 class Tolva_Message;
+class Tolva_Shake;
 template <typename T>
 class Tolva_Collection_Vector;
 
@@ -26,6 +27,23 @@ public:
     static void ApplyShakes() {}
     // Ends every running shake; none run until the system is built.
     static void StopAllShakes() {}
+    // Holds (true) or releases every running shake: a held shake keeps its
+    // time and adds nothing to the cameras. None run until the system is built.
+    static void PauseAllShakes(bool) {}
+
+    // The game's answers about a shake's source, installed by the game; all
+    // null by default.
+    // Source guid -> the index of the camera that belongs to the source, -1 for none.
+    static inline int (*s_pfnGetCameraIndexCallback)(unsigned int uSourceGuid) = nullptr;
+    // Source guid -> whether the source is a local player.
+    static inline bool (*s_pfnIsLocalPlayerCallback)(unsigned int uSourceGuid) = nullptr;
+    // True leaves the shake out on that camera this frame.
+    static inline bool (*s_pfnCullShakeCallback)(Tolva_Shake const& rxShake, int iCameraIndex) = nullptr;
+    // The camera of a source: the callback's answer, -1 without one.
+    static int GetCameraIndex(unsigned int uSourceGuid)
+    {
+        return s_pfnGetCameraIndexCallback ? s_pfnGetCameraIndexCallback(uSourceGuid) : -1;
+    }
 
     // Whether shakes may rumble the controllers (the player's vibration option).
     static inline bool s_bIsRumbleActive = true;

@@ -23,6 +23,7 @@ typedef Tolva_Apple_OS OS;
 
 char const* const kszPause = "Tolva_FMV::Pause()";
 char const* const kszGameBackground = "Tolva_Core::Project_HandleEnterBackground()";
+char const* const kszGameActive = "Tolva_Core::Project_HandleBecomeActive()";
 char const* const kszAudioResign = "Tolva_iOS_Audio::OnApplicationWillResignActive()";
 char const* const kszAudioActive = "Tolva_iOS_Audio::OnApplicationDidBecomeActive()";
 char const* const kszKeys = "Tolva_Apple_KB_Mouse_Controller::ResetKeyStates()";
@@ -86,9 +87,9 @@ TEST_F(Tolva_Apple_OSTest, ReturningActsOnlyAfterAResignOrAStayInTheBackground)
     Case const axCases[] = {
         {OS::BACKGROUND_STATE_ACTIVE, false, {}},
         {OS::BACKGROUND_STATE_IN_FOREGROUND, false, {}},
-        {OS::BACKGROUND_STATE_RESIGNING, false, {kszAudioActive, kszKeys}},
-        {OS::BACKGROUND_STATE_IN_BACKGROUND, false, {kszAudioActive, kszKeys}},
-        {OS::BACKGROUND_STATE_IN_BACKGROUND, true, {kszResetPlayer, kszResume, kszAudioActive, kszKeys}},
+        {OS::BACKGROUND_STATE_RESIGNING, false, {kszGameActive, kszAudioActive, kszKeys}},
+        {OS::BACKGROUND_STATE_IN_BACKGROUND, false, {kszGameActive, kszAudioActive, kszKeys}},
+        {OS::BACKGROUND_STATE_IN_BACKGROUND, true, {kszResetPlayer, kszResume, kszGameActive, kszAudioActive, kszKeys}},
     };
     for (Case const& xCase : axCases)
     {

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
@@ -73,6 +74,17 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
     EXPECT_EQ(CA::MetalDrawable::StandIn_PresentCount(), uBefore + 2);
     EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bIsInitialised);
     EXPECT_FALSE(Tolva_RUVO::GetMemoryMgr()->IsInitialised());
+}
+
+// The core's environment renderer comes up with the front (its command
+// buffer lists exist once the device does) and goes at the late shut-down.
+TEST_F(Tolva_Render_FrontTest, TheCoresEnvironmentRendererLivesFromStartUpToTheLateShutDown)
+{
+    EXPECT_NE(Tolva_RUVO_Environment_Renderer::g_pxOpaqueContext, nullptr);
+    EXPECT_NE(Tolva_RUVO_Environment_Renderer::g_pxTransparentContext, nullptr);
+    Tolva_Render::LateShutdown();
+    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::g_pxOpaqueContext, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::g_pxTransparentContext, nullptr);
 }
 
 // Start-up leaves every pass switch on but foliage fade, whose switch is the

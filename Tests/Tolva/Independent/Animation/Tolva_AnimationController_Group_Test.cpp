@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Null.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -250,6 +252,28 @@ TEST_F(Tolva_AnimationController_GroupTest, TimersWeighByCoverage)
     pxD->m_bReady = true;
     xShared.UpdateTimers(0.0f);
     EXPECT_EQ(Keys(xShared), (std::vector<unsigned int>{3, 1}));
+}
+
+// Coverage sums what the chain mixes with: each blend's weight times its
+// distance fade (here half faded: the instance at the camera, range -1 to 1).
+TEST_F(Tolva_AnimationController_GroupTest, CoverageUsesTheFadedWeight)
+{
+    Tolva_TestSkin xSkin(2);
+    Tolva_Animation xAnimation(&xSkin);
+    Tolva_Camera::SetPosition(Tolva_Vector_3{0.0f, 0.0f, 0.0f});
+    Tolva_TestPoseLeaf* pxA = Leaf(3);
+    pxA->m_fWeightScale = 0.5f;
+    Tolva_TestPoseLeaf* pxB = Leaf(2);
+    pxA->SetAnimation(&xAnimation);
+    pxB->SetAnimation(&xAnimation);
+    auto* pxBlend = new Tolva_AnimationBlend(1.0f);
+    pxBlend->SetLODRange(-1.0f, 1.0f);
+    ASSERT_TRUE(m_xGroup.AddChildController(*pxA, nullptr));
+    ASSERT_TRUE(m_xGroup.AddChildController(*pxB, pxBlend));
+    m_xGroup.UpdateTimers(0.0f);
+    EXPECT_FLOAT_EQ(pxBlend->GetEffectiveWeight(), 0.5f);
+    EXPECT_FLOAT_EQ(m_xGroup.GetTotalWeight(), 0.75f); // 0.5 * (1 - 0.5) + 0.5
+    EXPECT_FLOAT_EQ(pxB->GetWeight(), 1.0f / 0.75f);
 }
 
 // Mixing at the top: the first contributor writes at full weight, the next

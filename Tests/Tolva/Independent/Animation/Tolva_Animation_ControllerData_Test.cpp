@@ -217,7 +217,7 @@ TEST_F(Tolva_Animation_ControllerDataTest, BoneUpdatesFollowVersionsAndLevels)
 
 // A controller marked by a destroy message is removed by its group's next
 // timer update, and its id leaves the table.
-TEST_F(Tolva_Animation_ControllerDataTest, MarkedControllersGoOnTheNextUpdate)
+TEST_F(Tolva_Animation_ControllerDataTest, MarkedControllersGoOneUpdateLater)
 {
     auto* pxA = ControllerData().CreateControllerAnimation(1, kuActive | Tolva_AnimationController::kuFlagDestroyable, 2,
                                                           kuRun, nullptr, nullptr, &m_xAnimation);
@@ -227,6 +227,9 @@ TEST_F(Tolva_Animation_ControllerDataTest, MarkedControllersGoOnTheNextUpdate)
     ASSERT_NE(pxB, nullptr);
     EXPECT_TRUE(ControllerData().GetRootGroup()->HandleMessage(Tolva_AnimationController::MESSAGE_DESTROY, pxB));
     EXPECT_FALSE(pxB->IsFinished());
+    // A candidate in the first update, ready (and destroyed) in the next.
+    ControllerData().UpdateTimers(&m_xAnimation, 0.1f);
+    EXPECT_EQ(ControllerData().FindControllerAnimation(1), pxA);
     ControllerData().UpdateTimers(&m_xAnimation, 0.1f);
     EXPECT_EQ(ControllerData().FindControllerAnimation(1), nullptr);
     EXPECT_EQ(ControllerData().GetRootGroup()->GetFirstChild(), pxB);

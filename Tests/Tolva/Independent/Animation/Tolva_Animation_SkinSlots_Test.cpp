@@ -26,8 +26,8 @@ TEST(Tolva_Animation_SkinSlots, LaterSlotsNeedSlotZeroAndTheCountFollowsTheFille
         {5, &xB, true, 3},
         {6, &xB, false, 3},   // past the slots
         {3, nullptr, true, 2},
-        {0, nullptr, true, 0},   // slot 0 emptied: the later slots count for nothing
-        {5, nullptr, true, 0},
+        {0, nullptr, true, 1},   // slot 0 emptied: slot 5 keeps its skin
+        {5, nullptr, false, 1},  // but no later slot changes without slot 0
     };
     Tolva_Animation xAnimation;
     for (Step const& rxStep : axSteps)
@@ -35,7 +35,7 @@ TEST(Tolva_Animation_SkinSlots, LaterSlotsNeedSlotZeroAndTheCountFollowsTheFille
         EXPECT_EQ(rxStep.m_bTaken, xAnimation.SetSkinSlot(rxStep.m_uSlot, rxStep.m_pxSkin)) << rxStep.m_uSlot;
         EXPECT_EQ(rxStep.m_uCount, xAnimation.GetSkinCount()) << rxStep.m_uSlot;
     }
-    EXPECT_EQ(nullptr, xAnimation.GetSkinLOD(5));
+    EXPECT_EQ(&xB, xAnimation.GetSkinLOD(5));
     EXPECT_EQ(nullptr, xAnimation.GetSkinLOD(Tolva_Animation::kuMaxSkinSlots));
 }
 }  // namespace Tolva_Animation_SkinSlots_Test

@@ -55,7 +55,12 @@ public:
     // The clip of the tracks added, the last one its movement track when asked.
     Tolva_Hierarchy_Anim& Build(bool bMovementTrack = false, float fDuration = 1.0f)
     {
-        Tolva_Hierarchy_Anim& a = m_xAnim;
+        return BuildInto(m_xAnim, bMovementTrack, fDuration);
+    }
+    // The same into an empty clip made elsewhere (one the animation system
+    // files, say), which then owns the arrays.
+    Tolva_Hierarchy_Anim& BuildInto(Tolva_Hierarchy_Anim& a, bool bMovementTrack = false, float fDuration = 1.0f)
+    {
         unsigned int const uTracks = static_cast<unsigned int>(m_axTracks.size());
         a.m_uNumTracks = uTracks;
         a.m_iNumBones = static_cast<int>(bMovementTrack ? uTracks - 1 : uTracks);

@@ -3,6 +3,9 @@
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
@@ -12,6 +15,10 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace tolva_chunk_physics_test
 {
@@ -229,5 +236,125 @@ TEST_F(Tolva_Chunk_PhysicsTest, RagdollDescriptionsNamingPastTheirArraysAreRefus
     xFine.m_xNodes[0].m_uDrivingObject = Tolva_Physics_Ragdoll_Description::kuKeepsLocalTransform;
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_RagdollDescription::Create(rxOut, "Fine", xFine); }));
     EXPECT_NE(Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_String("Fine")), nullptr);
+}
+
+// Placed bodies: every record the bodies accept becomes a body where it
+// says; a refused one is skipped with a line naming it; a count the chunk
+// cannot hold places nothing.
+class Tolva_Chunk_PhysicsBodiesTest : public Tolva_Chunk_PhysicsTest
+{
+protected:
+    using Bodies = Tolva_Physics_PlacedBodies;
+    void SetUp() override
+    {
+        Tolva_Chunk_PhysicsTest::SetUp();
+        Tolva_Physics_RigidBodyInstance::Initialise();
+        Tolva_CommandConsole::EarlyInitialise();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+    }
+    void TearDown() override
+    {
+        Tolva_CommandConsole::Shutdown();
+        Tolva_Physics_Object::Test_Reset();
+        Bodies::Reset();
+        Tolva_Physics_RigidBodyInstance::Test_Reset();
+        Tolva_Chunk_PhysicsTest::TearDown();
+    }
+    static std::wstring AllLines()
+    {
+        std::wstring xAll;
+        for (const std::wstring& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            xAll += rxLine + L"\n";
+        return xAll;
+    }
+};
+
+TEST_F(Tolva_Chunk_PhysicsBodiesTest, AcceptedRecordsBecomeBodiesAndRefusedOnesAreSkippedWithALine)
+{
+    struct Case
+    {
+        const char* szName;
+        void (*pfnChange)(Bodies::Record&);
+        const wchar_t* szFault;   // null: accepted
+    };
+    const Case axCases[] = {
+        {"Dynamic", [](Bodies::Record&) {}, nullptr},
+        {"Static", [](Bodies::Record& rx) { rx.m_uFlags = 0; rx.m_fMass = 0.0f; }, nullptr},
+        {"UnknownFlag", [](Bodies::Record& rx) { rx.m_uFlags |= 4u; }, L"unknown flag bits"},
+        {"NotANumber", [](Bodies::Record& rx) { rx.m_afVelocity[2] = std::nanf(""); }, L"not a finite number"},
+        {"FlatBox", [](Bodies::Record& rx) { rx.m_afHalf[1] = 0.0f; }, L"half extent"},
+        {"HugeBox", [](Bodies::Record& rx) { rx.m_afHalf[0] = 2000.0f; }, L"half extent"},
+        {"FarAway", [](Bodies::Record& rx) { rx.m_afPosition[0] = 2.0e6f; }, L"out of the world"},
+        {"NotARotation", [](Bodies::Record& rx) { rx.m_afRotation[3] = 0.5f; }, L"not a unit quaternion"},
+        {"NoMass", [](Bodies::Record& rx) { rx.m_fMass = 0.0f; }, L"mass is not above 0"},
+        {"Bouncy", [](Bodies::Record& rx) { rx.m_fElasticity = 1.5f; }, L"elasticity"},
+    };
+    std::vector<Bodies::Record> axRecords;
+    for (const Case& rxCase : axCases)
+    {
+        Bodies::Record xRecord;
+        xRecord.m_afPosition[0] = 3.0f * static_cast<float>(axRecords.size());
+        xRecord.m_afPosition[1] = -2.0f;
+        xRecord.m_afRotation[1] = 0.6f;   // a turn about y
+        xRecord.m_afRotation[3] = 0.8f;
+        rxCase.pfnChange(xRecord);
+        axRecords.push_back(xRecord);
+    }
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
+        Tolva_Chunk_PhysicsBodies::Create(rxOut, axRecords.data(), static_cast<unsigned int>(axRecords.size()));
+    }));
+    const std::wstring xLines = AllLines();
+    ASSERT_EQ(Bodies::GetCount(), 2u);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        const Tolva_Physics_Object* pxObject = Bodies::GetObject(u);
+        ASSERT_NE(pxObject, nullptr);
+        EXPECT_EQ(pxObject->GetType(), u == 0 ? Tolva_Physics_Object::TYPE_DYNAMIC : Tolva_Physics_Object::TYPE_STATIC);
+        EXPECT_NEAR(pxObject->GetPosition().x, 3.0f * static_cast<float>(u), 1e-5f);
+        EXPECT_NEAR(pxObject->GetPosition().y, -2.0f, 1e-5f);
+        // The quarter-and-a-bit turn about y takes x to (0.28, 0, -0.96).
+        const Tolva_Matrix_3x3 xTurn = pxObject->GetOrientation();
+        EXPECT_NEAR(std::fabs(xTurn.m[0]), 0.28f, 1e-4f);
+    }
+    EXPECT_FALSE(Bodies::GetObject(2));
+    for (unsigned int u = 2; u < sizeof axCases / sizeof axCases[0]; ++u)
+    {
+        SCOPED_TRACE(axCases[u].szName);
+        const std::wstring xWanted = L"Chunk \"PHBD\": body " + std::to_wstring(u) + L" skipped: ";
+        const size_t uAt = xLines.find(xWanted);
+        ASSERT_NE(uAt, std::wstring::npos);
+        EXPECT_NE(xLines.substr(uAt, xLines.find(L'\n', uAt) - uAt).find(axCases[u].szFault), std::wstring::npos);
+    }
+}
+
+TEST_F(Tolva_Chunk_PhysicsBodiesTest, ACountTheChunkCannotHoldOrAnotherVersionPlacesNothing)
+{
+    struct Case
+    {
+        const char* szName;
+        int iVersion;
+        unsigned int uCount;      // as stored
+        unsigned int uRecords;    // as written
+        const wchar_t* szLine;
+    };
+    const Case axCases[] = {
+        {"CountPastTheChunk", 1, 3, 2, L"a count of 3 bodies the chunk cannot hold"},
+        {"CountPastTheLimit", 1, 5000, 0, L"a count of 5000 bodies"},
+        {"NewerVersion", 2, 1, 1, L"version 2 is not read"},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Load([&](Tolva_Chunk_Stream& rxOut) {
+            rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_PhysicsBodies::kuID), rxCase.iVersion, 0);
+            rxOut << rxCase.uCount;
+            const Bodies::Record xRecord;
+            for (unsigned int u = 0; u < rxCase.uRecords; ++u)
+                rxOut.Write(Bodies::kuRecordBytes, &xRecord);
+            rxOut.WriteChunk_End();
+        });
+        EXPECT_EQ(Bodies::GetCount(), 0u);
+        EXPECT_NE(AllLines().find(rxCase.szLine), std::wstring::npos);
+    }
 }
 } // namespace tolva_chunk_physics_test

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_LOS_Penetration.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -8,119 +9,17 @@
 
 namespace tolva_los_test
 {
-// A fixture world: walls square to +x at given distances from the origin
-// (polygon i has reference 2i, surface number 100 + i, face flags from the
-// table), and sphere-less "entities" hit at a fixed distance along +x.
-struct Wall
-{
-    float fDistance;
-    uint16_t uFlags;
-};
-struct Body
-{
-    unsigned int uGuid;
-    float fDistance;
-    unsigned short uClass;
-    bool bActive;
-};
-std::vector<Wall> s_axWalls;
-std::vector<Body> s_axBodies;
-int s_iInstanceCalls = 0;
-
-bool Environment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)
-{
-    bool bHit = false;
-    for (size_t i = 0; i < s_axWalls.size(); ++i)
-    {
-        const float t = (s_axWalls[i].fDistance - pxQuery->origin.x) / pxQuery->direction.x;
-        if (t >= 0.0f && t < pxAnswer->fHitDistance)
-        {
-            pxAnswer->fHitDistance = t;
-            pxAnswer->uSurfaceID = 100 + static_cast<unsigned int>(i);
-            bHit = true;
-        }
-    }
-    return bHit;
-}
-
-bool NoInstances(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*)
-{
-    ++s_iInstanceCalls;
-    return false;
-}
-
-bool BodyLOSTest(const void* pEntity, const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)
-{
-    const Body& rxBody = *static_cast<const Body*>(pEntity);
-    const float t = (rxBody.fDistance - pxQuery->origin.x) / pxQuery->direction.x;
-    if (t < 0.0f || t >= pxAnswer->fHitDistance)
-        return false;
-    pxAnswer->fHitDistance = t;
-    pxAnswer->uHitGuid = rxBody.uGuid;
-    return true;
-}
-
-Tolva_LOS_Entity View(const Body& rxBody)
-{
-    Tolva_LOS_Entity xEntity;
-    xEntity.uGuid = rxBody.uGuid;
-    xEntity.uClassId = rxBody.uClass;
-    xEntity.bActive = rxBody.bActive;
-    xEntity.pEntity = &rxBody;
-    xEntity.pfnLOSTest = &BodyLOSTest;
-    return xEntity;
-}
-
-bool Entities(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)
-{
-    bool bHit = false;
-    for (const Body& rxBody : s_axBodies)
-    {
-        if (rxBody.bActive && rxBody.uGuid != pxQuery->uIgnoreGuid)
-            bHit |= BodyLOSTest(&rxBody, pxQuery, pxAnswer);
-    }
-    return bHit;
-}
-
-unsigned int AllWalls(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_PolyCrossing* pxOut, unsigned int uCapacity)
-{
-    unsigned int n = 0;
-    for (size_t i = 0; i < s_axWalls.size() && n < uCapacity; ++i)
-    {
-        if (s_axWalls[i].fDistance < pxQuery->fReach)
-            pxOut[n++] = {s_axWalls[i].fDistance, 2u * static_cast<unsigned int>(i)};
-    }
-    return n; // the table is kept in distance order
-}
-
-void WallSurface(unsigned int uPolyRef, Tolva_Vector_3& rxNormal, uint16_t& ruFlags, unsigned int& ruSurface)
-{
-    rxNormal = Tolva_Vector_3(1, 0, 0); // faces along the ray: two-sided walls turn it round
-    ruFlags = s_axWalls[uPolyRef / 2].uFlags;
-    ruSurface = 100 + uPolyRef / 2;
-}
-
-void ForEachBody(Tolva_LOS::EntityVisitor pfnVisit, void* pContext)
-{
-    for (const Body& rxBody : s_axBodies)
-    {
-        if (!pfnVisit(pContext, View(rxBody)))
-            return;
-    }
-}
+using namespace Tolva_LOS_TestWorld;
 
 class Tolva_LOSTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        s_axWalls.clear();
-        s_axBodies.clear();
-        s_iInstanceCalls = 0;
-        Tolva_LOS::s_xPopulations = {&Environment, &NoInstances, &Entities, &AllWalls, &WallSurface, &ForEachBody};
+        Install();
         xQuery.Initialise(Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(1, 0, 0), 0, 100.0f);
     }
-    void TearDown() override { Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations; }
+    void TearDown() override { Uninstall(); }
 
     Tolva_LOS_InputData xQuery;
 };

@@ -592,14 +592,14 @@ TEST_F(Tolva_Physics_SystemStepTest, LifeCycleRunsTheOtherServicesInOrderAndRese
         "Ragdoll_System::Initialise", "CollisionFX_Report_System::Initialise"};
     std::vector<std::string> xExpected = xInitialise;
     for (const char* sz : {"Environment::Reset", "RigidBodyInstance::Reset", "Pairing::Reset", "Ragdoll_System::Reset",
-                           "Object::Reset", "RestFrame::Reset", "Constraint_System::Reset",
+                           "Object::Reset", "PlacedBodies::Reset", "RestFrame::Reset", "Constraint_System::Reset",
                            "CollisionFX_Report_System::Reset", "Broadphase_System::Reset", "ForceField::ResetAll",
                            "Solver::Reset"})
         xExpected.push_back(sz);
     const std::vector<std::string> xShutdown = {
         "Environment::Shutdown", "RigidBodyInstance::Shutdown", "Pairing::Reset", "Ragdoll_System::Shutdown",
         "RestFrame::Shutdown", "Constraint_System::Shutdown", "CollisionFX_Report_System::Shutdown",
-        "ForceField::ResetAll", "Broadphase_System::Shutdown", "Solver::Shutdown", "Object::Reset"};
+        "ForceField::ResetAll", "Broadphase_System::Shutdown", "Solver::Shutdown", "Object::Reset", "PlacedBodies::Reset"};
     xExpected.insert(xExpected.end(), xShutdown.begin(), xShutdown.end());
     xExpected.insert(xExpected.end(), xInitialise.begin(), xInitialise.end());
     xExpected.insert(xExpected.end(), xShutdown.begin(), xShutdown.end());

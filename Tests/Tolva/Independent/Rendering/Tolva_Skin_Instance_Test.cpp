@@ -164,8 +164,11 @@ TEST_F(Tolva_Skin_InstanceTest, SetSkinAndAnimIDStartsClips)
     ASSERT_NE(pxFirst, nullptr);
     EXPECT_EQ(xInstance.GetCurrentHierarchyAnimID(), kuIdle);
     EXPECT_EQ(xInstance.GetAnimFlags(), 0x109u | 0x4u); // with the automatic-id flag
-    EXPECT_EQ(pxFirst->GetTimeDelay(), -0.5f);
-    EXPECT_EQ(pxFirst->GetState(), 2);
+    // A negative delay starts the clip that far in at once (a clip of no
+    // length stays at its start); playing is requested for the next update.
+    EXPECT_EQ(pxFirst->GetTimeDelay(), 0.0f);
+    EXPECT_EQ(pxFirst->GetParametricTimer(), 0.0f);
+    EXPECT_EQ(pxFirst->GetPendingState(), 2);
     EXPECT_EQ(Weight(xInstance), 1.0f);
     EXPECT_FALSE(xInstance.HasAnimFinished());
 
@@ -221,7 +224,7 @@ TEST_F(Tolva_Skin_InstanceTest, ChangeAnimationBlendsOrSwitches)
         xInstance.ChangeAnimation(kuRun, 0x40, rxCase.fBlend);
         EXPECT_EQ(xInstance.GetCurrentHierarchyAnimID(), kuRun) << rxCase.fBlend;
         EXPECT_EQ(xInstance.GetAnimFlags(), 0x4Du) << rxCase.fBlend;
-        EXPECT_EQ(xInstance.GetCurrentAnimController()->GetState(), 2) << rxCase.fBlend;
+        EXPECT_EQ(xInstance.GetCurrentAnimController()->GetPendingState(), 2) << rxCase.fBlend;
         EXPECT_EQ(Weight(xInstance), rxCase.fWeight) << rxCase.fBlend;
     }
     Tolva_Skin_Instance xInstance;
@@ -259,9 +262,12 @@ TEST_F(Tolva_Skin_InstanceTest, ChangeAnimationPlaysFractionRanges)
         ASSERT_NE(pxController, nullptr);
         EXPECT_EQ(pxController->GetFlags(), rxCase.uControllerFlags) << rxCase.fStart << " " << rxCase.fEnd;
         EXPECT_FLOAT_EQ(pxController->GetParametricTimer(), rxCase.fTimer) << rxCase.fStart;
-        EXPECT_FLOAT_EQ(pxController->GetPreviousParametricTimer(), rxCase.fTimer) << rxCase.fStart;
-        EXPECT_FLOAT_EQ(pxController->GetParametricTargetTime(), rxCase.fTarget) << rxCase.fStart;
-        EXPECT_EQ(pxController->GetState(), 2);
+        // The jump to the start raises nothing: the previous played position jumps too.
+        EXPECT_FLOAT_EQ(pxController->GetPreviousAnimPlayed(), pxController->GetAnimPlayed()) << rxCase.fStart;
+        EXPECT_EQ(pxController->HasTarget(), !(rxCase.iFlags & 0x10000)) << rxCase.fStart;
+        if (pxController->HasTarget())
+            EXPECT_FLOAT_EQ(pxController->GetParametricTargetTime(), rxCase.fTarget) << rxCase.fStart;
+        EXPECT_EQ(pxController->GetPendingState(), 2);
     }
 }
 

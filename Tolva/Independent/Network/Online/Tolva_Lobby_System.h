@@ -15,6 +15,9 @@ public:
     static void ClearInvitePending() {}
     // Clears the lobby's disconnect reason when no lobby is active.
     static void ClearErrorCode() {}
+    // Whether a lobby is connected and this machine hosts it (no lobby yet).
+    static bool IsConnected() { return false; }
+    static bool IsHost() { return false; }
 
     // What the network reads to continue a lobby whose host left: whether
     // this process takes the game over, whether it is played online, the

@@ -82,6 +82,18 @@ public:
     static constexpr uint32_t kuGUIRenderOrder = 3;
     static constexpr uint32_t kuInitialRenderOrder = 61;
     static constexpr uint32_t kuPipelineCount = 25;
+    // The pipelines' names in the renderer data file: no texture, texture,
+    // distance field (each plain, then four blend modes), then the first two
+    // sets again with radial clipping; and the brightness quad's.
+    static constexpr char const* kaszPipelineNames[kuPipelineCount] = {
+        "QuadPipe_NN",          "QuadPipe_NBNormal",       "QuadPipe_NBInvColour", "QuadPipe_NBColour",
+        "QuadPipe_NBGlowing",   "QuadPipe_TN",             "QuadPipe_TBNormal",    "QuadPipe_TBInvColour",
+        "QuadPipe_TBColour",    "QuadPipe_TBGlowing",      "QuadPipe_DN",          "QuadPipe_DBNormal",
+        "QuadPipe_DBInvColour", "QuadPipe_DBColour",       "QuadPipe_DBGlowing",   "QuadPipe_NN_RC",
+        "QuadPipe_NBNormal_RC", "QuadPipe_NBInvColour_RC", "QuadPipe_NBColour_RC", "QuadPipe_NBGlowing_RC",
+        "QuadPipe_TN_RC",       "QuadPipe_TBNormal_RC",    "QuadPipe_TBInvColour_RC", "QuadPipe_TBColour_RC",
+        "QuadPipe_TBGlowing_RC"};
+    static constexpr char const* kszBrightnessPipelineName = "QuadPipe_BRIGHTNESS_HACK";
     static constexpr uint32_t kuGPUProfileIndex = 43;
 
     struct Vertex

@@ -1,0 +1,200 @@
+// One frame of the sample level, stage by stage, so that later changes see
+// where a frame goes. No baseline and no target yet: the rows are the
+// figures to compare against.
+//   Placing: the level's 389 box records (a 10-layer pyramid of unit crates
+//   and four dropped onto it) made into bodies, as the level load does.
+//   Physics step: one fixed step of those bodies on the level's floor, on
+//   the default worker count, from the level's first frame on (every
+//   iteration starts from the same placed state, so the drops are still
+//   falling and the pile is awake, as in the run's first second).
+//   Settled step: the same step once the pile has come to rest (300 steps
+//   in), the cost of most of the run's frames.
+//   Entity update: the entity system's update pass over the level's two
+//   placed entities (the objective marker over the pyramid and the proxy
+//   volume round its foot).
+//   Environment recording: the level's opaque environment pass, its 130
+//   tiles (floor 10 x 10, three walls of 10) of one material into the
+//   deferred pass's child command buffer through the strip hook.
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+
+#include "Bench/bench_EntityWorld.h"
+#include "Bench/bench_EnvironmentPass.h"
+#include "Bench/bench_EnvironmentMesh.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+#include "Bench/bench_MaterialScene.h"
+#include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace bench_sample_frame
+{
+using Record = Tolva_Physics_PlacedBodies::Record;
+
+constexpr float kfStep = 1.0f / 30.0f;   // the run's fixed frame (--hash-every)
+using Tamber4_LevelSamples::kfPyramidZ;
+
+std::vector<Record> const& LevelBodies()
+{
+    static std::vector<Record> const ls_axBodies = Tamber4_LevelSamples::PyramidAndDrops();
+    return ls_axBodies;
+}
+
+bench_EnvironmentMesh::Quads const& LevelFloor()
+{
+    static bench_EnvironmentMesh::Quads const ls_xFloor = bench_EnvironmentMesh::MakeFloor(20);
+    return ls_xFloor;
+}
+
+void StartWorld()
+{
+    Tolva_Task_System::InitialiseForHardwareThreads(std::thread::hardware_concurrency());
+    Tolva_Physics_RigidBodyInstance::Test_Reset();
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_Broadphase_System::Test_Reset();
+    Tolva_Physics_System::Initialise();
+    bench_EnvironmentMesh::Install(LevelFloor());
+}
+
+void PlaceBodies()
+{
+    for (Record const& rxBody : LevelBodies())
+        Tolva_Physics_PlacedBodies::Place(rxBody, nullptr, 0);
+}
+
+// The level's reset: the bodies, pairs and broad phase go, and the floor
+// is put back for the next placing.
+void ClearBodies()
+{
+    Tolva_Physics_System::Reset();
+    bench_EnvironmentMesh::Install(LevelFloor());
+}
+
+void StopWorld()
+{
+    Tolva_Physics_System::Reset();
+    Tolva_Physics_System::Shutdown();
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+}
+
+void Step()
+{
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, kfStep);
+    Tolva_Physics_System::LateUpdateStart();
+    Tolva_Physics_System::LateUpdateEnd();
+}
+
+void BM_SampleFrame_Placing(benchmark::State& state)
+{
+    StartWorld();
+    for (auto _ : state)
+    {
+        PlaceBodies();
+        state.PauseTiming();
+        ClearBodies();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(LevelBodies().size()));
+    StopWorld();
+}
+
+void BM_SampleFrame_PhysicsStep(benchmark::State& state)
+{
+    StartWorld();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ClearBodies();
+        PlaceBodies();
+        state.ResumeTiming();
+        Step();
+    }
+    state.counters["bodies"] = static_cast<double>(Tolva_Physics_PlacedBodies::GetCount());
+    StopWorld();
+}
+
+void BM_SampleFrame_SettledStep(benchmark::State& state)
+{
+    StartWorld();
+    PlaceBodies();
+    for (int i = 0; i < 300; ++i)
+        Step();
+    for (auto _ : state)
+        Step();
+    state.counters["bodies"] = static_cast<double>(Tolva_Physics_PlacedBodies::GetCount());
+    StopWorld();
+}
+
+void BM_SampleFrame_EntityUpdate(benchmark::State& state)
+{
+    bench_EntityWorld::Ensure();
+    auto* pxMarker = new Tolva_ServerEntity_ObjectiveMarker(Tolva_ServerEntity_ObjectiveMarker::kusClassID, 5001u);
+    pxMarker->SetPosition(Tolva_Vector_3(0.0f, -11.0f, kfPyramidZ));
+    pxMarker->SetRange(30.0f);
+    auto* pxVolume = new Tolva_ServerEntity_ProxyVolume(5002u);
+    pxVolume->SetClassID(Tolva_ServerEntity_ProxyVolume::kusClassID);
+    pxVolume->GetVolumeGroup().AddVolume(new Tolva_Volume_Cuboid(
+        Tolva_Bounding_Box(-6.0f, 6.0f, -3.0f, 0.0f, kfPyramidZ - 6.0f, kfPyramidZ + 6.0f), Tolva_Quat()));
+    pxMarker->SetEntityActive(true);
+    pxVolume->SetEntityActive(true);
+    for (auto _ : state)
+        Tolva_Entity_System::Update();
+    Tolva_Entity_System::DestroyAllEntities();
+}
+
+// The level's environment: one material, one vertex and one index buffer
+// with a strip of two triangles per tile.
+constexpr uint32_t kuTiles = 130;
+
+struct EnvironmentScene : bench_MaterialScene
+{
+    EnvironmentScene() : bench_MaterialScene(1) { bench_EnvironmentPass::MakeStrips(*this, kuTiles); }
+    ~EnvironmentScene() { Tolva_RUVO_Environment_Renderer::Shutdown(); }
+};
+
+void BM_SampleFrame_EnvironmentRecording(benchmark::State& state)
+{
+    using Front = Tolva_Environment_Renderer;
+    EnvironmentScene xScene;
+    mtl::CommandBuffer xParent("Deferred", xScene.m_xDevice, mtl::CommandBufferSize::Huge, mtl::kSubResourceRenderer,
+                               mtl::CommandType::Render);
+    size_t uCommands = 0;
+    for (auto _ : state)
+    {
+        uCommands = bench_EnvironmentPass::Record(xParent, xScene, [&](mtl::ChildCommandBuffer&) {
+            Tolva_MaterialResponse const* pxLastFirst = nullptr;
+            Tolva_MaterialResponse const* pxLastSecond = nullptr;
+            for (uint32_t u = 0; u < kuTiles; ++u)
+                Front::Platform_RenderOpaqueStrip(&Front::s_axStrips[u], &xScene.m_axMaterials[0], nullptr, pxLastFirst,
+                                                  pxLastSecond, u);
+        });
+        benchmark::DoNotOptimize(uCommands);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuTiles);
+    state.counters["commands"] = static_cast<double>(uCommands);
+}
+}  // namespace bench_sample_frame
+
+BENCHMARK(bench_sample_frame::BM_SampleFrame_Placing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_sample_frame::BM_SampleFrame_PhysicsStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_sample_frame::BM_SampleFrame_SettledStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(bench_sample_frame::BM_SampleFrame_EntityUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_sample_frame::BM_SampleFrame_EnvironmentRecording)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

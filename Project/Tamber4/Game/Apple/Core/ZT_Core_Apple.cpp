@@ -1,0 +1,42 @@
+// The game core's platform half on this platform.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Tolva/Apple/ODR/ODRManager.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
+
+#include <cstring>
+#include <string>
+
+// The engine's quit request (the system ending the application) ends the game
+// through its shutting-down state, so a level in play leaves as it would
+// from a menu.
+void Tolva_Core::PlatformProject_EarlyInitialise() { Tolva_Core::s_pfnRequestQuit = &ZT_Core::RequestQuit; }
+void Tolva_Core::PlatformProject_LateInitialise() {}
+char const* Tolva_Core::PlatformProject_GetVersionString() { return "1.6.0"; }
+
+// Nothing of the game's own needs the platform each frame here: the engine's
+// platform update has run before the game's frame.
+void ZT_Core::Platform_Update() {}
+
+// Loading changes nothing on this platform: the on-demand packs are asked
+// for before a level starts (Platform_AreBlocksDownloaded), and the loader's
+// thread needs nothing of the platform layer.
+void ZT_Core::Platform_OnEnterStateLoading() {}
+void ZT_Core::Platform_OnExitStateLoading() {}
+
+// A file is waiting for download when an on-demand pack delivers it and
+// that pack's files are not all in the cache yet; every other file ships
+// with the application. A pack tag ("_multiplayer") is never listed as a
+// file, so it is always there.
+bool ZT_Core::Platform_AreBlocksDownloaded(char const* szName)
+{
+    std::string xName(szName);
+    for (char& rc : xName)
+        if (rc == '\\')
+            rc = '/';
+    for (uint32_t uType = 0; uType < ODRManager::RESOURCE_ASSET_COUNT; ++uType)
+        for (auto const& xTag : ODRManager::GetResources(uType))
+            for (std::string const& xFile : xTag.second)
+                if (xFile == xName)
+                    return ODRManager::AssetsReady(uType, 1, nullptr);
+    return true;
+}

@@ -1,0 +1,636 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+
+#include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityProperties.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event_TimeScale.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
+#include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Tolva_Network_Session_System.h"
+#include "Tolva/Independent/Network/Tolva_Property_Interface.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+
+#include <cmath>
+#include <new>
+
+namespace ZT_Core_Local
+{
+namespace
+{
+// The gamepad's controller slot: the one controller that can go away.
+constexpr unsigned kuPadSlot = 4;
+bool g_bPadWasConnected = false;
+
+// Full-screen effect values the game asked for. The handlers that draw the
+// effects read them once they exist; until then the values are only kept
+// (and faded) here.
+struct EffectValue
+{
+    unsigned uEffect = 0;
+    float fValue = 0.0f;
+    float fTarget = 0.0f;
+    float fRate = 0.0f;  // value per second towards the target; 0: at the target
+};
+constexpr unsigned kuMaxEffectValues = 32;
+EffectValue g_axEffects[kuMaxEffectValues];
+
+EffectValue* FindEffect(unsigned uEffect)
+{
+    for (EffectValue& rxEffect : g_axEffects)
+        if (rxEffect.uEffect == uEffect && uEffect != 0)
+            return &rxEffect;
+    return nullptr;
+}
+
+void UpdateEffectValues(float fFrameTime)
+{
+    for (EffectValue& rxEffect : g_axEffects)
+    {
+        if (rxEffect.uEffect == 0 || rxEffect.fRate == 0.0f)
+            continue;
+        float const fStep = rxEffect.fRate * fFrameTime;
+        float const fLeft = rxEffect.fTarget - rxEffect.fValue;
+        if (std::fabs(fLeft) <= fStep)
+        {
+            rxEffect.fValue = rxEffect.fTarget;
+            rxEffect.fRate = 0.0f;
+        }
+        else
+            rxEffect.fValue += fLeft > 0.0f ? fStep : -fStep;
+        // An effect faded to 0 is off: its slot is free again.
+        if (rxEffect.fRate == 0.0f && rxEffect.fValue == 0.0f)
+            rxEffect = EffectValue{};
+    }
+}
+
+void ClearEffectValues()
+{
+    for (EffectValue& rxEffect : g_axEffects)
+        rxEffect = EffectValue{};
+}
+
+// The level the command line names ("level=..."), or false. A name that
+// fills the buffer may have been cut: it is refused rather than loaded as
+// another file.
+bool GetCommandLineLevel(char* szBuffer, unsigned uSize)
+{
+    unsigned const uCopied = Tolva_CommandLine::GetStringArgument("level", szBuffer, uSize);
+    if (uCopied >= uSize)
+    {
+        Tolva_CommandConsole::Printf("Core: the command-line level name is longer than %u characters: not started",
+                                     uSize - 2);
+        return false;
+    }
+    return uCopied > 1;
+}
+}  // namespace
+}  // namespace ZT_Core_Local
+
+ZT_Core_GameState_Startup_Game ZT_Core::s_xZT_GAMESTATE_STARTUP;
+ZT_Core_GameState_FrontEnd ZT_Core::s_xZT_GAMESTATE_FRONT_END;
+ZT_Core_GameState_InGame ZT_Core::s_xZT_GAMESTATE_IN_GAME;
+ZT_Core_GameState_Rotating ZT_Core::s_xZT_GAMESTATE_ROTATING;
+ZT_Core_GameState_ShuttingDown ZT_Core::s_xZT_GAMESTATE_SHUTTING_DOWN;
+ZT_Core_GameState* ZT_Core::s_pxGameState = nullptr;
+ZT_Core_GameState* ZT_Core::s_pxPendingGameState = nullptr;
+bool ZT_Core::s_bManualExitGame = false;
+bool ZT_Core::s_bIsToFrontEndFromInGame = false;
+bool ZT_Core::s_bReturnedToLobbyByPartner = false;
+bool ZT_Core::s_bControllerDisconnected = false;
+bool ZT_Core::s_bNetworkInitialised = false;
+bool ZT_Core::s_bConsoleRegistered = false;
+bool ZT_Core::s_bPausedByBackground = false;
+
+// ---- Start-up ------------------------------------------------------------
+
+bool ZT_Core_GameState_Startup_Game::Loader::Start(void (*pfnThread)(void const*), void const* pArgument)
+{
+    Clear();
+    Tolva_Platform_Thread xThread;
+    m_bStarted = Tolva_Thread_System::Platform_CreateThread(xThread, m_szName, pfnThread, pArgument,
+                                                            TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                            Tolva_Thread_System::THREAD_PRIORITY_LOW);
+    if (!m_bStarted)
+        Tolva_CommandConsole::Printf("Core: the \"%s\" thread could not start", m_szName);
+    return m_bStarted;
+}
+
+void ZT_Core_GameState_Startup_Game::Loader::Wait()
+{
+    if (!m_bStarted || m_bWaited)
+        return;
+    m_xFinished.Platform_Wait();
+    m_bWaited = true;
+}
+
+void ZT_Core_GameState_Startup_Game::WaitForThreads()
+{
+    m_xMovie.Wait();
+    m_xLegalScreen.Wait();
+    m_xCommonInit.Wait();
+}
+
+void ZT_Core_GameState_Startup_Game::Enter()
+{
+    WaitForThreads();
+    m_xMovie.Clear();
+    m_xLegalScreen.Clear();
+    m_xCommonInit.Clear();
+    m_bMovieFinished = false;
+    m_bCloudConnected = false;
+    FreeMovie();
+
+    // The logo movie is optional: without it (or with one too large to
+    // hold, or unreadable) start-up goes on as if it had played.
+    if (Tolva_FileAccess::Platform_FileExists(kszLogoMovie))
+    {
+        m_iMovieFile = Tolva_FileAccess::OpenRaw(kszLogoMovie);
+        unsigned const uSize = m_iMovieFile != -1 ? Tolva_FileAccess::Platform_GetFileSize(m_iMovieFile) : 0;
+        if (uSize > kuMaxLogoMovieBytes)
+            Tolva_CommandConsole::Printf("Core: the logo movie \"%s\" is %u bytes, above %u: not played", kszLogoMovie,
+                                         uSize, kuMaxLogoMovieBytes);
+        else if (uSize > 0)
+        {
+            m_pucMovie = new (std::nothrow) unsigned char[uSize];
+            m_uMovieBytes = m_pucMovie ? uSize : 0;
+        }
+        if (m_pucMovie && !m_xMovie.Start(&ThreadFunc_LoadFMV, this))
+            FreeMovie();
+        if (!m_pucMovie && m_iMovieFile != -1)
+        {
+            Tolva_FileAccess::Close(m_iMovieFile);
+            m_iMovieFile = -1;
+        }
+    }
+    if (!m_xMovie.IsStarted())
+        m_xMovie.MarkDone();
+    // A thread that cannot start does its work here.
+    if (!m_xLegalScreen.Start(&ThreadFunc_LoadLegalScreen, this))
+    {
+        ZT_FrontEnd::LoadLegalScreen();
+        m_xLegalScreen.MarkDone();
+    }
+}
+
+void ZT_Core_GameState_Startup_Game::Execute()
+{
+    // The game's data is built once the shared archive is in: the
+    // asynchronous loader has nothing left to load.
+    if (!m_xCommonInit.IsStarted() && !m_xCommonInit.IsDone() &&
+        Tolva_AsyncLoader::GetState() == Tolva_AsyncLoader::STATE_IDLE &&
+        !m_xCommonInit.Start(&ThreadFunc_CommonInitialise, this))
+        m_xCommonInit.MarkDone();
+
+    if (!m_bMovieFinished)
+    {
+        // While the buffer loads nothing is on screen yet: wait for it.
+        m_xMovie.Wait();
+        // The movie player plays the buffer; the movie has ended once it no
+        // longer plays (at once without a player or without a movie).
+        if (Tolva_FMV::IsPlaying())
+            return;
+        m_bMovieFinished = true;
+        FreeMovie();
+    }
+
+    // Nothing plays: what is left is the other two threads' work.
+    m_xLegalScreen.Wait();
+    if (!m_xCommonInit.IsDone() && !m_xCommonInit.IsStarted())
+        return;  // the shared archive is still loading
+    m_xCommonInit.Wait();
+    // Cloud storage belongs to the main thread: connected once the data it
+    // mirrors is known.
+    if (!m_bCloudConnected)
+    {
+        m_bCloudConnected = true;
+        Tolva_CloudStorage_System::Connect();
+    }
+    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+}
+
+void ZT_Core_GameState_Startup_Game::Exit()
+{
+    // The threads use this object (the movie thread its buffer and file)
+    // until they have signalled.
+    WaitForThreads();
+    FreeMovie();
+}
+
+void ZT_Core_GameState_Startup_Game::FreeMovie()
+{
+    delete[] m_pucMovie;
+    m_pucMovie = nullptr;
+    m_uMovieBytes = 0;
+}
+
+void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadFMV(void const* pThis)
+{
+    auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
+    if (!Tolva_FileAccess::ReadData(pxState->m_iMovieFile, pxState->m_pucMovie, static_cast<int>(pxState->m_uMovieBytes)))
+    {
+        Tolva_CommandConsole::Printf("Core: the logo movie \"%s\" could not be read: not played", kszLogoMovie);
+        pxState->FreeMovie();
+    }
+    Tolva_FileAccess::Close(pxState->m_iMovieFile);
+    pxState->m_iMovieFile = -1;
+    pxState->m_xMovie.MarkDone();
+    pxState->m_xMovie.Signal();
+}
+
+void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadLegalScreen(void const* pThis)
+{
+    ZT_FrontEnd::LoadLegalScreen();
+    auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
+    pxState->m_xLegalScreen.MarkDone();
+    pxState->m_xLegalScreen.Signal();
+}
+
+void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pThis)
+{
+    // The game's data that depends on the shared archive's blueprints, in
+    // the order the later parts read the earlier ones: the profile's
+    // defaults, the modes' rules, the current game's difficulty (its
+    // switches come from the difficulty blueprints). The systems still to be
+    // built (item store, surface resistances, levels, saves) join here. The
+    // main thread touches none of it until this thread has signalled.
+    ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL);
+    ZT_GameMode_System::Initialise();
+    ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium);
+    auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
+    pxState->m_xCommonInit.MarkDone();
+    pxState->m_xCommonInit.Signal();
+}
+
+// ---- Front end -----------------------------------------------------------
+
+void ZT_Core_GameState_FrontEnd::Enter() { ZT_FrontEnd::Initialise(); }
+
+void ZT_Core_GameState_FrontEnd::Execute()
+{
+    using namespace ZT_Core_Local;
+    Tolva_CloudStorage_System::Update();
+    ZT_FrontEnd::Update();
+    // Without menus the level to play comes from the command line, once.
+    if (m_bCommandLineLevelTried)
+        return;
+    m_bCommandLineLevelTried = true;
+    char acLevel[ZT_Game::kuMaxLevelFileName];
+    if (!GetCommandLineLevel(acLevel, sizeof acLevel))
+        return;
+    ZT_Game::SetLevelFileName(acLevel);
+    Tolva_CommandConsole::Execute(L"Core.StartGame");
+}
+
+void ZT_Core_GameState_FrontEnd::Exit() { ZT_FrontEnd::Shutdown(); }
+
+// ---- In game and rotating ------------------------------------------------
+
+void ZT_Core_GameState_InGame::Enter() { ZT_Game::Initialise(); }
+
+void ZT_Core_GameState_InGame::Execute() { ZT_Game::Update(Tolva_Timers::GetFrameTime()); }
+
+void ZT_Core_GameState_InGame::Exit() { ZT_Game::Shutdown(); }
+
+void ZT_Core_GameState_InGame::OnLobbyTerminating() { ZT_Game::OnLobbyTerminating(); }
+
+void ZT_Core_GameState_Rotating::Execute() { ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_IN_GAME); }
+
+// ---- ZT_Core -------------------------------------------------------------
+
+void ZT_Core::EarlyInitialise()
+{
+    // The players' entity class: level-of-detail packages leave it out.
+    Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusEntityClassificationPlayer;
+    s_pxGameState = nullptr;
+    s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;
+}
+
+void ZT_Core::LateInitialise()
+{
+    Tolva_Shake_System::s_pfnGetCameraIndexCallback = &GetCameraIndex;
+    Tolva_Shake_System::s_pfnIsLocalPlayerCallback = &ZT_Game_Core::IsLocalPlayer;
+    Tolva_Shake_System::s_pfnCullShakeCallback = &CullCameraShakeCallback;
+    Tolva_FMV::s_pfnPrePlayCallback = &OnStartFMV;
+    Tolva_FMV::s_pfnPostPlayCallback = &OnEndFMV;
+    Tolva_Cutscene_Event_TimeScale::s_xProjectSetTimeScaleCallback.SetCallback(
+        Tolva_Callback_Void<void, float, bool>(&ZT_Game_Core::SetCutsceneTimeScale));
+    Tolva_Cutscene_Event_TimeScale::s_xProjectGetTimeScaleCallback.SetCallback(
+        Tolva_Callback_Void<float>(&ZT_Game_Core::GetCutsceneTimeScale));
+    Tolva_Property_Interface::SetProjectCallbacks(&ZT_GetEntityProperty, nullptr);
+    Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = &GetCanLookAtTriggerTrigger;
+    ZT_RUVO_ScopePrePass::Initialise();
+    AddConsoleCmdsAndVars();
+    ZT_Game::CustomiseMainLoop();
+}
+
+// The hooks LateInitialise installed, back to the engine's defaults: the
+// engine's own shut-down runs after the game's and must not call into it.
+void ZT_Core::RemoveEngineHooks()
+{
+    Tolva_Shake_System::s_pfnGetCameraIndexCallback = nullptr;
+    Tolva_Shake_System::s_pfnIsLocalPlayerCallback = nullptr;
+    Tolva_Shake_System::s_pfnCullShakeCallback = nullptr;
+    Tolva_FMV::s_pfnPrePlayCallback = nullptr;
+    Tolva_FMV::s_pfnPostPlayCallback = nullptr;
+    Tolva_Cutscene_Event_TimeScale::s_xProjectSetTimeScaleCallback.Clear();
+    Tolva_Cutscene_Event_TimeScale::s_xProjectGetTimeScaleCallback.Clear();
+    Tolva_Property_Interface::SetProjectCallbacks(nullptr, nullptr);
+    Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = nullptr;
+}
+
+int ZT_Core::GetCameraIndex(unsigned int uGuid) { return (ZT_Game_Core::IsLocalPlayer(uGuid) ? 1 : 0) - 1; }
+
+bool ZT_Core::CullCameraShakeCallback(Tolva_Shake const&, int) { return ZT_Player::s_bFixCamEnabled; }
+
+bool ZT_Core::GetCanLookAtTriggerTrigger(int)
+{
+    // The bullet camera and the debug camera look where the player does not.
+    return !ZT_Game_Core::IsBulletCamActive() && !ZT_Player::s_bFixCamEnabled;
+}
+
+void ZT_Core::OnStartFMV(Tolva_VideoToTexture*)
+{
+    // Held shakes are applied once so the cameras settle without them.
+    Tolva_Shake_System::PauseAllShakes(true);
+    Tolva_Shake_System::Update();
+    Tolva_Shake_System::ApplyShakes();
+}
+
+void ZT_Core::OnEndFMV() { Tolva_Shake_System::PauseAllShakes(false); }
+
+void ZT_Core::HandleEnterBackground()
+{
+    // A pause already in force (the player's own) is not the background's
+    // to lift later.
+    if (s_pxGameState != &s_xZT_GAMESTATE_IN_GAME || ZT_Game_Core::IsPaused())
+        return;
+    ZT_Game_Core::SetPaused(true);
+    s_bPausedByBackground = true;
+}
+
+void ZT_Core::HandleBecomeActive()
+{
+    if (!s_bPausedByBackground)
+        return;
+    s_bPausedByBackground = false;
+    ZT_Game_Core::SetPaused(false);
+}
+
+void ZT_Core::AddConsoleCmdsAndVars()
+{
+    if (s_bConsoleRegistered)
+        return;
+    s_bConsoleRegistered = true;
+    Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
+    ZT_GameMode_System::AddConsoleCmdsAndVars();
+    // The profile's entries come before the settings' own.
+    ZT_Player::s_xPlayerProfile.AddConsoleCommands();
+    ZT_Player::s_xPlayerProfile.AddConsoleVars();
+    ZT_Settings::GetDifficulty().AddCmdsAndVars();
+}
+
+void ZT_Core::RemoveConsoleCmdsAndVars()
+{
+    if (!s_bConsoleRegistered)
+        return;
+    s_bConsoleRegistered = false;
+    Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
+    ZT_GameMode_System::RemoveConsoleCmdsAndVars();
+    ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
+    ZT_Difficulty::RemoveCmdsAndVars();
+}
+
+void ZT_Core::Reset()
+{
+    ZT_Core_Local::ClearEffectValues();
+}
+
+void ZT_Core::Shutdown()
+{
+    // The current state leaves as at a swap; nothing is pending afterwards.
+    if (s_pxGameState)
+        s_pxGameState->Exit();
+    s_pxGameState = nullptr;
+    s_pxPendingGameState = nullptr;
+    ShutdownNetwork();
+    ZT_Game::RemoveFromMainLoop();
+    RemoveConsoleCmdsAndVars();
+    RemoveEngineHooks();
+    ZT_RUVO_ScopePrePass::Shutdown();
+    s_bPausedByBackground = false;
+    // The modes' rules go back to the built-in ones (their blueprints go
+    // with the shared archive).
+    ZT_GameMode_System::Shutdown();
+    ZT_Core_Local::ClearEffectValues();
+}
+
+void ZT_Core::SwapPendingState() { ZT_SwapPendingGameState(s_pxGameState, s_pxPendingGameState); }
+
+bool ZT_Core::MainLoop()
+{
+    SwapPendingState();
+    Platform_Update();
+    Tolva_NetLinkManager::Update();
+    Tolva_Network_Session_System::Update();
+    if (s_pxGameState)
+        s_pxGameState->Execute();
+    Tolva_Timers::HandlePrimaryTimer();
+    UpdateFSFXValues(Tolva_Timers::GetFrameTime());
+    if (Tolva_Lobby_System::IsConnected())
+        ZT_Multiplayer_Game::UpdateGameMessages();
+    CheckControllerConnection();
+    SetIsServer(Tolva_Lobby_System::IsConnected() ? Tolva_Lobby_System::IsHost() : true);
+    return !(s_pxGameState == &s_xZT_GAMESTATE_SHUTTING_DOWN && s_xZT_GAMESTATE_SHUTTING_DOWN.IsFinished());
+}
+
+void ZT_Core::CheckControllerConnection()
+{
+    bool const bConnected = Tolva_Input::GetController(ZT_Core_Local::kuPadSlot) != nullptr;
+    if (ZT_Core_Local::g_bPadWasConnected && !bConnected)
+        s_bControllerDisconnected = true;
+    else if (bConnected)
+        s_bControllerDisconnected = false;
+    ZT_Core_Local::g_bPadWasConnected = bConnected;
+}
+
+bool ZT_Core::IsServer() { return ZT_Settings::s_bIsServer; }
+
+void ZT_Core::SetIsServer(bool bServer) { ZT_Settings::s_bIsServer = bServer; }
+
+void ZT_Core::OnLobbyTerminating()
+{
+    if (s_pxGameState)
+        s_pxGameState->OnLobbyTerminating();
+}
+
+void ZT_Core::InitialiseNetwork(bool bServer)
+{
+    ShutdownNetwork();
+    // Server and client always share this process here: one local player,
+    // one machine, nothing to connect to.
+    Tolva_Network::Initialise(false, bServer, bServer ? &ZT_Server::MessageHandler : nullptr,
+                              &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = bServer ? &ZT_Server::ClientCreateMessagesSent : nullptr;
+    s_bNetworkInitialised = true;
+}
+
+void ZT_Core::ShutdownNetwork()
+{
+    if (!s_bNetworkInitialised)
+        return;
+    Tolva_Network::Shutdown();
+    Tolva_Network::s_pfnClientCreateMessagesSentFn = nullptr;
+    s_bNetworkInitialised = false;
+}
+
+void ZT_Core::QuitToFrontEnd()
+{
+    s_bIsToFrontEndFromInGame = s_pxGameState == &s_xZT_GAMESTATE_IN_GAME;
+    SetPendingGameState(&s_xZT_GAMESTATE_FRONT_END);
+}
+
+void ZT_Core::ManualGameExit()
+{
+    s_bManualExitGame = true;
+    QuitToFrontEnd();
+}
+
+void ZT_Core::RestartLevel()
+{
+    if (s_pxGameState == &s_xZT_GAMESTATE_IN_GAME)
+        ZT_Game::Restart();
+}
+
+void ZT_Core::RequestQuit() { SetPendingGameState(&s_xZT_GAMESTATE_SHUTTING_DOWN); }
+
+bool ZT_Core::AreBlocksDownloaded(char const* szName)
+{
+    return szName && *szName && Platform_AreBlocksDownloaded(szName);
+}
+
+void ZT_Core::SpeculativeLevelPrefetchHint(char const*) {}
+
+void ZT_Core::SetFSFXValue(unsigned uEffect, float fValue, float fFadeTime)
+{
+    using namespace ZT_Core_Local;
+    if (uEffect == 0 || !std::isfinite(fValue))
+        return;
+    EffectValue* pxEffect = FindEffect(uEffect);
+    if (!pxEffect)
+    {
+        if (fValue == 0.0f)
+            return;  // off already
+        for (EffectValue& rxFree : g_axEffects)
+            if (rxFree.uEffect == 0)
+            {
+                pxEffect = &rxFree;
+                break;
+            }
+        if (!pxEffect)
+        {
+            Tolva_CommandConsole::Printf("Core: no room for full-screen effect 0x%08X", uEffect);
+            return;
+        }
+        *pxEffect = EffectValue{uEffect, 0.0f, 0.0f, 0.0f};
+    }
+    pxEffect->fTarget = fValue;
+    if (!(fFadeTime > 0.0f) || !std::isfinite(fFadeTime))
+    {
+        pxEffect->fValue = fValue;
+        pxEffect->fRate = 0.0f;
+        if (fValue == 0.0f)
+            *pxEffect = EffectValue{};
+        return;
+    }
+    pxEffect->fRate = std::fabs(fValue - pxEffect->fValue) / fFadeTime;
+}
+
+void ZT_Core::SetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash, float fValue, float fFadeTime)
+{
+    SetFSFXValue(xBlueprint.GetParameterAsHash(uParamHash, 0), fValue, fFadeTime);
+}
+
+void ZT_Core::ResetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash)
+{
+    SetFSFXValue(xBlueprint.GetParameterAsHash(uParamHash, 0), 0.0f, 0.0f);
+}
+
+void ZT_Core::UpdateFSFXValues(float fFrameTime) { ZT_Core_Local::UpdateEffectValues(fFrameTime); }
+
+bool ZT_Core::GetFSFXValue(unsigned uEffect, float& rfValue)
+{
+    ZT_Core_Local::EffectValue const* pxEffect = ZT_Core_Local::FindEffect(uEffect);
+    if (!pxEffect)
+        return false;
+    rfValue = pxEffect->fValue;
+    return true;
+}
+
+bool ZT_Core::ConsoleCmd_StartGame(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Starts the selected level (front end only).");
+        return true;
+    }
+    if (s_pxGameState != &s_xZT_GAMESTATE_FRONT_END)
+    {
+        Tolva_CommandConsole::Printf("Core.StartGame: only from the front end");
+        return false;
+    }
+    char const* const szLevel = ZT_Game::GetLevelFileName();
+    if (!*szLevel)
+    {
+        Tolva_CommandConsole::Printf("Core.StartGame: no level selected");
+        return false;
+    }
+    // The on-demand pack gate: a level whose data is still to download
+    // does not start.
+    if (!AreBlocksDownloaded(szLevel))
+    {
+        Tolva_CommandConsole::Printf("Core.StartGame: the files of \"%s\" are not available", szLevel);
+        ZT_FrontEnd::OpenLevelFilesNotAvailableBox();
+        return false;
+    }
+    SetIsServer(true);
+    s_bManualExitGame = false;
+    SetPendingGameState(&s_xZT_GAMESTATE_IN_GAME);
+    return true;
+}
+
+void ZT_Core::Test_Reset()
+{
+    ShutdownNetwork();
+    s_pxGameState = nullptr;
+    s_pxPendingGameState = nullptr;
+    s_bManualExitGame = false;
+    s_bIsToFrontEndFromInGame = false;
+    s_bReturnedToLobbyByPartner = false;
+    SetIsServer(true);
+    s_bControllerDisconnected = false;
+    s_bPausedByBackground = false;
+    ZT_Core_Local::g_bPadWasConnected = false;
+    ZT_Core_Local::ClearEffectValues();
+    s_xZT_GAMESTATE_FRONT_END.Test_Reset();
+}

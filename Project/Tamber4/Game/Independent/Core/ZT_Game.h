@@ -1,0 +1,322 @@
+#pragma once
+// ZT_Game: the level-play state machine that runs inside the in-game core
+// state (ZT_Core). Initialise enters the loading state; Update swaps a
+// pending state in at its top (old state's Exit, new state's Enter), then
+// runs the current state once.
+//
+//   loading -> (server) waiting for clients / (client) waiting for the
+//   dedicated server -> joining -> finishing initialisation -> intro movie
+//   -> starting playing -> playing 10 -> finishing playing 13 -> end game 14
+//   restart:  Restart()               -> resetting -> starting playing
+//   reload:   ReloadCurrentGame()     -> terminated, rotate -> (core) rotating -> loading
+//   checkpoint: RequestStartCheckpointGame(keep, toCheckpoint)
+//             -> terminated, rotate to checkpoint / mid-level -> rotating -> loading
+//   leave:    Terminate()             -> terminated -> (core) front end
+//
+// A level started to continue from its checkpoint asks the game core for a
+// checkpoint load once its archive has loaded; a reload clears the
+// checkpoint block.
+//
+// The loading state loads the level file (SetLevelFileName; while the menus
+// are not built the front end gives the command-line "level") through the
+// asynchronous loader and waits for it by its state: frame by frame while a
+// loading screen shows, else at once (BlockUntilLoadIsComplete), so that
+// without a loading screen a level always starts playing at the same frame. An archive that does
+// not open or load gives a console line and the level plays an empty world.
+// While playing, the state executes the engine's frame sequence
+// (Tolva_MainLoop::s_xSequence) with the game's own steps in it
+// (CustomiseMainLoop, at late initialisation).
+//
+// State identifiers (each state publishes its own when it is entered, for
+// the lobby's game data): 0 invalid, 1 loading, 2 waiting for the dedicated
+// server, 3 waiting for clients, 4 joining, 5 finishing initialisation,
+// 6 intro movie, 7 starting playing, 8 resetting, 9 restarting, 10 playing,
+// 11 terminated, 12 terminated rotate, 13 finishing playing, 14 end game,
+// 15 terminated rotate to checkpoint, 16 terminated rotate mid-level.
+// Playing 10, finishing playing 13 and end game 14 are fixed by the lobby
+// data other machines read; the others are this machine's own.
+//
+// Times are game time: the states count the frame times Update is given
+// (no clock is read), so a wait for the other machines (a server's for its
+// clients, a client's for the server) gives up after 190 s of frames with
+// disconnect reason 11.
+//
+// Threads: main thread only.
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameState_Base.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+class Tolva_String;
+
+class ZT_Game_GameState : public ZT_GameState_Base
+{
+public:
+    using ZT_GameState_Base::ZT_GameState_Base;
+    virtual ~ZT_Game_GameState() = default;
+
+    virtual void Enter() {}
+    // fFrameTime: the frame's game time in seconds.
+    virtual void Execute(float /*fFrameTime*/) {}
+    virtual void Exit() {}
+    virtual void OnLobbyTerminating() {}
+};
+
+class ZT_Game_GameState_Loading : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_Loading() : ZT_Game_GameState(1, "Loading") {}
+    void Enter() override;
+    void Execute(float fFrameTime) override;
+    void Exit() override;
+    // Whether the last load left a level (false: an empty world).
+    bool DidLevelLoad() const { return m_bLevelLoaded; }
+
+private:
+    bool m_bLoading = false;
+    bool m_bLevelLoaded = false;
+};
+
+// A wait for the other machines that gives up after kfMaxWaitSeconds of
+// game time: disconnect reason 11, and the level ends (terminated).
+class ZT_Game_GameState_Wait : public ZT_Game_GameState
+{
+public:
+    static constexpr float kfMaxWaitSeconds = 190.0f;
+    static constexpr int kiTimedOutDisconnectReason = 11;
+    using ZT_Game_GameState::ZT_Game_GameState;
+    void Enter() override { m_fWaited = 0.0f; }
+    void Execute(float fFrameTime) override;
+    float GetSecondsWaited() const { return m_fWaited; }
+
+protected:
+    // Whether the wait is over; then the next state.
+    virtual bool IsDone() const = 0;
+    virtual ZT_Game_GameState* GetNextState() const = 0;
+
+private:
+    float m_fWaited = 0.0f;
+};
+
+// Server: every client has reported ready (always so without a lobby).
+class ZT_Game_GameState_WaitForClients : public ZT_Game_GameState_Wait
+{
+public:
+    ZT_Game_GameState_WaitForClients() : ZT_Game_GameState_Wait(3, "WaitForClients") {}
+
+protected:
+    bool IsDone() const override;
+    ZT_Game_GameState* GetNextState() const override;
+};
+
+// Client: waits for the server to confirm the join (JoinRequestConfirmed).
+class ZT_Game_GameState_WaitForDedicatedServer : public ZT_Game_GameState_Wait
+{
+public:
+    ZT_Game_GameState_WaitForDedicatedServer() : ZT_Game_GameState_Wait(2, "WaitForDedicatedServer") {}
+
+protected:
+    bool IsDone() const override;
+    ZT_Game_GameState* GetNextState() const override;
+};
+
+class ZT_Game_GameState_Joining : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_Joining() : ZT_Game_GameState(4, "Joining") {}
+    void Execute(float fFrameTime) override;
+};
+
+class ZT_Game_GameState_FinishingInitialisation : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_FinishingInitialisation() : ZT_Game_GameState(5, "FinishingInitialisation") {}
+    void Execute(float fFrameTime) override;
+};
+
+// Waits while a movie plays (the level's intro movie when one is started).
+class ZT_Game_GameState_Intro_FMV : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_Intro_FMV() : ZT_Game_GameState(6, "IntroFMV") {}
+    void Execute(float fFrameTime) override;
+};
+
+class ZT_Game_GameState_StartingPlaying : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_StartingPlaying() : ZT_Game_GameState(7, "StartingPlaying") {}
+    void Execute(float fFrameTime) override;
+};
+
+class ZT_Game_GameState_Resetting : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_Resetting() : ZT_Game_GameState(8, "Resetting") {}
+    void Enter() override;
+    void Execute(float fFrameTime) override;
+};
+
+// The whole level again from its archive; the network stays.
+class ZT_Game_GameState_Restarting : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_Restarting() : ZT_Game_GameState(9, "Restarting") {}
+    void Execute(float fFrameTime) override;
+};
+
+class ZT_Game_GameState_Playing : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_Playing() : ZT_Game_GameState(10, "Playing") {}
+    void Enter() override;
+    void Execute(float fFrameTime) override;
+    void Exit() override;
+    // Frames the state has executed the frame sequence since it was entered.
+    unsigned GetFramesPlayed() const { return m_uFrames; }
+
+private:
+    unsigned m_uFrames = 0;
+};
+
+class ZT_Game_GameState_FinishingPlaying : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_FinishingPlaying() : ZT_Game_GameState(13, "FinishingPlaying") {}
+    void Execute(float fFrameTime) override;
+    // Set by ZT_Game::FinishPlaying before the state is entered; read by
+    // the game-over and mission-complete pages and by analytics.
+    bool IsSuccess() const { return m_bSuccess; }
+    unsigned GetEndReason() const { return m_uEndReason; }
+    void SetResult(bool bSuccess, unsigned uEndReason)
+    {
+        m_bSuccess = bSuccess;
+        m_uEndReason = uEndReason;
+    }
+
+private:
+    bool m_bSuccess = false;
+    unsigned m_uEndReason = 0;
+};
+
+// The level is over; stays until the player (or the match flow) leaves.
+class ZT_Game_GameState_EndGame : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_EndGame() : ZT_Game_GameState(14, "EndGame") {}
+};
+
+// The level ends for good: back to the front end.
+class ZT_Game_GameState_Terminated : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_Terminated() : ZT_Game_GameState(11, "Terminated") {}
+    void Execute(float fFrameTime) override;
+};
+
+// The level ends to be loaded again (a reload, the next map, a checkpoint):
+// the core passes through its rotating state back into the level-play machine.
+class ZT_Game_GameState_TerminatedRotate : public ZT_Game_GameState
+{
+public:
+    ZT_Game_GameState_TerminatedRotate(unsigned uStateIndex, char const* szName)
+        : ZT_Game_GameState(uStateIndex, szName)
+    {
+    }
+    void Execute(float fFrameTime) override;
+};
+
+class ZT_Game
+{
+public:
+    static constexpr unsigned kuLevelBankID = Tolva_GetHashID("Level");
+    static constexpr unsigned kuLevelTextureResetGroup = 2;
+    static constexpr unsigned kuMaxLevelFileName = 256;
+
+    // Life cycle: Initialise when the in-game core state is entered (the
+    // loading state becomes pending), Shutdown when it is left.
+    static void Initialise();
+    static void Update(float fFrameTime);
+    static void Shutdown();
+    static bool IsInitialised() { return s_bInitialised; }
+    // Adds the game's steps to the frame sequence (late initialisation).
+    static void CustomiseMainLoop();
+    static void RemoveFromMainLoop();
+
+    // The states, compared by address.
+    static ZT_Game_GameState s_xZT_GAMESTATE_INVALID;
+    static ZT_Game_GameState_Loading s_xZT_GAMESTATE_LOADING;
+    static ZT_Game_GameState_WaitForDedicatedServer s_xZT_GAMESTATE_WAIT_FOR_DEDICATED_SERVER;
+    static ZT_Game_GameState_WaitForClients s_xZT_GAMESTATE_WAIT_FOR_CLIENTS;
+    static ZT_Game_GameState_Joining s_xZT_GAMESTATE_JOINING;
+    static ZT_Game_GameState_FinishingInitialisation s_xZT_GAMESTATE_FINISHING_INITIALISATION;
+    static ZT_Game_GameState_Intro_FMV s_xZT_GAMESTATE_INTRO_FMV;
+    static ZT_Game_GameState_StartingPlaying s_xZT_GAMESTATE_STARTING_PLAYING;
+    static ZT_Game_GameState_Resetting s_xZT_GAMESTATE_RESETTING;
+    static ZT_Game_GameState_Restarting s_xZT_GAMESTATE_RESTARTING;
+    static ZT_Game_GameState_Playing s_xZT_GAMESTATE_PLAYING;
+    static ZT_Game_GameState_Terminated s_xZT_GAMESTATE_TERMINATED;
+    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE;
+    static ZT_Game_GameState_FinishingPlaying s_xZT_GAMESTATE_FINISHING_PLAYING;
+    static ZT_Game_GameState_EndGame s_xZT_GAMESTATE_END_GAME;
+    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE_TO_CHECKPOINT;
+    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE_MID_LEVEL;
+
+    static ZT_Game_GameState* GetGameState() { return s_pxGameState; }
+    static ZT_Game_GameState* GetPendingGameState() { return s_pxPendingGameState; }
+    static void SetPendingGameState(ZT_Game_GameState* pxState) { s_pxPendingGameState = pxState; }
+    // The identifier this machine last published for the lobby's game data.
+    static unsigned GetPublishedGameStateID() { return s_uPublishedGameStateID; }
+
+    // The level file the loading state loads.
+    static void SetLevelFileName(char const* szFileName);
+    static char const* GetLevelFileName() { return s_acLevelFileName; }
+
+    // Requests (each takes effect at the next Update).
+    static void Restart();
+    static void ReloadCurrentGame(bool bKeepFilters);
+    static void RequestStartCheckpointGame(bool bKeepNetwork, bool bToCheckpoint);
+    static void FinishPlaying(bool bSuccess, unsigned uEndReason);
+    static void Terminate();
+    static void JoinRequestConfirmed() { s_bJoinConfirmed = true; }
+    static bool IsJoinConfirmed() { return s_bJoinConfirmed; }
+    static void StartNextGame();
+
+    static void SetContinueFromCheckPoint(bool bContinue) { s_bContinueFromCheckPoint = bContinue; }
+    static bool IsContinueFromCheckPoint() { return s_bContinueFromCheckPoint; }
+    static bool IsKeepNetwork() { return s_bKeepNetwork; }
+    static void SetEntityDataExtension(Tolva_String const& xExtension);
+    static char const* GetEntityDataExtension() { return s_acEntityDataExtension; }
+    static bool HasError() { return s_iNetworkDisconnectReason != 0; }
+    static int GetNetworkDisconnectReason() { return s_iNetworkDisconnectReason; }
+    static void SetNetworkDisconnectReason(int iReason) { s_iNetworkDisconnectReason = iReason; }
+    static bool IsHostRequestedFMVSkip() { return s_bHostRequestedFMVSkip; }
+    static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
+
+
+    // Seconds the level has been played (kept in saves): counted while the
+    // playing state runs, not while a movie plays.
+    static float GetTimeInSave() { return s_fTimeInSave; }
+    static void SetTimeInSave(float fSeconds) { s_fTimeInSave = fSeconds; }
+
+    static void OnLobbyTerminating();
+    static void Test_Reset();
+
+private:
+    friend class ZT_Game_GameState_Loading;
+    friend class ZT_Game_GameState_Restarting;
+    static void SwapPendingState();
+    static void Publish(unsigned uStateID) { s_uPublishedGameStateID = uStateID; }
+
+    static ZT_Game_GameState* s_pxGameState;
+    static ZT_Game_GameState* s_pxPendingGameState;
+    static unsigned s_uPublishedGameStateID;
+    static bool s_bInitialised;
+    static bool s_bContinueFromCheckPoint;
+    static bool s_bKeepNetwork;
+    static bool s_bJoinConfirmed;
+    static bool s_bHostRequestedFMVSkip;
+    static int s_iNetworkDisconnectReason;
+    static float s_fTimeInSave;
+    static char s_acLevelFileName[kuMaxLevelFileName];
+    static char s_acEntityDataExtension[32];
+};

@@ -1,0 +1,137 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
+
+#include "Tolva/Independent/Core/Tolva_Callback.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ZT_WorldReport_Local
+{
+namespace
+{
+using Body = Tolva_Physics_RigidBodyInstance;
+
+constexpr uint64_t kuFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kuFnvPrime = 1099511628211ull;
+
+void HashBytes(uint64_t& ruHash, void const* pData, unsigned int uSize)
+{
+    unsigned char const* puc = static_cast<unsigned char const*>(pData);
+    for (unsigned int u = 0; u < uSize; ++u)
+        ruHash = (ruHash ^ puc[u]) * kuFnvPrime;
+}
+
+// x, y and z only: the fourth lane of an aligned vector carries nothing.
+void HashVector(uint64_t& ruHash, Tolva_AVector3 const& rxVector)
+{
+    float const af[3] = {rxVector.x, rxVector.y, rxVector.z};
+    HashBytes(ruHash, af, sizeof af);
+}
+
+std::vector<Body const*> BodiesInHandleOrder()
+{
+    std::vector<Body const*> apxBodies;
+    for (Body const* pxList : {Body::GetStaticList(), Body::GetDynamicList(), Body::GetExternallyControlledList()})
+        for (Body const* pxBody = pxList; pxBody; pxBody = pxBody->GetNext())
+            apxBodies.push_back(pxBody);
+    std::sort(apxBodies.begin(), apxBodies.end(), [](Body const* a, Body const* b) { return a->GetHandle() < b->GetHandle(); });
+    return apxBodies;
+}
+
+Tolva_RUVO_FrameStats::Counts g_xLastFrame;
+} // namespace
+} // namespace ZT_WorldReport_Local
+
+void ZT_WorldReport::Initialise()
+{
+    unsigned int uEvery = 0;
+    s_uHashEvery = Tolva_CommandLine::GetUintArgument("hashevery", &uEvery) ? uEvery : 0;
+    s_uFrames = 0;
+    s_fSecond = 0.0f;
+    if (s_uHashEvery)
+        Tolva_Timers::SetFixedFrameRate(kfHashFrameRate);
+    Tolva_MainLoop::s_xSequence.Add(kuStepID, Tolva_Callback_Void<void>(&ZT_WorldReport::FrameStep));
+}
+
+void ZT_WorldReport::Shutdown()
+{
+    Tolva_MainLoop::s_xSequence.Remove(kuStepID);
+    if (s_uHashEvery)
+        Tolva_Timers::SetFixedFrameRate(0.0f);
+    s_uHashEvery = 0;
+}
+
+void ZT_WorldReport::FrameStep()
+{
+    using namespace ZT_WorldReport_Local;
+    ++s_uFrames;
+    g_xLastFrame = Tolva_RUVO_FrameStats::Take();
+    s_fSecond += Tolva_Timers::GetGameTime();
+    if (s_fSecond >= 1.0f)
+    {
+        s_fSecond -= 1.0f;
+        Counts const xCounts = CountWorld();
+        Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes",
+                                     xCounts.uAwake, xCounts.uAsleep, xCounts.uPairs, xCounts.uEntities, g_xLastFrame.uDraws,
+                                     g_xLastFrame.uPasses);
+    }
+    if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
+        Tolva_CommandConsole::Printf("World: frame %u hash %016llx", s_uFrames, static_cast<unsigned long long>(HashWorld()));
+}
+
+uint64_t ZT_WorldReport::HashWorld()
+{
+    using namespace ZT_WorldReport_Local;
+    uint64_t uHash = kuFnvOffset;
+    for (Body const* pxBody : BodiesInHandleOrder())
+    {
+        Tolva_Physics_BodyState const& rxState = pxBody->GetBodyState();
+        int const iHandle = pxBody->GetHandle();
+        HashBytes(uHash, &iHandle, sizeof iHandle);
+        HashVector(uHash, rxState.m_xCentreOfMass);
+        for (Tolva_AVector3 const& rxRow : rxState.m_xOrientation.row)
+            HashVector(uHash, rxRow);
+        HashVector(uHash, rxState.m_xLinearVelocity);
+        HashVector(uHash, rxState.m_xAngularVelocity);
+    }
+    Tolva_Entity_Server::s_xList.ForEach([&uHash](Tolva_Entity_Server const* pxEntity) {
+        unsigned char const aucEntity[4] = {static_cast<unsigned char>(pxEntity->GetStatus()),
+                                            static_cast<unsigned char>(pxEntity->GetTemplateInstanceStatus()),
+                                            static_cast<unsigned char>(pxEntity->IsDestroyed() ? 1 : 0), 0};
+        unsigned int const uGuid = pxEntity->GetGuid();
+        unsigned short const usClass = pxEntity->GetClassID();
+        HashBytes(uHash, &uGuid, sizeof uGuid);
+        HashBytes(uHash, &usClass, sizeof usClass);
+        HashBytes(uHash, aucEntity, sizeof aucEntity);
+    });
+    return uHash;
+}
+
+ZT_WorldReport::Counts ZT_WorldReport::CountWorld()
+{
+    using Body = ZT_WorldReport_Local::Body;
+    Counts xCounts;
+    for (Body const* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        ++(pxBody->IsAsleep() ? xCounts.uAsleep : xCounts.uAwake);
+    xCounts.uPairs = Tolva_Physics_Pairing::GetNumPairings();
+    xCounts.uEntities = Tolva_Entity_Server::s_xList.GetCount();
+    return xCounts;
+}
+
+void ZT_WorldReport::Test_Reset()
+{
+    Tolva_MainLoop::s_xSequence.Remove(kuStepID);
+    s_uHashEvery = 0;
+    s_uFrames = 0;
+    s_fSecond = 0.0f;
+    ZT_WorldReport_Local::g_xLastFrame = {};
+}

@@ -1,0 +1,61 @@
+#pragma once
+// ZT_WorldReport: what the running level prints about its world, from one
+// step at the end of every frame (the step "World Report", after the
+// engine's and the game's own steps).
+//
+//   - Once a second of game time: "World: A bodies awake, S asleep, P
+//     contact pairs, E entities, D draw calls, Q passes" (bodies and pairs
+//     of the physics world, server entities, and what the device layer
+//     recorded in the frame that ended the second).
+//   - With the command-line argument "hashevery=N" (N > 0): every N frames
+//     "World: frame F hash H", H the 64-bit hash of the world state (HashWorld).
+//     So that the hash depends only on the content and the frame count,
+//     hashing also fixes the frame time at 1/30 s (the engine's starting
+//     rate) instead of measuring it.
+//
+// HashWorld: FNV-1a over every rigid body in handle order (the bits of its
+// centre of mass, orientation rows, linear and angular velocity; x, y, z of
+// each) and then every server entity in guid order (guid, class, own and
+// template status, destroyed flag). Both orders are the data's, never the
+// order in which worker threads finished, so the same frame gives the same
+// hash on one worker or many.
+//
+// Threads: main thread (the frame step and the life cycle).
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <cstdint>
+
+class ZT_WorldReport
+{
+public:
+    struct Counts
+    {
+        unsigned int uAwake = 0;
+        unsigned int uAsleep = 0;
+        unsigned int uPairs = 0;
+        unsigned int uEntities = 0;
+    };
+
+    static constexpr unsigned int kuStepID = Tolva_GetHashID("World Report");
+    static constexpr float kfHashFrameRate = 30.0f;
+
+    // Reads "hashevery", fixes the frame time when hashing and appends the
+    // frame step (the frame sequence exists by late initialisation).
+    static void Initialise();
+    // Removes the step.
+    static void Shutdown();
+    // The step: counts the frame, prints the lines that are due.
+    static void FrameStep();
+
+    static uint64_t HashWorld();
+    static Counts CountWorld();
+
+    static unsigned int GetHashEvery() { return s_uHashEvery; }
+    static unsigned int GetFrameCount() { return s_uFrames; }
+    static void Test_Reset();
+
+private:
+    static inline unsigned int s_uHashEvery = 0;
+    static inline unsigned int s_uFrames = 0;
+    static inline float s_fSecond = 0.0f;
+};

@@ -1,0 +1,72 @@
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityProperties.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+
+namespace ZT_EntityProperties_Local
+{
+namespace
+{
+constexpr unsigned int kuAudioAIInvestigatingDeadBody = 0x144F409Au;
+constexpr unsigned int kuAudioAIInvestigatingSound = 0xD0E40C71u;
+constexpr unsigned int kuAudioAIAttacking = 0x2E184405u;
+constexpr unsigned int kuAudioAISearching = 0xB4A110A5u;
+constexpr unsigned int kuAIThreatGeneralState = 0x966A02E1u;
+constexpr unsigned int kuAIThreatAlertState = 0xE1C6F0BCu;
+constexpr unsigned int kuAIThreatNumAggressive = 0xA79FBC70u;
+constexpr unsigned int kuAIThreatNumAlerted = 0xA7A1FACEu;
+constexpr unsigned int kuAIThreatNumSuspicious = 0x8B05A12Bu;
+constexpr unsigned int kuAIThreatNumInvestigating = 0xA78FFBFCu;
+constexpr unsigned int kuAIThreatNumHiding = 0xBCCE5C5Fu;
+constexpr unsigned int kuAIThreatNumCanSee = 0xC75FB484u;
+
+bool Answer(Tolva_Any_Type& rxOut, bool bValue)
+{
+    rxOut = Tolva_Any_Type(bValue);
+    return true;
+}
+
+bool Answer(Tolva_Any_Type& rxOut, int iValue)
+{
+    rxOut = Tolva_Any_Type(iValue);
+    return true;
+}
+} // namespace
+} // namespace ZT_EntityProperties_Local
+
+bool ZT_GetEntityProperty(unsigned int uGuid, unsigned int uPropertyHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const&)
+{
+    using namespace ZT_EntityProperties_Local;
+    if (uGuid != 0)
+        return false;
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    bool const bAttackGoal = ZT_Game_Core::IsAudioAIAttackGoalAssigned();
+    bool const bSearching = ZT_Game_Core::IsAudioAISearchingLKP();
+    switch (uPropertyHash)
+    {
+    case kuAudioAIInvestigatingDeadBody: return Answer(rxOut, ZT_Game_Core::IsAudioAIInvestigatingDeadBody());
+    case kuAudioAIInvestigatingSound: return Answer(rxOut, ZT_Game_Core::IsAudioAIInvestigatingSound());
+    // The player's own threat counts win; the network's audio flags stand in
+    // for them without a player (a client hears what the server's AI does).
+    case kuAudioAIAttacking:
+        return Answer(rxOut, (pxPlayer && pxPlayer->AIThreat_GetNumAggressive() != 0) || (bAttackGoal && !bSearching));
+    case kuAudioAISearching:
+        return Answer(rxOut, (pxPlayer && pxPlayer->AIThreat_GetNumInvestigating() != 0) || (bAttackGoal && bSearching));
+    default: break;
+    }
+    if (!pxPlayer)
+        return false;
+    switch (uPropertyHash)
+    {
+    case kuAIThreatGeneralState: return Answer(rxOut, pxPlayer->AIThreat_GetGeneralState());
+    case kuAIThreatAlertState: return Answer(rxOut, pxPlayer->AIThreat_GetAlertState());
+    case kuAIThreatNumAggressive: return Answer(rxOut, pxPlayer->AIThreat_GetNumAggressive());
+    case kuAIThreatNumAlerted: return Answer(rxOut, pxPlayer->AIThreat_GetNumAlerted());
+    case kuAIThreatNumSuspicious: return Answer(rxOut, pxPlayer->AIThreat_GetNumSuspicious());
+    case kuAIThreatNumInvestigating: return Answer(rxOut, pxPlayer->AIThreat_GetNumInvestigating());
+    case kuAIThreatNumHiding: return Answer(rxOut, pxPlayer->AIThreat_GetNumHiding());
+    case kuAIThreatNumCanSee: return Answer(rxOut, pxPlayer->AIThreat_GetNumCanSee());
+    default: return false;
+    }
+}

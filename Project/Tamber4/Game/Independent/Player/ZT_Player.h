@@ -1,0 +1,113 @@
+#pragma once
+// ZT_Player: one local player. Placeholder: what the game core's player and
+// camera queries read of it: its player-info guid, the guid of the actor it
+// controls (its puppet; 999 while it controls none) and that actor, its
+// cameras, its pause, the empty-lung time scale, the actor's position and
+// the AI-threat counts of the enemies around it. The player proper (input,
+// cameras, HUD, threat tracking) sets these as it runs.
+//
+// The player profile is the game's one profile, s_xPlayerProfile: it
+// outlives every player (the front end and the save slots use it too) and
+// gets its defaults on the common-initialisation thread at start-up.
+//
+// Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+
+class ZT_Player
+{
+public:
+    static constexpr unsigned int kuNoGuid = 999;
+
+    explicit ZT_Player(unsigned int uPlayerGuid) : m_uPlayerGuid(uPlayerGuid) {}
+
+    unsigned int GetPlayerGuid() const { return m_uPlayerGuid; }
+    unsigned int GetActorGuid() const { return m_uActorGuid; }
+    ZT_ClientEntity_Actor* GetActor() const { return m_pxActor; }
+    void SetActor(unsigned int uActorGuid, ZT_ClientEntity_Actor* pxActor)
+    {
+        m_uActorGuid = uActorGuid;
+        m_pxActor = pxActor;
+    }
+
+    // The actor's position; valid while HasActorPosition.
+    bool HasActorPosition() const { return m_bHasActorPosition; }
+    Tolva_Vector_3 const& GetActorPosition() const { return m_xActorPosition; }
+    void SetActorPosition(Tolva_Vector_3 const& rxPosition)
+    {
+        m_xActorPosition = rxPosition;
+        m_bHasActorPosition = true;
+    }
+
+    bool IsBulletCamActive() const { return m_bBulletCamActive; }
+    bool IsSharedBulletCamActive() const { return m_bBulletCamActive && m_bBulletCamShared; }
+    bool IsMeleeCamActive() const { return m_bMeleeCamActive; }
+    bool IsCutawayCamActive() const { return m_bCutawayCamActive; }
+    void SetBulletCamActive(bool bActive, bool bShared = false)
+    {
+        m_bBulletCamActive = bActive;
+        m_bBulletCamShared = bShared;
+    }
+    void SetMeleeCamActive(bool bActive) { m_bMeleeCamActive = bActive; }
+    void SetCutawayCamActive(bool bActive) { m_bCutawayCamActive = bActive; }
+
+    // The player's own pause (the pause menu is open for it).
+    bool IsPaused() const { return m_bPaused; }
+    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+
+    // Below 1 while held breath slows time; 1 otherwise.
+    float GetEmptyLungTimeScale() const { return m_fEmptyLungTimeScale; }
+    void SetEmptyLungTimeScale(float fScale) { m_fEmptyLungTimeScale = fScale; }
+
+    // The server time at which this player started playing.
+    float GetStartTime() const { return m_fStartTime; }
+    void SetStartTime(float fTime) { m_fStartTime = fTime; }
+
+    // The enemies' threat towards this player: their general and alert
+    // states and how many are aggressive, alerted, suspicious, investigating,
+    // hiding and can see the player.
+    struct AIThreat
+    {
+        int iGeneralState = 0;
+        int iAlertState = 0;
+        int iNumAggressive = 0;
+        int iNumAlerted = 0;
+        int iNumSuspicious = 0;
+        int iNumInvestigating = 0;
+        int iNumHiding = 0;
+        int iNumCanSee = 0;
+    };
+    AIThreat const& GetAIThreat() const { return m_xAIThreat; }
+    void SetAIThreat(AIThreat const& rxThreat) { m_xAIThreat = rxThreat; }
+    int AIThreat_GetGeneralState() const { return m_xAIThreat.iGeneralState; }
+    int AIThreat_GetAlertState() const { return m_xAIThreat.iAlertState; }
+    int AIThreat_GetNumAggressive() const { return m_xAIThreat.iNumAggressive; }
+    int AIThreat_GetNumAlerted() const { return m_xAIThreat.iNumAlerted; }
+    int AIThreat_GetNumSuspicious() const { return m_xAIThreat.iNumSuspicious; }
+    int AIThreat_GetNumInvestigating() const { return m_xAIThreat.iNumInvestigating; }
+    int AIThreat_GetNumHiding() const { return m_xAIThreat.iNumHiding; }
+    int AIThreat_GetNumCanSee() const { return m_xAIThreat.iNumCanSee; }
+
+    // The fixed debug camera is on (look-at triggers and camera shakes skip).
+    static inline bool s_bFixCamEnabled = false;
+
+    // The game's player profile.
+    static inline ZT_PlayerProfile s_xPlayerProfile;
+
+private:
+    unsigned int m_uPlayerGuid;
+    unsigned int m_uActorGuid = kuNoGuid;
+    ZT_ClientEntity_Actor* m_pxActor = nullptr;
+    Tolva_Vector_3 m_xActorPosition;
+    bool m_bHasActorPosition = false;
+    bool m_bBulletCamActive = false;
+    bool m_bBulletCamShared = false;
+    bool m_bMeleeCamActive = false;
+    bool m_bCutawayCamActive = false;
+    bool m_bPaused = false;
+    float m_fEmptyLungTimeScale = 1.0f;
+    float m_fStartTime = 0.0f;
+    AIThreat m_xAIThreat;
+};

@@ -1,0 +1,100 @@
+// tamber4's frame view of the sample level, read back with libpng rather
+// than through the stand-in that wrote it: the environment pass paints the
+// level's floor and walls into the lighting target where the camera at the
+// level's start sees them, over the cleared target.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_SampleFrame_Test_Local
+{
+struct Image
+{
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    std::vector<uint8_t> aucRGBA;
+    // 0xRRGGBB at (x, y).
+    uint32_t RGB(uint32_t x, uint32_t y) const
+    {
+        uint8_t const* puc = &aucRGBA[(size_t{y} * uWidth + x) * 4];
+        return uint32_t{puc[0]} << 16 | uint32_t{puc[1]} << 8 | puc[2];
+    }
+};
+
+bool ReadPNG(std::string const& szPath, Image& rxOut)
+{
+    png_image xImage = {};
+    xImage.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&xImage, szPath.c_str()))
+        return false;
+    xImage.format = PNG_FORMAT_RGBA;
+    rxOut.uWidth = xImage.width;
+    rxOut.uHeight = xImage.height;
+    rxOut.aucRGBA.assign(PNG_IMAGE_SIZE(xImage), 0);
+    bool const bOk = png_image_finish_read(&xImage, nullptr, rxOut.aucRGBA.data(), 0, nullptr) != 0;
+    png_image_free(&xImage);
+    return bOk;
+}
+
+// The file the frame list names for the picture whose label starts with szLabel.
+std::string PictureFile(std::string const& szList, std::string const& szLabel)
+{
+    std::ifstream xIn(szList);
+    std::string szLine;
+    while (std::getline(xIn, szLine))
+    {
+        std::string const szStart = "picture ";
+        size_t const uColon = szLine.find(": \"");
+        if (szLine.rfind(szStart, 0) == 0 && uColon != std::string::npos && szLine.compare(uColon + 3, szLabel.size(), szLabel) == 0)
+            return szLine.substr(szStart.size(), uColon - szStart.size());
+    }
+    return {};
+}
+
+TEST(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraSeesThem)
+{
+    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-frame";
+    std::string const szBase = szHome + "/frame30";
+    std::remove((szBase + ".txt").c_str());
+    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
+                                  "' --home '" + szHome + "' --frames 32 --hash-every 1000 --frame-png '30:" + szBase +
+                                  "' -- 'level=Samples\\sample_level.tlx' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(("mkdir -p '" + szHome + "'").c_str()), 0);
+    ASSERT_EQ(std::system(szCommand.c_str()), 0);
+    std::string const szFile = PictureFile(szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
+    ASSERT_FALSE(szFile.empty()) << "no lighting target in " << szBase << ".txt";
+    Image xImage;
+    ASSERT_TRUE(ReadPNG(szFile, xImage)) << szFile;
+    ASSERT_GE(xImage.uWidth, 100u);
+    ASSERT_GE(xImage.uHeight, 100u);
+    uint32_t const w = xImage.uWidth, h = xImage.uHeight;
+
+    // The camera stands at the level's start, 1.7 m over the floor and 34 m
+    // from the far wall, looking along the floor: the floor (its vertex tint
+    // 150, 150, 140) fills the lower half, the far wall (120, 120, 140) a
+    // band just above the middle row, the side walls run out to the
+    // picture's edges and above them is the cleared target.
+    uint32_t const uFloor = 0x96968C, uWall = 0x78788C, uClear = 0x000000;
+    struct Probe
+    {
+        uint32_t x, y, uRGB;
+        char const* szWhat;
+    };
+    Probe const axProbes[] = {
+        {w / 2, 3 * h / 4, uFloor, "the floor below the centre"},
+        {w / 8, h - 1 - h / 20, uFloor, "the floor near the bottom left"},
+        {w / 2, h / 2 - h / 20, uWall, "the far wall above the centre"},
+        {w / 100, h / 2, uWall, "the left wall at the edge"},
+        {w - 1 - w / 100, h / 2, uWall, "the right wall at the edge"},
+        {w / 2, h / 4, uClear, "over the far wall"},
+        {w / 2, h / 20, uClear, "the top row"},
+    };
+    for (Probe const& rx : axProbes)
+        EXPECT_EQ(xImage.RGB(rx.x, rx.y), rx.uRGB) << rx.szWhat << " at (" << rx.x << ", " << rx.y << ")";
+}
+} // namespace Tolva_Program_SampleFrame_Test_Local

@@ -1,0 +1,65 @@
+// tamber4 itself on the sample level: the world hash it prints every 30
+// frames is the same on one worker thread as on the default count, and the
+// run ends as every run does.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_SampleLevel_Test_Local
+{
+struct ProgramRun
+{
+    std::vector<std::string> axHashLines;
+    std::vector<std::string> axWorldLines;
+    std::string szLast;
+    int iStatus = -1;
+};
+
+// Runs the program with the extra arguments and keeps what it printed.
+ProgramRun RunProgram(std::string const& szExtra)
+{
+    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
+                                  "' --home '" + TOLVA_TAMBER4_CONTENT + "/../program-test-home' --frames 120 --hash-every 30 " +
+                                  szExtra + " -- 'level=Samples\\sample_level.tlx' 2>&1";
+    ProgramRun xRun;
+    FILE* pxPipe = popen(szCommand.c_str(), "r");
+    if (!pxPipe)
+        return xRun;
+    char acLine[4096];
+    while (std::fgets(acLine, sizeof acLine, pxPipe))
+    {
+        std::string szLine(acLine);
+        while (!szLine.empty() && (szLine.back() == '\n' || szLine.back() == '\r'))
+            szLine.pop_back();
+        if (szLine.rfind("World: frame ", 0) == 0)
+            xRun.axHashLines.push_back(szLine);
+        else if (szLine.rfind("World: ", 0) == 0)
+            xRun.axWorldLines.push_back(szLine);
+        if (!szLine.empty())
+            xRun.szLast = szLine;
+    }
+    xRun.iStatus = pclose(pxPipe);
+    return xRun;
+}
+
+TEST(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
+{
+    ProgramRun const xDefault = RunProgram("");
+    ProgramRun const xOne = RunProgram("--workers 1");
+    for (ProgramRun const* pxRun : {&xDefault, &xOne})
+    {
+        EXPECT_EQ(pxRun->iStatus, 0);
+        EXPECT_EQ(pxRun->szLast, "tamber4: ran 120 frames");
+        // The level plays from a frame after the start-up's: at least three
+        // hashes and three seconds of game time at the fixed 30 frames a second.
+        ASSERT_GE(pxRun->axHashLines.size(), 3u);
+        EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
+        ASSERT_GE(pxRun->axWorldLines.size(), 3u);
+        // The pyramid's 385 crates and the four drops, all awake at first.
+        EXPECT_EQ(pxRun->axWorldLines[0].rfind("World: 389 bodies awake, 0 asleep, ", 0), 0u) << pxRun->axWorldLines[0];
+    }
+    EXPECT_EQ(xDefault.axHashLines, xOne.axHashLines);
+}
+} // namespace Tolva_Program_SampleLevel_Test_Local

@@ -1,0 +1,364 @@
+// The game core's frame: pending core states swap at the top of the next
+// frame, the start-up waits for the logo movie and the game's data in
+// either order, the front end starts the command-line level, and the
+// game's full-screen effect values.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+
+#include <gtest/gtest.h>
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_CommandLine.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace ZT_Core_Test
+{
+using Log = std::vector<std::string>;
+Log g_axLog;
+
+// A core state that writes what happens to it into g_axLog; its Execute
+// may ask for another state.
+class RecordingState : public ZT_Core_GameState
+{
+public:
+    explicit RecordingState(char const* szName) : ZT_Core_GameState(90, szName) {}
+    void Enter() override { g_axLog.push_back(std::string(GetName()) + ".Enter"); }
+    void Execute() override
+    {
+        g_axLog.push_back(std::string(GetName()) + ".Execute");
+        if (m_pxNext)
+            ZT_Core::SetPendingGameState(m_pxNext);
+        m_pxNext = nullptr;
+    }
+    void Exit() override { g_axLog.push_back(std::string(GetName()) + ".Exit"); }
+    void RequestDuringExecute(ZT_Core_GameState* pxNext) { m_pxNext = pxNext; }
+
+private:
+    ZT_Core_GameState* m_pxNext = nullptr;
+};
+
+class ZT_CoreTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ZT_Core::Test_Reset();
+        ZT_Game::Test_Reset();
+        Tolva_FMV::s_bStubIsPlaying = false;
+        Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_IDLE);
+        g_axLog.clear();
+    }
+    void TearDown() override
+    {
+        ZT_Core::Shutdown();
+        ZT_Core::Test_Reset();
+        ZT_Game::Test_Reset();
+        Tolva_FMV::s_bStubIsPlaying = false;
+        Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_IDLE);
+        Tolva_CommandLine::Shutdown();
+        Fixture::TearDown();
+    }
+
+    // A frame whose log is returned (the log is emptied first).
+    Log Frame()
+    {
+        g_axLog.clear();
+        EXPECT_TRUE(ZT_Core::MainLoop());
+        return g_axLog;
+    }
+
+    RecordingState m_xA{"A"};
+    RecordingState m_xB{"B"};
+    RecordingState m_xC{"C"};
+};
+
+TEST_F(ZT_CoreTest, APendingStateSwapsInAtTheTopOfTheNextFrame)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bStartInA;                        // A is current before the frame
+        std::vector<ZT_Core_GameState*> xRequests;  // made before the frame, in order
+        Log xExpected;
+    };
+    std::vector<Case> const axCases = {
+        {"first state", false, {&m_xA}, {"A.Enter", "A.Execute"}},
+        {"one state to another", true, {&m_xB}, {"A.Exit", "B.Enter", "B.Execute"}},
+        {"the later request wins", true, {&m_xB, &m_xC}, {"A.Exit", "C.Enter", "C.Execute"}},
+        {"a state asked for again comes again", true, {&m_xA}, {"A.Exit", "A.Enter", "A.Execute"}},
+        {"a cancelled request", true, {&m_xB, nullptr}, {"A.Execute"}},
+        {"nothing asked for", true, {}, {"A.Execute"}},
+    };
+    for (Case const& xCase : axCases)
+    {
+        SCOPED_TRACE(xCase.szName);
+        ZT_Core::Test_Reset();
+        if (xCase.bStartInA)
+        {
+            ZT_Core::SetPendingGameState(&m_xA);
+            Frame();
+        }
+        for (ZT_Core_GameState* pxRequest : xCase.xRequests)
+            ZT_Core::SetPendingGameState(pxRequest);
+        EXPECT_EQ(Frame(), xCase.xExpected);
+        EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+        ZT_Core::SetPendingGameState(nullptr);
+        ZT_Core::Test_Reset();
+    }
+}
+
+TEST_F(ZT_CoreTest, AStateAskedForDuringAFrameWaitsForTheNextOne)
+{
+    ZT_Core::SetPendingGameState(&m_xA);
+    Frame();
+    m_xA.RequestDuringExecute(&m_xB);
+    EXPECT_EQ(Frame(), (Log{"A.Execute"}));
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), &m_xB);
+    EXPECT_EQ(ZT_Core::GetGameState(), &m_xA);
+    EXPECT_EQ(Frame(), (Log{"A.Exit", "B.Enter", "B.Execute"}));
+    EXPECT_EQ(ZT_Core::GetGameState(), &m_xB);
+}
+
+TEST_F(ZT_CoreTest, TheGameQuitsOnceTheShuttingDownStateHasRun)
+{
+    ZT_Core::SetPendingGameState(&m_xA);
+    EXPECT_TRUE(ZT_Core::MainLoop());
+    ZT_Core::RequestQuit();
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_SHUTTING_DOWN);
+    g_axLog.clear();
+    EXPECT_FALSE(ZT_Core::MainLoop());
+    EXPECT_EQ(g_axLog, (Log{"A.Exit"}));
+    // Without a lobby this process is always the server.
+    EXPECT_TRUE(ZT_Core::IsServer());
+}
+
+// ---- Start-up ------------------------------------------------------------
+
+class ZT_CoreStartupTest : public ZT_CoreTest
+{
+protected:
+    void TearDown() override
+    {
+        // The state's threads signal before the state is left.
+        m_xStartup.Exit();
+        ZT_CoreTest::TearDown();
+    }
+
+    void WriteMovie(unsigned uBytes)
+    {
+        m_xRoots.WriteBundleFile("FMV/vantor.mp4", std::vector<unsigned char>(uBytes, 0x5A));
+    }
+    bool FrontEndPending() const { return ZT_Core::GetPendingGameState() == &ZT_Core::s_xZT_GAMESTATE_FRONT_END; }
+    // Waits on the thread's state, never on time.
+    void WaitForCommonInitialise() const
+    {
+        while (!m_xStartup.IsCommonInitialiseDone())
+            Tolva_Thread_System::Platform_YieldCurrentThread();
+    }
+
+    Tolva_TestContentRoots m_xRoots;
+    ZT_Core_GameState_Startup_Game m_xStartup;
+};
+
+TEST_F(ZT_CoreStartupTest, WithNothingToPlayTheFrontEndComesAtTheFirstFrame)
+{
+    // No movie, a movie too large to hold, an empty movie file.
+    struct Case
+    {
+        char const* szName;
+        bool bWrite;
+        unsigned uBytes;
+        bool bSparse;
+    };
+    for (Case const& xCase : {Case{"no movie", false, 0, false},
+                              Case{"above the cap", true, ZT_Core_GameState_Startup_Game::kuMaxLogoMovieBytes + 1, true},
+                              Case{"empty file", true, 0, false}})
+    {
+        SCOPED_TRACE(xCase.szName);
+        std::filesystem::remove(m_xRoots.Bundle() + "/FMV/vantor.mp4");
+        if (xCase.bWrite)
+        {
+            WriteMovie(0);
+            if (xCase.bSparse)
+                std::filesystem::resize_file(m_xRoots.Bundle() + "/FMV/vantor.mp4", xCase.uBytes);
+        }
+        ZT_Core::SetPendingGameState(nullptr);
+        m_xStartup.Enter();
+        EXPECT_EQ(m_xStartup.GetMovieBytes(), 0u);
+        m_xStartup.Execute();
+        EXPECT_TRUE(m_xStartup.IsMovieFinished());
+        EXPECT_TRUE(m_xStartup.IsLegalScreenLoaded());
+        EXPECT_TRUE(m_xStartup.IsCommonInitialiseDone());
+        EXPECT_TRUE(FrontEndPending());
+        m_xStartup.Exit();
+    }
+}
+
+TEST_F(ZT_CoreStartupTest, TheMovieEndsFirstThenTheGameDataIsBuilt)
+{
+    WriteMovie(4096);
+    m_xStartup.Enter();
+    // The shared archive is still loading: the game's data cannot be built.
+    Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_LOADING);
+    m_xStartup.Execute();
+    EXPECT_TRUE(m_xStartup.IsMovieLoaded());
+    EXPECT_TRUE(m_xStartup.IsMovieFinished());
+    EXPECT_EQ(m_xStartup.GetMovieBytes(), 0u);  // played and let go
+    EXPECT_FALSE(m_xStartup.IsCommonInitialiseStarted());
+    EXPECT_FALSE(FrontEndPending());
+    m_xStartup.Execute();
+    EXPECT_FALSE(FrontEndPending());
+
+    Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_IDLE);
+    m_xStartup.Execute();
+    EXPECT_TRUE(m_xStartup.IsCommonInitialiseDone());
+    EXPECT_TRUE(FrontEndPending());
+}
+
+TEST_F(ZT_CoreStartupTest, TheGameDataIsBuiltFirstThenTheMovieEnds)
+{
+    WriteMovie(4096);
+    Tolva_FMV::s_bStubIsPlaying = true;
+    m_xStartup.Enter();
+    m_xStartup.Execute();
+    EXPECT_TRUE(m_xStartup.IsMovieLoaded());
+    EXPECT_EQ(m_xStartup.GetMovieBytes(), 4096u);  // held while it plays
+    EXPECT_TRUE(m_xStartup.IsCommonInitialiseStarted());
+    WaitForCommonInitialise();
+    m_xStartup.Execute();
+    EXPECT_FALSE(m_xStartup.IsMovieFinished());
+    EXPECT_FALSE(FrontEndPending());
+
+    Tolva_FMV::s_bStubIsPlaying = false;
+    m_xStartup.Execute();
+    EXPECT_TRUE(m_xStartup.IsMovieFinished());
+    EXPECT_EQ(m_xStartup.GetMovieBytes(), 0u);
+    EXPECT_TRUE(FrontEndPending());
+}
+
+// ---- Front end and "Core.StartGame" --------------------------------------
+
+TEST_F(ZT_CoreTest, TheFrontEndStartsTheCommandLineLevelOnce)
+{
+    ZT_Core::AddConsoleCmdsAndVars();
+    ASSERT_TRUE(Tolva_CommandLine::Initialise("-fps=30 level=Levels\\Sample\\level.tlx"));
+    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+    EXPECT_TRUE(ZT_Core::MainLoop());
+    EXPECT_STREQ(ZT_Game::GetLevelFileName(), "Levels\\Sample\\level.tlx");
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_IN_GAME);
+
+    // Back in the front end later, the same level is not started again.
+    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+    EXPECT_TRUE(ZT_Core::MainLoop());
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+}
+
+TEST_F(ZT_CoreTest, WithoutAUsableArgumentTheFrontEndIdles)
+{
+    ZT_Core::AddConsoleCmdsAndVars();
+    // No argument; an empty one; a name that does not fit the level name's
+    // room (not cut down to another file's name).
+    std::string const szLong = "level=" + std::string(ZT_Game::kuMaxLevelFileName, 'a') + ".tlx";
+    for (char const* szLine : {"", "level=", szLong.c_str()})
+    {
+        SCOPED_TRACE(szLine);
+        ZT_Core::Test_Reset();
+        Tolva_CommandLine::Shutdown();
+        if (*szLine)
+        {
+            ASSERT_TRUE(Tolva_CommandLine::Initialise(szLine));
+        }
+        ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+        EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
+        EXPECT_STREQ(ZT_Game::GetLevelFileName(), "");
+        ZT_Core::GetGameState()->Exit();
+    }
+}
+
+TEST_F(ZT_CoreTest, StartGameRunsOnlyFromTheFrontEndWithALevel)
+{
+    ZT_Core::AddConsoleCmdsAndVars();
+    struct Case
+    {
+        char const* szName;
+        bool bInFrontEnd;
+        char const* szLevel;
+        bool bStarts;
+    };
+    for (Case const& xCase : {Case{"front end with a level", true, "Levels\\a.tlx", true},
+                              Case{"front end without a level", true, "", false},
+                              Case{"not in the front end", false, "Levels\\a.tlx", false}})
+    {
+        SCOPED_TRACE(xCase.szName);
+        ZT_Core::Test_Reset();
+        ZT_Core::SetPendingGameState(xCase.bInFrontEnd ? static_cast<ZT_Core_GameState*>(&ZT_Core::s_xZT_GAMESTATE_FRONT_END)
+                                                       : &m_xA);
+        ZT_Core::MainLoop();
+        ZT_Game::SetLevelFileName(xCase.szLevel);
+        bool bResult = false;
+        EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Core.StartGame", &bResult));
+        EXPECT_EQ(bResult, xCase.bStarts);
+        EXPECT_EQ(ZT_Core::GetPendingGameState() == &ZT_Core::s_xZT_GAMESTATE_IN_GAME, xCase.bStarts);
+        if (ZT_Core::GetGameState())
+            ZT_Core::GetGameState()->Exit();
+        ZT_Core::Test_Reset();
+    }
+}
+
+// ---- Full-screen effect values -------------------------------------------
+
+TEST_F(ZT_CoreTest, EffectValuesFadeOverTheirTimeAndZeroSwitchesThemOff)
+{
+    constexpr unsigned kuEffect = 0xD0F00001u;
+    float fValue = -1.0f;
+    EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+
+    ZT_Core::SetFSFXValue(kuEffect, 1.0f, 0.0f);  // at once
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+    EXPECT_FLOAT_EQ(fValue, 1.0f);
+
+    // Non-finite values and effect 0 are refused; the value stays.
+    ZT_Core::SetFSFXValue(kuEffect, std::numeric_limits<float>::quiet_NaN(), 0.0f);
+    ZT_Core::SetFSFXValue(0, 1.0f, 0.0f);
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+    EXPECT_FLOAT_EQ(fValue, 1.0f);
+    EXPECT_FALSE(ZT_Core::GetFSFXValue(0, fValue));
+
+    // Over two seconds: half way after one, there after two, and faded to 0
+    // an effect is off.
+    struct Step
+    {
+        float fSeconds;
+        float fExpected;
+    };
+    ZT_Core::SetFSFXValue(kuEffect, 3.0f, 2.0f);
+    for (Step const& xStep : {Step{1.0f, 2.0f}, Step{1.0f, 3.0f}, Step{5.0f, 3.0f}})
+    {
+        ZT_Core::UpdateFSFXValues(xStep.fSeconds);
+        ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+        EXPECT_FLOAT_EQ(fValue, xStep.fExpected);
+    }
+    ZT_Core::SetFSFXValue(kuEffect, 0.0f, 1.0f);
+    ZT_Core::UpdateFSFXValues(0.5f);
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+    EXPECT_FLOAT_EQ(fValue, 1.5f);
+    ZT_Core::UpdateFSFXValues(0.5f);
+    EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+
+    ZT_Core::SetFSFXValue(kuEffect, 1.0f, 0.0f);
+    ZT_Core::SetFSFXValue(kuEffect, 0.0f, 0.0f);
+    EXPECT_FALSE(ZT_Core::GetFSFXValue(kuEffect, fValue));
+}
+}  // namespace ZT_Core_Test

@@ -1,0 +1,277 @@
+// The level-play states: the road to playing and the identifiers each state
+// publishes (playing 10, finishing playing 13, end game 14), restart, reload
+// and checkpoint starts through the core's rotating state, the wait for the
+// other machines that gives up after 190 s of game time, and the game's
+// steps in the frame sequence.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+
+#include <gtest/gtest.h>
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+
+#include <vector>
+
+namespace ZT_Game_Test
+{
+using IDs = std::vector<unsigned>;
+
+constexpr unsigned kuProbeStep = 0x7E57F00Du;
+unsigned g_uProbeRuns = 0;
+void Probe() { ++g_uProbeRuns; }
+
+
+// An empty world (no level file): the level-play machine runs its whole road
+// without the loader.
+class ZT_GameTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ZT_Core::Test_Reset();
+        ZT_Game::Test_Reset();
+        Tolva_MainLoop::s_xSequence.Clear();
+        Tolva_MainLoop::s_xSequence.Add(kuProbeStep, Tolva_Callback_Void<void>(&Probe));
+        g_uProbeRuns = 0;
+        ZT_Game_Core::Test_Reset();
+        ASSERT_TRUE(ZT_Game_Core::Initialise());
+    }
+    void TearDown() override
+    {
+        ZT_Game::Shutdown();
+        ZT_Core::Shutdown();
+        Tolva_MainLoop::s_xSequence.Clear();
+        ZT_Game::Test_Reset();
+        ZT_Core::Test_Reset();
+        ZT_Game_Core::Test_Reset();
+        Fixture::TearDown();
+    }
+
+    // Runs frames of fSeconds, recording each newly published identifier,
+    // until uStopAt is published (or uFrames have run).
+    IDs Run(unsigned uStopAt, unsigned uFrames = 20, float fSeconds = 1.0f / 30.0f)
+    {
+        IDs xPublished;
+        for (unsigned u = 0; u < uFrames; ++u)
+        {
+            unsigned const uBefore = ZT_Game::GetPublishedGameStateID();
+            ZT_Game::Update(fSeconds);
+            unsigned const uNow = ZT_Game::GetPublishedGameStateID();
+            if (uNow != uBefore || xPublished.empty())
+                xPublished.push_back(uNow);
+            if (uNow == uStopAt)
+                break;
+        }
+        return xPublished;
+    }
+    void StartPlaying()
+    {
+        ZT_Game::Initialise();
+        ASSERT_EQ(Run(10).back(), 10u);
+    }
+};
+
+TEST_F(ZT_GameTest, ASinglePlayerLevelGoesOnToPlayingWhichRunsTheFrameSequence)
+{
+    ZT_Game::Initialise();
+    // Loading, waiting for clients (none without a lobby), finishing
+    // initialisation, the intro movie (none), starting playing, playing.
+    EXPECT_EQ(Run(10), (IDs{1, 3, 5, 6, 7, 10}));
+    EXPECT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_PLAYING);
+    EXPECT_TRUE(ZT_Core::IsNetworkInitialised());
+    // The state that was entered on this frame has executed once.
+    EXPECT_EQ(g_uProbeRuns, 1u);
+    for (int i = 0; i < 4; ++i)
+        ZT_Game::Update(1.0f / 30.0f);
+    EXPECT_EQ(g_uProbeRuns, 5u);
+    EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_PLAYING.GetFramesPlayed(), 5u);
+    EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 10u);
+
+    // The play time counts the playing frames, but not while a movie plays.
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 5.0f / 30.0f);
+    Tolva_FMV::s_bStubIsPlaying = true;
+    ZT_Game::Update(1.0f);
+    Tolva_FMV::s_bStubIsPlaying = false;
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 5.0f / 30.0f);
+}
+
+TEST_F(ZT_GameTest, FinishingPlayingPublishes13WithItsResultThenEndGame14)
+{
+    struct Case
+    {
+        bool bWon;
+        unsigned uReason;
+    };
+    for (Case const& xCase : {Case{true, 0}, Case{false, 4}})
+    {
+        SCOPED_TRACE(xCase.uReason);
+        StartPlaying();
+        unsigned const uFrames = g_uProbeRuns;
+        ZT_Game::FinishPlaying(xCase.bWon, xCase.uReason);
+        EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 10u);  // at the next frame
+        EXPECT_EQ(Run(14), (IDs{13, 14}));
+        EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_FINISHING_PLAYING.IsSuccess(), xCase.bWon);
+        EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_FINISHING_PLAYING.GetEndReason(), xCase.uReason);
+        // Once play has finished the frame sequence no longer runs.
+        EXPECT_EQ(g_uProbeRuns, uFrames);
+        ZT_Game::Update(1.0f);
+        EXPECT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_END_GAME);
+        ZT_Game::Shutdown();
+        EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 0u);
+    }
+}
+
+TEST_F(ZT_GameTest, ARestartResetsTheLevelWithoutLoadingIt)
+{
+    StartPlaying();
+    ZT_Game::Restart();
+    EXPECT_EQ(Run(10), (IDs{8, 7, 10}));
+
+    // Through the core: only while a level is in play.
+    ZT_Core::RestartLevel();
+    EXPECT_EQ(ZT_Game::GetPendingGameState(), nullptr);
+}
+
+TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
+{
+    enum Call
+    {
+        RELOAD,
+        CHECKPOINT
+    };
+    struct Case
+    {
+        char const* szName;
+        Call eCall;
+        bool bKeepNetwork;
+        bool bToCheckpoint;
+        unsigned uState;
+    };
+    for (Case const& xCase : {Case{"reload", RELOAD, false, false, 12},
+                              Case{"mid-level start, new network", CHECKPOINT, false, false, 16},
+                              Case{"checkpoint start, kept network", CHECKPOINT, true, true, 15}})
+    {
+        SCOPED_TRACE(xCase.szName);
+        ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_IN_GAME);
+        ASSERT_TRUE(ZT_Core::MainLoop());
+        while (ZT_Game::GetGameState() != &ZT_Game::s_xZT_GAMESTATE_PLAYING)
+            ASSERT_TRUE(ZT_Core::MainLoop());
+        ZT_Game::SetNetworkDisconnectReason(7);
+        if (xCase.eCall == RELOAD)
+            ZT_Game::ReloadCurrentGame(false);
+        else
+            ZT_Game::RequestStartCheckpointGame(xCase.bKeepNetwork, xCase.bToCheckpoint);
+
+        ASSERT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), xCase.uState);
+        EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_ROTATING);
+        EXPECT_TRUE(ZT_Game_Core::IsEmptyCheckPointBlock());
+        EXPECT_EQ(ZT_Game::IsContinueFromCheckPoint(), xCase.bToCheckpoint);
+        EXPECT_EQ(ZT_Game::HasError(), xCase.eCall != RELOAD);
+
+        // The level machine stops; the network stays only when asked to.
+        ASSERT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_ROTATING);
+        EXPECT_FALSE(ZT_Game::IsInitialised());
+        EXPECT_EQ(ZT_Core::IsNetworkInitialised(), xCase.bKeepNetwork);
+
+        // And the level comes again from its loading state.
+        ASSERT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_IN_GAME);
+        EXPECT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_LOADING);
+        EXPECT_TRUE(ZT_Core::IsNetworkInitialised());
+        ASSERT_TRUE(ZT_Core::MainLoop());
+        // The continue request is taken by the load; an empty world has no
+        // checkpoint to restore.
+        EXPECT_FALSE(ZT_Game::IsContinueFromCheckPoint());
+        EXPECT_EQ(ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_LOAD, 0u);
+        ZT_Core::Shutdown();
+        ZT_Core::Test_Reset();
+    }
+}
+
+TEST_F(ZT_GameTest, AWaitForTheOtherMachinesGivesUpAfter190Seconds)
+{
+    struct Case
+    {
+        char const* szName;
+        float fConfirmAt;  // seconds; below 0: never
+        unsigned uSeconds;
+        unsigned uState;
+        int iReason;
+    };
+    for (Case const& xCase : {Case{"confirmed after 100 s", 100.0f, 200, 10, 0},
+                              Case{"still waiting at 189 s", -1.0f, 189, 2, 0},
+                              Case{"given up at 190 s", -1.0f, 191, 11, 11}})
+    {
+        SCOPED_TRACE(xCase.szName);
+        ZT_Core::Test_Reset();
+        ZT_Game::Test_Reset();
+        ZT_Core::SetIsServer(false);
+        ZT_Game::Initialise();
+        ZT_Game::Update(0.0f);  // loading
+        ZT_Game::Update(0.0f);  // the wait begins
+        ASSERT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_WAIT_FOR_DEDICATED_SERVER);
+        for (unsigned u = 0; u < xCase.uSeconds; ++u)
+        {
+            if (xCase.fConfirmAt >= 0.0f && static_cast<float>(u) == xCase.fConfirmAt)
+                ZT_Game::JoinRequestConfirmed();
+            ZT_Game::Update(1.0f);
+        }
+        EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), xCase.uState);
+        EXPECT_EQ(ZT_Game::GetNetworkDisconnectReason(), xCase.iReason);
+        // A level that ended for good leaves for the front end.
+        EXPECT_EQ(ZT_Core::GetPendingGameState() == &ZT_Core::s_xZT_GAMESTATE_FRONT_END, xCase.uState == 11);
+        ZT_Game::Shutdown();
+    }
+}
+
+TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
+{
+    using namespace Tolva_MainLoop_StepID;
+    Tolva_MainLoop::s_xSequence.Clear();
+    Tolva_Viewport::Test_SetSize(100, 100);
+    Tolva_MainLoop::CreateDefaultSequence();
+    unsigned const uEngineSteps = Tolva_MainLoop::s_xSequence.GetCount();
+
+    ZT_Game::CustomiseMainLoop();
+    unsigned const uWithGame = Tolva_MainLoop::s_xSequence.GetCount();
+    EXPECT_GT(uWithGame, uEngineSteps);
+    ZT_Game::CustomiseMainLoop();
+    EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uWithGame);
+
+    // Where some of them sit: players after the entity update, before its
+    // end; the player cameras before the shakes apply; the tagging
+    // silhouettes under their fixed identifier in the render half.
+    std::vector<unsigned> xOrder;
+    for (Tolva_FunctionSequencer::Step const& xStep : Tolva_MainLoop::s_xSequence.GetSteps())
+        xOrder.push_back(xStep.m_uID);
+    auto Position = [&](unsigned uID) {
+        for (size_t i = 0; i < xOrder.size(); ++i)
+            if (xOrder[i] == uID)
+                return static_cast<int>(i);
+        return -1;
+    };
+    int const iPlayers = Position(Tolva_GetHashID("ZT Players"));
+    ASSERT_GE(iPlayers, 0);
+    EXPECT_EQ(iPlayers, Position(kuUpdateEntities) + 1);
+    EXPECT_LT(iPlayers, Position(kuEndEntityUpdate));
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Player Cameras")) + 1, Position(kuShakeSystemUpdate));
+    int const iSilhouettes = Position(0x3DE170D1u);
+    ASSERT_GE(iSilhouettes, 0);
+    EXPECT_LT(iSilhouettes, Position(kuLOSBeginFrame));
+    // The scope mask right after the geometry-buffer pass begins.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Scope Pre-pass")), Position(kuBeginGBufferPass) + 1);
+
+    ZT_Game::RemoveFromMainLoop();
+    EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);
+    Tolva_MainLoop::Shutdown();
+    Tolva_Viewport::Test_Reset();
+}
+}  // namespace ZT_Game_Test

@@ -1,0 +1,280 @@
+#include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace Tamber4_LevelSamples
+{
+namespace
+{
+using Env = Tolva_Physics_Environment;
+using Body = Tolva_Physics_PlacedBodies::Record;
+
+constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
+constexpr float kfWallHeight = 4.0f;
+constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
+constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
+char const* const kaszTextures[2] = {"floor.dds", "crate.dds"};
+
+struct Corner
+{
+    float x, y, z;
+};
+
+// One quad facing along xInward: its corners are put in the order whose
+// normal (b - a) x (c - a) points that way.
+void AddQuad(std::vector<float>& rxVertices, std::vector<Env::Poly>& rxPolys, Corner const (&axCorners)[4], Corner xInward,
+             unsigned int uMaterial)
+{
+    Corner const a = axCorners[0], b = axCorners[1], c = axCorners[2];
+    float const ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    float const vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    float const nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    bool const bFlip = nx * xInward.x + ny * xInward.y + nz * xInward.z < 0.0f;
+    unsigned int const uFirst = static_cast<unsigned int>(rxVertices.size() / 3);
+    for (int i = 0; i < 4; ++i)
+    {
+        Corner const& rxCorner = axCorners[bFlip ? 3 - i : i];
+        rxVertices.insert(rxVertices.end(), {rxCorner.x, rxCorner.y, rxCorner.z});
+    }
+    Env::Poly xPoly = {};
+    for (unsigned int u = 0; u < 4; ++u)
+        xPoly.m_ausCorners[u] = static_cast<uint16_t>(uFirst + u);
+    xPoly.m_uMaterialHash = uMaterial;
+    rxPolys.push_back(xPoly);
+}
+
+void SetEnvironmentMesh()
+{
+    float const s = kfHalfSize, h = -kfWallHeight;
+    std::vector<float> xVertices;
+    std::vector<Env::Poly> xPolys;
+    AddQuad(xVertices, xPolys, {{-s, 0, -s}, {s, 0, -s}, {s, 0, s}, {-s, 0, s}}, {0, -1, 0}, kuFloorMaterial);
+    AddQuad(xVertices, xPolys, {{-s, 0, s}, {s, 0, s}, {s, h, s}, {-s, h, s}}, {0, 0, -1}, kuFloorMaterial);
+    AddQuad(xVertices, xPolys, {{-s, 0, -s}, {-s, 0, s}, {-s, h, s}, {-s, h, -s}}, {1, 0, 0}, kuFloorMaterial);
+    AddQuad(xVertices, xPolys, {{s, 0, -s}, {s, 0, s}, {s, h, s}, {s, h, -s}}, {-1, 0, 0}, kuFloorMaterial);
+    Env::Shutdown();
+    Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
+    Env::s_xVertices = xVertices;
+    Env::s_uTotalNumberOfPolys = static_cast<unsigned int>(xPolys.size());
+    Env::s_xPolys = xPolys;
+    Env::s_xEdgeFlags.assign(xPolys.size(), 0xFF);
+}
+
+// The floor and walls again as the environment renderer's strips (resource
+// entry kind 0, version 10): one vertex and one index buffer, one strip of
+// two triangles per 4 x 4 m tile, all with the floor material (a level's
+// strips are small pieces, which is also what lets the visibility test and
+// the frame view leave out the tiles behind the camera). A vertex is 52
+// bytes: position, normal, texture coordinates, tangent and sign, colour
+// (RGBA8), the layout the renderer data file gives the environment
+// pipeline. The colour is the surface's tint: grey for the floor, a bluer
+// grey for the walls.
+constexpr float kfTile = 4.0f;
+constexpr uint32_t kuFloorTint = 0xFF8C9696u;   // RGBA8 as a little-endian word: 150, 150, 140, 255
+constexpr uint32_t kuWallTint = 0xFF8C7878u;    // 120, 120, 140, 255
+
+void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
+{
+    float const s = kfHalfSize, h = -kfWallHeight;
+    struct Surface
+    {
+        Corner xOrigin, xAcross, xUp, xNormal;
+        uint32_t uTint;
+    };
+    Surface const axSurfaces[4] = {{{-s, 0, -s}, {2 * s, 0, 0}, {0, 0, 2 * s}, {0, -1, 0}, kuFloorTint},
+                                   {{-s, 0, s}, {2 * s, 0, 0}, {0, h, 0}, {0, 0, -1}, kuWallTint},
+                                   {{-s, 0, -s}, {0, 0, 2 * s}, {0, h, 0}, {1, 0, 0}, kuWallTint},
+                                   {{s, 0, -s}, {0, 0, 2 * s}, {0, h, 0}, {-1, 0, 0}, kuWallTint}};
+    struct Tile
+    {
+        Corner axCorners[4];
+        Corner xNormal;
+        uint32_t uTint;
+    };
+    std::vector<Tile> axTiles;
+    for (Surface const& rx : axSurfaces)
+    {
+        auto Length = [](Corner c) { return std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z); };
+        unsigned int const uAcross = static_cast<unsigned int>(std::lround(Length(rx.xAcross) / kfTile));
+        unsigned int const uUp = std::max(1u, static_cast<unsigned int>(std::lround(Length(rx.xUp) / kfTile)));
+        for (unsigned int j = 0; j < uUp; ++j)
+            for (unsigned int i = 0; i < uAcross; ++i)
+            {
+                auto At = [&](float a, float b) {
+                    return Corner{rx.xOrigin.x + a * rx.xAcross.x + b * rx.xUp.x, rx.xOrigin.y + a * rx.xAcross.y + b * rx.xUp.y,
+                                  rx.xOrigin.z + a * rx.xAcross.z + b * rx.xUp.z};
+                };
+                float const a0 = static_cast<float>(i) / uAcross, a1 = static_cast<float>(i + 1) / uAcross;
+                float const b0 = static_cast<float>(j) / uUp, b1 = static_cast<float>(j + 1) / uUp;
+                axTiles.push_back({{At(a0, b0), At(a1, b0), At(a1, b1), At(a0, b1)}, rx.xNormal, rx.uTint});
+            }
+    }
+    unsigned int const uTiles = static_cast<unsigned int>(axTiles.size());
+    out.WriteResourceChunk_Start(Tolva_Chunk_ResourceFile::RESOURCE_RENDERER, 0, 10, 1, Tolva_String("environment"));
+    out << 1u << 4u * uTiles;   // vertex buffers and their vertex counts
+    out << 1u << 6u * uTiles;   // index buffers and their index counts
+    out << uTiles;
+    for (unsigned int k = 0; k < uTiles; ++k)
+    {
+        float afMin[3] = {1e9f, 1e9f, 1e9f}, afMax[3] = {-1e9f, -1e9f, -1e9f};
+        for (Corner const& c : axTiles[k].axCorners)
+        {
+            float const af[3] = {c.x, c.y, c.z};
+            for (int i = 0; i < 3; ++i)
+            {
+                afMin[i] = std::fmin(afMin[i], af[i]);
+                afMax[i] = std::fmax(afMax[i], af[i]);
+            }
+        }
+        // buffers, vertex and index counts, first vertex (the indices' base) and
+        // index, materials, flags, cube-map word
+        out << 0u << 0u << 4u << 6u << 4u * k << 6u * k << kuFloorMaterial << 0u << 0u << 0u;
+        for (int i = 0; i < 3; ++i)
+            out << afMin[i] << afMax[i];
+    }
+    for (Tile const& t : axTiles)
+        for (unsigned int v = 0; v < 4; ++v)
+        {
+            Corner const& c = t.axCorners[v];
+            out << c.x << c.y << c.z << t.xNormal.x << t.xNormal.y << t.xNormal.z;
+            out << (v == 1 || v == 2 ? 1.0f : 0.0f) << (v >= 2 ? 1.0f : 0.0f);
+            out << 1.0f << 0.0f << 0.0f << 1.0f;
+            out << t.uTint;
+        }
+    // The pipeline culls nothing: the winding does not matter.
+    for (unsigned int k = 0; k < uTiles; ++k)
+        for (unsigned short us : {0, 1, 2, 0, 2, 3})
+            out << us;
+    out.WriteResourceChunk_End();
+}
+
+// A 2 x 2 RGBA8 DDS image (no mips) of the four texels given.
+std::vector<unsigned char> MakeDDS(unsigned char const (&aucTexels)[16])
+{
+    std::vector<unsigned char> xFile(128 + sizeof aucTexels, 0);
+    auto Put = [&xFile](unsigned int uOffset, uint32_t uValue) {
+        for (unsigned int u = 0; u < 4; ++u)
+            xFile[uOffset + u] = static_cast<unsigned char>(uValue >> (8 * u));
+    };
+    Put(0, 0x20534444u);        // "DDS "
+    Put(4, 124);                // header size
+    Put(8, 0x1u | 0x2u | 0x4u | 0x1000u);
+    Put(12, 2);                 // height
+    Put(16, 2);                 // width
+    Put(20, 8);                 // pitch
+    Put(28, 1);                 // mips
+    Put(76, 32);                // pixel format: size, RGB with alpha, 32 bits, RGBA masks
+    Put(80, 0x40u | 0x1u);
+    Put(88, 32);
+    Put(92, 0x000000FFu);
+    Put(96, 0x0000FF00u);
+    Put(100, 0x00FF0000u);
+    Put(104, 0xFF000000u);
+    Put(108, 0x1000u);          // caps: texture
+    for (unsigned int u = 0; u < sizeof aucTexels; ++u)
+        xFile[128 + u] = aucTexels[u];
+    return xFile;
+}
+
+void WriteLevel(Tolva_Chunk_Stream& out)
+{
+    SetEnvironmentMesh();
+    Tolva_Chunk_PhysicsEnvironment::Create(out);
+    Env::Shutdown();
+
+    Tolva_Chunk_TextureNames::Create(out, kaszTextures, 2);
+    // 2 x 2 texels of each: a grey floor and a brown crate.
+    unsigned char const aucFloor[16] = {150, 150, 140, 255, 140, 140, 130, 255, 140, 140, 130, 255, 150, 150, 140, 255};
+    unsigned char const aucCrate[16] = {150, 100, 50, 255, 130, 85, 40, 255, 130, 85, 40, 255, 150, 100, 50, 255};
+    std::vector<unsigned char> const xFloor = MakeDDS(aucFloor), xCrate = MakeDDS(aucCrate);
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "textures\\floor.dds", xFloor.data(),
+                                     static_cast<unsigned int>(xFloor.size()));
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "textures\\crate.dds", xCrate.data(),
+                                     static_cast<unsigned int>(xCrate.size()));
+    Tolva_MaterialResponse floor;
+    floor.m_uHash = kuFloorMaterial;
+    floor.m_auTextureHashes[0] = Tolva_GetHashID_IgnoreExtension("floor.dds");
+    floor.m_uSurfaceType = Tolva_GetHashID("concrete");
+    Tolva_MaterialResponse crate;
+    crate.m_uHash = kuCrateMaterial;
+    crate.m_auTextureHashes[0] = Tolva_GetHashID_IgnoreExtension("crate.dds");
+    crate.m_uSurfaceType = Tolva_GetHashID("wood");
+    Tolva_MaterialResponse const* materials[2] = {&floor, &crate};
+    Tolva_Chunk_MaterialResponse::Create(out, 37, materials, 2);
+    WriteEnvironmentStrips(out);
+
+    float const afLookingDownZ[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    float const afStart[3] = {0.0f, -1.7f, -14.0f};
+    Tolva_Chunk_StartPosition::Create(out, 0, afLookingDownZ, afStart, 0);
+
+    Tolva_ServerEntity_ObjectiveMarker marker(Tolva_ServerEntity_ObjectiveMarker::kusClassID, kuMarkerGuid);
+    marker.SetPosition(Tolva_Vector_3(0.0f, -11.0f, kfPyramidZ));
+    marker.SetRange(30.0f);
+    // The marker's client half comes from its create message once the
+    // server half is active, so its placement carries the server half only.
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
+                         static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
+    out << marker.GetGuid() << static_cast<unsigned short>(marker.GetClassID()) << static_cast<unsigned short>(0);
+    marker.WriteToChunkStream(out);
+    out.WriteChunk_End();
+    Tolva_ServerEntity_ProxyVolume volume(kuVolumeGuid);
+    volume.SetClassID(Tolva_ServerEntity_ProxyVolume::kusClassID);
+    volume.GetVolumeGroup().AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(-6.0f, 6.0f, -3.0f, 0.0f, kfPyramidZ - 6.0f, kfPyramidZ + 6.0f),
+                                                              Tolva_Quat()));
+    Tolva_Chunk_Entity::Create(&volume, out);
+
+    std::vector<Body> const axBodies = PyramidAndDrops();
+    Tolva_Chunk_PhysicsBodies::Create(out, axBodies.data(), static_cast<unsigned int>(axBodies.size()));
+}
+} // namespace
+
+bool Write(std::string const& root)
+{
+    return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel);
+}
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
+    Tolva_Physics_RigidBodyInstance::Initialise();
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    unsigned int const uBodies = Tolva_Physics_PlacedBodies::GetCount();
+    unsigned int const uPolys = Env::s_uTotalNumberOfPolys;
+    bool const bOk = bLoaded && uBodies == kuPyramidBoxes + kuDroppedBoxes && uPolys == 4;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u bodies, %u environment polygons)",
+                                 bOk ? "reads back" : "DOES NOT read back", uBodies, uPolys);
+    Tolva_Physics_Object::Test_Reset();
+    Tolva_Physics_PlacedBodies::Reset();
+    Tolva_Physics_RigidBodyInstance::Shutdown();
+    Env::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
+} // namespace Tamber4_LevelSamples

@@ -1,0 +1,80 @@
+#pragma once
+// The sample level (samples/sample_level.tlx below the content root), the
+// archive tamber4 plays when started with the level argument naming it:
+//
+//   "PHEN"  a 40 x 40 floor on y = 0 (up is -y) and three 4 m walls along
+//           its far and side edges, facing in
+//   "TXNM", "RSCF", "MRSP"  two textured materials, floor and crate
+//   "RSCF"  the floor and walls as the environment renderer's strips, one
+//           per 4 x 4 m tile, tinted (grey floor, bluer walls)
+//   "STPS"  the player's start and camera: (0, -1.7, -14), looking down +z
+//   "ENTI"  an objective marker above the pyramid (guid 5001) and a proxy
+//           volume round the pyramid's foot (guid 5002)
+//   "PHBD"  a 10-layer square pyramid of unit crates (385, bottom layer 10 x
+//           10 centred at (0, y, 6)) and four crates dropped onto it
+//
+// Threads: the builder's main thread.
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Tamber4_LevelSamples
+{
+constexpr unsigned int kuPyramidLayers = 10;
+constexpr unsigned int kuPyramidBoxes = 385;
+constexpr unsigned int kuDroppedBoxes = 4;
+constexpr unsigned int kuMarkerGuid = 5001u;
+constexpr unsigned int kuVolumeGuid = 5002u;
+constexpr float kfPyramidZ = 6.0f;
+
+// The level's "PHBD" records in the order it stores them: the pyramid layer
+// by layer from the floor, then the four drops (also the frame bench's bodies).
+inline std::vector<Tolva_Physics_PlacedBodies::Record> PyramidAndDrops()
+{
+    using Body = Tolva_Physics_PlacedBodies::Record;
+    std::vector<Body> axBodies;
+    for (unsigned int uLayer = 0; uLayer < kuPyramidLayers; ++uLayer)
+    {
+        unsigned int const uSide = kuPyramidLayers - uLayer;
+        float const fOrigin = -0.5f * static_cast<float>(uSide - 1);
+        for (unsigned int i = 0; i < uSide; ++i)
+            for (unsigned int j = 0; j < uSide; ++j)
+            {
+                Body xBox;
+                xBox.m_afPosition[0] = fOrigin + static_cast<float>(i);
+                xBox.m_afPosition[1] = -0.5f - static_cast<float>(uLayer);
+                xBox.m_afPosition[2] = kfPyramidZ + fOrigin + static_cast<float>(j);
+                xBox.m_fMass = 10.0f;
+                axBodies.push_back(xBox);
+            }
+    }
+    // Four crates over the top, turned and falling, so that the first second
+    // shows contacts being made and the pile settling again.
+    float const afDrops[kuDroppedBoxes][3] = {{0.2f, -13.0f, kfPyramidZ}, {-1.4f, -15.0f, kfPyramidZ + 0.6f},
+                                              {1.1f, -17.0f, kfPyramidZ - 0.8f}, {0.0f, -19.0f, kfPyramidZ + 0.3f}};
+    for (unsigned int u = 0; u < kuDroppedBoxes; ++u)
+    {
+        Body xBox;
+        for (int k = 0; k < 3; ++k)
+            xBox.m_afPosition[k] = afDrops[u][k];
+        float const fAngle = 0.3f + 0.4f * static_cast<float>(u);
+        float const fAxis = 1.0f / std::sqrt(2.0f);
+        xBox.m_afRotation[0] = fAxis * std::sin(0.5f * fAngle);
+        xBox.m_afRotation[1] = 0.0f;
+        xBox.m_afRotation[2] = fAxis * std::sin(0.5f * fAngle);
+        xBox.m_afRotation[3] = std::cos(0.5f * fAngle);
+        xBox.m_afVelocity[1] = 2.0f;   // already falling
+        xBox.m_fMass = 10.0f;
+        axBodies.push_back(xBox);
+    }
+    return axBodies;
+}
+
+// Writes samples/sample_level.tlx below root.
+bool Write(std::string const& root);
+// Loads it back through the engine's handlers (the file layer over root
+// already); answers the number of failures.
+int Check();
+} // namespace Tamber4_LevelSamples
