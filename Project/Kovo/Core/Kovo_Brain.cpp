@@ -1,6 +1,8 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
@@ -165,8 +167,16 @@ unsigned int Kovo_Brain::GetOwnerGuid() const
 
 unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
 {
+    if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
+        return sizeof(Kovo_Behaviour_BTC_Simple);
     switch (uType)
     {
+    case Kovo_Behaviour_BTD_Loop::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Loop);
+    case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_AlwaysFail);
+    case Kovo_Behaviour_BTD_AlwaysSucceed::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_AlwaysSucceed);
     case Kovo_Behaviour_BTM_Serial::kuTypeID:
         return sizeof(Kovo_Behaviour_BTM_Serial);
     case Kovo_Behaviour_BTM_Parallel::kuTypeID:
@@ -182,8 +192,16 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
 
 Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemory)
 {
+    if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
+        return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
     switch (uType)
     {
+    case Kovo_Behaviour_BTD_Loop::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
+    case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_AlwaysFail(*this);
+    case Kovo_Behaviour_BTD_AlwaysSucceed::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_AlwaysSucceed(*this);
     case Kovo_Behaviour_BTM_Serial::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTM_Serial(*this);
     case Kovo_Behaviour_BTM_Parallel::kuTypeID:

@@ -1,5 +1,7 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
@@ -81,6 +83,8 @@ void Kovo_System::InitialiseThis()
     Kovo_Brain_StorageSystem::Initialise();
     // The framework's record kinds, before any tree is read.
     Kovo_BehaviourParams_BTM_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTD_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTC_Base::RegisterCreators();
     Kovo_BehaviourTree_System::Initialise();
     if (!s_pxBehaviourScheduler)
         s_pxBehaviourScheduler = new (std::nothrow) Kovo_Scheduler();

@@ -1,0 +1,89 @@
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+
+#include <new>
+
+namespace Kovo_BehaviourParams_BTD_Base_Local
+{
+namespace
+{
+template <class T>
+Kovo_BehaviourParams* MakeRecord(unsigned int, unsigned int uBehaviourTypeID)
+{
+    return new (std::nothrow) T(uBehaviourTypeID);
+}
+} // namespace
+} // namespace Kovo_BehaviourParams_BTD_Base_Local
+
+void Kovo_BehaviourParams_BTD_Base::RegisterCreators()
+{
+    using namespace Kovo_BehaviourParams_BTD_Base_Local;
+    RegisterCreator(Kovo_BehaviourParams_BTD_Loop::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Loop>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_AlwaysFail::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_AlwaysFail>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_AlwaysSucceed::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_AlwaysSucceed>);
+}
+
+bool Kovo_BehaviourParams_BTD_Base::ReadBaseRecord(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, 0, uVersion, bRead))
+        return false;
+    return !bRead || Kovo_BehaviourParams_BT_Base::ReadFromChunkStream(rxStream);
+}
+
+void Kovo_BehaviourParams_BTD_Base::WriteBaseRecord(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    Kovo_BehaviourParams_BT_Base::WriteToChunkStream(rxStream);
+}
+
+bool Kovo_BehaviourParams_BTD_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, 0, uVersion, bRead))
+        return false;
+    return !bRead || ReadBaseRecord(rxStream);
+}
+
+void Kovo_BehaviourParams_BTD_Base::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    WriteBaseRecord(rxStream);
+}
+
+bool Kovo_BehaviourParams_BTD_Loop::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, 0, uVersion, bRead))
+        return false;
+    if (!bRead)
+        return true;
+    if (!ReadBaseRecord(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    int iMode = 0, iStop = 0, iCount = 0;
+    float fDuration = 0.0f;
+    xIn.Read(iMode);
+    xIn.Read(iStop);
+    xIn.Read(iCount);
+    xIn.Read(fDuration);
+    if (!xIn.IsOk())
+        return false;
+    m_iLoopMode = iMode;
+    m_iStopOnChildResult = iStop;
+    m_iLoopCount = iCount;
+    m_fDuration = fDuration;
+    return true;
+}
+
+void Kovo_BehaviourParams_BTD_Loop::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    WriteBaseRecord(rxStream);
+    rxStream << m_iLoopMode << m_iStopOnChildResult << m_iLoopCount << m_fDuration;
+}
