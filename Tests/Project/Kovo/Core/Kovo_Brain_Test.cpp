@@ -1,6 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
@@ -69,11 +70,15 @@ public:
 
     unsigned int GetBehaviourSize(unsigned int uType) const override
     {
+        if (uType >= 700 && uType < 1000)
+            return Kovo_Brain::GetBehaviourSize(uType); // the framework's nodes
         auto const xIt = m_xSizes.find(uType);
         return xIt != m_xSizes.end() ? xIt->second : static_cast<unsigned int>(sizeof(LogNode));
     }
     Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
     {
+        if (uType >= 700 && uType < 1000)
+            return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
         if (uType == kuUnbuildable)
             return nullptr;
         ++m_uLive;
@@ -445,6 +450,45 @@ TEST_F(Kovo_BrainTest, RecordRoundTripsTheStackTopFirst)
         EXPECT_FALSE(xRead.ReadFromChunkStream(xBad));
         EXPECT_EQ(0u, xRead.GetNumStackedBehaviours());
     }
+}
+
+TEST_F(Kovo_BrainTest, ReferencesRunOtherTreesButNeverTheirOwn)
+{
+    // 0x400 refers to 0x100 (one node of type 10): the referenced tree runs as its child.
+    auto const Reference = [](unsigned int uTarget) {
+        Kovo_BehaviourParams_BTM_Reference* pxRecord = new Kovo_BehaviourParams_BTM_Reference();
+        std::vector<Kovo_BehaviourParams_BTM_Reference::ExpressionAndTarget> axEntries(1);
+        axEntries[0].m_uTarget = uTarget;
+        pxRecord->SetEntries(std::move(axEntries));
+        return pxRecord;
+    };
+    AddTree(0x400u, Reference(0x100u));
+    Kovo_Behaviour* pxRoot = m_xBrain.CreateAndPushBehaviourTree(0x400u, true);
+    ASSERT_NE(nullptr, pxRoot);
+    ASSERT_NE(nullptr, pxRoot->GetFirstChild());
+    EXPECT_EQ(10u, pxRoot->GetFirstChild()->GetTypeID());
+    m_xBrain.DestroyAllBehaviours();
+    EXPECT_EQ(0u, m_xBrain.m_uLive);
+
+    // A tree that refers to itself, two that refer to each other, and a
+    // chain deeper than the limit: none can be pushed, and nothing is left.
+    AddTree(0x500u, Reference(0x500u));
+    AddTree(0x600u, Reference(0x601u));
+    AddTree(0x601u, Reference(0x600u));
+    for (unsigned int u = 0; u <= Kovo_Behaviour_BTM_Reference::kuMaxReferenceDepth; ++u)
+        AddTree(0x700u + u, Reference(0x701u + u));
+    AddTree(0x701u + Kovo_Behaviour_BTM_Reference::kuMaxReferenceDepth, new Kovo_BehaviourParams(10u));
+    for (unsigned int uHash : {0x500u, 0x600u, 0x700u})
+    {
+        EXPECT_EQ(nullptr, m_xBrain.CreateAndPushBehaviourTree(uHash, true)) << std::hex << uHash;
+        EXPECT_EQ(0u, m_xBrain.GetNumStackedBehaviours());
+        EXPECT_EQ(0u, m_xBrain.m_uLive);
+    }
+    // One level less is within the limit.
+    EXPECT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x701u, true));
+    // A missing tree cannot run.
+    AddTree(0x800u, Reference(0x999u));
+    EXPECT_EQ(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x800u, true));
 }
 
 } // namespace kovo_brain_test

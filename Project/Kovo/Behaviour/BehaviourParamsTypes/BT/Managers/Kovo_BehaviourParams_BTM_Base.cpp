@@ -25,6 +25,7 @@ void Kovo_BehaviourParams_BTM_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTM_Parallel::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Parallel>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Continuous::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Continuous>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Probability::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Probability>);
+    RegisterCreator(Kovo_BehaviourParams_BTM_Reference::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Reference>);
 }
 
 bool Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -147,4 +148,56 @@ void Kovo_BehaviourParams_BTM_Probability::WriteToChunkStream(Tolva_Chunk_Stream
         rxStream << rxEntry.first;
         rxEntry.second.WriteToChunkStream(rxStream);
     }
+}
+
+bool Kovo_BehaviourParams_BTM_Reference::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
+        return false;
+    if (!bRead)
+        return true;
+    if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    std::vector<ExpressionAndTarget> axEntries;
+    if (uVersion == 0)
+    {
+        axEntries.resize(1);
+        if (!xIn.Read(axEntries[0].m_uTarget))
+            return false;
+        m_axEntries = std::move(axEntries);
+        return true;
+    }
+    unsigned int uCount = 0;
+    // An entry is at least an empty expression (5 bytes) and its target.
+    if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 9u))
+    {
+        Tolva_CommandConsole::Printf("Reference record: %u entries do not fit the record", uCount);
+        return false;
+    }
+    axEntries.resize(uCount);
+    for (ExpressionAndTarget& rxEntry : axEntries)
+        if (!rxEntry.m_xExpression.ReadFromRecord(xIn) || !xIn.Read(rxEntry.m_uTarget))
+            return false;
+    bool bFlag = false;
+    if (!xIn.ReadBool(bFlag))
+        return false;
+    m_axEntries = std::move(axEntries);
+    m_bFlag = bFlag;
+    return true;
+}
+
+void Kovo_BehaviourParams_BTM_Reference::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuVersion;
+    Kovo_BehaviourParams_BTM_Base::WriteToChunkStream(rxStream);
+    rxStream << static_cast<unsigned int>(m_axEntries.size());
+    for (ExpressionAndTarget const& rxEntry : m_axEntries)
+    {
+        rxEntry.m_xExpression.WriteToChunkStream(rxStream);
+        rxStream << rxEntry.m_uTarget;
+    }
+    rxStream << m_bFlag;
 }

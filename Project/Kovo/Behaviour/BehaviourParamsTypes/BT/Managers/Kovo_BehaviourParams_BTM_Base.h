@@ -147,3 +147,42 @@ private:
     // Ordered by child id, so records write the same bytes every time.
     std::map<unsigned int, Kovo_MetaValue> m_xWeights;
 };
+
+// Kovo_BehaviourParams_BTM_Reference (705): entries tried in order to
+// choose the tree the composite runs (an empty expression is taken at once,
+// another when it evaluates to true), and a flag carried with the record.
+// Record, version 1: u32 version, the composite base record, u32 entry
+// count (checked against the bytes left), per entry the expression record
+// and u32 target tree hash (0: no tree), then bool flag. Version 0 held one
+// u32 target as the only entry.
+#include "Tolva/Independent/Core/Tolva_Any_Expression.h"
+
+#include <vector>
+
+class Kovo_BehaviourParams_BTM_Reference final : public Kovo_BehaviourParams_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 705;
+    static constexpr unsigned int kuVersion = 1;
+
+    struct ExpressionAndTarget
+    {
+        Tolva_Any_Expression m_xExpression;
+        unsigned int m_uTarget = 0;
+    };
+
+    explicit Kovo_BehaviourParams_BTM_Reference(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTM_Base(kuTypeID, uBehaviourTypeID, 1), m_axEntries(1)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    std::vector<ExpressionAndTarget> const& GetEntries() const { return m_axEntries; }
+    void SetEntries(std::vector<ExpressionAndTarget> axEntries) { m_axEntries = std::move(axEntries); }
+    bool GetFlag() const { return m_bFlag; }
+
+private:
+    std::vector<ExpressionAndTarget> m_axEntries;
+    bool m_bFlag = false;
+};

@@ -1,7 +1,11 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
 #include <vector>
@@ -218,6 +222,97 @@ void Kovo_Behaviour_BTM_Probability::DoUpdate(float fTimeStep)
         Restart(m_pxCurrent);
     else
         Finish(m_pxCurrent->HasFailed());
+}
+
+// ---------------------------------------------------------------------------
+// Reference.
+
+unsigned int Kovo_Behaviour_BTM_Reference::ChooseTarget() const
+{
+    Kovo_BehaviourParams const* pxParams = GetParams();
+    if (!pxParams || !pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTM_Reference::kuTypeID))
+        return 0;
+    Tolva_Blackboard_Fetcher xFetcher(Kovo_Behaviour_BlackboardFetcher::Create(this));
+    Tolva_Any_Expression::Context const xContext(GetBrain().GetOwnerGuid(), xFetcher, 0, 0);
+    for (auto const& rxEntry : static_cast<Kovo_BehaviourParams_BTM_Reference const*>(pxParams)->GetEntries())
+    {
+        if (rxEntry.m_xExpression.IsEmpty())
+            return rxEntry.m_uTarget;
+        Tolva_Any_Type xResult;
+        bool const* pbHolds = nullptr;
+        if (rxEntry.m_xExpression.Evaluate(xResult, xContext) && (pbHolds = xResult.GetValuePointer<bool>()) && *pbHolds)
+            return rxEntry.m_uTarget;
+    }
+    return 0;
+}
+
+Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTM_Reference::CanRun()
+{
+    if (GetFirstChild())
+        return Kovo_Behaviour_BTM_Base::CanRun();
+    return ChooseTarget() != 0 ? CANRUN_PASS : CANRUN_NO;
+}
+
+bool Kovo_Behaviour_BTM_Reference::Activate()
+{
+    DestroyReferencedTree();
+    unsigned int const uTarget = ChooseTarget();
+    Kovo_BehaviourTree const* pxTree = uTarget ? Kovo_BehaviourTree_System::GetBT(uTarget) : nullptr;
+    if (!pxTree)
+        return false;
+    // The tree must not be one this node already runs inside.
+    unsigned int uDepth = 0;
+    for (Kovo_Behaviour const* pxNode = this; pxNode; pxNode = pxNode->GetParent())
+    {
+        if (pxNode->GetBTHashID() == uTarget)
+        {
+            Tolva_CommandConsole::Printf("Reference composite: tree 0x%08X refers to itself", uTarget);
+            return false;
+        }
+        if (pxNode->GetTypeID() == kuTypeID && ++uDepth > kuMaxReferenceDepth)
+        {
+            Tolva_CommandConsole::Printf("Reference composite: more than %u trees deep at tree 0x%08X",
+                                         kuMaxReferenceDepth, uTarget);
+            return false;
+        }
+    }
+    bool bOk = true;
+    Kovo_Behaviour* pxRoot = GetBrain().CreateAndInitialiseBehaviourTree(pxTree->GetRootParams(), uTarget, bOk);
+    if (!bOk || !pxRoot)
+    {
+        GetBrain().DestroyBehaviour(pxRoot);
+        return false;
+    }
+    LinkChild(pxRoot);
+    return Kovo_Behaviour_BTM_Base::Activate();
+}
+
+void Kovo_Behaviour_BTM_Reference::Deactivate()
+{
+    Kovo_Behaviour_BTM_Base::Deactivate();
+    DestroyReferencedTree();
+}
+
+void Kovo_Behaviour_BTM_Reference::DestroyReferencedTree()
+{
+    DestroyAllChildren();
+}
+
+void Kovo_Behaviour_BTM_Reference::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    Kovo_Behaviour* pxChild = GetFirstChild();
+    if (!pxChild)
+    {
+        Finish(true);
+        return;
+    }
+    if (!pxChild->IsFinished())
+        pxChild->DoUpdate(fTimeStep);
+    Update(fTimeStep);
+    if (pxChild->IsFinished())
+        Finish(pxChild->HasFailed());
 }
 
 // ---------------------------------------------------------------------------

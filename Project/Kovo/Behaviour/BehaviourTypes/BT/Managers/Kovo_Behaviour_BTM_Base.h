@@ -97,6 +97,28 @@ private:
     Kovo_Behaviour* m_pxCurrent = nullptr;
 };
 
+// Reference (705): runs another authored tree as its only child, chosen at
+// activation by the record's entries (the first empty or true expression
+// names the tree). It cannot run when no entry is taken or the tree is not
+// loaded. A tree that the node's own tree, or a tree above it, already is,
+// or a chain of more than kuMaxReferenceDepth references, is refused with a
+// console line: authored references may otherwise build trees for ever.
+// The referenced tree is destroyed when the node deactivates.
+class Kovo_Behaviour_BTM_Reference final : public Kovo_Behaviour_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 705;
+    static constexpr unsigned int kuMaxReferenceDepth = 8;
+    explicit Kovo_Behaviour_BTM_Reference(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 1) {}
+    CanRunResult CanRun() override;
+    bool Activate() override;
+    void Deactivate() override;
+    void DoUpdate(float fTimeStep) override;
+    void DestroyReferencedTree();
+    // The tree the entries choose now; 0 for none.
+    unsigned int ChooseTarget() const;
+};
+
 class Kovo_Behaviour_BTM_Continuous final : public Kovo_Behaviour_BTM_Base
 {
 public:
