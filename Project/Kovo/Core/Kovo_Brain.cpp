@@ -185,6 +185,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTM_Probability);
     case Kovo_Behaviour_BTM_Reference::kuTypeID:
         return sizeof(Kovo_Behaviour_BTM_Reference);
+    case Kovo_Behaviour_BTM_Sentinel::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTM_Sentinel);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return sizeof(Kovo_Behaviour_BTM_Continuous);
     default:
@@ -212,6 +214,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTM_Probability(*this);
     case Kovo_Behaviour_BTM_Reference::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTM_Reference(*this);
+    case Kovo_Behaviour_BTM_Sentinel::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTM_Sentinel(*this);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTM_Continuous(*this);
     default:

@@ -26,6 +26,7 @@ void Kovo_BehaviourParams_BTM_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTM_Continuous::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Continuous>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Probability::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Probability>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Reference::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Reference>);
+    RegisterCreator(Kovo_BehaviourParams_BTM_Sentinel::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Sentinel>);
 }
 
 bool Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -200,4 +201,44 @@ void Kovo_BehaviourParams_BTM_Reference::WriteToChunkStream(Tolva_Chunk_Stream& 
         rxStream << rxEntry.m_uTarget;
     }
     rxStream << m_bFlag;
+}
+
+bool Kovo_BehaviourParams_BTM_Sentinel::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    bool bRead = false;
+    if (!ReadVersion(rxStream, 0, uVersion, bRead))
+        return false;
+    if (!bRead)
+        return true;
+    if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uCount = 0;
+    if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 4u))
+    {
+        Tolva_CommandConsole::Printf("Sentinel record: %u child ids do not fit the record", uCount);
+        return false;
+    }
+    unsigned int auIDs[kuRoles] = {0, 0, 0};
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uID = 0;
+        if (!xIn.Read(uID))
+            return false;
+        if (u < kuRoles)
+            auIDs[u] = uID;
+    }
+    for (unsigned int u = 0; u < kuRoles; ++u)
+        m_auChildIDs[u] = auIDs[u];
+    return true;
+}
+
+void Kovo_BehaviourParams_BTM_Sentinel::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    Kovo_BehaviourParams_BTM_Base::WriteToChunkStream(rxStream);
+    rxStream << kuRoles;
+    for (unsigned int uID : m_auChildIDs)
+        rxStream << uID;
 }

@@ -186,3 +186,23 @@ private:
     std::vector<ExpressionAndTarget> m_axEntries;
     bool m_bFlag = false;
 };
+
+// Kovo_BehaviourParams_BTM_Sentinel (706): the unique ids of the opening,
+// main and closing children (0: no child in that role). Record, version 0:
+// u32 version, the composite base record, u32 count (writers write 3), then
+// the count's u32 ids; the first three fill the roles and the rest are read
+// and dropped (a count the bytes cannot hold fails the record).
+class Kovo_BehaviourParams_BTM_Sentinel final : public Kovo_BehaviourParams_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 706;
+    static constexpr unsigned int kuRoles = 3;
+    explicit Kovo_BehaviourParams_BTM_Sentinel(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTM_Base(kuTypeID, uBehaviourTypeID, 1)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    unsigned int m_auChildIDs[kuRoles] = {0, 0, 0};
+};

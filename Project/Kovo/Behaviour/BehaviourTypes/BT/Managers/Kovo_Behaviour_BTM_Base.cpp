@@ -316,6 +316,95 @@ void Kovo_Behaviour_BTM_Reference::DoUpdate(float fTimeStep)
 }
 
 // ---------------------------------------------------------------------------
+// Sentinel.
+
+void Kovo_Behaviour_BTM_Sentinel::FindSubTreeTypeChildren(Kovo_Behaviour*& rpxOpening, Kovo_Behaviour*& rpxMain,
+                                                          Kovo_Behaviour*& rpxClosing) const
+{
+    rpxOpening = rpxMain = rpxClosing = nullptr;
+    Kovo_BehaviourParams const* pxParams = GetParams();
+    if (!pxParams || !pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTM_Sentinel::kuTypeID))
+        return;
+    Kovo_BehaviourParams_BTM_Sentinel const& rxRecord = *static_cast<Kovo_BehaviourParams_BTM_Sentinel const*>(pxParams);
+    Kovo_Behaviour** appxOut[3] = {&rpxOpening, &rpxMain, &rpxClosing};
+    for (unsigned int u = 0; u < 3; ++u)
+        if (rxRecord.m_auChildIDs[u] != 0)
+            for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+                if (pxChild->GetParamsUniqueID() == rxRecord.m_auChildIDs[u])
+                {
+                    *appxOut[u] = pxChild;
+                    break;
+                }
+}
+
+bool Kovo_Behaviour_BTM_Sentinel::Activate()
+{
+    FindSubTreeTypeChildren(m_apxChildren[0], m_apxChildren[1], m_apxChildren[2]);
+    m_bFailed = false;
+    m_bTerminate = false;
+    m_uStage = 0;
+    if (!Kovo_Behaviour_BTM_Base::Activate())
+        return false;
+    // The walker activates every child after this; the opening one counts as started.
+    if (!m_apxChildren[0])
+        Enter(1);
+    return true;
+}
+
+void Kovo_Behaviour_BTM_Sentinel::Enter(unsigned int uStage)
+{
+    m_uStage = uStage;
+    while (m_uStage < 3)
+    {
+        if (m_uStage == 1 && (m_bFailed || m_bTerminate))
+        {
+            m_uStage = 2;
+            continue;
+        }
+        Kovo_Behaviour* pxChild = m_apxChildren[m_uStage];
+        if (!pxChild)
+        {
+            ++m_uStage;
+            continue;
+        }
+        if (Restart(pxChild))
+            return;
+        // A child that does not start counts as failed (the closing child's start is not judged).
+        if (m_uStage < 2)
+            m_bFailed = true;
+        ++m_uStage;
+    }
+}
+
+void Kovo_Behaviour_BTM_Sentinel::RequestTerminate()
+{
+    m_bTerminate = true;
+    Kovo_Behaviour_BTM_Base::RequestTerminate();
+}
+
+void Kovo_Behaviour_BTM_Sentinel::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    // As in the serial composite, a child that finishes hands over within
+    // the same update.
+    while (m_uStage < 3)
+    {
+        Kovo_Behaviour* pxChild = m_apxChildren[m_uStage];
+        if (!pxChild->IsFinished())
+            pxChild->DoUpdate(fTimeStep);
+        if (!pxChild->IsFinished())
+            break;
+        if (m_uStage < 2 && pxChild->HasFailed())
+            m_bFailed = true;
+        Enter(m_uStage + 1);
+    }
+    Update(fTimeStep);
+    if (m_uStage >= 3)
+        Finish(m_bFailed);
+}
+
+// ---------------------------------------------------------------------------
 // Continuous.
 
 void Kovo_Behaviour_BTM_Continuous::HandleParams(Kovo_BehaviourParams const* pxParams)

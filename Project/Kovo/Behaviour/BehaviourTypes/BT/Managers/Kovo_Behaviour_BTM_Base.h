@@ -119,6 +119,33 @@ public:
     unsigned int ChooseTarget() const;
 };
 
+// Sentinel (706): runs an opening child, then a main child, then always a
+// closing child, found among its children by the record's unique ids. The
+// main child is skipped when the opening child failed to start or finished
+// failed, or when the composite was asked to terminate. It finishes after
+// the closing child, failed when the opening or the main child failed.
+class Kovo_Behaviour_BTM_Sentinel final : public Kovo_Behaviour_BTM_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 706;
+    explicit Kovo_Behaviour_BTM_Sentinel(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 1) {}
+    // Each role's child by params unique id; null where the id is 0 or no child has it.
+    void FindSubTreeTypeChildren(Kovo_Behaviour*& rpxOpening, Kovo_Behaviour*& rpxMain, Kovo_Behaviour*& rpxClosing) const;
+    bool Activate() override;
+    void DoUpdate(float fTimeStep) override;
+    void RequestTerminate() override;
+    unsigned int GetStage() const { return m_uStage; }
+
+private:
+    // Moves to the stage's child (restarting it); stages without a child are passed.
+    void Enter(unsigned int uStage);
+
+    Kovo_Behaviour* m_apxChildren[3] = {nullptr, nullptr, nullptr};
+    unsigned int m_uStage = 0; // 0 opening, 1 main, 2 closing, 3 done
+    bool m_bFailed = false;
+    bool m_bTerminate = false;
+};
+
 class Kovo_Behaviour_BTM_Continuous final : public Kovo_Behaviour_BTM_Base
 {
 public:

@@ -288,4 +288,60 @@ TEST_F(Kovo_Behaviour_BTM_BaseTest, ProbabilityWeightsAreSanitised)
     EXPECT_FALSE(xRead.ReadFromChunkStream(xHugeIn));
 }
 
+TEST_F(Kovo_Behaviour_BTM_BaseTest, SentinelOpensRunsAndAlwaysCloses)
+{
+    struct Case
+    {
+        std::vector<unsigned int> m_auLeaves; // opening, main, closing (0: no child in the role)
+        bool m_bTerminate;
+        char const* m_szResult;
+        unsigned int m_uMainUpdates;
+        unsigned int m_uClosingUpdates;
+    };
+    Case const axCases[] = {
+        {{1010, 1020, 1010}, false, "ok 2", 2, 1},    {{1011, 1020, 1010}, false, "failed 1", 0, 1},
+        {{1010, 1021, 1010}, false, "failed 2", 2, 1}, {{0, 1010, 1010}, false, "ok 1", 1, 1},
+        {{1010, 1020, 0}, false, "ok 2", 2, 0},        {{1010, 1020, 1010}, true, "ok 1", 0, 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        Kovo_BehaviourParams_BTM_Sentinel xRecord;
+        std::vector<std::unique_ptr<Kovo_BehaviourParams>> axLeafRecords;
+        m_pxRoot = m_xBrain.CreateBehaviour(706u);
+        std::vector<Leaf*> apxRoles(3, nullptr);
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            if (!rxCase.m_auLeaves[u])
+                continue;
+            axLeafRecords.emplace_back(new Kovo_BehaviourParams(rxCase.m_auLeaves[u]));
+            unsigned int uCounter = 20u + u;
+            axLeafRecords.back()->AllocatePerTreeUniqueID(uCounter);
+            xRecord.m_auChildIDs[u] = uCounter;
+            apxRoles[u] = static_cast<Leaf*>(m_xBrain.CreateBehaviour(rxCase.m_auLeaves[u]));
+            apxRoles[u]->HandleParams(axLeafRecords.back().get());
+        }
+        // Children in another order than their roles: the roles go by id.
+        for (unsigned int u : {2u, 0u, 1u})
+            if (apxRoles[u])
+                m_pxRoot->LinkChild(apxRoles[u]);
+        m_pxRoot->HandleParams(&xRecord);
+        if (rxCase.m_bTerminate)
+        {
+            // Asked to terminate while opening: the main child is skipped.
+            ASSERT_TRUE(m_pxRoot->DoActivate());
+            m_pxRoot->DoRequestTerminate();
+            m_pxRoot->DoUpdate(0.1f);
+            EXPECT_TRUE(m_pxRoot->IsFinished());
+            EXPECT_FALSE(m_pxRoot->HasFailed());
+        }
+        else
+            EXPECT_EQ(rxCase.m_szResult, Run()) << rxCase.m_auLeaves[0] << " " << rxCase.m_auLeaves[1];
+        if (apxRoles[1])
+            EXPECT_EQ(rxCase.m_uMainUpdates, apxRoles[1]->m_uUpdates) << rxCase.m_auLeaves[0];
+        if (apxRoles[2])
+            EXPECT_EQ(rxCase.m_uClosingUpdates, apxRoles[2]->m_uUpdates) << rxCase.m_auLeaves[0];
+    }
+}
+
 } // namespace kovo_behaviour_btm_base_test
