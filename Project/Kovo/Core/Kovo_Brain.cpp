@@ -11,6 +11,7 @@
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -829,6 +830,117 @@ void Kovo_Brain::SetOwnerPhysicsObjectType(int iType)
 {
     if (m_pxOwner)
         m_pxOwner->SetPhysicsObjectType(iType);
+}
+
+// ---------------------------------------------------------------------------
+// Animation templates.
+
+bool Kovo_Brain::FindAnimTemplate(unsigned int uTemplateID, AnimTemplateInfo& rxInfo) const
+{
+    if (!s_pfnFindAnimTemplate || uTemplateID == Kovo_Gamescene_AnimTemplateData::kuNone)
+        return false;
+    Tolva_MetaTag_Query xContext;
+    if (m_pxOwner)
+        m_pxOwner->FetchCurrentMetaTagContext(xContext);
+    return s_pfnFindAnimTemplate(uTemplateID, xContext, rxInfo);
+}
+
+void Kovo_Brain::PlayAnimTemplate(unsigned int uTemplateID, bool bFlag, Tolva_Vector_3 const& rxPosition,
+                                  Tolva_Matrix_3x3 const& rxOrientation)
+{
+    AnimTemplateInfo xInfo;
+    if (!FindAnimTemplate(uTemplateID, xInfo))
+    {
+        StopCurrentAnimTemplate();
+        return;
+    }
+    Kovo_Gamescene_AnimTemplateData xData;
+    xData.m_uTemplateID = uTemplateID;
+    xData.m_fStartTime = s_pfnTemplateClock ? s_pfnTemplateClock() : 0.0f;
+    xData.m_uFlags = bFlag ? 2u : 0u;
+    if (rxPosition.x == kfUnsetPosition && rxPosition.y == kfUnsetPosition && rxPosition.z == kfUnsetPosition)
+    {
+        Tolva_Vector_3 xOwnerPosition{};
+        Tolva_Matrix_3x3 xOwnerOrientation;
+        GetPosition(xOwnerPosition);
+        GetOrientation(xOwnerOrientation);
+        Tolva_Quat const xOwnerRotation(xOwnerOrientation);
+        if (xInfo.m_bOffsetDefined)
+        {
+            // The offset is in the owner's frame: it turns with the owner.
+            xData.m_xPosition = xOwnerPosition + xOwnerOrientation.Transform(xInfo.m_xOffset);
+            xData.m_xOrientation = xOwnerRotation * xInfo.m_xRotation;
+        }
+        else
+        {
+            xData.m_xPosition = xOwnerPosition;
+            xData.m_xOrientation = xOwnerRotation;
+            xData.m_uFlags |= 1u;
+        }
+    }
+    else
+    {
+        xData.m_xPosition = rxPosition;
+        xData.m_xOrientation = Tolva_Quat(rxOrientation);
+    }
+    int iPhysicsType = 4;
+    if (m_pxOwner)
+        m_pxOwner->GetPhysicsObjectType(iPhysicsType);
+    if (iPhysicsType == 3)
+        xData.m_uFlags |= 4u;
+    m_xAnimTemplateData = xData;
+    SendAnimationTemplateData(xData);
+}
+
+void Kovo_Brain::StopCurrentAnimTemplate()
+{
+    m_xAnimTemplateData = Kovo_Gamescene_AnimTemplateData();
+    SendAnimationTemplateData(m_xAnimTemplateData);
+}
+
+float Kovo_Brain::GetAnimTemplateDuration(unsigned int uTemplateID) const
+{
+    AnimTemplateInfo xInfo;
+    return FindAnimTemplate(uTemplateID, xInfo) ? xInfo.m_fDuration : 0.0f;
+}
+
+bool Kovo_Brain::AnimTemplateIsFinished(unsigned int uTemplateID) const
+{
+    if (uTemplateID != m_xAnimTemplateData.m_uTemplateID)
+        return true;
+    AnimTemplateInfo xInfo;
+    if (!FindAnimTemplate(uTemplateID, xInfo))
+        return true;
+    float const fNow = s_pfnTemplateClock ? s_pfnTemplateClock() : 0.0f;
+    return fNow - m_xAnimTemplateData.m_fStartTime > xInfo.m_fDuration;
+}
+
+namespace Kovo_Brain_Local
+{
+namespace
+{
+// The payload of a queued plain message: raw memory the game's hooks free
+// with ::operator delete.
+void* CopyPayload(void const* pData, std::size_t uSize)
+{
+    void* pCopy = ::operator new(uSize, std::nothrow);
+    if (pCopy)
+        std::memcpy(pCopy, pData, uSize);
+    return pCopy;
+}
+} // namespace
+} // namespace Kovo_Brain_Local
+
+void Kovo_Brain::SendAnimationTemplateData(Kovo_Gamescene_AnimTemplateData const& rxData)
+{
+    if (void* pCopy = Kovo_Brain_Local::CopyPayload(&rxData, sizeof rxData))
+        Kovo_Brain_StorageSystem::QueueMessage(61u, GetOwnerGuid(), GetOwnerGuid(), 0u, false, pCopy);
+}
+
+void Kovo_Brain::SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const& rxData)
+{
+    if (void* pCopy = Kovo_Brain_Local::CopyPayload(&rxData, sizeof rxData))
+        Kovo_Brain_StorageSystem::QueueMessage(162u, GetOwnerGuid(), GetOwnerGuid(), 0u, false, pCopy);
 }
 
 // ---------------------------------------------------------------------------

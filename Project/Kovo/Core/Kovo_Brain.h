@@ -68,6 +68,31 @@ struct Kovo_PhysicsObjectData
     int m_iBodyHandle = -1;
 };
 
+// The record a brain sends to its owner's clients as engine message 61 to
+// start (or stop) a gamescene animation template: 40 bytes, little-endian.
+// Flags: bit 0 the end pose is the owner's own (the template's offset is
+// undefined), bit 1 the caller's switch, bit 2 the owner's physics object
+// type is 3 (externally controlled). A start time of -1e30 and id
+// 0xFFFFFFFF stop the template.
+struct Kovo_Gamescene_AnimTemplateData
+{
+    static constexpr unsigned int kuNone = 0xFFFFFFFFu;
+    unsigned int m_uTemplateID = kuNone;
+    float m_fStartTime = -1.0e30f;
+    Tolva_Vector_3 m_xPosition{};
+    Tolva_Quat m_xOrientation{};
+    unsigned int m_uFlags = 0;
+};
+static_assert(sizeof(Kovo_Gamescene_AnimTemplateData) == 40);
+
+// Message 162: a sequence hash and a word the owner keeps.
+struct Kovo_Gamescene_AnimSequenceData
+{
+    unsigned int m_uSequenceHash = 0;
+    unsigned int m_uWord = 0;
+};
+static_assert(sizeof(Kovo_Gamescene_AnimSequenceData) == 8);
+
 // What a brain reads of, and asks of, the entity that owns it. The owners'
 // interfaces derive from this; every answer here is the neutral one of an
 // owner that has nothing to say (no body, no animation, no client).
@@ -291,6 +316,43 @@ public:
     unsigned int GetNumPushedPhysicsObjectTypes() const { return m_uNumPhysicsTypes; }
 
     // ---------------------------------------------------------------------
+    // Gamescene animation templates. The template system answers through
+    // these (none installed: no template exists): the template of an id for
+    // the owner's meta-tag context, its duration, and its whole movement
+    // offset (false when a looping entry makes it undefined); and the
+    // template clock.
+    struct AnimTemplateInfo
+    {
+        float m_fDuration = 0.0f;
+        bool m_bOffsetDefined = false;
+        Tolva_Vector_3 m_xOffset{};
+        Tolva_Quat m_xRotation{};
+    };
+    typedef bool (*FindAnimTemplateFn)(unsigned int uTemplateID, Tolva_MetaTag_Query const& rxContext, AnimTemplateInfo& rxInfo);
+    typedef float (*TemplateClockFn)();
+    static void SetAnimTemplateSource(FindAnimTemplateFn pfnFind, TemplateClockFn pfnClock)
+    {
+        s_pfnFindAnimTemplate = pfnFind;
+        s_pfnTemplateClock = pfnClock;
+    }
+    static constexpr float kfUnsetPosition = 1.0e30f;
+    // Sends the template's start record (message 61) to the owner: the end
+    // pose is the given one, or for a position of (1e30, 1e30, 1e30) the
+    // owner's pose moved by the template's whole offset (the owner's own pose,
+    // flag bit 0, when the offset is undefined). An unknown template sends the
+    // stop record.
+    void PlayAnimTemplate(unsigned int uTemplateID, bool bFlag, Tolva_Vector_3 const& rxPosition,
+                          Tolva_Matrix_3x3 const& rxOrientation);
+    void StopCurrentAnimTemplate();
+    // 0 for an unknown template.
+    float GetAnimTemplateDuration(unsigned int uTemplateID) const;
+    bool AnimTemplateIsFinished(unsigned int uTemplateID) const;
+    // Queue messages 61 and 162 to the owner (delivered on the main thread).
+    void SendAnimationTemplateData(Kovo_Gamescene_AnimTemplateData const& rxData);
+    void SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const& rxData);
+    Kovo_Gamescene_AnimTemplateData const& GetAnimTemplateData() const { return m_xAnimTemplateData; }
+
+    // ---------------------------------------------------------------------
     // Blackboards and navigation parameters.
     // The last step of a node's blackboard lookups.
     virtual Tolva_Blackboard* GetBlackboard(unsigned int uNameHash) const;
@@ -358,6 +420,10 @@ private:
 
     static inline std::atomic<unsigned int> s_uCurrentBehaviourID{0u};
     static inline std::atomic<unsigned int> s_uActiveBrains{0u};
+    static inline FindAnimTemplateFn s_pfnFindAnimTemplate = nullptr;
+    static inline TemplateClockFn s_pfnTemplateClock = nullptr;
+    bool FindAnimTemplate(unsigned int uTemplateID, AnimTemplateInfo& rxInfo) const;
+    Kovo_Gamescene_AnimTemplateData m_xAnimTemplateData;
 
     Kovo_Brain_OwnerInterface* m_pxOwner; // not owned
     Kovo_Behaviour* m_pxTopBehaviour = nullptr;

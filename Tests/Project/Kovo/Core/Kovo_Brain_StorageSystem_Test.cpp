@@ -34,7 +34,7 @@ protected:
 TEST_F(Kovo_Brain_StorageSystemTest, FlushSendsEachRecordOnceAndDestroysTheRefused)
 {
     Hooks::RefuseID(77u);
-    EXPECT_TRUE(Storage::QueueMessage(61u, 10u, 20u, 0u, false, Hooks::MakePayload(1u)));
+    EXPECT_TRUE(Storage::QueueMessage(7061u, 10u, 20u, 0u, false, Hooks::MakePayload(1u)));
     EXPECT_TRUE(Storage::QueueMessage(77u, 11u, 20u, 0u, false, Hooks::MakePayload(2u)));
     EXPECT_TRUE(Storage::QueueMessage(162u, 12u, 20u, 0u, true, Hooks::MakePayload(3u)));
     EXPECT_EQ(3u, Storage::GetNumQueuedMessages());
@@ -95,9 +95,9 @@ TEST_F(Kovo_Brain_StorageSystemTest, EightWorkersQueueAndEveryRecordArrivesOnceI
 TEST_F(Kovo_Brain_StorageSystemTest, AFullQueueRefusesAndFreesThePayload)
 {
     for (unsigned int u = 0; u < Storage::kuMaxQueuedMessages; ++u)
-        ASSERT_TRUE(Storage::QueueMessage(61u, 1u, 1u, 0u, false, nullptr));
-    EXPECT_FALSE(Storage::QueueMessage(61u, 2u, 2u, 0u, false, Hooks::MakePayload(5u)));
-    EXPECT_FALSE(Storage::QueueMessage(61u, 3u, 3u, 0u, false, Hooks::MakePayload(6u)));
+        ASSERT_TRUE(Storage::QueueMessage(7061u, 1u, 1u, 0u, false, nullptr));
+    EXPECT_FALSE(Storage::QueueMessage(7061u, 2u, 2u, 0u, false, Hooks::MakePayload(5u)));
+    EXPECT_FALSE(Storage::QueueMessage(7061u, 3u, 3u, 0u, false, Hooks::MakePayload(6u)));
     EXPECT_EQ(Storage::kuMaxQueuedMessages, Storage::GetNumQueuedMessages());
     EXPECT_EQ(2u, Storage::GetNumRefusedMessages());
     std::vector<Hooks::Call> axCalls = Hooks::GetCalls();
@@ -108,7 +108,7 @@ TEST_F(Kovo_Brain_StorageSystemTest, AFullQueueRefusesAndFreesThePayload)
     // After the flush the queue takes records again.
     Storage::SendQueuedMessages();
     EXPECT_EQ(0u, Storage::GetNumQueuedMessages());
-    EXPECT_TRUE(Storage::QueueMessage(61u, 4u, 4u, 0u, false, Hooks::MakePayload(7u)));
+    EXPECT_TRUE(Storage::QueueMessage(7061u, 4u, 4u, 0u, false, Hooks::MakePayload(7u)));
     Storage::DiscardQueuedMessages();
     axCalls = Hooks::GetCalls();
     EXPECT_FALSE(axCalls.back().m_bSend); // discarding only destroys
@@ -120,8 +120,8 @@ TEST_F(Kovo_Brain_StorageSystemTest, AHookThatQueuesAgainIsBoundedByTheRounds)
     // Each send queues one more record: the flush stops after its rounds and
     // the last record waits for the next frame.
     Hooks::SetOnSend([](Storage::Kovo_Brain_QueuedMessage const& rxMessage)
-                     { Storage::QueueMessage(61u, rxMessage.m_uFirstGuid + 1u, 0u, 0u, false, nullptr); });
-    Storage::QueueMessage(61u, 0u, 0u, 0u, false, nullptr);
+                     { Storage::QueueMessage(7061u, rxMessage.m_uFirstGuid + 1u, 0u, 0u, false, nullptr); });
+    Storage::QueueMessage(7061u, 0u, 0u, 0u, false, nullptr);
     Storage::SendQueuedMessages();
     EXPECT_EQ(Storage::kuMaxFlushRounds, Hooks::GetCalls().size());
     EXPECT_EQ(1u, Storage::GetNumQueuedMessages());

@@ -8,6 +8,8 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -489,6 +491,82 @@ TEST_F(Kovo_BrainTest, ReferencesRunOtherTreesButNeverTheirOwn)
     // A missing tree cannot run.
     AddTree(0x800u, Reference(0x999u));
     EXPECT_EQ(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x800u, true));
+}
+
+} // namespace kovo_brain_test
+
+namespace kovo_brain_test
+{
+
+// A template source with template 7 (2 s, moving 1 m forward and turning)
+// and template 8 (looping for ever: no offset).
+class Kovo_BrainTemplateTest : public Kovo_BrainTest
+{
+protected:
+    void SetUp() override
+    {
+        Kovo_BrainTest::SetUp();
+        kovo_test_queued_message_hooks::Reset();
+        Kovo_Brain::SetAnimTemplateSource(&Find, &Clock);
+        s_fClock = 10.0f;
+    }
+    void TearDown() override
+    {
+        Kovo_Brain::SetAnimTemplateSource(nullptr, nullptr);
+        Kovo_Brain_StorageSystem::Test_Reset();
+        kovo_test_queued_message_hooks::Reset();
+        Kovo_BrainTest::TearDown();
+    }
+    static bool Find(unsigned int uID, Tolva_MetaTag_Query const&, Kovo_Brain::AnimTemplateInfo& rxInfo)
+    {
+        if (uID != 7u && uID != 8u)
+            return false;
+        rxInfo.m_fDuration = 2.0f;
+        rxInfo.m_bOffsetDefined = uID == 7u;
+        rxInfo.m_xOffset = {0.0f, 0.0f, 1.0f};
+        return true;
+    }
+    static float Clock() { return s_fClock; }
+    Kovo_Gamescene_AnimTemplateData Sent()
+    {
+        Kovo_Brain_StorageSystem::SendQueuedMessages();
+        std::vector<kovo_test_queued_message_hooks::Call> const axCalls = kovo_test_queued_message_hooks::GetCalls();
+        EXPECT_FALSE(axCalls.empty());
+        kovo_test_queued_message_hooks::Reset();
+        return axCalls.empty() ? Kovo_Gamescene_AnimTemplateData() : axCalls.back().m_xTemplate;
+    }
+    static inline float s_fClock = 0.0f;
+};
+
+TEST_F(Kovo_BrainTemplateTest, TemplatesEndWhereTheirOffsetTakesTheOwner)
+{
+    Tolva_Vector_3 const xUnset{Kovo_Brain::kfUnsetPosition, Kovo_Brain::kfUnsetPosition, Kovo_Brain::kfUnsetPosition};
+    m_xOwner.m_iType = 3;
+    m_xBrain.PlayAnimTemplate(7u, true, xUnset, Tolva_Matrix_3x3());
+    Kovo_Gamescene_AnimTemplateData xData = Sent();
+    EXPECT_EQ(7u, xData.m_uTemplateID);
+    EXPECT_EQ(10.0f, xData.m_fStartTime);
+    EXPECT_EQ(1.0f, xData.m_xPosition.z) << "moved by the whole offset";
+    EXPECT_EQ(2u | 4u, xData.m_uFlags) << "the caller's switch and an externally controlled owner";
+    // A looping template ends on the owner's own pose, flag bit 0.
+    m_xOwner.m_iType = 1;
+    m_xBrain.PlayAnimTemplate(8u, false, xUnset, Tolva_Matrix_3x3());
+    xData = Sent();
+    EXPECT_EQ(0.0f, xData.m_xPosition.z);
+    EXPECT_EQ(1u, xData.m_uFlags);
+    // A given pose is taken as it is.
+    m_xBrain.PlayAnimTemplate(7u, false, {3.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3());
+    EXPECT_EQ(3.0f, Sent().m_xPosition.x);
+    EXPECT_FALSE(m_xBrain.AnimTemplateIsFinished(7u));
+    s_fClock = 12.5f;
+    EXPECT_TRUE(m_xBrain.AnimTemplateIsFinished(7u));
+    EXPECT_EQ(2.0f, m_xBrain.GetAnimTemplateDuration(7u));
+    EXPECT_EQ(0.0f, m_xBrain.GetAnimTemplateDuration(9u));
+    // An unknown template sends the stop record.
+    m_xBrain.PlayAnimTemplate(9u, false, xUnset, Tolva_Matrix_3x3());
+    xData = Sent();
+    EXPECT_EQ(Kovo_Gamescene_AnimTemplateData::kuNone, xData.m_uTemplateID);
+    EXPECT_EQ(-1.0e30f, xData.m_fStartTime);
 }
 
 } // namespace kovo_brain_test

@@ -1,6 +1,8 @@
 #include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <mutex>
 
 namespace kovo_test_queued_message_hooks
@@ -50,7 +52,9 @@ std::vector<Call> GetCalls()
 
 void* MakePayload(unsigned int uValue)
 {
-    return new unsigned int(uValue);
+    void* pData = ::operator new(sizeof uValue);
+    *static_cast<unsigned int*>(pData) = uValue;
+    return pData;
 }
 
 static bool Record(bool bSend, Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage& rxMessage)
@@ -63,6 +67,8 @@ static bool Record(bool bSend, Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessag
     xCall.m_uSecondGuid = rxMessage.m_uSecondGuid;
     unsigned int* const puPayload = static_cast<unsigned int*>(rxMessage.m_pData);
     xCall.m_uPayload = puPayload ? *puPayload : 0u;
+    if (puPayload && rxMessage.m_uMessageID == 61u)
+        std::memcpy(&xCall.m_xTemplate, rxMessage.m_pData, sizeof xCall.m_xTemplate);
     bool bTaken = true;
     {
         std::lock_guard<std::mutex> xLock(rxState.m_xMutex);
@@ -75,7 +81,7 @@ static bool Record(bool bSend, Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessag
     }
     if (bTaken)
     {
-        delete puPayload;
+        ::operator delete(rxMessage.m_pData);
         rxMessage.m_pData = nullptr;
     }
     return bTaken;

@@ -1,9 +1,11 @@
 #pragma once
 // The kovo tests' game hooks of the brain message queue: every call is
-// recorded (from any thread), and payloads are tests' own `new unsigned int`
-// blocks, freed by whichever hook takes them. A test chooses which message
+// recorded (from any thread), and payloads are plain memory blocks (tests'
+// own from MakePayload, or a brain's copies), freed by whichever hook takes
+// them. A test chooses which message
 // identifiers the send hook accepts; the destroy hook takes every record with
 // a payload.
+#include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 
 #include <functional>
@@ -18,7 +20,8 @@ struct Call
     unsigned int m_uMessageID = 0;
     unsigned int m_uFirstGuid = 0;
     unsigned int m_uSecondGuid = 0;
-    unsigned int m_uPayload = 0; // the payload's value, 0 for none
+    unsigned int m_uPayload = 0; // the payload's first word, 0 for none
+    Kovo_Gamescene_AnimTemplateData m_xTemplate; // the payload of message 61
 };
 
 // Empties the record, accepts every identifier again and removes the callback.
