@@ -387,7 +387,7 @@ void Kovo_Brain::ActivateBehavioursIfNecessary()
 // ---------------------------------------------------------------------------
 // Updates.
 
-void Kovo_Brain::UpdateBehaviours(float fTimeStep)
+void Kovo_Brain::RunTopTree(float fTimeStep, bool bPerFrame)
 {
     bool bCan = true;
     if (m_pxOwner)
@@ -398,7 +398,10 @@ void Kovo_Brain::UpdateBehaviours(float fTimeStep)
     ActivateBehavioursIfNecessary();
     if (Kovo_Behaviour* pxTop = m_pxTopBehaviour)
     {
-        pxTop->DoUpdate(fTimeStep);
+        if (bPerFrame)
+            pxTop->DoPerFrameUpdate(fTimeStep);
+        else
+            pxTop->DoUpdate(fTimeStep);
         if (pxTop == m_pxTopBehaviour && pxTop->IsFinished())
         {
             PopDeactivateAndDestroyTopBehaviour();
@@ -409,28 +412,15 @@ void Kovo_Brain::UpdateBehaviours(float fTimeStep)
     FlushBufferedMessages();
 }
 
+void Kovo_Brain::UpdateBehaviours(float fTimeStep)
+{
+    RunTopTree(fTimeStep, false);
+}
+
 void Kovo_Brain::DoPerFrameUpdate(float fTimeStep)
 {
-    if (!IsActive() || IsPaused())
-        return;
-    bool bCan = true;
-    if (m_pxOwner)
-        m_pxOwner->CanUpdateBehaviours(bCan);
-    if (!bCan)
-        return;
-    ++m_uUpdating;
-    ActivateBehavioursIfNecessary();
-    if (Kovo_Behaviour* pxTop = m_pxTopBehaviour)
-    {
-        pxTop->DoPerFrameUpdate(fTimeStep);
-        if (pxTop == m_pxTopBehaviour && pxTop->IsFinished())
-        {
-            PopDeactivateAndDestroyTopBehaviour();
-            ActivateBehavioursIfNecessary();
-        }
-    }
-    --m_uUpdating;
-    FlushBufferedMessages();
+    if (IsActive() && !IsPaused())
+        RunTopTree(fTimeStep, true);
 }
 
 void Kovo_Brain::ThreadedUpdate(float fTimeStep)

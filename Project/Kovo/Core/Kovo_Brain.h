@@ -411,6 +411,9 @@ private:
     };
 
     Kovo_Behaviour* InstantiateRecord(Kovo_BehaviourParams const* pxParams, unsigned int uTreeHash, bool& rbOk);
+    // Activation, the top root's update (or per-frame update), popping what
+    // finished, with messages buffered meanwhile.
+    void RunTopTree(float fTimeStep, bool bPerFrame);
     bool Buffer(Tolva_Message const* pxMessage);
     void FlushBufferedMessages();
     bool SendToTop(Tolva_Message const* pxMessage);

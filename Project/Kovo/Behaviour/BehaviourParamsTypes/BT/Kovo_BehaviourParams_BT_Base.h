@@ -6,6 +6,8 @@
 // Threads: read on the loading thread, then only read.
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 
+#include <new>
+
 class Kovo_BehaviourParams_BT_Base : public Kovo_BehaviourParams
 {
 public:
@@ -24,7 +26,28 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
 protected:
+    // The framework's creator of record kind T (for RegisterCreator).
+    template <class T>
+    static Kovo_BehaviourParams* MakeRecord(unsigned int, unsigned int uBehaviourTypeID)
+    {
+        return new (std::nothrow) T(uBehaviourTypeID);
+    }
     // The version word of a derived record: false when cut short; rbRead
     // false when the version is above uNewest (nothing more is read).
     static bool ReadVersion(Tolva_Chunk_Stream& rxStream, unsigned int uNewest, unsigned int& ruVersion, bool& rbRead);
+    // The same as one answer: READ_CUT (the record fails), READ_SKIP (a newer
+    // version: the record stands as it was), READ_ON (read the fields).
+    enum ReadStart
+    {
+        READ_CUT,
+        READ_SKIP,
+        READ_ON,
+    };
+    static ReadStart StartRecord(Tolva_Chunk_Stream& rxStream, unsigned int uNewest, unsigned int& ruVersion)
+    {
+        bool bRead = false;
+        if (!ReadVersion(rxStream, uNewest, ruVersion, bRead))
+            return READ_CUT;
+        return bRead ? READ_ON : READ_SKIP;
+    }
 };

@@ -28,11 +28,8 @@ void Kovo_BehaviourParams_BTC_Base::RegisterCreators()
 bool Kovo_BehaviourParams_BTC_Base::ReadConditionRecord(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!Kovo_BehaviourParams_BT_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
@@ -77,11 +74,8 @@ bool Kovo_BehaviourParams_BTC_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
 {
     unsigned int const uNewest = IsCombining() ? 1u : 0u;
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, uNewest, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, uNewest, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!ReadConditionRecord(rxStream))
         return false;
     if (IsCombining() && uVersion == 0)

@@ -5,21 +5,9 @@
 
 #include <new>
 
-namespace Kovo_BehaviourParams_BTD_Base_Local
-{
-namespace
-{
-template <class T>
-Kovo_BehaviourParams* MakeRecord(unsigned int, unsigned int uBehaviourTypeID)
-{
-    return new (std::nothrow) T(uBehaviourTypeID);
-}
-} // namespace
-} // namespace Kovo_BehaviourParams_BTD_Base_Local
 
 void Kovo_BehaviourParams_BTD_Base::RegisterCreators()
 {
-    using namespace Kovo_BehaviourParams_BTD_Base_Local;
     RegisterCreator(Kovo_BehaviourParams_BTD_Loop::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Loop>);
     RegisterCreator(Kovo_BehaviourParams_BTD_AlwaysFail::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_AlwaysFail>);
     RegisterCreator(Kovo_BehaviourParams_BTD_AlwaysSucceed::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_AlwaysSucceed>);
@@ -58,11 +46,8 @@ void Kovo_BehaviourParams_BTD_Base::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
 bool Kovo_BehaviourParams_BTD_Loop::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, 0, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, 0, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!ReadBaseRecord(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);

@@ -6,21 +6,9 @@
 
 #include <new>
 
-namespace Kovo_BehaviourParams_BTM_Base_Local
-{
-namespace
-{
-template <class T>
-Kovo_BehaviourParams* MakeRecord(unsigned int, unsigned int uBehaviourTypeID)
-{
-    return new (std::nothrow) T(uBehaviourTypeID);
-}
-} // namespace
-} // namespace Kovo_BehaviourParams_BTM_Base_Local
 
 void Kovo_BehaviourParams_BTM_Base::RegisterCreators()
 {
-    using namespace Kovo_BehaviourParams_BTM_Base_Local;
     RegisterCreator(Kovo_BehaviourParams_BTM_Serial::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Serial>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Parallel::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Parallel>);
     RegisterCreator(Kovo_BehaviourParams_BTM_Continuous::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTM_Continuous>);
@@ -32,11 +20,8 @@ void Kovo_BehaviourParams_BTM_Base::RegisterCreators()
 bool Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!Kovo_BehaviourParams_BT_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
@@ -72,11 +57,8 @@ void Kovo_BehaviourParams_BTM_Base::WriteWithOwnVersion(Tolva_Chunk_Stream& rxSt
 bool Kovo_BehaviourParams_BTM_Continuous::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
@@ -97,11 +79,8 @@ void Kovo_BehaviourParams_BTM_Continuous::WriteToChunkStream(Tolva_Chunk_Stream&
 bool Kovo_BehaviourParams_BTM_Probability::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
@@ -154,11 +133,8 @@ void Kovo_BehaviourParams_BTM_Probability::WriteToChunkStream(Tolva_Chunk_Stream
 bool Kovo_BehaviourParams_BTM_Reference::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, kuVersion, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
@@ -206,11 +182,8 @@ void Kovo_BehaviourParams_BTM_Reference::WriteToChunkStream(Tolva_Chunk_Stream& 
 bool Kovo_BehaviourParams_BTM_Sentinel::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    bool bRead = false;
-    if (!ReadVersion(rxStream, 0, uVersion, bRead))
-        return false;
-    if (!bRead)
-        return true;
+    if (ReadStart const eStart = StartRecord(rxStream, 0, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
     if (!Kovo_BehaviourParams_BTM_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
