@@ -3,8 +3,9 @@
 // kinds registered, a tree that reads whole is written back and must write
 // the same bytes after a second read. Seeds: trees of a serial, parallel,
 // continuous and probability composite over loop, always-fail and condition
-// records (AND, OR, NOT, true), a kept-running OR with a period, and a cut
-// tree.
+// records (AND, OR, NOT, true), a kept-running OR with a period, a
+// reference record of two entries, a sentinel over three children, and a
+// cut tree.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
