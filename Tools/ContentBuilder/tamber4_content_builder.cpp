@@ -306,13 +306,16 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
         Tolva_Chunk_IK_Template::Create(out, arm);
     }
     Tolva_FacialAnimation_Face face;
-    face.m_xShapes.PushBack(Tolva_GetHashID("smile"));
-    face.m_xShapes.PushBack(Tolva_GetHashID("blink"));
+    face.m_axChannels.push_back({ Tolva_GetHashID("smile"), 0, 0, 0, 0, true });
+    face.m_axChannels.push_back({ Tolva_GetHashID("blink"), 0, 0, 0, 0, false });
+    face.m_iBlinkChannel = 1;
     Tolva_Chunk_FacialAnimation_Face::Create(Tolva_GetHashID("sample_face"), face, out);
     Tolva_FacialAnimation_FaceAnimation smile;
-    smile.m_fLength = 1.0f;
-    smile.m_xKeys.PushBack({ 0.0f, Tolva_GetHashID("smile"), 0.0f });
-    smile.m_xKeys.PushBack({ 0.5f, Tolva_GetHashID("smile"), 1.0f });
+    smile.m_fDuration = 1.0f;
+    smile.m_uNumChannelCurves = 1;
+    smile.m_axCurves = { { 0u, 2u } };
+    smile.m_ausKeyTimes = { 0, 500 };
+    smile.m_acKeyValues = { 0, 127 };
     Tolva_Chunk_FacialAnimation_FaceAnimation::Create(Tolva_GetHashID("sample_smile"), smile, out);
     Tamber4_WorldSamples::WriteOcclusionMesh(out);
     Tamber4_WorldSamples::WriteEnvironmentStrips(out);
@@ -399,7 +402,7 @@ int CheckSubsystemSamples()
     Tolva_Animation_IK_Template const* arm = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("sample_arm_ik"));
     Expect(arm && arm->m_xBones.GetCount() == 2, "the sample IK template");
     Tolva_FacialAnimation_FaceAnimation const* smile = Tolva_FacialAnimation_System::GetFaceAnimation(Tolva_GetHashID("sample_smile"));
-    Expect(Tolva_FacialAnimation_System::GetFace(Tolva_GetHashID("sample_face")) && smile && smile->m_xKeys.GetCount() == 2,
+    Expect(Tolva_FacialAnimation_System::GetFace(Tolva_GetHashID("sample_face")) && smile && smile->m_ausKeyTimes.size() == 2,
            "the sample face and face animation");
 
     struct Language

@@ -1237,6 +1237,8 @@ void HierarchyChunks();
 void ObjectiveRecords();
 // Tolva_FuzzSeeds_AIMarkup.cpp: AI markup records and payloads.
 void AIMarkupRecords();
+// Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
+void AnimationRecords();
 // Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
 void DifficultyRecords();
 // Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
@@ -1292,6 +1294,7 @@ int main(int argc, char** argv)
     HierarchyChunks();
     ObjectiveRecords();
     AIMarkupRecords();
+    AnimationRecords();
     DifficultyRecords();
     PlayerProfileRecords();
     Tolva_Blueprint_System::Reset();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace Tolva_NameTree_Local
 {
@@ -116,4 +117,34 @@ void Tolva_NameTree::Clear()
     m_uNumNodes = 0;
     m_iNextIndex = 0;
     m_uNextSupplied = 0;
+}
+
+void Tolva_NameTree::VisitPostOrder(void (*pfnVisit)(char const*, int, void*), void* pvContext) const
+{
+    if (!pfnVisit)
+        return;
+    // One stack of nodes still to finish; a node is visited once its right
+    // subtree is done (the last node visited is its right child, or it has
+    // none).
+    std::vector<Node const*> axStack;
+    Node const* pxNode = m_pxRoot;
+    Node const* pxLastVisited = nullptr;
+    while (pxNode || !axStack.empty())
+    {
+        if (pxNode)
+        {
+            axStack.push_back(pxNode);
+            pxNode = pxNode->pxLeft;
+            continue;
+        }
+        Node const* pxTop = axStack.back();
+        if (pxTop->pxRight && pxLastVisited != pxTop->pxRight)
+        {
+            pxNode = pxTop->pxRight;
+            continue;
+        }
+        pfnVisit(pxTop->xName.GetData() ? pxTop->xName.GetData() : "", pxTop->iIndex, pvContext);
+        pxLastVisited = pxTop;
+        axStack.pop_back();
+    }
 }

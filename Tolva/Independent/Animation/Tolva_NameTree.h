@@ -36,6 +36,10 @@ public:
     void SetIndexSupplier(int const* piIndices, unsigned int uCount);
     void Clear();
     unsigned int GetNumNodes() const { return m_uNumNodes; }
+    // Every name with its index in post-order (left subtree, right subtree,
+    // node). Iterative: a tree of names added in sorted order is one long
+    // chain, which would exhaust the stack of a recursive walk.
+    void VisitPostOrder(void (*pfnVisit)(char const* szName, int iIndex, void* pvContext), void* pvContext) const;
 
 private:
     struct Node

@@ -1,82 +1,72 @@
 #include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 
-#include "Tolva/Independent/Animation/Tolva_Animation_HashListRecord.h"
-#include "Tolva/Independent/Core/Tolva_RecordReader.h"
-
 #include <memory>
 #include <new>
 
-Tolva_ResourceSet<Tolva_FacialAnimation_Face, unsigned int, 6u> Tolva_FacialAnimation_System::s_xFaces;
-Tolva_ResourceSet<Tolva_FacialAnimation_FaceAnimation, unsigned int, 8u> Tolva_FacialAnimation_System::s_xFaceAnimations;
+Tolva_ResourceSet<Tolva_FacialAnimation_Face, unsigned int, 10u> Tolva_FacialAnimation_System::s_xFaces;
+Tolva_ResourceSet<Tolva_FacialAnimation_FaceAnimation, unsigned int, 10u> Tolva_FacialAnimation_System::s_xFaceAnimations;
+Tolva_HashTable<Tolva_FacialAnimation_AnimationHandler> Tolva_FacialAnimation_System::s_xAnimationHandlerContainer(8u);
 
 namespace Tolva_FacialAnimation_System_Local
 {
 namespace
 {
-// Both kinds: refuse a taken hash, read, file.
+// Both kinds: an existing object joins the current bank; a new one is read
+// (when there is a stream) and filed.
 template <class T, unsigned int N>
-T* CreateIn(Tolva_ResourceSet<T, unsigned int, N>& rxSet, unsigned int uHash, Tolva_Chunk_Stream& rxStream, bool& rbExists)
+T* CreateIn(Tolva_ResourceSet<T, unsigned int, N>& rxSet, unsigned int uHash, Tolva_Chunk_Stream* pxStream, bool& rbExists)
 {
-    rbExists = rxSet.GetResource(uHash) != nullptr;
-    if (rbExists)
-        return nullptr;
+    if (T* pxExisting = rxSet.GetResource(uHash))
+    {
+        rbExists = true;
+        rxSet.AddResource(uHash, pxExisting);
+        return pxExisting;
+    }
+    rbExists = false;
     std::unique_ptr<T> pxObject(new (std::nothrow) T());
-    if (!pxObject || !pxObject->ReadFromChunkStream(rxStream) || !rxSet.AddResource(uHash, pxObject.get()))
+    if (!pxObject || (pxStream && !pxObject->ReadFromChunkStream(*pxStream)) || !rxSet.AddResource(uHash, pxObject.get()))
         return nullptr;
     return pxObject.release();
 }
 } // namespace
 } // namespace Tolva_FacialAnimation_System_Local
 
+void Tolva_FacialAnimation_System::Reset() { s_xAnimationHandlerContainer.Internal_Reset(); }
+
 void Tolva_FacialAnimation_System::Shutdown()
 {
+    s_xAnimationHandlerContainer.Internal_Reset();
     s_xFaces.DestroyAllResourceBanks();
     s_xFaceAnimations.DestroyAllResourceBanks();
 }
 
+Tolva_FacialAnimation_Face* Tolva_FacialAnimation_System::CreateFace(unsigned int uHash, bool& rbExists)
+{
+    return Tolva_FacialAnimation_System_Local::CreateIn(s_xFaces, uHash, nullptr, rbExists);
+}
+
+Tolva_FacialAnimation_FaceAnimation* Tolva_FacialAnimation_System::CreateFaceAnimation(unsigned int uHash, bool& rbExists)
+{
+    return Tolva_FacialAnimation_System_Local::CreateIn(s_xFaceAnimations, uHash, nullptr, rbExists);
+}
+
 Tolva_FacialAnimation_Face* Tolva_FacialAnimation_System::CreateFace(unsigned int uHash, Tolva_Chunk_Stream& rxStream, bool& rbExists)
 {
-    return Tolva_FacialAnimation_System_Local::CreateIn(s_xFaces, uHash, rxStream, rbExists);
+    return Tolva_FacialAnimation_System_Local::CreateIn(s_xFaces, uHash, &rxStream, rbExists);
 }
 
 Tolva_FacialAnimation_FaceAnimation* Tolva_FacialAnimation_System::CreateFaceAnimation(unsigned int uHash, Tolva_Chunk_Stream& rxStream,
                                                                                       bool& rbExists)
 {
-    return Tolva_FacialAnimation_System_Local::CreateIn(s_xFaceAnimations, uHash, rxStream, rbExists);
+    return Tolva_FacialAnimation_System_Local::CreateIn(s_xFaceAnimations, uHash, &rxStream, rbExists);
 }
 
-bool Tolva_FacialAnimation_Face::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+bool Tolva_FacialAnimation_System::AddAnimationHandler(unsigned int uID, Tolva_FacialAnimation_AnimationHandler* pxHandler)
 {
-    return Tolva_ReadHashListRecord(rxStream, kuVersion, m_uFlags, m_xShapes);
+    return pxHandler && s_xAnimationHandlerContainer.Insert(uID, pxHandler);
 }
 
-bool Tolva_FacialAnimation_Face::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+bool Tolva_FacialAnimation_System::RemoveAnimationHandler(unsigned int uID)
 {
-    Tolva_WriteHashListRecord(rxStream, kuVersion, m_uFlags, m_xShapes);
-    return true;
-}
-
-bool Tolva_FacialAnimation_FaceAnimation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
-{
-    Tolva_RecordReader xIn(rxStream);
-    unsigned int uVersion = 0, uCount = 0;
-    if (!xIn.Read(uVersion) || uVersion != kuVersion || !xIn.Read(m_fLength) || !xIn.Read(uCount) ||
-        !xIn.HasRoomFor(uCount, 12) || !m_xKeys.Reserve(uCount))
-        return false;
-    for (unsigned int u = 0; u < uCount; ++u)
-    {
-        Key xKey{};
-        if (!xIn.Read(xKey.m_fTime) || !xIn.Read(xKey.m_uShape) || !xIn.Read(xKey.m_fWeight))
-            return false;
-        m_xKeys.PushBack(xKey);
-    }
-    return true;
-}
-
-bool Tolva_FacialAnimation_FaceAnimation::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
-{
-    rxStream << kuVersion << m_fLength << m_xKeys.GetCount();
-    for (Key const& rxKey : m_xKeys)
-        rxStream << rxKey.m_fTime << rxKey.m_uShape << rxKey.m_fWeight;
-    return true;
+    return s_xAnimationHandlerContainer.Erase(uID) != nullptr;
 }

@@ -208,7 +208,9 @@ TEST_F(Tolva_AnimationController_AnimationTest, TimersWrapClampAndStopAtTargets)
             xController.UpdateTimers(rxStep.fTime);
             EXPECT_NEAR(xController.GetParametricTimer(), rxStep.fTimer, 1e-5f) << rxCase.szName;
             if (rxCase.fTarget >= 0.0f)
+            {
                 EXPECT_NEAR(xController.GetParametricTargetTime(), rxStep.fTarget, 1e-5f) << rxCase.szName;
+            }
             EXPECT_EQ(xController.GetPendingState() == Controller::STATE_FINISHED, rxStep.bFinishing) << rxCase.szName;
         }
     }

@@ -150,10 +150,13 @@ TEST_F(Tolva_Chunk_AnimationTest, CompoundAnimationsLoadRegisterAndAnswerCachedQ
 TEST_F(Tolva_Chunk_AnimationTest, TemplatesAndFacesLoadOnceAndOtherVersionsAreSkipped)
 {
     Tolva_FacialAnimation_Face xFace;
-    xFace.m_xShapes.PushBack(7);
+    xFace.m_axChannels.push_back({7u, 0, 0, 0, 0, true});
     Tolva_FacialAnimation_FaceAnimation xSmile;
-    xSmile.m_fLength = 2.0f;
-    xSmile.m_xKeys.PushBack({0.5f, 7, 0.75f});
+    xSmile.m_fDuration = 2.0f;
+    xSmile.m_uNumChannelCurves = 1;
+    xSmile.m_axCurves = {{0u, 1u}};
+    xSmile.m_ausKeyTimes = {500};
+    xSmile.m_acKeyValues = {95};
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         {
             Tolva_Animation_IK_Template xTemplate("arm_ik");
@@ -170,7 +173,7 @@ TEST_F(Tolva_Chunk_AnimationTest, TemplatesAndFacesLoadOnceAndOtherVersionsAreSk
         rxOut << 0xFBu << 1u << 0u << 0u;
         rxOut.WriteChunk_End();
         rxOut.WriteChunk_Start(static_cast<int>(A::kuFaceID), 2, 0);
-        rxOut << 0xFCu << 1u << 0u << 0x40000000u; // a shape count the chunk cannot hold
+        rxOut << 0xFCu << 6 << 0x40000000u; // a channel count the chunk cannot hold
         rxOut.WriteChunk_End();
     }));
     Tolva_Animation_IK_Template const* pxTemplate = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("arm_ik"));
@@ -178,10 +181,10 @@ TEST_F(Tolva_Chunk_AnimationTest, TemplatesAndFacesLoadOnceAndOtherVersionsAreSk
     EXPECT_EQ(pxTemplate->m_xBones.GetCount(), 2u);
     EXPECT_EQ(Tolva_Animation_IK_Template_System::GetNumTemplates(), 1u);
     ASSERT_NE(Tolva_FacialAnimation_System::GetFace(0xFAu), nullptr);
-    EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFAu)->m_xShapes[0], 7u);
+    EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFAu)->m_axChannels[0].m_uNameHash, 7u);
     ASSERT_NE(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u), nullptr);
-    EXPECT_FLOAT_EQ(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u)->m_fLength, 2.0f);
-    EXPECT_EQ(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u)->m_xKeys.GetCount(), 1u);
+    EXPECT_FLOAT_EQ(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u)->m_fDuration, 2.0f);
+    EXPECT_EQ(Tolva_FacialAnimation_System::GetFaceAnimation(0xF1u)->m_ausKeyTimes.size(), 1u);
     EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFBu), nullptr);
     EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFCu), nullptr);
 }
@@ -245,7 +248,7 @@ TEST_F(Tolva_Chunk_AnimationTest, DamagedAnimationArchivesLoadWithoutHarm)
         xTemplate.m_xBones.PushBack(1);
         Tolva_Chunk_IK_Template::Create(rxOut, xTemplate);
         Tolva_FacialAnimation_Face xFace;
-        xFace.m_xShapes.PushBack(3);
+        xFace.m_axChannels.push_back({3u, 0, 0, 0, 0, false});
         Tolva_Chunk_FacialAnimation_Face::Create(1, xFace, rxOut);
     });
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(static_cast<unsigned int>(axArchive.size() - 24), axArchive.data() + 8); }));

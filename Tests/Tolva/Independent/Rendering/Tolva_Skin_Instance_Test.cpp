@@ -266,7 +266,9 @@ TEST_F(Tolva_Skin_InstanceTest, ChangeAnimationPlaysFractionRanges)
         EXPECT_FLOAT_EQ(pxController->GetPreviousAnimPlayed(), pxController->GetAnimPlayed()) << rxCase.fStart;
         EXPECT_EQ(pxController->HasTarget(), !(rxCase.iFlags & 0x10000)) << rxCase.fStart;
         if (pxController->HasTarget())
+        {
             EXPECT_FLOAT_EQ(pxController->GetParametricTargetTime(), rxCase.fTarget) << rxCase.fStart;
+        }
         EXPECT_EQ(pxController->GetPendingState(), 2);
     }
 }

@@ -229,6 +229,9 @@ TEST_F(ZT_FontSystemTest, ReadsTheChatColoursOfTheTuningBlueprintInTheGamesLateS
     EXPECT_EQ(FS::GetChatColourTeam2(), 0xFF00FF00u);
     EXPECT_EQ(FS::GetChatColourNoTeam(), 0xFFFFFFFFu);
     EXPECT_EQ(FS::GetChatColourServer(), 0x80123456u);
+    // The late stage also registered the game's console entries and hooks:
+    // take them out again, as the engine's shut-down does.
+    Tolva_Core::Project_Shutdown();
     Tolva_Blueprint_System::Shutdown();
 }
 } // namespace ZT_Font_System_Test

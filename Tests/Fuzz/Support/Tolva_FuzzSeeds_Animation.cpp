@@ -1,0 +1,110 @@
+// Seeds of the body_part_records, face_records and pose_template_blueprint harnesses (part of
+// tolva_fuzz_seeds): body-part records written with the readers' own writers
+// (with the archive-name list form in the same bytes), faces and face
+// animations written with theirs, and the refused shapes: counts past the
+// bytes, indices past their arrays, records cut short.
+#include "Tests/Tolva/Independent/Animation/Tolva_TestPoseTemplates.h"
+#include "Tests/Tolva/Independent/FacialAnimation/Tolva_TestFaces.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_BodyPart_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <vector>
+
+namespace Tolva_FuzzSeeds
+{
+using Bytes = std::vector<unsigned char>;
+void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
+
+namespace Tolva_FuzzSeeds_Animation_Local
+{
+namespace
+{
+Bytes BodyPartRecord(std::vector<Tolva_Hierarchy_BodyType> const& raxTypes)
+{
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xOut << static_cast<int>(raxTypes.size());
+    for (Tolva_Hierarchy_BodyType const& rxType : raxTypes)
+        rxType.FillInChunkBuffer(xOut);
+    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+// The face_records form: the face record's size, the face, the animation.
+Bytes FacePair(Tolva_FacialAnimation_Face const& rxFace, Tolva_FacialAnimation_FaceAnimation const& rxAnimation)
+{
+    Tolva_Chunk_Memory_Stream xFace(64u), xAnimation(64u);
+    rxFace.WriteToChunkStream(xFace);
+    rxAnimation.WriteToChunkStream(xAnimation);
+    Bytes axOut(4);
+    for (int b = 0; b < 4; ++b)
+        axOut[b] = static_cast<unsigned char>(xFace.GetPosition() >> (8 * b));
+    axOut.insert(axOut.end(), xFace.GetBuffer(), xFace.GetBuffer() + xFace.GetPosition());
+    axOut.insert(axOut.end(), xAnimation.GetBuffer(), xAnimation.GetBuffer() + xAnimation.GetPosition());
+    return axOut;
+}
+
+Bytes Patched(Bytes axBytes, size_t uOffset, unsigned int uValue)
+{
+    for (int b = 0; b < 4; ++b)
+        axBytes[uOffset + b] = static_cast<unsigned char>(uValue >> (8 * b));
+    return axBytes;
+}
+} // namespace
+} // namespace Tolva_FuzzSeeds_Animation_Local
+
+void AnimationRecords()
+{
+    using namespace Tolva_FuzzSeeds_Animation_Local;
+    Tolva_Hierarchy_BodyPart xHead;
+    xHead.m_iID = 4;
+    xHead.m_auSections = {0x11u, 0x12u};
+    xHead.m_axDeathTypes = {{1, {0xA1u, 0xA2u}}, {2, {}}};
+    Tolva_Hierarchy_BodyType xType;
+    xType.m_auSkins = {0x5011u};
+    xType.m_axBodyParts = {xHead, xHead};
+    Bytes const axGood = BodyPartRecord({xType, xType});
+    Put("body_part_records", "seed_two_types", axGood);
+    Put("body_part_records", "seed_empty", BodyPartRecord({}));
+    // Offsets: 0 type count, 4 skin count, 8 part count, 16 part id, 20
+    // section count, 24 death type count, 36 first death kind, 40 its clips.
+    Put("body_part_records", "seed_types_past_bytes", Patched(axGood, 0, 0x40000000u));
+    Put("body_part_records", "seed_sections_past_bytes", Patched(axGood, 20, 1000u));
+    Put("body_part_records", "seed_negative_death_types", Patched(axGood, 24, 0xFFFFFFFDu));
+    Put("body_part_records", "seed_clips_past_bytes", Patched(axGood, 40, 0x20000000u));
+    Put("body_part_records", "seed_cut_short", Bytes(axGood.begin(), axGood.end() - 3));
+    // Read as an archive list: two names after the count.
+    Tolva_Chunk_Memory_Stream xNames(32u);
+    xNames << 2u << "deaths_a.tlx" << "deaths_b.tlx";
+    Put("body_part_records", "seed_archive_names", Bytes(xNames.GetBuffer(), xNames.GetBuffer() + xNames.GetPosition()));
+
+    // Faces: the test rig's face with a blink channel and an animation of
+    // two channel curves and the seven eye curves.
+    Tolva_FacialAnimation_Face xFace = Tolva_TestFaces::MakeFace();
+    xFace.m_iBlinkChannel = 1;
+    Tolva_FacialAnimation_FaceAnimation xAnimation = Tolva_TestFaces::MakeAnimation({100, -60, 40, 20, 10, 127, 64, -30, 127}, 0.75f);
+    xAnimation.m_uNumChannelCurves = 2;
+    xAnimation.m_uNumExtraCurves = 7;
+    xAnimation.m_ausKeyTimes[3] = 400;
+    Bytes const axPair = FacePair(xFace, xAnimation);
+    Put("face_records", "seed_face_and_animation", axPair);
+    Put("face_records", "seed_no_eyes", FacePair(Tolva_TestFaces::MakeFace(false), Tolva_TestFaces::MakeAnimation({127, 127, 127, 127})));
+    // Offsets past the leading word: 4 channels, 16 first negative entry,
+    // 74 entry 0's bone, 194 blink channel; the animation follows at 202.
+    Put("face_records", "seed_channels_past_bytes", Patched(axPair, 4 + 4, 0x10000000u));
+    Put("face_records", "seed_entries_past_list", Patched(axPair, 4 + 16, 0x00000009u));
+    Put("face_records", "seed_entry_bone_past_bones", Patched(axPair, 4 + 74, 7u));
+    Put("face_records", "seed_blink_past_channels", Patched(axPair, 4 + 194, 5u));
+    Put("face_records", "seed_curve_past_keys", Patched(axPair, 202 + 20, 40u));
+    Put("face_records", "seed_keys_past_bytes", Patched(axPair, 202 + 16, 0x01000000u));
+    Put("face_records", "seed_cut_short", Bytes(axPair.begin(), axPair.end() - 5));
+
+    // Pose-template blueprints, limited and not.
+    for (bool bLimited : {false, true})
+    {
+        Tolva_Blueprint* pxBlueprint = Tolva_TestPoseTemplates::MakeBlueprint(0xA1u, bLimited);
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        pxBlueprint->WriteToChunkStream(xOut);
+        delete pxBlueprint;
+        Put("pose_template_blueprint", bLimited ? "seed_limited" : "seed_shared", Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()));
+    }
+}
+} // namespace Tolva_FuzzSeeds

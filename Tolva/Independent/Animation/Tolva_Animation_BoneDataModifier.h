@@ -1,0 +1,86 @@
+#pragma once
+// Tolva_Animation_BoneDataModifier: a hook on an animated instance that runs
+// after the instance's timers advance (UpdateTimers) and after its bones are
+// mixed, before inverse kinematics (UpdateBoneData). Facial animation and
+// procedural bone edits derive from it.
+//
+//   class Nod : public Tolva_Animation_BoneDataModifier { ... };
+//   Nod xNod(pxAnimation, kuNoTimers, 0);   // joins the bone-data list only
+//
+// Each of the two values given at construction says whether the modifier
+// joins that list (kuNoList: it does not); any other value stays with the
+// modifier for the derived class. Lists run in the order of the modifiers'
+// addresses. Modifier and instance unlink each other, whichever goes first:
+// the instance through OnAnimationDestruction, the modifier through its
+// destructor.
+//
+// The lists are kept per instance in Tolva_Animation_BoneDataModifierLists;
+// the instance's update runs them (UpdateTimers, UpdateBoneData), a change of
+// skin 0 calls HandleSkinChange and its destruction Destroy.
+//
+// Threads: created and destroyed on the main thread outside the update; the
+// calls run on the worker that updates the instance and may touch only that
+// instance's data.
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class Tolva_Animation;
+class Tolva_Hierarchy_Skin;
+
+class Tolva_Animation_BoneDataModifier
+{
+public:
+    static constexpr unsigned int kuNoList = 0xFFFFFFFFu;
+
+    Tolva_Animation_BoneDataModifier(Tolva_Animation* pxAnimation, unsigned int uTimersValue, unsigned int uBoneDataValue);
+    virtual ~Tolva_Animation_BoneDataModifier();
+    Tolva_Animation_BoneDataModifier(Tolva_Animation_BoneDataModifier const&) = delete;
+    Tolva_Animation_BoneDataModifier& operator=(Tolva_Animation_BoneDataModifier const&) = delete;
+
+    virtual void UpdateTimers(float) {}
+    virtual void UpdateBoneData(int, int) {}
+    // The instance is going: the modifier keeps no pointer to it.
+    virtual void OnAnimationDestruction() { m_pxAnimation = nullptr; }
+    virtual void HandleSkinChange(Tolva_Hierarchy_Skin const*) {}
+
+    Tolva_Animation* GetAnimation() const { return m_pxAnimation; }
+    unsigned int GetUpdateTimersValue() const { return m_uUpdateTimersValue; }
+    unsigned int GetUpdateBoneDataValue() const { return m_uUpdateBoneDataValue; }
+
+private:
+    Tolva_Animation* m_pxAnimation;
+    unsigned int m_uUpdateTimersValue;
+    unsigned int m_uUpdateBoneDataValue;
+};
+
+// The two lists of each instance.
+class Tolva_Animation_BoneDataModifierLists
+{
+public:
+    // The instance's lists; null when it has none (no modifier ever joined).
+    static Tolva_Animation_BoneDataModifierLists* Find(Tolva_Animation const* pxAnimation);
+    static void UpdateTimers(Tolva_Animation const* pxAnimation, float fTime);
+    static void UpdateBoneData(Tolva_Animation const* pxAnimation, int iFirst, int iLast);
+    static void HandleSkinChange(Tolva_Animation const* pxAnimation, Tolva_Hierarchy_Skin const* pxSkin);
+    // The instance is going: every modifier of both lists forgets it, and the
+    // lists go.
+    static void Destroy(Tolva_Animation const* pxAnimation);
+    static unsigned int GetNumInstances();
+
+    std::vector<Tolva_Animation_BoneDataModifier*> const& GetTimersList() const { return m_apxTimers; }
+    std::vector<Tolva_Animation_BoneDataModifier*> const& GetBoneDataList() const { return m_apxBoneData; }
+
+private:
+    friend class Tolva_Animation_BoneDataModifier;
+    static void Join(Tolva_Animation const* pxAnimation, Tolva_Animation_BoneDataModifier* pxModifier, bool bTimers, bool bBoneData);
+    static void Leave(Tolva_Animation const* pxAnimation, Tolva_Animation_BoneDataModifier* pxModifier);
+
+    std::vector<Tolva_Animation_BoneDataModifier*> m_apxTimers;
+    std::vector<Tolva_Animation_BoneDataModifier*> m_apxBoneData;
+
+    // Found by instance; changed on the main thread only, read by the
+    // instance's worker.
+    static std::mutex s_xMutex;
+    static std::unordered_map<Tolva_Animation const*, Tolva_Animation_BoneDataModifierLists> s_xLists;
+};
