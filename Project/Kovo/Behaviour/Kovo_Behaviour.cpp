@@ -424,29 +424,20 @@ void Kovo_Behaviour::DoRequestTerminate()
         pxChild->DoRequestTerminate();
 }
 
-bool Kovo_Behaviour::DoCanBeTerminated() const
+bool Kovo_Behaviour::DoCanBe(bool (Kovo_Behaviour::*pfnOwnAnswer)() const) const
 {
     if (!(m_uFlags & kuFlagActive))
         return true;
-    if (!(m_uFlags & kuFlagFinished) && !CanTerminate())
+    if (!(m_uFlags & kuFlagFinished) && !(this->*pfnOwnAnswer)())
         return false;
     for (Kovo_Behaviour const* pxChild = m_pxFirstChild; pxChild; pxChild = pxChild->m_pxNextSibling)
-        if (!pxChild->DoCanBeTerminated())
+        if (!pxChild->DoCanBe(pfnOwnAnswer))
             return false;
     return true;
 }
 
-bool Kovo_Behaviour::DoCanBePaused() const
-{
-    if (!(m_uFlags & kuFlagActive))
-        return true;
-    if (!(m_uFlags & kuFlagFinished) && !CanPause())
-        return false;
-    for (Kovo_Behaviour const* pxChild = m_pxFirstChild; pxChild; pxChild = pxChild->m_pxNextSibling)
-        if (!pxChild->DoCanBePaused())
-            return false;
-    return true;
-}
+bool Kovo_Behaviour::DoCanBeTerminated() const { return DoCanBe(&Kovo_Behaviour::CanTerminate); }
+bool Kovo_Behaviour::DoCanBePaused() const { return DoCanBe(&Kovo_Behaviour::CanPause); }
 
 // -------------------------------------------------------------------------
 // Blackboards.

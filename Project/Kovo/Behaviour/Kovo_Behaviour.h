@@ -187,6 +187,9 @@ protected:
 private:
     static Kovo_Behaviour* ReadTree(Kovo_Brain& rxBrain, Tolva_Chunk_Stream& rxStream, bool& rbOk, unsigned int uDepth);
     static bool Unlink(Kovo_Behaviour*& rpxHead, Kovo_Behaviour* pxNode);
+    // The termination and pause questions: a finished node skips its own
+    // answer, the first false of the subtree ends the walk.
+    bool DoCanBe(bool (Kovo_Behaviour::*pfnOwnAnswer)() const) const;
 
     unsigned int m_uUniqueID;
     Kovo_Brain& m_rxBrain;

@@ -17,8 +17,10 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -30,7 +32,6 @@
 
 Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> Tolva_ServerEntity_PhysicalObject::s_xList(1024);
 
-unsigned int Tolva_PhysicalObject_BrainInterface::GetOwnerGuid() const { return m_rxOwner.GetGuid(); }
 
 namespace Tolva_ServerEntity_PhysicalObject_Local
 {
@@ -64,26 +65,9 @@ constexpr unsigned short kusMsgTeleport = 197;
 constexpr unsigned short kusMsgChainComplete = 202;
 constexpr unsigned short kusMsgLinkWithOffsetExtra = 222;
 
-constexpr unsigned int kuNoGuid = 999;
 constexpr unsigned int kuChangeAnimBytes = 32;
 constexpr unsigned int kuApplyForceBytes = 28;
 constexpr unsigned int kuTeleportBytes = 28;
-
-bool Finite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(Tolva_Quat const& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
-
-template <class T>
-T ReadPayload(Tolva_Message const* pxMessage, unsigned int uOffset)
-{
-    T x;
-    std::memcpy(&x, static_cast<unsigned char const*>(pxMessage->pData) + uOffset, sizeof(T));
-    return x;
-}
-
-bool HasPayload(Tolva_Message const* pxMessage, unsigned int uBytes)
-{
-    return pxMessage->pData && pxMessage->uDataSize >= uBytes;
-}
 
 // The rotation of a unit quaternion as a matrix.
 Tolva_Matrix_3x3 MatrixOf(Tolva_Quat const& q)
@@ -135,6 +119,7 @@ LinkBlockWork g_xWork;
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
 
 using namespace Tolva_ServerEntity_PhysicalObject_Local;
+using namespace Tolva_PhysicalObject_MessagePayload;
 
 Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity_Server(usClassID, uGuid)

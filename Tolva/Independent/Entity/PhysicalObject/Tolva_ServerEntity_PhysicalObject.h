@@ -28,6 +28,8 @@
 #include <memory>
 
 class ApplyForceMsg_ImpulseData;
+class Tolva_Bounding_Box;
+class Tolva_Quat;
 class Kovo_Brain;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;

@@ -3,11 +3,14 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
-#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -64,28 +67,14 @@ public:
     }
 };
 
-// The physics world's reset, as the physics tests run it.
-struct WorldReset : tolva_test::PhysicsWorldTest
-{
-    static void Run() { ResetWorld(); }
-};
-
-class Tolva_ServerEntity_PhysicalObjectTest : public Tolva_EntityTestFixture::LocalServer
+class Tolva_ServerEntity_PhysicalObjectTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_EntityTestFixture::LocalServer::SetUp();
-        WorldReset::Run();
-        Tolva_Physics_Object::Test_Reset();
-    }
     void TearDown() override
     {
         m_axObjects.clear();
-        Tolva_Physics_Object::Test_Reset();
-        WorldReset::Run();
         Tolva_StaticMessage_System::s_xHandler.SetupStorageSpace(0);
-        Tolva_EntityTestFixture::LocalServer::TearDown();
+        LocalServerWithPhysics::TearDown();
     }
     RecordingObject& Make(unsigned int uGuid, bool bBody = true)
     {
@@ -337,6 +326,16 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_TRUE(Tolva_Entity_System::GetServerPhysicalObjectOrientation(5020, xOrientation));
     Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
     Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder = {};
+
+    // Teleporters and constraint entities reach the object without an installed stand-in.
+    Tolva_PhysicalObject_Placeholder::Set(nullptr);
+    EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().TeleportServerObject(5020, Tolva_Vector_3(1.0f, 1.0f, 1.0f), Tolva_Matrix_3x3()));
+    EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(1.0f, 1.0f, 1.0f));
+    int iHandle = -7;
+    EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5020, iHandle));
+    EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetHandle());
+    EXPECT_FALSE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5999, iHandle));
+    EXPECT_EQ(iHandle, -1);
 }
 
 TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionArePassedOver)
@@ -354,6 +353,105 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionAreP
     EXPECT_TRUE(bReported);
     rxObject.UpdateWaypointLinkBlocks(true);
     EXPECT_FALSE(rxObject.GetStateFlags() & PO::kuLinksBlocked);
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BodiesBlockTheLinksTheyStandOn)
+{
+    // Waypoints 0, 1, 2 at x = 0, 3, 6 (radius 0.6, so gathering reaches
+    // 0.9 past the body); a box of half extent 0.3.
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 1, 3.0f, 0.6f);
+    Tolva_Collision_Box const xBox{-0.3f, 0.3f, -0.3f, 0.3f, -0.3f, 0.3f};
+    struct Case
+    {
+        char const* szName;
+        float fX;
+        float fY;
+        std::vector<PO::BlockedLink> axExpected;
+    };
+    uint16_t const us01 = Tolva_TestWaypointGrid::LinkIndex(0, 1), us10 = Tolva_TestWaypointGrid::LinkIndex(1, 0);
+    uint16_t const us12 = Tolva_TestWaypointGrid::LinkIndex(1, 2), us21 = Tolva_TestWaypointGrid::LinkIndex(2, 1);
+    for (Case const& c : {Case{"near 0: its link and the reverse of the waypoint not gathered", 0.6f, 0.0f, {{0, us01}, {1, us10}}},
+                          Case{"between 1 and 2, both gathered", 4.5f, 0.0f, {{1, us12}, {2, us21}}},
+                          Case{"raised to the upper test height", 1.5f, 0.5f, {{0, us01}, {1, us10}}},
+                          Case{"above both heights", 1.5f, 1.2f, {}}})
+    {
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(5040 + m_axObjects.size()));
+        rxObject.GetPhysicsObject()->SetCollisionObject(&xBox, false);
+        rxObject.InitialisePosition(Tolva_Vector_3(c.fX, c.fY, 0.0f));
+        rxObject.SetBlockWaypointLinksFlag(true);
+        PO::InitialiseWaypointLinkBlockCalculations();
+        EXPECT_EQ(rxObject.CalculateWaypointLinkBlocks(), !c.axExpected.empty()) << c.szName;
+        PO::ShutdownWaypointLinkBlockCalculations();
+        std::vector<PO::BlockedLink> axGot(rxObject.GetBlockedLinks(), rxObject.GetBlockedLinks() + rxObject.GetNumBlockedLinks());
+        EXPECT_EQ(axGot, c.axExpected) << c.szName;
+        rxObject.UpdateWaypointLinkBlocks(false);
+        for (PO::BlockedLink const& rxLink : c.axExpected)
+            EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount({rxLink.usWaypoint, rxLink.usLink}), 1u) << c.szName;
+        rxObject.UpdateWaypointLinkBlocks(true);
+    }
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+// A brain that notes the messages its owner hands it: the identifier, and
+// for the pause message its paused byte.
+class NotingBrain final : public Kovo_Brain
+{
+public:
+    explicit NotingBrain(std::vector<std::string>& rxLog) : m_rxLog(rxLog) {}
+    bool DoHandleMessage(Tolva_Message const* pxMessage) override
+    {
+        std::string xEntry = std::to_string(pxMessage->usMsgID);
+        if (pxMessage->usMsgID == 42 && pxMessage->uDataSize >= 8)
+            xEntry += static_cast<unsigned char const*>(pxMessage->pData)[4] ? " paused" : " running";
+        m_rxLog.push_back(xEntry);
+        return true;
+    }
+    std::vector<std::string>& m_rxLog;
+};
+
+class BrainOwner final : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    explicit BrainOwner(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    Kovo_Brain* CreateBrain() override { return new NotingBrain(m_axLog); }
+    std::vector<std::string> m_axLog;
+};
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, StatusDrivesTheBrainAndTheBody)
+{
+    BrainOwner xObject(5050);
+    xObject.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    xObject.CreateAndInitialiseBrain();
+    ASSERT_NE(xObject.GetBrain(), nullptr);
+    EXPECT_TRUE(xObject.GetStateFlags() & PO::kuHasBrain);
+
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog, (std::vector<std::string>{"3"})) << "first status active: the brain is activated";
+    xObject.SetEntityActive(false);
+    EXPECT_EQ(xObject.m_axLog.back(), "4");
+    EXPECT_TRUE(xObject.GetPhysicsObject()->IsIgnore()) << "the body rests while the entity is off";
+    EXPECT_TRUE(xObject.GetStateFlags() & PO::kuIgnoredWhileInactive);
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "3");
+    EXPECT_FALSE(xObject.GetPhysicsObject()->IsIgnore());
+    EXPECT_FALSE(xObject.GetStateFlags() & PO::kuIgnoredWhileInactive);
+
+    xObject.SetEntityFrozen(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "42 paused") << "frozen: paused, not deactivated";
+    xObject.SetEntityFrozen(false);
+    EXPECT_EQ(std::vector<std::string>(xObject.m_axLog.end() - 2, xObject.m_axLog.end()), (std::vector<std::string>{"3", "42 running"}));
+
+    xObject.SetDestructible(true);
+    xObject.TakeDamage(5.0f);
+    EXPECT_EQ(xObject.m_axLog.back(), "4") << "death deactivates the brain";
+    xObject.SetEntityActive(false);
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "4") << "a dead owner does not wake its brain";
+
+    xObject.ShutdownAndDestroyBrain();
+    EXPECT_EQ(xObject.GetBrain(), nullptr);
+    EXPECT_FALSE(xObject.GetStateFlags() & PO::kuHasBrain);
 }
 
 // -------------------------------------------------------------------------
