@@ -554,13 +554,17 @@ bool Kovo_Brain::HandleMessage(Tolva_Message const* pxMessage)
             OnDeactivate();
         return true;
     case kusPause:
+    {
         if (uSize < 1)
             return false;
-        if (pucData[0] && !IsPaused())
+        // The owners send a word and then the switch; a lone byte is the switch.
+        bool const bPause = pucData[uSize >= 5 ? 4 : 0] != 0;
+        if (bPause && !IsPaused())
             OnPause();
-        else if (!pucData[0] && IsPaused())
+        else if (!bPause && IsPaused())
             OnUnpause();
         return true;
+    }
     case kusSetBehaviourTree:
     {
         Kovo_Msg_BT_Set_Behaviour_Tree xPayload;

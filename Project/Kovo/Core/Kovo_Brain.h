@@ -61,12 +61,8 @@ class Tolva_Message;
 struct Tolva_Blackboard_Var_Ref;
 struct Tolva_MetaTag_Query;
 
-// A body's collision proxy kind and handle (-1: no body).
-struct Kovo_PhysicsObjectData
-{
-    int m_iCollisionProxyKind = 0;
-    int m_iBodyHandle = -1;
-};
+// A body's collision proxy kind and handle; the physical objects define it.
+struct Kovo_PhysicsObjectData;
 
 // The record a brain sends to its owner's clients as engine message 61 to
 // start (or stop) a gamescene animation template: 40 bytes, little-endian.
@@ -126,11 +122,7 @@ public:
     virtual void SetPhysicsObjectType(int) {}
     virtual void EnablePhysicsCollisions(bool) {}
     virtual bool GetBoundingBox(Tolva_Bounding_Box&) const { return false; }
-    virtual bool GetPhysicsObjectData(Kovo_PhysicsObjectData& rxData) const
-    {
-        rxData = Kovo_PhysicsObjectData();
-        return true;
-    }
+    virtual bool GetPhysicsObjectData(Kovo_PhysicsObjectData&) const { return false; }
     virtual void GetClassification(unsigned short& rusClass) const { rusClass = 0; }
     virtual void PlayDialogueEvent(unsigned int) {}
     virtual bool IsPlayingDialogueEvent(unsigned int) const { return false; }
@@ -250,9 +242,10 @@ public:
     // Messages.
     // Handles the message, or keeps a copy while the brain is busy; the
     // caller keeps its message.
-    bool DoHandleMessage(Tolva_Message const* pxMessage);
+    virtual bool DoHandleMessage(Tolva_Message const* pxMessage);
     // The brain's own handling: 3 and 4 activate and deactivate, 42 pauses
-    // (payload byte set) or resumes, 122 replaces (mode 1) or pushes (mode 0)
+    // or resumes (its switch is the byte at offset 4 of the owners' 8-byte
+    // payload, or a lone byte), 122 replaces (mode 1) or pushes (mode 0)
     // a tree, 99 to 101 reach the top tree only on a gamescene, 105 pushes a
     // gamescene actor behaviour first when its sixth byte is set or the owner
     // is not on a gamescene; the rest go to the top tree.

@@ -283,12 +283,17 @@ TEST_F(Kovo_BrainTest, TheBrainsOwnMessages)
     EXPECT_TRUE(m_xBrain.IsActive());
     EXPECT_EQ(1u, Kovo_Brain::GetNumActiveBrains());
     EXPECT_NE(-1, m_xBrain.GetBehaviourUpdateHandle());
-    unsigned char ucOn = 1, ucOff = 0;
-    Send(42, &ucOn, 1);
+    // The owners' form: a word, then the switch at byte 4; a lone byte also serves.
+    unsigned char aucOn[8] = {0, 0, 0, 0, 1, 0, 0, 0}, aucOff[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    unsigned char ucOn = 1;
+    Send(42, aucOn, 8);
     EXPECT_TRUE(m_xBrain.IsPaused());
     EXPECT_EQ(-1, m_xBrain.GetBehaviourUpdateHandle());
-    Send(42, &ucOff, 1);
+    Send(42, aucOff, 8);
     EXPECT_FALSE(m_xBrain.IsPaused());
+    Send(42, &ucOn, 1);
+    EXPECT_TRUE(m_xBrain.IsPaused());
+    Send(42, aucOff, 8);
     EXPECT_NE(-1, m_xBrain.GetBehaviourUpdateHandle());
 
     // 122: mode 0 pushes, mode 1 clears then pushes, other modes do nothing.
