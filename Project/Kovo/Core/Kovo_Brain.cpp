@@ -174,6 +174,10 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
     {
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Loop);
+    case Kovo_Behaviour_BTD_Speed::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Speed);
+    case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_TimerFilter);
     case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_AlwaysFail);
     case Kovo_Behaviour_BTD_AlwaysSucceed::kuTypeID:
@@ -203,6 +207,10 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
     {
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
+    case Kovo_Behaviour_BTD_Speed::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Speed(*this);
+    case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_TimerFilter(*this);
     case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_AlwaysFail(*this);
     case Kovo_Behaviour_BTD_AlwaysSucceed::kuTypeID:
@@ -952,6 +960,15 @@ Tolva_Blackboard* Kovo_Brain::GetBlackboardDown(unsigned int uNameHash) const
         if (Tolva_Blackboard* pxBoard = pxRoot->DoGetBlackboardDown(uNameHash))
             return pxBoard;
     return nullptr;
+}
+
+float Kovo_Brain::GetDesiredMovementSpeedFraction(Kovo_Behaviour const* pxBehaviour) const
+{
+    for (Kovo_Behaviour const* pxNode = pxBehaviour ? pxBehaviour->GetParent() : nullptr; pxNode;
+         pxNode = pxNode->GetParent())
+        if (pxNode->GetTypeID() == Kovo_Behaviour_BTD_Speed::kuTypeID)
+            return static_cast<Kovo_Behaviour_BTD_Speed const*>(pxNode)->GetSpeed();
+    return 0.0f;
 }
 
 Kovo_BehaviourParams const* Kovo_Brain::GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const

@@ -353,6 +353,8 @@ public:
     virtual bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue);
     // The brain's own board, then each stacked tree from the top down.
     Tolva_Blackboard* GetBlackboardDown(unsigned int uNameHash) const;
+    // The speed fraction of the nearest speed decorator (812) above the node; 0 for none.
+    virtual float GetDesiredMovementSpeedFraction(Kovo_Behaviour const* pxBehaviour) const;
     // The record of the nearest modify-path-find decorator (type 811) above the node.
     virtual Kovo_BehaviourParams const* GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const;
 

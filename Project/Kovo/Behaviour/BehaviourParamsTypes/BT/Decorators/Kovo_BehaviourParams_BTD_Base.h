@@ -76,3 +76,45 @@ public:
     int m_iLoopCount = -1;
     float m_fDuration = -1.0f;
 };
+
+// Kovo_BehaviourParams_BTD_Speed (812): the desired movement speed fraction
+// beneath the decorator (a meta value, literal 0.5 by default). Record,
+// version 1: u32 version, the decorator base record, the meta value record;
+// version 0 held a f32, the literal speed.
+#include "Project/Kovo/Core/Kovo_MetaValue.h"
+
+class Kovo_BehaviourParams_BTD_Speed final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 812;
+    static constexpr unsigned int kuVersion = 1;
+    explicit Kovo_BehaviourParams_BTD_Speed(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID), m_xSpeed(Tolva_Any_Type(0.5f), Kovo_MetaValue::kuLiteral)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Kovo_MetaValue m_xSpeed;
+};
+
+// Kovo_BehaviourParams_BTD_TimerFilter (808): the child may run only when
+// the filter's time has come. Record, version 0: u32 version, the decorator
+// base record, f32 interval (1.0), bool restart on success (true), bool
+// restart on failure (false), bool restart on deactivate (false).
+class Kovo_BehaviourParams_BTD_TimerFilter final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 808;
+    explicit Kovo_BehaviourParams_BTD_TimerFilter(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    float m_fInterval = 1.0f;
+    bool m_bRestartOnSuccess = true;
+    bool m_bRestartOnFailure = false;
+    bool m_bRestartOnDeactivate = false;
+};

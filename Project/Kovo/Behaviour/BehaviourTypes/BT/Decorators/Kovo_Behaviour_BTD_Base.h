@@ -12,6 +12,13 @@
 // once with the child's result when that result is the one its record names
 // (0 failure, 1 success), and otherwise finishes successfully.
 //
+// Speed (812) answers GetSpeed, the desired movement speed fraction of the
+// movement beneath it (its record's meta value resolved against the node;
+// 0.5 when it is not a float). Timer filter (808): CanRun answers 0 until
+// the filter's next allowed time (engine scaled time); the filter restarts
+// (next time = now + interval) when the child ends as its record asks, or
+// when it is deactivated after starting its child and the record asks.
+//
 // Threads: those of its brain.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
 
@@ -79,4 +86,32 @@ private:
     float m_fDuration = -1.0f;
     unsigned int m_uIterations = 0;
     float m_fElapsed = 0.0f;
+};
+
+class Kovo_Behaviour_BTD_Speed final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 812;
+    explicit Kovo_Behaviour_BTD_Speed(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    float GetSpeed() const;
+};
+
+class Kovo_Behaviour_BTD_TimerFilter final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 808;
+    explicit Kovo_Behaviour_BTD_TimerFilter(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    CanRunResult CanRun() override;
+    bool Activate() override;
+    void Deactivate() override;
+    float GetNextAllowedTime() const { return m_fNextAllowedTime; }
+
+protected:
+    void OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed) override;
+
+private:
+    void Restart();
+
+    float m_fNextAllowedTime = -1.0e30f;
+    bool m_bStarted = false;
 };

@@ -218,4 +218,58 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, DecoratorsDecideFromTheirChild)
     delete pxRead;
 }
 
+TEST_F(Kovo_Behaviour_BTC_BaseTest, SpeedAndTimerFilterDecorators)
+{
+    // The speed beneath a speed decorator: the nearest one's value.
+    Kovo_BehaviourParams_BTD_Speed xSlow;
+    xSlow.m_xSpeed = Kovo_MetaValue(Tolva_Any_Type(0.25f), Kovo_MetaValue::kuLiteral);
+    Kovo_Behaviour* pxOuter = Make(812, {812});
+    Kovo_Behaviour* pxInner = pxOuter->GetFirstChild();
+    pxInner->LinkChild(m_xBrain.CreateBehaviour(1000u));
+    pxInner->HandleParams(&xSlow);
+    m_xBrain.DestroyBehaviour(m_pxRoot);
+    m_pxRoot = pxOuter;
+    EXPECT_EQ(0.25f, m_xBrain.GetDesiredMovementSpeedFraction(pxInner->GetFirstChild()));
+    EXPECT_EQ(0.5f, m_xBrain.GetDesiredMovementSpeedFraction(pxInner)) << "the outer one's default";
+    EXPECT_EQ(0.0f, m_xBrain.GetDesiredMovementSpeedFraction(pxOuter));
+
+    // The filter keeps its child from running until the interval has passed.
+    Kovo_BehaviourParams_BTD_TimerFilter xFilter;
+    xFilter.m_fInterval = 1000.0f;
+    Kovo_Behaviour* pxFiltered = Make(808, {1000});
+    pxFiltered->HandleParams(&xFilter);
+    EXPECT_EQ(Kovo_Behaviour::CANRUN_PASS, pxFiltered->CanRun());
+    EXPECT_EQ("ok", Run(pxFiltered));
+    EXPECT_EQ(Kovo_Behaviour::CANRUN_NO, pxFiltered->CanRun()) << "restarted on success";
+    // Restarting on failure is off by default.
+    Kovo_Behaviour* pxFailing = Make(808, {1001});
+    pxFailing->HandleParams(&xFilter);
+    EXPECT_EQ("failed", Run(pxFailing));
+    EXPECT_EQ(Kovo_Behaviour::CANRUN_PASS, pxFailing->CanRun());
+
+    // The records round-trip; an old speed record holds a float.
+    Tolva_Chunk_Memory_Stream xOut(128u);
+    xSlow.WriteToChunkStream(xOut);
+    Kovo_BehaviourParams_BTD_Speed xRead;
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(0.25f, *xRead.m_xSpeed.GetValue().GetValuePointer<float>());
+    // Version 0: its version, the decorator base record (0 and the tree-node record base), a float.
+    Tolva_Chunk_Memory_Stream xOldSpeed(128u);
+    xOldSpeed << 0u << 0u;
+    Kovo_BehaviourParams_BT_Base(812u, 812u).WriteToChunkStream(xOldSpeed);
+    xOldSpeed << 0.75f;
+    Tolva_Chunk_Memory_Stream xOldIn(xOldSpeed.GetBuffer(), xOldSpeed.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xOldIn));
+    EXPECT_EQ(0.75f, *xRead.m_xSpeed.GetValue().GetValuePointer<float>());
+    xFilter.m_bRestartOnFailure = true;
+    Tolva_Chunk_Memory_Stream xFilterOut(128u);
+    xFilter.WriteToChunkStream(xFilterOut);
+    Kovo_BehaviourParams_BTD_TimerFilter xFilterRead;
+    Tolva_Chunk_Memory_Stream xFilterIn(xFilterOut.GetBuffer(), xFilterOut.GetPosition());
+    ASSERT_TRUE(xFilterRead.ReadFromChunkStream(xFilterIn));
+    EXPECT_EQ(1000.0f, xFilterRead.m_fInterval);
+    EXPECT_TRUE(xFilterRead.m_bRestartOnFailure);
+}
+
 } // namespace kovo_behaviour_btc_base_test
