@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -25,7 +26,8 @@ constexpr unsigned int kuRadialForceBytes = 24;
 // 117: the guid of the centre's entity, blueprint hash.
 constexpr unsigned int kuRadialForceAtEntityBytes = 8;
 
-Tolva_Entity_WorldObjects g_xDefaultWorldObjects;
+// By default the physical objects answer for themselves.
+Tolva_PhysicalObject_WorldObjects g_xDefaultWorldObjects;
 Tolva_Entity_WorldObjects* g_pxWorldObjects = &g_xDefaultWorldObjects;
 } // namespace
 } // namespace Tolva_Entity_RadialForce_Local

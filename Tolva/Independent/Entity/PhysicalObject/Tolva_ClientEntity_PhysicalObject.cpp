@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -17,14 +18,8 @@ namespace Tolva_ClientEntity_PhysicalObject_Local
 {
 namespace
 {
-// Physical-flag bits of the client update.
-constexpr unsigned int kuUpdateStaticBody = 0x0002;
-constexpr unsigned int kuUpdateInvisible = 0x0040;
-constexpr unsigned int kuUpdateSkybox = 0x0080;
-constexpr unsigned int kuUpdateIgnoreForLOS = 0x1000;
-constexpr unsigned int kuUpdateAttachedWithPhysics = 0x4000;
-constexpr unsigned int kuUpdateKeepBodyIgnored = 0x0010;
-
+// The client update carries the server half's physical flags.
+typedef Tolva_ServerEntity_PhysicalObject ServerHalf;
 } // namespace
 } // namespace Tolva_ClientEntity_PhysicalObject_Local
 
@@ -96,9 +91,9 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
     if (Carried(offsetof(M, fHealth)) && std::isfinite(rxUpdate.fHealth))
         UpdateHealth(rxUpdate.fHealth, fTime);
     // 2. At rest.
-    SetFlag(kucAtRest, (uFlags & kuUpdateStaticBody) != 0);
+    SetFlag(kucAtRest, (uFlags & ServerHalf::kuStaticBody) != 0);
     // 3. Skin and animation.
-    if (!(m_ucFlags & kucIgnoreAnimData) && !(uFlags & kuUpdateKeepBodyIgnored))
+    if (!(m_ucFlags & kucIgnoreAnimData) && !(uFlags & ServerHalf::kuKeepBodyIgnored))
     {
         if (Carried(offsetof(M, auSkinIDs)) &&
             SetSkinAndAnimID(rxUpdate.auSkinIDs[0], rxUpdate.uAnimHash, static_cast<unsigned int>(rxUpdate.iAnimFlags), rxUpdate.fAnimTime,
@@ -114,10 +109,10 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
         }
     }
     // 4. Skybox.
-    SetFlag(kucSkybox, (uFlags & kuUpdateSkybox) != 0);
+    SetFlag(kucSkybox, (uFlags & ServerHalf::kuSkyboxObject) != 0);
     m_ucSkyboxOrder = rxUpdate.ucSkyboxOrder;
     // 5. Line of sight.
-    if ((m_ucFlags & kucSkybox) || (uFlags & kuUpdateIgnoreForLOS))
+    if ((m_ucFlags & kucSkybox) || (uFlags & ServerHalf::kuIgnoreForLOS))
         RemoveFromLineOfSightList();
     else
         AddToLineOfSightList();
@@ -141,7 +136,7 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
             ProcessNewPositionAndOrientationData(rxUpdate.xPosition, xRotation, fTime);
     }
     // 7. Visibility.
-    SetInvisibleByPhysicalFlag((uFlags & kuUpdateInvisible) != 0);
+    SetInvisibleByPhysicalFlag((uFlags & ServerHalf::kuInvisible) != 0);
     // 8. Texture animation (the animation carries it).
     if (Carried(offsetof(M, sTextureAnimSpeed)) && m_uAnimHash != 0)
     {
@@ -154,7 +149,7 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
         if (rxUpdate.uParentGuid == kuNoGuid)
             UnlinkFromParent(fTime);
         else
-            LinkToParent(rxUpdate.uParentGuid, rxUpdate.uParentMarkerHash, (uFlags & kuUpdateAttachedWithPhysics) != 0, fTime);
+            LinkToParent(rxUpdate.uParentGuid, rxUpdate.uParentMarkerHash, (uFlags & ServerHalf::kuAttachedWithPhysics) != 0, fTime);
     }
 }
 

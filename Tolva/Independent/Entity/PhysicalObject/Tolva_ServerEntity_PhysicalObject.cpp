@@ -15,11 +15,13 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -31,7 +33,6 @@
 #include <new>
 
 Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> Tolva_ServerEntity_PhysicalObject::s_xList(1024);
-
 
 namespace Tolva_ServerEntity_PhysicalObject_Local
 {
@@ -104,6 +105,26 @@ void SetOrientationForEntitySystem(unsigned int uGuid, Tolva_Matrix_3x3 const& x
         pxObject->SetOrientation(xOrientation);
 }
 
+// A look-at trigger's parent: the server or client physical object's pose.
+bool FindLookAtParent(unsigned int uGuid, bool bClient, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation)
+{
+    if (bClient)
+    {
+        Tolva_ClientEntity_PhysicalObject const* pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+        if (!pxClient)
+            return false;
+        rxPosition = pxClient->GetCurrentPosition();
+        rxOrientation = pxClient->GetCurrentOrientation();
+        return true;
+    }
+    Tolva_ServerEntity_PhysicalObject const* pxServer = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxServer)
+        return false;
+    rxPosition = pxServer->GetPosition();
+    rxOrientation = pxServer->GetOrientation();
+    return true;
+}
+
 // The work arrays of a link-blocking calculation; they exist only during one.
 struct LinkBlockWork
 {
@@ -155,6 +176,7 @@ void Tolva_ServerEntity_PhysicalObject::InstallEntitySystemAnswers()
 {
     Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = &FindForEntitySystem;
     Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder = {&GetOrientationForEntitySystem, &SetOrientationForEntitySystem};
+    Tolva_LookAtTrigger_Parent::s_pfnFind = &FindLookAtParent;
 }
 
 bool Tolva_ServerEntity_PhysicalObject::IsBaseOrDerivativeOf(unsigned short usClassID) const
@@ -1312,7 +1334,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         for (int i = 0; i < iEvents && rxIn.IsOk(); ++i)
         {
             rxIn.Read(pxEvents[i].uID);
-            pxEvents[i].xBlock.ReadFromRecord(rxIn, false);
+            pxEvents[i].xBlock.ReadFromRecord(rxIn, v < 24); // older records hold blocks in their old form
         }
         if (!rxIn.IsOk())
             return false;

@@ -233,7 +233,9 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> s_xList;
 
-    // The entity system's placeholder seams this class answers from now on.
+    // The seams through which the entity system and the look-at triggers
+    // reach physical objects (position, health, orientation, a trigger's
+    // parent pose); installed when the class registers.
     static void InstallEntitySystemAnswers();
 
 protected:

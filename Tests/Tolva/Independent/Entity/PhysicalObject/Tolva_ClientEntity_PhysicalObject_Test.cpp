@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
 
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -191,6 +193,26 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, MessagesAndDamagedPayloads)
     Update xBad = Sample(1.0f, Tolva_Vector_3(INFINITY, 0.0f, 0.0f));
     rxClient.ProcessClientUpdate(xBad, 2.0f, true, 168);
     EXPECT_TRUE(std::isfinite(rxClient.GetLastReportedPosition().x));
+}
+
+TEST_F(Tolva_ClientEntity_PhysicalObjectTest, PhysicsObjectsApplyTheirClientUpdates)
+{
+    Tolva_ClientEntity_PhysicsObject xClient(Client::kusClassID, 6140);
+    Update xUpdate = Sample(33.0f, Tolva_Vector_3(2.0f, 0.0f, 0.0f));
+    std::vector<unsigned char> aucPayload(sizeof xUpdate + 1);
+    std::memcpy(aucPayload.data() + 1, &xUpdate, sizeof xUpdate); // not aligned in its buffer
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 168;
+    xMessage.pData = aucPayload.data() + 1;
+    xMessage.uDataSize = 91;
+    xMessage.fTime = 1.0f;
+    EXPECT_TRUE(xClient.HandleMessage(&xMessage));
+    EXPECT_EQ(xClient.GetHealth(), 0.0f) << "a short payload is not applied";
+    xMessage.uDataSize = 92;
+    EXPECT_TRUE(xClient.HandleMessage(&xMessage));
+    EXPECT_EQ(xClient.GetHealth(), 33.0f);
+    xMessage.usMsgID = 26;
+    EXPECT_FALSE(xClient.HandleMessage(&xMessage)) << "no other message of its own";
 }
 
 } // namespace tolva_cliententity_physicalobject_test

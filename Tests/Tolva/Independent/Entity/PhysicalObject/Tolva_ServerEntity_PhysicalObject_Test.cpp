@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -324,8 +325,13 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_FALSE(Tolva_Entity_System::GetServerPhysicalObject(5999, xFound, fHealth, bLOD));
     Tolva_Matrix_3x3 xOrientation;
     EXPECT_TRUE(Tolva_Entity_System::GetServerPhysicalObjectOrientation(5020, xOrientation));
+    Tolva_Vector_3 xParentPosition;
+    EXPECT_TRUE(Tolva_LookAtTrigger_Parent::Find(5020, false, xParentPosition, xOrientation));
+    EXPECT_EQ(xParentPosition, Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    EXPECT_FALSE(Tolva_LookAtTrigger_Parent::Find(5020, true, xParentPosition, xOrientation)) << "no client half";
     Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
     Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder = {};
+    Tolva_LookAtTrigger_Parent::s_pfnFind = nullptr;
 
     // Teleporters and constraint entities reach the object without an installed stand-in.
     Tolva_PhysicalObject_Placeholder::Set(nullptr);
@@ -336,6 +342,36 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetHandle());
     EXPECT_FALSE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5999, iHandle));
     EXPECT_EQ(iHandle, -1);
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheEntitySystemsWorldObjectsFindPhysicalObjects)
+{
+    Tolva_Entity_System::SetWorldObjects(nullptr);
+    Tolva_Entity_WorldObjects& rxObjects = Tolva_Entity_System::GetWorldObjects();
+    RecordingObject& rxLate = Make(5062);
+    RecordingObject& rxEarly = Make(5061);
+    RecordingObject& rxOff = Make(5063);
+    for (RecordingObject* px : {&rxLate, &rxEarly})
+        px->SetEntityActive(true);
+    rxOff.SetEntityActive(false);
+    ASSERT_TRUE(rxEarly.LinkToParent(5062, 0u, false));
+    std::vector<std::pair<unsigned int, unsigned int>> axVisited;
+    rxObjects.ForEachActiveServerPhysicalObject(
+        [](void* p, unsigned int uGuid, unsigned int uLinked) {
+            static_cast<std::vector<std::pair<unsigned int, unsigned int>>*>(p)->emplace_back(uGuid, uLinked);
+        },
+        &axVisited);
+    EXPECT_EQ(axVisited, (std::vector<std::pair<unsigned int, unsigned int>>{{5061u, 5062u}, {5062u, 999u}})) << "active ones, by guid";
+
+    Tolva_Vector_3 xPosition;
+    EXPECT_TRUE(rxObjects.FindServerPhysicalObject(5063, xPosition));
+    EXPECT_FALSE(rxObjects.GetEntityPositionFromPhysics(999, xPosition));
+    EXPECT_FALSE(rxObjects.FindServerPhysicalObject(5099, xPosition));
+    ApplyForceMsg_ImpulseData xData;
+    xData.m_fInnerImpulse = xData.m_fOuterImpulse = 3.0f;
+    rxObjects.PushPhysicalObject(5061, Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f), xData, 999);
+    ASSERT_EQ(rxEarly.m_axImpulses.size(), 1u);
+    EXPECT_EQ(rxEarly.m_axImpulses[0], Tolva_Vector_3(0.0f, 3.0f, 0.0f));
 }
 
 TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionArePassedOver)
