@@ -18,7 +18,9 @@
 //
 // Threads: main thread; ThreadedUpdate on the entity system's workers (it
 // only asks navigation and writes the current waypoint).
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
