@@ -658,6 +658,15 @@ unsigned int Tolva_Animation::ComputeObjectTransforms(unsigned int uMaxBones, fl
 void Tolva_Animation::UpdateModelSpaceTransforms() const
 {
     using namespace Tolva_Animation_Local;
+    // One build: the matrix form (base, its inverse, each bone from the root
+    // bone), then the row form render code reads from it.
+    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
+    if (pxStore && m_apxSkins[0] && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID) &&
+        m_xTransforms.UpdateBaseTransform(*pxStore, m_xPosition, m_xOrientation) &&
+        m_xTransforms.UpdateBoneTransforms(*m_apxSkins[0], *pxStore) &&
+        m_xTransforms.UpdateRowsFromBoneMatrices(*pxStore, m_xPosition, m_xOrientation))
+        return;
+    // Without a valid bone 0 the chain is composed bone by bone.
     WriteTransform(m_xOrientation, m_xPosition, m_xTransforms.m_xRoot);
     // Raw floats: the chain writes each entry before it is read.
     float aafRotation[Tolva_Hierarchy_Tween::kuMaxBones][4];
@@ -686,10 +695,6 @@ void Tolva_Animation::UpdateModelSpaceTransforms() const
         afRows[3][1] = aafPosition[uBone][1];
         afRows[3][2] = aafPosition[uBone][2];
     }
-    // The matrix form (base, its inverse, bones from the root bone) for the
-    // render bone data and the bounds.
-    if (m_xTransforms.UpdateBaseTransform(*this))
-        m_xTransforms.UpdateBoneTransforms(*this);
 }
 
 bool Tolva_Animation::GetBoneObjectTransform(int iBone, Tolva_Quat& rxRotation, Tolva_Vector_3& rxPosition) const
