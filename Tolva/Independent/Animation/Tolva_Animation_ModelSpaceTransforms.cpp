@@ -36,8 +36,10 @@ void FromBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxBone, float* pf)
     pf[15] = 1.0f;
 }
 
-// Out = A x B for rigid 4x4 matrices (the last rows are 0 0 0 1).
-void MultiplyRigid(float const* pfA, float const* pfB, float* pfOut)
+// Out = A x B for rigid 4x4 matrices (the last rows are 0 0 0 1). Two per
+// bone a frame: inlined, and the output never aliases an input.
+[[gnu::always_inline]] inline void MultiplyRigid(float const* __restrict pfA, float const* __restrict pfB,
+                                                 float* __restrict pfOut)
 {
     for (int r = 0; r < 3; ++r)
     {
