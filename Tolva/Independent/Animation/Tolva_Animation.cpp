@@ -389,10 +389,12 @@ bool Tolva_Animation::SetSkinSlot(unsigned int uSlot, Tolva_Hierarchy_Skin const
             pxRoot->HandleSkinChange(const_cast<Tolva_Hierarchy_Skin*>(pxSkin));
         for (size_t u = 0; u < m_apxUpdateBoneDataModifiers.size(); ++u)
             m_apxUpdateBoneDataModifiers[u]->HandleSkinChange(pxSkin);
-        m_xBounds.Invalidate();
         if (pxOld && pxSkin)
             UpdateTimers(0.0f, true);
     }
+    // Every occupied slot's box is in the pose's box.
+    if (pxSkin != pxOld)
+        m_xBounds.Invalidate();
     RebuildMergedBoneBoxes();
     return true;
 }

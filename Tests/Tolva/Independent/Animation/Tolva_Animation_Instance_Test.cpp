@@ -462,6 +462,12 @@ TEST_F(Tolva_Animation_InstanceTest, UpdateSetsTheCoarseBoundsFromTheSkinBox)
     EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.minY, 0.0f, 1e-5f);
     EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.maxY, 4.0f, 1e-5f);
     EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.minX, 9.0f, 1e-5f);
+    // A further skin with a taller box widens it at the next update.
+    Tolva_TestSkin xTall(2);
+    xTall.m_xBB = Tolva_Bounding_Box(-1.0f, 1.0f, 0.0f, 8.0f, -1.0f, 1.0f);
+    ASSERT_TRUE(xAnimation.SetSkinSlot(1, &xTall));
+    xAnimation.ThreadedUpdate();
+    EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.maxY, 8.0f, 1e-5f);
 
     Tolva_TestSkin xBare(2);
     Tolva_Animation xOwned(&xBare);
