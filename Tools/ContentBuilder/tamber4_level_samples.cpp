@@ -3,6 +3,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
@@ -21,11 +22,15 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Rendering/Tolva_Font.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Tamber4_LevelSamples
@@ -40,6 +45,13 @@ constexpr float kfWallHeight = 4.0f;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
 constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
 char const* const kaszTextures[2] = {"floor.dds", "crate.dds"};
+// The default font's record name; the game finds the font by the hash of
+// "\\fonts\\sample_aosfatu" alone (the letters after "sample_" only make the
+// hash come out right).
+char const* const kszDefaultFontRecord = "sample_aosfatu.fnt";
+static_assert(Tolva_GetHashID("\\fonts\\sample_aosfatu") == kuDefaultFontHash);
+constexpr float kfFontHeight = 16.0f;
+constexpr float kfGlyphWidth = 10.0f;
 
 struct Corner
 {
@@ -252,11 +264,41 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     std::vector<Body> const axBodies = PyramidAndDrops();
     Tolva_Chunk_PhysicsBodies::Create(out, axBodies.data(), static_cast<unsigned int>(axBodies.size()));
 }
+// The game's default font: the game looks it up by the hash of its stored
+// name ("\\fonts\\" and the record's name up to its '.'), so the sample
+// font carries a name with exactly that hash. One page of block glyphs from
+// ' ' to '~' over a white texture: every glyph is a solid cell, so a printed
+// line is a plain bar in a picture.
+void WriteFonts(Tolva_Chunk_Stream& out)
+{
+    unsigned char const aucWhite[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    std::vector<unsigned char> const xTexture = MakeDDS(aucWhite);
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "fonts\\sample_font.dds",
+                                     xTexture.data(), static_cast<unsigned int>(xTexture.size()));
+    Tolva_Font xFont;
+    xFont.m_fFontHeight = kfFontHeight;
+    xFont.m_xPages.resize(1);
+    Tolva_Font_GlyphPage& rxPage = xFont.m_xPages[0];
+    std::strcpy(rxPage.m_acTextureName, "sample_font.dds");
+    rxPage.m_iFirstCharacter = ' ';
+    rxPage.m_iLastCharacter = '~';
+    rxPage.m_uTextureWidth = rxPage.m_uTextureHeight = 2;
+    for (int c = ' '; c <= '~'; ++c)
+    {
+        Tolva_Font_Glyph xGlyph;
+        xGlyph.m_iCharacter = c;
+        xGlyph.m_fWidth = c == ' ' ? 0.5f * kfGlyphWidth : kfGlyphWidth;
+        rxPage.m_xGlyphs.push_back(xGlyph);
+    }
+    Tolva_Chunk_Font::Create(out, kszDefaultFontRecord, xFont);
+}
 } // namespace
 
 bool Write(std::string const& root)
 {
-    return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel);
+    ::mkdir((root + "/fonts").c_str(), 0755);
+    return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel) &&
+           Tamber4_WorldSamples::WriteArchive(root + "/fonts/fonts.tlx", &WriteFonts);
 }
 
 int Check()
@@ -275,6 +317,13 @@ int Check()
     Tolva_Physics_RigidBodyInstance::Shutdown();
     Env::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return bOk ? 0 : 1;
+
+    Tolva_Chunk_Font::RegisterHandlers();
+    bool const bFontLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Fonts\\fonts.tlx");
+    bool const bFontOk = bFontLoaded && Tolva_Font_System::GetFontHandle(kuDefaultFontHash) >= 0;
+    Tolva_CommandConsole::Printf("content check: Fonts\\fonts.tlx %s", bFontOk ? "holds the default font" : "DOES NOT hold the default font");
+    Tolva_Font_System::Test_Reset();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples
