@@ -277,6 +277,7 @@ void WriteFonts(Tolva_Chunk_Stream& out)
                                      xTexture.data(), static_cast<unsigned int>(xTexture.size()));
     Tolva_Font xFont;
     xFont.m_fFontHeight = kfFontHeight;
+    xFont.m_fCellHeight = kfFontHeight;
     xFont.m_xPages.resize(1);
     Tolva_Font_GlyphPage& rxPage = xFont.m_xPages[0];
     std::strcpy(rxPage.m_acTextureName, "sample_font.dds");
