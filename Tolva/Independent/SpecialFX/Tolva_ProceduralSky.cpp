@@ -218,7 +218,17 @@ bool Tolva_ProceduralSky::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
     xIn.m_xMoonOrient = s_xMoonOrient;
     Tolva_RecordReader xReader(rxStream);
     Tolva_RecordTransfer_Reader xTransfer{xReader};
-    if (!TransferSky(xTransfer, xIn, iVersion))
+    // The sky box's record follows from version 2: one of another version
+    // keeps the sky box as it was, one cut short refuses the whole record.
+    Tolva_Skybox::Record xBox;
+    Tolva_Skybox::RecordResult eBox = Tolva_Skybox::RecordResult::kOtherVersion;
+    bool bRead = TransferSky(xTransfer, xIn, iVersion);
+    if (bRead && iVersion >= 2)
+    {
+        eBox = Tolva_Skybox::ReadRecord(rxStream, xBox);
+        bRead = eBox != Tolva_Skybox::RecordResult::kCutShort;
+    }
+    if (!bRead)
     {
         Tolva_CommandConsole::Printf("Procedural sky: the record (version %d) is damaged or cut short; the sky is unchanged",
                                      iVersion);
@@ -282,10 +292,8 @@ bool Tolva_ProceduralSky::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
     }
     Update();
     UpdateConstants();
-    // The sky box's record: one it refuses keeps the sky box as it was, the
-    // sky read above stands.
-    if (iVersion >= 2)
-        Tolva_Skybox::ReadFromChunkStream(rxStream);
+    if (eBox == Tolva_Skybox::RecordResult::kRead)
+        Tolva_Skybox::UseRecord(xBox);
     return true;
 }
 

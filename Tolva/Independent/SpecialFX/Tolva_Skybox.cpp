@@ -53,35 +53,44 @@ void Tolva_Skybox::SetObjectColours(float fR, float fG, float fB)
     s_afObjectColour[2] = fB;
 }
 
-bool Tolva_Skybox::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+Tolva_Skybox::RecordResult Tolva_Skybox::ReadRecord(Tolva_Chunk_Stream& rxStream, Record& rxOut)
 {
     Tolva_RecordReader xIn(rxStream);
     unsigned int uVersion = 0;
     if (xIn.Read(uVersion) && uVersion != 0)
-        return false;
-    Tolva_String axNames[kuNumTextures];
-    for (Tolva_String& rxName : axNames)
+        return RecordResult::kOtherVersion;
+    for (Tolva_String& rxName : rxOut.m_axTextures)
         xIn.ReadString(rxName);
-    float afValues[7] = {};   // orientation, colour, object colour
-    for (float& rf : afValues)
+    for (float& rf : rxOut.m_afValues)
         xIn.Read(rf);
-    bool bBackFlip = false, bRightFlip = false, bUseTextures = false;
-    xIn.ReadBool(bBackFlip);
-    xIn.ReadBool(bRightFlip);
-    xIn.ReadBool(bUseTextures);
-    if (!xIn.IsOk())
-    {
-        Tolva_CommandConsole::Printf("Sky box: its record is cut short; the sky box is unchanged");
-        return false;
-    }
+    xIn.ReadBool(rxOut.m_bBackIsFrontUpsideDown);
+    xIn.ReadBool(rxOut.m_bRightIsLeftUpsideDown);
+    xIn.ReadBool(rxOut.m_bUseSkyboxTextures);
+    return xIn.IsOk() ? RecordResult::kRead : RecordResult::kCutShort;
+}
+
+void Tolva_Skybox::UseRecord(Record const& rxRecord)
+{
     for (unsigned int u = 0; u < kuNumTextures; ++u)
-        SetTexture(axNames[u].c_str(), u);
-    SetOrientationAroundYAxis(afValues[0]);
-    SetColours(afValues[1], afValues[2], afValues[3]);
-    SetObjectColours(afValues[4], afValues[5], afValues[6]);
-    SetBackTextureIsFrontUpsideDown(bBackFlip);
-    SetRightTextureIsLeftUpsideDown(bRightFlip);
-    s_bUseSkyboxTextures = bUseTextures;
+        SetTexture(rxRecord.m_axTextures[u].c_str(), u);
+    float const* const pf = rxRecord.m_afValues;
+    SetOrientationAroundYAxis(pf[0]);
+    SetColours(pf[1], pf[2], pf[3]);
+    SetObjectColours(pf[4], pf[5], pf[6]);
+    SetBackTextureIsFrontUpsideDown(rxRecord.m_bBackIsFrontUpsideDown);
+    SetRightTextureIsLeftUpsideDown(rxRecord.m_bRightIsLeftUpsideDown);
+    s_bUseSkyboxTextures = rxRecord.m_bUseSkyboxTextures;
+}
+
+bool Tolva_Skybox::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    Record xRecord;
+    RecordResult const eResult = ReadRecord(rxStream, xRecord);
+    if (eResult == RecordResult::kCutShort)
+        Tolva_CommandConsole::Printf("Sky box: its record is cut short; the sky box is unchanged");
+    if (eResult != RecordResult::kRead)
+        return false;
+    UseRecord(xRecord);
     return true;
 }
 

@@ -44,6 +44,24 @@ public:
     // short (false, with a console line).
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The same record read apart from using it, so that a caller can check
+    // the whole of a longer record before anything of it is used.
+    struct Record
+    {
+        Tolva_String m_axTextures[kuNumTextures];
+        float m_afValues[7] = {};   // orientation, colour, object colour
+        bool m_bBackIsFrontUpsideDown = false;
+        bool m_bRightIsLeftUpsideDown = false;
+        bool m_bUseSkyboxTextures = false;
+    };
+    enum class RecordResult
+    {
+        kRead,
+        kOtherVersion,   // nothing after the version word was read
+        kCutShort,
+    };
+    static RecordResult ReadRecord(Tolva_Chunk_Stream& rxStream, Record& rxOut);
+    static void UseRecord(Record const& rxRecord);
 
     static float s_afColour[3];
     static float s_fOrientation;
