@@ -8,10 +8,12 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
@@ -25,6 +27,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +54,9 @@ char const* const kaszTextures[2] = {"floor.dds", "crate.dds"};
 char const* const kszDefaultFontRecord = "sample_aosfatu.fnt";
 static_assert(Tolva_GetHashID("\\fonts\\sample_aosfatu") == kuDefaultFontHash);
 constexpr float kfFontHeight = 16.0f;
+// Towards where the sunlight goes, in the sky's axes (its second is up).
+constexpr float kafSunDirection[3] = {0.3f, 0.8f, 0.52f};
+constexpr float kfSkyTurbidity = 2.5f;
 constexpr float kfGlyphWidth = 10.0f;
 
 struct Corner
@@ -241,6 +247,13 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_MaterialResponse::Create(out, 37, materials, 2);
     WriteEnvironmentStrips(out);
 
+    // A clear morning: the sun high over the pyramid's right shoulder, as
+    // the camera at the start sees it (the sky's second axis is its up).
+    Tolva_ProceduralSky::Settings sky;
+    Tolva_Maths::OrientationFromDirection(sky.m_xSunOrient, Tolva_Vector_3(kafSunDirection[0], kafSunDirection[1], kafSunDirection[2]));
+    sky.m_fTurbidity = kfSkyTurbidity;
+    Tolva_Chunk_ProceduralSky::Create(out, sky);
+
     float const afLookingDownZ[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
     float const afStart[3] = {0.0f, -1.7f, -14.0f};
     Tolva_Chunk_StartPosition::Create(out, 0, afLookingDownZ, afStart, 0);
@@ -304,6 +317,17 @@ bool Write(std::string const& root)
 
 int Check()
 {
+    int iFailures = 0;
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Chunk_Sky::RegisterHandlers();
+    bool const bSkyLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Tolva_ProceduralSky::UpdateConstants();
+    bool const bSkyOk = bSkyLoaded && Tolva_ProceduralSky::s_bIsDay && Tolva_ProceduralSky::s_fTurbidity == kfSkyTurbidity &&
+                        Tolva_ProceduralSky::s_xSunDir.y > 0.5f;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s", bSkyOk ? "has its sky and sun" : "HAS NO sky or sun");
+    iFailures += bSkyOk ? 0 : 1;
+    Tolva_ProceduralSky::Test_Reset();
+
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
     Tolva_Physics_RigidBodyInstance::Initialise();
@@ -325,6 +349,6 @@ int Check()
     Tolva_CommandConsole::Printf("content check: Fonts\\fonts.tlx %s", bFontOk ? "holds the default font" : "DOES NOT hold the default font");
     Tolva_Font_System::Test_Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
+    return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -473,6 +473,21 @@ void Tolva_ProceduralSky::FillConstants(Constants& rxOut)
 
 void Tolva_ProceduralSky::Test_Reset()
 {
+    Settings const xDefaults;
+    s_xSunOrient = xDefaults.m_xSunOrient;
+    s_xNorthOrient = {};
+    s_xSunPosition = xDefaults.m_xSunPosition;
+    s_xMoonPosition = xDefaults.m_xMoonPosition;
+    s_xNorthPosition = xDefaults.m_xNorthPosition;
+    s_fTurbidity = xDefaults.m_fTurbidity;
+    s_fBounceStrength = 1.0f;
+    s_bIsDay = true;
+    s_bUseCustomLightColour = false;
+    s_xCustomLightColour = s_xSkyLightTint = s_xNightBoost = {0.0f, 0.0f, 0.0f};
+    for (float& rf : s_afSkyLayerSpeed)
+        rf = 0.0f;
+    ResetHDRBloomToDefaults();
+    ResetGodRaysToDefaults();
     s_xStarsOrient = {};
     s_xMoonOrient = {};
     for (Tolva_Vector_3& rx : s_xPreetham)
