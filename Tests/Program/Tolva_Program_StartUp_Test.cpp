@@ -1,6 +1,7 @@
 // The program's start-up as tamber4 runs it (the game's hooks, the whole
 // engine and framework linked in, the frame pump staging the start-up over
 // its first draw callbacks), then what the owners registered on the way.
+#include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/MetalKit/MTK_View.h"
 #include "Tolva/Apple/Main/Tolva_Apple_MTKViewDelegate.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
@@ -40,6 +41,8 @@ class Tolva_Program_StartUp : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The sample content as the bundle, wherever the test runs from.
+        NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
         Tolva_Apple_MTKViewDelegate::s_pfnEndProcess = &RecordExit;
         s_pxView = MTK::View::create(CG::Rect{{0.0, 0.0}, {100.0, 50.0}}, nullptr);
         s_pxPump = new Tolva_Apple_MTKViewDelegate();
