@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tolva_ProceduralSky_Local
@@ -397,6 +398,89 @@ void Tolva_ProceduralSky::UpdateConstants()
     Tolva_Vector_3 const F0(-0.097062f, 0.995278f, 0.0f), F1(-0.860194f, -0.083888f, -0.50302f),
         F2(-0.500645f, -0.048824f, 0.864275f);
     s_xStarsOrient = Tolva_Matrix_3x3::FromRows(F0 * fCos + F2 * fSin, F1, F2 * fCos - F0 * fSin);
+}
+
+void Tolva_SphericalHarmonics_Order3::AddSampleForDirection(float fWeight, Tolva_Vector_3 const& rxDirection)
+{
+    float const x = rxDirection.x, y = rxDirection.y, z = rxDirection.z;
+    float const afBasis[9] = {1.0f, x, y, z, x * y, y * z, x * z, 3.0f * z * z - 1.0f, x * x - y * y};
+    for (int i = 0; i < 9; ++i)
+        m_afCoefficients[i] += fWeight * afBasis[i];
+}
+
+void Tolva_SphericalHarmonics_Order3::ScaleCoefficientsForIrradiance()
+{
+    float const afScale[9] = {4.0f / 17.0f,  8.0f / 17.0f,  8.0f / 17.0f,  8.0f / 17.0f, 15.0f / 17.0f,
+                              15.0f / 17.0f, 15.0f / 17.0f, 5.0f / 68.0f, 15.0f / 68.0f};
+    for (int i = 0; i < 9; ++i)
+        m_afCoefficients[i] *= afScale[i];
+}
+
+void Tolva_ProceduralSky::GetSkyColour(Tolva_Vector_3& rxColour, Tolva_Vector_3 const& rxDirection)
+{
+    // A direction along the horizon would divide by zero in the sky's
+    // falloff; it takes the value just above it.
+    float const fCosTheta = std::max(std::fabs(rxDirection.y), 1e-4f);
+    float const fCosGamma = std::clamp(rxDirection.Dot(s_xSunDir), -1.0f, 1.0f);
+    float const fGamma = std::acos(fCosGamma);
+    float afValue[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        float const A = s_xPreetham[0][k], B = s_xPreetham[1][k], C = s_xPreetham[2][k], D = s_xPreetham[3][k],
+                    E = s_xPreetham[4][k];
+        afValue[k] = s_xPreetham[5][k] * (1.0f + A * std::exp(B / fCosTheta)) *
+                     (1.0f + C * std::exp(D * fGamma) + E * fCosGamma * fCosGamma);
+    }
+    // xyY to XYZ to linear RGB (D65).
+    float const fx = afValue[0], fy = afValue[1], fY = afValue[2];
+    float const X = fy != 0.0f ? fx * fY / fy : 0.0f;
+    float const Z = fy != 0.0f ? (1.0f - fx - fy) * fY / fy : 0.0f;
+    rxColour = {3.2404542f * X - 1.5371385f * fY - 0.4985314f * Z, -0.9692660f * X + 1.8760108f * fY + 0.0415560f * Z,
+                0.0556434f * X - 0.2040259f * fY + 1.0572252f * Z};
+}
+
+void Tolva_ProceduralSky::GetSkyIrradiance(Tolva_SphericalHarmonics_Order3& rxRed, Tolva_SphericalHarmonics_Order3& rxGreen,
+                                           Tolva_SphericalHarmonics_Order3& rxBlue)
+{
+    rxRed = rxGreen = rxBlue = {};
+    Tolva_SphericalHarmonics_Order3* const apxOut[3] = {&rxRed, &rxGreen, &rxBlue};
+    if (s_bIsDay)
+    {
+        UpdateConstants();
+        constexpr int kiSteps = 64;
+        unsigned int uUsed = 0;
+        for (int j = 0; j < kiSteps; ++j)
+        {
+            float const a = 1.0f - (static_cast<float>(j) + 0.5f) / kiSteps;
+            float const fTheta = std::acos(std::sqrt(a));
+            float const fSin2 = std::sin(2.0f * fTheta), fCos2 = std::cos(2.0f * fTheta);
+            for (int k = 0; k < kiSteps; ++k)
+            {
+                float const fPhi = (static_cast<float>(k) + 0.5f) / kiSteps * 2.0f * 3.14159265f;
+                Tolva_Vector_3 const xDirection(std::cos(fPhi) * fSin2, std::sin(fPhi) * fSin2, fCos2);
+                if (!(xDirection.y > 0.0f))
+                    continue;
+                Tolva_Vector_3 xColour;
+                GetSkyColour(xColour, xDirection);
+                Tolva_Vector_3 const xTowards = xDirection * -1.0f;
+                for (int c = 0; c < 3; ++c)
+                    apxOut[c]->AddSampleForDirection(4.0f * xColour[c], xTowards);
+                ++uUsed;
+            }
+        }
+        for (Tolva_SphericalHarmonics_Order3* px : apxOut)
+            for (float& rf : px->m_afCoefficients)
+                rf /= static_cast<float>(uUsed);
+    }
+    else
+    {
+        Tolva_Vector_3 const xBelow(0.0f, -0.1f, 0.0f);
+        float const afWeights[3] = {0.32f, 0.64f, 4.0f};
+        for (int c = 0; c < 3; ++c)
+            apxOut[c]->AddSampleForDirection(afWeights[c], xBelow);
+    }
+    for (Tolva_SphericalHarmonics_Order3* px : apxOut)
+        px->ScaleCoefficientsForIrradiance();
 }
 
 void Tolva_ProceduralSky::GetMainLightDirection(Tolva_Vector_3& rxOut)

@@ -25,6 +25,18 @@
 class Tolva_Chunk_Stream;
 class Tolva_Photon;
 
+// Nine coefficients over the unnormalised basis 1, x, y, z, xy, yz, xz,
+// 3z^2 - 1, x^2 - y^2.
+struct Tolva_SphericalHarmonics_Order3
+{
+    float m_afCoefficients[9] = {};
+    // Adds fWeight times each basis function of the direction.
+    void AddSampleForDirection(float fWeight, Tolva_Vector_3 const& rxDirection);
+    // From radiance to irradiance: 4/17, 8/17 (x, y, z), 15/17 (xy, yz,
+    // xz), 5/68 (3z^2 - 1) and 15/68 (x^2 - y^2).
+    void ScaleCoefficientsForIrradiance();
+};
+
 class Tolva_ProceduralSky
 {
 public:
@@ -144,6 +156,13 @@ public:
     // The sky model's coefficients and the main light's colour and
     // orientation for the current sky.
     static void UpdateConstants();
+    // Linear RGB of the sky in a unit direction (from the coefficients of
+    // the last UpdateConstants).
+    static void GetSkyColour(Tolva_Vector_3& rxColour, Tolva_Vector_3 const& rxDirection);
+    // The sky's irradiance per colour channel: by day 64 x 64 directions of
+    // the upper half, at night one faint sample from below.
+    static void GetSkyIrradiance(Tolva_SphericalHarmonics_Order3& rxRed, Tolva_SphericalHarmonics_Order3& rxGreen,
+                                 Tolva_SphericalHarmonics_Order3& rxBlue);
     // Towards the main light, or zero without one.
     static void GetMainLightDirection(Tolva_Vector_3& rxOut);
     static void GetMainLightColour(Tolva_Vector_3& rxOut);

@@ -266,4 +266,49 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, DamagedRecordsAndLaterVersionsChangeNoth
     EXPECT_FALSE(Tolva_Chunk_ProceduralSky::Process(xHeader, xIn));
     EXPECT_EQ(PS::s_fTurbidity, 5.0f);
 }
+TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyColourAndIrradianceFollowTheSun)
+{
+    // The sun overhead: straight up the sky has its zenith values, whose
+    // luminance the colour carries; away from the sun it darkens.
+    PS::Settings xSky = DaySky(1.0f);
+    ASSERT_TRUE(Load(Record(xSky, PS::kiMaxVersion), PS::kiMaxVersion));
+    Tolva_Vector_3 xUp, xLow;
+    PS::GetSkyColour(xUp, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    PS::GetSkyColour(xLow, Tolva_Vector_3(0.0f, 0.2f, 0.9797959f));
+    float const fZenithY = PS::s_xPreetham[5].z * (1.0f + PS::s_xPreetham[0].z * std::exp(PS::s_xPreetham[1].z)) *
+                           (1.0f + PS::s_xPreetham[2].z + PS::s_xPreetham[4].z);
+    EXPECT_NEAR(0.2126f * xUp.x + 0.7152f * xUp.y + 0.0722f * xUp.z, fZenithY, 1e-3f * fZenithY);
+    EXPECT_GT(xUp.z, xUp.x) << "a clear zenith is blue";
+    EXPECT_LT(xLow.y, xUp.y);
+    Tolva_Vector_3 xFlat;
+    PS::GetSkyColour(xFlat, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(std::isfinite(xFlat.x) && std::isfinite(xFlat.y) && std::isfinite(xFlat.z)) << "along the horizon";
+
+    // The light comes from above and from all round alike.
+    Tolva_SphericalHarmonics_Order3 axDay[3];
+    PS::GetSkyIrradiance(axDay[0], axDay[1], axDay[2]);
+    for (Tolva_SphericalHarmonics_Order3 const& rx : axDay)
+    {
+        EXPECT_GT(rx.m_afCoefficients[0], 0.0f);
+        EXPECT_LT(rx.m_afCoefficients[2], 0.0f) << "gathered at the negated directions";
+        EXPECT_NEAR(rx.m_afCoefficients[1], 0.0f, 1e-3f * rx.m_afCoefficients[0]);
+        EXPECT_NEAR(rx.m_afCoefficients[3], 0.0f, 1e-3f * rx.m_afCoefficients[0]);
+    }
+    EXPECT_GT(axDay[2].m_afCoefficients[0], axDay[0].m_afCoefficients[0]);
+
+    // At night one sample from below, (0, -0.1, 0), weighted 0.32, 0.64, 4.
+    xSky.m_bIsDay = false;
+    ASSERT_TRUE(Load(Record(xSky, PS::kiMaxVersion), PS::kiMaxVersion));
+    Tolva_SphericalHarmonics_Order3 axNight[3];
+    PS::GetSkyIrradiance(axNight[0], axNight[1], axNight[2]);
+    float const afWeights[3] = {0.32f, 0.64f, 4.0f};
+    for (int c = 0; c < 3; ++c)
+    {
+        float const w = afWeights[c];
+        float const afExpected[9] = {w * 4.0f / 17.0f, 0.0f, -0.1f * w * 8.0f / 17.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     -w * 5.0f / 68.0f, -0.01f * w * 15.0f / 68.0f};
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(axNight[c].m_afCoefficients[i], afExpected[i], 1e-6f) << c << " " << i;
+    }
+}
 }  // namespace Tolva_ProceduralSky_Test
