@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -291,8 +292,15 @@ bool Tolva_ProceduralSky::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
         else if (!s_bIsDay)
             s_fGodRaysStrength = 0.0f;
     }
-    Update();
-    UpdateConstants();
+    // The main light is a photon, and photons are made and changed on the
+    // main thread only: a record read by the loader's thread leaves both to
+    // the main thread's next frame (the special effects' update and the
+    // skybox step run them every frame).
+    if (Tolva_Thread_System::IsMainThread())
+    {
+        Update();
+        UpdateConstants();
+    }
     if (eBox == Tolva_Skybox::RecordResult::kRead)
         Tolva_Skybox::UseRecord(xBox);
     return true;

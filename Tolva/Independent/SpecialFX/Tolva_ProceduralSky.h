@@ -14,8 +14,8 @@
 // child. Stars come with the level's renderer resources (Platform_LoadStars)
 // and go with Platform_Reset.
 //
-// Threads: main thread only; the stars are loaded by the thread that loads
-// archives, between frames.
+// Threads: main thread only; the sky record (Load) and the stars are read
+// by the thread that loads archives, between frames.
 #include <cstdint>
 
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -144,7 +144,9 @@ public:
     static void ResetGodRaysToDefaults();
 
     // A level's sky record at iVersion (0 to kiMaxVersion); from version 2
-    // the sky box's record follows (Tolva_Skybox::ReadFromChunkStream).
+    // the sky box's record follows (Tolva_Skybox::ReadFromChunkStream). On
+    // the main thread it then runs Update and UpdateConstants; read on the
+    // loader's thread, the next frame does.
     // False, with a console line and the sky as it was, for another version
     // or a record cut short.
     static bool Load(Tolva_Chunk_Stream& rxStream, int iVersion);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -13,6 +14,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
@@ -266,6 +268,22 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, DamagedRecordsAndLaterVersionsChangeNoth
     EXPECT_FALSE(Tolva_Chunk_ProceduralSky::Process(xHeader, xIn));
     EXPECT_EQ(PS::s_fTurbidity, 5.0f);
 }
+TEST_F(Tolva_ProceduralSkyFrontEndTest, ARecordReadOffTheMainThreadLeavesTheLightToTheNextFrame)
+{
+    std::vector<unsigned char> const xRecord = Record(DaySky(0.45f), PS::kiMaxVersion);
+    Tolva_Core::Platform_SetMainThread();
+    bool bLoaded = false;
+    std::thread xLoader([&] { bLoaded = Load(xRecord, PS::kiMaxVersion); });
+    xLoader.join();
+    EXPECT_TRUE(bLoaded);
+    EXPECT_EQ(PS::s_pxPhoton, nullptr) << "no photon made off the main thread";
+    PS::Update();
+    PS::UpdateConstants();
+    Tolva_Core::Platform_ForgetMainThread();
+    ASSERT_NE(PS::s_pxPhoton, nullptr);
+    EXPECT_TRUE(Near(PS::s_pxPhoton->m_xColour, Tolva_Vector_3(255.0f, 242.0f, 127.5f) * (1.0f / 32.0f)));
+}
+
 TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyColourAndIrradianceFollowTheSun)
 {
     // The sun overhead: straight up the sky has its zenith values, whose
