@@ -469,7 +469,10 @@ int Check()
     Tolva_Texture_Management::Texture const* rock =
         Tolva_Texture_Management::GetTexture(Tolva_Texture_Management::FindTexture(Tolva_GetHashID_IgnoreExtension("rock.dds")));
     Expect(rock && rock->m_uFlags == 0x104 && rock->m_uFileSize == 16, "the sample texture and its flags");
-    Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), 0, 1, 0) == 1u << 21, "the sample texture animation");
+    Tolva_TextureAnimationController waterAt3s;
+    waterAt3s.m_fTime = 3.0f; // the second frame, from half the duration on
+    Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), &waterAt3s, 0) == 1u << 21,
+           "the sample texture animation");
     Expect(Tolva_Texture_Streaming_System::GetNumberOfStreamingTextures() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
            "the sample streaming index");
     Tolva_TiledTextureInfo tile;

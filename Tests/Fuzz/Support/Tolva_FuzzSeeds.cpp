@@ -1224,6 +1224,7 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
+void AnimationEffectRecords();
 // Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
 void LevelLogicRecords();
 // Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
@@ -1288,6 +1289,7 @@ int main(int argc, char** argv)
     StaticMessagePayloads();
     TriggerRecords();
     ConstraintRecords();
+    AnimationEffectRecords();
     LevelLogicRecords();
     VolumeRecords();
     CameraEffectVolumes();

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 
+#include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
@@ -16,8 +18,9 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_CSM::Initialise();
     Tolva_PreToneMappingFSFX::Initialise();
     Tolva_ToneMapping::Initialise();
-    Tolva_ProceduralSky::Platform_Initialise();
+    Tolva_ProceduralSky::Initialise();
     Tolva_PFX_System::Platform_Initialise();
+    Tolva_Affector_System::Initialise();
 }
 
 void Tolva_SpecialFX_System::Reset()
@@ -26,15 +29,17 @@ void Tolva_SpecialFX_System::Reset()
     Tolva_CSM::Reset();
     Tolva_PreToneMappingFSFX::Reset();
     Tolva_ToneMapping::Reset();
-    // The level's stars go with it.
-    Tolva_ProceduralSky::Platform_Reset();
+    // The level's stars and the sky's light go with it.
+    Tolva_ProceduralSky::Reset();
     Tolva_PFX_System::Platform_Reset();
+    Tolva_Affector_System::Reset();
 }
 
 void Tolva_SpecialFX_System::Shutdown()
 {
+    Tolva_Affector_System::Shutdown();
     Tolva_PFX_System::Platform_Shutdown();
-    Tolva_ProceduralSky::Platform_Shutdown();
+    Tolva_ProceduralSky::Shutdown();
     Tolva_ToneMapping::Shutdown();
     Tolva_PreToneMappingFSFX::Shutdown();
     Tolva_CSM::Shutdown();
@@ -44,10 +49,13 @@ void Tolva_SpecialFX_System::Shutdown()
 
 void Tolva_SpecialFX_System::Update()
 {
+    Tolva_ProceduralSky::Update();
     // The effect volumes the camera is in write the fog's override group
     // between these two calls.
     Tolva_Fog::BeginEffectsUpdate();
     Tolva_Fog::EndEffectsUpdate();
+    Tolva_TextureAnimation_System::Update();
+    Tolva_Affector_System::Update();
 }
 
 void Tolva_SpecialFX_System::ApplyToneMapping()
