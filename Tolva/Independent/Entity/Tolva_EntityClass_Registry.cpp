@@ -44,6 +44,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 
 #include <cstdint>
 #include <new>
@@ -249,6 +250,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
+    Tolva_ServerEntity_DynamicLight::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
     Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();
