@@ -476,28 +476,12 @@ bool Tolva_DynamicLight_Parameters::ReadFromNetworkRecord(Tolva_DynamicLight_Par
     return rxIn.IsOk();
 }
 
-bool Tolva_Message_DynamicLight_Fade::ReadFromMessage(Tolva_Message const* pxMessage)
+bool Tolva_DynamicLight_Fade::ReadFromMessage(Tolva_Message const* pxMessage, Tolva_Message_DynamicLight_Fade& rxOut)
 {
     if (pxMessage == nullptr || pxMessage->pData == nullptr || pxMessage->uDataSize < kuPayloadSize)
         return false;
-    auto const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
-    for (int i = 0; i < 3; ++i)
-        m_afColour[i] = Load<float>(puc + 4 * i);
-    m_fRange = Load<float>(puc + 12);
-    m_fIntensity = Load<float>(puc + 16);
-    m_fDuration = Load<float>(puc + 20);
-    m_uFlags = Load<uint32_t>(puc + 24);
+    std::memcpy(&rxOut, pxMessage->pData, kuPayloadSize);
     return true;
-}
-
-void Tolva_Message_DynamicLight_Fade::WriteToPayload(unsigned char aucOut[kuPayloadSize]) const
-{
-    for (int i = 0; i < 3; ++i)
-        Store(aucOut + 4 * i, m_afColour[i]);
-    Store(aucOut + 12, m_fRange);
-    Store(aucOut + 16, m_fIntensity);
-    Store(aucOut + 20, m_fDuration);
-    Store(aucOut + 24, m_uFlags);
 }
 
 void Tolva_ServerEntity_DynamicLight_State::InitialiseFromParams(Tolva_DynamicLight_Parameters const& rxParams)
@@ -528,16 +512,16 @@ void Tolva_ServerEntity_DynamicLight_State::StartFade(Tolva_Message_DynamicLight
 {
     m_xStart = m_xCurrent;
     m_xTarget = m_xCurrent;
-    m_uFadeFlags = rxFade.m_uFlags;
+    m_uFadeFlags = rxFade.m_uFadeFlags;
     m_fFadeStart = Tolva_Timers::GetLocalScaledTime();
-    m_fFadeDuration = rxFade.m_fDuration;
+    m_fFadeDuration = rxFade.m_fFadeTime;
     m_uFlags |= kuFlagFading;
-    if (rxFade.m_uFlags & Tolva_Message_DynamicLight_Fade::kuFadeColour)
-        std::copy(rxFade.m_afColour, rxFade.m_afColour + 3, m_xTarget.m_afColour);
-    if (rxFade.m_uFlags & Tolva_Message_DynamicLight_Fade::kuFadeIntensity)
-        m_xTarget.m_fIntensity = rxFade.m_fIntensity;
-    if (rxFade.m_uFlags & Tolva_Message_DynamicLight_Fade::kuFadeRange)
-        m_xTarget.m_fRange = rxFade.m_fRange;
+    if (rxFade.m_uFadeFlags & Tolva_DynamicLight_Fade::kuFadeColour)
+        std::copy(rxFade.m_afTarget, rxFade.m_afTarget + 3, m_xTarget.m_afColour);
+    if (rxFade.m_uFadeFlags & Tolva_DynamicLight_Fade::kuFadeIntensity)
+        m_xTarget.m_fIntensity = rxFade.m_fSecondTarget;
+    if (rxFade.m_uFadeFlags & Tolva_DynamicLight_Fade::kuFadeRange)
+        m_xTarget.m_fRange = rxFade.m_fFirstTarget;
 }
 
 bool Tolva_ServerEntity_DynamicLight_State::UpdateFade(Tolva_DynamicLight_Parameters const& rxParams)
@@ -578,7 +562,7 @@ bool Tolva_ServerEntity_DynamicLight_State::UpdateFade(Tolva_DynamicLight_Parame
     if (!(t < 1.0f))
     {
         m_uFlags &= ~kuFlagFading;
-        if (m_uFadeFlags & Tolva_Message_DynamicLight_Fade::kuDeactivateAtEnd)
+        if (m_uFadeFlags & Tolva_DynamicLight_Fade::kuDeactivateAtEnd)
             bKeepActive = false;
     }
     LerpValues(m_xStart, m_xTarget, std::clamp(std::isnan(t) ? 1.0f : t, 0.0f, 1.0f), m_xCurrent);
@@ -663,13 +647,14 @@ bool Tolva_Message_DynamicLight_ClientUpdate::FillOutLight(Tolva_Message const* 
     if (!bSame)
     {
         Tolva_Message_DynamicLight_Fade xFade;
+        Tolva_Message_DynamicLight_Fade::Initialise(xFade);
         for (int i = 0; i < 3; ++i)
-            xFade.m_afColour[i] = puc[1 + i] / 255.0f;
-        xFade.m_fRange = fRange;
-        xFade.m_fIntensity = fIntensity;
-        xFade.m_fDuration = fDuration;
-        xFade.m_uFlags = Tolva_Message_DynamicLight_Fade::kuFadeColour | Tolva_Message_DynamicLight_Fade::kuFadeRange |
-                         Tolva_Message_DynamicLight_Fade::kuFadeIntensity;
+            xFade.m_afTarget[i] = puc[1 + i] / 255.0f;
+        xFade.m_fFirstTarget = fRange;
+        xFade.m_fSecondTarget = fIntensity;
+        xFade.m_fFadeTime = fDuration;
+        xFade.m_uFadeFlags = Tolva_DynamicLight_Fade::kuFadeColour | Tolva_DynamicLight_Fade::kuFadeRange |
+                         Tolva_DynamicLight_Fade::kuFadeIntensity;
         rxState.StartFade(xFade);
     }
     return true;

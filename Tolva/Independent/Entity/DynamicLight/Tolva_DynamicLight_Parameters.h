@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
 #include "Tolva/Independent/Shadows/Tolva_ShadowParameters.h"
 
 #include <cstdint>
@@ -143,26 +144,21 @@ struct Tolva_DynamicLight_Parameters
     static void WriteToNetworkChunkStream(Tolva_DynamicLight_Parameters const& rxParams, Tolva_Chunk_Stream& rxStream);
 };
 
-// Static message 85: fade the light's colour, range or intensity.
-struct Tolva_Message_DynamicLight_Fade
+// Static message 85 (payload Tolva_Message_DynamicLight_Fade: colour R, G,
+// B, then range as the first target, intensity as the second, duration and
+// the fade flags): its flags and its reading from a delivered message.
+struct Tolva_DynamicLight_Fade
 {
     static constexpr unsigned short kusMsgID = 85;
-    static constexpr unsigned int kuPayloadSize = 28;
+    static constexpr unsigned int kuPayloadSize = sizeof(Tolva_Message_DynamicLight_Fade);
     static constexpr uint32_t kuFadeColour = 1u << 0;
     static constexpr uint32_t kuFadeRange = 1u << 1;
     static constexpr uint32_t kuFadeIntensity = 1u << 2;
     static constexpr uint32_t kuActivateAtStart = 1u << 3;
     static constexpr uint32_t kuDeactivateAtEnd = 1u << 4;
 
-    float m_afColour[3] = {1.0f, 1.0f, 1.0f};
-    float m_fRange = 10.0f;
-    float m_fIntensity = 1.0f;
-    float m_fDuration = 0.0f;
-    uint32_t m_uFlags = 0;
-
     // False for a payload shorter than kuPayloadSize (nothing changed).
-    bool ReadFromMessage(Tolva_Message const* pxMessage);
-    void WriteToPayload(unsigned char aucOut[kuPayloadSize]) const;
+    static bool ReadFromMessage(Tolva_Message const* pxMessage, Tolva_Message_DynamicLight_Fade& rxOut);
 };
 
 class Tolva_ServerEntity_DynamicLight_State

@@ -98,16 +98,16 @@ bool Tolva_ServerEntity_DynamicLight::HandleMessage(Tolva_Message const* pxMessa
         return false;
     switch (pxMessage->usMsgID)
     {
-    case Tolva_Message_DynamicLight_Fade::kusMsgID:
+    case Tolva_DynamicLight_Fade::kusMsgID:
     {
         Tolva_Message_DynamicLight_Fade xFade;
-        if (!xFade.ReadFromMessage(pxMessage))
+        if (!Tolva_DynamicLight_Fade::ReadFromMessage(pxMessage, xFade))
         {
             Tolva_CommandConsole::Printf("Dynamic light %u: fade message of %u bytes refused", GetGuid(), pxMessage->uDataSize);
             return true;
         }
         m_xState.StartFade(xFade);
-        if (xFade.m_uFlags & Tolva_Message_DynamicLight_Fade::kuActivateAtStart)
+        if (xFade.m_uFadeFlags & Tolva_DynamicLight_Fade::kuActivateAtStart)
             SetEntityActive(true);
         break;
     }
@@ -325,10 +325,10 @@ bool Tolva_ClientEntity_DynamicLight::HandleMessage(Tolva_Message const* pxMessa
     case Tolva_ServerEntity_DynamicLight::kusMsgUntrigger:
         m_xState.Untrigger();
         return true;
-    case Tolva_Message_DynamicLight_Fade::kusMsgID:
+    case Tolva_DynamicLight_Fade::kusMsgID:
     {
         Tolva_Message_DynamicLight_Fade xFade;
-        if (!xFade.ReadFromMessage(pxMessage))
+        if (!Tolva_DynamicLight_Fade::ReadFromMessage(pxMessage, xFade))
         {
             Tolva_CommandConsole::Printf("Dynamic light %u: fade message of %u bytes refused", GetGuid(), pxMessage->uDataSize);
             return true;
