@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Parameters.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -86,6 +87,24 @@ Tolva_Quat UnpackQuat(Tolva_BitUnpacker& rxUnpacker)
     Tolva_Quat x;
     rxUnpacker.UnpackQuat(x);
     return x;
+}
+
+// The shadow record read through the record's own bounds: its length
+// follows from its version word (versions 0 and 1 carried one and two
+// further words), so nothing past the record is touched.
+bool ReadShadowParameters(Tolva_RecordReader& rxIn, Tolva_ShadowParameters& rxShadow)
+{
+    uint32_t auWords[5] = {};
+    if (!rxIn.Read(auWords[0]) || auWords[0] > Tolva_ShadowParameters::kuVersion)
+    {
+        rxIn.Fail();
+        return false;
+    }
+    unsigned int const uWords = auWords[0] == 0 ? 4u : auWords[0] == 1 ? 5u : 3u;
+    if (!rxIn.ReadBytes(auWords + 1, (uWords - 1) * 4u))
+        return false;
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(auWords), uWords * 4u);
+    return rxShadow.ReadFromChunkStream(xRecord);
 }
 
 float Lerp(float a, float b, float t) { return a * (1.0f - t) + b * t; }
@@ -318,11 +337,8 @@ bool Tolva_DynamicLight_Parameters::ReadFromRecord(Tolva_DynamicLight_Parameters
         MakeDefaultCurves(p);
         return false;
     }
-    rxIn.Resync();
     Tolva_ShadowParameters xShadow = p.m_xShadow;
-    bool const bShadow = xShadow.ReadFromChunkStream(rxIn.GetStream());
-    rxIn.Resynchronise();
-    if (!bShadow || !rxIn.IsOk())
+    if (!ReadShadowParameters(rxIn, xShadow))
         return false;
     // Older lights kept more shadow switches than the photon now knows.
     if (v <= 13)
