@@ -444,16 +444,11 @@ void Tolva_ClientEntity_DynamicLight::Update()
     UpdateLightColourAndRange();
 }
 
-Tolva_Photon* Tolva_ClientEntity_DynamicLight::GetPhoton() const
-{
-    return m_iPhoton < 0 ? nullptr : Tolva_Photon_System::GetPhotonPointer(m_iPhoton);
-}
-
 void Tolva_ClientEntity_DynamicLight::DestroyPhoton()
 {
-    if (Tolva_Photon* const pxPhoton = GetPhoton())
-        Tolva_Photon_System::DestroyPhoton(pxPhoton);
-    m_iPhoton = -1;
+    if (m_pxPhoton != nullptr)
+        Tolva_Photon_System::DestroyPhoton(m_pxPhoton);
+    m_pxPhoton = nullptr;
 }
 
 void Tolva_ClientEntity_DynamicLight::DestroyCorona()
@@ -501,7 +496,7 @@ void Tolva_ClientEntity_DynamicLight::UpdateParams()
     if (pxPhoton == nullptr)
     {
         pxPhoton = Tolva_Photon_System::CreatePhoton();
-        m_iPhoton = pxPhoton ? pxPhoton->m_iHandle : -1;
+        m_pxPhoton = pxPhoton;
     }
     else
     {
@@ -719,7 +714,7 @@ void Tolva_ClientEntity_DynamicLight::UpdateLightColourAndRange()
             }
         }
     }
-    if (Tolva_Corona* const pxCorona = Tolva_DynamicLight_Neighbours::Get().GetCorona(m_iCorona))
+    if (Tolva_Corona* const pxCorona = m_iCorona >= 0 ? Tolva_DynamicLight_Neighbours::Get().GetCorona(m_iCorona) : nullptr)
         for (int i = 0; i < 3; ++i)
             pxCorona->m_afColour[i] = std::clamp(2.0f * af[i], 0.0f, 1.0f);
     if (m_uLinkedShaftGuid != Params::kuGuidNone)

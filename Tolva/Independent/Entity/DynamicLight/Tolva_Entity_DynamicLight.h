@@ -136,7 +136,7 @@ public:
 
     Tolva_DynamicLight_Parameters const& GetParameters() const { return m_xParams; }
     Tolva_ClientEntity_DynamicLight_State const& GetState() const { return m_xState; }
-    Tolva_Photon* GetPhoton() const;
+    Tolva_Photon* GetPhoton() const { return m_pxPhoton; }
     int GetCoronaIndex() const { return m_iCorona; }
     unsigned int GetLinkedLightShaftGuid() const { return m_uLinkedShaftGuid; }
     Tolva_Vector_3 const& GetWorldPosition() const { return m_xWorldPosition; }
@@ -154,7 +154,8 @@ private:
 
     Tolva_DynamicLight_Parameters m_xParams;
     Tolva_ClientEntity_DynamicLight_State m_xState;
-    int m_iPhoton = -1;
+    // Made and destroyed by this light only (never kept past DestroyPhoton).
+    Tolva_Photon* m_pxPhoton = nullptr;
     int m_iCorona = -1;
     unsigned int m_uLinkedShaftGuid = Tolva_DynamicLight_Parameters::kuGuidNone;
     Tolva_Vector_3 m_xWorldPosition{0.0f, 0.0f, 0.0f};
