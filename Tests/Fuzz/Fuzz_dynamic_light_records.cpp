@@ -1,8 +1,10 @@
-// Dynamic light records: the parameter record of every version (1 to 17),
+// Dynamic light and light shaft records. Lights: the parameter record of
+// every version (1 to 17),
 // the state record, the server light's level record, the client half's
 // create data (packed block behind its length, then the curves and the
 // state) and the fade (85) and client update (168) payloads as the network
-// hands them over. Each record bare and framed in a chunk. A parameter record
+// hands them over. Shafts: the parameters of every version (0 to 4), the
+// server shaft's level record and the client half's create data. Each record bare and framed in a chunk. A parameter record
 // of the newest version that reads back is written and read again: a second
 // save must give the same bytes as the first. Seeds: records as the entities
 // write them and older versions built field by field.
@@ -10,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
+#include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 
@@ -87,6 +90,32 @@ bool ReadClientCreateData(Tolva_Chunk_Stream& rxStream)
     return bRead;
 }
 
+bool ReadShaftParameters(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_RecordReader xIn(rxStream);
+    uint32_t uVersion = 0;
+    Tolva_LightShaft_Parameters xParams;
+    return xIn.Read(uVersion) && xParams.ReadFromRecord(xIn, uVersion);
+}
+
+bool ReadServerShaft(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_ServerEntity_LightShaft xShaft(734u);
+    return xShaft.ReadFromChunkStream(rxStream);
+}
+
+bool ReadShaftCreateData(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_LightShaft_Parameters xParams;
+    if (!xParams.ReadFromNetworkRecord(xIn))
+        return false;
+    Tolva_ClientEntity_LightShaft xShaft(735u);
+    xShaft.SetParams(xParams);
+    xShaft.DetachFromLight();
+    return true;
+}
+
 // The bytes as a payload of each message a light answers, on both halves.
 void HandleMessages(uint8_t const* pData, size_t uSize)
 {
@@ -119,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     (void)s_bPhotons;
     if (uSize > 0x10000)
         return 0;
-    for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadParameters, &ReadState, &ReadServerLight, &ReadClientCreateData})
+    for (bool (*pfnRead)(Tolva_Chunk_Stream&) : {&ReadParameters, &ReadState, &ReadServerLight, &ReadClientCreateData,
+                                                 &ReadShaftParameters, &ReadServerShaft, &ReadShaftCreateData})
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, pfnRead);
     HandleMessages(pData, uSize);
     return 0;

@@ -1,9 +1,11 @@
 // Seeds of the dynamic_light_records harness (part of tolva_fuzz_seeds): the
 // parameter records of the newest and older versions (each behind its
 // version word), the state record, the server light's level record, client
-// create data and the fade and client update payloads.
+// create data and the fade and client update payloads; light shaft
+// parameters, level record and create data.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
+#include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 
@@ -122,6 +124,27 @@ void DynamicLightRecords()
         unsigned char aucUpdate[Tolva_Message_DynamicLight_ClientUpdate::kuPayloadSize];
         Tolva_Message_DynamicLight_ClientUpdate::FillInLight(xLight.GetState(), aucUpdate);
         Put(kszHarness, "seed_client_update", Bytes(aucUpdate, aucUpdate + sizeof(aucUpdate)));
+    }
+    Tolva_ServerEntity_LightShaft xShaft(4003u);
+    Tolva_LightShaft_Parameters xShaftParams;
+    xShaftParams.m_uCoronaTextureHash = 0x77u;
+    xShaftParams.m_fEndDistance = 12.0f;
+    xShaft.SetParameters(xShaftParams);
+    {
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xOut << Tolva_LightShaft_Parameters::kuVersion;
+        xShaftParams.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_shaft_parameters", Written(xOut));
+    }
+    {
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xShaft.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_server_shaft", Written(xOut));
+    }
+    {
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xShaft.WriteToClientCreateStream(xOut);
+        Put(kszHarness, "seed_shaft_create_data", Written(xOut));
     }
 }
 } // namespace Tolva_FuzzSeeds

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
 
+#include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
+
 namespace Tolva_DynamicLight_Neighbours_Local
 {
 namespace
@@ -15,19 +17,59 @@ void Tolva_DynamicLight_Neighbours::DestroyCorona(int& riIndex) { riIndex = -1; 
 
 Tolva_Corona* Tolva_DynamicLight_Neighbours::GetCorona(int) { return nullptr; }
 
-bool Tolva_DynamicLight_Neighbours::HasClientLightShaft(unsigned int) { return false; }
+namespace Tolva_DynamicLight_Neighbours_Local
+{
+namespace
+{
+Tolva_ClientEntity_LightShaft* FindShaft(unsigned int uGuid)
+{
+    Tolva_ClientEntity_LightShaft* const pxShaft = Tolva_ClientEntity_LightShaft::s_xList.FindEntity(uGuid, true);
+    return pxShaft && pxShaft->GetLightShaft() ? pxShaft : nullptr;
+}
+} // namespace
+} // namespace Tolva_DynamicLight_Neighbours_Local
 
-void Tolva_DynamicLight_Neighbours::AttachLightShaftToLight(unsigned int, unsigned int) {}
+bool Tolva_DynamicLight_Neighbours::HasClientLightShaft(unsigned int uShaftGuid)
+{
+    return Tolva_DynamicLight_Neighbours_Local::FindShaft(uShaftGuid) != nullptr;
+}
 
-void Tolva_DynamicLight_Neighbours::DetachLightShaftFromLight(unsigned int) {}
+void Tolva_DynamicLight_Neighbours::AttachLightShaftToLight(unsigned int uShaftGuid, unsigned int)
+{
+    if (Tolva_ClientEntity_LightShaft* const pxShaft = Tolva_DynamicLight_Neighbours_Local::FindShaft(uShaftGuid))
+        pxShaft->AttachToLight();
+}
 
-void Tolva_DynamicLight_Neighbours::PlaceLightShaft(unsigned int, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) {}
+void Tolva_DynamicLight_Neighbours::DetachLightShaftFromLight(unsigned int uShaftGuid)
+{
+    if (Tolva_ClientEntity_LightShaft* const pxShaft = Tolva_DynamicLight_Neighbours_Local::FindShaft(uShaftGuid))
+        pxShaft->DetachFromLight();
+}
 
-void Tolva_DynamicLight_Neighbours::SetLightShaftVisible(unsigned int, bool) {}
+void Tolva_DynamicLight_Neighbours::PlaceLightShaft(unsigned int uShaftGuid, Tolva_Vector_3 const& rxPosition,
+                                                    Tolva_Matrix_3x3 const& rxOrientation)
+{
+    if (Tolva_ClientEntity_LightShaft* const pxShaft = Tolva_DynamicLight_Neighbours_Local::FindShaft(uShaftGuid))
+        pxShaft->SetPlacement(rxPosition, rxOrientation);
+}
 
-void Tolva_DynamicLight_Neighbours::SetLightShaftColour(unsigned int, Tolva_RGBA const&) {}
+void Tolva_DynamicLight_Neighbours::SetLightShaftVisible(unsigned int uShaftGuid, bool bVisible)
+{
+    if (Tolva_ClientEntity_LightShaft* const pxShaft = Tolva_DynamicLight_Neighbours_Local::FindShaft(uShaftGuid))
+        pxShaft->SetVisible(bVisible);
+}
 
-void Tolva_DynamicLight_Neighbours::SetServerLightShaftLight(unsigned int, unsigned int) {}
+void Tolva_DynamicLight_Neighbours::SetLightShaftColour(unsigned int uShaftGuid, Tolva_RGBA const& rxColour)
+{
+    if (Tolva_ClientEntity_LightShaft* const pxShaft = Tolva_DynamicLight_Neighbours_Local::FindShaft(uShaftGuid))
+        pxShaft->SetColourMultiplier(rxColour);
+}
+
+void Tolva_DynamicLight_Neighbours::SetServerLightShaftLight(unsigned int uShaftGuid, unsigned int uLightGuid)
+{
+    if (Tolva_ServerEntity_LightShaft* const pxShaft = Tolva_ServerEntity_LightShaft::s_xList.FindEntity(uShaftGuid, true))
+        pxShaft->SetLightGuid(uLightGuid);
+}
 
 bool Tolva_DynamicLight_Neighbours::FindAttachment(unsigned int, Attachment&) { return false; }
 

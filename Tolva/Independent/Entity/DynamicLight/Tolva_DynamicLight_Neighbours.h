@@ -1,10 +1,10 @@
 #pragma once
-// Tolva_DynamicLight_Neighbours: what a dynamic light asks of systems that are
-// not built yet: the corona renderer, the light-shaft entities and the
-// physical objects a light can be fixed to. Until they are, the answers come
-// from an installed object (tests install recording fakes); without one there
-// is no corona, no shaft and nothing to attach to, so a light draws its
-// photon only and an attached light sleeps.
+// Tolva_DynamicLight_Neighbours: what a dynamic light asks of its neighbours:
+// the corona renderer and the physical objects a light can be fixed to (not
+// built yet), and the light-shaft entities. The answers come from an
+// installed object (tests install recording fakes); by default there is no
+// corona and nothing to attach to (a light draws its photon, an attached
+// light sleeps) and shafts are the live light-shaft entities.
 //
 //   Tolva_DynamicLight_Neighbours::Set(&xFake);
 //   int iCorona = Tolva_DynamicLight_Neighbours::Get().CreateCorona();
