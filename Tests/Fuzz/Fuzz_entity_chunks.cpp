@@ -11,6 +11,7 @@
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -45,7 +46,12 @@ public:
 class FuzzContainer : public Tolva_Container
 {
 public:
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override { return ReadFuzzRecord(rxStream); }
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn) override
+    {
+        bool const bRead = ReadFuzzRecord(rxIn.GetStream());
+        rxIn.Resynchronise();
+        return bRead && rxIn.IsOk();
+    }
 };
 
 bool AnyMessage(Tolva_Message const*)
@@ -72,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             [](unsigned int g) -> Tolva_Entity_Renderable* { return new Fuzz_entity_chunks_Local::FuzzClientEntity(g); }, usClass == 12);
     }
     Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
-    Tolva_ContainerRegistry::RegisterClass(0x5A4B0040u, []() -> Tolva_Container* { return new Fuzz_entity_chunks_Local::FuzzContainer; });
+    Tolva_ContainerRegistry::GetInstance().AddTolvaContainer(
+        Tolva_ContainerClass::kuFirstGame, []() -> Tolva_Container* { return new Fuzz_entity_chunks_Local::FuzzContainer; }, true);
     Tolva_Network::SetProjectServerMessageHandler(&Fuzz_entity_chunks_Local::AnyMessage);
     Tolva_Network::SetProjectClientMessageHandler(&Fuzz_entity_chunks_Local::AnyMessage);
     Tolva_ChunkLoading_System::LoadTolvaFile("fuzz\\entities.tlx");

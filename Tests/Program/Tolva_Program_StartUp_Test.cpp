@@ -95,6 +95,7 @@ TEST_F(Tolva_Program_StartUp, EveryBuiltChunkHandlerIsRegistered)
     EXPECT_EQ(RegisteredChunkIDs(), xAtStartUp);
     EXPECT_GE(uClasses, 30u);
     EXPECT_TRUE(xBuilt.count(Tolva_ChunkID("KVBB"))) << "the blackboard chunk handler is built";
+    EXPECT_TRUE(xBuilt.count(Tolva_ChunkID("KVBT"))) << "the behaviour-tree chunk handler is built";
     EXPECT_TRUE(xBuilt.count(Tolva_ChunkID("BLUE")));
 }
 

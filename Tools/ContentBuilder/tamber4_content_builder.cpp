@@ -301,8 +301,11 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
 
     {
         Tolva_Animation_IK_Template arm("sample_arm_ik");
-        arm.m_xBones.PushBack(100);
-        arm.m_xBones.PushBack(102);
+        auto* hand = new Tolva_Animation_IK_Template_Chain_MarkerPoint;
+        hand->m_xBones = { 100, 101, 102 };
+        hand->SetMarkerPoint("grip");
+        hand->m_uChainHash = Tolva_GetHashID("right_arm");
+        arm.AddChain(hand);
         Tolva_Chunk_IK_Template::Create(out, arm);
     }
     Tolva_FacialAnimation_Face face;
@@ -400,7 +403,7 @@ int CheckSubsystemSamples()
                Tolva_Animation_Layer_System::s_xSequenceList[0].m_xStates.GetCount() == 3,
            "the sample layer graphs");
     Tolva_Animation_IK_Template const* arm = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("sample_arm_ik"));
-    Expect(arm && arm->m_xBones.GetCount() == 2, "the sample IK template");
+    Expect(arm && arm->GetNumChains() == 1 && arm->GetChain(0)->m_xBones.size() == 3, "the sample IK template");
     Tolva_FacialAnimation_FaceAnimation const* smile = Tolva_FacialAnimation_System::GetFaceAnimation(Tolva_GetHashID("sample_smile"));
     Expect(Tolva_FacialAnimation_System::GetFace(Tolva_GetHashID("sample_face")) && smile && smile->m_ausKeyTimes.size() == 2,
            "the sample face and face animation");

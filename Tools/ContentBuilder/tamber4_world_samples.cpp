@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -96,18 +97,15 @@ constexpr unsigned short kusActivateMessage = 3;
 constexpr unsigned short kusTriggerMessage = 5;
 constexpr unsigned int kuPlaceholderGuid = 4321u;
 
-constexpr unsigned int kuRackClass = 0x5A4B0040u;
+// The first of the game's own part classifications.
+constexpr unsigned int kuRackClass = Tolva_ContainerClass::kuFirstGame;
 constexpr unsigned short kusRackValue = 7;
 
 // A container whose record is its slot count.
 class SampleRack : public Tolva_Container
 {
 public:
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
-    {
-        rxStream >> m_uSlots;
-        return true;
-    }
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn) override { return rxIn.Read(m_uSlots); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uSlots; }
     unsigned int m_uSlots = 0;
 };
@@ -211,9 +209,10 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     out.WriteChunk_End();
 
     SampleRack rack;
-    rack.SetClassHash(kuRackClass);
+    rack.SetClassification(kuRackClass);
+    rack.SetLoadPriority(kusRackValue);
     rack.m_uSlots = 6;
-    Tolva_Chunk_Container::Create(&rack, out, kusRackValue);
+    Tolva_Chunk_Container::Create(&rack, out);
 
     // Two message blocks: activate the marker after two seconds; trigger
     // (aimed at a placeholder guid that the block redirects to the marker)
@@ -460,7 +459,7 @@ int Check()
     Tolva_EntityClass_Registry::RegisterServerClass(kusMarkerClass, [](unsigned int uGuid) -> Tolva_Entity_Server* { return new SampleMarker(uGuid); });
     bool (*const pfnSavedHandler)(Tolva_Message const*) = Tolva_Network::GetProjectServerMessageHandler();
     Tolva_Network::SetProjectServerMessageHandler(&AcceptServerMessage);
-    Tolva_ContainerRegistry::RegisterClass(kuRackClass, []() -> Tolva_Container* { return new SampleRack; });
+    Tolva_ContainerRegistry::GetInstance().AddTolvaContainer(kuRackClass, []() -> Tolva_Container* { return new SampleRack; }, true);
     Tolva_Skybox::SetTexture("", 0);
     Tolva_Chunk_OcclusionMesh::RegisterHandlers();
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
@@ -470,7 +469,10 @@ int Check()
     Tolva_Texture_Management::Texture const* rock =
         Tolva_Texture_Management::GetTexture(Tolva_Texture_Management::FindTexture(Tolva_GetHashID_IgnoreExtension("rock.dds")));
     Expect(rock && rock->m_uFlags == 0x104 && rock->m_uFileSize == 16, "the sample texture and its flags");
-    Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), 0, 1, 0) == 1u << 21, "the sample texture animation");
+    Tolva_TextureAnimationController waterAt3s;
+    waterAt3s.m_fTime = 3.0f; // the second frame, from half the duration on
+    Expect(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("water"), &waterAt3s, 0) == 1u << 21,
+           "the sample texture animation");
     Expect(Tolva_Texture_Streaming_System::GetNumberOfStreamingTextures() == 1 && Tolva_Texture_Management::GetNumStreamingFiles() == 1,
            "the sample streaming index");
     Tolva_TiledTextureInfo tile;
@@ -520,8 +522,8 @@ int Check()
     Expect(placed && placed->GetClassID() == kusMarkerClass && placed->m_uTag == kuMarkerTag, "the sample entity placement");
 
     SampleRack const* rack = static_cast<SampleRack const*>(Tolva_Container_System::GetContainer(0));
-    Expect(Tolva_Container_System::GetNumContainers() == 1 && rack->GetClassHash() == kuRackClass &&
-               rack->GetValue() == kusRackValue && rack->m_uSlots == 6,
+    Expect(Tolva_Container_System::GetNumContainers() == 1 && rack->GetClassification() == kuRackClass &&
+               rack->GetLoadPriority() == kusRackValue && rack->m_uSlots == 6,
            "the sample container");
 
     Tolva_StaticMessage_Handler& messageBlocks = Tolva_StaticMessage_System::s_xHandler;

@@ -733,13 +733,14 @@ void EntityChunks()
     xOut << 1u << 2u << 3u << 4u;
     xOut.WriteChunk_End();
     Tolva_Container xShelf;
-    xShelf.SetClassHash(0x5A4B0040u);
-    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Container::kuID), 3 << 16, 0);   // the class hash, then a name, count and words
-    xOut << xShelf.GetClassHash();
+    xShelf.SetClassification(0x8000u);
+    xShelf.SetLoadPriority(4);
+    xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Container::kuID), 3 << 16, 0);   // the classification, then a name, count and words
+    xOut << xShelf.GetClassification();
     xOut.WriteString(Tolva_String("shelf"));
     xOut << 2u << 10u << 20u;
     xOut.WriteChunk_End();
-    Tolva_Chunk_Container::Create(&xShelf, xOut, 4);   // the base class record: empty, so the fuzz class finds it cut short
+    Tolva_Chunk_Container::Create(&xShelf, xOut);   // the common record alone, which the fuzz class finds cut short
     xBlock.AddTolvaTerminator();
     Put("entity_chunks", "seed_save_entities", Bytes(xBlock.GetStartPtr(), xBlock.GetStartPtr() + xBlock.GetBytesWritten()));
 
@@ -1223,6 +1224,7 @@ void StaticMessagePayloads();
 void TriggerRecords();
 // Tolva_FuzzSeeds_Constraints.cpp: constraint records.
 void ConstraintRecords();
+void AnimationEffectRecords();
 // Tolva_FuzzSeeds_LevelLogic.cpp: level-logic entity records and payloads.
 void LevelLogicRecords();
 // Tolva_FuzzSeeds_Volumes.cpp: volume groups and the volume entities' records.
@@ -1289,6 +1291,7 @@ int main(int argc, char** argv)
     StaticMessagePayloads();
     TriggerRecords();
     ConstraintRecords();
+    AnimationEffectRecords();
     LevelLogicRecords();
     VolumeRecords();
     CameraEffectVolumes();

@@ -1,7 +1,7 @@
 #pragma once
 // Tolva_Animation_IK_Template_System: the inverse-kinematics templates by
 // name hash. The templates own themselves (made with new, registered by their
-// constructor); Shutdown destroys every one.
+// constructor); Shutdown (and Reset) destroys every one.
 //
 // Threads: the thread that loads archives (the loader's) fills these during a
 // load and the main thread reads them once it has completed; nothing here is
@@ -12,11 +12,13 @@ class Tolva_Animation_IK_Template_System
 {
 public:
     static void Initialise();
+    static void Reset() { Shutdown(); }
     static void Shutdown();
 
     static Tolva_Animation_IK_Template* FindTemplate(unsigned int uHash);
     static unsigned int GetNumTemplates();
-    // Used by the templates themselves.
-    static bool Register(Tolva_Animation_IK_Template& rxTemplate);
-    static void Unregister(Tolva_Animation_IK_Template& rxTemplate);
+    // Used by the templates themselves; false when the name is taken.
+    static bool AddTemplateToTree(Tolva_Animation_IK_Template& rxTemplate);
+    // Nothing while the system is shutting down (it empties the table itself).
+    static void RemoveTemplateFromTree(Tolva_Animation_IK_Template const& rxTemplate);
 };

@@ -22,51 +22,49 @@ bool Tolva_Chunk_Container::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Ch
         Tolva_CommandConsole::Printf("Chunk \"CONA\": version word 0x%08X not known; skipped", uVersionWord);
         return false;
     }
-    unsigned int uClassHash = 0;
+    unsigned int uClassification = 0;
     Tolva_RecordReader xIn(rxStream);
-    if (!xIn.Read(uClassHash))
+    if (!xIn.Read(uClassification))
     {
-        Tolva_CommandConsole::Printf("Chunk \"CONA\": cut short before the class; skipped");
+        Tolva_CommandConsole::Printf("Chunk \"CONA\": cut short before the classification; skipped");
         return false;
     }
-    Tolva_Container* const pxContainer = Tolva_ContainerRegistry::CreateTolvaClass(uClassHash);
+    Tolva_Container* const pxContainer = Tolva_ContainerRegistry::CreateTolvaClass(uClassification);
     if (!pxContainer)
     {
-        Tolva_CommandConsole::Printf("Chunk \"CONA\": container class 0x%08X not registered; skipped", uClassHash);
+        Tolva_CommandConsole::Printf("Chunk \"CONA\": classification 0x%08X not registered; skipped", uClassification);
         return false;
     }
-    if (!pxContainer->ReadFromChunkStream(rxStream))
+    if (!pxContainer->ReadFromChunkStream(xIn) || !xIn.IsOk())
     {
-        Tolva_CommandConsole::Printf("Chunk \"CONA\": container 0x%08X damaged or cut short; skipped", uClassHash);
+        Tolva_CommandConsole::Printf("Chunk \"CONA\": definition of classification %u cut short or damaged; skipped", uClassification);
         delete pxContainer;
         return false;
     }
-    pxContainer->SetValue(static_cast<unsigned short>(uVersionWord >> 16));
+    pxContainer->SetLoadPriority(static_cast<unsigned short>(uVersionWord >> 16));
+    // A stored definition of that hash with a priority at least as high
+    // stays; the new one is dropped without a word.
     if (!Tolva_Container_System::AddContainer(pxContainer))
-    {
-        Tolva_CommandConsole::Printf("Chunk \"CONA\": no room for container 0x%08X; dropped", uClassHash);
         delete pxContainer;
-        return false;
-    }
     return true;
 }
 
-void Tolva_Chunk_Container::Create(Tolva_Container const* pxContainer, Tolva_Chunk_Stream& rxStream, unsigned short usValue)
+void Tolva_Chunk_Container::Create(Tolva_Container const* pxContainer, Tolva_Chunk_Stream& rxStream)
 {
     if (!pxContainer)
         return;
-    rxStream.WriteChunk_Start(static_cast<int>(kuID), static_cast<int>(static_cast<unsigned int>(usValue) << 16), 0);
-    rxStream << pxContainer->GetClassHash();
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), static_cast<int>(static_cast<unsigned int>(pxContainer->GetLoadPriority()) << 16), 0);
+    rxStream << pxContainer->GetClassification();
     pxContainer->WriteToChunkStream(rxStream);
     rxStream.WriteChunk_End();
 }
 
-void Tolva_Chunk_Container::Create(Tolva_Container const* pxContainer, Tolva_SaveBlock_Base* pxBlock, unsigned short usValue)
+void Tolva_Chunk_Container::Create(Tolva_Container const* pxContainer, Tolva_SaveBlock_Base* pxBlock)
 {
     if (!pxBlock)
         return;
     Tolva_Chunk_SaveBlock_Stream xStream(pxBlock);
-    Create(pxContainer, xStream, usValue);
+    Create(pxContainer, xStream);
 }
 
 TOLVA_CATALOGUE_CHUNK_HANDLERS(Tolva_Chunk_Container::RegisterHandlers);

@@ -1,11 +1,15 @@
 #pragma once
-// Tolva_Chunk_Container: "CONA", one container of a level archive or a save.
-// The version word carries a 16-bit value in its high half (the low half must
-// be 0); the payload is the container's class hash (u32) and its own record.
-// The container is built through Tolva_ContainerRegistry, given the value and
-// handed to Tolva_Container_System.
+// Tolva_Chunk_Container: "CONA", one container definition of a level
+// archive. The version word carries the definition's load priority in its
+// high half (the low half must be 0); the payload is the definition's
+// classification (u32) and its own record. The definition is built through
+// Tolva_ContainerRegistry, given the priority and handed to the container
+// set, which keeps the stored one of the same hash unless the new priority
+// is higher. A low half that is not 0, an unknown classification or a record
+// cut short is refused with a console line (false); a definition the set
+// does not take still counts as read (true).
 //
-//   Tolva_Chunk_Container::Create(pxContainer, xStream, 7);   // version word 0x00070000
+//   Tolva_Chunk_Container::Create(pxDefinition, xStream);   // version word = priority << 16
 //
 // Threads: the thread that loads archives (see Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -20,7 +24,7 @@ public:
 
     static void RegisterHandlers();
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
-    // Nothing is written for a null container.
-    static void Create(Tolva_Container const* pxContainer, Tolva_Chunk_Stream& rxStream, unsigned short usValue);
-    static void Create(Tolva_Container const* pxContainer, Tolva_SaveBlock_Base* pxBlock, unsigned short usValue);
+    // Nothing is written for a null definition.
+    static void Create(Tolva_Container const* pxContainer, Tolva_Chunk_Stream& rxStream);
+    static void Create(Tolva_Container const* pxContainer, Tolva_SaveBlock_Base* pxBlock);
 };

@@ -127,16 +127,13 @@ bool Tolva_Chunk_TextureAnimation::Process(Tolva_Chunk_Header const& rxHeader, T
     if (!ReadName(xIn, acName, sizeof acName))
         return Damaged(rxHeader);
     unsigned int uHash = Tolva_GetHashID(acName);
-    Tolva_TextureAnimation_System::Animation* pxAnimation = Tolva_TextureAnimation_System::NewAnimation(uHash);
-    if (!pxAnimation)
+    // The first definition stays.
+    if (Tolva_TextureAnimation_System::FindAnimation(uHash))
         return false;
     int const iVersion = rxHeader.m_iVersion;
     unsigned int uSequences = 0;
     if ((iVersion >= 3 && !xIn.SkipString()) || !xIn.Read(uSequences) || !xIn.HasRoomFor(uSequences, 12))
-    {
-        Tolva_TextureAnimation_System::DeleteAnimation(uHash);
         return Damaged(rxHeader);
-    }
     // Filled aside and moved in whole, so a damaged record leaves no half animation.
     std::vector<Tolva_TextureAnimation_System::Sequence> xSequences(uSequences);
     unsigned int const uFrameSize = iVersion >= 1 ? 20u : 12u;
@@ -162,10 +159,10 @@ bool Tolva_Chunk_TextureAnimation::Process(Tolva_Chunk_Header const& rxHeader, T
         }
     }
     if (!xIn.IsOk())
-    {
-        Tolva_TextureAnimation_System::DeleteAnimation(uHash);
         return Damaged(rxHeader);
-    }
+    Tolva_TextureAnimation_System::Animation* pxAnimation = Tolva_TextureAnimation_System::NewAnimation(uHash);
+    if (!pxAnimation)
+        return false;
     pxAnimation->m_xSequences = std::move(xSequences);
     return true;
 }

@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
@@ -9,6 +10,8 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
+#include "Tolva/Independent/Affectors/Tolva_ServerEntity_Affector.h"
+#include "Tolva/Independent/Animation/Tolva_ServerEntity_EnvTextureAnimControl.h"
 #include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
@@ -244,6 +247,9 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_ActionTrigger::RegisterClass();
     Tolva_ServerEntity_FlowGraphBlock::RegisterClass();
     Tolva_ServerEntity_SoundController::RegisterClass();
+    Tolva_ServerEntity_EnvTextureAnimControl::RegisterClass();
+    Tolva_ServerEntity_Affector::RegisterClass();
+    Tolva_ServerEntity_Affector_Wind::RegisterClass();
     Tolva_ServerEntity_DynamicMusicTrigger::RegisterClass();
     Tolva_ServerEntity_FMVTrigger::RegisterClass();
     Tolva_ServerEntity_ConsoleVar::RegisterClass();
@@ -277,6 +283,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerNode_Spline::RegisterClass();
     Tolva_ServerNode_GS2Spline::RegisterClass();
     Tolva_ServerEntity_AttractorController::RegisterClass();
+    Tolva_ServerEntity_PhysicalObject::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

@@ -30,23 +30,6 @@ namespace Tolva_MaterialResponse_System_Local
 {
 namespace
 {
-// The texture-animation frame the controller (sequence 0, frame 0 without
-// one) stands at; null when the animation or that state does not exist.
-Tolva_TextureAnimation_System::Frame const* CurrentFrame(unsigned int uAnimationHash,
-                                                         Tolva_TextureAnimationController const* pxController)
-{
-    if (!uAnimationHash)
-        return nullptr;
-    Tolva_TextureAnimation_System::Animation const* const pxAnimation =
-        Tolva_TextureAnimation_System::FindAnimation(uAnimationHash);
-    unsigned int const uSequence = pxController ? pxController->m_uSequence : 0u;
-    unsigned int const uFrame = pxController ? pxController->m_uFrame : 0u;
-    if (!pxAnimation || uSequence >= pxAnimation->m_xSequences.size() ||
-        uFrame >= pxAnimation->m_xSequences[uSequence].m_xFrames.size())
-        return nullptr;
-    return &pxAnimation->m_xSequences[uSequence].m_xFrames[uFrame];
-}
-
 // Hashes of the materials with a texture animation (by hash, so a material a
 // bank destruction deleted is simply no longer found).
 std::vector<unsigned int> s_xAnimatedMaterials;
@@ -83,7 +66,7 @@ bool Tolva_MaterialResponse::GetAnimatedFlags(unsigned int& ruFlags) const
     ruFlags = 0;
     if (!m_uTextureAnimationHash)
         return false;
-    ruFlags = Tolva_TextureAnimation_System::GetMaterialFlags(m_uTextureAnimationHash, 0, 0, 0);
+    ruFlags = Tolva_TextureAnimation_System::GetMaterialFlags(m_uTextureAnimationHash, nullptr, 0);
     return true;
 }
 
@@ -92,12 +75,11 @@ bool Tolva_MaterialResponse::GetTextureOffset(Tolva_TextureAnimationController c
 {
     afOut[0] = m_afTextureOffset[0];
     afOut[1] = m_afTextureOffset[1];
-    Tolva_TextureAnimation_System::Frame const* const pxFrame =
-        Tolva_MaterialResponse_System_Local::CurrentFrame(m_uTextureAnimationHash, pxController);
-    if (!pxFrame)
+    Tolva_TextureAnimationOutput xOffset;
+    if (!Tolva_TextureAnimation_System::GetAnimationState(m_uTextureAnimationHash, pxController, xOffset))
         return false;
-    afOut[0] += pxFrame->m_fU;
-    afOut[1] += pxFrame->m_fV;
+    afOut[0] += xOffset.m_fU;
+    afOut[1] += xOffset.m_fV;
     return true;
 }
 
@@ -113,17 +95,17 @@ void Tolva_MaterialResponse::GetParallaxMapScaleAndOffset(float afOut[4]) const
 void Tolva_MaterialResponse::GetSelfIllumination(Tolva_TextureAnimationController const* pxController,
                                                  float& rfIntensity, Tolva_RGBA& rxColour) const
 {
-    if (pxController && pxController->m_bSelfIlluminationOverride)
+    if (pxController && pxController->HasSelfIlluminationOverride())
     {
-        rfIntensity = pxController->m_fSelfIllumination;
-        rxColour = pxController->m_xSelfIlluminationColour;
+        rfIntensity = pxController->m_pxSelfIllumination->m_fIntensity;
+        rxColour = pxController->m_pxSelfIllumination->m_xColour;
         return;
     }
     rfIntensity = m_fSelfIllumination;
     rxColour = m_xSelfIlluminationColour;
-    Tolva_TextureAnimation_System::Frame const* const pxFrame =
-        Tolva_MaterialResponse_System_Local::CurrentFrame(m_uTextureAnimationHash, pxController);
-    if (pxFrame && (pxFrame->m_uClearFlags & 1u))
+    unsigned int uClear = 0;
+    if (Tolva_TextureAnimation_System::GetChangedMaterialFlags(m_uTextureAnimationHash, pxController, nullptr, &uClear) &&
+        (uClear & 1u))
         rfIntensity = 0.0f;
 }
 

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/SpecialFX/Tolva_SpecialFX_System.h"
 
+#include "Tolva/Independent/Affectors/Tolva_Affector_System.h"
+#include "Tolva/Independent/Animation/Tolva_TextureAnimation_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_HDRRenderData.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
@@ -18,6 +20,7 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_ToneMapping::Initialise();
     Tolva_ProceduralSky::Platform_Initialise();
     Tolva_PFX_System::Platform_Initialise();
+    Tolva_Affector_System::Initialise();
 }
 
 void Tolva_SpecialFX_System::Reset()
@@ -29,10 +32,12 @@ void Tolva_SpecialFX_System::Reset()
     // The level's stars go with it.
     Tolva_ProceduralSky::Platform_Reset();
     Tolva_PFX_System::Platform_Reset();
+    Tolva_Affector_System::Reset();
 }
 
 void Tolva_SpecialFX_System::Shutdown()
 {
+    Tolva_Affector_System::Shutdown();
     Tolva_PFX_System::Platform_Shutdown();
     Tolva_ProceduralSky::Platform_Shutdown();
     Tolva_ToneMapping::Shutdown();
@@ -48,6 +53,8 @@ void Tolva_SpecialFX_System::Update()
     // between these two calls.
     Tolva_Fog::BeginEffectsUpdate();
     Tolva_Fog::EndEffectsUpdate();
+    Tolva_TextureAnimation_System::Update();
+    Tolva_Affector_System::Update();
 }
 
 void Tolva_SpecialFX_System::ApplyToneMapping()

@@ -160,10 +160,11 @@ TEST_F(Tolva_Chunk_AnimationTest, TemplatesAndFacesLoadOnceAndOtherVersionsAreSk
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         {
             Tolva_Animation_IK_Template xTemplate("arm_ik");
-            xTemplate.m_xBones.PushBack(3);
-            xTemplate.m_xBones.PushBack(4);
+            auto* pxLeg = new Tolva_Animation_IK_Template_Chain_LOS;
+            pxLeg->m_xBones = {3, 4, 5};
+            xTemplate.AddChain(pxLeg);
             Tolva_Chunk_IK_Template::Create(rxOut, xTemplate);
-            xTemplate.m_xBones.PushBack(5);
+            xTemplate.AddChain(new Tolva_Animation_IK_Template_Chain_Tail);
             Tolva_Chunk_IK_Template::Create(rxOut, xTemplate); // the first one stays
         }
         Tolva_Chunk_FacialAnimation_Face::Create(0xFAu, xFace, rxOut);
@@ -178,7 +179,8 @@ TEST_F(Tolva_Chunk_AnimationTest, TemplatesAndFacesLoadOnceAndOtherVersionsAreSk
     }));
     Tolva_Animation_IK_Template const* pxTemplate = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("arm_ik"));
     ASSERT_NE(pxTemplate, nullptr);
-    EXPECT_EQ(pxTemplate->m_xBones.GetCount(), 2u);
+    ASSERT_EQ(pxTemplate->GetNumChains(), 1u);
+    EXPECT_EQ(pxTemplate->GetChain(0)->m_xBones.size(), 3u);
     EXPECT_EQ(Tolva_Animation_IK_Template_System::GetNumTemplates(), 1u);
     ASSERT_NE(Tolva_FacialAnimation_System::GetFace(0xFAu), nullptr);
     EXPECT_EQ(Tolva_FacialAnimation_System::GetFace(0xFAu)->m_axChannels[0].m_uNameHash, 7u);
@@ -194,7 +196,7 @@ TEST_F(Tolva_Chunk_AnimationTest, LongTemplateNamesAreCut)
     std::string const szLong(200, 'k');
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(A::kuIKTemplateID), 0, 0);
-        rxOut << szLong.c_str() << 1u << 0u << 0u;
+        rxOut << szLong.c_str() << 0 << 0u << 0u;
         rxOut.WriteChunk_End();
     }));
     EXPECT_NE(Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID(szLong.substr(0, 127).c_str())), nullptr);
@@ -245,7 +247,9 @@ TEST_F(Tolva_Chunk_AnimationTest, DamagedAnimationArchivesLoadWithoutHarm)
         Tolva_Chunk_MetaTaggedResource::CreateQueryCache(rxOut, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &xEntry, 1);
         WriteLayers(rxOut, 1);
         Tolva_Animation_IK_Template xTemplate("ik");
-        xTemplate.m_xBones.PushBack(1);
+        auto* pxTail = new Tolva_Animation_IK_Template_Chain_Tail;
+        pxTail->m_xBones = {1, 2};
+        xTemplate.AddChain(pxTail);
         Tolva_Chunk_IK_Template::Create(rxOut, xTemplate);
         Tolva_FacialAnimation_Face xFace;
         xFace.m_axChannels.push_back({3u, 0, 0, 0, 0, false});

@@ -1,10 +1,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,102 +10,83 @@
 
 namespace tolva_chunk_container_test
 {
-constexpr unsigned int kuShelfHash = 0x5E1F0001u;
+namespace S = tolva_container_test_support;
 
-// A container whose record is a slot count that must be below 100.
-class Shelf : public Tolva_Container
+// A health definition of that hash and initial health, at that priority.
+inline void WriteHealth(Tolva_SaveBlock& rxBlock, unsigned int uHash, float fInitial, unsigned short usPriority)
 {
-public:
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
-    {
-        rxStream >> m_uSlots;
-        return m_uSlots < 100;
-    }
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { rxStream << m_uSlots; }
-    unsigned int m_uSlots = 0;
-};
+    Tolva_Container_Health xHealth;
+    xHealth.SetClassification(Tolva_ContainerClass::kuHealth);
+    xHealth.SetContainerHash(uHash);
+    xHealth.m_fInitialHealth = fInitial;
+    xHealth.SetLoadPriority(usPriority);
+    Tolva_Chunk_Container::Create(&xHealth, &rxBlock);
+}
 
-class ChunkContainerTest : public ::testing::Test
+class ChunkContainerTest : public S::ContainerFixture
 {
-protected:
-    void SetUp() override
-    {
-        Tolva_ContainerRegistry::RegisterClass(kuShelfHash, []() -> Tolva_Container* { return new Shelf; });
-    }
-    void TearDown() override
-    {
-        Tolva_ContainerRegistry::UnregisterAllClasses();
-        Tolva_Container_System::Reset();
-    }
-
-    // Reads the one chunk of the block through the container handler.
-    static bool ReadBack(Tolva_SaveBlock_Base const& rxBlock)
-    {
-        Tolva_Chunk_SaveBlockReader_Stream xIn(&rxBlock);
-        char acMagic[Tolva_SaveBlock_Base::kMagicSize];
-        Tolva_Chunk_Header xHeader;
-        if (xIn.Read(sizeof acMagic, acMagic) != sizeof acMagic || !xIn.ReadChunk_GetNextID(xHeader) ||
-            !xIn.ReadChunk_GetNextHeader(xHeader, 16))
-            return false;
-        bool const bOk = Tolva_Chunk_Container::Process(xHeader, xIn);
-        return xIn.ReadChunk_End(bOk) && bOk;
-    }
-
-    static void Write(Tolva_SaveBlock& rxBlock, unsigned int uClassHash, unsigned int uSlots, unsigned short usValue)
-    {
-        Shelf xShelf;
-        xShelf.SetClassHash(uClassHash);
-        xShelf.m_uSlots = uSlots;
-        Tolva_Chunk_Container::Create(&xShelf, &rxBlock, usValue);
-        rxBlock.AddTolvaTerminator();
-    }
 };
 } // namespace tolva_chunk_container_test
 
 using Tolva_ChunkContainerTest = tolva_chunk_container_test::ChunkContainerTest;
 
-TEST_F(Tolva_ChunkContainerTest, WritesAndReadsBackWithItsValue)
+TEST_F(Tolva_ChunkContainerTest, PriorityRidesInTheVersionWordsTopHalf)
 {
     Tolva_SaveBlock xBlock;
-    Write(xBlock, tolva_chunk_container_test::kuShelfHash, 12, 7);
-    unsigned int auWords[5];
+    tolva_chunk_container_test::WriteHealth(xBlock, 0xABCu, 40.0f, 7);
+    unsigned int auWords[6];
     std::memcpy(auWords, xBlock.GetStartPtr() + Tolva_SaveBlock_Base::kMagicSize, sizeof auWords);
     EXPECT_EQ(auWords[0], Tolva_Chunk_Container::kuID);
-    EXPECT_EQ(auWords[1], 24u);
     EXPECT_EQ(auWords[2], 0x00070000u);
-    EXPECT_EQ(auWords[4], tolva_chunk_container_test::kuShelfHash);
+    EXPECT_EQ(auWords[3], 0u);
+    EXPECT_EQ(auWords[4], Tolva_ContainerClass::kuHealth);
+    EXPECT_EQ(auWords[5], 1u); // the health record's version
 
-    ASSERT_TRUE(ReadBack(xBlock));
-    ASSERT_EQ(Tolva_Container_System::GetNumContainers(), 1u);
-    auto const* pxRead = static_cast<tolva_chunk_container_test::Shelf const*>(Tolva_Container_System::GetContainer(0));
-    EXPECT_EQ(pxRead->GetValue(), 7u);
-    EXPECT_EQ(pxRead->GetClassHash(), tolva_chunk_container_test::kuShelfHash);
-    EXPECT_EQ(pxRead->m_uSlots, 12u);
-    EXPECT_EQ(Tolva_Container_System::GetContainer(1), nullptr);
+    ASSERT_EQ(tolva_chunk_container_test::S::ReadBack(xBlock), std::vector<bool>{true});
+    auto const* pxRead = static_cast<Tolva_Container_Health const*>(Tolva_Container_System::FindContainer(0xABCu));
+    ASSERT_NE(pxRead, nullptr);
+    EXPECT_EQ(pxRead->GetLoadPriority(), 7u);
+    EXPECT_EQ(pxRead->GetClassification(), Tolva_ContainerClass::kuHealth);
+    EXPECT_EQ(pxRead->m_fInitialHealth, 40.0f);
 
     Tolva_SaveBlock xNothing;
-    Tolva_Chunk_Container::Create(nullptr, &xNothing, 3);
+    Tolva_Chunk_Container::Create(nullptr, &xNothing);
     EXPECT_EQ(xNothing.GetBytesWritten(), Tolva_SaveBlock_Base::kMagicSize);
 }
 
-TEST_F(Tolva_ChunkContainerTest, RefusesUnknownVersionsClassesAndDamagedRecords)
+// Equal priority keeps the first definition; a higher one replaces it; a
+// refused one still counts as read.
+TEST_F(Tolva_ChunkContainerTest, EqualPriorityKeepsTheFirstHigherReplaces)
 {
-    Tolva_SaveBlock xUnknownClass, xDamaged, xBadVersion, xShort;
-    Write(xUnknownClass, 0x12345678u, 1, 0);
-    Write(xDamaged, tolva_chunk_container_test::kuShelfHash, 500, 0);
-    Write(xBadVersion, tolva_chunk_container_test::kuShelfHash, 1, 0);
-    unsigned int const uLowHalf = 1;
-    xBadVersion.AddPatchData(&uLowHalf, 4, Tolva_SaveBlock_Base::kMagicSize + 8);
+    struct Case
     {
-        Tolva_Chunk_SaveBlock_Stream xOut(&xShort);
-        xOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Container::kuID), 0, 0);
-        xOut.WriteChunk_End();
-        xShort.AddTolvaTerminator();
+        unsigned short usFirst, usSecond;
+        float fKept;
+    };
+    for (Case const& rxCase : {Case{3, 3, 1.0f}, Case{3, 4, 2.0f}, Case{5, 4, 1.0f}})
+    {
+        Tolva_Container_System::Reset();
+        Tolva_SaveBlock xBlock;
+        tolva_chunk_container_test::WriteHealth(xBlock, 0x77u, 1.0f, rxCase.usFirst);
+        tolva_chunk_container_test::WriteHealth(xBlock, 0x77u, 2.0f, rxCase.usSecond);
+        EXPECT_EQ(tolva_chunk_container_test::S::ReadBack(xBlock), (std::vector<bool>{true, true}));
+        ASSERT_EQ(Tolva_Container_System::GetNumContainers(), 1u);
+        EXPECT_EQ(static_cast<Tolva_Container_Health const*>(Tolva_Container_System::FindContainer(0x77u))->m_fInitialHealth, rxCase.fKept)
+            << rxCase.usFirst << " then " << rxCase.usSecond;
     }
-    EXPECT_FALSE(ReadBack(xUnknownClass));
-    EXPECT_FALSE(ReadBack(xDamaged));
-    EXPECT_FALSE(ReadBack(xBadVersion));
-    EXPECT_FALSE(ReadBack(xShort));
+}
+
+TEST_F(Tolva_ChunkContainerTest, RefusesLowBitsUnknownKindsAndCountsPastTheBytes)
+{
+    Tolva_SaveBlock xBlock;
+    tolva_chunk_container_test::S::WriteChunk(xBlock, 0x00010001, Tolva_ContainerClass::kuHealth, [](Tolva_Chunk_Stream& rxOut) { rxOut << 1 << 1.0f; });
+    tolva_chunk_container_test::S::WriteChunk(xBlock, 0, 21u, [](Tolva_Chunk_Stream& rxOut) { rxOut << 0; });
+    tolva_chunk_container_test::S::WriteChunk(xBlock, 0, 0x800Cu, [](Tolva_Chunk_Stream& rxOut) { rxOut << 0; });
+    // A collection of version 0 whose child count reaches far past the chunk.
+    tolva_chunk_container_test::S::WriteChunk(xBlock, 0, Tolva_ContainerClass::kuCollection, [](Tolva_Chunk_Stream& rxOut) { rxOut << 0 << 0x10000000u << 5u; });
+    // A health record cut short in its common record.
+    tolva_chunk_container_test::S::WriteChunk(xBlock, 0, Tolva_ContainerClass::kuHealth, [](Tolva_Chunk_Stream& rxOut) { rxOut << 1 << 1.0f << 2.0f << 3.0f << 1; });
+    EXPECT_EQ(tolva_chunk_container_test::S::ReadBack(xBlock), (std::vector<bool>{false, false, false, false, false}));
     EXPECT_EQ(Tolva_Container_System::GetNumContainers(), 0u);
     EXPECT_FALSE(Tolva_Container_System::AddContainer(nullptr));
 }

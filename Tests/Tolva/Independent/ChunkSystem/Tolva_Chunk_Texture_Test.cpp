@@ -119,7 +119,7 @@ TEST_F(Tolva_Chunk_TextureTest, AnimationsRoundTripAndOldFramesCarryNoMaterialFl
 
     m_xRoots.WriteBundleFile("anim.tlx", axBytes);
     ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("anim.tlx"));
-    EXPECT_EQ(Tolva_TextureAnimation_System::GetMaterialFlags(uHash, 0, 0, 6u), (6u | (1u << 19)) & ~4u);
+    EXPECT_EQ(Tolva_TextureAnimation_System::GetMaterialFlags(uHash, nullptr, 6u), (6u | (1u << 19)) & ~4u);
     ASSERT_NE(Tolva_TextureAnimation_System::FindAnimation(uHash), nullptr);
     EXPECT_EQ(Tolva_TextureAnimation_System::FindAnimation(uHash)->m_xSequences[0].m_fDuration, 2.0f);
 
@@ -131,7 +131,7 @@ TEST_F(Tolva_Chunk_TextureTest, AnimationsRoundTripAndOldFramesCarryNoMaterialFl
         rxOut << 1u << 1.0f << 0u << 1u << 0.0f << 0.0f << 0.0f << 0xFFu << 0xFFu;
         rxOut.WriteChunk_End();
     }));
-    EXPECT_EQ(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("river"), 0, 0, 2u), 2u);
+    EXPECT_EQ(Tolva_TextureAnimation_System::GetMaterialFlags(Tolva_GetHashID("river"), nullptr, 2u), 2u);
 }
 
 TEST_F(Tolva_Chunk_TextureTest, StreamingIndexRoundTripsAndRefusesTooManyFiles)

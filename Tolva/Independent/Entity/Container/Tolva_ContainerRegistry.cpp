@@ -1,34 +1,100 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 
-#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 
-#include <unordered_map>
+Tolva_ContainerRegistry& Tolva_ContainerRegistry::GetInstance()
+{
+    static Tolva_ContainerRegistry s_xRegistry;
+    return s_xRegistry;
+}
 
-namespace Tolva_ContainerRegistry_Local
+unsigned int Tolva_ContainerRegistry::GetSlot(unsigned int uClassification)
 {
-namespace
-{
-std::unordered_map<unsigned int, Tolva_ContainerRegistry::Factory> g_xFactories;
-} // namespace
-} // namespace Tolva_ContainerRegistry_Local
+    if (uClassification >= 1 && uClassification <= Tolva_ContainerClass::kuLastEngine)
+        return uClassification - 1;
+    if (uClassification >= Tolva_ContainerClass::kuFirstGame && uClassification <= Tolva_ContainerClass::kuLastGame)
+        return uClassification - Tolva_ContainerClass::kuFirstGame + Tolva_ContainerClass::kuLastEngine;
+    return kuNoSlot;
+}
 
-void Tolva_ContainerRegistry::RegisterClass(unsigned int uClassHash, Factory pfnCreate)
+void Tolva_ContainerRegistry::AddTolvaContainer(unsigned int uClassification, Factory pfnCreate, bool bReplace)
 {
-    Tolva_ContainerRegistry_Local::g_xFactories[uClassHash] = pfnCreate;
+    unsigned int const uSlot = GetSlot(uClassification);
+    if (uSlot != kuNoSlot && (!m_apfnContainers[uSlot] || bReplace))
+        m_apfnContainers[uSlot] = pfnCreate;
+}
+
+void Tolva_ContainerRegistry::AddClientInstance(unsigned int uClassification, InstanceFactory pfnCreate, bool bReplace)
+{
+    unsigned int const uSlot = GetSlot(uClassification);
+    if (uSlot != kuNoSlot && (!m_apfnInstances[uSlot] || bReplace))
+        m_apfnInstances[uSlot] = pfnCreate;
+}
+
+void Tolva_ContainerRegistry::AddClientEntity(EntityFactory pfnCreate, bool bReplace)
+{
+    if (!m_pfnEntity || bReplace)
+        m_pfnEntity = pfnCreate;
+}
+
+Tolva_ContainerRegistry::InstanceFactory Tolva_ContainerRegistry::GetClientInstanceCreator(unsigned int uClassification) const
+{
+    unsigned int const uSlot = GetSlot(uClassification);
+    return uSlot == kuNoSlot ? nullptr : m_apfnInstances[uSlot];
+}
+
+Tolva_Container* Tolva_ContainerRegistry::CreateTolvaClass(unsigned int uClassification)
+{
+    unsigned int const uSlot = GetSlot(uClassification);
+    if (uSlot == kuNoSlot || !GetInstance().m_apfnContainers[uSlot])
+        return nullptr;
+    Tolva_Container* const pxContainer = GetInstance().m_apfnContainers[uSlot]();
+    if (pxContainer)
+        pxContainer->SetClassification(uClassification);
+    return pxContainer;
+}
+
+Tolva_ClientEntity_Container* Tolva_ContainerRegistry::CreateClientEntity()
+{
+    EntityFactory const pfnCreate = GetInstance().m_pfnEntity;
+    return pfnCreate ? pfnCreate() : nullptr;
 }
 
 void Tolva_ContainerRegistry::UnregisterAllClasses()
 {
-    Tolva_ContainerRegistry_Local::g_xFactories.clear();
+    GetInstance() = Tolva_ContainerRegistry();
+    RegisterEngineKinds();
 }
 
-Tolva_Container* Tolva_ContainerRegistry::CreateTolvaClass(unsigned int uClassHash)
+void Tolva_ContainerRegistry::RegisterEngineKinds()
 {
-    auto const it = Tolva_ContainerRegistry_Local::g_xFactories.find(uClassHash);
-    if (it == Tolva_ContainerRegistry_Local::g_xFactories.end() || !it->second)
-        return nullptr;
-    Tolva_Container* const pxContainer = it->second();
-    if (pxContainer)
-        pxContainer->SetClassHash(uClassHash);
-    return pxContainer;
+    namespace K = Tolva_ContainerClass;
+    Tolva_ContainerRegistry& rxRegistry = GetInstance();
+    rxRegistry.AddTolvaContainer(K::kuMesh, &Tolva_ContainerRegisterContainer<Tolva_Container_Mesh>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuSoundEvent, &Tolva_ContainerRegisterContainer<Tolva_Container_SoundEvent>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuCollection, &Tolva_ContainerRegisterContainer<Tolva_Container_Collection>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuAttachment, &Tolva_ContainerRegisterContainer<Tolva_Container_Attachment>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuPFX, &Tolva_ContainerRegisterContainer<Tolva_Container_PFX>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuCorona, &Tolva_ContainerRegisterContainer<Tolva_Container_Corona>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuLightShaft, &Tolva_ContainerRegisterContainer<Tolva_Container_LightShaft>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuProjector, &Tolva_ContainerRegisterContainer<Tolva_Container_Projector>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuPhoton, &Tolva_ContainerRegisterContainer<Tolva_Container_Photon>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuStrobe, &Tolva_ContainerRegisterContainer<Tolva_Container_Strobe>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuGraphColour, &Tolva_ContainerRegisterContainer<Tolva_Container_GraphColour>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuHealth, &Tolva_ContainerRegisterContainer<Tolva_Container_Health>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuPhysics, &Tolva_ContainerRegisterContainer<Tolva_Container_Physics>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuBlueprint, &Tolva_ContainerRegisterContainer<Tolva_Container_Blueprint>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuRadialForce, &Tolva_ContainerRegisterContainer<Tolva_Container_RadialForce>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuLinearForce, &Tolva_ContainerRegisterContainer<Tolva_Container_LinearForce>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuTwoBodyConstraint, &Tolva_ContainerRegisterContainer<Tolva_Container_TwoBodyConstraint>::Create,
+                                 false);
+    rxRegistry.AddTolvaContainer(K::kuOneBodyConstraint, &Tolva_ContainerRegisterContainer<Tolva_Container_OneBodyConstraint>::Create,
+                                 false);
+    rxRegistry.AddTolvaContainer(K::kuWaypointBlocker, &Tolva_ContainerRegisterContainer<Tolva_Container_WaypointBlocker>::Create, false);
+    rxRegistry.AddTolvaContainer(K::kuShake, &Tolva_ContainerRegisterContainer<Tolva_Container_Shake>::Create, false);
+    Tolva_ClientContainerInstance_Kinds::RegisterAll(rxRegistry);
+    rxRegistry.AddClientEntity(&Tolva_ClientEntity_Container::CreateDefault, false);
 }

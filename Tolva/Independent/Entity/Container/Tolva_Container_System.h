@@ -1,25 +1,85 @@
 #pragma once
-// Tolva_Container_System: the live containers. It owns what it is given and
-// destroys them at Reset and Shutdown.
+// Tolva_Container_System: the container set (the definitions, by container
+// hash) and the services the client part instances use: creation through
+// the registry, timers, ticks and external-movement updates, interface
+// handles, and the entities with events to handle.
+//
+// The set keeps one definition per hash: a new one with the same hash
+// replaces the stored one only with a higher load priority (equal keeps the
+// first). GetContainer walks the set in ascending hash order.
+//
+// Timers fire once, in due-time order (then in the order registered), on
+// the container update after the local scaled time reaches them; ticks and
+// external movement run every update in the order registered. A destroyed
+// instance is taken off every list first.
 //
 // Threads: main thread only (the engine's life cycle and frame steps).
 class Tolva_Container;
+class Tolva_ClientContainerInstance;
+class Tolva_ClientContainerInstance_Collection;
+class Tolva_ContainerInterface_ClientInstance;
 
 class Tolva_Container_System
 {
 public:
-    // Most containers kept at once.
+    // Most definitions kept at once.
     static constexpr unsigned int kuMaxContainers = 4096;
 
-    // Registers the container chunk handler ("CONA").
+    // Registers the container chunk handler ("CONA") and the engine's kinds.
     static void Initialise();
     static void Reset();
     static void Shutdown() { Reset(); }
-    // Frame step; containers have no per-frame work yet.
-    static void Update() {}
+    // Frame step: due timers, ticks, external movement, then the entities'
+    // events.
+    static void Update();
 
-    // Takes the container; false (the caller destroys it) for null or when full.
+    // Takes the definition when it is stored; false (the caller destroys it)
+    // for null, a full set, or a stored one of that hash with a load
+    // priority at least as high.
     static bool AddContainer(Tolva_Container* pxContainer);
+    static Tolva_Container* FindContainer(unsigned int uHash);
     static unsigned int GetNumContainers();
     static Tolva_Container* GetContainer(unsigned int uIndex);   // null past the end
+
+    // Part instances through the registry's creators; null for hash 0, a
+    // hash not stored or a kind without a creator. The Base form creates only
+    // what a state change never destroys (collections, health, waypoint
+    // blockers; for an attachment, the part it carries decides).
+    static Tolva_ClientContainerInstance* CreateClientInstance(unsigned int uHash, Tolva_ContainerInterface_ClientInstance* pxInterface,
+                                                               Tolva_ClientContainerInstance_Collection* pxParent);
+    static Tolva_ClientContainerInstance* CreateClientInstanceBase(unsigned int uHash,
+                                                                   Tolva_ContainerInterface_ClientInstance* pxInterface,
+                                                                   Tolva_ClientContainerInstance_Collection* pxParent);
+    static void DestroyClientInstance(Tolva_ClientContainerInstance* pxInstance);
+    static bool IsBaseClassification(unsigned int uClassification, Tolva_ContainerInterface_ClientInstance const* pxInterface);
+
+    static bool RegisterTimer(float fDelay, Tolva_ClientContainerInstance* pxInstance, unsigned int uTimerID);
+    static void RegisterTick(Tolva_ClientContainerInstance* pxInstance);
+    static void UnregisterTick(Tolva_ClientContainerInstance* pxInstance);
+    static void RegisterExternalMovement(Tolva_ClientContainerInstance* pxInstance);
+    static void UnregisterExternalMovement(Tolva_ClientContainerInstance* pxInstance);
+    static unsigned int GetNumTimers();
+    static unsigned int GetNumTicks();
+
+    static unsigned int RegisterClientInstanceInterface(Tolva_ContainerInterface_ClientInstance* pxInterface);
+    static void UnregisterClientInstanceInterface(unsigned int uHandle);
+    // The client container with that guid gets HandleEvents on the next update.
+    static void RegisterClientEntityForHandleEvents(unsigned int uGuid);
+
+    // Whether this process runs the server (its server message handler is
+    // installed).
+    static bool IsLocalServer();
+
+    static inline bool s_bDoingStateChange = false;
+    static inline bool s_bDoingActivate = false;
+    static inline bool s_bDoingDeactivate = false;
+    static inline bool s_bDoingCreate = false;
+    static inline bool s_bDoingDamageOverrideChange = false;
+    // Rebuild the tree on activation, remove it on deactivation.
+    static inline bool s_bActivationSwitch = true;
+    static inline bool s_bDeactivationSwitch = true;
+    static inline bool s_bReportObjectCollision = false;
+    static inline bool s_bReportEnvironmentCollision = false;
+    static inline bool s_bReportObjectCollisionFX = false;
+    static inline bool s_bReportEnvironmentCollisionFX = false;
 };

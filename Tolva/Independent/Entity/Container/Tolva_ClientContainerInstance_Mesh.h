@@ -1,0 +1,175 @@
+#pragma once
+// Tolva_ClientContainerInstance_Mesh: the client instance of a mesh part: a
+// skinned model with an optional clip, an optional physics body, and the
+// rules by which body, model and container transform drive one another.
+//
+// Body modes: none; static (0); dynamic (2, simulated where the server runs);
+// externally controlled (3, posed by this client). A dynamic-by-definition
+// mesh on a remote client is externally controlled; a mesh that waits for
+// its clip to end before turning dynamic is externally controlled until the
+// activation timer fires. External control overrides the type until it is
+// released (saved type 4 = not controlled).
+//
+// Bodies are moved only when the target differs (squared distance 1e-6 or
+// more, or an orientation element by more than 1e-6); a placed body closer
+// than 15 m slides there, anything farther (or a body still at the origin,
+// or one not placed yet) is teleported.
+//
+// The model calls the mesh needs that the animation system does not offer
+// yet go through Tolva_ContainerMeshAnimation (without one installed no
+// skin is loaded: the mesh has no model, renders nothing and answers no
+// line-of-sight test).
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
+
+class Tolva_Physics_Object;
+
+// What a mesh asks of its model.
+class Tolva_ContainerMeshAnimation
+{
+public:
+    virtual ~Tolva_ContainerMeshAnimation() = default;
+    // A model of a loaded skin, null when the skin is not loaded.
+    virtual Tolva_Animation* Create(unsigned int uSkinHash, unsigned int uOwnerGuid) = 0;
+    virtual void Destroy(Tolva_Animation* pxAnimation) = 0;
+    // A controller playing the clip (0 when none could be made); bTween: the
+    // clip blends in over fBlendTime with the tween kind.
+    virtual unsigned int CreateController(Tolva_Animation& rxAnimation, int iFlags, unsigned int uClipHash, int iTweenKind,
+                                          float fBlendTime) = 0;
+    virtual bool HasController(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
+    virtual float GetControllerTime(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
+    virtual void SetControllerTime(Tolva_Animation& rxAnimation, unsigned int uID, float fTime) = 0;
+    // 1 waiting, 2 playing.
+    virtual int GetControllerState(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
+    virtual void SetControllerState(Tolva_Animation& rxAnimation, unsigned int uID, int iState) = 0;
+    // Seconds until the clip ends (1e30 for a looping one).
+    virtual float GetTimeUntilFinished(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
+    virtual void Update(Tolva_Animation& rxAnimation, float fStep) = 0;
+    virtual bool GetCoarseBoundingBox(Tolva_Animation const& rxAnimation, Tolva_Bounding_Box& rxBox) const = 0;
+    virtual bool GetCoarseBoundingSphere(Tolva_Animation const& rxAnimation, float& rfRadius, Tolva_Vector_3& rxCentre) const = 0;
+    virtual void AddToRenderList(Tolva_Animation& rxAnimation, unsigned int uRenderFlags) = 0;
+    virtual bool LOSTest(Tolva_Animation& rxAnimation, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) = 0;
+    virtual bool HasMarker(Tolva_Animation const& rxAnimation, unsigned int uMarker) const = 0;
+    virtual bool GetMarkerLocation(Tolva_Animation const& rxAnimation, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                   Tolva_Matrix_3x3& rxOrientation) const = 0;
+
+    // Other animations hung on a model's bone (object-space offset and
+    // rotation). Without a skin (no bones) nothing links.
+    virtual unsigned int GetBoneCount(Tolva_Animation const&) const { return 0; }
+    virtual bool LinkBoneRelative(Tolva_Animation&, Tolva_Animation&, Tolva_Vector_3 const&, Tolva_Quat const&, unsigned int)
+    {
+        return false;
+    }
+    virtual bool IsLinked(Tolva_Animation const&, Tolva_Animation const&) const { return false; }
+    virtual bool Unlink(Tolva_Animation&, Tolva_Animation&) { return false; }
+
+    // Null restores the default (no skin is ever loaded); not owned.
+    static void Set(Tolva_ContainerMeshAnimation* pxAnimation);
+    static Tolva_ContainerMeshAnimation* Get();
+};
+
+class Tolva_ClientContainerInstance_Mesh : public Tolva_ClientContainerInstance
+{
+public:
+    static constexpr unsigned int kuTimerStartAnimation = 0x00622BBFu;
+    static constexpr unsigned int kuTimerAnimationFinished = 0x3C2DECAAu;
+    static constexpr unsigned int kuTimerActivatePhysics = 0x17821C57u;
+    static constexpr int kiNotControlled = 4;
+    static constexpr float kfTeleportDistance = 15.0f;
+    static constexpr unsigned int kuRootMotion = 0x1000000u;
+
+    Tolva_ClientContainerInstance_Mesh(Tolva_Container const& rxDefinition, Tolva_ContainerInterface_ClientInstance* pxInterface);
+    ~Tolva_ClientContainerInstance_Mesh() override;
+
+    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void Render(unsigned int uRenderFlags, Tolva_ContainerTraversalFlags const& rxFilter) override;
+    bool GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) override;
+    bool GetMarkerPosition(unsigned int uMarker, Tolva_Vector_3& rxPosition) override;
+    bool GetCoarseBoundingSphere(float& rfRadius, Tolva_Vector_3& rxCentre) const override;
+    bool GetRenderAABB(Tolva_Bounding_Box& rxBox) const override;
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
+    Tolva_Animation* GetAnimation() override { return m_pxAnimation; }
+    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
+    Tolva_ClientContainerInstance* FindByMarker(unsigned int uMarker) override;
+    void SetAttachedToMarkerPoint() override;
+    void OnAttachedTo() override { RegisterEvent_OnTick(); }
+    Tolva_ClientContainerInstance* FindFromRigidBodyHandle(int iHandle) override;
+    void OnExternalMovement() override;
+    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
+    void OnTick() override;
+    void OnTimerExpired(unsigned int uTimerID) override;
+    void UpdateCachedBoundingBox() override;
+    bool HasCachedBoundingBox() const override { return true; }
+    void SetParam_Float(float fValue) override { m_fFloatParam = fValue; }
+
+    void ApplyImpulse(Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint, bool bVelocityChange);
+    void ApplyRotationalImpulse(Tolva_Euler_3 const& rxImpulse, bool bVelocityChange);
+    unsigned int GetSkinHash() const { return GetMeshDefinition().m_uSkinHash; }
+
+    void SetExternallyControlled(bool bOn);
+    void SetIgnorePhysicsFlag(bool bOn);
+    void SetAnimTimer(float fTime) { m_fFloatParam = fTime; }
+    bool IsIgnoreForDamage() const { return (GetMeshDefinition().m_uMeshFlags & Tolva_Container_Mesh::kuFlagIgnoreForDamage) != 0; }
+    // Hidden: after the visibility switch delay the hidden flag, before it
+    // the opposite.
+    bool GetDontRenderFlag() const;
+    bool GetBasePosOriForAttachment(bool bUseCentreOfMass, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+
+    Tolva_Container_Mesh const& GetMeshDefinition() const { return static_cast<Tolva_Container_Mesh const&>(GetDefinition()); }
+    Tolva_Physics_Object* GetBody() const { return m_pxBody; }
+    int GetSavedBodyType() const { return m_iSavedBodyType; }
+    unsigned int GetControllerID() const { return m_uControllerID; }
+    float GetFloatParam() const { return m_fFloatParam; }
+
+    void CopyPhysicsProperties();
+    void UpdatePhysicsFlags();
+    void MovePhysics(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+
+    // Groups that small dynamic bodies on remote clients stop colliding with.
+    static inline unsigned int s_uSmallDynamicObjectIgnoredCollisionGroupFlags = 0;
+
+private:
+    void CreateAnimation();
+    void CreatePhysicsObject();
+    void DestroyPhysicsObject();
+    bool IsRootMotion() const { return (static_cast<unsigned int>(GetMeshDefinition().m_iAnimationFlags) & kuRootMotion) != 0; }
+    bool FollowsBody() const;
+    void RefreshRenderBox();
+
+    Tolva_Animation* m_pxAnimation = nullptr;
+    Tolva_Physics_Object* m_pxBody = nullptr;
+    bool m_bRenderBoxValid = false;
+    Tolva_Bounding_Box m_xRenderBox;
+    unsigned int m_uControllerID = 0;
+    float m_fFloatParam = 0.0f;
+    float m_fCreationTime;
+    int m_iSavedBodyType = kiNotControlled;
+};
+
+// Switches external control of every mesh it visits.
+class Tolva_Container_ClientFunctor_SetExternallyControlled : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    explicit Tolva_Container_ClientFunctor_SetExternallyControlled(bool bOn) : m_bOn(bOn) {}
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance& rxInstance) override;
+    unsigned int m_uVisited = 0;
+
+private:
+    bool m_bOn;
+};
+
+// Sets the ignore-physics flag of every mesh it visits.
+class Tolva_Container_ClientFunctor_SetIgnorePhysics : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    explicit Tolva_Container_ClientFunctor_SetIgnorePhysics(bool bOn) : m_bOn(bOn) {}
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance& rxInstance) override;
+
+private:
+    bool m_bOn;
+};

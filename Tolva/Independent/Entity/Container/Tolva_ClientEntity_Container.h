@@ -1,0 +1,249 @@
+#pragma once
+// Tolva_ClientEntity_Container (class 83): the presenting half of a
+// container. It holds the container's input state, builds the client
+// instance tree from the container definition and rebuilds it on every
+// accepted state, override, forced-off part or health crossing, places it
+// at the entity's position, renders it, answers line-of-sight tests, keeps
+// the per-part values the server sends (health, start times), handles the
+// container messages and runs the tree's events.
+//
+// Messages (payloads little-endian; a payload shorter than its fields is
+// refused with a console line and answered as handled):
+//   104 restore health; 168, 215 input-state index bytes (8); 169 create
+//   (52-byte header, then the create stream); 197 teleport (position,
+//   quaternion: 28); 208 health (unique id, f32, remove-inactive byte,
+//   restoring byte: 10); 209 / 210 index bytes then pose records (40 /
+//   396; the poses belong to the physics blocks, which keep them); 211
+//   index bytes, position, quaternion (36); 212 override (unique id, flags,
+//   8 hashes: 40); 213 / 214 external control on / off; 226 force a part off
+//   (unique id: 4). States older than the last accepted one are dropped
+//   (equal times apply); a last-accepted time more than 2 s in the future
+//   is forgotten. Non-finite poses and health values are refused.
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+
+#include <map>
+#include <vector>
+
+class Tolva_Animation;
+class Tolva_ClientContainerInstance;
+class Tolva_ClientContainerInstance_Collection;
+class Tolva_ClientContainerInstance_Health;
+class Tolva_Container;
+class Tolva_Physics_Object;
+
+// The variable part of a create message: a bounded reader over the bytes
+// after the 52-byte header.
+class Tolva_Container_Create_Stream
+{
+public:
+    static constexpr unsigned int kuClassHash = Tolva_GetHashID("Tolva_Container_Create_Stream");
+
+    Tolva_Container_Create_Stream(unsigned char const* pucData, unsigned int uSize) : m_pucData(pucData), m_uSize(uSize) {}
+    unsigned int GetStreamType() const { return kuClassHash; }
+    template <class T>
+    bool Read(T& rxValue);
+    bool HasRoomFor(unsigned int uCount, unsigned int uBytesEach) const
+    {
+        return static_cast<unsigned long long>(uCount) * uBytesEach <= m_uSize - m_uPosition;
+    }
+    unsigned int GetBytesLeft() const { return m_uSize - m_uPosition; }
+    bool IsOk() const { return m_bOk; }
+
+private:
+    unsigned char const* m_pucData;
+    unsigned int m_uSize;
+    unsigned int m_uPosition = 0;
+    bool m_bOk = true;
+};
+
+class Tolva_ClientEntity_Container : public Tolva_Entity_Renderable
+{
+public:
+    static constexpr unsigned short kusClassID = 83;
+    static constexpr unsigned int kuCreateHeaderSize = 52;
+    static constexpr float kfStateTimeLead = 2.0f;
+    static constexpr unsigned int kuMaxStoredValues = 256;
+    enum : unsigned char
+    {
+        kuFlagShadows = 1u << 0,
+        kuFlagLOS = 1u << 1,
+        kuFlagDamageable = 1u << 2,
+        kuFlagDamageableValid = 1u << 3,
+        kuFlagHasHealth = 1u << 4,
+        kuFlagUpdateEveryFrame = 1u << 5,
+    };
+    static constexpr unsigned int kuRenderNoShadows = 1u << 30;
+    static constexpr unsigned int kuRenderNoCascadedShadows = 1u << 29;
+
+    explicit Tolva_ClientEntity_Container(unsigned int uGuid = 999);
+    ~Tolva_ClientEntity_Container() override;
+    // The registry's default factory.
+    static Tolva_ClientEntity_Container* CreateDefault() { return new Tolva_ClientEntity_Container(); }
+    // A new entity (through the registry) that applies a create message
+    // (169 or 170); null for any other id or when none can be made.
+    static Tolva_ClientEntity_Container* CreateFromCreateMessage(Tolva_Message const* pxMessage);
+
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    void OnEntityActivate() override;
+    void OnEntityDeactivate() override;
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void Render() override;
+    void RenderShadow() override;
+    bool HasShadow() const override;
+    void SetTexturePriority() override;
+    void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
+    void GetRenderAABB(Tolva_Bounding_Box& rxBox) const override { GetLineOfSightAABB(rxBox); }
+    void Update() override;
+    virtual void TeleportFromMessage(Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation, float fTime);
+    virtual void ProcessCreateMessageProjectData(Tolva_Container_Create_Stream&, float) {}
+    virtual void PostChangeInitialisation() {}
+    // Called after every rebuild or removal of the tree.
+    virtual void OnInstanceRebuilt() {}
+
+    // State.
+    bool SetInputState(Tolva_Container_InputState const& rxState, float fTime);
+    bool OverrideInputState(unsigned int uUniqueID, unsigned int const* puHashes, unsigned int uOverrideFlags, float fTime);
+    bool ProcessOverrideState(unsigned char const* pucPayload, float fTime);
+    bool ProcessOverrideStates(unsigned int uCount, Tolva_Container_Create_Stream& rxStream, float fTime);
+    bool ForceOff(unsigned int uUniqueID);
+    bool ProcessForcedOffInstanceParam(unsigned int uCount, Tolva_Container_Create_Stream& rxStream, float fTime);
+    void CreateInstance();
+    void DestroyInstance();
+    void ProcessStateChange();
+    // Applies the create message's header and stream.
+    bool ProcessCreateMessage(unsigned char const* pucPayload, unsigned int uSize, float fTime);
+
+    // Health.
+    void SetHealth(unsigned int uUniqueID, float fHealth, bool bRemoveInactive, bool bRestoring, float fTime);
+    void RestoreHealth(float fTime);
+    bool IsDamageable();
+    Tolva_ClientContainerInstance_Health* GetHealthInstance(unsigned int uUniqueID, bool& rbDamageable) const;
+    float GetHealth(unsigned int uUniqueID) const;
+    float GetMaxHealth(unsigned int uUniqueID) const;
+    float GetHealthPercent(unsigned int uUniqueID) const;
+
+    // Per-part values from the server; refused when older than the stored
+    // one or when no room is left.
+    bool AddFloatParam(unsigned int uUniqueID, float fValue, float fTime);
+    bool GetFloatParam(unsigned int uUniqueID, float& rfValue) const;
+    void CopyFloatParamToInstance();
+    // Bodies of dynamic meshes, by physics block id. The physics blocks keep
+    // them across rebuilds; no pose is stored yet, so this answers false.
+    bool AddDynamicPhysics(Tolva_Physics_Object* pxBody, unsigned int uBlockID, Tolva_ClientContainerInstance* pxMesh,
+                           bool bCopyFromParentBlock, bool bFlag);
+    void ResetPhysicsBlocks() { m_xDynamicBodies.clear(); }
+    unsigned int GetNumDynamicBodies() const { return static_cast<unsigned int>(m_xDynamicBodies.size()); }
+
+    // Parts by id.
+    Tolva_ClientContainerInstance* FindFromUniqueID(unsigned int uUniqueID) const { return m_xInterface.FindFromUniqueID(uUniqueID); }
+    float GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const;
+    Tolva_Container const* FindBlueprint(unsigned int uTypeHash, bool bFromDefinition) const;
+
+    // Asks the server for the create message of that container (message
+    // 173); guids below 1000 are never containers, so nothing is sent.
+    static void SendRequestCreateMessage(unsigned int uGuid);
+
+    // Impulses act only where the server runs. With bFindPhysicsMesh a part
+    // that has no body of its own passes the impulse to its collection's
+    // shared physics mesh. False when nothing took it.
+    bool ApplyLinearImpulse(Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint, unsigned int uUniqueID, bool bFlag,
+                            bool bFindPhysicsMesh);
+    bool ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag);
+
+    // Animations hung on a part's bone; the records outlive rebuilds and are
+    // linked again afterwards (to the same part when it still has the bone,
+    // else to the first mesh of its collection that can take it).
+    struct LinkedAnim
+    {
+        Tolva_Animation* pxAnimation = nullptr;
+        Tolva_Vector_3 xOffset;
+        Tolva_Quat xRotation;
+        unsigned int uBone = 0;
+        unsigned int uUniqueID = 0xFFFFFFFFu;
+    };
+    bool LinkAnimation_BoneRelativeObjectSpace(Tolva_Animation* pxAnimation, Tolva_Vector_3 const& rxOffset, Tolva_Quat const& rxRotation,
+                                               unsigned int uBone, unsigned int uUniqueID, bool bTemporary);
+    bool UnlinkAnimation(Tolva_Animation* pxAnimation);
+    void RestoreLinkedAnim(LinkedAnim& rxRecord);
+    std::vector<LinkedAnim> const& GetLinkedAnims() const { return m_xLinkedAnims; }
+
+    // External control and placement.
+    void SetExternallyControlled(bool bOn);
+    void SetDisableShadows(bool bOn) { m_uRenderFlags = bOn ? (m_uRenderFlags | kuRenderNoShadows) : (m_uRenderFlags & ~kuRenderNoShadows); }
+    void SetDisableCSMShadows(bool bOn)
+    {
+        m_uRenderFlags = bOn ? (m_uRenderFlags | kuRenderNoCascadedShadows) : (m_uRenderFlags & ~kuRenderNoCascadedShadows);
+    }
+
+    // Events.
+    void HandleEvents();
+    void InitialiseEventContext();
+
+    unsigned int GetContainerHash() const { return m_uContainerHash; }
+    void SetContainerHash(unsigned int uHash) { m_uContainerHash = uHash; }
+    Tolva_ClientContainerInstance* GetRoot() const { return m_pxRoot; }
+    Tolva_ContainerInterface_ClientInstance& GetInterface() { return m_xInterface; }
+    Tolva_Container_InputState const& GetInputState() const { return m_xInputState; }
+    float GetLastInputStateTime() const { return m_fLastInputStateTime; }
+    unsigned char GetEntityFlags() const { return m_ucFlags; }
+    unsigned int GetRenderFlags() const { return m_uRenderFlags; }
+    Tolva_EventContextCollection& GetEventContexts() { return m_xEventContexts; }
+    unsigned int GetRebuildCount() const { return m_uRebuilds; }
+
+    static Tolva_EntityHashTable<Tolva_ClientEntity_Container> s_xList;
+
+private:
+    bool ApplyIndexBytes(unsigned char const* pucIndices, float fTime);
+    void InvalidateDamageable()
+    {
+        if (m_ucFlags & kuFlagHasHealth)
+            m_ucFlags &= static_cast<unsigned char>(~kuFlagDamageableValid);
+    }
+    void RebuildAndProcess();
+    void RemoveTree();
+
+    struct StoredFloat
+    {
+        float fValue;
+        float fTime;
+    };
+
+    unsigned int m_uContainerHash = 0;
+    Tolva_ContainerInterface_ClientInstance m_xInterface;
+    Tolva_ClientContainerInstance* m_pxRoot = nullptr;
+    Tolva_Container_InputState m_xInputState;
+    float m_fLastInputStateTime = 0.0f;
+    unsigned char m_ucFlags = 0;
+    unsigned int m_uRenderFlags = 0;
+    std::map<unsigned int, StoredFloat> m_xFloatParams;
+    std::map<unsigned int, Tolva_Physics_Object*> m_xDynamicBodies;
+    Tolva_Vector_3 m_xPlaneNormal{0.0f, -1.0f, 0.0f};
+    Tolva_Vector_3 m_xPlanePoint;
+    unsigned int m_uLightVolumeKind = 0;
+    Tolva_EventContextCollection m_xEventContexts;
+    // Most recent first.
+    std::vector<LinkedAnim> m_xLinkedAnims;
+    unsigned int m_uRebuilds = 0;
+};
+
+template <class T>
+bool Tolva_Container_Create_Stream::Read(T& rxValue)
+{
+    static_assert(std::is_trivially_copyable_v<T>, "plain values only");
+    if (!m_bOk || sizeof(T) > m_uSize - m_uPosition)
+    {
+        m_bOk = false;
+        return false;
+    }
+    __builtin_memcpy(&rxValue, m_pucData + m_uPosition, sizeof(T));
+    m_uPosition += sizeof(T);
+    return true;
+}

@@ -1,0 +1,404 @@
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+
+namespace Tolva_ContainerState_Local
+{
+namespace
+{
+Tolva_Container_InputState MakeSingle(unsigned int uHash)
+{
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uHash);
+    return xState;
+}
+} // namespace
+} // namespace Tolva_ContainerState_Local
+
+using Tolva_ContainerStateHash::kuOff;
+using Tolva_ContainerStateHash::kuOn;
+
+Tolva_ContainerState const Tolva_ContainerState::s_xInvariantOn(kuOn);
+Tolva_ContainerState const Tolva_ContainerState::s_xInvariantOff(kuOff);
+Tolva_Container_InputState const Tolva_Container_InputState::s_xOffState = Tolva_ContainerState_Local::MakeSingle(kuOff);
+Tolva_Container_InputState const Tolva_Container_InputState::s_xOnState = Tolva_ContainerState_Local::MakeSingle(kuOn);
+
+// ---------------------------------------------------------------- state
+
+unsigned int Tolva_ContainerState::GetChildState(unsigned int uInputIndex, unsigned int uChildHash) const
+{
+    if (IsInvariant())
+        return m_uHash;
+    for (ChildEntry const& rxEntry : m_xChildEntries)
+        if (rxEntry.uContainerHash == uChildHash && rxEntry.uInputIndex == uInputIndex)
+            return rxEntry.uStateHash;
+    return kuOff;
+}
+
+unsigned int Tolva_ContainerState::GetDamageOverrideState(float fHealthPercent) const
+{
+    if (IsInvariant() || !(fHealthPercent < 100.0f) || m_xDamageOverrides.empty())
+        return m_uHash;
+    for (DamageOverride const& rxOverride : m_xDamageOverrides)
+        if (rxOverride.fThreshold >= fHealthPercent)
+            return rxOverride.uStateHash;
+    return m_uHash;
+}
+
+bool Tolva_ContainerState::HasDamageOverrideChanged(float fA, float fB) const
+{
+    if (IsInvariant() || m_xDamageOverrides.empty())
+        return false;
+    return GetDamageOverrideState(fA) != GetDamageOverrideState(fB);
+}
+
+void Tolva_ContainerState::FreeAll()
+{
+    m_xChildEntries.clear();
+    m_xDamageOverrides.clear();
+}
+
+bool Tolva_ContainerState::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool* pbEnded)
+{
+    FreeAll();
+    int iVersion = 0;
+    if (!rxIn.Read(iVersion))
+        return false;
+    if (iVersion < 0 || iVersion > kiVersion)
+    {
+        if (pbEnded)
+            *pbEnded = true;
+        return true;
+    }
+    unsigned int uCount = 0;
+    if (!rxIn.Read(m_uHash) || !rxIn.Read(uCount))
+        return false;
+    unsigned int const uEntryBytes = iVersion >= 2 ? 12u : 8u;
+    if (!rxIn.HasRoomFor(uCount, uEntryBytes))
+    {
+        rxIn.Fail();
+        return false;
+    }
+    m_xChildEntries.resize(uCount);
+    for (ChildEntry& rxEntry : m_xChildEntries)
+    {
+        rxIn.Read(rxEntry.uContainerHash);
+        rxIn.Read(rxEntry.uStateHash);
+        if (iVersion >= 2)
+            rxIn.Read(rxEntry.uInputIndex);
+    }
+    if (iVersion >= 1)
+    {
+        if (!rxIn.Read(uCount) || !rxIn.HasRoomFor(uCount, 8))
+        {
+            rxIn.Fail();
+            FreeAll();
+            return false;
+        }
+        m_xDamageOverrides.resize(uCount);
+        for (DamageOverride& rxOverride : m_xDamageOverrides)
+        {
+            rxIn.Read(rxOverride.uStateHash);
+            rxIn.Read(rxOverride.fThreshold);
+        }
+    }
+    if (!rxIn.IsOk())
+        FreeAll();
+    return rxIn.IsOk();
+}
+
+void Tolva_ContainerState::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kiVersion << m_uHash << static_cast<unsigned int>(m_xChildEntries.size());
+    for (ChildEntry const& rxEntry : m_xChildEntries)
+        rxStream << rxEntry.uContainerHash << rxEntry.uStateHash << rxEntry.uInputIndex;
+    rxStream << static_cast<unsigned int>(m_xDamageOverrides.size());
+    for (DamageOverride const& rxOverride : m_xDamageOverrides)
+        rxStream << rxOverride.uStateHash << rxOverride.fThreshold;
+}
+
+// ---------------------------------------------------------------- input state
+
+bool Tolva_Container_InputState::IsOff() const
+{
+    for (unsigned int u = 0; u < m_uCount; ++u)
+        if (!Tolva_ContainerStateHash::IsOff(m_auHashes[u]))
+            return false;
+    return true;
+}
+
+void Tolva_Container_InputState::SetMultipleStateHashes(unsigned int const* puHashes, unsigned int uNum)
+{
+    if (!puHashes)
+        return;
+    unsigned int const uEnd = uNum < m_uCount ? uNum : m_uCount;
+    for (unsigned int u = 0; u < uEnd; ++u)
+        if (puHashes[u] != 0)
+            m_auHashes[u] = puHashes[u];
+}
+
+bool Tolva_Container_InputState::operator!=(Tolva_Container_InputState const& rxOther) const
+{
+    if (m_uCount != rxOther.m_uCount)
+        return true;
+    for (unsigned int u = 0; u < m_uCount; ++u)
+        if (m_auHashes[u] != rxOther.m_auHashes[u])
+            return true;
+    return false;
+}
+
+bool Tolva_Container_InputState::ReadFromChunkStream(Tolva_RecordReader& rxIn)
+{
+    unsigned int uCount = 0;
+    if (!rxIn.Read(uCount))
+        return false;
+    if (!rxIn.HasRoomFor(uCount, 4))
+    {
+        rxIn.Fail();
+        return false;
+    }
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uHash = 0;
+        if (!rxIn.Read(uHash))
+            return false;
+        if (u < kuMaxEntries)
+            m_auHashes[u] = uHash;
+    }
+    SetCount(uCount);
+    return true;
+}
+
+void Tolva_Container_InputState::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << m_uCount;
+    for (unsigned int u = 0; u < m_uCount; ++u)
+        rxStream << m_auHashes[u];
+}
+
+// ---------------------------------------------------------------- overrides
+
+bool Tolva_Container_InputStateWithOverride::MergeOverride(Tolva_Container_InputState const& rxOverride, unsigned int uFlags)
+{
+    bool bChanged = false;
+    unsigned int const uCount = rxOverride.GetCount() < m_xState.GetCount() ? rxOverride.GetCount() : m_xState.GetCount();
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int const uHash = rxOverride.GetHash(u);
+        unsigned int const uStickyBit = 1u << u;
+        unsigned int const uOneShotBit = 1u << (u + 16);
+        if (uHash == 0 || (uFlags & (uStickyBit | uOneShotBit)) == 0)
+            continue;
+        bool const bSticky = (uFlags & uStickyBit) != 0;
+        unsigned int const uKindBit = bSticky ? uStickyBit : uOneShotBit;
+        if (m_xState.GetHash(u) == uHash && (m_uOverrideFlags & uKindBit) != 0)
+            continue;
+        if (bSticky)
+            m_uOverrideFlags = (m_uOverrideFlags | uStickyBit) & ~uOneShotBit;
+        else
+            m_uOverrideFlags = (m_uOverrideFlags | uOneShotBit) & ~uStickyBit;
+        m_xState.SetHash(u, uHash);
+        bChanged = true;
+    }
+    if ((uFlags & Tolva_Container_OverrideFlags::kuArmed) != 0)
+        m_uOverrideFlags |= Tolva_Container_OverrideFlags::kuArmed;
+    return bChanged;
+}
+
+bool Tolva_Container_InputStateWithOverride::ChangeState(Tolva_Container_InputState& rxCurrent, unsigned int& ruFlags,
+                                                         Tolva_Container_InputState const& rxNew)
+{
+    unsigned int const uFlags = ruFlags;
+    bool const bArmed = (uFlags & Tolva_Container_OverrideFlags::kuArmed) != 0;
+    if (bArmed)
+        ruFlags &= ~Tolva_Container_OverrideFlags::kuArmed;
+    unsigned int const uMask = bArmed ? Tolva_Container_OverrideFlags::kuAnyOverride : Tolva_Container_OverrideFlags::kuSticky;
+    if ((uFlags & uMask) == 0)
+    {
+        bool const bChanged = rxCurrent != rxNew;
+        rxCurrent = rxNew;
+        return bChanged;
+    }
+    bool bChanged = rxCurrent.GetCount() != rxNew.GetCount();
+    if (bChanged)
+        rxCurrent.SetCount(rxNew.GetCount());
+    for (unsigned int u = 0; u < rxNew.GetCount(); ++u)
+    {
+        if ((uFlags & (1u << u)) != 0 || (bArmed && (uFlags & (1u << (u + 16))) != 0))
+            continue;
+        if (rxCurrent.GetHash(u) != rxNew.GetHash(u))
+            bChanged = true;
+        rxCurrent.SetHash(u, rxNew.GetHash(u));
+    }
+    return bChanged;
+}
+
+// ---------------------------------------------------------------- output state
+
+void Tolva_Container_OutputState::SetNumInputs(unsigned int uNum)
+{
+    m_uCount = uNum > Tolva_Container_InputState::kuMaxEntries ? Tolva_Container_InputState::kuMaxEntries : uNum;
+    for (unsigned int u = 0; u < m_uCount; ++u)
+        m_apxStates[u] = nullptr;
+}
+
+unsigned int Tolva_Container_OutputState::GetOutputStateHash(unsigned int uIndex) const
+{
+    return uIndex < m_uCount && m_apxStates[uIndex] ? m_apxStates[uIndex]->GetHash() : 0u;
+}
+
+void Tolva_Container_OutputState::GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut,
+                                                     Tolva_Container const* pxChild) const
+{
+    if (!pxChild)
+        pxChild = Tolva_Container_System::FindContainer(uChildHash);
+    if (!pxChild)
+    {
+        rxOut = Tolva_Container_InputState::s_xOffState;
+        return;
+    }
+    rxOut = Tolva_Container_InputState();
+    rxOut.SetCount(pxChild->GetNumInputs());
+    unsigned int const uInputs = rxOut.GetCount();
+    for (unsigned int j = 0; j < uInputs; ++j)
+        rxOut.SetHash(j, kuOff);
+    for (unsigned int i = 0; i < m_uCount; ++i)
+    {
+        if (!m_apxStates[i])
+            continue;
+        for (unsigned int j = 0; j < uInputs; ++j)
+        {
+            unsigned int const uState = m_apxStates[i]->GetChildState(j, uChildHash);
+            if (uState != kuOff && rxOut.GetHash(j) != kuOn)
+                rxOut.SetHash(j, uState);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- machine
+
+Tolva_ContainerState const& Tolva_ContainerStateMachine::FindState(unsigned int uHash) const
+{
+    if (uHash == kuOn)
+        return Tolva_ContainerState::s_xInvariantOn;
+    if (uHash == kuOff)
+        return Tolva_ContainerState::s_xInvariantOff;
+    for (Tolva_ContainerState const& rxState : m_xStates)
+        if (rxState.GetHash() == uHash)
+            return rxState;
+    return Tolva_ContainerState::s_xInvariantOff;
+}
+
+unsigned int Tolva_ContainerStateMachine::FindIndexFromStateHash(unsigned int uHash) const
+{
+    if (Tolva_ContainerStateHash::IsOff(uHash))
+        return 0;
+    if (uHash == kuOn)
+        return 1;
+    for (unsigned int u = 0; u < m_xStates.size(); ++u)
+        if (m_xStates[u].GetHash() == uHash)
+            return u + 2;
+    return 0;
+}
+
+unsigned int Tolva_ContainerStateMachine::FindStateHashFromIndex(unsigned int uIndex) const
+{
+    if (uIndex == 1)
+        return kuOn;
+    if (uIndex >= 2 && uIndex - 2 < m_xStates.size())
+        return m_xStates[uIndex - 2].GetHash();
+    return kuOff;
+}
+
+bool Tolva_ContainerStateMachine::DoesStateExist(unsigned int uHash) const
+{
+    if (uHash == kuOn || uHash == kuOff)
+        return true;
+    for (Tolva_ContainerState const& rxState : m_xStates)
+        if (rxState.GetHash() == uHash)
+            return true;
+    return false;
+}
+
+void Tolva_ContainerStateMachine::ConvertState(Tolva_Container_InputState const& rxIn, float fHealthPercent,
+                                               Tolva_Container_OutputState& rxOut) const
+{
+    rxOut.SetNumInputs(rxIn.GetCount());
+    for (unsigned int u = 0; u < rxIn.GetCount(); ++u)
+    {
+        Tolva_ContainerState const* pxState = &FindState(rxIn.GetHash(u));
+        unsigned int const uDamaged = pxState->GetDamageOverrideState(fHealthPercent);
+        if (uDamaged != rxIn.GetHash(u))
+            pxState = &FindState(uDamaged);
+        rxOut.SetState(u, pxState);
+    }
+}
+
+unsigned int Tolva_ContainerStateMachine::GetDamageOverrideState(Tolva_Container_InputState const& rxIn, float fHealthPercent,
+                                                                 unsigned int uInput) const
+{
+    if (uInput >= rxIn.GetCount())
+        return 0;
+    return FindState(rxIn.GetHash(uInput)).GetDamageOverrideState(fHealthPercent);
+}
+
+bool Tolva_ContainerStateMachine::HasDamageOverrideChanged(Tolva_Container_InputState const& rxIn, float fA, float fB) const
+{
+    for (unsigned int u = 0; u < rxIn.GetCount(); ++u)
+        if (FindState(rxIn.GetHash(u)).HasDamageOverrideChanged(fA, fB))
+            return true;
+    return false;
+}
+
+bool Tolva_ContainerStateMachine::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool* pbEnded)
+{
+    FreeAll();
+    int iVersion = 0;
+    if (!rxIn.Read(iVersion))
+        return false;
+    if (iVersion < 0 || iVersion > kiVersion)
+    {
+        if (pbEnded)
+            *pbEnded = true;
+        return true;
+    }
+    unsigned int uCount = 0;
+    if (!rxIn.Read(uCount))
+        return false;
+    if (iVersion >= 1)
+    {
+        unsigned int uInputs = 1;
+        if (!rxIn.Read(uInputs))
+            return false;
+        SetNumInputs(uInputs);
+    }
+    // A state takes at least its version, hash and entry count.
+    if (!rxIn.HasRoomFor(uCount, 12))
+    {
+        rxIn.Fail();
+        FreeAll();
+        return false;
+    }
+    m_xStates.resize(uCount);
+    for (Tolva_ContainerState& rxState : m_xStates)
+    {
+        bool bEnded = false;
+        if (!rxState.ReadFromChunkStream(rxIn, &bEnded) || bEnded)
+        {
+            FreeAll();
+            if (bEnded && pbEnded)
+                *pbEnded = true;
+            return !bEnded || rxIn.IsOk();
+        }
+    }
+    return true;
+}
+
+void Tolva_ContainerStateMachine::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kiVersion << static_cast<unsigned int>(m_xStates.size()) << m_uNumInputs;
+    for (Tolva_ContainerState const& rxState : m_xStates)
+        rxState.WriteToChunkStream(rxStream);
+}

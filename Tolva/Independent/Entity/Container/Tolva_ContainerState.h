@@ -1,0 +1,192 @@
+#pragma once
+// Container states: the input states a collection instance holds (up to
+// eight state name hashes), the state machine a collection definition
+// carries, which turns an input state, corrected by the collection's health,
+// into one output state per input, and the override flags that protect
+// inputs against ordinary state changes. Server and client apply the same
+// rules so that both reach the same states.
+//
+// Built-in state hashes: 3551 ("on") and 109935 ("off"); 0 means no state
+// given, and a hash the machine does not hold behaves as "off".
+//
+// Stored forms (little-endian words):
+// - state: i32 version (2); hash; child-entry count; per entry container
+//   hash, state hash and (v2) input index; (v1+) override count, per
+//   override state hash and f32 health threshold. Other versions: nothing
+//   more is read and the state stays empty.
+// - machine: i32 version (1); state count; (v1) input count; the states.
+// - input state: count, then count hashes (all consumed, the first eight
+//   kept; a count of 0 reads as 1 with the hashes unchanged).
+// - override flags: one word; reading arms bit 31.
+// Counts that cannot fit in the bytes left end the read (false).
+//
+// Threads: values; the machines are read while archives load and only read
+// afterwards.
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+#include <vector>
+
+class Tolva_Chunk_Stream;
+class Tolva_Container;
+class Tolva_RecordReader;
+
+namespace Tolva_ContainerStateHash
+{
+inline constexpr unsigned int kuOn = 3551u;
+inline constexpr unsigned int kuOff = 109935u;
+static_assert(Tolva_GetHashID("on") == kuOn && Tolva_GetHashID("off") == kuOff, "built-in state hashes");
+// Whether a single entry counts as off (0 or "off").
+inline constexpr bool IsOff(unsigned int uHash) { return uHash == 0 || uHash == kuOff; }
+} // namespace Tolva_ContainerStateHash
+
+class Tolva_ContainerState
+{
+public:
+    struct ChildEntry
+    {
+        unsigned int uContainerHash = 0;
+        unsigned int uStateHash = 0;
+        unsigned int uInputIndex = 0;
+    };
+    struct DamageOverride
+    {
+        unsigned int uStateHash = 0;
+        float fThreshold = 0.0f;
+    };
+    static constexpr int kiVersion = 2;
+
+    Tolva_ContainerState() = default;
+    explicit Tolva_ContainerState(unsigned int uHash) : m_uHash(uHash) {}
+
+    unsigned int GetHash() const { return m_uHash; }
+    bool IsInvariant() const { return m_uHash == Tolva_ContainerStateHash::kuOn || m_uHash == Tolva_ContainerStateHash::kuOff; }
+    unsigned int GetChildState(unsigned int uInputIndex, unsigned int uChildHash) const;
+    unsigned int GetDamageOverrideState(float fHealthPercent) const;
+    bool HasDamageOverrideChanged(float fA, float fB) const;
+
+    // False when cut short (the state is then left empty); *pbEnded is set
+    // when the version is refused (nothing after it can be placed).
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn, bool* pbEnded = nullptr);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    void FreeAll();
+
+    std::vector<ChildEntry>& GetChildEntries() { return m_xChildEntries; }
+    std::vector<DamageOverride>& GetDamageOverrides() { return m_xDamageOverrides; }
+    void SetHash(unsigned int uHash) { m_uHash = uHash; }
+
+    static Tolva_ContainerState const s_xInvariantOn;
+    static Tolva_ContainerState const s_xInvariantOff;
+
+private:
+    unsigned int m_uHash = 0;
+    std::vector<ChildEntry> m_xChildEntries;
+    std::vector<DamageOverride> m_xDamageOverrides;
+};
+
+class Tolva_Container_InputState
+{
+public:
+    static constexpr unsigned int kuMaxEntries = 8;
+
+    unsigned int GetCount() const { return m_uCount; }
+    void SetCount(unsigned int uCount) { m_uCount = uCount < 1 ? 1 : (uCount > kuMaxEntries ? kuMaxEntries : uCount); }
+    unsigned int GetHash(unsigned int uIndex) const { return uIndex < kuMaxEntries ? m_auHashes[uIndex] : 0u; }
+    void SetHash(unsigned int uIndex, unsigned int uHash)
+    {
+        if (uIndex < kuMaxEntries)
+            m_auHashes[uIndex] = uHash;
+    }
+    // Off when every used entry is 0 or "off".
+    bool IsOff() const;
+    void SetMultipleStateHashes(unsigned int const* puHashes, unsigned int uNum);
+
+    bool operator!=(Tolva_Container_InputState const& rxOther) const;
+    bool operator==(Tolva_Container_InputState const& rxOther) const { return !(*this != rxOther); }
+
+    // False when cut short.
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+
+    static Tolva_Container_InputState const s_xOffState;
+    static Tolva_Container_InputState const s_xOnState;
+
+private:
+    unsigned int m_uCount = 1;
+    unsigned int m_auHashes[kuMaxEntries] = {};
+};
+
+namespace Tolva_Container_OverrideFlags
+{
+inline constexpr unsigned int kuArmed = 0x80000000u;
+inline constexpr unsigned int kuSticky = 0x7FFFu;
+inline constexpr unsigned int kuAnyOverride = 0x7FFF7FFFu;
+} // namespace Tolva_Container_OverrideFlags
+
+class Tolva_Container_InputStateWithOverride
+{
+public:
+    Tolva_Container_InputState m_xState;
+    unsigned int m_uOverrideFlags = 0;
+
+    bool MergeOverride(Tolva_Container_InputState const& rxOverride, unsigned int uFlags);
+    // An ordinary change of rxCurrent to rxNew under the override flags (bit
+    // 31 is used up by the call); true when an entry or the count changed.
+    static bool ChangeState(Tolva_Container_InputState& rxCurrent, unsigned int& ruFlags, Tolva_Container_InputState const& rxNew);
+};
+
+class Tolva_ContainerStateMachine;
+
+class Tolva_Container_OutputState
+{
+public:
+    void SetNumInputs(unsigned int uNum);
+    unsigned int GetCount() const { return m_uCount; }
+    unsigned int GetOutputStateHash(unsigned int uIndex) const;
+    void SetState(unsigned int uIndex, Tolva_ContainerState const* pxState)
+    {
+        if (uIndex < Tolva_Container_InputState::kuMaxEntries)
+            m_apxStates[uIndex] = pxState;
+    }
+    // The input state the child with that hash receives; pxChild, when
+    // given, is its definition (saving the look-up).
+    void GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut,
+                            Tolva_Container const* pxChild = nullptr) const;
+
+private:
+    unsigned int m_uCount = 0;
+    Tolva_ContainerState const* m_apxStates[Tolva_Container_InputState::kuMaxEntries] = {};
+};
+
+class Tolva_ContainerStateMachine
+{
+public:
+    static constexpr int kiVersion = 1;
+
+    Tolva_ContainerState const& FindState(unsigned int uHash) const;
+    unsigned int FindIndexFromStateHash(unsigned int uHash) const;
+    unsigned int FindStateHashFromIndex(unsigned int uIndex) const;
+    bool DoesStateExist(unsigned int uHash) const;
+    void ConvertState(Tolva_Container_InputState const& rxIn, float fHealthPercent, Tolva_Container_OutputState& rxOut) const;
+    unsigned int GetDamageOverrideState(Tolva_Container_InputState const& rxIn, float fHealthPercent, unsigned int uInput) const;
+    bool HasDamageOverrideChanged(Tolva_Container_InputState const& rxIn, float fA, float fB) const;
+
+    // The number of inputs is kept within 1..8 (an input state holds eight).
+    unsigned int GetNumInputs() const { return m_uNumInputs; }
+    void SetNumInputs(unsigned int uNum) { m_uNumInputs = uNum < 1 ? 1 : (uNum > 8 ? 8 : uNum); }
+    std::vector<Tolva_ContainerState>& GetStates() { return m_xStates; }
+    std::vector<Tolva_ContainerState> const& GetStates() const { return m_xStates; }
+
+    // As for a state: *pbEnded when the machine's or a state's version is
+    // refused (the machine is then left empty).
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn, bool* pbEnded = nullptr);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    void FreeAll()
+    {
+        m_xStates.clear();
+        m_uNumInputs = 1;
+    }
+
+private:
+    std::vector<Tolva_ContainerState> m_xStates;
+    unsigned int m_uNumInputs = 1;
+};
