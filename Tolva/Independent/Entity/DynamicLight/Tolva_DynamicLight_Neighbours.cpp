@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
 
 #include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
 namespace Tolva_DynamicLight_Neighbours_Local
 {
@@ -71,7 +73,21 @@ void Tolva_DynamicLight_Neighbours::SetServerLightShaftLight(unsigned int uShaft
         pxShaft->SetLightGuid(uLightGuid);
 }
 
-bool Tolva_DynamicLight_Neighbours::FindAttachment(unsigned int, Attachment&) { return false; }
+bool Tolva_DynamicLight_Neighbours::FindAttachment(unsigned int uGuid, Attachment& rxOut)
+{
+    // Destroyed objects are looked up too: the light must see them go.
+    Tolva_ServerEntity_PhysicalObject const* const pxServer = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, false);
+    Tolva_ClientEntity_PhysicalObject const* const pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, false);
+    // The client object does not tell its pose yet: without the server half
+    // there is nothing to place the light by.
+    if (pxServer == nullptr)
+        return false;
+    rxOut.m_bDestroyed = pxServer->IsDestroyed() || (pxClient != nullptr && pxClient->IsDestroyed());
+    rxOut.m_bClientObject = pxClient != nullptr;
+    rxOut.m_xPosition = pxServer->GetPosition();
+    rxOut.m_xOrientation = pxServer->GetOrientation();
+    return true;
+}
 
 bool Tolva_DynamicLight_Neighbours::GetMarkerLocation(unsigned int, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&)
 {

@@ -1,10 +1,11 @@
 #pragma once
 // Tolva_DynamicLight_Neighbours: what a dynamic light asks of its neighbours:
-// the corona renderer and the physical objects a light can be fixed to (not
-// built yet), and the light-shaft entities. The answers come from an
-// installed object (tests install recording fakes); by default there is no
-// corona and nothing to attach to (a light draws its photon, an attached
-// light sleeps) and shafts are the live light-shaft entities.
+// the corona renderer (not built yet), the physical objects a light can be
+// fixed to and the light-shaft entities. The answers come from an installed
+// object (tests install recording fakes); by default there is no corona, an
+// attach entity is the server physical object of the guid (its pose; the
+// client half only tells whether it is gone; no markers yet) and shafts are
+// the live light-shaft entities.
 //
 //   Tolva_DynamicLight_Neighbours::Set(&xFake);
 //   int iCorona = Tolva_DynamicLight_Neighbours::Get().CreateCorona();

@@ -18,12 +18,12 @@ namespace Tolva_DynamicLight_Parameters_Local
 {
 namespace
 {
-constexpr float kfDegreesToRadians = 0.017453292519943295f;
+constexpr float kfLightDegreesToRadians = 0.017453292519943295f;
 // The largest attenuation A that keeps 1 / (1 - A) finite and meaningful.
-constexpr float kfMaxAttenuationA = 0.999f;
+constexpr float kfLightMaxAttenuationA = 0.999f;
 
 template <class T>
-bool ReadInto(Tolva_RecordReader& rxIn, T& rxValue)
+bool LightReadInto(Tolva_RecordReader& rxIn, T& rxValue)
 {
     T xValue{};
     if (!rxIn.Read(xValue))
@@ -32,21 +32,21 @@ bool ReadInto(Tolva_RecordReader& rxIn, T& rxValue)
     return true;
 }
 
-bool ReadDegrees(Tolva_RecordReader& rxIn, float& rfValue, bool bDegrees)
+bool LightReadDegrees(Tolva_RecordReader& rxIn, float& rfValue, bool bDegrees)
 {
-    if (!ReadInto(rxIn, rfValue))
+    if (!LightReadInto(rxIn, rfValue))
         return false;
     if (bDegrees)
-        rfValue *= kfDegreesToRadians;
+        rfValue *= kfLightDegreesToRadians;
     return true;
 }
 
 // A string that only the tools use: a hash beside it is authoritative.
-bool SkipToolString(Tolva_RecordReader& rxIn) { return rxIn.SkipString(); }
+bool LightSkipToolString(Tolva_RecordReader& rxIn) { return rxIn.SkipString(); }
 
-void WriteEmptyString(Tolva_Chunk_Stream& rxStream) { rxStream.WriteString(Tolva_String()); }
+void LightWriteEmptyString(Tolva_Chunk_Stream& rxStream) { rxStream.WriteString(Tolva_String()); }
 
-void MakeDefaultCurves(Tolva_DynamicLight_Parameters& rxParams)
+void LightMakeDefaultCurves(Tolva_DynamicLight_Parameters& rxParams)
 {
     using P = Tolva_DynamicLight_Parameters;
     rxParams.m_xColourCurve.Initialise(P::kuCurvePoints, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 1.0f);
@@ -54,35 +54,35 @@ void MakeDefaultCurves(Tolva_DynamicLight_Parameters& rxParams)
 }
 
 // The rotation of three angles as a quaternion (half-angle sines and cosines).
-Tolva_Quat EulerToQuat(Tolva_Euler_3 const& rxAngles) { return Tolva_Quat(rxAngles); }
+Tolva_Quat LightEulerToQuat(Tolva_Euler_3 const& rxAngles) { return Tolva_Quat(rxAngles); }
 
-Tolva_Euler_3 QuatToEuler(Tolva_Quat const& rxQuat) { return Tolva_Euler_3(rxQuat.GetMatrix()); }
+Tolva_Euler_3 LightQuatToEuler(Tolva_Quat const& rxQuat) { return Tolva_Euler_3(rxQuat.GetMatrix()); }
 
 // Hashes are sent behind a presence bit: most lights have none.
-void PackHash(Tolva_BitPacker& rxPacker, uint32_t uHash)
+void LightPackHash(Tolva_BitPacker& rxPacker, uint32_t uHash)
 {
     rxPacker.Pack(uHash != 0 ? 1u : 0u, 1);
     if (uHash != 0)
         rxPacker.Pack(uHash, 32);
 }
 
-uint32_t UnpackHash(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? rxUnpacker.Unpack(32) : 0u; }
+uint32_t LightUnpackHash(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? rxUnpacker.Unpack(32) : 0u; }
 
-float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
+float LightUnpackFloat(Tolva_BitUnpacker& rxUnpacker)
 {
     float f = 0.0f;
     rxUnpacker.UnpackFloat(f);
     return f;
 }
 
-Tolva_Vector_3 UnpackPosition(Tolva_BitUnpacker& rxUnpacker)
+Tolva_Vector_3 LightUnpackPosition(Tolva_BitUnpacker& rxUnpacker)
 {
     Tolva_Vector_3 x(0.0f, 0.0f, 0.0f);
     Tolva_NetMsg_System::UncompressPosition(x, rxUnpacker);
     return x;
 }
 
-Tolva_Quat UnpackQuat(Tolva_BitUnpacker& rxUnpacker)
+Tolva_Quat LightUnpackQuat(Tolva_BitUnpacker& rxUnpacker)
 {
     Tolva_Quat x;
     rxUnpacker.UnpackQuat(x);
@@ -92,7 +92,7 @@ Tolva_Quat UnpackQuat(Tolva_BitUnpacker& rxUnpacker)
 // The shadow record read through the record's own bounds: its length
 // follows from its version word (versions 0 and 1 carried one and two
 // further words), so nothing past the record is touched.
-bool ReadShadowParameters(Tolva_RecordReader& rxIn, Tolva_ShadowParameters& rxShadow)
+bool LightReadShadowParameters(Tolva_RecordReader& rxIn, Tolva_ShadowParameters& rxShadow)
 {
     uint32_t auWords[5] = {};
     if (!rxIn.Read(auWords[0]) || auWords[0] > Tolva_ShadowParameters::kuVersion)
@@ -107,18 +107,18 @@ bool ReadShadowParameters(Tolva_RecordReader& rxIn, Tolva_ShadowParameters& rxSh
     return rxShadow.ReadFromChunkStream(xRecord);
 }
 
-float Lerp(float a, float b, float t) { return a * (1.0f - t) + b * t; }
+float LightLerp(float a, float b, float t) { return a * (1.0f - t) + b * t; }
 
-void LerpValues(Tolva_ServerEntity_DynamicLight_State::Values const& rxA, Tolva_ServerEntity_DynamicLight_State::Values const& rxB,
+void LightLerpValues(Tolva_ServerEntity_DynamicLight_State::Values const& rxA, Tolva_ServerEntity_DynamicLight_State::Values const& rxB,
                 float t, Tolva_ServerEntity_DynamicLight_State::Values& rxOut)
 {
     for (int i = 0; i < 3; ++i)
-        rxOut.m_afColour[i] = Lerp(rxA.m_afColour[i], rxB.m_afColour[i], t);
-    rxOut.m_fIntensity = Lerp(rxA.m_fIntensity, rxB.m_fIntensity, t);
-    rxOut.m_fRange = Lerp(rxA.m_fRange, rxB.m_fRange, t);
+        rxOut.m_afColour[i] = LightLerp(rxA.m_afColour[i], rxB.m_afColour[i], t);
+    rxOut.m_fIntensity = LightLerp(rxA.m_fIntensity, rxB.m_fIntensity, t);
+    rxOut.m_fRange = LightLerp(rxA.m_fRange, rxB.m_fRange, t);
 }
 
-bool ReadValues(Tolva_RecordReader& rxIn, Tolva_ServerEntity_DynamicLight_State::Values& rxValues)
+bool LightReadValues(Tolva_RecordReader& rxIn, Tolva_ServerEntity_DynamicLight_State::Values& rxValues)
 {
     float af[5];
     if (!rxIn.ReadBytes(af, sizeof(af)))
@@ -131,20 +131,20 @@ bool ReadValues(Tolva_RecordReader& rxIn, Tolva_ServerEntity_DynamicLight_State:
     return true;
 }
 
-void WriteValues(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_DynamicLight_State::Values const& rxValues)
+void LightWriteValues(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_DynamicLight_State::Values const& rxValues)
 {
     rxStream << rxValues.m_afColour[0] << rxValues.m_afColour[1] << rxValues.m_afColour[2] << rxValues.m_fIntensity
              << rxValues.m_fRange;
 }
 
 template <class T>
-void Store(unsigned char* p, T x)
+void LightStore(unsigned char* p, T x)
 {
     std::memcpy(p, &x, sizeof(T));
 }
 
 template <class T>
-T Load(unsigned char const* p)
+T LightLoad(unsigned char const* p)
 {
     T x;
     std::memcpy(&x, p, sizeof(T));
@@ -158,13 +158,13 @@ using namespace Tolva_DynamicLight_Parameters_Local;
 Tolva_DynamicLight_Parameters::Tolva_DynamicLight_Parameters()
     : m_fCoronaDepthScale(Tolva_Corona_System::GetDefaultVolumetricDepthScale())
 {
-    MakeDefaultCurves(*this);
+    LightMakeDefaultCurves(*this);
 }
 
 float Tolva_DynamicLight_Parameters::GetAttenuationReciprocal() const
 {
     // 1 - A of 0 would divide by zero; NaN is taken as no attenuation.
-    float const fA = std::isnan(m_fAttenuationA) ? 0.0f : std::min(m_fAttenuationA, kfMaxAttenuationA);
+    float const fA = std::isnan(m_fAttenuationA) ? 0.0f : std::min(m_fAttenuationA, kfLightMaxAttenuationA);
     return 1.0f / (1.0f - fA);
 }
 
@@ -253,12 +253,12 @@ bool Tolva_DynamicLight_Parameters::ReadFromRecord(Tolva_DynamicLight_Parameters
     else
     {
         bool const bDegrees = v < 11;
-        bool bOk = ReadInto(rxIn, p.m_uLightType) && ReadInto(rxIn, p.m_uFlags) && ReadInto(rxIn, p.m_xPosition) &&
-                   ReadInto(rxIn, p.m_xOrientation) && ReadInto(rxIn, p.m_fFadeDistance) && ReadInto(rxIn, p.m_fFadeLength);
+        bool bOk = LightReadInto(rxIn, p.m_uLightType) && LightReadInto(rxIn, p.m_uFlags) && LightReadInto(rxIn, p.m_xPosition) &&
+                   LightReadInto(rxIn, p.m_xOrientation) && LightReadInto(rxIn, p.m_fFadeDistance) && LightReadInto(rxIn, p.m_fFadeLength);
         if (bOk && v >= 11)
         {
             uint32_t uMask = 0;
-            bOk = ReadInto(rxIn, uMask) && ReadInto(rxIn, p.m_xRotationSpeed) && ReadInto(rxIn, p.m_xSwingAmplitude);
+            bOk = LightReadInto(rxIn, uMask) && LightReadInto(rxIn, p.m_xRotationSpeed) && LightReadInto(rxIn, p.m_xSwingAmplitude);
             for (int i = 0; i < 3; ++i)
                 p.m_abOscillate[i] = (uMask & (1u << i)) != 0;
         }
@@ -269,41 +269,41 @@ bool Tolva_DynamicLight_Parameters::ReadFromRecord(Tolva_DynamicLight_Parameters
             for (int i = 0; bOk && i < 3; ++i)
             {
                 int32_t iSwitch = 0;
-                bOk = ReadInto(rxIn, iSwitch) && ReadDegrees(rxIn, *apfSpeed[i], true) && ReadDegrees(rxIn, *apfSwing[i], true);
+                bOk = LightReadInto(rxIn, iSwitch) && LightReadDegrees(rxIn, *apfSpeed[i], true) && LightReadDegrees(rxIn, *apfSwing[i], true);
                 p.m_abOscillate[i] = iSwitch != 0;
             }
         }
-        bOk = bOk && ReadInto(rxIn, p.m_fRotationPhase) && ReadInto(rxIn, p.m_fRange);
+        bOk = bOk && LightReadInto(rxIn, p.m_fRotationPhase) && LightReadInto(rxIn, p.m_fRange);
         if (bOk && v >= 8)
-            bOk = ReadDegrees(rxIn, p.m_fDirectionalInner, bDegrees) && ReadDegrees(rxIn, p.m_fDirectionalOuter, bDegrees);
+            bOk = LightReadDegrees(rxIn, p.m_fDirectionalInner, bDegrees) && LightReadDegrees(rxIn, p.m_fDirectionalOuter, bDegrees);
         if (bOk && v >= 9)
-            bOk = SkipToolString(rxIn) && ReadInto(rxIn, p.m_uOmniTextureHash);
+            bOk = LightSkipToolString(rxIn) && LightReadInto(rxIn, p.m_uOmniTextureHash);
         if (bOk && v >= 10)
-            bOk = SkipToolString(rxIn) && ReadInto(rxIn, p.m_uOmniSecondTextureHash) && ReadInto(rxIn, p.m_fOmniTextureValue);
+            bOk = LightSkipToolString(rxIn) && LightReadInto(rxIn, p.m_uOmniSecondTextureHash) && LightReadInto(rxIn, p.m_fOmniTextureValue);
         if (bOk && v >= 3)
-            bOk = ReadInto(rxIn, p.m_xCustomVolume);
-        bOk = bOk && ReadInto(rxIn, p.m_xCustomVolumeOrientation) && ReadInto(rxIn, p.m_uProjectorTextureHash) &&
-              ReadInto(rxIn, p.m_uProjectorSecondTextureHash) && ReadInto(rxIn, p.m_fProjectorA);
+            bOk = LightReadInto(rxIn, p.m_xCustomVolume);
+        bOk = bOk && LightReadInto(rxIn, p.m_xCustomVolumeOrientation) && LightReadInto(rxIn, p.m_uProjectorTextureHash) &&
+              LightReadInto(rxIn, p.m_uProjectorSecondTextureHash) && LightReadInto(rxIn, p.m_fProjectorA);
         if (bOk)
         {
             if (v >= 13)
-                bOk = ReadInto(rxIn, p.m_fProjectorB);
+                bOk = LightReadInto(rxIn, p.m_fProjectorB);
             else
                 p.m_fProjectorB = p.m_fProjectorA;
         }
-        bOk = bOk && ReadInto(rxIn, p.m_fNearDistance) && ReadInto(rxIn, p.m_fFarDistance);
+        bOk = bOk && LightReadInto(rxIn, p.m_fNearDistance) && LightReadInto(rxIn, p.m_fFarDistance);
         if (bOk && v <= 16)
             bOk = rxIn.Skip(4);
-        bOk = bOk && ReadDegrees(rxIn, p.m_fConeAngle, bDegrees) && ReadDegrees(rxIn, p.m_fConeInnerAngle, bDegrees) &&
-              ReadInto(rxIn, p.m_fProjectorC) && ReadInto(rxIn, p.m_fProjectorD) && ReadInto(rxIn, p.m_uAttachGuid) &&
-              ReadInto(rxIn, p.m_xAttachOffset) && ReadInto(rxIn, p.m_uAttachMarkerHash);
+        bOk = bOk && LightReadDegrees(rxIn, p.m_fConeAngle, bDegrees) && LightReadDegrees(rxIn, p.m_fConeInnerAngle, bDegrees) &&
+              LightReadInto(rxIn, p.m_fProjectorC) && LightReadInto(rxIn, p.m_fProjectorD) && LightReadInto(rxIn, p.m_uAttachGuid) &&
+              LightReadInto(rxIn, p.m_xAttachOffset) && LightReadInto(rxIn, p.m_uAttachMarkerHash);
         if (bOk && v >= 7)
-            bOk = ReadInto(rxIn, p.m_uLightShaftGuid);
+            bOk = LightReadInto(rxIn, p.m_uLightShaftGuid);
         if (bOk && v <= 13)
             bOk = rxIn.Skip(4);
-        bOk = bOk && ReadInto(rxIn, p.m_fCoronaRadius) && ReadInto(rxIn, p.m_uCoronaTextureHash);
+        bOk = bOk && LightReadInto(rxIn, p.m_fCoronaRadius) && LightReadInto(rxIn, p.m_uCoronaTextureHash);
         if (bOk && v >= 6)
-            bOk = ReadInto(rxIn, p.m_fCoronaDepthScale);
+            bOk = LightReadInto(rxIn, p.m_fCoronaDepthScale);
         float afTail[12];
         bOk = bOk && rxIn.ReadBytes(afTail, sizeof(afTail));
         if (bOk)
@@ -328,17 +328,17 @@ bool Tolva_DynamicLight_Parameters::ReadFromRecord(Tolva_DynamicLight_Parameters
         }
         if (bOk && v >= 5 && v <= 16)
             bOk = rxIn.Skip(24);
-        bOk = bOk && SkipToolString(rxIn) && SkipToolString(rxIn) && SkipToolString(rxIn);
+        bOk = bOk && LightSkipToolString(rxIn) && LightSkipToolString(rxIn) && LightSkipToolString(rxIn);
         if (!bOk)
             return false;
     }
     if (!p.m_xColourCurve.ReadFromRecord(rxIn) || !p.m_xFlickerCurve.ReadFromRecord(rxIn))
     {
-        MakeDefaultCurves(p);
+        LightMakeDefaultCurves(p);
         return false;
     }
     Tolva_ShadowParameters xShadow = p.m_xShadow;
-    if (!ReadShadowParameters(rxIn, xShadow))
+    if (!LightReadShadowParameters(rxIn, xShadow))
         return false;
     // Older lights kept more shadow switches than the photon now knows.
     if (v <= 13)
@@ -354,9 +354,9 @@ void Tolva_DynamicLight_Parameters::WriteToChunkStream(Tolva_DynamicLight_Parame
              << uMask << p.m_xRotationSpeed.x << p.m_xRotationSpeed.y << p.m_xRotationSpeed.z << p.m_xSwingAmplitude.x
              << p.m_xSwingAmplitude.y << p.m_xSwingAmplitude.z << p.m_fRotationPhase << p.m_fRange << p.m_fDirectionalInner
              << p.m_fDirectionalOuter;
-    WriteEmptyString(rxStream);
+    LightWriteEmptyString(rxStream);
     rxStream << p.m_uOmniTextureHash;
-    WriteEmptyString(rxStream);
+    LightWriteEmptyString(rxStream);
     rxStream << p.m_uOmniSecondTextureHash << p.m_fOmniTextureValue << p.m_xCustomVolume << p.m_xCustomVolumeOrientation
              << p.m_uProjectorTextureHash << p.m_uProjectorSecondTextureHash << p.m_fProjectorA << p.m_fProjectorB
              << p.m_fNearDistance << p.m_fFarDistance << p.m_fConeAngle << p.m_fConeInnerAngle << p.m_fProjectorC
@@ -367,7 +367,7 @@ void Tolva_DynamicLight_Parameters::WriteToChunkStream(Tolva_DynamicLight_Parame
     for (float f : p.m_afProjectorAnimation)
         rxStream << f;
     for (int i = 0; i < 3; ++i)
-        WriteEmptyString(rxStream);
+        LightWriteEmptyString(rxStream);
     p.m_xColourCurve.WriteToChunkStream(rxStream, false, false);
     p.m_xFlickerCurve.WriteToChunkStream(rxStream, false, false);
     p.m_xShadow.WriteToChunkStream(rxStream);
@@ -384,19 +384,19 @@ void Tolva_DynamicLight_Parameters::WriteToNetworkChunkStream(Tolva_DynamicLight
     xPacker.PackFloat(p.m_fFadeLength);
     for (bool b : p.m_abOscillate)
         xPacker.Pack(b ? 1u : 0u, 1);
-    xPacker.PackQuat(EulerToQuat(p.m_xRotationSpeed));
-    xPacker.PackQuat(EulerToQuat(p.m_xSwingAmplitude));
+    xPacker.PackQuat(LightEulerToQuat(p.m_xRotationSpeed));
+    xPacker.PackQuat(LightEulerToQuat(p.m_xSwingAmplitude));
     for (float f : {p.m_fRotationPhase, p.m_fRange, p.m_fDirectionalInner, p.m_fDirectionalOuter})
         xPacker.PackFloat(f);
-    PackHash(xPacker, p.m_uOmniTextureHash);
-    PackHash(xPacker, p.m_uOmniSecondTextureHash);
+    LightPackHash(xPacker, p.m_uOmniTextureHash);
+    LightPackHash(xPacker, p.m_uOmniSecondTextureHash);
     xPacker.PackFloat(p.m_fOmniTextureValue);
     Tolva_Bounding_Box const& b = p.m_xCustomVolume;
     for (float f : {b.minX, b.maxX, b.minY, b.maxY, b.minZ, b.maxZ})
         xPacker.PackFloat(f, 0.0f, 0.0f, 32);
     xPacker.PackQuat(p.m_xCustomVolumeOrientation);
-    PackHash(xPacker, p.m_uProjectorTextureHash);
-    PackHash(xPacker, p.m_uProjectorSecondTextureHash);
+    LightPackHash(xPacker, p.m_uProjectorTextureHash);
+    LightPackHash(xPacker, p.m_uProjectorSecondTextureHash);
     for (float f : {p.m_fProjectorA, p.m_fProjectorB, p.m_fNearDistance, p.m_fFarDistance, p.m_fConeAngle, p.m_fConeInnerAngle,
                     p.m_fProjectorC, p.m_fProjectorD})
         xPacker.PackFloat(f);
@@ -405,7 +405,7 @@ void Tolva_DynamicLight_Parameters::WriteToNetworkChunkStream(Tolva_DynamicLight
     xPacker.Pack(p.m_uAttachMarkerHash, 32);
     xPacker.PackGuid(p.m_uLightShaftGuid);
     xPacker.PackFloat(p.m_fCoronaRadius);
-    PackHash(xPacker, p.m_uCoronaTextureHash);
+    LightPackHash(xPacker, p.m_uCoronaTextureHash);
     for (float f : {p.m_fCoronaDepthScale, p.m_fAttenuationA, p.m_fAttenuationB, p.m_fIntensity, p.m_afColour[0], p.m_afColour[1],
                     p.m_afColour[2], p.m_fCyclePeriod, p.m_fCycleOffset, p.m_fOffTimeMin, p.m_fOffTimeMax, p.m_fOnTimeMin,
                     p.m_fOnTimeMax, p.m_afProjectorAnimation[0], p.m_afProjectorAnimation[1], p.m_afProjectorAnimation[2],
@@ -445,39 +445,39 @@ bool Tolva_DynamicLight_Parameters::ReadFromNetworkRecord(Tolva_DynamicLight_Par
         Tolva_DynamicLight_Parameters& q = p;
         q.m_uLightType = xUnpacker.Unpack(4);
         q.m_uFlags = xUnpacker.Unpack(kuNetworkFlagBits);
-        q.m_xPosition = UnpackPosition(xUnpacker);
-        q.m_xOrientation = UnpackQuat(xUnpacker).GetMatrix();
-        q.m_fFadeDistance = UnpackFloat(xUnpacker);
-        q.m_fFadeLength = UnpackFloat(xUnpacker);
+        q.m_xPosition = LightUnpackPosition(xUnpacker);
+        q.m_xOrientation = LightUnpackQuat(xUnpacker).GetMatrix();
+        q.m_fFadeDistance = LightUnpackFloat(xUnpacker);
+        q.m_fFadeLength = LightUnpackFloat(xUnpacker);
         for (bool& rb : q.m_abOscillate)
             rb = xUnpacker.Unpack(1) != 0;
-        q.m_xRotationSpeed = QuatToEuler(UnpackQuat(xUnpacker));
-        q.m_xSwingAmplitude = QuatToEuler(UnpackQuat(xUnpacker));
+        q.m_xRotationSpeed = LightQuatToEuler(LightUnpackQuat(xUnpacker));
+        q.m_xSwingAmplitude = LightQuatToEuler(LightUnpackQuat(xUnpacker));
         for (float* pf : {&q.m_fRotationPhase, &q.m_fRange, &q.m_fDirectionalInner, &q.m_fDirectionalOuter})
-            *pf = UnpackFloat(xUnpacker);
-        q.m_uOmniTextureHash = UnpackHash(xUnpacker);
-        q.m_uOmniSecondTextureHash = UnpackHash(xUnpacker);
-        q.m_fOmniTextureValue = UnpackFloat(xUnpacker);
+            *pf = LightUnpackFloat(xUnpacker);
+        q.m_uOmniTextureHash = LightUnpackHash(xUnpacker);
+        q.m_uOmniSecondTextureHash = LightUnpackHash(xUnpacker);
+        q.m_fOmniTextureValue = LightUnpackFloat(xUnpacker);
         Tolva_Bounding_Box& b = q.m_xCustomVolume;
         for (float* pf : {&b.minX, &b.maxX, &b.minY, &b.maxY, &b.minZ, &b.maxZ})
             *pf = xUnpacker.UnpackFloat(0.0f, 0.0f, 32);
-        q.m_xCustomVolumeOrientation = UnpackQuat(xUnpacker);
-        q.m_uProjectorTextureHash = UnpackHash(xUnpacker);
-        q.m_uProjectorSecondTextureHash = UnpackHash(xUnpacker);
+        q.m_xCustomVolumeOrientation = LightUnpackQuat(xUnpacker);
+        q.m_uProjectorTextureHash = LightUnpackHash(xUnpacker);
+        q.m_uProjectorSecondTextureHash = LightUnpackHash(xUnpacker);
         for (float* pf : {&q.m_fProjectorA, &q.m_fProjectorB, &q.m_fNearDistance, &q.m_fFarDistance, &q.m_fConeAngle,
                           &q.m_fConeInnerAngle, &q.m_fProjectorC, &q.m_fProjectorD})
-            *pf = UnpackFloat(xUnpacker);
+            *pf = LightUnpackFloat(xUnpacker);
         q.m_uAttachGuid = xUnpacker.UnpackGuid();
-        q.m_xAttachOffset = UnpackPosition(xUnpacker);
+        q.m_xAttachOffset = LightUnpackPosition(xUnpacker);
         q.m_uAttachMarkerHash = xUnpacker.Unpack(32);
         q.m_uLightShaftGuid = xUnpacker.UnpackGuid();
-        q.m_fCoronaRadius = UnpackFloat(xUnpacker);
-        q.m_uCoronaTextureHash = UnpackHash(xUnpacker);
+        q.m_fCoronaRadius = LightUnpackFloat(xUnpacker);
+        q.m_uCoronaTextureHash = LightUnpackHash(xUnpacker);
         for (float* pf : {&q.m_fCoronaDepthScale, &q.m_fAttenuationA, &q.m_fAttenuationB, &q.m_fIntensity, &q.m_afColour[0],
                           &q.m_afColour[1], &q.m_afColour[2], &q.m_fCyclePeriod, &q.m_fCycleOffset, &q.m_fOffTimeMin,
                           &q.m_fOffTimeMax, &q.m_fOnTimeMin, &q.m_fOnTimeMax, &q.m_afProjectorAnimation[0],
                           &q.m_afProjectorAnimation[1], &q.m_afProjectorAnimation[2], &q.m_afProjectorAnimation[3]})
-            *pf = UnpackFloat(xUnpacker);
+            *pf = LightUnpackFloat(xUnpacker);
         if (!q.m_xShadow.ReadFromNetworkChunkStream(xUnpacker))
         {
             rxIn.Fail();
@@ -486,7 +486,7 @@ bool Tolva_DynamicLight_Parameters::ReadFromNetworkRecord(Tolva_DynamicLight_Par
     }
     if (!p.m_xColourCurve.ReadFromRecord(rxIn) || !p.m_xFlickerCurve.ReadFromRecord(rxIn))
     {
-        MakeDefaultCurves(p);
+        LightMakeDefaultCurves(p);
         return false;
     }
     return rxIn.IsOk();
@@ -581,7 +581,7 @@ bool Tolva_ServerEntity_DynamicLight_State::UpdateFade(Tolva_DynamicLight_Parame
         if (m_uFadeFlags & Tolva_DynamicLight_Fade::kuDeactivateAtEnd)
             bKeepActive = false;
     }
-    LerpValues(m_xStart, m_xTarget, std::clamp(std::isnan(t) ? 1.0f : t, 0.0f, 1.0f), m_xCurrent);
+    LightLerpValues(m_xStart, m_xTarget, std::clamp(std::isnan(t) ? 1.0f : t, 0.0f, 1.0f), m_xCurrent);
     return bKeepActive;
 }
 
@@ -594,8 +594,8 @@ bool Tolva_ServerEntity_DynamicLight_State::ReadFromRecord(Tolva_RecordReader& r
         return false;
     float fRelativeStart = 0.0f;
     if (!rxIn.Read(x.m_fRampRate) || !rxIn.Read(x.m_fRampPosition) || !rxIn.Read(fRelativeStart) ||
-        !rxIn.Read(x.m_fFadeDuration) || !rxIn.Read(x.m_uFadeFlags) || !ReadValues(rxIn, x.m_xStart) ||
-        !ReadValues(rxIn, x.m_xTarget) || !ReadValues(rxIn, x.m_xCurrent))
+        !rxIn.Read(x.m_fFadeDuration) || !rxIn.Read(x.m_uFadeFlags) || !LightReadValues(rxIn, x.m_xStart) ||
+        !LightReadValues(rxIn, x.m_xTarget) || !LightReadValues(rxIn, x.m_xCurrent))
         return false;
     x.m_fFadeStart = fRelativeStart + Tolva_Timers::GetLocalScaledTime();
     // A ramp position from outside 0..1 would never reach its end.
@@ -610,9 +610,9 @@ void Tolva_ServerEntity_DynamicLight_State::WriteToChunkStream(Tolva_Chunk_Strea
 {
     float const fRelativeStart = bWithTime ? m_fFadeStart - Tolva_Timers::GetLocalScaledTime() : 0.0f;
     rxStream << m_uFlags << m_fRampRate << m_fRampPosition << fRelativeStart << m_fFadeDuration << m_uFadeFlags;
-    WriteValues(rxStream, m_xStart);
-    WriteValues(rxStream, m_xTarget);
-    WriteValues(rxStream, m_xCurrent);
+    LightWriteValues(rxStream, m_xStart);
+    LightWriteValues(rxStream, m_xTarget);
+    LightWriteValues(rxStream, m_xCurrent);
 }
 
 unsigned char Tolva_Message_DynamicLight_ClientUpdate::QuantiseColour(float fValue)
@@ -632,9 +632,9 @@ void Tolva_Message_DynamicLight_ClientUpdate::FillInLight(Tolva_ServerEntity_Dyn
     aucOut[0] = ucDirection;
     for (int i = 0; i < 3; ++i)
         aucOut[1 + i] = QuantiseColour(rxState.m_xTarget.m_afColour[i]);
-    Store(aucOut + 4, rxState.m_xTarget.m_fIntensity);
-    Store(aucOut + 8, rxState.m_xTarget.m_fRange);
-    Store(aucOut + 12, rxState.m_fFadeDuration);
+    LightStore(aucOut + 4, rxState.m_xTarget.m_fIntensity);
+    LightStore(aucOut + 8, rxState.m_xTarget.m_fRange);
+    LightStore(aucOut + 12, rxState.m_fFadeDuration);
 }
 
 bool Tolva_Message_DynamicLight_ClientUpdate::FillOutLight(Tolva_Message const* pxMessage, Tolva_ServerEntity_DynamicLight_State& rxState)
@@ -653,9 +653,9 @@ bool Tolva_Message_DynamicLight_ClientUpdate::FillOutLight(Tolva_Message const* 
                 rxState.Untrigger();
         }
     }
-    float const fIntensity = Load<float>(puc + 4);
-    float const fRange = Load<float>(puc + 8);
-    float const fDuration = Load<float>(puc + 12);
+    float const fIntensity = LightLoad<float>(puc + 4);
+    float const fRange = LightLoad<float>(puc + 8);
+    float const fDuration = LightLoad<float>(puc + 12);
     bool bSame = fIntensity == rxState.m_xTarget.m_fIntensity && fRange == rxState.m_xTarget.m_fRange &&
                  fDuration == rxState.m_fFadeDuration;
     for (int i = 0; i < 3; ++i)

@@ -26,23 +26,23 @@ using Params = Tolva_DynamicLight_Parameters;
 using State = Tolva_ServerEntity_DynamicLight_State;
 
 // The corona's option bit the light's corona flag is copied to.
-constexpr uint32_t kuCoronaOption = 1u << 3;
-constexpr float kfMovedSquared = 1e-6f;
+constexpr uint32_t kuLightCoronaOption = 1u << 3;
+constexpr float kfLightMovedSquared = 1e-6f;
 
-float RandomBetween(float fMin, float fMax)
+float LightRandomBetween(float fMin, float fMax)
 {
     float const u = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
     return fMin + u * (fMax - fMin);
 }
 
-void SetPhotonFlag(Tolva_Photon& rxPhoton, uint16_t uFlag, bool bSet)
+void LightSetPhotonFlag(Tolva_Photon& rxPhoton, uint16_t uFlag, bool bSet)
 {
     rxPhoton.m_uFlags = bSet ? uint16_t(rxPhoton.m_uFlags | uFlag) : uint16_t(rxPhoton.m_uFlags & ~uFlag);
 }
 
-void MarkChanged(Tolva_Photon& rxPhoton) { rxPhoton.m_bBoundingBoxValid = false; }
+void LightMarkChanged(Tolva_Photon& rxPhoton) { rxPhoton.m_bBoundingBoxValid = false; }
 
-bool IsFinite(Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); }
+bool LightIsFinite(Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); }
 } // namespace
 } // namespace Tolva_Entity_DynamicLight_Local
 
@@ -277,8 +277,8 @@ void Tolva_ClientEntity_DynamicLight_State::UpdateCurrentRGB(Tolva_DynamicLight_
         {
             m_uFlags ^= kuFlagBlinkOn;
             bool const bOn = (m_uFlags & kuFlagBlinkOn) != 0;
-            m_fNextBlinkTime = fNow + (bOn ? RandomBetween(rxParams.m_fOnTimeMin, rxParams.m_fOnTimeMax)
-                                           : RandomBetween(rxParams.m_fOffTimeMin, rxParams.m_fOffTimeMax));
+            m_fNextBlinkTime = fNow + (bOn ? LightRandomBetween(rxParams.m_fOnTimeMin, rxParams.m_fOnTimeMax)
+                                           : LightRandomBetween(rxParams.m_fOffTimeMin, rxParams.m_fOffTimeMax));
         }
         if (!(m_uFlags & kuFlagBlinkOn))
             std::fill(m_afOutputColour, m_afOutputColour + 3, 0.0f);
@@ -517,8 +517,8 @@ void Tolva_ClientEntity_DynamicLight::UpdateParams()
             x.m_fNearDistance = 0.0f;
             x.m_fRange = p.m_fRange;
             ApplyPhotonShape(x);
-            SetPhotonFlag(x, Tolva_Photon::kuParallel, bOriented);
-            SetPhotonFlag(x, Tolva_Photon::kuFrustum | Tolva_Photon::kuFrustumFalloff, false);
+            LightSetPhotonFlag(x, Tolva_Photon::kuParallel, bOriented);
+            LightSetPhotonFlag(x, Tolva_Photon::kuFrustum | Tolva_Photon::kuFrustumFalloff, false);
             if (bOriented)
                 x.SetOrientation(m_xWorldOrientation);
             else
@@ -537,11 +537,11 @@ void Tolva_ClientEntity_DynamicLight::UpdateParams()
             x.m_fFieldOfView = p.m_fConeAngle;
             x.m_fNearDistance = p.m_fNearDistance;
             x.m_fRange = p.m_fFarDistance;
-            SetPhotonFlag(x, Tolva_Photon::kuParallel, (p.m_uFlags & Params::kuFlagProjectorOption) != 0);
+            LightSetPhotonFlag(x, Tolva_Photon::kuParallel, (p.m_uFlags & Params::kuFlagProjectorOption) != 0);
             x.m_fAspect = p.m_fProjectorD;
             x.m_fProjectorIntensity = p.m_fProjectorC;
-            SetPhotonFlag(x, Tolva_Photon::kuFrustum, true);
-            SetPhotonFlag(x, Tolva_Photon::kuFrustumFalloff, false);
+            LightSetPhotonFlag(x, Tolva_Photon::kuFrustum, true);
+            LightSetPhotonFlag(x, Tolva_Photon::kuFrustumFalloff, false);
             ApplyPhotonShape(x);
             x.m_afScrollSpeed[0] = p.m_afProjectorAnimation[0];
             x.m_afScrollSpeed[1] = p.m_afProjectorAnimation[1];
@@ -558,8 +558,8 @@ void Tolva_ClientEntity_DynamicLight::UpdateParams()
             x.m_fFieldOfView = p.m_fConeAngle;
             x.m_fNearDistance = p.m_fNearDistance;
             x.m_fRange = p.m_fFarDistance;
-            SetPhotonFlag(x, Tolva_Photon::kuParallel, false);
-            SetPhotonFlag(x, Tolva_Photon::kuFrustum | Tolva_Photon::kuFrustumFalloff, true);
+            LightSetPhotonFlag(x, Tolva_Photon::kuParallel, false);
+            LightSetPhotonFlag(x, Tolva_Photon::kuFrustum | Tolva_Photon::kuFrustumFalloff, true);
             ApplyPhotonShape(x);
             break;
         default:
@@ -570,7 +570,7 @@ void Tolva_ClientEntity_DynamicLight::UpdateParams()
             return;
         }
         bool const bCustom = (p.m_uFlags & Params::kuFlagCustomVolume) != 0;
-        SetPhotonFlag(x, Tolva_Photon::kuCustomVolume, bCustom);
+        LightSetPhotonFlag(x, Tolva_Photon::kuCustomVolume, bCustom);
         if (bCustom)
         {
             x.SetCustomLightVolume(p.m_xCustomVolume);
@@ -578,7 +578,7 @@ void Tolva_ClientEntity_DynamicLight::UpdateParams()
         }
         x.m_uShadowFlags = p.m_xShadow.m_uFlags;
         x.m_fShadowStrength = p.m_xShadow.m_fStrength;
-        SetPhotonFlag(x, Tolva_Photon::kuLightFactorOff, (p.m_uFlags & Params::kuFlagPhotonOption) != 0);
+        LightSetPhotonFlag(x, Tolva_Photon::kuLightFactorOff, (p.m_uFlags & Params::kuFlagPhotonOption) != 0);
     }
     UpdatePosition();
     UpdateCorona();
@@ -639,14 +639,14 @@ void Tolva_ClientEntity_DynamicLight::UpdatePosition()
     if (Tolva_Photon* const pxPhoton = GetPhoton())
     {
         Tolva_Photon& x = *pxPhoton;
-        if (IsFinite(m_xWorldPosition) && (x.m_xPosition - m_xWorldPosition).MagnitudeSqd() >= kfMovedSquared)
+        if (LightIsFinite(m_xWorldPosition) && (x.m_xPosition - m_xWorldPosition).MagnitudeSqd() >= kfLightMovedSquared)
         {
             x.m_xPosition = m_xWorldPosition;
-            MarkChanged(x);
+            LightMarkChanged(x);
         }
         x.SetOrientation(m_xWorldOrientation);
         bool const bDirectional = (p.m_uFlags & Params::kuFlagDirectionalFalloff) != 0;
-        SetPhotonFlag(x, Tolva_Photon::kuAngularFalloff, bDirectional);
+        LightSetPhotonFlag(x, Tolva_Photon::kuAngularFalloff, bDirectional);
         if (bDirectional)
         {
             x.SetAngularFalloff(p.m_fDirectionalInner, p.m_fDirectionalOuter);
@@ -710,7 +710,7 @@ void Tolva_ClientEntity_DynamicLight::UpdateLightColourAndRange()
             {
                 x.m_fNearDistance = 0.0f;
                 x.m_fRange = fRadius;
-                MarkChanged(x);
+                LightMarkChanged(x);
             }
         }
     }
@@ -738,8 +738,8 @@ void Tolva_ClientEntity_DynamicLight::UpdateCorona()
     pxCorona->m_xPosition = p.m_xPosition;
     pxCorona->m_fSize = p.m_fCoronaRadius;
     pxCorona->m_iTextureIndex = Tolva_Texture_Management::GetIndexFromHashID(p.m_uCoronaTextureHash);
-    pxCorona->m_uOptions = (p.m_uFlags & Params::kuFlagCoronaOption) ? (pxCorona->m_uOptions | kuCoronaOption)
-                                                                     : (pxCorona->m_uOptions & ~kuCoronaOption);
+    pxCorona->m_uOptions = (p.m_uFlags & Params::kuFlagCoronaOption) ? (pxCorona->m_uOptions | kuLightCoronaOption)
+                                                                     : (pxCorona->m_uOptions & ~kuLightCoronaOption);
     pxCorona->m_fVolumetricDepthScale = p.m_fCoronaDepthScale;
 }
 

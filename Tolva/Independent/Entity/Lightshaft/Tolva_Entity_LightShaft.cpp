@@ -20,14 +20,14 @@ namespace Tolva_Entity_LightShaft_Local
 {
 namespace
 {
-float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
+float ShaftUnpackFloat(Tolva_BitUnpacker& rxUnpacker)
 {
     float f = 0.0f;
     rxUnpacker.UnpackFloat(f);
     return f;
 }
 
-void CopyColour(Tolva_RGBA const& rxColour, float afOut[4])
+void ShaftCopyColour(Tolva_RGBA const& rxColour, float afOut[4])
 {
     afOut[0] = rxColour.r;
     afOut[1] = rxColour.g;
@@ -128,7 +128,7 @@ bool Tolva_LightShaft_Parameters::ReadFromNetworkRecord(Tolva_RecordReader& rxIn
                       &p.m_afScrollSpeed[0], &p.m_afTextureValue[1], &p.m_afScrollSpeed[1], &p.m_fFarFadeDistance,
                       &p.m_fFarFadeLength, &p.m_fNearFadeDistance, &p.m_fNearFadeLength, &p.m_fCoronaSize,
                       &p.m_fCoronaAngleRange, &p.m_fCoronaExtent})
-        *pf = UnpackFloat(xUnpacker);
+        *pf = ShaftUnpackFloat(xUnpacker);
     p.m_uLightGuid = xUnpacker.UnpackGuid();
     return true;
 }
@@ -270,8 +270,8 @@ void Tolva_ClientEntity_LightShaft::SetParams(Tolva_LightShaft_Parameters const&
     x.m_afConeShape[1] = p.m_fEndRadius;
     x.m_afConeShape[2] = p.m_fStartDistance;
     x.m_afConeShape[3] = p.m_fEndDistance;
-    CopyColour(p.m_xStartColour, x.m_aafColour[0]);
-    CopyColour(p.m_xEndColour, x.m_aafColour[1]);
+    ShaftCopyColour(p.m_xStartColour, x.m_aafColour[0]);
+    ShaftCopyColour(p.m_xEndColour, x.m_aafColour[1]);
     for (int i = 0; i < 2; ++i)
     {
         x.m_aiTextureIndex[i] = Tolva_Texture_Management::GetIndexFromHashID(p.m_auTextureHash[i]);
@@ -311,7 +311,7 @@ void Tolva_ClientEntity_LightShaft::SetPlacement(Tolva_Vector_3 const& rxPositio
 void Tolva_ClientEntity_LightShaft::SetColourMultiplier(Tolva_RGBA const& rxColour)
 {
     if (m_pxShaft)
-        CopyColour(rxColour, m_pxShaft->m_afTint);
+        ShaftCopyColour(rxColour, m_pxShaft->m_afTint);
 }
 
 void Tolva_ClientEntity_LightShaft::OnEntityActivate()
