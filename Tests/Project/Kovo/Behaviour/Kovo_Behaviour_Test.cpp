@@ -413,7 +413,9 @@ TEST_F(Kovo_BehaviourTreeRecordTest, NestingIsCappedAt64Levels)
         EXPECT_EQ(bOk, uDepth <= Kovo_Behaviour::kuMaxTreeDepth) << uDepth << " levels";
         ASSERT_NE(pxRoot, nullptr);
         if (bOk)
+        {
             EXPECT_EQ(pxRoot->GetNumChildren(false), uDepth - 1);
+        }
     }
 }
 

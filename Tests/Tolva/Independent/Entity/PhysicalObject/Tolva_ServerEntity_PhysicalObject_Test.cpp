@@ -667,7 +667,9 @@ TEST_F(Tolva_PhysicalObjectRecordTest, OlderVersions)
         ASSERT_EQ(rxObject.GetNumBlockedLinks(), 2u) << "version " << v;
         EXPECT_EQ(rxObject.GetBlockedLinks()[0], (PO::BlockedLink{1, 2})) << "version " << v;
         if (v >= 19 && v <= 21)
+        {
             EXPECT_NE(rxObject.GetBrain(), nullptr) << "a missing brain is made before its record";
+        }
     }
 }
 

@@ -338,9 +338,13 @@ TEST_F(Kovo_Behaviour_BTM_BaseTest, SentinelOpensRunsAndAlwaysCloses)
         else
             EXPECT_EQ(rxCase.m_szResult, Run()) << rxCase.m_auLeaves[0] << " " << rxCase.m_auLeaves[1];
         if (apxRoles[1])
+        {
             EXPECT_EQ(rxCase.m_uMainUpdates, apxRoles[1]->m_uUpdates) << rxCase.m_auLeaves[0];
+        }
         if (apxRoles[2])
+        {
             EXPECT_EQ(rxCase.m_uClosingUpdates, apxRoles[2]->m_uUpdates) << rxCase.m_auLeaves[0];
+        }
     }
 }
 
