@@ -382,6 +382,23 @@ TEST_F(DynamicLightTest, ALightOnADestroyedEntitySleepsAndKeepsItsPhoton)
     EXPECT_TRUE(rxLight.GetState().m_uFlags & State::kuFlagSleeping);
 }
 
+TEST_F(DynamicLightTest, ASpinningLightTurnsWhenTheEntitySystemHasUpdatedEveryEntity)
+{
+    Params xParams;
+    xParams.m_uFlags |= Params::kuFlagRotate;
+    xParams.m_xRotationSpeed = Tolva_Euler_3(0.0f, 1.0f, 0.0f);
+    xParams.m_abOscillate[0] = true;  // swings about x with amplitude 0.17: sin(0) is 0
+    SetTime(0.0f);
+    Client& rxLight = MakeClient(607, xParams);
+    EXPECT_EQ(rxLight.GetWorldOrientation(), Tolva_Matrix_3x3());
+    SetTime(0.5f);
+    Tolva_Entity_System::Update();
+    Tolva_Matrix_3x3 const xExpected = Tolva_Euler_3(0.0f, 0.5f, 0.0f).GetMatrix();
+    Tolva_Matrix_3x3 const& rxTurned = rxLight.GetPhoton()->m_xOrientation;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(rxTurned.m[i], xExpected.m[i], 1e-5f) << i;
+}
+
 TEST_F(DynamicLightTest, TheShaftLinkIsLookedUpByGuidAndDropsAShaftThatHasGone)
 {
     Params xParams;
