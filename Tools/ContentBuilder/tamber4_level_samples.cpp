@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
@@ -220,6 +221,34 @@ std::vector<unsigned char> MakeDDS(unsigned char const (&aucTexels)[16])
     return xFile;
 }
 
+// Two warm point lights over the floor either side of the pyramid, as
+// dynamic-light entity records. Their client halves come from the create
+// messages once the server halves are active, so the placements carry the
+// server halves only.
+void WriteDynamicLights(Tolva_Chunk_Stream& out)
+{
+    constexpr unsigned int kauGuids[2] = {5101u, 5102u};
+    constexpr float kafX[2] = {-8.0f, 8.0f};
+    for (int i = 0; i < 2; ++i)
+    {
+        Tolva_DynamicLight_Parameters xParams;
+        xParams.m_uLightType = Tolva_DynamicLight_Parameters::LIGHT_TYPE_OMNI;
+        xParams.m_xPosition = Tolva_Vector_3(kafX[i], -3.0f, kfPyramidZ);
+        xParams.m_fRange = 9.0f;
+        xParams.m_fIntensity = 1.5f;
+        xParams.m_afColour[0] = 1.0f;
+        xParams.m_afColour[1] = 0.85f;
+        xParams.m_afColour[2] = 0.6f;
+        Tolva_ServerEntity_DynamicLight light(kauGuids[i]);
+        light.SetParameters(xParams);
+        out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
+                             static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
+        out << light.GetGuid() << static_cast<unsigned short>(light.GetClassID()) << static_cast<unsigned short>(0);
+        light.WriteToChunkStream(out);
+        out.WriteChunk_End();
+    }
+}
+
 void WriteLevel(Tolva_Chunk_Stream& out)
 {
     SetEnvironmentMesh();
@@ -276,6 +305,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
     std::vector<Body> const axBodies = PyramidAndDrops();
     Tolva_Chunk_PhysicsBodies::Create(out, axBodies.data(), static_cast<unsigned int>(axBodies.size()));
+    WriteDynamicLights(out);
 }
 // The game's default font: the game looks it up by the hash of its stored
 // name ("\\fonts\\" and the record's name up to its '.'), so the sample

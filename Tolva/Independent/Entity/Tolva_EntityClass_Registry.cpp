@@ -48,6 +48,9 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
+#include "Tolva/Independent/Entity/Instance/Tolva_ServerEntity_InstanceController.h"
+#include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
 
 #include <cstdint>
 #include <new>
@@ -257,6 +260,9 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ClientEntity_Container::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
+    Tolva_ServerEntity_DynamicLight::RegisterClass();
+    Tolva_ServerEntity_InstanceController::RegisterClass();
+    Tolva_ServerEntity_LightShaft::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
     Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();

@@ -55,7 +55,7 @@ TEST_F(Tolva_EntityClass_RegistryTest, IndexMappingAndGrowth)
         unsigned int uSizeAfterRegistering;
     };
     Case const axCases[] = {
-        {0, 0, 103}, {101, 101, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
+        {0, 0, 103}, {100, 100, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
     };
     for (Case const& rxCase : axCases)
     {
