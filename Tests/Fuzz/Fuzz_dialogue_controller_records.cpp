@@ -1,10 +1,12 @@
 // Dialogue controller records: the controller's level record (lines and
 // mappings behind their counts) bare and framed in a chunk, read into a
 // controller whose event names lines of the storage, then triggered and
-// run through its messages so that whatever the record left is played.
+// run through its messages so that whatever the record left is played. The
+// same bytes as a dialogue graph entity's record, then run.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueController.h"
+#include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueGraph.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
@@ -45,6 +47,22 @@ bool ReadController(Tolva_Chunk_Stream& rxStream)
     xController.WriteToChunkStream(xOut);
     return bRead;
 }
+
+bool ReadGraph(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_ServerEntity_DialogueGraph xGraph(761u);
+    bool const bRead = xGraph.ReadFromChunkStream(rxStream);
+    xGraph.SetEntityActive(true);
+    Tolva_Message xMessage;
+    xMessage.uEntityGuid = 761u;
+    for (unsigned short usID : {5, 131, 5, 10})
+    {
+        xMessage.usMsgID = usID;
+        xGraph.HandleMessage(&xMessage);
+        xGraph.Update();
+    }
+    return bRead;
+}
 } // namespace Fuzz_dialogue_controller_records_Local
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -74,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             pxEvent->m_iPlaybackType = iType;
         Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, &ReadController);
     }
+    Tolva_FuzzSupport::ReadRecordBareAndFramed(pData, uSize, &ReadGraph);
     return 0;
 }

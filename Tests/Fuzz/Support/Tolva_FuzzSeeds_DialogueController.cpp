@@ -2,10 +2,11 @@
 // tolva_fuzz_seeds): a controller's record as it writes it (lines of the
 // newest version, a mapping, the trigger state), one with lines of the
 // oldest layout (no delay) built field by field, and one naming more lines
-// than it holds.
+// than it holds; a dialogue graph entity's record.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueController.h"
+#include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueGraph.h"
 
 #include <vector>
 
@@ -72,5 +73,9 @@ void DialogueControllerRecords()
             Put(kszHarness, "seed_controller_line_count_past_end", Written(xOut));
         }
     }
+    Tolva_ServerEntity_DialogueGraph const xGraph(4102u);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xGraph.WriteToChunkStream(xOut);
+    Put(kszHarness, "seed_graph", Written(xOut));
 }
 } // namespace Tolva_FuzzSeeds

@@ -51,6 +51,7 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 #include "Tolva/Independent/Entity/Instance/Tolva_ServerEntity_InstanceController.h"
 #include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueController.h"
+#include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueGraph.h"
 #include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
 
 #include <cstdint>
@@ -264,6 +265,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_DynamicLight::RegisterClass();
     Tolva_ServerEntity_InstanceController::RegisterClass();
     Tolva_ServerEntity_DialogueController::RegisterClass();
+    Tolva_ServerEntity_DialogueGraph::RegisterClass();
     Tolva_ServerEntity_LightShaft::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
