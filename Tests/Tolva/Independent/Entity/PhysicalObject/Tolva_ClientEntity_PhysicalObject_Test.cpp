@@ -2,6 +2,14 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
 
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -17,6 +25,10 @@ namespace tolva_cliententity_physicalobject_test
 {
 typedef Tolva_ClientEntity_PhysicalObject Client;
 typedef Tolva_Message_PhysicalObject_ClientUpdate Update;
+
+unsigned int const kuSkin = Tolva_GetHashID("po_skin");
+unsigned int const kuMoving = Tolva_GetHashID("po_moving");
+unsigned int const kuStill = Tolva_GetHashID("po_still");
 
 // A client half that counts its deaths and, when asked, teleports again from
 // inside a teleport (as a moving-state callback might).
@@ -43,12 +55,38 @@ protected:
     {
         Tolva_EntityTestFixture::LocalServer::SetUp();
         Update::RegisterFields(168, Client::kusClassID);
+        Tolva_Resource_System::Initialise();
+        Tolva_Animation_System::Initialise();
+        Tolva_Animation_System::Test_Reset();
+        Tolva_Hierarchy_Skin* pxSkin = nullptr;
+        Tolva_Hierarchy_Anim* pxClip = nullptr;
+        ASSERT_TRUE(Tolva_Animation_System::NewSkin("po_skin", pxSkin));
+        ASSERT_TRUE(Tolva_Animation_System::NewAnimation("po_moving", pxClip));
+        // A clip of one pose: one track holding one key of each kind.
+        ASSERT_TRUE(Tolva_Animation_System::NewAnimation("po_still", pxClip));
+        ASSERT_TRUE(pxClip->InitialiseCompressedSingleFrameAnim(1));
+        pxClip->CalculateSingleFrameAnimFlag();
+        ASSERT_TRUE(pxClip->IsSingleFrameAnim());
     }
     void TearDown() override
     {
         m_axClients.clear();
+        Tolva_Animation_System::Test_Reset();
+        Tolva_Animation_System::Shutdown();
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_Resource_System::Shutdown();
         Tolva_NetMsg::UnregisterAll();
         Tolva_EntityTestFixture::LocalServer::TearDown();
+    }
+    // Shows the test skin playing the clip, from a sample stamped fTime.
+    static void Animate(Client& rxClient, unsigned int uClip, float fTime, unsigned int uPhysicalFlags = 0)
+    {
+        Update xUpdate = Sample(1.0f);
+        xUpdate.auSkinIDs[0] = kuSkin;
+        xUpdate.uAnimHash = uClip;
+        xUpdate.uPhysicalFlags = uPhysicalFlags;
+        rxClient.ProcessClientUpdate(xUpdate, fTime, true, 168);
+        ASSERT_NE(rxClient.GetAnimation(), nullptr);
     }
     RecordingClient& Make(unsigned int uGuid)
     {
@@ -109,6 +147,10 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, ParentLinksFollowTheirTimeStamps)
 {
     RecordingClient& rxA = Make(6110);
     RecordingClient& rxB = Make(6111);
+    EXPECT_FALSE(rxA.LinkToParent(6111, 0u, false, 1.0f)) << "no animation to hang on the parent";
+    Animate(rxA, kuMoving, 0.5f);
+    EXPECT_FALSE(rxA.LinkToParent(6111, 0u, false, 1.0f)) << "a parent without an animation";
+    Animate(rxB, kuMoving, 0.5f);
     EXPECT_FALSE(rxA.LinkToParent(6199, 0u, false, 1.0f)) << "no such parent";
     EXPECT_TRUE(rxA.LinkToParent(6111, 0u, true, 1.0f));
     EXPECT_TRUE(rxA.GetFlags() & Client::kucLinkIgnoresPhysics);
@@ -118,10 +160,14 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, ParentLinksFollowTheirTimeStamps)
     // A linked object keeps its pose; a parent guid applies only from a newer sample.
     Update xUpdate = Sample(1.0f, Tolva_Vector_3(7.0f, 0.0f, 0.0f));
     xUpdate.uParentGuid = 999;
+    xUpdate.auSkinIDs[0] = kuSkin;
+    xUpdate.uAnimHash = kuMoving;
     Tolva_Vector_3 const xBefore = rxA.GetLastReportedPosition();
     rxA.ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    rxA.GetAnimation()->SetPositionAndOrientation(Tolva_Vector_3(0.0f, 5.0f, 0.0f), Tolva_Matrix_3x3());
     EXPECT_EQ(rxA.GetParentGuid(), 6111u) << "not newer than the link";
     EXPECT_EQ(rxA.GetLastReportedPosition(), xBefore);
+    EXPECT_EQ(rxA.GetCurrentPosition(), Tolva_Vector_3(0.0f, 5.0f, 0.0f)) << "a linked object is where its animation is";
     rxA.ProcessClientUpdate(xUpdate, 1.5f, true, 168);
     EXPECT_EQ(rxA.GetParentGuid(), 999u);
     EXPECT_FALSE(rxA.GetFlags() & Client::kucLinkIgnoresPhysics);
@@ -164,15 +210,20 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, MessagesAndDamagedPayloads)
     xMessage.pData = &xTexture;
     xMessage.uDataSize = sizeof xTexture;
     EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
-    EXPECT_EQ(rxClient.GetTextureAnimSequence(), 0u) << "no animation: nothing, still handled";
-    Update xUpdate = Sample(1.0f);
-    xUpdate.uAnimHash = 0x77u;
-    xUpdate.auSkinIDs[2] = 9u;
-    rxClient.ProcessClientUpdate(xUpdate, 1.0f, true, 168);
-    EXPECT_EQ(rxClient.GetSkinID(2), 9u);
+    EXPECT_EQ(rxClient.GetAnimation(), nullptr) << "no animation: nothing, still handled";
+    Animate(rxClient, kuMoving, 1.0f);
     EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
-    EXPECT_EQ(rxClient.GetTextureAnimSequence(), 4u);
-    EXPECT_EQ(rxClient.GetTextureAnimSpeed(), 2.0f);
+    EXPECT_EQ(rxClient.GetAnimation()->m_xTextureAnimationController.m_uSequence, 4u);
+    EXPECT_EQ(rxClient.GetAnimation()->m_xTextureAnimationController.m_fSpeed, 2.0f);
+    Update xSpeed = Sample(1.0f);
+    xSpeed.auSkinIDs[0] = kuSkin;
+    xSpeed.uAnimHash = kuMoving;
+    xSpeed.sTextureAnimSpeed = -250;
+    xSpeed.ucTextureAnimSequence = 6;
+    rxClient.ProcessClientUpdate(xSpeed, 1.5f, true, 168);
+    EXPECT_EQ(rxClient.GetAnimation()->m_xTextureAnimationController.m_uSequence, 6u);
+    EXPECT_FLOAT_EQ(rxClient.GetAnimation()->m_xTextureAnimationController.m_fSpeed, -2.5f);
+    EXPECT_EQ(rxClient.GetAnimation()->GetOwnerGuid(), 6130u);
 
     // A non-finite teleport or pose is refused; a short payload does nothing.
     struct Teleport
@@ -213,6 +264,81 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, PhysicsObjectsApplyTheirClientUpda
     EXPECT_EQ(xClient.GetHealth(), 33.0f);
     xMessage.usMsgID = 26;
     EXPECT_FALSE(xClient.HandleMessage(&xMessage)) << "no other message of its own";
+}
+
+// The animation of a resting object is evaluated once only while its clip
+// is a single pose reached without a fade.
+TEST_F(Tolva_ClientEntity_PhysicalObjectTest, UpdateOnceFollowsRestAndClip)
+{
+    struct Case
+    {
+        unsigned int uClip;
+        unsigned int uPhysicalFlags;
+        bool bOnce;
+    };
+    unsigned int uGuid = 6150;
+    for (Case const& c : {Case{kuStill, 0x0002u, true}, Case{kuMoving, 0x0002u, false}, Case{kuStill, 0u, false}})
+    {
+        RecordingClient& rxClient = Make(uGuid++);
+        Animate(rxClient, c.uClip, 1.0f, c.uPhysicalFlags);
+        EXPECT_EQ(rxClient.GetAnimation()->GetUpdateOnce(), c.bOnce) << c.uClip << " " << c.uPhysicalFlags;
+    }
+
+    // A change by message refreshes it: a fade in is more than one pose.
+    RecordingClient& rxClient = Make(6160);
+    Animate(rxClient, kuStill, 1.0f, 0x0002u);
+    ASSERT_TRUE(rxClient.GetAnimation()->GetUpdateOnce());
+    Tolva_Message_PhysicalObject_ChangeAnimation xChange{};
+    xChange.m_uAnimationHash = kuMoving;
+    xChange.m_uAnimFlags = 9;
+    xChange.m_fBlendTime = 0.0f;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 8;
+    xMessage.pData = &xChange;
+    xMessage.uDataSize = sizeof xChange;
+    xMessage.fTime = 2.0f;
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_EQ(rxClient.GetRenderInstance().GetCurrentHierarchyAnimID(), kuMoving);
+    EXPECT_FALSE(rxClient.GetAnimation()->GetUpdateOnce());
+    EXPECT_TRUE(rxClient.GetFlags() & Client::kucAnimChangedSinceRest);
+    xChange.m_uAnimationHash = kuStill;
+    xChange.m_fBlendTime = 0.5f;
+    xMessage.fTime = 3.0f;
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_EQ(rxClient.GetRenderInstance().GetCurrentHierarchyAnimID(), kuStill);
+    EXPECT_FALSE(rxClient.DetermineIfAnimShouldOnlyBeUpdatedOnce()) << "faded in over half a second";
+
+    // An update older than that change leaves skin and clip alone.
+    Animate(rxClient, kuMoving, 2.5f, 0x0002u);
+    EXPECT_EQ(rxClient.GetRenderInstance().GetCurrentHierarchyAnimID(), kuStill);
+}
+
+TEST_F(Tolva_ClientEntity_PhysicalObjectTest, TheRegistryMakesThemFromTheirFirstUpdate)
+{
+    Tolva_EntityClass_Registry::Initialise();
+    Update xUpdate = Sample(12.0f, Tolva_Vector_3(3.0f, 0.0f, 1.0f));
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 168;
+    xMessage.usEntityClassification = Client::kusClassID;
+    xMessage.uEntityGuid = 6170;
+    xMessage.pData = &xUpdate;
+    xMessage.uDataSize = sizeof xUpdate - 1;
+    xMessage.fTime = 1.0f;
+    EXPECT_FALSE(Tolva_EntityClass_Registry::CreateClientEntityFromMessage(&xMessage)) << "a short update makes nothing";
+    EXPECT_EQ(Client::s_xList.FindEntity(6170, true), nullptr);
+    xMessage.uDataSize = sizeof xUpdate;
+    EXPECT_TRUE(Tolva_EntityClass_Registry::CreateClientEntityFromMessage(&xMessage));
+    std::unique_ptr<Client> pxMade(Client::s_xList.FindEntity(6170, true));
+    ASSERT_NE(pxMade, nullptr);
+    EXPECT_EQ(pxMade->GetHealth(), 12.0f);
+    EXPECT_EQ(pxMade->GetLastReportedPosition(), Tolva_Vector_3(3.0f, 0.0f, 1.0f));
+    unsigned int uValue = 0;
+    EXPECT_FALSE(pxMade->GetPropertyValue(0x1234u, uValue));
+    EXPECT_TRUE(pxMade->GetPropertyValue(Client::kuSequencePropertyHash, uValue));
+    EXPECT_EQ(uValue, 1u);
+    EXPECT_FALSE(pxMade->MarkerExists(0x99u)) << "no animation";
+    pxMade.reset();
+    Tolva_EntityClass_Registry::Shutdown();
 }
 
 } // namespace tolva_cliententity_physicalobject_test
