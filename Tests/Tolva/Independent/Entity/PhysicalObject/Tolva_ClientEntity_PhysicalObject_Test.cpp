@@ -2,12 +2,8 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
 
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
-#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
-#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
-#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
-#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
-#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
@@ -26,9 +22,10 @@ namespace tolva_cliententity_physicalobject_test
 typedef Tolva_ClientEntity_PhysicalObject Client;
 typedef Tolva_Message_PhysicalObject_ClientUpdate Update;
 
-unsigned int const kuSkin = Tolva_GetHashID("po_skin");
-unsigned int const kuMoving = Tolva_GetHashID("po_moving");
-unsigned int const kuStill = Tolva_GetHashID("po_still");
+typedef Tolva_PhysicalObjectTestFixture::AnimationStore Store;
+unsigned int const kuSkin = Store::Skin();
+unsigned int const kuMoving = Store::Moving();
+unsigned int const kuStill = Store::Still();
 
 // A client half that counts its deaths and, when asked, teleports again from
 // inside a teleport (as a moving-state callback might).
@@ -55,26 +52,13 @@ protected:
     {
         Tolva_EntityTestFixture::LocalServer::SetUp();
         Update::RegisterFields(168, Client::kusClassID);
-        Tolva_Resource_System::Initialise();
-        Tolva_Animation_System::Initialise();
-        Tolva_Animation_System::Test_Reset();
-        Tolva_Hierarchy_Skin* pxSkin = nullptr;
-        Tolva_Hierarchy_Anim* pxClip = nullptr;
-        ASSERT_TRUE(Tolva_Animation_System::NewSkin("po_skin", pxSkin));
-        ASSERT_TRUE(Tolva_Animation_System::NewAnimation("po_moving", pxClip));
-        // A clip of one pose: one track holding one key of each kind.
-        ASSERT_TRUE(Tolva_Animation_System::NewAnimation("po_still", pxClip));
-        ASSERT_TRUE(pxClip->InitialiseCompressedSingleFrameAnim(1));
-        pxClip->CalculateSingleFrameAnimFlag();
-        ASSERT_TRUE(pxClip->IsSingleFrameAnim());
+        m_pxStore = std::make_unique<Store>();
+        ASSERT_TRUE(m_pxStore->IsReady());
     }
     void TearDown() override
     {
         m_axClients.clear();
-        Tolva_Animation_System::Test_Reset();
-        Tolva_Animation_System::Shutdown();
-        Tolva_ChunkLoading_System::UnregisterAllHandlers();
-        Tolva_Resource_System::Shutdown();
+        m_pxStore.reset();
         Tolva_NetMsg::UnregisterAll();
         Tolva_EntityTestFixture::LocalServer::TearDown();
     }
@@ -100,6 +84,7 @@ protected:
         xUpdate.xPosition = xPosition;
         return xUpdate;
     }
+    std::unique_ptr<Store> m_pxStore;
     std::vector<std::unique_ptr<RecordingClient>> m_axClients;
 };
 
@@ -336,7 +321,10 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, TheRegistryMakesThemFromTheirFirst
     EXPECT_FALSE(pxMade->GetPropertyValue(0x1234u, uValue));
     EXPECT_TRUE(pxMade->GetPropertyValue(Client::kuSequencePropertyHash, uValue));
     EXPECT_EQ(uValue, 1u);
-    EXPECT_FALSE(pxMade->MarkerExists(0x99u)) << "no animation";
+    EXPECT_FALSE(pxMade->MarkerExists(Store::Marker())) << "no animation";
+    Animate(*pxMade, kuMoving, 2.0f);
+    EXPECT_TRUE(pxMade->MarkerExists(Store::Marker()));
+    EXPECT_FALSE(pxMade->MarkerExists(0x99u));
     pxMade.reset();
     Tolva_EntityClass_Registry::Shutdown();
 }
