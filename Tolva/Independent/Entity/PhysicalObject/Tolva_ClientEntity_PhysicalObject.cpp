@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Playback.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
@@ -37,6 +39,27 @@ constexpr unsigned int kuAnimBackwards = 0x20000u;
 } // namespace Tolva_ClientEntity_PhysicalObject_Local
 
 using namespace Tolva_ClientEntity_PhysicalObject_Local;
+
+// The playback seam lives here, beside its only caller.
+namespace Tolva_PhysicalObject_Playback_Local
+{
+namespace
+{
+Tolva_PhysicalObject_Playback s_xNone;
+Tolva_PhysicalObject_Playback* s_pxInstalled = nullptr;
+} // namespace
+} // namespace Tolva_PhysicalObject_Playback_Local
+
+void Tolva_PhysicalObject_Playback::Set(Tolva_PhysicalObject_Playback* pxPlayback)
+{
+    Tolva_PhysicalObject_Playback_Local::s_pxInstalled = pxPlayback;
+}
+
+Tolva_PhysicalObject_Playback& Tolva_PhysicalObject_Playback::Get()
+{
+    using namespace Tolva_PhysicalObject_Playback_Local;
+    return s_pxInstalled ? *s_pxInstalled : s_xNone;
+}
 using namespace Tolva_PhysicalObject_MessagePayload;
 
 Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid)
@@ -48,6 +71,9 @@ Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned sh
 
 Tolva_ClientEntity_PhysicalObject::~Tolva_ClientEntity_PhysicalObject()
 {
+    StopDialogue();
+    if (m_iSoundHandle != Tolva_PhysicalObject_Playback::kiNoHandle)
+        Tolva_PhysicalObject_Playback::Get().StopSoundEvent(m_iSoundHandle);
     s_xList.InternalErase(GetGuid(), this);
 }
 
@@ -144,6 +170,118 @@ void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
     if (m_uParentGuid != kuNoGuid)
         UnlinkFromParent(kfNeverRefused);
     Tolva_Entity_Renderable::PreDestructionShutdown();
+}
+
+// -------------------------------------------------------------------------
+// Frame work, dialogue and sound.
+
+void Tolva_ClientEntity_PhysicalObject::Update()
+{
+    UpdateAnimation();
+    UpdateDialogue();
+    UpdateSoundEvent();
+    Tolva_Entity_Renderable::Update();
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateAnimation()
+{
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    // An animation hung on another one is placed and updated by its owner.
+    if ((m_ucFlags & kucSkybox) || !pxAnimation || pxAnimation->GetAttachedTo())
+        return;
+    pxAnimation->SetPositionAndOrientation(Tolva_Entity_Renderable::GetCurrentPosition(), Tolva_Entity_Renderable::GetCurrentOrientation());
+    Tolva_Animation_System::AddToUpdateList(pxAnimation);
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateDialogue()
+{
+    if (m_iDialogueHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return;
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    unsigned int uLine = 0;
+    if (!rxPlayback.IsLinePlaying(m_iDialogueHandle, uLine))
+    {
+        m_iDialogueHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+        return;
+    }
+    Tolva_Vector_3 xPosition;
+    if (!GetPositionForDialogue(xPosition))
+        xPosition = GetCurrentPosition();
+    rxPlayback.MoveLine(m_iDialogueHandle, xPosition);
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateSoundEvent()
+{
+    if (m_iSoundHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return;
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    unsigned int uEvent = 0;
+    bool bLooping = false;
+    if (!rxPlayback.IsSoundEventPlaying(m_iSoundHandle, uEvent, bLooping))
+        m_iSoundHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+    else
+        rxPlayback.MoveSoundEvent(m_iSoundHandle, GetCurrentPosition());
+}
+
+bool Tolva_ClientEntity_PhysicalObject::PlayDialogue(unsigned int uLineHash, bool bInterrupt)
+{
+    if (uLineHash == 0)
+        return false;
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    if (!rxPlayback.HasLine(uLineHash))
+        return false;
+    unsigned int uPlaying = 0;
+    bool const bOurs = m_iDialogueHandle != Tolva_PhysicalObject_Playback::kiNoHandle && rxPlayback.IsLinePlaying(m_iDialogueHandle, uPlaying);
+    if (bOurs || rxPlayback.IsAnyLinePlayingFor(GetGuid()))
+    {
+        if (!bInterrupt)
+            return false;
+        StopDialogue();
+    }
+    m_iDialogueHandle = rxPlayback.PlayLine(uLineHash, GetGuid(), kuNoGuid);
+    return m_iDialogueHandle != Tolva_PhysicalObject_Playback::kiNoHandle;
+}
+
+void Tolva_ClientEntity_PhysicalObject::StopDialogue()
+{
+    Tolva_PhysicalObject_Playback::Get().StopAllLinesFor(GetGuid());
+    m_iDialogueHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+}
+
+bool Tolva_ClientEntity_PhysicalObject::IsPlayingDialogue(unsigned int uLineHash) const
+{
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    if (m_iDialogueHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return rxPlayback.IsAnyLinePlayingFor(GetGuid());
+    unsigned int uPlaying = 0;
+    return rxPlayback.IsLinePlaying(m_iDialogueHandle, uPlaying) && (uLineHash == 0 || uLineHash == uPlaying);
+}
+
+void Tolva_ClientEntity_PhysicalObject::PlaySoundEvent(unsigned int uEventHash, Tolva_Vector_3 const* pxPosition)
+{
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    if (uEventHash == 0 || !rxPlayback.HasSoundEvent(uEventHash))
+        return;
+    if (m_iSoundHandle != Tolva_PhysicalObject_Playback::kiNoHandle)
+    {
+        // A one-shot event plays out on its own; a loop would never end.
+        unsigned int uEvent = 0;
+        bool bLooping = false;
+        if (rxPlayback.IsSoundEventPlaying(m_iSoundHandle, uEvent, bLooping) && bLooping)
+            rxPlayback.StopSoundEvent(m_iSoundHandle);
+        m_iSoundHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+    }
+    m_iSoundHandle = rxPlayback.PlaySoundEvent(uEventHash, pxPosition ? *pxPosition : GetCurrentPosition(), GetGuid());
+}
+
+bool Tolva_ClientEntity_PhysicalObject::IsPlayingSoundEvent(unsigned int uEventHash) const
+{
+    if (m_iSoundHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return false;
+    unsigned int uEvent = 0;
+    bool bLooping = false;
+    return Tolva_PhysicalObject_Playback::Get().IsSoundEventPlaying(m_iSoundHandle, uEvent, bLooping) &&
+           (uEventHash == 0 || uEventHash == uEvent);
 }
 
 // -------------------------------------------------------------------------
@@ -415,8 +553,23 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
             }
         }
         return true;
-    // Template data, effects, attachments, sequence data, dialogue, sound
-    // and bone effects go to companions that are not built yet.
+    case 195:
+        if (HasPayload(pxMessage, 5))
+            PlayDialogue(ReadPayload<unsigned int>(pxMessage, 0), static_cast<unsigned char const*>(pxMessage->pData)[4] != 0);
+        return true;
+    case 205:
+        if (HasPayload(pxMessage, 16))
+        {
+            // The zero vector stands for the object itself.
+            Tolva_Vector_3 const xAt = ReadPayload<Tolva_Vector_3>(pxMessage, 4);
+            if (!Finite(xAt))
+                Tolva_CommandConsole::Printf("Physical object %u: sound event at a non-finite position refused\n", GetGuid());
+            else
+                PlaySoundEvent(ReadPayload<unsigned int>(pxMessage, 0), xAt == Tolva_Vector_3(0.0f, 0.0f, 0.0f) ? nullptr : &xAt);
+        }
+        return true;
+    // Template data, effects, attachments, sequence data and bone effects go
+    // to companions that are not built yet.
     case 61:
     case 94:
     case 123:
@@ -427,8 +580,6 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
     case 128:
     case 155:
     case 162:
-    case 195:
-    case 205:
     case 228:
         return true;
     default:

@@ -12,6 +12,9 @@
 // an animation on both sides. A resting object whose clip is a single frame
 // has its animation evaluated once rather than every frame.
 //
+// One dialogue line and one sound event play at a time for the object, through
+// Tolva_PhysicalObject_Playback; each follows the object until it ends.
+//
 // The companion objects (movement system, attachment manager, gamescene
 // handler, layer handler) and the animation attachments are not built yet:
 // a parent link is bookkeeping of guid, time and physics switch, and the
@@ -67,6 +70,27 @@ public:
     virtual bool GetCanPlayDialogue() const { return m_fHealth > 0.0f; }
     virtual void MakeDead() {}
     virtual void HealthChanged(float) {}
+    // Main thread, each frame: the animation follows the object (unless it
+    // hangs on a parent's) and is queued for the animation system; the line
+    // and the event follow it or are let go when they have ended.
+    void Update() override;
+    virtual void UpdateAnimation();
+    virtual void UpdateDialogue();
+    void UpdateSoundEvent();
+
+    // A line of ours or of this guid already playing is left alone unless
+    // bInterrupt; false when the line is not held.
+    bool PlayDialogue(unsigned int uLineHash, bool bInterrupt);
+    void StopDialogue();
+    // Hash 0: any line.
+    bool IsPlayingDialogue(unsigned int uLineHash) const;
+    // At the current position when pxPosition is null; a looping event still
+    // playing is stopped first.
+    void PlaySoundEvent(unsigned int uEventHash, Tolva_Vector_3 const* pxPosition);
+    bool IsPlayingSoundEvent(unsigned int uEventHash) const;
+    int GetDialogueHandle() const { return m_iDialogueHandle; }
+    int GetSoundHandle() const { return m_iSoundHandle; }
+
     // True, with the sequence property, only for kuSequencePropertyHash.
     virtual bool GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const;
 
@@ -128,5 +152,7 @@ private:
     unsigned char m_ucFlags = 0;
     unsigned int m_uParentGuid = 999;
     float m_fLinkTime = 0.0f;
+    int m_iDialogueHandle = -1;
+    int m_iSoundHandle = -1;
     unsigned char m_ucSkyboxOrder = 0;
 };

@@ -95,6 +95,18 @@ bool Tolva_PhysicalObject_BrainInterface::GetAnimMovementOffset(Tolva_Vector_3& 
     return pxRoot && pxRoot->GetMovementOffset(&rxTranslation, &rxRotation);
 }
 
+bool Tolva_PhysicalObject_BrainInterface::IsPlayingDialogueEvent(unsigned int uLineHash) const
+{
+    UpdateClient();
+    return m_pxClient && m_pxClient->IsPlayingDialogue(uLineHash);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::IsPlayingSoundEvent(unsigned int uEventHash) const
+{
+    UpdateClient();
+    return m_pxClient && m_pxClient->IsPlayingSoundEvent(uEventHash);
+}
+
 bool Tolva_PhysicalObject_BrainInterface::GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxOut) const
 {
     UpdateClient();

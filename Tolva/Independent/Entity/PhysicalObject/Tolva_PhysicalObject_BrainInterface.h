@@ -5,7 +5,8 @@
 // controlled and actor bodies and refused when something is in the way.
 // Animation velocities and offsets and markers come from the client half,
 // looked up by guid before every such query; the gamescene handler and
-// playing dialogue or sound answer none until those companions are built.
+// playing dialogue or sound come from the client half as well; the gamescene
+// handler answers none until it is built.
 // Game classes derive their own interfaces from it.
 //
 //   Tolva_Vector_3 xPosition;
@@ -71,6 +72,9 @@ public:
     virtual bool GetAnimLinearVelocity(Tolva_Vector_3& rxOut) const;
     virtual bool GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const;
     virtual bool GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const;
+    // The client half's line or event; false without a client half.
+    virtual bool IsPlayingDialogueEvent(unsigned int uLineHash) const;
+    virtual bool IsPlayingSoundEvent(unsigned int uEventHash) const;
     // Caches the client half of the owner's guid (null when there is none).
     virtual void UpdateClient() const;
 

@@ -3,6 +3,7 @@
 
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_TestPhysicalObjects.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -327,6 +328,82 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, TheRegistryMakesThemFromTheirFirst
     EXPECT_FALSE(pxMade->MarkerExists(0x99u));
     pxMade.reset();
     Tolva_EntityClass_Registry::Shutdown();
+}
+
+// One line and one event at a time: a line already playing is interrupted
+// only when asked; a loop is stopped before the next event, a one-shot
+// plays out; both follow the object and are let go when they end.
+TEST_F(Tolva_ClientEntity_PhysicalObjectTest, OneLineAndOneSoundEventAtATime)
+{
+    Tolva_TestPhysicalObjects::FakePlayback xPlayback;
+    xPlayback.AddLine(11);
+    xPlayback.AddLine(12);
+    xPlayback.AddEvent(21, true);
+    xPlayback.AddEvent(22, false);
+    RecordingClient& rxClient = Make(6180);
+    rxClient.ProcessClientUpdate(Sample(1.0f, Tolva_Vector_3(2.0f, 0.0f, 0.0f)), 1.0f, true, 168);
+
+    // Line hash, then the interrupt byte.
+    unsigned char aucLine[5] = {};
+    auto const SetLine = [&aucLine](unsigned int uHash, unsigned char ucInterrupt) {
+        std::memcpy(aucLine, &uHash, 4);
+        aucLine[4] = ucInterrupt;
+    };
+    SetLine(11, 0);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 195;
+    xMessage.pData = aucLine;
+    xMessage.uDataSize = 5;
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_TRUE(rxClient.IsPlayingDialogue(11));
+    EXPECT_TRUE(rxClient.IsPlayingDialogue(0));
+    EXPECT_FALSE(rxClient.IsPlayingDialogue(12));
+    SetLine(12, 0);
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_TRUE(rxClient.IsPlayingDialogue(11)) << "not interrupted";
+    SetLine(12, 1);
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_TRUE(rxClient.IsPlayingDialogue(12));
+    EXPECT_FALSE(rxClient.PlayDialogue(13, true)) << "a line not held";
+    EXPECT_FALSE(rxClient.PlayDialogue(0, true));
+    xMessage.uDataSize = 4;
+    SetLine(11, 1);
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage)) << "short: nothing, still handled";
+    EXPECT_TRUE(rxClient.IsPlayingDialogue(12));
+
+    struct Event
+    {
+        unsigned int uHash;
+        Tolva_Vector_3 xAt;
+    } xEvent{21, {0.0f, 0.0f, 0.0f}};
+    xMessage.usMsgID = 205;
+    xMessage.pData = &xEvent;
+    xMessage.uDataSize = sizeof xEvent;
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    int const iLoop = rxClient.GetSoundHandle();
+    ASSERT_TRUE(xPlayback.GetPlaying().count(iLoop));
+    EXPECT_EQ(xPlayback.GetPlaying().at(iLoop).xPosition, rxClient.GetCurrentPosition()) << "the zero vector: at the object";
+    xEvent = {22, {5.0f, 5.0f, 5.0f}};
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_FALSE(xPlayback.GetPlaying().count(iLoop)) << "the loop is stopped";
+    int const iShot = rxClient.GetSoundHandle();
+    EXPECT_EQ(xPlayback.GetPlaying().at(iShot).xPosition, Tolva_Vector_3(5.0f, 5.0f, 5.0f));
+    EXPECT_TRUE(rxClient.IsPlayingSoundEvent(22));
+    rxClient.PlaySoundEvent(21, nullptr);
+    EXPECT_TRUE(xPlayback.GetPlaying().count(iShot)) << "a one-shot plays out";
+    xEvent.xAt.x = NAN;
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_EQ(xPlayback.GetLog().back(), "event 21") << "a non-finite place plays nothing";
+
+    // Each frame they follow the object, and are let go once they end.
+    rxClient.Update();
+    EXPECT_EQ(xPlayback.GetPlaying().at(rxClient.GetSoundHandle()).xPosition, rxClient.GetCurrentPosition());
+    xPlayback.Finish(rxClient.GetSoundHandle());
+    xPlayback.Finish(rxClient.GetDialogueHandle());
+    rxClient.Update();
+    EXPECT_EQ(rxClient.GetSoundHandle(), -1);
+    EXPECT_EQ(rxClient.GetDialogueHandle(), -1);
+    EXPECT_FALSE(rxClient.IsPlayingSoundEvent(0));
 }
 
 } // namespace tolva_cliententity_physicalobject_test
