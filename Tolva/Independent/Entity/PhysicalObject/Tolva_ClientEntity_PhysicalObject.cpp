@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -170,6 +172,77 @@ void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
     if (m_uParentGuid != kuNoGuid)
         UnlinkFromParent(kfNeverRefused);
     Tolva_Entity_Renderable::PreDestructionShutdown();
+}
+
+// -------------------------------------------------------------------------
+// Drawing and line of sight.
+
+void Tolva_ClientEntity_PhysicalObject::Render()
+{
+    if (m_ucFlags & kucSkybox)
+        return;
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (m_uParentGuid != kuNoGuid && pxAnimation)
+    {
+        // Copies: the teleport writes the animation's place.
+        Tolva_Vector_3 const xPosition = pxAnimation->GetPosition();
+        Tolva_Matrix_3x3 const xOrientation = pxAnimation->GetOrientation();
+        TeleportTo(xPosition, xOrientation);
+    }
+    else if (!IsInvisible())
+        m_xRenderInstance.Render();
+}
+
+void Tolva_ClientEntity_PhysicalObject::RenderShadow()
+{
+    if (m_uParentGuid == kuNoGuid && !IsInvisible() && !(m_ucFlags & kucSkybox))
+        m_xRenderInstance.RenderShadow();
+}
+
+bool Tolva_ClientEntity_PhysicalObject::HasShadow() const
+{
+    uint32_t const uBoth = Tolva_Skin_Instance::kuFlagNoLightShadows | Tolva_Skin_Instance::kuFlagNoSunShadows;
+    return m_uParentGuid == kuNoGuid && !IsInvisible() && (m_xRenderInstance.GetRenderFlags() & uBoth) != uBoth;
+}
+
+void Tolva_ClientEntity_PhysicalObject::GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const
+{
+    if (Tolva_Animation const* const pxAnimation = GetAnimation())
+        pxAnimation->GetCoarseBoundingBox(rxBox);
+    else
+        rxBox = Tolva_Bounding_Box(1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f);
+}
+
+bool Tolva_ClientEntity_PhysicalObject::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (IsInvisible() || !IsOnLineOfSightList() || !pxInput || !pxOutput || pxInput->uIgnoreGuid == GetGuid() || !pxAnimation)
+        return false;
+    if (!pxAnimation->LOSTest(pxInput, pxOutput))
+        return false;
+    pxOutput->uHitGuid = GetGuid();
+    return true;
+}
+
+void Tolva_ClientEntity_PhysicalObject::OnEntityActivate()
+{
+    Tolva_Entity_Renderable::OnEntityActivate();
+    AddToLineOfSightList();
+}
+
+void Tolva_ClientEntity_PhysicalObject::ThreadedUpdate()
+{
+    GetCurrentPosition();
+    GetCurrentOrientation();
+}
+
+void Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence)
+{
+    // Without a layer handler there is no sequence to cancel or to find
+    // already playing.
+    if (uSequenceHash == 0)
+        return;
+    m_uSequenceProperty = uSequence;
 }
 
 // -------------------------------------------------------------------------
@@ -490,6 +563,8 @@ void Tolva_ClientEntity_PhysicalObject::TeleportTo(Tolva_Vector_3 const& xPositi
         SetRenderableFlag(kFlagCurrentlyMoving, true);
         SetEntityCurrentlyMoving(true);
     }
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        pxAnimation->SetPositionAndOrientation(xPosition, xOrientation);
     SetFlag(kucTeleporting, false);
 }
 
@@ -570,6 +645,10 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         return true;
     // Template data, effects, attachments, sequence data and bone effects go
     // to companions that are not built yet.
+    case 162:
+        if (HasPayload(pxMessage, 8))
+            HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));
+        return true;
     case 61:
     case 94:
     case 123:
@@ -579,7 +658,6 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
     case 127:
     case 128:
     case 155:
-    case 162:
     case 228:
         return true;
     default:

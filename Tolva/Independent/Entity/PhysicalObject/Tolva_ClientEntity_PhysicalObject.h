@@ -64,7 +64,23 @@ public:
     Tolva_Vector_3 const& GetCurrentPosition() const override;
     Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
-    void Render() override {}
+    // Skybox objects are drawn by the skybox pass; a linked object first
+    // moves its entity to where the parent carries its animation.
+    void Render() override;
+    // Not while linked, hidden or in the skybox.
+    void RenderShadow() override;
+    bool HasShadow() const override;
+    // The animation's coarse box; an empty one (1e30 to -1e30) without.
+    void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
+    // The animation's test, for visible objects on the line-of-sight list
+    // that the query does not ignore; a hit names this guid.
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
+    void OnEntityActivate() override;
+    // Workers: refreshes the cached pose.
+    void ThreadedUpdate() override;
+    // A zero sequence hash cancels; otherwise the sequence property takes
+    // the record's second word.
+    void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
     void PreDestructionShutdown() override;
     virtual float GetHealth() const { return m_fHealth; }
     virtual bool GetCanPlayDialogue() const { return m_fHealth > 0.0f; }

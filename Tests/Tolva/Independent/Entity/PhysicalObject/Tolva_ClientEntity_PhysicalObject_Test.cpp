@@ -5,6 +5,8 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_TestPhysicalObjects.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
@@ -404,6 +406,51 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, OneLineAndOneSoundEventAtATime)
     EXPECT_EQ(rxClient.GetSoundHandle(), -1);
     EXPECT_EQ(rxClient.GetDialogueHandle(), -1);
     EXPECT_FALSE(rxClient.IsPlayingSoundEvent(0));
+}
+
+TEST_F(Tolva_ClientEntity_PhysicalObjectTest, ShadowsBoxesAndSequenceData)
+{
+    RecordingClient& rxClient = Make(6190);
+    Tolva_Bounding_Box xBox;
+    rxClient.GetLineOfSightAABB(xBox);
+    EXPECT_EQ(xBox.GetMin().x, 1e30f) << "no animation: an empty box";
+    EXPECT_EQ(xBox.GetMax().z, -1e30f);
+    Tolva_LOS_InputData xInput;
+    Tolva_LOS_OutputData xOutput;
+    EXPECT_FALSE(rxClient.LOSTest(&xInput, &xOutput));
+    EXPECT_FALSE(rxClient.LOSTest(nullptr, &xOutput));
+
+    // The update's bits 0 and 5 are the two no-shadow bits; both hide the shadow.
+    struct Case
+    {
+        unsigned int uPhysicalFlags;
+        bool bShadow;
+    };
+    float fTime = 1.0f;
+    for (Case const& c : {Case{0x000u, true}, Case{0x001u, true}, Case{0x020u, true}, Case{0x021u, false}})
+    {
+        Animate(rxClient, kuMoving, fTime += 1.0f, c.uPhysicalFlags);
+        EXPECT_EQ(rxClient.HasShadow(), c.bShadow) << c.uPhysicalFlags;
+    }
+    Animate(rxClient, kuMoving, fTime += 1.0f);
+    rxClient.SetInvisibleFlag(true);
+    EXPECT_FALSE(rxClient.HasShadow()) << "hidden";
+    rxClient.SetInvisibleFlag(false);
+
+    // A teleport carries the animation along.
+    rxClient.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 9.0f), Tolva_Matrix_3x3());
+    EXPECT_EQ(rxClient.GetAnimation()->GetPosition(), Tolva_Vector_3(0.0f, 0.0f, 9.0f));
+
+    unsigned int auSequence[2] = {0u, 7u};
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 162;
+    xMessage.pData = auSequence;
+    xMessage.uDataSize = sizeof auSequence;
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_EQ(rxClient.GetSequenceProperty(), 1u) << "a zero sequence only cancels";
+    auSequence[0] = 0x51u;
+    EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    EXPECT_EQ(rxClient.GetSequenceProperty(), 7u);
 }
 
 } // namespace tolva_cliententity_physicalobject_test
