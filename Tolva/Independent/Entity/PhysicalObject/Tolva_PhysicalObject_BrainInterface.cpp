@@ -59,39 +59,31 @@ void Tolva_PhysicalObject_BrainInterface::UpdateClient() const
     m_pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(m_rxOwner.GetGuid(), true);
 }
 
-Tolva_Animation* Tolva_PhysicalObject_BrainInterface::FindClientAnimation() const
+Tolva_AnimationController_Group const* Tolva_PhysicalObject_BrainInterface::FindClientRootGroup() const
 {
     UpdateClient();
-    return m_pxClient ? m_pxClient->GetAnimation() : nullptr;
+    Tolva_Animation* const pxAnimation = m_pxClient ? m_pxClient->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return nullptr;
+    pxAnimation->GetControllerData().UpdateVelocities(pxAnimation);
+    return pxAnimation->GetControllerData().GetRootGroup();
 }
 
 bool Tolva_PhysicalObject_BrainInterface::GetAnimLinearVelocity(Tolva_Vector_3& rxOut) const
 {
-    Tolva_Animation* const pxAnimation = FindClientAnimation();
-    if (!pxAnimation)
-        return false;
-    pxAnimation->GetControllerData().UpdateVelocities(pxAnimation);
-    Tolva_AnimationController_Group const* const pxRoot = pxAnimation->GetControllerData().GetRootGroup();
+    Tolva_AnimationController_Group const* const pxRoot = FindClientRootGroup();
     return pxRoot && pxRoot->GetVelocity(rxOut);
 }
 
 bool Tolva_PhysicalObject_BrainInterface::GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const
 {
-    Tolva_Animation* const pxAnimation = FindClientAnimation();
-    if (!pxAnimation)
-        return false;
-    pxAnimation->GetControllerData().UpdateVelocities(pxAnimation);
-    Tolva_AnimationController_Group const* const pxRoot = pxAnimation->GetControllerData().GetRootGroup();
+    Tolva_AnimationController_Group const* const pxRoot = FindClientRootGroup();
     return pxRoot && pxRoot->GetAngularVelocity(rxAxis, rfAmount);
 }
 
 bool Tolva_PhysicalObject_BrainInterface::GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const
 {
-    Tolva_Animation* const pxAnimation = FindClientAnimation();
-    if (!pxAnimation)
-        return false;
-    pxAnimation->GetControllerData().UpdateVelocities(pxAnimation);
-    Tolva_AnimationController_Group const* const pxRoot = pxAnimation->GetControllerData().GetRootGroup();
+    Tolva_AnimationController_Group const* const pxRoot = FindClientRootGroup();
     return pxRoot && pxRoot->GetMovementOffset(&rxTranslation, &rxRotation);
 }
 

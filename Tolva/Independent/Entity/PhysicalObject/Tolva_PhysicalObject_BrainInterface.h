@@ -19,7 +19,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
-class Tolva_Animation;
+class Tolva_AnimationController_Group;
 class Tolva_Bounding_Box;
 class Tolva_ClientEntity_PhysicalObject;
 class Tolva_Quat;
@@ -84,8 +84,9 @@ public:
     Tolva_ClientEntity_PhysicalObject* GetCachedClient() const { return m_pxClient; }
 
 private:
-    // The client half's animation after a refresh; null without one.
-    Tolva_Animation* FindClientAnimation() const;
+    // After a refresh, the root controller group of the client half's
+    // animation with its velocities brought up to date; null without one.
+    Tolva_AnimationController_Group const* FindClientRootGroup() const;
 
     // Refreshed before every client query, never owned; only the thread
     // running the brain reads it.
