@@ -540,13 +540,26 @@ bool Tolva_ClientEntity_PhysicalObject::UnlinkFromParent(float fTime)
 {
     if (fTime < m_fLinkTime)
         return true;
-    if (m_uParentGuid == kuNoGuid || !GetAnimation())
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (m_uParentGuid == kuNoGuid || !pxAnimation)
         return false;
-    bool const bParentThere = s_xList.FindEntity(m_uParentGuid, false) != nullptr;
+    Tolva_ClientEntity_PhysicalObject const* const pxParent = s_xList.FindEntity(m_uParentGuid, false);
+    if (pxParent && !pxParent->GetAnimation())
+        return false;
+    if (pxParent)
+    {
+        // Left where the parent carried it. Copies: the teleport writes the
+        // animation's place.
+        Tolva_Vector_3 const xPosition = pxAnimation->GetPosition();
+        Tolva_Matrix_3x3 const xOrientation = pxAnimation->GetOrientation();
+        TeleportTo(xPosition, xOrientation);
+        m_xRenderInstance.SetNewPosAndOri(xPosition, xOrientation);
+    }
+    // A parent that has gone is simply forgotten.
     m_uParentGuid = kuNoGuid;
     m_fLinkTime = fTime == kfNeverRefused ? m_fLinkTime : fTime;
     SetFlag(kucLinkIgnoresPhysics, false);
-    return bParentThere;
+    return pxParent != nullptr;
 }
 
 // -------------------------------------------------------------------------

@@ -160,6 +160,21 @@ TEST_F(Tolva_ClientEntity_PhysicalObjectTest, ParentLinksFollowTheirTimeStamps)
     EXPECT_EQ(rxA.GetParentGuid(), 999u);
     EXPECT_FALSE(rxA.GetFlags() & Client::kucLinkIgnoresPhysics);
 
+    // An unlink leaves the object where its animation was carried; a parent
+    // without an animation keeps the link.
+    EXPECT_TRUE(rxA.LinkToParent(6111, 0u, true, 1.6f));
+    rxA.GetAnimation()->SetPositionAndOrientation(Tolva_Vector_3(0.0f, 6.0f, 0.0f), Tolva_Matrix_3x3());
+    Update xNoSkin = Sample(1.0f);
+    rxB.ProcessClientUpdate(xNoSkin, 1.7f, true, 168);
+    ASSERT_EQ(rxB.GetAnimation(), nullptr);
+    EXPECT_FALSE(rxA.UnlinkFromParent(1.8f));
+    EXPECT_EQ(rxA.GetParentGuid(), 6111u);
+    EXPECT_TRUE(rxA.GetFlags() & Client::kucLinkIgnoresPhysics);
+    Animate(rxB, kuMoving, 1.8f);
+    EXPECT_TRUE(rxA.UnlinkFromParent(1.9f));
+    EXPECT_EQ(rxA.GetParentGuid(), 999u);
+    EXPECT_EQ(rxA.GetCurrentPosition(), Tolva_Vector_3(0.0f, 6.0f, 0.0f));
+
     // An unlink whose parent has gone forgets the link and answers false.
     EXPECT_TRUE(rxA.LinkToParent(6111, 0u, false, 2.0f));
     m_axClients.erase(m_axClients.begin() + 1);
