@@ -23,17 +23,8 @@ bool Tolva_Animation_Layer_System::InitialiseArrays(unsigned int uFullBody, unsi
     return s_xLayerList.Reserve(uGraphs) && s_xSequenceList.Reserve(uSequences);
 }
 
-bool Tolva_Animation_Layer_Graph::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+void Tolva_Animation_Layer_System::PostLoadInitialise()
 {
-    m_xStates.Clear();
-    if (Tolva_ReadHashListRecord(rxStream, kuVersion, m_uNameHash, m_xStates))
-        return true;
-    m_xStates.Clear();
-    return false;
-}
-
-bool Tolva_Animation_Layer_Graph::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
-{
-    Tolva_WriteHashListRecord(rxStream, kuVersion, m_uNameHash, m_xStates);
-    return true;
+    for (unsigned int u = 0; u < s_uNumFullBodyLayerGraphs && u < s_xLayerList.GetCount(); ++u)
+        s_xLayerList[u].PostLoadInitialise(s_xLayerList);
 }

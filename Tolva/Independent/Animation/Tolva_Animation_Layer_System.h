@@ -21,7 +21,8 @@ public:
     // Discards every graph and sequence graph and reserves room for exactly
     // uGraphs and uSequences (the lists are then full at those counts).
     static bool InitialiseArrays(unsigned int uFullBody, unsigned int uGraphs, unsigned int uSequences);
-    static void PostLoadInitialise() {}
+    // Builds the full-body graphs' sequence tables and layer hash lists.
+    static void PostLoadInitialise();
 
     static unsigned int s_uNumFullBodyLayerGraphs;
     static Tolva_Collection_Vector<Tolva_Animation_Layer_Graph> s_xLayerList;
