@@ -7,7 +7,9 @@
 // the baseline. BM_InstanceUpdate does the frame through the instances'
 // own worker update: two looping playback controllers cross-faded by a
 // blend in each instance's root group, mixed into its tween store, and the
-// model-space bone transforms that follow.
+// model-space bone transforms that follow; BM_HandWrittenWithTransforms is
+// its like-for-like floor (the hand-written frame and the same transform
+// build by hand).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,13 +23,14 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Bench/bench_AnimationClips.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 namespace bench_animation_sampling
 {
+using bench_AnimationClips::kuBones;
+using bench_AnimationClips::FillClip;
 constexpr unsigned int kuInstances = 1000;
-constexpr unsigned int kuBones = 60;
-constexpr unsigned int kuKeys = 30;
 constexpr unsigned int kuFrameStep = 547; // key-time units per frame (about 1/120 of the clip)
 
 struct Pose
@@ -35,39 +38,6 @@ struct Pose
     float afPosition[3];
     float afRotation[4];
 };
-
-// Deterministic key values: turns about a bone-dependent axis.
-void FillClip(Tolva_Hierarchy_Anim& rxAnim, unsigned int uSeed)
-{
-    unsigned int const uTotal = kuBones * kuKeys;
-    rxAnim.m_iNumBones = static_cast<int>(kuBones);
-    rxAnim.m_uNumTracks = kuBones;
-    rxAnim.m_fDuration = 1.0f;
-    rxAnim.m_pxTracks = new Tolva_Hierarchy_Anim_Track[kuBones];
-    rxAnim.m_uNumRotKeys = rxAnim.m_uNumPosKeys = rxAnim.m_uNumPosFrames = uTotal;
-    rxAnim.m_pausRotKeys = new unsigned short[uTotal][4];
-    rxAnim.m_pusRotFrames = new unsigned short[uTotal];
-    rxAnim.m_pafPositions = new float[uTotal][3];
-    rxAnim.m_pusPosFrames = new unsigned short[uTotal];
-    for (unsigned int b = 0; b < kuBones; ++b)
-    {
-        rxAnim.m_pxTracks[b] = {static_cast<unsigned short>(kuKeys), static_cast<unsigned short>(kuKeys), b * kuKeys, b * kuKeys};
-        for (unsigned int k = 0; k < kuKeys; ++k)
-        {
-            unsigned int const i = b * kuKeys + k;
-            float const fAngle = 0.3f * static_cast<float>((k * 7 + b * 3 + uSeed) % 17) - 2.0f;
-            float afAxis[3] = {std::sin(static_cast<float>(b + uSeed)), 0.5f, std::cos(static_cast<float>(b))};
-            float const fLength = std::sqrt(afAxis[0] * afAxis[0] + afAxis[1] * afAxis[1] + afAxis[2] * afAxis[2]);
-            float const fSin = std::sin(0.5f * fAngle) / fLength;
-            float const afQuat[4] = {afAxis[0] * fSin, afAxis[1] * fSin, afAxis[2] * fSin, std::cos(0.5f * fAngle)};
-            for (int c = 0; c < 4; ++c)
-                rxAnim.m_pausRotKeys[i][c] = Tolva_FloatToHalf(afQuat[c]);
-            rxAnim.m_pusRotFrames[i] = rxAnim.m_pusPosFrames[i] = static_cast<unsigned short>(k * 65535u / (kuKeys - 1));
-            for (int c = 0; c < 3; ++c)
-                rxAnim.m_pafPositions[i][c] = static_cast<float>((i * (c + 3) + uSeed) % 11) * 0.1f;
-        }
-    }
-}
 
 struct Scene
 {
@@ -237,6 +207,113 @@ void BM_HandWritten(benchmark::State& rxState)
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuInstances * kuBones);
 }
 
+// The floor for the instance row: the hand-written frame, then the transform
+// build the instance does, by hand: each bone's rigid matrix from its pose,
+// composed onto its parent's from bone 0 (bone 0's own matrix the identity),
+// the base (place x bone 0) and its inverse, and the row form (bone 0 x each
+// bone's matrix) render code reads.
+struct Rigid
+{
+    float af[12]; // three rows of four
+};
+
+inline void RigidFromPose(Pose const& rxPose, Rigid& rxOut)
+{
+    float const x = rxPose.afRotation[0], y = rxPose.afRotation[1], z = rxPose.afRotation[2], w = rxPose.afRotation[3];
+    float* const pf = rxOut.af;
+    pf[0] = 1.0f - 2.0f * (y * y + z * z);
+    pf[1] = 2.0f * (x * y - w * z);
+    pf[2] = 2.0f * (x * z + w * y);
+    pf[3] = rxPose.afPosition[0];
+    pf[4] = 2.0f * (x * y + w * z);
+    pf[5] = 1.0f - 2.0f * (x * x + z * z);
+    pf[6] = 2.0f * (y * z - w * x);
+    pf[7] = rxPose.afPosition[1];
+    pf[8] = 2.0f * (x * z - w * y);
+    pf[9] = 2.0f * (y * z + w * x);
+    pf[10] = 1.0f - 2.0f * (x * x + y * y);
+    pf[11] = rxPose.afPosition[2];
+}
+
+inline void Multiply(Rigid const& rxA, Rigid const& rxB, Rigid& rxOut)
+{
+    for (int r = 0; r < 3; ++r)
+    {
+        float const* a = rxA.af + r * 4;
+        float const* b = rxB.af;
+        rxOut.af[r * 4] = a[0] * b[0] + a[1] * b[4] + a[2] * b[8];
+        rxOut.af[r * 4 + 1] = a[0] * b[1] + a[1] * b[5] + a[2] * b[9];
+        rxOut.af[r * 4 + 2] = a[0] * b[2] + a[1] * b[6] + a[2] * b[10];
+        rxOut.af[r * 4 + 3] = a[0] * b[3] + a[1] * b[7] + a[2] * b[11] + a[3];
+    }
+}
+
+inline void Invert(Rigid const& rxIn, Rigid& rxOut)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rxOut.af[r * 4 + c] = rxIn.af[c * 4 + r];
+    for (int r = 0; r < 3; ++r)
+        rxOut.af[r * 4 + 3] = -(rxOut.af[r * 4] * rxIn.af[3] + rxOut.af[r * 4 + 1] * rxIn.af[7] + rxOut.af[r * 4 + 2] * rxIn.af[11]);
+}
+
+struct TransformScene
+{
+    TransformScene() : m_axBones(kuInstances * kuBones), m_axRows(kuInstances * kuBones), m_axBase(kuInstances * 2)
+    {
+        for (unsigned int u = 0; u < kuInstances; ++u)
+            m_axPlaces.push_back(Rigid{{1, 0, 0, static_cast<float>(u), 0, 1, 0, 0, 0, 0, 1, 0}});
+    }
+    std::vector<Rigid> m_axBones;
+    std::vector<Rigid> m_axRows;
+    std::vector<Rigid> m_axBase;
+    std::vector<Rigid> m_axPlaces;
+};
+
+void BM_HandWrittenWithTransforms(benchmark::State& rxState)
+{
+    Scene& rxScene = GetScene();
+    static TransformScene* ls_pxTransforms = new TransformScene();
+    TransformScene& rxT = *ls_pxTransforms;
+    for (auto _ : rxState)
+    {
+        for (unsigned int u = 0; u < kuInstances; ++u)
+        {
+            unsigned int const k = rxScene.m_auTimes[u] = (rxScene.m_auTimes[u] + kuFrameStep) % 65536u;
+            float const w = rxScene.m_afWeights[u];
+            Pose* const pxPoses = &rxScene.m_axPoses[u * kuBones];
+            for (unsigned int b = 0; b < kuBones; ++b)
+            {
+                float afPos[2][3], afRot[2][4];
+                for (unsigned int c = 0; c < 2; ++c)
+                    SampleByHand(rxScene.m_axClips[c], b, k, rxScene.m_auLast[u * 2 + c], &rxScene.m_auLeft[((u * kuBones + b) * 2 + c) * 2],
+                                 afPos[c], afRot[c]);
+                Blend(afPos[0], afRot[0], afPos[1], afRot[1], w, pxPoses[b]);
+            }
+            rxScene.m_auLast[u * 2] = rxScene.m_auLast[u * 2 + 1] = k;
+
+            Rigid* const pxBones = &rxT.m_axBones[u * kuBones];
+            Rigid* const pxRows = &rxT.m_axRows[u * kuBones];
+            Rigid xBone0;
+            RigidFromPose(pxPoses[0], xBone0);
+            Multiply(rxT.m_axPlaces[u], xBone0, rxT.m_axBase[u * 2]);
+            Invert(rxT.m_axBase[u * 2], rxT.m_axBase[u * 2 + 1]);
+            pxBones[0] = Rigid{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
+            pxRows[0] = xBone0;
+            for (unsigned int b = 1; b < kuBones; ++b)
+            {
+                Rigid xLocal;
+                RigidFromPose(pxPoses[b], xLocal);
+                Multiply(pxBones[bench_AnimationClips::Parent(b) > 0 ? bench_AnimationClips::Parent(b) : 0], xLocal, pxBones[b]);
+                Multiply(xBone0, pxBones[b], pxRows[b]);
+            }
+        }
+        benchmark::DoNotOptimize(rxT.m_axRows.data());
+        benchmark::DoNotOptimize(rxT.m_axBase.data());
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuInstances * kuBones);
+}
+
 // Instances of a 60-bone skin, each with two looping controllers of the two
 // clips at staggered times, the second blended over the first.
 struct InstanceScene
@@ -250,15 +327,9 @@ struct InstanceScene
         Tolva_Animation_System::NewAnimation("bench_clip_b", apxClips[1]);
         FillClip(*apxClips[0], 1);
         FillClip(*apxClips[1], 5);
-        m_xSkin.Initialise(static_cast<int>(kuBones), static_cast<int>(kuBones));
-        // A skeleton's shape: five limbs of up to twelve bones hang from bone
-        // 0 (bones 1 to 12, 13 to 24, ...), about as deep as a figure's
+        // Five limbs of twelve bones from bone 0, about as deep as a figure's
         // hierarchy; each bone's transform composes onto its parent's.
-        for (unsigned int b = 0; b < kuBones; ++b)
-        {
-            m_xSkin.m_piParents[b] = b == 0 ? -1 : (b % 12 == 1 ? 0 : static_cast<int>(b) - 1);
-            m_xSkin.m_pxRestPose[b] = Tolva_Hierarchy_RestPose{{0.1f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
-        }
+        bench_AnimationClips::FillSkin(m_xSkin);
         unsigned int const uFlags = Tolva_AnimationController::kuFlagActive | Tolva_AnimationController_Animation::kuFlagLoop;
         for (unsigned int u = 0; u < kuInstances; ++u)
         {
@@ -298,6 +369,7 @@ void BM_InstanceUpdate(benchmark::State& rxState)
 BENCHMARK(BM_ClipSamplers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InstanceUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandWritten)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandWrittenWithTransforms)->Unit(benchmark::kMicrosecond);
 } // namespace bench_animation_sampling
 
 BENCHMARK_MAIN();

@@ -2,23 +2,30 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Lighting.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_MaterialCallback.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Sounds.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+#include "Tolva/Independent/Rendering/Tolva_Lighting_Solution.h"
 #include "Tolva/Independent/Rendering/Tolva_Project_Skin_Elements.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <new>
 
@@ -106,6 +113,22 @@ Tolva_Bounding_Box const* ManualBox(Tolva_Hierarchy_Skin const* pxSkin, int iBon
     Tolva_Hierarchy_BoneBox const& rxBox = pxSkin->m_pxBoneBoxes[iBone];
     return (rxBox.m_uWord & 1u) ? &rxBox.m_xBox : nullptr;
 }
+
+void InsertByAddress(std::vector<Tolva_Animation_BoneDataModifier*>& rapxList, Tolva_Animation_BoneDataModifier* pxModifier)
+{
+    if (!pxModifier)
+        return;
+    auto const it = std::lower_bound(rapxList.begin(), rapxList.end(), pxModifier, std::less<Tolva_Animation_BoneDataModifier*>());
+    if (it == rapxList.end() || *it != pxModifier)
+        rapxList.insert(it, pxModifier);
+}
+
+void EraseFirst(std::vector<Tolva_Animation_BoneDataModifier*>& rapxList, Tolva_Animation_BoneDataModifier* pxModifier)
+{
+    auto const it = std::find(rapxList.begin(), rapxList.end(), pxModifier);
+    if (it != rapxList.end())
+        rapxList.erase(it);
+}
 } // namespace
 } // namespace Tolva_Animation_Local
 
@@ -160,10 +183,75 @@ Tolva_Animation::~Tolva_Animation()
     Tolva_RUVO_InstancedSkinRenderer::RemoveAnimation(this);
     Tolva_Shadow_System::AnimationDestroyed(this);
     SetMaterialModifier(nullptr, false);
+    SetFacialAnimationHandler(nullptr);
+    delete m_pxLightingSolution;
+    m_pxLightingSolution = nullptr;
     delete[] m_pbSkinElementVisibility;
     delete[] m_pfDamageMap;
-    delete[] m_pxMergedBoneBoxes;
+    ReleaseAllSounds();
+    // The modifiers keep no pointer to a freed instance. The lists are taken
+    // first, so a modifier that unlinks itself from its callback finds none.
+    std::vector<Tolva_Animation_BoneDataModifier*> apxBoneData;
+    std::vector<Tolva_Animation_BoneDataModifier*> apxTimers;
+    apxBoneData.swap(m_apxUpdateBoneDataModifiers);
+    apxTimers.swap(m_apxUpdateTimersModifiers);
+    for (Tolva_Animation_BoneDataModifier* pxModifier : apxBoneData)
+        pxModifier->OnAnimationDestruction();
+    for (Tolva_Animation_BoneDataModifier* pxModifier : apxTimers)
+        if (!std::binary_search(apxBoneData.begin(), apxBoneData.end(), pxModifier, std::less<Tolva_Animation_BoneDataModifier*>()))
+            pxModifier->OnAnimationDestruction();
     DestroyAllControllers();
+    delete[] m_pxMergedBoneBoxes;
+}
+
+void Tolva_Animation::AddToUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier)
+{
+    Tolva_Animation_Local::InsertByAddress(m_apxUpdateTimersModifiers, pxModifier);
+}
+
+void Tolva_Animation::AddToUpdateBoneDataList(Tolva_Animation_BoneDataModifier* pxModifier)
+{
+    Tolva_Animation_Local::InsertByAddress(m_apxUpdateBoneDataModifiers, pxModifier);
+}
+
+void Tolva_Animation::RemoveFromUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier)
+{
+    Tolva_Animation_Local::EraseFirst(m_apxUpdateTimersModifiers, pxModifier);
+}
+
+void Tolva_Animation::RemoveFromUpdateBoneDataList(Tolva_Animation_BoneDataModifier* pxModifier)
+{
+    Tolva_Animation_Local::EraseFirst(m_apxUpdateBoneDataModifiers, pxModifier);
+}
+
+void Tolva_Animation::RunBoneDataModifiers(int iFirst, int iLast) const
+{
+    // By index: a modifier may leave the list from its own call.
+    for (size_t u = 0; u < m_apxUpdateBoneDataModifiers.size(); ++u)
+    {
+        Tolva_Animation_BoneDataModifier* const pxModifier = m_apxUpdateBoneDataModifiers[u];
+        pxModifier->UpdateBoneData(iFirst, iLast);
+        if (u < m_apxUpdateBoneDataModifiers.size() && m_apxUpdateBoneDataModifiers[u] != pxModifier)
+            --u;
+    }
+}
+
+void Tolva_Animation::SetFacialAnimationHandler(Tolva_FacialAnimation_AnimationHandler* pxHandler)
+{
+    if (pxHandler == m_pxFacialHandler)
+        return;
+    Tolva_FacialAnimation_AnimationHandler* const pxOld = m_pxFacialHandler;
+    m_pxFacialHandler = pxHandler;
+    if (pxOld)
+        pxOld->SetTolvaAnimation(nullptr);
+    if (pxHandler)
+    {
+        // A handler serves one instance: its previous one lets it go.
+        Tolva_Animation* const pxPrevious = pxHandler->GetTolvaAnimation();
+        if (pxPrevious && pxPrevious != this && pxPrevious->m_pxFacialHandler == pxHandler)
+            pxPrevious->m_pxFacialHandler = nullptr;
+        pxHandler->SetTolvaAnimation(this);
+    }
 }
 
 void Tolva_Animation::SetMaterialModifier(Tolva_Animation_MaterialCallback const* pxModifier, bool bOwned)
@@ -299,9 +387,14 @@ bool Tolva_Animation::SetSkinSlot(unsigned int uSlot, Tolva_Hierarchy_Skin const
     {
         if (Tolva_AnimationController_Group* const pxRoot = m_xControllerData.GetRootGroup())
             pxRoot->HandleSkinChange(const_cast<Tolva_Hierarchy_Skin*>(pxSkin));
+        for (size_t u = 0; u < m_apxUpdateBoneDataModifiers.size(); ++u)
+            m_apxUpdateBoneDataModifiers[u]->HandleSkinChange(pxSkin);
         if (pxOld && pxSkin)
             UpdateTimers(0.0f, true);
     }
+    // Every occupied slot's box is in the pose's box.
+    if (pxSkin != pxOld)
+        m_xBounds.Invalidate();
     RebuildMergedBoneBoxes();
     return true;
 }
@@ -404,6 +497,15 @@ void Tolva_Animation::UpdateTimers(float fTime, bool bForce)
         },
         &bSounds);
     m_bHasSounds = bSounds;
+    if (m_pxFacialHandler)
+        m_pxFacialHandler->UpdateTimers(fTime);
+    for (size_t u = 0; u < m_apxUpdateTimersModifiers.size(); ++u)
+    {
+        Tolva_Animation_BoneDataModifier* const pxModifier = m_apxUpdateTimersModifiers[u];
+        pxModifier->UpdateTimers(fTime);
+        if (u < m_apxUpdateTimersModifiers.size() && m_apxUpdateTimersModifiers[u] != pxModifier)
+            --u;
+    }
     m_xControllerData.UpdateAnimFlags();
     m_xControllerData.UpdateZerothBone(this);
 }
@@ -426,8 +528,33 @@ void Tolva_Animation::UpdateBones(Tolva_Animation_ControllerData::Tolva_Animatio
     Tolva_Animation_ControllerData& rxData = const_cast<Tolva_Animation_ControllerData&>(m_xControllerData);
     if (rxData.GetBonesUpdatedVersion() == rxData.GetBoneDataVersion())
         return;
+    if (m_pxFacialHandler)
+        m_pxFacialHandler->UpdateBones();
     rxData.UpdateBones(this, eLevel);
     UpdateModelSpaceTransforms();
+}
+
+void Tolva_Animation::UpdateCoarseBoundingSphere()
+{
+    unsigned int const uBefore = m_xBounds.GetNumSphereUpdates();
+    m_xBounds.UpdateCoarseBoundingSphere(*this);
+    if (m_xBounds.GetNumSphereUpdates() == uBefore)
+        return;
+    Tolva_Bounding_Box const& rxBox = m_xBounds.GetBox();
+    if (rxBox.IsEmpty())
+        return;
+    m_xBoundingSphereCentre = m_xBounds.GetCentre();
+    m_fBoundingSphereRadius = m_xBounds.GetRadius();
+    // The world box around the turned model box.
+    Tolva_Vector_3 const xCentre((rxBox.minX + rxBox.maxX) * 0.5f, (rxBox.minY + rxBox.maxY) * 0.5f, (rxBox.minZ + rxBox.maxZ) * 0.5f);
+    Tolva_Vector_3 const xHalf((rxBox.maxX - rxBox.minX) * 0.5f, (rxBox.maxY - rxBox.minY) * 0.5f, (rxBox.maxZ - rxBox.minZ) * 0.5f);
+    Tolva_Vector_3 const xWorld = m_xOrientation * xCentre + m_xPosition;
+    float afExtent[3];
+    for (int r = 0; r < 3; ++r)
+        afExtent[r] = std::fabs(m_xOrientation(r, 0)) * xHalf.x + std::fabs(m_xOrientation(r, 1)) * xHalf.y +
+                      std::fabs(m_xOrientation(r, 2)) * xHalf.z;
+    m_xCoarseBoundingBox = Tolva_Bounding_Box(xWorld.x - afExtent[0], xWorld.x + afExtent[0], xWorld.y - afExtent[1],
+                                              xWorld.y + afExtent[1], xWorld.z - afExtent[2], xWorld.z + afExtent[2]);
 }
 
 void Tolva_Animation::InvalidateBonesUpdateFrameStamp()
@@ -533,6 +660,15 @@ unsigned int Tolva_Animation::ComputeObjectTransforms(unsigned int uMaxBones, fl
 void Tolva_Animation::UpdateModelSpaceTransforms() const
 {
     using namespace Tolva_Animation_Local;
+    // One build: the matrix form (base, its inverse, each bone from the root
+    // bone), then the row form render code reads from it.
+    Tolva_Hierarchy_Tween const* const pxStore = GetRootTweenStore();
+    if (pxStore && m_apxSkins[0] && (pxStore->GetStatus() & Tolva_Hierarchy_Tween::STATUS_BONE_DATA_VALID) &&
+        m_xTransforms.UpdateBaseTransform(*pxStore, m_xPosition, m_xOrientation) &&
+        m_xTransforms.UpdateBoneTransforms(*m_apxSkins[0], *pxStore) &&
+        m_xTransforms.UpdateRowsFromBoneMatrices(*pxStore, m_xPosition, m_xOrientation))
+        return;
+    // Without a valid bone 0 the chain is composed bone by bone.
     WriteTransform(m_xOrientation, m_xPosition, m_xTransforms.m_xRoot);
     // Raw floats: the chain writes each entry before it is read.
     float aafRotation[Tolva_Hierarchy_Tween::kuMaxBones][4];
@@ -930,25 +1066,100 @@ bool Tolva_Animation::GetMarkerLocationInWorldSpace(unsigned int uHash, Tolva_Ve
     return false;
 }
 
+void Tolva_Animation::UpdateSounds()
+{
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    if (uFrame == m_uSoundsFrameStamp)
+        return;
+    m_uSoundsFrameStamp = uFrame;
+    PlaySoundsForLastFrame();
+}
+
+void Tolva_Animation::StopLoopedSounds()
+{
+    Tolva_Animation_Sounds::StopLoopedSounds(*this);
+}
+
+void Tolva_Animation::ReleaseAllSounds()
+{
+    Tolva_Animation_Sounds::ReleaseAllSounds(*this);
+}
+
 void Tolva_Animation::PlaySoundsForLastFrame() const
 {
-    const_cast<Tolva_Animation_ControllerData&>(m_xControllerData)
-        .TraverseControllerAnimations(
+    // The pass changes only the sound list, which the main thread alone uses.
+    Tolva_Animation& rxSelf = const_cast<Tolva_Animation&>(*this);
+    Tolva_Animation_Sounds::BeginSoundPass(rxSelf);
+    Tolva_AnimationController_Group const* const pxRoot = m_xControllerData.GetRootGroup();
+    if (m_apxSkins[0] && pxRoot && pxRoot->IsActive())
+        rxSelf.m_xControllerData.TraverseControllerAnimations(
             [](unsigned int, Tolva_AnimationController_Animation* pxController, void*) {
                 if (pxController->IsActive())
                     pxController->PlaySoundsForLastFrame();
                 return true;
             },
             nullptr);
+    Tolva_Animation_Sounds::EndSoundPass(rxSelf);
 }
 
-void Tolva_Animation::PlaySound(int, Tolva_Hierarchy_Anim const&, Tolva_Vector_3 const&, unsigned int) const
+void Tolva_Animation::PlaySound(int iAnimSoundID, Tolva_Hierarchy_Anim const& rxClip, Tolva_Vector_3 const& xPosition,
+                                unsigned int uFlags) const
 {
-    // The instance's sound pass is not built: nothing plays.
+    Tolva_Animation_Sounds::PlaySound(const_cast<Tolva_Animation&>(*this), iAnimSoundID, rxClip, xPosition, uFlags);
 }
 
-void Tolva_Animation::PlayLoopedSound(int, Tolva_Hierarchy_Anim const&, Tolva_Hierarchy_Anim_Sound const&, float) const
+void Tolva_Animation::PlayLoopedSound(int iAnimSoundID, Tolva_Hierarchy_Anim const& rxClip,
+                                      Tolva_Hierarchy_Anim_Sound const& rxTrigger, float fPlayed) const
 {
+    Tolva_Animation_Sounds::PlayLoopedSound(const_cast<Tolva_Animation&>(*this), iAnimSoundID, rxClip, rxTrigger, fPlayed);
+}
+
+void Tolva_Animation::UpdateLighting(unsigned int uRenderFlags) const
+{
+    if (uRenderFlags & Tolva_Animation_Lighting::kuFlagFlatTint)
+    {
+        if (!m_pxLightingSolution)
+            m_pxLightingSolution = new (std::nothrow) Tolva_Lighting_Solution();
+        if (m_pxLightingSolution)
+            Tolva_Animation_Lighting::UpdateLighting(*this, *m_pxLightingSolution, uRenderFlags);
+        return;
+    }
+    // Lit where the top of the attachment chain is (bounded against a
+    // damaged chain).
+    Tolva_Animation const* pxTop = this;
+    for (int i = 0; i < 64 && pxTop->m_pxAttachedTo; ++i)
+        pxTop = pxTop->m_pxAttachedTo;
+    UpdateLighting((uRenderFlags & Tolva_Animation_Lighting::kuFlagSampleAtPosition) ? pxTop->m_xPosition
+                                                                                      : pxTop->m_xBoundingSphereCentre);
+}
+
+void Tolva_Animation::UpdateLighting(Tolva_Vector_3 const& xPoint) const
+{
+    if (!m_pxLightingSolution)
+        m_pxLightingSolution = new (std::nothrow) Tolva_Lighting_Solution();
+    if (m_pxLightingSolution)
+        Tolva_Animation_Lighting::UpdateLighting(*m_pxLightingSolution, xPoint);
+}
+
+Tolva_SphericalHarmonics_Order2_RGB Tolva_Animation::UpdateStaticLighting(unsigned int uRenderFlags) const
+{
+    if (uRenderFlags & Tolva_Animation_Lighting::kuFlagFlatTint)
+        return Tolva_Animation_Lighting::FlatTint(*this);
+    if (!m_pxLightingSolution)
+        m_pxLightingSolution = new (std::nothrow) Tolva_Lighting_Solution();
+    if (!m_pxLightingSolution)
+        return Tolva_SphericalHarmonics_Order2_RGB();
+    return Tolva_Animation_Lighting::UpdateStaticLighting(*this, *m_pxLightingSolution, uRenderFlags);
+}
+
+void Tolva_Animation::UpdateDynamicLighting(Tolva_SphericalHarmonics_Order2_RGB& rxOut, unsigned int uRenderFlags) const
+{
+    if (!m_pxLightingSolution)
+        m_pxLightingSolution = new (std::nothrow) Tolva_Lighting_Solution();
+    if (m_pxLightingSolution)
+        Tolva_Animation_Lighting::UpdateDynamicLighting(*this, *m_pxLightingSolution, rxOut, uRenderFlags);
+    else
+        rxOut = Tolva_SphericalHarmonics_Order2_RGB();
 }
 
 Tolva_Vector_3 Tolva_Animation::GetSoundPosition(unsigned int uPositionHash) const
@@ -1065,7 +1276,7 @@ void Tolva_Animation_ModelSpaceTransforms::WriteRows(Tolva_Animation_Transform c
             pfOut[i * 4 + r] = rxTransform.m_aafRows[r][i];
 }
 
-void Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(float* pfOut, Tolva_Animation const& rxAnimation, bool)
+void Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(float* pfOut, Tolva_Animation const& rxAnimation, bool bDamageMap)
 {
     Tolva_Hierarchy_Skin const* const pxSkin = rxAnimation.GetSkin();
     if (!pxSkin || !pfOut)
@@ -1083,6 +1294,8 @@ void Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(float* pfOut, Tolv
         {
             for (unsigned int u = 0; u < kuFloatsPerBone; ++u)
                 pfBone[u] = afModel[u];
+            if (bDamageMap)
+                pfBone[10] = 1.0f - rxAnimation.GetBoneDamageMapValue(static_cast<int>(b));
             continue;
         }
         // Column-vector form: the rest pose's inverse first, then the bone's transform.
@@ -1091,5 +1304,7 @@ void Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(float* pfOut, Tolv
             for (unsigned int c = 0; c < 4; ++c)
                 pfBone[i * 4 + c] = afModel[i * 4] * pfInverse[c] + afModel[i * 4 + 1] * pfInverse[4 + c] +
                                     afModel[i * 4 + 2] * pfInverse[8 + c] + afModel[i * 4 + 3] * pfInverse[12 + c];
+        if (bDamageMap)
+            pfBone[10] = 1.0f - rxAnimation.GetBoneDamageMapValue(static_cast<int>(b));
     }
 }

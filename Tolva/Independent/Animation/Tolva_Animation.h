@@ -21,23 +21,29 @@
 // builds).
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
+#include "Tolva/Independent/Animation/Tolva_Animation_BoundsData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 #include "Tolva/Independent/Animation/Tolva_TextureAnimationController.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 
 class Tolva_Animation;
+class Tolva_Animation_BoneDataModifier;
 class Tolva_Animation_MaterialCallback;
 struct Tolva_Animation_SoundInstance;
 class Tolva_Hierarchy_Anim;
 struct Tolva_Hierarchy_Anim_Sound;
 class Tolva_Hierarchy_Skin;
+class Tolva_FacialAnimation_AnimationHandler;
 class Tolva_Hierarchy_Tween;
+class Tolva_Lighting_Solution;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 class Tolva_SortedRender_CustomRenderer;
@@ -177,16 +183,22 @@ public:
     void SetUpdatedOnce(bool bDone) { m_bUpdatedOnce = bDone; }
     int GetTimersFrameStamp() const { return m_iTimersFrameStamp; }
 
-    // Sounds. The sound pass is not built: UpdateSounds does nothing, and
-    // the clip triggers reach the virtual PlaySound below, whose base plays
-    // nothing.
+    // Sounds (Tolva_Animation_Sounds does the work). The clip triggers reach
+    // the virtual PlaySound and PlayLoopedSound, which keep what must live on
+    // in the sound-instance list; the sound pass runs once a frame.
     Tolva_Animation_SoundInstance* GetSoundInstances() const { return m_pxSoundInstances; }
     void SetSoundInstances(Tolva_Animation_SoundInstance* pxFirst) { m_pxSoundInstances = pxFirst; }
     bool HasSoundsToService() const { return m_pxSoundInstances != nullptr || m_bHasSounds; }
     bool HasSounds() const { return m_bHasSounds; }
-    void UpdateSounds() {}
-    // Every active playback controller's triggers crossed in the last update.
+    // The sound pass, at most once a frame.
+    void UpdateSounds();
+    // The sound pass itself: the triggers every active playback controller
+    // crossed in the last update, then the kept sounds started, moved or
+    // stopped.
     void PlaySoundsForLastFrame() const;
+    void StopLoopedSounds();
+    // Looped and clip-bound sounds stop; plain one-shots play to their end.
+    void ReleaseAllSounds();
     virtual void PlaySound(int iAnimSoundID, Tolva_Hierarchy_Anim const& rxClip, Tolva_Vector_3 const& xPosition,
                            unsigned int uFlags) const;
     virtual void PlayLoopedSound(int iAnimSoundID, Tolva_Hierarchy_Anim const& rxClip,
@@ -195,6 +207,7 @@ public:
     // instance position.
     Tolva_Vector_3 GetSoundPosition(unsigned int uPositionHash) const;
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+    uint32_t GetSoundsFrameStamp() const { return m_uSoundsFrameStamp; }
     void SetOwnerGuid(unsigned int uGuid) { m_uOwnerGuid = uGuid; }
 
     // Set while the animation is on this frame's update list (the
@@ -211,6 +224,38 @@ public:
     float const* GetRGB() const { return m_afRGB; }
     void SetAlpha(float fAlpha, bool bAttachments);
     float GetAlpha() const { return m_fAlpha; }
+
+    // Lighting (Tolva_Animation_Lighting does the work). The solution is
+    // made at the first lighting update and owned.
+    void UpdateLighting(unsigned int uRenderFlags) const;
+    virtual void UpdateLighting(Tolva_Vector_3 const& xPoint) const;
+    Tolva_SphericalHarmonics_Order2_RGB UpdateStaticLighting(unsigned int uRenderFlags) const;
+    void UpdateDynamicLighting(Tolva_SphericalHarmonics_Order2_RGB& rxOut, unsigned int uRenderFlags) const;
+    Tolva_Lighting_Solution* GetLightingSolution() const { return m_pxLightingSolution; }
+
+    // Bone-data modifiers: those in the timers list run at each timer update,
+    // those in the bone-data list after each bone update (and hear of skin 0
+    // changing). Both lists are in ascending order of the modifiers'
+    // addresses; null is ignored; a modifier is listed once.
+    void AddToUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier);
+    void AddToUpdateBoneDataList(Tolva_Animation_BoneDataModifier* pxModifier);
+    void RemoveFromUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier);
+    void RemoveFromUpdateBoneDataList(Tolva_Animation_BoneDataModifier* pxModifier);
+    std::vector<Tolva_Animation_BoneDataModifier*> const& GetUpdateTimersModifiers() const { return m_apxUpdateTimersModifiers; }
+    std::vector<Tolva_Animation_BoneDataModifier*> const& GetUpdateBoneDataModifiers() const
+    {
+        return m_apxUpdateBoneDataModifiers;
+    }
+    // The bone-data list over the bones just mixed (the controller data's
+    // bone update calls it).
+    void RunBoneDataModifiers(int iFirst, int iLast) const;
+
+    // The facial handler: linked both ways; the previous one is unbound.
+    void SetFacialAnimationHandler(Tolva_FacialAnimation_AnimationHandler* pxHandler);
+    Tolva_FacialAnimation_AnimationHandler* GetFacialAnimationHandler() const { return m_pxFacialHandler; }
+
+    // The model-space box and coarse sphere kept with the pose.
+    Tolva_Animation_BoundsData const& GetBoundsData() const { return m_xBounds; }
 
     // Element visibility: true for a negative element, an element past the
     // array, and without the array (before Initialise).
@@ -321,9 +366,10 @@ private:
     void RebuildMergedBoneBoxes();
     // The base transform and each bone's model-space transform from the pose.
     void UpdateModelSpaceTransforms() const;
-    // Bounds kept with the pose (the coarse sphere and box are set by their
-    // owners until the bounds of the pose are built).
-    void UpdateCoarseBoundingSphere() {}
+    // The coarse sphere and box from the bounds of the pose, when they moved
+    // on. A pose without a box (skins without one) leaves both as their
+    // owners set them.
+    void UpdateCoarseBoundingSphere();
     // Object-space transforms (relative to the instance) of the first bones,
     // at most uMaxBones; how many were written (0 without valid bone data).
     unsigned int ComputeObjectTransforms(unsigned int uMaxBones, float (*pafRotations)[4], float (*pafPositions)[3]) const;
@@ -367,4 +413,11 @@ private:
     int m_iDamageMapCount = 0;
     bool m_bDamageMapSet = false;
     bool m_bOwnsMaterialModifier = false;
+    uint32_t m_uSoundsFrameStamp = 0xFFFFFFFFu;
+    mutable Tolva_Lighting_Solution* m_pxLightingSolution = nullptr;
+    Tolva_FacialAnimation_AnimationHandler* m_pxFacialHandler = nullptr;
+    // Not owned; in ascending address order.
+    std::vector<Tolva_Animation_BoneDataModifier*> m_apxUpdateTimersModifiers;
+    std::vector<Tolva_Animation_BoneDataModifier*> m_apxUpdateBoneDataModifiers;
+    Tolva_Animation_BoundsData m_xBounds;
 };

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cmath>
@@ -73,7 +74,10 @@ Tolva_AnimationController_Animation::Tolva_AnimationController_Animation(unsigne
 
 Tolva_AnimationController_Animation::~Tolva_AnimationController_Animation()
 {
-    // The facial handler tweens its own instance out (it is not built yet).
+    // The face instance following this controller must not keep pointing at
+    // it: it forgets the controller and fades out on its own clock.
+    if (m_pxFaceAnimation)
+        m_pxFaceAnimation->UnlinkAndTweenOut();
     m_pxFaceAnimation = nullptr;
     ReleaseTrackCache();
     if (GetAnimation())

@@ -14,17 +14,13 @@
 // the instance through OnAnimationDestruction, the modifier through its
 // destructor.
 //
-// The lists are kept per instance in Tolva_Animation_BoneDataModifierLists;
-// the instance's update runs them (UpdateTimers, UpdateBoneData), a change of
-// skin 0 calls HandleSkinChange and its destruction Destroy.
+// The instance keeps both lists: its timer update runs UpdateTimers, its bone
+// update UpdateBoneData, a change of skin 0 HandleSkinChange, and its
+// destruction OnAnimationDestruction.
 //
 // Threads: created and destroyed on the main thread outside the update; the
 // calls run on the worker that updates the instance and may touch only that
 // instance's data.
-#include <mutex>
-#include <unordered_map>
-#include <vector>
-
 class Tolva_Animation;
 class Tolva_Hierarchy_Skin;
 
@@ -52,35 +48,4 @@ private:
     Tolva_Animation* m_pxAnimation;
     unsigned int m_uUpdateTimersValue;
     unsigned int m_uUpdateBoneDataValue;
-};
-
-// The two lists of each instance.
-class Tolva_Animation_BoneDataModifierLists
-{
-public:
-    // The instance's lists; null when it has none (no modifier ever joined).
-    static Tolva_Animation_BoneDataModifierLists* Find(Tolva_Animation const* pxAnimation);
-    static void UpdateTimers(Tolva_Animation const* pxAnimation, float fTime);
-    static void UpdateBoneData(Tolva_Animation const* pxAnimation, int iFirst, int iLast);
-    static void HandleSkinChange(Tolva_Animation const* pxAnimation, Tolva_Hierarchy_Skin const* pxSkin);
-    // The instance is going: every modifier of both lists forgets it, and the
-    // lists go.
-    static void Destroy(Tolva_Animation const* pxAnimation);
-    static unsigned int GetNumInstances();
-
-    std::vector<Tolva_Animation_BoneDataModifier*> const& GetTimersList() const { return m_apxTimers; }
-    std::vector<Tolva_Animation_BoneDataModifier*> const& GetBoneDataList() const { return m_apxBoneData; }
-
-private:
-    friend class Tolva_Animation_BoneDataModifier;
-    static void Join(Tolva_Animation const* pxAnimation, Tolva_Animation_BoneDataModifier* pxModifier, bool bTimers, bool bBoneData);
-    static void Leave(Tolva_Animation const* pxAnimation, Tolva_Animation_BoneDataModifier* pxModifier);
-
-    std::vector<Tolva_Animation_BoneDataModifier*> m_apxTimers;
-    std::vector<Tolva_Animation_BoneDataModifier*> m_apxBoneData;
-
-    // Found by instance; changed on the main thread only, read by the
-    // instance's worker.
-    static std::mutex s_xMutex;
-    static std::unordered_map<Tolva_Animation const*, Tolva_Animation_BoneDataModifierLists> s_xLists;
 };

@@ -361,8 +361,8 @@ void Tolva_Animation_ControllerData::UpdateBoneData(Tolva_Animation const* pxAni
     if (m_pxRoot && m_pxRoot->IsActive())
         m_pxRoot->TweenBoneData(*pxSkin, uFirst, uLastComputed, uLast, 1.0f, false, nullptr);
     m_uBonesUpdatedVersion = m_uBoneDataVersion;
-    // The instance's bone-data modifiers and its IK solver would run here, on
-    // bones uFirst to uLastComputed; instances have neither yet.
+    // On the bones just mixed. (Instances carry no IK solver yet.)
+    pxAnimation->RunBoneDataModifiers(static_cast<int>(uFirst), static_cast<int>(uLastComputed));
 }
 
 void Tolva_Animation_ControllerData::UpdateZerothBone(Tolva_Animation const* pxAnimation)

@@ -36,8 +36,10 @@ void FromBoneData(Tolva_Hierarchy_TweenStore_BoneData const& rxBone, float* pf)
     pf[15] = 1.0f;
 }
 
-// Out = A x B for rigid 4x4 matrices (the last rows are 0 0 0 1).
-void MultiplyRigid(float const* pfA, float const* pfB, float* pfOut)
+// Out = A x B for rigid 4x4 matrices (the last rows are 0 0 0 1). Two per
+// bone a frame: inlined, and the output never aliases an input.
+[[gnu::always_inline]] inline void MultiplyRigid(float const* __restrict pfA, float const* __restrict pfB,
+                                                 float* __restrict pfOut)
 {
     for (int r = 0; r < 3; ++r)
     {
@@ -178,6 +180,52 @@ bool Tolva_Animation_ModelSpaceTransforms::UpdateBoneTransforms(Tolva_Hierarchy_
         }
     }
     ++m_uUpdateCounter;
+    return true;
+}
+
+bool Tolva_Animation_ModelSpaceTransforms::UpdateRowsFromBoneMatrices(Tolva_Hierarchy_Tween const& rxTween,
+                                                                      Tolva_Vector_3 const& rxPosition,
+                                                                      Tolva_Matrix_3x3 const& rxOrientation)
+{
+    using namespace Tolva_Animation_ModelSpaceTransforms_Local;
+    if (!m_pxBones || !m_uNumBones || !rxTween.GetBoneData())
+        return false;
+    float const afWorld[16] = {rxOrientation(0, 0), rxOrientation(0, 1), rxOrientation(0, 2), rxPosition.x,
+                               rxOrientation(1, 0), rxOrientation(1, 1), rxOrientation(1, 2), rxPosition.y,
+                               rxOrientation(2, 0), rxOrientation(2, 1), rxOrientation(2, 2), rxPosition.z,
+                               0.0f,                0.0f,                0.0f,                1.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int r = 0; r < 3; ++r)
+            m_xRoot.m_aafRows[i][r] = afWorld[r * 4 + i];
+        m_xRoot.m_aafRows[3][i] = afWorld[i * 4 + 3];
+    }
+    // Bone 0 in the instance's frame: its own data, or the world base
+    // brought back through the place.
+    float afBone0[16];
+    if (rxTween.GetStatus() & Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE)
+    {
+        float afInverseWorld[16];
+        InvertRigid(afWorld, afInverseWorld);
+        MultiplyRigid(afInverseWorld, m_xBase.m_af, afBone0);
+    }
+    else
+        FromBoneData(rxTween.GetBoneData()[0], afBone0);
+    m_axBones.resize(m_uNumBones);
+    Tolva_Animation_Transform* const pxRows = m_axBones.data();
+    for (unsigned int b = 0; b < m_uNumBones; ++b)
+    {
+        float afModel[16];
+        MultiplyRigid(afBone0, m_pxBones[b].m_af, afModel);
+        // Row i is the image of axis i (column i), then the position.
+        float (&afRows)[4][3] = pxRows[b].m_aafRows;
+        for (int i = 0; i < 4; ++i)
+        {
+            afRows[i][0] = afModel[i];
+            afRows[i][1] = afModel[4 + i];
+            afRows[i][2] = afModel[8 + i];
+        }
+    }
     return true;
 }
 

@@ -67,6 +67,11 @@ public:
     bool UpdateBaseTransform(Tolva_Hierarchy_Tween const& rxTween, Tolva_Vector_3 const& rxPosition,
                              Tolva_Matrix_3x3 const& rxOrientation);
     bool UpdateBoneTransforms(Tolva_Hierarchy_Skin const& rxSkin, Tolva_Hierarchy_Tween const& rxTween);
+    // The row form from the matrix form (after both updates above): the
+    // root from the place, each bone as bone 0 in the instance's frame x its
+    // bone matrix. False (rows unchanged) without bone matrices.
+    bool UpdateRowsFromBoneMatrices(Tolva_Hierarchy_Tween const& rxTween, Tolva_Vector_3 const& rxPosition,
+                                    Tolva_Matrix_3x3 const& rxOrientation);
     // Per bone of the skin: bone matrix x the skin's inverse rest matrix
     // (identity for bones this holds no matrix for).
     void CalculateRestPoseSpaceTransforms(Tolva_Hierarchy_Skin const& rxSkin, Tolva_Animation_Matrix4* pxOut) const;

@@ -330,7 +330,7 @@ void Tolva_Animation_System::Render()
     // An animation destroyed by the drawing leaves a null entry behind.
     for (unsigned int i = 0; i < s_uNumRenderListEntries; ++i)
         if (Tolva_Animation* const pxAnimation = s_axRenderList[i].pxAnimation)
-            Tolva_Hierarchy_System::Render(pxAnimation, s_axRenderList[i].uRenderFlags);
+            pxAnimation->Render_Internal(s_axRenderList[i].uRenderFlags);
     s_uNumRenderListEntries = 0;
     s_bWalkingRenderList = false;
     Tolva_RUVO_InstancedSkinRenderer::RenderAll();
@@ -344,7 +344,7 @@ void Tolva_Animation_System::AddToRenderList(Tolva_Animation* pxAnimation, unsig
         return;
     if (s_bWalkingRenderList || Tolva_Render::IsSkyboxRendering())
     {
-        Tolva_Hierarchy_System::Render(pxAnimation, uRenderFlags);
+        pxAnimation->Render_Internal(uRenderFlags);
         return;
     }
     if (s_uNumRenderListEntries < kuMaxRenderListEntries)

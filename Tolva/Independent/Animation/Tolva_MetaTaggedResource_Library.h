@@ -12,6 +12,19 @@
 // Tolva_MetaTaggedResource_QueryCache<T>: answers to tag queries by key
 // (Tolva_MetaTag_QueryCacheKey), as the query-cache chunks store them.
 //
+// Queries (FindResources): every term of a query offers candidate tags from
+// its tag's ancestry in the run-time table, most specific first, by its
+// match mode:
+//   0, 4  the tag itself;
+//   1     the tag, an ancestor or no tag;
+//   2     the tag or an ancestor;
+//   3     the tag or no tag.
+// A candidate no registered resource carries (register count 0) is skipped;
+// "no tag" is always allowed. The combinations are tried with the last term
+// varying fastest; the first whose canonical tag list has resources answers.
+// At most kuMaxCombinations combinations are tried per query: the product of
+// deep ancestries over 16 terms comes from data and must not stall a frame.
+//
 // Threads: the thread that loads archives (the loader's) fills these during a
 // load and the main thread reads them once it has completed; nothing here is
 // locked.
@@ -44,6 +57,15 @@ public:
     // The sorted copy and its hash; false when the list is empty or names a
     // tag the tag library does not hold.
     bool PrepareList(TagList const& rxList, TagList& rxSorted, unsigned int& ruHash) const;
+
+    static constexpr unsigned int kuMaxCombinations = 4096;
+    // Candidates kept per query term, the "no tag" candidate included.
+    static constexpr unsigned int kuMaxCandidates = 16;
+    typedef bool (*HasEntryFn)(void const* pContext, unsigned int uListHash);
+    // The tag-list hash of the first combination of the query's candidates
+    // for which pfnHasEntry answers true; false when none does.
+    bool FindFirstCombination(Tolva_MetaTag_Query const& rxQuery, HasEntryFn pfnHasEntry, void const* pContext,
+                              unsigned int& ruListHash) const;
 
 protected:
     Tolva_MetaTag_Library const& m_rxTags;
@@ -120,6 +142,22 @@ public:
         return ppxGroup ? *ppxGroup : nullptr;
     }
 
+    // The resources of the query's first matching combination (see the top
+    // of this file); false, with rxOut empty, when no combination matches.
+    bool FindResources(Tolva_MetaTag_Query const& rxQuery, Group& rxOut) const
+    {
+        rxOut.Clear();
+        unsigned int uListHash = 0;
+        if (!FindFirstCombination(rxQuery, &HasEntry, this, uListHash))
+            return false;
+        Group const& rxGroup = **m_xGroups.Find(uListHash);
+        if (!rxOut.Reserve(rxGroup.GetCount()))
+            return false;
+        for (T const* pxResource : rxGroup)
+            rxOut.PushBack(pxResource);
+        return true;
+    }
+
     void Clear()
     {
         for (auto xIt = m_xGroups.Begin(); xIt.IsValid(); xIt.Next())
@@ -128,6 +166,12 @@ public:
     }
 
 private:
+    static bool HasEntry(void const* pContext, unsigned int uListHash)
+    {
+        Group* const* ppxGroup = static_cast<Tolva_MetaTaggedResource_Library const*>(pContext)->m_xGroups.Find(uListHash);
+        return ppxGroup && !(*ppxGroup)->IsEmpty();
+    }
+
     Tolva_Collection_HashTable<unsigned int, Group*> m_xGroups;
 };
 
@@ -166,6 +210,25 @@ public:
                     rxAnswer.RemoveIndex(u);
         }
     }
+    // The cached answer of a query built at run time (extra word 0); a query
+    // not cached yet is asked of the library and its answer kept, an empty
+    // one too, so a query that finds nothing is not searched again. Null
+    // only when memory is exhausted.
+    Answer const* FindResources(Tolva_MetaTaggedResource_Library<T> const& rxLibrary, Tolva_MetaTag_Query const& rxQuery)
+    {
+        Tolva_MetaTag_QueryCacheKey xKey;
+        xKey.m_xQuery = rxQuery;
+        if (Answer const* pxAnswer = Find(xKey))
+            return pxAnswer;
+        Answer* pxAnswer = new (std::nothrow) Answer();
+        if (!pxAnswer)
+            return nullptr;
+        rxLibrary.FindResources(rxQuery, *pxAnswer);
+        if (!Insert(xKey, pxAnswer))
+            return nullptr;
+        return pxAnswer;
+    }
+
     unsigned int GetCount() const { return m_xCache.GetCount(); }
     void Clear()
     {

@@ -2,7 +2,10 @@
 // objects they reach.
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -23,14 +26,34 @@ constexpr unsigned int kuRadialForceBytes = 24;
 // 117: the guid of the centre's entity, blueprint hash.
 constexpr unsigned int kuRadialForceAtEntityBytes = 8;
 
-Tolva_Entity_WorldObjects g_xDefaultWorldObjects;
+// By default the physical objects answer for themselves.
+Tolva_PhysicalObject_WorldObjects g_xDefaultWorldObjects;
 Tolva_Entity_WorldObjects* g_pxWorldObjects = &g_xDefaultWorldObjects;
 } // namespace
 } // namespace Tolva_Entity_RadialForce_Local
 
 bool ApplyForceMsg_ImpulseData::FillFromBlueprint(unsigned int uBlueprintHash)
 {
-    return Tolva_Entity_System::GetWorldObjects().FillImpulseFromBlueprint(uBlueprintHash, *this);
+    if (Tolva_Entity_System::GetWorldObjects().FillImpulseFromBlueprint(uBlueprintHash, *this))
+        return true;
+    Tolva_Blueprint const* pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuBlueprintTypeHash, uBlueprintHash);
+    if (!pxBlueprint)
+        return false;
+    m_fInnerDamage = pxBlueprint->GetParameterAsFloat(0x6DD81B43u, 0.0f);
+    m_fOuterDamage = pxBlueprint->GetParameterAsFloat(0x89C29598u, 0.0f);
+    m_fInnerDistance = pxBlueprint->GetParameterAsFloat(0x911AC639u, 0.0f);
+    m_fOuterDistance = pxBlueprint->GetParameterAsFloat(0xD321C6E6u, 0.0f);
+    m_fInnerImpulse = pxBlueprint->GetParameterAsFloat(0xEB311BC9u, 0.0f);
+    m_fOuterImpulse = pxBlueprint->GetParameterAsFloat(0xE8A46C52u, 0.0f);
+    m_uHashA = pxBlueprint->GetParameterAsHash(0x2E590A59u, 0u);
+    if (m_uHashA == 1)
+        m_uHashA = 0;
+    m_uHashB = pxBlueprint->GetParameterAsHash(0xE294E98Eu, 0u);
+    m_uHashC = pxBlueprint->GetParameterAsHash(0x912F1E5Bu, 0u);
+    m_bFlag = pxBlueprint->GetParameterAsBool(0x26650A5Fu, false);
+    m_fRadius = m_fOuterDistance;
+    m_uBlueprintHash = uBlueprintHash;
+    return true;
 }
 
 Tolva_PhysicsQueryResultStorage::Tolva_PhysicsQueryResultStorage()

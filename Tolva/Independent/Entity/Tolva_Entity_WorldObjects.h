@@ -20,17 +20,51 @@ class Tolva_Bounding_Box;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 
-// The impulse of an apply-force message, filled from an impulse blueprint.
+// The impulse of an apply-force message, filled from an impulse blueprint
+// (type kuBlueprintTypeHash): damage and impulse at an inner and an outer
+// distance, blended linearly between them, and three hashes and a switch
+// that the message's receivers read.
 class ApplyForceMsg_ImpulseData
 {
 public:
-    // The blueprint's data (through the installed world objects); false,
-    // the data unchanged, when the blueprint does not exist.
-    bool FillFromBlueprint(unsigned int uBlueprintHash);
+    static constexpr unsigned int kuBlueprintTypeHash = 0xB45FD2E8u;
 
-    float m_fRadius = 0.0f; // the reach of a radial force
+    // The installed world objects answer first (tests); otherwise the
+    // impulse blueprint of that hash. False, the data unchanged, when the
+    // blueprint does not exist.
+    bool FillFromBlueprint(unsigned int uBlueprintHash);
+    // The value at a distance: inner up to the inner distance, outer from
+    // the outer distance on, linear in between.
+    float CalculateImpulsePower(float fDistance) const { return Blend(fDistance, m_fInnerImpulse, m_fOuterImpulse); }
+    float CalculateDamagePower(float fDistance) const { return Blend(fDistance, m_fInnerDamage, m_fOuterDamage); }
+
+    float m_fInnerDamage = 0.0f;
+    float m_fOuterDamage = 0.0f;
+    float m_fInnerDistance = 0.0f;
+    float m_fOuterDistance = 0.0f;
+    float m_fInnerImpulse = 0.0f;
+    float m_fOuterImpulse = 0.0f;
+    unsigned int m_uHashA = 0;
+    unsigned int m_uHashB = 0;
+    unsigned int m_uHashC = 0;
+    float m_fRadius = 0.0f; // the reach of a radial force: the outer distance
     bool m_bFlag = false;   // passed on with the impulse
     unsigned int m_uBlueprintHash = 0;
+
+private:
+    float Blend(float fDistance, float fInner, float fOuter) const
+    {
+        if (fDistance <= m_fInnerDistance)
+            return fInner;
+        if (fDistance >= m_fOuterDistance)
+            return fOuter;
+        float const t = (fDistance - m_fInnerDistance) / (m_fOuterDistance - m_fInnerDistance);
+        if (t <= 0.0f || fInner == fOuter)
+            return fInner;
+        if (t >= 1.0f)
+            return fOuter;
+        return fInner * (1.0f - t) + fOuter * t;
+    }
 };
 
 class Tolva_PhysicsQueryResultStorage

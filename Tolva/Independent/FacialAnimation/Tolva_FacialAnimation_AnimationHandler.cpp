@@ -269,6 +269,9 @@ Tolva_FacialAnimation_AnimationHandler::Tolva_FacialAnimation_AnimationHandler(u
 
 Tolva_FacialAnimation_AnimationHandler::~Tolva_FacialAnimation_AnimationHandler()
 {
+    // The instance must not keep pointing at a deleted handler.
+    if (m_pxAnimation && m_pxAnimation->GetFacialAnimationHandler() == this)
+        m_pxAnimation->SetFacialAnimationHandler(nullptr);
     DestroyAnimationGroup();
     StopAllFaceAnimations();
     m_pxAnimation = nullptr;

@@ -4,6 +4,9 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation_MaterialCallback.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -18,6 +21,8 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tolva_animation_instance_test
 {
@@ -382,4 +387,94 @@ TEST_F(Tolva_Animation_InstanceTest, MaterialModifiersOwnedOrShared)
     }
     EXPECT_EQ(iAlive, 1);
 }
+// Render float 10 of each bone carries 1 - damage when the damage map is on,
+// and the rotation's own value when it is off.
+TEST_F(Tolva_Animation_InstanceTest, RenderBoneDataCarriesDamage)
+{
+    Tolva_TestSkin xSkin(3);
+    Tolva_Animation xAnimation(&xSkin);
+    Pose(xAnimation);
+    xAnimation.SetBoneDamageMapValue(1, 0.25f);
+    float afOff[3 * 12] = {};
+    float afOn[3 * 12] = {};
+    Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(afOff, xAnimation, false);
+    Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(afOn, xAnimation, true);
+    EXPECT_FLOAT_EQ(afOn[0 * 12 + 10], 1.0f);
+    EXPECT_FLOAT_EQ(afOn[1 * 12 + 10], 0.75f);
+    EXPECT_FLOAT_EQ(afOn[2 * 12 + 10], 1.0f);
+    for (int u = 0; u < 3 * 12; ++u)
+        if (u % 12 != 10)
+        {
+            EXPECT_EQ(afOn[u], afOff[u]) << u;
+        }
+}
+
+// A facial handler is linked both ways and unlinked whichever goes first.
+TEST_F(Tolva_Animation_InstanceTest, FacialHandlerLinksBothWays)
+{
+    Tolva_TestSkin xSkin(2);
+    Tolva_Animation xAnimation(&xSkin);
+    auto* pxHandler = new Tolva_FacialAnimation_AnimationHandler(1u, "face", 0, 0);
+    xAnimation.SetFacialAnimationHandler(pxHandler);
+    EXPECT_EQ(pxHandler->GetTolvaAnimation(), &xAnimation);
+    EXPECT_EQ(xAnimation.GetFacialAnimationHandler(), pxHandler);
+    delete pxHandler;
+    EXPECT_EQ(xAnimation.GetFacialAnimationHandler(), nullptr);
+
+    Tolva_FacialAnimation_AnimationHandler xHandler(1u, "face", 0, 0);
+    {
+        Tolva_Animation xOther(&xSkin);
+        xOther.SetFacialAnimationHandler(&xHandler);
+        // Bound to another instance: the first lets it go.
+        xAnimation.SetFacialAnimationHandler(&xHandler);
+        EXPECT_EQ(xOther.GetFacialAnimationHandler(), nullptr);
+        xOther.SetFacialAnimationHandler(&xHandler);
+        EXPECT_EQ(xAnimation.GetFacialAnimationHandler(), nullptr);
+    }
+    EXPECT_EQ(xHandler.GetTolvaAnimation(), nullptr);
+}
+
+// A playback controller that goes leaves its face instance following no
+// controller (it fades out on its own) instead of pointing at freed memory.
+TEST_F(Tolva_Animation_InstanceTest, GoingControllerUnlinksItsFaceInstance)
+{
+    Tolva_FacialAnimation_FaceAnimationInstance xFace;
+    xFace.m_bControllerDriven = true;
+    auto* pxController = new Tolva_AnimationController_Animation(5u, 0u, 0u, 0u);
+    xFace.m_pxController = pxController;
+    pxController->SetFaceAnimationInstance(&xFace);
+    delete pxController;
+    EXPECT_EQ(xFace.m_pxController, nullptr);
+}
+
+// The update sets the coarse sphere and box from the skin's box, turned and
+// moved with the instance; a skin without a box leaves what the owner set.
+TEST_F(Tolva_Animation_InstanceTest, UpdateSetsTheCoarseBoundsFromTheSkinBox)
+{
+    Tolva_TestSkin xSkin(2);
+    xSkin.m_xBB = Tolva_Bounding_Box(-1.0f, 1.0f, 0.0f, 4.0f, -1.0f, 1.0f);
+    Tolva_Animation xAnimation(&xSkin);
+    xAnimation.SetPositionAndOrientation(Tolva_Vector_3{10.0f, 0.0f, 0.0f}, QuarterTurn());
+    xAnimation.ThreadedUpdate();
+    EXPECT_NEAR(xAnimation.m_xBoundingSphereCentre.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(xAnimation.m_xBoundingSphereCentre.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(xAnimation.m_fBoundingSphereRadius, 0.5f * std::sqrt(24.0f), 1e-5f);
+    EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.minY, 0.0f, 1e-5f);
+    EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.maxY, 4.0f, 1e-5f);
+    EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.minX, 9.0f, 1e-5f);
+    // A further skin with a taller box widens it at the next update.
+    Tolva_TestSkin xTall(2);
+    xTall.m_xBB = Tolva_Bounding_Box(-1.0f, 1.0f, 0.0f, 8.0f, -1.0f, 1.0f);
+    ASSERT_TRUE(xAnimation.SetSkinSlot(1, &xTall));
+    xAnimation.ThreadedUpdate();
+    EXPECT_NEAR(xAnimation.m_xCoarseBoundingBox.maxY, 8.0f, 1e-5f);
+
+    Tolva_TestSkin xBare(2);
+    Tolva_Animation xOwned(&xBare);
+    xOwned.m_fBoundingSphereRadius = 3.0f;
+    xOwned.SetPositionAndOrientation(Tolva_Vector_3{1.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3{});
+    xOwned.ThreadedUpdate();
+    EXPECT_EQ(xOwned.m_fBoundingSphereRadius, 3.0f);
+}
+
 } // namespace tolva_animation_instance_test

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <new>
 #include <vector>
 
 namespace tolva_animation_posetemplate_test
@@ -241,7 +244,7 @@ TEST_F(Tolva_Animation_PoseTemplateTest, ControllerAppliesOnlyInFullBoneUpdates)
     FillTween(*pxStore);
     Tolva_Animation_PoseModifier xModifier(&xAnimation, Tolva_Animation_BoneDataModifier::kuNoList, 0u, 0xB0u);
     xModifier.m_xPrimary = {0.0f, -40.0f * kfDegrees, 0.0f};
-    Tolva_Animation_BoneDataModifierLists::UpdateBoneData(&xAnimation, 0, kiBones - 1);
+    xAnimation.RunBoneDataModifiers(0, kiBones - 1);
     EXPECT_NEAR(Turn(*pxStore, 3, 1), -20.0f, 1e-3f);
     xModifier.ResetAllOrientations();
     EXPECT_EQ(xModifier.m_xPrimary, Tolva_Euler_3());
@@ -263,13 +266,13 @@ private:
 
 TEST(Tolva_Animation_BoneDataModifier, ListsJoinedByValueInAddressOrderAndUnlinkedEitherWay)
 {
-    using Lists = Tolva_Animation_BoneDataModifierLists;
     constexpr unsigned int kuNone = Tolva_Animation_BoneDataModifier::kuNoList;
     std::vector<Recorder const*> apxLog;
     {
         Tolva_Animation xAnimation;
         Recorder xNeither(&xAnimation, kuNone, kuNone, apxLog);
-        EXPECT_EQ(Lists::Find(&xAnimation), nullptr);
+        EXPECT_TRUE(xAnimation.GetUpdateTimersModifiers().empty());
+        EXPECT_TRUE(xAnimation.GetUpdateBoneDataModifiers().empty());
     }
     auto* pxAnimation = new Tolva_Animation();
     // Made in an order unlike their addresses.
@@ -278,24 +281,60 @@ TEST(Tolva_Animation_BoneDataModifier, ListsJoinedByValueInAddressOrderAndUnlink
         apxModifiers.push_back(new Recorder(pxAnimation, i % 2 ? kuNone : 7u, 0x10000u, apxLog));
     std::vector<Recorder const*> apxSorted(apxModifiers.begin(), apxModifiers.end());
     std::sort(apxSorted.begin(), apxSorted.end(), std::less<Recorder const*>());
-    Lists::UpdateBoneData(pxAnimation, 0, 10);
+    pxAnimation->RunBoneDataModifiers(0, 10);
     EXPECT_EQ(apxLog, apxSorted);
     apxLog.clear();
-    Lists::UpdateTimers(pxAnimation, 0.1f);
+    // The instance's own timer update runs the timers list.
+    pxAnimation->UpdateTimers(0.1f, true);
     EXPECT_EQ(apxLog.size(), 2u);
     // A modifier going first leaves the lists.
     delete apxModifiers[0];
     apxModifiers.erase(apxModifiers.begin());
-    ASSERT_NE(Lists::Find(pxAnimation), nullptr);
-    EXPECT_EQ(Lists::Find(pxAnimation)->GetBoneDataList().size(), 3u);
+    EXPECT_EQ(pxAnimation->GetUpdateBoneDataModifiers().size(), 3u);
+    EXPECT_EQ(pxAnimation->GetUpdateTimersModifiers().size(), 1u);
     // The instance going first leaves the modifiers without it.
-    Lists::Destroy(pxAnimation);
     delete pxAnimation;
     for (Recorder* pxModifier : apxModifiers)
     {
         EXPECT_EQ(pxModifier->GetAnimation(), nullptr);
         delete pxModifier;
     }
-    EXPECT_EQ(Lists::GetNumInstances(), 0u);
+}
+
+class SkinWatcher : public Tolva_Animation_BoneDataModifier
+{
+public:
+    explicit SkinWatcher(Tolva_Animation* pxAnimation) : Tolva_Animation_BoneDataModifier(pxAnimation, 1u, 1u) {}
+    void UpdateBoneData(int, int) override { ++m_iBoneUpdates; }
+    void HandleSkinChange(Tolva_Hierarchy_Skin const* pxSkin) override { m_apxSkins.push_back(pxSkin); }
+    int m_iBoneUpdates = 0;
+    std::vector<Tolva_Hierarchy_Skin const*> m_apxSkins;
+};
+
+TEST_F(Tolva_Animation_PoseTemplateTest, InstanceRunsItsModifiersAndANewInstanceInTheSameStorageStartsWithout)
+{
+    // One block of storage for two lives in a row: the second instance lands
+    // at the first one's address.
+    alignas(Tolva_Animation) unsigned char aucStorage[sizeof(Tolva_Animation)];
+    auto* pxFirst = new (aucStorage) Tolva_Animation(&m_xSkin);
+    SkinWatcher xWatcher(pxFirst);
+    pxFirst->SetLastRenderedFrameStamp();
+    pxFirst->ThreadedUpdate();
+    EXPECT_EQ(xWatcher.m_iBoneUpdates, 1);
+    pxFirst->SetSkin(static_cast<Tolva_Hierarchy_Skin const*>(nullptr));
+    pxFirst->SetSkin(&m_xSkin);
+    ASSERT_EQ(xWatcher.m_apxSkins.size(), 2u);
+    EXPECT_EQ(xWatcher.m_apxSkins[0], nullptr);
+    EXPECT_EQ(xWatcher.m_apxSkins[1], &m_xSkin);
+    pxFirst->~Tolva_Animation();
+    EXPECT_EQ(xWatcher.GetAnimation(), nullptr);
+
+    auto* pxSecond = new (aucStorage) Tolva_Animation(&m_xSkin);
+    EXPECT_TRUE(pxSecond->GetUpdateBoneDataModifiers().empty());
+    EXPECT_TRUE(pxSecond->GetUpdateTimersModifiers().empty());
+    pxSecond->SetLastRenderedFrameStamp();
+    pxSecond->ThreadedUpdate();
+    EXPECT_EQ(xWatcher.m_iBoneUpdates, 1);
+    pxSecond->~Tolva_Animation();
 }
 } // namespace tolva_animation_posetemplate_test

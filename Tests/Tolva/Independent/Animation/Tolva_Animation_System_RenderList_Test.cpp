@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Animation/Tolva_TestDrawableAnimation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
@@ -44,7 +45,8 @@ protected:
 TEST_F(Tolva_Animation_System_RenderListTest, HoldsAFrameOf1536)
 {
     AskedRenderer xRenderer;
-    Tolva_Animation xAnimation;
+    tolva_test_drawable_animation::DrawableAnimation xDrawable;
+    Tolva_Animation& xAnimation = xDrawable.Get();
     xAnimation.SetCustomRenderer(&xRenderer);
     for (unsigned int i = 0; i <= Tolva_Animation_System::kuMaxRenderListEntries; ++i)
         Tolva_Animation_System::AddToRenderList(&xAnimation, i);
@@ -63,7 +65,9 @@ TEST_F(Tolva_Animation_System_RenderListTest, HoldsAFrameOf1536)
 TEST_F(Tolva_Animation_System_RenderListTest, RendersAtOnceDuringSkyboxOrWalk)
 {
     AskedRenderer xFirst, xLate;
-    Tolva_Animation xAnimation, xLateAnimation;
+    tolva_test_drawable_animation::DrawableAnimation xDrawable, xLateDrawable;
+    Tolva_Animation& xAnimation = xDrawable.Get();
+    Tolva_Animation& xLateAnimation = xLateDrawable.Get();
     xAnimation.SetCustomRenderer(&xFirst);
     xLateAnimation.SetCustomRenderer(&xLate);
 

@@ -104,9 +104,10 @@ TEST_F(Tolva_Animation_System_UpdateTest, DestroyedAnimationsLeaveTheUpdateAndSo
     EXPECT_EQ(pxSound->m_pxNext, nullptr);
 
     Tolva_Animation* apx[3] = {Make(), Make(), Make()};
+    // Each its own: an instance hands its sounds back to the pool when it goes.
     for (Tolva_Animation* px : apx)
     {
-        px->SetSoundInstances(pxSound);
+        px->SetSoundInstances(System::AllocateSoundInstance());
         System::AddToUpdateList(px);
     }
     System::Update();
@@ -118,6 +119,8 @@ TEST_F(Tolva_Animation_System_UpdateTest, DestroyedAnimationsLeaveTheUpdateAndSo
             rxAnimation.reset();
     EXPECT_EQ(System::GetNumSoundListEntries(), 2u);
     System::UpdateAnimSounds();
+    // The pass let the placeholder sounds go (none plays): one more to service.
+    apx[2]->SetSoundInstances(System::AllocateSoundInstance());
     System::AddToUpdateList(apx[0]);
     System::AddToUpdateList(apx[2]);
     for (auto& rxAnimation : m_axAnimations)
@@ -127,7 +130,8 @@ TEST_F(Tolva_Animation_System_UpdateTest, DestroyedAnimationsLeaveTheUpdateAndSo
     System::Update();
     EXPECT_EQ(apx[2]->GetNumUpdates(), 2u);
     EXPECT_EQ(System::GetNumSoundListEntries(), 1u);
-    apx[2]->SetSoundInstances(nullptr);
+    apx[2]->ReleaseAllSounds();
+    EXPECT_EQ(apx[2]->GetSoundInstances(), nullptr);
     // A sound event stops and gives its handle up; a failed start may be tried again.
     pxSound->m_uKind = Tolva_Animation_SoundInstance::KIND_SOUND_EVENT;
     pxSound->m_iHandle = 7;

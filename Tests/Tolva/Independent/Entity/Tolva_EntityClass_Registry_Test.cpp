@@ -55,7 +55,7 @@ TEST_F(Tolva_EntityClass_RegistryTest, IndexMappingAndGrowth)
         unsigned int uSizeAfterRegistering;
     };
     Case const axCases[] = {
-        {0, 0, 103}, {101, 101, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
+        {0, 0, 103}, {100, 100, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
     };
     for (Case const& rxCase : axCases)
     {
@@ -102,13 +102,14 @@ TEST_F(Tolva_EntityClass_RegistryTest, SharedSlotsAnswerOnlyForTheStoredIdentifi
     }
 }
 
-// The first registration stays (a game row made before the engine's wins);
+// The first registration stays (a game row made before the engine's wins;
+// class 3 is one the engine leaves free);
 // names come from the server registration, else the client one.
 TEST_F(Tolva_EntityClass_RegistryTest, RegistrationNeverReplaces)
 {
-    EXPECT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(2, "game row 2", &MakeServer<0x8002>, nullptr));
-    EXPECT_FALSE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(2, "engine row 2", &MakeServer<2>, nullptr));
-    Tolva_Entity_Server* const pxEntity = Tolva_EntityClass_Registry::CreateServerEntity(2, 77);
+    EXPECT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(3, "game row 3", &MakeServer<0x8002>, nullptr));
+    EXPECT_FALSE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(3, "engine row 3", &MakeServer<2>, nullptr));
+    Tolva_Entity_Server* const pxEntity = Tolva_EntityClass_Registry::CreateServerEntity(3, 77);
     ASSERT_NE(pxEntity, nullptr);
     EXPECT_EQ(pxEntity->GetClassID(), 0x8002);
     EXPECT_EQ(pxEntity->GetGuid(), 77u);
@@ -120,7 +121,7 @@ TEST_F(Tolva_EntityClass_RegistryTest, RegistrationNeverReplaces)
         unsigned short usClassID;
         char const* szName;
     };
-    Case const axCases[] = {{2, "game row 2"}, {0x8078, "client row"}, {0x8079, nullptr}, {0xFFFF, nullptr}};
+    Case const axCases[] = {{3, "game row 3"}, {0x8078, "client row"}, {0x8079, nullptr}, {0xFFFF, nullptr}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.usClassID);
@@ -171,6 +172,8 @@ TEST_F(Tolva_EntityClass_RegistryTest, FullListRequestsEveryTime)
 // guid within a second; other messages and unknown classes create nothing.
 TEST_F(Tolva_EntityClass_RegistryTest, ClientCreationFromMessages)
 {
+    // Fakes stand in for the engine's own container class.
+    Tolva_EntityClass_Registry::UnregisterAllClasses();
     ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(83, "container", &NothingFromUpdate, &NothingFromCreate, nullptr, true));
     ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(84, "update only", &NothingFromUpdate, nullptr, nullptr, false));
     struct Case

@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Animation/Tolva_TestDrawableAnimation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
@@ -67,11 +68,12 @@ protected:
 TEST_F(Tolva_SortedRender_CustomRendererTest, DrawsListedRenderersOnceNewestFirst)
 {
     LoggingRenderer xA('A'), xB('B'), xC('C'), xNo('N', false);
-    Tolva_Animation axAnimations[5];
+    // The render step draws what passes the pixel cut.
+    tolva_test_drawable_animation::DrawableAnimation axAnimations[5];
     LoggingRenderer* apxRenderers[5] = {&xA, &xB, &xB, &xNo, &xC};
     for (int i = 0; i < 5; ++i)
-        axAnimations[i].SetCustomRenderer(apxRenderers[i]);
-    Frame({&axAnimations[0], &axAnimations[1], &axAnimations[2], &axAnimations[3], &axAnimations[4]});
+        axAnimations[i]->SetCustomRenderer(apxRenderers[i]);
+    Frame({&axAnimations[0].Get(), &axAnimations[1].Get(), &axAnimations[2].Get(), &axAnimations[3].Get(), &axAnimations[4].Get()});
     EXPECT_EQ(g_sDrawn, "Co Bo Ao Ct Bt At ");
     for (LoggingRenderer const* pxRenderer : {&xA, &xB, &xC, &xNo})
     {
@@ -81,13 +83,13 @@ TEST_F(Tolva_SortedRender_CustomRendererTest, DrawsListedRenderersOnceNewestFirs
     EXPECT_EQ(Tolva_Hierarchy_System::GetCustomRendererList(), nullptr);
 
     g_sDrawn.clear();
-    Frame({&axAnimations[4], &axAnimations[0]});
+    Frame({&axAnimations[4].Get(), &axAnimations[0].Get()});
     EXPECT_EQ(g_sDrawn, "Ao Co At Ct ");
 
     // The animation render switch off: nothing is listed.
     g_sDrawn.clear();
     Tolva_Render::SetSystemEnabled(Tolva_Render::kuAnimationSwitch, false);
-    Frame({&axAnimations[0]});
+    Frame({&axAnimations[0].Get()});
     EXPECT_EQ(g_sDrawn, "");
 }
 
@@ -145,9 +147,9 @@ TEST_F(Tolva_SortedRender_CustomRendererTest, AnimationRenderStepDrawsThem)
     auto const* pxStep = Tolva_MainLoop::s_xSequence.Find(Tolva_MainLoop_StepID::kuAnimationRender);
     ASSERT_NE(pxStep, nullptr);
     LoggingRenderer xA('A');
-    Tolva_Animation xAnimation;
-    xAnimation.SetCustomRenderer(&xA);
-    Tolva_Animation_System::AddToRenderList(&xAnimation, 0);
+    tolva_test_drawable_animation::DrawableAnimation xAnimation;
+    xAnimation->SetCustomRenderer(&xA);
+    Tolva_Animation_System::AddToRenderList(&xAnimation.Get(), 0);
     pxStep->m_xCallback.Execute();
     EXPECT_EQ(g_sDrawn, "Ao At ");
     Tolva_MainLoop::s_xSequence.Clear();

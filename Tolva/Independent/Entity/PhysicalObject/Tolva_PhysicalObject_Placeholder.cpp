@@ -1,5 +1,9 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
 namespace Tolva_PhysicalObject_Placeholder_Local
 {
 namespace
@@ -9,20 +13,36 @@ Tolva_PhysicalObject_Placeholder* g_pxInstalled = &g_xNothing;
 } // namespace
 } // namespace Tolva_PhysicalObject_Placeholder_Local
 
-bool Tolva_PhysicalObject_Placeholder::TeleportServerObject(unsigned int, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&)
+// Physical objects answer for themselves; containers are not built yet.
+bool Tolva_PhysicalObject_Placeholder::TeleportServerObject(unsigned int uGuid, Tolva_Vector_3 const& rxPosition,
+                                                            Tolva_Matrix_3x3 const& rxOrientation)
 {
-    return false;
+    Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    pxObject->TeleportTo(rxPosition, rxOrientation, false);
+    return true;
 }
 
-bool Tolva_PhysicalObject_Placeholder::TeleportClientObject(unsigned int, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&)
+bool Tolva_PhysicalObject_Placeholder::TeleportClientObject(unsigned int uGuid, Tolva_Vector_3 const& rxPosition,
+                                                            Tolva_Matrix_3x3 const& rxOrientation)
 {
-    return false;
+    Tolva_ClientEntity_PhysicalObject* pxObject = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    pxObject->TeleportTo(rxPosition, rxOrientation);
+    return true;
 }
 
-bool Tolva_PhysicalObject_Placeholder::FindServerObjectPhysicsHandle(unsigned int, int& riHandle)
+bool Tolva_PhysicalObject_Placeholder::FindServerObjectPhysicsHandle(unsigned int uGuid, int& riHandle)
 {
     riHandle = -1;
-    return false;
+    Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    if (Tolva_Physics_Object const* pxBody = pxObject->GetPhysicsObject())
+        riHandle = pxBody->GetHandle();
+    return true;
 }
 
 bool Tolva_PhysicalObject_Placeholder::IsServerContainer(unsigned int) { return false; }

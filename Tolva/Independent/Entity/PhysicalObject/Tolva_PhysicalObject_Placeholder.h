@@ -1,10 +1,9 @@
 #pragma once
 // Tolva_PhysicalObject_Placeholder: what the teleporters and the constraint
-// entities ask of the engine's physical objects and containers, which are not
-// built yet. Until they are, the answers come from an installed object
-// (tests install recording fakes); without one there is no physical object
-// and no container, so nothing is teleported and no constraint finds a body.
-// The built physical-object and container classes replace these calls.
+// entities ask of the engine's physical objects and containers. Without an
+// installed object (tests install recording fakes) the physical objects
+// answer for themselves (teleports, body handles); containers are not built
+// yet, so no container is found and no constraint reaches one.
 //
 //   Tolva_PhysicalObject_Placeholder::Set(&xFake);
 //   Tolva_PhysicalObject_Placeholder::Get().TeleportServerObject(uGuid, xPosition, xOrientation);

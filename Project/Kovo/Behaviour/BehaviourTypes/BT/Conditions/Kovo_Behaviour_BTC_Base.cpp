@@ -1,0 +1,178 @@
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
+
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+void Kovo_Behaviour_BTC_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
+{
+    Kovo_Behaviour_BT_Base::HandleParams(pxParams);
+    if (pxParams && pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTC_Base::kuTypeID))
+        m_bKeepRunning = static_cast<Kovo_BehaviourParams_BTC_Base const*>(pxParams)->GetKeepRunning();
+}
+
+float Kovo_Behaviour_BTC_Base::GetConditionCheckPeriod() const
+{
+    Kovo_BehaviourParams const* pxParams = GetParams();
+    if (!pxParams || !pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTC_Base::kuTypeID))
+        return -1.0f;
+    Tolva_Any_Type xValue;
+    if (!static_cast<Kovo_BehaviourParams_BTC_Base const*>(pxParams)->GetCheckPeriod().ResolveToValue(*this, xValue,
+                                                                                                     Tolva_Any_Type()))
+        return -1.0f;
+    float const* pfPeriod = xValue.GetValuePointer<float>();
+    return pfPeriod ? *pfPeriod : -1.0f;
+}
+
+bool Kovo_Behaviour_BTC_Base::CanCheckCondition() const
+{
+    return Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime > GetConditionCheckPeriod();
+}
+
+void Kovo_Behaviour_BTC_Base::OnConditionChecked()
+{
+    m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime();
+}
+
+bool Kovo_Behaviour_BTC_Base::DoCheckCondition(ConditionCheckContext uContext)
+{
+    if (!CanCheckCondition())
+        return m_bLastResult;
+    m_bLastResult = CheckCondition(uContext);
+    OnConditionChecked();
+    return m_bLastResult;
+}
+
+Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTC_Base::CanRun()
+{
+    return DoCheckCondition(0) ? CANRUN_PASS : CANRUN_NO;
+}
+
+bool Kovo_Behaviour_BTC_Base::Activate()
+{
+    if (!Kovo_Behaviour_BT_Base::Activate())
+        return false;
+    if (IsUnderCondition())
+        return true;
+    bool const bHolds = DoCheckCondition(1);
+    SetFailed(!bHolds);
+    SetFinished(m_bKeepRunning ? !bHolds : true);
+    return true;
+}
+
+void Kovo_Behaviour_BTC_Base::Update(float)
+{
+    if (IsUnderCondition())
+        return;
+    bool const bHolds = DoCheckCondition(2);
+    SetFailed(!bHolds);
+    SetFinished(!bHolds);
+}
+
+bool Kovo_Behaviour_BTC_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(uVersion))
+            return false;
+    }
+    if (uVersion > kuRecordVersion)
+        return true;
+    if (!Kovo_Behaviour_BT_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    bool bKeep = false, bLast = false;
+    float fValue = 0.0f;
+    xIn.ReadBool(bKeep);
+    xIn.ReadBool(bLast);
+    if (uVersion == 0)
+        xIn.Skip(4);
+    else if (uVersion == 1)
+    {
+        Kovo_MetaValue xDropped;
+        if (xIn.IsOk() && !xDropped.ReadFromRecord(xIn))
+            return false;
+    }
+    xIn.Read(fValue);
+    if (!xIn.IsOk())
+        return false;
+    m_bKeepRunning = bKeep;
+    m_bLastResult = bLast;
+    m_fLastCheckTime = uVersion == 3 ? Tolva_Timers::GetLocalScaledTime() - fValue : uVersion == 2 ? 0.0f : fValue;
+    return true;
+}
+
+void Kovo_Behaviour_BTC_Base::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuRecordVersion;
+    Kovo_Behaviour_BT_Base::WriteToChunkStream(rxStream);
+    rxStream << m_bKeepRunning << m_bLastResult << (Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime);
+}
+
+bool Kovo_Behaviour_BTC_Simple::Activate()
+{
+    if (!Kovo_Behaviour_BTC_Base::Activate())
+        return false;
+    if (GetTypeID() != 908)
+        return true;
+    // AND: the children start in order; one that refuses or fails at once
+    // ends the activation, one that finishes at once finishes this node.
+    for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+    {
+        if (!pxChild->Activate())
+            return false;
+        if (pxChild->HasFailed())
+        {
+            SetFailed(true);
+            return false;
+        }
+        if (pxChild->IsFinished())
+        {
+            SetFinished(true);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Kovo_Behaviour_BTC_Simple::CheckCondition(ConditionCheckContext uContext)
+{
+    switch (GetTypeID())
+    {
+    case 901:
+        return GetHasThreat();
+    case 916:
+        return true;
+    case 917:
+        return false;
+    case 915:
+    {
+        Kovo_Behaviour* pxChild = GetFirstChild();
+        if (!pxChild || !pxChild->IsBaseOrDerivativeOf(kuTypeID))
+            return false;
+        return !static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
+    }
+    case 908:
+    case 909:
+    {
+        bool const bAnd = GetTypeID() == 908;
+        if (!GetFirstChild())
+            return false;
+        for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+        {
+            if (!pxChild->IsBaseOrDerivativeOf(kuTypeID))
+                continue;
+            bool const bHolds = static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
+            if (bAnd && !bHolds)
+                return false;
+            if (!bAnd && bHolds)
+                return true;
+        }
+        return bAnd;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Kovo_Behaviour_BTC_Base (type 900): the runtime condition base. A
+// condition's check (CheckCondition) is cached and run again only when more
+// than the check period has passed (engine scaled local time; -1 always, 0
+// once per frame). Who asks is the context: 0 CanRun, 1 activation, 2
+// update; combining parents pass their own through.
+//   CanRun: the check holding answers 1, otherwise 0.
+//   Activate: under a condition parent nothing more (the parent asks);
+//     otherwise the check sets the failed bit, and the node finishes at once
+//     unless it keeps running (then it finishes only when the check fails).
+//   Update: not under a condition parent, the check failing finishes failed.
+//
+// Also the framework's conditions without parameters: true (916), false
+// (917), has-threat (901, the framework's has-threat switch), AND (908, every
+// condition child holds; no children: false), OR (909, any condition child
+// holds) and NOT (915, the negation of the first child, false without a
+// condition child).
+//
+// Record, version 3: u32 version, the tree-node base record, bool keep
+// running, bool last result, f32 time since the last check.
+//
+// Threads: the main thread.
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
+
+class Kovo_Behaviour_BTC_Base : public Kovo_Behaviour_BT_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 900;
+    static constexpr unsigned int kuRecordVersion = 3;
+    typedef unsigned int ConditionCheckContext;
+
+    Kovo_Behaviour_BTC_Base(unsigned int uTypeID, Kovo_Brain& rxBrain) : Kovo_Behaviour_BT_Base(uTypeID, rxBrain) {}
+
+    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
+    {
+        return uTypeID == GetTypeID() || uTypeID == kuTypeID || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
+    }
+    void HandleParams(Kovo_BehaviourParams const* pxParams) override;
+    CanRunResult CanRun() override;
+    bool Activate() override;
+    void Update(float fTimeStep) override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    virtual bool DoCheckCondition(ConditionCheckContext uContext);
+    virtual bool CheckCondition(ConditionCheckContext uContext) = 0;
+
+    // The record's period resolved against this node; -1 when it does not
+    // resolve to a float.
+    float GetConditionCheckPeriod() const;
+    bool CanCheckCondition() const;
+    void OnConditionChecked();
+
+    // The framework's has-threat switch (901).
+    static void SetHasThreat(bool bHasThreat) { s_bHasThreat = bHasThreat; }
+    static bool GetHasThreat() { return s_bHasThreat; }
+
+private:
+    bool IsUnderCondition() const
+    {
+        return GetParent() && GetParent()->IsBaseOrDerivativeOf(kuTypeID);
+    }
+
+    static inline bool s_bHasThreat = false;
+    float m_fLastCheckTime = -1.0e30f;
+    bool m_bKeepRunning = false;
+    bool m_bLastResult = false;
+};
+
+// True (916), false (917), has-threat (901), AND (908), OR (909), NOT (915).
+class Kovo_Behaviour_BTC_Simple final : public Kovo_Behaviour_BTC_Base
+{
+public:
+    Kovo_Behaviour_BTC_Simple(unsigned int uTypeID, Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(uTypeID, rxBrain) {}
+    static bool IsSimpleType(unsigned int uTypeID)
+    {
+        return uTypeID == 901 || uTypeID == 908 || uTypeID == 909 || uTypeID == 915 || uTypeID == 916 || uTypeID == 917;
+    }
+    bool Activate() override;
+    bool CheckCondition(ConditionCheckContext uContext) override;
+};

@@ -1,0 +1,117 @@
+#pragma once
+// Kovo_Behaviour_BTD_Base (type 800): the runtime decorator base. A
+// decorator wraps its first child: it updates the child until the child
+// finishes, then decides its own ending (OnChildFinished; the base takes
+// the child's result). CanRun is the child's answer (1 without a child).
+// A decorator without a child finishes failed at its first update.
+//
+// Always-fail (803) and always-succeed (804) finish failed or successfully
+// whatever the child's result. Loop (802) starts its child again after each
+// ending: counted (mode 0) until the loop count is reached (not positive:
+// no limit) or timed (mode 1) until the duration has passed; it stops at
+// once with the child's result when that result is the one its record names
+// (0 failure, 1 success), and otherwise finishes successfully.
+//
+// Speed (812) answers GetSpeed, the desired movement speed fraction of the
+// movement beneath it (its record's meta value resolved against the node;
+// 0.5 when it is not a float). Timer filter (808): CanRun answers 0 until
+// the filter's next allowed time (engine scaled time); the filter restarts
+// (next time = now + interval) when the child ends as its record asks, or
+// when it is deactivated after starting its child and the record asks.
+//
+// Threads: those of its brain.
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
+
+class Kovo_Behaviour_BTD_Base : public Kovo_Behaviour_BT_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 800;
+
+    Kovo_Behaviour_BTD_Base(unsigned int uTypeID, Kovo_Brain& rxBrain) : Kovo_Behaviour_BT_Base(uTypeID, rxBrain) {}
+
+    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
+    {
+        return uTypeID == GetTypeID() || uTypeID == kuTypeID || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
+    }
+    CanRunResult CanRun() override;
+    void DoUpdate(float fTimeStep) override;
+
+protected:
+    // The child just finished; bChildFailed is its result.
+    virtual void OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed);
+    void Finish(bool bFailed)
+    {
+        SetFailed(bFailed);
+        SetFinished(true);
+    }
+};
+
+class Kovo_Behaviour_BTD_AlwaysFail final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 803;
+    explicit Kovo_Behaviour_BTD_AlwaysFail(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+
+protected:
+    void OnChildFinished(Kovo_Behaviour&, bool) override { Finish(true); }
+};
+
+class Kovo_Behaviour_BTD_AlwaysSucceed final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 804;
+    explicit Kovo_Behaviour_BTD_AlwaysSucceed(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+
+protected:
+    void OnChildFinished(Kovo_Behaviour&, bool) override { Finish(false); }
+};
+
+class Kovo_Behaviour_BTD_Loop final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 802;
+    explicit Kovo_Behaviour_BTD_Loop(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    void HandleParams(Kovo_BehaviourParams const* pxParams) override;
+    bool Activate() override;
+    void DoUpdate(float fTimeStep) override;
+    unsigned int GetIterations() const { return m_uIterations; }
+
+protected:
+    void OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed) override;
+
+private:
+    int m_iLoopMode = 0;
+    int m_iStopOnChildResult = 2;
+    int m_iLoopCount = -1;
+    float m_fDuration = -1.0f;
+    unsigned int m_uIterations = 0;
+    float m_fElapsed = 0.0f;
+};
+
+class Kovo_Behaviour_BTD_Speed final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 812;
+    explicit Kovo_Behaviour_BTD_Speed(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    float GetSpeed() const;
+};
+
+class Kovo_Behaviour_BTD_TimerFilter final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 808;
+    explicit Kovo_Behaviour_BTD_TimerFilter(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    CanRunResult CanRun() override;
+    bool Activate() override;
+    void Deactivate() override;
+    float GetNextAllowedTime() const { return m_fNextAllowedTime; }
+
+protected:
+    void OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed) override;
+
+private:
+    void Restart();
+
+    float m_fNextAllowedTime = -1.0e30f;
+    bool m_bStarted = false;
+};

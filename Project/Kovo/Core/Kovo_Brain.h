@@ -1,0 +1,442 @@
+#pragma once
+// Kovo_Brain: the AI brain of an entity. A brain runs a stack of runtime
+// behaviour trees for its owner: the top tree is the one that updates; a
+// tree pushed over it pauses it, and when the top tree finishes it is popped
+// and destroyed and the one below resumes. Nodes live in the brain's own
+// size-class pools (128, 256 and 1024 bytes); a brain kind says which node
+// types it builds through GetBehaviourSize (0: unknown) and
+// CreateBehaviourHere (placement construction into a block).
+//
+//   Kovo_Behaviour* pxNode = rxBrain.CreateBehaviour(uType);   // null: unknown type or no block
+//   rxBrain.DestroyBehaviour(pxNode);                         // pxNode is null afterwards
+//   rxBrain.CreateAndPushBehaviourTree(uTreeHash, true);      // the tree asset's runtime tree on top
+//
+// Life: constructed over its owner's interface (kept, not owned);
+// Initialise joins the brain storage (threaded updates); messages 3 and 4
+// activate and deactivate it (OnActivate registers its behaviour update with
+// the framework's scheduler, every 0.1 s); Shutdown destroys its trees and
+// leaves the storage.
+//
+// Messages: DoHandleMessage runs HandleMessage at once, unless the brain is
+// already handling a message or updating its trees: then a copy is kept and
+// delivered afterwards, in arrival order. A handler that keeps sending to
+// its own brain is cut off after kuMaxMessageFlushRounds rounds; the rest
+// waits for the next delivery or update.
+//
+// Requests that set the owner's velocity or orientation carry SetParams
+// {override, context}: without override a request applies only when
+// IsPosAndOriContextHigherPriority(current context, request context) allows
+// it, and the brain then keeps the request's context.
+//
+// Record (WriteToChunkStream), version 1: u32 version, u32 brain flags, u32
+// position-and-orientation context, u32 look context, u32 gamescene actor
+// count, u32 physics-type stack depth and the types (i32), u32 tree count,
+// then each stacked tree's runtime record (Kovo_Behaviour tree record), top
+// of the stack first. Counts beyond the brain's limits, other versions and a
+// tree that fails to read are refused with a console line; the brain is then
+// left without trees.
+//
+// Threads: a brain belongs to the main thread, except ThreadedUpdate, which
+// the brain storage's worker task runs (one worker per brain at a time).
+// Nodes are created on the main thread and in a brain's threaded update;
+// the node identifier counter and the active-brain count are shared by every
+// brain and therefore atomic.
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_Reference.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <atomic>
+#include <vector>
+
+class Kovo_Behaviour;
+class Kovo_BehaviourParams;
+class Kovo_GS2_AnimTemplateData_Handler;
+class Tolva_Any_Type;
+class Tolva_Blackboard;
+class Tolva_Blueprint;
+class Tolva_Bounding_Box;
+class Tolva_Chunk_Stream;
+class Tolva_Message;
+struct Tolva_Blackboard_Var_Ref;
+struct Tolva_MetaTag_Query;
+
+// A body's collision proxy kind and handle; the physical objects define it.
+struct Kovo_PhysicsObjectData;
+
+// The record a brain sends to its owner's clients as engine message 61 to
+// start (or stop) a gamescene animation template: 40 bytes, little-endian.
+// Flags: bit 0 the end pose is the owner's own (the template's offset is
+// undefined), bit 1 the caller's switch, bit 2 the owner's physics object
+// type is 3 (externally controlled). A start time of -1e30 and id
+// 0xFFFFFFFF stop the template.
+struct Kovo_Gamescene_AnimTemplateData
+{
+    static constexpr unsigned int kuNone = 0xFFFFFFFFu;
+    unsigned int m_uTemplateID = kuNone;
+    float m_fStartTime = -1.0e30f;
+    Tolva_Vector_3 m_xPosition{};
+    Tolva_Quat m_xOrientation{};
+    unsigned int m_uFlags = 0;
+};
+static_assert(sizeof(Kovo_Gamescene_AnimTemplateData) == 40);
+
+// Message 162: a sequence hash and a word the owner keeps.
+struct Kovo_Gamescene_AnimSequenceData
+{
+    unsigned int m_uSequenceHash = 0;
+    unsigned int m_uWord = 0;
+};
+static_assert(sizeof(Kovo_Gamescene_AnimSequenceData) == 8);
+
+// What a brain reads of, and asks of, the entity that owns it. The owners'
+// interfaces derive from this; every answer here is the neutral one of an
+// owner that has nothing to say (no body, no animation, no client).
+class Kovo_Brain_OwnerInterface
+{
+public:
+    virtual ~Kovo_Brain_OwnerInterface() = default;
+    virtual void GetGuid(unsigned int& ruGuid) const { ruGuid = GetOwnerGuid(); }
+    virtual void CanUpdateBehaviours(bool& rbCan) const { rbCan = true; }
+    virtual void GetBlueprintRef(Tolva_Blueprint_Reference& rxRef) const { rxRef = xTOLVA_BP_REF_UNSET; }
+    virtual void GetPosition(Tolva_Vector_3& rxPosition, unsigned int /*uMarkerHash*/) const { rxPosition = {}; }
+    virtual bool SetPosition(Tolva_Vector_3 const& /*rxTarget*/, bool /*bForce*/) { return false; }
+    virtual void GetLookDirection(Tolva_Vector_3& rxDirection) const { rxDirection = {}; }
+    virtual void SetLookDirection(Tolva_Vector_3 const&) {}
+    virtual void SetLookPosition(Tolva_Vector_3 const&) {}
+    virtual void GetVelocity(Tolva_Vector_3& rxVelocity) const { rxVelocity = {}; }
+    virtual void SetVelocity(Tolva_Vector_3 const& /*rxLinear*/, Tolva_Vector_3 const& /*rxAngular*/) {}
+    virtual void GetOrientation(Tolva_Matrix_3x3& rxOrientation) const { rxOrientation = Tolva_Matrix_3x3(); }
+    virtual void SetOrientation(Tolva_Matrix_3x3 const&) {}
+    virtual void TeleportTo(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool) {}
+    virtual void FetchCurrentMetaTagContext(Tolva_MetaTag_Query&) const {}
+    virtual bool GetAnimLinearVelocity(Tolva_Vector_3&) const { return false; }
+    virtual bool GetAnimAngularVelocity(Tolva_Vector_3&, float&) const { return false; }
+    virtual bool GetAnimMovementOffset(Tolva_Vector_3&, Tolva_Quat&) const { return false; }
+    virtual Kovo_GS2_AnimTemplateData_Handler* GetAnimTemplateHander() const { return nullptr; }
+    virtual bool ShouldReactToEnvironmentCollisions() const { return false; }
+    virtual void SetShouldReactToEnvironmentCollisions(bool) {}
+    virtual bool ShouldReactToObjectCollisions() const { return false; }
+    virtual void SetShouldReactToObjectCollisions(bool) {}
+    virtual void GetPhysicsObjectType(int& riType) const { riType = 4; }
+    virtual void SetPhysicsObjectType(int) {}
+    virtual void EnablePhysicsCollisions(bool) {}
+    virtual bool GetBoundingBox(Tolva_Bounding_Box&) const { return false; }
+    virtual bool GetPhysicsObjectData(Kovo_PhysicsObjectData&) const { return false; }
+    virtual void GetClassification(unsigned short& rusClass) const { rusClass = 0; }
+    virtual void PlayDialogueEvent(unsigned int) {}
+    virtual bool IsPlayingDialogueEvent(unsigned int) const { return false; }
+    virtual void PlaySoundEvent(unsigned int) {}
+    virtual bool IsPlayingSoundEvent(unsigned int) const { return false; }
+    virtual void UpdateClient() const {}
+    // The owner's guid as a plain answer (999 none); GetGuid gives it unless
+    // an owner answers GetGuid itself.
+    virtual unsigned int GetOwnerGuid() const { return 999u; }
+};
+
+class Kovo_Brain
+{
+public:
+    // The size classes of node blocks: small, medium and large.
+    static constexpr unsigned int kuSmallBlock = 128;
+    static constexpr unsigned int kuMediumBlock = 256;
+    static constexpr unsigned int kuLargeBlock = 1024;
+    static constexpr unsigned int kuNumPools = 3;
+    // Blocks a pool may hold at most, unless the brain kind sets its own
+    // (SetPoolCapacity): by default a pool grows until memory runs out.
+    static constexpr unsigned int kuUnlimitedBlocks = 0xFFFFFFFFu;
+
+    // Brain flags.
+    static constexpr unsigned int kuFlagActive = 0x01;
+    static constexpr unsigned int kuFlagPaused = 0x02;
+    static constexpr unsigned int kuFlagSwitchedOff = 0x04;
+
+    static constexpr unsigned int kuRecordVersion = 1;
+    static constexpr unsigned int kuMaxStackedTrees = 16;
+    static constexpr unsigned int kuMaxPhysicsTypes = 8;
+    static constexpr unsigned int kuMaxBufferedMessages = 64;
+    static constexpr unsigned int kuMaxMessageFlushRounds = 4;
+    static constexpr float kfBehaviourUpdatePeriod = 0.1f;
+
+    // A request's override flag and context (see the top of this file).
+    struct SetParams
+    {
+        bool m_bOverride = false;
+        unsigned int m_uContext = 0;
+    };
+    static SetParams const s_xStandardSetParams;
+
+    explicit Kovo_Brain(Kovo_Brain_OwnerInterface* pxOwner = nullptr);
+    virtual ~Kovo_Brain();
+    Kovo_Brain(Kovo_Brain const&) = delete;
+    Kovo_Brain& operator=(Kovo_Brain const&) = delete;
+
+    // The next node identifier: the counter is raised and its new value
+    // given out, so the first node ever made gets 1. Never reset or saved.
+    static unsigned int TakeNextBehaviourID()
+    {
+        return s_uCurrentBehaviourID.fetch_add(1u, std::memory_order_relaxed) + 1u;
+    }
+    static unsigned int GetCurrentBehaviourID() { return s_uCurrentBehaviourID.load(std::memory_order_relaxed); }
+    // Brains that are active now.
+    static unsigned int GetNumActiveBrains() { return s_uActiveBrains.load(std::memory_order_relaxed); }
+
+    // ---------------------------------------------------------------------
+    // Nodes.
+    // A new inactive, unlinked node of the type; null when the type is not
+    // known, is larger than the large size class, or its pool is full.
+    Kovo_Behaviour* CreateBehaviour(unsigned int uType);
+    // Runs the node's destructor (which destroys its children), returns its
+    // block and nulls the pointer. Null is allowed.
+    void DestroyBehaviour(Kovo_Behaviour*& rpxBehaviour);
+    // The runtime tree of a record tree, for the tree asset of hash uTreeHash:
+    // disabled records are left out with their subtrees, debug-only records
+    // give way to their first child, children are linked and given their
+    // records before their parent. rbOk is cleared when a node cannot be
+    // created; the caller then destroys what was returned.
+    Kovo_Behaviour* CreateAndInitialiseBehaviourTree(Kovo_BehaviourParams const* pxParams, unsigned int uTreeHash, bool& rbOk);
+    // Node kinds this brain builds: the block size of a type (0 when the
+    // type is unknown) and the placement construction into a block.
+    virtual unsigned int GetBehaviourSize(unsigned int uType) const;
+    virtual Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory);
+    // The most blocks pool uPool (0 small, 1 medium, 2 large) may hold; blocks
+    // already taken stay taken.
+    void SetPoolCapacity(unsigned int uPool, unsigned int uBlocks);
+    unsigned int GetNumBlocksInUse(unsigned int uPool) const;
+
+    // ---------------------------------------------------------------------
+    // The tree stack.
+    // Instantiates the tree asset of the hash, pauses the current top tree,
+    // optionally activates the new root (on failure the old top resumes and
+    // the new tree is destroyed) and pushes it. Null when no tree was pushed.
+    Kovo_Behaviour* CreateAndPushBehaviourTree(unsigned int uTreeHash, bool bActivate);
+    // Pushes a root made elsewhere (pausing the top, as above).
+    bool PushBehaviour(Kovo_Behaviour* pxRoot, bool bActivate);
+    void PopDeactivateAndDestroyTopBehaviour();
+    void DestroyAllBehaviours();
+    // Activates an inactive top (a top that refuses is popped and destroyed),
+    // unpauses a paused one, and pops finished tops, until an active top that
+    // has not finished remains or the stack is empty.
+    void ActivateBehavioursIfNecessary();
+    Kovo_Behaviour* GetTopBehaviour() const { return m_pxTopBehaviour; }
+    unsigned int GetNumStackedBehaviours() const;
+
+    // ---------------------------------------------------------------------
+    // Updates.
+    // The behaviour update (the scheduler's callback): activation, the top
+    // root's DoUpdate, popping what finished; messages meanwhile are buffered.
+    void UpdateBehaviours(float fTimeStep);
+    // The same with DoPerFrameUpdate, only while the brain is active and not paused.
+    virtual void DoPerFrameUpdate(float fTimeStep);
+    // The top root's DoThreadedUpdate while the brain is active and not paused.
+    virtual void ThreadedUpdate(float fTimeStep);
+    // Registers (or withdraws) the behaviour update with the framework's
+    // scheduler, every kfBehaviourUpdatePeriod seconds.
+    virtual void RegisterCallbacks();
+    virtual void UnregisterCallbacks();
+    // Asks the scheduler to run the behaviour update soon (nothing while not registered).
+    virtual void RequestBehaviourUpdate();
+    int GetBehaviourUpdateHandle() const { return m_iBehaviourUpdateHandle; }
+
+    // ---------------------------------------------------------------------
+    // Messages.
+    // Handles the message, or keeps a copy while the brain is busy; the
+    // caller keeps its message.
+    virtual bool DoHandleMessage(Tolva_Message const* pxMessage);
+    // The brain's own handling: 3 and 4 activate and deactivate, 42 pauses
+    // or resumes (its switch is the byte at offset 4 of the owners' 8-byte
+    // payload, or a lone byte), 122 replaces (mode 1) or pushes (mode 0)
+    // a tree, 99 to 101 reach the top tree only on a gamescene, 105 pushes a
+    // gamescene actor behaviour first when its sixth byte is set or the owner
+    // is not on a gamescene; the rest go to the top tree.
+    virtual bool HandleMessage(Tolva_Message const* pxMessage);
+    // While set, every message is buffered (and delivered once cleared).
+    void SetShouldBufferMessages(bool bBuffer);
+    unsigned int GetNumBufferedMessages() const { return static_cast<unsigned int>(m_axBuffered.size()); }
+
+    // ---------------------------------------------------------------------
+    // State.
+    virtual void OnActivate();
+    virtual void OnDeactivate();
+    virtual void OnPause();
+    virtual void OnUnpause();
+    bool IsActive() const { return (m_uFlags & kuFlagActive) != 0; }
+    bool IsPaused() const { return (m_uFlags & kuFlagPaused) != 0; }
+    unsigned int GetFlags() const { return m_uFlags; }
+    // Whether the brain reports itself switched off (not to be activated
+    // when its owner becomes active again).
+    virtual bool IsSwitchedOff() const { return (m_uFlags & kuFlagSwitchedOff) != 0; }
+
+    // ---------------------------------------------------------------------
+    // Gamescenes.
+    void RegisterGS2ActorBehaviour();
+    void DeregisterGS2ActorBehaviour();
+    unsigned int GetNumGS2ActorBehaviours() const { return m_uGS2ActorCount; }
+    virtual bool IsOnGamescene() const { return m_uGS2ActorCount != 0u; }
+
+    // ---------------------------------------------------------------------
+    // The owner.
+    static bool IsPosAndOriContextHigherPriority(unsigned int uCurrent, unsigned int uNew);
+    void GetPosition(Tolva_Vector_3& rxPosition, unsigned int uMarkerHash = 0) const;
+    bool SetPosition(Tolva_Vector_3 const& rxPosition, bool bForce);
+    void GetOrientation(Tolva_Matrix_3x3& rxOrientation) const;
+    void SetOrientation(Tolva_Matrix_3x3 const& rxOrientation, SetParams const& rxParams);
+    void SetVelocity(Tolva_Vector_3 const& rxVelocity, SetParams const& rxParams);
+    void GetLookDirection(Tolva_Vector_3& rxDirection) const;
+    // The game's brains aim their owners; the framework brain does nothing.
+    virtual void SetLookDirection(Tolva_Vector_3 const& rxDirection, SetParams const& rxParams);
+    virtual void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams);
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bFlag);
+    bool GetAnimVelocity(Tolva_Vector_3& rxVelocity) const;
+    // 2 m without an animation velocity, else 0.4 s of it, within [2, 4] m.
+    float GetLookAheadDistance() const;
+    void EnableOwnerPhysicsCollisions(bool bEnable);
+    bool ShouldReactToEnvironmentCollisions() const;
+    void PlayDialogueEvent(unsigned int uHash);
+    bool IsPlayingDialogueEvent(unsigned int uHash) const;
+    void PlaySoundEvent(unsigned int uHash);
+    bool IsPlayingSoundEvent(unsigned int uHash) const;
+    Kovo_GS2_AnimTemplateData_Handler* GetAnimTemplateHander() const;
+    unsigned short GetOwnerClassification() const;
+    unsigned int GetPosAndOriContext() const { return m_uPosAndOriContext; }
+    unsigned int GetLookContext() const { return m_uLookContext; }
+
+    // The owner's physics-object type, kept on a stack so nested behaviours
+    // restore what they changed. False when the stack is full.
+    bool PushOwnerPhysicsObjectType(int iType);
+    void PopOwnerPhysicsObjectType();
+    virtual void SetOwnerPhysicsObjectType(int iType);
+    unsigned int GetNumPushedPhysicsObjectTypes() const { return m_uNumPhysicsTypes; }
+
+    // ---------------------------------------------------------------------
+    // Gamescene animation templates. The template system answers through
+    // these (none installed: no template exists): the template of an id for
+    // the owner's meta-tag context, its duration, and its whole movement
+    // offset (false when a looping entry makes it undefined); and the
+    // template clock.
+    struct AnimTemplateInfo
+    {
+        float m_fDuration = 0.0f;
+        bool m_bOffsetDefined = false;
+        Tolva_Vector_3 m_xOffset{};
+        Tolva_Quat m_xRotation{};
+    };
+    typedef bool (*FindAnimTemplateFn)(unsigned int uTemplateID, Tolva_MetaTag_Query const& rxContext, AnimTemplateInfo& rxInfo);
+    typedef float (*TemplateClockFn)();
+    static void SetAnimTemplateSource(FindAnimTemplateFn pfnFind, TemplateClockFn pfnClock)
+    {
+        s_pfnFindAnimTemplate = pfnFind;
+        s_pfnTemplateClock = pfnClock;
+    }
+    static constexpr float kfUnsetPosition = 1.0e30f;
+    // Sends the template's start record (message 61) to the owner: the end
+    // pose is the given one, or for a position of (1e30, 1e30, 1e30) the
+    // owner's pose moved by the template's whole offset (the owner's own pose,
+    // flag bit 0, when the offset is undefined). An unknown template sends the
+    // stop record.
+    void PlayAnimTemplate(unsigned int uTemplateID, bool bFlag, Tolva_Vector_3 const& rxPosition,
+                          Tolva_Matrix_3x3 const& rxOrientation);
+    void StopCurrentAnimTemplate();
+    // 0 for an unknown template.
+    float GetAnimTemplateDuration(unsigned int uTemplateID) const;
+    bool AnimTemplateIsFinished(unsigned int uTemplateID) const;
+    // Queue messages 61 and 162 to the owner (delivered on the main thread).
+    void SendAnimationTemplateData(Kovo_Gamescene_AnimTemplateData const& rxData);
+    void SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const& rxData);
+    Kovo_Gamescene_AnimTemplateData const& GetAnimTemplateData() const { return m_xAnimTemplateData; }
+
+    // ---------------------------------------------------------------------
+    // Blackboards and navigation parameters.
+    // The last step of a node's blackboard lookups.
+    virtual Tolva_Blackboard* GetBlackboard(unsigned int uNameHash) const;
+    virtual bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const;
+    virtual bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue);
+    // The brain's own board, then each stacked tree from the top down.
+    Tolva_Blackboard* GetBlackboardDown(unsigned int uNameHash) const;
+    // The speed fraction of the nearest speed decorator (812) above the node; 0 for none.
+    virtual float GetDesiredMovementSpeedFraction(Kovo_Behaviour const* pxBehaviour) const;
+    // The record of the nearest modify-path-find decorator (type 811) above the node.
+    virtual Kovo_BehaviourParams const* GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const;
+
+    // ---------------------------------------------------------------------
+    // The owner's entry points.
+    virtual void Initialise();
+    virtual void Shutdown();
+    virtual void PostLoadInitialise();
+    virtual void InitialiseFromBlueprint(Tolva_Blueprint const&) {}
+    virtual void CreateInitialBehaviours() {}
+    virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    virtual bool GetProperty(unsigned int, Tolva_Any_Type&, Tolva_Any_Type const&) const { return false; }
+    virtual bool SetProperty(unsigned int, Tolva_Any_Type const&, Tolva_Any_Type const&) { return false; }
+
+    Kovo_Brain_OwnerInterface* GetOwnerInterface() const { return m_pxOwner; }
+    unsigned int GetOwnerGuid() const;
+
+private:
+    struct BufferedMessage
+    {
+        unsigned int m_uTargetGuid = 999;
+        unsigned int m_uEntityGuid = 999;
+        unsigned short m_usMsgID = 0;
+        unsigned short m_usEntityClassification = 0;
+        float m_fTime = 0.0f;
+        bool m_bGuaranteed = false;
+        std::vector<unsigned char> m_aucData;
+    };
+    // A pool of equal blocks, grown page by page up to its capacity.
+    class BlockPool
+    {
+    public:
+        ~BlockPool();
+        void* Take();
+        void Give(void* pBlock);
+        unsigned int m_uBlockSize = 0;
+        unsigned int m_uCapacity = 0;
+        unsigned int m_uAllocated = 0;
+        unsigned int m_uInUse = 0;
+
+    private:
+        struct Page
+        {
+            Page* m_pxNext;
+        };
+        void* m_pFree = nullptr;
+        Page* m_pxPages = nullptr;
+    };
+
+    Kovo_Behaviour* InstantiateRecord(Kovo_BehaviourParams const* pxParams, unsigned int uTreeHash, bool& rbOk);
+    // Activation, the top root's update (or per-frame update), popping what
+    // finished, with messages buffered meanwhile.
+    void RunTopTree(float fTimeStep, bool bPerFrame);
+    bool Buffer(Tolva_Message const* pxMessage);
+    void FlushBufferedMessages();
+    bool SendToTop(Tolva_Message const* pxMessage);
+    void SetFlag(unsigned int uFlag, bool bSet) { m_uFlags = bSet ? (m_uFlags | uFlag) : (m_uFlags & ~uFlag); }
+    BlockPool* GetPoolForType(unsigned int uType);
+    static void BehaviourUpdateCallback(void* pBrain, float fTimeStep);
+
+    static inline std::atomic<unsigned int> s_uCurrentBehaviourID{0u};
+    static inline std::atomic<unsigned int> s_uActiveBrains{0u};
+    static inline FindAnimTemplateFn s_pfnFindAnimTemplate = nullptr;
+    static inline TemplateClockFn s_pfnTemplateClock = nullptr;
+    bool FindAnimTemplate(unsigned int uTemplateID, AnimTemplateInfo& rxInfo) const;
+    Kovo_Gamescene_AnimTemplateData m_xAnimTemplateData;
+
+    Kovo_Brain_OwnerInterface* m_pxOwner; // not owned
+    Kovo_Behaviour* m_pxTopBehaviour = nullptr;
+    unsigned int m_uFlags = 0;
+    unsigned int m_uPosAndOriContext = 0;
+    unsigned int m_uLookContext = 0;
+    unsigned int m_uGS2ActorCount = 0;
+    int m_iBehaviourUpdateHandle = -1;
+    bool m_bInStorage = false;
+    // Buffering: while handling a message, while updating, or on request.
+    bool m_bHandlingMessage = false;
+    unsigned int m_uUpdating = 0;
+    bool m_bShouldBufferMessages = false;
+    std::vector<BufferedMessage> m_axBuffered;
+    int m_aiPhysicsTypes[kuMaxPhysicsTypes] = {};
+    unsigned int m_uNumPhysicsTypes = 0;
+    BlockPool m_axPools[kuNumPools];
+};

@@ -1,0 +1,157 @@
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <algorithm>
+#include <new>
+
+std::vector<Kovo_Brain*> Kovo_Brain_StorageSystem::s_apxBrains;
+Tolva_Task_Array* Kovo_Brain_StorageSystem::s_pxBrainTask = nullptr;
+float Kovo_Brain_StorageSystem::s_fTaskTimeStep = 0.0f;
+
+Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage Kovo_Brain_StorageSystem::s_axQueue[kuMaxQueuedMessages];
+std::atomic<unsigned int> Kovo_Brain_StorageSystem::s_uNumQueued{0u};
+std::atomic<unsigned int> Kovo_Brain_StorageSystem::s_uRefused{0u};
+
+namespace Kovo_Brain_StorageSystem_Local
+{
+namespace
+{
+// The flush's copy of the queue (main thread only), so the hooks may queue
+// again while the previous round is being sent.
+Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage s_axFlushRecords[Kovo_Brain_StorageSystem::kuMaxQueuedMessages];
+} // namespace
+} // namespace Kovo_Brain_StorageSystem_Local
+
+bool Kovo_Brain_StorageSystem::QueueMessage(unsigned int uMessageID, unsigned int uFirstGuid, unsigned int uSecondGuid,
+                                            unsigned int uThirdWord, bool bFlag, void* pData)
+{
+    Kovo_Brain_QueuedMessage xRecord;
+    xRecord.m_uMessageID = uMessageID;
+    xRecord.m_uFirstGuid = uFirstGuid;
+    xRecord.m_uSecondGuid = uSecondGuid;
+    xRecord.m_uThirdWord = uThirdWord;
+    xRecord.m_bFlag = bFlag;
+    xRecord.m_pData = pData;
+    unsigned int const uSlot = s_uNumQueued.fetch_add(1u, std::memory_order_relaxed);
+    if (uSlot >= kuMaxQueuedMessages)
+    {
+        // The count stays past the end until the flush; the record never
+        // reaches the queue, so its payload is freed here.
+        if (s_uRefused.fetch_add(1u, std::memory_order_relaxed) == 0u)
+            Tolva_CommandConsole::Printf("Brain messages: the queue of %u is full; message %u dropped",
+                                         kuMaxQueuedMessages, uMessageID);
+        if (pData)
+            Project_DestroyQueuedMessage(xRecord);
+        return false;
+    }
+    s_axQueue[uSlot] = xRecord;
+    return true;
+}
+
+unsigned int Kovo_Brain_StorageSystem::TakeRecords(Kovo_Brain_QueuedMessage* pxOut)
+{
+    unsigned int const uCount = std::min(s_uNumQueued.load(std::memory_order_acquire), kuMaxQueuedMessages);
+    std::copy(s_axQueue, s_axQueue + uCount, pxOut);
+    std::fill(s_axQueue, s_axQueue + uCount, Kovo_Brain_QueuedMessage());
+    s_uNumQueued.store(0u, std::memory_order_release);
+    return uCount;
+}
+
+void Kovo_Brain_StorageSystem::SendQueuedMessages()
+{
+    using Kovo_Brain_StorageSystem_Local::s_axFlushRecords;
+    for (unsigned int uRound = 0; uRound < kuMaxFlushRounds && s_uNumQueued.load(std::memory_order_acquire) != 0u;
+         ++uRound)
+    {
+        unsigned int const uCount = TakeRecords(s_axFlushRecords);
+        std::stable_sort(s_axFlushRecords, s_axFlushRecords + uCount,
+                         [](Kovo_Brain_QueuedMessage const& rxA, Kovo_Brain_QueuedMessage const& rxB)
+                         { return rxA.m_uSecondGuid < rxB.m_uSecondGuid; });
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            Kovo_Brain_QueuedMessage& rxRecord = s_axFlushRecords[u];
+            if (!Project_SendQueuedMessage(rxRecord))
+                Project_DestroyQueuedMessage(rxRecord);
+            rxRecord = Kovo_Brain_QueuedMessage();
+        }
+    }
+}
+
+void Kovo_Brain_StorageSystem::DiscardQueuedMessages()
+{
+    using Kovo_Brain_StorageSystem_Local::s_axFlushRecords;
+    unsigned int const uCount = TakeRecords(s_axFlushRecords);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Project_DestroyQueuedMessage(s_axFlushRecords[u]);
+        s_axFlushRecords[u] = Kovo_Brain_QueuedMessage();
+    }
+}
+
+unsigned int Kovo_Brain_StorageSystem::GetNumQueuedMessages()
+{
+    return std::min(s_uNumQueued.load(std::memory_order_acquire), kuMaxQueuedMessages);
+}
+
+void Kovo_Brain_StorageSystem::Initialise()
+{
+    if (!s_pxBrainTask)
+        s_pxBrainTask = new (std::nothrow) Tolva_Task_Array(0, 0, kuBrainsPerBatch, &UpdateBatch, nullptr);
+}
+
+void Kovo_Brain_StorageSystem::Shutdown()
+{
+    DiscardQueuedMessages();
+    delete s_pxBrainTask;
+    s_pxBrainTask = nullptr;
+}
+
+bool Kovo_Brain_StorageSystem::AddBrain(Kovo_Brain* pxBrain)
+{
+    if (!pxBrain || std::find(s_apxBrains.begin(), s_apxBrains.end(), pxBrain) != s_apxBrains.end())
+        return false;
+    s_apxBrains.push_back(pxBrain);
+    return true;
+}
+
+void Kovo_Brain_StorageSystem::RemoveBrain(Kovo_Brain* pxBrain)
+{
+    // Kept in joining order: the threaded update's batches must not depend on
+    // which brain left.
+    auto const xIt = std::find(s_apxBrains.begin(), s_apxBrains.end(), pxBrain);
+    if (xIt != s_apxBrains.end())
+        s_apxBrains.erase(xIt);
+}
+
+void Kovo_Brain_StorageSystem::UpdateBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
+{
+    for (unsigned int u = uStart; u < uStart + uCount; ++u)
+        s_apxBrains[u]->ThreadedUpdate(s_fTaskTimeStep);
+}
+
+void Kovo_Brain_StorageSystem::ThreadedUpdateBrains(float fTimeStep)
+{
+    unsigned int const uTotal = static_cast<unsigned int>(s_apxBrains.size());
+    if (uTotal == 0)
+        return;
+    s_fTaskTimeStep = fTimeStep;
+    if (!s_pxBrainTask)
+    {
+        UpdateBatch(0, uTotal, uTotal, nullptr);
+        return;
+    }
+    s_pxBrainTask->SetTotal(uTotal);
+    Tolva_Task_System::SubmitTask(s_pxBrainTask);
+    s_pxBrainTask->YieldUntilTaskFinished(true);
+}
+
+void Kovo_Brain_StorageSystem::Test_Reset()
+{
+    DiscardQueuedMessages();
+    s_uRefused.store(0u, std::memory_order_relaxed);
+    s_apxBrains.clear();
+}

@@ -1,0 +1,27 @@
+#include "Project/Kovo/Core/Kovo_Move_Registry.h"
+
+bool Kovo_Move_Registry::AddMoveDescNode(unsigned int uMoveHash, Kovo_Move_DescNode* pxNode)
+{
+    if (!pxNode || uMoveHash == 0u || m_xMoves.count(uMoveHash))
+    {
+        delete pxNode;
+        return false;
+    }
+    m_xMoves.emplace(uMoveHash, pxNode);
+    return true;
+}
+
+Kovo_Move_DescNode const* Kovo_Move_Registry::GetMoveDescNodeByHash(unsigned int uMoveHash) const
+{
+    if (uMoveHash == 0u)
+        return nullptr;
+    auto const xIt = m_xMoves.find(uMoveHash);
+    return xIt == m_xMoves.end() ? nullptr : xIt->second;
+}
+
+void Kovo_Move_Registry::Clear()
+{
+    for (auto& rxEntry : m_xMoves)
+        delete rxEntry.second;
+    m_xMoves.clear();
+}

@@ -1,0 +1,105 @@
+#include "Project/Kovo/Core/Kovo_Scheduler.h"
+
+namespace Kovo_Scheduler_Local
+{
+namespace
+{
+// Slot index in the low 16 bits, generation above (kept below 0x7FFF so a
+// handle is never negative).
+int MakeHandle(unsigned int uSlot, unsigned short usGeneration)
+{
+    return static_cast<int>((static_cast<unsigned int>(usGeneration & 0x7FFFu) << 16) | uSlot);
+}
+} // namespace
+} // namespace Kovo_Scheduler_Local
+
+Kovo_Scheduler::Slot* Kovo_Scheduler::Find(int iHandle)
+{
+    return const_cast<Slot*>(static_cast<Kovo_Scheduler const*>(this)->Find(iHandle));
+}
+
+Kovo_Scheduler::Slot const* Kovo_Scheduler::Find(int iHandle) const
+{
+    if (iHandle < 0)
+        return nullptr;
+    unsigned int const uSlot = static_cast<unsigned int>(iHandle) & 0xFFFFu;
+    unsigned short const usGeneration = static_cast<unsigned short>(static_cast<unsigned int>(iHandle) >> 16);
+    if (uSlot >= m_axSlots.size())
+        return nullptr;
+    Slot const& rxSlot = m_axSlots[uSlot];
+    return rxSlot.m_pfnCallback && (rxSlot.m_usGeneration & 0x7FFFu) == usGeneration ? &rxSlot : nullptr;
+}
+
+int Kovo_Scheduler::Register(Callback pfnCallback, void* pUser, float fPeriod)
+{
+    if (!pfnCallback)
+        return -1;
+    unsigned int uSlot = 0;
+    while (uSlot < m_axSlots.size() && m_axSlots[uSlot].m_pfnCallback)
+        ++uSlot;
+    if (uSlot == m_axSlots.size())
+    {
+        if (uSlot >= kuMaxRegistrations)
+            return -1;
+        m_axSlots.emplace_back();
+    }
+    Slot& rxSlot = m_axSlots[uSlot];
+    rxSlot.m_pfnCallback = pfnCallback;
+    rxSlot.m_pUser = pUser;
+    rxSlot.m_fPeriod = fPeriod > 0.0f ? fPeriod : 0.0f;
+    rxSlot.m_fSinceLast = 0.0f;
+    rxSlot.m_bRequested = false;
+    ++m_uCount;
+    return Kovo_Scheduler_Local::MakeHandle(uSlot, rxSlot.m_usGeneration);
+}
+
+bool Kovo_Scheduler::Unregister(int iHandle)
+{
+    Slot* pxSlot = Find(iHandle);
+    if (!pxSlot)
+        return false;
+    unsigned short const usGeneration = static_cast<unsigned short>(pxSlot->m_usGeneration + 1u);
+    *pxSlot = Slot();
+    pxSlot->m_usGeneration = usGeneration;
+    --m_uCount;
+    return true;
+}
+
+bool Kovo_Scheduler::RequestUpdate(int iHandle)
+{
+    Slot* pxSlot = Find(iHandle);
+    if (!pxSlot)
+        return false;
+    pxSlot->m_bRequested = true;
+    return true;
+}
+
+void Kovo_Scheduler::Update(float fTimeStep)
+{
+    // By index: a callback may add slots (the vector may move) or free its own.
+    for (unsigned int u = 0; u < m_axSlots.size(); ++u)
+    {
+        if (!m_axSlots[u].m_pfnCallback)
+            continue;
+        m_axSlots[u].m_fSinceLast += fTimeStep;
+        if (!m_axSlots[u].m_bRequested && m_axSlots[u].m_fSinceLast < m_axSlots[u].m_fPeriod)
+            continue;
+        float const fElapsed = m_axSlots[u].m_fSinceLast;
+        m_axSlots[u].m_fSinceLast = 0.0f;
+        m_axSlots[u].m_bRequested = false;
+        ++m_uCallsMade;
+        m_axSlots[u].m_pfnCallback(m_axSlots[u].m_pUser, fElapsed);
+    }
+}
+
+void Kovo_Scheduler::Clear()
+{
+    for (Slot& rxSlot : m_axSlots)
+        if (rxSlot.m_pfnCallback)
+        {
+            unsigned short const usGeneration = static_cast<unsigned short>(rxSlot.m_usGeneration + 1u);
+            rxSlot = Slot();
+            rxSlot.m_usGeneration = usGeneration;
+        }
+    m_uCount = 0;
+}

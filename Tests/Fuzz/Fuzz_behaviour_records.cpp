@@ -1,0 +1,43 @@
+// The framework's composite, decorator and condition records inside a
+// record tree, as level data hands them over: with the framework's record
+// kinds registered, a tree that reads whole is written back and must write
+// the same bytes after a second read. Seeds: trees of a serial, parallel,
+// continuous and probability composite over loop, always-fail and condition
+// records (AND, OR, NOT, true), a kept-running OR with a period, a
+// reference record of two entries, a sentinel over three children, and a
+// cut tree.
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    Tolva_FuzzSupport::Start();
+    if (uSize > 65536)
+        return 0;
+    Kovo_BehaviourParams_BTM_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTD_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTC_Base::RegisterCreators();
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
+    bool bOk = true;
+    std::unique_ptr<Kovo_BehaviourParams> xRoot(Kovo_BehaviourParams::ReadTreeFromChunkStream(xIn, bOk));
+    if (!bOk || !xRoot)
+        return 0;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    Kovo_BehaviourParams::WriteTreeToChunkStream(xRoot.get(), xOut);
+    Tolva_Chunk_Memory_Stream xBack(xOut.GetBuffer(), xOut.GetPosition());
+    bool bAgainOk = true;
+    std::unique_ptr<Kovo_BehaviourParams> xAgain(Kovo_BehaviourParams::ReadTreeFromChunkStream(xBack, bAgainOk));
+    Tolva_Chunk_Memory_Stream xOut2(256u);
+    Kovo_BehaviourParams::WriteTreeToChunkStream(xAgain.get(), xOut2);
+    if (!bAgainOk || xOut2.GetPosition() != xOut.GetPosition() ||
+        std::memcmp(xOut.GetBuffer(), xOut2.GetBuffer(), xOut.GetPosition()) != 0)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,64 @@
+// The brain's save record (Kovo_Brain::ReadFromChunkStream) read into a
+// brain that builds plain nodes of every type below 0x10000: a record that
+// reads is written back, read into a second brain and must write the same
+// bytes. Seeds: a brain with two stacked trees, physics types and a
+// gamescene count; an empty brain; a newer version; too many trees; a record
+// cut inside its second tree.
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Fuzz_brain_record_Local
+{
+class PlainNode final : public Kovo_Behaviour
+{
+public:
+    PlainNode(unsigned int uType, Kovo_Brain& rxBrain) : Kovo_Behaviour(uType, rxBrain) {}
+};
+
+class PlainBrain final : public Kovo_Brain
+{
+public:
+    unsigned int GetBehaviourSize(unsigned int uType) const override
+    {
+        return uType < 0x10000u ? static_cast<unsigned int>(sizeof(PlainNode)) : 0u;
+    }
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
+    {
+        return new (pMemory) PlainNode(uType, *this);
+    }
+};
+} // namespace Fuzz_brain_record_Local
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    using namespace Fuzz_brain_record_Local;
+    Tolva_FuzzSupport::Start();
+    if (uSize > 16384)
+        return 0;
+    PlainBrain xBrain;
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
+    if (!xBrain.ReadFromChunkStream(xIn))
+    {
+        if (xBrain.GetNumStackedBehaviours() != 0)
+            std::abort();
+        return 0;
+    }
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xBrain.WriteToChunkStream(xOut);
+    PlainBrain xAgain;
+    Tolva_Chunk_Memory_Stream xAgainIn(xOut.GetBuffer(), xOut.GetPosition());
+    if (!xAgain.ReadFromChunkStream(xAgainIn) || xAgainIn.GetPosition() != xOut.GetPosition())
+        std::abort();
+    Tolva_Chunk_Memory_Stream xOut2(256u);
+    xAgain.WriteToChunkStream(xOut2);
+    if (xOut2.GetPosition() != xOut.GetPosition() ||
+        std::memcmp(xOut2.GetBuffer(), xOut.GetBuffer(), xOut.GetPosition()) != 0)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,578 @@
+#include "Project/Kovo/Core/Kovo_Brain.h"
+
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
+#include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Kovo/Core/Kovo_Scheduler.h"
+#include "Project/Kovo/Core/Kovo_System.h"
+#include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace kovo_brain_test
+{
+
+class LogBrain;
+
+// A node that logs what happens to it as "<op> <type>", and may send a
+// message to its brain while it handles one.
+class LogNode final : public Kovo_Behaviour
+{
+public:
+    LogNode(unsigned int uType, LogBrain& rxBrain);
+    ~LogNode() override;
+    bool Activate() override;
+    void Pause() override;
+    void Unpause() override;
+    void Deactivate() override;
+    void Update(float) override;
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+
+    void Finish() { SetFinished(true); }
+
+private:
+    void Log(char const* szOp) const;
+    LogBrain& m_rxLogBrain;
+};
+
+class Owner : public Kovo_Brain_OwnerInterface
+{
+public:
+    void GetGuid(unsigned int& ruGuid) const override { ruGuid = 42u; }
+    void SetVelocity(Tolva_Vector_3 const& rxLinear, Tolva_Vector_3 const&) override
+    {
+        m_xVelocity = rxLinear;
+        ++m_uSets;
+    }
+    void GetPhysicsObjectType(int& riType) const override { riType = m_iType; }
+    void SetPhysicsObjectType(int iType) override { m_iType = iType; }
+
+    Tolva_Vector_3 m_xVelocity{};
+    unsigned int m_uSets = 0;
+    int m_iType = 1;
+};
+
+class LogBrain final : public Kovo_Brain
+{
+public:
+    explicit LogBrain(Kovo_Brain_OwnerInterface* pxOwner = nullptr) : Kovo_Brain(pxOwner) {}
+    ~LogBrain() override { Shutdown(); }
+
+    unsigned int GetBehaviourSize(unsigned int uType) const override
+    {
+        if (uType >= 700 && uType < 1000)
+            return Kovo_Brain::GetBehaviourSize(uType); // the framework's nodes
+        auto const xIt = m_xSizes.find(uType);
+        return xIt != m_xSizes.end() ? xIt->second : static_cast<unsigned int>(sizeof(LogNode));
+    }
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
+    {
+        if (uType >= 700 && uType < 1000)
+            return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
+        if (uType == kuUnbuildable)
+            return nullptr;
+        ++m_uLive;
+        return new (pMemory) LogNode(uType, *this);
+    }
+
+    static constexpr unsigned int kuUnbuildable = 77;
+    static constexpr unsigned int kuRefusesActivation = 88;
+    std::map<unsigned int, unsigned int> m_xSizes;
+    std::vector<std::string> m_axLog;
+    unsigned int m_uLive = 0;
+    // LogNode::HandleMessage sends this many messages 500 to the brain in turn.
+    unsigned int m_uResends = 0;
+};
+
+inline LogNode::LogNode(unsigned int uType, LogBrain& rxBrain) : Kovo_Behaviour(uType, rxBrain), m_rxLogBrain(rxBrain) {}
+inline LogNode::~LogNode() { --m_rxLogBrain.m_uLive; }
+inline void LogNode::Log(char const* szOp) const
+{
+    m_rxLogBrain.m_axLog.push_back(std::string(szOp) + " " + std::to_string(GetTypeID()));
+}
+inline bool LogNode::Activate()
+{
+    Log("Activate");
+    return GetTypeID() != LogBrain::kuRefusesActivation && Kovo_Behaviour::Activate();
+}
+inline void LogNode::Pause()
+{
+    Log("Pause");
+    Kovo_Behaviour::Pause();
+}
+inline void LogNode::Unpause()
+{
+    Log("Unpause");
+    Kovo_Behaviour::Unpause();
+}
+inline void LogNode::Deactivate()
+{
+    Log("Deactivate");
+    Kovo_Behaviour::Deactivate();
+}
+inline void LogNode::Update(float) { Log("Update"); }
+inline bool LogNode::HandleMessage(Tolva_Message const* pxMessage)
+{
+    m_rxLogBrain.m_axLog.push_back("Message " + std::to_string(pxMessage->usMsgID) + " at " +
+                                   std::to_string(GetTypeID()));
+    if (m_rxLogBrain.m_uResends > 0)
+    {
+        --m_rxLogBrain.m_uResends;
+        Tolva_Message xAgain;
+        xAgain.usMsgID = 500;
+        GetBrain().DoHandleMessage(&xAgain);
+        m_rxLogBrain.m_axLog.push_back("Sent");
+    }
+    return true;
+}
+
+typedef std::vector<std::string> Log;
+
+class Kovo_BrainTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kovo_System::Initialise();
+        // Trees 0x100 (one node of type 10) and 0x200 (type 20 over type 21).
+        AddTree(0x100u, new Kovo_BehaviourParams(10u));
+        Kovo_BehaviourParams* pxRoot = new Kovo_BehaviourParams(20u);
+        pxRoot->LinkChild(new Kovo_BehaviourParams(21u));
+        AddTree(0x200u, pxRoot);
+        AddTree(0x300u, new Kovo_BehaviourParams(LogBrain::kuRefusesActivation));
+    }
+    void TearDown() override
+    {
+        m_xBrain.Shutdown();
+        EXPECT_EQ(0u, m_xBrain.m_uLive) << "every node made is destroyed";
+        Kovo_System::Reset();
+        Kovo_System::Shutdown();
+    }
+    static void AddTree(unsigned int uHash, Kovo_BehaviourParams* pxRoot)
+    {
+        Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(uHash);
+        pxTree->AdoptNodes(pxRoot);
+        ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    }
+    Log TakeLog()
+    {
+        Log axOut;
+        axOut.swap(m_xBrain.m_axLog);
+        return axOut;
+    }
+    bool Send(unsigned short usID, void const* pData = nullptr, unsigned int uSize = 0)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = const_cast<void*>(pData);
+        xMessage.uDataSize = uSize;
+        return m_xBrain.DoHandleMessage(&xMessage);
+    }
+
+    Owner m_xOwner;
+    LogBrain m_xBrain{&m_xOwner};
+};
+
+TEST_F(Kovo_BrainTest, NodesComeFromThePoolOfTheirSize)
+{
+    struct Case
+    {
+        unsigned int m_uSize;
+        int m_iPool; // -1: refused
+    };
+    Case const axCases[] = {{1, 0}, {128, 0}, {129, 1}, {256, 1}, {257, 2}, {1024, 2}, {1025, -1}, {0, -1}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xBrain.m_xSizes[1] = rxCase.m_uSize;
+        Kovo_Behaviour* pxNode = m_xBrain.CreateBehaviour(1);
+        EXPECT_EQ(rxCase.m_iPool >= 0, pxNode != nullptr) << "size " << rxCase.m_uSize;
+        for (unsigned int u = 0; u < Kovo_Brain::kuNumPools; ++u)
+            EXPECT_EQ(rxCase.m_iPool == static_cast<int>(u) ? 1u : 0u, m_xBrain.GetNumBlocksInUse(u))
+                << "size " << rxCase.m_uSize;
+        m_xBrain.DestroyBehaviour(pxNode);
+        EXPECT_EQ(nullptr, pxNode);
+        EXPECT_EQ(0u, m_xBrain.GetNumBlocksInUse(0) + m_xBrain.GetNumBlocksInUse(1) + m_xBrain.GetNumBlocksInUse(2));
+    }
+    // A type the brain cannot build gives its block back; a full pool gives none.
+    m_xBrain.m_xSizes.clear();
+    EXPECT_EQ(nullptr, m_xBrain.CreateBehaviour(LogBrain::kuUnbuildable));
+    EXPECT_EQ(0u, m_xBrain.GetNumBlocksInUse(0));
+    m_xBrain.SetPoolCapacity(0, 2);
+    Kovo_Behaviour* pxA = m_xBrain.CreateBehaviour(1);
+    Kovo_Behaviour* pxB = m_xBrain.CreateBehaviour(1);
+    EXPECT_NE(nullptr, pxB);
+    EXPECT_EQ(nullptr, m_xBrain.CreateBehaviour(1));
+    m_xBrain.DestroyBehaviour(pxA);
+    pxA = m_xBrain.CreateBehaviour(1); // the freed block is taken again
+    EXPECT_NE(nullptr, pxA);
+    m_xBrain.DestroyBehaviour(pxA);
+    m_xBrain.DestroyBehaviour(pxB);
+    m_xBrain.SetPoolCapacity(0, 0);
+    EXPECT_EQ(nullptr, m_xBrain.CreateBehaviour(1));
+}
+
+TEST_F(Kovo_BrainTest, PushPausesTheTopAndAFailedActivationUnpausesIt)
+{
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x100u, true));
+    EXPECT_EQ((Log{"Activate 10"}), TakeLog());
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x200u, true));
+    EXPECT_EQ((Log{"Pause 10", "Activate 20", "Activate 21"}), TakeLog());
+    EXPECT_EQ(2u, m_xBrain.GetNumStackedBehaviours());
+    EXPECT_EQ(20u, m_xBrain.GetTopBehaviour()->GetTypeID());
+
+    // A root that refuses activation is destroyed and the top resumes.
+    EXPECT_EQ(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x300u, true));
+    EXPECT_EQ((Log{"Pause 21", "Pause 20", "Activate 88", "Unpause 20", "Unpause 21"}), TakeLog());
+    EXPECT_EQ(2u, m_xBrain.GetNumStackedBehaviours());
+    // An unknown tree pushes nothing.
+    EXPECT_EQ(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x999u, true));
+
+    // A finished top is popped by the activation loop and the one below resumes.
+    static_cast<LogNode*>(m_xBrain.GetTopBehaviour())->Finish();
+    m_xBrain.ActivateBehavioursIfNecessary();
+    EXPECT_EQ((Log{"Deactivate 21", "Deactivate 20", "Unpause 10"}), TakeLog());
+    EXPECT_EQ(10u, m_xBrain.GetTopBehaviour()->GetTypeID());
+    // Pushed without activation, the loop activates it.
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x300u, false));
+    TakeLog();
+    m_xBrain.ActivateBehavioursIfNecessary();
+    EXPECT_EQ((Log{"Activate 88", "Unpause 10"}), TakeLog()) << "a refusing top is popped";
+}
+
+TEST_F(Kovo_BrainTest, MessagesSentWhileHandlingComeAfterAndRoundsAreBounded)
+{
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x100u, true));
+    TakeLog();
+    m_xBrain.m_uResends = 1;
+    Send(400);
+    EXPECT_EQ((Log{"Message 400 at 10", "Sent", "Message 500 at 10"}), TakeLog());
+
+    // A handler that always re-sends is cut off after the rounds; the rest
+    // waits for the next delivery.
+    m_xBrain.m_uResends = 100;
+    Send(400);
+    Log const axLog = TakeLog();
+    EXPECT_EQ(1u + Kovo_Brain::kuMaxMessageFlushRounds, std::count(axLog.begin(), axLog.end(), "Sent"));
+    EXPECT_EQ(1u, m_xBrain.GetNumBufferedMessages());
+    m_xBrain.m_uResends = 0;
+    m_xBrain.SetShouldBufferMessages(true);
+    Send(401);
+    EXPECT_TRUE(TakeLog().empty());
+    m_xBrain.SetShouldBufferMessages(false);
+    EXPECT_EQ((Log{"Message 500 at 10", "Message 401 at 10"}), TakeLog());
+}
+
+TEST_F(Kovo_BrainTest, TheBrainsOwnMessages)
+{
+    // 3 and 4 activate and deactivate; 42 pauses and resumes.
+    EXPECT_EQ(0u, Kovo_Brain::GetNumActiveBrains());
+    Send(3);
+    EXPECT_TRUE(m_xBrain.IsActive());
+    EXPECT_EQ(1u, Kovo_Brain::GetNumActiveBrains());
+    EXPECT_NE(-1, m_xBrain.GetBehaviourUpdateHandle());
+    // The owners' form: a word, then the switch at byte 4; a lone byte also serves.
+    unsigned char aucOn[8] = {0, 0, 0, 0, 1, 0, 0, 0}, aucOff[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    unsigned char ucOn = 1;
+    Send(42, aucOn, 8);
+    EXPECT_TRUE(m_xBrain.IsPaused());
+    EXPECT_EQ(-1, m_xBrain.GetBehaviourUpdateHandle());
+    Send(42, aucOff, 8);
+    EXPECT_FALSE(m_xBrain.IsPaused());
+    Send(42, &ucOn, 1);
+    EXPECT_TRUE(m_xBrain.IsPaused());
+    Send(42, aucOff, 8);
+    EXPECT_NE(-1, m_xBrain.GetBehaviourUpdateHandle());
+
+    // 122: mode 0 pushes, mode 1 clears then pushes, other modes do nothing.
+    Kovo_Msg_BT_Set_Behaviour_Tree xSet{0, 0x100u};
+    Send(122, &xSet, sizeof xSet);
+    xSet.m_uTreeHash = 0x200u;
+    Send(122, &xSet, sizeof xSet);
+    EXPECT_EQ(2u, m_xBrain.GetNumStackedBehaviours());
+    TakeLog();
+    xSet = {1, 0x100u};
+    Send(122, &xSet, sizeof xSet);
+    // The paused tree below resumes before it is deactivated.
+    EXPECT_EQ((Log{"Deactivate 21", "Deactivate 20", "Unpause 10", "Deactivate 10", "Activate 10"}), TakeLog());
+    EXPECT_EQ(1u, m_xBrain.GetNumStackedBehaviours());
+    xSet = {2, 0x200u};
+    Send(122, &xSet, sizeof xSet);
+    EXPECT_EQ(1u, m_xBrain.GetNumStackedBehaviours());
+    EXPECT_FALSE(Send(122, &xSet, 4)) << "a cut payload is not read";
+
+    // 99 to 101 reach the top only on a gamescene; others always do.
+    Send(99);
+    Send(58);
+    EXPECT_EQ((Log{"Message 58 at 10"}), TakeLog());
+    m_xBrain.RegisterGS2ActorBehaviour();
+    Send(100);
+    EXPECT_EQ((Log{"Message 100 at 10"}), TakeLog());
+
+    // 105 on a gamescene goes to the top; with its sixth byte set a new
+    // gamescene actor (type 6) is pushed first.
+    Kovo_Msg_GS2_Use_Node xUse{};
+    xUse.m_uNodeGuid = 7u;
+    Send(105, &xUse, sizeof xUse);
+    EXPECT_EQ((Log{"Message 105 at 10"}), TakeLog());
+    xUse.m_bSecondSwitch = true;
+    Send(105, &xUse, sizeof xUse);
+    EXPECT_EQ((Log{"Pause 10", "Activate 6", "Message 105 at 6"}), TakeLog());
+    EXPECT_EQ(6u, m_xBrain.GetTopBehaviour()->GetTypeID());
+    // Off a gamescene 105 pushes an actor as well.
+    m_xBrain.DeregisterGS2ActorBehaviour();
+    xUse.m_bSecondSwitch = false;
+    Send(105, &xUse, sizeof xUse);
+    EXPECT_EQ(3u, m_xBrain.GetNumStackedBehaviours());
+
+    Send(4);
+    EXPECT_FALSE(m_xBrain.IsActive());
+    EXPECT_EQ(0u, Kovo_Brain::GetNumActiveBrains());
+    Send(105, &xUse, sizeof xUse);
+    EXPECT_EQ(3u, m_xBrain.GetNumStackedBehaviours()) << "an inactive brain takes no node";
+}
+
+TEST_F(Kovo_BrainTest, ContextsGateRequestsAndCountsSaturate)
+{
+    struct Case
+    {
+        unsigned int m_uCurrent;
+        std::vector<unsigned int> m_auAllowed; // of new contexts 0 to 7
+    };
+    Case const axCases[] = {
+        {0, {0, 1, 2, 3, 4, 5, 6, 7}}, {1, {1, 2, 3, 4, 5, 6, 7}}, {2, {2, 3, 4}}, {3, {3, 4}},
+        {4, {3, 4}},                   {5, {2, 3, 4, 5, 6, 7}},    {6, {2, 3, 4, 5, 6, 7}}, {7, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (Case const& rxCase : axCases)
+        for (unsigned int uNew = 0; uNew < 8; ++uNew)
+        {
+            bool const bAllowed = std::find(rxCase.m_auAllowed.begin(), rxCase.m_auAllowed.end(), uNew) !=
+                                  rxCase.m_auAllowed.end();
+            EXPECT_EQ(bAllowed, Kovo_Brain::IsPosAndOriContextHigherPriority(rxCase.m_uCurrent, uNew))
+                << rxCase.m_uCurrent << " -> " << uNew;
+        }
+
+    // A request that may not apply changes neither the owner nor the context.
+    m_xBrain.SetVelocity({1.0f, 0.0f, 0.0f}, {false, 3});
+    EXPECT_EQ(3u, m_xBrain.GetPosAndOriContext());
+    m_xBrain.SetVelocity({2.0f, 0.0f, 0.0f}, {false, 5});
+    EXPECT_EQ(1u, m_xOwner.m_uSets);
+    EXPECT_EQ(3u, m_xBrain.GetPosAndOriContext());
+    m_xBrain.SetVelocity({3.0f, 0.0f, 0.0f}, {true, 5});
+    EXPECT_EQ(3.0f, m_xOwner.m_xVelocity.x);
+    EXPECT_EQ(5u, m_xBrain.GetPosAndOriContext());
+
+    // Gamescene actors count between 0 and 255.
+    m_xBrain.DeregisterGS2ActorBehaviour();
+    EXPECT_EQ(0u, m_xBrain.GetNumGS2ActorBehaviours());
+    for (unsigned int u = 0; u < 300; ++u)
+        m_xBrain.RegisterGS2ActorBehaviour();
+    EXPECT_EQ(255u, m_xBrain.GetNumGS2ActorBehaviours());
+    EXPECT_TRUE(m_xBrain.IsOnGamescene());
+
+    // Physics types come back in reverse order.
+    m_xBrain.PushOwnerPhysicsObjectType(3);
+    m_xBrain.PushOwnerPhysicsObjectType(0);
+    EXPECT_EQ(0, m_xOwner.m_iType);
+    m_xBrain.PopOwnerPhysicsObjectType();
+    EXPECT_EQ(3, m_xOwner.m_iType);
+    m_xBrain.PopOwnerPhysicsObjectType();
+    m_xBrain.PopOwnerPhysicsObjectType();
+    EXPECT_EQ(1, m_xOwner.m_iType);
+}
+
+TEST_F(Kovo_BrainTest, TheSchedulerRunsBehaviourUpdatesEveryTenthOfASecond)
+{
+    m_xBrain.Initialise();
+    Send(3);
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x100u, true));
+    TakeLog();
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler();
+    ASSERT_NE(nullptr, pxScheduler);
+    pxScheduler->Update(0.05f);
+    EXPECT_TRUE(TakeLog().empty());
+    pxScheduler->Update(0.05f);
+    EXPECT_EQ((Log{"Update 10"}), TakeLog());
+    m_xBrain.RequestBehaviourUpdate();
+    pxScheduler->Update(0.01f);
+    EXPECT_EQ((Log{"Update 10"}), TakeLog());
+    // The top finishes during its update: popped, and the stack is empty.
+    static_cast<LogNode*>(m_xBrain.GetTopBehaviour())->Finish();
+    pxScheduler->Update(0.1f);
+    EXPECT_EQ((Log{"Deactivate 10"}), TakeLog());
+    EXPECT_EQ(0u, m_xBrain.GetNumStackedBehaviours());
+    EXPECT_EQ(1u, Kovo_Brain_StorageSystem::GetNumBrains());
+    m_xBrain.Shutdown();
+    EXPECT_EQ(0u, Kovo_Brain_StorageSystem::GetNumBrains());
+    EXPECT_FALSE(pxScheduler->RequestUpdate(m_xBrain.GetBehaviourUpdateHandle()));
+}
+
+TEST_F(Kovo_BrainTest, RecordRoundTripsTheStackTopFirst)
+{
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x100u, true));
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x200u, true));
+    m_xBrain.SetVelocity({}, {true, 4});
+    m_xBrain.PushOwnerPhysicsObjectType(3);
+    m_xBrain.RegisterGS2ActorBehaviour();
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_xBrain.WriteToChunkStream(xOut);
+
+    LogBrain xRead(&m_xOwner);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
+    EXPECT_EQ(2u, xRead.GetNumStackedBehaviours());
+    EXPECT_EQ(20u, xRead.GetTopBehaviour()->GetTypeID());
+    EXPECT_EQ(21u, xRead.GetTopBehaviour()->GetFirstChild()->GetTypeID());
+    EXPECT_EQ(10u, xRead.GetTopBehaviour()->GetNextOnStack()->GetTypeID());
+    EXPECT_EQ(4u, xRead.GetPosAndOriContext());
+    EXPECT_EQ(1u, xRead.GetNumPushedPhysicsObjectTypes());
+    EXPECT_EQ(1u, xRead.GetNumGS2ActorBehaviours());
+
+    // Cut anywhere, the record fails and leaves no trees behind.
+    for (unsigned int uCut = 0; uCut < xOut.GetPosition(); uCut += 3)
+    {
+        LogBrain xCut(&m_xOwner);
+        Tolva_Chunk_Memory_Stream xShort(xOut.GetBuffer(), uCut);
+        EXPECT_FALSE(xCut.ReadFromChunkStream(xShort)) << uCut;
+        EXPECT_EQ(0u, xCut.GetNumStackedBehaviours());
+        EXPECT_EQ(0u, xCut.m_uLive);
+    }
+    // A newer version and too many trees are refused.
+    unsigned int auBad[][7] = {{2, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, Kovo_Brain::kuMaxStackedTrees + 1}};
+    for (auto const& rauWords : auBad)
+    {
+        Tolva_Chunk_Memory_Stream xBad(rauWords, sizeof rauWords);
+        EXPECT_FALSE(xRead.ReadFromChunkStream(xBad));
+        EXPECT_EQ(0u, xRead.GetNumStackedBehaviours());
+    }
+}
+
+TEST_F(Kovo_BrainTest, ReferencesRunOtherTreesButNeverTheirOwn)
+{
+    // 0x400 refers to 0x100 (one node of type 10): the referenced tree runs as its child.
+    auto const Reference = [](unsigned int uTarget) {
+        Kovo_BehaviourParams_BTM_Reference* pxRecord = new Kovo_BehaviourParams_BTM_Reference();
+        std::vector<Kovo_BehaviourParams_BTM_Reference::ExpressionAndTarget> axEntries(1);
+        axEntries[0].m_uTarget = uTarget;
+        pxRecord->SetEntries(std::move(axEntries));
+        return pxRecord;
+    };
+    AddTree(0x400u, Reference(0x100u));
+    Kovo_Behaviour* pxRoot = m_xBrain.CreateAndPushBehaviourTree(0x400u, true);
+    ASSERT_NE(nullptr, pxRoot);
+    ASSERT_NE(nullptr, pxRoot->GetFirstChild());
+    EXPECT_EQ(10u, pxRoot->GetFirstChild()->GetTypeID());
+    m_xBrain.DestroyAllBehaviours();
+    EXPECT_EQ(0u, m_xBrain.m_uLive);
+
+    // A tree that refers to itself, two that refer to each other, and a
+    // chain deeper than the limit: none can be pushed, and nothing is left.
+    AddTree(0x500u, Reference(0x500u));
+    AddTree(0x600u, Reference(0x601u));
+    AddTree(0x601u, Reference(0x600u));
+    for (unsigned int u = 0; u <= Kovo_Behaviour_BTM_Reference::kuMaxReferenceDepth; ++u)
+        AddTree(0x700u + u, Reference(0x701u + u));
+    AddTree(0x701u + Kovo_Behaviour_BTM_Reference::kuMaxReferenceDepth, new Kovo_BehaviourParams(10u));
+    for (unsigned int uHash : {0x500u, 0x600u, 0x700u})
+    {
+        EXPECT_EQ(nullptr, m_xBrain.CreateAndPushBehaviourTree(uHash, true)) << std::hex << uHash;
+        EXPECT_EQ(0u, m_xBrain.GetNumStackedBehaviours());
+        EXPECT_EQ(0u, m_xBrain.m_uLive);
+    }
+    // One level less is within the limit.
+    EXPECT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x701u, true));
+    // A missing tree cannot run.
+    AddTree(0x800u, Reference(0x999u));
+    EXPECT_EQ(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x800u, true));
+}
+
+} // namespace kovo_brain_test
+
+namespace kovo_brain_test
+{
+
+// A template source with template 7 (2 s, moving 1 m forward and turning)
+// and template 8 (looping for ever: no offset).
+class Kovo_BrainTemplateTest : public Kovo_BrainTest
+{
+protected:
+    void SetUp() override
+    {
+        Kovo_BrainTest::SetUp();
+        kovo_test_queued_message_hooks::Reset();
+        Kovo_Brain::SetAnimTemplateSource(&Find, &Clock);
+        s_fClock = 10.0f;
+    }
+    void TearDown() override
+    {
+        Kovo_Brain::SetAnimTemplateSource(nullptr, nullptr);
+        Kovo_Brain_StorageSystem::Test_Reset();
+        kovo_test_queued_message_hooks::Reset();
+        Kovo_BrainTest::TearDown();
+    }
+    static bool Find(unsigned int uID, Tolva_MetaTag_Query const&, Kovo_Brain::AnimTemplateInfo& rxInfo)
+    {
+        if (uID != 7u && uID != 8u)
+            return false;
+        rxInfo.m_fDuration = 2.0f;
+        rxInfo.m_bOffsetDefined = uID == 7u;
+        rxInfo.m_xOffset = {0.0f, 0.0f, 1.0f};
+        return true;
+    }
+    static float Clock() { return s_fClock; }
+    Kovo_Gamescene_AnimTemplateData Sent()
+    {
+        Kovo_Brain_StorageSystem::SendQueuedMessages();
+        std::vector<kovo_test_queued_message_hooks::Call> const axCalls = kovo_test_queued_message_hooks::GetCalls();
+        EXPECT_FALSE(axCalls.empty());
+        kovo_test_queued_message_hooks::Reset();
+        return axCalls.empty() ? Kovo_Gamescene_AnimTemplateData() : axCalls.back().m_xTemplate;
+    }
+    static inline float s_fClock = 0.0f;
+};
+
+TEST_F(Kovo_BrainTemplateTest, TemplatesEndWhereTheirOffsetTakesTheOwner)
+{
+    Tolva_Vector_3 const xUnset{Kovo_Brain::kfUnsetPosition, Kovo_Brain::kfUnsetPosition, Kovo_Brain::kfUnsetPosition};
+    m_xOwner.m_iType = 3;
+    m_xBrain.PlayAnimTemplate(7u, true, xUnset, Tolva_Matrix_3x3());
+    Kovo_Gamescene_AnimTemplateData xData = Sent();
+    EXPECT_EQ(7u, xData.m_uTemplateID);
+    EXPECT_EQ(10.0f, xData.m_fStartTime);
+    EXPECT_EQ(1.0f, xData.m_xPosition.z) << "moved by the whole offset";
+    EXPECT_EQ(2u | 4u, xData.m_uFlags) << "the caller's switch and an externally controlled owner";
+    // A looping template ends on the owner's own pose, flag bit 0.
+    m_xOwner.m_iType = 1;
+    m_xBrain.PlayAnimTemplate(8u, false, xUnset, Tolva_Matrix_3x3());
+    xData = Sent();
+    EXPECT_EQ(0.0f, xData.m_xPosition.z);
+    EXPECT_EQ(1u, xData.m_uFlags);
+    // A given pose is taken as it is.
+    m_xBrain.PlayAnimTemplate(7u, false, {3.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3());
+    EXPECT_EQ(3.0f, Sent().m_xPosition.x);
+    EXPECT_FALSE(m_xBrain.AnimTemplateIsFinished(7u));
+    s_fClock = 12.5f;
+    EXPECT_TRUE(m_xBrain.AnimTemplateIsFinished(7u));
+    EXPECT_EQ(2.0f, m_xBrain.GetAnimTemplateDuration(7u));
+    EXPECT_EQ(0.0f, m_xBrain.GetAnimTemplateDuration(9u));
+    // An unknown template sends the stop record.
+    m_xBrain.PlayAnimTemplate(9u, false, xUnset, Tolva_Matrix_3x3());
+    xData = Sent();
+    EXPECT_EQ(Kovo_Gamescene_AnimTemplateData::kuNone, xData.m_uTemplateID);
+    EXPECT_EQ(-1.0e30f, xData.m_fStartTime);
+}
+
+} // namespace kovo_brain_test

@@ -1,0 +1,778 @@
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tolva_serverentity_physicalobject_test
+{
+typedef Tolva_ServerEntity_PhysicalObject PO;
+
+// A physical object that notes the message blocks it sends (by index),
+// its deaths and the impulses it applies.
+class RecordingObject final : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    explicit RecordingObject(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_ausBlocks.push_back(rxBlock.GetIndex()); }
+    void SendOnDeathMessages() override { ++m_uDeaths; }
+    void ApplyImpulse(Tolva_Vector_3 const& xImpulse, Tolva_Vector_3 const& xPoint, bool bFlag) override
+    {
+        m_axImpulses.push_back(xImpulse);
+        m_axPoints.push_back(xPoint);
+        (void)bFlag;
+    }
+    std::vector<unsigned short> m_ausBlocks;
+    unsigned int m_uDeaths = 0;
+    std::vector<Tolva_Vector_3> m_axImpulses;
+    std::vector<Tolva_Vector_3> m_axPoints;
+};
+
+// Impulse blueprints by hash: inner and outer distance and impulse.
+class ImpulseBlueprints final : public Tolva_Entity_WorldObjects
+{
+public:
+    ImpulseBlueprints() { Tolva_Entity_System::SetWorldObjects(this); }
+    ~ImpulseBlueprints() override { Tolva_Entity_System::SetWorldObjects(nullptr); }
+    bool FillImpulseFromBlueprint(unsigned int uHash, ApplyForceMsg_ImpulseData& rxData) override
+    {
+        if (uHash != 0x1234u)
+            return false;
+        rxData.m_fInnerDistance = 0.0f;
+        rxData.m_fOuterDistance = 100.0f;
+        rxData.m_fInnerImpulse = 10.0f;
+        rxData.m_fOuterImpulse = 10.0f;
+        return true;
+    }
+};
+
+class Tolva_ServerEntity_PhysicalObjectTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void TearDown() override
+    {
+        m_axObjects.clear();
+        Tolva_StaticMessage_System::s_xHandler.SetupStorageSpace(0);
+        LocalServerWithPhysics::TearDown();
+    }
+    RecordingObject& Make(unsigned int uGuid, bool bBody = true)
+    {
+        m_axObjects.emplace_back(new RecordingObject(uGuid));
+        RecordingObject& rxObject = *m_axObjects.back();
+        if (bBody)
+            rxObject.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        return rxObject;
+    }
+    static Tolva_Message Message(unsigned short usID, void* pData = nullptr, unsigned int uSize = 0)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = pData;
+        xMessage.uDataSize = uSize;
+        return xMessage;
+    }
+    std::vector<std::unique_ptr<RecordingObject>> m_axObjects;
+};
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, NewObjectDefaults)
+{
+    RecordingObject& rxObject = Make(5000, false);
+    EXPECT_EQ(rxObject.GetClassID(), 2);
+    EXPECT_TRUE(rxObject.IsBaseOrDerivativeOf(2));
+    EXPECT_EQ(rxObject.GetHealth(), 1.0f);
+    EXPECT_EQ(rxObject.GetMaxHealth(), 1.0f);
+    EXPECT_EQ(rxObject.GetParentGuid(), 999u);
+    EXPECT_EQ(rxObject.GetCurrentWaypoint(), 0xFFFFu);
+    EXPECT_EQ(rxObject.GetTextureAnimSpeed(), 100);
+    EXPECT_EQ(rxObject.GetAnimFlags(), 0x10000u);
+    EXPECT_EQ(rxObject.GetAnimEndTime(), 1.0f);
+    EXPECT_EQ(PO::s_xList.FindEntity(5000, true), &rxObject);
+    EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(0.0f, 0.0f, 0.0f)) << "no body: the origin";
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, DamageFiresEachHealthThresholdOnce)
+{
+    // Blocks 0..99, each with one message; event 15 + p names block p.
+    Tolva_TriggerTestSupport::NumberedBlocks(100);
+    struct Case
+    {
+        float fHealth;
+        float fDamage;
+        std::vector<unsigned short> ausFired;
+        unsigned int uDeaths;
+    };
+    std::vector<unsigned short> ausZeroTo29;
+    for (unsigned short p = 0; p < 30; ++p)
+        ausZeroTo29.push_back(p);
+    // 6 to 5 of 10 crosses 50 to 59 %; 5 to 4 crosses 40 to 49 %, not 50.
+    for (Case const& rxCase : {Case{3.0f, 5.0f, ausZeroTo29, 1}, Case{6.0f, 1.0f, {50, 51, 52, 53, 54, 55, 56, 57, 58, 59}, 0},
+                               Case{5.0f, 1.0f, {40, 41, 42, 43, 44, 45, 46, 47, 48, 49}, 0}})
+    {
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(6000 + m_axObjects.size()), false);
+        std::vector<Tolva_EventAndMessage> axEvents(100);
+        for (unsigned short p = 0; p < 100; ++p)
+        {
+            axEvents[p].usEventID = static_cast<unsigned short>(15 + p);
+            axEvents[p].xBlock.SetIndex(p);
+        }
+        rxObject.SetEvents(100, axEvents.data());
+        rxObject.SetMaxHealth(10.0f);
+        rxObject.SetHealth(rxCase.fHealth);
+        rxObject.TakeDamage(rxCase.fDamage);
+        EXPECT_EQ(rxObject.m_ausBlocks.size(), 0u) << "not destructible: nothing";
+        rxObject.SetDestructible(true);
+        rxObject.TakeDamage(rxCase.fDamage);
+        EXPECT_EQ(rxObject.m_ausBlocks, rxCase.ausFired) << rxCase.fHealth << " - " << rxCase.fDamage;
+        EXPECT_EQ(rxObject.m_uDeaths, rxCase.uDeaths);
+        if (rxCase.uDeaths)
+        {
+            EXPECT_EQ(rxObject.GetHealth(), 0.0f);
+            rxObject.TakeDamage(rxCase.fDamage);
+            EXPECT_EQ(rxObject.m_uDeaths, 1u) << "a dead object takes no damage";
+            EXPECT_EQ(rxObject.m_ausBlocks.size(), 30u);
+        }
+    }
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, ImpulseMessagePushesAwayFromItsOrigin)
+{
+    ImpulseBlueprints xBlueprints;
+    // A body without a shape at the origin: its centre of mass is its position.
+    RecordingObject& rxObject = Make(5001);
+    ASSERT_EQ(rxObject.GetPhysicsObject()->GetCentreOfMass(), rxObject.GetPosition());
+    Tolva_Vector_3 const xCentre = rxObject.GetPhysicsObject()->GetCentreOfMass();
+    struct Payload
+    {
+        Tolva_Vector_3 xOffset;
+        unsigned int uSource;
+        unsigned int uBlueprint;
+        float fYaw;
+        float fPitch;
+    } xPayload{{0.0f, 0.5f, 0.0f}, 999u, 0x1234u, 0.0f, 0.0f};
+    static_assert(sizeof(Payload) == 28);
+    Tolva_Message xMessage = Message(116, &xPayload, sizeof xPayload);
+    EXPECT_TRUE(rxObject.HandleMessage(&xMessage));
+    ASSERT_EQ(rxObject.m_axImpulses.size(), 1u);
+    EXPECT_NEAR(rxObject.m_axImpulses[0].x, 0.0f, 1e-5f);
+    EXPECT_NEAR(rxObject.m_axImpulses[0].y, 0.0f, 1e-5f);
+    EXPECT_NEAR(rxObject.m_axImpulses[0].z, 10.0f, 1e-4f) << "yaw 0 pushes along +z";
+    EXPECT_EQ(rxObject.m_axPoints[0], xCentre + xPayload.xOffset);
+
+    // Refused: an unknown blueprint, a short payload, a non-finite angle.
+    xPayload.uBlueprint = 0x9999u;
+    rxObject.HandleMessage(&xMessage);
+    xPayload.uBlueprint = 0x1234u;
+    xMessage.uDataSize = 27;
+    rxObject.HandleMessage(&xMessage);
+    xMessage.uDataSize = 28;
+    xPayload.fYaw = NAN;
+    rxObject.HandleMessage(&xMessage);
+    EXPECT_EQ(rxObject.m_axImpulses.size(), 1u);
+
+    // An origin on the centre of mass pushes along (0, 1, 0).
+    ApplyForceMsg_ImpulseData xData;
+    xData.m_fInnerImpulse = xData.m_fOuterImpulse = 4.0f;
+    rxObject.OnApplyLinearImpulseFromMsg(xCentre, Tolva_Vector_3(0.0f, 0.0f, 0.0f), xData, 999);
+    ASSERT_EQ(rxObject.m_axImpulses.size(), 2u);
+    EXPECT_EQ(rxObject.m_axImpulses[1], Tolva_Vector_3(0.0f, 4.0f, 0.0f));
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, ImpulsePowerByDistance)
+{
+    struct Case
+    {
+        float a, b, p, q, fDistance, fExpected;
+    };
+    for (Case const& c : {Case{1, 5, 100, 0, 0.5f, 100}, Case{1, 5, 100, 0, 3, 50}, Case{1, 5, 100, 0, 6, 0}, Case{0, 0, 7, 2, 0, 7},
+                          Case{0, 0, 7, 2, 0.1f, 2}})
+    {
+        ApplyForceMsg_ImpulseData xData;
+        xData.m_fInnerDistance = c.a;
+        xData.m_fOuterDistance = c.b;
+        xData.m_fInnerImpulse = c.p;
+        xData.m_fOuterImpulse = c.q;
+        EXPECT_FLOAT_EQ(xData.CalculateImpulsePower(c.fDistance), c.fExpected) << c.fDistance;
+    }
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, MessagesChangeState)
+{
+    RecordingObject& rxObject = Make(5002);
+    // Texture animation: mask 2 and speed 0.5 stores 50 and keeps the sequence.
+    struct TextureAnim
+    {
+        unsigned int uMask;
+        unsigned int uSequence;
+        float fSpeed;
+    } xTexture{2u, 7u, 0.5f};
+    Tolva_Message xMessage = Message(26, &xTexture, sizeof xTexture);
+    rxObject.HandleMessage(&xMessage);
+    EXPECT_EQ(rxObject.GetTextureAnimSpeed(), 50);
+    EXPECT_EQ(rxObject.GetTextureAnimSequence(), 0);
+    // A speed whose hundredfold leaves 16 bits is held at the end of the range.
+    xTexture = {3u, 7u, 1000.0f};
+    rxObject.HandleMessage(&xMessage);
+    EXPECT_EQ(rxObject.GetTextureAnimSpeed(), 32767);
+    EXPECT_EQ(rxObject.GetTextureAnimSequence(), 7);
+
+    unsigned char ucDestructible = 1;
+    Tolva_Message xDestructible = Message(38, &ucDestructible, 1);
+    rxObject.HandleMessage(&xDestructible);
+    EXPECT_TRUE(rxObject.GetStateFlags() & PO::kuDestructible);
+    Tolva_Message xEmpty = Message(38);
+    rxObject.HandleMessage(&xEmpty);
+    EXPECT_TRUE(rxObject.GetStateFlags() & PO::kuDestructible) << "no payload: nothing";
+
+    rxObject.SetMaxHealth(40.0f);
+    rxObject.SetHealth(3.0f);
+    Tolva_Message xRestore = Message(104);
+    rxObject.HandleMessage(&xRestore);
+    EXPECT_EQ(rxObject.GetHealth(), 40.0f);
+
+    Tolva_Message xDisable = Message(30);
+    rxObject.HandleMessage(&xDisable);
+    EXPECT_TRUE(rxObject.GetPhysicalObjectFlags() & PO::kuIgnoreForPhysics);
+    EXPECT_TRUE(rxObject.GetPhysicsObject()->IsIgnore());
+
+    // Teleport to a non-finite pose is refused.
+    struct Teleport
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Quat xRotation;
+    } xTeleport{{NAN, 0.0f, 0.0f}, {}};
+    Tolva_Vector_3 const xBefore = rxObject.GetPosition();
+    Tolva_Message xTeleportMessage = Message(197, &xTeleport, sizeof xTeleport);
+    rxObject.HandleMessage(&xTeleportMessage);
+    EXPECT_EQ(rxObject.GetPosition(), xBefore);
+    xTeleport.xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    rxObject.HandleMessage(&xTeleportMessage);
+    EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, ParentLinks)
+{
+    RecordingObject& rxA = Make(5010, false);
+    RecordingObject& rxB = Make(5011, false);
+    RecordingObject& rxC = Make(5012, false);
+    EXPECT_FALSE(rxA.UnlinkFromParent()) << "not linked";
+    EXPECT_TRUE(rxA.LinkToParent(5011, 0x77u, false));
+    EXPECT_EQ(rxA.GetParentGuid(), 5011u);
+    EXPECT_EQ(rxA.GetParentMarkerHash(), 0x77u);
+    EXPECT_TRUE(rxA.LinkToParent(5011, 0x88u, false)) << "already linked to that parent";
+    EXPECT_FALSE(rxA.LinkToParent(5012, 0x88u, false));
+    EXPECT_EQ(rxA.GetParentMarkerHash(), 0x77u);
+    // b -> c -> a -> b would be a loop.
+    EXPECT_TRUE(rxB.LinkToParent(5012, 0u, false));
+    EXPECT_FALSE(rxC.LinkToParent(5010, 0u, false));
+    EXPECT_EQ(rxC.GetParentGuid(), 999u);
+    EXPECT_TRUE(rxA.UnlinkFromParent());
+    EXPECT_EQ(rxA.GetParentGuid(), 999u);
+    EXPECT_TRUE(rxC.LinkToParent(5010, 0u, false)) << "no loop once a is free";
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
+{
+    RecordingObject& rxObject = Make(5020);
+    rxObject.GetPhysicsObject()->TeleportTo(Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    struct Case
+    {
+        float fHealth;
+        float fMax;
+        float fPercent;
+    };
+    for (Case const& c : {Case{5, 10, 50}, Case{5, 0, 0}, Case{20, 10, 100}, Case{-3, 10, 0}})
+    {
+        rxObject.SetHealth(c.fHealth);
+        rxObject.SetMaxHealth(c.fMax);
+        Tolva_Any_Type xOut;
+        ASSERT_TRUE(rxObject.GetProperty(0x9F6F5F1Du, xOut, Tolva_Any_Type::s_xEmpty));
+        ASSERT_NE(xOut.GetValuePointer<float>(), nullptr);
+        EXPECT_EQ(*xOut.GetValuePointer<float>(), c.fPercent);
+    }
+    Tolva_Any_Type xPosition;
+    ASSERT_TRUE(rxObject.GetProperty(0x02A6AF24u, xPosition, Tolva_Any_Type(Tolva_Hash_ID_Wrapper{0x5555u, 0u})));
+    EXPECT_EQ(*xPosition.GetValuePointer<Tolva_Vector_3>(), Tolva_Vector_3(4.0f, 5.0f, 6.0f)) << "a missing marker: the position";
+
+    PO::InstallEntitySystemAnswers();
+    Tolva_Vector_3 xFound;
+    float fHealth = 0.0f;
+    bool bLOD = true;
+    EXPECT_TRUE(Tolva_Entity_System::GetServerPhysicalObject(5020, xFound, fHealth, bLOD));
+    EXPECT_EQ(xFound, Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(fHealth, -3.0f);
+    EXPECT_FALSE(Tolva_Entity_System::GetServerPhysicalObject(5999, xFound, fHealth, bLOD));
+    Tolva_Matrix_3x3 xOrientation;
+    EXPECT_TRUE(Tolva_Entity_System::GetServerPhysicalObjectOrientation(5020, xOrientation));
+    Tolva_Vector_3 xParentPosition;
+    EXPECT_TRUE(Tolva_LookAtTrigger_Parent::Find(5020, false, xParentPosition, xOrientation));
+    EXPECT_EQ(xParentPosition, Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    EXPECT_FALSE(Tolva_LookAtTrigger_Parent::Find(5020, true, xParentPosition, xOrientation)) << "no client half";
+    Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = nullptr;
+    Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder = {};
+    Tolva_LookAtTrigger_Parent::s_pfnFind = nullptr;
+
+    // Teleporters and constraint entities reach the object without an installed stand-in.
+    Tolva_PhysicalObject_Placeholder::Set(nullptr);
+    EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().TeleportServerObject(5020, Tolva_Vector_3(1.0f, 1.0f, 1.0f), Tolva_Matrix_3x3()));
+    EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(1.0f, 1.0f, 1.0f));
+    int iHandle = -7;
+    EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5020, iHandle));
+    EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetHandle());
+    EXPECT_FALSE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5999, iHandle));
+    EXPECT_EQ(iHandle, -1);
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheEntitySystemsWorldObjectsFindPhysicalObjects)
+{
+    Tolva_Entity_System::SetWorldObjects(nullptr);
+    Tolva_Entity_WorldObjects& rxObjects = Tolva_Entity_System::GetWorldObjects();
+    RecordingObject& rxLate = Make(5062);
+    RecordingObject& rxEarly = Make(5061);
+    RecordingObject& rxOff = Make(5063);
+    for (RecordingObject* px : {&rxLate, &rxEarly})
+        px->SetEntityActive(true);
+    rxOff.SetEntityActive(false);
+    ASSERT_TRUE(rxEarly.LinkToParent(5062, 0u, false));
+    std::vector<std::pair<unsigned int, unsigned int>> axVisited;
+    rxObjects.ForEachActiveServerPhysicalObject(
+        [](void* p, unsigned int uGuid, unsigned int uLinked) {
+            static_cast<std::vector<std::pair<unsigned int, unsigned int>>*>(p)->emplace_back(uGuid, uLinked);
+        },
+        &axVisited);
+    EXPECT_EQ(axVisited, (std::vector<std::pair<unsigned int, unsigned int>>{{5061u, 5062u}, {5062u, 999u}})) << "active ones, by guid";
+
+    Tolva_Vector_3 xPosition;
+    EXPECT_TRUE(rxObjects.FindServerPhysicalObject(5063, xPosition));
+    EXPECT_FALSE(rxObjects.GetEntityPositionFromPhysics(999, xPosition));
+    EXPECT_FALSE(rxObjects.FindServerPhysicalObject(5099, xPosition));
+    ApplyForceMsg_ImpulseData xData;
+    xData.m_fInnerImpulse = xData.m_fOuterImpulse = 3.0f;
+    rxObjects.PushPhysicalObject(5061, Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f), xData, 999);
+    ASSERT_EQ(rxEarly.m_axImpulses.size(), 1u);
+    EXPECT_EQ(rxEarly.m_axImpulses[0], Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionArePassedOver)
+{
+    RecordingObject& rxObject = Make(5030);
+    PO::BlockedLink const axLinks[] = {{40000, 0}, {3, 200}};
+    rxObject.SetBlockedLinks(2, axLinks);
+    rxObject.SetBlockWaypointLinksFlag(true);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    rxObject.UpdateWaypointLinkBlocks(false);
+    EXPECT_TRUE(rxObject.GetStateFlags() & PO::kuLinksBlocked);
+    bool bReported = false;
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+        bReported = bReported || rxLine.find(L"names no navigation link") != std::wstring::npos;
+    EXPECT_TRUE(bReported);
+    rxObject.UpdateWaypointLinkBlocks(true);
+    EXPECT_FALSE(rxObject.GetStateFlags() & PO::kuLinksBlocked);
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BodiesBlockTheLinksTheyStandOn)
+{
+    // Waypoints 0, 1, 2 at x = 0, 3, 6 (radius 0.6, so gathering reaches
+    // 0.9 past the body); a box of half extent 0.3.
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 1, 3.0f, 0.6f);
+    Tolva_Collision_Box const xBox{-0.3f, 0.3f, -0.3f, 0.3f, -0.3f, 0.3f};
+    struct Case
+    {
+        char const* szName;
+        float fX;
+        float fY;
+        std::vector<PO::BlockedLink> axExpected;
+    };
+    uint16_t const us01 = Tolva_TestWaypointGrid::LinkIndex(0, 1), us10 = Tolva_TestWaypointGrid::LinkIndex(1, 0);
+    uint16_t const us12 = Tolva_TestWaypointGrid::LinkIndex(1, 2), us21 = Tolva_TestWaypointGrid::LinkIndex(2, 1);
+    for (Case const& c : {Case{"near 0: its link and the reverse of the waypoint not gathered", 0.6f, 0.0f, {{0, us01}, {1, us10}}},
+                          Case{"between 1 and 2, both gathered", 4.5f, 0.0f, {{1, us12}, {2, us21}}},
+                          Case{"raised to the upper test height", 1.5f, 0.5f, {{0, us01}, {1, us10}}},
+                          Case{"above both heights", 1.5f, 1.2f, {}}})
+    {
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(5040 + m_axObjects.size()));
+        rxObject.GetPhysicsObject()->SetCollisionObject(&xBox, false);
+        rxObject.InitialisePosition(Tolva_Vector_3(c.fX, c.fY, 0.0f));
+        rxObject.SetBlockWaypointLinksFlag(true);
+        PO::InitialiseWaypointLinkBlockCalculations();
+        EXPECT_EQ(rxObject.CalculateWaypointLinkBlocks(), !c.axExpected.empty()) << c.szName;
+        PO::ShutdownWaypointLinkBlockCalculations();
+        std::vector<PO::BlockedLink> axGot(rxObject.GetBlockedLinks(), rxObject.GetBlockedLinks() + rxObject.GetNumBlockedLinks());
+        EXPECT_EQ(axGot, c.axExpected) << c.szName;
+        rxObject.UpdateWaypointLinkBlocks(false);
+        for (PO::BlockedLink const& rxLink : c.axExpected)
+            EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount({rxLink.usWaypoint, rxLink.usLink}), 1u) << c.szName;
+        rxObject.UpdateWaypointLinkBlocks(true);
+    }
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+// A brain that notes the messages its owner hands it: the identifier, and
+// for the pause message its paused byte.
+class NotingBrain final : public Kovo_Brain
+{
+public:
+    explicit NotingBrain(std::vector<std::string>& rxLog) : m_rxLog(rxLog) {}
+    bool DoHandleMessage(Tolva_Message const* pxMessage) override
+    {
+        std::string xEntry = std::to_string(pxMessage->usMsgID);
+        if (pxMessage->usMsgID == 42 && pxMessage->uDataSize >= 8)
+            xEntry += static_cast<unsigned char const*>(pxMessage->pData)[4] ? " paused" : " running";
+        m_rxLog.push_back(xEntry);
+        return true;
+    }
+    std::vector<std::string>& m_rxLog;
+};
+
+class BrainOwner final : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    explicit BrainOwner(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    Kovo_Brain* CreateBrain() override { return new NotingBrain(m_axLog); }
+    std::vector<std::string> m_axLog;
+};
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, StatusDrivesTheBrainAndTheBody)
+{
+    BrainOwner xObject(5050);
+    xObject.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    xObject.CreateAndInitialiseBrain();
+    ASSERT_NE(xObject.GetBrain(), nullptr);
+    EXPECT_TRUE(xObject.GetStateFlags() & PO::kuHasBrain);
+
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog, (std::vector<std::string>{"3"})) << "first status active: the brain is activated";
+    xObject.SetEntityActive(false);
+    EXPECT_EQ(xObject.m_axLog.back(), "4");
+    EXPECT_TRUE(xObject.GetPhysicsObject()->IsIgnore()) << "the body rests while the entity is off";
+    EXPECT_TRUE(xObject.GetStateFlags() & PO::kuIgnoredWhileInactive);
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "3");
+    EXPECT_FALSE(xObject.GetPhysicsObject()->IsIgnore());
+    EXPECT_FALSE(xObject.GetStateFlags() & PO::kuIgnoredWhileInactive);
+
+    xObject.SetEntityFrozen(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "42 paused") << "frozen: paused, not deactivated";
+    xObject.SetEntityFrozen(false);
+    EXPECT_EQ(std::vector<std::string>(xObject.m_axLog.end() - 2, xObject.m_axLog.end()), (std::vector<std::string>{"3", "42 running"}));
+
+    xObject.SetDestructible(true);
+    xObject.TakeDamage(5.0f);
+    EXPECT_EQ(xObject.m_axLog.back(), "4") << "death deactivates the brain";
+    xObject.SetEntityActive(false);
+    xObject.SetEntityActive(true);
+    EXPECT_EQ(xObject.m_axLog.back(), "4") << "a dead owner does not wake its brain";
+
+    xObject.ShutdownAndDestroyBrain();
+    EXPECT_EQ(xObject.GetBrain(), nullptr);
+    EXPECT_FALSE(xObject.GetStateFlags() & PO::kuHasBrain);
+}
+
+// -------------------------------------------------------------------------
+// Records.
+
+class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectTest
+{
+protected:
+    struct Fields
+    {
+        unsigned int uVersion = 35;
+        Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
+        Tolva_Quat xOrientation;
+        Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
+        bool bAsleep = false;
+        float fHealth = 7.0f;
+        float fMaxHealth = 9.0f;
+        std::vector<unsigned int> auSkins{11, 12, 13, 14, 15, 16};
+        unsigned int uAnimHash = 0xAA;
+        unsigned int uAnimFlags = 0x10009;
+        unsigned int uStateFlags = PO::kuDestructible | PO::kuLinksBlocked;
+        unsigned int uPhysicalFlags = 0x0200;
+        std::vector<PO::BlockedLink> axLinks{{1, 2}, {3, 4}};
+        int iTriggerEvents = 1;
+        bool bRandomStart = false;
+        unsigned char ucSkybox = 3;
+        unsigned int uWaypoint = 17;
+    };
+    // A record of any version 16 to 35 as that version wrote it.
+    static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
+    {
+        unsigned int const v = f.uVersion;
+        rxOut << v;
+        Tolva_Entity_Server xPlain(1, 999);
+        xPlain.WriteToChunkStream(rxOut);
+        rxOut << f.xPosition << f.xOrientation;
+        if (v >= 18)
+            rxOut << f.xVelocity << Tolva_Vector_3(0.0f, 0.0f, 0.0f) << f.bAsleep;
+        rxOut << f.fHealth;
+        if (v >= 17)
+            rxOut << f.fMaxHealth;
+        if (v <= 22)
+            rxOut << 0u;
+        if (v >= 21)
+        {
+            rxOut << static_cast<int>(f.auSkins.size());
+            for (unsigned int u : f.auSkins)
+                rxOut << u;
+        }
+        else
+            rxOut << f.auSkins[0];
+        rxOut << f.uAnimHash;
+        if (v < 23)
+            rxOut << 0u;
+        rxOut << f.uAnimFlags << -1 << f.uStateFlags << f.uPhysicalFlags << 0.25f << static_cast<short>(150)
+              << static_cast<unsigned char>(2);
+        if (v >= 20)
+            rxOut << static_cast<unsigned int>(f.axLinks.size());
+        else
+            rxOut << static_cast<unsigned char>(f.axLinks.size());
+        rxOut << 0.75f;
+        if (v <= 34)
+            while (rxOut.GetPosition() % 4)
+                rxOut << static_cast<unsigned char>(0);
+        for (PO::BlockedLink const& x : f.axLinks)
+            rxOut << x.usWaypoint << x.usLink;
+        if (v >= 22)
+        {
+            rxOut << f.iTriggerEvents;
+            for (int i = 0; i < f.iTriggerEvents; ++i)
+                rxOut << 0x51u << static_cast<unsigned short>(4);
+            rxOut << 0;
+        }
+        if (v >= 28)
+            rxOut << f.bRandomStart;
+        if (v >= 31 && v <= 33)
+            rxOut << static_cast<unsigned short>(0) << static_cast<unsigned short>(0);
+        if (v >= 32)
+            rxOut << f.ucSkybox;
+        if (v >= 34)
+            rxOut << f.uWaypoint;
+    }
+    bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
+    {
+        Tolva_Chunk_Memory_Stream xIn(rxOut.GetBuffer(), rxOut.GetPosition() - uCut);
+        bool const bOk = rxObject.ReadFromChunkStream(xIn);
+        m_uEnd = xIn.GetPosition();
+        return bOk;
+    }
+    unsigned int m_uEnd = 0;
+};
+
+TEST_F(Tolva_PhysicalObjectRecordTest, CurrentRecordRoundTrips)
+{
+    Fields f;
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    Write(xOut, f);
+    RecordingObject& rxObject = Make(5100);
+    ASSERT_TRUE(Read(rxObject, xOut));
+    EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    EXPECT_EQ(rxObject.GetPosition(), f.xPosition);
+    EXPECT_EQ(rxObject.GetHealth(), 7.0f);
+    EXPECT_EQ(rxObject.GetMaxHealth(), 9.0f);
+    EXPECT_EQ(rxObject.GetSkinID(5), 16u);
+    EXPECT_EQ(rxObject.GetStateFlags(), PO::kuDestructible) << "links-blocked is cleared on reading";
+    ASSERT_EQ(rxObject.GetNumBlockedLinks(), 2u);
+    EXPECT_EQ(rxObject.GetBlockedLinks()[1], (PO::BlockedLink{3, 4}));
+    EXPECT_EQ(rxObject.GetNumTriggerEvents(), 1);
+    EXPECT_EQ(rxObject.GetTriggerEvents()[0].xBlock.GetIndex(), 4);
+    EXPECT_EQ(rxObject.GetSkyboxOrder(), 3);
+    EXPECT_EQ(rxObject.GetCurrentWaypoint(), 17u);
+    EXPECT_EQ(rxObject.GetTextureAnimSpeed(), 150);
+
+    Tolva_Chunk_Memory_Stream xAgain(512u);
+    rxObject.WriteToChunkStream(xAgain);
+    RecordingObject& rxCopy = Make(5101);
+    ASSERT_TRUE(Read(rxCopy, xAgain));
+    EXPECT_EQ(rxCopy.GetSkinID(0), 11u);
+    EXPECT_EQ(rxCopy.GetAnimHash(), 0xAAu);
+    EXPECT_EQ(rxCopy.GetAnimEndTime(), 0.75f);
+    EXPECT_EQ(rxCopy.GetPhysicalObjectFlags(), 0x0200u);
+    EXPECT_EQ(rxCopy.GetNumBlockedLinks(), 2u);
+    EXPECT_EQ(rxCopy.GetCurrentWaypoint(), 17u);
+    EXPECT_EQ(rxCopy.GetSkyboxOrder(), 3);
+}
+
+TEST_F(Tolva_PhysicalObjectRecordTest, OlderVersions)
+{
+    {
+        // Version 15: the server record only; nothing of the object is applied.
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        xOut << 15u;
+        Tolva_Entity_Server xPlain(1, 999);
+        xPlain.WriteToChunkStream(xOut);
+        RecordingObject& rxObject = Make(5200);
+        EXPECT_TRUE(Read(rxObject, xOut));
+        EXPECT_EQ(rxObject.GetHealth(), 1.0f);
+        EXPECT_EQ(rxObject.GetPhysicalObjectFlags(), 0u);
+        EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    }
+    {
+        // Version 16: one health for both, no velocities.
+        Fields f;
+        f.uVersion = 16;
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        Write(xOut, f);
+        RecordingObject& rxObject = Make(5201);
+        ASSERT_TRUE(Read(rxObject, xOut));
+        EXPECT_EQ(m_uEnd, xOut.GetPosition());
+        EXPECT_EQ(rxObject.GetMaxHealth(), 7.0f);
+        EXPECT_EQ(rxObject.GetVelocity(), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(rxObject.GetAnimFlags(), 0x10009u) << "old bit 0 set";
+    }
+    {
+        // Version 21 with 8 skins: the first 6 kept, all 8 consumed.
+        Fields f;
+        f.uVersion = 21;
+        f.auSkins = {1, 2, 3, 4, 5, 6, 7, 8};
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        Write(xOut, f);
+        RecordingObject& rxObject = Make(5202);
+        ASSERT_TRUE(Read(rxObject, xOut));
+        EXPECT_EQ(m_uEnd, xOut.GetPosition());
+        EXPECT_EQ(rxObject.GetSkinID(5), 6u);
+    }
+    for (unsigned int v : {19u, 20u, 21u, 22u, 26u, 29u, 31u, 33u, 34u})
+    {
+        // Every version reads to its end (34 pads before the links).
+        Fields f;
+        f.uVersion = v;
+        f.uStateFlags = v >= 19 && v <= 21 ? PO::kuHasBrain : 0u;
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        Write(xOut, f);
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(5300 + v));
+        ASSERT_TRUE(Read(rxObject, xOut)) << "version " << v;
+        EXPECT_EQ(m_uEnd, xOut.GetPosition()) << "version " << v;
+        ASSERT_EQ(rxObject.GetNumBlockedLinks(), 2u) << "version " << v;
+        EXPECT_EQ(rxObject.GetBlockedLinks()[0], (PO::BlockedLink{1, 2})) << "version " << v;
+        if (v >= 19 && v <= 21)
+        {
+            EXPECT_NE(rxObject.GetBrain(), nullptr) << "a missing brain is made before its record";
+        }
+    }
+}
+
+TEST_F(Tolva_PhysicalObjectRecordTest, RandomStartDrawsOnce)
+{
+    Fields f;
+    f.bRandomStart = true;
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    Write(xOut, f);
+    Tolva_RandomGenerator xExpected = Tolva_Random::s_xSharedGenerator;
+    float const fUnit = xExpected.GetUnitFloat();
+    RecordingObject& rxObject = Make(5400);
+    ASSERT_TRUE(Read(rxObject, xOut));
+    EXPECT_EQ(rxObject.GetAnimTime(), 10.0f * fUnit);
+    EXPECT_EQ(Tolva_Random::s_xSharedGenerator.GetUnitFloat(), xExpected.GetUnitFloat()) << "one step taken";
+}
+
+TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
+{
+    Fields f;
+    Tolva_Chunk_Memory_Stream xGood(512u);
+    Write(xGood, f);
+    // Cut short anywhere after the server record.
+    for (unsigned int uCut : {1u, 5u, 20u, 60u})
+    {
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(5500 + uCut));
+        EXPECT_FALSE(Read(rxObject, xGood, uCut)) << uCut;
+    }
+    struct Case
+    {
+        char const* szName;
+        Fields xFields;
+    };
+    std::vector<Case> axCases;
+    axCases.push_back({"non-finite position", Fields()});
+    axCases.back().xFields.xPosition.x = INFINITY;
+    axCases.push_back({"non-finite velocity", Fields()});
+    axCases.back().xFields.xVelocity.y = NAN;
+    axCases.push_back({"trigger count past the bytes", Fields()});
+    axCases.back().xFields.iTriggerEvents = 0; // patched below
+    for (Case& rxCase : axCases)
+    {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        Write(xOut, rxCase.xFields);
+        if (std::string(rxCase.szName) == "trigger count past the bytes")
+        {
+            // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the end.
+            int const iHuge = 0x10000000;
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14, &iHuge, 4);
+        }
+        RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
+        EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
+    }
+    // A version newer than known is not read.
+    Fields xNewer;
+    xNewer.uVersion = 36;
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    Write(xOut, xNewer);
+    RecordingObject& rxObject = Make(5700);
+    EXPECT_FALSE(Read(rxObject, xOut));
+    EXPECT_EQ(m_uEnd, 4u);
+}
+
+// -------------------------------------------------------------------------
+// Client update 168.
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, ClientUpdatePayloadAndChangeRules)
+{
+    EXPECT_FALSE(Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(167, 2));
+    EXPECT_EQ(Tolva_NetMsg::FindNetMsgObject(167, 2), nullptr);
+    ASSERT_TRUE(Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, 2));
+    Tolva_NetMsg const* pxType = Tolva_NetMsg::FindNetMsgObject(168, 2);
+    ASSERT_NE(pxType, nullptr);
+    EXPECT_EQ(pxType->GetNumFields(), 20u) << "15 rows, the skins six fields";
+    EXPECT_EQ(pxType->GetRecordSize(), 92u);
+
+    RecordingObject& rxObject = Make(5800);
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    struct ChangeAnim
+    {
+        unsigned int auWords[8];
+    } xAnim{{0u, 0u, 0x30000u, 0u, 0u, 0u, 0u, 0u}};
+    rxObject.ChangeAnim(&xAnim, sizeof xAnim);
+    xUpdate.FillPhysical(&rxObject);
+    EXPECT_EQ(xUpdate.iAnimFlags, 0) << "no animation: no flags";
+    EXPECT_EQ(xUpdate.uParentGuid, 999u);
+    EXPECT_EQ(xUpdate.sTextureAnimSpeed, 100);
+
+    auto const Changed = [pxType](unsigned int uField, auto xOld, auto xNew) {
+        unsigned char aucOld[sizeof xOld], aucNew[sizeof xNew];
+        std::memcpy(aucOld, &xOld, sizeof xOld);
+        std::memcpy(aucNew, &xNew, sizeof xNew);
+        return pxType->GetField(uField).HasChanged(aucNew, aucOld, false);
+    };
+    unsigned int const uSkins = 6;
+    EXPECT_TRUE(Changed(2, 254.5f, 255.0f)) << "the end of the health range";
+    EXPECT_TRUE(Changed(3, 1u, 2u)) << "a skin";
+    EXPECT_FALSE(Changed(3 + uSkins + 2, 1.0f, 2.0f)) << "the animation time never by itself";
+    EXPECT_FALSE(Changed(2, 100.0f, 100.5f));
+    EXPECT_TRUE(Changed(2, 100.0f, 101.5f));
+    EXPECT_FALSE(Changed(1, Tolva_Vector_3(1.0f, 1.0f, 1.0f), Tolva_Vector_3(1.05f, 1.0f, 1.0f)));
+    EXPECT_TRUE(Changed(1, Tolva_Vector_3(1.0f, 1.0f, 1.0f), Tolva_Vector_3(1.1f, 1.0f, 1.0f)));
+    Tolva_NetMsg::UnregisterAll();
+}
+
+} // namespace tolva_serverentity_physicalobject_test

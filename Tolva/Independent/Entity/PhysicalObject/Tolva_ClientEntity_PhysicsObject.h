@@ -1,0 +1,19 @@
+#pragma once
+// Tolva_ClientEntity_PhysicsObject: the client half of a physics object. It
+// applies its server half's client updates (message 168, a payload of 92
+// bytes; a shorter one is not applied) and answers no other message of its
+// own. Game classes derive from it and give the class identifier.
+//
+// Threads: main thread.
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+
+class Tolva_ClientEntity_PhysicsObject : public Tolva_ClientEntity_PhysicalObject
+{
+public:
+    explicit Tolva_ClientEntity_PhysicsObject(unsigned short usClassID, unsigned int uGuid = 999)
+        : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid)
+    {
+    }
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    void Update() override {}
+};

@@ -1,0 +1,144 @@
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
+
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+namespace Tolva_PhysicalObject_BrainInterface_Local
+{
+namespace
+{
+// Moves this close are made without a sweep.
+constexpr float kfUnsweptDistanceSqd = 1e-6f;
+} // namespace
+} // namespace Tolva_PhysicalObject_BrainInterface_Local
+
+Tolva_PhysicalObject_BrainInterface::Tolva_PhysicalObject_BrainInterface(Tolva_ServerEntity_PhysicalObject& rxOwner) : m_rxOwner(rxOwner)
+{
+}
+
+unsigned int Tolva_PhysicalObject_BrainInterface::GetOwnerGuid() const { return m_rxOwner.GetGuid(); }
+
+void Tolva_PhysicalObject_BrainInterface::GetGuid(unsigned int& ruGuid) const { ruGuid = m_rxOwner.GetGuid(); }
+
+void Tolva_PhysicalObject_BrainInterface::CanUpdateBehaviours(bool& rbCan) const
+{
+    if (m_rxOwner.IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+        rbCan = false;
+    else if (m_rxOwner.IsInClientUpdateLists())
+        rbCan = Tolva_Entity_Client::s_xList.FindEntity(m_rxOwner.GetGuid(), true) != nullptr;
+    else
+        rbCan = true;
+}
+
+void Tolva_PhysicalObject_BrainInterface::GetBlueprintRef(unsigned int& ruTypeHash, unsigned int& ruHash) const
+{
+    ruTypeHash = m_rxOwner.GetBlueprintTypeHash();
+    ruHash = m_rxOwner.GetBlueprintHash();
+}
+
+void Tolva_PhysicalObject_BrainInterface::GetPosition(Tolva_Vector_3& rxOut, unsigned int) const
+{
+    // A marker's position needs the client half, which is not built yet: the
+    // owner's position stands for every marker.
+    rxOut = m_rxOwner.GetPosition();
+}
+
+bool Tolva_PhysicalObject_BrainInterface::SetPosition(Tolva_Vector_3 const& xTarget, bool bForce)
+{
+    using namespace Tolva_PhysicalObject_BrainInterface_Local;
+    Tolva_Vector_3 const xCurrent = m_rxOwner.GetPosition();
+    Tolva_Vector_3 const xDisplacement = xTarget - xCurrent;
+    Tolva_Physics_Object const* pxBody = m_rxOwner.GetPhysicsObject();
+    if (xDisplacement.MagnitudeSqd() < kfUnsweptDistanceSqd || bForce || !pxBody || !pxBody->GetCollisionObject())
+    {
+        m_rxOwner.SetPosition(xTarget);
+        return true;
+    }
+    Tolva_OBB const xBox = Tolva_OBB::FromBoundingBox(pxBody->GetCollisionObject()->GetBoundingBox(), Tolva_AVector3(0.0f, 0.0f, 0.0f),
+                                                      Tolva_AMatrix3x3::FromMatrix3x3(m_rxOwner.GetOrientation().GetTranspose()));
+    Tolva_Physics_MovementQuery xQuery(Tolva_AVector3(xCurrent), Tolva_AVector3(xDisplacement), xBox,
+                                       Tolva_Physics_MovementQuery::PMQ_PROXY_OBB, 0xFFFF, true, true, true, true, false, false,
+                                       0xFFFFFFFFu, 0xFFFFFFFFu);
+    xQuery.SetHandleToIgnore(pxBody->GetHandle());
+    Tolva_Physics_MovementQuery_Results const xResults(xQuery);
+    Tolva_Vector_3 const xMoved(xResults.m_xMovement.x, xResults.m_xMovement.y, xResults.m_xMovement.z);
+    if ((xMoved - xDisplacement).MagnitudeSqd() >= kfUnsweptDistanceSqd)
+        return false;
+    m_rxOwner.SetPosition(xTarget);
+    return true;
+}
+
+void Tolva_PhysicalObject_BrainInterface::GetVelocity(Tolva_Vector_3& rxOut) const { rxOut = m_rxOwner.GetVelocity(); }
+
+void Tolva_PhysicalObject_BrainInterface::SetVelocity(Tolva_Vector_3 const& xLinear, Tolva_Vector_3 const&)
+{
+    m_rxOwner.SetLinVelocity(xLinear);
+}
+
+void Tolva_PhysicalObject_BrainInterface::GetOrientation(Tolva_Matrix_3x3& rxOut) const { rxOut = m_rxOwner.GetOrientation(); }
+
+void Tolva_PhysicalObject_BrainInterface::SetOrientation(Tolva_Matrix_3x3 const& xOrientation) { m_rxOwner.SetOrientation(xOrientation); }
+
+void Tolva_PhysicalObject_BrainInterface::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation,
+                                                     bool bTellClient)
+{
+    m_rxOwner.TeleportTo(xPosition, xOrientation, bTellClient);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::ShouldReactToEnvironmentCollisions() const
+{
+    Tolva_Physics_Object const* pxBody = m_rxOwner.GetPhysicsObject();
+    return pxBody && pxBody->ShouldReactToEnvironmentCollisions();
+}
+
+void Tolva_PhysicalObject_BrainInterface::SetShouldReactToEnvironmentCollisions(bool b)
+{
+    if (Tolva_Physics_Object* pxBody = m_rxOwner.GetPhysicsObject())
+        pxBody->SetShouldReactToEnvironmentCollisions(b);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::ShouldReactToObjectCollisions() const
+{
+    Tolva_Physics_Object const* pxBody = m_rxOwner.GetPhysicsObject();
+    return pxBody && pxBody->ShouldReactToObjectCollisions();
+}
+
+void Tolva_PhysicalObject_BrainInterface::SetShouldReactToObjectCollisions(bool b)
+{
+    if (Tolva_Physics_Object* pxBody = m_rxOwner.GetPhysicsObject())
+        pxBody->SetShouldReactToObjectCollisions(b);
+}
+
+void Tolva_PhysicalObject_BrainInterface::GetPhysicsObjectType(int& riType) const
+{
+    Tolva_Physics_Object const* pxBody = m_rxOwner.GetPhysicsObject();
+    riType = pxBody ? static_cast<int>(pxBody->GetType()) : kiNoBody;
+}
+
+void Tolva_PhysicalObject_BrainInterface::SetPhysicsObjectType(int iType) { m_rxOwner.ChangePhysicsObjectType(iType, true); }
+
+void Tolva_PhysicalObject_BrainInterface::EnablePhysicsCollisions(bool bEnable)
+{
+    m_rxOwner.SetOnlyCollideWithEnvironmentAndStaticObjects(!bEnable);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetBoundingBox(Tolva_Bounding_Box& rxOut) const
+{
+    return m_rxOwner.GetLinkBlockingBoundingBox(rxOut, false);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetPhysicsObjectData(Kovo_PhysicsObjectData& rxOut) const
+{
+    Tolva_Physics_Object const* pxBody = m_rxOwner.GetPhysicsObject();
+    rxOut.iCollisionProxy = pxBody ? static_cast<int>(pxBody->GetCollisionProxy()) : 0;
+    rxOut.iBodyHandle = pxBody ? pxBody->GetHandle() : -1;
+    return true;
+}
+
+void Tolva_PhysicalObject_BrainInterface::GetClassification(unsigned short& rusClassID) const { rusClassID = m_rxOwner.GetClassID(); }

@@ -1,0 +1,62 @@
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
+
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+bool Tolva_PhysicalObject_WorldObjects::FindServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition)
+{
+    Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    rxPosition = pxObject->GetPosition();
+    return true;
+}
+
+bool Tolva_PhysicalObject_WorldObjects::FindClientPhysicalObject(unsigned int uGuid, Tolva_Bounding_Box* pxLineOfSightBox)
+{
+    Tolva_ClientEntity_PhysicalObject const* pxObject = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    if (pxLineOfSightBox)
+        pxObject->GetLineOfSightAABB(*pxLineOfSightBox);
+    return true;
+}
+
+bool Tolva_PhysicalObject_WorldObjects::GetEntityPositionFromPhysics(unsigned int uGuid, Tolva_Vector_3& rxPosition)
+{
+    return uGuid != 999u && FindServerPhysicalObject(uGuid, rxPosition);
+}
+
+void Tolva_PhysicalObject_WorldObjects::PushPhysicalObject(unsigned int uGuid, Tolva_Vector_3 const& xCentre, Tolva_Vector_3 const& xOffset,
+                                                           ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid)
+{
+    if (Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true))
+        pxObject->OnApplyLinearImpulseFromMsg(xCentre, xOffset, rxData, uSourceGuid);
+}
+
+void Tolva_PhysicalObject_WorldObjects::ForEachActiveServerPhysicalObject(void (*pfnVisit)(void*, unsigned int, unsigned int),
+                                                                          void* pContext)
+{
+    // The table's order depends on its history: sort, so every run (and
+    // every worker count) meets the objects in the same order.
+    std::vector<std::pair<unsigned int, unsigned int>> axObjects;
+    for (Tolva_EntityHashTable_ConstIt<Tolva_ServerEntity_PhysicalObject> it(Tolva_ServerEntity_PhysicalObject::s_xList, true);
+         it.GetCurrent(); it.Next())
+        if (it.GetCurrent()->IsEntityActive())
+            axObjects.emplace_back(it.GetCurrent()->GetGuid(), it.GetCurrent()->GetParentGuid());
+    std::sort(axObjects.begin(), axObjects.end());
+    for (auto const& rxObject : axObjects)
+        pfnVisit(pContext, rxObject.first, rxObject.second);
+}
+
+bool Tolva_PhysicalObject_WorldObjects::ServerPhysicalObjectLOSTest(unsigned int uGuid, Tolva_LOS_InputData const* pxInput,
+                                                                    Tolva_LOS_OutputData* pxOutput)
+{
+    Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    return pxObject && pxObject->LOSTest(pxInput, pxOutput);
+}

@@ -1,0 +1,1537 @@
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> Tolva_ServerEntity_PhysicalObject::s_xList(1024);
+
+namespace Tolva_ServerEntity_PhysicalObject_Local
+{
+namespace
+{
+// Messages the object answers or sends.
+constexpr unsigned short kusMsgActivate = 3;
+constexpr unsigned short kusMsgDeactivate = 4;
+constexpr unsigned short kusMsgChangeAnim = 8;
+constexpr unsigned short kusMsgTextureAnimation = 26;
+constexpr unsigned short kusMsgSetInvisible = 27;
+constexpr unsigned short kusMsgClearInvisible = 28;
+constexpr unsigned short kusMsgEnablePhysics = 29;
+constexpr unsigned short kusMsgDisablePhysics = 30;
+constexpr unsigned short kusMsgSetDestructible = 38;
+constexpr unsigned short kusMsgBrainPause = 42;
+constexpr unsigned short kusMsgTemplateData = 61;
+constexpr unsigned short kusMsgDialoguePlayLine = 75;
+constexpr unsigned short kusMsgPlayPFX = 94;
+constexpr unsigned short kusMsgRestoreHealth = 104;
+constexpr unsigned short kusMsgApplyForceLinear = 116;
+constexpr unsigned short kusMsgTriggerEvent = 130;
+constexpr unsigned short kusMsgLinkToParent = 151;
+constexpr unsigned short kusMsgUnlinkFromParent = 152;
+constexpr unsigned short kusMsgLinkToParentPhysical = 153;
+constexpr unsigned short kusMsgWakeBody = 161;
+constexpr unsigned short kusMsgSequenceData = 162;
+constexpr unsigned short kusMsgHideForCutscene = 182;
+constexpr unsigned short kusMsgLinkWithOffset = 196;
+constexpr unsigned short kusMsgTeleport = 197;
+constexpr unsigned short kusMsgChainComplete = 202;
+constexpr unsigned short kusMsgLinkWithOffsetExtra = 222;
+
+constexpr unsigned int kuChangeAnimBytes = 32;
+constexpr unsigned int kuApplyForceBytes = 28;
+constexpr unsigned int kuTeleportBytes = 28;
+
+// The rotation of a unit quaternion as a matrix.
+Tolva_Matrix_3x3 MatrixOf(Tolva_Quat const& q)
+{
+    Tolva_Matrix_3x3 xOut;
+    q.ToMatrix(xOut);
+    return xOut;
+}
+
+// The entity system's questions about server physical objects.
+bool FindForEntitySystem(unsigned int uGuid, Tolva_Vector_3& rxPosition, float& rfHealth, bool& rbUsesDistanceLOD)
+{
+    Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    rxPosition = pxObject->GetPosition();
+    rfHealth = pxObject->GetHealth();
+    rbUsesDistanceLOD = false;
+    return true;
+}
+
+bool GetOrientationForEntitySystem(unsigned int uGuid, Tolva_Matrix_3x3& rxOrientation)
+{
+    Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject)
+        return false;
+    rxOrientation = pxObject->GetOrientation();
+    return true;
+}
+
+void SetOrientationForEntitySystem(unsigned int uGuid, Tolva_Matrix_3x3 const& xOrientation)
+{
+    if (Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true))
+        pxObject->SetOrientation(xOrientation);
+}
+
+// A look-at trigger's parent: the server or client physical object's pose.
+bool FindLookAtParent(unsigned int uGuid, bool bClient, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation)
+{
+    if (bClient)
+    {
+        Tolva_ClientEntity_PhysicalObject const* pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+        if (!pxClient)
+            return false;
+        rxPosition = pxClient->GetCurrentPosition();
+        rxOrientation = pxClient->GetCurrentOrientation();
+        return true;
+    }
+    Tolva_ServerEntity_PhysicalObject const* pxServer = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxServer)
+        return false;
+    rxPosition = pxServer->GetPosition();
+    rxOrientation = pxServer->GetOrientation();
+    return true;
+}
+
+// The work arrays of a link-blocking calculation; they exist only during one.
+struct LinkBlockWork
+{
+    unsigned short* pusWaypoints = nullptr;
+    unsigned int uNumWaypoints = 0;
+    unsigned int uWaypointCapacity = 0;
+    Tolva_ServerEntity_PhysicalObject::BlockedLink* pxLinks = nullptr;
+    unsigned int uNumLinks = 0;
+    unsigned int uLinkCapacity = 0;
+};
+LinkBlockWork g_xWork;
+} // namespace
+} // namespace Tolva_ServerEntity_PhysicalObject_Local
+
+using namespace Tolva_ServerEntity_PhysicalObject_Local;
+using namespace Tolva_PhysicalObject_MessagePayload;
+
+Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid)
+    : Tolva_Entity_Server(usClassID, uGuid)
+{
+    s_xList.AddEntity(this);
+}
+
+Tolva_ServerEntity_PhysicalObject::~Tolva_ServerEntity_PhysicalObject()
+{
+    if (m_pxStoredMessage)
+        Tolva_Network::DestroyMessage(m_pxStoredMessage);
+    // Normally gone in PreDestructionShutdown; an object deleted without it
+    // (a failed load) must not leak its brain or body.
+    if (m_pxBrain || m_pxBrainInterface)
+        ShutdownAndDestroyBrain();
+    if (m_pxPhysicsObject)
+        Tolva_Physics_Object::Destroy(m_pxPhysicsObject);
+    s_xList.InternalErase(GetGuid(), this);
+}
+
+Tolva_Entity_Server* Tolva_ServerEntity_PhysicalObject::Create(unsigned int uGuid)
+{
+    return new (std::nothrow) Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid);
+}
+
+void Tolva_ServerEntity_PhysicalObject::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+    InstallEntitySystemAnswers();
+}
+
+void Tolva_ServerEntity_PhysicalObject::InstallEntitySystemAnswers()
+{
+    Tolva_Entity_System::s_pfnPhysicalObjectPlaceholder = &FindForEntitySystem;
+    Tolva_Entity_System::s_xPhysicalObjectOrientationPlaceholder = {&GetOrientationForEntitySystem, &SetOrientationForEntitySystem};
+    Tolva_LookAtTrigger_Parent::s_pfnFind = &FindLookAtParent;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::IsBaseOrDerivativeOf(unsigned short usClassID) const
+{
+    return usClassID == kusClassID || Tolva_Entity_Server::IsBaseOrDerivativeOf(usClassID);
+}
+
+// -------------------------------------------------------------------------
+// Body.
+
+void Tolva_ServerEntity_PhysicalObject::SetPhysicsObject(Tolva_Physics_Object* pxBody)
+{
+    if (m_pxPhysicsObject && m_pxPhysicsObject != pxBody)
+        Tolva_Physics_Object::Destroy(m_pxPhysicsObject);
+    m_pxPhysicsObject = pxBody;
+    if (pxBody)
+        pxBody->SetAssociatedEntityGuid(GetGuid());
+}
+
+Tolva_Vector_3 Tolva_ServerEntity_PhysicalObject::GetPosition() const
+{
+    return m_pxPhysicsObject ? m_pxPhysicsObject->GetPosition() : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+}
+
+Tolva_Matrix_3x3 Tolva_ServerEntity_PhysicalObject::GetOrientation() const
+{
+    return m_pxPhysicsObject ? m_pxPhysicsObject->GetOrientation() : Tolva_Matrix_3x3();
+}
+
+Tolva_Vector_3 Tolva_ServerEntity_PhysicalObject::GetLinImpulse() const
+{
+    return m_pxPhysicsObject ? m_pxPhysicsObject->GetLinImpulse() : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetLinImpulse(Tolva_Vector_3 const& xImpulse)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->ApplyImpulse(xImpulse, true);
+}
+
+Tolva_Vector_3 Tolva_ServerEntity_PhysicalObject::GetVelocity() const { return GetLinImpulse(); }
+
+void Tolva_ServerEntity_PhysicalObject::SetLinVelocity(Tolva_Vector_3 const& xVelocity)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetLinVelocity(xVelocity);
+}
+
+void Tolva_ServerEntity_PhysicalObject::GetAngVelocity(Tolva_Vector_3& rxOut) const
+{
+    rxOut = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    if (m_pxPhysicsObject)
+    {
+        Tolva_Vector_3 xLinear;
+        m_pxPhysicsObject->GetVelocities(xLinear, rxOut);
+    }
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetAngVelocity(Tolva_Vector_3 const& xVelocity)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetAngVelocity(xVelocity);
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetPosition(Tolva_Vector_3 const& xPosition)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetPosition(xPosition);
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetOrientation(Tolva_Matrix_3x3 const& xOrientation)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetOrientation(xOrientation, false);
+}
+
+void Tolva_ServerEntity_PhysicalObject::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient)
+{
+    if (m_pxPhysicsObject)
+    {
+        m_pxPhysicsObject->TeleportTo(xPosition);
+        m_pxPhysicsObject->SetOrientation(xOrientation, false);
+    }
+    if (!bTellClient)
+        return;
+    Tolva_Quat const xRotation(xOrientation);
+    unsigned char aucPayload[kuTeleportBytes];
+    std::memcpy(aucPayload, &xPosition, 12);
+    std::memcpy(aucPayload + 12, &xRotation, 16);
+    SendToClient(kusMsgTeleport, aucPayload, sizeof aucPayload, true);
+}
+
+void Tolva_ServerEntity_PhysicalObject::ApplyImpulse(Tolva_Vector_3 const& xImpulse, bool bFlag)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->ApplyImpulse(xImpulse, bFlag);
+}
+
+void Tolva_ServerEntity_PhysicalObject::ApplyImpulse(Tolva_Vector_3 const& xImpulse, Tolva_Vector_3 const& xWorldPoint, bool bFlag)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->ApplyImpulse(xImpulse, xWorldPoint, bFlag);
+}
+
+void Tolva_ServerEntity_PhysicalObject::ChangePhysicsObjectType(int iBodyType, bool bKeepVelocity)
+{
+    if (!m_pxPhysicsObject)
+        return;
+    m_pxPhysicsObject->ChangeType(static_cast<Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE>(iBodyType));
+    if (!bKeepVelocity)
+        m_pxPhysicsObject->SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetBBIndex(int iIndex)
+{
+    m_iCollisionObjectIndex = iIndex;
+    ResetCollisionObject();
+}
+
+void Tolva_ServerEntity_PhysicalObject::ResetCollisionObject()
+{
+    if (!m_pxPhysicsObject)
+        return;
+    if (m_uPhysicalFlags & (kuIgnoreForPhysics | kuKeepBodyIgnored | kuSkyboxObject))
+        m_pxPhysicsObject->SetIgnore(true);
+    // The collision object of the index comes from the dynamic extents,
+    // which are not built yet: the body keeps the shape it was given.
+}
+
+void Tolva_ServerEntity_PhysicalObject::InitialisePosition(Tolva_Vector_3 const& xPosition)
+{
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->TeleportTo(xPosition);
+    SetPosition(xPosition);
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetOnlyCollideWithEnvironmentAndStaticObjects(bool b)
+{
+    if (!m_pxPhysicsObject)
+        return;
+    m_pxPhysicsObject->SetIgnoreDynamicObjects(b);
+    m_pxPhysicsObject->SetIgnoreExternalControlObjects(b);
+}
+
+void Tolva_ServerEntity_PhysicalObject::ForceClientUpdate()
+{
+    ForceUpdateMessage();
+    MakeClientUpdateMessage();
+}
+
+bool Tolva_ServerEntity_PhysicalObject::GetEntityPositionFromPhysics(unsigned int uGuid, Tolva_Vector_3& rxOut)
+{
+    if (uGuid == kuNoGuid)
+        return false;
+    if (Tolva_ServerEntity_PhysicalObject* pxObject = s_xList.FindEntity(uGuid, true))
+    {
+        rxOut = pxObject->GetPosition();
+        return true;
+    }
+    // Containers answer through the world objects until they are built.
+    return Tolva_Entity_System::GetWorldObjects().GetEntityPositionFromPhysics(uGuid, rxOut);
+}
+
+// -------------------------------------------------------------------------
+// Flags, health and death.
+
+void Tolva_ServerEntity_PhysicalObject::SetPhysicalObjectFlags(unsigned int uNewFlags)
+{
+    unsigned int const uOld = m_uPhysicalFlags;
+    m_uPhysicalFlags = uNewFlags;
+    if (((uOld ^ uNewFlags) & kuIgnoreForPhysics) && m_pxPhysicsObject)
+    {
+        if (uNewFlags & kuIgnoreForPhysics)
+        {
+            m_pxPhysicsObject->SetIgnore(true);
+            m_uStateFlags &= ~kuIgnoredWhileInactive;
+        }
+        else if (!(uNewFlags & kuKeepBodyIgnored))
+        {
+            if (IsEntityActive())
+                m_pxPhysicsObject->SetIgnore(false);
+            else
+                m_uStateFlags |= kuIgnoredWhileInactive;
+        }
+    }
+    if ((uOld ^ uNewFlags) & kuSkyboxObject)
+        ForceClientUpdate();
+}
+
+void Tolva_ServerEntity_PhysicalObject::TakeDamage(float fAmount)
+{
+    if (!(m_uStateFlags & kuDestructible) || m_fHealth <= 0.0f || IsDestroyed() ||
+        Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+        return;
+    float const fBefore = GetHealth();
+    m_fHealth -= fAmount;
+    if (m_fHealth <= 0.0f)
+    {
+        m_fHealth = 0.0f;
+        MakeDead();
+    }
+    SendHealthPercentEvents(fBefore, GetHealth());
+}
+
+void Tolva_ServerEntity_PhysicalObject::SendHealthPercentEvents(float fBefore, float fAfter)
+{
+    Tolva_EventAndMessage const* pxEvents = GetEvents();
+    for (int i = 0; i < GetEventCount(); ++i)
+    {
+        int const iEvent = pxEvents[i].usEventID;
+        if (iEvent < kiEventFirstHealthPercent || iEvent > kiEventLastHealthPercent)
+            continue;
+        Tolva_Entity_StaticMessageBlock xBlock = pxEvents[i].xBlock;
+        if (xBlock.GetNumberOfMessagesInBlock() == 0)
+            continue;
+        float const fThreshold = m_fMaxHealth * static_cast<float>(iEvent - kiEventFirstHealthPercent) * 0.01f;
+        // Each threshold fires once per crossing from above.
+        if (fThreshold < fBefore && fThreshold >= fAfter)
+            SendMessageBlock(xBlock);
+    }
+}
+
+void Tolva_ServerEntity_PhysicalObject::MakeDead()
+{
+    m_fHealth = 0.0f;
+    SetBrainActive(false);
+    SendOnDeathMessages();
+    SpawnOutOfPlay(true);
+}
+
+void Tolva_ServerEntity_PhysicalObject::SpawnOutOfPlay(bool bDead) const
+{
+    unsigned int const uGuid = GetGuid();
+    if (!Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Contains(uGuid))
+        return;
+    if (!Tolva_ServerNode_SpawnPoint::DoSpawnedEntityOutOfPlay(uGuid, bDead))
+        Tolva_ServerNode_SpawnPoint::s_xSpawnedEntityList.Erase(uGuid);
+    Tolva_ServerNode_SpawnController::DoSpawnedEntityOutOfPlay(uGuid, bDead);
+}
+
+// -------------------------------------------------------------------------
+// Impulses.
+
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_ApplyLinearImpulse(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, kuApplyForceBytes))
+        return;
+    Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
+    unsigned int const uSource = ReadPayload<unsigned int>(pxMessage, 12);
+    unsigned int const uBlueprint = ReadPayload<unsigned int>(pxMessage, 16);
+    float const fYaw = ReadPayload<float>(pxMessage, 20);
+    float const fPitch = ReadPayload<float>(pxMessage, 24);
+    if (!Finite(xOffset) || !std::isfinite(fYaw) || !std::isfinite(fPitch))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: impulse message with a non-finite offset or angle refused\n", GetGuid());
+        return;
+    }
+    Tolva_Vector_3 xOrigin;
+    if (uSource == kuNoGuid)
+    {
+        // One unit back along the push direction.
+        xOrigin = GetPosition() + Tolva_Vector_3(-std::sin(fYaw) * std::cos(fPitch), std::sin(fPitch), -std::cos(fYaw) * std::cos(fPitch));
+    }
+    else if (!GetEntityPositionFromPhysics(uSource, xOrigin) && !GetEntityPositionFromPhysics(pxMessage->uEntityGuid, xOrigin))
+        return;
+    ApplyForceMsg_ImpulseData xData;
+    if (!xData.FillFromBlueprint(uBlueprint))
+        return;
+    OnApplyLinearImpulseFromMsg(xOrigin, xOffset, xData, pxMessage->uEntityGuid);
+}
+
+void Tolva_ServerEntity_PhysicalObject::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& xOrigin, Tolva_Vector_3 const& xOffset,
+                                                                    ApplyForceMsg_ImpulseData const& rxData, unsigned int)
+{
+    if (!m_pxPhysicsObject)
+        return;
+    Tolva_Vector_3 const xCentre = m_pxPhysicsObject->GetCentreOfMass();
+    Tolva_Vector_3 const xDelta = xCentre - xOrigin;
+    float const fDistance = xDelta.Magnitude();
+    float const fPower = rxData.CalculateImpulsePower(fDistance);
+    if (fPower == 0.0f)
+        return;
+    Tolva_Vector_3 const xDirection = fDistance > 0.0f ? xDelta * (1.0f / fDistance) : Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    ApplyImpulse(xDirection * fPower, xCentre + xOffset, true);
+}
+
+// -------------------------------------------------------------------------
+// Parent links.
+
+bool Tolva_ServerEntity_PhysicalObject::WouldLoop(unsigned int uParentGuid) const
+{
+    // A chain is at most as long as the table; a longer walk is a loop.
+    unsigned int uSteps = s_xList.GetCount() + 1;
+    for (unsigned int uAt = uParentGuid; uAt != kuNoGuid && uSteps-- > 0;)
+    {
+        if (uAt == GetGuid())
+            return true;
+        Tolva_ServerEntity_PhysicalObject const* pxAt = s_xList.FindEntity(uAt, true);
+        if (!pxAt)
+            return false;
+        uAt = pxAt->m_uParentGuid;
+    }
+    return uSteps == 0u - 1u;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::LinkToParent(unsigned int uParentGuid, unsigned int uMarkerHash, bool bPhysical)
+{
+    if (m_uParentGuid != kuNoGuid)
+        return m_uParentGuid == uParentGuid;
+    if (WouldLoop(uParentGuid))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: link to parent %u refused, it would close a loop\n", GetGuid(), uParentGuid);
+        return false;
+    }
+    Tolva_Message* pxMessage =
+        Tolva_Network::CreateMessage(bPhysical ? kusMsgLinkToParentPhysical : kusMsgLinkToParent, 8, GetClassID(), nullptr);
+    if (!pxMessage)
+        return false;
+    m_uParentGuid = uParentGuid;
+    m_uParentMarkerHash = uMarkerHash;
+    SetAttachedWithPhysicsFlag(bPhysical);
+    if (m_pxPhysicsObject)
+    {
+        if (bPhysical)
+        {
+            m_iSavedBodyType = m_pxPhysicsObject->GetType();
+            m_pxPhysicsObject->ChangeType(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+            Tolva_ServerEntity_PhysicalObject* pxParent = s_xList.FindEntity(uParentGuid, true);
+            if (pxParent)
+                m_pxPhysicsObject->SetAssociatedEntityGuidToIgnore(uParentGuid);
+        }
+        else
+            m_pxPhysicsObject->SetIgnore(true);
+    }
+    unsigned int const auPayload[2] = {uParentGuid, uMarkerHash};
+    std::memcpy(pxMessage->pData, auPayload, sizeof auPayload);
+    pxMessage->bGuaranteed = true;
+    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    return true;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::LinkToParent(unsigned int uParentGuid, Tolva_Vector_3 const& xOffset,
+                                                     Tolva_Quat const& xRotation, unsigned int uMarkerHash, unsigned int uExtra)
+{
+    if (m_uParentGuid != kuNoGuid)
+        return false;
+    if (WouldLoop(uParentGuid))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: link to parent %u refused, it would close a loop\n", GetGuid(), uParentGuid);
+        return false;
+    }
+    bool const bExtra = uExtra != 0xFFFFFFFFu;
+    unsigned char aucPayload[40];
+    std::memcpy(aucPayload, &uParentGuid, 4);
+    std::memcpy(aucPayload + 4, &uMarkerHash, 4);
+    std::memcpy(aucPayload + 8, &xOffset, 12);
+    std::memcpy(aucPayload + 20, &xRotation, 16);
+    std::memcpy(aucPayload + 36, &uExtra, 4);
+    Tolva_Message* pxMessage =
+        Tolva_Network::CreateMessage(bExtra ? kusMsgLinkWithOffsetExtra : kusMsgLinkWithOffset, bExtra ? 40 : 36, GetClassID(), nullptr);
+    if (!pxMessage)
+        return false;
+    std::memcpy(pxMessage->pData, aucPayload, pxMessage->uDataSize);
+    m_uParentGuid = uParentGuid;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetIgnore(true);
+    pxMessage->bGuaranteed = true;
+    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    return true;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::UnlinkFromParent()
+{
+    if (m_uParentGuid == kuNoGuid)
+        return false;
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusMsgUnlinkFromParent, 0, GetClassID(), nullptr);
+    if (!pxMessage)
+        return false;
+    m_uParentGuid = kuNoGuid;
+    m_uParentMarkerHash = 0;
+    if (m_pxPhysicsObject)
+    {
+        if (m_uPhysicalFlags & kuAttachedWithPhysics)
+        {
+            m_pxPhysicsObject->ChangeType(static_cast<Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE>(m_iSavedBodyType));
+            m_pxPhysicsObject->SetAssociatedEntityGuidToIgnore(kuNoGuid);
+        }
+        else
+            m_pxPhysicsObject->SetIgnore(false);
+    }
+    SetAttachedWithPhysicsFlag(false);
+    pxMessage->bGuaranteed = true;
+    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    return true;
+}
+
+// -------------------------------------------------------------------------
+// Brain.
+
+Kovo_Brain* Tolva_ServerEntity_PhysicalObject::CreateBrain()
+{
+    if (!m_pxBrainInterface)
+        m_pxBrainInterface = new (std::nothrow) Tolva_PhysicalObject_BrainInterface(*this);
+    if (!m_pxBrainInterface)
+        return nullptr;
+    return new (std::nothrow) Kovo_Brain(m_pxBrainInterface);
+}
+
+void Tolva_ServerEntity_PhysicalObject::DestroyBrain(Kovo_Brain* pxBrain) { delete pxBrain; }
+
+void Tolva_ServerEntity_PhysicalObject::CreateAndInitialiseBrain()
+{
+    if (m_pxBrain)
+    {
+        m_uStateFlags |= kuHasBrain;
+        return;
+    }
+    m_pxBrain = CreateBrain();
+    if (m_pxBrain)
+    {
+        m_uStateFlags |= kuHasBrain;
+        m_pxBrain->Initialise();
+    }
+    else
+        m_uStateFlags &= ~kuHasBrain;
+}
+
+void Tolva_ServerEntity_PhysicalObject::ShutdownAndDestroyBrain()
+{
+    if (m_pxBrain)
+    {
+        m_pxBrain->Shutdown();
+        DestroyBrain(m_pxBrain);
+        m_pxBrain = nullptr;
+    }
+    delete m_pxBrainInterface;
+    m_pxBrainInterface = nullptr;
+    m_uStateFlags &= ~kuHasBrain;
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetBrainActive(bool bActive)
+{
+    if (!m_pxBrain)
+        return;
+    Tolva_Message xMessage;
+    xMessage.uTargetGuid = GetGuid();
+    xMessage.uEntityGuid = GetGuid();
+    xMessage.usMsgID = bActive ? kusMsgActivate : kusMsgDeactivate;
+    m_pxBrain->DoHandleMessage(&xMessage);
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetBrainPaused(bool bPaused)
+{
+    if (!m_pxBrain)
+        return;
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusMsgBrainPause, 8, GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    std::memset(pxMessage->pData, 0, 8);
+    static_cast<unsigned char*>(pxMessage->pData)[4] = bPaused ? 1 : 0;
+    m_pxBrain->DoHandleMessage(pxMessage);
+    Tolva_Network::DestroyMessage(pxMessage);
+}
+
+void Tolva_ServerEntity_PhysicalObject::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
+{
+    if (m_pxBrain)
+        m_pxBrain->InitialiseFromBlueprint(rxBlueprint);
+}
+
+// -------------------------------------------------------------------------
+// Status.
+
+void Tolva_ServerEntity_PhysicalObject::OnStatusInitialsed(Status eStatus)
+{
+    OnStatusChanged(eStatus == kStatusActive ? 0 : kStatusActive, eStatus);
+}
+
+void Tolva_ServerEntity_PhysicalObject::OnStatusChanged(Status eOld, Status eNew)
+{
+    if (eNew == kStatusActive && eOld != kStatusActive)
+    {
+        Tolva_Entity_Server::OnStatusChanged(eOld, eNew);
+        if (m_uStateFlags & kuIgnoredWhileInactive)
+        {
+            m_uStateFlags &= ~kuIgnoredWhileInactive;
+            if (m_pxPhysicsObject)
+                m_pxPhysicsObject->SetIgnore(false);
+            UpdateWaypointLinkBlocks(false);
+        }
+        if (m_pxBrain && CanActivateBrain())
+        {
+            if (eOld == (kStatusActive | kStatusFrozen))
+            {
+                if (!m_pxBrain->IsSwitchedOff())
+                    SetBrainActive(true);
+                SetBrainPaused(false);
+            }
+            else
+                SetBrainActive(true);
+        }
+        return;
+    }
+    if (eOld == kStatusActive && eNew != kStatusActive)
+    {
+        if (m_pxBrain)
+        {
+            if (eNew == (kStatusActive | kStatusFrozen))
+                SetBrainPaused(true);
+            else
+                SetBrainActive(false);
+        }
+        if (m_pxPhysicsObject && !m_pxPhysicsObject->IsIgnore() && !(m_uPhysicalFlags & kuIgnoreForPhysics))
+        {
+            m_uStateFlags |= kuIgnoredWhileInactive;
+            m_pxPhysicsObject->SetIgnore(true);
+            UpdateWaypointLinkBlocks(false);
+        }
+        Tolva_Entity_Server::OnStatusChanged(eOld, eNew);
+    }
+}
+
+// -------------------------------------------------------------------------
+// Life cycle and frame.
+
+void Tolva_ServerEntity_PhysicalObject::PostLoadInitialise()
+{
+    Tolva_Entity_Server::PostLoadInitialise();
+    if (m_pxBrain)
+        m_pxBrain->PostLoadInitialise();
+    UpdateWaypointLinkBlocks(false);
+}
+
+void Tolva_ServerEntity_PhysicalObject::PreDestructionShutdown()
+{
+    if (m_pxPhysicsObject)
+    {
+        Tolva_Physics_Object::Destroy(m_pxPhysicsObject);
+        m_pxPhysicsObject = nullptr;
+    }
+    BlockLinks(false);
+    m_pxBlockedLinks.reset();
+    m_uNumBlockedLinks = 0;
+    ShutdownAndDestroyBrain();
+    SpawnOutOfPlay(false);
+    Tolva_Entity_Server::PreDestructionShutdown();
+}
+
+void Tolva_ServerEntity_PhysicalObject::Update()
+{
+    if (m_uAnimHash != 0)
+        m_fAnimTime += Tolva_Timers::GetGameTime();
+    if (m_uParentGuid != kuNoGuid && !(m_uPhysicalFlags & kuAttachedWithPhysics))
+    {
+        // Without the client half's animation the server follows the parent
+        // object's position.
+        if (Tolva_ServerEntity_PhysicalObject* pxParent = s_xList.FindEntity(m_uParentGuid, true))
+            SetPosition(pxParent->GetPosition());
+    }
+    Tolva_Entity_Server::Update();
+}
+
+void Tolva_ServerEntity_PhysicalObject::ThreadedUpdate()
+{
+    if (ShouldUpdateCurrentWaypoint())
+        UpdateCurrentWaypoint();
+}
+
+void Tolva_ServerEntity_PhysicalObject::UpdateCurrentWaypoint()
+{
+    uint16_t const usFound = Tolva_AI_Navigation_System::GetNearestWaypointIDThatAlsoContainsPosition(
+        GetPosition(), m_uCurrentWaypoint, Tolva_Navigation::s_xDefaultTestParams);
+    if (usFound != kuNoWaypoint)
+        m_uCurrentWaypoint = usFound;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::LOSTest(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) const
+{
+    // The object's own collision test needs its collision object from the
+    // dynamic extents, which are not built yet.
+    return false;
+}
+
+// -------------------------------------------------------------------------
+// Messages.
+
+void Tolva_ServerEntity_PhysicalObject::SendToClient(unsigned short usMsgID, void const* pPayload, unsigned int uSize, bool bFlagged) const
+{
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(usMsgID, uSize, GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    if (uSize)
+        std::memcpy(pxMessage->pData, pPayload, uSize);
+    pxMessage->bGuaranteed = bFlagged;
+    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+}
+
+void Tolva_ServerEntity_PhysicalObject::ForwardToClient(Tolva_Message const* pxMessage, bool bFlagged) const
+{
+    Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, GetGuid(), bFlagged, false);
+}
+
+void Tolva_ServerEntity_PhysicalObject::ChangeAnim(void const* pPayload, unsigned int uSize)
+{
+    if (!pPayload || uSize < kuChangeAnimBytes)
+        return;
+    unsigned char const* puc = static_cast<unsigned char const*>(pPayload);
+    unsigned int uEndTimeFlag = 0;
+    float fEndTime = 0.0f;
+    std::memcpy(&m_uAnimHash, puc, 4);
+    std::memcpy(&m_uAnimFlags, puc + 8, 4);
+    std::memcpy(&uEndTimeFlag, puc + 24, 4);
+    std::memcpy(&fEndTime, puc + 28, 4);
+    m_fAnimTime = 0.0f;
+    m_fAnimEndTime = uEndTimeFlag != 0 ? fEndTime : (m_uAnimFlags & 0x20000) ? 0.0f : 1.0f;
+    SendToClient(kusMsgChangeAnim, pPayload, kuChangeAnimBytes, false);
+}
+
+unsigned int Tolva_ServerEntity_PhysicalObject::ConvertOldAnimFlags(unsigned int uOld)
+{
+    unsigned int uNew = (uOld & 0x1) ? 0x10009u : 0x00009u;
+    if (uOld & 0x4)
+        uNew |= 0x20000u;
+    if (uOld & 0x400)
+        uNew |= 0x40000u;
+    return uNew;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgDestroy:
+        SendOnDestructionMessages();
+        SetThisAndClientsAsDestroyed();
+        return true;
+    case kusMsgChangeAnim:
+        ChangeAnim(pxMessage->pData, pxMessage->uDataSize);
+        return true;
+    case kusMsgTextureAnimation:
+        if (HasPayload(pxMessage, 12))
+        {
+            unsigned int const uMask = ReadPayload<unsigned int>(pxMessage, 0);
+            if (uMask & 1)
+                m_ucTextureAnimSequence = static_cast<unsigned char>(ReadPayload<unsigned int>(pxMessage, 4));
+            if (uMask & 2)
+            {
+                // Speed x 100 in 16 bits: a speed beyond that range is held at its end.
+                float const fSpeed = ReadPayload<float>(pxMessage, 8);
+                float const fScaled = std::isfinite(fSpeed) ? fSpeed * 100.0f : 0.0f;
+                m_sTextureAnimSpeed = static_cast<short>(fScaled >= 32767.0f ? 32767.0f : fScaled <= -32768.0f ? -32768.0f : fScaled);
+            }
+            ForwardToClient(pxMessage, false);
+        }
+        return true;
+    case kusMsgSetInvisible:
+    case kusMsgClearInvisible:
+        SetPhysicalObjectFlags(Switched(kuInvisible, pxMessage->usMsgID == kusMsgSetInvisible));
+        ForwardToClient(pxMessage, false);
+        return true;
+    case kusMsgEnablePhysics:
+    case kusMsgDisablePhysics:
+        SetIgnoreForPhysicsFlag(pxMessage->usMsgID == kusMsgDisablePhysics);
+        UpdateWaypointLinkBlocks(false);
+        return true;
+    case kusMsgSetDestructible:
+        if (HasPayload(pxMessage, 1))
+            SetDestructible(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
+        return true;
+    case 58:
+    case 66:
+    case 99:
+    case 100:
+    case 101:
+    case 103:
+    case 105:
+    case 122:
+    case 206:
+    case 207:
+        if (m_pxBrain)
+            m_pxBrain->DoHandleMessage(pxMessage);
+        return true;
+    case kusMsgTemplateData:
+        if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true))
+            ForwardToClient(pxMessage, false);
+        else
+        {
+            // Kept until the client half exists (see Update).
+            Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMessage, false);
+            if (pxCopy)
+            {
+                if (m_pxStoredMessage)
+                    Tolva_Network::DestroyMessage(m_pxStoredMessage);
+                m_pxStoredMessage = pxCopy;
+            }
+        }
+        return true;
+    case kusMsgDialoguePlayLine:
+        Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_ALL_CLIENTS, GetGuid(), false, false);
+        return true;
+    case kusMsgPlayPFX:
+        if (IsEntityActive())
+            ForwardToClient(pxMessage, false);
+        return true;
+    case kusMsgRestoreHealth:
+        m_fHealth = m_fMaxHealth;
+        return true;
+    case kusMsgApplyForceLinear:
+        ProcessMessage_ApplyLinearImpulse(pxMessage);
+        return true;
+    case 123:
+    case 124:
+    case 125:
+    case 126:
+    case 127:
+    case 128:
+    case 155:
+        ForwardToClient(pxMessage, true);
+        return true;
+    case kusMsgTriggerEvent:
+        if (HasPayload(pxMessage, 4))
+        {
+            unsigned int const uID = ReadPayload<unsigned int>(pxMessage, 0);
+            for (int i = 0; i < m_iNumTriggerEvents; ++i)
+                if (m_pxTriggerEvents[i].uID == uID)
+                    m_pxTriggerEvents[i].xBlock.SendMessages(GetGuid(), 0.0f);
+        }
+        return true;
+    case kusMsgLinkToParent:
+    case kusMsgLinkToParentPhysical:
+        if (HasPayload(pxMessage, 8))
+            LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4),
+                         pxMessage->usMsgID == kusMsgLinkToParentPhysical);
+        return true;
+    case kusMsgUnlinkFromParent:
+        UnlinkFromParent();
+        return true;
+    case kusMsgWakeBody:
+        if (m_pxPhysicsObject)
+            m_pxPhysicsObject->WakeUp();
+        return true;
+    case kusMsgSequenceData:
+    case 230:
+    case 231:
+    case 232:
+        if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true) || pxMessage->usMsgID != kusMsgSequenceData)
+            ForwardToClient(pxMessage, false);
+        return true;
+    case kusMsgHideForCutscene:
+        if (HasPayload(pxMessage, 1))
+            OnHideForCutscene(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
+        return true;
+    case kusMsgLinkWithOffset:
+        if (HasPayload(pxMessage, 36))
+        {
+            Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 8);
+            Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 20);
+            if (Finite(xOffset) && Finite(xRotation))
+                LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), xOffset, xRotation, ReadPayload<unsigned int>(pxMessage, 4),
+                             0xFFFFFFFFu);
+        }
+        return true;
+    case kusMsgTeleport:
+        if (HasPayload(pxMessage, kuTeleportBytes))
+        {
+            Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
+            Tolva_Quat xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
+            if (!Finite(xPosition) || !Finite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
+            {
+                Tolva_CommandConsole::Printf("Physical object %u: teleport to a non-finite pose refused\n", GetGuid());
+                return true;
+            }
+            xRotation.Normalise();
+            TeleportTo(xPosition, MatrixOf(xRotation), true);
+        }
+        return true;
+    case kusMsgChainComplete:
+        return true;
+    default:
+        return Tolva_Entity_Server::HandleMessage(pxMessage);
+    }
+}
+
+// -------------------------------------------------------------------------
+// Properties.
+
+bool Tolva_ServerEntity_PhysicalObject::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
+{
+    if (m_pxBrain && m_pxBrain->GetProperty(uNameHash, rxOut, xArgument))
+        return true;
+    switch (uNameHash)
+    {
+    case 0x02A6AF24u:
+    {
+        Tolva_Vector_3 xPosition = GetPosition();
+        // A marker's world position needs the client half's animation or
+        // skin, which answer through the client object.
+        rxOut = xPosition;
+        return true;
+    }
+    case 0x288598ABu:
+        rxOut = GetOrientation().GetColumn(1) * -1.0f;
+        return true;
+    case 0x359CD9F5u:
+        rxOut = Tolva_Quat(GetOrientation());
+        return true;
+    case 0x4E55459Du:
+        rxOut = GetHealth();
+        return true;
+    case 0x727910FEu:
+        rxOut = GetHealth() <= 0.0f;
+        return true;
+    case 0x79DD7F02u:
+        rxOut = static_cast<unsigned short>(m_uCurrentWaypoint);
+        return true;
+    case 0x8EECF456u:
+        rxOut = GetOrientation().GetColumn(0);
+        return true;
+    case 0x9F6F5F1Du:
+    {
+        float fPercent = 0.0f;
+        if (m_fMaxHealth > 0.0f)
+        {
+            fPercent = GetHealth() / m_fMaxHealth * 100.0f;
+            fPercent = fPercent < 0.0f ? 0.0f : fPercent > 100.0f ? 100.0f : fPercent;
+        }
+        rxOut = fPercent;
+        return true;
+    }
+    case 0xCFA6242Cu:
+        rxOut = GetVelocity().Magnitude();
+        return true;
+    case 0xDCC2CB82u:
+        rxOut = (m_uStateFlags & kuDestructible) != 0;
+        return true;
+    case 0xDCCBC4D2u:
+        rxOut = m_fMaxHealth;
+        return true;
+    case 0xEDF9833Fu:
+        rxOut = GetOrientation().GetColumn(2);
+        return true;
+    case 0xEFFAEBDCu:
+        // The client half's movement system is not built yet: no current move.
+        rxOut = false;
+        return true;
+    default:
+        return Tolva_Entity_Server::GetProperty(uNameHash, rxOut, xArgument);
+    }
+}
+
+bool Tolva_ServerEntity_PhysicalObject::SetProperty(unsigned int uNameHash, Tolva_Any_Type const& xValue, Tolva_Any_Type const& xArgument)
+{
+    if (m_pxBrain && m_pxBrain->SetProperty(uNameHash, xValue, xArgument))
+        return true;
+    return Tolva_Entity_Server::SetProperty(uNameHash, xValue, xArgument);
+}
+
+// -------------------------------------------------------------------------
+// Waypoint links.
+
+void Tolva_ServerEntity_PhysicalObject::SetBlockedLinks(unsigned int uCount, BlockedLink const* pxLinks)
+{
+    BlockLinks(false);
+    m_pxBlockedLinks.reset(uCount ? new (std::nothrow) BlockedLink[uCount] : nullptr);
+    m_uNumBlockedLinks = m_pxBlockedLinks ? uCount : 0;
+    if (m_uNumBlockedLinks)
+        std::memcpy(m_pxBlockedLinks.get(), pxLinks, sizeof(BlockedLink) * uCount);
+}
+
+void Tolva_ServerEntity_PhysicalObject::BlockLinks(bool bBlock)
+{
+    if (((m_uStateFlags & kuLinksBlocked) != 0) == bBlock)
+        return;
+    for (unsigned int u = 0; u < m_uNumBlockedLinks; ++u)
+    {
+        BlockedLink const& rxLink = m_pxBlockedLinks[u];
+        // Lists come from level and save records: a pair that names no
+        // connection of the loaded graph is passed over, not handed on.
+        Tolva_AI_NavVertex const* pxWaypoint = Tolva_AI_Navigation_System::GetWaypoint(rxLink.usWaypoint);
+        if (!pxWaypoint || rxLink.usLink >= pxWaypoint->m_ucNumConnections)
+        {
+            Tolva_CommandConsole::Printf("Physical object %u: blocked link (%u, %u) names no navigation link\n", GetGuid(),
+                                         rxLink.usWaypoint, rxLink.usLink);
+            continue;
+        }
+        Tolva_AI_NavConnection_Index xIndex;
+        xIndex.m_usWaypoint = rxLink.usWaypoint;
+        xIndex.m_usConnection = rxLink.usLink;
+        Tolva_AI_Navigation_System::MarkConnectionAsBlocked(xIndex, bBlock);
+    }
+    m_uStateFlags = bBlock ? m_uStateFlags | kuLinksBlocked : m_uStateFlags & ~kuLinksBlocked;
+}
+
+void Tolva_ServerEntity_PhysicalObject::UpdateWaypointLinkBlocks(bool bForceUnblock)
+{
+    bool const bBlock = !bForceUnblock && (m_uPhysicalFlags & kuBlockWaypointLinks) && !(m_uPhysicalFlags & kuIgnoreForPhysics) &&
+                        m_pxPhysicsObject && !m_pxPhysicsObject->IsIgnore();
+    BlockLinks(bBlock);
+}
+
+bool Tolva_ServerEntity_PhysicalObject::DiscardWaypointLinkBlockInformation()
+{
+    bool const bHad = m_pxBlockedLinks != nullptr;
+    m_pxBlockedLinks.reset();
+    m_uNumBlockedLinks = 0;
+    m_uStateFlags &= ~kuLinksBlocked;
+    return bHad;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::GetLinkBlockingBoundingBox(Tolva_Bounding_Box& rxBox, bool bBroadPhase) const
+{
+    if (!m_pxPhysicsObject || !m_pxPhysicsObject->GetCollisionObject())
+        return false;
+    rxBox = bBroadPhase ? m_pxPhysicsObject->GetBroadphaseAABB() : m_pxPhysicsObject->GetCollisionObject()->GetBoundingBox();
+    return true;
+}
+
+void Tolva_ServerEntity_PhysicalObject::InitialiseWaypointLinkBlockCalculations()
+{
+    if (g_xWork.pusWaypoints)
+        return;
+    g_xWork.pusWaypoints = new (std::nothrow) unsigned short[512];
+    g_xWork.pxLinks = new (std::nothrow) BlockedLink[512];
+    g_xWork.uWaypointCapacity = g_xWork.pusWaypoints ? 512 : 0;
+    g_xWork.uLinkCapacity = g_xWork.pxLinks ? 512 : 0;
+    g_xWork.uNumWaypoints = 0;
+    g_xWork.uNumLinks = 0;
+}
+
+void Tolva_ServerEntity_PhysicalObject::ShutdownWaypointLinkBlockCalculations()
+{
+    delete[] g_xWork.pusWaypoints;
+    delete[] g_xWork.pxLinks;
+    g_xWork = LinkBlockWork();
+}
+
+void Tolva_ServerEntity_PhysicalObject::AddWaypointToTest(unsigned int uWaypoint)
+{
+    if (g_xWork.uNumWaypoints == g_xWork.uWaypointCapacity)
+    {
+        unsigned short* pusGrown = new (std::nothrow) unsigned short[g_xWork.uWaypointCapacity + 256];
+        if (!pusGrown)
+            return;
+        std::memcpy(pusGrown, g_xWork.pusWaypoints, sizeof(unsigned short) * g_xWork.uNumWaypoints);
+        delete[] g_xWork.pusWaypoints;
+        g_xWork.pusWaypoints = pusGrown;
+        g_xWork.uWaypointCapacity += 256;
+    }
+    g_xWork.pusWaypoints[g_xWork.uNumWaypoints++] = static_cast<unsigned short>(uWaypoint);
+}
+
+void Tolva_ServerEntity_PhysicalObject::AddLinkToBlock(unsigned int uWaypoint, unsigned int uLink)
+{
+    if (g_xWork.uNumLinks == g_xWork.uLinkCapacity)
+    {
+        BlockedLink* pxGrown = new (std::nothrow) BlockedLink[g_xWork.uLinkCapacity + 256];
+        if (!pxGrown)
+            return;
+        std::memcpy(pxGrown, g_xWork.pxLinks, sizeof(BlockedLink) * g_xWork.uNumLinks);
+        delete[] g_xWork.pxLinks;
+        g_xWork.pxLinks = pxGrown;
+        g_xWork.uLinkCapacity += 256;
+    }
+    g_xWork.pxLinks[g_xWork.uNumLinks++] = {static_cast<unsigned short>(uWaypoint), static_cast<unsigned short>(uLink)};
+}
+
+void Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocksForAllPhysicalObjects()
+{
+    InitialiseWaypointLinkBlockCalculations();
+    for (Tolva_EntityHashTable_ConstIt<Tolva_ServerEntity_PhysicalObject> it(s_xList, true); it.GetCurrent(); it.Next())
+        it.GetCurrent()->CalculateWaypointLinkBlocks();
+    ShutdownWaypointLinkBlockCalculations();
+}
+
+// -------------------------------------------------------------------------
+// Record.
+
+namespace Tolva_ServerEntity_PhysicalObject_Local
+{
+namespace
+{
+// The fields of a record as read, applied only when the whole record arrived.
+struct ReadState
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Quat xOrientation;
+    Tolva_Vector_3 xLinVelocity;
+    Tolva_Vector_3 xAngVelocity;
+    bool bAsleep = true;
+    float fHealth = 0.0f;
+    float fMaxHealth = 0.0f;
+    unsigned int auSkins[Tolva_ServerEntity_PhysicalObject::kuSkinCount] = {};
+    unsigned int uAnimHash = 0;
+    unsigned int uAnimFlags = 0;
+    int iCollisionIndex = -1;
+    unsigned int uStateFlags = 0;
+    unsigned int uPhysicalFlags = 0;
+    float fAnimTime = 0.0f;
+    short sTextureSpeed = 0;
+    unsigned char ucTextureSequence = 0;
+    unsigned int uNumLinks = 0;
+    float fAnimEndTime = 0.0f;
+};
+} // namespace
+} // namespace Tolva_ServerEntity_PhysicalObject_Local
+
+bool Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(uVersion))
+        {
+            Tolva_CommandConsole::Printf("Physical object %u: record cut short\n", GetGuid());
+            return false;
+        }
+    }
+    if (uVersion > kuRecordVersion)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record version %u is newer than %u, not read\n", GetGuid(), uVersion,
+                                     kuRecordVersion);
+        return false;
+    }
+    if (!Tolva_Entity_Server::ReadFromChunkStream(rxStream))
+        return false;
+    if (uVersion < kuOldestRecordVersion)
+        return true;
+    Tolva_RecordReader xIn(rxStream);
+    if (!ReadRecordFields(xIn, uVersion))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record (version %u) cut short or damaged\n", GetGuid(), uVersion);
+        return false;
+    }
+    return true;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    ReadState x;
+    rxIn.Read(x.xPosition);
+    rxIn.Read(x.xOrientation);
+    if (v >= 18)
+    {
+        rxIn.Read(x.xLinVelocity);
+        rxIn.Read(x.xAngVelocity);
+        rxIn.ReadBool(x.bAsleep);
+    }
+    rxIn.Read(x.fHealth);
+    if (v >= 17)
+        rxIn.Read(x.fMaxHealth);
+    else
+        x.fMaxHealth = x.fHealth;
+    if (v <= 22)
+        rxIn.Skip(4);
+    if (v >= 21)
+    {
+        int iSkins = 0;
+        if (!rxIn.Read(iSkins) || iSkins < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iSkins), 4))
+            return false;
+        for (int i = 0; i < iSkins; ++i)
+        {
+            unsigned int uSkin = 0;
+            rxIn.Read(uSkin);
+            if (i < static_cast<int>(kuSkinCount))
+                x.auSkins[i] = uSkin;
+        }
+    }
+    else
+        rxIn.Read(x.auSkins[0]);
+    rxIn.Read(x.uAnimHash);
+    if (v < 23)
+        rxIn.Skip(4);
+    rxIn.Read(x.uAnimFlags);
+    if (v <= 24)
+        x.uAnimFlags = ConvertOldAnimFlags(x.uAnimFlags);
+    rxIn.Read(x.iCollisionIndex);
+    rxIn.Read(x.uStateFlags);
+    rxIn.Read(x.uPhysicalFlags);
+    rxIn.Read(x.fAnimTime);
+    rxIn.Read(x.sTextureSpeed);
+    rxIn.Read(x.ucTextureSequence);
+    if (v >= 20)
+        rxIn.Read(x.uNumLinks);
+    else
+    {
+        unsigned char ucLinks = 0;
+        rxIn.Read(ucLinks);
+        x.uNumLinks = ucLinks;
+    }
+    rxIn.Read(x.fAnimEndTime);
+    if (v <= 34)
+        rxIn.SkipToAlignment4();
+    if (!rxIn.IsOk() || !rxIn.HasRoomFor(x.uNumLinks, 4))
+        return false;
+    if (!Finite(x.xPosition) || !Finite(x.xOrientation) || !Finite(x.xLinVelocity) || !Finite(x.xAngVelocity))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
+        return false;
+    }
+    std::unique_ptr<BlockedLink[]> pxLinks(x.uNumLinks ? new (std::nothrow) BlockedLink[x.uNumLinks] : nullptr);
+    if (x.uNumLinks && !pxLinks)
+        return false;
+    for (unsigned int u = 0; u < x.uNumLinks; ++u)
+    {
+        rxIn.Read(pxLinks[u].usWaypoint);
+        rxIn.Read(pxLinks[u].usLink);
+    }
+    if (!rxIn.IsOk())
+        return false;
+
+    // The fields so far are whole: take them, then the brain, which reads
+    // from the stream itself.
+    BlockLinks(false);
+    m_fHealth = x.fHealth;
+    m_fMaxHealth = x.fMaxHealth;
+    std::memcpy(m_auSkinIDs, x.auSkins, sizeof m_auSkinIDs);
+    m_uAnimHash = x.uAnimHash;
+    m_uAnimFlags = x.uAnimFlags;
+    m_iCollisionObjectIndex = x.iCollisionIndex;
+    m_uStateFlags = x.uStateFlags & ~kuLinksBlocked;
+    m_uPhysicalFlags = x.uPhysicalFlags;
+    m_fAnimTime = x.fAnimTime;
+    m_sTextureAnimSpeed = x.sTextureSpeed;
+    m_ucTextureAnimSequence = x.ucTextureSequence;
+    m_fAnimEndTime = x.fAnimEndTime;
+    m_uNumBlockedLinks = x.uNumLinks;
+    m_pxBlockedLinks = std::move(pxLinks);
+
+    if (v >= 19)
+    {
+        if (m_uStateFlags & kuHasBrain)
+        {
+            // Every version creates a missing brain before its record is
+            // read: otherwise the brain's record would be left in the
+            // stream and read as the fields that follow.
+            CreateAndInitialiseBrain();
+            if (!m_pxBrain)
+                return false;
+            m_pxBrain->ReadFromChunkStream(rxIn.GetStream());
+            rxIn.Resync();
+        }
+        else
+            ShutdownAndDestroyBrain();
+    }
+    if (v >= 22)
+    {
+        int iEvents = 0;
+        if (!rxIn.Read(iEvents) || iEvents < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iEvents), 6))
+            return false;
+        std::unique_ptr<TriggerEvent[]> pxEvents(iEvents ? new (std::nothrow) TriggerEvent[iEvents] : nullptr);
+        if (iEvents && !pxEvents)
+            return false;
+        for (int i = 0; i < iEvents && rxIn.IsOk(); ++i)
+        {
+            rxIn.Read(pxEvents[i].uID);
+            pxEvents[i].xBlock.ReadFromRecord(rxIn, v < 24); // older records hold blocks in their old form
+        }
+        if (!rxIn.IsOk())
+            return false;
+        m_iNumTriggerEvents = iEvents;
+        m_pxTriggerEvents = std::move(pxEvents);
+
+        int iObsolete = 0;
+        if (!rxIn.Read(iObsolete) || iObsolete < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iObsolete), 8))
+            return false;
+        for (int i = 0; i < iObsolete && rxIn.IsOk(); ++i)
+        {
+            rxIn.SkipString();
+            rxIn.Skip(4);
+        }
+    }
+    if (v >= 28)
+    {
+        bool bRandomStart = false;
+        rxIn.ReadBool(bRandomStart);
+        if (bRandomStart)
+            m_fAnimTime = 10.0f * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    }
+    if (v >= 31 && v <= 33)
+        rxIn.Skip(4);
+    if (v >= 32)
+        rxIn.Read(m_ucSkyboxOrder);
+    if (v >= 34)
+        rxIn.Read(m_uCurrentWaypoint);
+    if (!rxIn.IsOk())
+        return false;
+
+    // Common tail.
+    ResetCollisionObject();
+    Tolva_Quat xRotation = x.xOrientation;
+    if (xRotation.MagnitudeSqd() > 0.0f)
+        xRotation.Normalise();
+    else
+        xRotation = Tolva_Quat();
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->TeleportTo(x.xPosition);
+    SetPosition(x.xPosition);
+    SetOrientation(MatrixOf(xRotation));
+    if (!x.bAsleep)
+    {
+        SetLinVelocity(x.xLinVelocity);
+        SetAngVelocity(x.xAngVelocity);
+    }
+    if (v <= 26)
+    {
+        bool const bOldA = (m_uPhysicalFlags & kuShadowFlagA) != 0;
+        m_uPhysicalFlags &= ~(kuShadowFlagA | kuShadowFlagB | kuNoLOSOrLinkBlocking);
+        if (bOldA)
+            m_uPhysicalFlags |= kuShadowFlagB;
+    }
+    else if ((v == 27 || v == 28) && (m_uPhysicalFlags & kuNoLOSOrLinkBlocking))
+        m_uPhysicalFlags &= ~(kuShadowFlagA | kuShadowFlagB);
+    else if (v == 29 && (m_uPhysicalFlags & kuNoLOSOrLinkBlocking))
+        m_uPhysicalFlags &= ~kuShadowFlagA;
+    return true;
+}
+
+void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuRecordVersion;
+    Tolva_Entity_Server::WriteToChunkStream(rxStream);
+    Tolva_Quat xRotation(GetOrientation());
+    if (xRotation.MagnitudeSqd() > 0.0f)
+        xRotation.Normalise();
+    Tolva_Vector_3 xAngular;
+    GetAngVelocity(xAngular);
+    rxStream << GetPosition() << xRotation << GetVelocity() << xAngular;
+    rxStream << (m_pxPhysicsObject ? m_pxPhysicsObject->IsAsleep() : true);
+    rxStream << GetHealth() << m_fMaxHealth << static_cast<int>(kuSkinCount);
+    for (unsigned int uSkin : m_auSkinIDs)
+        rxStream << uSkin;
+    rxStream << m_uAnimHash << static_cast<int>(m_uAnimFlags) << m_iCollisionObjectIndex << m_uStateFlags << m_uPhysicalFlags
+             << m_fAnimTime << m_sTextureAnimSpeed << m_ucTextureAnimSequence << m_uNumBlockedLinks << m_fAnimEndTime;
+    for (unsigned int u = 0; u < m_uNumBlockedLinks; ++u)
+        rxStream << m_pxBlockedLinks[u].usWaypoint << m_pxBlockedLinks[u].usLink;
+    if ((m_uStateFlags & kuHasBrain) && m_pxBrain)
+        m_pxBrain->WriteToChunkStream(rxStream);
+    rxStream << m_iNumTriggerEvents;
+    for (int i = 0; i < m_iNumTriggerEvents; ++i)
+    {
+        rxStream << m_pxTriggerEvents[i].uID;
+        m_pxTriggerEvents[i].xBlock.WriteToChunkStream(rxStream);
+    }
+    rxStream << 0u << false << m_ucSkyboxOrder << m_uCurrentWaypoint;
+}
+
+void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)
+{
+    m_pxTriggerEvents.reset(iCount > 0 ? new (std::nothrow) TriggerEvent[iCount] : nullptr);
+    m_iNumTriggerEvents = m_pxTriggerEvents ? iCount : 0;
+    for (int i = 0; i < m_iNumTriggerEvents; ++i)
+        m_pxTriggerEvents[i] = pxEvents[i];
+}
+
+// -------------------------------------------------------------------------
+// Link-blocking calculation.
+
+bool Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocks()
+{
+    if (!g_xWork.pusWaypoints || !g_xWork.pxLinks)
+        return false;
+    std::unique_ptr<BlockedLink[]> pxOld = std::move(m_pxBlockedLinks);
+    unsigned int const uOldCount = m_uNumBlockedLinks;
+    BlockedLink const* pxOldLinks = pxOld.get();
+    // BlockLinks walks the own list: give it the old one while unblocking.
+    m_pxBlockedLinks = std::move(pxOld);
+    BlockLinks(false);
+    pxOld = std::move(m_pxBlockedLinks);
+    pxOldLinks = pxOld.get();
+    m_uNumBlockedLinks = 0;
+
+    Tolva_Bounding_Box xBox;
+    bool const bApplies =
+        (m_uPhysicalFlags & (kuExcludeFromLinkBlocking | kuBlockWaypointLinks | kuNoLOSOrLinkBlocking)) == kuBlockWaypointLinks &&
+        m_pxPhysicsObject && GetLinkBlockingBoundingBox(xBox, true);
+    if (!bApplies)
+        return uOldCount != 0;
+
+    g_xWork.uNumWaypoints = 0;
+    g_xWork.uNumLinks = 0;
+    float const fGrow = 1.5f * Tolva_AI_Navigation_System::s_fMaxWaypointRadius;
+    Tolva_Vector_3 const xGrow(fGrow, fGrow, fGrow);
+    Tolva_Bounding_Box const xQuery(xBox.GetMin() - xGrow, xBox.GetMax() + xGrow);
+    Tolva_AI_Navigation_System::s_xWaypointTree.TestAABB(xQuery, [](unsigned int uItem) { AddWaypointToTest(uItem); });
+    TestForBlockedLinks(m_pxPhysicsObject);
+
+    if (g_xWork.uNumLinks)
+    {
+        m_pxBlockedLinks.reset(new (std::nothrow) BlockedLink[g_xWork.uNumLinks]);
+        if (m_pxBlockedLinks)
+        {
+            m_uNumBlockedLinks = g_xWork.uNumLinks;
+            std::memcpy(m_pxBlockedLinks.get(), g_xWork.pxLinks, sizeof(BlockedLink) * g_xWork.uNumLinks);
+        }
+    }
+    if (m_uNumBlockedLinks != uOldCount)
+        return true;
+    for (unsigned int u = 0; u < m_uNumBlockedLinks; ++u)
+        if (!(m_pxBlockedLinks[u] == pxOldLinks[u]))
+            return true;
+    return false;
+}
+
+void Tolva_ServerEntity_PhysicalObject::TestForBlockedLinks(Tolva_Physics_Object const* pxBody)
+{
+    g_xWork.uNumLinks = 0;
+    Tolva_Bounding_Box xLocal;
+    if (!pxBody || !GetLinkBlockingBoundingBox(xLocal, false))
+        return;
+    Tolva_Vector_3 const xBodyPosition = pxBody->GetPosition();
+    Tolva_Matrix_3x3 const xBodyOrientation = pxBody->GetOrientation();
+    auto const IsGathered = [](unsigned int uWaypoint) {
+        for (unsigned int u = 0; u < g_xWork.uNumWaypoints; ++u)
+            if (g_xWork.pusWaypoints[u] == uWaypoint)
+                return true;
+        return false;
+    };
+    for (unsigned int uAt = 0; uAt < g_xWork.uNumWaypoints; ++uAt)
+    {
+        unsigned int const uW = g_xWork.pusWaypoints[uAt];
+        Tolva_AI_NavVertex const* pxW = Tolva_AI_Navigation_System::GetWaypoint(uW);
+        if (!pxW)
+            continue;
+        for (unsigned int j = 0; j < pxW->m_ucNumConnections; ++j)
+        {
+            unsigned int const uT = pxW->m_pxConnections[j].m_usTarget;
+            Tolva_AI_NavVertex const* pxT = Tolva_AI_Navigation_System::GetWaypoint(uT);
+            if (!pxT)
+                continue;
+            Tolva_Vector_3 const xLink = pxT->GetPosition() - pxW->GetPosition();
+            float const fLength = xLink.Magnitude();
+            if (fLength <= 1e-4f)
+                continue;
+            Tolva_Vector_3 const xDirection = xBodyOrientation.TransformByTranspose(xLink * (1.0f / fLength));
+            // Two heights over the floor, so that a low or raised body is met.
+            for (float fHeight = 0.0f; fHeight < 0.51f; fHeight += 0.5f)
+            {
+                Tolva_Vector_3 const xStart =
+                    xBodyOrientation.TransformByTranspose(pxW->GetPosition() + pxW->GetNormal() * fHeight - xBodyPosition);
+                float fHit = 0.0f;
+                if (!Tolva_Maths::RayIntersectsBoundingBox(xStart, xDirection, xLocal, &fHit, nullptr, nullptr, nullptr) ||
+                    fHit > fLength)
+                    continue;
+                AddLinkToBlock(uW, j);
+                if (!IsGathered(uT))
+                    for (unsigned int k = 0; k < pxT->m_ucNumConnections; ++k)
+                        if (pxT->m_pxConnections[k].m_usTarget == uW)
+                        {
+                            AddLinkToBlock(uT, k);
+                            break;
+                        }
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,277 @@
+#pragma once
+// Tolva_ServerEntity_PhysicalObject: the server half of every animated or
+// physics-driven world object (class 2): its body, health and health-percent
+// events, animation state, render switches, parent link, trigger events,
+// the navigation links its body blocks and an optional brain. Its client
+// half shares the guid. Derived classes (physics objects, pickups, the
+// game's characters) create the body and send the client updates.
+//
+// Record, version 35 (older versions back to 16 read; see the page of the
+// physical objects): u32 35, the server-entity record, position, orientation
+// (unit quaternion), linear and angular velocity, asleep, health, maximum
+// health, i32 6 and six skin identifiers, animation hash, animation flags,
+// collision-object index, state flags, physical flags, animation time, i16
+// texture-animation speed x 100, u8 sequence, u32 blocked-link count,
+// animation end time, the links (u16 waypoint, u16 link), the brain's record
+// when it has one, i32 trigger-event count with (u32 id, block) each, u32 0,
+// bool false, u8 skybox order, u32 current waypoint.
+//
+// Threads: main thread; ThreadedUpdate on the entity system's workers (it
+// only asks navigation and writes the current waypoint).
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+
+#include <memory>
+
+class ApplyForceMsg_ImpulseData;
+class Tolva_Bounding_Box;
+class Tolva_Quat;
+class Kovo_Brain;
+class Tolva_LOS_InputData;
+class Tolva_LOS_OutputData;
+class Tolva_Physics_Object;
+class Tolva_PhysicalObject_BrainInterface;
+
+class Tolva_ServerEntity_PhysicalObject : public Tolva_Entity_Server
+{
+public:
+    static constexpr unsigned short kusClassID = 2;
+    static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
+    static constexpr unsigned int kuRecordVersion = 35;
+    static constexpr unsigned int kuOldestRecordVersion = 16;
+    static constexpr unsigned int kuSkinCount = 6;
+    static constexpr unsigned int kuNoWaypoint = 0xFFFF;
+
+    // Physical flags.
+    static constexpr unsigned int kuShadowFlagA = 0x0001;
+    static constexpr unsigned int kuStaticBody = 0x0002;
+    static constexpr unsigned int kuIgnoreForPhysics = 0x0004;
+    static constexpr unsigned int kuExcludeFromLinkBlocking = 0x0008;
+    static constexpr unsigned int kuKeepBodyIgnored = 0x0010;
+    static constexpr unsigned int kuShadowFlagB = 0x0020;
+    static constexpr unsigned int kuInvisible = 0x0040;
+    static constexpr unsigned int kuSkyboxObject = 0x0080;
+    static constexpr unsigned int kuFlatGreyColour = 0x0100;
+    static constexpr unsigned int kuBlockWaypointLinks = 0x0200;
+    static constexpr unsigned int kuNoLOSOrLinkBlocking = 0x0400;
+    static constexpr unsigned int kuIgnoreForLOS = 0x1000;
+    static constexpr unsigned int kuBlockNavDataGeneration = 0x2000;
+    static constexpr unsigned int kuAttachedWithPhysics = 0x4000;
+
+    // State flags.
+    static constexpr unsigned int kuDestructible = 0x1;
+    static constexpr unsigned int kuLinksBlocked = 0x2;
+    static constexpr unsigned int kuIgnoredWhileInactive = 0x4;
+    static constexpr unsigned int kuHasBrain = 0x8;
+
+    // Events: death, destruction, and the health-percent range (event
+    // 15 + p stands for a fall of health to p percent).
+    static constexpr int kiEventDeath = 3;
+    static constexpr int kiEventDestruction = 119;
+    static constexpr int kiEventFirstHealthPercent = 15;
+    static constexpr int kiEventLastHealthPercent = 114;
+
+    struct BlockedLink
+    {
+        unsigned short usWaypoint;
+        unsigned short usLink;
+        constexpr bool operator==(BlockedLink const& o) const { return usWaypoint == o.usWaypoint && usLink == o.usLink; }
+    };
+    struct TriggerEvent
+    {
+        unsigned int uID = 0;
+        Tolva_Entity_StaticMessageBlock xBlock;
+    };
+
+    Tolva_ServerEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid);
+    ~Tolva_ServerEntity_PhysicalObject() override;
+    static Tolva_Entity_Server* Create(unsigned int uGuid);
+    static void RegisterClass();
+
+    // ---------------------------------------------------------------------
+    // Virtual operations.
+    virtual float GetHealth() const { return m_fHealth; }
+    bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+    bool SetProperty(unsigned int uNameHash, Tolva_Any_Type const& xValue, Tolva_Any_Type const& xArgument) override;
+    virtual bool CalculateWaypointLinkBlocks();
+    virtual bool GetLinkBlockingBoundingBox(Tolva_Bounding_Box& rxBox, bool bBroadPhase) const;
+    virtual void UpdateWaypointLinkBlocks(bool bForceUnblock);
+    virtual Tolva_Vector_3 GetPosition() const;
+    virtual Tolva_Matrix_3x3 GetOrientation() const;
+    virtual Tolva_Vector_3 GetLinImpulse() const;
+    virtual void SetLinImpulse(Tolva_Vector_3 const& xImpulse);
+    virtual Tolva_Vector_3 GetVelocity() const;
+    virtual void SetLinVelocity(Tolva_Vector_3 const& xVelocity);
+    virtual void GetAngVelocity(Tolva_Vector_3& rxOut) const;
+    virtual void SetAngVelocity(Tolva_Vector_3 const& xVelocity);
+    virtual void SetPosition(Tolva_Vector_3 const& xPosition);
+    virtual void SetOrientation(Tolva_Matrix_3x3 const& xOrientation);
+    virtual void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient);
+    virtual void CreateAndInitialiseBrain();
+    virtual void ShutdownAndDestroyBrain();
+    virtual bool ShouldUpdateCurrentWaypoint() const { return false; }
+    void PostLoadInitialise() override;
+    virtual void PostSpawnInitialise(unsigned int, unsigned int) {}
+    void PreDestructionShutdown() override;
+    void Update() override;
+    void ThreadedUpdate() override;
+    virtual void UpdateCurrentWaypoint();
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    virtual bool CanBeSavedToChunk() const { return true; }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    virtual void MakeDead();
+    virtual bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
+    virtual void ForceUpdateMessage() {}
+    virtual void OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& xOrigin, Tolva_Vector_3 const& xOffset,
+                                             ApplyForceMsg_ImpulseData const& rxData, unsigned int uSenderGuid);
+    virtual void ApplyImpulse(Tolva_Vector_3 const& xImpulse, bool bFlag);
+    virtual void ApplyImpulse(Tolva_Vector_3 const& xImpulse, Tolva_Vector_3 const& xWorldPoint, bool bFlag);
+    virtual bool IsPhysicalQuery() const { return true; }
+    virtual void SendOnDestructionMessages() { SendMessagesForEvent(kiEventDestruction); }
+    virtual void SendOnDeathMessages() { SendMessagesForEvent(kiEventDeath); }
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    void OnStatusInitialsed(Status eStatus) override;
+    void OnStatusChanged(Status eOld, Status eNew) override;
+    virtual void OnHideForCutscene(bool) {}
+    virtual Kovo_Brain* CreateBrain();
+    virtual void DestroyBrain(Kovo_Brain* pxBrain);
+    virtual bool CanActivateBrain() const { return m_fHealth > 0.0f; }
+    virtual void ProcessMessage_ApplyLinearImpulse(Tolva_Message const* pxMessage);
+
+    // ---------------------------------------------------------------------
+    // Flags, health, damage.
+    void SetPhysicalObjectFlags(unsigned int uNewFlags);
+    unsigned int GetPhysicalObjectFlags() const { return m_uPhysicalFlags; }
+    void SetIgnoreForPhysicsFlag(bool b) { SetPhysicalObjectFlags(Switched(kuIgnoreForPhysics, b)); }
+    void SetBlockWaypointLinksFlag(bool b) { SetPhysicalObjectFlags(Switched(kuBlockWaypointLinks, b)); }
+    void SetBlockNavDataGenerationFlag(bool b) { SetPhysicalObjectFlags(Switched(kuBlockNavDataGeneration, b)); }
+    void SetAttachedWithPhysicsFlag(bool b) { SetPhysicalObjectFlags(Switched(kuAttachedWithPhysics, b)); }
+    unsigned int GetStateFlags() const { return m_uStateFlags; }
+    void SetDestructible(bool b) { m_uStateFlags = b ? m_uStateFlags | kuDestructible : m_uStateFlags & ~kuDestructible; }
+    void SetHealth(float fHealth) { m_fHealth = fHealth; }
+    float GetMaxHealth() const { return m_fMaxHealth; }
+    void SetMaxHealth(float fHealth) { m_fMaxHealth = fHealth; }
+    void TakeDamage(float fAmount);
+
+    // ---------------------------------------------------------------------
+    // Parent links.
+    bool LinkToParent(unsigned int uParentGuid, unsigned int uMarkerHash, bool bPhysical);
+    bool LinkToParent(unsigned int uParentGuid, Tolva_Vector_3 const& xOffset, Tolva_Quat const& xRotation, unsigned int uMarkerHash,
+                      unsigned int uExtra);
+    bool UnlinkFromParent();
+    unsigned int GetParentGuid() const { return m_uParentGuid; }
+    unsigned int GetParentMarkerHash() const { return m_uParentMarkerHash; }
+    // Whether following parents from uParentGuid reaches this object (a
+    // link there would close a loop).
+    bool WouldLoop(unsigned int uParentGuid) const;
+
+    // ---------------------------------------------------------------------
+    // Brain.
+    void SetBrainActive(bool bActive);
+    void SetBrainPaused(bool bPaused);
+    Kovo_Brain* GetBrain() const { return m_pxBrain; }
+
+    // ---------------------------------------------------------------------
+    // Body.
+    Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
+    // Takes the body over (the object owns and destroys it); derived classes
+    // and tests give the body this way.
+    void SetPhysicsObject(Tolva_Physics_Object* pxBody);
+    void ChangePhysicsObjectType(int iBodyType, bool bKeepVelocity);
+    void SetBBIndex(int iIndex);
+    void ResetCollisionObject();
+    void InitialisePosition(Tolva_Vector_3 const& xPosition);
+    void SetOnlyCollideWithEnvironmentAndStaticObjects(bool b);
+    void ForceClientUpdate();
+    static bool GetEntityPositionFromPhysics(unsigned int uGuid, Tolva_Vector_3& rxOut);
+
+    // ---------------------------------------------------------------------
+    // Waypoint links.
+    static void CalculateWaypointLinkBlocksForAllPhysicalObjects();
+    static void InitialiseWaypointLinkBlockCalculations();
+    static void ShutdownWaypointLinkBlockCalculations();
+    static void AddWaypointToTest(unsigned int uWaypoint);
+    static void AddLinkToBlock(unsigned int uWaypoint, unsigned int uLink);
+    void TestForBlockedLinks(Tolva_Physics_Object const* pxBody);
+    void BlockLinks(bool bBlock);
+    bool DiscardWaypointLinkBlockInformation();
+    unsigned int GetNumBlockedLinks() const { return m_uNumBlockedLinks; }
+    BlockedLink const* GetBlockedLinks() const { return m_pxBlockedLinks.get(); }
+    void SetBlockedLinks(unsigned int uCount, BlockedLink const* pxLinks);
+
+    // ---------------------------------------------------------------------
+    // Animation and presentation state.
+    void ChangeAnim(void const* pPayload, unsigned int uSize);
+    void ConvertOldAnimFlags() { m_uAnimFlags = ConvertOldAnimFlags(m_uAnimFlags); }
+    static unsigned int ConvertOldAnimFlags(unsigned int uOld);
+    unsigned int GetSkinID(unsigned int uIndex) const { return uIndex < kuSkinCount ? m_auSkinIDs[uIndex] : 0u; }
+    void SetSkinID(unsigned int uIndex, unsigned int uSkin)
+    {
+        if (uIndex < kuSkinCount)
+            m_auSkinIDs[uIndex] = uSkin;
+    }
+    unsigned int GetAnimHash() const { return m_uAnimHash; }
+    unsigned int GetAnimFlags() const { return m_uAnimFlags; }
+    float GetAnimTime() const { return m_fAnimTime; }
+    float GetAnimEndTime() const { return m_fAnimEndTime; }
+    int GetCollisionObjectIndex() const { return m_iCollisionObjectIndex; }
+    short GetTextureAnimSpeed() const { return m_sTextureAnimSpeed; }
+    unsigned char GetTextureAnimSequence() const { return m_ucTextureAnimSequence; }
+    unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
+    void SetSkyboxOrder(unsigned char uc) { m_ucSkyboxOrder = uc; }
+    unsigned int GetCurrentWaypoint() const { return m_uCurrentWaypoint; }
+    int GetNumTriggerEvents() const { return m_iNumTriggerEvents; }
+    TriggerEvent const* GetTriggerEvents() const { return m_pxTriggerEvents.get(); }
+    void SetTriggerEvents(int iCount, TriggerEvent const* pxEvents);
+    Tolva_Message const* GetStoredMessage() const { return m_pxStoredMessage; }
+
+    static Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> s_xList;
+
+    // The seams through which the entity system and the look-at triggers
+    // reach physical objects (position, health, orientation, a trigger's
+    // parent pose); installed when the class registers.
+    static void InstallEntitySystemAnswers();
+
+protected:
+    unsigned int Switched(unsigned int uFlag, bool bOn) const { return bOn ? m_uPhysicalFlags | uFlag : m_uPhysicalFlags & ~uFlag; }
+    void SetPhysicalFlagsDirect(unsigned int uFlags) { m_uPhysicalFlags = uFlags; }
+    void SendHealthPercentEvents(float fBefore, float fAfter);
+    void SendToClient(unsigned short usMsgID, void const* pPayload, unsigned int uSize, bool bFlagged) const;
+    void ForwardToClient(Tolva_Message const* pxMessage, bool bFlagged) const;
+    void SpawnOutOfPlay(bool bDead) const;
+
+private:
+    bool ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int uVersion);
+
+    Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
+    unsigned int m_uPhysicalFlags = 0;
+    int m_iNumTriggerEvents = 0;
+    std::unique_ptr<TriggerEvent[]> m_pxTriggerEvents;
+    unsigned int m_auSkinIDs[kuSkinCount] = {};
+    unsigned int m_uAnimHash = 0;
+    unsigned int m_uAnimFlags = 0x10000;
+    float m_fAnimTime = 0.0f;
+    float m_fAnimEndTime = 1.0f;
+    float m_fHealth = 1.0f;
+    float m_fMaxHealth = 1.0f;
+    int m_iCollisionObjectIndex = -1;
+    unsigned int m_uParentGuid = 999;
+    unsigned int m_uParentMarkerHash = 0;
+    int m_iSavedBodyType = 2;
+    short m_sTextureAnimSpeed = 100;
+    unsigned char m_ucTextureAnimSequence = 0;
+    unsigned char m_ucSkyboxOrder = 0;
+    unsigned int m_uNumBlockedLinks = 0;
+    std::unique_ptr<BlockedLink[]> m_pxBlockedLinks;
+    unsigned int m_uStateFlags = 0;
+    Tolva_PhysicalObject_BrainInterface* m_pxBrainInterface = nullptr;
+    Kovo_Brain* m_pxBrain = nullptr;
+    Tolva_Message* m_pxStoredMessage = nullptr;
+    unsigned int m_uCurrentWaypoint = kuNoWaypoint;
+};
