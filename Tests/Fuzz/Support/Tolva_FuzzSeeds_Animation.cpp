@@ -6,6 +6,8 @@
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestPoseTemplates.h"
 #include "Tests/Tolva/Independent/FacialAnimation/Tolva_TestFaces.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_BodyPart_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -100,6 +102,17 @@ void LayerGraphRecords()
     for (Tolva_Animation_Layer_Link& rxLink : xNegative.m_xLinks)
         rxLink.m_fCost = -1.0f;
     Put("layer_graph_records", "seed_negative_costs", Tagged(0, Tolva_TestLayerGraphs::GraphBytes(xNegative)));
+
+    // Sequence data: the type byte and the kind's form.
+    Tolva_AnimLayer_SequenceData_PosAndDir xPosAndDir;
+    xPosAndDir.m_xPosition = Tolva_Vector_3(1.0f, 0.5f, -2.0f);
+    Tolva_Chunk_Memory_Stream xData(32u);
+    Tolva_Animation_Layer_System::WriteSequenceDataToStream(xPosAndDir, xData);
+    Bytes const axPosAndDir(xData.GetBuffer(), xData.GetBuffer() + xData.GetPosition());
+    Put("layer_sequence_data", "seed_pos_and_dir", axPosAndDir);
+    Put("layer_sequence_data", "seed_base", Bytes{1, 0});
+    Put("layer_sequence_data", "seed_unknown_type", Bytes{7, 0, 0});
+    Put("layer_sequence_data", "seed_cut_short", Bytes(axPosAndDir.begin(), axPosAndDir.end() - 2));
 }
 } // namespace
 } // namespace Tolva_FuzzSeeds_Animation_Local

@@ -1,6 +1,9 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -14,6 +17,7 @@ Tolva_PendingMoveStartMessage Tolva_Animation_Layer_System::s_axPendingMoveStart
 std::atomic<unsigned int> Tolva_Animation_Layer_System::s_uNumPendingMoveStarts{0};
 bool Tolva_Animation_Layer_System::s_bPerformingMultiThreadedUpdate = false;
 Tolva_Animation_Layer_System::MovePlaceholder* Tolva_Animation_Layer_System::s_pxMovePlaceholder = nullptr;
+Tolva_Animation_Layer_System::CreateSequenceDataFunction Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
 
 namespace Tolva_Animation_Layer_System_Local
 {
@@ -337,4 +341,44 @@ bool Tolva_Animation_Layer_System::UpdateAnimationLayerDataStartSequence(Tolva_A
         }
     }
     return DoAStarSearch_MultipleTarget(rxData, rxContext, *pxTargets);
+}
+
+// ---------------------------------------------------------------- sequence data
+
+Tolva_AnimLayer_SequenceData_Base* Tolva_Animation_Layer_System::CreateSequenceData(unsigned int uType)
+{
+    if (s_pfnProjectCreateSequenceData)
+        if (Tolva_AnimLayer_SequenceData_Base* pxData = s_pfnProjectCreateSequenceData(uType))
+            return pxData;
+    if (uType == Tolva_AnimLayer_SequenceData_Base::kuTypePosAndDir)
+        return new Tolva_AnimLayer_SequenceData_PosAndDir();
+    if (uType == Tolva_AnimLayer_SequenceData_Base::kuTypeBase)
+        return new Tolva_AnimLayer_SequenceData_Base();
+    return nullptr;
+}
+
+Tolva_AnimLayer_SequenceData_Base* Tolva_Animation_Layer_System::CreateSequenceDataInstance(uint8_t const* puBytes, unsigned int uLength)
+{
+    if (!puBytes || uLength == 0)
+        return nullptr;
+    Tolva_AnimLayer_SequenceData_Base* pxData = CreateSequenceData(puBytes[0]);
+    if (!pxData)
+    {
+        Tolva_CommandConsole::Printf("Layer sequence data: type %u is not known; refused", static_cast<unsigned int>(puBytes[0]));
+        return nullptr;
+    }
+    Tolva_Chunk_Memory_Stream xIn(puBytes + 1, uLength - 1);
+    if (!pxData->ReadFromMessageStream(xIn))
+    {
+        Tolva_CommandConsole::Printf("Layer sequence data: type %u is cut short; refused", static_cast<unsigned int>(puBytes[0]));
+        delete pxData;
+        return nullptr;
+    }
+    return pxData;
+}
+
+void Tolva_Animation_Layer_System::WriteSequenceDataToStream(Tolva_AnimLayer_SequenceData_Base const& rxData, Tolva_Chunk_Stream& rxStream)
+{
+    rxStream << static_cast<uint8_t>(rxData.GetType());
+    rxData.WriteToMessageStream(rxStream);
 }

@@ -19,6 +19,8 @@
 #include <atomic>
 
 class Tolva_Animation_Layer_Handler;
+class Tolva_AnimLayer_SequenceData_Base;
+class Tolva_Chunk_Stream;
 
 struct Tolva_PendingMoveStartMessage
 {
@@ -63,6 +65,17 @@ public:
         virtual void StartMove(Tolva_PendingMoveStartMessage const& rxMove) = 0;
     };
     static void SetMovePlaceholder(MovePlaceholder* pxPlaceholder) { s_pxMovePlaceholder = pxPlaceholder; }
+
+    // Sequence data: the game's hook first, then the engine's kinds (1 the
+    // base, 2 position and direction); null for any other type.
+    using CreateSequenceDataFunction = Tolva_AnimLayer_SequenceData_Base* (*)(unsigned int uType);
+    static CreateSequenceDataFunction s_pfnProjectCreateSequenceData;
+    static Tolva_AnimLayer_SequenceData_Base* CreateSequenceData(unsigned int uType);
+    // From message bytes (the type byte, then the kind's form); null for
+    // null or empty bytes, an unknown type or a form cut short. The caller
+    // owns the result.
+    static Tolva_AnimLayer_SequenceData_Base* CreateSequenceDataInstance(uint8_t const* puBytes, unsigned int uLength);
+    static void WriteSequenceDataToStream(Tolva_AnimLayer_SequenceData_Base const& rxData, Tolva_Chunk_Stream& rxStream);
 
     // Registry look-ups.
     static Tolva_Animation_Layer_SequenceGraph const* FindSequence(unsigned int uHash);

@@ -1,3 +1,4 @@
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -200,5 +201,56 @@ TEST_F(Tolva_Animation_Layer_SystemTest, PathUpdatesFollowTheLookupTableAndWaitO
     EXPECT_TRUE(System::UpdateAnimationLayerDataStartSequence(xStart, xContext, &xTargets));
     EXPECT_EQ(xStart.m_auStates[2], 0);
     EXPECT_EQ(xStart.m_auStates[3], 1);
+}
+} // namespace tolva_animation_layer_system_test
+
+namespace tolva_animation_layer_system_test
+{
+std::vector<uint8_t> SequenceBytes(Tolva_AnimLayer_SequenceData_Base const& rxData)
+{
+    Tolva_Chunk_Memory_Stream xOut(32u);
+    System::WriteSequenceDataToStream(rxData, xOut);
+    auto const* puData = reinterpret_cast<uint8_t const*>(xOut.GetBuffer());
+    return std::vector<uint8_t>(puData, puData + xOut.GetPosition());
+}
+
+TEST(Tolva_Animation_Layer_SequenceDataTest, KindsTravelAsTheirTypeByteAndFormAndDamagedBytesAreRefused)
+{
+    Tolva_AnimLayer_SequenceData_PosAndDir xPosAndDir;
+    xPosAndDir.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xPosAndDir.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+    std::vector<uint8_t> const axBytes = SequenceBytes(xPosAndDir);
+    ASSERT_EQ(axBytes.size(), 27u);
+    std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> pxRead(System::CreateSequenceDataInstance(axBytes.data(), 27));
+    ASSERT_NE(pxRead, nullptr);
+    ASSERT_EQ(pxRead->GetType(), 2u);
+    auto const* pxPosAndDir = static_cast<Tolva_AnimLayer_SequenceData_PosAndDir const*>(pxRead.get());
+    EXPECT_FLOAT_EQ(pxPosAndDir->m_xPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(pxPosAndDir->m_xDirection.z, -1.0f);
+
+    std::vector<uint8_t> const axBase = SequenceBytes(Tolva_AnimLayer_SequenceData_Base());
+    EXPECT_EQ(axBase, (std::vector<uint8_t>{1, 0}));
+    std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> pxBase(System::CreateSequenceDataInstance(axBase.data(), 2));
+    ASSERT_NE(pxBase, nullptr);
+    EXPECT_EQ(pxBase->GetType(), 1u);
+
+    uint8_t const auUnknown[] = {3, 0};
+    EXPECT_EQ(System::CreateSequenceDataInstance(auUnknown, 2), nullptr);
+    EXPECT_EQ(System::CreateSequenceDataInstance(nullptr, 4), nullptr);
+    EXPECT_EQ(System::CreateSequenceDataInstance(axBytes.data(), 0), nullptr);
+    EXPECT_EQ(System::CreateSequenceDataInstance(axBytes.data(), 26), nullptr) << "cut short";
+    EXPECT_EQ(System::CreateSequenceDataInstance(axBase.data(), 1), nullptr) << "cut short";
+
+    // The game's kinds come first.
+    System::s_pfnProjectCreateSequenceData = [](unsigned int uType) -> Tolva_AnimLayer_SequenceData_Base* {
+        return uType == 9 ? new Tolva_AnimLayer_SequenceData_Base(9) : nullptr;
+    };
+    std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> pxGame(System::CreateSequenceData(9));
+    std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> pxEngine(System::CreateSequenceData(2));
+    System::s_pfnProjectCreateSequenceData = nullptr;
+    ASSERT_NE(pxGame, nullptr);
+    EXPECT_EQ(pxGame->GetType(), 9u);
+    ASSERT_NE(pxEngine, nullptr);
+    EXPECT_EQ(pxEngine->GetType(), 2u);
 }
 } // namespace tolva_animation_layer_system_test
