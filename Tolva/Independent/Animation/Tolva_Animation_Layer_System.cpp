@@ -8,6 +8,8 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 
+#include <algorithm>
+
 unsigned int Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs = 0;
 Tolva_Collection_Vector<Tolva_Animation_Layer_Graph> Tolva_Animation_Layer_System::s_xLayerList;
 Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> Tolva_Animation_Layer_System::s_xSequenceList;
@@ -157,8 +159,13 @@ void Tolva_Animation_Layer_System::Update()
     rxTask.YieldUntilTaskFinished(true);
     s_bPerformingMultiThreadedUpdate = false;
     s_uNumUpdateListEntries = 0;
-    unsigned int const uQueued = s_uNumPendingMoveStarts.load();
-    for (unsigned int u = 0; u < uQueued && u < kuMaxPendingMoveStarts; ++u)
+    unsigned int const uQueued = std::min(s_uNumPendingMoveStarts.load(), kuMaxPendingMoveStarts);
+    // Slots are taken in worker order; sending by owner (each owner's own
+    // starts keep their order, one worker ran them) gives the same result on
+    // one worker or many.
+    std::stable_sort(s_axPendingMoveStarts, s_axPendingMoveStarts + uQueued,
+                     [](Tolva_PendingMoveStartMessage const& a, Tolva_PendingMoveStartMessage const& b) { return a.m_uOwnerGuid < b.m_uOwnerGuid; });
+    for (unsigned int u = 0; u < uQueued; ++u)
         SendMoveStartMessage(s_axPendingMoveStarts[u]);
     s_uNumPendingMoveStarts.store(0);
 }

@@ -42,7 +42,8 @@ public:
     static constexpr unsigned int kuNoGuid = 999;
 
     // Runs every handler of the update list as one parallel task, then sends
-    // the move starts queued meanwhile (in queue order) and empties both.
+    // the move starts queued meanwhile (by owner guid, each owner's in the
+    // order asked) and empties both.
     static void Update();
     static void DebugRender() {}
     static bool IsPerformingMultiThreadedUpdate() { return s_bPerformingMultiThreadedUpdate; }

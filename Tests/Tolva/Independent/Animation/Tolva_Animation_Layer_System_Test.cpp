@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -97,7 +98,8 @@ TEST_F(Tolva_Animation_Layer_SystemTest, TheUpdateListAndTheMoveQueueHold512)
         uQueued += axHandlers[u]->m_bQueued ? 1u : 0u;
     }
     EXPECT_EQ(uQueued, 512u);
-    EXPECT_EQ(m_xMoves.m_auGuids.size(), 512u);
+    ASSERT_EQ(m_xMoves.m_auGuids.size(), 512u);
+    EXPECT_TRUE(std::is_sorted(m_xMoves.m_auGuids.begin(), m_xMoves.m_auGuids.end())) << "by owner, whatever the worker order";
     EXPECT_EQ(xInactive.m_uUpdates.load(), 0u);
     EXPECT_FALSE(System::IsPerformingMultiThreadedUpdate());
 
