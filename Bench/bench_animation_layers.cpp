@@ -3,14 +3,22 @@
 // and random links, costs 0.5 to 4.5). Against a plain Dijkstra with
 // std::priority_queue over the same state and link arrays, in the same run,
 // on one thread. Target: within 1.5x.
+// And the layer update: 512 handlers, each re-planning its layer on that
+// graph every frame (its property value alternates between two states), on
+// one thread and on one per core the process may use.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <queue>
+#include <sched.h>
 #include <utility>
 #include <vector>
 
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_AStar.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 
 namespace bench_animation_layers
@@ -110,6 +118,60 @@ void BM_PlainDijkstra(benchmark::State& rxState)
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuSearches);
 }
 BENCHMARK(BM_PlainDijkstra)->Unit(benchmark::kMillisecond);
+class PlanningHandler final : public Tolva_Animation_Layer_Handler
+{
+public:
+    explicit PlanningHandler(int16_t iFirst) : m_iValue(iFirst) {}
+    bool IsActive() const override { return true; }
+    bool HasAnimation() const override { return true; }
+    void Update() override
+    {
+        m_iValue = static_cast<int16_t>((m_iValue * 37 + 11) % kuStates);
+        Tolva_AnimLayer_AStar::Context xContext;
+        xContext.m_piPropertyValues = &m_iValue;
+        xContext.m_uNumPropertyValues = 1;
+        Tolva_Animation_Layer_System::UpdateAnimationLayerData(m_xData, xContext);
+        // Arrive at once so that the next frame plans from the goal.
+        m_xData.m_auStates[1] = m_xData.GetDesired();
+    }
+    int16_t m_iValue;
+    Tolva_Animation_Layer_Data m_xData;
+};
+
+void BM_LayerUpdate512(benchmark::State& rxState)
+{
+    unsigned int uThreads = static_cast<unsigned int>(rxState.range(0));
+    if (!uThreads)
+    {
+        // All the cores this process may run on (taskset), not the machine's.
+        cpu_set_t xSet;
+        CPU_ZERO(&xSet);
+        uThreads = sched_getaffinity(0, sizeof(xSet), &xSet) == 0 ? static_cast<unsigned int>(CPU_COUNT(&xSet)) : 1u;
+    }
+    Tolva_Task_System::InitialiseForHardwareThreads(uThreads);
+    Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 0);
+    Tolva_Animation_Layer_System::s_xLayerList.PushBack(GetScene().m_xGraph);
+    Tolva_Animation_Layer_Graph& rxGraph = Tolva_Animation_Layer_System::s_xLayerList[0];
+    rxGraph.m_xLookupTable.m_xKeys.PushBack({0x1u, 0, static_cast<int>(kuStates - 1)});
+    rxGraph.m_xLookupTable.m_xStorage.CreateTable(kuStates, true);
+    for (uint16_t u = 0; u < kuStates; ++u)
+        rxGraph.m_xLookupTable.m_xStorage.SetTableState(u, u);
+    std::vector<std::unique_ptr<PlanningHandler>> axHandlers;
+    for (unsigned int u = 0; u < 512; ++u)
+        axHandlers.push_back(std::make_unique<PlanningHandler>(static_cast<int16_t>(u % kuStates)));
+    for (auto _ : rxState)
+    {
+        for (auto const& pxHandler : axHandlers)
+            Tolva_Animation_Layer_System::AddToUpdateList(pxHandler.get());
+        Tolva_Animation_Layer_System::Update();
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * 512);
+    Tolva_Animation_Layer_System::Shutdown();
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+}
+// 0: one thread per core of the affinity mask.
+BENCHMARK(BM_LayerUpdate512)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace bench_animation_layers
 
 BENCHMARK_MAIN();
