@@ -31,18 +31,14 @@ void Tolva_ServerEntity_DialogueGraph::RegisterClass()
 
 void Tolva_ServerEntity_DialogueGraph::OnTrigger()
 {
-    if (!m_pxGraph)
-        return;
-    if (m_pxGraph->IsPaused())
-        m_pxGraph->Resume();
-    else
-        m_pxGraph->Execute();
+    if (m_pxGraph)
+        m_pxGraph->ResumeOrExecute();
 }
 
 void Tolva_ServerEntity_DialogueGraph::OnUnTrigger()
 {
-    if (m_pxGraph && m_pxGraph->IsExecuting())
-        m_pxGraph->Stop();
+    if (m_pxGraph)
+        m_pxGraph->StopIfExecuting();
 }
 
 void Tolva_ServerEntity_DialogueGraph::Update()
