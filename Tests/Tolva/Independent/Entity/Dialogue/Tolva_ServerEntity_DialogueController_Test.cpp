@@ -339,4 +339,56 @@ TEST_F(DialogueControllerTest, TheRecordRoundTripsAndRefusesCountsBeyondItsBytes
         EXPECT_EQ(rxShort.GetNumLines(), 0u);
     }
 }
+
+TEST_F(DialogueControllerTest, OlderRecordsReadWithoutDelayOrTriggerStateAndHugeCountsAreRefused)
+{
+    // Controller version 1 with lines of version 1: no delays, no trigger
+    // state; then the same head naming far more lines than follow.
+    for (uint32_t uLines : {2u, 0x40000000u})
+    {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        Controller const xBase(9190u);
+        xBase.Tolva_ServerEntity_Activatable::WriteToChunkStream(xOut);
+        xOut << 1 << false << false << 0.0f << 0.0f << m_pxEvent->GetNameHash() << -1 << 0.0f << 1 << uLines;
+        for (unsigned int uHash : {kuLineA, kuLineB})
+            xOut << 1 << uHash << static_cast<unsigned short>(0xFFFF) << static_cast<unsigned short>(0xFFFF)
+                 << static_cast<unsigned char>(2) << true << false;
+        xOut << 0u;
+        Controller& rx = *static_cast<Controller*>(Controller::Create(9191 + (uLines == 2u ? 0u : 1u)));
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        if (uLines != 2u)
+        {
+            EXPECT_FALSE(rx.ReadFromChunkStream(xIn));
+            EXPECT_EQ(rx.GetNumLines(), 0u);
+            continue;
+        }
+        ASSERT_TRUE(rx.ReadFromChunkStream(xIn));
+        ASSERT_EQ(rx.GetNumLines(), 2u);
+        EXPECT_EQ(rx.GetLines()[1].m_uLineHash, kuLineB);
+        EXPECT_EQ(rx.GetLines()[1].m_fDelay, 0.0f);
+        EXPECT_TRUE(rx.GetLines()[1].m_bValid);
+        EXPECT_TRUE(rx.IsTriggerProbabilityPending());
+        EXPECT_EQ(rx.GetLastTriggerTime(), -1.0f);
+    }
+}
+
+TEST_F(DialogueControllerTest, WithoutItsEventNothingPlaysAndALoadedRunReturnsToIdle)
+{
+    Controller& rx = Make(9195, 1, {Line(kuLineA, 1, true)});
+    Trigger(rx);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rx.WriteToChunkStream(xOut);
+    Tolva_Dialogue_Storage::Shutdown();
+    Controller& rxCopy = *static_cast<Controller*>(Controller::Create(9196));
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(rxCopy.ReadFromChunkStream(xIn));
+    rxCopy.SetEntityActive(true);
+    EXPECT_EQ(rxCopy.GetEvent(), nullptr);
+    EXPECT_EQ(rxCopy.GetNumMappings(), 0u);
+    EXPECT_EQ(rxCopy.GetState(), Controller::STATE_PLAYING);
+    Finish(rxCopy);
+    EXPECT_EQ(rxCopy.GetState(), Controller::STATE_IDLE);
+    Trigger(rxCopy);
+    EXPECT_EQ(g_xPlayed.size(), 1u);
+}
 } // namespace Tolva_ServerEntity_DialogueController_Test
