@@ -174,6 +174,12 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
     {
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Loop);
+    case Kovo_Behaviour_BTD_Timer::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Timer);
+    case Kovo_Behaviour_BTD_SendMessages::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_SendMessages);
+    case Kovo_Behaviour_BTD_Stopwatch::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Stopwatch);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Speed);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
@@ -207,6 +213,12 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
     {
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
+    case Kovo_Behaviour_BTD_Timer::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Timer(*this);
+    case Kovo_Behaviour_BTD_SendMessages::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_SendMessages(*this);
+    case Kovo_Behaviour_BTD_Stopwatch::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Stopwatch(*this);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Speed(*this);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:

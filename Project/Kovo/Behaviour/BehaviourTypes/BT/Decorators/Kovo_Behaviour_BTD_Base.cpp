@@ -1,7 +1,12 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <new>
 
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTD_Base::CanRun()
 {
@@ -142,5 +147,140 @@ void Kovo_Behaviour_BTD_TimerFilter::Deactivate()
     if (m_bStarted && pxRecord && pxRecord->m_bRestartOnDeactivate)
         Restart();
     m_bStarted = false;
+    Kovo_Behaviour_BTD_Base::Deactivate();
+}
+
+namespace Kovo_Behaviour_BTD_Base_Local
+{
+namespace
+{
+template <typename TRecord>
+TRecord const* GetRecordOf(Kovo_Behaviour const& rxNode)
+{
+    Kovo_BehaviourParams const* pxParams = rxNode.GetParams();
+    return pxParams && pxParams->IsBaseOrDerivativeOf(TRecord::kuTypeID) ? static_cast<TRecord const*>(pxParams)
+                                                                         : nullptr;
+}
+} // namespace
+} // namespace Kovo_Behaviour_BTD_Base_Local
+
+bool Kovo_Behaviour_BTD_Timer::Activate()
+{
+    m_fElapsed = 0.0f;
+    m_fDuration = 5.0f;
+    if (auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Timer>(*this))
+    {
+        Tolva_Any_Type xValue;
+        if (pxRecord->m_xDuration.ResolveToValue(*this, xValue, Tolva_Any_Type()))
+            if (float const* pfDuration = xValue.GetValuePointer<float>())
+                m_fDuration = *pfDuration;
+    }
+    return Kovo_Behaviour_BTD_Base::Activate();
+}
+
+void Kovo_Behaviour_BTD_Timer::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    m_fElapsed += fTimeStep;
+    if (m_fElapsed >= m_fDuration)
+    {
+        Finish(false);
+        return;
+    }
+    Kovo_Behaviour_BTD_Base::DoUpdate(fTimeStep);
+}
+
+void Kovo_Behaviour_BTD_SendMessages::SendForEvent(unsigned int uEvent) const
+{
+    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_SendMessages>(*this);
+    if (!pxRecord || uEvent >= KOVO_BTD_EVENT_COUNT)
+        return;
+    unsigned int const uValue = pxRecord->m_axMessages[uEvent].m_uMessageValue;
+    if (uValue == 0u)
+        return;
+    // The payload is plain memory the game's hooks free with ::operator delete.
+    void* pPayload = ::operator new(sizeof uValue, std::nothrow);
+    if (!pPayload)
+        return;
+    *static_cast<unsigned int*>(pPayload) = uValue;
+    unsigned int const uOwner = GetBrain().GetOwnerGuid();
+    Kovo_Brain_StorageSystem::QueueMessage(kuMessageID, uOwner, uOwner, 0u, false, pPayload);
+}
+
+bool Kovo_Behaviour_BTD_SendMessages::Activate()
+{
+    if (!Kovo_Behaviour_BTD_Base::Activate())
+        return false;
+    SendForEvent(KOVO_BTD_EVENT_ACTIVATED);
+    return true;
+}
+
+void Kovo_Behaviour_BTD_SendMessages::Deactivate()
+{
+    SendForEvent(KOVO_BTD_EVENT_DEACTIVATED);
+    Kovo_Behaviour_BTD_Base::Deactivate();
+}
+
+void Kovo_Behaviour_BTD_SendMessages::OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed)
+{
+    SendForEvent(bChildFailed ? KOVO_BTD_EVENT_CHILD_FAILED : KOVO_BTD_EVENT_CHILD_SUCCEEDED);
+    Kovo_Behaviour_BTD_Base::OnChildFinished(rxChild, bChildFailed);
+}
+
+namespace Kovo_Behaviour_BTD_Base_Local
+{
+namespace
+{
+Tolva_Blackboard_Var_Ref GetStopwatchRef(Kovo_BehaviourParams_BTD_Stopwatch const& rxRecord)
+{
+    Tolva_Blackboard_Var_Ref xRef;
+    xRef.m_uBlackboardHash = rxRecord.m_uBlackboardHash;
+    xRef.m_uVariableHash = rxRecord.m_uVariableHash;
+    return xRef;
+}
+} // namespace
+} // namespace Kovo_Behaviour_BTD_Base_Local
+
+bool Kovo_Behaviour_BTD_Stopwatch::Activate()
+{
+    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Stopwatch>(*this);
+    if (!pxRecord || pxRecord->m_uBlackboardHash == 0u || pxRecord->m_uVariableHash == 0u)
+        return false;
+    Tolva_Blackboard_Var_Ref const xRef = Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord);
+    if (pxRecord->m_bResetOnActivate)
+    {
+        if (!DoSetBlackboardVar(xRef, Tolva_Any_Type(0.0f)))
+            return false;
+    }
+    else
+    {
+        Tolva_Any_Type xValue;
+        if (!DoGetBlackboardVar(xRef, xValue) || !xValue.GetValuePointer<float>())
+            return false;
+    }
+    return Kovo_Behaviour_BTD_Base::Activate();
+}
+
+void Kovo_Behaviour_BTD_Stopwatch::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    if (auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Stopwatch>(*this))
+    {
+        Tolva_Blackboard_Var_Ref const xRef = Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord);
+        Tolva_Any_Type xValue;
+        if (DoGetBlackboardVar(xRef, xValue))
+            if (float const* pfTime = xValue.GetValuePointer<float>())
+                DoSetBlackboardVar(xRef, Tolva_Any_Type(*pfTime + fTimeStep));
+    }
+    Kovo_Behaviour_BTD_Base::DoUpdate(fTimeStep);
+}
+
+void Kovo_Behaviour_BTD_Stopwatch::Deactivate()
+{
+    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Stopwatch>(*this);
+    if (pxRecord && pxRecord->m_bResetOnDeactivate)
+        DoSetBlackboardVar(Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord), Tolva_Any_Type(0.0f));
     Kovo_Behaviour_BTD_Base::Deactivate();
 }
