@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
@@ -172,6 +173,12 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_Simple);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_HealthCheck);
+    case Kovo_Behaviour_BTC_RangeCheck::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_RangeCheck);
+    case Kovo_Behaviour_BTC_LookDirectionCheck::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_LookDirectionCheck);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Loop);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:
@@ -211,6 +218,12 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_HealthCheck(*this);
+    case Kovo_Behaviour_BTC_RangeCheck::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_RangeCheck(*this);
+    case Kovo_Behaviour_BTC_LookDirectionCheck::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_LookDirectionCheck(*this);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:
