@@ -181,6 +181,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_LookDirectionCheck);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Loop);
+    case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Blackboard);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Timer);
     case Kovo_Behaviour_BTD_SendMessages::kuTypeID:
@@ -226,6 +228,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_LookDirectionCheck(*this);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
+    case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Blackboard(*this);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Timer(*this);
     case Kovo_Behaviour_BTD_SendMessages::kuTypeID:

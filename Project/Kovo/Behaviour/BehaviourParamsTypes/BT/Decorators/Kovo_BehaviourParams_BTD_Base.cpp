@@ -14,6 +14,7 @@ void Kovo_BehaviourParams_BTD_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTD_AlwaysSucceed::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_AlwaysSucceed>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Speed::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Speed>);
     RegisterCreator(Kovo_BehaviourParams_BTD_TimerFilter::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_TimerFilter>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_Blackboard::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Blackboard>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Timer::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Timer>);
     RegisterCreator(Kovo_BehaviourParams_BTD_SendMessages::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_SendMessages>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Stopwatch::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Stopwatch>);
@@ -355,4 +356,36 @@ void Kovo_BehaviourParams_BTD_Dbg_Breakpoint::WriteToChunkStream(Tolva_Chunk_Str
     rxStream << static_cast<unsigned int>(KOVO_BTD_EVENT_COUNT);
     for (bool bBreak : m_abBreak)
         rxStream << bBreak;
+}
+
+bool Kovo_BehaviourParams_BTD_Blackboard::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    if (ReadStart const eStart = StartRecord(rxStream, 0, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
+    if (!ReadBaseRecord(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    bool bHasBoard = false;
+    if (!xIn.ReadBool(bHasBoard))
+        return false;
+    if (!bHasBoard)
+    {
+        m_xBlackboard.reset();
+        return true;
+    }
+    std::unique_ptr<Tolva_Blackboard> xBoard(new (std::nothrow) Tolva_Blackboard());
+    if (!xBoard || !xBoard->ReadFromRecord(xIn))
+        return false;
+    m_xBlackboard = std::move(xBoard);
+    return true;
+}
+
+void Kovo_BehaviourParams_BTD_Blackboard::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    WriteBaseRecord(rxStream);
+    rxStream << (m_xBlackboard != nullptr);
+    if (m_xBlackboard)
+        m_xBlackboard->WriteToChunkStream(rxStream);
 }

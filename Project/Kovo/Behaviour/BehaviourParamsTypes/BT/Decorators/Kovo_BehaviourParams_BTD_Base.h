@@ -253,3 +253,28 @@ public:
 
     bool m_abBreak[KOVO_BTD_EVENT_COUNT] = {false, false, false, false};
 };
+
+// Kovo_BehaviourParams_BTD_Blackboard (805): an optional blackboard the
+// runtime decorator offers its subtree. Record, version 0: u32 version, the
+// decorator base record, bool (a blackboard follows), the blackboard record.
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+
+#include <memory>
+
+class Kovo_BehaviourParams_BTD_Blackboard final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 805;
+    explicit Kovo_BehaviourParams_BTD_Blackboard(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Tolva_Blackboard const* GetBlackboard() const { return m_xBlackboard.get(); }
+    void SetBlackboard(std::unique_ptr<Tolva_Blackboard> xBoard) { m_xBlackboard = std::move(xBoard); }
+
+private:
+    std::unique_ptr<Tolva_Blackboard> m_xBlackboard;
+};

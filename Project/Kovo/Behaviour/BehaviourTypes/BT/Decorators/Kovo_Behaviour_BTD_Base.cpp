@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -283,4 +284,45 @@ void Kovo_Behaviour_BTD_Stopwatch::Deactivate()
     if (pxRecord && pxRecord->m_bResetOnDeactivate)
         DoSetBlackboardVar(Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord), Tolva_Any_Type(0.0f));
     Kovo_Behaviour_BTD_Base::Deactivate();
+}
+
+Kovo_Behaviour_BTD_Blackboard::Kovo_Behaviour_BTD_Blackboard(Kovo_Brain& rxBrain)
+    : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain)
+{
+}
+
+Kovo_Behaviour_BTD_Blackboard::~Kovo_Behaviour_BTD_Blackboard() = default;
+
+bool Kovo_Behaviour_BTD_Blackboard::Activate()
+{
+    m_xBlackboard.reset();
+    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Blackboard>(*this);
+    if (pxRecord && pxRecord->GetBlackboard())
+        m_xBlackboard.reset(new (std::nothrow) Tolva_Blackboard(*pxRecord->GetBlackboard()));
+    return Kovo_Behaviour_BTD_Base::Activate();
+}
+
+Tolva_Blackboard* Kovo_Behaviour_BTD_Blackboard::GetBlackboard(unsigned int uNameHash) const
+{
+    return m_xBlackboard && m_xBlackboard->GetHashID() == uNameHash ? m_xBlackboard.get() : nullptr;
+}
+
+bool Kovo_Behaviour_BTD_Blackboard::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const
+{
+    Tolva_Blackboard const* pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName const* pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable)
+        return false;
+    rxValue = pxVariable->GetValue();
+    return true;
+}
+
+bool Kovo_Behaviour_BTD_Blackboard::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue)
+{
+    Tolva_Blackboard* pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
+    Tolva_Blackboard::ValueAndName* pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    if (!pxVariable || pxVariable->GetType() != rxValue.GetType())
+        return false;
+    pxVariable->SetValue(rxValue);
+    return true;
 }

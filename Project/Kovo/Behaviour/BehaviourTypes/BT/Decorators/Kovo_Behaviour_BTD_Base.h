@@ -167,3 +167,26 @@ public:
     void Deactivate() override;
     void DoUpdate(float fTimeStep) override;
 };
+
+// Blackboard (805): at each activation the decorator takes a copy of its
+// record's blackboard (the record is shared by every brain running the
+// tree) and answers the subtree's lookups of that blackboard: a variable
+// reads when the board has it, and is written only as the kind it holds.
+#include <memory>
+
+class Tolva_Blackboard;
+
+class Kovo_Behaviour_BTD_Blackboard final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 805;
+    explicit Kovo_Behaviour_BTD_Blackboard(Kovo_Brain& rxBrain);
+    ~Kovo_Behaviour_BTD_Blackboard() override;
+    bool Activate() override;
+    Tolva_Blackboard* GetBlackboard(unsigned int uNameHash) const override;
+    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override;
+    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override;
+
+private:
+    std::unique_ptr<Tolva_Blackboard> m_xBlackboard;
+};

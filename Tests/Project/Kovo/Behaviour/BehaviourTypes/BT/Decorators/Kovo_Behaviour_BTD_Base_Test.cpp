@@ -4,6 +4,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -303,6 +304,51 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, TableRecordsReadAndRefuseLongTables)
     ASSERT_TRUE(xBreak);
     EXPECT_TRUE(static_cast<Kovo_BehaviourParams_BTD_Dbg_Breakpoint const&>(*xBreak).m_abBreak[2]);
     EXPECT_FALSE(static_cast<Kovo_BehaviourParams_BTD_Dbg_Breakpoint const&>(*xBreak).m_abBreak[1]);
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, BlackboardServesTheSubtree)
+{
+    // The record: a flag, then the board (hash 0x50, a float 0x51).
+    Tolva_Blackboard xBoard;
+    xBoard.SetIdentity(0x50u, "Squad", "");
+    xBoard.AddVariable(0x51u, Tolva_Any_Type(2.0f), "Spacing");
+    for (bool bHasBoard : {true, false})
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        WriteBase(xOut, 0);
+        xOut << bHasBoard;
+        if (bHasBoard)
+            xBoard.WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRecord = Read(805, xOut);
+        ASSERT_TRUE(xRecord) << bHasBoard;
+        auto const& rxRecord = static_cast<Kovo_BehaviourParams_BTD_Blackboard const&>(*xRecord);
+        ASSERT_EQ(bHasBoard, rxRecord.GetBlackboard() != nullptr);
+
+        Make(805, xRecord.get(), 1002);
+        ASSERT_EQ("running", Run(1));
+        Kovo_Behaviour* pxChild = m_pxRoot->GetFirstChild();
+        Tolva_Blackboard_Var_Ref xRef;
+        xRef.m_uBlackboardHash = 0x50u;
+        xRef.m_uVariableHash = 0x51u;
+        Tolva_Any_Type xValue;
+        EXPECT_EQ(bHasBoard, pxChild->DoGetBlackboardVar(xRef, xValue));
+        EXPECT_EQ(bHasBoard, pxChild->DoSetBlackboardVar(xRef, Tolva_Any_Type(5.0f)));
+        // Another kind, another variable or another board: refused.
+        EXPECT_FALSE(pxChild->DoSetBlackboardVar(xRef, Tolva_Any_Type(5)));
+        xRef.m_uVariableHash = 0x52u;
+        EXPECT_FALSE(pxChild->DoGetBlackboardVar(xRef, xValue));
+        EXPECT_EQ(bHasBoard, pxChild->DoGetBlackboardUp(0x50u) != nullptr);
+        EXPECT_EQ(nullptr, pxChild->DoGetBlackboardUp(0x53u));
+        if (!bHasBoard)
+            continue;
+        xRef.m_uVariableHash = 0x51u;
+        ASSERT_TRUE(pxChild->DoGetBlackboardVar(xRef, xValue));
+        EXPECT_FLOAT_EQ(5.0f, *xValue.GetValuePointer<float>());
+        // The record's board is shared data: the write went to the node's copy.
+        float fShared = 0.0f;
+        ASSERT_TRUE(rxRecord.GetBlackboard()->GetVariable(0x51u, fShared));
+        EXPECT_FLOAT_EQ(2.0f, fShared);
+    }
 }
 
 } // namespace kovo_behaviour_btd_base_test
