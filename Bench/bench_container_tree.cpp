@@ -6,7 +6,10 @@
 // plain recursive walk over a vector-of-structs tree making the same visits:
 // the same parts switched (the switched-off leaves freed and allocated
 // again), then a walk testing every on collection's box against the five
-// camera planes and adding every on leaf to a render list.
+// camera planes and adding every on leaf to a render list. The floor row
+// does, on the same plain tree, only the work a rebuild cannot skip (state
+// look-ups, mesh-sized allocations, model transform and box, box unions,
+// a plane test per part).
 // Run pinned: taskset -c 6-7 build/bench/Bench/bench_container_tree --benchmark_repetitions=3
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -294,6 +297,124 @@ void BM_ContainerTree_PlainRenderWalk(benchmark::State& rxState)
     }
 }
 BENCHMARK(BM_ContainerTree_PlainRenderWalk);
+// The floor: the work the rebuild cannot skip, on the plain tree. Every
+// part gets its input state from its collection's state entries (a scan of
+// the entries for its hash), switched-off meshes free a mesh-sized object
+// and switched-on ones allocate it again, every on mesh hands its model
+// the transform and reads the model's box back through the model seam,
+// every collection unites its children's boxes, and the render walk tests
+// every on part against the five planes.
+struct FloorNode
+{
+    std::vector<FloorNode> xChildren;
+    std::vector<std::pair<unsigned int, unsigned int>> xHalfEntries; // child hash, state
+    std::unique_ptr<unsigned char[]> pxMesh;                         // a mesh instance's bytes while on
+    Tolva_Bounding_Box xBox;
+    unsigned int uHash = 0;
+    bool bOn = true;
+};
+
+constexpr size_t kuMeshInstanceBytes = sizeof(Tolva_ClientContainerInstance_Mesh);
+
+FloorNode BuildFloor()
+{
+    FloorNode xRoot;
+    unsigned int uNext = 2;
+    for (unsigned int a = 0; a < kuBranches; ++a)
+    {
+        FloorNode& rxMid = xRoot.xChildren.emplace_back();
+        rxMid.uHash = uNext++;
+        xRoot.xHalfEntries.push_back({rxMid.uHash, kuHalf});
+        for (unsigned int b = 0; b < kuBranches; ++b)
+        {
+            FloorNode& rxLow = rxMid.xChildren.emplace_back();
+            rxLow.uHash = uNext++;
+            rxMid.xHalfEntries.push_back({rxLow.uHash, kuHalf});
+            for (unsigned int c = 0; c < kuLeaves; ++c)
+            {
+                FloorNode& rxLeaf = rxLow.xChildren.emplace_back();
+                rxLeaf.uHash = uNext++;
+                if (c < kuLeaves / 2 + 1)
+                    rxLow.xHalfEntries.push_back({rxLeaf.uHash, Tolva_ContainerStateHash::kuOn});
+                rxLeaf.pxMesh = std::make_unique<unsigned char[]>(kuMeshInstanceBytes);
+            }
+        }
+    }
+    return xRoot;
+}
+
+void RebuildFloor(FloorNode& rxNode, unsigned int uState, Tolva_ContainerMeshAnimation& rxModels, Tolva_Animation& rxModel)
+{
+    rxNode.xBox = Tolva_Bounding_Box();
+    bool bFirst = true;
+    for (FloorNode& rxChild : rxNode.xChildren)
+    {
+        unsigned int uChildState = uState == Tolva_ContainerStateHash::kuOn ? Tolva_ContainerStateHash::kuOn : 0u;
+        if (uState != Tolva_ContainerStateHash::kuOn)
+            for (auto const& rxEntry : rxNode.xHalfEntries)
+                if (rxEntry.first == rxChild.uHash)
+                {
+                    uChildState = rxEntry.second;
+                    break;
+                }
+        rxChild.bOn = uChildState != 0;
+        if (rxChild.xChildren.empty())
+        {
+            if (rxChild.bOn && !rxChild.pxMesh)
+                rxChild.pxMesh = std::make_unique<unsigned char[]>(kuMeshInstanceBytes);
+            else if (!rxChild.bOn && rxChild.pxMesh)
+                rxChild.pxMesh.reset();
+            if (!rxChild.bOn)
+                continue;
+            rxModel.SetPositionAndOrientation(Tolva_Vector_3(), Tolva_Matrix_3x3());
+            rxModels.GetCoarseBoundingBox(rxModel, rxChild.xBox);
+        }
+        else
+            RebuildFloor(rxChild, uChildState, rxModels, rxModel);
+        if (!rxChild.bOn)
+            continue;
+        if (bFirst)
+            rxNode.xBox = rxChild.xBox;
+        else
+            rxNode.xBox.Expand(rxChild.xBox);
+        bFirst = false;
+    }
+}
+
+void RenderFloor(FloorNode const& rxNode, Tolva_Frustum_Planes const& rxPlanes, std::vector<FloorNode const*>& rxList)
+{
+    if (rxPlanes.IsBoxOutside((rxNode.xBox.GetMin() + rxNode.xBox.GetMax()) * 0.5f, (rxNode.xBox.GetMax() - rxNode.xBox.GetMin()) * 0.5f))
+        return;
+    for (FloorNode const& rxChild : rxNode.xChildren)
+    {
+        if (!rxChild.bOn)
+            continue;
+        if (!rxChild.xChildren.empty())
+            RenderFloor(rxChild, rxPlanes, rxList);
+        else if (!rxPlanes.IsBoxOutside((rxChild.xBox.GetMin() + rxChild.xBox.GetMax()) * 0.5f,
+                                        (rxChild.xBox.GetMax() - rxChild.xBox.GetMin()) * 0.5f))
+            rxList.push_back(&rxChild);
+    }
+}
+
+void BM_ContainerTree_PartsFloor(benchmark::State& rxState)
+{
+    FloorNode xRoot = BuildFloor();
+    BenchModels xModels;
+    std::vector<FloorNode const*> xList;
+    xList.reserve(256);
+    Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
+    bool bHalf = false;
+    for (auto _ : rxState)
+    {
+        bHalf = !bHalf;
+        RebuildFloor(xRoot, bHalf ? kuHalf : Tolva_ContainerStateHash::kuOn, xModels, xModels.m_xShared);
+        xList.clear();
+        RenderFloor(xRoot, rxPlanes, xList);
+        benchmark::DoNotOptimize(xList.data());
+    }
+}
+BENCHMARK(BM_ContainerTree_PartsFloor);
 } // namespace
 
 BENCHMARK_MAIN();

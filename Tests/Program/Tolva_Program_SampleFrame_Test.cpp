@@ -1,10 +1,12 @@
 // tamber4's frame view of the sample level, read back with libpng rather
 // than through the stand-in that wrote it: the environment pass paints the
 // level's floor and walls into the lighting target where the camera at the
-// level's start sees them, over the cleared target.
+// level's start sees them, over the cleared target; the frame-rate counter
+// (-FPS) prints its line in the game's default font into the drawable.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,16 +58,29 @@ std::string PictureFile(std::string const& szList, std::string const& szLabel)
     return {};
 }
 
-TEST(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraSeesThem)
+// Frame 30 of one run, shared by the tests below (a run takes seconds).
+class Tolva_Program_SampleFrame : public ::testing::Test
 {
-    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-frame";
-    std::string const szBase = szHome + "/frame30";
-    std::remove((szBase + ".txt").c_str());
-    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
-                                  "' --home '" + szHome + "' --frames 32 --hash-every 1000 --frame-png '30:" + szBase +
-                                  "' -- 'level=Samples\\sample_level.tlx' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(("mkdir -p '" + szHome + "'").c_str()), 0);
-    ASSERT_EQ(std::system(szCommand.c_str()), 0);
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-frame";
+        s_szBase = szHome + "/frame30";
+        std::remove((s_szBase + ".txt").c_str());
+        std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" +
+                                      TOLVA_TAMBER4_CONTENT + "' --home '" + szHome +
+                                      "' --frames 32 --hash-every 1000 --frame-png '30:" + s_szBase +
+                                      "' -- 'level=Samples\\sample_level.tlx' -FPS >/dev/null 2>&1";
+        s_bRan = std::system(("mkdir -p '" + szHome + "'").c_str()) == 0 && std::system(szCommand.c_str()) == 0;
+    }
+    static inline std::string s_szBase;
+    static inline bool s_bRan = false;
+};
+
+TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraSeesThem)
+{
+    ASSERT_TRUE(s_bRan);
+    std::string const& szBase = s_szBase;
     std::string const szFile = PictureFile(szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
     ASSERT_FALSE(szFile.empty()) << "no lighting target in " << szBase << ".txt";
     Image xImage;
@@ -96,5 +111,49 @@ TEST(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraSee
     };
     for (Probe const& rx : axProbes)
         EXPECT_EQ(xImage.RGB(rx.x, rx.y), rx.uRGB) << rx.szWhat << " at (" << rx.x << ", " << rx.y << ")";
+}
+
+// The counter's digits print at (10, 10) of the 2D layer, twice the default
+// font's 16-pixel cells: one line of solid glyphs in the drawable's top left
+// corner, one colour over the cleared drawable, and nothing anywhere else
+// (the full-screen passes that would fill the rest are only listed).
+TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
+{
+    ASSERT_TRUE(s_bRan);
+    Image xImage;
+    ASSERT_TRUE(ReadPNG(s_szBase + ".png", xImage)) << s_szBase << ".png";
+    uint32_t const w = xImage.uWidth, h = xImage.uHeight;
+    ASSERT_GE(w, 200u);
+    ASSERT_GE(h, 200u);
+    uint32_t x0 = w, y0 = h, x1 = 0, y1 = 0, uCount = 0, uColour = 0;
+    bool bOneColour = true;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            uint32_t const uRGB = xImage.RGB(x, y);
+            if (!uRGB)
+                continue;
+            if (uCount++ == 0)
+                uColour = uRGB;
+            bOneColour = bOneColour && uRGB == uColour;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    ASSERT_GT(uCount, 100u) << "no text in the drawable";
+    EXPECT_TRUE(bOneColour);
+    EXPECT_LT(x1, w / 8) << "the line reaches too far right";
+    EXPECT_LT(y1, h / 8) << "the line reaches too far down";
+    EXPECT_GT(x0, 0u);
+    EXPECT_GT(y0, 0u);
+    // One line: its height is the scaled cell, its width at least one glyph's.
+    uint32_t const uHeight = y1 - y0 + 1, uWidth = x1 - x0 + 1;
+    EXPECT_LT(uHeight, h / 16);
+    EXPECT_GE(uWidth, uHeight / 2);
+    // Solid glyphs: the line's middle row is painted at its start and end.
+    uint32_t const yMiddle = (y0 + y1) / 2;
+    EXPECT_EQ(xImage.RGB(x0, yMiddle), uColour);
+    EXPECT_EQ(xImage.RGB(x1, yMiddle), uColour);
 }
 } // namespace Tolva_Program_SampleFrame_Test_Local

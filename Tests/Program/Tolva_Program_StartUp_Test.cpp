@@ -1,6 +1,7 @@
 // The program's start-up as tamber4 runs it (the game's hooks, the whole
 // engine and framework linked in, the frame pump staging the start-up over
 // its first draw callbacks), then what the owners registered on the way.
+#include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/MetalKit/MTK_View.h"
 #include "Tolva/Apple/Main/Tolva_Apple_MTKViewDelegate.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkHandler_Catalogue.h"
@@ -9,6 +10,8 @@
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+#include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,8 @@ class Tolva_Program_StartUp : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The sample content as the bundle, wherever the test runs from.
+        NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
         Tolva_Apple_MTKViewDelegate::s_pfnEndProcess = &RecordExit;
         s_pxView = MTK::View::create(CG::Rect{{0.0, 0.0}, {100.0, 50.0}}, nullptr);
         s_pxPump = new Tolva_Apple_MTKViewDelegate();
@@ -119,7 +124,8 @@ TEST_F(Tolva_Program_StartUp, EngineMessageOwnersTakeTheirIdentifiers)
 TEST_F(Tolva_Program_StartUp, TheGameFontSystemStartsWithTheEngine)
 {
     // The game's font start-up loads its three archives; the sample content
-    // has none of them, and each is reported.
+    // has the first, with the game's default font, and each missing one is
+    // reported.
     wchar_t const* const* ppwszLines = nullptr;
     unsigned int uFirst = 0;
     unsigned int uCount = 0;
@@ -127,8 +133,17 @@ TEST_F(Tolva_Program_StartUp, TheGameFontSystemStartsWithTheEngine)
     std::set<std::wstring> xReported;
     for (unsigned int i = 0; ppwszLines && i < uCount; ++i)
         xReported.insert(ppwszLines[(uFirst + i) % Tolva_CommandConsole::kNUM_OUTPUT_LINES]);
-    for (wchar_t const* pwszArchive : {L"fonts", L"switch_buttons", L"buttons"})
-        EXPECT_EQ(xReported.count(std::wstring(L"Fonts: the archive Fonts\\") + pwszArchive + L".tlx did not load"), 1u)
-            << pwszArchive;
+    struct Case
+    {
+        wchar_t const* pwszArchive;
+        size_t uReported;
+    };
+    for (Case const& c : {Case{L"fonts", 0}, Case{L"switch_buttons", 1}, Case{L"buttons", 1}})
+        EXPECT_EQ(xReported.count(std::wstring(L"Fonts: the archive Fonts\\") + c.pwszArchive + L".tlx did not load"), c.uReported)
+            << c.pwszArchive;
+    EXPECT_EQ(xReported.count(L"Fonts: the game's default font is not loaded"), 0u);
+    int const iDefault = ZT_Font_System::GetDefaultFontHandle();
+    ASSERT_GE(iDefault, 0);
+    EXPECT_EQ(Tolva_Font_System::GetFontHandle(ZT_Font_System::kuDefaultFontHash), iDefault);
 }
 } // namespace Tolva_Program_StartUp_Test_Local

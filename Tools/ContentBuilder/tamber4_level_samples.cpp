@@ -3,16 +3,20 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_MaterialResponse.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Sky.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StartPosition.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
@@ -21,11 +25,16 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Rendering/Tolva_Font.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Tamber4_LevelSamples
@@ -40,6 +49,16 @@ constexpr float kfWallHeight = 4.0f;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
 constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
 char const* const kaszTextures[2] = {"floor.dds", "crate.dds"};
+// The default font's record name; the game finds the font by the hash of
+// "\\fonts\\sample_aosfatu" alone (the letters after "sample_" only make the
+// hash come out right).
+char const* const kszDefaultFontRecord = "sample_aosfatu.fnt";
+static_assert(Tolva_GetHashID("\\fonts\\sample_aosfatu") == kuDefaultFontHash);
+constexpr float kfFontHeight = 16.0f;
+// Towards where the sunlight goes, in the sky's axes (its second is up).
+constexpr float kafSunDirection[3] = {0.3f, 0.8f, 0.52f};
+constexpr float kfSkyTurbidity = 2.5f;
+constexpr float kfGlyphWidth = 10.0f;
 
 struct Corner
 {
@@ -202,6 +221,34 @@ std::vector<unsigned char> MakeDDS(unsigned char const (&aucTexels)[16])
     return xFile;
 }
 
+// Two warm point lights over the floor either side of the pyramid, as
+// dynamic-light entity records. Their client halves come from the create
+// messages once the server halves are active, so the placements carry the
+// server halves only.
+void WriteDynamicLights(Tolva_Chunk_Stream& out)
+{
+    constexpr unsigned int kauGuids[2] = {5101u, 5102u};
+    constexpr float kafX[2] = {-8.0f, 8.0f};
+    for (int i = 0; i < 2; ++i)
+    {
+        Tolva_DynamicLight_Parameters xParams;
+        xParams.m_uLightType = Tolva_DynamicLight_Parameters::LIGHT_TYPE_OMNI;
+        xParams.m_xPosition = Tolva_Vector_3(kafX[i], -3.0f, kfPyramidZ);
+        xParams.m_fRange = 9.0f;
+        xParams.m_fIntensity = 1.5f;
+        xParams.m_afColour[0] = 1.0f;
+        xParams.m_afColour[1] = 0.85f;
+        xParams.m_afColour[2] = 0.6f;
+        Tolva_ServerEntity_DynamicLight light(kauGuids[i]);
+        light.SetParameters(xParams);
+        out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
+                             static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
+        out << light.GetGuid() << static_cast<unsigned short>(light.GetClassID()) << static_cast<unsigned short>(0);
+        light.WriteToChunkStream(out);
+        out.WriteChunk_End();
+    }
+}
+
 void WriteLevel(Tolva_Chunk_Stream& out)
 {
     SetEnvironmentMesh();
@@ -229,6 +276,13 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_MaterialResponse::Create(out, 37, materials, 2);
     WriteEnvironmentStrips(out);
 
+    // A clear morning: the sun high over the pyramid's right shoulder, as
+    // the camera at the start sees it (the sky's second axis is its up).
+    Tolva_ProceduralSky::Settings sky;
+    Tolva_Maths::OrientationFromDirection(sky.m_xSunOrient, Tolva_Vector_3(kafSunDirection[0], kafSunDirection[1], kafSunDirection[2]));
+    sky.m_fTurbidity = kfSkyTurbidity;
+    Tolva_Chunk_ProceduralSky::Create(out, sky);
+
     float const afLookingDownZ[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
     float const afStart[3] = {0.0f, -1.7f, -14.0f};
     Tolva_Chunk_StartPosition::Create(out, 0, afLookingDownZ, afStart, 0);
@@ -251,16 +305,59 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
     std::vector<Body> const axBodies = PyramidAndDrops();
     Tolva_Chunk_PhysicsBodies::Create(out, axBodies.data(), static_cast<unsigned int>(axBodies.size()));
+    WriteDynamicLights(out);
+}
+// The game's default font: the game looks it up by the hash of its stored
+// name ("\\fonts\\" and the record's name up to its '.'), so the sample
+// font carries a name with exactly that hash. One page of block glyphs from
+// ' ' to '~' over a white texture: every glyph is a solid cell, so a printed
+// line is a plain bar in a picture.
+void WriteFonts(Tolva_Chunk_Stream& out)
+{
+    unsigned char const aucWhite[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    std::vector<unsigned char> const xTexture = MakeDDS(aucWhite);
+    Tolva_Chunk_ResourceFile::Create(out, Tolva_Chunk_ResourceFile::RESOURCE_TEXTURE, 0x4, 0, "fonts\\sample_font.dds",
+                                     xTexture.data(), static_cast<unsigned int>(xTexture.size()));
+    Tolva_Font xFont;
+    xFont.m_fFontHeight = kfFontHeight;
+    xFont.m_fCellHeight = kfFontHeight;
+    xFont.m_xPages.resize(1);
+    Tolva_Font_GlyphPage& rxPage = xFont.m_xPages[0];
+    std::strcpy(rxPage.m_acTextureName, "sample_font.dds");
+    rxPage.m_iFirstCharacter = ' ';
+    rxPage.m_iLastCharacter = '~';
+    rxPage.m_uTextureWidth = rxPage.m_uTextureHeight = 2;
+    for (int c = ' '; c <= '~'; ++c)
+    {
+        Tolva_Font_Glyph xGlyph;
+        xGlyph.m_iCharacter = c;
+        xGlyph.m_fWidth = c == ' ' ? 0.5f * kfGlyphWidth : kfGlyphWidth;
+        rxPage.m_xGlyphs.push_back(xGlyph);
+    }
+    Tolva_Chunk_Font::Create(out, kszDefaultFontRecord, xFont);
 }
 } // namespace
 
 bool Write(std::string const& root)
 {
-    return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel);
+    ::mkdir((root + "/fonts").c_str(), 0755);
+    return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel) &&
+           Tamber4_WorldSamples::WriteArchive(root + "/fonts/fonts.tlx", &WriteFonts);
 }
 
 int Check()
 {
+    int iFailures = 0;
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Chunk_Sky::RegisterHandlers();
+    bool const bSkyLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Tolva_ProceduralSky::UpdateConstants();
+    bool const bSkyOk = bSkyLoaded && Tolva_ProceduralSky::s_bIsDay && Tolva_ProceduralSky::s_fTurbidity == kfSkyTurbidity &&
+                        Tolva_ProceduralSky::s_xSunDir.y > 0.5f;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s", bSkyOk ? "has its sky and sun" : "HAS NO sky or sun");
+    iFailures += bSkyOk ? 0 : 1;
+    Tolva_ProceduralSky::Test_Reset();
+
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
     Tolva_Physics_RigidBodyInstance::Initialise();
@@ -275,6 +372,13 @@ int Check()
     Tolva_Physics_RigidBodyInstance::Shutdown();
     Env::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return bOk ? 0 : 1;
+
+    Tolva_Chunk_Font::RegisterHandlers();
+    bool const bFontLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Fonts\\fonts.tlx");
+    bool const bFontOk = bFontLoaded && Tolva_Font_System::GetFontHandle(kuDefaultFontHash) >= 0;
+    Tolva_CommandConsole::Printf("content check: Fonts\\fonts.tlx %s", bFontOk ? "holds the default font" : "DOES NOT hold the default font");
+    Tolva_Font_System::Test_Reset();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -13,6 +13,11 @@
 //   "PHBD"  a 10-layer square pyramid of unit crates (385, bottom layer 10 x
 //           10 centred at (0, y, 6)) and four crates dropped onto it
 //
+// and fonts/fonts.tlx, the game's default font (found by kuDefaultFontHash):
+//
+//   "RSCF"  its page, a white 2 x 2 texture
+//   "FONT"  ' ' to '~' as solid 10 x 16 cells (a space is half as wide)
+//
 // Threads: the builder's main thread.
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
 
@@ -28,6 +33,8 @@ constexpr unsigned int kuDroppedBoxes = 4;
 constexpr unsigned int kuMarkerGuid = 5001u;
 constexpr unsigned int kuVolumeGuid = 5002u;
 constexpr float kfPyramidZ = 6.0f;
+// The name hash under which the game looks for its default font.
+constexpr unsigned int kuDefaultFontHash = 0xC9966886u;
 
 // The level's "PHBD" records in the order it stores them: the pyramid layer
 // by layer from the floor, then the four drops (also the frame bench's bodies).

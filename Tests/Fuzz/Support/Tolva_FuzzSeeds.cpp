@@ -1231,6 +1231,8 @@ void LevelLogicRecords();
 void VolumeRecords();
 // Tolva_FuzzSeeds_CameraEffectVolumes.cpp: camera and effect volume records, radial-force payloads.
 void CameraEffectVolumes();
+// Tolva_FuzzSeeds_DynamicLights.cpp: dynamic light records, create data and payloads.
+void DynamicLightRecords();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
 // Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
@@ -1293,6 +1295,7 @@ int main(int argc, char** argv)
     LevelLogicRecords();
     VolumeRecords();
     CameraEffectVolumes();
+    DynamicLightRecords();
     WorldControlRecords();
     HierarchyChunks();
     ObjectiveRecords();

@@ -23,6 +23,8 @@
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Skybox.h"
 #include "Tolva/Independent/SpecialFX/Tolva_StaticCorona.h"
 
 #include <memory>
@@ -184,10 +186,44 @@ Bytes MusicState()
     Tolva_Dynamic_Music_System::Shutdown();
     return Seed(2, xOut);
 }
+// A procedural-sky record of a version, with the sky box's record from
+// version 2 (two named faces); iCut bytes taken off its end.
+Bytes SkyRecord(int iVersion, Tolva_ProceduralSky::Settings const& rxSky, unsigned int uCut = 0)
+{
+    Tolva_Skybox::SetTexture("sky_front", 0);
+    Tolva_Skybox::SetTexture("sky_clouds", 6);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    Tolva_ProceduralSky::Write(xOut, rxSky, iVersion);
+    Tolva_Skybox::SetTexture("", 0);
+    Tolva_Skybox::SetTexture("", 6);
+    Bytes axOut = Seed(static_cast<unsigned char>(iVersion), xOut);
+    axOut.resize(axOut.size() - uCut);
+    return axOut;
+}
+
+void WriteSkySeeds(PutFunction pfnPut)
+{
+    Tolva_ProceduralSky::Settings xDay;
+    pfnPut("procedural_sky", "seed_version_0", SkyRecord(0, xDay));
+    pfnPut("procedural_sky", "seed_version_5", SkyRecord(5, xDay));
+    Tolva_ProceduralSky::Settings xNight;
+    xNight.m_bIsDay = false;
+    xNight.m_iSkyLayerCount = 4;   // the fourth is read and dropped
+    xNight.m_axLayers[0].m_xTexture = "clouds.dds";
+    xNight.m_axLayers[1].m_fSpeed = 3.0f;
+    pfnPut("procedural_sky", "seed_night_layers_8", SkyRecord(8, xNight));
+    pfnPut("procedural_sky", "seed_night_layers_11", SkyRecord(11, xNight));
+    pfnPut("procedural_sky", "seed_cut_short", SkyRecord(11, xNight, 5));
+    // A later version, over a newest record's bytes.
+    Bytes axLater = SkyRecord(11, xDay);
+    axLater[0] = 12;
+    pfnPut("procedural_sky", "seed_version_12", axLater);
+}
 } // namespace
 
 void Write(PutFunction pfnPut)
 {
+    WriteSkySeeds(pfnPut);
     pfnPut("worldfx_chunks", "seed_old_versions", OldVersions());
     pfnPut("worldfx_chunks", "seed_attractor_states", AttractorStates());
     pfnPut("worldfx_chunks", "seed_music_state", MusicState());

@@ -36,6 +36,7 @@
 //
 // Threads: main thread only (the engine's life cycle and frame steps, and the
 // thread that loads archives).
+#include "Tolva/Independent/AI/Tolva_AI_NavConnection_Index.h"
 #include "Tolva/Independent/AI/Tolva_AI_NavigationSections.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
@@ -88,13 +89,6 @@ struct Tolva_AI_NavVertex
     Tolva_AI_NavVertex const* GetLinkedWaypoint(unsigned int uLink) const;
 };
 
-// A connection named by its waypoint and its place among that waypoint's
-// connections.
-struct Tolva_AI_NavConnection_Index
-{
-    uint16_t m_usWaypoint = 0xFFFF;
-    uint16_t m_usConnection = 0xFFFF;
-};
 
 class Tolva_AI_Navigation_System
 {

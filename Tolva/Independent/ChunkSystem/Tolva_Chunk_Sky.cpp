@@ -157,6 +157,7 @@ bool TransferSkyBox(A& a, int iVersion)
 void Tolva_Chunk_Sky::RegisterHandlers()
 {
     Tolva_ChunkLoading_System::RegisterFileHandleHandler(Tolva_Chunk_SkyBox_Shader::kuID, &Tolva_Chunk_SkyBox_Shader::Process);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_ProceduralSky::kuID, &Tolva_Chunk_ProceduralSky::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_WorldEffects::kuID, &Tolva_Chunk_WorldEffects::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_PBRCubemapVolumes::kuID, &Tolva_Chunk_PBRCubemapVolumes::Process);
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_RenderSettings::kuID, &Tolva_Chunk_RenderSettings::Process);
@@ -186,6 +187,23 @@ void Tolva_Chunk_SkyBox_Shader::Create(Tolva_Chunk_Stream& rxStream, int iVersio
     rxStream << Tolva_Skybox::s_afColour[0] << Tolva_Skybox::s_afColour[1] << Tolva_Skybox::s_afColour[2];
     Tolva_RecordTransfer_Writer xWriter{rxStream};
     Tolva_Chunk_Sky_Local::TransferSkyBox(xWriter, iVersion);
+    rxStream.WriteChunk_End();
+}
+
+bool Tolva_Chunk_ProceduralSky::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    if (rxHeader.m_iVersion >= 12)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"PSKY\": version %d is not read; the sky is unchanged", rxHeader.m_iVersion);
+        return false;
+    }
+    return Tolva_ProceduralSky::Load(rxStream, rxHeader.m_iVersion);
+}
+
+void Tolva_Chunk_ProceduralSky::Create(Tolva_Chunk_Stream& rxStream, Tolva_ProceduralSky::Settings const& rxSky, int iVersion)
+{
+    rxStream.WriteChunk_Start(static_cast<int>(kuID), iVersion, 0);
+    Tolva_ProceduralSky::Write(rxStream, rxSky, iVersion);
     rxStream.WriteChunk_End();
 }
 

@@ -7,6 +7,8 @@
 //          swapped below v6), cloud flags (v4+), old sky objects (v7-11,
 //          skipped), object colour (v8+), a skipped string (v10+), haze and sun
 //          settings (v13+). No clouds clears textures 6 and 7.
+//   "PSKY" procedural sky (v0-11): Tolva_ProceduralSky::Load (the sky box's
+//          record follows from v2); later versions are refused.
 //   "WOFX" world full-screen effect (v0-1): u32 effect, f32 intensity, (v1)
 //          a skipped string.
 //   "PBRV" reflection cube-map volumes (version 2):
@@ -18,6 +20,7 @@
 // Threads: the thread that loads archives (one at a time, see
 // Tolva_ChunkLoading_System).
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 class Tolva_Chunk_Sky
 {
@@ -33,6 +36,16 @@ public:
     static bool Process(Tolva_Chunk_Header const& rxHeader, int iFileHandle);
     // The sky box's current settings at iVersion (0 to 14).
     static void Create(Tolva_Chunk_Stream& rxStream, int iVersion);
+};
+
+class Tolva_Chunk_ProceduralSky
+{
+public:
+    static constexpr TOLVA_CHUNKID kuID = Tolva_ChunkID("PSKY");
+    static constexpr int kiVersion = Tolva_ProceduralSky::kiMaxVersion;
+    static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
+    // The sky as given (and the sky box's current settings from version 2).
+    static void Create(Tolva_Chunk_Stream& rxStream, Tolva_ProceduralSky::Settings const& rxSky, int iVersion = kiVersion);
 };
 
 class Tolva_Chunk_WorldEffects

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Animation/Tolva_ServerEntity_EnvTextureAnimControl.h"
 #include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
 #include "Tolva/Independent/Entity/EntityTemplate/Tolva_ServerEntity_Template.h"
 #include "Tolva/Independent/Entity/ForceField/Tolva_ServerEntity_ForceField_Conveyor.h"
@@ -47,6 +48,9 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
+#include "Tolva/Independent/Entity/Instance/Tolva_ServerEntity_InstanceController.h"
+#include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
 
 #include <cstdint>
 #include <new>
@@ -254,7 +258,11 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_ProxyVolume::RegisterClass();
     Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
+    Tolva_ClientEntity_Container::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
+    Tolva_ServerEntity_DynamicLight::RegisterClass();
+    Tolva_ServerEntity_InstanceController::RegisterClass();
+    Tolva_ServerEntity_LightShaft::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
     Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();

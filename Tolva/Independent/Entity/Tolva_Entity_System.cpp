@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 #include "Tolva/Independent/Entity/Tolva_ChainedHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -350,6 +351,10 @@ void Tolva_Entity_System::Update()
     if (Tolva_Network::GetProjectServerMessageHandler())
         Tolva_Entity_System_Local::UpdateList(Tolva_Entity_Server::s_xUpdateableList);
     Tolva_Entity_System_Local::UpdateList(Tolva_Entity_Client::s_xUpdateableList);
+    // Lights that spin or are fixed to other entities are placed once every
+    // entity has moved this frame.
+    Tolva_Entity_System_Local::ForEachLive(Tolva_ClientEntity_DynamicLight::s_xList,
+                                           [](Tolva_ClientEntity_DynamicLight* pxLight) { pxLight->UpdatePositionAfterEntityUpdate(); });
 }
 
 void Tolva_Entity_System::EndUpdate()

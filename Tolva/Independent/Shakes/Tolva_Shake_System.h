@@ -6,6 +6,7 @@
 
 class Tolva_Message;
 class Tolva_Shake;
+class Tolva_Vector_3;
 template <typename T>
 class Tolva_Collection_Vector;
 
@@ -30,6 +31,9 @@ public:
     // Holds (true) or releases every running shake: a held shake keeps its
     // time and adds nothing to the cameras. None run until the system is built.
     static void PauseAllShakes(bool) {}
+    // Starts the shake described by the blueprint of that hash at a world
+    // position (container shake parts); none runs until the system is built.
+    static void StartShake(unsigned int, Tolva_Vector_3 const&) {}
 
     // The game's answers about a shake's source, installed by the game; all
     // null by default.

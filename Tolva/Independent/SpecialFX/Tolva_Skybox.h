@@ -9,6 +9,8 @@
 // by the main thread between loads; not locked.
 #include "Tolva/Independent/Core/Tolva_String.h"
 
+class Tolva_Chunk_Stream;
+
 class Tolva_Skybox
 {
 public:
@@ -35,6 +37,32 @@ public:
     static void SetMirrorBelowHorizon(bool b) { s_bMirrorBelowHorizon = b; }
     static void SetObjectColours(float fR, float fG, float fB);
 
+    // The sky box's part of the procedural sky's record: a u32 version (0),
+    // the eight texture names, orientation, colour, object colour, then the
+    // back and right face flips and texture mode. Another version reads
+    // nothing more and keeps the settings (false); so does a record cut
+    // short (false, with a console line).
+    static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The same record read apart from using it, so that a caller can check
+    // the whole of a longer record before anything of it is used.
+    struct Record
+    {
+        Tolva_String m_axTextures[kuNumTextures];
+        float m_afValues[7] = {};   // orientation, colour, object colour
+        bool m_bBackIsFrontUpsideDown = false;
+        bool m_bRightIsLeftUpsideDown = false;
+        bool m_bUseSkyboxTextures = false;
+    };
+    enum class RecordResult
+    {
+        kRead,
+        kOtherVersion,   // nothing after the version word was read
+        kCutShort,
+    };
+    static RecordResult ReadRecord(Tolva_Chunk_Stream& rxStream, Record& rxOut);
+    static void UseRecord(Record const& rxRecord);
+
     static float s_afColour[3];
     static float s_fOrientation;
     static Tolva_String s_axTextures[kuNumTextures];
@@ -42,6 +70,8 @@ public:
     static bool s_bRightIsLeftUpsideDown;
     static bool s_bMirrorBelowHorizon;
     static float s_afObjectColour[3];
+    // Draw the face textures (on this platform the procedural sky either way).
+    static bool s_bUseSkyboxTextures;
 
     static bool s_bDrawClouds;
     static float s_afSkyboxColour[3];

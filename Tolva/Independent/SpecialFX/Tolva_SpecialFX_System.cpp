@@ -18,7 +18,7 @@ void Tolva_SpecialFX_System::Initialise()
     Tolva_CSM::Initialise();
     Tolva_PreToneMappingFSFX::Initialise();
     Tolva_ToneMapping::Initialise();
-    Tolva_ProceduralSky::Platform_Initialise();
+    Tolva_ProceduralSky::Initialise();
     Tolva_PFX_System::Platform_Initialise();
     Tolva_Affector_System::Initialise();
 }
@@ -29,8 +29,8 @@ void Tolva_SpecialFX_System::Reset()
     Tolva_CSM::Reset();
     Tolva_PreToneMappingFSFX::Reset();
     Tolva_ToneMapping::Reset();
-    // The level's stars go with it.
-    Tolva_ProceduralSky::Platform_Reset();
+    // The level's stars and the sky's light go with it.
+    Tolva_ProceduralSky::Reset();
     Tolva_PFX_System::Platform_Reset();
     Tolva_Affector_System::Reset();
 }
@@ -39,7 +39,7 @@ void Tolva_SpecialFX_System::Shutdown()
 {
     Tolva_Affector_System::Shutdown();
     Tolva_PFX_System::Platform_Shutdown();
-    Tolva_ProceduralSky::Platform_Shutdown();
+    Tolva_ProceduralSky::Shutdown();
     Tolva_ToneMapping::Shutdown();
     Tolva_PreToneMappingFSFX::Shutdown();
     Tolva_CSM::Shutdown();
@@ -49,6 +49,7 @@ void Tolva_SpecialFX_System::Shutdown()
 
 void Tolva_SpecialFX_System::Update()
 {
+    Tolva_ProceduralSky::Update();
     // The effect volumes the camera is in write the fog's override group
     // between these two calls.
     Tolva_Fog::BeginEffectsUpdate();

@@ -55,7 +55,7 @@ TEST_F(Tolva_EntityClass_RegistryTest, IndexMappingAndGrowth)
         unsigned int uSizeAfterRegistering;
     };
     Case const axCases[] = {
-        {0, 0, 103}, {101, 101, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
+        {0, 0, 103}, {100, 100, 103}, {0x8000, 103, 113}, {0x8001, 104, 114}, {103, 103, 113}, {0x8010, 119, 129},
     };
     for (Case const& rxCase : axCases)
     {
@@ -172,6 +172,8 @@ TEST_F(Tolva_EntityClass_RegistryTest, FullListRequestsEveryTime)
 // guid within a second; other messages and unknown classes create nothing.
 TEST_F(Tolva_EntityClass_RegistryTest, ClientCreationFromMessages)
 {
+    // Fakes stand in for the engine's own container class.
+    Tolva_EntityClass_Registry::UnregisterAllClasses();
     ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(83, "container", &NothingFromUpdate, &NothingFromCreate, nullptr, true));
     ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(84, "update only", &NothingFromUpdate, nullptr, nullptr, false));
     struct Case

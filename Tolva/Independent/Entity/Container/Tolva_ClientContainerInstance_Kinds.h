@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 
 class Tolva_ContainerRegistry;
 
@@ -90,8 +91,9 @@ public:
     void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
     void OnTimerExpired(unsigned int uTimerID) override;
 
-    // Where shakes start (the camera shakes' own system); null starts none.
-    static inline void (*s_pfnStartShake)(unsigned int uBlueprintHash, Tolva_Vector_3 const& rxPosition) = nullptr;
+    // Where shakes start: the camera shakes' own system unless a test
+    // replaces it; null starts none.
+    static inline void (*s_pfnStartShake)(unsigned int uBlueprintHash, Tolva_Vector_3 const& rxPosition) = &Tolva_Shake_System::StartShake;
 
 private:
     bool m_bTimerRegistered = false;

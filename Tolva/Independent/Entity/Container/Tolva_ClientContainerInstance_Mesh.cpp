@@ -41,6 +41,12 @@ using ML::M;
 void Tolva_ContainerMeshAnimation::Set(Tolva_ContainerMeshAnimation* pxAnimation) { ML::g_pxAnimation = pxAnimation; }
 Tolva_ContainerMeshAnimation* Tolva_ContainerMeshAnimation::Get() { return ML::g_pxAnimation; }
 
+bool Tolva_ContainerMeshAnimation::GetMovementOffset(Tolva_Animation const& rxAnimation, Tolva_Vector_3& rxTranslation,
+                                                     Tolva_Quat& rxRotation) const
+{
+    return rxAnimation.GetMovementOffset(&rxTranslation, &rxRotation);
+}
+
 Tolva_ClientContainerInstance_Mesh::Tolva_ClientContainerInstance_Mesh(Tolva_Container const& rxDefinition,
                                                                        Tolva_ContainerInterface_ClientInstance* pxInterface)
     : Tolva_ClientContainerInstance(rxDefinition, pxInterface), m_fCreationTime(Tolva_Timers::GetLocalScaledTime())
@@ -446,7 +452,16 @@ void Tolva_ClientContainerInstance_Mesh::OnPositionChange(Tolva_Vector_3 const& 
     else if (!HasFlag(kuFlagKind19))
         MovePhysics(xPosition, xOrientation);
     if (m_pxAnimation)
-        m_pxAnimation->SetPositionAndOrientation(xPosition, xOrientation);
+    {
+        Tolva_Vector_3 xMovedPosition;
+        Tolva_Matrix_3x3 xMovedOrientation;
+        if (!IsRootMotion() || HasFlag(kuFlagDynamicBody))
+            m_pxAnimation->SetPositionAndOrientation(xPosition, xOrientation);
+        else if (ApplyMovementOffset(xPosition, xOrientation, xMovedPosition, xMovedOrientation))
+            m_pxAnimation->SetPositionAndOrientation(xMovedPosition, xMovedOrientation);
+        // A root-motion model that reports no offset stays where its clips
+        // left it.
+    }
     RefreshRenderBox();
     Tolva_ClientContainerInstance::OnPositionChange(xPosition, xOrientation, bNotifyParent);
 }
@@ -472,6 +487,21 @@ void Tolva_ClientContainerInstance_Mesh::RefreshRenderBox()
 
 void Tolva_ClientContainerInstance_Mesh::UpdateCachedBoundingBox() { RefreshRenderBox(); }
 
+bool Tolva_ClientContainerInstance_Mesh::ApplyMovementOffset(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                             Tolva_Vector_3& rxMovedPosition, Tolva_Matrix_3x3& rxMovedOrientation) const
+{
+    Tolva_ContainerMeshAnimation const* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+    Tolva_Vector_3 xTranslation;
+    Tolva_Quat xRotation;
+    if (!m_pxAnimation || !pxSeam || !pxSeam->GetMovementOffset(*m_pxAnimation, xTranslation, xRotation))
+        return false;
+    Tolva_Matrix_3x3 xTurn;
+    xRotation.ToMatrix(xTurn);
+    rxMovedPosition = rxPosition + rxOrientation * xTranslation;
+    rxMovedOrientation = rxOrientation * xTurn;
+    return true;
+}
+
 void Tolva_ClientContainerInstance_Mesh::OnTick()
 {
     Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
@@ -491,6 +521,13 @@ void Tolva_ClientContainerInstance_Mesh::OnTick()
     else if (rxDefinition.m_uMeshFlags & M::kuFlagSpeedGameTime)
         fStep = rxDefinition.m_fAnimationSpeed * Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
     pxSeam->Update(*m_pxAnimation, fStep);
+    Tolva_Vector_3 xMovedPosition;
+    Tolva_Matrix_3x3 xMovedOrientation;
+    if (IsRootMotion() && ApplyMovementOffset(GetPosition(), GetOrientation(), xMovedPosition, xMovedOrientation) && !FollowsBody())
+    {
+        MovePhysics(xMovedPosition, xMovedOrientation);
+        m_pxAnimation->SetPositionAndOrientation(xMovedPosition, xMovedOrientation);
+    }
     Tolva_Bounding_Box xBox;
     if (pxSeam->GetCoarseBoundingBox(*m_pxAnimation, xBox))
     {

@@ -55,6 +55,11 @@ public:
     virtual bool GetMarkerLocation(Tolva_Animation const& rxAnimation, unsigned int uMarker, Tolva_Vector_3& rxPosition,
                                    Tolva_Matrix_3x3& rxOrientation) const = 0;
 
+    // The movement the model's clips made since the last update (root
+    // motion), object space; false when they report none. By default the
+    // model's own answer.
+    virtual bool GetMovementOffset(Tolva_Animation const& rxAnimation, Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const;
+
     // Other animations hung on a model's bone (object-space offset and
     // rotation). Without a skin (no bones) nothing links.
     virtual unsigned int GetBoneCount(Tolva_Animation const&) const { return 0; }
@@ -137,6 +142,9 @@ private:
     void DestroyPhysicsObject();
     bool IsRootMotion() const { return (static_cast<unsigned int>(GetMeshDefinition().m_iAnimationFlags) & kuRootMotion) != 0; }
     bool FollowsBody() const;
+    // The transform moved by the model's root motion; false without one.
+    bool ApplyMovementOffset(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxMovedPosition,
+                             Tolva_Matrix_3x3& rxMovedOrientation) const;
     void RefreshRenderBox();
 
     Tolva_Animation* m_pxAnimation = nullptr;

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -18,6 +19,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -30,6 +32,10 @@ namespace
 // The render front end's switch for entities.
 constexpr unsigned int kuRenderEntitySwitch = 3;
 constexpr unsigned int kuOverrideRecordSize = 40;
+// Create stream: id, position, quaternion. Update messages: position,
+// quaternion, id.
+constexpr unsigned int kuPhysicsRecordSize = 32;
+constexpr unsigned int kuMaxUpdatePoses = 12;
 
 bool IsFinite(float f) { return std::isfinite(f); }
 bool IsFinite(Tolva_Vector_3 const& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
@@ -102,6 +108,12 @@ public:
     }
 };
 
+// The entity class registry's factory type answers the base class.
+Tolva_Entity* CreateEntityFromCreateMessage(Tolva_Message const* pxMessage)
+{
+    return Tolva_ClientEntity_Container::CreateFromCreateMessage(pxMessage);
+}
+
 } // namespace
 } // namespace Tolva_ClientEntity_Container_Local
 
@@ -114,6 +126,7 @@ Tolva_ClientEntity_Container::Tolva_ClientEntity_Container(unsigned int uGuid)
     // Smoothing starts with external control (SetExternallyControlled).
     SetInterpolator(nullptr);
     Tolva_Entity_ListMembership<Tolva_ClientEntity_Container>::JoinTable(s_xList, this, "client container");
+    m_xPhysicsBlocks.SetOwner(GetGuid());
 }
 
 Tolva_ClientEntity_Container::~Tolva_ClientEntity_Container()
@@ -141,6 +154,11 @@ Tolva_ClientEntity_Container* Tolva_ClientEntity_Container::CreateFromCreateMess
     pxEntity->m_xInterface.SetBeingCreated(false);
     pxEntity->m_fLastInputStateTime = 0.0f;
     return pxEntity;
+}
+
+void Tolva_ClientEntity_Container::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr, &EL::CreateEntityFromCreateMessage, nullptr, false);
 }
 
 // ---------------------------------------------------------------- tree
@@ -229,6 +247,7 @@ void Tolva_ClientEntity_Container::CreateInstance()
 
 void Tolva_ClientEntity_Container::ProcessStateChange()
 {
+    m_xPhysicsBlocks.CopyDataToDynamicPhysics();
     InvalidateDamageable();
     PostChangeInitialisation();
 }
@@ -383,12 +402,56 @@ void Tolva_ClientEntity_Container::CopyFloatParamToInstance()
             pxInstance->SetParam_Float(rxEntry.second.fValue);
 }
 
-bool Tolva_ClientEntity_Container::AddDynamicPhysics(Tolva_Physics_Object* pxBody, unsigned int uBlockID, Tolva_ClientContainerInstance*,
-                                                     bool, bool)
+bool Tolva_ClientEntity_Container::AddDynamicPhysics(Tolva_Physics_Object* pxBody, unsigned int uBlockID, Tolva_ClientContainerInstance* pxMesh,
+                                                     bool bCopyFromParentBlock, bool bFlag)
 {
-    if (pxBody && uBlockID != Tolva_ContainerUID::kuNone)
-        m_xDynamicBodies[uBlockID] = pxBody;
+    if (uBlockID == Tolva_ContainerUID::kuNone || !pxMesh || pxMesh->GetUniqueID() == Tolva_ContainerUID::kuNone)
+        return false;
+    bool bExisted = false;
+    Tolva_Container_PhysicsBlock* const pxBlock = m_xPhysicsBlocks.FindOrAdd(uBlockID, &bExisted);
+    if (!pxBlock)
+        return false;
+    pxBlock->SetBlockFlag(bFlag);
+    m_xPhysicsBlocks.RegisterPhysicsObject(*pxBlock, pxBody, pxMesh);
+    if (bExisted)
+        return Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(*pxBlock);
+    if (bCopyFromParentBlock)
+        if (Tolva_Container_PhysicsBlock const* const pxParent = m_xPhysicsBlocks.Find(uBlockID >> 8))
+            return Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(*pxBlock, *pxParent, *this);
+    // The server's stored velocities would be handed over here; the server
+    // container does not keep them yet.
     return false;
+}
+
+void Tolva_ClientEntity_Container::ProcessDynamicPhysicsData(unsigned int uBlockID, Tolva_Vector_3 const& rxPosition,
+                                                             Tolva_Quat const& rxOrientation, float fTime)
+{
+    if (uBlockID == Tolva_ContainerUID::kuNone)
+        return;
+    if (!EL::IsFinite(rxPosition) || !EL::IsFinite(rxOrientation) || !EL::IsFinite(fTime))
+    {
+        Tolva_CommandConsole::Printf("Container %u: a part pose that is not finite; ignored", GetGuid());
+        return;
+    }
+    if (Tolva_Container_PhysicsBlock* const pxBlock = m_xPhysicsBlocks.FindOrAdd(uBlockID, nullptr))
+        m_xPhysicsBlocks.ProcessPose(*pxBlock, rxPosition, rxOrientation, fTime, Tolva_Container_System::IsLocalServer());
+}
+
+bool Tolva_ClientEntity_Container::ProcessPhysicsParam(unsigned int uCount, Tolva_Container_Create_Stream& rxStream, float fTime)
+{
+    if (!rxStream.HasRoomFor(uCount, EL::kuPhysicsRecordSize))
+        return false;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uID = Tolva_ContainerUID::kuNone;
+        Tolva_Vector_3 xPosition;
+        Tolva_Quat xOrientation;
+        rxStream.Read(uID);
+        rxStream.Read(xPosition);
+        rxStream.Read(xOrientation);
+        ProcessDynamicPhysicsData(uID, xPosition, xOrientation, fTime);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- health
@@ -422,7 +485,8 @@ void Tolva_ClientEntity_Container::SetHealth(unsigned int uUniqueID, float fHeal
         pxCollection->SetInputStateOverride(xState);
     }
     RebuildAndProcess();
-    (void)bRemoveInactive; // the physics blocks keep nothing inactive yet
+    if (bRemoveInactive)
+        m_xPhysicsBlocks.RemoveAllInactive();
     Tolva_Container_System::s_bDoingDamageOverrideChange = false;
     InvalidateDamageable();
 }
@@ -437,6 +501,7 @@ void Tolva_ClientEntity_Container::RestoreHealth(float fTime)
     m_pxRoot->TraverseWith(xFunctor);
     Tolva_Container_System::s_bDoingDamageOverrideChange = true;
     RebuildAndProcess();
+    m_xPhysicsBlocks.RemoveAllInactive();
     Tolva_Container_System::s_bDoingDamageOverrideChange = false;
     InvalidateDamageable();
 }
@@ -702,10 +767,12 @@ void Tolva_ClientEntity_Container::TeleportFromMessage(Tolva_Vector_3 const& rxP
 void Tolva_ClientEntity_Container::Update()
 {
     Tolva_Entity_Renderable::Update();
-    if (Tolva_Container_System::IsLocalServer() || !m_pxRoot || !m_xInterface.IsExternallyControlled() || !GetInterpolator())
+    if (Tolva_Container_System::IsLocalServer())
         return;
-    if (m_pxRoot->HasPositionChanged(GetCurrentPosition(), GetCurrentOrientation()))
+    if (m_pxRoot && m_xInterface.IsExternallyControlled() && GetInterpolator() &&
+        m_pxRoot->HasPositionChanged(GetCurrentPosition(), GetCurrentOrientation()))
         m_pxRoot->TeleportTo(GetCurrentPosition(), GetCurrentOrientation());
+    m_xPhysicsBlocks.CopyDataToDynamicPhysics();
 }
 
 void Tolva_ClientEntity_Container::Render()
@@ -890,16 +957,10 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
         xStream.Read(uHash);
         xState.SetHash(u, uHash);
     }
-    // Physics parameter records belong to the physics blocks: consumed.
-    if (!xStream.HasRoomFor(uPhysics, 32))
+    if (!ProcessPhysicsParam(uPhysics, xStream, fTime))
     {
         Tolva_CommandConsole::Printf("Container create: %u physics records do not fit; ignored", uPhysics);
         return false;
-    }
-    for (unsigned int u = 0; u < uPhysics; ++u)
-    {
-        unsigned char aucRecord[32];
-        xStream.Read(aucRecord);
     }
     if (!xStream.HasRoomFor(uFloats, 8))
     {
@@ -1009,6 +1070,15 @@ bool Tolva_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
         if (!fnNeeds(uNeeded))
             return EL::Refuse(usID, uSize, uNeeded);
         ApplyIndexBytes(pucData, fTime);
+        // The long form's count sizes a fixed array of 12: never more.
+        unsigned int const uFirst = usID == 209 ? 8u : 12u;
+        unsigned int const uCount = usID == 209 ? 1u : std::min(EL::ReadAt<unsigned int>(pucData, 8), EL::kuMaxUpdatePoses);
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            unsigned int const uAt = uFirst + u * EL::kuPhysicsRecordSize;
+            ProcessDynamicPhysicsData(EL::ReadAt<unsigned int>(pucData, uAt + 28), EL::ReadAt<Tolva_Vector_3>(pucData, uAt),
+                                      EL::ReadAt<Tolva_Quat>(pucData, uAt + 12), fTime);
+        }
         return true;
     }
     case 211:

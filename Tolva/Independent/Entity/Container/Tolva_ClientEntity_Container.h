@@ -13,7 +13,9 @@
 //   (52-byte header, then the create stream); 197 teleport (position,
 //   quaternion: 28); 208 health (unique id, f32, remove-inactive byte,
 //   restoring byte: 10); 209 / 210 index bytes then pose records (40 /
-//   396; the poses belong to the physics blocks, which keep them); 211
+//   396: one record, or a count of at most 12 then 12 records, each
+//   position, quaternion, unique id; the poses go to the physics blocks,
+//   which move the parts' bodies there); 211
 //   index bytes, position, quaternion (36); 212 override (unique id, flags,
 //   8 hashes: 40); 213 / 214 external control on / off; 226 force a part off
 //   (unique id: 4). States older than the last accepted one are dropped
@@ -25,6 +27,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 
@@ -89,6 +92,11 @@ public:
     // A new entity (through the registry) that applies a create message
     // (169 or 170); null for any other id or when none can be made.
     static Tolva_ClientEntity_Container* CreateFromCreateMessage(Tolva_Message const* pxMessage);
+    // Enters class 83 in the entity class registry: create messages (169,
+    // 170) build the client half; an update for an unknown guid asks the
+    // server for its create message.
+    static void RegisterClass();
+    static constexpr char const* kszClassName = "TolvaEntityClass_Container";
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void OnEntityActivate() override;
@@ -135,12 +143,21 @@ public:
     bool AddFloatParam(unsigned int uUniqueID, float fValue, float fTime);
     bool GetFloatParam(unsigned int uUniqueID, float& rfValue) const;
     void CopyFloatParamToInstance();
-    // Bodies of dynamic meshes, by physics block id. The physics blocks keep
-    // them across rebuilds; no pose is stored yet, so this answers false.
+    // Bodies of dynamic meshes, by physics block id. The blocks outlive
+    // rebuilds: a body handed to a block that holds a pose is moved there at
+    // once (true); one whose own block is new may take its collection's
+    // block's pose when bCopyFromParentBlock. False for the id 0xFFFFFFFF
+    // or a mesh without an id.
     bool AddDynamicPhysics(Tolva_Physics_Object* pxBody, unsigned int uBlockID, Tolva_ClientContainerInstance* pxMesh,
                            bool bCopyFromParentBlock, bool bFlag);
-    void ResetPhysicsBlocks() { m_xDynamicBodies.clear(); }
-    unsigned int GetNumDynamicBodies() const { return static_cast<unsigned int>(m_xDynamicBodies.size()); }
+    // A pose for the part (block) of that id from the server.
+    void ProcessDynamicPhysicsData(unsigned int uBlockID, Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation, float fTime);
+    // Pose records (id, position, quaternion) of the create stream; false
+    // when the count cannot fit in the bytes left.
+    bool ProcessPhysicsParam(unsigned int uCount, Tolva_Container_Create_Stream& rxStream, float fTime);
+    void ResetPhysicsBlocks() { m_xPhysicsBlocks.ResetPhysicsBlocks(); }
+    unsigned int GetNumDynamicBodies() const { return m_xPhysicsBlocks.GetNumRegisteredBodies(); }
+    Tolva_Container_PhysicsBlock_Storage const& GetPhysicsBlocks() const { return m_xPhysicsBlocks; }
 
     // Parts by id.
     Tolva_ClientContainerInstance* FindFromUniqueID(unsigned int uUniqueID) const { return m_xInterface.FindFromUniqueID(uUniqueID); }
@@ -224,7 +241,7 @@ private:
     unsigned char m_ucFlags = 0;
     unsigned int m_uRenderFlags = 0;
     std::map<unsigned int, StoredFloat> m_xFloatParams;
-    std::map<unsigned int, Tolva_Physics_Object*> m_xDynamicBodies;
+    Tolva_Container_PhysicsBlock_Storage m_xPhysicsBlocks;
     Tolva_Vector_3 m_xPlaneNormal{0.0f, -1.0f, 0.0f};
     Tolva_Vector_3 m_xPlanePoint;
     unsigned int m_uLightVolumeKind = 0;

@@ -125,8 +125,8 @@ bool Tolva_ServerEntity_WaypointBlockerVolume::ReadFromChunkStream(Tolva_Chunk_S
     std::vector<Tolva_AI_NavConnection_Index> xLinks(uLinks);
     for (Tolva_AI_NavConnection_Index& rxLink : xLinks)
     {
-        xIn.Read(rxLink.usFirst);
-        xIn.Read(rxLink.usSecond);
+        xIn.Read(rxLink.m_usWaypoint);
+        xIn.Read(rxLink.m_usConnection);
     }
     if (uVersion <= 1)
         xIn.Skip(4);
@@ -154,5 +154,5 @@ void Tolva_ServerEntity_WaypointBlockerVolume::WriteToChunkStream(Tolva_Chunk_St
     }
     rxStream << static_cast<unsigned int>(m_xLinks.size());
     for (Tolva_AI_NavConnection_Index const& rxLink : m_xLinks)
-        rxStream << rxLink.usFirst << rxLink.usSecond;
+        rxStream << rxLink.m_usWaypoint << rxLink.m_usConnection;
 }

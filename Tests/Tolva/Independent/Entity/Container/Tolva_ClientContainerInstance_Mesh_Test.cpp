@@ -5,6 +5,7 @@
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -188,6 +189,38 @@ TEST_F(Tolva_ContainerMeshTest, FarMovesTeleportNearOnesSlide)
         EXPECT_EQ(pxBody->GetPosition(), rxCase.xTo);
         EXPECT_EQ(fnTeleported(), rxCase.bTeleported) << rxCase.xTo.x << "," << rxCase.xTo.y;
     }
+}
+
+// Root motion: the model is placed at the transform plus its clips' offset
+// (the translation turned by the orientation), stays put when the clips
+// report none, and each tick carries model and body along by the offset.
+TEST_F(Tolva_ContainerMeshTest, RootMotionMovesModelAndBody)
+{
+    AddCollection(1u, {2u});
+    AddMesh(2u, 0u)->m_iAnimationFlags = 0x100000D;
+    Tolva_ClientContainerInstance_Mesh* const pxMesh = BuildTree(0);
+    ASSERT_NE(pxMesh, nullptr);
+    ASSERT_NE(pxMesh->GetAnimation(), nullptr);
+    Tolva_Physics_Object* const pxBody = pxMesh->GetBody();
+    ASSERT_NE(pxBody, nullptr);
+    Tolva_Animation const& rxModel = *pxMesh->GetAnimation();
+    // A quarter turn about y: local +z is world +x.
+    Tolva_Matrix_3x3 const xTurned(0, 0, 1, 0, 1, 0, -1, 0, 0);
+    m_xModels.m_bHasOffset = true;
+    m_xModels.m_xOffset = Tolva_Vector_3(0, 0, 2);
+    m_pxRoot->OnPositionChange(Tolva_Vector_3(1, 0, 0), xTurned, true);
+    EXPECT_EQ(rxModel.GetPosition(), Tolva_Vector_3(3, 0, 0));
+    EXPECT_EQ(pxBody->GetPosition(), Tolva_Vector_3(1, 0, 0));
+
+    pxMesh->OnTick();
+    EXPECT_EQ(rxModel.GetPosition(), Tolva_Vector_3(3, 0, 0));
+    EXPECT_EQ(pxBody->GetPosition(), Tolva_Vector_3(3, 0, 0));
+
+    m_xModels.m_bHasOffset = false;
+    m_pxRoot->OnPositionChange(Tolva_Vector_3(5, 0, 0), Tolva_Matrix_3x3(), true);
+    EXPECT_EQ(rxModel.GetPosition(), Tolva_Vector_3(3, 0, 0));
+    pxMesh->OnTick();
+    EXPECT_EQ(rxModel.GetPosition(), Tolva_Vector_3(3, 0, 0));
 }
 
 TEST_F(Tolva_ContainerMeshTest, LineOfSightFlags)

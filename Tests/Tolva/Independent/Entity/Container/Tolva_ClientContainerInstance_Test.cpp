@@ -395,6 +395,8 @@ TEST_F(Tolva_ClientContainerInstanceTest, ShakesFireOnTheirTimer)
     };
     static std::vector<Shake> s_xShakes;
     s_xShakes.clear();
+    // Shakes start in the camera shakes' own system unless replaced.
+    EXPECT_EQ(Tolva_ClientContainerInstance_Shake::s_pfnStartShake, &Tolva_Shake_System::StartShake);
     Tolva_ClientContainerInstance_Shake::s_pfnStartShake = [](unsigned int uBlueprint, Tolva_Vector_3 const& rxPosition) {
         s_xShakes.push_back({uBlueprint, rxPosition});
     };
@@ -429,7 +431,7 @@ TEST_F(Tolva_ClientContainerInstanceTest, ShakesFireOnTheirTimer)
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 1u);
     Destroy(pxAgain);
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 0u);
-    Tolva_ClientContainerInstance_Shake::s_pfnStartShake = nullptr;
+    Tolva_ClientContainerInstance_Shake::s_pfnStartShake = &Tolva_Shake_System::StartShake;
 }
 
 TEST_F(Tolva_ClientContainerInstanceTest, WaypointBlockersRebuildOncePerMove)

@@ -4,8 +4,14 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +346,61 @@ TEST_F(Tolva_ClientEntityContainerTest, CreateMessagesBuildTheEntity)
     EXPECT_EQ(pxBad->GetRoot(), nullptr);
 }
 
+// The road the network takes: the entity system hands an unknown guid's
+// messages to the class registry, which builds class 83 from a create
+// message; later messages reach the built entity, and an update for a guid
+// with no client half asks the server for its create message.
+TEST_F(Tolva_ClientEntityContainerTest, EntitySystemBuildsTheContainerFromCreateMessages)
+{
+    namespace T = tolva_client_entity_container_test;
+    m_pxEntity.reset();   // the entity system destroys every entity below
+    Tolva_Entity_System::Test_Reset();
+    Tolva_EntityClass_Registry::Initialise();
+    Tolva_Network::SetReadyForMessages(true);
+    char const* szName = nullptr;
+    ASSERT_TRUE(Tolva_EntityClass_Registry::GetEntityClassificationDescription(E::kusClassID, &szName));
+    EXPECT_STREQ(szName, E::kszClassName);
+
+    T::Payload xCreate;
+    xCreate << 1u << static_cast<unsigned char>(1);
+    xCreate.Pad(12);
+    xCreate << Tolva_Vector_3(0, 2, 0) << Tolva_Quat();
+    xCreate.Pad(E::kuCreateHeaderSize);
+    xCreate << kuLit;
+    Tolva_Message xMessage = T::Message(169, xCreate.m_xBytes, 1.0f);
+    xMessage.uEntityGuid = 5100u;
+    ASSERT_TRUE(Tolva_Entity_System::DeliverMessageToClientEntity(&xMessage));
+    E* const pxMade = E::s_xList.FindEntity(5100u, true);
+    ASSERT_NE(pxMade, nullptr);
+    EXPECT_EQ(pxMade->GetContainerHash(), 1u);
+    EXPECT_EQ(pxMade->GetInputState().GetHash(0), kuLit);
+    EXPECT_EQ(pxMade->GetCurrentPosition(), Tolva_Vector_3(0, 2, 0));
+    ASSERT_NE(pxMade->GetRoot(), nullptr);
+
+    // An all-off state for the built entity arrives through the same road.
+    std::vector<unsigned char> xOff(8, 0);
+    Tolva_Message xUpdate = T::Message(168, xOff, 2.0f);
+    xUpdate.uEntityGuid = 5100u;
+    EXPECT_TRUE(Tolva_Entity_System::DeliverMessageToClientEntity(&xUpdate));
+    EXPECT_EQ(E::s_xList.FindEntity(5100u, true), pxMade);
+    EXPECT_EQ(pxMade->GetRoot(), nullptr);
+
+    // No client half for 5101: the update asks for a create message and
+    // builds nothing.
+    unsigned int const uRequests = Tolva_Entity_System::GetRequestCreateCount();
+    xUpdate.uEntityGuid = 5101u;
+    EXPECT_TRUE(Tolva_Entity_System::DeliverMessageToClientEntity(&xUpdate));
+    EXPECT_EQ(E::s_xList.FindEntity(5101u, true), nullptr);
+    EXPECT_EQ(Tolva_Entity_System::GetRequestCreateCount(), uRequests + 1);
+    EXPECT_EQ(Tolva_Entity_System::GetLastRequestCreateGuid(), 5101u);
+
+    Tolva_Entity_System::DestroyAllEntities();
+    EXPECT_EQ(E::s_xList.FindEntity(5100u, true), nullptr);
+    Tolva_EntityClass_Registry::Shutdown();
+    Tolva_Entity_System::Test_Reset();
+    Tolva_Network::Test_Reset();
+}
+
 TEST_F(Tolva_ClientEntityContainerTest, ImpulsesActOnlyWhereTheServerRuns)
 {
     tolva_container_test_support::RecordingMeshAnimation xModels;
@@ -365,6 +426,102 @@ TEST_F(Tolva_ClientEntityContainerTest, ImpulsesActOnlyWhereTheServerRuns)
     }
     m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 0.0f);
     E::SendRequestCreateMessage(999u); // no container: nothing is made
+}
+
+// Poses from update messages land in the physics blocks; a mesh built again
+// by a rebuild starts at its block's pose, and the long form's count never
+// reaches past its twelve records.
+TEST_F(Tolva_ClientEntityContainerTest, PosesFromTheServerPlaceRebuiltBodies)
+{
+    namespace T = tolva_client_entity_container_test;
+    tolva_container_test_support::RecordingMeshAnimation xModels;
+    Tolva_ContainerMeshAnimation::Set(&xModels);
+    AddCollection(10u, {11u});
+    AddMesh(11u, Tolva_Container_Mesh::kuFlagDynamic);
+    m_pxEntity->SetContainerHash(10u);
+    static auto const s_pfnServer = [](Tolva_Message const*) { return true; };
+    Tolva_Network::SetProjectServerMessageHandler(+s_pfnServer);
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f));
+    auto const fnBody = [&]() {
+        auto* const pxMesh = static_cast<Tolva_ClientContainerInstance_Mesh*>(m_pxEntity->FindFromUniqueID(1u));
+        return pxMesh ? pxMesh->GetBody() : nullptr;
+    };
+    ASSERT_NE(fnBody(), nullptr);
+    // The mesh shares its collection's block (id 1 >> 8 = 0).
+    ASSERT_NE(m_pxEntity->GetPhysicsBlocks().Find(0u), nullptr);
+    EXPECT_EQ(m_pxEntity->GetPhysicsBlocks().Find(0u)->GetStoredPose(), nullptr);
+
+    T::Payload xOne;
+    xOne << static_cast<unsigned char>(1);
+    xOne.Pad(8);
+    xOne << Tolva_Vector_3(4, 0, 1) << Tolva_Quat() << 0u;
+    Tolva_Message const xPose = T::Message(209, xOne.m_xBytes, 1.0f);
+    EXPECT_TRUE(m_pxEntity->HandleMessage(&xPose));
+    Tolva_Container_PhysicsBlock const* const pxBlock = m_pxEntity->GetPhysicsBlocks().Find(0u);
+    ASSERT_NE(pxBlock, nullptr);
+    ASSERT_NE(pxBlock->GetStoredPose(), nullptr);
+    EXPECT_EQ(pxBlock->GetStoredPose()->xPosition, Tolva_Vector_3(4, 0, 1));
+
+    // Off destroys the mesh, the block keeps the pose; on builds a new body there.
+    m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 2.0f);
+    EXPECT_EQ(fnBody(), nullptr);
+    EXPECT_EQ(m_pxEntity->GetNumDynamicBodies(), 0u);
+    ASSERT_TRUE(m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOn), 3.0f));
+    ASSERT_NE(fnBody(), nullptr);
+    EXPECT_EQ(fnBody()->GetPosition(), Tolva_Vector_3(4, 0, 1));
+
+    // Long form: a count of 200 reads the twelve records only; a pose that
+    // is not finite makes no block.
+    T::Payload xMany;
+    xMany << static_cast<unsigned char>(1);
+    xMany.Pad(8);
+    xMany << 200u;
+    for (unsigned int k = 0; k < 12; ++k)
+        xMany << Tolva_Vector_3(k == 3 ? std::nanf("") : 1.0f, 0, 0) << Tolva_Quat() << (0x100u + k);
+    ASSERT_EQ(xMany.m_xBytes.size(), 396u);
+    Tolva_Message const xPoses = T::Message(210, xMany.m_xBytes, 4.0f);
+    EXPECT_TRUE(m_pxEntity->HandleMessage(&xPoses));
+    EXPECT_EQ(m_pxEntity->GetPhysicsBlocks().GetNumBlocks(), 12u);
+    EXPECT_EQ(m_pxEntity->GetPhysicsBlocks().Find(0x103u), nullptr);
+
+    // Restoring health removes the blocks no mesh holds.
+    m_pxEntity->RestoreHealth(5.0f);
+    EXPECT_EQ(m_pxEntity->GetPhysicsBlocks().GetNumBlocks(), 1u);
+    EXPECT_NE(m_pxEntity->GetPhysicsBlocks().Find(0u), nullptr);
+    m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 6.0f);
+}
+
+// On a remote client poses are smoothed; samples crowding the newest are
+// dropped, and a body handed to a block with a pose is moved at once.
+TEST_F(Tolva_ClientEntityContainerTest, RemoteClientsSmoothPosesAndDropCrowdedSamples)
+{
+    Tolva_Container_PhysicsBlock_Storage xStorage;
+    xStorage.SetOwner(4321u);
+    EXPECT_EQ(Tolva_Container_PhysicsBlock_Storage::FindByOwner(4321u), &xStorage);
+    EXPECT_EQ(xStorage.FindOrAdd(0xFFFFFFFFu, nullptr), nullptr);
+    bool bExisted = true;
+    Tolva_Container_PhysicsBlock* const pxBlock = xStorage.FindOrAdd(7u, &bExisted);
+    ASSERT_NE(pxBlock, nullptr);
+    EXPECT_FALSE(bExisted);
+    struct Case
+    {
+        float fTime;
+        float fX;
+        float fNewestX;
+    };
+    Case const axCases[] = {{1.0f, 1.0f, 1.0f}, {1.03f, 2.0f, 1.0f}, {1.05f, 3.0f, 3.0f}, {1.06f, 4.0f, 3.0f}, {2.0f, 5.0f, 5.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fTime);
+        xStorage.ProcessPose(*pxBlock, Tolva_Vector_3(rxCase.fX, 0, 0), Tolva_Quat(), rxCase.fTime, false);
+        ASSERT_NE(pxBlock->GetInterpolator(), nullptr);
+        EXPECT_EQ(pxBlock->GetInterpolator()->GetLastReportedPosition().x, rxCase.fNewestX);
+    }
+    EXPECT_EQ(pxBlock->GetStoredPose(), nullptr);
+    EXPECT_EQ(xStorage.FindOrAdd(7u, &bExisted), pxBlock);
+    EXPECT_TRUE(bExisted);
+    xStorage.SetOwner(999u);
+    EXPECT_EQ(Tolva_Container_PhysicsBlock_Storage::FindByOwner(4321u), nullptr);
 }
 
 TEST_F(Tolva_ClientEntityContainerTest, StateChangesRunTheCollectionsEvents)

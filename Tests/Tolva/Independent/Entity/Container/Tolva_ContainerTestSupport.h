@@ -162,6 +162,17 @@ public:
         unsigned int uLastRenderFlags = 0;
     };
 
+    // Root motion every model reports; none while bHasOffset is false.
+    bool GetMovementOffset(Tolva_Animation const&, Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const override
+    {
+        rxTranslation = m_xOffset;
+        rxRotation = m_xTurn;
+        return m_bHasOffset;
+    }
+    bool m_bHasOffset = false;
+    Tolva_Vector_3 m_xOffset;
+    Tolva_Quat m_xTurn;
+
     Tolva_Animation* Create(unsigned int uSkinHash, unsigned int) override
     {
         auto* const pxAnimation = new Tolva_Animation();

@@ -80,7 +80,7 @@ public:
     }
     void MarkConnectionAsBlocked(Tolva_AI_NavConnection_Index const& rxLink, bool bBlocked) override
     {
-        m_xMarks.push_back(std::to_string(rxLink.usFirst) + "-" + std::to_string(rxLink.usSecond) + (bBlocked ? " blocked" : " open"));
+        m_xMarks.push_back(std::to_string(rxLink.m_usWaypoint) + "-" + std::to_string(rxLink.m_usConnection) + (bBlocked ? " blocked" : " open"));
     }
 
     std::map<unsigned int, Pose> m_xObjects;
