@@ -11,13 +11,6 @@ namespace Kovo_Behaviour_BTC_Checks_Local
 {
 namespace
 {
-template <typename TRecord>
-TRecord const* GetRecordOf(Kovo_Behaviour const& rxNode)
-{
-    Kovo_BehaviourParams const* pxParams = rxNode.GetParams();
-    return pxParams && pxParams->IsBaseOrDerivativeOf(TRecord::kuTypeID) ? static_cast<TRecord const*>(pxParams)
-                                                                         : nullptr;
-}
 
 template <typename T>
 bool Resolve(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxNode, T& rxOut)
@@ -39,7 +32,6 @@ float Square(float f)
 } // namespace
 } // namespace Kovo_Behaviour_BTC_Checks_Local
 
-using Kovo_Behaviour_BTC_Checks_Local::GetRecordOf;
 using Kovo_Behaviour_BTC_Checks_Local::Resolve;
 using Kovo_Behaviour_BTC_Checks_Local::Square;
 
@@ -76,7 +68,7 @@ bool Kovo_Behaviour_BTC_HealthCheck::CheckCondition(ConditionCheckContext)
 
 bool Kovo_Behaviour_BTC_RangeCheck::CheckCondition(ConditionCheckContext)
 {
-    auto const* pxRecord = GetRecordOf<Kovo_BehaviourParams_BTC_RangeCheck>(*this);
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_RangeCheck>();
     if (!pxRecord)
         return false;
     Tolva_Vector_3 xFrom, xTo;
@@ -126,7 +118,7 @@ bool Kovo_Behaviour_BTC_RangeCheck::CheckCondition(ConditionCheckContext)
 
 bool Kovo_Behaviour_BTC_LookDirectionCheck::CheckCondition(ConditionCheckContext)
 {
-    auto const* pxRecord = GetRecordOf<Kovo_BehaviourParams_BTC_LookDirectionCheck>(*this);
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_LookDirectionCheck>();
     Kovo_Brain_OwnerInterface const* pxOwner = GetBrain().GetOwnerInterface();
     if (!pxRecord || !pxOwner)
         return false;

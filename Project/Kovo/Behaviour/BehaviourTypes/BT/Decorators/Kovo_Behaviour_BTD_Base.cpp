@@ -1,6 +1,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
@@ -98,20 +99,6 @@ float Kovo_Behaviour_BTD_Speed::GetSpeed() const
     return pfSpeed ? *pfSpeed : 0.5f;
 }
 
-namespace Kovo_Behaviour_BTD_Base_Local
-{
-namespace
-{
-Kovo_BehaviourParams_BTD_TimerFilter const* GetFilterRecord(Kovo_Behaviour const& rxNode)
-{
-    Kovo_BehaviourParams const* pxParams = rxNode.GetParams();
-    return pxParams && pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTD_TimerFilter::kuTypeID)
-               ? static_cast<Kovo_BehaviourParams_BTD_TimerFilter const*>(pxParams)
-               : nullptr;
-}
-} // namespace
-} // namespace Kovo_Behaviour_BTD_Base_Local
-
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTD_TimerFilter::CanRun()
 {
     if (Tolva_Timers::GetLocalScaledTime() < m_fNextAllowedTime)
@@ -127,13 +114,13 @@ bool Kovo_Behaviour_BTD_TimerFilter::Activate()
 
 void Kovo_Behaviour_BTD_TimerFilter::Restart()
 {
-    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetFilterRecord(*this);
+    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_TimerFilter>();
     m_fNextAllowedTime = Tolva_Timers::GetLocalScaledTime() + (pxRecord ? pxRecord->m_fInterval : 1.0f);
 }
 
 void Kovo_Behaviour_BTD_TimerFilter::OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed)
 {
-    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetFilterRecord(*this);
+    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_TimerFilter>();
     bool const bOnSuccess = pxRecord ? pxRecord->m_bRestartOnSuccess : true;
     bool const bOnFailure = pxRecord ? pxRecord->m_bRestartOnFailure : false;
     if ((bChildFailed && bOnFailure) || (!bChildFailed && bOnSuccess))
@@ -144,32 +131,18 @@ void Kovo_Behaviour_BTD_TimerFilter::OnChildFinished(Kovo_Behaviour& rxChild, bo
 
 void Kovo_Behaviour_BTD_TimerFilter::Deactivate()
 {
-    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetFilterRecord(*this);
+    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_TimerFilter>();
     if (m_bStarted && pxRecord && pxRecord->m_bRestartOnDeactivate)
         Restart();
     m_bStarted = false;
     Kovo_Behaviour_BTD_Base::Deactivate();
 }
 
-namespace Kovo_Behaviour_BTD_Base_Local
-{
-namespace
-{
-template <typename TRecord>
-TRecord const* GetRecordOf(Kovo_Behaviour const& rxNode)
-{
-    Kovo_BehaviourParams const* pxParams = rxNode.GetParams();
-    return pxParams && pxParams->IsBaseOrDerivativeOf(TRecord::kuTypeID) ? static_cast<TRecord const*>(pxParams)
-                                                                         : nullptr;
-}
-} // namespace
-} // namespace Kovo_Behaviour_BTD_Base_Local
-
 bool Kovo_Behaviour_BTD_Timer::Activate()
 {
     m_fElapsed = 0.0f;
     m_fDuration = 5.0f;
-    if (auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Timer>(*this))
+    if (auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Timer>())
     {
         Tolva_Any_Type xValue;
         if (pxRecord->m_xDuration.ResolveToValue(*this, xValue, Tolva_Any_Type()))
@@ -194,7 +167,7 @@ void Kovo_Behaviour_BTD_Timer::DoUpdate(float fTimeStep)
 
 void Kovo_Behaviour_BTD_SendMessages::SendForEvent(unsigned int uEvent) const
 {
-    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_SendMessages>(*this);
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_SendMessages>();
     if (!pxRecord || uEvent >= KOVO_BTD_EVENT_COUNT)
         return;
     unsigned int const uValue = pxRecord->m_axMessages[uEvent].m_uMessageValue;
@@ -245,7 +218,7 @@ Tolva_Blackboard_Var_Ref GetStopwatchRef(Kovo_BehaviourParams_BTD_Stopwatch cons
 
 bool Kovo_Behaviour_BTD_Stopwatch::Activate()
 {
-    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Stopwatch>(*this);
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Stopwatch>();
     if (!pxRecord || pxRecord->m_uBlackboardHash == 0u || pxRecord->m_uVariableHash == 0u)
         return false;
     Tolva_Blackboard_Var_Ref const xRef = Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord);
@@ -267,7 +240,7 @@ void Kovo_Behaviour_BTD_Stopwatch::DoUpdate(float fTimeStep)
 {
     if (!IsActive() || IsFinished())
         return;
-    if (auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Stopwatch>(*this))
+    if (auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Stopwatch>())
     {
         Tolva_Blackboard_Var_Ref const xRef = Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord);
         Tolva_Any_Type xValue;
@@ -280,7 +253,7 @@ void Kovo_Behaviour_BTD_Stopwatch::DoUpdate(float fTimeStep)
 
 void Kovo_Behaviour_BTD_Stopwatch::Deactivate()
 {
-    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Stopwatch>(*this);
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Stopwatch>();
     if (pxRecord && pxRecord->m_bResetOnDeactivate)
         DoSetBlackboardVar(Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord), Tolva_Any_Type(0.0f));
     Kovo_Behaviour_BTD_Base::Deactivate();
@@ -296,7 +269,7 @@ Kovo_Behaviour_BTD_Blackboard::~Kovo_Behaviour_BTD_Blackboard() = default;
 bool Kovo_Behaviour_BTD_Blackboard::Activate()
 {
     m_xBlackboard.reset();
-    auto const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetRecordOf<Kovo_BehaviourParams_BTD_Blackboard>(*this);
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Blackboard>();
     if (pxRecord && pxRecord->GetBlackboard())
         m_xBlackboard.reset(new (std::nothrow) Tolva_Blackboard(*pxRecord->GetBlackboard()));
     return Kovo_Behaviour_BTD_Base::Activate();
@@ -309,20 +282,10 @@ Tolva_Blackboard* Kovo_Behaviour_BTD_Blackboard::GetBlackboard(unsigned int uNam
 
 bool Kovo_Behaviour_BTD_Blackboard::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const
 {
-    Tolva_Blackboard const* pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
-    Tolva_Blackboard::ValueAndName const* pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
-    if (!pxVariable)
-        return false;
-    rxValue = pxVariable->GetValue();
-    return true;
+    return Kovo_BehaviourTree_System::GetBoardVar(GetBlackboard(rxRef.m_uBlackboardHash), rxRef.m_uVariableHash, rxValue);
 }
 
 bool Kovo_Behaviour_BTD_Blackboard::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue)
 {
-    Tolva_Blackboard* pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
-    Tolva_Blackboard::ValueAndName* pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
-    if (!pxVariable || pxVariable->GetType() != rxValue.GetType())
-        return false;
-    pxVariable->SetValue(rxValue);
-    return true;
+    return Kovo_BehaviourTree_System::SetBoardVar(GetBlackboard(rxRef.m_uBlackboardHash), rxRef.m_uVariableHash, rxValue);
 }
