@@ -26,6 +26,7 @@ void Kovo_BehaviourParams_BTC_Base::RegisterCreators()
     for (unsigned int uType : {901u, 908u, 909u, 915u, 916u, 917u})
         RegisterCreator(uType, &Kovo_BehaviourParams_BTC_Base_Local::MakeRecord);
     RegisterCreator(Kovo_BehaviourParams_BTC_HealthCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_HealthCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_Condition::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_Condition>);
     RegisterCreator(Kovo_BehaviourParams_BTC_RangeCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_RangeCheck>);
     RegisterCreator(Kovo_BehaviourParams_BTC_LookDirectionCheck::kuTypeID,
                     &MakeRecord<Kovo_BehaviourParams_BTC_LookDirectionCheck>);

@@ -1,6 +1,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Checks.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -168,4 +169,84 @@ void Kovo_BehaviourParams_BTC_LookDirectionCheck::WriteToChunkStream(Tolva_Chunk
     WriteConditionRecord(rxStream);
     m_xTargetPosition.WriteToChunkStream(rxStream);
     m_xAngle.WriteToChunkStream(rxStream);
+}
+
+namespace Kovo_BehaviourParams_BTC_Checks_Local
+{
+namespace
+{
+// An old record's variable: blackboard and variable hash, then its property word.
+bool ReadOldVariable(Tolva_RecordReader& rxIn, Kovo_MetaValue& rxOut)
+{
+    Tolva_Blackboard_Var_Ref xRef;
+    unsigned int uProperty = 0;
+    rxIn.Read(xRef.m_uBlackboardHash);
+    rxIn.Read(xRef.m_uVariableHash);
+    rxIn.Read(uProperty);
+    if (!rxIn.IsOk())
+        return false;
+    rxOut = Kovo_MetaValue::MakeBlackboardVariable(xRef);
+    rxOut.SetOnlyProperty(uProperty);
+    return true;
+}
+} // namespace
+} // namespace Kovo_BehaviourParams_BTC_Checks_Local
+
+bool Kovo_BehaviourParams_BTC_Condition::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    if (ReadStart const eStart = StartRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
+    if (!ReadConditionRecord(rxStream))
+        return false;
+    if (uVersion <= 1)
+        return true;
+    Tolva_RecordReader xIn(rxStream);
+    Kovo_MetaValue xOperand, xSecond;
+    int iComparison = 0;
+    if (uVersion == 2)
+    {
+        bool bSecondIsVariable = false;
+        Kovo_MetaValue xVariable;
+        Tolva_Any_Type xLiteral;
+        if (!Kovo_BehaviourParams_BTC_Checks_Local::ReadOldVariable(xIn, xOperand) || !xIn.Read(iComparison) ||
+            !xIn.ReadBool(bSecondIsVariable) || !Kovo_BehaviourParams_BTC_Checks_Local::ReadOldVariable(xIn, xVariable) ||
+            !xLiteral.ReadFromRecord(xIn))
+            return false;
+        xSecond = bSecondIsVariable ? xVariable : Kovo_MetaValue(xLiteral, Kovo_MetaValue::kuLiteral);
+    }
+    else if (uVersion == 3)
+    {
+        unsigned int uDropped = 0, uProperty = 0;
+        bool bDropped = false;
+        Tolva_Any_Type xDropped;
+        if (!xOperand.ReadFromRecord(xIn) || !xSecond.ReadFromRecord(xIn))
+            return false;
+        xIn.Read(uDropped);
+        xIn.Read(uDropped);
+        xIn.Read(uProperty);
+        xIn.Read(iComparison);
+        xIn.ReadBool(bDropped);
+        xIn.Read(uDropped);
+        xIn.Read(uDropped);
+        xIn.Read(uDropped);
+        if (!xIn.IsOk() || !xDropped.ReadFromRecord(xIn))
+            return false;
+        xOperand.SetOnlyProperty(uProperty);
+    }
+    else if (!xOperand.ReadFromRecord(xIn) || !xIn.Read(iComparison) || !xSecond.ReadFromRecord(xIn))
+        return false;
+    m_xOperand = xOperand;
+    m_iComparison = iComparison;
+    m_xSecondOperand = xSecond;
+    return true;
+}
+
+void Kovo_BehaviourParams_BTC_Condition::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuVersion;
+    WriteConditionRecord(rxStream);
+    m_xOperand.WriteToChunkStream(rxStream);
+    rxStream << m_iComparison;
+    m_xSecondOperand.WriteToChunkStream(rxStream);
 }

@@ -17,6 +17,14 @@
 //
 // Look-direction check, version 0: target position, angle in degrees (1).
 //
+// Compare condition (907), version 4: operand, i32 comparison, second
+// operand. Version 3: the two meta values, then two dropped u32, a u32 that
+// becomes the operand's only property, the comparison, a bool, three u32
+// and a variant (dropped). Version 2: the operand's blackboard and variable
+// hashes, its property word, the comparison, a bool (the second operand is
+// a variable), its two hashes and property word, a variant (the literal
+// otherwise). Versions 0 and 1: the condition record alone.
+//
 // Threads: read on the loading thread, then only read.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 
@@ -67,4 +75,38 @@ public:
 
     Kovo_MetaValue m_xTargetPosition;
     Kovo_MetaValue m_xAngle;
+};
+
+class Kovo_BehaviourParams_BTC_Condition final : public Kovo_BehaviourParams_BTC_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 907;
+    static constexpr unsigned int kuVersion = 4;
+    enum Comparison : int
+    {
+        COMPARE_NONE = 0,
+        COMPARE_OBJECT_IS_SET,
+        COMPARE_OBJECT_IS_UNSET,
+        COMPARE_BOOL_IS_TRUE,
+        COMPARE_BOOL_IS_FALSE,
+        COMPARE_LESS_THAN,
+        COMPARE_LESS_OR_EQUAL,
+        COMPARE_EQUAL_TO,
+        COMPARE_GREATER_OR_EQUAL,
+        COMPARE_GREATER_THAN,
+        COMPARE_NOT_EQUAL_TO,
+        COMPARE_COUNT
+    };
+    explicit Kovo_BehaviourParams_BTC_Condition(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTC_Base(kuTypeID, uBehaviourTypeID),
+          m_xOperand(Tolva_Any_Type(), Kovo_MetaValue::kuBlackboardVariable),
+          m_xSecondOperand(Tolva_Any_Type(), Kovo_MetaValue::kuBlackboardVariable)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Kovo_MetaValue m_xOperand;
+    int m_iComparison = COMPARE_NONE;
+    Kovo_MetaValue m_xSecondOperand;
 };

@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Checks.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <algorithm>
@@ -137,4 +138,88 @@ bool Kovo_Behaviour_BTC_LookDirectionCheck::CheckCondition(ConditionCheckContext
     float const fLimit = std::clamp(std::isnan(fAngle) ? 0.0f : fAngle, 0.0f, 180.0f);
     float const fCos = std::clamp(xLook.Dot(xToTarget), -1.0f, 1.0f);
     return std::acos(fCos) * (180.0f / 3.14159265358979f) < fLimit;
+}
+
+namespace Kovo_Behaviour_BTC_Checks_Local
+{
+namespace
+{
+bool GetNumber(Tolva_Any_Type const& rxValue, double& rdOut)
+{
+    if (int const* pi = rxValue.GetValuePointer<int>())
+        rdOut = *pi;
+    else if (float const* pf = rxValue.GetValuePointer<float>())
+        rdOut = *pf;
+    else if (unsigned short const* pus = rxValue.GetValuePointer<unsigned short>())
+        rdOut = *pus;
+    else if (unsigned char const* puc = rxValue.GetValuePointer<unsigned char>())
+        rdOut = *puc;
+    else
+        return false;
+    return true;
+}
+
+bool IsSet(Tolva_Any_Type const& rxValue)
+{
+    if (Tolva_GuidAndUserData const* pxGuid = rxValue.GetValuePointer<Tolva_GuidAndUserData>())
+        return pxGuid->m_uGuid != TOLVA_GUID_NONE;
+    return !rxValue.IsEmpty();
+}
+} // namespace
+} // namespace Kovo_Behaviour_BTC_Checks_Local
+
+bool Kovo_Behaviour_BTC_Condition::CheckCondition(ConditionCheckContext)
+{
+    using Record = Kovo_BehaviourParams_BTC_Condition;
+    auto const* pxRecord = GetParamsAs<Record>();
+    if (!pxRecord)
+        return false;
+    Tolva_Any_Type xValue;
+    bool const bResolved = pxRecord->m_xOperand.ResolveToValue(*this, xValue, Tolva_Any_Type());
+    int const iComparison = pxRecord->m_iComparison;
+    switch (iComparison)
+    {
+    case Record::COMPARE_OBJECT_IS_SET:
+        return bResolved && Kovo_Behaviour_BTC_Checks_Local::IsSet(xValue);
+    case Record::COMPARE_OBJECT_IS_UNSET:
+        return !bResolved || !Kovo_Behaviour_BTC_Checks_Local::IsSet(xValue);
+    case Record::COMPARE_BOOL_IS_TRUE:
+    case Record::COMPARE_BOOL_IS_FALSE:
+    {
+        bool const* pb = bResolved ? xValue.GetValuePointer<bool>() : nullptr;
+        return pb && *pb == (iComparison == Record::COMPARE_BOOL_IS_TRUE);
+    }
+    default:
+        break;
+    }
+    if (!bResolved || iComparison < Record::COMPARE_LESS_THAN || iComparison >= Record::COMPARE_COUNT)
+        return false;
+    Tolva_Any_Type xSecond;
+    if (!pxRecord->m_xSecondOperand.ResolveToValue(*this, xSecond, Tolva_Any_Type()))
+        return false;
+    double dFirst = 0.0, dSecond = 0.0;
+    if (Kovo_Behaviour_BTC_Checks_Local::GetNumber(xValue, dFirst) &&
+        Kovo_Behaviour_BTC_Checks_Local::GetNumber(xSecond, dSecond))
+    {
+        switch (iComparison)
+        {
+        case Record::COMPARE_LESS_THAN:
+            return dFirst < dSecond;
+        case Record::COMPARE_LESS_OR_EQUAL:
+            return dFirst <= dSecond;
+        case Record::COMPARE_EQUAL_TO:
+            return dFirst == dSecond;
+        case Record::COMPARE_GREATER_OR_EQUAL:
+            return dFirst >= dSecond;
+        case Record::COMPARE_GREATER_THAN:
+            return dFirst > dSecond;
+        default:
+            return dFirst != dSecond;
+        }
+    }
+    if (iComparison == Record::COMPARE_EQUAL_TO)
+        return xValue == xSecond;
+    if (iComparison == Record::COMPARE_NOT_EQUAL_TO)
+        return !(xValue == xSecond);
+    return false;
 }

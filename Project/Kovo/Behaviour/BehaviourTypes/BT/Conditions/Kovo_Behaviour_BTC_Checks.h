@@ -12,6 +12,13 @@
 //   look-direction check (918): the angle between the owner's look direction
 //     and the direction to the target is below the record's angle (degrees,
 //     clamped to 0-180).
+//   compare condition (907): the operand against the record's operator: set
+//     and unset (a guid-and-user-data value is set when its guid is
+//     not 999, any other value when it resolves), bool true and false, and
+//     the orderings and (in)equality against the second operand, resolved
+//     only for those. Numbers (int, float, u16, u8) compare by value across
+//     kinds; other kinds are only equal or not, and only to the same kind.
+//     No operator, or a value that does not resolve, is false.
 //
 // Threads: the main thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
@@ -43,5 +50,13 @@ class Kovo_Behaviour_BTC_LookDirectionCheck final : public Kovo_Behaviour_BTC_Ba
 public:
     static constexpr unsigned int kuTypeID = 918;
     explicit Kovo_Behaviour_BTC_LookDirectionCheck(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(kuTypeID, rxBrain) {}
+    bool CheckCondition(ConditionCheckContext uContext) override;
+};
+
+class Kovo_Behaviour_BTC_Condition final : public Kovo_Behaviour_BTC_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 907;
+    explicit Kovo_Behaviour_BTC_Condition(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(kuTypeID, rxBrain) {}
     bool CheckCondition(ConditionCheckContext uContext) override;
 };

@@ -2,7 +2,9 @@
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Checks.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,116 @@ TEST_F(Kovo_Behaviour_BTC_ChecksTest, LookDirectionWithinTheAngle)
         xRecord.m_xTargetPosition = Literal(Tolva_Any_Type(rxCase.m_xTarget));
         xRecord.m_xAngle = Literal(Tolva_Any_Type(rxCase.m_fAngle));
         EXPECT_EQ(rxCase.m_bHolds, Check(918, xRecord)) << rxCase.m_xTarget.x << " " << rxCase.m_fAngle;
+    }
+}
+
+TEST_F(Kovo_Behaviour_BTC_ChecksTest, CompareOperators)
+{
+    Tolva_GuidAndUserData xNobody;
+    Tolva_GuidAndUserData xSomebody;
+    xSomebody.m_uGuid = 12u;
+    struct Case
+    {
+        Tolva_Any_Type m_xFirst;
+        int m_iComparison;
+        Tolva_Any_Type m_xSecond;
+        bool m_bHolds;
+    };
+    Case const axCases[] = {
+        {Tolva_Any_Type(3), 0, Tolva_Any_Type(3), false},
+        {Tolva_Any_Type(xSomebody), 1, Tolva_Any_Type(), true},
+        {Tolva_Any_Type(xNobody), 1, Tolva_Any_Type(), false},
+        {Tolva_Any_Type(xNobody), 2, Tolva_Any_Type(), true},
+        {Tolva_Any_Type(true), 3, Tolva_Any_Type(), true},
+        {Tolva_Any_Type(true), 4, Tolva_Any_Type(), false},
+        {Tolva_Any_Type(2), 3, Tolva_Any_Type(), false},
+        {Tolva_Any_Type(2), 5, Tolva_Any_Type(2.5f), true},
+        {Tolva_Any_Type(2.5f), 6, Tolva_Any_Type(2.5f), true},
+        {Tolva_Any_Type(3), 7, Tolva_Any_Type(3.0f), true},
+        {Tolva_Any_Type(3), 8, Tolva_Any_Type(4), false},
+        {Tolva_Any_Type(5.0f), 9, Tolva_Any_Type(4), true},
+        {Tolva_Any_Type(5.0f), 10, Tolva_Any_Type(5), false},
+        {Tolva_Any_Type(Tolva_Vector_3(1, 2, 3)), 7, Tolva_Any_Type(Tolva_Vector_3(1, 2, 3)), true},
+        {Tolva_Any_Type(Tolva_Vector_3(1, 2, 3)), 5, Tolva_Any_Type(Tolva_Vector_3(2, 2, 3)), false},
+        {Tolva_Any_Type(Tolva_Vector_3(1, 2, 3)), 10, Tolva_Any_Type(2), true},
+        {Tolva_Any_Type(3), 11, Tolva_Any_Type(3), false},
+        {Tolva_Any_Type(3), -1, Tolva_Any_Type(3), false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_BehaviourParams_BTC_Condition xRecord;
+        xRecord.m_xOperand = Literal(rxCase.m_xFirst);
+        xRecord.m_iComparison = rxCase.m_iComparison;
+        xRecord.m_xSecondOperand = Literal(rxCase.m_xSecond);
+        EXPECT_EQ(rxCase.m_bHolds, Check(907, xRecord)) << "operator " << rxCase.m_iComparison;
+    }
+    // An unset variable does not resolve: unset holds, everything else fails.
+    Kovo_BehaviourParams_BTC_Condition xUnset;
+    xUnset.m_iComparison = 2;
+    EXPECT_TRUE(Check(907, xUnset));
+    xUnset.m_iComparison = 10;
+    EXPECT_FALSE(Check(907, xUnset));
+}
+
+TEST_F(Kovo_Behaviour_BTC_ChecksTest, CompareRecordVersions)
+{
+    for (unsigned int uVersion : {0u, 2u, 3u, 4u, 5u})
+    {
+        for (bool bSecondIsVariable : {false, true})
+        {
+            Tolva_Chunk_Memory_Stream xOut(512u);
+            xOut << uVersion << 2u;
+            Kovo_BehaviourParams_BT_Base(907u, 907u).WriteToChunkStream(xOut);
+            xOut << false;
+            Literal(Tolva_Any_Type(-1.0f)).WriteToChunkStream(xOut);
+            Tolva_Blackboard_Var_Ref xRef;
+            xRef.m_uBlackboardHash = 0x60u;
+            xRef.m_uVariableHash = 0x61u;
+            if (uVersion == 2)
+            {
+                xOut << 0x60u << 0x61u << 0x62u << 7 << bSecondIsVariable << 0x70u << 0x71u << 0u;
+                xOut << Tolva_Any_Type(9);
+            }
+            else if (uVersion == 3)
+            {
+                Kovo_MetaValue::MakeBlackboardVariable(xRef).WriteToChunkStream(xOut);
+                Literal(Tolva_Any_Type(9)).WriteToChunkStream(xOut);
+                xOut << 1u << 2u << 0x62u << 7 << true << 3u << 4u << 5u << Tolva_Any_Type(1.0f);
+            }
+            else if (uVersion == 4)
+            {
+                Kovo_MetaValue xOperand = Kovo_MetaValue::MakeBlackboardVariable(xRef);
+                xOperand.SetOnlyProperty(0x62u);
+                xOperand.WriteToChunkStream(xOut);
+                xOut << 7;
+                Literal(Tolva_Any_Type(9)).WriteToChunkStream(xOut);
+            }
+            std::unique_ptr<Kovo_BehaviourParams> xRead(Kovo_BehaviourParams::Create(907u, 907u));
+            ASSERT_TRUE(xRead);
+            Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+            ASSERT_TRUE(xRead->ReadFromChunkStream(xIn)) << uVersion;
+            auto const& rxRecord = static_cast<Kovo_BehaviourParams_BTC_Condition const&>(*xRead);
+            if (uVersion == 0 || uVersion == 5)
+            {
+                EXPECT_EQ(uVersion == 0 ? xOut.GetPosition() : 4u, xIn.GetPosition());
+                EXPECT_EQ(0, rxRecord.m_iComparison);
+                continue;
+            }
+            EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition()) << uVersion;
+            EXPECT_EQ(7, rxRecord.m_iComparison) << uVersion;
+            EXPECT_EQ(Kovo_MetaValue::kuBlackboardVariable, rxRecord.m_xOperand.GetMetaType());
+            EXPECT_EQ(0x61u, rxRecord.m_xOperand.GetValue().GetValuePointer<Tolva_Blackboard_Var_Ref>()->m_uVariableHash);
+            EXPECT_EQ(1u, rxRecord.m_xOperand.GetNumProperties()) << uVersion;
+            EXPECT_EQ(0x62u, rxRecord.m_xOperand.GetProperty(0)) << uVersion;
+            bool const bVariable = uVersion == 2 && bSecondIsVariable;
+            EXPECT_EQ(bVariable ? Kovo_MetaValue::kuBlackboardVariable : Kovo_MetaValue::kuLiteral,
+                      rxRecord.m_xSecondOperand.GetMetaType())
+                << uVersion << " " << bSecondIsVariable;
+            if (!bVariable)
+            {
+                EXPECT_EQ(9, *rxRecord.m_xSecondOperand.GetValue().GetValuePointer<int>());
+            }
+        }
     }
 }
 
