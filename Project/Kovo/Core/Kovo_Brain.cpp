@@ -175,6 +175,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
     {
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
         return sizeof(Kovo_Behaviour_BTC_HealthCheck);
+    case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_ExprCondition);
     case Kovo_Behaviour_BTC_Condition::kuTypeID:
         return sizeof(Kovo_Behaviour_BTC_Condition);
     case Kovo_Behaviour_BTC_RangeCheck::kuTypeID:
@@ -224,6 +226,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
     {
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTC_HealthCheck(*this);
+    case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_ExprCondition(*this);
     case Kovo_Behaviour_BTC_Condition::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTC_Condition(*this);
     case Kovo_Behaviour_BTC_RangeCheck::kuTypeID:

@@ -27,6 +27,7 @@ void Kovo_BehaviourParams_BTC_Base::RegisterCreators()
         RegisterCreator(uType, &Kovo_BehaviourParams_BTC_Base_Local::MakeRecord);
     RegisterCreator(Kovo_BehaviourParams_BTC_HealthCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_HealthCheck>);
     RegisterCreator(Kovo_BehaviourParams_BTC_Condition::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_Condition>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_ExprCondition::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_ExprCondition>);
     RegisterCreator(Kovo_BehaviourParams_BTC_RangeCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_RangeCheck>);
     RegisterCreator(Kovo_BehaviourParams_BTC_LookDirectionCheck::kuTypeID,
                     &MakeRecord<Kovo_BehaviourParams_BTC_LookDirectionCheck>);

@@ -250,3 +250,25 @@ void Kovo_BehaviourParams_BTC_Condition::WriteToChunkStream(Tolva_Chunk_Stream& 
     rxStream << m_iComparison;
     m_xSecondOperand.WriteToChunkStream(rxStream);
 }
+
+bool Kovo_BehaviourParams_BTC_ExprCondition::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    if (ReadStart const eStart = StartRecord(rxStream, 0, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
+    if (!ReadConditionRecord(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    Tolva_Any_Expression xExpression;
+    if (!xExpression.ReadFromRecord(xIn))
+        return false;
+    m_xExpression = xExpression;
+    return true;
+}
+
+void Kovo_BehaviourParams_BTC_ExprCondition::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    WriteConditionRecord(rxStream);
+    m_xExpression.WriteToChunkStream(rxStream);
+}

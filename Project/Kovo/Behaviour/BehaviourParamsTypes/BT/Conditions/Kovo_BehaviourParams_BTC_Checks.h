@@ -25,8 +25,11 @@
 // a variable), its two hashes and property word, a variant (the literal
 // otherwise). Versions 0 and 1: the condition record alone.
 //
+// Expression condition (920), version 0: the expression record.
+//
 // Threads: read on the loading thread, then only read.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
+#include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 
 class Kovo_BehaviourParams_BTC_HealthCheck final : public Kovo_BehaviourParams_BTC_Base
 {
@@ -109,4 +112,18 @@ public:
     Kovo_MetaValue m_xOperand;
     int m_iComparison = COMPARE_NONE;
     Kovo_MetaValue m_xSecondOperand;
+};
+
+class Kovo_BehaviourParams_BTC_ExprCondition final : public Kovo_BehaviourParams_BTC_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 920;
+    explicit Kovo_BehaviourParams_BTC_ExprCondition(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTC_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Tolva_Any_Expression m_xExpression;
 };

@@ -1,7 +1,9 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Checks.h"
+#include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -222,4 +224,18 @@ bool Kovo_Behaviour_BTC_Condition::CheckCondition(ConditionCheckContext)
     if (iComparison == Record::COMPARE_NOT_EQUAL_TO)
         return !(xValue == xSecond);
     return false;
+}
+
+bool Kovo_Behaviour_BTC_ExprCondition::CheckCondition(ConditionCheckContext)
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_ExprCondition>();
+    if (!pxRecord || pxRecord->m_xExpression.IsEmpty())
+        return false;
+    Tolva_Blackboard_Fetcher xFetcher(Kovo_Behaviour_BlackboardFetcher::Create(this));
+    Tolva_Any_Expression::Context const xContext(GetBrain().GetOwnerGuid(), xFetcher, 0, 0);
+    Tolva_Any_Type xResult;
+    if (!pxRecord->m_xExpression.Evaluate(xResult, xContext))
+        return false;
+    bool const* pbHolds = xResult.GetValuePointer<bool>();
+    return pbHolds && *pbHolds;
 }

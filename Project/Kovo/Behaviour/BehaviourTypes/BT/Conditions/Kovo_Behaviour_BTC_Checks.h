@@ -19,6 +19,9 @@
 //     only for those. Numbers (int, float, u16, u8) compare by value across
 //     kinds; other kinds are only equal or not, and only to the same kind.
 //     No operator, or a value that does not resolve, is false.
+//   expression condition (920): the record's expression evaluated for the
+//     owner with the node's blackboards; true only for a bool true result
+//     (an empty expression or another result is false).
 //
 // Threads: the main thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
@@ -58,5 +61,13 @@ class Kovo_Behaviour_BTC_Condition final : public Kovo_Behaviour_BTC_Base
 public:
     static constexpr unsigned int kuTypeID = 907;
     explicit Kovo_Behaviour_BTC_Condition(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(kuTypeID, rxBrain) {}
+    bool CheckCondition(ConditionCheckContext uContext) override;
+};
+
+class Kovo_Behaviour_BTC_ExprCondition final : public Kovo_Behaviour_BTC_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 920;
+    explicit Kovo_Behaviour_BTC_ExprCondition(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(kuTypeID, rxBrain) {}
     bool CheckCondition(ConditionCheckContext uContext) override;
 };

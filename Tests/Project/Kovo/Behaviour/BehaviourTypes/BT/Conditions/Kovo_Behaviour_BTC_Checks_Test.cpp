@@ -6,6 +6,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,38 @@ TEST_F(Kovo_Behaviour_BTC_ChecksTest, CompareRecordVersions)
                 EXPECT_EQ(9, *rxRecord.m_xSecondOperand.GetValue().GetValuePointer<int>());
             }
         }
+    }
+}
+
+TEST_F(Kovo_Behaviour_BTC_ChecksTest, ExpressionDecides)
+{
+    using Tolva_TestExpressions::Const;
+    using Tolva_TestExpressions::Op;
+    struct Case
+    {
+        Tolva_Any_Expression_Node* m_pxRoot; // null: empty
+        bool m_bHolds;
+    };
+    Case const axCases[] = {
+        {Op<Tolva_Any_Expression_LessThan>({Const(2), Const(3)}), true},
+        {Op<Tolva_Any_Expression_LessThan>({Const(3), Const(2)}), false},
+        {Const(5), false},
+        {Const(true), true},
+        {nullptr, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_BehaviourParams_BTC_ExprCondition xRecord;
+        xRecord.m_xExpression.SetRoot(rxCase.m_pxRoot);
+        // Through the record: written, then read by the factory's record.
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xRecord.WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRead(Kovo_BehaviourParams::Create(920u, 920u));
+        ASSERT_TRUE(xRead);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(xRead->ReadFromChunkStream(xIn));
+        EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
+        EXPECT_EQ(rxCase.m_bHolds, Check(920, *xRead)) << (rxCase.m_pxRoot != nullptr);
     }
 }
 
