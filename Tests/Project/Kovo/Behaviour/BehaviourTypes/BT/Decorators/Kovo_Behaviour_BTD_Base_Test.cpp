@@ -295,7 +295,9 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, TableRecordsReadAndRefuseLongTables)
         std::unique_ptr<Kovo_BehaviourParams> xRead = Read(rxCase.m_uType, xOut);
         EXPECT_EQ(rxCase.m_bOk, xRead != nullptr) << rxCase.m_uType << " v" << rxCase.m_uVersion;
         if (xRead)
+        {
             EXPECT_TRUE(xRead->IsDebugOnlyNode());
+        }
     }
     Tolva_Chunk_Memory_Stream xOut(128u);
     WriteBase(xOut, 1);
