@@ -51,6 +51,7 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 #include "Tolva/Independent/Entity/Instance/Tolva_ServerEntity_InstanceController.h"
 #include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
+#include "Tolva/Independent/Entity/PFX/Tolva_Entity_PFX_Effect.h"
 
 #include <cstdint>
 #include <new>
@@ -263,6 +264,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_DynamicLight::RegisterClass();
     Tolva_ServerEntity_InstanceController::RegisterClass();
     Tolva_ServerEntity_LightShaft::RegisterClass();
+    Tolva_ServerEntity_PFX_Effect::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
     Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();
