@@ -3,8 +3,10 @@
 // reads whole is written back and must read again. The same bytes as the
 // payloads of the messages the object takes (impulse 116, teleport 197,
 // texture animation 26, animation change 8, parent links 151, 153 and 196,
-// trigger event 130), to the client half as well (and, 92 bytes of them, as
-// a client update 168 it applies). The same bytes as a physics object's record part
+// trigger event 130), to the client half as well with the companions'
+// messages (template and sequence data, effects, attachments, dialogue,
+// sound events) and, 92 bytes of them, as a client update 168 it applies and
+// as the update the class registry makes a client half from. The same bytes as a physics object's record part
 // (versions 0 to 5), written back and read again when whole. Seeds: records
 // as the writers write them and older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Tolva_ClientEntity_PhysicalObject xClient(Tolva_ClientEntity_PhysicalObject::kusClassID, 4105u);
         Tolva_ClientEntity_PhysicalObject xParent(Tolva_ClientEntity_PhysicalObject::kusClassID, 4106u);
         std::vector<uint8_t> axPayload(pData, pData + uSize);
-        for (unsigned short usID : {8, 26, 27, 151, 152, 153, 182, 196, 197, 222})
+        for (unsigned short usID : {8, 26, 27, 61, 94, 123, 124, 125, 126, 127, 128, 151, 152, 153, 155, 162, 182, 195, 196, 197, 205, 222, 228})
         {
             Tolva_Message xMessage;
             xMessage.usMsgID = usID;
@@ -76,7 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             std::memcpy(static_cast<void*>(&xUpdate), pData, sizeof xUpdate);
             xClient.ProcessClientUpdate(xUpdate, 2.0f, true, 168);
         }
+        xClient.Update();
         xClient.UnlinkFromParent(Tolva_ClientEntity_PhysicalObject::kfNeverRefused);
+        Tolva_Message xCreate;
+        xCreate.usMsgID = 168;
+        xCreate.uEntityGuid = 4107u;
+        xCreate.pData = axPayload.empty() ? nullptr : axPayload.data();
+        xCreate.uDataSize = uBytes;
+        delete Tolva_ClientEntity_PhysicalObject::CreateFromUpdateMessage(&xCreate);
     }
     {
         Tolva_ServerEntity_PhysicsObject xObject(0x8123, 4103u);

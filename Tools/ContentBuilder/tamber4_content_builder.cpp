@@ -288,13 +288,22 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 1);
     Tolva_Animation_Layer_Graph graph;
     graph.m_uNameHash = Tolva_GetHashID("FullBody");
-    graph.m_xStates.PushBack(Tolva_GetHashID("Idle"));
-    graph.m_xStates.PushBack(Tolva_GetHashID("Walk"));
+    for (char const* state : { "Idle", "Walk" })
+    {
+        Tolva_Animation_Layer_State layerState;
+        layerState.m_uContentHash = Tolva_GetHashID(state);
+        graph.m_xStates.PushBack(layerState);
+    }
     Tolva_Animation_Layer_System::s_xLayerList.PushBack(static_cast<Tolva_Animation_Layer_Graph&&>(graph));
     Tolva_Animation_Layer_SequenceGraph sequence;
     sequence.m_uNameHash = Tolva_GetHashID("Vault");
     for (char const* step : { "Approach", "Hop", "Land" })
-        sequence.m_xStates.PushBack(Tolva_GetHashID(step));
+    {
+        Tolva_Animation_Layer_State layerState;
+        layerState.m_uContentHash = Tolva_GetHashID(step);
+        sequence.m_xStates.PushBack(layerState);
+    }
+    sequence.m_uEntryState = 0;
     Tolva_Animation_Layer_System::s_xSequenceList.PushBack(static_cast<Tolva_Animation_Layer_SequenceGraph&&>(sequence));
     Tolva_Chunk_AnimationLayer::Create(out);
     Tolva_Animation_Layer_System::Shutdown();

@@ -3,8 +3,11 @@
 // (with the archive-name list form in the same bytes), faces and face
 // animations written with theirs, and the refused shapes: counts past the
 // bytes, indices past their arrays, records cut short.
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestPoseTemplates.h"
 #include "Tests/Tolva/Independent/FacialAnimation/Tolva_TestFaces.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_BodyPart_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -48,12 +51,76 @@ Bytes Patched(Bytes axBytes, size_t uOffset, unsigned int uValue)
         axBytes[uOffset + b] = static_cast<unsigned char>(uValue >> (8 * b));
     return axBytes;
 }
+// Layer graph records: the first byte picks the record (0 layer graph, 1
+// sequence graph).
+void LayerGraphRecords()
+{
+    auto Tagged = [](unsigned char ucKind, std::vector<uint8_t> const& axRecord) {
+        Bytes axOut(1, ucKind);
+        axOut.insert(axOut.end(), axRecord.begin(), axRecord.end());
+        return axOut;
+    };
+    Tolva_Animation_Layer_Graph xGraph;
+    xGraph.m_uNameHash = 0xF00Du;
+    xGraph.m_xName = "FullBody";
+    Tolva_TestLayerGraphs::MakeRandomGraph(xGraph, 12, 30, 7u);
+    xGraph.m_xStates[3].m_uStateFlags = Tolva_Animation_Layer_State::FLAG_SELECTOR;
+    xGraph.m_xStates[5].m_uKind = Tolva_Animation_Layer_State::KIND_SEQUENCE;
+    xGraph.m_xSecondaries.PushBack({0u, 1u});
+    xGraph.m_xSharedData.PushBack({3u});
+    xGraph.m_xLookupTable.m_xKeys.PushBack({0x10u, 0, 2});
+    xGraph.m_xLookupTable.m_xKeys.PushBack({0x11u, 0, 3});
+    xGraph.m_xLookupTable.m_xStorage.CreateTable(12, false);
+    for (unsigned int u = 0; u < 12; ++u)
+        xGraph.m_xLookupTable.m_xStorage.SetTableState(u, static_cast<uint16_t>(u));
+    xGraph.m_xLookupTable.m_xIndices.PushBack({0x10u, 0u, 0});
+    unsigned int const auHashes[] = {0xB1u, 0xB2u};
+    xGraph.CreateBPPropertyHashTable(auHashes, 2);
+    xGraph.m_bTriggerable = true;
+    Bytes const axGraph = Tagged(0, Tolva_TestLayerGraphs::GraphBytes(xGraph));
+    Put("layer_graph_records", "seed_layer_graph", axGraph);
+    Tolva_Animation_Layer_SequenceGraph xSequence;
+    Tolva_TestLayerGraphs::MakeRandomGraph(xSequence, 5, 8, 3u);
+    xSequence.m_xExitConditions.PushBack(Tolva_Animation_Layer_ExitCondition());
+    xSequence.m_xExitConditions[0].AddCriterion(0x20u, 1, false);
+    xSequence.m_xExitConditions[0].AddCriterion(Tolva_Animation_Layer_ExitCondition::kuAnimationFlagHash, 2, true);
+    xSequence.m_xCommandData.PushBack(Tolva_Animation_Layer_CommandData());
+    xSequence.m_xCommandData[0].m_xBytes.PushBack(9);
+    xSequence.m_uEntryState = 0;
+    Bytes const axSequence = Tagged(1, Tolva_TestLayerGraphs::GraphBytes(xSequence));
+    Put("layer_graph_records", "seed_sequence_graph", axSequence);
+    // Offsets after the tag: 0 graph version, 4 base version, 8 name hash,
+    // 12 the name, then the skipped word and the state count.
+    Put("layer_graph_records", "seed_newer_graph", Patched(axGraph, 1, 3u));
+    Put("layer_graph_records", "seed_states_past_bytes", Patched(axGraph, 1 + 24 + 4, 0x20000000u));
+    Put("layer_graph_records", "seed_cut_short", Bytes(axGraph.begin(), axGraph.end() - 5));
+    Put("layer_graph_records", "seed_sequence_cut_short", Bytes(axSequence.begin(), axSequence.end() - 3));
+    Tolva_Animation_Layer_Graph xBadLink(xGraph);
+    xBadLink.m_xLinks[4].m_iTarget = 40;
+    Put("layer_graph_records", "seed_link_past_states", Tagged(0, Tolva_TestLayerGraphs::GraphBytes(xBadLink)));
+    Tolva_Animation_Layer_Graph xNegative(xGraph);
+    for (Tolva_Animation_Layer_Link& rxLink : xNegative.m_xLinks)
+        rxLink.m_fCost = -1.0f;
+    Put("layer_graph_records", "seed_negative_costs", Tagged(0, Tolva_TestLayerGraphs::GraphBytes(xNegative)));
+
+    // Sequence data: the type byte and the kind's form.
+    Tolva_AnimLayer_SequenceData_PosAndDir xPosAndDir;
+    xPosAndDir.m_xPosition = Tolva_Vector_3(1.0f, 0.5f, -2.0f);
+    Tolva_Chunk_Memory_Stream xData(32u);
+    Tolva_Animation_Layer_System::WriteSequenceDataToStream(xPosAndDir, xData);
+    Bytes const axPosAndDir(xData.GetBuffer(), xData.GetBuffer() + xData.GetPosition());
+    Put("layer_sequence_data", "seed_pos_and_dir", axPosAndDir);
+    Put("layer_sequence_data", "seed_base", Bytes{1, 0});
+    Put("layer_sequence_data", "seed_unknown_type", Bytes{7, 0, 0});
+    Put("layer_sequence_data", "seed_cut_short", Bytes(axPosAndDir.begin(), axPosAndDir.end() - 2));
+}
 } // namespace
 } // namespace Tolva_FuzzSeeds_Animation_Local
 
 void AnimationRecords()
 {
     using namespace Tolva_FuzzSeeds_Animation_Local;
+    LayerGraphRecords();
     Tolva_Hierarchy_BodyPart xHead;
     xHead.m_iID = 4;
     xHead.m_auSections = {0x11u, 0x12u};
@@ -107,4 +174,5 @@ void AnimationRecords()
         Put("pose_template_blueprint", bLimited ? "seed_limited" : "seed_shared", Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()));
     }
 }
+
 } // namespace Tolva_FuzzSeeds

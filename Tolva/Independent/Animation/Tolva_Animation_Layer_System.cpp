@@ -1,15 +1,86 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+
+#include <algorithm>
 
 unsigned int Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs = 0;
 Tolva_Collection_Vector<Tolva_Animation_Layer_Graph> Tolva_Animation_Layer_System::s_xLayerList;
 Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> Tolva_Animation_Layer_System::s_xSequenceList;
+Tolva_Animation_Layer_Handler* Tolva_Animation_Layer_System::s_apxUpdateList[kuMaxUpdateListEntries];
+unsigned int Tolva_Animation_Layer_System::s_uNumUpdateListEntries = 0;
+Tolva_PendingMoveStartMessage Tolva_Animation_Layer_System::s_axPendingMoveStarts[kuMaxPendingMoveStarts];
+std::atomic<unsigned int> Tolva_Animation_Layer_System::s_uNumPendingMoveStarts{0};
+bool Tolva_Animation_Layer_System::s_bPerformingMultiThreadedUpdate = false;
+Tolva_Animation_Layer_System::MovePlaceholder* Tolva_Animation_Layer_System::s_pxMovePlaceholder = nullptr;
+Tolva_Animation_Layer_System::CreateSequenceDataFunction Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
 
-void Tolva_Animation_Layer_System::Initialise() { Tolva_Chunk_Animation::RegisterHandlers(); }
+namespace Tolva_Animation_Layer_System_Local
+{
+namespace
+{
+Tolva_Animation_Layer_Handler* const* g_ppxWorkList = nullptr;
+
+void AnimLayerWorkerThread(unsigned uStart, unsigned uCount, unsigned, void*)
+{
+    for (unsigned u = uStart; u < uStart + uCount; ++u)
+        g_ppxWorkList[u]->Update();
+}
+
+Tolva_Task_Array& UpdateTask()
+{
+    // Profiling index 19, one handler per batch: handlers differ widely in cost.
+    static auto* ls_pxTask = new Tolva_Task_Array(static_cast<Tolva_CPUProfileIndex>(19), 0, 1, &AnimLayerWorkerThread, nullptr);
+    return *ls_pxTask;
+}
+
+// One search per thread: its arrays are kept between searches.
+Tolva_AnimLayer_AStar& Search()
+{
+    thread_local Tolva_AnimLayer_AStar tl_xSearch;
+    return tl_xSearch;
+}
+
+Tolva_Animation_Layer_Graph const* GraphOf(Tolva_Animation_Layer_Data const& rxData)
+{
+    return rxData.m_uGraphIndex < Tolva_Animation_Layer_System::s_xLayerList.GetCount()
+               ? &Tolva_Animation_Layer_System::s_xLayerList[rxData.m_uGraphIndex]
+               : nullptr;
+}
+
+bool IsSequenceState(Tolva_Animation_Layer_Graph const* pxGraph, uint16_t uState)
+{
+    if (!pxGraph || uState >= pxGraph->GetNumStates())
+        return false;
+    Tolva_Animation_Layer_State const& rxState = pxGraph->m_xStates[uState];
+    return rxState.m_uKind == Tolva_Animation_Layer_State::KIND_SEQUENCE && rxState.m_uContentHash != 0;
+}
+} // namespace
+} // namespace Tolva_Animation_Layer_System_Local
+
+void Tolva_Animation_Layer_System::Initialise()
+{
+    s_bPerformingMultiThreadedUpdate = false;
+    Tolva_Chunk_Animation::RegisterHandlers();
+}
+
+void Tolva_Animation_Layer_System::Reset()
+{
+    s_uNumPendingMoveStarts.store(0);
+    s_bPerformingMultiThreadedUpdate = false;
+}
 
 void Tolva_Animation_Layer_System::Shutdown()
 {
+    s_uNumUpdateListEntries = 0;
+    s_uNumPendingMoveStarts.store(0);
+    s_bPerformingMultiThreadedUpdate = false;
     s_xLayerList.Release();
     s_xSequenceList.Release();
     s_uNumFullBodyLayerGraphs = 0;
@@ -23,17 +94,298 @@ bool Tolva_Animation_Layer_System::InitialiseArrays(unsigned int uFullBody, unsi
     return s_xLayerList.Reserve(uGraphs) && s_xSequenceList.Reserve(uSequences);
 }
 
-bool Tolva_Animation_Layer_Graph::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+void Tolva_Animation_Layer_System::PostLoadInitialise()
 {
-    m_xStates.Clear();
-    if (Tolva_ReadHashListRecord(rxStream, kuVersion, m_uNameHash, m_xStates))
-        return true;
-    m_xStates.Clear();
+    for (unsigned int u = 0; u < s_uNumFullBodyLayerGraphs && u < s_xLayerList.GetCount(); ++u)
+        s_xLayerList[u].PostLoadInitialise(s_xLayerList);
+}
+
+Tolva_Animation_Layer_SequenceGraph const* Tolva_Animation_Layer_System::FindSequence(unsigned int uHash)
+{
+    // Few sequences per level, looked up when one starts.
+    for (Tolva_Animation_Layer_SequenceGraph const& rxSequence : s_xSequenceList)
+        if (rxSequence.m_uNameHash == uHash)
+            return &rxSequence;
+    return nullptr;
+}
+
+bool Tolva_Animation_Layer_System::FindFullBodyIndex(unsigned int uGraphHash, unsigned int& ruIndex)
+{
+    ruIndex = 0;
+    for (unsigned int u = 0; u < s_uNumFullBodyLayerGraphs && u < s_xLayerList.GetCount(); ++u)
+        if (s_xLayerList[u].m_uNameHash == uGraphHash)
+        {
+            ruIndex = u;
+            return true;
+        }
     return false;
 }
 
-bool Tolva_Animation_Layer_Graph::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+// ---------------------------------------------------------------- frame update
+
+void Tolva_Animation_Layer_System::AddToUpdateList(Tolva_Animation_Layer_Handler* pxHandler)
 {
-    Tolva_WriteHashListRecord(rxStream, kuVersion, m_uNameHash, m_xStates);
+    if (!pxHandler || !pxHandler->IsActive() || !pxHandler->HasAnimation())
+        return;
+    if (s_uNumUpdateListEntries >= kuMaxUpdateListEntries)
+    {
+        pxHandler->Update();
+        return;
+    }
+    s_apxUpdateList[s_uNumUpdateListEntries++] = pxHandler;
+}
+
+void Tolva_Animation_Layer_System::RemoveFromUpdateList(Tolva_Animation_Layer_Handler* pxHandler)
+{
+    for (unsigned int u = 0; u < s_uNumUpdateListEntries; ++u)
+        if (s_apxUpdateList[u] == pxHandler)
+        {
+            s_apxUpdateList[u] = s_apxUpdateList[--s_uNumUpdateListEntries];
+            return;
+        }
+}
+
+void Tolva_Animation_Layer_System::Update()
+{
+    using namespace Tolva_Animation_Layer_System_Local;
+    if (!s_uNumUpdateListEntries)
+        return;
+    s_uNumPendingMoveStarts.store(0);
+    s_bPerformingMultiThreadedUpdate = true;
+    g_ppxWorkList = s_apxUpdateList;
+    Tolva_Task_Array& rxTask = UpdateTask();
+    rxTask.SetTotal(s_uNumUpdateListEntries);
+    Tolva_Task_System::SubmitTask(&rxTask);
+    rxTask.YieldUntilTaskFinished(true);
+    s_bPerformingMultiThreadedUpdate = false;
+    s_uNumUpdateListEntries = 0;
+    unsigned int const uQueued = std::min(s_uNumPendingMoveStarts.load(), kuMaxPendingMoveStarts);
+    // Slots are taken in worker order; sending by owner (each owner's own
+    // starts keep their order, one worker ran them) gives the same result on
+    // one worker or many.
+    std::stable_sort(s_axPendingMoveStarts, s_axPendingMoveStarts + uQueued,
+                     [](Tolva_PendingMoveStartMessage const& a, Tolva_PendingMoveStartMessage const& b) { return a.m_uOwnerGuid < b.m_uOwnerGuid; });
+    for (unsigned int u = 0; u < uQueued; ++u)
+        SendMoveStartMessage(s_axPendingMoveStarts[u]);
+    s_uNumPendingMoveStarts.store(0);
+}
+
+bool Tolva_Animation_Layer_System::AddMoveStartMessage(unsigned int uOwnerGuid, unsigned int uMoveID, float fTweenTime, unsigned int uFlags,
+                                                       uint8_t uCurveType)
+{
+    Tolva_PendingMoveStartMessage const xMove{uOwnerGuid, uMoveID, fTweenTime, uFlags, uCurveType};
+    if (!s_bPerformingMultiThreadedUpdate)
+    {
+        SendMoveStartMessage(xMove);
+        return false;
+    }
+    unsigned int const uSlot = s_uNumPendingMoveStarts.fetch_add(1);
+    if (uSlot >= kuMaxPendingMoveStarts)
+        return false;
+    s_axPendingMoveStarts[uSlot] = xMove;
     return true;
+}
+
+void Tolva_Animation_Layer_System::SendMoveStartMessage(Tolva_PendingMoveStartMessage const& rxMove)
+{
+    if (s_pxMovePlaceholder && rxMove.m_uOwnerGuid != kuNoGuid)
+        s_pxMovePlaceholder->StartMove(rxMove);
+}
+
+// ---------------------------------------------------------------- path planning
+
+bool Tolva_Animation_Layer_System::FindBestState(unsigned int uGraphIndex, Tolva_AnimLayer_AStar::Context const& rxContext, uint16_t& ruState)
+{
+    ruState = 0xFFFF;
+    if (uGraphIndex >= s_xLayerList.GetCount())
+        return false;
+    Tolva_Animation_Layer_Graph const& rxGraph = s_xLayerList[uGraphIndex];
+    Tolva_Animation_Layer_LookupTable const& rxTable = rxGraph.m_xLookupTable;
+    unsigned int const uStates = rxGraph.GetNumStates();
+    bool const bTable = rxTable.m_xStorage.GetCellCount() != 0;
+    if (bTable && rxContext.m_piPropertyValues && rxContext.m_uNumPropertyValues >= rxTable.m_xKeys.GetCount())
+    {
+        uint16_t const uState = rxTable.GetState(rxContext.m_piPropertyValues);
+        if (uState >= uStates)
+            return false;
+        ruState = uState;
+        return true;
+    }
+    if (!uStates)
+        return false;
+    uint16_t const uCell0 = rxTable.m_xStorage.GetTableState(0);
+    ruState = bTable && uCell0 < uStates ? uCell0 : 0;
+    return true;
+}
+
+bool Tolva_Animation_Layer_System::DoAStarSearch(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext,
+                                                 bool& rbStartIsSequence)
+{
+    using namespace Tolva_Animation_Layer_System_Local;
+    rbStartIsSequence = false;
+    Tolva_Animation_Layer_Graph const* pxGraph = GraphOf(rxData);
+    if (!pxGraph || !pxGraph->GetNumStates())
+        return false;
+    Tolva_AnimLayer_AStar& rxSearch = Search();
+    bool const bFound = rxSearch.Search(*pxGraph, rxData.GetCurrent(), rxData.GetDesired(), rxContext);
+    rbStartIsSequence = rxSearch.StartIsSequence();
+    if (bFound)
+        rxSearch.WritePath(rxData);
+    return bFound;
+}
+
+bool Tolva_Animation_Layer_System::DoAStarSearch_MultipleTarget(Tolva_Animation_Layer_Data& rxData,
+                                                                Tolva_AnimLayer_AStar::Context const& rxContext,
+                                                                Tolva_AnimLayer_TargetArray const& rxTargets)
+{
+    using namespace Tolva_Animation_Layer_System_Local;
+    Tolva_Animation_Layer_Graph const* pxGraph = GraphOf(rxData);
+    if (!pxGraph || !pxGraph->GetNumStates())
+        return false;
+    Tolva_AnimLayer_AStar& rxSearch = Search();
+    if (!rxSearch.SearchMultiple(*pxGraph, rxData.GetCurrent(), rxTargets, rxContext))
+        return false;
+    rxSearch.WritePath(rxData);
+    return true;
+}
+
+void Tolva_Animation_Layer_System::UpdateAnimationLayerData(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext)
+{
+    using namespace Tolva_Animation_Layer_System_Local;
+    uint16_t uBest = 0xFFFF;
+    if (!FindBestState(rxData.m_uGraphIndex, rxContext, uBest))
+    {
+        rxData.SetPath(0xFFFF);
+        return;
+    }
+    uint16_t const uCurrent = rxData.GetCurrent();
+    if (uCurrent == 0xFFFF)
+    {
+        rxData.m_auStates[1] = uBest;
+        rxData.SetPath(uBest);
+        return;
+    }
+    if (uBest == rxData.GetDesired())
+        return;
+    rxData.m_auStates[Tolva_Animation_Layer_Data::kuDesired] = uBest;
+    if (uBest == uCurrent || uBest == rxData.GetNext())
+    {
+        rxData.SetPath(uBest);
+        return;
+    }
+    bool bStartIsSequence = false;
+    if (DoAStarSearch(rxData, rxContext, bStartIsSequence))
+        return;
+    if (IsSequenceState(GraphOf(rxData), uCurrent))
+        rxData.SetPath(uBest); // jump out of the sequence
+    else
+    {
+        // Wait in the current state until the properties change again.
+        rxData.SetPath(uCurrent);
+        rxData.m_auStates[Tolva_Animation_Layer_Data::kuDesired] = uBest;
+    }
+}
+
+void Tolva_Animation_Layer_System::UpdateAnimationLayerDataSynced(Tolva_Animation_Layer_Data& rxData,
+                                                                  Tolva_AnimLayer_AStar::Context const& rxContext)
+{
+    uint16_t uBest = 0xFFFF;
+    if (!FindBestState(rxData.m_uGraphIndex, rxContext, uBest))
+    {
+        rxData.SetPath(0xFFFF);
+        return;
+    }
+    uint16_t const uPrevious = rxData.GetDesired();
+    rxData.m_auStates[Tolva_Animation_Layer_Data::kuDesired] = uBest;
+    if (rxData.GetCurrent() == 0xFFFF)
+    {
+        rxData.SetPath(uBest);
+        return;
+    }
+    if (uBest == uPrevious)
+        return;
+    if (uBest == rxData.GetCurrent() || uBest == rxData.GetNext())
+    {
+        rxData.SetPath(uBest);
+        return;
+    }
+    bool bStartIsSequence = false;
+    if (!DoAStarSearch(rxData, rxContext, bStartIsSequence))
+        rxData.SetPath(uBest);
+}
+
+void Tolva_Animation_Layer_System::UpdateAnimationLayerDataSynced_NoPath(Tolva_Animation_Layer_Data& rxData,
+                                                                         Tolva_AnimLayer_AStar::Context const& rxContext)
+{
+    uint16_t uBest = 0xFFFF;
+    FindBestState(rxData.m_uGraphIndex, rxContext, uBest);
+    rxData.m_auStates[1] = uBest;
+    rxData.SetPath(uBest);
+}
+
+bool Tolva_Animation_Layer_System::UpdateAnimationLayerDataStartSequence(Tolva_Animation_Layer_Data& rxData,
+                                                                         Tolva_AnimLayer_AStar::Context const& rxContext,
+                                                                         Tolva_AnimLayer_TargetArray const* pxTargets)
+{
+    if (!pxTargets || pxTargets->m_uCount == 0)
+        return false;
+    unsigned int const uCount = pxTargets->m_uCount < Tolva_AnimLayer_TargetArray::kuMax ? pxTargets->m_uCount : Tolva_AnimLayer_TargetArray::kuMax;
+    if (rxData.GetCurrent() == 0xFFFF)
+    {
+        rxData.m_auStates[1] = pxTargets->m_auStates[0];
+        rxData.SetPath(pxTargets->m_auStates[0]);
+        return true;
+    }
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        uint16_t const uTarget = pxTargets->m_auStates[u];
+        if (uTarget == rxData.GetDesired())
+            return true;
+        if (uTarget == rxData.GetCurrent() || uTarget == rxData.GetNext())
+        {
+            rxData.SetPath(uTarget);
+            return true;
+        }
+    }
+    return DoAStarSearch_MultipleTarget(rxData, rxContext, *pxTargets);
+}
+
+// ---------------------------------------------------------------- sequence data
+
+Tolva_AnimLayer_SequenceData_Base* Tolva_Animation_Layer_System::CreateSequenceData(unsigned int uType)
+{
+    if (s_pfnProjectCreateSequenceData)
+        if (Tolva_AnimLayer_SequenceData_Base* pxData = s_pfnProjectCreateSequenceData(uType))
+            return pxData;
+    if (uType == Tolva_AnimLayer_SequenceData_Base::kuTypePosAndDir)
+        return new Tolva_AnimLayer_SequenceData_PosAndDir();
+    if (uType == Tolva_AnimLayer_SequenceData_Base::kuTypeBase)
+        return new Tolva_AnimLayer_SequenceData_Base();
+    return nullptr;
+}
+
+Tolva_AnimLayer_SequenceData_Base* Tolva_Animation_Layer_System::CreateSequenceDataInstance(uint8_t const* puBytes, unsigned int uLength)
+{
+    if (!puBytes || uLength == 0)
+        return nullptr;
+    Tolva_AnimLayer_SequenceData_Base* pxData = CreateSequenceData(puBytes[0]);
+    if (!pxData)
+    {
+        Tolva_CommandConsole::Printf("Layer sequence data: type %u is not known; refused", static_cast<unsigned int>(puBytes[0]));
+        return nullptr;
+    }
+    Tolva_Chunk_Memory_Stream xIn(puBytes + 1, uLength - 1);
+    if (!pxData->ReadFromMessageStream(xIn))
+    {
+        Tolva_CommandConsole::Printf("Layer sequence data: type %u is cut short; refused", static_cast<unsigned int>(puBytes[0]));
+        delete pxData;
+        return nullptr;
+    }
+    return pxData;
+}
+
+void Tolva_Animation_Layer_System::WriteSequenceDataToStream(Tolva_AnimLayer_SequenceData_Base const& rxData, Tolva_Chunk_Stream& rxStream)
+{
+    rxStream << static_cast<uint8_t>(rxData.GetType());
+    rxData.WriteToMessageStream(rxStream);
 }

@@ -1,29 +1,119 @@
 #pragma once
-// Tolva_Animation_Layer_System: animation layer state graphs. So far it holds
-// the graphs and sequence graphs that "AALG" chunks load
-// (Tolva_Chunk_AnimationLayer); playing them is still to be built here.
+// Tolva_Animation_Layer_System: the registry of layer graphs and sequence
+// graphs that "AALG" chunks load (Tolva_Chunk_AnimationLayer), the frame
+// update of every active layer handler (a parallel task), the path planning
+// the handlers call, and the queue of move starts requested while the
+// handlers run.
 //
-// Threads: the thread that loads archives (the loader's) fills these during a
-// load and the main thread reads them once it has completed; nothing here is
-// locked. Life cycle and frame steps: main thread.
+// Moves are started through a placeholder until the owner's movement system
+// exists (none installed: a start goes nowhere).
+//
+// Threads: the thread that loads archives (the loader's) fills the registry
+// during a load and the main thread reads it once it has completed; it is
+// read-only while handlers run. Life cycle and frame steps: main thread.
+// Path planning: any thread (each has its own search). AddMoveStartMessage:
+// any worker during the update (a slot is taken atomically).
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_AStar.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+
+#include <atomic>
+
+class Tolva_Animation_Layer_Handler;
+class Tolva_AnimLayer_SequenceData_Base;
+class Tolva_Chunk_Stream;
+
+struct Tolva_PendingMoveStartMessage
+{
+    unsigned int m_uOwnerGuid = 999;
+    unsigned int m_uMoveID = 0;
+    float m_fTweenTime = 0.0f;
+    unsigned int m_uFlags = 0;
+    uint8_t m_uCurveType = 0;
+};
 
 class Tolva_Animation_Layer_System
 {
 public:
     static void Initialise();
-    static void Reset() {}
+    static void Reset();
     static void Shutdown();
-    // Frame steps; empty until the system is built.
-    static void Update() {}
+    static constexpr unsigned int kuMaxUpdateListEntries = 512;
+    static constexpr unsigned int kuMaxPendingMoveStarts = 512;
+    static constexpr unsigned int kuNoGuid = 999;
+
+    // Runs every handler of the update list as one parallel task, then sends
+    // the move starts queued meanwhile (by owner guid, each owner's in the
+    // order asked) and empties both.
+    static void Update();
     static void DebugRender() {}
+    static bool IsPerformingMultiThreadedUpdate() { return s_bPerformingMultiThreadedUpdate; }
+
+    // Ignores a null or inactive handler and one without an animation; with
+    // the list full the handler is updated at once on the calling thread.
+    static void AddToUpdateList(Tolva_Animation_Layer_Handler* pxHandler);
+    static void RemoveFromUpdateList(Tolva_Animation_Layer_Handler* pxHandler);
+    static unsigned int GetNumUpdateListEntries() { return s_uNumUpdateListEntries; }
+
+    // Outside the update: sends the move at once and answers false. During
+    // it: queues it and answers true, or drops it (queue full) and answers
+    // false.
+    static bool AddMoveStartMessage(unsigned int uOwnerGuid, unsigned int uMoveID, float fTweenTime, unsigned int uFlags, uint8_t uCurveType);
+    static void SendMoveStartMessage(Tolva_PendingMoveStartMessage const& rxMove);
+    class MovePlaceholder
+    {
+    public:
+        virtual ~MovePlaceholder() = default;
+        virtual void StartMove(Tolva_PendingMoveStartMessage const& rxMove) = 0;
+    };
+    static void SetMovePlaceholder(MovePlaceholder* pxPlaceholder) { s_pxMovePlaceholder = pxPlaceholder; }
+
+    // Sequence data: the game's hook first, then the engine's kinds (1 the
+    // base, 2 position and direction); null for any other type.
+    using CreateSequenceDataFunction = Tolva_AnimLayer_SequenceData_Base* (*)(unsigned int uType);
+    static CreateSequenceDataFunction s_pfnProjectCreateSequenceData;
+    static Tolva_AnimLayer_SequenceData_Base* CreateSequenceData(unsigned int uType);
+    // From message bytes (the type byte, then the kind's form); null for
+    // null or empty bytes, an unknown type or a form cut short. The caller
+    // owns the result.
+    static Tolva_AnimLayer_SequenceData_Base* CreateSequenceDataInstance(uint8_t const* puBytes, unsigned int uLength);
+    static void WriteSequenceDataToStream(Tolva_AnimLayer_SequenceData_Base const& rxData, Tolva_Chunk_Stream& rxStream);
+
+    // Registry look-ups.
+    static Tolva_Animation_Layer_SequenceGraph const* FindSequence(unsigned int uHash);
+    static bool FindFullBodyIndex(unsigned int uGraphHash, unsigned int& ruIndex);
+
+    // Path planning on a layer's data, given the layer's property values
+    // (one per lookup key; none when the context holds none). The best state
+    // is the lookup table's answer for the values, or without values the
+    // state in cell 0 (state 0 when the table has none); false when the
+    // graph index or the answer lies outside the graph.
+    static bool FindBestState(unsigned int uGraphIndex, Tolva_AnimLayer_AStar::Context const& rxContext, uint16_t& ruState);
+    static void UpdateAnimationLayerData(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext);
+    static void UpdateAnimationLayerDataSynced(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext);
+    static void UpdateAnimationLayerDataSynced_NoPath(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext);
+    static bool UpdateAnimationLayerDataStartSequence(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext,
+                                                      Tolva_AnimLayer_TargetArray const* pxTargets);
+    // From the current state to the desired one; on success the path is
+    // written into the layer data, on failure it is left unchanged.
+    static bool DoAStarSearch(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext, bool& rbStartIsSequence);
+    static bool DoAStarSearch_MultipleTarget(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext,
+                                             Tolva_AnimLayer_TargetArray const& rxTargets);
 
     // Discards every graph and sequence graph and reserves room for exactly
     // uGraphs and uSequences (the lists are then full at those counts).
     static bool InitialiseArrays(unsigned int uFullBody, unsigned int uGraphs, unsigned int uSequences);
-    static void PostLoadInitialise() {}
+    // Builds the full-body graphs' sequence tables and layer hash lists.
+    static void PostLoadInitialise();
 
     static unsigned int s_uNumFullBodyLayerGraphs;
     static Tolva_Collection_Vector<Tolva_Animation_Layer_Graph> s_xLayerList;
     static Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> s_xSequenceList;
+
+private:
+    static Tolva_Animation_Layer_Handler* s_apxUpdateList[kuMaxUpdateListEntries];
+    static unsigned int s_uNumUpdateListEntries;
+    static Tolva_PendingMoveStartMessage s_axPendingMoveStarts[kuMaxPendingMoveStarts];
+    static std::atomic<unsigned int> s_uNumPendingMoveStarts;
+    static bool s_bPerformingMultiThreadedUpdate;
+    static MovePlaceholder* s_pxMovePlaceholder;
 };

@@ -101,6 +101,7 @@ public:
 
     // The movement track follows the bone tracks when the clip has one.
     bool HasMovementTrack() const { return (m_uFlags & FLAG_MOVEMENT_TRACK) != 0; }
+    bool IsSingleFrameAnim() const { return (m_uFlags & FLAG_SINGLE_FRAME) != 0; }
     unsigned int GetMovementTrack() const { return m_iNumBones > 0 ? static_cast<unsigned int>(m_iNumBones) : 0u; }
 
     // Uncached sampling of a track at a key time: the rotation is the

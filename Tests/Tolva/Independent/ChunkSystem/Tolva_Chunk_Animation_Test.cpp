@@ -30,7 +30,11 @@ Tolva_Animation_Layer_Graph Graph(unsigned int uName, std::vector<unsigned int> 
     Tolva_Animation_Layer_Graph xGraph;
     xGraph.m_uNameHash = uName;
     for (unsigned int uState : auStates)
-        xGraph.m_xStates.PushBack(uState);
+    {
+        Tolva_Animation_Layer_State xState;
+        xState.m_uContentHash = uState;
+        xGraph.m_xStates.PushBack(xState);
+    }
     return xGraph;
 }
 

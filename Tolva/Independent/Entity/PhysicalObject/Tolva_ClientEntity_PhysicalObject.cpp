@@ -2,7 +2,17 @@
 
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Playback.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -11,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 Tolva_EntityHashTable<Tolva_ClientEntity_PhysicalObject> Tolva_ClientEntity_PhysicalObject::s_xList(64);
 
@@ -20,10 +31,37 @@ namespace
 {
 // The client update carries the server half's physical flags.
 typedef Tolva_ServerEntity_PhysicalObject ServerHalf;
+
+// Animation flags: the target time as the controller has it, and played
+// backwards.
+constexpr unsigned int kuAnimKeepTarget = 0x10000u;
+constexpr unsigned int kuAnimBackwards = 0x20000u;
+
 } // namespace
 } // namespace Tolva_ClientEntity_PhysicalObject_Local
 
 using namespace Tolva_ClientEntity_PhysicalObject_Local;
+
+// The playback seam lives here, beside its only caller.
+namespace Tolva_PhysicalObject_Playback_Local
+{
+namespace
+{
+Tolva_PhysicalObject_Playback s_xNone;
+Tolva_PhysicalObject_Playback* s_pxInstalled = nullptr;
+} // namespace
+} // namespace Tolva_PhysicalObject_Playback_Local
+
+void Tolva_PhysicalObject_Playback::Set(Tolva_PhysicalObject_Playback* pxPlayback)
+{
+    Tolva_PhysicalObject_Playback_Local::s_pxInstalled = pxPlayback;
+}
+
+Tolva_PhysicalObject_Playback& Tolva_PhysicalObject_Playback::Get()
+{
+    using namespace Tolva_PhysicalObject_Playback_Local;
+    return s_pxInstalled ? *s_pxInstalled : s_xNone;
+}
 using namespace Tolva_PhysicalObject_MessagePayload;
 
 Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid)
@@ -35,7 +73,98 @@ Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned sh
 
 Tolva_ClientEntity_PhysicalObject::~Tolva_ClientEntity_PhysicalObject()
 {
+    StopDialogue();
+    if (m_iSoundHandle != Tolva_PhysicalObject_Playback::kiNoHandle)
+        Tolva_PhysicalObject_Playback::Get().StopSoundEvent(m_iSoundHandle);
     s_xList.InternalErase(GetGuid(), this);
+}
+
+void Tolva_ClientEntity_PhysicalObject::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, &CreateFromUpdateMessage, nullptr, nullptr, false);
+}
+
+Tolva_Entity* Tolva_ClientEntity_PhysicalObject::CreateFromUpdateMessage(Tolva_Message const* pxMessage)
+{
+    typedef Tolva_Message_PhysicalObject_ClientUpdate M;
+    if (!HasPayload(pxMessage, sizeof(M)))
+        return nullptr;
+    auto* const pxObject = new (std::nothrow) Tolva_ClientEntity_PhysicalObject(kusClassID, pxMessage->uEntityGuid);
+    if (!pxObject)
+        return nullptr;
+    // The payload may lie anywhere in a receive buffer: copy it out.
+    M xUpdate;
+    std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
+    pxObject->ProcessClientUpdate(xUpdate, pxMessage->fTime, true, M::kusMsgID);
+    pxObject->m_xRenderInstance.SetNewPosAndOri(pxObject->GetLastReportedPosition(), pxObject->GetCurrentOrientation());
+    return pxObject;
+}
+
+bool Tolva_ClientEntity_PhysicalObject::GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const
+{
+    if (uNameHash != kuSequencePropertyHash)
+        return false;
+    ruValue = m_uSequenceProperty;
+    return true;
+}
+
+// -------------------------------------------------------------------------
+// Pose and animation.
+
+Tolva_Vector_3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentPosition() const
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (m_uParentGuid == kuNoGuid || !pxAnimation)
+        return Tolva_Entity_Renderable::GetCurrentPosition();
+    return pxAnimation->GetPosition();
+}
+
+Tolva_Matrix_3x3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentOrientation() const
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (m_uParentGuid == kuNoGuid || !pxAnimation)
+        return Tolva_Entity_Renderable::GetCurrentOrientation();
+    return pxAnimation->GetOrientation();
+}
+
+bool Tolva_ClientEntity_PhysicalObject::GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition,
+                                                          Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    return pxAnimation && pxAnimation->GetMarkerLocationInWorldSpace(uMarkerHash, rxPosition, rxOrientation);
+}
+
+bool Tolva_ClientEntity_PhysicalObject::GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition) const
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    return pxAnimation && pxAnimation->GetMarkerPositionInWorldSpace(uMarkerHash, rxPosition);
+}
+
+bool Tolva_ClientEntity_PhysicalObject::MarkerExists(unsigned int uMarkerHash) const
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    return pxAnimation && pxAnimation->MarkerExists(uMarkerHash);
+}
+
+bool Tolva_ClientEntity_PhysicalObject::DetermineIfAnimShouldOnlyBeUpdatedOnce() const
+{
+    Tolva_AnimationController_Animation const* const pxController = m_xRenderInstance.GetCurrentAnimController();
+    if (!pxController || !pxController->GetClip())
+        return true;
+    if (!pxController->GetClip()->IsSingleFrameAnim())
+        return false;
+    Tolva_AnimationBlend const* const pxBlend = pxController->GetBlend();
+    if (!pxBlend)
+        return true;
+    // A tween that fades in over time shows more than one pose.
+    return pxBlend->IsTween() && static_cast<Tolva_AnimationBlend_Tween const*>(pxBlend)->GetTweenInDuration() == 0.0f;
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateOnlyUpdateAnimOnceFlag()
+{
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if ((m_ucFlags & kucAtRest) && pxAnimation)
+        pxAnimation->SetUpdateOnce(DetermineIfAnimShouldOnlyBeUpdatedOnce());
 }
 
 void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
@@ -43,6 +172,189 @@ void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
     if (m_uParentGuid != kuNoGuid)
         UnlinkFromParent(kfNeverRefused);
     Tolva_Entity_Renderable::PreDestructionShutdown();
+}
+
+// -------------------------------------------------------------------------
+// Drawing and line of sight.
+
+void Tolva_ClientEntity_PhysicalObject::Render()
+{
+    if (m_ucFlags & kucSkybox)
+        return;
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (m_uParentGuid != kuNoGuid && pxAnimation)
+    {
+        // Copies: the teleport writes the animation's place.
+        Tolva_Vector_3 const xPosition = pxAnimation->GetPosition();
+        Tolva_Matrix_3x3 const xOrientation = pxAnimation->GetOrientation();
+        TeleportTo(xPosition, xOrientation);
+    }
+    else if (!IsInvisible())
+        m_xRenderInstance.Render();
+}
+
+void Tolva_ClientEntity_PhysicalObject::RenderShadow()
+{
+    if (m_uParentGuid == kuNoGuid && !IsInvisible() && !(m_ucFlags & kucSkybox))
+        m_xRenderInstance.RenderShadow();
+}
+
+bool Tolva_ClientEntity_PhysicalObject::HasShadow() const
+{
+    uint32_t const uBoth = Tolva_Skin_Instance::kuFlagNoLightShadows | Tolva_Skin_Instance::kuFlagNoSunShadows;
+    return m_uParentGuid == kuNoGuid && !IsInvisible() && (m_xRenderInstance.GetRenderFlags() & uBoth) != uBoth;
+}
+
+void Tolva_ClientEntity_PhysicalObject::GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const
+{
+    if (Tolva_Animation const* const pxAnimation = GetAnimation())
+        pxAnimation->GetCoarseBoundingBox(rxBox);
+    else
+        rxBox = Tolva_Bounding_Box(1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f);
+}
+
+bool Tolva_ClientEntity_PhysicalObject::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (IsInvisible() || !IsOnLineOfSightList() || !pxInput || !pxOutput || pxInput->uIgnoreGuid == GetGuid() || !pxAnimation)
+        return false;
+    if (!pxAnimation->LOSTest(pxInput, pxOutput))
+        return false;
+    pxOutput->uHitGuid = GetGuid();
+    return true;
+}
+
+void Tolva_ClientEntity_PhysicalObject::OnEntityActivate()
+{
+    Tolva_Entity_Renderable::OnEntityActivate();
+    AddToLineOfSightList();
+}
+
+void Tolva_ClientEntity_PhysicalObject::ThreadedUpdate()
+{
+    GetCurrentPosition();
+    GetCurrentOrientation();
+}
+
+void Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence)
+{
+    // Without a layer handler there is no sequence to cancel or to find
+    // already playing.
+    if (uSequenceHash == 0)
+        return;
+    m_uSequenceProperty = uSequence;
+}
+
+// -------------------------------------------------------------------------
+// Frame work, dialogue and sound.
+
+void Tolva_ClientEntity_PhysicalObject::Update()
+{
+    UpdateAnimation();
+    UpdateDialogue();
+    UpdateSoundEvent();
+    Tolva_Entity_Renderable::Update();
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateAnimation()
+{
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    // An animation hung on another one is placed and updated by its owner.
+    if ((m_ucFlags & kucSkybox) || !pxAnimation || pxAnimation->GetAttachedTo())
+        return;
+    pxAnimation->SetPositionAndOrientation(Tolva_Entity_Renderable::GetCurrentPosition(), Tolva_Entity_Renderable::GetCurrentOrientation());
+    Tolva_Animation_System::AddToUpdateList(pxAnimation);
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateDialogue()
+{
+    if (m_iDialogueHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return;
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    unsigned int uLine = 0;
+    if (!rxPlayback.IsLinePlaying(m_iDialogueHandle, uLine))
+    {
+        m_iDialogueHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+        return;
+    }
+    Tolva_Vector_3 xPosition;
+    if (!GetPositionForDialogue(xPosition))
+        xPosition = GetCurrentPosition();
+    rxPlayback.MoveLine(m_iDialogueHandle, xPosition);
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateSoundEvent()
+{
+    if (m_iSoundHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return;
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    unsigned int uEvent = 0;
+    bool bLooping = false;
+    if (!rxPlayback.IsSoundEventPlaying(m_iSoundHandle, uEvent, bLooping))
+        m_iSoundHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+    else
+        rxPlayback.MoveSoundEvent(m_iSoundHandle, GetCurrentPosition());
+}
+
+bool Tolva_ClientEntity_PhysicalObject::PlayDialogue(unsigned int uLineHash, bool bInterrupt)
+{
+    if (uLineHash == 0)
+        return false;
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    if (!rxPlayback.HasLine(uLineHash))
+        return false;
+    unsigned int uPlaying = 0;
+    bool const bOurs = m_iDialogueHandle != Tolva_PhysicalObject_Playback::kiNoHandle && rxPlayback.IsLinePlaying(m_iDialogueHandle, uPlaying);
+    if (bOurs || rxPlayback.IsAnyLinePlayingFor(GetGuid()))
+    {
+        if (!bInterrupt)
+            return false;
+        StopDialogue();
+    }
+    m_iDialogueHandle = rxPlayback.PlayLine(uLineHash, GetGuid(), kuNoGuid);
+    return m_iDialogueHandle != Tolva_PhysicalObject_Playback::kiNoHandle;
+}
+
+void Tolva_ClientEntity_PhysicalObject::StopDialogue()
+{
+    Tolva_PhysicalObject_Playback::Get().StopAllLinesFor(GetGuid());
+    m_iDialogueHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+}
+
+bool Tolva_ClientEntity_PhysicalObject::IsPlayingDialogue(unsigned int uLineHash) const
+{
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    if (m_iDialogueHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return rxPlayback.IsAnyLinePlayingFor(GetGuid());
+    unsigned int uPlaying = 0;
+    return rxPlayback.IsLinePlaying(m_iDialogueHandle, uPlaying) && (uLineHash == 0 || uLineHash == uPlaying);
+}
+
+void Tolva_ClientEntity_PhysicalObject::PlaySoundEvent(unsigned int uEventHash, Tolva_Vector_3 const* pxPosition)
+{
+    Tolva_PhysicalObject_Playback& rxPlayback = Tolva_PhysicalObject_Playback::Get();
+    if (uEventHash == 0 || !rxPlayback.HasSoundEvent(uEventHash))
+        return;
+    if (m_iSoundHandle != Tolva_PhysicalObject_Playback::kiNoHandle)
+    {
+        // A one-shot event plays out on its own; a loop would never end.
+        unsigned int uEvent = 0;
+        bool bLooping = false;
+        if (rxPlayback.IsSoundEventPlaying(m_iSoundHandle, uEvent, bLooping) && bLooping)
+            rxPlayback.StopSoundEvent(m_iSoundHandle);
+        m_iSoundHandle = Tolva_PhysicalObject_Playback::kiNoHandle;
+    }
+    m_iSoundHandle = rxPlayback.PlaySoundEvent(uEventHash, pxPosition ? *pxPosition : GetCurrentPosition(), GetGuid());
+}
+
+bool Tolva_ClientEntity_PhysicalObject::IsPlayingSoundEvent(unsigned int uEventHash) const
+{
+    if (m_iSoundHandle == Tolva_PhysicalObject_Playback::kiNoHandle)
+        return false;
+    unsigned int uEvent = 0;
+    bool bLooping = false;
+    return Tolva_PhysicalObject_Playback::Get().IsSoundEventPlaying(m_iSoundHandle, uEvent, bLooping) &&
+           (uEventHash == 0 || uEventHash == uEvent);
 }
 
 // -------------------------------------------------------------------------
@@ -66,15 +378,14 @@ void Tolva_ClientEntity_PhysicalObject::UpdateHealth(float fHealth, float fTime)
 }
 
 bool Tolva_ClientEntity_PhysicalObject::SetSkinAndAnimID(unsigned int uSkin, unsigned int uAnimHash, unsigned int uAnimFlags,
-                                                         float fAnimTime, float fTime)
+                                                         float fAnimTime, float fTime, Tolva_Vector_3 const& xPosition,
+                                                         Tolva_Matrix_3x3 const& xOrientation)
 {
     if (fTime < m_fAnimChangeTime)
         return false;
     m_fAnimChangeTime = fTime;
-    m_auSkinIDs[0] = uSkin;
-    m_uAnimHash = uAnimHash;
-    m_uAnimFlags = uAnimFlags;
-    m_fAnimTime = fAnimTime;
+    m_xRenderInstance.SetSkinAndAnimID(uSkin, uAnimHash, static_cast<int>(uAnimFlags), fAnimTime, xPosition, xOrientation);
+    UpdateOnlyUpdateAnimOnceFlag();
     return true;
 }
 
@@ -93,20 +404,38 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
     // 2. At rest.
     SetFlag(kucAtRest, (uFlags & ServerHalf::kuStaticBody) != 0);
     // 3. Skin and animation.
-    if (!(m_ucFlags & kucIgnoreAnimData) && !(uFlags & ServerHalf::kuKeepBodyIgnored))
+    if (!(m_ucFlags & kucIgnoreAnimData))
     {
-        if (Carried(offsetof(M, auSkinIDs)) &&
-            SetSkinAndAnimID(rxUpdate.auSkinIDs[0], rxUpdate.uAnimHash, static_cast<unsigned int>(rxUpdate.iAnimFlags), rxUpdate.fAnimTime,
-                             fTime))
-            for (unsigned int u = 1; u < 6; ++u)
-                m_auSkinIDs[u] = rxUpdate.auSkinIDs[u];
-        if (Carried(offsetof(M, fAnimEndTime)) && m_uAnimHash != 0 && std::isfinite(rxUpdate.fAnimEndTime) &&
-            rxUpdate.fAnimEndTime != m_fAnimEndTime)
+        if (!(uFlags & ServerHalf::kuKeepBodyIgnored))
         {
-            float const fWhole = std::round(rxUpdate.fAnimEndTime - m_fAnimEndTime);
-            if ((m_uAnimFlags & 0x10000u) || std::fabs(rxUpdate.fAnimEndTime - m_fAnimEndTime - fWhole) > 0.001f)
-                m_fAnimEndTime = rxUpdate.fAnimEndTime;
+            Tolva_Vector_3 const xPlace = Finite(rxUpdate.xPosition) ? rxUpdate.xPosition : GetLastReportedPosition();
+            Tolva_Matrix_3x3 xTurn = GetCurrentOrientation();
+            if (Finite(rxUpdate.xOrientation) && rxUpdate.xOrientation.MagnitudeSqd() > 0.0f)
+                rxUpdate.xOrientation.GetNormalised().ToMatrix(xTurn);
+            float const fAnimTime = std::isfinite(rxUpdate.fAnimTime) ? rxUpdate.fAnimTime : 0.0f;
+            if (Carried(offsetof(M, auSkinIDs)) && SetSkinAndAnimID(rxUpdate.auSkinIDs[0], rxUpdate.uAnimHash,
+                                                                    static_cast<unsigned int>(rxUpdate.iAnimFlags), fAnimTime, fTime, xPlace, xTurn))
+                if (Tolva_Animation* const pxAnimation = GetAnimation())
+                    for (unsigned int u = 1; u < 6; ++u)
+                        pxAnimation->SetSkin(rxUpdate.auSkinIDs[u], u);
+            float const fEnd = rxUpdate.fAnimEndTime;
+            float const fCurrentEnd = m_xRenderInstance.GetAnimEndTime();
+            if (Carried(offsetof(M, fAnimEndTime)) && GetAnimation() && std::isfinite(fEnd) && fEnd != fCurrentEnd)
+            {
+                // Whole turns of a looping clip say nothing new.
+                float const fWhole = std::round(fEnd - fCurrentEnd);
+                if ((m_xRenderInstance.GetAnimFlags() & kuAnimKeepTarget) || std::fabs(fEnd - fCurrentEnd - fWhole) > 0.001f)
+                    m_xRenderInstance.SetAnimEndTime(fEnd);
+            }
+            if (Tolva_Animation* const pxAnimation = GetAnimation())
+                pxAnimation->SetOwnerGuid(GetGuid());
         }
+        uint32_t uRender = m_xRenderInstance.GetRenderFlags();
+        auto const Copy = [&uRender](bool bOn, uint32_t uBit) { uRender = bOn ? uRender | uBit : uRender & ~uBit; };
+        Copy((uFlags & 0x001u) != 0, Tolva_Skin_Instance::kuFlagNoLightShadows);
+        Copy((uFlags & 0x020u) != 0, Tolva_Skin_Instance::kuFlagNoSunShadows);
+        Copy((uFlags & 0x100u) != 0, 0x80u);
+        m_xRenderInstance.SetRenderFlags(uRender);
     }
     // 4. Skybox.
     SetFlag(kucSkybox, (uFlags & ServerHalf::kuSkyboxObject) != 0);
@@ -138,10 +467,10 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
     // 7. Visibility.
     SetInvisibleByPhysicalFlag((uFlags & ServerHalf::kuInvisible) != 0);
     // 8. Texture animation (the animation carries it).
-    if (Carried(offsetof(M, sTextureAnimSpeed)) && m_uAnimHash != 0)
+    if (Carried(offsetof(M, sTextureAnimSpeed)) && GetAnimation())
     {
-        m_fTextureAnimSpeed = static_cast<float>(rxUpdate.sTextureAnimSpeed) / 100.0f;
-        m_uTextureAnimSequence = rxUpdate.ucTextureAnimSequence;
+        m_xRenderInstance.SetTextureAnimSpeed(static_cast<float>(rxUpdate.sTextureAnimSpeed) / 100.0f);
+        m_xRenderInstance.SetTextureAnimSequence(rxUpdate.ucTextureAnimSequence);
     }
     // 9. Parent, only from a sample newer than the last link or unlink.
     if (Carried(offsetof(M, uParentGuid)) && fTime > m_fLinkTime && rxUpdate.uParentGuid != m_uParentGuid)
@@ -173,11 +502,13 @@ bool Tolva_ClientEntity_PhysicalObject::WouldLoop(unsigned int uParentGuid) cons
 
 bool Tolva_ClientEntity_PhysicalObject::LinkTo(unsigned int uParentGuid, bool bIgnorePhysics, float fTime)
 {
-    if (m_uParentGuid != kuNoGuid)
+    if (m_uParentGuid != kuNoGuid || !GetAnimation())
         return false;
     if (fTime < m_fLinkTime)
         return true;
-    if (!s_xList.FindEntity(uParentGuid, true))
+    Tolva_ClientEntity_PhysicalObject const* const pxParent = s_xList.FindEntity(uParentGuid, true);
+    // The link hangs this object's animation on the parent's.
+    if (!pxParent || !pxParent->GetAnimation())
         return false;
     // Objects that follow each other's animation would never settle on a
     // pose (and walks up the chain would not end).
@@ -209,13 +540,26 @@ bool Tolva_ClientEntity_PhysicalObject::UnlinkFromParent(float fTime)
 {
     if (fTime < m_fLinkTime)
         return true;
-    if (m_uParentGuid == kuNoGuid)
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (m_uParentGuid == kuNoGuid || !pxAnimation)
         return false;
-    bool const bParentThere = s_xList.FindEntity(m_uParentGuid, false) != nullptr;
+    Tolva_ClientEntity_PhysicalObject const* const pxParent = s_xList.FindEntity(m_uParentGuid, false);
+    if (pxParent && !pxParent->GetAnimation())
+        return false;
+    if (pxParent)
+    {
+        // Left where the parent carried it. Copies: the teleport writes the
+        // animation's place.
+        Tolva_Vector_3 const xPosition = pxAnimation->GetPosition();
+        Tolva_Matrix_3x3 const xOrientation = pxAnimation->GetOrientation();
+        TeleportTo(xPosition, xOrientation);
+        m_xRenderInstance.SetNewPosAndOri(xPosition, xOrientation);
+    }
+    // A parent that has gone is simply forgotten.
     m_uParentGuid = kuNoGuid;
     m_fLinkTime = fTime == kfNeverRefused ? m_fLinkTime : fTime;
     SetFlag(kucLinkIgnoresPhysics, false);
-    return bParentThere;
+    return pxParent != nullptr;
 }
 
 // -------------------------------------------------------------------------
@@ -232,6 +576,8 @@ void Tolva_ClientEntity_PhysicalObject::TeleportTo(Tolva_Vector_3 const& xPositi
         SetRenderableFlag(kFlagCurrentlyMoving, true);
         SetEntityCurrentlyMoving(true);
     }
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        pxAnimation->SetPositionAndOrientation(xPosition, xOrientation);
     SetFlag(kucTeleporting, false);
 }
 
@@ -245,31 +591,17 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         SetAsDestroyed();
         return true;
     case 8:
-        // Animation change: the sample's time stamp and the new animation;
-        // a resting object takes its pose again from the next update.
-        m_fAnimChangeTime = pxMessage->fTime;
-        if (HasPayload(pxMessage, 32))
-        {
-            m_uAnimHash = ReadPayload<unsigned int>(pxMessage, 0);
-            m_uAnimFlags = ReadPayload<unsigned int>(pxMessage, 8);
-            if (ReadPayload<unsigned int>(pxMessage, 24) != 0)
-            {
-                float const fEnd = ReadPayload<float>(pxMessage, 28);
-                if (std::isfinite(fEnd))
-                    m_fAnimEndTime = fEnd;
-            }
-        }
-        SetFlag(kucAnimChangedSinceRest, true);
+        HandleChangeAnimation(pxMessage);
         return true;
     case 26:
-        if (m_uAnimHash != 0 && HasPayload(pxMessage, 12))
+        if (GetAnimation() && HasPayload(pxMessage, 12))
         {
             unsigned int const uMask = ReadPayload<unsigned int>(pxMessage, 0);
             if (uMask & 1)
-                m_uTextureAnimSequence = ReadPayload<unsigned int>(pxMessage, 4);
+                m_xRenderInstance.SetTextureAnimSequence(ReadPayload<unsigned int>(pxMessage, 4));
             float const fSpeed = ReadPayload<float>(pxMessage, 8);
             if ((uMask & 2) && std::isfinite(fSpeed))
-                m_fTextureAnimSpeed = fSpeed;
+                m_xRenderInstance.SetTextureAnimSpeed(fSpeed);
         }
         return true;
     case 27:
@@ -309,8 +641,27 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
             }
         }
         return true;
-    // Template data, effects, attachments, sequence data, dialogue, sound
-    // and bone effects go to companions that are not built yet.
+    case 195:
+        if (HasPayload(pxMessage, 5))
+            PlayDialogue(ReadPayload<unsigned int>(pxMessage, 0), static_cast<unsigned char const*>(pxMessage->pData)[4] != 0);
+        return true;
+    case 205:
+        if (HasPayload(pxMessage, 16))
+        {
+            // The zero vector stands for the object itself.
+            Tolva_Vector_3 const xAt = ReadPayload<Tolva_Vector_3>(pxMessage, 4);
+            if (!Finite(xAt))
+                Tolva_CommandConsole::Printf("Physical object %u: sound event at a non-finite position refused\n", GetGuid());
+            else
+                PlaySoundEvent(ReadPayload<unsigned int>(pxMessage, 0), xAt == Tolva_Vector_3(0.0f, 0.0f, 0.0f) ? nullptr : &xAt);
+        }
+        return true;
+    // Template data, effects, attachments, sequence data and bone effects go
+    // to companions that are not built yet.
+    case 162:
+        if (HasPayload(pxMessage, 8))
+            HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));
+        return true;
     case 61:
     case 94:
     case 123:
@@ -320,12 +671,46 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
     case 127:
     case 128:
     case 155:
-    case 162:
-    case 195:
-    case 205:
     case 228:
         return true;
     default:
         return Tolva_Entity_Renderable::HandleMessage(pxMessage);
     }
+}
+
+void Tolva_ClientEntity_PhysicalObject::HandleChangeAnimation(Tolva_Message const* pxMessage)
+{
+    m_fAnimChangeTime = pxMessage->fTime;
+    Tolva_Message_PhysicalObject_ChangeAnimation xChange;
+    if (HasPayload(pxMessage, sizeof xChange))
+    {
+        std::memcpy(&xChange, pxMessage->pData, sizeof xChange);
+        unsigned int const uHash = xChange.m_uAnimationHash;
+        unsigned int const uFlags = xChange.m_uAnimFlags;
+        float const fBlendTime = std::isfinite(xChange.m_fBlendTime) ? xChange.m_fBlendTime : 0.0f;
+        bool const bStart = (xChange.m_uStartTimeGiven & 1u) != 0;
+        bool const bEnd = (xChange.m_uEndTimeGiven & 1u) != 0;
+        bool const bBackwards = (uFlags & kuAnimBackwards) != 0;
+        int const iWithoutTarget = static_cast<int>(uFlags & ~kuAnimKeepTarget);
+        if ((bStart && !std::isfinite(xChange.m_fStartTime)) || (bEnd && !std::isfinite(xChange.m_fEndTime)))
+            Tolva_CommandConsole::Printf("Physical object %u: animation change with a non-finite time refused\n", GetGuid());
+        else if (bStart)
+        {
+            if (bEnd)
+                m_xRenderInstance.ChangeAnimation(uHash, iWithoutTarget, fBlendTime, xChange.m_fStartTime, xChange.m_fEndTime);
+            else
+                m_xRenderInstance.ChangeAnimation(uHash, static_cast<int>(uFlags), fBlendTime, xChange.m_fStartTime, bBackwards ? 0.0f : 1.0f);
+        }
+        else if (bEnd)
+        {
+            if (GetAnimation() && m_xRenderInstance.GetCurrentHierarchyAnimID() == uHash)
+                m_xRenderInstance.SetAnimEndTime(xChange.m_fEndTime);
+            else
+                m_xRenderInstance.ChangeAnimation(uHash, iWithoutTarget, fBlendTime, bBackwards ? 1.0f : 0.0f, xChange.m_fEndTime);
+        }
+        else
+            m_xRenderInstance.ChangeAnimation(uHash, static_cast<int>(uFlags), fBlendTime);
+    }
+    UpdateOnlyUpdateAnimOnceFlag();
+    SetFlag(kucAnimChangedSinceRest, true);
 }

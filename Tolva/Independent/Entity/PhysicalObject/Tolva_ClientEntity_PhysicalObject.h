@@ -7,12 +7,18 @@
 // interpolator (a resting object once), links to a parent, and answers the
 // messages its server half forwards.
 //
-// The skinned render instance, its animation and the companion objects
-// (movement system, attachment manager, gamescene handler, layer handler)
-// are not built yet: the skin and animation state a client update carries is
-// kept here (GetSkinID, GetAnimHash, ...) for them, a parent link is
-// bookkeeping of guid, time and physics switch only, and the messages that
-// belong to those companions are taken and dropped.
+// The object owns a skinned render instance; its animation answers the
+// marker queries and carries the pose while the object is linked. Links need
+// an animation on both sides. A resting object whose clip is a single frame
+// has its animation evaluated once rather than every frame.
+//
+// One dialogue line and one sound event play at a time for the object, through
+// Tolva_PhysicalObject_Playback; each follows the object until it ends.
+//
+// The companion objects (movement system, attachment manager, gamescene
+// handler, layer handler) and the animation attachments are not built yet:
+// a parent link is bookkeeping of guid, time and physics switch, and the
+// messages that belong to those companions are taken and dropped.
 //
 // Flags: 0x01 at rest, 0x02 rest pose applied, 0x04 animation changed since
 // then, 0x08 ignore animation data, 0x10 linked with the physics-ignore
@@ -22,7 +28,10 @@
 // Threads: main thread; ThreadedUpdate on the entity system's workers.
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
 
+class Tolva_Animation;
+class Tolva_Message;
 class Tolva_Message_PhysicalObject_ClientUpdate;
 
 class Tolva_ClientEntity_PhysicalObject : public Tolva_Entity_Renderable
@@ -37,18 +46,83 @@ public:
     static constexpr unsigned char kucSkybox = 0x20;
     static constexpr unsigned char kucTeleporting = 0x80;
     static constexpr float kfNeverRefused = 1e30f;
+    static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
+    // The entity property the gamescene sequence data sets.
+    static constexpr unsigned int kuSequencePropertyHash = 0x4A0989BBu;
 
     Tolva_ClientEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid);
     ~Tolva_ClientEntity_PhysicalObject() override;
 
+    // The client half of plain physical objects, made from their first
+    // client update.
+    static void RegisterClass();
+    static Tolva_Entity* CreateFromUpdateMessage(Tolva_Message const* pxMessage);
+
     bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // Linked with an animation: the animation's place (it follows the
+    // parent); otherwise the Renderable's smoothed pose.
+    Tolva_Vector_3 const& GetCurrentPosition() const override;
+    Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
-    void Render() override {}
+    // Skybox objects are drawn by the skybox pass; a linked object first
+    // moves its entity to where the parent carries its animation.
+    void Render() override;
+    // Not while linked, hidden or in the skybox.
+    void RenderShadow() override;
+    bool HasShadow() const override;
+    // The animation's coarse box; an empty one (1e30 to -1e30) without.
+    void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
+    // The animation's test, for visible objects on the line-of-sight list
+    // that the query does not ignore; a hit names this guid.
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
+    void OnEntityActivate() override;
+    // Workers: refreshes the cached pose.
+    void ThreadedUpdate() override;
+    // A zero sequence hash cancels; otherwise the sequence property takes
+    // the record's second word.
+    void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
     void PreDestructionShutdown() override;
     virtual float GetHealth() const { return m_fHealth; }
     virtual bool GetCanPlayDialogue() const { return m_fHealth > 0.0f; }
     virtual void MakeDead() {}
     virtual void HealthChanged(float) {}
+    // Main thread, each frame: the animation follows the object (unless it
+    // hangs on a parent's) and is queued for the animation system; the line
+    // and the event follow it or are let go when they have ended.
+    void Update() override;
+    virtual void UpdateAnimation();
+    virtual void UpdateDialogue();
+    void UpdateSoundEvent();
+
+    // A line of ours or of this guid already playing is left alone unless
+    // bInterrupt; false when the line is not held.
+    bool PlayDialogue(unsigned int uLineHash, bool bInterrupt);
+    void StopDialogue();
+    // Hash 0: any line.
+    bool IsPlayingDialogue(unsigned int uLineHash) const;
+    // At the current position when pxPosition is null; a looping event still
+    // playing is stopped first.
+    void PlaySoundEvent(unsigned int uEventHash, Tolva_Vector_3 const* pxPosition);
+    bool IsPlayingSoundEvent(unsigned int uEventHash) const;
+    int GetDialogueHandle() const { return m_iDialogueHandle; }
+    int GetSoundHandle() const { return m_iSoundHandle; }
+
+    // True, with the sequence property, only for kuSequencePropertyHash.
+    virtual bool GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const;
+
+    // The render instance's animation (null without one); every query that
+    // needs it answers false or nothing without one.
+    Tolva_Animation* GetAnimation() const { return m_xRenderInstance.GetAnimation(); }
+    Tolva_Skin_Instance& GetRenderInstance() { return m_xRenderInstance; }
+    Tolva_Skin_Instance const& GetRenderInstance() const { return m_xRenderInstance; }
+    bool GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    bool GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition) const;
+    bool MarkerExists(unsigned int uMarkerHash) const;
+    // True when there is no current controller or clip to run, or the clip
+    // is a single frame reached without a blend or by a tween of no blend-in.
+    bool DetermineIfAnimShouldOnlyBeUpdatedOnce() const;
+    // A resting object with an animation: its update-once bit from the rule above.
+    void UpdateOnlyUpdateAnimOnceFlag();
 
     // Applies a client update stamped fTime (the message's time); fields the
     // message kind does not carry (threshold kind never) are passed over.
@@ -58,11 +132,13 @@ public:
     void UpdateHealth(float fHealth, float fTime);
     void InitialiseHealth(float fHealth) { m_fHealth = fHealth; }
     // False (nothing changes) when older than the newest animation change.
-    bool SetSkinAndAnimID(unsigned int uSkin, unsigned int uAnimHash, unsigned int uAnimFlags, float fAnimTime, float fTime);
+    bool SetSkinAndAnimID(unsigned int uSkin, unsigned int uAnimHash, unsigned int uAnimFlags, float fAnimTime, float fTime,
+                          Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
 
-    // Parent links: false when already linked or the parent is not a client
-    // physical object, or when its chain of parents reaches this object;
-    // true without effect when older than the last link or unlink.
+    // Parent links: false when already linked, without an animation, when
+    // the parent is not a client physical object with an animation, or when
+    // its chain of parents reaches this object; true without effect when
+    // older than the last link or unlink.
     virtual bool LinkToParent(unsigned int uParentGuid, unsigned int uMarkerHash, bool bIgnorePhysics, float fTime);
     virtual bool LinkToParent(unsigned int uParentGuid, Tolva_Vector_3 const& xOffset, Tolva_Quat const& xRotation, unsigned int uBone,
                               float fTime, int iExtra);
@@ -73,12 +149,7 @@ public:
 
     unsigned char GetFlags() const { return m_ucFlags; }
     float GetHealthTime() const { return m_fHealthTime; }
-    unsigned int GetSkinID(unsigned int uIndex) const { return uIndex < 6 ? m_auSkinIDs[uIndex] : 0u; }
-    unsigned int GetAnimHash() const { return m_uAnimHash; }
-    unsigned int GetAnimFlags() const { return m_uAnimFlags; }
-    float GetAnimEndTime() const { return m_fAnimEndTime; }
-    float GetTextureAnimSpeed() const { return m_fTextureAnimSpeed; }
-    unsigned int GetTextureAnimSequence() const { return m_uTextureAnimSequence; }
+    unsigned int GetSequenceProperty() const { return m_uSequenceProperty; }
     unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
     bool IsCurrentlyMoving() const { return (GetRenderableFlags() & kFlagCurrentlyMoving) != 0; }
 
@@ -86,22 +157,18 @@ public:
 
 private:
     bool LinkTo(unsigned int uParentGuid, bool bIgnorePhysics, float fTime);
+    void HandleChangeAnimation(Tolva_Message const* pxMessage);
     void SetFlag(unsigned char ucFlag, bool bOn) { m_ucFlags = bOn ? m_ucFlags | ucFlag : m_ucFlags & static_cast<unsigned char>(~ucFlag); }
 
     unsigned int m_uSequenceProperty = 1;
     float m_fHealth = 0.0f;
     float m_fHealthTime = 0.0f;
     float m_fAnimChangeTime = 0.0f;
+    Tolva_Skin_Instance m_xRenderInstance;
     unsigned char m_ucFlags = 0;
     unsigned int m_uParentGuid = 999;
     float m_fLinkTime = 0.0f;
+    int m_iDialogueHandle = -1;
+    int m_iSoundHandle = -1;
     unsigned char m_ucSkyboxOrder = 0;
-    // The render instance's state, kept for it.
-    unsigned int m_auSkinIDs[6] = {};
-    unsigned int m_uAnimHash = 0;
-    unsigned int m_uAnimFlags = 0;
-    float m_fAnimTime = 0.0f;
-    float m_fAnimEndTime = 1.0f;
-    float m_fTextureAnimSpeed = 1.0f;
-    unsigned int m_uTextureAnimSequence = 0;
 };

@@ -1,6 +1,10 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
@@ -42,11 +46,70 @@ void Tolva_PhysicalObject_BrainInterface::GetBlueprintRef(unsigned int& ruTypeHa
     ruHash = m_rxOwner.GetBlueprintHash();
 }
 
-void Tolva_PhysicalObject_BrainInterface::GetPosition(Tolva_Vector_3& rxOut, unsigned int) const
+void Tolva_PhysicalObject_BrainInterface::GetPosition(Tolva_Vector_3& rxOut, unsigned int uMarkerHash) const
 {
-    // A marker's position needs the client half, which is not built yet: the
-    // owner's position stands for every marker.
     rxOut = m_rxOwner.GetPosition();
+    Tolva_Vector_3 xMarker;
+    if (uMarkerHash != 0 && GetMarkerPosition(uMarkerHash, xMarker))
+        rxOut = xMarker;
+}
+
+void Tolva_PhysicalObject_BrainInterface::UpdateClient() const
+{
+    m_pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(m_rxOwner.GetGuid(), true);
+}
+
+Tolva_AnimationController_Group const* Tolva_PhysicalObject_BrainInterface::FindClientRootGroup() const
+{
+    UpdateClient();
+    Tolva_Animation* const pxAnimation = m_pxClient ? m_pxClient->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return nullptr;
+    pxAnimation->GetControllerData().UpdateVelocities(pxAnimation);
+    return pxAnimation->GetControllerData().GetRootGroup();
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetAnimLinearVelocity(Tolva_Vector_3& rxOut) const
+{
+    Tolva_AnimationController_Group const* const pxRoot = FindClientRootGroup();
+    return pxRoot && pxRoot->GetVelocity(rxOut);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const
+{
+    Tolva_AnimationController_Group const* const pxRoot = FindClientRootGroup();
+    return pxRoot && pxRoot->GetAngularVelocity(rxAxis, rfAmount);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const
+{
+    Tolva_AnimationController_Group const* const pxRoot = FindClientRootGroup();
+    return pxRoot && pxRoot->GetMovementOffset(&rxTranslation, &rxRotation);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::IsPlayingDialogueEvent(unsigned int uLineHash) const
+{
+    UpdateClient();
+    return m_pxClient && m_pxClient->IsPlayingDialogue(uLineHash);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::IsPlayingSoundEvent(unsigned int uEventHash) const
+{
+    UpdateClient();
+    return m_pxClient && m_pxClient->IsPlayingSoundEvent(uEventHash);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxOut) const
+{
+    UpdateClient();
+    return m_pxClient && m_pxClient->GetMarkerPosition(uMarkerHash, rxOut);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition,
+                                                            Tolva_Matrix_3x3& rxOrientation) const
+{
+    UpdateClient();
+    return m_pxClient && m_pxClient->GetMarkerLocation(uMarkerHash, rxPosition, rxOrientation);
 }
 
 bool Tolva_PhysicalObject_BrainInterface::SetPosition(Tolva_Vector_3 const& xTarget, bool bForce)

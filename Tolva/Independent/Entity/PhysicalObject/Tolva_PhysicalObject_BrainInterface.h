@@ -3,10 +3,11 @@
 // the physical object it runs on. Most answers come from the server half;
 // a move by SetPosition is swept first through the static, externally
 // controlled and actor bodies and refused when something is in the way.
-// Queries the client half would answer (animation velocities and offsets,
-// markers, the gamescene handler, playing dialogue or sound) answer none
-// until the client physical object is built. Game classes derive their own
-// interfaces from it.
+// Animation velocities and offsets and markers come from the client half,
+// looked up by guid before every such query; the gamescene handler and
+// playing dialogue or sound come from the client half as well; the gamescene
+// handler answers none until it is built.
+// Game classes derive their own interfaces from it.
 //
 //   Tolva_Vector_3 xPosition;
 //   pxInterface->GetPosition(xPosition, 0);
@@ -18,7 +19,10 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_AnimationController_Group;
 class Tolva_Bounding_Box;
+class Tolva_ClientEntity_PhysicalObject;
+class Tolva_Quat;
 class Tolva_ServerEntity_PhysicalObject;
 
 // What a brain learns of its owner's body.
@@ -63,7 +67,29 @@ public:
     virtual bool GetBoundingBox(Tolva_Bounding_Box& rxOut) const;
     virtual bool GetPhysicsObjectData(Kovo_PhysicsObjectData& rxOut) const;
     virtual void GetClassification(unsigned short& rusClassID) const;
+    // The root controller's answers after the controller data updates its
+    // velocities; false without a client half or animation.
+    virtual bool GetAnimLinearVelocity(Tolva_Vector_3& rxOut) const;
+    virtual bool GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const;
+    virtual bool GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const;
+    // The client half's line or event; false without a client half.
+    virtual bool IsPlayingDialogueEvent(unsigned int uLineHash) const;
+    virtual bool IsPlayingSoundEvent(unsigned int uEventHash) const;
+    // Caches the client half of the owner's guid (null when there is none).
+    virtual void UpdateClient() const;
+
+    // World-space markers of the client half's animation.
+    bool GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxOut) const;
+    bool GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    Tolva_ClientEntity_PhysicalObject* GetCachedClient() const { return m_pxClient; }
 
 private:
+    // After a refresh, the root controller group of the client half's
+    // animation with its velocities brought up to date; null without one.
+    Tolva_AnimationController_Group const* FindClientRootGroup() const;
+
+    // Refreshed before every client query, never owned; only the thread
+    // running the brain reads it.
+    mutable Tolva_ClientEntity_PhysicalObject* m_pxClient = nullptr;
     Tolva_ServerEntity_PhysicalObject& m_rxOwner;
 };

@@ -169,6 +169,7 @@ Tolva_Entity_Server* Tolva_ServerEntity_PhysicalObject::Create(unsigned int uGui
 void Tolva_ServerEntity_PhysicalObject::RegisterClass()
 {
     Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+    Tolva_ClientEntity_PhysicalObject::RegisterClass();
     InstallEntitySystemAnswers();
 }
 

@@ -300,6 +300,14 @@ TEST_F(Tolva_ClientContainerInstanceTest, RenderBoxesAndTheFivePlaneTest)
     Tolva_ContainerTraversalFlags const xFilter{Tolva_ClientContainerInstance::kuFeatureRender, 0, Tolva_ContainerTraversalFlags::kuTestFeatures};
     Tolva_Frustum_Planes& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
     Tolva_Frustum_Planes const xSaved = rxPlanes;
+    // Whatever camera an earlier test left behind, start from all-zero planes.
+    Tolva_Frustum_Planes xZero;
+    for (unsigned int uPlane = 0; uPlane < Tolva_Frustum_Planes::kuPlanes; ++uPlane)
+    {
+        xZero.SetNormal(uPlane, Tolva_Vector_3(0, 0, 0));
+        xZero.m_afDistances[uPlane] = 0.0f;
+    }
+    rxPlanes = xZero;
     Tolva_TimersTestAccess::SetFrameNumber(7);
     pxRoot->Render(0, xFilter);
     EXPECT_EQ(pxRoot->GetLastVisibleFrame(), 7u);
@@ -309,7 +317,7 @@ TEST_F(Tolva_ClientContainerInstanceTest, RenderBoxesAndTheFivePlaneTest)
     EXPECT_EQ(uRendered, 2u);
     for (unsigned int uPlane = 0; uPlane < Tolva_Frustum_Planes::kuPlanes; ++uPlane)
     {
-        rxPlanes = xSaved;
+        rxPlanes = xZero;
         rxPlanes.SetNormal(uPlane, Tolva_Vector_3(1, 0, 0));
         rxPlanes.m_afDistances[uPlane] = 5.0f;
         Tolva_TimersTestAccess::SetFrameNumber(8 + uPlane);

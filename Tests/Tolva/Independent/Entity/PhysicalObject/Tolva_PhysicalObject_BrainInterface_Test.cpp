@@ -1,6 +1,10 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
@@ -96,6 +100,51 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, SetPositionSweepsTheBoxFirst)
     m_xInterface->SetPhysicsObjectType(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
     m_xInterface->GetPhysicsObjectType(iType);
     EXPECT_EQ(iType, Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+}
+
+// Animation and marker questions go to the client half of the owner's guid,
+// looked up afresh each time.
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, ClientQueriesNeedTheClientsAnimation)
+{
+    Tolva_PhysicalObjectTestFixture::AnimationStore xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    typedef Tolva_PhysicalObjectTestFixture::AnimationStore Store;
+    Tolva_Vector_3 const xOwner = m_xObject->GetPosition();
+    Tolva_Vector_3 xOut;
+    Tolva_Vector_3 xAxis;
+    float fAmount = 0.0f;
+    Tolva_Quat xTurn;
+    Tolva_Matrix_3x3 xOrientation;
+    auto const Nothing = [&]() {
+        return !m_xInterface->GetAnimLinearVelocity(xOut) && !m_xInterface->GetAnimAngularVelocity(xAxis, fAmount) &&
+               !m_xInterface->GetAnimMovementOffset(xOut, xTurn) && !m_xInterface->GetMarkerPosition(Store::Marker(), xOut) &&
+               !m_xInterface->GetMarkerLocation(Store::Marker(), xOut, xOrientation);
+    };
+    EXPECT_TRUE(Nothing()) << "no client half";
+    EXPECT_EQ(m_xInterface->GetCachedClient(), nullptr);
+
+    auto pxClient = std::make_unique<Tolva_ClientEntity_PhysicalObject>(Tolva_ClientEntity_PhysicalObject::kusClassID, 8100u);
+    EXPECT_TRUE(Nothing()) << "a client half without an animation";
+    EXPECT_EQ(m_xInterface->GetCachedClient(), pxClient.get());
+    m_xInterface->GetPosition(xOut, Store::Marker());
+    EXPECT_EQ(xOut, xOwner);
+
+    pxClient->SetSkinAndAnimID(Store::Skin(), Store::Moving(), 0, 0.0f, 1.0f, Tolva_Vector_3(10.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    ASSERT_NE(pxClient->GetAnimation(), nullptr);
+    pxClient->GetAnimation()->ThreadedUpdate();
+    Tolva_Vector_3 xExpected;
+    ASSERT_TRUE(pxClient->GetAnimation()->GetMarkerPositionInWorldSpace(Store::Marker(), xExpected));
+    EXPECT_NE(xExpected, xOwner);
+    m_xInterface->GetPosition(xOut, Store::Marker());
+    EXPECT_EQ(xOut, xExpected) << "the marker's place";
+    m_xInterface->GetPosition(xOut, 0x1234u);
+    EXPECT_EQ(xOut, xOwner) << "a marker the client lacks: the owner's place";
+    EXPECT_TRUE(m_xInterface->GetMarkerLocation(Store::Marker(), xOut, xOrientation));
+    EXPECT_EQ(xOut, xExpected);
+
+    pxClient.reset();
+    EXPECT_TRUE(Nothing()) << "the client half has gone";
+    EXPECT_EQ(m_xInterface->GetCachedClient(), nullptr);
 }
 
 } // namespace tolva_physicalobject_braininterface_test

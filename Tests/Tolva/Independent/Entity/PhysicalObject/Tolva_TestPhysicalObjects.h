@@ -9,7 +9,9 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Playback.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -77,5 +79,90 @@ public:
 private:
     std::map<unsigned int, int> m_xObjects;
     std::map<unsigned int, int> m_xContainers;
+};
+// A recording dialogue and sound-event system: lines and events it holds,
+// what plays on each handle (handles from 1), and a log of starts, stops and
+// moves. Installed for the fake's lifetime.
+class FakePlayback final : public Tolva_PhysicalObject_Playback
+{
+public:
+    struct Playing
+    {
+        unsigned int uHash;
+        unsigned int uGuid;
+        Tolva_Vector_3 xPosition;
+        bool bLooping;
+        bool bLine;
+    };
+
+    FakePlayback() { Tolva_PhysicalObject_Playback::Set(this); }
+    ~FakePlayback() override { Tolva_PhysicalObject_Playback::Set(nullptr); }
+    FakePlayback(const FakePlayback&) = delete;
+    FakePlayback& operator=(const FakePlayback&) = delete;
+
+    bool HasLine(unsigned int uHash) override { return m_xLines.count(uHash) != 0; }
+    int PlayLine(unsigned int uHash, unsigned int uGuid, unsigned int) override
+    {
+        m_xLog.push_back("line " + std::to_string(uHash));
+        m_xPlaying[++m_iLast] = {uHash, uGuid, {}, false, true};
+        return m_iLast;
+    }
+    bool IsAnyLinePlayingFor(unsigned int uGuid) override
+    {
+        for (auto const& rxEntry : m_xPlaying)
+            if (rxEntry.second.bLine && rxEntry.second.uGuid == uGuid)
+                return true;
+        return false;
+    }
+    bool IsLinePlaying(int iHandle, unsigned int& ruLine) override
+    {
+        auto const it = m_xPlaying.find(iHandle);
+        if (it == m_xPlaying.end() || !it->second.bLine)
+            return false;
+        ruLine = it->second.uHash;
+        return true;
+    }
+    void StopAllLinesFor(unsigned int uGuid) override
+    {
+        for (auto it = m_xPlaying.begin(); it != m_xPlaying.end();)
+            it = it->second.bLine && it->second.uGuid == uGuid ? m_xPlaying.erase(it) : std::next(it);
+    }
+    void MoveLine(int iHandle, Tolva_Vector_3 const& rxPosition) override { m_xPlaying[iHandle].xPosition = rxPosition; }
+    bool HasSoundEvent(unsigned int uHash) override { return m_xEvents.count(uHash) != 0; }
+    int PlaySoundEvent(unsigned int uHash, Tolva_Vector_3 const& rxPosition, unsigned int uGuid) override
+    {
+        m_xLog.push_back("event " + std::to_string(uHash));
+        m_xPlaying[++m_iLast] = {uHash, uGuid, rxPosition, m_xEvents[uHash], false};
+        return m_iLast;
+    }
+    bool IsSoundEventPlaying(int iHandle, unsigned int& ruHash, bool& rbLooping) override
+    {
+        auto const it = m_xPlaying.find(iHandle);
+        if (it == m_xPlaying.end() || it->second.bLine)
+            return false;
+        ruHash = it->second.uHash;
+        rbLooping = it->second.bLooping;
+        return true;
+    }
+    void StopSoundEvent(int iHandle) override
+    {
+        m_xLog.push_back("stop " + std::to_string(iHandle));
+        m_xPlaying.erase(iHandle);
+    }
+    void MoveSoundEvent(int iHandle, Tolva_Vector_3 const& rxPosition) override { m_xPlaying[iHandle].xPosition = rxPosition; }
+
+    void AddLine(unsigned int uHash) { m_xLines[uHash] = true; }
+    void AddEvent(unsigned int uHash, bool bLooping) { m_xEvents[uHash] = bLooping; }
+    // The line or event on the handle plays to its end.
+    void Finish(int iHandle) { m_xPlaying.erase(iHandle); }
+    std::map<int, Playing> const& GetPlaying() const { return m_xPlaying; }
+    std::vector<std::string> const& GetLog() const { return m_xLog; }
+
+private:
+    std::map<unsigned int, bool> m_xLines;
+    std::map<unsigned int, bool> m_xEvents;
+    std::map<int, Playing> m_xPlaying;
+    std::vector<std::string> m_xLog;
+    int m_iLast = 0;
 };
 } // namespace Tolva_TestPhysicalObjects
