@@ -508,4 +508,25 @@ TEST_F(PFXEffectTest, AFullSystemLeavesTheEntityActiveWithoutAnEffect)
     Server xServer(380u);
     EXPECT_FLOAT_EQ(xServer.GetAge(), 0.0f);
 }
+TEST_F(PFXEffectTest, VolumeSplineAndPlacementReachTheEffect)
+{
+    m_xHost.AddTemplate(96u, false);
+    Data xData = SampleData();
+    xData.m_uEffectHash = 96u;
+    xData.m_fRespawnDelayMax = 0.0f;
+    Client xClient(390u);
+    MakeActiveClient(xClient, xData, 0.0f);
+    xClient.PostCreateInitialise();
+    Tolva_PFX_Effect const* const pxEffect = m_xHost.GetEffect(xClient.GetEffectHandle());
+    ASSERT_NE(pxEffect, nullptr);
+    EXPECT_TRUE(m_xHost.m_xCreated.back().m_bHasVolume);
+    ASSERT_NE(pxEffect->GetSpline(), nullptr);
+    EXPECT_EQ(pxEffect->GetSpline()->GetNumPoints(), 3u);
+    EXPECT_FALSE(pxEffect->GetSplineLoops());
+    xClient.SetPositionAndOrientation(Tolva_Vector_3(7.0f, 8.0f, 9.0f), QuarterTurn(), true);
+    EXPECT_EQ(m_xHost.m_uMovedHandle, xClient.GetEffectHandle());
+    EXPECT_FLOAT_EQ(m_xHost.m_xMovedTo.y, 8.0f);
+    EXPECT_TRUE(m_xHost.m_bMoveFlag);
+    EXPECT_FLOAT_EQ(xClient.GetCurrentPosition().z, 9.0f);
+}
 } // namespace Tolva_Entity_PFX_Effect_Test

@@ -63,6 +63,12 @@ public:
     }
     void StartEffect(unsigned int uHandle) override { m_xRestarted.push_back(uHandle); }
     void StopEffect(unsigned int uHandle, bool bForget) override { m_xStops.push_back({uHandle, bForget}); }
+    void SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const&, bool bFlag) override
+    {
+        m_uMovedHandle = ruHandle;
+        m_xMovedTo = rxPosition;
+        m_bMoveFlag = bFlag;
+    }
     float GetEffectAge(unsigned int uHandle) override
     {
         Tolva_PFX_Effect const* const pxEffect = GetEffect(uHandle);
@@ -73,6 +79,9 @@ public:
     std::vector<Created> m_xCreated;
     std::vector<unsigned int> m_xRestarted;
     std::vector<Stop> m_xStops;
+    unsigned int m_uMovedHandle = 0;
+    Tolva_Vector_3 m_xMovedTo{0.0f, 0.0f, 0.0f};
+    bool m_bMoveFlag = false;
 
 private:
     unsigned int m_uNextHandle = 1;
