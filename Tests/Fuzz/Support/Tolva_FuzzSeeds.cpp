@@ -1235,6 +1235,8 @@ void CameraEffectVolumes();
 void DynamicLightRecords();
 // Tolva_FuzzSeeds_DialogueController.cpp: dialogue controller records.
 void DialogueControllerRecords();
+// Tolva_FuzzSeeds_PFXEffects.cpp: particle-effect entity records and create streams.
+void PFXEffectRecords();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
 // Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
@@ -1299,6 +1301,7 @@ int main(int argc, char** argv)
     CameraEffectVolumes();
     DynamicLightRecords();
     DialogueControllerRecords();
+    PFXEffectRecords();
     WorldControlRecords();
     HierarchyChunks();
     ObjectiveRecords();
