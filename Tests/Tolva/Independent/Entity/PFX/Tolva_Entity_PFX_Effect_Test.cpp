@@ -392,7 +392,9 @@ TEST_F(PFXEffectTest, StartAgeWrapsForRepeatingTemplatesAndEndsOthers)
         EXPECT_EQ(pxEffect != nullptr, c.m_bStarts) << c.m_fStartAge;
         EXPECT_EQ(xClient.IsEntityActive(), c.m_bStarts) << c.m_fStartAge;
         if (pxEffect)
+        {
             EXPECT_FLOAT_EQ(pxEffect->GetAge(), c.m_fAge) << c.m_fStartAge;
+        }
     }
 }
 
