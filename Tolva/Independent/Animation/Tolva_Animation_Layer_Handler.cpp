@@ -56,7 +56,7 @@ Tolva_Animation_Layer_Handler* Tolva_Animation_Layer_HandlerList::FindHandler(To
 // ---------------------------------------------------------------- life cycle
 
 Tolva_Animation_Layer_Handler::Tolva_Animation_Layer_Handler(Tolva_Animation_Layer_Handler* pxPrimary)
-    : m_pxHandlers(pxPrimary ? pxPrimary->m_pxHandlers : std::make_shared<Tolva_Animation_Layer_HandlerList>())
+    : m_pxHandlers(pxPrimary ? pxPrimary->m_pxHandlers : std::make_shared<Tolva_Animation_Layer_HandlerList>()), m_bOwnsList(pxPrimary == nullptr)
 {
 }
 
@@ -66,7 +66,7 @@ Tolva_Animation_Layer_Handler::~Tolva_Animation_Layer_Handler()
         delete m_pxAnimation;
     m_pxAnimation = nullptr;
     DestroySecondaryChain();
-    if (m_uFlags & FLAG_PRIMARY)
+    if (m_bOwnsList)
     {
         m_pxHandlers->Clear();
         Tolva_Animation_Layer_System::RemoveFromUpdateList(this);
@@ -236,7 +236,7 @@ void Tolva_Animation_Layer_Handler::Shutdown()
         m_pxAnimation = nullptr;
         m_uFlags &= ~FLAG_OWNS_ANIMATION;
     }
-    if (m_uFlags & FLAG_PRIMARY)
+    if (m_bOwnsList)
         m_pxHandlers->Clear();
     unsigned int const uGraphIndex = m_xLayerData.m_uGraphIndex;
     m_xLayerData.Reset();

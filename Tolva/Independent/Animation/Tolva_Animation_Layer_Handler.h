@@ -183,4 +183,6 @@ private:
     uint16_t m_uSequenceState = 0xFFFF;
     uint16_t m_uActiveSharedDataIndex = 0xFFFF;
     bool m_bSkipNextUpdate = false;
+    // Made without a primary: owns the list and the update-list entry.
+    bool m_bOwnsList = true;
 };
