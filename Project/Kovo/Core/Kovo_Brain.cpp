@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Queries.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
@@ -171,6 +172,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
 {
     if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
         return sizeof(Kovo_Behaviour_BTC_Simple);
+    if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
+        return Kovo_Behaviour_BTC_Queries::GetSize(uType);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
@@ -222,6 +225,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
 {
     if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
+    if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
+        return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
