@@ -4,6 +4,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Queries.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
@@ -188,6 +189,10 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_LookDirectionCheck);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Loop);
+    case Kovo_Behaviour_BTD_SetVariable::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_SetVariable);
+    case Kovo_Behaviour_BTD_ExprSetVariable::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_ExprSetVariable);
     case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Blackboard);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:
@@ -241,6 +246,10 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_LookDirectionCheck(*this);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
+    case Kovo_Behaviour_BTD_SetVariable::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_SetVariable(*this);
+    case Kovo_Behaviour_BTD_ExprSetVariable::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_ExprSetVariable(*this);
     case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Blackboard(*this);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:
