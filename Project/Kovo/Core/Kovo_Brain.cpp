@@ -191,6 +191,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTD_Loop);
     case Kovo_Behaviour_BTD_SetVariable::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_SetVariable);
+    case Kovo_Behaviour_BTD_LockNode::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_LockNode);
     case Kovo_Behaviour_BTD_ExprSetVariable::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_ExprSetVariable);
     case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
@@ -248,6 +250,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
     case Kovo_Behaviour_BTD_SetVariable::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_SetVariable(*this);
+    case Kovo_Behaviour_BTD_LockNode::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_LockNode(*this);
     case Kovo_Behaviour_BTD_ExprSetVariable::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_ExprSetVariable(*this);
     case Kovo_Behaviour_BTD_Blackboard::kuTypeID:

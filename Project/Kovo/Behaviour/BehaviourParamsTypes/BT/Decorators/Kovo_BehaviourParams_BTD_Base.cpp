@@ -22,6 +22,7 @@ void Kovo_BehaviourParams_BTD_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTD_Dbg_OutputToLog::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Dbg_OutputToLog>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Dbg_OutputToActor::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Dbg_OutputToActor>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Dbg_Breakpoint::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Dbg_Breakpoint>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_LockNode::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_LockNode>);
     RegisterCreator(Kovo_BehaviourParams_BTD_SetVariable::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_SetVariable>);
     RegisterCreator(Kovo_BehaviourParams_BTD_ExprSetVariable::kuTypeID,
                     &MakeRecord<Kovo_BehaviourParams_BTD_ExprSetVariable>);

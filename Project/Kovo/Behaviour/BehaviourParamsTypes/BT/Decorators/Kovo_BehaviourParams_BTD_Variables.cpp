@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 // A record cut short fails and its reader's caller destroys it, so entries
@@ -75,4 +76,34 @@ void Kovo_BehaviourParams_BTD_ExprSetVariable::WriteToChunkStream(Tolva_Chunk_St
         rxStream << rxEntry.m_bEnabled;
         rxEntry.m_xExpression.WriteToChunkStream(rxStream);
     }
+}
+
+Kovo_BehaviourParams_BTD_LockNode::Kovo_BehaviourParams_BTD_LockNode(unsigned int uBehaviourTypeID)
+    : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID),
+      m_xNode(Tolva_Any_Type(Tolva_GuidAndUserData{TOLVA_GUID_NONE, 56}), Kovo_MetaValue::kuBlackboardVariable)
+{
+}
+
+bool Kovo_BehaviourParams_BTD_LockNode::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    if (ReadStart const eStart = StartRecord(rxStream, kuVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
+    if (!ReadBaseRecord(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    // Both versions start from a blackboard reference: version 0 names it,
+    // version 1 reads its meta value over the empty one.
+    Tolva_Blackboard_Var_Ref xRef;
+    if (uVersion == 0 && (!xIn.Read(xRef.m_uBlackboardHash) || !xIn.Read(xRef.m_uVariableHash)))
+        return false;
+    m_xNode = Kovo_MetaValue::MakeBlackboardVariable(xRef);
+    return uVersion == 0 || m_xNode.ReadFromRecord(xIn);
+}
+
+void Kovo_BehaviourParams_BTD_LockNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuVersion;
+    WriteBaseRecord(rxStream);
+    m_xNode.WriteToChunkStream(rxStream);
 }

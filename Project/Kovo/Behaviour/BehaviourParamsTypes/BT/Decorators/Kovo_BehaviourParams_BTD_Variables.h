@@ -6,6 +6,9 @@
 // u32 count (at most 4; writers write 4), per entry the variable and the
 // value as meta values. Version 0: per entry the variable's blackboard and
 // variable hashes (two u32) and the value's meta value.
+// Lock node (806), version 1: u32 version, the decorator base record, the
+// node (a meta value naming a location entity). Version 0: the node's
+// blackboard and variable hashes (two u32).
 // Expression set variable (816), version 0: u32 version, the decorator base
 // record, u32 count (at most 4), per entry a u8 enabled switch and the
 // expression record.
@@ -52,4 +55,16 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
     Entry m_axEntries[KOVO_BTD_EVENT_COUNT];
+};
+
+class Kovo_BehaviourParams_BTD_LockNode final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 806;
+    static constexpr unsigned int kuVersion = 1;
+    explicit Kovo_BehaviourParams_BTD_LockNode(unsigned int uBehaviourTypeID = kuTypeID);
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Kovo_MetaValue m_xNode;
 };

@@ -4,6 +4,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 
 void Kovo_Behaviour_BTD_SetVariable::SetForEvent(unsigned int uEvent)
 {
@@ -69,4 +70,14 @@ void Kovo_Behaviour_BTD_ExprSetVariable::OnChildFinished(Kovo_Behaviour& rxChild
 {
     EvaluateForEvent(bChildFailed ? KOVO_BTD_EVENT_CHILD_FAILED : KOVO_BTD_EVENT_CHILD_SUCCEEDED);
     Kovo_Behaviour_BTD_Base::OnChildFinished(rxChild, bChildFailed);
+}
+
+unsigned int Kovo_Behaviour_BTD_LockNode::GetNodeGuid() const
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_LockNode>();
+    Tolva_Any_Type xValue;
+    if (!pxRecord || !pxRecord->m_xNode.ResolveToValue(*this, xValue, Tolva_Any_Type()))
+        return TOLVA_GUID_NONE;
+    Tolva_GuidAndUserData const* pxNode = xValue.GetValuePointer<Tolva_GuidAndUserData>();
+    return pxNode ? pxNode->m_uGuid : TOLVA_GUID_NONE;
 }

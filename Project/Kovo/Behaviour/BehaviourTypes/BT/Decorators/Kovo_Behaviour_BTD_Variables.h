@@ -5,6 +5,9 @@
 //   set variable (810): the event's value, resolved for the node, is written
 //     through the event's variable (a blackboard variable keeps its kind; an
 //     unset variable or a value that does not resolve writes nothing).
+//   lock node (806): the location entity its record names
+//     (GetNodeGuid, 999 when it names none) for a game's brain to lock
+//     while the child runs; the framework itself locks nothing.
 //   expression set variable (816): the event's expression, when enabled, is
 //     evaluated for the owner with the node's blackboards.
 //
@@ -39,4 +42,12 @@ protected:
 
 private:
     void EvaluateForEvent(unsigned int uEvent);
+};
+
+class Kovo_Behaviour_BTD_LockNode : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 806;
+    explicit Kovo_Behaviour_BTD_LockNode(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    unsigned int GetNodeGuid() const;
 };

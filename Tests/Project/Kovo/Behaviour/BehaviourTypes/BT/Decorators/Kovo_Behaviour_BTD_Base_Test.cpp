@@ -1,4 +1,5 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Variables.h"
@@ -479,6 +480,35 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, ExpressionsPerEnabledEvent)
     WriteBase(xLong, 0);
     xLong << 5u;
     EXPECT_FALSE(Read(816, xLong, false));
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, LockNodeNamesItsLocation)
+{
+    m_xBrain.m_xVars[{5u, 30u}] = Tolva_Any_Type(Tolva_GuidAndUserData{4321u, 56});
+    m_xBrain.m_xVars[{5u, 31u}] = Tolva_Any_Type(2.0f);
+    struct Case
+    {
+        unsigned int m_uVersion, m_uVar;
+        unsigned int m_uGuid;
+    };
+    // Version 0 names the variable by its two hashes, version 1 by a meta
+    // value; a variable of another kind, or none, names no location.
+    Case const axCases[] = {{0, 30, 4321u}, {1, 30, 4321u}, {1, 31, 999u}, {1, 32, 999u}, {0, 0, 999u}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        WriteBase(xOut, rxCase.m_uVersion);
+        if (rxCase.m_uVersion == 0)
+            xOut << 5u << rxCase.m_uVar;
+        else
+            BoardVariable(rxCase.m_uVar).WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRead = Read(806, xOut);
+        ASSERT_TRUE(xRead) << rxCase.m_uVersion;
+        auto* pxNode = static_cast<Kovo_Behaviour_BTD_LockNode*>(Make(806, xRead.get(), 1000u));
+        EXPECT_EQ(rxCase.m_uGuid, pxNode->GetNodeGuid()) << rxCase.m_uVersion << " " << rxCase.m_uVar;
+        EXPECT_EQ("ok", Run());
+    }
+    EXPECT_EQ(999u, static_cast<Kovo_Behaviour_BTD_LockNode*>(Make(806, nullptr, 0u))->GetNodeGuid());
 }
 
 } // namespace kovo_behaviour_btd_base_test
