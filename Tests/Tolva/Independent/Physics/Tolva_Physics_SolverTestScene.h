@@ -4,6 +4,7 @@
 // contact cluster), a plain gravity motion, and worlds of box stacks or a
 // box pyramid on a static floor box stepped by the physics system, hashed at
 // the end.
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
@@ -122,6 +123,9 @@ inline void StartWorld(unsigned int uHardwareThreads)
 {
     if (uHardwareThreads > 1)
         Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+    // The scenes stand on a static floor box; an environment mesh an earlier
+    // test left would add contacts (and fill the island arena on the first run).
+    Tolva_Physics_Environment::Shutdown();
     Tolva_Physics_RigidBodyInstance::Test_Reset();
     Tolva_Physics_System::Test_Reset();
     Tolva_Physics_Broadphase_System::Test_Reset();
