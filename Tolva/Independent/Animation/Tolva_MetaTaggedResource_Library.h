@@ -42,7 +42,7 @@ class Tolva_MetaTaggedResource_LibraryBase
 {
 public:
     typedef Tolva_Collection_Vector<unsigned int> TagList;
-    static constexpr unsigned int kuBucketCount = 256;
+    static constexpr unsigned int kuBucketCount = 1024;
     static constexpr unsigned int kuFirstGroupCapacity = 16;
 
     explicit Tolva_MetaTaggedResource_LibraryBase(Tolva_MetaTag_Library const& rxTags) : m_rxTags(rxTags) {}
@@ -123,12 +123,47 @@ public:
             {
                 if (rxGroup[u] != &rxResource)
                     continue;
-                rxGroup.RemoveIndex(u);
                 for (unsigned int uTag : rxResource.GetMetaTagList())
                     UpdateAnimationRegisterForTag(uTag, false);
+                if (rxGroup.GetCount() == 1)
+                {
+                    unsigned int const uListHash = xIt.GetKey();
+                    delete &rxGroup;
+                    m_xGroups.Erase(uListHash);
+                }
+                else
+                    rxGroup.RemoveIndex(u);
                 return;
             }
         }
+    }
+
+    // Removes the first resource filed under that key (entries in table
+    // order); a key not registered changes nothing.
+    void Unregister(unsigned int uHash)
+    {
+        for (auto xIt = m_xGroups.Begin(); xIt.IsValid(); xIt.Next())
+        {
+            Group& rxGroup = *xIt.GetValue();
+            for (unsigned int u = 0; u < rxGroup.GetCount(); ++u)
+                if (rxGroup[u]->GetNameHash() == uHash)
+                {
+                    Unregister(*rxGroup[u]);
+                    return;
+                }
+        }
+    }
+
+    // Copies the resources of one combination; false, with rxOut untouched,
+    // when the table has no entry for the hash.
+    bool FindResourcesForwarded(unsigned int uListHash, TagList const&, Group& rxOut) const
+    {
+        Group* const* ppxGroup = m_xGroups.Find(uListHash);
+        if (!ppxGroup || !rxOut.Reserve(rxOut.GetCount() + (*ppxGroup)->GetCount()))
+            return false;
+        for (T const* pxResource : **ppxGroup)
+            rxOut.PushBack(pxResource);
+        return true;
     }
 
     // The resources registered under exactly this tag list (null for none).
@@ -181,7 +216,7 @@ class Tolva_MetaTaggedResource_QueryCache
 public:
     typedef Tolva_Collection_Vector<T const*> Answer;
 
-    Tolva_MetaTaggedResource_QueryCache() : m_xCache(256) {}
+    Tolva_MetaTaggedResource_QueryCache() : m_xCache(Tolva_MetaTaggedResource_LibraryBase::kuBucketCount) {}
     ~Tolva_MetaTaggedResource_QueryCache() { Clear(); }
 
     Answer const* Find(Tolva_MetaTag_QueryCacheKey const& rxKey) const

@@ -1,0 +1,80 @@
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+
+// After the animation system's tag library (same ordering rule as there):
+// the set goes first at exit while the library its entries leave still exists.
+Tolva_MetaTaggedResource_Library<Tolva_CompoundAnimation> Tolva_CompoundAnimation_System::s_xMetaTaggedResourceLibrary(
+    Tolva_Animation_System::s_xMetaTagLibrary);
+Tolva_MetaTaggedResource_QueryCache<Tolva_CompoundAnimation> Tolva_CompoundAnimation_System::s_xQueryCache;
+Tolva_ResourceSet<Tolva_CompoundAnimation, unsigned int, 9u> Tolva_CompoundAnimation_System::s_xCompoundAnimations;
+
+void Tolva_CompoundAnimation_System::Shutdown()
+{
+    s_xCompoundAnimations.DestroyAllResourceBanks();
+    s_xQueryCache.Clear();
+    s_xMetaTaggedResourceLibrary.Clear();
+}
+
+Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::Store(Tolva_CompoundAnimation* pxAnimation, unsigned int uHash)
+{
+    if (!pxAnimation)
+        return nullptr;
+    pxAnimation->SetNameHash(uHash);
+    if (Tolva_CompoundAnimation* pxStored = s_xCompoundAnimations.GetResource(uHash))
+    {
+        // Only the bank bit is new; the newcomer was never registered, so
+        // deleting it leaves the library alone.
+        s_xCompoundAnimations.AddResource(uHash, pxStored);
+        delete pxAnimation;
+        return pxStored;
+    }
+    if (!s_xCompoundAnimations.AddResource(uHash, pxAnimation))
+    {
+        delete pxAnimation;
+        return nullptr;
+    }
+    s_xMetaTaggedResourceLibrary.Register(uHash, *pxAnimation);
+    return pxAnimation;
+}
+
+Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_Chunk_Stream& rxStream, unsigned int uHash)
+{
+    Tolva_CompoundAnimation* pxAnimation = nullptr;
+    bool const bRead = Tolva_CompoundAnimation::GetClassFactory().CreateFromChunkStream(rxStream, pxAnimation);
+    if (!bRead)
+    {
+        delete pxAnimation;
+        return nullptr;
+    }
+    return Store(pxAnimation, uHash);
+}
+
+Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation const& rxPrototype,
+                                                                                 unsigned int uHash)
+{
+    Tolva_CompoundAnimation* pxAnimation = nullptr;
+    if (!Tolva_CompoundAnimation::GetClassFactory().CreateFromPrototype(rxPrototype, pxAnimation))
+    {
+        delete pxAnimation;
+        return nullptr;
+    }
+    return Store(pxAnimation, uHash);
+}
+
+Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::CreateCompoundAnimation(unsigned int uClassHash, unsigned int uHash)
+{
+    Tolva_CompoundAnimation* pxAnimation = nullptr;
+    if (uClassHash == 0 || !Tolva_CompoundAnimation::GetClassFactory().Create(uClassHash, pxAnimation))
+    {
+        delete pxAnimation;
+        return nullptr;
+    }
+    return Store(pxAnimation, uHash);
+}
+
+void Tolva_CompoundAnimation_System::OnCompoundAnimationDestroyed(Tolva_CompoundAnimation const& rxAnimation)
+{
+    s_xMetaTaggedResourceLibrary.Unregister(rxAnimation);
+    s_xQueryCache.RemoveResource(&rxAnimation);
+}
