@@ -1,6 +1,19 @@
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+
+namespace Tolva_CompoundAnimation_System_Local
+{
+namespace
+{
+typedef Tolva_MetaTaggedResource_Library<Tolva_CompoundAnimation>::NotFoundFunctor_Base NotFoundFunctor;
+// Before the set and the libraries below, so it outlives them at exit.
+Tolva_AbstractClassFactory_CreationFunctor<Tolva_CompoundAnimation_HierarchyAnimFallBackFunctor, NotFoundFunctor> const
+    g_xFallBack(NotFoundFunctor::GetClassFactory(), Tolva_CompoundAnimation_HierarchyAnimFallBackFunctor::kuClassHash);
+} // namespace
+} // namespace Tolva_CompoundAnimation_System_Local
 
 // After the animation system's tag library (same ordering rule as there):
 // the set goes first at exit while the library its entries leave still exists.
@@ -77,4 +90,33 @@ void Tolva_CompoundAnimation_System::OnCompoundAnimationDestroyed(Tolva_Compound
 {
     s_xMetaTaggedResourceLibrary.Unregister(rxAnimation);
     s_xQueryCache.RemoveResource(&rxAnimation);
+}
+
+bool Tolva_CompoundAnimation_HierarchyAnimFallBackFunctor::OnResourceNotFound(unsigned int uListHash, TagList const& rxTags,
+                                                                               Group& rxOut) const
+{
+    Tolva_MetaTaggedResource_Library<Tolva_Hierarchy_Anim>::Group xClips;
+    if (!Tolva_Animation_System::s_xMetaTaggedResourceLibrary.FindResourcesForwarded(uListHash, rxTags, xClips) ||
+        xClips.IsEmpty())
+    {
+        rxOut.Clear();
+        return false;
+    }
+    if (!rxOut.Reserve(rxOut.GetCount() + xClips.GetCount()))
+        return false;
+    for (Tolva_Hierarchy_Anim const* pxClip : xClips)
+    {
+        Tolva_CompoundAnimation_HierarchyAnim xPrototype(pxClip->GetNameHash(), 0.0f);
+        Tolva_Collection_Vector<unsigned int>& rxTagsOut = xPrototype.GetMetaTagList();
+        if (!rxTagsOut.Reserve(pxClip->GetMetaTagList().GetCount()))
+            return false;
+        for (unsigned int uTag : pxClip->GetMetaTagList())
+            rxTagsOut.PushBack(uTag);
+        Tolva_CompoundAnimation* pxCompound =
+            Tolva_CompoundAnimation_System::CreateCompoundAnimation(xPrototype, pxClip->GetNameHash());
+        if (!pxCompound)
+            return false;
+        rxOut.PushBack(pxCompound);
+    }
+    return true;
 }

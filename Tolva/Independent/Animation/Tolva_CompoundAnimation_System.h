@@ -11,6 +11,22 @@
 #include "Tolva/Independent/Animation/Tolva_MetaTaggedResource_Library.h"
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 
+// For a tag combination no compound carries: a single-clip compound for each
+// clip of that combination in the clip library, stored under the clip's name.
+class Tolva_CompoundAnimation_HierarchyAnimFallBackFunctor
+    : public Tolva_MetaTaggedResource_Library<Tolva_CompoundAnimation>::NotFoundFunctor_Base
+{
+public:
+    typedef Tolva_MetaTaggedResource_LibraryBase::TagList TagList;
+    typedef Tolva_MetaTaggedResource_Library<Tolva_CompoundAnimation>::Group Group;
+    static constexpr unsigned int kuClassHash = 0x82C01C9Eu;
+    unsigned int GetClassHash() const override { return kuClassHash; }
+    bool MatchClassHash(unsigned int uHash) const override { return uHash == kuClassHash; }
+    // False, with rxOut empty, when the clip library has no such combination;
+    // false when a compound cannot be made (the ones made so far stay in rxOut).
+    bool OnResourceNotFound(unsigned int uListHash, TagList const& rxTags, Group& rxOut) const override;
+};
+
 class Tolva_CompoundAnimation_System
 {
 public:

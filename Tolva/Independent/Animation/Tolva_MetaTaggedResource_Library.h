@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Library.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_RunTime_Library.h"
+#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <new>
@@ -76,6 +77,28 @@ class Tolva_MetaTaggedResource_Library : public Tolva_MetaTaggedResource_Library
 {
 public:
     typedef Tolva_Collection_Vector<T const*> Group;
+
+    // What a query does when no combination has resources: class-factory
+    // objects, so data can name one by class hash.
+    class NotFoundFunctor_Base
+    {
+    public:
+        virtual ~NotFoundFunctor_Base() {}
+        static Tolva_AbstractClassFactory<NotFoundFunctor_Base>& GetClassFactory()
+        {
+            static Tolva_AbstractClassFactory<NotFoundFunctor_Base> ls_xFactory;
+            return ls_xFactory;
+        }
+        virtual unsigned int GetClassHash() const = 0;
+        // A copy through the functor class factory; null on failure.
+        virtual NotFoundFunctor_Base* Duplicate() const
+        {
+            NotFoundFunctor_Base* pxCopy = nullptr;
+            return GetClassFactory().CreateFromPrototype(*this, pxCopy, false) ? pxCopy : nullptr;
+        }
+        virtual bool MatchClassHash(unsigned int) const { return false; }
+        virtual bool OnResourceNotFound(unsigned int uListHash, TagList const& rxTags, Group& rxOut) const = 0;
+    };
 
     explicit Tolva_MetaTaggedResource_Library(Tolva_MetaTag_Library const& rxTags)
         : Tolva_MetaTaggedResource_LibraryBase(rxTags), m_xGroups(kuBucketCount)

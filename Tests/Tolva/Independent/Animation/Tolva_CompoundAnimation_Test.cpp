@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_RunTime_Library.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -396,5 +397,36 @@ TEST_F(Tolva_CompoundAnimation_SystemTest, AKeyHeldByTwoBanksLivesUntilTheLastGo
     EXPECT_EQ(Tolva_CompoundAnimation_System::GetCompoundAnimation(0x301u), nullptr);
     EXPECT_EQ(pxAnswer->GetCount(), 0u);
     EXPECT_EQ(Count(kuA), 0u);
+}
+
+TEST_F(Tolva_CompoundAnimation_SystemTest, TheFallBackMakesSingleClipCompoundsOfTheClipsOfACombination)
+{
+    Tolva_Hierarchy_Anim xClip;
+    xClip.m_uNameHash = 0x401u;
+    xClip.m_xMetaTags.PushBack(kuB);
+    xClip.m_xMetaTags.PushBack(kuA);
+    ASSERT_TRUE(Tolva_Animation_System::s_xMetaTaggedResourceLibrary.Register(xClip.m_uNameHash, xClip));
+    Tolva_Collection_Vector<unsigned int> xList;
+    xList.PushBack(kuA);
+    xList.PushBack(kuB);
+    unsigned int const uListHash = Library().MetaTagsListToHash(xList);
+
+    typedef Tolva_MetaTaggedResource_Library<Tolva_CompoundAnimation>::NotFoundFunctor_Base Functor;
+    Functor* pxFunctor = nullptr;
+    ASSERT_TRUE(Functor::GetClassFactory().Create(Tolva_CompoundAnimation_HierarchyAnimFallBackFunctor::kuClassHash, pxFunctor));
+    std::unique_ptr<Functor> xFunctor(pxFunctor);
+    std::unique_ptr<Functor> xCopy(xFunctor->Duplicate());
+    ASSERT_NE(xCopy, nullptr);
+    EXPECT_TRUE(xCopy->MatchClassHash(0x82C01C9Eu));
+
+    Tolva_MetaTaggedResource_Library<Tolva_CompoundAnimation>::Group xOut;
+    ASSERT_TRUE(xFunctor->OnResourceNotFound(uListHash, xList, xOut));
+    ASSERT_EQ(xOut.GetCount(), 1u);
+    EXPECT_EQ(xOut[0], Tolva_CompoundAnimation_System::GetCompoundAnimation(0x401u));
+    EXPECT_EQ(xOut[0]->FindDefaultAnimationHash(), 0x401u);
+    EXPECT_EQ(Library().FindGroup(xList)->GetCount(), 1u);
+    EXPECT_FALSE(xFunctor->OnResourceNotFound(0x1234u, xList, xOut));
+    EXPECT_TRUE(xOut.IsEmpty());
+    Tolva_Animation_System::s_xMetaTaggedResourceLibrary.Unregister(xClip);
 }
 } // namespace tolva_compoundanimation_test
