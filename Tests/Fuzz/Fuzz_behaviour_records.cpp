@@ -4,7 +4,11 @@
 // the same bytes after a second read. Seeds: trees of a serial, parallel,
 // continuous and probability composite over loop, always-fail and condition
 // records (AND, OR, NOT, true), a kept-running OR with a period, a
-// reference record of two entries, a sentinel over three children, and a
+// reference record of two entries, a sentinel over three children, a timer
+// over a stopwatch over a send-messages decorator, the three debug
+// decorators with texts, an AND over the health, range and look-direction
+// conditions, a blackboard decorator with a board over one without, an OR
+// over two compare conditions, a NOT over an expression condition, and a
 // cut tree.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"

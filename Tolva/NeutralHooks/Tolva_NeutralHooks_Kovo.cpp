@@ -1,6 +1,7 @@
 // Neutral hooks of the behaviour framework: without the game no queued brain
 // message is sent; the destroy hook frees the framework's own plain payloads
-// (template and sequence data, 61 and 162) and knows no other kind.
+// (template and sequence data, 61 and 162, and the send-messages
+// decorator's word, 130) and knows no other kind.
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
@@ -11,7 +12,7 @@ TOLVA_NEUTRAL_HOOK bool Kovo_Brain_StorageSystem::Project_SendQueuedMessage(Kovo
 
 TOLVA_NEUTRAL_HOOK bool Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(Kovo_Brain_QueuedMessage& rxMessage)
 {
-    if (rxMessage.m_uMessageID != 61u && rxMessage.m_uMessageID != 162u)
+    if (rxMessage.m_uMessageID != 61u && rxMessage.m_uMessageID != 130u && rxMessage.m_uMessageID != 162u)
         return false;
     ::operator delete(rxMessage.m_pData);
     rxMessage.m_pData = nullptr;

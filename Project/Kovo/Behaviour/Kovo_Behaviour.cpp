@@ -354,7 +354,8 @@ bool Kovo_Behaviour::DoActivate()
         return false;
     bool bAll = true;
     for (Kovo_Behaviour* pxChild = m_pxFirstChild; pxChild; pxChild = pxChild->m_pxNextSibling)
-        bAll = pxChild->DoActivate() && bAll; // a failing child does not stop the later ones
+        if (IsWalkedChild(*pxChild))
+            bAll = pxChild->DoActivate() && bAll; // a failing child does not stop the later ones
     return bAll;
 }
 
@@ -409,9 +410,10 @@ bool Kovo_Behaviour::DoHandleMessage(Tolva_Message const* pxMessage)
     if (!(m_uFlags & kuFlagActive))
         return false;
     bool bHandled = HandleMessage(pxMessage);
-    // Every child hears the message, also after one has handled it.
+    // Every walked child hears the message, also after one has handled it.
     for (Kovo_Behaviour* pxChild = m_pxFirstChild; pxChild; pxChild = pxChild->m_pxNextSibling)
-        bHandled = pxChild->DoHandleMessage(pxMessage) || bHandled;
+        if (IsWalkedChild(*pxChild))
+            bHandled = pxChild->DoHandleMessage(pxMessage) || bHandled;
     return bHandled;
 }
 

@@ -90,6 +90,10 @@ public:
     virtual void RequestTerminate();
     virtual bool CanPause() const;
     virtual bool GetHasMultithreadedUpdate() const;
+    // Whether the activation and message walkers reach this child: a node
+    // that runs only some of its children at a time (a serial composite, a
+    // sentinel) keeps the others inactive and deaf until their turn comes.
+    virtual bool IsWalkedChild(Kovo_Behaviour const& /*rxChild*/) const { return true; }
 
     // ---------------------------------------------------------------------
     // Fields.

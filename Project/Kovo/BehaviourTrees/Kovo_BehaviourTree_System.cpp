@@ -119,24 +119,34 @@ Tolva_Blackboard* Kovo_BehaviourTree_System::GetBlackboard(unsigned int uNameHas
     return xIt == s_xGlobalBlackboards.end() ? nullptr : xIt->second;
 }
 
-bool Kovo_BehaviourTree_System::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue)
+bool Kovo_BehaviourTree_System::GetBoardVar(Tolva_Blackboard const* pxBoard, unsigned int uVariableHash,
+                                            Tolva_Any_Type& rxValue)
 {
-    Tolva_Blackboard const* pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
-    Tolva_Blackboard::ValueAndName const* pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    Tolva_Blackboard::ValueAndName const* pxVariable = pxBoard ? pxBoard->GetVariable(uVariableHash) : nullptr;
     if (!pxVariable)
         return false;
     rxValue = pxVariable->GetValue();
     return true;
 }
 
-bool Kovo_BehaviourTree_System::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue)
+bool Kovo_BehaviourTree_System::SetBoardVar(Tolva_Blackboard* pxBoard, unsigned int uVariableHash,
+                                            Tolva_Any_Type const& rxValue)
 {
-    Tolva_Blackboard const* pxBoard = GetBlackboard(rxRef.m_uBlackboardHash);
-    Tolva_Blackboard::ValueAndName* pxVariable = pxBoard ? pxBoard->GetVariable(rxRef.m_uVariableHash) : nullptr;
+    Tolva_Blackboard::ValueAndName* pxVariable = pxBoard ? pxBoard->GetVariable(uVariableHash) : nullptr;
     if (!pxVariable || pxVariable->GetType() != rxValue.GetType())
         return false;
     pxVariable->SetValue(rxValue);
     return true;
+}
+
+bool Kovo_BehaviourTree_System::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue)
+{
+    return GetBoardVar(GetBlackboard(rxRef.m_uBlackboardHash), rxRef.m_uVariableHash, rxValue);
+}
+
+bool Kovo_BehaviourTree_System::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue)
+{
+    return SetBoardVar(GetBlackboard(rxRef.m_uBlackboardHash), rxRef.m_uVariableHash, rxValue);
 }
 
 bool Kovo_BehaviourTree_System::ImportFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -48,6 +48,10 @@ public:
     static bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue);
     // Only an existing variable of the same value kind is written.
     static bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue);
+    // One variable of a board (null: none), read or written by the same
+    // rule; node blackboards share it.
+    static bool GetBoardVar(Tolva_Blackboard const* pxBoard, unsigned int uVariableHash, Tolva_Any_Type& rxValue);
+    static bool SetBoardVar(Tolva_Blackboard* pxBoard, unsigned int uVariableHash, Tolva_Any_Type const& rxValue);
 
     // The user data of a guid-and-user-data value from an old blackboard
     // record: the game's hook answers first; otherwise old values 1 to 5

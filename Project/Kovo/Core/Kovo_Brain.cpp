@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
@@ -172,8 +173,26 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_Simple);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_HealthCheck);
+    case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_ExprCondition);
+    case Kovo_Behaviour_BTC_Condition::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_Condition);
+    case Kovo_Behaviour_BTC_RangeCheck::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_RangeCheck);
+    case Kovo_Behaviour_BTC_LookDirectionCheck::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_LookDirectionCheck);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Loop);
+    case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Blackboard);
+    case Kovo_Behaviour_BTD_Timer::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Timer);
+    case Kovo_Behaviour_BTD_SendMessages::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_SendMessages);
+    case Kovo_Behaviour_BTD_Stopwatch::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_Stopwatch);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Speed);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
@@ -205,8 +224,26 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_HealthCheck(*this);
+    case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_ExprCondition(*this);
+    case Kovo_Behaviour_BTC_Condition::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_Condition(*this);
+    case Kovo_Behaviour_BTC_RangeCheck::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_RangeCheck(*this);
+    case Kovo_Behaviour_BTC_LookDirectionCheck::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_LookDirectionCheck(*this);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
+    case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Blackboard(*this);
+    case Kovo_Behaviour_BTD_Timer::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Timer(*this);
+    case Kovo_Behaviour_BTD_SendMessages::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_SendMessages(*this);
+    case Kovo_Behaviour_BTD_Stopwatch::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_Stopwatch(*this);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Speed(*this);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:

@@ -124,6 +124,8 @@ public:
     virtual bool GetBoundingBox(Tolva_Bounding_Box&) const { return false; }
     virtual bool GetPhysicsObjectData(Kovo_PhysicsObjectData&) const { return false; }
     virtual void GetClassification(unsigned short& rusClass) const { rusClass = 0; }
+    // The owner's health and its maximum; false for an owner without health.
+    virtual bool GetHealth(float& /*rfHealth*/, float& /*rfMaxHealth*/) const { return false; }
     virtual void PlayDialogueEvent(unsigned int) {}
     virtual bool IsPlayingDialogueEvent(unsigned int) const { return false; }
     virtual void PlaySoundEvent(unsigned int) {}

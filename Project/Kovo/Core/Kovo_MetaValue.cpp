@@ -73,6 +73,13 @@ Kovo_MetaValue::Kovo_MetaValue(Tolva_Any_Type const& rxDefault, unsigned int uMe
     }
 }
 
+Kovo_MetaValue Kovo_MetaValue::MakeBlackboardVariable(Tolva_Blackboard_Var_Ref const& rxRef)
+{
+    Kovo_MetaValue xMeta(Tolva_Any_Type(), kuBlackboardVariable);
+    xMeta.m_xValue = rxRef;
+    return xMeta;
+}
+
 bool Kovo_MetaValue::AddProperty(unsigned int uPropertyHash)
 {
     if (m_uNumProperties >= kuMaxProperties || uPropertyHash == 0u ||

@@ -96,6 +96,15 @@ public:
                   Tolva_Any_Type const& rxContext) const;
 
     bool AddProperty(unsigned int uPropertyHash);
+    // The chain becomes the one property (none for 0), as old records that
+    // stored a single property word ask.
+    void SetOnlyProperty(unsigned int uPropertyHash)
+    {
+        m_uNumProperties = 0;
+        AddProperty(uPropertyHash);
+    }
+    // A blackboard-variable meta value naming rxRef.
+    static Kovo_MetaValue MakeBlackboardVariable(Tolva_Blackboard_Var_Ref const& rxRef);
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     bool ReadFromRecord(Tolva_RecordReader& rxReader);

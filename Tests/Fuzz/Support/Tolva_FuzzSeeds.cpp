@@ -1233,6 +1233,10 @@ void VolumeRecords();
 void CameraEffectVolumes();
 // Tolva_FuzzSeeds_DynamicLights.cpp: dynamic light records, create data and payloads.
 void DynamicLightRecords();
+// Tolva_FuzzSeeds_DialogueController.cpp: dialogue controller records.
+void DialogueControllerRecords();
+// Tolva_FuzzSeeds_PFXEffects.cpp: particle-effect entity records and create streams.
+void PFXEffectRecords();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
 // Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
@@ -1296,6 +1300,8 @@ int main(int argc, char** argv)
     VolumeRecords();
     CameraEffectVolumes();
     DynamicLightRecords();
+    DialogueControllerRecords();
+    PFXEffectRecords();
     WorldControlRecords();
     HierarchyChunks();
     ObjectiveRecords();

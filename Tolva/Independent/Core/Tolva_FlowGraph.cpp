@@ -216,6 +216,20 @@ void Tolva_FlowGraph::Pause()
             pxNode->OnPauseNode(true);
 }
 
+void Tolva_FlowGraph::ResumeOrExecute()
+{
+    if (m_bPaused)
+        Resume();
+    else
+        Execute();
+}
+
+void Tolva_FlowGraph::StopIfExecuting()
+{
+    if (IsExecuting())
+        Stop();
+}
+
 void Tolva_FlowGraph::Resume()
 {
     m_bPaused = false;

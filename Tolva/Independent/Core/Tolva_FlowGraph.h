@@ -113,6 +113,10 @@ public:
     void Stop();
     void Pause();
     void Resume();
+    // What a trigger does to an owned graph: resume it when paused, else run
+    // it; and an untrigger: stop it while it executes.
+    void ResumeOrExecute();
+    void StopIfExecuting();
     bool IsPaused() const { return m_bPaused; }
     bool IsExecuting() const;
     bool IsFinished() const;

@@ -50,7 +50,10 @@
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 #include "Tolva/Independent/Entity/Instance/Tolva_ServerEntity_InstanceController.h"
+#include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueController.h"
+#include "Tolva/Independent/Entity/Dialogue/Tolva_ServerEntity_DialogueGraph.h"
 #include "Tolva/Independent/Entity/Lightshaft/Tolva_Entity_LightShaft.h"
+#include "Tolva/Independent/Entity/PFX/Tolva_Entity_PFX_Effect.h"
 
 #include <cstdint>
 #include <new>
@@ -262,7 +265,10 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_EffectVolume::RegisterClass();
     Tolva_ServerEntity_DynamicLight::RegisterClass();
     Tolva_ServerEntity_InstanceController::RegisterClass();
+    Tolva_ServerEntity_DialogueController::RegisterClass();
+    Tolva_ServerEntity_DialogueGraph::RegisterClass();
     Tolva_ServerEntity_LightShaft::RegisterClass();
+    Tolva_ServerEntity_PFX_Effect::RegisterClass();
     Tolva_ServerEntity_Teleporter::RegisterClass();
     Tolva_ServerEntity_TeleportDestination::RegisterClass();
     Tolva_ServerEntity_ForceField_Conveyor::RegisterClass();

@@ -128,18 +128,14 @@ bool Tolva_ServerEntity_FlowGraphBlock::SetProperty(unsigned int uNameHash, Tolv
 
 void Tolva_ServerEntity_FlowGraphBlock::OnTrigger()
 {
-    if (!m_pxGraph)
-        return;
-    if (m_pxGraph->IsPaused())
-        m_pxGraph->Resume();
-    else
-        m_pxGraph->Execute();
+    if (m_pxGraph)
+        m_pxGraph->ResumeOrExecute();
 }
 
 void Tolva_ServerEntity_FlowGraphBlock::OnUnTrigger()
 {
-    if (m_pxGraph && m_pxGraph->IsExecuting())
-        m_pxGraph->Stop();
+    if (m_pxGraph)
+        m_pxGraph->StopIfExecuting();
 }
 
 bool Tolva_ServerEntity_FlowGraphBlock::IsTriggered() const { return m_pxGraph && m_pxGraph->IsExecuting(); }

@@ -11,6 +11,7 @@
 //
 // Threads: those of its brain.
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 
 class Kovo_Behaviour_BT_Base : public Kovo_Behaviour
 {
@@ -27,6 +28,14 @@ public:
     unsigned int GetBTHashID() const override { return m_uTreeHash; }
     unsigned int GetParamsUniqueID() const override { return m_uParamsUniqueID; }
     Kovo_BehaviourParams const* GetParams() const override;
+    // The record as kind TRecord (or a kind derived from it); null otherwise.
+    template <typename TRecord>
+    TRecord const* GetParamsAs() const
+    {
+        Kovo_BehaviourParams const* pxParams = GetParams();
+        return pxParams && pxParams->IsBaseOrDerivativeOf(TRecord::kuTypeID) ? static_cast<TRecord const*>(pxParams)
+                                                                             : nullptr;
+    }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 

@@ -1,5 +1,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Checks.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -23,6 +25,12 @@ void Kovo_BehaviourParams_BTC_Base::RegisterCreators()
 {
     for (unsigned int uType : {901u, 908u, 909u, 915u, 916u, 917u})
         RegisterCreator(uType, &Kovo_BehaviourParams_BTC_Base_Local::MakeRecord);
+    RegisterCreator(Kovo_BehaviourParams_BTC_HealthCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_HealthCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_Condition::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_Condition>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_ExprCondition::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_ExprCondition>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_RangeCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_RangeCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_LookDirectionCheck::kuTypeID,
+                    &MakeRecord<Kovo_BehaviourParams_BTC_LookDirectionCheck>);
 }
 
 bool Kovo_BehaviourParams_BTC_Base::ReadConditionRecord(Tolva_Chunk_Stream& rxStream)

@@ -118,3 +118,163 @@ public:
     bool m_bRestartOnFailure = false;
     bool m_bRestartOnDeactivate = false;
 };
+
+// Kovo_BehaviourParams_BTD_Timer (801): how long the child may run (a meta
+// value, literal 5.0 seconds by default). Record, version 2: u32 version,
+// the decorator base record, the meta value record. Version 1 held an i32
+// and a f32 (both dropped) before a f32 duration, version 0 the f32 alone.
+class Kovo_BehaviourParams_BTD_Timer final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 801;
+    static constexpr unsigned int kuVersion = 2;
+    explicit Kovo_BehaviourParams_BTD_Timer(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID), m_xDuration(Tolva_Any_Type(5.0f), Kovo_MetaValue::kuLiteral)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Kovo_MetaValue m_xDuration;
+};
+
+// The four events of the decorators that act on them, in table order.
+enum Kovo_BTD_Event : unsigned int
+{
+    KOVO_BTD_EVENT_ACTIVATED = 0,
+    KOVO_BTD_EVENT_DEACTIVATED,
+    KOVO_BTD_EVENT_CHILD_SUCCEEDED,
+    KOVO_BTD_EVENT_CHILD_FAILED,
+    KOVO_BTD_EVENT_COUNT
+};
+
+// One entry of the send-messages table.
+struct Kovo_BTD_SendMessages_Messages
+{
+    unsigned short m_usValue = 0xFFFF; // carried, not used
+    unsigned int m_uMessageValue = 0;  // 0: nothing is sent
+};
+
+// Kovo_BehaviourParams_BTD_SendMessages (809): per event a message value
+// that, when not 0, goes out as message 130 from and to the owner. Record,
+// version 0: u32 version, the decorator base record, u32 count (at most 4;
+// writers write 4), per entry u32 message value, u16 value and a string
+// (written null, dropped on reading).
+class Kovo_BehaviourParams_BTD_SendMessages final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 809;
+    explicit Kovo_BehaviourParams_BTD_SendMessages(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Kovo_BTD_SendMessages_Messages m_axMessages[KOVO_BTD_EVENT_COUNT];
+};
+
+// Kovo_BehaviourParams_BTD_Stopwatch (813): how long the child runs, kept
+// in a float blackboard variable (both hashes must be set). Record, version
+// 2: u32 version, the decorator base record, u32 blackboard hash, u32
+// variable hash, bool reset on activate (true), bool reset on deactivate
+// (false); version 1 lacks the last bool, version 0 both.
+class Kovo_BehaviourParams_BTD_Stopwatch final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 813;
+    static constexpr unsigned int kuVersion = 2;
+    explicit Kovo_BehaviourParams_BTD_Stopwatch(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    unsigned int m_uBlackboardHash = 0;
+    unsigned int m_uVariableHash = 0;
+    bool m_bResetOnActivate = true;
+    bool m_bResetOnDeactivate = false;
+};
+
+// The debug decorators (807 log output, 814 actor output, 815 breakpoint):
+// a runtime tree holds their first child in their place, so their fields
+// only travel with the data. Records: 807 version 1 u32 count (at most 4)
+// and that many strings, version 0 one string; 814 version 0 u32 count and
+// per entry a string, f32 and f32 (defaults 0 and 100); 815 version 1 u32
+// count and that many bools, version 0 one u32 (dropped).
+#include "Tolva/Independent/Core/Tolva_String.h"
+
+class Kovo_BehaviourParams_BTD_Dbg_OutputToLog final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 807;
+    static constexpr unsigned int kuVersion = 1;
+    explicit Kovo_BehaviourParams_BTD_Dbg_OutputToLog(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool IsDebugOnlyNode() const override { return true; }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Tolva_String m_axText[KOVO_BTD_EVENT_COUNT];
+};
+
+class Kovo_BehaviourParams_BTD_Dbg_OutputToActor final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 814;
+    explicit Kovo_BehaviourParams_BTD_Dbg_OutputToActor(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool IsDebugOnlyNode() const override { return true; }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Tolva_String m_axText[KOVO_BTD_EVENT_COUNT];
+    float m_afFirst[KOVO_BTD_EVENT_COUNT] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_afSecond[KOVO_BTD_EVENT_COUNT] = {100.0f, 100.0f, 100.0f, 100.0f};
+};
+
+class Kovo_BehaviourParams_BTD_Dbg_Breakpoint final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 815;
+    static constexpr unsigned int kuVersion = 1;
+    explicit Kovo_BehaviourParams_BTD_Dbg_Breakpoint(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool IsDebugOnlyNode() const override { return true; }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    bool m_abBreak[KOVO_BTD_EVENT_COUNT] = {false, false, false, false};
+};
+
+// Kovo_BehaviourParams_BTD_Blackboard (805): an optional blackboard the
+// runtime decorator offers its subtree. Record, version 0: u32 version, the
+// decorator base record, bool (a blackboard follows), the blackboard record.
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+
+#include <memory>
+
+class Kovo_BehaviourParams_BTD_Blackboard final : public Kovo_BehaviourParams_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 805;
+    explicit Kovo_BehaviourParams_BTD_Blackboard(unsigned int uBehaviourTypeID = kuTypeID)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID)
+    {
+    }
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Tolva_Blackboard const* GetBlackboard() const { return m_xBlackboard.get(); }
+    void SetBlackboard(std::unique_ptr<Tolva_Blackboard> xBoard) { m_xBlackboard = std::move(xBoard); }
+
+private:
+    std::unique_ptr<Tolva_Blackboard> m_xBlackboard;
+};

@@ -1,7 +1,14 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <new>
 
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTD_Base::CanRun()
 {
@@ -92,20 +99,6 @@ float Kovo_Behaviour_BTD_Speed::GetSpeed() const
     return pfSpeed ? *pfSpeed : 0.5f;
 }
 
-namespace Kovo_Behaviour_BTD_Base_Local
-{
-namespace
-{
-Kovo_BehaviourParams_BTD_TimerFilter const* GetFilterRecord(Kovo_Behaviour const& rxNode)
-{
-    Kovo_BehaviourParams const* pxParams = rxNode.GetParams();
-    return pxParams && pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTD_TimerFilter::kuTypeID)
-               ? static_cast<Kovo_BehaviourParams_BTD_TimerFilter const*>(pxParams)
-               : nullptr;
-}
-} // namespace
-} // namespace Kovo_Behaviour_BTD_Base_Local
-
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTD_TimerFilter::CanRun()
 {
     if (Tolva_Timers::GetLocalScaledTime() < m_fNextAllowedTime)
@@ -121,13 +114,13 @@ bool Kovo_Behaviour_BTD_TimerFilter::Activate()
 
 void Kovo_Behaviour_BTD_TimerFilter::Restart()
 {
-    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetFilterRecord(*this);
+    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_TimerFilter>();
     m_fNextAllowedTime = Tolva_Timers::GetLocalScaledTime() + (pxRecord ? pxRecord->m_fInterval : 1.0f);
 }
 
 void Kovo_Behaviour_BTD_TimerFilter::OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed)
 {
-    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetFilterRecord(*this);
+    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_TimerFilter>();
     bool const bOnSuccess = pxRecord ? pxRecord->m_bRestartOnSuccess : true;
     bool const bOnFailure = pxRecord ? pxRecord->m_bRestartOnFailure : false;
     if ((bChildFailed && bOnFailure) || (!bChildFailed && bOnSuccess))
@@ -138,9 +131,161 @@ void Kovo_Behaviour_BTD_TimerFilter::OnChildFinished(Kovo_Behaviour& rxChild, bo
 
 void Kovo_Behaviour_BTD_TimerFilter::Deactivate()
 {
-    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = Kovo_Behaviour_BTD_Base_Local::GetFilterRecord(*this);
+    Kovo_BehaviourParams_BTD_TimerFilter const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_TimerFilter>();
     if (m_bStarted && pxRecord && pxRecord->m_bRestartOnDeactivate)
         Restart();
     m_bStarted = false;
     Kovo_Behaviour_BTD_Base::Deactivate();
+}
+
+bool Kovo_Behaviour_BTD_Timer::Activate()
+{
+    m_fElapsed = 0.0f;
+    m_fDuration = 5.0f;
+    if (auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Timer>())
+    {
+        Tolva_Any_Type xValue;
+        if (pxRecord->m_xDuration.ResolveToValue(*this, xValue, Tolva_Any_Type()))
+            if (float const* pfDuration = xValue.GetValuePointer<float>())
+                m_fDuration = *pfDuration;
+    }
+    return Kovo_Behaviour_BTD_Base::Activate();
+}
+
+void Kovo_Behaviour_BTD_Timer::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    m_fElapsed += fTimeStep;
+    if (m_fElapsed >= m_fDuration)
+    {
+        Finish(false);
+        return;
+    }
+    Kovo_Behaviour_BTD_Base::DoUpdate(fTimeStep);
+}
+
+void Kovo_Behaviour_BTD_SendMessages::SendForEvent(unsigned int uEvent) const
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_SendMessages>();
+    if (!pxRecord || uEvent >= KOVO_BTD_EVENT_COUNT)
+        return;
+    unsigned int const uValue = pxRecord->m_axMessages[uEvent].m_uMessageValue;
+    if (uValue == 0u)
+        return;
+    // The payload is plain memory the game's hooks free with ::operator delete.
+    void* pPayload = ::operator new(sizeof uValue, std::nothrow);
+    if (!pPayload)
+        return;
+    *static_cast<unsigned int*>(pPayload) = uValue;
+    unsigned int const uOwner = GetBrain().GetOwnerGuid();
+    Kovo_Brain_StorageSystem::QueueMessage(kuMessageID, uOwner, uOwner, 0u, false, pPayload);
+}
+
+bool Kovo_Behaviour_BTD_SendMessages::Activate()
+{
+    if (!Kovo_Behaviour_BTD_Base::Activate())
+        return false;
+    SendForEvent(KOVO_BTD_EVENT_ACTIVATED);
+    return true;
+}
+
+void Kovo_Behaviour_BTD_SendMessages::Deactivate()
+{
+    SendForEvent(KOVO_BTD_EVENT_DEACTIVATED);
+    Kovo_Behaviour_BTD_Base::Deactivate();
+}
+
+void Kovo_Behaviour_BTD_SendMessages::OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed)
+{
+    SendForEvent(bChildFailed ? KOVO_BTD_EVENT_CHILD_FAILED : KOVO_BTD_EVENT_CHILD_SUCCEEDED);
+    Kovo_Behaviour_BTD_Base::OnChildFinished(rxChild, bChildFailed);
+}
+
+namespace Kovo_Behaviour_BTD_Base_Local
+{
+namespace
+{
+Tolva_Blackboard_Var_Ref GetStopwatchRef(Kovo_BehaviourParams_BTD_Stopwatch const& rxRecord)
+{
+    Tolva_Blackboard_Var_Ref xRef;
+    xRef.m_uBlackboardHash = rxRecord.m_uBlackboardHash;
+    xRef.m_uVariableHash = rxRecord.m_uVariableHash;
+    return xRef;
+}
+} // namespace
+} // namespace Kovo_Behaviour_BTD_Base_Local
+
+bool Kovo_Behaviour_BTD_Stopwatch::Activate()
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Stopwatch>();
+    if (!pxRecord || pxRecord->m_uBlackboardHash == 0u || pxRecord->m_uVariableHash == 0u)
+        return false;
+    Tolva_Blackboard_Var_Ref const xRef = Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord);
+    if (pxRecord->m_bResetOnActivate)
+    {
+        if (!DoSetBlackboardVar(xRef, Tolva_Any_Type(0.0f)))
+            return false;
+    }
+    else
+    {
+        Tolva_Any_Type xValue;
+        if (!DoGetBlackboardVar(xRef, xValue) || !xValue.GetValuePointer<float>())
+            return false;
+    }
+    return Kovo_Behaviour_BTD_Base::Activate();
+}
+
+void Kovo_Behaviour_BTD_Stopwatch::DoUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsFinished())
+        return;
+    if (auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Stopwatch>())
+    {
+        Tolva_Blackboard_Var_Ref const xRef = Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord);
+        Tolva_Any_Type xValue;
+        if (DoGetBlackboardVar(xRef, xValue))
+            if (float const* pfTime = xValue.GetValuePointer<float>())
+                DoSetBlackboardVar(xRef, Tolva_Any_Type(*pfTime + fTimeStep));
+    }
+    Kovo_Behaviour_BTD_Base::DoUpdate(fTimeStep);
+}
+
+void Kovo_Behaviour_BTD_Stopwatch::Deactivate()
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Stopwatch>();
+    if (pxRecord && pxRecord->m_bResetOnDeactivate)
+        DoSetBlackboardVar(Kovo_Behaviour_BTD_Base_Local::GetStopwatchRef(*pxRecord), Tolva_Any_Type(0.0f));
+    Kovo_Behaviour_BTD_Base::Deactivate();
+}
+
+Kovo_Behaviour_BTD_Blackboard::Kovo_Behaviour_BTD_Blackboard(Kovo_Brain& rxBrain)
+    : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain)
+{
+}
+
+Kovo_Behaviour_BTD_Blackboard::~Kovo_Behaviour_BTD_Blackboard() = default;
+
+bool Kovo_Behaviour_BTD_Blackboard::Activate()
+{
+    m_xBlackboard.reset();
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTD_Blackboard>();
+    if (pxRecord && pxRecord->GetBlackboard())
+        m_xBlackboard.reset(new (std::nothrow) Tolva_Blackboard(*pxRecord->GetBlackboard()));
+    return Kovo_Behaviour_BTD_Base::Activate();
+}
+
+Tolva_Blackboard* Kovo_Behaviour_BTD_Blackboard::GetBlackboard(unsigned int uNameHash) const
+{
+    return m_xBlackboard && m_xBlackboard->GetHashID() == uNameHash ? m_xBlackboard.get() : nullptr;
+}
+
+bool Kovo_Behaviour_BTD_Blackboard::GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const
+{
+    return Kovo_BehaviourTree_System::GetBoardVar(GetBlackboard(rxRef.m_uBlackboardHash), rxRef.m_uVariableHash, rxValue);
+}
+
+bool Kovo_Behaviour_BTD_Blackboard::SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue)
+{
+    return Kovo_BehaviourTree_System::SetBoardVar(GetBlackboard(rxRef.m_uBlackboardHash), rxRef.m_uVariableHash, rxValue);
 }

@@ -115,3 +115,78 @@ private:
     float m_fNextAllowedTime = -1.0e30f;
     bool m_bStarted = false;
 };
+
+// Timer (801): the child runs for at most the record's duration (resolved
+// at activation; 5 s when it is not a float); when the time is up first the
+// decorator finishes successfully, otherwise it takes the child's result.
+class Kovo_Behaviour_BTD_Timer final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 801;
+    explicit Kovo_Behaviour_BTD_Timer(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    bool Activate() override;
+    void DoUpdate(float fTimeStep) override;
+    float GetDuration() const { return m_fDuration; }
+
+private:
+    float m_fDuration = 5.0f;
+    float m_fElapsed = 0.0f;
+};
+
+// Send messages (809): on activation, deactivation and the child's success
+// or failure, the record's message value for that event (when not 0) goes
+// through the brain queue as message 130 from and to the owner, the value
+// its 4-byte payload.
+class Kovo_Behaviour_BTD_SendMessages final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 809;
+    static constexpr unsigned int kuMessageID = 130;
+    explicit Kovo_Behaviour_BTD_SendMessages(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    bool Activate() override;
+    void Deactivate() override;
+
+protected:
+    void OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed) override;
+
+private:
+    void SendForEvent(unsigned int uEvent) const;
+};
+
+// Stopwatch (813): while the child runs, the time steps are added to the
+// record's float blackboard variable. Activation fails for an unset
+// reference, and, without the reset on activation, for a variable that does
+// not hold a float already; the variable is set to 0 on activation and
+// deactivation as the record asks.
+class Kovo_Behaviour_BTD_Stopwatch final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 813;
+    explicit Kovo_Behaviour_BTD_Stopwatch(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    bool Activate() override;
+    void Deactivate() override;
+    void DoUpdate(float fTimeStep) override;
+};
+
+// Blackboard (805): at each activation the decorator takes a copy of its
+// record's blackboard (the record is shared by every brain running the
+// tree) and answers the subtree's lookups of that blackboard: a variable
+// reads when the board has it, and is written only as the kind it holds.
+#include <memory>
+
+class Tolva_Blackboard;
+
+class Kovo_Behaviour_BTD_Blackboard final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 805;
+    explicit Kovo_Behaviour_BTD_Blackboard(Kovo_Brain& rxBrain);
+    ~Kovo_Behaviour_BTD_Blackboard() override;
+    bool Activate() override;
+    Tolva_Blackboard* GetBlackboard(unsigned int uNameHash) const override;
+    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override;
+    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override;
+
+private:
+    std::unique_ptr<Tolva_Blackboard> m_xBlackboard;
+};

@@ -15,8 +15,10 @@
 // children before the running one are asked CanRun, and the first that
 // answers 2 takes its place. Under policy 4 a finished child starts again.
 //
-// Only the running children are updated (DoUpdate); the node base's walkers
-// carry activation, pausing and messages to every child.
+// Only the running children are updated (DoUpdate). The composites that run
+// one child at a time (serial, probability, continuous, sentinel) let the
+// node base's activation and message walkers reach only that child, so a
+// child waiting for its turn is neither started early nor told of messages.
 //
 // Threads: those of its brain.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
@@ -60,6 +62,7 @@ class Kovo_Behaviour_BTM_Serial final : public Kovo_Behaviour_BTM_Base
 public:
     static constexpr unsigned int kuTypeID = 701;
     explicit Kovo_Behaviour_BTM_Serial(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 1) {}
+    bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override { return &rxChild == m_pxCurrent; }
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
     Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
@@ -87,6 +90,7 @@ class Kovo_Behaviour_BTM_Probability final : public Kovo_Behaviour_BTM_Base
 public:
     static constexpr unsigned int kuTypeID = 702;
     explicit Kovo_Behaviour_BTM_Probability(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 0) {}
+    bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override { return &rxChild == m_pxCurrent; }
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
     Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }
@@ -131,6 +135,7 @@ public:
     explicit Kovo_Behaviour_BTM_Sentinel(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 1) {}
     // Each role's child by params unique id; null where the id is 0 or no child has it.
     void FindSubTreeTypeChildren(Kovo_Behaviour*& rpxOpening, Kovo_Behaviour*& rpxMain, Kovo_Behaviour*& rpxClosing) const;
+    bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override { return m_uStage < 3 && &rxChild == m_apxChildren[m_uStage]; }
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
     void RequestTerminate() override;
@@ -152,6 +157,7 @@ public:
     static constexpr unsigned int kuTypeID = 704;
     explicit Kovo_Behaviour_BTM_Continuous(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTM_Base(kuTypeID, rxBrain, 4) {}
     void HandleParams(Kovo_BehaviourParams const* pxParams) override;
+    bool IsWalkedChild(Kovo_Behaviour const& rxChild) const override { return &rxChild == m_pxCurrent; }
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
     Kovo_Behaviour* GetCurrentChild() const { return m_pxCurrent; }

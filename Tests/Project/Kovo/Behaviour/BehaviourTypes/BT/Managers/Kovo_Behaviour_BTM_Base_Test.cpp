@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,14 @@ public:
         SetFinished(true);
     }
     CanRunResult CanRun() override { return m_eCanRun; }
+    bool HandleMessage(Tolva_Message const*) override
+    {
+        ++m_uMessages;
+        return true;
+    }
 
     CanRunResult m_eCanRun = CANRUN_RUNNABLE;
+    unsigned int m_uMessages = 0;
     unsigned int m_uUpdates = 0;
     unsigned int m_uActivations = 0;
 };
@@ -346,6 +353,85 @@ TEST_F(Kovo_Behaviour_BTM_BaseTest, SentinelOpensRunsAndAlwaysCloses)
             EXPECT_EQ(rxCase.m_uClosingUpdates, apxRoles[2]->m_uUpdates) << rxCase.m_auLeaves[0];
         }
     }
+}
+
+TEST_F(Kovo_Behaviour_BTM_BaseTest, WalkersReachOnlyTheRunningChildren)
+{
+    // Each child takes two updates; after activation, a message, two
+    // updates and another message, the children's activations and messages.
+    struct Case
+    {
+        unsigned int m_uType;
+        int m_iPolicy;
+        std::vector<unsigned int> m_auActivations;
+        std::vector<unsigned int> m_auMessages;
+    };
+    Case const axCases[] = {
+        {701, 1, {1, 1, 0}, {1, 1, 0}},
+        {703, 0, {1, 1, 1}, {2, 2, 2}},
+        {704, 4, {2, 0, 0}, {1, 0, 0}}, // no child runs before the first update; 0 restarts
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Build(rxCase.m_uType, rxCase.m_iPolicy, {1020, 1020, 1020});
+        ASSERT_TRUE(m_pxRoot->DoActivate());
+        Tolva_Message xMessage;
+        m_pxRoot->DoHandleMessage(&xMessage);
+        m_pxRoot->DoUpdate(0.1f);
+        m_pxRoot->DoUpdate(0.1f);
+        m_pxRoot->DoHandleMessage(&xMessage);
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            EXPECT_EQ(rxCase.m_auActivations[u], Child(u)->m_uActivations) << rxCase.m_uType << " child " << u;
+            EXPECT_EQ(rxCase.m_auMessages[u], Child(u)->m_uMessages) << rxCase.m_uType << " child " << u;
+        }
+    }
+
+    // A probability composite: only the picked child starts and hears.
+    m_xBrain.DestroyBehaviour(m_pxRoot);
+    m_pxRoot = m_xBrain.CreateBehaviour(702u);
+    for (unsigned int u = 0; u < 3; ++u)
+        m_pxRoot->LinkChild(m_xBrain.CreateBehaviour(1020u));
+    ASSERT_TRUE(m_pxRoot->DoActivate());
+    Tolva_Message xMessage;
+    m_pxRoot->DoHandleMessage(&xMessage);
+    Kovo_Behaviour const* pxPicked = static_cast<Kovo_Behaviour_BTM_Probability*>(m_pxRoot)->GetCurrentChild();
+    ASSERT_NE(nullptr, pxPicked);
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        EXPECT_EQ(Child(u) == pxPicked ? 1u : 0u, Child(u)->m_uActivations) << u;
+        EXPECT_EQ(Child(u) == pxPicked ? 1u : 0u, Child(u)->m_uMessages) << u;
+    }
+
+    // A sentinel: the opening child alone, then the main child alone.
+    m_xBrain.DestroyBehaviour(m_pxRoot);
+    Kovo_BehaviourParams_BTM_Sentinel xRecord;
+    std::vector<std::unique_ptr<Kovo_BehaviourParams>> axLeafRecords;
+    m_pxRoot = m_xBrain.CreateBehaviour(706u);
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        axLeafRecords.emplace_back(new Kovo_BehaviourParams(1020u));
+        unsigned int uCounter = 40u + u;
+        axLeafRecords.back()->AllocatePerTreeUniqueID(uCounter);
+        xRecord.m_auChildIDs[u] = uCounter;
+        Kovo_Behaviour* pxLeaf = m_xBrain.CreateBehaviour(1020u);
+        pxLeaf->HandleParams(axLeafRecords.back().get());
+        m_pxRoot->LinkChild(pxLeaf);
+    }
+    m_pxRoot->HandleParams(&xRecord);
+    ASSERT_TRUE(m_pxRoot->DoActivate());
+    m_pxRoot->DoHandleMessage(&xMessage);
+    EXPECT_EQ(1u, Child(0)->m_uActivations);
+    EXPECT_EQ(0u, Child(1)->m_uActivations);
+    EXPECT_EQ(0u, Child(2)->m_uActivations);
+    m_pxRoot->DoUpdate(0.1f);
+    m_pxRoot->DoUpdate(0.1f);
+    ASSERT_EQ(1u, static_cast<Kovo_Behaviour_BTM_Sentinel*>(m_pxRoot)->GetStage());
+    m_pxRoot->DoHandleMessage(&xMessage);
+    EXPECT_EQ(1u, Child(0)->m_uMessages);
+    EXPECT_EQ(1u, Child(1)->m_uMessages);
+    EXPECT_EQ(0u, Child(2)->m_uMessages);
+    EXPECT_EQ(0u, Child(2)->m_uActivations);
 }
 
 } // namespace kovo_behaviour_btm_base_test

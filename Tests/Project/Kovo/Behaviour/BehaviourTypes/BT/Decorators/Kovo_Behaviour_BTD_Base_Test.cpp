@@ -1,0 +1,356 @@
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
+
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kovo_behaviour_btd_base_test
+{
+
+// A leaf that finishes after uSteps updates, failed for type 1001.
+class Leaf final : public Kovo_Behaviour
+{
+public:
+    Leaf(unsigned int uType, Kovo_Brain& rxBrain) : Kovo_Behaviour(uType, rxBrain) {}
+    void Update(float) override
+    {
+        if (++m_uUpdates < (GetTypeID() == 1002u ? 1000u : 1u))
+            return;
+        SetFailed(GetTypeID() == 1001u);
+        SetFinished(true);
+    }
+    unsigned int m_uUpdates = 0;
+};
+
+// A brain holding float blackboard variables in a map, with the owner guid 7.
+class BoardBrain final : public Kovo_Brain
+{
+public:
+    unsigned int GetBehaviourSize(unsigned int uType) const override
+    {
+        return uType >= 1000u ? static_cast<unsigned int>(sizeof(Leaf)) : Kovo_Brain::GetBehaviourSize(uType);
+    }
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
+    {
+        return uType >= 1000u ? new (pMemory) Leaf(uType, *this) : Kovo_Brain::CreateBehaviourHere(uType, pMemory);
+    }
+    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override
+    {
+        auto const it = m_xVars.find({rxRef.m_uBlackboardHash, rxRef.m_uVariableHash});
+        if (it == m_xVars.end())
+            return false;
+        rxValue = it->second;
+        return true;
+    }
+    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override
+    {
+        auto const it = m_xVars.find({rxRef.m_uBlackboardHash, rxRef.m_uVariableHash});
+        if (it == m_xVars.end())
+            return false;
+        it->second = rxValue;
+        return true;
+    }
+    float GetFloat(unsigned int uBoard, unsigned int uVar) const
+    {
+        float const* pf = m_xVars.at({uBoard, uVar}).GetValuePointer<float>();
+        return pf ? *pf : -1.0f;
+    }
+    std::map<std::pair<unsigned int, unsigned int>, Tolva_Any_Type> m_xVars;
+};
+
+class Kovo_Behaviour_BTD_BaseTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kovo_BehaviourParams_BTD_Base::RegisterCreators();
+        Kovo_Brain_StorageSystem::Test_Reset();
+        kovo_test_queued_message_hooks::Reset();
+    }
+    void TearDown() override
+    {
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        Kovo_Brain_StorageSystem::Test_Reset();
+        kovo_test_queued_message_hooks::Reset();
+    }
+    Kovo_Behaviour* Make(unsigned int uType, Kovo_BehaviourParams const* pxRecord, unsigned int uChild)
+    {
+        m_xBrain.DestroyBehaviour(m_pxRoot);
+        m_pxRoot = m_xBrain.CreateBehaviour(uType);
+        m_pxRoot->HandleParams(pxRecord);
+        if (uChild)
+            m_pxRoot->LinkChild(m_xBrain.CreateBehaviour(uChild));
+        return m_pxRoot;
+    }
+    // Activates and updates up to uSteps times by 0.1 s.
+    std::string Run(unsigned int uSteps = 10)
+    {
+        if (!m_pxRoot->DoActivate())
+            return "refused";
+        for (unsigned int u = 0; u < uSteps && !m_pxRoot->IsFinished(); ++u)
+            m_pxRoot->DoUpdate(0.1f);
+        return !m_pxRoot->IsFinished() ? "running" : m_pxRoot->HasFailed() ? "failed" : "ok";
+    }
+    // The record of uType read from the bytes xOut holds; false when refused.
+    static std::unique_ptr<Kovo_BehaviourParams> Read(unsigned int uType, Tolva_Chunk_Memory_Stream const& xOut,
+                                                      bool bWhole = true)
+    {
+        std::unique_ptr<Kovo_BehaviourParams> xRecord(Kovo_BehaviourParams::Create(uType, uType));
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        if (!xRecord || !xRecord->ReadFromChunkStream(xIn))
+            return nullptr;
+        EXPECT_TRUE(!bWhole || xIn.GetPosition() == xOut.GetPosition()) << uType;
+        return xRecord;
+    }
+    static void WriteBase(Tolva_Chunk_Memory_Stream& xOut, unsigned int uVersion)
+    {
+        xOut << uVersion << 0u;
+        Kovo_BehaviourParams_BT_Base(800u, 800u).WriteToChunkStream(xOut);
+    }
+
+    BoardBrain m_xBrain;
+    Kovo_Behaviour* m_pxRoot = nullptr;
+};
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, TimerEndsTheChildWhenTheTimeIsUp)
+{
+    struct Case
+    {
+        float m_fDuration;
+        unsigned int m_uChild;
+        char const* m_szResult;
+    };
+    // 0.35 s: four updates of 0.1 s; a child finishing earlier decides.
+    Case const axCases[] = {{0.35f, 1002, "ok"}, {0.35f, 1001, "failed"}, {0.35f, 1000, "ok"}, {100.0f, 1002, "running"}};
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_BehaviourParams_BTD_Timer xRecord;
+        xRecord.m_xDuration = Kovo_MetaValue(Tolva_Any_Type(rxCase.m_fDuration), Kovo_MetaValue::kuLiteral);
+        Make(801, &xRecord, rxCase.m_uChild);
+        EXPECT_EQ(rxCase.m_szResult, Run()) << rxCase.m_fDuration << " " << rxCase.m_uChild;
+    }
+    // The records: version 0 a float, version 1 a word and a float first, version 2 a meta value.
+    for (unsigned int uVersion = 0; uVersion <= 2; ++uVersion)
+    {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        WriteBase(xOut, uVersion);
+        if (uVersion == 1)
+            xOut << 9 << 8.0f;
+        if (uVersion < 2)
+            xOut << 2.5f;
+        else
+            Kovo_MetaValue(Tolva_Any_Type(2.5f), Kovo_MetaValue::kuLiteral).WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRecord = Read(801, xOut);
+        ASSERT_TRUE(xRecord) << uVersion;
+        Make(801, xRecord.get(), 1002);
+        ASSERT_EQ("running", Run(1));
+        EXPECT_FLOAT_EQ(2.5f, static_cast<Kovo_Behaviour_BTD_Timer*>(m_pxRoot)->GetDuration()) << uVersion;
+    }
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, SendMessagesPerEvent)
+{
+    Kovo_BehaviourParams_BTD_SendMessages xRecord;
+    xRecord.m_axMessages[KOVO_BTD_EVENT_ACTIVATED].m_uMessageValue = 11;
+    xRecord.m_axMessages[KOVO_BTD_EVENT_DEACTIVATED].m_uMessageValue = 12;
+    xRecord.m_axMessages[KOVO_BTD_EVENT_CHILD_SUCCEEDED].m_uMessageValue = 13;
+    xRecord.m_axMessages[KOVO_BTD_EVENT_CHILD_FAILED].m_uMessageValue = 14;
+    struct Case
+    {
+        unsigned int m_uChild;
+        std::vector<unsigned int> m_auSent;
+    };
+    Case const axCases[] = {{1000, {11, 13, 12}}, {1001, {11, 14, 12}}};
+    for (Case const& rxCase : axCases)
+    {
+        Make(809, &xRecord, rxCase.m_uChild);
+        Run();
+        m_pxRoot->DoDeactivate();
+        Kovo_Brain_StorageSystem::SendQueuedMessages();
+        std::vector<unsigned int> auSent;
+        for (kovo_test_queued_message_hooks::Call const& rxCall : kovo_test_queued_message_hooks::GetCalls())
+        {
+            EXPECT_EQ(130u, rxCall.m_uMessageID);
+            EXPECT_EQ(rxCall.m_uFirstGuid, rxCall.m_uSecondGuid);
+            auSent.push_back(rxCall.m_uPayload);
+        }
+        EXPECT_EQ(rxCase.m_auSent, auSent) << rxCase.m_uChild;
+        kovo_test_queued_message_hooks::Reset();
+    }
+    // All entries 0: nothing on any event.
+    Kovo_BehaviourParams_BTD_SendMessages xSilent;
+    Make(809, &xSilent, 1000);
+    Run();
+    m_pxRoot->DoDeactivate();
+    Kovo_Brain_StorageSystem::SendQueuedMessages();
+    EXPECT_TRUE(kovo_test_queued_message_hooks::GetCalls().empty());
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, StopwatchTimesTheChild)
+{
+    m_xBrain.m_xVars[{5u, 6u}] = Tolva_Any_Type(3.0f);
+    m_xBrain.m_xVars[{5u, 7u}] = Tolva_Any_Type(3);
+    struct Case
+    {
+        unsigned int m_uBoard, m_uVar;
+        bool m_bResetOnActivate, m_bResetOnDeactivate;
+        char const* m_szResult;
+        float m_fAfter; // the variable after three updates and the deactivation
+    };
+    Case const axCases[] = {
+        {5, 6, true, false, "running", 0.3f},  {5, 6, false, false, "running", 3.3f},
+        {5, 6, true, true, "running", 0.0f},   {0, 6, true, false, "refused", 3.0f},
+        {5, 0, true, false, "refused", 3.0f},  {5, 7, false, false, "refused", 3.0f},
+        {5, 9, true, false, "refused", 3.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xBrain.m_xVars[{5u, 6u}] = Tolva_Any_Type(3.0f);
+        Kovo_BehaviourParams_BTD_Stopwatch xRecord;
+        xRecord.m_uBlackboardHash = rxCase.m_uBoard;
+        xRecord.m_uVariableHash = rxCase.m_uVar;
+        xRecord.m_bResetOnActivate = rxCase.m_bResetOnActivate;
+        xRecord.m_bResetOnDeactivate = rxCase.m_bResetOnDeactivate;
+        Make(813, &xRecord, 1002);
+        EXPECT_EQ(rxCase.m_szResult, Run(3)) << rxCase.m_uBoard << " " << rxCase.m_uVar;
+        m_pxRoot->DoDeactivate();
+        EXPECT_NEAR(rxCase.m_fAfter, m_xBrain.GetFloat(5, 6), 1e-5f) << rxCase.m_uBoard << " " << rxCase.m_uVar;
+    }
+    // Versions 0 and 1 keep the defaults of the bools they lack.
+    for (unsigned int uVersion = 0; uVersion <= 2; ++uVersion)
+    {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        WriteBase(xOut, uVersion);
+        xOut << 5u << 6u;
+        if (uVersion >= 1)
+            xOut << false;
+        if (uVersion >= 2)
+            xOut << true;
+        std::unique_ptr<Kovo_BehaviourParams> xRead = Read(813, xOut);
+        ASSERT_TRUE(xRead);
+        auto const& rxRead = static_cast<Kovo_BehaviourParams_BTD_Stopwatch const&>(*xRead);
+        EXPECT_EQ(6u, rxRead.m_uVariableHash);
+        EXPECT_EQ(uVersion == 0, rxRead.m_bResetOnActivate);
+        EXPECT_EQ(uVersion == 2, rxRead.m_bResetOnDeactivate);
+    }
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, TableRecordsReadAndRefuseLongTables)
+{
+    // Send messages: the count, per entry value, 16-bit word and a dropped string.
+    for (unsigned int uCount : {4u, 2u, 5u})
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        WriteBase(xOut, 0);
+        xOut << uCount;
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            xOut << (20u + u) << static_cast<unsigned short>(u);
+            xOut.WriteString(Tolva_String("dropped"));
+        }
+        std::unique_ptr<Kovo_BehaviourParams> xRead = Read(809, xOut, uCount <= 4);
+        ASSERT_EQ(uCount <= 4, xRead != nullptr) << uCount;
+        if (!xRead)
+            continue;
+        auto const& rxRead = static_cast<Kovo_BehaviourParams_BTD_SendMessages const&>(*xRead);
+        EXPECT_EQ(21u, rxRead.m_axMessages[1].m_uMessageValue);
+        EXPECT_EQ(uCount == 4 ? 23u : 0u, rxRead.m_axMessages[3].m_uMessageValue);
+    }
+    // The debug records are debug-only and read their versions.
+    struct Case
+    {
+        unsigned int m_uType, m_uVersion;
+        std::vector<unsigned int> m_auWords; // after the base record
+        bool m_bOk;
+    };
+    Case const axCases[] = {
+        {815, 0, {7}, true},
+        {815, 1, {4, 0x01000100u}, true},
+        {815, 1, {5, 0, 0}, false},
+        {815, 1, {4}, false},
+        {814, 0, {0}, true},
+        {814, 0, {9}, false},
+        {807, 1, {0}, true},
+        {807, 1, {6}, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        WriteBase(xOut, rxCase.m_uVersion);
+        for (unsigned int uWord : rxCase.m_auWords)
+            xOut << uWord;
+        std::unique_ptr<Kovo_BehaviourParams> xRead = Read(rxCase.m_uType, xOut);
+        EXPECT_EQ(rxCase.m_bOk, xRead != nullptr) << rxCase.m_uType << " v" << rxCase.m_uVersion;
+        if (xRead)
+        {
+            EXPECT_TRUE(xRead->IsDebugOnlyNode());
+        }
+    }
+    Tolva_Chunk_Memory_Stream xOut(128u);
+    WriteBase(xOut, 1);
+    xOut << 4u << 0x00010000u;
+    std::unique_ptr<Kovo_BehaviourParams> xBreak = Read(815, xOut);
+    ASSERT_TRUE(xBreak);
+    EXPECT_TRUE(static_cast<Kovo_BehaviourParams_BTD_Dbg_Breakpoint const&>(*xBreak).m_abBreak[2]);
+    EXPECT_FALSE(static_cast<Kovo_BehaviourParams_BTD_Dbg_Breakpoint const&>(*xBreak).m_abBreak[1]);
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, BlackboardServesTheSubtree)
+{
+    // The record: a flag, then the board (hash 0x50, a float 0x51).
+    Tolva_Blackboard xBoard;
+    xBoard.SetIdentity(0x50u, "Squad", "");
+    xBoard.AddVariable(0x51u, Tolva_Any_Type(2.0f), "Spacing");
+    for (bool bHasBoard : {true, false})
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        WriteBase(xOut, 0);
+        xOut << bHasBoard;
+        if (bHasBoard)
+            xBoard.WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRecord = Read(805, xOut);
+        ASSERT_TRUE(xRecord) << bHasBoard;
+        auto const& rxRecord = static_cast<Kovo_BehaviourParams_BTD_Blackboard const&>(*xRecord);
+        ASSERT_EQ(bHasBoard, rxRecord.GetBlackboard() != nullptr);
+
+        Make(805, xRecord.get(), 1002);
+        ASSERT_EQ("running", Run(1));
+        Kovo_Behaviour* pxChild = m_pxRoot->GetFirstChild();
+        Tolva_Blackboard_Var_Ref xRef;
+        xRef.m_uBlackboardHash = 0x50u;
+        xRef.m_uVariableHash = 0x51u;
+        Tolva_Any_Type xValue;
+        EXPECT_EQ(bHasBoard, pxChild->DoGetBlackboardVar(xRef, xValue));
+        EXPECT_EQ(bHasBoard, pxChild->DoSetBlackboardVar(xRef, Tolva_Any_Type(5.0f)));
+        // Another kind, another variable or another board: refused.
+        EXPECT_FALSE(pxChild->DoSetBlackboardVar(xRef, Tolva_Any_Type(5)));
+        xRef.m_uVariableHash = 0x52u;
+        EXPECT_FALSE(pxChild->DoGetBlackboardVar(xRef, xValue));
+        EXPECT_EQ(bHasBoard, pxChild->DoGetBlackboardUp(0x50u) != nullptr);
+        EXPECT_EQ(nullptr, pxChild->DoGetBlackboardUp(0x53u));
+        if (!bHasBoard)
+            continue;
+        xRef.m_uVariableHash = 0x51u;
+        ASSERT_TRUE(pxChild->DoGetBlackboardVar(xRef, xValue));
+        EXPECT_FLOAT_EQ(5.0f, *xValue.GetValuePointer<float>());
+        // The record's board is shared data: the write went to the node's copy.
+        float fShared = 0.0f;
+        ASSERT_TRUE(rxRecord.GetBlackboard()->GetVariable(0x51u, fShared));
+        EXPECT_FLOAT_EQ(2.0f, fShared);
+    }
+}
+
+} // namespace kovo_behaviour_btd_base_test
