@@ -17,12 +17,7 @@ namespace
 std::unique_ptr<Tolva_CompoundAnimation> Read(void const* pData, unsigned int uSize)
 {
     Tolva_Chunk_Memory_Stream xIn(pData, uSize);
-    Tolva_CompoundAnimation* pxAnimation = nullptr;
-    bool const bRead = Tolva_CompoundAnimation::GetClassFactory().CreateFromChunkStream(xIn, pxAnimation);
-    std::unique_ptr<Tolva_CompoundAnimation> xOwned(pxAnimation);
-    if (!bRead)
-        xOwned.reset();
-    return xOwned;
+    return std::unique_ptr<Tolva_CompoundAnimation>(Tolva_CompoundAnimation::CreateFromChunkStream(xIn));
 }
 } // namespace
 } // namespace Fuzz_compound_animation_records_Local

@@ -18,6 +18,15 @@ Tolva_AbstractClassFactory<Tolva_CompoundAnimation>& Tolva_CompoundAnimation::Ge
     return ls_xFactory;
 }
 
+Tolva_CompoundAnimation* Tolva_CompoundAnimation::CreateFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_CompoundAnimation* pxAnimation = nullptr;
+    if (GetClassFactory().CreateFromChunkStream(rxStream, pxAnimation))
+        return pxAnimation;
+    delete pxAnimation;
+    return nullptr;
+}
+
 Tolva_CompoundAnimation* Tolva_CompoundAnimation::Duplicate() const
 {
     Tolva_CompoundAnimation* pxCopy = nullptr;

@@ -34,6 +34,9 @@ public:
     // Leaves the compound library (and any cached query answer).
     virtual ~Tolva_CompoundAnimation();
     static Tolva_AbstractClassFactory<Tolva_CompoundAnimation>& GetClassFactory();
+    // A new compound from an object record (class replacements applied);
+    // null, with nothing left over, when the record is refused.
+    static Tolva_CompoundAnimation* CreateFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
     virtual unsigned int GetClassHash() const = 0;
     // A copy through the class factory; null when the factory fails.

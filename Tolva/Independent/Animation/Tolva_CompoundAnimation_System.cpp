@@ -53,14 +53,7 @@ Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::Store(Tolva_CompoundAni
 
 Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_Chunk_Stream& rxStream, unsigned int uHash)
 {
-    Tolva_CompoundAnimation* pxAnimation = nullptr;
-    bool const bRead = Tolva_CompoundAnimation::GetClassFactory().CreateFromChunkStream(rxStream, pxAnimation);
-    if (!bRead)
-    {
-        delete pxAnimation;
-        return nullptr;
-    }
-    return Store(pxAnimation, uHash);
+    return Store(Tolva_CompoundAnimation::CreateFromChunkStream(rxStream), uHash);
 }
 
 Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation const& rxPrototype,

@@ -28,12 +28,7 @@ Bytes Record(std::function<void(Tolva_Chunk_Stream&)> const& fnWrite)
 std::unique_ptr<Tolva_CompoundAnimation> ReadCompound(Bytes const& axBytes)
 {
     Tolva_Chunk_Memory_Stream xIn(axBytes.data(), static_cast<unsigned int>(axBytes.size()));
-    Tolva_CompoundAnimation* pxAnimation = nullptr;
-    bool const bRead = Tolva_CompoundAnimation::GetClassFactory().CreateFromChunkStream(xIn, pxAnimation);
-    std::unique_ptr<Tolva_CompoundAnimation> xOwned(pxAnimation);
-    if (!bRead)
-        xOwned.reset();
-    return xOwned;
+    return std::unique_ptr<Tolva_CompoundAnimation>(Tolva_CompoundAnimation::CreateFromChunkStream(xIn));
 }
 
 Bytes ObjectRecord(Tolva_CompoundAnimation const& rxAnimation)

@@ -19,12 +19,7 @@ std::unique_ptr<Tolva_CompoundAnimation> Read(unsigned int uClassHash, std::func
     xOut << 1u << uClassHash;
     fnBody(xOut);
     Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
-    Tolva_CompoundAnimation* pxAnimation = nullptr;
-    bool const bRead = Tolva_CompoundAnimation::GetClassFactory().CreateFromChunkStream(xIn, pxAnimation);
-    std::unique_ptr<Tolva_CompoundAnimation> xOwned(pxAnimation);
-    if (!bRead)
-        xOwned.reset();
-    return xOwned;
+    return std::unique_ptr<Tolva_CompoundAnimation>(Tolva_CompoundAnimation::CreateFromChunkStream(xIn));
 }
 
 void RandomBody(Tolva_Chunk_Stream& rxOut)
