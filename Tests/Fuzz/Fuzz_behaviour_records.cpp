@@ -8,8 +8,11 @@
 // over a stopwatch over a send-messages decorator, the three debug
 // decorators with texts, an AND over the health, range and look-direction
 // conditions, a blackboard decorator with a board over one without, an OR
-// over two compare conditions, a NOT over an expression condition, and a
-// cut tree.
+// over two compare conditions, a NOT over an expression condition, an AND
+// over the line-of-sight, playing-move, can-see and cover conditions, an OR
+// over the orientation, can-play-move, line-of-fire, physics and
+// waypoint-zone conditions, a set-variable decorator over an expression
+// set-variable decorator, and a cut tree.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"

@@ -3,6 +3,8 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Queries.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
@@ -171,6 +173,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
 {
     if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
         return sizeof(Kovo_Behaviour_BTC_Simple);
+    if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
+        return Kovo_Behaviour_BTC_Queries::GetSize(uType);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
@@ -185,6 +189,12 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_LookDirectionCheck);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Loop);
+    case Kovo_Behaviour_BTD_SetVariable::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_SetVariable);
+    case Kovo_Behaviour_BTD_LockNode::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_LockNode);
+    case Kovo_Behaviour_BTD_ExprSetVariable::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_ExprSetVariable);
     case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Blackboard);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:
@@ -222,6 +232,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
 {
     if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
+    if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
+        return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
@@ -236,6 +248,12 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_LookDirectionCheck(*this);
     case Kovo_Behaviour_BTD_Loop::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Loop(*this);
+    case Kovo_Behaviour_BTD_SetVariable::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_SetVariable(*this);
+    case Kovo_Behaviour_BTD_LockNode::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_LockNode(*this);
+    case Kovo_Behaviour_BTD_ExprSetVariable::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_ExprSetVariable(*this);
     case Kovo_Behaviour_BTD_Blackboard::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Blackboard(*this);
     case Kovo_Behaviour_BTD_Timer::kuTypeID:

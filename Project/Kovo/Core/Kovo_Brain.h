@@ -59,6 +59,7 @@ class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
 class Tolva_Message;
 struct Tolva_Blackboard_Var_Ref;
+struct Tolva_GuidAndUserData;
 struct Tolva_MetaTag_Query;
 
 // A body's collision proxy kind and handle; the physical objects define it.
@@ -92,6 +93,39 @@ static_assert(sizeof(Kovo_Gamescene_AnimSequenceData) == 8);
 // What a brain reads of, and asks of, the entity that owns it. The owners'
 // interfaces derive from this; every answer here is the neutral one of an
 // owner that has nothing to say (no body, no animation, no client).
+// A line-of-sight question of the line-of-sight condition.
+struct Kovo_LineOfSightQuery
+{
+    Tolva_Vector_3 m_xFrom;
+    Tolva_Vector_3 m_xTo; // already cut to the maximum distance
+    unsigned int m_uQueryGuid = 0;
+    unsigned int m_uFlagsToIgnore = 0;
+    unsigned int m_uFlagsToTestFor = 0;
+    unsigned int m_uProjectFlags = 0;
+    unsigned int m_uTestAgainst = 0; // 0 environment, 1 entities, else everything
+    bool m_bBoundingBoxOnly = true;
+};
+
+struct Kovo_LineOfSightHit
+{
+    bool m_bHit = false;
+    float m_fDistance = 0.0f;
+    unsigned int m_uGuid = 999u;
+};
+
+// A movement sweep of the physics check: shape 0 the owner's bounding box,
+// 1 the shape entity's physics object's box, 2 a sphere of the radius.
+struct Kovo_MovementSweep
+{
+    Tolva_Vector_3 m_xStart;
+    Tolva_Vector_3 m_xEnd;
+    int m_iShape = 0;
+    unsigned int m_uShapeGuid = 999u;
+    float m_fRadius = 1.0f;
+    bool m_abSwitches[5] = {false, false, false, true, false};
+    unsigned int m_uIgnoredGuid = 999u;
+};
+
 class Kovo_Brain_OwnerInterface
 {
 public:
@@ -134,6 +168,40 @@ public:
     // The owner's guid as a plain answer (999 none); GetGuid gives it unless
     // an owner answers GetGuid itself.
     virtual unsigned int GetOwnerGuid() const { return 999u; }
+
+    // Services the query conditions ask through the owner. Each answers
+    // false when the owner cannot ask the service, and the condition then
+    // fails: an owner without a world sees nothing and reaches nothing.
+    // A line-of-sight cast: false without the service; otherwise rbHit and,
+    // for a hit, its distance along the line and the entity hit (999 none).
+    virtual bool CastLineOfSight(Kovo_LineOfSightQuery const&, Kovo_LineOfSightHit&) const { return false; }
+    // The current move of an entity; false when it plays none.
+    virtual bool GetCurrentMove(unsigned int /*uGuid*/, unsigned int& /*ruMoveID*/) const { return false; }
+    // The can-play answer of an entity's movement system for a move.
+    virtual bool CanPlayMove(unsigned int /*uGuid*/, unsigned int /*uMoveID*/, unsigned char& /*ruAnswer*/) const
+    {
+        return false;
+    }
+    // The observer entity's brain's answer whether it sees the target.
+    virtual bool CanSee(unsigned int /*uObserverGuid*/, Tolva_GuidAndUserData const&, float /*fThreshold*/) const
+    {
+        return false;
+    }
+    // Whether a cover point entity covers against a threat at a position,
+    // by its first or its alternative test.
+    virtual bool ProvidesCoverFrom(unsigned int /*uCoverGuid*/, Tolva_Vector_3 const&, bool /*bAlternative*/) const
+    {
+        return false;
+    }
+    // The navigation graph's line-of-fire answer between two positions.
+    virtual bool HasLineOfFire(Tolva_Vector_3 const&, Tolva_Vector_3 const&, bool /*bOption*/) const { return false; }
+    // A shape swept from the start toward the end; false without the
+    // service, otherwise the position reached.
+    virtual bool SweepMovement(Kovo_MovementSweep const&, Tolva_Vector_3& /*rxReached*/) const { return false; }
+    // The nearest navigation waypoint to a position, and whether two
+    // waypoints share a navigation zone.
+    virtual bool GetNearestWaypoint(Tolva_Vector_3 const&, unsigned short& /*rusWaypoint*/) const { return false; }
+    virtual bool AreWaypointsInSameZone(unsigned short, unsigned short) const { return false; }
 };
 
 class Kovo_Brain

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
 
@@ -20,6 +21,10 @@ std::atomic<unsigned int> Tolva_Animation_Layer_System::s_uNumPendingMoveStarts{
 bool Tolva_Animation_Layer_System::s_bPerformingMultiThreadedUpdate = false;
 Tolva_Animation_Layer_System::MovePlaceholder* Tolva_Animation_Layer_System::s_pxMovePlaceholder = nullptr;
 Tolva_Animation_Layer_System::CreateSequenceDataFunction Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
+float Tolva_Animation_Layer_System::s_fPrevGameTimeScale = 1.0f;
+bool Tolva_Animation_Layer_System::s_bLockPropertiesDuringTweenFromSequence = true;
+bool Tolva_Animation_Layer_System::s_bUseCompassSpaceVelocityTween = true;
+bool Tolva_Animation_Layer_System::s_bEnableSequenceSync = true;
 
 namespace Tolva_Animation_Layer_System_Local
 {
@@ -41,6 +46,11 @@ Tolva_Task_Array& UpdateTask()
 }
 
 // One search per thread: its arrays are kept between searches.
+float CurrentGameTimeScale()
+{
+    return Tolva_Timers::IsSystemPaused() ? 0.0f : Tolva_Timers::GetGameTimeScale();
+}
+
 Tolva_AnimLayer_AStar& Search()
 {
     thread_local Tolva_AnimLayer_AStar tl_xSearch;
@@ -67,6 +77,7 @@ bool IsSequenceState(Tolva_Animation_Layer_Graph const* pxGraph, uint16_t uState
 void Tolva_Animation_Layer_System::Initialise()
 {
     s_bPerformingMultiThreadedUpdate = false;
+    s_fPrevGameTimeScale = Tolva_Animation_Layer_System_Local::CurrentGameTimeScale();
     Tolva_Chunk_Animation::RegisterHandlers();
 }
 
@@ -149,7 +160,7 @@ void Tolva_Animation_Layer_System::Update()
 {
     using namespace Tolva_Animation_Layer_System_Local;
     if (!s_uNumUpdateListEntries)
-        return;
+        return;   // nothing ran: the remembered scale stays that of the last update
     s_uNumPendingMoveStarts.store(0);
     s_bPerformingMultiThreadedUpdate = true;
     g_ppxWorkList = s_apxUpdateList;
@@ -168,6 +179,7 @@ void Tolva_Animation_Layer_System::Update()
     for (unsigned int u = 0; u < uQueued; ++u)
         SendMoveStartMessage(s_axPendingMoveStarts[u]);
     s_uNumPendingMoveStarts.store(0);
+    s_fPrevGameTimeScale = CurrentGameTimeScale();
 }
 
 bool Tolva_Animation_Layer_System::AddMoveStartMessage(unsigned int uOwnerGuid, unsigned int uMoveID, float fTweenTime, unsigned int uFlags,

@@ -105,6 +105,14 @@ public:
     // Builds the full-body graphs' sequence tables and layer hash lists.
     static void PostLoadInitialise();
 
+    // The game time scale of the last update (0 while paused); 1 before any.
+    static float GetPrevGameTimeScale() { return s_fPrevGameTimeScale; }
+
+    // Tuning switches read by playback and sequences; all on by default.
+    static bool s_bLockPropertiesDuringTweenFromSequence;
+    static bool s_bUseCompassSpaceVelocityTween;
+    static bool s_bEnableSequenceSync;
+
     static unsigned int s_uNumFullBodyLayerGraphs;
     static Tolva_Collection_Vector<Tolva_Animation_Layer_Graph> s_xLayerList;
     static Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> s_xSequenceList;
@@ -116,4 +124,5 @@ private:
     static std::atomic<unsigned int> s_uNumPendingMoveStarts;
     static bool s_bPerformingMultiThreadedUpdate;
     static MovePlaceholder* s_pxMovePlaceholder;
+    static float s_fPrevGameTimeScale;
 };

@@ -44,6 +44,22 @@ int PrimeFor(int iCount)
 // The spare value of the polar method, shared by every generator.
 float g_fNormalSpare = 0.0f;
 bool g_bHaveNormalSpare = false;
+uint32_t g_uNormalSpareLock = 0;
+
+// Guards the shared spare: two threads taking it at once would both return it.
+class SpareLock
+{
+public:
+    SpareLock()
+    {
+        while (__atomic_exchange_n(&g_uNormalSpareLock, 1u, __ATOMIC_ACQUIRE))
+            while (__atomic_load_n(&g_uNormalSpareLock, __ATOMIC_RELAXED))
+                Tolva_CpuPause();
+    }
+    ~SpareLock() { __atomic_store_n(&g_uNormalSpareLock, 0u, __ATOMIC_RELEASE); }
+    SpareLock(SpareLock const&) = delete;
+    SpareLock& operator=(SpareLock const&) = delete;
+};
 } // namespace
 }
 
@@ -52,10 +68,13 @@ bool g_bHaveNormalSpare = false;
 float Tolva_RandomGenerator::GetNormalFloat()
 {
     using namespace Tolva_Random_Local;
-    if (g_bHaveNormalSpare)
     {
-        g_bHaveNormalSpare = false;
-        return g_fNormalSpare;
+        SpareLock const xLock;
+        if (g_bHaveNormalSpare)
+        {
+            g_bHaveNormalSpare = false;
+            return g_fNormalSpare;
+        }
     }
     float fU, fV, fS;
     do
@@ -65,6 +84,7 @@ float Tolva_RandomGenerator::GetNormalFloat()
         fS = fU * fU + fV * fV;
     } while (!(fS > 0.0f && fS < 1.0f));
     float const fM = std::sqrt(-2.0f * std::log(fS) / fS);
+    SpareLock const xLock;
     g_fNormalSpare = fV * fM;
     g_bHaveNormalSpare = true;
     return fU * fM;

@@ -9,33 +9,53 @@
 //   for (int i = xOrder.GetNext(); i != -1; i = xOrder.GetNext())
 //       Visit(i);   // every index once, in a shuffled order
 //
-// Threads: any thread, not locked: threads drawing from one generator at once
-// (the shared one included) may see repeated values, and the normal draw's
-// spare value is shared the same way; the cryptographic source opens the
-// device per call.
+// Threads: any thread. A draw takes a generator's own spin lock, so threads
+// sharing one (the shared one included) each get a distinct step of the same
+// sequence a single thread would draw; which thread gets which step follows
+// their arrival. The normal draw's spare value is shared under its own lock.
+// The cryptographic source opens the device per call.
+
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 
 #include <cstdint>
 
 // Two 32-bit words (x, y). One step: x' = (x << 16) + (x >> 16, arithmetic)
-// + y, y' = y + x' (all wrapping); the output is x'. Not locked: threads
-// sharing a generator may see repeated values.
+// + y, y' = y + x' (all wrapping); the output is x'. A step reads and
+// writes both words under the generator's spin lock: workers drawing from
+// the shared generator at once would otherwise read the same pair and draw
+// repeated values (or tear it). Uncontended, the lock costs one atomic
+// exchange per draw.
 class Tolva_RandomGenerator
 {
 public:
     Tolva_RandomGenerator() = default;
     Tolva_RandomGenerator(uint32_t uX, uint32_t uY) : m_uX(uX), m_uY(uY) {}
+    // Copies take the state only; the copy starts unlocked.
+    Tolva_RandomGenerator(Tolva_RandomGenerator const& rxOther) : m_uX(rxOther.m_uX), m_uY(rxOther.m_uY) {}
+    Tolva_RandomGenerator& operator=(Tolva_RandomGenerator const& rxOther)
+    {
+        Lock();
+        m_uX = rxOther.m_uX;
+        m_uY = rxOther.m_uY;
+        Unlock();
+        return *this;
+    }
 
     void Seed(uint32_t uX, uint32_t uY)
     {
+        Lock();
         m_uX = uX;
         m_uY = uY;
+        Unlock();
     }
 
     uint32_t Step()
     {
+        Lock();
         uint32_t const uX = (m_uX << 16) + static_cast<uint32_t>(static_cast<int32_t>(m_uX) >> 16) + m_uY;
         m_uX = uX;
         m_uY += uX;
+        Unlock();
         return uX;
     }
     // (output >> 1) × 2^-31 in single precision; the very top outputs round to 1.0.
@@ -48,6 +68,17 @@ public:
 
     uint32_t m_uX = 0xFFFFFFFFu;
     uint32_t m_uY = 0;
+
+private:
+    void Lock()
+    {
+        while (__atomic_exchange_n(&m_uLock, 1u, __ATOMIC_ACQUIRE))
+            while (__atomic_load_n(&m_uLock, __ATOMIC_RELAXED))
+                Tolva_CpuPause();
+    }
+    void Unlock() { __atomic_store_n(&m_uLock, 0u, __ATOMIC_RELEASE); }
+
+    uint32_t m_uLock = 0;
 };
 
 class Tolva_Random

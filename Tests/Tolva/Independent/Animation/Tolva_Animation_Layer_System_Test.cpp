@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 
@@ -124,6 +125,33 @@ TEST_F(Tolva_Animation_Layer_SystemTest, TheUpdateListAndTheMoveQueueHold512)
     EXPECT_FALSE(xGreedy.m_abQueued[512]);
     ASSERT_EQ(m_xMoves.m_auGuids.size(), 512u);
     EXPECT_EQ(m_xMoves.m_auGuids[511], 511u) << "sent in queue order";
+}
+
+// An update remembers the game time scale it ran at (0 while paused); a
+// frame without handlers keeps the last one. The switches start on.
+TEST_F(Tolva_Animation_Layer_SystemTest, UpdatesRememberTheGameTimeScale)
+{
+    EXPECT_TRUE(System::s_bLockPropertiesDuringTweenFromSequence);
+    EXPECT_TRUE(System::s_bUseCompassSpaceVelocityTween);
+    EXPECT_TRUE(System::s_bEnableSequenceSync);
+
+    Tolva_Timers::SetGameTimeScale(0.5f);
+    System::Initialise();
+    EXPECT_EQ(System::GetPrevGameTimeScale(), 0.5f);
+
+    CountingHandler xHandler(1000);
+    Tolva_Timers::SetGameTimeScale(0.25f);
+    System::Update();   // empty list: nothing happens
+    EXPECT_EQ(System::GetPrevGameTimeScale(), 0.5f);
+    System::AddToUpdateList(&xHandler);
+    System::Update();
+    EXPECT_EQ(System::GetPrevGameTimeScale(), 0.25f);
+
+    Tolva_Timers::SetSystemPause(true);
+    System::AddToUpdateList(&xHandler);
+    System::Update();
+    EXPECT_EQ(System::GetPrevGameTimeScale(), 0.0f);
+    Tolva_Timers::Test_Reset();
 }
 
 TEST_F(Tolva_Animation_Layer_SystemTest, PathUpdatesFollowTheLookupTableAndWaitOrJumpWhenNoPathExists)

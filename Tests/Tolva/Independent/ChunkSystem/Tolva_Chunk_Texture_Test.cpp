@@ -31,6 +31,8 @@ class Tolva_Chunk_TextureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Tiles an earlier test loaded would count with this test's own.
+        Tolva_TiledTextureManagement::Shutdown();
         Tolva_Resource_System::Initialise();
         TM::Initialise();
         Tolva_TextureAnimation_System::Initialise();

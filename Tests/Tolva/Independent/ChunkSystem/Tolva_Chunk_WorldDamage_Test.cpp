@@ -10,6 +10,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Shared_TLX_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldChunk_Systems.h"
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -86,6 +87,7 @@ protected:
     void TearDown() override
     {
         Tolva_WorldChunk_Systems::Shutdown();
+        Tolva_TiledTextureManagement::Shutdown();
     }
     Tolva_TestContentRoots m_xRoots;
 };

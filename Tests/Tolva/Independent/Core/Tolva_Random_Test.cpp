@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace tolva_random_test
@@ -89,6 +91,35 @@ TEST(Tolva_RandomGenerator, NormalDrawsComeInPairs)
     }
     EXPECT_NEAR(dSum / kDraws, 0.0, 0.05);
     EXPECT_NEAR(dSquares / kDraws, 1.0, 0.05);
+}
+
+// Threads drawing from one generator at once get distinct steps: together
+// they draw exactly the values a single thread would have drawn.
+TEST(Tolva_RandomGenerator, ConcurrentDrawsAreTheSerialSequence)
+{
+    constexpr unsigned kThreads = 4;
+    constexpr unsigned kDrawsEach = 20000;
+    Tolva_RandomGenerator xSerial(0x0BADF00Du, 0x600DCAFEu);
+    std::vector<uint32_t> auExpected(kThreads * kDrawsEach);
+    for (uint32_t& u : auExpected)
+        u = xSerial.Step();
+
+    Tolva_RandomGenerator xShared(0x0BADF00Du, 0x600DCAFEu);
+    std::vector<uint32_t> auDrawn(kThreads * kDrawsEach);
+    std::vector<std::thread> axThreads;
+    for (unsigned t = 0; t < kThreads; ++t)
+        axThreads.emplace_back([&, t] {
+            for (unsigned i = 0; i < kDrawsEach; ++i)
+                auDrawn[t * kDrawsEach + i] = xShared.Step();
+        });
+    for (std::thread& rxThread : axThreads)
+        rxThread.join();
+
+    std::sort(auExpected.begin(), auExpected.end());
+    std::sort(auDrawn.begin(), auDrawn.end());
+    EXPECT_EQ(auDrawn, auExpected);
+    EXPECT_EQ(xShared.m_uX, xSerial.m_uX);
+    EXPECT_EQ(xShared.m_uY, xSerial.m_uY);
 }
 
 TEST(Tolva_PrimeSearch, VisitsEveryIndexOnceStartLast)

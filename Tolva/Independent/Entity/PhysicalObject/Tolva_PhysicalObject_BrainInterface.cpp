@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -205,3 +207,19 @@ bool Tolva_PhysicalObject_BrainInterface::GetPhysicsObjectData(Kovo_PhysicsObjec
 }
 
 void Tolva_PhysicalObject_BrainInterface::GetClassification(unsigned short& rusClassID) const { rusClassID = m_rxOwner.GetClassID(); }
+
+bool Tolva_PhysicalObject_BrainInterface::GetNearestWaypoint(Tolva_Vector_3 const& xPosition, unsigned short& rusWaypoint) const
+{
+    uint16_t const usWaypoint = Tolva_AI_Navigation_System::GetNearestWaypointID(xPosition, Tolva_Navigation::TestParams());
+    if (usWaypoint == 0xFFFF)
+        return false;
+    rusWaypoint = usWaypoint;
+    return true;
+}
+
+bool Tolva_PhysicalObject_BrainInterface::AreWaypointsInSameZone(unsigned short usFirst, unsigned short usSecond) const
+{
+    Tolva_AI_NavVertex const* pxFirst = Tolva_AI_Navigation_System::GetWaypoint(usFirst);
+    Tolva_AI_NavVertex const* pxSecond = Tolva_AI_Navigation_System::GetWaypoint(usSecond);
+    return pxFirst && pxSecond && pxFirst->GetZone() == pxSecond->GetZone();
+}

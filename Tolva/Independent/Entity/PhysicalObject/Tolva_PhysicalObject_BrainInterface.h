@@ -6,7 +6,8 @@
 // Animation velocities and offsets and markers come from the client half,
 // looked up by guid before every such query; the gamescene handler and
 // playing dialogue or sound come from the client half as well; the gamescene
-// handler answers none until it is built.
+// handler answers none until it is built. Waypoint and zone questions go to
+// the navigation system.
 // Game classes derive their own interfaces from it.
 //
 //   Tolva_Vector_3 xPosition;
@@ -77,6 +78,11 @@ public:
     virtual bool IsPlayingSoundEvent(unsigned int uEventHash) const;
     // Caches the client half of the owner's guid (null when there is none).
     virtual void UpdateClient() const;
+    // The navigation graph's answers: the nearest valid waypoint (false
+    // without a graph or one in range), and whether two waypoints of the
+    // graph share a zone.
+    bool GetNearestWaypoint(Tolva_Vector_3 const& xPosition, unsigned short& rusWaypoint) const override;
+    bool AreWaypointsInSameZone(unsigned short usFirst, unsigned short usSecond) const override;
 
     // World-space markers of the client half's animation.
     bool GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxOut) const;

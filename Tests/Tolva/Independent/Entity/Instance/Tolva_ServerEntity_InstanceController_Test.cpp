@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Entity/Instance/Tolva_ServerEntity_InstanceController.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,14 @@ using Controller = Tolva_ServerEntity_InstanceController;
 class InstanceControllerTest : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
+    void SetUp() override
+    {
+        LocalServer::SetUp();
+        // The instance system serves 233 on clients once it has started (an
+        // earlier test may have started it); these tests watch the messages
+        // reach the recording client handler instead.
+        Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::CLIENT, Controller::kusMsgVisibleGroups, nullptr);
+    }
     void TearDown() override
     {
         Tolva_Entity_System::ResetBeforeLoad();

@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
@@ -145,6 +147,24 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, ClientQueriesNeedTheClientsAnima
     pxClient.reset();
     EXPECT_TRUE(Nothing()) << "the client half has gone";
     EXPECT_EQ(m_xInterface->GetCachedClient(), nullptr);
+}
+
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, WaypointsAndZonesFromTheNavigationGraph)
+{
+    unsigned short usWaypoint = 0;
+    // No graph: no waypoint, no zone.
+    EXPECT_FALSE(m_xInterface->GetNearestWaypoint(Tolva_Vector_3(0.0f, 0.0f, 0.0f), usWaypoint));
+    EXPECT_FALSE(m_xInterface->AreWaypointsInSameZone(0, 0));
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(4, 1, 2.0f, 0.8f);
+    Tolva_AI_Navigation_System::s_pxWaypointStorage[3].m_usWord = 2;
+    ASSERT_TRUE(m_xInterface->GetNearestWaypoint(Tolva_Vector_3(4.1f, 0.0f, 0.2f), usWaypoint));
+    EXPECT_EQ(2u, usWaypoint);
+    EXPECT_FALSE(m_xInterface->GetNearestWaypoint(Tolva_Vector_3(40.0f, 0.0f, 0.0f), usWaypoint));
+    EXPECT_TRUE(m_xInterface->AreWaypointsInSameZone(0, 2));
+    EXPECT_FALSE(m_xInterface->AreWaypointsInSameZone(2, 3));
+    EXPECT_FALSE(m_xInterface->AreWaypointsInSameZone(0, 4));
+    Tolva_AI_Navigation_System::Shutdown();
 }
 
 } // namespace tolva_physicalobject_braininterface_test

@@ -1,6 +1,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Checks.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Queries.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -31,6 +32,18 @@ void Kovo_BehaviourParams_BTC_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTC_RangeCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_RangeCheck>);
     RegisterCreator(Kovo_BehaviourParams_BTC_LookDirectionCheck::kuTypeID,
                     &MakeRecord<Kovo_BehaviourParams_BTC_LookDirectionCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_LOSCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_LOSCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_PlayingMove::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_PlayingMove>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_CanSee::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_CanSee>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_ProvidesCoverFrom::kuTypeID,
+                    &MakeRecord<Kovo_BehaviourParams_BTC_ProvidesCoverFrom>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_OrientationCheck::kuTypeID,
+                    &MakeRecord<Kovo_BehaviourParams_BTC_OrientationCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_CanPlayMove::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_CanPlayMove>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_LOFCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_LOFCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_PhysicsCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_PhysicsCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_WaypointZoneCheck::kuTypeID,
+                    &MakeRecord<Kovo_BehaviourParams_BTC_WaypointZoneCheck>);
 }
 
 bool Kovo_BehaviourParams_BTC_Base::ReadConditionRecord(Tolva_Chunk_Stream& rxStream)

@@ -1,4 +1,5 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Variables.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -21,6 +22,10 @@ void Kovo_BehaviourParams_BTD_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTD_Dbg_OutputToLog::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Dbg_OutputToLog>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Dbg_OutputToActor::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Dbg_OutputToActor>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Dbg_Breakpoint::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Dbg_Breakpoint>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_LockNode::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_LockNode>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_SetVariable::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_SetVariable>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_ExprSetVariable::kuTypeID,
+                    &MakeRecord<Kovo_BehaviourParams_BTD_ExprSetVariable>);
 }
 
 bool Kovo_BehaviourParams_BTD_Base::ReadBaseRecord(Tolva_Chunk_Stream& rxStream)
@@ -163,6 +168,11 @@ bool ReadTableCount(Tolva_RecordReader& rxIn, char const* szRecord, unsigned int
 }
 } // namespace
 } // namespace Kovo_BehaviourParams_BTD_Base_Local
+
+bool Kovo_BehaviourParams_BTD_Base::ReadEventTableCount(Tolva_RecordReader& rxIn, char const* szRecord, unsigned int& ruCount)
+{
+    return Kovo_BehaviourParams_BTD_Base_Local::ReadTableCount(rxIn, szRecord, ruCount);
+}
 
 bool Kovo_BehaviourParams_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {

@@ -13,6 +13,8 @@
 // Threads: read on the loading thread, then only read.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Kovo_BehaviourParams_BT_Base.h"
 
+class Tolva_RecordReader;
+
 class Kovo_BehaviourParams_BTD_Base : public Kovo_BehaviourParams_BT_Base
 {
 public:
@@ -38,6 +40,9 @@ protected:
     // The decorator base record alone.
     bool ReadBaseRecord(Tolva_Chunk_Stream& rxStream);
     void WriteBaseRecord(Tolva_Chunk_Stream& rxStream) const;
+    // The count before a four-entry event table: more than the table holds
+    // fails the record with a console line naming szRecord.
+    static bool ReadEventTableCount(Tolva_RecordReader& rxIn, char const* szRecord, unsigned int& ruCount);
 };
 
 class Kovo_BehaviourParams_BTD_AlwaysFail final : public Kovo_BehaviourParams_BTD_Base

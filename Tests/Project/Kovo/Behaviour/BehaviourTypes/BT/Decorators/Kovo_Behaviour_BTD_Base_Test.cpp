@@ -1,12 +1,16 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Variables.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +67,18 @@ public:
         it->second = rxValue;
         return true;
     }
+    // Expressions reach boards themselves: the one a test hands over.
+    Tolva_Blackboard* GetBlackboard(unsigned int uNameHash) const override
+    {
+        return m_pxBoard && m_pxBoard->GetHashID() == uNameHash ? m_pxBoard : Kovo_Brain::GetBlackboard(uNameHash);
+    }
     float GetFloat(unsigned int uBoard, unsigned int uVar) const
     {
         float const* pf = m_xVars.at({uBoard, uVar}).GetValuePointer<float>();
         return pf ? *pf : -1.0f;
     }
     std::map<std::pair<unsigned int, unsigned int>, Tolva_Any_Type> m_xVars;
+    Tolva_Blackboard* m_pxBoard = nullptr;
 };
 
 class Kovo_Behaviour_BTD_BaseTest : public testing::Test
@@ -351,6 +361,154 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, BlackboardServesTheSubtree)
         ASSERT_TRUE(rxRecord.GetBlackboard()->GetVariable(0x51u, fShared));
         EXPECT_FLOAT_EQ(2.0f, fShared);
     }
+}
+
+// Variable (5, uVar) as a blackboard-variable meta value.
+Kovo_MetaValue BoardVariable(unsigned int uVar)
+{
+    Tolva_Blackboard_Var_Ref xRef;
+    xRef.m_uBlackboardHash = 5u;
+    xRef.m_uVariableHash = uVar;
+    return Kovo_MetaValue::MakeBlackboardVariable(xRef);
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, SetVariablesPerEvent)
+{
+    struct Case
+    {
+        unsigned int m_uChild;
+        // Variables 10-13 after activation, three updates and deactivation
+        // (-1: untouched, still the int it was made as).
+        float m_afAfter[4];
+    };
+    Case const axCases[] = {
+        {1000u, {1.0f, 2.0f, 3.0f, -1.0f}}, // the child succeeds
+        {1001u, {1.0f, 2.0f, -1.0f, 4.0f}}, // the child fails
+        {1002u, {1.0f, 2.0f, -1.0f, -1.0f}}, // still running when deactivated
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_BehaviourParams_BTD_SetVariable xRecord;
+        for (unsigned int u = 0; u < 4; ++u)
+        {
+            m_xBrain.m_xVars[{5u, 10u + u}] = Tolva_Any_Type(0);
+            m_xBrain.m_xVars[{5u, 20u + u}] = Tolva_Any_Type(1.0f + u);
+            xRecord.m_axEntries[u].m_xVariable = BoardVariable(10u + u);
+            xRecord.m_axEntries[u].m_xValue = BoardVariable(20u + u);
+        }
+        // Through the factory's record.
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xRecord.WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRead = Read(810, xOut);
+        ASSERT_TRUE(xRead);
+        Make(810, xRead.get(), rxCase.m_uChild);
+        Run(3);
+        m_pxRoot->DoDeactivate();
+        for (unsigned int u = 0; u < 4; ++u)
+            EXPECT_FLOAT_EQ(rxCase.m_afAfter[u], m_xBrain.GetFloat(5u, 10u + u)) << rxCase.m_uChild << " entry " << u;
+    }
+    // An unset variable or an unresolved value writes nothing.
+    m_xBrain.m_xVars[{5u, 10u}] = Tolva_Any_Type(0);
+    Kovo_BehaviourParams_BTD_SetVariable xUnset;
+    xUnset.m_axEntries[0].m_xValue = Kovo_MetaValue(Tolva_Any_Type(9.0f), Kovo_MetaValue::kuLiteral);
+    Make(810, &xUnset, 1000u);
+    EXPECT_EQ("ok", Run());
+    xUnset.m_axEntries[0].m_xVariable = BoardVariable(10u);
+    xUnset.m_axEntries[0].m_xValue = BoardVariable(99u);
+    Make(810, &xUnset, 1000u);
+    EXPECT_EQ("ok", Run());
+    EXPECT_FLOAT_EQ(-1.0f, m_xBrain.GetFloat(5u, 10u));
+    // Version 0: the variables as two raw hashes.
+    Tolva_Chunk_Memory_Stream xOld(256u);
+    WriteBase(xOld, 0);
+    xOld << 2u << 5u << 10u;
+    Kovo_MetaValue(Tolva_Any_Type(8.0f), Kovo_MetaValue::kuLiteral).WriteToChunkStream(xOld);
+    xOld << 5u << 11u;
+    Kovo_MetaValue(Tolva_Any_Type(9.0f), Kovo_MetaValue::kuLiteral).WriteToChunkStream(xOld);
+    std::unique_ptr<Kovo_BehaviourParams> xOldRead = Read(810, xOld);
+    ASSERT_TRUE(xOldRead);
+    Make(810, xOldRead.get(), 1002u);
+    Run(1);
+    EXPECT_FLOAT_EQ(8.0f, m_xBrain.GetFloat(5u, 10u));
+    m_pxRoot->DoDeactivate();
+    EXPECT_FLOAT_EQ(9.0f, m_xBrain.GetFloat(5u, 11u));
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, ExpressionsPerEnabledEvent)
+{
+    using Tolva_TestExpressions::Const;
+    using Tolva_TestExpressions::Op;
+    // Each entry assigns 1 + its index to variable 10 + index; entry 1
+    // (deactivation) stays disabled.
+    Kovo_BehaviourParams_BTD_ExprSetVariable xRecord;
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        Tolva_Blackboard_Var_Ref xRef;
+        xRef.m_uBlackboardHash = 5u;
+        xRef.m_uVariableHash = 10u + u;
+        xRecord.m_axEntries[u].m_bEnabled = u != 1;
+        xRecord.m_axEntries[u].m_xExpression.SetRoot(
+            Op<Tolva_Any_Expression_Assign>({new Tolva_Any_Expression_BBDVar(xRef), Const(1.0f + u)}));
+    }
+    Tolva_Blackboard xBoard;
+    xBoard.SetIdentity(5u, "Squad", "");
+    for (unsigned int u = 0; u < 4; ++u)
+        xBoard.AddVariable(10u + u, Tolva_Any_Type(0.0f), "");
+    m_xBrain.m_pxBoard = &xBoard;
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xRecord.WriteToChunkStream(xOut);
+    std::unique_ptr<Kovo_BehaviourParams> xRead = Read(816, xOut);
+    ASSERT_TRUE(xRead);
+    for (unsigned int uChild : {1000u, 1001u})
+    {
+        for (unsigned int u = 0; u < 4; ++u)
+            xBoard.SetVariable(10u + u, 0.0f);
+        Make(816, xRead.get(), uChild);
+        EXPECT_EQ(uChild == 1000u ? "ok" : "failed", Run());
+        m_pxRoot->DoDeactivate();
+        float afAfter[4] = {};
+        for (unsigned int u = 0; u < 4; ++u)
+            xBoard.GetVariable(10u + u, afAfter[u]);
+        EXPECT_FLOAT_EQ(1.0f, afAfter[0]) << uChild;
+        EXPECT_FLOAT_EQ(0.0f, afAfter[1]) << uChild;
+        EXPECT_FLOAT_EQ(uChild == 1000u ? 3.0f : 0.0f, afAfter[2]) << uChild;
+        EXPECT_FLOAT_EQ(uChild == 1001u ? 4.0f : 0.0f, afAfter[3]) << uChild;
+    }
+    m_xBrain.m_pxBoard = nullptr;
+    // A table longer than four fails the record.
+    Tolva_Chunk_Memory_Stream xLong(64u);
+    WriteBase(xLong, 0);
+    xLong << 5u;
+    EXPECT_FALSE(Read(816, xLong, false));
+}
+
+TEST_F(Kovo_Behaviour_BTD_BaseTest, LockNodeNamesItsLocation)
+{
+    m_xBrain.m_xVars[{5u, 30u}] = Tolva_Any_Type(Tolva_GuidAndUserData{4321u, 56});
+    m_xBrain.m_xVars[{5u, 31u}] = Tolva_Any_Type(2.0f);
+    struct Case
+    {
+        unsigned int m_uVersion, m_uVar;
+        unsigned int m_uGuid;
+    };
+    // Version 0 names the variable by its two hashes, version 1 by a meta
+    // value; a variable of another kind, or none, names no location.
+    Case const axCases[] = {{0, 30, 4321u}, {1, 30, 4321u}, {1, 31, 999u}, {1, 32, 999u}, {0, 0, 999u}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        WriteBase(xOut, rxCase.m_uVersion);
+        if (rxCase.m_uVersion == 0)
+            xOut << 5u << rxCase.m_uVar;
+        else
+            BoardVariable(rxCase.m_uVar).WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRead = Read(806, xOut);
+        ASSERT_TRUE(xRead) << rxCase.m_uVersion;
+        auto* pxNode = static_cast<Kovo_Behaviour_BTD_LockNode*>(Make(806, xRead.get(), 1000u));
+        EXPECT_EQ(rxCase.m_uGuid, pxNode->GetNodeGuid()) << rxCase.m_uVersion << " " << rxCase.m_uVar;
+        EXPECT_EQ("ok", Run());
+    }
+    EXPECT_EQ(999u, static_cast<Kovo_Behaviour_BTD_LockNode*>(Make(806, nullptr, 0u))->GetNodeGuid());
 }
 
 } // namespace kovo_behaviour_btd_base_test
