@@ -7,7 +7,10 @@
 #include "Tests/Tolva/Independent/Animation/Tolva_TestPoseTemplates.h"
 #include "Tests/Tolva/Independent/FacialAnimation/Tolva_TestFaces.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_BodyPart_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -114,6 +117,82 @@ void LayerGraphRecords()
     Put("layer_sequence_data", "seed_unknown_type", Bytes{7, 0, 0});
     Put("layer_sequence_data", "seed_cut_short", Bytes(axPosAndDir.begin(), axPosAndDir.end() - 2));
 }
+
+Bytes CompoundRecord(Tolva_CompoundAnimation const& rxAnimation)
+{
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    Tolva_ClassFactory_Base::WriteToChunkStream_Internal(xOut, &rxAnimation);
+    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+void CompoundAnimationRecords()
+{
+    Tolva_CompoundAnimation_BlendList xList;
+    xList.GetMetaTagList().PushBack(0x7Au);
+    xList.AddEntry(0.0f, 0xC1u);
+    xList.AddEntry(1.0f, 0xC2u);
+    Bytes const axList = CompoundRecord(xList);
+    Put("compound_animation_records", "seed_blend_list", axList);
+    Put("compound_animation_records", "seed_blend_list_cut_short", Bytes(axList.begin(), axList.end() - 3));
+    Tolva_CompoundAnimation_BlendPair xPair;
+    xPair.Set(0xD1u, 0xD2u, 0xD3u);
+    Put("compound_animation_records", "seed_blend_pair", CompoundRecord(xPair));
+    Tolva_CompoundAnimation_BlendTemplate xTemplate;
+    auto* pxRegion = new Tolva_CompoundAnimation_BlendTemplate_Region(0.0f, 3.0f);
+    pxRegion->m_xSweptAnims.PushBack(Tolva_CompoundAnimation_BlendTemplate_SweptAnim{1.5f, 0xB1u});
+    xTemplate.AddRegion(pxRegion);
+    Put("compound_animation_records", "seed_blend_template", CompoundRecord(xTemplate));
+    Tolva_CompoundAnimation_FlinchTemplate xFlinch;
+    auto* pxSwept = new Tolva_CompoundAnimation_FlinchTemplate_SweptAnim(5.5f, 0.5f);
+    pxSwept->m_xClips.GetClips().PushBack(0xF1u);
+    xFlinch.AddSweptAnim(pxSwept);
+    Bytes axFlinch = CompoundRecord(xFlinch);
+    Put("compound_animation_records", "seed_flinch_template", axFlinch);
+    Tolva_CompoundAnimation_HierarchyAnim const xHierarchy(0xE1u, 0.5f);
+    Put("compound_animation_records", "seed_hierarchy_anim", CompoundRecord(xHierarchy));
+    Tolva_CompoundAnimation_RandomAnim xRandom;
+    xRandom.GetClips().GetClips().PushBack(0xA1u);
+    xRandom.GetClips().GetClips().PushBack(0xA2u);
+    Bytes axRandom = CompoundRecord(xRandom);
+    Put("compound_animation_records", "seed_random_anim", axRandom);
+    // The clip count of the random animation's vector, far past the bytes.
+    Bytes axCount(axRandom);
+    axCount[axCount.size() - 12] = 0xFF;
+    axCount[axCount.size() - 9] = 0x40;
+    Put("compound_animation_records", "seed_count_past_bytes", axCount);
+    Put("compound_animation_records", "seed_class_zero", Bytes{2, 0, 0, 0, 0, 0, 0, 0});
+}
+
+void LayerSaveDataRecords()
+{
+    Tolva_Animation_Layer_SaveData xData;
+    xData.m_uLayerState = 3;
+    xData.m_uSequenceState = 7;
+    xData.m_aucSequenceData = {1, 2, 3, 4};
+    xData.m_aucManagerData = {5};
+    xData.m_uFlags = 5;
+    xData.m_iGeneratorA = 11;
+    xData.m_iLoopCount = 2;
+    xData.m_uGraphHash = 0x99u;
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xData.WriteToChunkStream(xOut);
+    Bytes axChunk{0};
+    axChunk.insert(axChunk.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    Put("layer_save_data", "seed_chunk_v5", axChunk);
+    Bytes axV1(axChunk.begin(), axChunk.begin() + 1 + 4 + 4 + 2 + 4 + 2 + 1);
+    axV1[1] = 1;
+    Put("layer_save_data", "seed_chunk_v1", axV1);
+    Put("layer_save_data", "seed_chunk_cut_short", Bytes(axChunk.begin(), axChunk.end() - 6));
+    Tolva_BitPacker xPacker(256);
+    xData.Pack(xPacker);
+    unsigned int uBytes = 0;
+    unsigned char const* pucPacked = xPacker.GetResult(uBytes);
+    Bytes axPacked{1};
+    axPacked.insert(axPacked.end(), pucPacked, pucPacked + uBytes);
+    Put("layer_save_data", "seed_packed", axPacked);
+    Put("layer_save_data", "seed_packed_cut_short", Bytes(axPacked.begin(), axPacked.begin() + 6));
+    Put("layer_save_data", "seed_packed_none", Bytes{1, 0});
+}
 } // namespace
 } // namespace Tolva_FuzzSeeds_Animation_Local
 
@@ -121,6 +200,8 @@ void AnimationRecords()
 {
     using namespace Tolva_FuzzSeeds_Animation_Local;
     LayerGraphRecords();
+    CompoundAnimationRecords();
+    LayerSaveDataRecords();
     Tolva_Hierarchy_BodyPart xHead;
     xHead.m_iID = 4;
     xHead.m_auSections = {0x11u, 0x12u};

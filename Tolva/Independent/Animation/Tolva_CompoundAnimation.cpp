@@ -1,32 +1,13 @@
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation.h"
 
-#include "Tolva/Independent/Animation/Tolva_Animation_HashListRecord.h"
-#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-
-// After the animation system's tag library (same ordering rule as there):
-// the set goes first at exit while the library its entries leave still exists.
-Tolva_MetaTaggedResource_Library<Tolva_CompoundAnimation> Tolva_CompoundAnimation_System::s_xMetaTaggedResourceLibrary(
-    Tolva_Animation_System::s_xMetaTagLibrary);
-Tolva_MetaTaggedResource_QueryCache<Tolva_CompoundAnimation> Tolva_CompoundAnimation_System::s_xQueryCache;
-Tolva_ResourceSet<Tolva_CompoundAnimation, unsigned int, 8u> Tolva_CompoundAnimation_System::s_xCompoundAnimations;
-
-namespace Tolva_CompoundAnimation_Local
-{
-namespace
-{
-Tolva_AbstractClassFactory_CreationFunctor<Tolva_CompoundAnimation> const g_xFunctor(
-    Tolva_CompoundAnimation::GetClassFactory(), Tolva_CompoundAnimation::kuClassHash);
-} // namespace
-} // namespace Tolva_CompoundAnimation_Local
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 Tolva_CompoundAnimation::Tolva_CompoundAnimation(Tolva_CompoundAnimation const& rxOther) : m_uNameHash(rxOther.m_uNameHash)
 {
-    for (unsigned int uTag : rxOther.m_xMetaTags)
-        m_xMetaTags.PushBack(uTag);
-    for (unsigned int uClip : rxOther.m_xClips)
-        m_xClips.PushBack(uClip);
+    if (m_xMetaTags.Reserve(rxOther.m_xMetaTags.GetCount()))
+        for (unsigned int uTag : rxOther.m_xMetaTags)
+            m_xMetaTags.PushBack(uTag);
 }
 
 Tolva_CompoundAnimation::~Tolva_CompoundAnimation() { Tolva_CompoundAnimation_System::OnCompoundAnimationDestroyed(*this); }
@@ -37,45 +18,66 @@ Tolva_AbstractClassFactory<Tolva_CompoundAnimation>& Tolva_CompoundAnimation::Ge
     return ls_xFactory;
 }
 
+Tolva_CompoundAnimation* Tolva_CompoundAnimation::CreateFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_CompoundAnimation* pxAnimation = nullptr;
+    if (GetClassFactory().CreateFromChunkStream(rxStream, pxAnimation))
+        return pxAnimation;
+    delete pxAnimation;
+    return nullptr;
+}
+
+Tolva_CompoundAnimation* Tolva_CompoundAnimation::Duplicate() const
+{
+    Tolva_CompoundAnimation* pxCopy = nullptr;
+    if (!GetClassFactory().CreateFromPrototype(*this, pxCopy, false))
+        return nullptr;
+    return pxCopy;
+}
+
+bool Tolva_CompoundAnimation::ReadVectorHeader(Tolva_RecordReader& rxIn, unsigned int uMinBytes, unsigned int& ruCount)
+{
+    unsigned int uVersion = 0;
+    return rxIn.Read(uVersion) && uVersion == kuVectorVersion && rxIn.Read(ruCount) && rxIn.HasRoomFor(ruCount, uMinBytes);
+}
+
+bool Tolva_CompoundAnimation::ReadHashVector(Tolva_RecordReader& rxIn, Tolva_Collection_Vector<unsigned int>& rxOut)
+{
+    unsigned int uCount = 0;
+    if (!ReadVectorHeader(rxIn, 4, uCount) || !rxOut.Reserve(rxOut.GetCount() + uCount))
+        return false;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int uValue = 0;
+        if (!rxIn.Read(uValue))
+            return false;
+        rxOut.PushBack(uValue);
+    }
+    return true;
+}
+
+void Tolva_CompoundAnimation::WriteHashVector(Tolva_Chunk_Stream& rxStream, Tolva_Collection_Vector<unsigned int> const& rxValues)
+{
+    rxStream << kuVectorVersion << rxValues.GetCount();
+    for (unsigned int uValue : rxValues)
+        rxStream << uValue;
+}
+
 bool Tolva_CompoundAnimation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int uUnused = 0;
-    return Tolva_ReadHashListRecord(rxStream, kuVersion, uUnused, m_xMetaTags) &&
-           Tolva_ReadHashListRecord(rxStream, kuVersion, uUnused, m_xClips);
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uVersion = 0;
+    if (!xIn.Read(uVersion) || (uVersion != 1u && uVersion != 2u))
+        return false;
+    // Version 1 carried two strings nothing reads any more.
+    if (uVersion == 1u && (!xIn.SkipString() || !xIn.SkipString()))
+        return false;
+    return ReadHashVector(xIn, m_xMetaTags);
 }
 
 bool Tolva_CompoundAnimation::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    Tolva_WriteHashListRecord(rxStream, kuVersion, 0, m_xMetaTags);
-    Tolva_WriteHashListRecord(rxStream, kuVersion, 0, m_xClips);
+    rxStream << kuVersion;
+    WriteHashVector(rxStream, m_xMetaTags);
     return true;
-}
-
-void Tolva_CompoundAnimation_System::Shutdown()
-{
-    s_xCompoundAnimations.DestroyAllResourceBanks();
-    s_xQueryCache.Clear();
-    s_xMetaTaggedResourceLibrary.Clear();
-}
-
-Tolva_CompoundAnimation* Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_Chunk_Stream& rxStream, unsigned int uHash)
-{
-    Tolva_CompoundAnimation* pxAnimation = nullptr;
-    bool const bRead = Tolva_CompoundAnimation::GetClassFactory().CreateFromChunkStream(rxStream, pxAnimation);
-    if (!pxAnimation)
-        return nullptr;
-    pxAnimation->m_uNameHash = uHash;
-    if (!bRead || s_xCompoundAnimations.GetResource(uHash) || !s_xCompoundAnimations.AddResource(uHash, pxAnimation))
-    {
-        delete pxAnimation;
-        return nullptr;
-    }
-    s_xMetaTaggedResourceLibrary.Register(uHash, *pxAnimation);
-    return pxAnimation;
-}
-
-void Tolva_CompoundAnimation_System::OnCompoundAnimationDestroyed(Tolva_CompoundAnimation const& rxAnimation)
-{
-    s_xMetaTaggedResourceLibrary.Unregister(rxAnimation);
-    s_xQueryCache.RemoveResource(&rxAnimation);
 }

@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Library.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_RunTime_Library.h"
+#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <new>
@@ -42,7 +43,7 @@ class Tolva_MetaTaggedResource_LibraryBase
 {
 public:
     typedef Tolva_Collection_Vector<unsigned int> TagList;
-    static constexpr unsigned int kuBucketCount = 256;
+    static constexpr unsigned int kuBucketCount = 1024;
     static constexpr unsigned int kuFirstGroupCapacity = 16;
 
     explicit Tolva_MetaTaggedResource_LibraryBase(Tolva_MetaTag_Library const& rxTags) : m_rxTags(rxTags) {}
@@ -76,6 +77,28 @@ class Tolva_MetaTaggedResource_Library : public Tolva_MetaTaggedResource_Library
 {
 public:
     typedef Tolva_Collection_Vector<T const*> Group;
+
+    // What a query does when no combination has resources: class-factory
+    // objects, so data can name one by class hash.
+    class NotFoundFunctor_Base
+    {
+    public:
+        virtual ~NotFoundFunctor_Base() {}
+        static Tolva_AbstractClassFactory<NotFoundFunctor_Base>& GetClassFactory()
+        {
+            static Tolva_AbstractClassFactory<NotFoundFunctor_Base> ls_xFactory;
+            return ls_xFactory;
+        }
+        virtual unsigned int GetClassHash() const = 0;
+        // A copy through the functor class factory; null on failure.
+        virtual NotFoundFunctor_Base* Duplicate() const
+        {
+            NotFoundFunctor_Base* pxCopy = nullptr;
+            return GetClassFactory().CreateFromPrototype(*this, pxCopy, false) ? pxCopy : nullptr;
+        }
+        virtual bool MatchClassHash(unsigned int) const { return false; }
+        virtual bool OnResourceNotFound(unsigned int uListHash, TagList const& rxTags, Group& rxOut) const = 0;
+    };
 
     explicit Tolva_MetaTaggedResource_Library(Tolva_MetaTag_Library const& rxTags)
         : Tolva_MetaTaggedResource_LibraryBase(rxTags), m_xGroups(kuBucketCount)
@@ -123,12 +146,47 @@ public:
             {
                 if (rxGroup[u] != &rxResource)
                     continue;
-                rxGroup.RemoveIndex(u);
                 for (unsigned int uTag : rxResource.GetMetaTagList())
                     UpdateAnimationRegisterForTag(uTag, false);
+                if (rxGroup.GetCount() == 1)
+                {
+                    unsigned int const uListHash = xIt.GetKey();
+                    delete &rxGroup;
+                    m_xGroups.Erase(uListHash);
+                }
+                else
+                    rxGroup.RemoveIndex(u);
                 return;
             }
         }
+    }
+
+    // Removes the first resource filed under that key (entries in table
+    // order); a key not registered changes nothing.
+    void Unregister(unsigned int uHash)
+    {
+        for (auto xIt = m_xGroups.Begin(); xIt.IsValid(); xIt.Next())
+        {
+            Group& rxGroup = *xIt.GetValue();
+            for (unsigned int u = 0; u < rxGroup.GetCount(); ++u)
+                if (rxGroup[u]->GetNameHash() == uHash)
+                {
+                    Unregister(*rxGroup[u]);
+                    return;
+                }
+        }
+    }
+
+    // Copies the resources of one combination; false, with rxOut untouched,
+    // when the table has no entry for the hash.
+    bool FindResourcesForwarded(unsigned int uListHash, TagList const&, Group& rxOut) const
+    {
+        Group* const* ppxGroup = m_xGroups.Find(uListHash);
+        if (!ppxGroup || !rxOut.Reserve(rxOut.GetCount() + (*ppxGroup)->GetCount()))
+            return false;
+        for (T const* pxResource : **ppxGroup)
+            rxOut.PushBack(pxResource);
+        return true;
     }
 
     // The resources registered under exactly this tag list (null for none).
@@ -181,7 +239,7 @@ class Tolva_MetaTaggedResource_QueryCache
 public:
     typedef Tolva_Collection_Vector<T const*> Answer;
 
-    Tolva_MetaTaggedResource_QueryCache() : m_xCache(256) {}
+    Tolva_MetaTaggedResource_QueryCache() : m_xCache(Tolva_MetaTaggedResource_LibraryBase::kuBucketCount) {}
     ~Tolva_MetaTaggedResource_QueryCache() { Clear(); }
 
     Answer const* Find(Tolva_MetaTag_QueryCacheKey const& rxKey) const

@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -120,9 +121,8 @@ TEST_F(Tolva_Chunk_AnimationTest, CompoundAnimationsLoadRegisterAndAnswerCachedQ
         Tolva_MetaTag_Library xTags;
         xTags.AddTag(kuTagCover, Tolva_MetaTag("cover", 0, 1));
         Tolva_Chunk_MetaTag_Library_Animation::Create(rxOut, xTags);
-        Tolva_CompoundAnimation xCompound;
-        xCompound.m_xMetaTags.PushBack(kuTagCover);
-        xCompound.m_xClips.PushBack(Tolva_GetHashID("cover_in"));
+        Tolva_CompoundAnimation_HierarchyAnim xCompound(Tolva_GetHashID("cover_in"), 0.0f);
+        xCompound.GetMetaTagList().PushBack(kuTagCover);
         rxOut.WriteChunk_Start(static_cast<int>(A::kuCompoundAnimationID), 1, 0);
         rxOut << 0xC0u;
         Tolva_ClassFactory_Base::WriteToChunkStream_Internal(rxOut, &xCompound);
@@ -135,7 +135,7 @@ TEST_F(Tolva_Chunk_AnimationTest, CompoundAnimationsLoadRegisterAndAnswerCachedQ
     }));
     Tolva_CompoundAnimation const* pxCompound = Tolva_CompoundAnimation_System::GetCompoundAnimation(0xC0u);
     ASSERT_NE(pxCompound, nullptr);
-    EXPECT_EQ(pxCompound->m_xClips[0], Tolva_GetHashID("cover_in"));
+    EXPECT_EQ(pxCompound->FindDefaultAnimationHash(), Tolva_GetHashID("cover_in"));
     EXPECT_EQ(Tolva_CompoundAnimation_System::GetCompoundAnimation(0xC1u), nullptr);
     auto const* pxAnswer = Tolva_CompoundAnimation_System::s_xQueryCache.Find(xKey);
     ASSERT_NE(pxAnswer, nullptr);

@@ -272,7 +272,10 @@ TEST_F(Tolva_Chunk_HierarchyTest, ClipRoundTripsAndRegistersByItsTags)
 
     // A clip that goes leaves the library and the cache.
     Tolva_Animation_System::s_xAnimResourceSet.DestroyAllResourceBanks();
-    EXPECT_EQ(pxGroup->GetCount(), 0u);
+    // Its combination had no other clip, so the entry itself is gone.
+    EXPECT_EQ(Tolva_Animation_System::s_xMetaTaggedResourceLibrary.FindGroup(
+                  []() { Tolva_Collection_Vector<unsigned int> x; x.PushBack(kuWalk); x.PushBack(kuLocomotion); return x; }()),
+              nullptr);
     EXPECT_EQ(pxAnswer->GetCount(), 0u);
     EXPECT_EQ(Tolva_MetaTag_RunTime_Library::GetCounter(Tolva_MetaTag_RunTime_Library::Find(kuWalk)->m_xAncestry[0]), 0u);
 }

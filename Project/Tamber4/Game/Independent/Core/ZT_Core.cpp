@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
@@ -322,6 +323,7 @@ void ZT_Core::EarlyInitialise()
 {
     // The players' entity class: level-of-detail packages leave it out.
     Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusEntityClassificationPlayer;
+    ZT_CompoundAnimation_System::RegisterClassReplacements();
     s_pxGameState = nullptr;
     s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;
 }

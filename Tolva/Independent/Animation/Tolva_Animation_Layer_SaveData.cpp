@@ -1,0 +1,161 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+namespace Tolva_Animation_Layer_SaveData_Local
+{
+namespace
+{
+bool ReadBlock(Tolva_RecordReader& rxIn, std::vector<unsigned char>& raucOut)
+{
+    unsigned short uLength = 0;
+    if (!rxIn.Read(uLength) || !rxIn.HasRoomFor(uLength, 1))
+        return false;
+    raucOut.resize(uLength);
+    return uLength == 0 || rxIn.ReadBytes(raucOut.data(), uLength);
+}
+
+void WriteBlock(Tolva_Chunk_Stream& rxStream, std::vector<unsigned char> const& raucBlock)
+{
+    // The length is a 16-bit field: a longer block is stored cut to it.
+    unsigned short const uLength = static_cast<unsigned short>(raucBlock.size() > 0xFFFFu ? 0xFFFFu : raucBlock.size());
+    rxStream << uLength;
+    if (uLength)
+        rxStream.Write(uLength, raucBlock.data());
+}
+
+void PackBlock(Tolva_BitPacker& rxPacker, std::vector<unsigned char> const& raucBlock)
+{
+    if (raucBlock.size() > Tolva_Animation_Layer_SaveData::kuMaxPackedValue)
+    {
+        rxPacker.Pack(0, Tolva_Animation_Layer_SaveData::kuLengthBits);
+        return;
+    }
+    rxPacker.Pack(static_cast<unsigned int>(raucBlock.size()), Tolva_Animation_Layer_SaveData::kuLengthBits);
+    for (unsigned char ucByte : raucBlock)
+        rxPacker.Pack(ucByte, 8);
+}
+
+bool UnpackBlock(Tolva_BitUnpacker& rxUnpacker, std::vector<unsigned char>& raucOut)
+{
+    if (rxUnpacker.GetBitsRemaining() < Tolva_Animation_Layer_SaveData::kuLengthBits)
+        return false;
+    unsigned int const uLength = rxUnpacker.Unpack(Tolva_Animation_Layer_SaveData::kuLengthBits);
+    if (rxUnpacker.GetBitsRemaining() < uLength * 8u)
+        return false;
+    raucOut.resize(uLength);
+    for (unsigned char& rucByte : raucOut)
+        rucByte = static_cast<unsigned char>(rxUnpacker.Unpack(8));
+    return true;
+}
+} // namespace
+} // namespace Tolva_Animation_Layer_SaveData_Local
+
+void Tolva_Animation_Layer_SaveData::Reset()
+{
+    m_aucSequenceData.clear();
+    m_aucManagerData.clear();
+    m_uLayerState = m_uSequenceState = kuNoState;
+    m_uFlags = 0;
+    m_iGeneratorB = m_iGeneratorA = 0;
+    m_iLoopCount = 1;
+    m_uGraphHash = m_uSequenceHash = 0;
+}
+
+bool Tolva_Animation_Layer_SaveData::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_Animation_Layer_SaveData_Local;
+    Reset();
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uVersion = 0;
+    if (!xIn.Read(uVersion))
+        return false;
+    if (uVersion > kuVersion)
+    {
+        Tolva_CommandConsole::Printf("Layer save data: version %u is newer than %u; no sequence restored", uVersion, kuVersion);
+        return false;
+    }
+    bool bOk = xIn.Read(m_uLayerState) && xIn.Read(m_uSequenceState) && ReadBlock(xIn, m_aucSequenceData);
+    if (bOk && uVersion >= 1u)
+        bOk = ReadBlock(xIn, m_aucManagerData);
+    if (bOk && uVersion >= 2u)
+        bOk = xIn.Read(m_uFlags);
+    if (bOk && uVersion >= 3u)
+        bOk = xIn.Read(m_uGraphHash) && xIn.Read(m_uSequenceHash);
+    if (bOk && uVersion >= 4u)
+        bOk = xIn.Read(m_iGeneratorB) && xIn.Read(m_iGeneratorA);
+    if (bOk && uVersion >= 5u)
+        bOk = xIn.Read(m_iLoopCount);
+    if (!bOk)
+    {
+        Tolva_CommandConsole::Printf("Layer save data: record cut short; no sequence restored");
+        Reset();
+    }
+    return bOk;
+}
+
+void Tolva_Animation_Layer_SaveData::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace Tolva_Animation_Layer_SaveData_Local;
+    rxStream << kuVersion << m_uLayerState << m_uSequenceState;
+    WriteBlock(rxStream, m_aucSequenceData);
+    WriteBlock(rxStream, m_aucManagerData);
+    rxStream << m_uFlags << m_uGraphHash << m_uSequenceHash << m_iGeneratorB << m_iGeneratorA << m_iLoopCount;
+}
+
+void Tolva_Animation_Layer_SaveData::Pack(Tolva_BitPacker& rxPacker) const
+{
+    using namespace Tolva_Animation_Layer_SaveData_Local;
+    // A state the field cannot hold would arrive as another state: say none.
+    if (!HasSequence() || m_uLayerState > kuMaxPackedValue || m_uSequenceState > kuMaxPackedValue)
+    {
+        rxPacker.Pack(0, 1);
+        return;
+    }
+    rxPacker.Pack(1, 1);
+    rxPacker.Pack(m_uLayerState, kuStateBits);
+    rxPacker.Pack(m_uSequenceState, kuStateBits);
+    PackBlock(rxPacker, m_aucSequenceData);
+    PackBlock(rxPacker, m_aucManagerData);
+    rxPacker.Pack((m_uFlags & FLAG_RESTART) ? 1u : 0u, 1);
+    rxPacker.Pack((m_uFlags & FLAG_CANCEL) ? 1u : 0u, 1);
+    rxPacker.Pack((m_uFlags & FLAG_DATA) ? 1u : 0u, 1);
+    rxPacker.Pack(static_cast<unsigned int>(m_iGeneratorB), 32);
+    rxPacker.Pack(static_cast<unsigned int>(m_iGeneratorA), 32);
+    int const iLoops = m_iLoopCount < 0 ? 0 : (m_iLoopCount > kiMaxPackedLoops ? kiMaxPackedLoops : m_iLoopCount);
+    rxPacker.Pack(static_cast<unsigned int>(iLoops), kuLoopBits);
+}
+
+bool Tolva_Animation_Layer_SaveData::Unpack(Tolva_BitUnpacker& rxUnpacker)
+{
+    using namespace Tolva_Animation_Layer_SaveData_Local;
+    Reset();
+    if (rxUnpacker.GetBitsRemaining() < 1u)
+        return false;
+    if (rxUnpacker.Unpack(1) == 0)
+        return true;
+    bool bOk = rxUnpacker.GetBitsRemaining() >= 2u * kuStateBits;
+    if (bOk)
+    {
+        m_uLayerState = static_cast<unsigned short>(rxUnpacker.Unpack(kuStateBits));
+        m_uSequenceState = static_cast<unsigned short>(rxUnpacker.Unpack(kuStateBits));
+        bOk = UnpackBlock(rxUnpacker, m_aucSequenceData) && UnpackBlock(rxUnpacker, m_aucManagerData) &&
+              rxUnpacker.GetBitsRemaining() >= 3u + 64u + kuLoopBits;
+    }
+    if (!bOk)
+    {
+        // Half a record would restore a sequence that was never saved.
+        Reset();
+        return false;
+    }
+    m_uFlags = rxUnpacker.Unpack(1) ? FLAG_RESTART : 0u;
+    m_uFlags |= rxUnpacker.Unpack(1) ? FLAG_CANCEL : 0u;
+    m_uFlags |= rxUnpacker.Unpack(1) ? FLAG_DATA : 0u;
+    m_iGeneratorB = static_cast<int>(rxUnpacker.Unpack(32));
+    m_iGeneratorA = static_cast<int>(rxUnpacker.Unpack(32));
+    m_iLoopCount = static_cast<int>(rxUnpacker.Unpack(kuLoopBits));
+    return true;
+}
