@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Sound.h"
@@ -271,10 +272,10 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
     Tolva_Chunk_MetaTaggedResource::CreateQueryCache(out, Tolva_Chunk_MetaTaggedResource::kuQueryCacheHierarchyAnimID, &entry, 1);
 
     // A compound animation of both clips, and the cached answer naming it.
-    Tolva_CompoundAnimation compound;
-    compound.m_xMetaTags.PushBack(kuTagLocomotion);
-    compound.m_xClips.PushBack(Tolva_GetHashID("sample_idle"));
-    compound.m_xClips.PushBack(Tolva_GetHashID("sample_walk"));
+    Tolva_CompoundAnimation_RandomAnim compound;
+    compound.GetMetaTagList().PushBack(kuTagLocomotion);
+    compound.GetClips().GetClips().PushBack(Tolva_GetHashID("sample_idle"));
+    compound.GetClips().GetClips().PushBack(Tolva_GetHashID("sample_walk"));
     out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Animation::kuCompoundAnimationID), Tolva_Chunk_Animation::kiCompoundAnimationVersion, 0);
     out << kuCompoundSample;
     Tolva_ClassFactory_Base::WriteToChunkStream_Internal(out, &compound);
@@ -402,11 +403,14 @@ int CheckSubsystemSamples()
     key.m_xQuery.AddTerm(kuTagWalk, 1);
     auto const* answer = Tolva_Animation_System::s_xQueryCache.Find(key);
     Expect(answer && answer->GetCount() == 1 && (*answer)[0] == walk, "the sample query cache");
-    Tolva_CompoundAnimation const* compound = Tolva_CompoundAnimation_System::GetCompoundAnimation(kuCompoundSample);
+    Tolva_CompoundAnimation const* stored = Tolva_CompoundAnimation_System::GetCompoundAnimation(kuCompoundSample);
+    auto const* compound = stored && stored->MatchClassHash(Tolva_CompoundAnimation_RandomAnim::kuClassHash)
+                               ? static_cast<Tolva_CompoundAnimation_RandomAnim const*>(stored)
+                               : nullptr;
     Tolva_MetaTag_QueryCacheKey compoundKey;
     compoundKey.m_xQuery.AddTerm(kuTagLocomotion, 0);
     auto const* compoundAnswer = Tolva_CompoundAnimation_System::s_xQueryCache.Find(compoundKey);
-    Expect(compound && compound->m_xClips.GetCount() == 2 && compoundAnswer && compoundAnswer->GetCount() == 1,
+    Expect(compound && compound->GetClips().GetClips().GetCount() == 2 && compoundAnswer && compoundAnswer->GetCount() == 1,
            "the sample compound animation");
     Expect(Tolva_Animation_Layer_System::s_xLayerList.GetCount() == 1 && Tolva_Animation_Layer_System::s_xSequenceList.GetCount() == 1 &&
                Tolva_Animation_Layer_System::s_xSequenceList[0].m_xStates.GetCount() == 3,
