@@ -34,29 +34,10 @@ int16_t KeyCount(Tolva_Animation_Layer_Graph const& rxGraph)
 } // namespace
 } // namespace Tolva_Animation_Layer_Handler_Local
 
-// ---------------------------------------------------------------- handler list
-
-void Tolva_Animation_Layer_HandlerList::Remove(Tolva_Animation_Layer_Handler const* pxHandler)
-{
-    for (Tolva_Animation_Layer_Handler*& rpxEntry : m_apxHandlers)
-        if (rpxEntry == pxHandler)
-            rpxEntry = nullptr;
-}
-
-Tolva_Animation_Layer_Handler* Tolva_Animation_Layer_HandlerList::FindHandler(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uLayerHash) const
-{
-    if (!uLayerHash)
-        return nullptr;
-    for (unsigned int u = 0; u < rxGraph.m_xLayerHashes.GetCount(); ++u)
-        if (rxGraph.m_xLayerHashes[u] == uLayerHash)
-            return Get(u);
-    return nullptr;
-}
-
 // ---------------------------------------------------------------- life cycle
 
 Tolva_Animation_Layer_Handler::Tolva_Animation_Layer_Handler(Tolva_Animation_Layer_Handler* pxPrimary)
-    : m_pxHandlers(pxPrimary ? pxPrimary->m_pxHandlers : std::make_shared<Tolva_Animation_Layer_HandlerList>()), m_bOwnsList(pxPrimary == nullptr)
+    : m_pxFullBody(pxPrimary ? pxPrimary->m_pxFullBody : std::make_shared<Tolva_Animation_Layer_FullBodyData>(this)), m_bOwnsList(pxPrimary == nullptr)
 {
 }
 
@@ -68,11 +49,11 @@ Tolva_Animation_Layer_Handler::~Tolva_Animation_Layer_Handler()
     DestroySecondaryChain();
     if (m_bOwnsList)
     {
-        m_pxHandlers->Clear();
+        m_pxFullBody->GetHandlerList().Clear();
         Tolva_Animation_Layer_System::RemoveFromUpdateList(this);
     }
     else
-        m_pxHandlers->Remove(this);   // wherever it stands: a later layer must not find it
+        m_pxFullBody->RemoveHandler(this);   // wherever it stands: a later layer must not find it
 }
 
 void Tolva_Animation_Layer_Handler::DestroySecondaryChain()
@@ -133,16 +114,17 @@ void Tolva_Animation_Layer_Handler::Initialise()
 {
     using namespace Tolva_Animation_Layer_Handler_Local;
     DestroySecondaryChain();
-    m_pxHandlers->Clear();
+    m_pxFullBody->GetHandlerList().Clear();
     unsigned int const uIndex = m_xLayerData.m_uGraphIndex;
     if (uIndex >= Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs || uIndex >= Tolva_Animation_Layer_System::s_xLayerList.GetCount())
         return;
     Tolva_Animation_Layer_Graph const& rxGraph = Tolva_Animation_Layer_System::s_xLayerList[uIndex];
+    m_pxFullBody->SetGraph(&rxGraph);
     int16_t const iKeys = KeyCount(rxGraph);
     m_iPropertyStart = 0;
     m_iPropertyEnd = static_cast<int16_t>(iKeys - 1);
     InitialiseGroup(m_pxAnimation, uIndex, true, false, false, false, true, false);
-    m_pxHandlers->Append(this);
+    m_pxFullBody->GetHandlerList().Append(this);
     if (!m_pxAnimation)
         return;
 
@@ -155,7 +137,7 @@ void Tolva_Animation_Layer_Handler::Initialise()
         {
             // No handler, but the entry keeps the later handlers on their
             // layer hashes.
-            m_pxHandlers->Append(nullptr);
+            m_pxFullBody->GetHandlerList().Append(nullptr);
             continue;
         }
         Tolva_Animation_Layer_Graph const& rxSecondaryGraph = Tolva_Animation_Layer_System::s_xLayerList[rxSecondary.m_uLayerGraphIndex];
@@ -188,7 +170,7 @@ void Tolva_Animation_Layer_Handler::Initialise()
             pxLastSynced->m_pxNextSyncedHandler = pxHandler;
             pxLastSynced = pxHandler;
         }
-        m_pxHandlers->Append(pxHandler);
+        m_pxFullBody->GetHandlerList().Append(pxHandler);
     }
 }
 
@@ -237,7 +219,7 @@ void Tolva_Animation_Layer_Handler::Shutdown()
         m_uFlags &= ~FLAG_OWNS_ANIMATION;
     }
     if (m_bOwnsList)
-        m_pxHandlers->Clear();
+        m_pxFullBody->GetHandlerList().Clear();
     unsigned int const uGraphIndex = m_xLayerData.m_uGraphIndex;
     m_xLayerData.Reset();
     m_xLayerData.m_uGraphIndex = uGraphIndex;

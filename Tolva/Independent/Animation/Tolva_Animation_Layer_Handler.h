@@ -10,14 +10,15 @@
 //   xHandler.Initialise();                           // builds the chain
 //   Tolva_Animation_Layer_System::AddToUpdateList(&xHandler);   // per frame
 //
-// The handlers of one entity share a list of themselves in chain order,
-// parallel to the graph's layer hash list (a secondary whose graph is not in
-// the registry keeps a null entry, so every later layer still answers to its
-// own hash).
+// The handlers of one entity share the full-body data the primary creates;
+// it lists them in chain order, parallel to the graph's layer hash list (a
+// secondary whose graph is not in the registry keeps a null entry, so every
+// later layer still answers to its own hash).
 //
 // Threads: Update runs on one worker at a time per primary (with its chain);
 // everything else on the main thread.
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_AStar.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,28 +27,6 @@
 class Tolva_Animation;
 class Tolva_AnimationController_Group;
 class Tolva_Animation_Layer_Graph;
-
-class Tolva_Animation_Layer_Handler;
-
-// The handlers of one entity in chain order, one entry per layer hash of the
-// full-body graph (null for a layer that has no handler).
-class Tolva_Animation_Layer_HandlerList
-{
-public:
-    void Clear() { m_apxHandlers.clear(); }
-    void Append(Tolva_Animation_Layer_Handler* pxHandler) { m_apxHandlers.push_back(pxHandler); }
-    // Takes the handler out wherever it stands; the entry stays as null so
-    // that the later entries keep their layer hashes.
-    void Remove(Tolva_Animation_Layer_Handler const* pxHandler);
-    unsigned int GetCount() const { return static_cast<unsigned int>(m_apxHandlers.size()); }
-    Tolva_Animation_Layer_Handler* Get(unsigned int uIndex) const { return uIndex < m_apxHandlers.size() ? m_apxHandlers[uIndex] : nullptr; }
-    // The handler at the position of the hash in the layer hash list; null
-    // for hash 0 and positions past the list.
-    Tolva_Animation_Layer_Handler* FindHandler(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uLayerHash) const;
-
-private:
-    std::vector<Tolva_Animation_Layer_Handler*> m_apxHandlers;
-};
 
 class Tolva_Animation_Layer_Handler
 {
@@ -99,8 +78,8 @@ public:
     static constexpr float kfLinkInterruptTime = 0.1f;
     static constexpr float kfDefaultTweenTime = 0.2f;
 
-    // With a primary the new handler shares the primary's handler list;
-    // without one it is a primary-to-be with a list of its own.
+    // With a primary the new handler shares the primary's full-body data;
+    // without one it is a primary-to-be with data of its own.
     explicit Tolva_Animation_Layer_Handler(Tolva_Animation_Layer_Handler* pxPrimary = nullptr);
     virtual ~Tolva_Animation_Layer_Handler();
     Tolva_Animation_Layer_Handler(Tolva_Animation_Layer_Handler const&) = delete;
@@ -152,7 +131,9 @@ public:
     Tolva_Animation* GetAnimation() const { return m_pxAnimation; }
     Tolva_Animation_Layer_Handler* GetNextHandler() const { return m_pxNextHandler; }
     Tolva_Animation_Layer_Handler* GetNextSyncedHandler() const { return m_pxNextSyncedHandler; }
-    Tolva_Animation_Layer_HandlerList const& GetHandlerList() const { return *m_pxHandlers; }
+    Tolva_Animation_Layer_HandlerList const& GetHandlerList() const { return m_pxFullBody->GetHandlerList(); }
+    Tolva_Animation_Layer_FullBodyData& GetFullBodyData() { return *m_pxFullBody; }
+    Tolva_Animation_Layer_FullBodyData const& GetFullBodyData() const { return *m_pxFullBody; }
     int16_t GetPropertyStart() const { return m_iPropertyStart; }
     int16_t GetPropertyEnd() const { return m_iPropertyEnd; }
     float GetForcedTweenTime() const { return m_fForcedTweenTime; }
@@ -171,8 +152,8 @@ private:
     Tolva_Animation* m_pxAnimation = nullptr;
     Tolva_Animation_Layer_Handler* m_pxNextHandler = nullptr;
     Tolva_Animation_Layer_Handler* m_pxNextSyncedHandler = nullptr;
-    // Owned by the primary, shared by its secondaries.
-    std::shared_ptr<Tolva_Animation_Layer_HandlerList> m_pxHandlers;
+    // Created by the primary, shared by its secondaries.
+    std::shared_ptr<Tolva_Animation_Layer_FullBodyData> m_pxFullBody;
     int16_t m_iPropertyStart = 0;
     int16_t m_iPropertyEnd = -1;
     unsigned int m_uLayerGroupID = 0;
@@ -183,6 +164,6 @@ private:
     uint16_t m_uSequenceState = 0xFFFF;
     uint16_t m_uActiveSharedDataIndex = 0xFFFF;
     bool m_bSkipNextUpdate = false;
-    // Made without a primary: owns the list and the update-list entry.
+    // Made without a primary: owns the full-body data and the update-list entry.
     bool m_bOwnsList = true;
 };
