@@ -149,6 +149,16 @@ TEST_F(Tolva_Animation_Layer_HandlerTest, InitialiseBuildsTheChainAndKeepsSkippe
     EXPECT_EQ(rxList.FindHandler(rxBody, Tolva_GetHashID("Layer3")), apxChain[1]);
     EXPECT_EQ(rxList.FindHandler(rxBody, Tolva_GetHashID("Layer2")), apxChain[2]);
     EXPECT_EQ(rxList.FindHandler(rxBody, 0u), nullptr);
+    // The chain shares the primary's full-body data, which answers for the
+    // same graph.
+    Tolva_Animation_Layer_FullBodyData const& rxBodyData = xPrimary.GetFullBodyData();
+    EXPECT_EQ(rxBodyData.GetPrimaryHandler(), &xPrimary);
+    EXPECT_EQ(rxBodyData.GetGraph(), &rxBody);
+    for (Handler* pxHandler : apxChain)
+        EXPECT_EQ(&pxHandler->GetFullBodyData(), &rxBodyData);
+    EXPECT_EQ(rxBodyData.FindHandler(Tolva_GetHashID("Layer3")), apxChain[1]);
+    EXPECT_EQ(rxBodyData.FindHandler(Tolva_GetHashID("Layer2")), apxChain[2]);
+    EXPECT_EQ(rxBodyData.FindHandler(Tolva_GetHashID("NoSuchLayer")), nullptr);
 
     // A secondary destroyed from the middle leaves the list there, not only
     // when it is last; the others keep their places.
