@@ -1,5 +1,8 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -9,6 +12,15 @@ namespace Tolva_Animation_Layer_SaveData_Local
 {
 namespace
 {
+// A state of the graph that plays the sequence.
+bool IsSequenceState(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uState, unsigned int uSequenceHash)
+{
+    if (uState >= rxGraph.GetNumStates())
+        return false;
+    Tolva_Animation_Layer_State const& rxState = rxGraph.m_xStates[uState];
+    return rxState.m_uKind == Tolva_Animation_Layer_State::KIND_SEQUENCE && rxState.m_uContentHash == uSequenceHash;
+}
+
 bool ReadBlock(Tolva_RecordReader& rxIn, std::vector<unsigned char>& raucOut)
 {
     unsigned short uLength = 0;
@@ -158,4 +170,49 @@ bool Tolva_Animation_Layer_SaveData::Unpack(Tolva_BitUnpacker& rxUnpacker)
     m_iGeneratorA = static_cast<int>(rxUnpacker.Unpack(32));
     m_iLoopCount = static_cast<int>(rxUnpacker.Unpack(kuLoopBits));
     return true;
+}
+
+void Tolva_Animation_Layer_SaveData::ValidateSaveData()
+{
+    using namespace Tolva_Animation_Layer_SaveData_Local;
+    if (!HasSequence() || !m_uGraphHash || !m_uSequenceHash)
+        return;
+    unsigned int uGraphIndex = 0;
+    if (!Tolva_Animation_Layer_System::FindFullBodyIndex(m_uGraphHash, uGraphIndex))
+    {
+        Tolva_CommandConsole::Printf("Layer save data: graph 0x%08X is not loaded; the sequence is dropped", m_uGraphHash);
+        Reset();
+        return;
+    }
+    Tolva_Animation_Layer_Graph const& rxGraph = Tolva_Animation_Layer_System::s_xLayerList[uGraphIndex];
+    if (IsSequenceState(rxGraph, m_uLayerState, m_uSequenceHash))
+        return;
+    // The graph was rebuilt since the save: find the sequence's state anew.
+    Tolva_AnimLayer_TargetArray const* const pxTargets = rxGraph.FindSequence(m_uSequenceHash);
+    if (pxTargets && pxTargets->m_uCount && IsSequenceState(rxGraph, pxTargets->m_auStates[0], m_uSequenceHash))
+    {
+        m_uLayerState = pxTargets->m_auStates[0];
+        return;
+    }
+    Tolva_CommandConsole::Printf("Layer save data: sequence 0x%08X has no state in graph 0x%08X; the sequence is dropped", m_uSequenceHash,
+                                 m_uGraphHash);
+    Reset();
+}
+
+unsigned short Tolva_Animation_Layer_SaveData::GetSequenceEntryPoint(Tolva_Animation_Layer_Handler const& rxHandler, unsigned short uState,
+                                                                     unsigned int& ruGraphHash, unsigned int& ruSequenceHash)
+{
+    ruGraphHash = rxHandler.GetGraphNameHash();
+    ruSequenceHash = 0;
+    Tolva_Animation_Layer_Graph const* const pxGraph = rxHandler.GetGraph();
+    if (!pxGraph || uState >= pxGraph->GetNumStates())
+        return kuNoState;
+    Tolva_Animation_Layer_State const& rxState = pxGraph->m_xStates[uState];
+    if (rxState.m_uKind != Tolva_Animation_Layer_State::KIND_SEQUENCE || !rxState.m_uContentHash)
+        return kuNoState;
+    Tolva_Animation_Layer_SequenceGraph const* const pxSequence = Tolva_Animation_Layer_System::FindSequence(rxState.m_uContentHash);
+    if (!pxSequence || pxSequence->m_uEntryState >= pxSequence->GetNumStates())
+        return kuNoState;
+    ruSequenceHash = rxState.m_uContentHash;
+    return pxSequence->m_uEntryState;
 }

@@ -21,6 +21,7 @@
 // parallel update).
 #include <vector>
 
+class Tolva_Animation_Layer_Handler;
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
@@ -52,6 +53,17 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     void Pack(Tolva_BitPacker& rxPacker) const;
+    // Run by the restorer after reading: a record naming a sequence must
+    // still fit the level's graphs. A layer state that was renumbered is
+    // moved to the sequence's first state in the graph; a graph that is gone,
+    // or a sequence with no state left in it, resets the record. Records
+    // without both states and both hashes are left as read.
+    void ValidateSaveData();
+    // The entry state of the sequence the handler's state stands for, with
+    // the handler's graph hash and the sequence hash; 0xFFFF (and sequence
+    // hash 0) when the state is no sequence state or its sequence is missing.
+    static unsigned short GetSequenceEntryPoint(Tolva_Animation_Layer_Handler const& rxHandler, unsigned short uState, unsigned int& ruGraphHash,
+                                                unsigned int& ruSequenceHash);
     // False (and the record reset) when the bits run out before the record does.
     bool Unpack(Tolva_BitUnpacker& rxUnpacker);
 

@@ -1,4 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 
@@ -138,6 +141,106 @@ TEST(Tolva_Animation_Layer_SaveData, AnExhaustedUnpackLeavesNoSequence)
         EXPECT_TRUE(xRead.m_aucSequenceData.empty()) << uKeep;
         EXPECT_EQ(xRead.m_iGeneratorA, 0) << uKeep;
         EXPECT_EQ(xRead.m_iLoopCount, 1) << uKeep;
+    }
+}
+
+// One full-body graph 0xF0: state 0 a clip, states 1 and 2 sequence 0xAA,
+// state 3 sequence 0xBB (not loaded); sequence 0xAA enters at its state 1.
+class Tolva_Animation_Layer_SaveDataGraphTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        typedef Tolva_Animation_Layer_State State;
+        Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 1);
+        Tolva_Animation_Layer_System::s_xLayerList.PushBack(Tolva_Animation_Layer_Graph());
+        Tolva_Animation_Layer_Graph& rxGraph = Tolva_Animation_Layer_System::s_xLayerList[0];
+        rxGraph.m_uNameHash = 0xF0u;
+        Tolva_TestLayerGraphs::AddStates(rxGraph, 4);
+        unsigned int const auSequences[] = {0u, 0xAAu, 0xAAu, 0xBBu};
+        for (unsigned int u = 1; u < 4; ++u)
+        {
+            rxGraph.m_xStates[u].m_uKind = State::KIND_SEQUENCE;
+            rxGraph.m_xStates[u].m_uContentHash = auSequences[u];
+        }
+        Tolva_Animation_Layer_System::s_xSequenceList.PushBack(Tolva_Animation_Layer_SequenceGraph());
+        Tolva_Animation_Layer_SequenceGraph& rxSequence = Tolva_Animation_Layer_System::s_xSequenceList[0];
+        rxSequence.m_uNameHash = 0xAAu;
+        Tolva_TestLayerGraphs::AddStates(rxSequence, 2);
+        rxSequence.m_uEntryState = 1;
+        Tolva_Animation_Layer_System::PostLoadInitialise();
+    }
+    void TearDown() override { Tolva_Animation_Layer_System::Shutdown(); }
+};
+
+TEST_F(Tolva_Animation_Layer_SaveDataGraphTest, ValidationRepairsRenumberedStatesAndDropsWhatNoLongerFits)
+{
+    struct Case
+    {
+        unsigned short uLayerState;
+        unsigned int uGraphHash;
+        unsigned int uSequenceHash;
+        unsigned short uExpectedState; // 0xFFFF: the record was reset
+    } const axCases[] = {
+        {2, 0xF0u, 0xAAu, 2},        // still the sequence's state
+        {0, 0xF0u, 0xAAu, 1},        // renumbered onto a clip: the sequence's first state
+        {3, 0xF0u, 0xAAu, 1},        // onto another sequence's state
+        {50, 0xF0u, 0xAAu, 1},       // past the graph
+        {1, 0xF0u, 0xCCu, 0xFFFF},   // the sequence has no state in the graph
+        {1, 0xF1u, 0xAAu, 0xFFFF},   // the graph is not loaded
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SaveData xData = Playing();
+        xData.m_uLayerState = rxCase.uLayerState;
+        xData.m_uGraphHash = rxCase.uGraphHash;
+        xData.m_uSequenceHash = rxCase.uSequenceHash;
+        xData.ValidateSaveData();
+        EXPECT_EQ(xData.m_uLayerState, rxCase.uExpectedState) << rxCase.uLayerState << " " << rxCase.uSequenceHash;
+        if (rxCase.uExpectedState == SaveData::kuNoState)
+        {
+            EXPECT_FALSE(xData.HasSequence());
+            EXPECT_TRUE(xData.m_aucSequenceData.empty());
+            EXPECT_EQ(xData.m_uSequenceHash, 0u);
+        }
+        else
+            EXPECT_EQ(xData.m_uSequenceState, 1023u) << "the sequence's own state is kept";
+    }
+
+    // Without both states and both hashes the record is left as read.
+    SaveData xNoHash = Playing();
+    xNoHash.m_uLayerState = 0;
+    xNoHash.m_uSequenceHash = 0;
+    xNoHash.ValidateSaveData();
+    EXPECT_EQ(xNoHash.m_uLayerState, 0u);
+    EXPECT_EQ(xNoHash.m_aucSequenceData.size(), 3u);
+    SaveData xNoState = Playing();
+    xNoState.m_uGraphHash = 0xF1u;
+    xNoState.m_uSequenceState = SaveData::kuNoState;
+    xNoState.ValidateSaveData();
+    EXPECT_EQ(xNoState.m_uLayerState, 12u);
+    EXPECT_EQ(xNoState.m_uGraphHash, 0xF1u);
+}
+
+TEST_F(Tolva_Animation_Layer_SaveDataGraphTest, EntryPointIsTheSequenceGraphsEntryStateOfASequenceState)
+{
+    Tolva_Animation_Layer_Handler xHandler;
+    xHandler.SetAnimation(nullptr, 0);
+    struct Case
+    {
+        unsigned short uState;
+        unsigned short uEntry;
+        unsigned int uSequenceHash;
+    } const axCases[] = {
+        {1, 1, 0xAAu}, {2, 1, 0xAAu}, {0, 0xFFFF, 0u}, {3, 0xFFFF, 0u}, {99, 0xFFFF, 0u}, {0xFFFF, 0xFFFF, 0u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        unsigned int uGraphHash = 7;
+        unsigned int uSequenceHash = 7;
+        EXPECT_EQ(SaveData::GetSequenceEntryPoint(xHandler, rxCase.uState, uGraphHash, uSequenceHash), rxCase.uEntry) << rxCase.uState;
+        EXPECT_EQ(uGraphHash, 0xF0u) << rxCase.uState;
+        EXPECT_EQ(uSequenceHash, rxCase.uSequenceHash) << rxCase.uState;
     }
 }
 } // namespace tolva_animation_layer_savedata_test
