@@ -88,6 +88,39 @@ void Tolva_Animation_Layer_FullBodyData::SetOwner(Tolva_ClientEntity_PhysicalObj
     m_uOwnerGuid = pxOwner ? pxOwner->GetGuid() : kuNoGuid;
 }
 
+void Tolva_Animation_Layer_FullBodyData::Initialise(unsigned int uPropertyCount, unsigned int uBlueprintCount, Tolva_Animation_Layer_Graph const* pxGraph,
+                                                    bool bSeparateRaw)
+{
+    m_pxGraph = pxGraph;
+    m_xPropertyCache.Reserve(uPropertyCount, bSeparateRaw);
+    m_xBlueprintCache.Reserve(uBlueprintCount);
+    m_fSequenceStartTime = -1.0f;
+    ClearSequenceData();
+    m_uFlags = static_cast<uint8_t>(m_uFlags & ~(FLAG_BLUEPRINTS_RESOLVED | FLAG_ORIENTATION_PROPERTIES));
+}
+
+void Tolva_Animation_Layer_FullBodyData::Shutdown()
+{
+    m_xPropertyCache.Clear();
+    m_xBlueprintCache.Clear();
+    ClearSequenceData();
+    m_xHandlers.Clear();
+}
+
+void Tolva_Animation_Layer_FullBodyData::UpdateAllBlueprints()
+{
+    m_uFlags |= FLAG_BLUEPRINTS_RESOLVED;
+    if (!m_pxGraph)
+        return;
+    for (unsigned int u = 0; u < m_pxGraph->m_xBlueprintHashes.GetCount(); ++u)
+        UpdateBlueprint(m_pxGraph->m_xBlueprintHashes[u], u);
+}
+
+void Tolva_Animation_Layer_FullBodyData::UpdateBlueprint(unsigned int uHash, unsigned int uIndex)
+{
+    m_xBlueprintCache.Set(uIndex, uHash == kuOwnBlueprintHash ? m_pxOwnBlueprint : nullptr);
+}
+
 Tolva_Animation_Layer_Handler* Tolva_Animation_Layer_FullBodyData::FindHandler(unsigned int uLayerHash) const
 {
     return m_pxGraph ? m_xHandlers.FindHandler(*m_pxGraph, uLayerHash) : nullptr;

@@ -46,6 +46,26 @@ private:
     std::vector<Tolva_Animation_Layer_Handler*> m_apxHandlers;
 };
 
+// One blueprint per entry of the full-body graph's blueprint property table:
+// what kind-6 states resolve against.
+class Tolva_Animation_Layer_BlueprintCache
+{
+public:
+    void Reserve(unsigned int uCount) { m_apxBlueprints.assign(uCount, nullptr); }
+    void Clear() { m_apxBlueprints.clear(); }
+    unsigned int GetCount() const { return static_cast<unsigned int>(m_apxBlueprints.size()); }
+    Tolva_Blueprint const* GetBlueprintPointer(unsigned int uIndex) const { return uIndex < m_apxBlueprints.size() ? m_apxBlueprints[uIndex] : nullptr; }
+    // Ignores an index outside the cache.
+    void Set(unsigned int uIndex, Tolva_Blueprint const* pxBlueprint)
+    {
+        if (uIndex < m_apxBlueprints.size())
+            m_apxBlueprints[uIndex] = pxBlueprint;
+    }
+
+private:
+    std::vector<Tolva_Blueprint const*> m_apxBlueprints;
+};
+
 // A start-sequence message kept until the sequence can start.
 class Tolva_Animation_Layer_SequenceInfo
 {
@@ -116,6 +136,16 @@ public:
     void SetOwnBlueprint(Tolva_Blueprint const* pxBlueprint) { m_pxOwnBlueprint = pxBlueprint; }
     void SetGraph(Tolva_Animation_Layer_Graph const* pxGraph) { m_pxGraph = pxGraph; }
 
+    // Zeroed caches, no sequence data, blueprints to be resolved; the handler
+    // list is left to the primary, which fills it as it builds its chain.
+    void Initialise(unsigned int uPropertyCount, unsigned int uBlueprintCount, Tolva_Animation_Layer_Graph const* pxGraph, bool bSeparateRaw);
+    void Shutdown();
+    // Every entry of the graph's blueprint property table, in index order.
+    void UpdateAllBlueprints();
+    // The reserved hash takes the owner-set blueprint; other hashes have no
+    // owner answer yet and store null. An index outside the cache is ignored.
+    void UpdateBlueprint(unsigned int uHash, unsigned int uIndex);
+
     // Null for hash 0, without a graph, or for a hash the graph's layer list
     // does not hold.
     Tolva_Animation_Layer_Handler* FindHandler(unsigned int uLayerHash) const;
@@ -139,6 +169,7 @@ public:
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
     Tolva_Animation_Layer_PropertyCache& GetPropertyCache() { return m_xPropertyCache; }
     Tolva_Animation_Layer_PropertyCache const& GetPropertyCache() const { return m_xPropertyCache; }
+    Tolva_Animation_Layer_BlueprintCache const& GetBlueprintCache() const { return m_xBlueprintCache; }
     std::vector<uint8_t> const& GetSequenceData() const { return m_aucSequenceData; }
     uint8_t GetFlags() const { return m_uFlags; }
     void SetFlags(uint8_t uFlags) { m_uFlags = uFlags; }
@@ -163,6 +194,7 @@ private:
     Tolva_Blueprint const* m_pxOwnBlueprint = nullptr;
     Tolva_Animation_Layer_Graph const* m_pxGraph = nullptr;
     Tolva_Animation_Layer_PropertyCache m_xPropertyCache;
+    Tolva_Animation_Layer_BlueprintCache m_xBlueprintCache;
     Tolva_Animation_Layer_HandlerList m_xHandlers;
     unsigned int m_uOwnerGuid = kuNoGuid;
     unsigned int m_uGeneratorA = 0xFFFFFFFFu;

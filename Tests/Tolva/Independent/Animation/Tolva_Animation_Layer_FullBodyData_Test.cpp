@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 
 #include <gtest/gtest.h>
 
@@ -162,5 +163,47 @@ TEST(Tolva_Animation_Layer_FullBodyData, SyncHistoryExtendsTheNewestOrPushesOutT
         }
         ++uStep;
     }
+}
+
+TEST(Tolva_Animation_Layer_FullBodyData, InitialiseZeroesTheCachesAndBlueprintsResolveInTableOrder)
+{
+    Tolva_Animation_Layer_Graph xGraph;
+    unsigned int const auHashes[] = {0x1234u, BodyData::kuOwnBlueprintHash, 0x5678u};
+    ASSERT_TRUE(xGraph.CreateBPPropertyHashTable(auHashes, 3));
+    BodyData xData(nullptr);
+    std::vector<uint8_t> const aucBytes = {1};
+    xData.StoreSequenceData(1, aucBytes.data(), true);
+    xData.SetFlags(static_cast<uint8_t>(xData.GetFlags() | BodyData::FLAG_BLUEPRINTS_RESOLVED | BodyData::FLAG_RESTART_REQUESTED));
+    xData.SetSequenceStartTime(4.0f);
+    xData.Initialise(5, 3, &xGraph, true);
+    EXPECT_EQ(xData.GetGraph(), &xGraph);
+    EXPECT_EQ(xData.GetPropertyCache().GetCount(), 5u);
+    EXPECT_NE(xData.GetPropertyCache().GetFinalValues(), xData.GetPropertyCache().GetRawValues());
+    EXPECT_EQ(xData.GetBlueprintCache().GetCount(), 3u);
+    EXPECT_TRUE(xData.GetSequenceData().empty());
+    EXPECT_EQ(xData.GetSequenceStartTime(), -1.0f);
+    EXPECT_EQ(xData.GetFlags(), BodyData::FLAG_RESTART_REQUESTED);
+
+    // Any non-null pointer stands for the owner-set blueprint: the cache
+    // only stores it.
+    static char s_cBlueprint;
+    Tolva_Blueprint const* const pxOwn = reinterpret_cast<Tolva_Blueprint const*>(&s_cBlueprint);
+    xData.SetOwnBlueprint(pxOwn);
+    xData.UpdateAllBlueprints();
+    EXPECT_EQ(xData.GetFlags() & BodyData::FLAG_BLUEPRINTS_RESOLVED, BodyData::FLAG_BLUEPRINTS_RESOLVED);
+    EXPECT_EQ(xData.GetBlueprintCache().GetBlueprintPointer(0), nullptr);
+    EXPECT_EQ(xData.GetBlueprintCache().GetBlueprintPointer(1), pxOwn);
+    EXPECT_EQ(xData.GetBlueprintCache().GetBlueprintPointer(2), nullptr);
+    xData.UpdateBlueprint(BodyData::kuOwnBlueprintHash, 3);   // past the cache: ignored
+    EXPECT_EQ(xData.GetBlueprintCache().GetBlueprintPointer(3), nullptr);
+    xData.UpdateBlueprint(BodyData::kuOwnBlueprintHash, 0);
+    EXPECT_EQ(xData.GetBlueprintCache().GetBlueprintPointer(0), pxOwn);
+
+    xData.Initialise(2, 0, &xGraph, false);
+    EXPECT_EQ(xData.GetPropertyCache().GetFinalValues(), xData.GetPropertyCache().GetRawValues()) << "one array without synced layers";
+    xData.Shutdown();
+    EXPECT_EQ(xData.GetPropertyCache().GetCount(), 0u);
+    EXPECT_EQ(xData.GetBlueprintCache().GetCount(), 0u);
+    EXPECT_EQ(xData.GetHandlerList().GetCount(), 0u);
 }
 } // namespace tolva_animation_layer_fullbodydata_test
