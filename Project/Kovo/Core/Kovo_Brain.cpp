@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_CanPathfindBetween.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Queries.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
@@ -13,6 +14,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -177,6 +179,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return Kovo_Behaviour_BTC_Queries::GetSize(uType);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_CanPathfindBetween);
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
         return sizeof(Kovo_Behaviour_BTC_HealthCheck);
     case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
@@ -236,6 +240,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_CanPathfindBetween(*this);
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTC_HealthCheck(*this);
     case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
@@ -1024,6 +1030,17 @@ float Kovo_Brain::GetDesiredMovementSpeedFraction(Kovo_Behaviour const* pxBehavi
         if (pxNode->GetTypeID() == Kovo_Behaviour_BTD_Speed::kuTypeID)
             return static_cast<Kovo_Behaviour_BTD_Speed const*>(pxNode)->GetSpeed();
     return 0.0f;
+}
+
+Tolva_Navigation::NavigationFunctor* Kovo_Brain::CreateNavigationFunctor(int iType)
+{
+    return Tolva_AI_Navigation_System::CreateNavigationFunctor(iType);
+}
+
+void Kovo_Brain::DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor)
+{
+    // Withdraws a queued search first, so a freed functor is never run.
+    Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxFunctor);
 }
 
 Kovo_BehaviourParams const* Kovo_Brain::GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const
