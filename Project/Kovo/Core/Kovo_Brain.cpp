@@ -41,7 +41,7 @@ constexpr unsigned short kusGS2Last = 101;
 constexpr unsigned short kusUseNode = 105;
 constexpr unsigned short kusSetBehaviourTree = 122;
 constexpr unsigned int kuGS2ActorType = 6;
-constexpr unsigned int kuModifyPathFindType = 811;
+constexpr unsigned int kuModifyPathFindType = Kovo_Behaviour_BTD_ModifyPathFind::kuTypeID;
 constexpr unsigned int kuMaxGS2Actors = 255;
 // Blocks are carved from pages of this many, handed out in address order, so
 // a tree made in one go lies side by side and a walk over it reads memory in
@@ -209,6 +209,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTD_Stopwatch);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Speed);
+    case Kovo_Behaviour_BTD_ModifyPathFind::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_ModifyPathFind);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_TimerFilter);
     case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
@@ -270,6 +272,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTD_Stopwatch(*this);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Speed(*this);
+    case Kovo_Behaviour_BTD_ModifyPathFind::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_ModifyPathFind(*this);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_TimerFilter(*this);
     case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
