@@ -6,6 +6,7 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -89,9 +90,16 @@ TEST_F(Kovo_Behaviour_BTC_CanPathfindBetweenTest, SearchesBetweenTheResolvedPosi
             EXPECT_EQ(Tolva_AI_Navigation_System::s_uConnectionGeneration, rxNode.GetConnectionGeneration());
         else
         {
-            // Redrawn from the period raised to 1 s: within [0, 1.1].
-            EXPECT_GE(rxNode.GetWaitTime(), 0.0f);
-            EXPECT_LE(rxNode.GetWaitTime(), 1.1f);
+            // Redrawn from the period (0, once per frame) raised to 1 s:
+            // r2 x 1 x (0.9 + 0.2 r1), r1 drawn first.
+            Tolva_RandomGenerator const xSaved = Tolva_Random::s_xSharedGenerator;
+            Tolva_Random::s_xSharedGenerator = Tolva_RandomGenerator(1234u, 5678u);
+            Tolva_RandomGenerator xExpected(1234u, 5678u);
+            float const fR1 = xExpected.GetUnitFloat();
+            float const fR2 = xExpected.GetUnitFloat();
+            EXPECT_FALSE(rxNode.CheckCondition(0));
+            EXPECT_FLOAT_EQ(fR2 * (0.9f + 0.2f * fR1), rxNode.GetWaitTime());
+            Tolva_Random::s_xSharedGenerator = xSaved;
         }
     }
 }
