@@ -12,7 +12,8 @@
 // over the line-of-sight, playing-move, can-see and cover conditions, an OR
 // over the orientation, can-play-move, line-of-fire, physics and
 // waypoint-zone conditions, a set-variable decorator over an expression
-// set-variable decorator, and a cut tree.
+// set-variable decorator, an AND over two can-pathfind-between conditions,
+// a modify-path-find decorator over another, and a cut tree.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"

@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_CanPathfindBetween.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Queries.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
@@ -13,6 +14,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -39,7 +41,7 @@ constexpr unsigned short kusGS2Last = 101;
 constexpr unsigned short kusUseNode = 105;
 constexpr unsigned short kusSetBehaviourTree = 122;
 constexpr unsigned int kuGS2ActorType = 6;
-constexpr unsigned int kuModifyPathFindType = 811;
+constexpr unsigned int kuModifyPathFindType = Kovo_Behaviour_BTD_ModifyPathFind::kuTypeID;
 constexpr unsigned int kuMaxGS2Actors = 255;
 // Blocks are carved from pages of this many, handed out in address order, so
 // a tree made in one go lies side by side and a walk over it reads memory in
@@ -177,6 +179,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return Kovo_Behaviour_BTC_Queries::GetSize(uType);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_CanPathfindBetween);
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
         return sizeof(Kovo_Behaviour_BTC_HealthCheck);
     case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
@@ -205,6 +209,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTD_Stopwatch);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_Speed);
+    case Kovo_Behaviour_BTD_ModifyPathFind::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_ModifyPathFind);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
         return sizeof(Kovo_Behaviour_BTD_TimerFilter);
     case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
@@ -236,6 +242,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
     switch (uType)
     {
+    case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_CanPathfindBetween(*this);
     case Kovo_Behaviour_BTC_HealthCheck::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTC_HealthCheck(*this);
     case Kovo_Behaviour_BTC_ExprCondition::kuTypeID:
@@ -264,6 +272,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTD_Stopwatch(*this);
     case Kovo_Behaviour_BTD_Speed::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_Speed(*this);
+    case Kovo_Behaviour_BTD_ModifyPathFind::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_ModifyPathFind(*this);
     case Kovo_Behaviour_BTD_TimerFilter::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTD_TimerFilter(*this);
     case Kovo_Behaviour_BTD_AlwaysFail::kuTypeID:
@@ -1024,6 +1034,17 @@ float Kovo_Brain::GetDesiredMovementSpeedFraction(Kovo_Behaviour const* pxBehavi
         if (pxNode->GetTypeID() == Kovo_Behaviour_BTD_Speed::kuTypeID)
             return static_cast<Kovo_Behaviour_BTD_Speed const*>(pxNode)->GetSpeed();
     return 0.0f;
+}
+
+Tolva_Navigation::NavigationFunctor* Kovo_Brain::CreateNavigationFunctor(int iType)
+{
+    return Tolva_AI_Navigation_System::CreateNavigationFunctor(iType);
+}
+
+void Kovo_Brain::DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor)
+{
+    // Withdraws a queued search first, so a freed functor is never run.
+    Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxFunctor);
 }
 
 Kovo_BehaviourParams const* Kovo_Brain::GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const

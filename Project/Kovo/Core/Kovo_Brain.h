@@ -41,6 +41,7 @@
 // Nodes are created on the main thread and in a brain's threaded update;
 // the node identifier counter and the active-brain count are shared by every
 // brain and therefore atomic.
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_Reference.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -61,6 +62,10 @@ class Tolva_Message;
 struct Tolva_Blackboard_Var_Ref;
 struct Tolva_GuidAndUserData;
 struct Tolva_MetaTag_Query;
+namespace Tolva_Navigation
+{
+class NavigationFunctor;
+}
 
 // A body's collision proxy kind and handle; the physical objects define it.
 struct Kovo_PhysicsObjectData;
@@ -428,6 +433,15 @@ public:
     // The record of the nearest modify-path-find decorator (type 811) above the node.
     virtual Kovo_BehaviourParams const* GetModifyPathFindParams(Kovo_Behaviour const* pxBehaviour) const;
 
+    // Navigation search functors of a type from the navigation system's pool
+    // (null when it has none of that type or is not running), and back.
+    virtual Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType);
+    virtual void DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor);
+    // The test and at-position parameters this brain's searches run with;
+    // nodes hand copies to the functors they make.
+    virtual Tolva_Navigation::TestParams const& GetTestParams() const { return m_xTestParams; }
+    virtual Tolva_Navigation::APParams const& GetAPParams() const { return m_xAPParams; }
+
     // ---------------------------------------------------------------------
     // The owner's entry points.
     virtual void Initialise();
@@ -442,6 +456,10 @@ public:
 
     Kovo_Brain_OwnerInterface* GetOwnerInterface() const { return m_pxOwner; }
     unsigned int GetOwnerGuid() const;
+
+protected:
+    Tolva_Navigation::TestParams m_xTestParams;
+    Tolva_Navigation::APParams m_xAPParams;
 
 private:
     struct BufferedMessage

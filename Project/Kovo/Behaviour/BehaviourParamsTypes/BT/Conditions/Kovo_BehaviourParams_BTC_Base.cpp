@@ -42,6 +42,8 @@ void Kovo_BehaviourParams_BTC_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTC_CanPlayMove::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_CanPlayMove>);
     RegisterCreator(Kovo_BehaviourParams_BTC_LOFCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_LOFCheck>);
     RegisterCreator(Kovo_BehaviourParams_BTC_PhysicsCheck::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTC_PhysicsCheck>);
+    RegisterCreator(Kovo_BehaviourParams_BTC_CanPathfindBetween::kuTypeID,
+                    &MakeRecord<Kovo_BehaviourParams_BTC_CanPathfindBetween>);
     RegisterCreator(Kovo_BehaviourParams_BTC_WaypointZoneCheck::kuTypeID,
                     &MakeRecord<Kovo_BehaviourParams_BTC_WaypointZoneCheck>);
 }

@@ -316,3 +316,29 @@ void Kovo_BehaviourParams_BTC_WaypointZoneCheck::WriteToChunkStream(Tolva_Chunk_
     rxStream << m_bUseWaypointID;
     m_xWaypointID.WriteToChunkStream(rxStream);
 }
+
+Kovo_BehaviourParams_BTC_CanPathfindBetween::Kovo_BehaviourParams_BTC_CanPathfindBetween(unsigned int uBehaviourTypeID)
+    : Kovo_BehaviourParams_BTC_Base(kuTypeID, uBehaviourTypeID), m_xFromPosition(QueryPosition()),
+      m_xToPosition(QueryPosition())
+{
+    SetCheckPeriod(kfPeriodOncePerFrame);
+}
+
+bool Kovo_BehaviourParams_BTC_CanPathfindBetween::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    if (ReadStart const eStart = StartRecord(rxStream, 0, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
+    if (!ReadConditionRecord(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    return m_xFromPosition.ReadFromRecord(xIn) && m_xToPosition.ReadFromRecord(xIn);
+}
+
+void Kovo_BehaviourParams_BTC_CanPathfindBetween::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << 0u;
+    WriteConditionRecord(rxStream);
+    m_xFromPosition.WriteToChunkStream(rxStream);
+    m_xToPosition.WriteToChunkStream(rxStream);
+}

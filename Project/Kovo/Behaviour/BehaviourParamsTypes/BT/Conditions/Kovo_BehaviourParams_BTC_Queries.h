@@ -27,6 +27,8 @@
 // entity.
 // Waypoint zone (923), version 1: first position, second position, bool use
 // waypoint id, waypoint id (u16 0xFFFF); version 0 the two positions.
+// Can pathfind between (906), version 0: from position, to position; its
+// check runs once per frame by default (period 0).
 //
 // Threads: read on the loading thread, then only read.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
@@ -169,4 +171,16 @@ public:
     Kovo_MetaValue m_xWaypointID;
     Kovo_MetaValue m_xFirstPosition;
     Kovo_MetaValue m_xSecondPosition;
+};
+
+class Kovo_BehaviourParams_BTC_CanPathfindBetween final : public Kovo_BehaviourParams_BTC_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 906;
+    explicit Kovo_BehaviourParams_BTC_CanPathfindBetween(unsigned int uBehaviourTypeID = kuTypeID);
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    Kovo_MetaValue m_xFromPosition;
+    Kovo_MetaValue m_xToPosition;
 };

@@ -1,5 +1,6 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Variables.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_ModifyPathFind.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -14,6 +15,7 @@ void Kovo_BehaviourParams_BTD_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTD_AlwaysFail::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_AlwaysFail>);
     RegisterCreator(Kovo_BehaviourParams_BTD_AlwaysSucceed::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_AlwaysSucceed>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Speed::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Speed>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_ModifyPathFind::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_ModifyPathFind>);
     RegisterCreator(Kovo_BehaviourParams_BTD_TimerFilter::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_TimerFilter>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Blackboard::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Blackboard>);
     RegisterCreator(Kovo_BehaviourParams_BTD_Timer::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_Timer>);

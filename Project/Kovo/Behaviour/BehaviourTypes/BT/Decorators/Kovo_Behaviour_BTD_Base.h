@@ -96,6 +96,15 @@ public:
     float GetSpeed() const;
 };
 
+// Modify path find (811): runs its child as it is; path finds beneath it
+// take their functors from its record (Kovo_Brain::GetModifyPathFindParams).
+class Kovo_Behaviour_BTD_ModifyPathFind final : public Kovo_Behaviour_BTD_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 811;
+    explicit Kovo_Behaviour_BTD_ModifyPathFind(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+};
+
 class Kovo_Behaviour_BTD_TimerFilter final : public Kovo_Behaviour_BTD_Base
 {
 public:
