@@ -154,7 +154,9 @@ TEST_F(Kovo_BehaviourParams_BTD_ModifyPathFindTest, OlderVersions)
         EXPECT_EQ(rxCase.m_iRefine, rxRead.GetRefineFunctorType());
         EXPECT_EQ(rxCase.m_bSearchParams, rxRead.GetSearchParams() != nullptr);
         if (rxCase.m_bSearchParams)
+        {
             EXPECT_TRUE(rxRead.GetSearchParams()->IsBaseOrDerivativeOf(10));
+        }
         EXPECT_EQ(nullptr, rxRead.GetRefineParams());
     }
     // A newer version reads its word alone.
