@@ -217,7 +217,9 @@ struct LibraryScene
         auto* pxSkeleton = new CalCoreSkeleton();
         for (unsigned int b = 0; b < kuBones; ++b)
         {
-            auto* pxBone = new CalCoreBone("b" + std::to_string(b));
+            std::string xName("b");
+            xName += std::to_string(b);
+            auto* pxBone = new CalCoreBone(xName);
             pxBone->setParentId(bench_AnimationClips::Parent(b));
             pxBone->setTranslation(CalVector(0.1f, 0.0f, 0.0f));
             pxBone->setRotation(CalQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
