@@ -35,6 +35,8 @@ public:
     static void Reset();
     static void Shutdown();
     static Kovo_BehaviourTree_System* GetInstance() { return s_pxInstance; }
+    // Back to before Initialise: no trees, no boards, no instance.
+    static void Test_Reset() { Shutdown(); }
 
     // Takes the tree; false (and the tree destroyed) when its hash is 0 or
     // already held.

@@ -398,6 +398,8 @@ public:
     };
     typedef bool (*FindAnimTemplateFn)(unsigned int uTemplateID, Tolva_MetaTag_Query const& rxContext, AnimTemplateInfo& rxInfo);
     typedef float (*TemplateClockFn)();
+    // No template source: what a test installed goes.
+    static void Test_Reset() { SetAnimTemplateSource(nullptr, nullptr); }
     static void SetAnimTemplateSource(FindAnimTemplateFn pfnFind, TemplateClockFn pfnClock)
     {
         s_pfnFindAnimTemplate = pfnFind;

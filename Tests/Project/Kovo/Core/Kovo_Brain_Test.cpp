@@ -518,7 +518,7 @@ protected:
     }
     void TearDown() override
     {
-        Kovo_Brain::SetAnimTemplateSource(nullptr, nullptr);
+        Kovo_Brain::Test_Reset();
         Kovo_Brain_StorageSystem::Test_Reset();
         kovo_test_queued_message_hooks::Reset();
         Kovo_BrainTest::TearDown();

@@ -54,6 +54,7 @@ public:
     // The framework's has-threat switch (901).
     static void SetHasThreat(bool bHasThreat) { s_bHasThreat = bHasThreat; }
     static bool GetHasThreat() { return s_bHasThreat; }
+    static void Test_Reset() { s_bHasThreat = false; }
 
 private:
     bool IsUnderCondition() const

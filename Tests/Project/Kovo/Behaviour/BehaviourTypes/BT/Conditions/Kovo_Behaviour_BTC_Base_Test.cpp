@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         m_xBrain.DestroyBehaviour(m_pxRoot);
-        Kovo_Behaviour_BTC_Base::SetHasThreat(false);
+        Kovo_Behaviour_BTC_Base::Test_Reset();
     }
     Kovo_Behaviour* Make(unsigned int uType, std::vector<unsigned int> const& auChildren = {})
     {
