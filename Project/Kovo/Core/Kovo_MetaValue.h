@@ -105,6 +105,8 @@ public:
     }
     // A blackboard-variable meta value naming rxRef.
     static Kovo_MetaValue MakeBlackboardVariable(Tolva_Blackboard_Var_Ref const& rxRef);
+    // A literal float (what old records stored raw).
+    static Kovo_MetaValue MakeLiteral(float fValue) { return Kovo_MetaValue(Tolva_Any_Type(fValue), kuLiteral); }
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     bool ReadFromRecord(Tolva_RecordReader& rxReader);

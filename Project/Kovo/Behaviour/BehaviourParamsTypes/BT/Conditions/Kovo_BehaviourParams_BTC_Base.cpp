@@ -59,14 +59,14 @@ bool Kovo_BehaviourParams_BTC_Base::ReadConditionRecord(Tolva_Chunk_Stream& rxSt
     bool bKeepRunning = false;
     if (!xIn.ReadBool(bKeepRunning))
         return false;
-    Kovo_MetaValue xPeriod(Tolva_Any_Type(kfDefaultPeriod), Kovo_MetaValue::kuLiteral);
+    Kovo_MetaValue xPeriod(Kovo_MetaValue::MakeLiteral(kfDefaultPeriod));
     if (uVersion == 0)
     {
         float fPeriod = 0.0f;
         if (!xIn.Read(fPeriod))
             return false;
         if (bKeepRunning && fPeriod != 0.0f)
-            xPeriod = Kovo_MetaValue(Tolva_Any_Type(fPeriod), Kovo_MetaValue::kuLiteral);
+            xPeriod = Kovo_MetaValue::MakeLiteral(fPeriod);
     }
     else
     {

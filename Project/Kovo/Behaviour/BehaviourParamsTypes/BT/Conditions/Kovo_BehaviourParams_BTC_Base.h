@@ -29,7 +29,7 @@ public:
 
     Kovo_BehaviourParams_BTC_Base(unsigned int uTypeID, unsigned int uBehaviourTypeID)
         : Kovo_BehaviourParams_BT_Base(uTypeID, uBehaviourTypeID),
-          m_xCheckPeriod(Tolva_Any_Type(kfDefaultPeriod), Kovo_MetaValue::kuLiteral)
+          m_xCheckPeriod(Kovo_MetaValue::MakeLiteral(kfDefaultPeriod))
     {
     }
     bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
@@ -43,7 +43,7 @@ public:
     bool GetKeepRunning() const { return m_bKeepRunning; }
     void SetKeepRunning(bool bKeep) { m_bKeepRunning = bKeep; }
     Kovo_MetaValue const& GetCheckPeriod() const { return m_xCheckPeriod; }
-    void SetCheckPeriod(float fPeriod) { m_xCheckPeriod = Kovo_MetaValue(Tolva_Any_Type(fPeriod), Kovo_MetaValue::kuLiteral); }
+    void SetCheckPeriod(float fPeriod) { m_xCheckPeriod = Kovo_MetaValue::MakeLiteral(fPeriod); }
 
     // The creators of 901, 908, 909, 915, 916 and 917.
     static void RegisterCreators();

@@ -15,15 +15,9 @@ Kovo_MetaValue Variable(Tolva_Any_Type const& rxKind)
 {
     return Kovo_MetaValue(rxKind, Kovo_MetaValue::kuBlackboardVariable);
 }
-
-Kovo_MetaValue Literal(float fValue)
-{
-    return Kovo_MetaValue(Tolva_Any_Type(fValue), Kovo_MetaValue::kuLiteral);
-}
 } // namespace
 } // namespace Kovo_BehaviourParams_BTC_Checks_Local
 
-using Kovo_BehaviourParams_BTC_Checks_Local::Literal;
 using Kovo_BehaviourParams_BTC_Checks_Local::Variable;
 
 bool Kovo_BehaviourParams_BTC_HealthCheck::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -84,8 +78,8 @@ bool Kovo_BehaviourParams_BTC_RangeCheck::ReadFromChunkStream(Tolva_Chunk_Stream
         xIn.Read(fOuter);
         if (!xIn.IsOk())
             return false;
-        xRange = Literal(fRange);
-        xOuter = Literal(fOuter);
+        xRange = Kovo_MetaValue::MakeLiteral(fRange);
+        xOuter = Kovo_MetaValue::MakeLiteral(fOuter);
         // The old records measured from the owner's own position.
         xTarget = Kovo_MetaValue(Tolva_Any_Type(), Kovo_MetaValue::kuEntityProperty);
         xTarget.AddProperty(kuPositionPropertyHash);
@@ -105,8 +99,8 @@ bool Kovo_BehaviourParams_BTC_RangeCheck::ReadFromChunkStream(Tolva_Chunk_Stream
             xIn.Read(fOuter);
             if (!xIn.IsOk())
                 return false;
-            xRange = Literal(fRange);
-            xOuter = Literal(fOuter);
+            xRange = Kovo_MetaValue::MakeLiteral(fRange);
+            xOuter = Kovo_MetaValue::MakeLiteral(fOuter);
         }
         else
         {

@@ -116,7 +116,7 @@ void Kovo_BehaviourParams_BTC_PlayingMove::WriteToChunkStream(Tolva_Chunk_Stream
 
 Kovo_BehaviourParams_BTC_CanSee::Kovo_BehaviourParams_BTC_CanSee(unsigned int uBehaviourTypeID)
     : Kovo_BehaviourParams_BTC_Base(kuTypeID, uBehaviourTypeID), m_xObserver(QueryEntity(2)), m_xTarget(QueryEntity(2)),
-      m_xThreshold(Tolva_Any_Type(1.0f), Kovo_MetaValue::kuLiteral)
+      m_xThreshold(Kovo_MetaValue::MakeLiteral(1.0f))
 {
 }
 

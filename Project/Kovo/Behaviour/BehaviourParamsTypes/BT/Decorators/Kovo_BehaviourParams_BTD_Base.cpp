@@ -103,7 +103,7 @@ bool Kovo_BehaviourParams_BTD_Speed::ReadFromChunkStream(Tolva_Chunk_Stream& rxS
         float fSpeed = 0.0f;
         if (!xIn.Read(fSpeed))
             return false;
-        m_xSpeed = Kovo_MetaValue(Tolva_Any_Type(fSpeed), Kovo_MetaValue::kuLiteral);
+        m_xSpeed = Kovo_MetaValue::MakeLiteral(fSpeed);
         return true;
     }
     Kovo_MetaValue xSpeed;
@@ -196,7 +196,7 @@ bool Kovo_BehaviourParams_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxS
         xIn.Read(fDuration);
         if (!xIn.IsOk())
             return false;
-        m_xDuration = Kovo_MetaValue(Tolva_Any_Type(fDuration), Kovo_MetaValue::kuLiteral);
+        m_xDuration = Kovo_MetaValue::MakeLiteral(fDuration);
         return true;
     }
     Kovo_MetaValue xDuration;

@@ -94,7 +94,7 @@ public:
     static constexpr unsigned int kuTypeID = 812;
     static constexpr unsigned int kuVersion = 1;
     explicit Kovo_BehaviourParams_BTD_Speed(unsigned int uBehaviourTypeID = kuTypeID)
-        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID), m_xSpeed(Tolva_Any_Type(0.5f), Kovo_MetaValue::kuLiteral)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID), m_xSpeed(Kovo_MetaValue::MakeLiteral(0.5f))
     {
     }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
@@ -134,7 +134,7 @@ public:
     static constexpr unsigned int kuTypeID = 801;
     static constexpr unsigned int kuVersion = 2;
     explicit Kovo_BehaviourParams_BTD_Timer(unsigned int uBehaviourTypeID = kuTypeID)
-        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID), m_xDuration(Tolva_Any_Type(5.0f), Kovo_MetaValue::kuLiteral)
+        : Kovo_BehaviourParams_BTD_Base(kuTypeID, uBehaviourTypeID), m_xDuration(Kovo_MetaValue::MakeLiteral(5.0f))
     {
     }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;

@@ -101,7 +101,7 @@ bool Kovo_BehaviourParams_BTM_Probability::ReadFromChunkStream(Tolva_Chunk_Strea
                 return false;
             if (pxChild)
             {
-                AddWeight(pxChild->GetUniqueID(), Kovo_MetaValue(Tolva_Any_Type(fWeight), Kovo_MetaValue::kuLiteral));
+                AddWeight(pxChild->GetUniqueID(), Kovo_MetaValue::MakeLiteral(fWeight));
                 pxChild = pxChild->GetNextSibling();
             }
         }
