@@ -12,8 +12,9 @@
 // Double quotes group white space into one token; a token that is wholly
 // quoted is stored without its two quotes.
 //
-// The platform layer hands the command line to Initialise; where it never
-// does (as on this platform), no tokens exist and every option reads absent.
+// The platform layer hands the command line to Initialise (here the host's
+// arguments after "--"); where it does not, no tokens exist and every
+// option reads absent.
 //
 // Threads: not locked (queries note the options they tested); one thread at a
 // time: the start-up code and the main thread.

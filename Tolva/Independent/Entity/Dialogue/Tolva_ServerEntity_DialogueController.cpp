@@ -431,8 +431,8 @@ void Tolva_ServerEntity_DialogueController::ResolveEventAndLines()
             continue;
         for (unsigned int e = 0; e < m_pxEvent->GetNumEventLines() && !rxLine.m_bValid; ++e)
         {
-            Tolva_Dialogue_Line const* const pxStored = Tolva_Dialogue_Storage::FindLine(m_pxEvent->GetEventLineByIndex(e).GetLineHash());
-            rxLine.m_bValid = pxStored != nullptr && m_pxEvent->GetEventLineByIndex(e).GetLineHash() == rxLine.m_uLineHash;
+            unsigned int const uHash = m_pxEvent->GetEventLineByIndex(e).GetLineHash();
+            rxLine.m_bValid = uHash == rxLine.m_uLineHash && Tolva_Dialogue_Storage::FindLine(uHash) != nullptr;
         }
     }
     if (m_pxEvent && m_pxEvent->m_iPlaybackType == Tolva_Dialogue_Event::PLAYBACK_SHUFFLED)

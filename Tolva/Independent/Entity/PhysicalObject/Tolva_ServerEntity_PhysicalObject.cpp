@@ -1441,14 +1441,11 @@ bool Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocks()
 {
     if (!g_xWork.pusWaypoints || !g_xWork.pxLinks)
         return false;
-    std::unique_ptr<BlockedLink[]> pxOld = std::move(m_pxBlockedLinks);
-    unsigned int const uOldCount = m_uNumBlockedLinks;
-    BlockedLink const* pxOldLinks = pxOld.get();
-    // BlockLinks walks the own list: give it the old one while unblocking.
-    m_pxBlockedLinks = std::move(pxOld);
+    // BlockLinks walks the own list: unblock the old links, then keep them aside.
     BlockLinks(false);
-    pxOld = std::move(m_pxBlockedLinks);
-    pxOldLinks = pxOld.get();
+    unsigned int const uOldCount = m_uNumBlockedLinks;
+    std::unique_ptr<BlockedLink[]> pxOld = std::move(m_pxBlockedLinks);
+    BlockedLink const* const pxOldLinks = pxOld.get();
     m_uNumBlockedLinks = 0;
 
     Tolva_Bounding_Box xBox;

@@ -310,8 +310,6 @@ void ZT_Game_GameState_Playing::Execute(float)
     Tolva_MainLoop::Execute(1);
 }
 
-void ZT_Game_GameState_Playing::Exit() {}
-
 void ZT_Game_GameState_FinishingPlaying::Execute(float)
 {
     ZT_Multiplayer_Game::EndMultiplayerMatch();

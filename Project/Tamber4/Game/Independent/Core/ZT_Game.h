@@ -170,7 +170,6 @@ public:
     ZT_Game_GameState_Playing() : ZT_Game_GameState(10, "Playing") {}
     void Enter() override;
     void Execute(float fFrameTime) override;
-    void Exit() override;
     // Frames the state has executed the frame sequence since it was entered.
     unsigned GetFramesPlayed() const { return m_uFrames; }
 

@@ -150,13 +150,9 @@ void Kovo_BehaviourParams_BTD_TimerFilter::WriteToChunkStream(Tolva_Chunk_Stream
     rxStream << m_fInterval << m_bRestartOnSuccess << m_bRestartOnFailure << m_bRestartOnDeactivate;
 }
 
-namespace Kovo_BehaviourParams_BTD_Base_Local
-{
-namespace
-{
 // The tables hold one entry per decorator event; a longer table is not of
 // this format and fails the record rather than writing past the entries.
-bool ReadTableCount(Tolva_RecordReader& rxIn, char const* szRecord, unsigned int& ruCount)
+bool Kovo_BehaviourParams_BTD_Base::ReadEventTableCount(Tolva_RecordReader& rxIn, char const* szRecord, unsigned int& ruCount)
 {
     if (!rxIn.Read(ruCount))
         return false;
@@ -167,13 +163,6 @@ bool ReadTableCount(Tolva_RecordReader& rxIn, char const* szRecord, unsigned int
         return false;
     }
     return true;
-}
-} // namespace
-} // namespace Kovo_BehaviourParams_BTD_Base_Local
-
-bool Kovo_BehaviourParams_BTD_Base::ReadEventTableCount(Tolva_RecordReader& rxIn, char const* szRecord, unsigned int& ruCount)
-{
-    return Kovo_BehaviourParams_BTD_Base_Local::ReadTableCount(rxIn, szRecord, ruCount);
 }
 
 bool Kovo_BehaviourParams_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -222,7 +211,7 @@ bool Kovo_BehaviourParams_BTD_SendMessages::ReadFromChunkStream(Tolva_Chunk_Stre
         return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uCount = 0;
-    if (!Kovo_BehaviourParams_BTD_Base_Local::ReadTableCount(xIn, "Send-messages", uCount))
+    if (!ReadEventTableCount(xIn, "Send-messages", uCount))
         return false;
     Kovo_BTD_SendMessages_Messages axRead[KOVO_BTD_EVENT_COUNT];
     for (unsigned int u = 0; u < uCount; ++u)
@@ -291,7 +280,7 @@ bool Kovo_BehaviourParams_BTD_Dbg_OutputToLog::ReadFromChunkStream(Tolva_Chunk_S
         return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uCount = 1;
-    if (uVersion >= 1 && !Kovo_BehaviourParams_BTD_Base_Local::ReadTableCount(xIn, "Log-output", uCount))
+    if (uVersion >= 1 && !ReadEventTableCount(xIn, "Log-output", uCount))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
         if (!xIn.ReadString(m_axText[u]))
@@ -317,7 +306,7 @@ bool Kovo_BehaviourParams_BTD_Dbg_OutputToActor::ReadFromChunkStream(Tolva_Chunk
         return false;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uCount = 0;
-    if (!Kovo_BehaviourParams_BTD_Base_Local::ReadTableCount(xIn, "Actor-output", uCount))
+    if (!ReadEventTableCount(xIn, "Actor-output", uCount))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
     {
@@ -354,7 +343,7 @@ bool Kovo_BehaviourParams_BTD_Dbg_Breakpoint::ReadFromChunkStream(Tolva_Chunk_St
         return xIn.Read(uDropped);
     }
     unsigned int uCount = 0;
-    if (!Kovo_BehaviourParams_BTD_Base_Local::ReadTableCount(xIn, "Breakpoint", uCount))
+    if (!ReadEventTableCount(xIn, "Breakpoint", uCount))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
         xIn.ReadBool(m_abBreak[u]);
