@@ -1,6 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_CanPathfindBetween.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
@@ -177,6 +178,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_Simple);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::GetSize(uType);
+    if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
+        return Kovo_Behaviour_BTA_Actions::GetSize(uType);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
@@ -240,6 +243,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
+    if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
+        return Kovo_Behaviour_BTA_Actions::CreateHere(uType, *this, pMemory);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
