@@ -4,9 +4,11 @@
 // velocity requests it records, a brain that logs the navigation functor
 // kinds it is asked for (and can refuse kinds), and a traverser whose
 // answers the test sets.
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
+#include <new>
 #include <vector>
 
 namespace kovo_test_mover
@@ -37,10 +39,24 @@ public:
     unsigned int m_uOrientationSets = 0;
 };
 
+// With m_bPlainMovement type 5 is the bare movement behaviour (no
+// traversers of its own), so a test can register its own.
 class Kovo_TestMoverBrain final : public Kovo_Brain
 {
 public:
     explicit Kovo_TestMoverBrain(Kovo_Brain_OwnerInterface* pxOwner) : Kovo_Brain(pxOwner) {}
+    unsigned int GetBehaviourSize(unsigned int uType) const override
+    {
+        if (uType == Kovo_Behaviour_Movement::kuTypeID && m_bPlainMovement)
+            return sizeof(Kovo_Behaviour_Movement);
+        return Kovo_Brain::GetBehaviourSize(uType);
+    }
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
+    {
+        if (uType == Kovo_Behaviour_Movement::kuTypeID && m_bPlainMovement)
+            return new (pMemory) Kovo_Behaviour_Movement(*this);
+        return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
+    }
     Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType) override
     {
         m_aiAsked.push_back(iType);
@@ -58,6 +74,7 @@ public:
             --m_iLive;
         Kovo_Brain::DestroyNavigationFunctor(pxFunctor);
     }
+    bool m_bPlainMovement = true;
     std::vector<int> m_aiAsked;
     std::vector<int> m_aiRefused;
     int m_iLive = 0;
