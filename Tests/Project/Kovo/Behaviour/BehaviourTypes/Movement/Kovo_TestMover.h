@@ -8,6 +8,9 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -39,6 +42,28 @@ public:
     unsigned int m_uOrientationSets = 0;
 };
 
+// A stand-in for the gamescene actor behaviour (type 6): records the node
+// guid of the use-node messages it is given.
+class Kovo_TestActor final : public Kovo_Behaviour
+{
+public:
+    explicit Kovo_TestActor(Kovo_Brain& rxBrain) : Kovo_Behaviour(6, rxBrain) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        m_ausMessages.push_back(pxMessage->usMsgID);
+        if (pxMessage->uDataSize >= 4 && pxMessage->pData)
+            std::memcpy(&m_uNodeGuid, pxMessage->pData, 4);
+        return true;
+    }
+    void End(bool bFailed)
+    {
+        SetFailed(bFailed);
+        SetFinished(true);
+    }
+    std::vector<unsigned short> m_ausMessages;
+    unsigned int m_uNodeGuid = 0;
+};
+
 // With m_bPlainMovement type 5 is the bare movement behaviour (no
 // traversers of its own), so a test can register its own.
 class Kovo_TestMoverBrain final : public Kovo_Brain
@@ -49,12 +74,16 @@ public:
     {
         if (uType == Kovo_Behaviour_Movement::kuTypeID && m_bPlainMovement)
             return sizeof(Kovo_Behaviour_Movement);
+        if (uType == 6 && m_bMakesActors)
+            return sizeof(Kovo_TestActor);
         return Kovo_Brain::GetBehaviourSize(uType);
     }
     Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
     {
         if (uType == Kovo_Behaviour_Movement::kuTypeID && m_bPlainMovement)
             return new (pMemory) Kovo_Behaviour_Movement(*this);
+        if (uType == 6 && m_bMakesActors)
+            return new (pMemory) Kovo_TestActor(*this);
         return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
     }
     Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType) override
@@ -75,6 +104,7 @@ public:
         Kovo_Brain::DestroyNavigationFunctor(pxFunctor);
     }
     bool m_bPlainMovement = true;
+    bool m_bMakesActors = true;
     std::vector<int> m_aiAsked;
     std::vector<int> m_aiRefused;
     int m_iLive = 0;
