@@ -1,7 +1,9 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_FollowActor.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Look.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Movement.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_UseNodes.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -55,6 +57,9 @@ constexpr Kind kaxKinds[] = {
     Row<Kovo_Behaviour_BTA_ExprSetVariable>(), Row<Kovo_Behaviour_BTA_TeleportTo>(),
     Row<Kovo_Behaviour_BTA_LookAt>(),        Row<Kovo_Behaviour_BTA_TurnTo>(),
     Row<Kovo_Behaviour_BTA_UseCoverpoint>(), Row<Kovo_Behaviour_BTA_UseGS2>(),
+    Row<Kovo_Behaviour_BTA_UseGuardZone>(),  Row<Kovo_Behaviour_BTA_MoveTo>(),
+    Row<Kovo_Behaviour_BTA_MoveAwayFrom>(),  Row<Kovo_Behaviour_BTA_Wander>(),
+    Row<Kovo_Behaviour_BTA_FollowActor>(),
 };
 
 Kind const* FindKind(unsigned int uType)
