@@ -99,10 +99,13 @@ bool Kovo_Behaviour_BTA_MoveTo::Activate()
         bComplete = false;
     // Already there: the arrival test uses the destination as stored, before
     // any offset, so an owner at the spot is never sent off to a random point.
-    if (Tolva_ServerEntity_PhysicalObject const* pxOwner =
-            Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(GetBrain().GetOwnerGuid(), true))
+    // The position is the one the owner's interface answers (the physical
+    // object's own, for a physical object).
+    if (Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(GetBrain().GetOwnerGuid(), true))
     {
-        if ((pxOwner->GetPosition() - m_xDestination).MagnitudeSqd() < fRadius * fRadius)
+        Tolva_Vector_3 xOwner;
+        GetBrain().GetPosition(xOwner, 0);
+        if ((xOwner - m_xDestination).MagnitudeSqd() < fRadius * fRadius)
         {
             SetFinished(true);
             return true;
