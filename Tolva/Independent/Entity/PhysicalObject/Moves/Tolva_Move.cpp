@@ -265,7 +265,7 @@ bool Tolva_Move::StartAnimation()
         return false;
     Tolva_ClientEntity_PhysicalObject* const pxOwner = m_rxSystem.GetOwner();
     Tolva_Animation* const pxAnimation = pxOwner ? pxOwner->GetAnimation() : nullptr;
-    if (!pxAnimation && !dynamic_cast<Tolva_MoveData_GS2AnimationTemplate*>(m_pxAnimData))
+    if (!pxAnimation)
         return false;
     if (!m_pxAnimData->Start(pxAnimation))
     {
