@@ -93,9 +93,18 @@ bool Write(std::string const& rszRoot)
     xDepth.m_xState.m_uDepthTestEnable = xDepth.m_xState.m_uDepthWriteEnable = 1;
     xDepth.m_xState.m_uDepthCompareFunction = 1;
     xWriter.m_axDepthStencilStates.push_back(xDepth);
+    // The sky lies on the far plane: drawn where nothing nearer was, writing no depth.
+    Tolva_RUVO_DataFile_DepthStencilState xFarPlane;
+    xFarPlane.m_uHash = Tolva_GetHashID("Sample.DepthFarPlane");
+    xFarPlane.m_xState.m_uDepthTestEnable = 1;
+    xFarPlane.m_xState.m_uDepthCompareFunction = 3; // less or equal
+    xWriter.m_axDepthStencilStates.push_back(xFarPlane);
     xWriter.m_axRasterStates.push_back({Tolva_GetHashID("Sample.CullBack"), {0, 2, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
     xWriter.m_axRasterStates.push_back({kuNoCulling, {0, 0, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
     xWriter.m_axBlendStates.push_back({Tolva_GetHashID("Sample.Alpha"), {6, 7, 0, 1, 0, 0}});
+    // Lights add what they shine onto the lighting target.
+    unsigned int const uAdd = Tolva_GetHashID("Sample.Add");
+    xWriter.m_axBlendStates.push_back({uAdd, {1, 1, 0, 1, 1, 0}});
     unsigned int const uTable = Tolva_GetHashID("Sample.Textures");
     xWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
     xWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
@@ -150,18 +159,29 @@ bool Write(std::string const& rszRoot)
     for (unsigned int u = 0; u < 7; ++u)
         FullScreen(Tolva_ToneMapping::kauPipelineHashes[u], u == 0 ? kxHDR : u == 6 ? kxLDR : kxLuminance);
     for (unsigned int uHash : {Tolva_ProceduralSky::kuSkyPipeline, Tolva_ProceduralSky::kuSkyLayeredPipeline})
+    {
         FullScreen(uHash, kxHDR);
+        xWriter.m_axPipelines.back().m_uDepthStencilState = xFarPlane.m_uHash;
+        xWriter.m_axPipelines.back().m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    }
+    auto const Additive = [&](Tolva_RUVO_DataFile_Pipeline& rxPipeline) {
+        rxPipeline.m_auBlendStates[0] = uAdd;
+        rxPipeline.m_xPipeline.m_uBlendEnableBits = 1;
+    };
     // The sun over the lighting target: the cascades' boxes, the last cascade
     // and the unshadowed sun as one triangle from the vertex index.
     using Sun = Tolva_RUVO_RenderSunlight;
     for (unsigned int v = 0; v < 4; ++v)
         for (unsigned int uHash : {Sun::kauBlendPipelines[v], Sun::kauCascadePipelines[v]})
-            Graphics(uHash, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR);
-    Graphics(Sun::kuDistantCascadePipeline, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR);
-    for (unsigned int v = 0; v < 4; ++v)
-        FullScreen(Sun::kauLastCascadePipelines[v], kxHDR);
-    FullScreen(Sun::kuLastCascadeUnfilteredPipeline, kxHDR);
-    FullScreen(Sun::kuNoShadowsPipeline, kxHDR);
+            Additive(Graphics(uHash, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
+    Additive(Graphics(Sun::kuDistantCascadePipeline, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
+    for (unsigned int uHash : {Sun::kauLastCascadePipelines[0], Sun::kauLastCascadePipelines[1],
+                               Sun::kauLastCascadePipelines[2], Sun::kauLastCascadePipelines[3],
+                               Sun::kuLastCascadeUnfilteredPipeline, Sun::kuNoShadowsPipeline})
+    {
+        FullScreen(uHash, kxHDR);
+        Additive(xWriter.m_axPipelines.back());
+    }
     // The omni lights: a light asks for its role's pipeline at the slot its
     // permutation past the role's first, so every lighting role takes eight
     // slots (the cone-lit cube sixteen, its permutations start at eight) and
@@ -178,9 +198,10 @@ bool Write(std::string const& rszRoot)
             bool const bSphere = eGeometry == Omni::kSphere;
             unsigned int const uSlots = k == Omni::kStencilMark ? 1u : bConeCube ? 16u : 8u;
             for (unsigned int u = 0; u < uSlots; ++u)
-                Graphics(Omni::GetPipelineRole(eGeometry, bConeCube, Omni::DrawKind(k)),
-                         bSphere ? kuSphereLayout : kuVolumeLayout, bSphere ? "Sample.SphereVertex" : "Sample.VolumeVertex",
-                         bSphere ? "Sample.SpherePixel" : "Sample.VolumePixel", kxHDR);
+                Additive(Graphics(Omni::GetPipelineRole(eGeometry, bConeCube, Omni::DrawKind(k)),
+                                  bSphere ? kuSphereLayout : kuVolumeLayout,
+                                  bSphere ? "Sample.SphereVertex" : "Sample.VolumeVertex",
+                                  bSphere ? "Sample.SpherePixel" : "Sample.VolumePixel", kxHDR));
         }
     // The 2D layer's quads on the screen.
     for (char const* szName : Tolva_RUVO_QuadRenderer::kaszPipelineNames)

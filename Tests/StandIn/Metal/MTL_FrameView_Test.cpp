@@ -22,11 +22,11 @@ constexpr uint32_t kuWidth = 1024;
 constexpr uint32_t kuHeight = 768;
 
 // The vertex the test pipelines read: POSITION (Float4), COLOR
-// (UChar4Normalized, RGBA) and TEXCOORD (Float2).
+// (UChar4Normalized, the engine's 0xAARRGGBB word) and TEXCOORD (Float2).
 struct Vertex
 {
     float afPosition[4];
-    unsigned char aucColour[4];
+    uint32_t uColour;
     float afUV[2];
 };
 static_assert(sizeof(Vertex) == 28);
@@ -46,10 +46,7 @@ Vertex At(float fX, float fY, float fZ, uint32_t uColour, float fU = 0.0f, float
     x.afPosition[1] = 1.0f - 2.0f * fY / kuHeight;
     x.afPosition[2] = fZ;
     x.afPosition[3] = 1.0f;
-    x.aucColour[0] = static_cast<unsigned char>(uColour >> 16);
-    x.aucColour[1] = static_cast<unsigned char>(uColour >> 8);
-    x.aucColour[2] = static_cast<unsigned char>(uColour);
-    x.aucColour[3] = static_cast<unsigned char>(uColour >> 24);
+    x.uColour = uColour;
     x.afUV[0] = fU;
     x.afUV[1] = fV;
     return x;
