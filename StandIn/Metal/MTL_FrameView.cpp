@@ -322,6 +322,8 @@ struct Painter
     // Paints a triangle list or strip; answers the number of triangles.
     uint64_t Triangles(std::vector<Processed> const& axVertices, MTL::PrimitiveType ePrimitive,
                        DrawState const& xState, Texels const* pxTexels);
+    // The rectangle a draw may paint: the target within viewport and scissor.
+    void Window(DrawState const& xState, double& rdLeft, double& rdTop, double& rdRight, double& rdBottom) const;
     // Paints the sky's full-screen triangle at the far plane; answers the
     // number of pixels painted.
     uint64_t Sky(DrawState const& xState, float const afConstants[]);
@@ -418,18 +420,8 @@ Vec4 FlatColour(MTL::RenderPipelineState const* pxPipeline)
             static_cast<float>(64 + ((uHash >> 16) & 0x7F)) / 255.0f, 1.0f};
 }
 
-void Painter::Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
-                       Texels const* pxTexels)
+void Painter::Window(DrawState const& xState, double& rdLeft, double& rdTop, double& rdRight, double& rdBottom) const
 {
-    float const fArea = (b.fX - a.fX) * (c.fY - a.fY) - (c.fX - a.fX) * (b.fY - a.fY);
-    if (fArea == 0.0f || !std::isfinite(fArea))
-        return;
-    // Window y runs down: a positive area turns clockwise on the screen.
-    bool const bClockwise = fArea > 0.0f;
-    bool const bFront = bClockwise == (xState.eWinding == MTL::Winding::Clockwise);
-    if ((xState.eCull == MTL::CullMode::Back && !bFront) || (xState.eCull == MTL::CullMode::Front && bFront))
-        return;
-    // The rectangle painted: target, viewport and scissor.
     double dLeft = 0.0, dTop = 0.0, dRight = pxTarget->uWidth, dBottom = pxTarget->uHeight;
     if (xState.bViewport)
     {
@@ -445,6 +437,25 @@ void Painter::Triangle(Processed const& a, Processed const& b, Processed const& 
         dRight = std::min(dRight, static_cast<double>(xState.xScissor.x) + static_cast<double>(xState.xScissor.width));
         dBottom = std::min(dBottom, static_cast<double>(xState.xScissor.y) + static_cast<double>(xState.xScissor.height));
     }
+    rdLeft = dLeft;
+    rdTop = dTop;
+    rdRight = dRight;
+    rdBottom = dBottom;
+}
+
+void Painter::Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
+                       Texels const* pxTexels)
+{
+    float const fArea = (b.fX - a.fX) * (c.fY - a.fY) - (c.fX - a.fX) * (b.fY - a.fY);
+    if (fArea == 0.0f || !std::isfinite(fArea))
+        return;
+    // Window y runs down: a positive area turns clockwise on the screen.
+    bool const bClockwise = fArea > 0.0f;
+    bool const bFront = bClockwise == (xState.eWinding == MTL::Winding::Clockwise);
+    if ((xState.eCull == MTL::CullMode::Back && !bFront) || (xState.eCull == MTL::CullMode::Front && bFront))
+        return;
+    double dLeft, dTop, dRight, dBottom;
+    Window(xState, dLeft, dTop, dRight, dBottom);
     dLeft = std::max(dLeft, static_cast<double>(std::floor(std::min({a.fX, b.fX, c.fX}))));
     dTop = std::max(dTop, static_cast<double>(std::floor(std::min({a.fY, b.fY, c.fY}))));
     dRight = std::min(dRight, static_cast<double>(std::ceil(std::max({a.fX, b.fX, c.fX}))));
@@ -497,25 +508,11 @@ void Painter::Triangle(Processed const& a, Processed const& b, Processed const& 
 
 uint64_t Painter::Sky(DrawState const& xState, float const afConstants[])
 {
-    double dLeft = 0.0, dTop = 0.0, dRight = pxTarget->uWidth, dBottom = pxTarget->uHeight;
-    double dWidth = pxTarget->uWidth, dHeight = pxTarget->uHeight, dFar = 1.0;
-    if (xState.bViewport)
-    {
-        dLeft = std::max(dLeft, xState.xViewport.originX);
-        dTop = std::max(dTop, xState.xViewport.originY);
-        dRight = std::min(dRight, xState.xViewport.originX + xState.xViewport.width);
-        dBottom = std::min(dBottom, xState.xViewport.originY + xState.xViewport.height);
-        dWidth = xState.xViewport.width;
-        dHeight = xState.xViewport.height;
-        dFar = xState.xViewport.zfar;
-    }
-    if (xState.bScissor)
-    {
-        dLeft = std::max(dLeft, static_cast<double>(xState.xScissor.x));
-        dTop = std::max(dTop, static_cast<double>(xState.xScissor.y));
-        dRight = std::min(dRight, static_cast<double>(xState.xScissor.x) + static_cast<double>(xState.xScissor.width));
-        dBottom = std::min(dBottom, static_cast<double>(xState.xScissor.y) + static_cast<double>(xState.xScissor.height));
-    }
+    double dLeft, dTop, dRight, dBottom;
+    Window(xState, dLeft, dTop, dRight, dBottom);
+    double const dWidth = xState.bViewport ? xState.xViewport.width : pxTarget->uWidth;
+    double const dHeight = xState.bViewport ? xState.xViewport.height : pxTarget->uHeight;
+    double const dFar = xState.bViewport ? xState.xViewport.zfar : 1.0;
     if (!(dLeft < dRight && dTop < dBottom) || !(dWidth > 0.0 && dHeight > 0.0))
         return 0;
     double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
