@@ -36,7 +36,7 @@ constexpr unsigned int kuCopyGamma = Tolva_GetHashID("FullScreenPass_CopyTexture
 constexpr unsigned int kuEnvironment = Tolva_RUVO_Environment_Renderer::kuAllowDecalsPipelineHash;
 constexpr unsigned int kuEnvironmentLayout = Tolva_GetHashID("Sample.EnvironmentLayout");
 constexpr unsigned int kuNoCulling = Tolva_GetHashID("Sample.CullNone");
-// The 2D layer's quads: clip-space x and y, u and v, an RGBA8 colour (20 bytes).
+// The 2D layer's quads: clip-space x and y, u and v, the 0xAARRGGBB colour word (20 bytes).
 constexpr unsigned int kuQuadLayout = Tolva_GetHashID("Sample.QuadLayout");
 // The light volumes of the lighting pass: the sun's cascade boxes, the omni
 // lights' segments and cubes are three floats a vertex, their spheres two
