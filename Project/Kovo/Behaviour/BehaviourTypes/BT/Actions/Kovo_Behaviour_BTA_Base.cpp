@@ -4,6 +4,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_FollowActor.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Look.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_PlayMove.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_UseNodes.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -59,7 +60,7 @@ constexpr Kind kaxKinds[] = {
     Row<Kovo_Behaviour_BTA_UseCoverpoint>(), Row<Kovo_Behaviour_BTA_UseGS2>(),
     Row<Kovo_Behaviour_BTA_UseGuardZone>(),  Row<Kovo_Behaviour_BTA_MoveTo>(),
     Row<Kovo_Behaviour_BTA_MoveAwayFrom>(),  Row<Kovo_Behaviour_BTA_Wander>(),
-    Row<Kovo_Behaviour_BTA_FollowActor>(),
+    Row<Kovo_Behaviour_BTA_FollowActor>(),   Row<Kovo_Behaviour_BTA_PlayMove>(),
 };
 
 Kind const* FindKind(unsigned int uType)

@@ -88,7 +88,10 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, EveryActionIsBuiltAndAnswersItsCanRun)
                             {122, Kovo_Behaviour::CANRUN_RUNNABLE}, {110, Kovo_Behaviour::CANRUN_RUNNABLE},
                             {121, Kovo_Behaviour::CANRUN_RUNNABLE}, {123, Kovo_Behaviour::CANRUN_RUNNABLE},
                             {104, Kovo_Behaviour::CANRUN_RUNNABLE}, {112, Kovo_Behaviour::CANRUN_RUNNABLE},
-                            {118, Kovo_Behaviour::CANRUN_RUNNABLE}, {106, Kovo_Behaviour::CANRUN_RUNNABLE}};
+                            {118, Kovo_Behaviour::CANRUN_RUNNABLE}, {106, Kovo_Behaviour::CANRUN_RUNNABLE},
+                            {101, Kovo_Behaviour::CANRUN_RUNNABLE}, {102, Kovo_Behaviour::CANRUN_RUNNABLE},
+                            {105, Kovo_Behaviour::CANRUN_RUNNABLE}, {107, Kovo_Behaviour::CANRUN_RUNNABLE},
+                            {117, Kovo_Behaviour::CANRUN_RUNNABLE}, {111, Kovo_Behaviour::CANRUN_RUNNABLE}};
     for (Case const& rxCase : axCases)
     {
         Kovo_Behaviour* pxNode = Make(rxCase.m_uType, nullptr);
