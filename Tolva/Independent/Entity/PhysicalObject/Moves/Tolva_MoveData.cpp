@@ -159,7 +159,11 @@ bool Tolva_MoveData_Animation::Start(Tolva_Animation* pxAnimation)
     Tolva_AnimationController_Animation* const pxController =
         rxData.CreateControllerAnimation(CalculateStartControllerFlags(), m_uPriority, m_uClipHash, pxTween, pxGroup, pxAnimation);
     if (!pxController)
+    {
+        // Refused controllers leave their blend with the caller.
+        delete pxTween;
         return false;
+    }
     if (!pxController->GetClip())
     {
         rxData.DestroyController(pxController->GetID());
