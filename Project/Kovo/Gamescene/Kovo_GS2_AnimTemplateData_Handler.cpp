@@ -29,8 +29,12 @@ constexpr unsigned int kuPlayFlags = 0xDu;
 constexpr unsigned int kuGroupFlags = 0x40005u;
 // What a controller keeps when it is told to go.
 constexpr unsigned int kuStopMask = 0xFFFEFFF5u;
-// The null controller that keeps an empty gamescene group alive.
+// The null controller that keeps an empty gamescene group alive. Chains run
+// from the highest order key down and a child joins behind the last one of
+// a key as high as its own, so with the highest key the null stays first and
+// every entry's clip blends in over the one before it.
 constexpr unsigned int kuGroupNullID = Kovo_GS2_AnimTemplateData_Handler::kuGroupID + 1u;
+constexpr unsigned int kuGroupNullOrderKey = 0xFFFFFFFFu;
 
 float RandomWeight(Entry const& rxEntry)
 {
@@ -58,7 +62,7 @@ bool AddGroupNull(Tolva_Animation& rxAnimation, Tolva_AnimationController_Group&
     Tolva_AnimationBlend* pxBlend = new (std::nothrow) Tween(0u, 0.0f, 0.0f, 1.0f, 0.0f);
     if (!pxBlend)
         return false;
-    if (rxAnimation.GetControllerData().CreateControllerNull(kuGroupNullID, Controller::kuFlagActive, 0u, false, pxBlend, &rxGroup,
+    if (rxAnimation.GetControllerData().CreateControllerNull(kuGroupNullID, Controller::kuFlagActive, kuGroupNullOrderKey, false, pxBlend, &rxGroup,
                                                              &rxAnimation))
         return true;
     delete pxBlend;
