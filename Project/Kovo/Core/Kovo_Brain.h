@@ -59,6 +59,7 @@ class Tolva_Blueprint;
 class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
 class Tolva_Message;
+class Tolva_NetMsg;
 struct Tolva_Blackboard_Var_Ref;
 struct Tolva_GuidAndUserData;
 struct Tolva_MetaTag_Query;
@@ -86,6 +87,10 @@ struct Kovo_Gamescene_AnimTemplateData
     Tolva_Vector_3 m_xPosition{};
     Tolva_Quat m_xOrientation{};
     unsigned int m_uFlags = 0;
+
+    // Declares the record's fields on a replicated message type at the base
+    // offset (reset to 0 afterwards); false when the type refuses one.
+    static bool RegisterFields(Tolva_NetMsg& rxNetMsg, unsigned int uBaseOffset);
 };
 static_assert(sizeof(Kovo_Gamescene_AnimTemplateData) == 40);
 

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
@@ -70,6 +71,20 @@ bool AddGroupNull(Tolva_Animation& rxAnimation, Tolva_AnimationController_Group&
 }
 } // namespace
 } // namespace Kovo_GS2_AnimTemplateData_Handler_Local
+
+bool Kovo_Gamescene_AnimTemplateData::RegisterFields(Tolva_NetMsg& rxNetMsg, unsigned int uBaseOffset)
+{
+    constexpr Tolva_NetMsg_ThresholdType kxAny = TOLVA_NETMSG_THRESHOLD_ANY_CHANGE;
+    static constexpr char kacFlagBits[] = {3};
+    Tolva_NetMsg::SetBaseOffset(uBaseOffset);
+    bool const bAll = rxNetMsg.RegisterField(nullptr, TOLVA_NETMSG_FIELD_FLOAT, 0, 32, 1, kxAny, 0.0f) &&
+                      rxNetMsg.RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 4, 32, 1, kxAny, 0.0f) &&
+                      rxNetMsg.RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_POSITION, 8, 96, 1, kxAny, 0.01f) &&
+                      rxNetMsg.RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_QUAT, 20, 128, 1, kxAny, 0.01f) &&
+                      rxNetMsg.RegisterBitfieldFieldBits(nullptr, TOLVA_NETMSG_FIELD_BITFIELD, 36, 32, 3, 0, kxAny, kacFlagBits);
+    Tolva_NetMsg::SetBaseOffset(0);
+    return bAll;
+}
 
 void Kovo_GS2_AnimTemplateData_Handler::FidgetControlVars::Shutdown()
 {

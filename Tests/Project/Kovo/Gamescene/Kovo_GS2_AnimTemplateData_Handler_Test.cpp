@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
@@ -292,5 +293,17 @@ TEST_F(Kovo_GS2_AnimTemplateData_HandlerTest, ParametricTimesAboveOneWrap)
         EXPECT_FLOAT_EQ(pxController->GetParametricTimer(), rxCase.fOut) << rxCase.fIn;
     }
     EXPECT_EQ(m_xHandler.PlayAnimation(0xD, 0x2000, 0x5151u, new Tolva_AnimationBlend(1.0f), pxGroup, 0.0f), 0u);
+}
+TEST_F(Kovo_GS2_AnimTemplateData_HandlerTest, TheRecordReplicatesAsFiveFields)
+{
+    Tolva_NetMsg xType(0x8061, 0, 8, 48);
+    ASSERT_TRUE(Kovo_Gamescene_AnimTemplateData::RegisterFields(xType, 8));
+    xType.EndRegistration();
+    EXPECT_EQ(xType.GetNumFields(), 5u);
+    EXPECT_EQ(xType.GetField(4).ucType, TOLVA_NETMSG_FIELD_BITFIELD);
+    EXPECT_EQ(xType.GetField(4).ucBitsSent, 3u);
+    // Too small a record for the base offset: refused.
+    Tolva_NetMsg xSmall(0x8062, 0, 8, 40);
+    EXPECT_FALSE(Kovo_Gamescene_AnimTemplateData::RegisterFields(xSmall, 8));
 }
 } // namespace kovo_gs2_animtemplatedata_handler_test

@@ -121,10 +121,14 @@ TEST_F(Kovo_Gamescene_AnimTemplateTest, CurrentEntryFollowsTheEntriesAndTheirTwe
         EXPECT_EQ(pxEntry, xTemplate.GetEntry(rxCase.uIndex)) << rxCase.fTime;
         EXPECT_NEAR(fInEntry, rxCase.fInEntry, 1e-5f) << rxCase.fTime;
     }
-    // 1.25 is the first entry's end: inside it, at its length modulo.
+    // A 2 s clip looping for ever: 2.3 s in is 0.3 s into its second cycle.
+    Template xLoop;
+    xLoop.Test_AddEntry(MakeEntry(kuIdle, 0x41, 0));
     float fInEntry = 0.0f;
-    EXPECT_EQ(xTemplate.GetCurrentEntry(1.2f, m_xNoContext, fInEntry), xTemplate.GetEntry(0));
-    EXPECT_NEAR(fInEntry, 0.2f, 1e-5f);
+    EXPECT_EQ(xLoop.GetCurrentEntry(2.3f, m_xNoContext, fInEntry), xLoop.GetEntry(0));
+    EXPECT_NEAR(fInEntry, 0.3f, 1e-5f);
+    EXPECT_EQ(xLoop.GetCurrentEntry(kfForever, m_xNoContext, fInEntry), xLoop.GetEntry(0));
+    EXPECT_EQ(fInEntry, 0.0f);
 }
 
 TEST_F(Kovo_Gamescene_AnimTemplateTest, UnusableEntriesCountAsAbsent)
