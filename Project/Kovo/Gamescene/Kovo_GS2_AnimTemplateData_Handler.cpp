@@ -476,37 +476,37 @@ void Kovo_GS2_AnimTemplateData_Handler::ShutdownFidgetControlVars(unsigned int u
 
 unsigned int Kovo_GS2_AnimTemplateData_Handler::GetFidgetTweenType(unsigned int uLayer) const
 {
-    auto const* pxEntry = uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
+    auto const* pxEntry = GetFidgetEntry(uLayer);
     return pxEntry ? pxEntry->GetTweenType() : Kovo_Gamescene_AnimTemplate_Entry::kuTweenRandomWeight;
 }
 
 unsigned int Kovo_GS2_AnimTemplateData_Handler::GetFidgetTweenInCurve(unsigned int uLayer) const
 {
-    auto const* pxEntry = uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
+    auto const* pxEntry = GetFidgetEntry(uLayer);
     return pxEntry ? pxEntry->GetTweenInCurve() : 0u;
 }
 
 unsigned int Kovo_GS2_AnimTemplateData_Handler::GetFidgetTweenOutCurve(unsigned int uLayer) const
 {
-    auto const* pxEntry = uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
+    auto const* pxEntry = GetFidgetEntry(uLayer);
     return pxEntry ? pxEntry->GetTweenOutCurve() : 0u;
 }
 
 float Kovo_GS2_AnimTemplateData_Handler::GetFidgetTweenInTime(unsigned int uLayer) const
 {
-    auto const* pxEntry = uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
+    auto const* pxEntry = GetFidgetEntry(uLayer);
     return pxEntry && pxEntry->GetTweenType() != Kovo_Gamescene_AnimTemplate_Entry::kuTweenNone ? pxEntry->GetTweenInTime() : 0.0f;
 }
 
 float Kovo_GS2_AnimTemplateData_Handler::GetFidgetTweenOutTime(unsigned int uLayer) const
 {
-    auto const* pxEntry = uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
+    auto const* pxEntry = GetFidgetEntry(uLayer);
     return pxEntry && pxEntry->GetTweenType() != Kovo_Gamescene_AnimTemplate_Entry::kuTweenNone ? pxEntry->GetTweenOutTime() : 0.0f;
 }
 
 float Kovo_GS2_AnimTemplateData_Handler::GetFidgetBlendWeight(unsigned int uLayer) const
 {
-    auto const* pxEntry = uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
+    auto const* pxEntry = GetFidgetEntry(uLayer);
     if (!pxEntry || pxEntry->GetTweenType() != Kovo_Gamescene_AnimTemplate_Entry::kuTweenRandomWeight)
         return 1.0f;
     return Kovo_GS2_AnimTemplateData_Handler_Local::RandomWeight(*pxEntry);

@@ -144,6 +144,10 @@ protected:
     Tolva_Collection_Vector<unsigned int> m_xFidgetControllerIDs;
 
 private:
+    Kovo_Gamescene_FidgetAnimTemplate_Entry const* GetFidgetEntry(unsigned int uLayer) const
+    {
+        return uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
+    }
     bool IsTemplateMoveActive() const;
     // Sends a move message straight to the owner; false without an owner or
     // a free message.

@@ -602,44 +602,52 @@ bool Kovo_Gamescene_AnimTemplate::GetMovementOffset(float fTime, Tolva_MetaTag_Q
 
 bool Kovo_Gamescene_AnimTemplate::GetMovementVelocity(float fTime, Tolva_MetaTag_Query const& rxQuery, Tolva_Vector_3& rxVelocity) const
 {
-    float fTimeInEntry = 0.0f;
-    Entry const* pxEntry = GetCurrentEntry(fTime, rxQuery, fTimeInEntry);
-    Tolva_Hierarchy_Anim const* pxAnim = pxEntry ? pxEntry->FindAnimation(rxQuery) : nullptr;
-    if (!pxAnim)
-        return false;
-    float const fLength = pxAnim->m_fDuration;
-    if (fLength == 0.0f)
+    VelocitySample xAt;
+    switch (FindVelocitySample(fTime, rxQuery, xAt))
     {
+    case VelocitySample::kuNone:
+        return false;
+    case VelocitySample::kuStill:
         rxVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         return true;
+    default:
+        return xAt.m_pxAnim->GetVelocity(nullptr, xAt.m_fFraction, xAt.m_fLength, &rxVelocity, xAt.m_bOptionA, xAt.m_bOptionB);
     }
-    if (fTime < 0.0f)
-        return false;
-    unsigned int const uFlags = pxEntry->GetFlags();
-    return pxAnim->GetVelocity(nullptr, std::clamp(fTimeInEntry / fLength, 0.0f, 1.0f), fLength, &rxVelocity,
-                               (uFlags & Entry::kuFlagVelocityOptionA) != 0, (uFlags & Entry::kuFlagVelocityOptionB) != 0);
 }
 
 bool Kovo_Gamescene_AnimTemplate::GetAngularVelocity(float fTime, Tolva_MetaTag_Query const& rxQuery, Tolva_Vector_3& rxAxis,
                                                      float& rfAngle) const
 {
-    float fTimeInEntry = 0.0f;
-    Entry const* pxEntry = GetCurrentEntry(fTime, rxQuery, fTimeInEntry);
-    Tolva_Hierarchy_Anim const* pxAnim = pxEntry ? pxEntry->FindAnimation(rxQuery) : nullptr;
-    if (!pxAnim)
-        return false;
-    float const fLength = pxAnim->m_fDuration;
-    if (fLength == 0.0f)
+    VelocitySample xAt;
+    switch (FindVelocitySample(fTime, rxQuery, xAt))
     {
+    case VelocitySample::kuNone:
+        return false;
+    case VelocitySample::kuStill:
         rxAxis = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
         rfAngle = 0.0f;
         return true;
+    default:
+        return xAt.m_pxAnim->GetAngularVelocity(xAt.m_fFraction, xAt.m_fLength, &rxAxis, &rfAngle, xAt.m_bOptionA, xAt.m_bOptionB);
     }
+}
+
+unsigned int Kovo_Gamescene_AnimTemplate::FindVelocitySample(float fTime, Tolva_MetaTag_Query const& rxQuery, VelocitySample& rxOut) const
+{
+    float fTimeInEntry = 0.0f;
+    Entry const* pxEntry = GetCurrentEntry(fTime, rxQuery, fTimeInEntry);
+    rxOut.m_pxAnim = pxEntry ? pxEntry->FindAnimation(rxQuery) : nullptr;
+    if (!rxOut.m_pxAnim)
+        return VelocitySample::kuNone;
+    rxOut.m_fLength = rxOut.m_pxAnim->m_fDuration;
+    if (rxOut.m_fLength == 0.0f)
+        return VelocitySample::kuStill;
     if (fTime < 0.0f)
-        return false;
-    unsigned int const uFlags = pxEntry->GetFlags();
-    return pxAnim->GetAngularVelocity(std::clamp(fTimeInEntry / fLength, 0.0f, 1.0f), fLength, &rxAxis, &rfAngle,
-                                      (uFlags & Entry::kuFlagVelocityOptionA) != 0, (uFlags & Entry::kuFlagVelocityOptionB) != 0);
+        return VelocitySample::kuNone;
+    rxOut.m_fFraction = std::clamp(fTimeInEntry / rxOut.m_fLength, 0.0f, 1.0f);
+    rxOut.m_bOptionA = (pxEntry->GetFlags() & Entry::kuFlagVelocityOptionA) != 0;
+    rxOut.m_bOptionB = (pxEntry->GetFlags() & Entry::kuFlagVelocityOptionB) != 0;
+    return VelocitySample::kuSample;
 }
 
 bool Kovo_Gamescene_AnimTemplate::GetAverageVelocity(Tolva_MetaTag_Query const& rxQuery, Tolva_Vector_3& rxVelocity) const

@@ -255,6 +255,23 @@ protected:
     bool ReadBody(Tolva_RecordReader& rxIn, Tolva_Chunk_Stream& rxStream, unsigned int uOldEntryType);
 
 private:
+    // Where the velocity queries sample the current entry's clip.
+    struct VelocitySample
+    {
+        enum : unsigned int
+        {
+            kuNone = 0,  // no entry or clip, or a negative time
+            kuStill = 1, // a clip of no length: no motion
+            kuSample = 2,
+        };
+        Tolva_Hierarchy_Anim const* m_pxAnim = nullptr;
+        float m_fLength = 0.0f;
+        float m_fFraction = 0.0f;
+        bool m_bOptionA = false;
+        bool m_bOptionB = false;
+    };
+    unsigned int FindVelocitySample(float fTime, Tolva_MetaTag_Query const& rxQuery, VelocitySample& rxOut) const;
+
     TemplateType m_eType;
     unsigned int m_uID = kuNoID;
     TagList m_xMetaTags;
