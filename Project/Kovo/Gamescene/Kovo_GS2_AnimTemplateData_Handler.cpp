@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -289,8 +290,11 @@ void Kovo_GS2_AnimTemplateData_Handler::UpdateMainAnim(bool bMoveActive)
         return;
     if (bMoveActive)
     {
-        unsigned int const auStop[2] = {kuTemplateMoveClassHash, 0u};
-        SendMoveMessage(kusMsgStopMove, auStop, sizeof auStop);
+        Tolva_Msg_Move xStop;
+        xStop.m_uMoveID = kuTemplateMoveClassHash;
+        unsigned char aucStop[Tolva_Msg_Move::kuHeaderBytes];
+        xStop.Write(aucStop);
+        SendMoveMessage(kusMsgStopMove, aucStop, sizeof aucStop);
         if (!m_bHasAnimation)
             return;
     }
@@ -310,14 +314,18 @@ void Kovo_GS2_AnimTemplateData_Handler::UpdateMainAnim(bool bMoveActive)
     {
         if (Tolva_AnimationController_Group* pxGroup = GetGamesceneAnimGroup(true))
         {
-            unsigned char aucPayload[kuStartMoveSize] = {};
-            unsigned int const auWords[5] = {kuTemplateMoveClassHash, 0u, pxGroup->GetID(), m_xCurrent.m_uTemplateID, 0x2000u};
-            std::memcpy(aucPayload, auWords, sizeof auWords);
-            std::memcpy(aucPayload + 20, &m_fEntryStartTime, 4);
-            std::memcpy(aucPayload + 24, &m_xCurrent.m_xPosition, 12);
-            std::memcpy(aucPayload + 36, &m_xCurrent.m_xOrientation, 16);
-            aucPayload[52] = static_cast<unsigned char>(m_xCurrent.m_uFlags & 1u);
-            aucPayload[53] = static_cast<unsigned char>((m_xCurrent.m_uFlags >> 2) & 1u);
+            Tolva_Msg_AnimTemplateMove xStart;
+            xStart.m_xHeader.m_uMoveID = kuTemplateMoveClassHash;
+            xStart.m_uGroupWord = pxGroup->GetID();
+            xStart.m_uTemplateID = m_xCurrent.m_uTemplateID;
+            xStart.m_uPriorityWord = 0x2000u;
+            xStart.m_fStartTime = m_fEntryStartTime;
+            xStart.m_xTargetPosition = m_xCurrent.m_xPosition;
+            xStart.m_xTargetOrientation = m_xCurrent.m_xOrientation;
+            xStart.m_bHold = (m_xCurrent.m_uFlags & 1u) != 0;
+            xStart.m_bHasTarget = (m_xCurrent.m_uFlags & 4u) != 0;
+            unsigned char aucPayload[Tolva_Msg_AnimTemplateMove::kuSentBytes];
+            xStart.Write(aucPayload);
             if (SendMoveMessage(kusMsgStartMove, aucPayload, sizeof aucPayload))
                 return;
         }

@@ -33,10 +33,9 @@ public:
     static constexpr unsigned int kuGroupID = 0xEB66B2B9u;
     static constexpr unsigned int kuTemplateMoveClassHash = 0x591CE83Du;
     static constexpr unsigned short kusMsgTemplateData = 61;
+    // The template move's start and stop (Tolva_Msg_Move).
     static constexpr unsigned short kusMsgStartMove = 199;
     static constexpr unsigned short kusMsgStopMove = 200;
-    static constexpr unsigned int kuStartMoveSize = 56;
-    static constexpr unsigned int kuStopMoveSize = 8;
 
     class Owner
     {

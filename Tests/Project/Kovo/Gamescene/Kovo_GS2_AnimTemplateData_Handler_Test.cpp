@@ -3,6 +3,7 @@
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 #include "Tests/Project/Kovo/Gamescene/Kovo_TestAnimTemplates.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
@@ -262,6 +263,11 @@ TEST_F(Kovo_GS2_AnimTemplateData_HandlerTest, TemplateMovesGoToTheOwner)
     EXPECT_FLOAT_EQ(fZ, 3.0f);
     EXPECT_EQ(rxStart.aucPayload[52], 0u);
     EXPECT_EQ(rxStart.aucPayload[53], 1u);
+    // The move reads what the handler wrote.
+    Tolva_Msg_AnimTemplateMove xRead;
+    ASSERT_TRUE(Tolva_Msg_AnimTemplateMove::Read(rxStart.aucPayload.data(), 56u, xRead));
+    EXPECT_EQ(xRead.m_uTemplateID, 1u);
+    EXPECT_EQ(xRead.m_xHeader.m_uMoveID, Handler::kuTemplateMoveClassHash);
 
     m_xOwner.m_uMove = Handler::kuTemplateMoveClassHash;
     Tolva_TimersTestAccess::SetLocalScaledTime(11.5f);
