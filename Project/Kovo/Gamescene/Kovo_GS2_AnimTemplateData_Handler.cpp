@@ -1,5 +1,6 @@
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplatePlayback.h"
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
@@ -25,9 +26,8 @@ using Controller = Tolva_AnimationController;
 using AnimController = Tolva_AnimationController_Animation;
 
 // Controller flags of the played entries.
-constexpr unsigned int kuEntryDefaults = 0x01C00070u;
 constexpr unsigned int kuExtractFlags = 0x01C00000u;
-constexpr unsigned int kuPlayFlags = 0xDu;
+constexpr unsigned int kuPlayFlags = 0xDu; // active, automatic id, destroyable
 constexpr unsigned int kuGroupFlags = 0x40005u;
 // What a controller keeps when it is told to go.
 constexpr unsigned int kuStopMask = 0xFFFEFFF5u;
@@ -42,21 +42,6 @@ float RandomWeight(Entry const& rxEntry)
 {
     float const fMin = rxEntry.GetMinBlendWeight();
     return fMin + (rxEntry.GetMaxBlendWeight() - fMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
-}
-
-// A parametric time above 1 wrapped into (0, 1], as whole steps of 1 would
-// leave it; times that no step could reduce start again from 0.
-float WrapParametricTime(float fTime)
-{
-    if (!std::isfinite(fTime))
-        return 0.0f;
-    if (fTime > 1.0f)
-    {
-        fTime = std::fmod(fTime, 1.0f);
-        if (fTime == 0.0f)
-            fTime = 1.0f;
-    }
-    return fTime;
 }
 
 bool AddGroupNull(Tolva_Animation& rxAnimation, Tolva_AnimationController_Group& rxGroup)
@@ -158,20 +143,7 @@ void Kovo_GS2_AnimTemplateData_Handler::UpdateAnimTemplate(Tolva_MetaTag_Query c
             m_pxEntry = pxEntry;
             m_uAnimHash = pxEntry ? pxEntry->CalcAnimHashIDToPlay(rxQuery) : 0u;
             m_fEntryStartTime = fLocal;
-            unsigned int uFlags = 0;
-            if (pxEntry)
-            {
-                unsigned int const uEntryFlags = pxEntry->GetFlags();
-                if (uEntryFlags & Kovo_Gamescene_AnimTemplate_Entry::kuFlagControllerDefaults)
-                    uFlags = Kovo_GS2_AnimTemplateData_Handler_Local::kuEntryDefaults;
-                if (uEntryFlags & Kovo_Gamescene_AnimTemplate_Entry::kuFlagLoops)
-                    uFlags |= Tolva_AnimationController_Animation::kuFlagLoop;
-                if (uEntryFlags & Kovo_Gamescene_AnimTemplate_Entry::kuFlagVelocityOptionB)
-                    uFlags |= Tolva_AnimationController_Animation::kuFlagReversed;
-                if (uEntryFlags & Kovo_Gamescene_AnimTemplate_Entry::kuFlagVelocityOptionA)
-                    uFlags |= Tolva_AnimationController_Animation::kuFlagMirrored;
-            }
-            m_uEntryControllerFlags = uFlags;
+            m_uEntryControllerFlags = Kovo_Gamescene_AnimTemplatePlayback::GetControllerFlags(pxEntry);
         }
         Tolva_Hierarchy_Anim const* pxAnim = m_uAnimHash ? Tolva_Animation_System::GetAnim(m_uAnimHash) : nullptr;
         if (pxAnim && pxAnim->m_fDuration > 0.0f)
@@ -246,42 +218,6 @@ void Kovo_GS2_AnimTemplateData_Handler::StopController(unsigned int uControllerI
     pxController->ChangeState(AnimController::STATE_FINISHED);
 }
 
-Tolva_AnimationBlend* Kovo_GS2_AnimTemplateData_Handler::BuildEntryBlend(Kovo_Gamescene_AnimTemplate_Entry const& rxEntry) const
-{
-    using namespace Kovo_GS2_AnimTemplateData_Handler_Local;
-    float const fIn = rxEntry.GetTweenInTime();
-    float const fOut = rxEntry.GetTweenOutTime();
-    unsigned int const uType = rxEntry.GetTweenType();
-    Tween* pxTween = nullptr;
-    switch (uType)
-    {
-    case Entry::kuTweenAdded:
-        pxTween = new (std::nothrow) Tween(0u, fIn, fOut, 1.0f, 0.0f);
-        break;
-    case Entry::kuTweenOverlapping:
-        pxTween = new (std::nothrow) Tolva_AnimationBlend_AnimatedTween(Tween::kuTweenPlayOnTweenIn | Tween::kuTweenEarlyTweenOut, fIn,
-                                                                        fOut, 1.0f, 0.0f);
-        break;
-    case Entry::kuTweenRandomWeight:
-        pxTween = new (std::nothrow) Tolva_AnimationBlend_Secondary(
-            Tween::kuTweenPlayOnTweenIn | Tween::kuTweenEarlyTweenOut | Tween::kuTweenKeepEarlierOnHold, fIn, fOut, RandomWeight(rxEntry),
-            0.0f);
-        break;
-    default:
-        pxTween = new (std::nothrow) Tween(0u, 0.0f, 0.0f, 1.0f, 0.0f);
-        if (pxTween)
-            pxTween->SetWeight(1.0f);
-        break;
-    }
-    if (!pxTween)
-        return nullptr;
-    if (uType >= Entry::kuTweenAdded && uType <= Entry::kuTweenRandomWeight && fIn == 0.0f)
-        pxTween->SetWeight(1.0f);
-    pxTween->SetTweenInCurve(rxEntry.GetTweenInCurve() & Tween::kuWordCurveMask);
-    pxTween->SetTweenOutCurve(rxEntry.GetTweenOutCurve() & Tween::kuWordCurveMask);
-    return pxTween;
-}
-
 void Kovo_GS2_AnimTemplateData_Handler::UpdateMainAnim(bool bMoveActive)
 {
     using namespace Kovo_GS2_AnimTemplateData_Handler_Local;
@@ -333,7 +269,7 @@ void Kovo_GS2_AnimTemplateData_Handler::UpdateMainAnim(bool bMoveActive)
     Tolva_AnimationController_Group* pxGroup = GetGamesceneAnimGroup(true);
     if (!pxGroup)
         return;
-    Tolva_AnimationBlend* pxBlend = BuildEntryBlend(*m_pxEntry);
+    Tolva_AnimationBlend* pxBlend = Kovo_Gamescene_AnimTemplatePlayback::BuildBlend(*m_pxEntry);
     if (!pxBlend)
         return;
     unsigned int const uID = PlayAnimation(m_uEntryControllerFlags | kuPlayFlags, m_uMainPriority, m_uAnimHash, pxBlend, pxGroup,
@@ -351,26 +287,12 @@ unsigned int Kovo_GS2_AnimTemplateData_Handler::PlayAnimation(unsigned int uFlag
                                                              Tolva_AnimationBlend* pxBlend, Tolva_AnimationController_Group* pxGroup,
                                                              float fParametricTime)
 {
-    using namespace Kovo_GS2_AnimTemplateData_Handler_Local;
     if (!m_pxAnimation)
     {
         delete pxBlend;
         return 0;
     }
-    Tolva_Animation_ControllerData& rxData = m_pxAnimation->GetControllerData();
-    AnimController* pxController = rxData.CreateControllerAnimation(uFlags, uPriority, uAnimHash, pxBlend, pxGroup, m_pxAnimation);
-    if (!pxController)
-    {
-        delete pxBlend;
-        return 0;
-    }
-    if (!pxController->GetClip())
-    {
-        rxData.DestroyController(pxController->GetID());
-        return 0;
-    }
-    pxController->SetParametricTimer(WrapParametricTime(fParametricTime), false);
-    return pxController->GetID();
+    return Kovo_Gamescene_AnimTemplatePlayback::Play(*m_pxAnimation, uFlags, uPriority, uAnimHash, pxBlend, pxGroup, fParametricTime);
 }
 
 Tolva_AnimationController_Group* Kovo_GS2_AnimTemplateData_Handler::GetGamesceneAnimGroup(bool bCreate)

@@ -151,7 +151,6 @@ private:
     // Sends a move message straight to the owner; false without an owner or
     // a free message.
     bool SendMoveMessage(unsigned short usID, void const* pPayload, unsigned int uSize);
-    Tolva_AnimationBlend* BuildEntryBlend(Kovo_Gamescene_AnimTemplate_Entry const& rxEntry) const;
     void StopController(unsigned int uControllerID, bool bMayTweenOut);
 
     bool m_bPending = false;
