@@ -1,8 +1,12 @@
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplatePlayback.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <new>
@@ -28,6 +32,90 @@ bool FindForBrain(unsigned int uID, Tolva_MetaTag_Query const& rxContext, Kovo_B
                                                             rxInfo.m_xOffset, rxInfo.m_xRotation);
     return true;
 }
+
+// What the engine's template move asks of templates. The move knows its
+// owner only by guid, so the queries run without the owner's meta-tag
+// context: plain-hash entries and entries whose own tags decide play as
+// they do on the client handler.
+class MoveSource final : public Tolva_MoveData_GS2AnimationTemplate::TemplateSource
+{
+public:
+    bool GetTemplateDuration(unsigned int, unsigned int uID, float& rfDuration) override
+    {
+        Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
+        if (!pxTemplate)
+            return false;
+        rfDuration = pxTemplate->GetDuration(m_xContext);
+        return true;
+    }
+    bool Play(unsigned int, unsigned int uID, float fTime, Tolva_Animation* pxAnimation, Tolva_MoveData_GS2AnimationTemplate& rxPart) override
+    {
+        Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
+        if (!pxTemplate || !pxAnimation)
+            return false;
+        float fInEntry = 0.0f;
+        Kovo_Gamescene_AnimTemplate_Entry const* pxEntry = pxTemplate->GetCurrentEntry(fTime, m_xContext, fInEntry);
+        Tolva_Hierarchy_Anim const* pxAnim = pxEntry ? pxEntry->FindAnimation(m_xContext) : nullptr;
+        if (!pxAnim)
+            return false;
+        Tolva_AnimationBlend* pxBlend = Kovo_Gamescene_AnimTemplatePlayback::BuildBlend(*pxEntry);
+        if (!pxBlend)
+            return false;
+        Tolva_AnimationController_Group* pxGroup =
+            rxPart.GetGroupHash() ? pxAnimation->GetControllerData().FindControllerGroup(rxPart.GetGroupHash()) : nullptr;
+        float const fParametric = pxAnim->m_fDuration > 0.0f ? fInEntry / pxAnim->m_fDuration : 0.0f;
+        unsigned int const uControllerID = Kovo_Gamescene_AnimTemplatePlayback::Play(
+            *pxAnimation, Kovo_Gamescene_AnimTemplatePlayback::GetControllerFlags(pxEntry) | 0xDu, rxPart.GetPriority(),
+            pxAnim->m_uNameHash, pxBlend, pxGroup, fParametric);
+        if (!uControllerID)
+            return false;
+        rxPart.SetPlaying(pxAnimation, uControllerID, pxAnim->m_uNameHash);
+        return true;
+    }
+    bool Update(unsigned int uOwnerGuid, unsigned int uID, float fTime, Tolva_MoveData_GS2AnimationTemplate& rxPart) override
+    {
+        Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
+        if (!pxTemplate || fTime > pxTemplate->GetDuration(m_xContext))
+            return false;
+        float fInEntry = 0.0f;
+        Kovo_Gamescene_AnimTemplate_Entry const* pxEntry = pxTemplate->GetCurrentEntry(fTime, m_xContext, fInEntry);
+        unsigned int const uHash = pxEntry ? pxEntry->CalcAnimHashIDToPlay(m_xContext) : 0u;
+        if (uHash == rxPart.GetClipHash())
+            return true;
+        return Play(uOwnerGuid, uID, fTime, rxPart.GetAnimation(), rxPart);
+    }
+    bool GetMovementOffset(unsigned int, unsigned int uID, float fTime, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) override
+    {
+        Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
+        return pxTemplate && pxTemplate->GetMovementOffset(fTime, m_xContext, rxPosition, rxOrientation);
+    }
+    bool GetMovementVelocity(unsigned int, unsigned int uID, float fTime, Tolva_Vector_3& rxVelocity) override
+    {
+        Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
+        return pxTemplate && pxTemplate->GetMovementVelocity(fTime, m_xContext, rxVelocity);
+    }
+    bool GetAngularVelocity(unsigned int, unsigned int uID, float fTime, Tolva_Vector_3& rxAxis, float& rfSpeed) override
+    {
+        Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
+        return pxTemplate && pxTemplate->GetAngularVelocity(fTime, m_xContext, rxAxis, rfSpeed);
+    }
+    void StopLoopedAnims(unsigned int, unsigned int, Tolva_MoveData_GS2AnimationTemplate& rxPart) override
+    {
+        Tolva_Animation* pxAnimation = rxPart.GetAnimation();
+        Tolva_AnimationController_Animation* pxController =
+            pxAnimation ? pxAnimation->GetControllerData().FindController(rxPart.GetControllerID()) : nullptr;
+        if (pxController)
+            pxController->SetControllerFlags(pxController->GetControllerFlags() & ~Tolva_AnimationController_Animation::kuFlagLoop);
+    }
+    // The owner's handler is not reachable from a guid here; its fidgets go
+    // with the handler's own stop.
+    void DestroyFidgets(unsigned int, unsigned int, float) override {}
+
+private:
+    Tolva_MetaTag_Query m_xContext;
+};
+
+MoveSource s_xMoveSource;
 } // namespace
 } // namespace Kovo_Gamescene_AnimTemplate_System_Local
 
@@ -47,6 +135,7 @@ void Kovo_Gamescene_AnimTemplate_System::Initialise()
             s_pxThis = new (std::nothrow) Kovo_Gamescene_AnimTemplate_System();
     }
     Kovo_Brain::SetAnimTemplateSource(&Kovo_Gamescene_AnimTemplate_System_Local::FindForBrain, &GetTimeForAnimTemplate);
+    Tolva_MoveData_GS2AnimationTemplate::SetTemplateSource(&Kovo_Gamescene_AnimTemplate_System_Local::s_xMoveSource);
 }
 
 void Kovo_Gamescene_AnimTemplate_System::DeleteAll()
@@ -71,6 +160,8 @@ void Kovo_Gamescene_AnimTemplate_System::Shutdown()
 {
     DeleteAll();
     Kovo_Brain::SetAnimTemplateSource(nullptr, nullptr);
+    if (Tolva_MoveData_GS2AnimationTemplate::GetTemplateSource() == &Kovo_Gamescene_AnimTemplate_System_Local::s_xMoveSource)
+        Tolva_MoveData_GS2AnimationTemplate::SetTemplateSource(nullptr);
     delete s_pxThis;
     s_pxThis = nullptr;
 }

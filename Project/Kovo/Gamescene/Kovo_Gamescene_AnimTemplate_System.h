@@ -13,7 +13,9 @@
 // clients agree on where a template is.
 //
 // Initialise also gives brains their template source
-// (Kovo_Brain::SetAnimTemplateSource); Shutdown takes it away again.
+// (Kovo_Brain::SetAnimTemplateSource) and the engine's template move its own
+// (Tolva_MoveData_GS2AnimationTemplate::SetTemplateSource); Shutdown takes
+// both away again.
 //
 // Threads: templates are added on the loading thread and then only read;
 // lookups may run on any thread (the id table takes its reader count);

@@ -3,6 +3,7 @@
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 #include "Tests/Project/Kovo/Gamescene/Kovo_TestAnimTemplates.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
@@ -311,5 +312,25 @@ TEST_F(Kovo_GS2_AnimTemplateData_HandlerTest, TheRecordReplicatesAsFiveFields)
     // Too small a record for the base offset: refused.
     Tolva_NetMsg xSmall(0x8062, 0, 8, 40);
     EXPECT_FALSE(Kovo_Gamescene_AnimTemplateData::RegisterFields(xSmall, 8));
+}
+// The engine's template move plays through the template system.
+TEST_F(Kovo_GS2_AnimTemplateData_HandlerTest, TheTemplateMovePlaysTheEntries)
+{
+    Tolva_MoveData_GS2AnimationTemplate xPart(1234u, 1u, 0x2000u, 0u);
+    ASSERT_TRUE(xPart.HasTemplate());
+    EXPECT_FLOAT_EQ(xPart.GetTemplateDuration(), 3.0f);
+    ASSERT_TRUE(xPart.Start(m_pxAnimation));
+    EXPECT_EQ(xPart.GetClipHash(), kuWalk);
+    ASSERT_NE(m_pxAnimation->GetControllerData().FindController(xPart.GetControllerID()), nullptr);
+    EXPECT_TRUE(xPart.Update(1.5f));
+    EXPECT_EQ(xPart.GetClipHash(), kuIdle);
+    Tolva_Vector_3 xPosition;
+    Tolva_Quat xRotation;
+    ASSERT_TRUE(xPart.CalculateMovementOffset(1.0f, xPosition, xRotation));
+    EXPECT_NEAR(xPosition.z, 2.0f, 1e-3f);
+    EXPECT_FALSE(xPart.Update(2.0f));
+    Tolva_MoveData_GS2AnimationTemplate xUnknown(1234u, 99u, 0x2000u, 0u);
+    EXPECT_FALSE(xUnknown.HasTemplate());
+    EXPECT_FALSE(xUnknown.Start(m_pxAnimation));
 }
 } // namespace kovo_gs2_animtemplatedata_handler_test
