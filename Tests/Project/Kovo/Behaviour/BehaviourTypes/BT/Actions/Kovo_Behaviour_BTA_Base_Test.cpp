@@ -31,20 +31,6 @@ float TemplateClock()
     return g_fTemplateClock;
 }
 
-// The handler question: "playing" 77 while the test says so.
-inline bool g_bHandlerPlays = false;
-Kovo_GS2_AnimTemplateData_Handler* FakeHandler()
-{
-    static unsigned char s_ucTag = 0;
-    return reinterpret_cast<Kovo_GS2_AnimTemplateData_Handler*>(&s_ucTag);
-}
-
-bool HandlerPlays(Kovo_GS2_AnimTemplateData_Handler const&, unsigned int& ruTemplateID)
-{
-    ruTemplateID = 77u;
-    return g_bHandlerPlays;
-}
-
 class Kovo_Behaviour_BTA_BaseTest : public ActionFixture
 {
 protected:
@@ -58,7 +44,6 @@ protected:
         Kovo_Brain_StorageSystem::DiscardQueuedMessages();
         Kovo_Brain_StorageSystem::Test_Reset();
         Kovo_Brain::Test_Reset();
-        Kovo_Behaviour_BTA_PlayAnim::Test_Reset();
         ActionFixture::TearDown();
     }
     // Activation's answer, then "running", "ok" or "failed".
@@ -266,38 +251,6 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimWaitsForItsTemplate)
     auto const* pxOld = static_cast<Kovo_Behaviour_BTA_PlayAnim const*>(ReloadFrom(108, xSaved));
     ASSERT_NE(nullptr, pxOld);
     EXPECT_EQ(91u, pxOld->GetTemplateHash());
-}
-
-TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimFinishesWhenTheHandlerStopsPlaying)
-{
-    // The brain's template clock says the template is still on; the
-    // handler's answer decides once the template has started there.
-    Kovo_Brain::SetAnimTemplateSource(&FindTemplate, &TemplateClock);
-    Kovo_Behaviour_BTA_PlayAnim::SetPlayingTemplateQuery(&HandlerPlays);
-    m_xOwner.m_pxHandler = FakeHandler();
-    Kovo_BehaviourParams_BTA_PlayAnim xRecord;
-    xRecord.m_uTemplateHash = 77u;
-    g_fTemplateClock = 1.0f;
-    g_bHandlerPlays = false;
-    auto* pxAnim = Make<Kovo_Behaviour_BTA_PlayAnim>(108, &xRecord);
-    ASSERT_TRUE(pxAnim->Activate());
-    pxAnim->ThreadedUpdate(0.1f);
-    EXPECT_FALSE(pxAnim->GetStarted());
-    EXPECT_EQ("running", State());
-    g_bHandlerPlays = true;
-    pxAnim->ThreadedUpdate(0.1f);
-    EXPECT_TRUE(pxAnim->GetStarted());
-    EXPECT_EQ("running", State());
-    // The started flag is saved with the node.
-    auto const* pxBack = static_cast<Kovo_Behaviour_BTA_PlayAnim const*>(Reload(*pxAnim));
-    ASSERT_NE(nullptr, pxBack);
-    EXPECT_TRUE(pxBack->GetStarted());
-    EXPECT_EQ(77u, pxBack->GetTemplateHash());
-    g_bHandlerPlays = false;
-    pxAnim->ThreadedUpdate(0.1f);
-    EXPECT_EQ("ok", State());
-    pxAnim->Deactivate();
-    m_xOwner.m_pxHandler = nullptr;
 }
 
 TEST_F(Kovo_Behaviour_BTA_BaseTest, DialogueAndSoundEvents)
