@@ -1,6 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_CanPathfindBetween.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
@@ -229,6 +230,10 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTM_Sentinel);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return sizeof(Kovo_Behaviour_BTM_Continuous);
+    case Kovo_Behaviour_BTA_ChooseNode::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTA_ChooseNode);
+    case Kovo_Behaviour_BTC_CanChooseNode::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_CanChooseNode);
     default:
         return 0;
     }
@@ -292,6 +297,10 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTM_Sentinel(*this);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTM_Continuous(*this);
+    case Kovo_Behaviour_BTA_ChooseNode::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTA_ChooseNode(*this);
+    case Kovo_Behaviour_BTC_CanChooseNode::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_CanChooseNode(*this);
     default:
         return nullptr;
     }
