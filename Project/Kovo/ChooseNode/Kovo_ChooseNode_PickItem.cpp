@@ -212,8 +212,10 @@ bool Kovo_ChooseNode_PickItem_TopXPercent::Pick(Kovo_ChooseNode_ObjectData* pxCa
     SortByScore(pxCandidates, uCount);
     float const fPercent = std::max(m_fPercent, 1.0f);
     // Not a number reads as all (the fraction 1).
-    float const fFraction = fPercent < 100.0f ? fPercent * 0.01f : 1.0f;
-    long const lTop = std::lround(fFraction * static_cast<float>(uCount));
+    // In double precision: 10 percent of 25 must give 2.5 (and so 3), which
+    // single precision misses by one step.
+    double const dFraction = fPercent < 100.0f ? static_cast<double>(fPercent) * 0.01 : 1.0;
+    long const lTop = std::lround(dFraction * static_cast<double>(uCount));
     unsigned int uTop = lTop <= 1 ? 1u : static_cast<unsigned int>(lTop);
     uTop = std::min(uTop, uCount);
     ruIndex = RandomIndexBelow(uTop > 0 ? uTop : 1u);
@@ -240,12 +242,12 @@ bool Kovo_ChooseNode_PickItem_TopXScorePercent::Pick(Kovo_ChooseNode_ObjectData*
 {
     SortByScore(pxCandidates, uCount);
     float const fPercent = std::max(m_fPercent, 0.0f);
-    float const fFraction = fPercent < 100.0f ? (100.0f - fPercent) * 0.01f : 0.0f;
+    double const dFraction = fPercent < 100.0f ? (100.0 - static_cast<double>(fPercent)) * 0.01 : 0.0;
     unsigned int uTop = 1;
     if (uCount >= 2)
     {
-        float const fThreshold = pxCandidates[0].m_fTotalScore * fFraction;
-        while (uTop < uCount && pxCandidates[uTop].m_fTotalScore >= fThreshold)
+        double const dThreshold = static_cast<double>(pxCandidates[0].m_fTotalScore) * dFraction;
+        while (uTop < uCount && static_cast<double>(pxCandidates[uTop].m_fTotalScore) >= dThreshold)
             ++uTop;
     }
     ruIndex = RandomIndexBelow(uTop);
