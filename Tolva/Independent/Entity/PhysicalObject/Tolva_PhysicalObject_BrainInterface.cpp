@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -14,6 +15,8 @@
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cmath>
 
 namespace Tolva_PhysicalObject_BrainInterface_Local
 {
@@ -222,4 +225,36 @@ bool Tolva_PhysicalObject_BrainInterface::AreWaypointsInSameZone(unsigned short 
     Tolva_AI_NavVertex const* pxFirst = Tolva_AI_Navigation_System::GetWaypoint(usFirst);
     Tolva_AI_NavVertex const* pxSecond = Tolva_AI_Navigation_System::GetWaypoint(usSecond);
     return pxFirst && pxSecond && pxFirst->GetZone() == pxSecond->GetZone();
+}
+
+bool Tolva_PhysicalObject_BrainInterface::CastLineOfSight(Kovo_LineOfSightQuery const& rxQuery, Kovo_LineOfSightHit& rxHit) const
+{
+    rxHit = Kovo_LineOfSightHit();
+    Tolva_Vector_3 const xLine = rxQuery.m_xTo - rxQuery.m_xFrom;
+    float const fLength = xLine.Magnitude();
+    if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        return true;
+    Tolva_LOS_InputData xInput;
+    unsigned int const uIgnore = rxQuery.m_uQueryGuid != 0 ? rxQuery.m_uQueryGuid : m_rxOwner.GetGuid();
+    xInput.Initialise(rxQuery.m_xFrom, xLine * (1.0f / fLength), uIgnore, fLength, false, rxQuery.m_uFlagsToIgnore,
+                      rxQuery.m_uFlagsToTestFor);
+    xInput.uFlags = rxQuery.m_uProjectFlags;
+    // Animated bodies stop at their bounding sphere for a bounds-only query.
+    if (rxQuery.m_bBoundingBoxOnly)
+        xInput.ucOptions |= 0x02;
+    Tolva_LOS_OutputData xOutput;
+    xOutput.Reset(fLength);
+    if (rxQuery.m_uTestAgainst == 0)
+        Tolva_LOS::TestAgainstEnvironment(&xInput, &xOutput);
+    else if (rxQuery.m_uTestAgainst == 1)
+        Tolva_LOS::TestAgainstEntities(&xInput, &xOutput);
+    else
+        Tolva_LOS::TestAgainstEverything(&xInput, &xOutput);
+    if (xOutput.fHitDistance < fLength)
+    {
+        rxHit.m_bHit = true;
+        rxHit.m_fDistance = xOutput.fHitDistance;
+        rxHit.m_uGuid = xOutput.uHitGuid;
+    }
+    return true;
 }

@@ -7,7 +7,7 @@
 // looked up by guid before every such query; the gamescene handler and
 // playing dialogue or sound come from the client half as well; the gamescene
 // handler answers none until it is built. Waypoint and zone questions go to
-// the navigation system.
+// the navigation system, line of sight to the world's line-of-sight service.
 // Game classes derive their own interfaces from it.
 //
 //   Tolva_Vector_3 xPosition;
@@ -82,6 +82,12 @@ public:
     // without a graph or one in range), and whether two waypoints of the
     // graph share a zone.
     bool GetNearestWaypoint(Tolva_Vector_3 const& xPosition, unsigned short& rusWaypoint) const override;
+    // The world's line of sight along the query (environment, entities or
+    // both): the query entity, or else the owner, is never hit; surfaces
+    // sharing a bit with the flags to ignore are skipped, and only those
+    // sharing one with the flags to test for count. A line of no length hits
+    // nothing.
+    bool CastLineOfSight(Kovo_LineOfSightQuery const& rxQuery, Kovo_LineOfSightHit& rxHit) const override;
     bool AreWaypointsInSameZone(unsigned short usFirst, unsigned short usSecond) const override;
 
     // World-space markers of the client half's animation.
