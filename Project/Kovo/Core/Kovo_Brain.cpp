@@ -8,6 +8,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Queries.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_ForEach.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
@@ -232,6 +233,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTM_Continuous);
     case Kovo_Behaviour_BTA_ChooseNode::kuTypeID:
         return sizeof(Kovo_Behaviour_BTA_ChooseNode);
+    case Kovo_Behaviour_BTD_ForEach::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_ForEach);
     case Kovo_Behaviour_BTC_CanChooseNode::kuTypeID:
         return sizeof(Kovo_Behaviour_BTC_CanChooseNode);
     default:
@@ -299,6 +302,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTM_Continuous(*this);
     case Kovo_Behaviour_BTA_ChooseNode::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTA_ChooseNode(*this);
+    case Kovo_Behaviour_BTD_ForEach::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_ForEach(*this);
     case Kovo_Behaviour_BTC_CanChooseNode::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTC_CanChooseNode(*this);
     default:
