@@ -1,5 +1,6 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
@@ -86,6 +87,7 @@ void Kovo_System::InitialiseThis()
     Kovo_BehaviourParams_BTM_Base::RegisterCreators();
     Kovo_BehaviourParams_BTD_Base::RegisterCreators();
     Kovo_BehaviourParams_BTC_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTA_Base::RegisterCreators();
     Kovo_BehaviourParams_BTA_ChooseNode::RegisterCreators();
     Kovo_BehaviourTree_System::Initialise();
     if (!s_pxBehaviourScheduler)

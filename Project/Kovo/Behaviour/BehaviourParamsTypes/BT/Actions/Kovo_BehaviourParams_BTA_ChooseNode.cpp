@@ -11,20 +11,15 @@ void Kovo_BehaviourParams_BTA_ChooseNode::RegisterCreators()
 bool Kovo_BehaviourParams_BTA_ChooseNode::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    if (ReadStart const eStart = StartRecord(rxStream, Kovo_ChooseNode_Settings::kuVersion, uVersion); eStart != READ_ON)
-        return eStart == READ_SKIP;
-    unsigned int uBaseVersion = 0;
-    if (ReadStart const eStart = StartRecord(rxStream, kuActionBaseVersion, uBaseVersion); eStart != READ_ON)
-        return eStart == READ_SKIP;
-    if (!Kovo_BehaviourParams_BT_Base::ReadFromChunkStream(rxStream))
-        return false;
+    if (ReadStart const eStart = StartActionRecord(rxStream, Kovo_ChooseNode_Settings::kuVersion, uVersion); eStart != READ_ON)
+        return StartAnswer(eStart);
     return m_xSettings.ReadFromChunkStream(rxStream, uVersion);
 }
 
 void Kovo_BehaviourParams_BTA_ChooseNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << Kovo_ChooseNode_Settings::kuVersion << kuActionBaseVersion;
-    Kovo_BehaviourParams_BT_Base::WriteToChunkStream(rxStream);
+    rxStream << Kovo_ChooseNode_Settings::kuVersion;
+    WriteBaseRecord(rxStream);
     m_xSettings.WriteToChunkStream(rxStream);
 }
 

@@ -6,30 +6,23 @@
 //
 // Record, version 5 (0-5 read): u32 version, the base record, then the
 // settings' fields (Kovo_ChooseNode_Evaluation.h). The action's base record
-// is the action base's: u32 version 0 and the tree-node record (a newer
-// action base version stops the read there). The condition's base is the
+// is the action base's (Kovo_BehaviourParams_BTA_Base). The condition's base is the
 // condition record; its check runs once per frame (period 0). A newer
 // version reads nothing after its version word.
 //
 // Threads: read on the loading thread, then only read.
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
-#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Kovo_BehaviourParams_BT_Base.h"
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_Evaluation.h"
 
-class Kovo_BehaviourParams_BTA_ChooseNode final : public Kovo_BehaviourParams_BT_Base
+class Kovo_BehaviourParams_BTA_ChooseNode final : public Kovo_BehaviourParams_BTA_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 109;
-    static constexpr unsigned int kuActionTypeID = 100;
-    static constexpr unsigned int kuActionBaseVersion = 0;
 
     explicit Kovo_BehaviourParams_BTA_ChooseNode(unsigned int uBehaviourTypeID = kuTypeID)
-        : Kovo_BehaviourParams_BT_Base(kuTypeID, uBehaviourTypeID)
+        : Kovo_BehaviourParams_BTA_Base(kuTypeID, uBehaviourTypeID)
     {
-    }
-    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
-    {
-        return uTypeID == kuTypeID || uTypeID == kuActionTypeID || Kovo_BehaviourParams_BT_Base::IsBaseOrDerivativeOf(uTypeID);
     }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;

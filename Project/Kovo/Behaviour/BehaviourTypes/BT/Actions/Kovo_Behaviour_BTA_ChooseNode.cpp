@@ -94,29 +94,17 @@ bool Kovo_Behaviour_BTA_ChooseNode::Activate()
 
 bool Kovo_Behaviour_BTA_ChooseNode::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int uVersion = 0, uBaseVersion = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uVersion))
-            return false;
-        if (uVersion > Kovo_Behaviour_ChooseNodeShared::kuRecordVersion)
-            return true;
-        if (!xIn.Read(uBaseVersion))
-            return false;
-    }
-    // A newer action base leaves the rest of the node as it was.
-    if (uBaseVersion > 0)
-        return true;
-    if (!Kovo_Behaviour_BT_Base::ReadFromChunkStream(rxStream))
-        return false;
+    unsigned int uVersion = 0;
+    if (ReadStart const eStart = StartActionRecord(rxStream, Kovo_Behaviour_ChooseNodeShared::kuRecordVersion, uVersion);
+        eStart != READ_ON)
+        return eStart == READ_SKIP;
     return uVersion == Kovo_Behaviour_ChooseNodeShared::kuRecordVersion ||
            Kovo_Behaviour_ChooseNodeShared::ReadOldTail(rxStream, uVersion);
 }
 
 void Kovo_Behaviour_BTA_ChooseNode::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    rxStream << Kovo_Behaviour_ChooseNodeShared::kuRecordVersion << 0u;
-    Kovo_Behaviour_BT_Base::WriteToChunkStream(rxStream);
+    WriteActionRecord(rxStream, Kovo_Behaviour_ChooseNodeShared::kuRecordVersion);
 }
 
 Tolva_Blackboard* Kovo_Behaviour_BTA_ChooseNode::GetBlackboard(unsigned int uNameHash) const

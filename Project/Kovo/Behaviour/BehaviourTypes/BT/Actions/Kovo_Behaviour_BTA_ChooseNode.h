@@ -11,15 +11,15 @@
 // choose-node output is a global variable shared by all brains); a write
 // must keep the variable's kind.
 //
-// Record, version 2: u32 version, the base's record (the action's: u32 0
-// and the tree-node record; the condition's: the condition record).
+// Record, version 2: u32 version, the base's record (the action base
+// record; the condition's: the condition record).
 // Version 1 also held a u32 score item count, the items (type and record,
 // read past) and two words; version 0 the base record and two words. A
 // newer version reads nothing after its version word.
 //
 // Threads: those of its brain.
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
-#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
 
 class Kovo_ChooseNode_Settings;
 struct Kovo_ChooseNode_Choice;
@@ -40,19 +40,13 @@ public:
                             Kovo_ChooseNode_Choice const& rxChoice);
 };
 
-class Kovo_Behaviour_BTA_ChooseNode final : public Kovo_Behaviour_BT_Base
+class Kovo_Behaviour_BTA_ChooseNode final : public Kovo_Behaviour_BTA_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 109;
-    static constexpr unsigned int kuActionTypeID = 100;
 
-    explicit Kovo_Behaviour_BTA_ChooseNode(Kovo_Brain& rxBrain) : Kovo_Behaviour_BT_Base(kuTypeID, rxBrain) {}
+    explicit Kovo_Behaviour_BTA_ChooseNode(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
 
-    bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
-    {
-        return uTypeID == kuTypeID || uTypeID == kuActionTypeID || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
-    }
-    CanRunResult CanRun() override { return CANRUN_RUNNABLE; }
     bool Activate() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
