@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 Kovo_Brain::SetParams const Kovo_Brain::s_xStandardSetParams{};
 
@@ -1158,4 +1159,25 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     for (unsigned int u = 0; u < uTypes; ++u)
         m_aiPhysicsTypes[u] = aiTypes[u];
     return true;
+}
+
+bool Kovo_Brain::IsOnThisGS2Object(unsigned int uGuid) const
+{
+    if (!IsOnGamescene() || !s_pfnGS2ActorUsesObject)
+        return false;
+    // Depth first through every tree of the stack; trees are shallow and
+    // the walk stops at the first actor that answers.
+    std::vector<Kovo_Behaviour const*> xPending;
+    for (Kovo_Behaviour const* pxRoot = m_pxTopBehaviour; pxRoot; pxRoot = pxRoot->GetNextOnStack())
+        xPending.push_back(pxRoot);
+    while (!xPending.empty())
+    {
+        Kovo_Behaviour const* pxNode = xPending.back();
+        xPending.pop_back();
+        if (pxNode->GetTypeID() == kuGS2ActorType && s_pfnGS2ActorUsesObject(*pxNode, uGuid))
+            return true;
+        for (Kovo_Behaviour const* pxChild = pxNode->GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+            xPending.push_back(pxChild);
+    }
+    return false;
 }
