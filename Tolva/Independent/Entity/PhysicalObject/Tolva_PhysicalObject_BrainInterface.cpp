@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -256,5 +257,59 @@ bool Tolva_PhysicalObject_BrainInterface::CastLineOfSight(Kovo_LineOfSightQuery 
         rxHit.m_fDistance = xOutput.fHitDistance;
         rxHit.m_uGuid = xOutput.uHitGuid;
     }
+    return true;
+}
+
+bool Tolva_PhysicalObject_BrainInterface::ProvidesCoverFrom(unsigned int uCoverGuid, Tolva_Vector_3 const& xThreat,
+                                                            bool bAlternative) const
+{
+    Tolva_ServerNode_Coverpoint const* pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(uCoverGuid);
+    if (!pxCover)
+        return false;
+    return bAlternative ? pxCover->ProvidesCoverFromAndCanSeePosition(xThreat) : pxCover->ProvidesCoverFrom(xThreat, false);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::SweepMovement(Kovo_MovementSweep const& rxSweep, Tolva_Vector_3& rxReached) const
+{
+    auto const BodyOf = [](unsigned int uGuid) -> Tolva_Physics_Object const* {
+        Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+        return pxObject ? pxObject->GetPhysicsObject() : nullptr;
+    };
+    Tolva_Physics_Object const* pxOwnBody = m_rxOwner.GetPhysicsObject();
+    Tolva_Bounding_Box xBox;
+    Tolva_Physics_MovementQuery::TOLVA_PMQ_COLLISION_PROXY eProxy = Tolva_Physics_MovementQuery::PMQ_PROXY_OBB;
+    switch (rxSweep.m_iShape)
+    {
+    case 0:
+    case 1:
+    {
+        Tolva_Physics_Object const* pxBody = rxSweep.m_iShape == 0 ? pxOwnBody : BodyOf(rxSweep.m_uShapeGuid);
+        if (!pxBody || !pxBody->GetCollisionObject())
+            return false;
+        xBox = pxBody->GetCollisionObject()->GetBoundingBox();
+        break;
+    }
+    case 2:
+        if (!(rxSweep.m_fRadius >= 0.0f))
+            return false;
+        xBox = Tolva_Bounding_Box(-rxSweep.m_fRadius, rxSweep.m_fRadius, -rxSweep.m_fRadius, rxSweep.m_fRadius, -rxSweep.m_fRadius,
+                                  rxSweep.m_fRadius);
+        eProxy = Tolva_Physics_MovementQuery::PMQ_PROXY_SPHERE;
+        break;
+    default:
+        return false;
+    }
+    Tolva_OBB const xShape = Tolva_OBB::FromBoundingBox(xBox, Tolva_AVector3(0.0f, 0.0f, 0.0f),
+                                                        Tolva_AMatrix3x3::FromMatrix3x3(m_rxOwner.GetOrientation().GetTranspose()));
+    bool const* pbSwitch = rxSweep.m_abSwitches;
+    Tolva_Physics_MovementQuery xQuery(Tolva_AVector3(rxSweep.m_xStart), Tolva_AVector3(rxSweep.m_xEnd - rxSweep.m_xStart), xShape, eProxy,
+                                       0, true, pbSwitch[0], pbSwitch[1], pbSwitch[2], pbSwitch[3], pbSwitch[4], 0xFFFFFFFFu,
+                                       0xFFFFFFFFu);
+    if (pxOwnBody)
+        xQuery.SetHandleToIgnore(pxOwnBody->GetHandle());
+    if (Tolva_Physics_Object const* pxIgnored = BodyOf(rxSweep.m_uIgnoredGuid))
+        xQuery.SetSecondHandleToIgnore(pxIgnored->GetHandle());
+    Tolva_Physics_MovementQuery_Results const xResults(xQuery);
+    rxReached = rxSweep.m_xStart + Tolva_Vector_3(xResults.m_xMovement.x, xResults.m_xMovement.y, xResults.m_xMovement.z);
     return true;
 }

@@ -228,4 +228,46 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, LineOfSightAsksTheWorld)
     Tolva_LOS_TestWorld::Uninstall();
 }
 
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, SweepsStopAtWhatTheirSwitchesChoose)
+{
+    GiveBody();
+    m_xScene->AddBox(Tolva_Vector_3(3.0f, 0.0f, 0.0f), Tolva_Vector_3(0.5f, 2.0f, 2.0f));
+    struct Case
+    {
+        char const* m_szName;
+        int m_iShape;
+        float m_fRadius;
+        bool m_bStatic;
+        bool m_bAnswers;
+        bool m_bBlocked;
+    };
+    Case const axCases[] = {
+        {"the owner's box against static bodies", 0, 1.0f, true, true, true},
+        {"the owner's box, static bodies not chosen", 0, 1.0f, false, true, false},
+        {"a sphere against static bodies", 2, 0.25f, true, true, true},
+        {"a negative radius", 2, -1.0f, true, false, false},
+        {"an unknown shape", 3, 1.0f, true, false, false},
+        {"a shape entity that does not exist", 1, 1.0f, true, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_MovementSweep xSweep;
+        xSweep.m_xEnd = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+        xSweep.m_iShape = rxCase.m_iShape;
+        xSweep.m_fRadius = rxCase.m_fRadius;
+        xSweep.m_abSwitches[0] = rxCase.m_bStatic;
+        xSweep.m_abSwitches[3] = false;
+        Tolva_Vector_3 xReached(-1.0f, -1.0f, -1.0f);
+        EXPECT_EQ(rxCase.m_bAnswers, m_xInterface->SweepMovement(xSweep, xReached)) << rxCase.m_szName;
+        if (!rxCase.m_bAnswers)
+            continue;
+        if (rxCase.m_bBlocked)
+            EXPECT_LT(xReached.x, 2.6f) << rxCase.m_szName;
+        else
+            EXPECT_NEAR(5.0f, xReached.x, 1e-3f) << rxCase.m_szName;
+    }
+    // Cover: no valid cover point of that guid.
+    EXPECT_FALSE(m_xInterface->ProvidesCoverFrom(4242u, Tolva_Vector_3(), false));
+}
+
 } // namespace tolva_physicalobject_braininterface_test
