@@ -9,27 +9,6 @@
 #include <cmath>
 #include <new>
 
-namespace Kovo_ChooseNode_PickItem_Local
-{
-namespace
-{
-template <typename T>
-bool ResolveInto(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxBehaviour, T& rxOut)
-{
-    Tolva_Any_Type xValue;
-    if (!rxMeta.ResolveToValue(rxBehaviour, xValue, Tolva_Any_Type()))
-        return false;
-    T const* pxValue = xValue.GetValuePointer<T>();
-    if (!pxValue)
-        return false;
-    rxOut = *pxValue;
-    return true;
-}
-} // namespace
-} // namespace Kovo_ChooseNode_PickItem_Local
-
-using Kovo_ChooseNode_PickItem_Local::ResolveInto;
-
 bool Kovo_ChooseNode_PickItem::ReadStart(Tolva_Chunk_Stream& rxStream, bool& rbRead)
 {
     Tolva_RecordReader xIn(rxStream);
@@ -180,7 +159,7 @@ Kovo_ChooseNode_PickItem_TopX::Kovo_ChooseNode_PickItem_TopX()
 
 bool Kovo_ChooseNode_PickItem_TopX::PrePickInitialise(Kovo_Behaviour const& rxBehaviour)
 {
-    return ResolveInto(m_xValue, rxBehaviour, m_iCount);
+    return Kovo_ChooseNode_ResolveAs(m_xValue, rxBehaviour, m_iCount);
 }
 
 bool Kovo_ChooseNode_PickItem_TopX::Pick(Kovo_ChooseNode_ObjectData* pxCandidates, unsigned int uCount, unsigned int& ruIndex)
@@ -204,7 +183,7 @@ Kovo_ChooseNode_PickItem_TopXPercent::Kovo_ChooseNode_PickItem_TopXPercent()
 
 bool Kovo_ChooseNode_PickItem_TopXPercent::PrePickInitialise(Kovo_Behaviour const& rxBehaviour)
 {
-    return ResolveInto(m_xValue, rxBehaviour, m_fPercent);
+    return Kovo_ChooseNode_ResolveAs(m_xValue, rxBehaviour, m_fPercent);
 }
 
 bool Kovo_ChooseNode_PickItem_TopXPercent::Pick(Kovo_ChooseNode_ObjectData* pxCandidates, unsigned int uCount, unsigned int& ruIndex)
@@ -234,7 +213,7 @@ Kovo_ChooseNode_PickItem_TopXScorePercent::Kovo_ChooseNode_PickItem_TopXScorePer
 
 bool Kovo_ChooseNode_PickItem_TopXScorePercent::PrePickInitialise(Kovo_Behaviour const& rxBehaviour)
 {
-    return ResolveInto(m_xValue, rxBehaviour, m_fPercent);
+    return Kovo_ChooseNode_ResolveAs(m_xValue, rxBehaviour, m_fPercent);
 }
 
 bool Kovo_ChooseNode_PickItem_TopXScorePercent::Pick(Kovo_ChooseNode_ObjectData* pxCandidates, unsigned int uCount,

@@ -40,19 +40,6 @@ constexpr unsigned short kausExcludableClasses[] = {56, 80, 57, 54};
 // candidate.
 std::mutex s_xExpressionLock;
 
-template <typename T>
-bool ResolveAs(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxBehaviour, T& rxOut)
-{
-    Tolva_Any_Type xValue;
-    if (!rxMeta.ResolveToValue(rxBehaviour, xValue, Tolva_Any_Type()))
-        return false;
-    T const* pxValue = xValue.GetValuePointer<T>();
-    if (!pxValue)
-        return false;
-    rxOut = *pxValue;
-    return true;
-}
-
 Kovo_MetaValue Variable(Tolva_Any_Type const& rxKind)
 {
     return Kovo_MetaValue(rxKind, Kovo_MetaValue::kuBlackboardVariable);
@@ -78,7 +65,6 @@ bool ReadMeta(Tolva_RecordReader& rxIn, Kovo_MetaValue& rxMeta)
 } // namespace Kovo_ChooseNode_ScoreItem_Local
 
 using Kovo_ChooseNode_ScoreItem_Local::ReadMeta;
-using Kovo_ChooseNode_ScoreItem_Local::ResolveAs;
 using Kovo_ChooseNode_ScoreItem_Local::Variable;
 
 // ---------------------------------------------------------------------------
@@ -253,7 +239,7 @@ void Kovo_ChooseNode_ScoreItem_Blueprint::WriteToChunkStream(Tolva_Chunk_Stream&
 
 bool Kovo_ChooseNode_ScoreItem_Blueprint::PreScoreInitialise(Kovo_Behaviour const& rxBehaviour)
 {
-    return ResolveAs(m_xBlueprint, rxBehaviour, m_xResolved);
+    return Kovo_ChooseNode_ResolveAs(m_xBlueprint, rxBehaviour, m_xResolved);
 }
 
 Kovo_ChooseNode_ScoreItem* Kovo_ChooseNode_ScoreItem_Blueprint::Clone() const
@@ -384,7 +370,7 @@ void Kovo_ChooseNode_ScoreItem_LOF::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
 bool Kovo_ChooseNode_ScoreItem_LOF::PreScoreInitialise(Kovo_Behaviour const& rxBehaviour)
 {
     Tolva_Vector_3 xPosition;
-    if (!ResolveAs(m_xPosition, rxBehaviour, xPosition))
+    if (!Kovo_ChooseNode_ResolveAs(m_xPosition, rxBehaviour, xPosition))
         return false;
     m_usTargetWaypoint = Tolva_AI_Navigation_System::GetNearestWaypointID(xPosition, Tolva_Navigation::s_xDefaultTestParams);
     return m_usTargetWaypoint != Tolva_AI_LOFData::kuNoWaypoint;
@@ -437,8 +423,8 @@ void Kovo_ChooseNode_ScoreItem_Range::WriteToChunkStream(Tolva_Chunk_Stream& rxS
 bool Kovo_ChooseNode_ScoreItem_Range::PreScoreInitialise(Kovo_Behaviour const& rxBehaviour)
 {
     float fMinimum = 0.0f, fMaximum = 0.0f;
-    if (!ResolveAs(m_xMinimum, rxBehaviour, fMinimum) || !ResolveAs(m_xMaximum, rxBehaviour, fMaximum) ||
-        !ResolveAs(m_xPosition, rxBehaviour, m_xResolvedPosition))
+    if (!Kovo_ChooseNode_ResolveAs(m_xMinimum, rxBehaviour, fMinimum) || !Kovo_ChooseNode_ResolveAs(m_xMaximum, rxBehaviour, fMaximum) ||
+        !Kovo_ChooseNode_ResolveAs(m_xPosition, rxBehaviour, m_xResolvedPosition))
         return false;
     m_fMinimum = std::min(fMinimum, fMaximum);
     m_fMaximum = std::max(fMinimum, fMaximum);
@@ -511,8 +497,8 @@ bool Kovo_ChooseNode_ScoreItem_Direction::PreScoreInitialise(Kovo_Behaviour cons
 {
     using namespace Kovo_ChooseNode_ScoreItem_Local;
     Tolva_Vector_3 xFrom, xTo;
-    if (!ResolveAs(m_xOrigin, rxBehaviour, m_xResolvedOrigin) || !ResolveAs(m_xFrom, rxBehaviour, xFrom) ||
-        !ResolveAs(m_xTo, rxBehaviour, xTo))
+    if (!Kovo_ChooseNode_ResolveAs(m_xOrigin, rxBehaviour, m_xResolvedOrigin) || !Kovo_ChooseNode_ResolveAs(m_xFrom, rxBehaviour, xFrom) ||
+        !Kovo_ChooseNode_ResolveAs(m_xTo, rxBehaviour, xTo))
         return false;
     Tolva_Vector_3 const xDirection = xTo - xFrom;
     float const fLength = xDirection.Magnitude();
@@ -520,7 +506,7 @@ bool Kovo_ChooseNode_ScoreItem_Direction::PreScoreInitialise(Kovo_Behaviour cons
         return false;
     m_xDirection = xDirection * (1.0f / fLength);
     float fIdeal = 0.0f, fMaximum = 0.0f;
-    if (!ResolveAs(m_xIdealAngle, rxBehaviour, fIdeal) || !ResolveAs(m_xMaximumAngle, rxBehaviour, fMaximum))
+    if (!Kovo_ChooseNode_ResolveAs(m_xIdealAngle, rxBehaviour, fIdeal) || !Kovo_ChooseNode_ResolveAs(m_xMaximumAngle, rxBehaviour, fMaximum))
         return false;
     m_fMaximum = std::clamp(fMaximum * kfDegreesToRadians, 0.0f, kfPi);
     m_fIdeal = std::min(std::max(fIdeal * kfDegreesToRadians, 0.0f), m_fMaximum);
@@ -581,7 +567,7 @@ void Kovo_ChooseNode_ScoreItem_CoverFrom::WriteToChunkStream(Tolva_Chunk_Stream&
 
 bool Kovo_ChooseNode_ScoreItem_CoverFrom::PreScoreInitialise(Kovo_Behaviour const& rxBehaviour)
 {
-    return ResolveAs(m_xPosition, rxBehaviour, m_xResolvedPosition);
+    return Kovo_ChooseNode_ResolveAs(m_xPosition, rxBehaviour, m_xResolvedPosition);
 }
 
 Kovo_ChooseNode_ScoreItem* Kovo_ChooseNode_ScoreItem_CoverFrom::Clone() const
@@ -629,7 +615,7 @@ bool Kovo_ChooseNode_ScoreItem_RandomRejection::PreScoreInitialise(Kovo_Behaviou
 {
     float fProbability = 0.0f;
     m_fProbability = 0.0f;
-    if (!ResolveAs(m_xProbability, rxBehaviour, fProbability))
+    if (!Kovo_ChooseNode_ResolveAs(m_xProbability, rxBehaviour, fProbability))
         return false;
     // A probability that is not a number rejects nothing.
     m_fProbability = std::isnan(fProbability) ? 0.0f : std::clamp(fProbability, 0.0f, 1.0f);
@@ -768,7 +754,7 @@ bool Kovo_ChooseNode_ScoreItem_WaypointZone::PreScoreInitialise(Kovo_Behaviour c
     if (m_bUseWaypoint)
     {
         unsigned short usWaypoint = 0xFFFF;
-        if (!ResolveAs(m_xWaypoint, rxBehaviour, usWaypoint))
+        if (!Kovo_ChooseNode_ResolveAs(m_xWaypoint, rxBehaviour, usWaypoint))
             return false;
         Tolva_AI_NavVertex const* pxWaypoint = Tolva_AI_Navigation_System::GetWaypoint(usWaypoint);
         if (!pxWaypoint)
@@ -777,7 +763,7 @@ bool Kovo_ChooseNode_ScoreItem_WaypointZone::PreScoreInitialise(Kovo_Behaviour c
         return true;
     }
     Tolva_Vector_3 xPosition;
-    if (!ResolveAs(m_xPosition, rxBehaviour, xPosition))
+    if (!Kovo_ChooseNode_ResolveAs(m_xPosition, rxBehaviour, xPosition))
         return false;
     Tolva_AI_NavVertex const* pxWaypoint =
         Tolva_AI_Navigation_System::GetNearestWaypoint(xPosition, rxBehaviour.GetBrain().GetTestParams());

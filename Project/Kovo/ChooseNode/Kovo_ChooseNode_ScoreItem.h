@@ -46,6 +46,21 @@ class Tolva_Chunk_Stream;
 class Tolva_Entity;
 class Tolva_RecordReader;
 
+// A meta value resolved against the evaluating node when it gives a T
+// (the items' and picks' initialisations); false otherwise.
+template <typename T>
+bool Kovo_ChooseNode_ResolveAs(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxBehaviour, T& rxOut)
+{
+    Tolva_Any_Type xValue;
+    if (!rxMeta.ResolveToValue(rxBehaviour, xValue, Tolva_Any_Type()))
+        return false;
+    T const* pxValue = xValue.GetValuePointer<T>();
+    if (!pxValue)
+        return false;
+    rxOut = *pxValue;
+    return true;
+}
+
 // One candidate of an evaluation (24 bytes; one array per evaluation).
 struct Kovo_ChooseNode_ObjectData
 {
