@@ -6,6 +6,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
@@ -325,6 +326,56 @@ TEST_F(Kovo_ChooseNode_EvaluationTest, ConditionWritesOnlyWhenTheContextAsks)
     xEmpty.HandleParams(&xRecord);
     EXPECT_FALSE(xEmpty.DoCheckCondition(1));
     EXPECT_EQ(999u, xEmpty.GetLastChosenGuid());
+}
+
+TEST_F(Kovo_ChooseNode_EvaluationTest, ExpressionItemsSeeTheCandidateOnTheBoard)
+{
+    typedef Kovo_ChooseNode_ScoreItem_ExpressionBase Board;
+    auto* pxBoard = new Tolva_Blackboard();
+    pxBoard->SetIdentity(Board::kuBlackboardHash, "choose", nullptr);
+    pxBoard->AddVariable(Board::kuCandidateVariable, Tolva_GuidAndUserData{999u, 53});
+    pxBoard->AddVariable(Board::kuTotalScoreVariable, 0.0f);
+    pxBoard->AddVariable(Board::kuPositionVariable, Tolva_Vector_3());
+    pxBoard->AddVariable(Board::kuAssignedScoreVariable, 0.0f);
+    ASSERT_TRUE(Kovo_BehaviourTree_System::AddGlobalBlackboard(pxBoard));
+    auto const Variable = [](unsigned int uHash) {
+        return new Tolva_Any_Expression_BBDVar(Tolva_Blackboard_Var_Ref{Board::kuBlackboardHash, uHash});
+    };
+    auto const Equals = [](Tolva_Any_Expression_Node* pxLeft, Tolva_Any_Type const& rxRight) {
+        auto* pxNode = new Tolva_Any_Expression_Equivalence();
+        pxNode->LinkChild(pxLeft);
+        pxNode->LinkChild(new Tolva_Any_Expression_Constant(rxRight));
+        return pxNode;
+    };
+    AddScores({1, 2, 3, 4, 9, 5, 6, 7});
+    unsigned int uGuid = 0;
+    // A filter on the published candidate, then one on its position.
+    auto* pxFilter = new Kovo_ChooseNode_ScoreItem_ConditionalExpression();
+    pxFilter->m_xExpression.SetRoot(
+        Equals(Variable(Board::kuCandidateVariable), Tolva_Any_Type(Tolva_GuidAndUserData{kuFirstGuid + 3, 53})));
+    m_xRecord.m_xSettings.AddScoreItem(pxFilter);
+    ASSERT_TRUE(Evaluate(uGuid));
+    EXPECT_EQ(kuFirstGuid + 3, uGuid);
+    pxFilter->m_xExpression.SetRoot(Equals(Variable(Board::kuPositionVariable), Tolva_Any_Type(Tolva_Vector_3(5, 0, 0))));
+    ASSERT_TRUE(Evaluate(uGuid));
+    EXPECT_EQ(kuFirstGuid + 5, uGuid);
+
+    // The assignment item scores what its expression left in the score
+    // variable: here the total so far, which doubles every total.
+    m_xRecord.m_xSettings.ClearScoreItems();
+    Kovo_ChooseNode_TestScoreItem* pxScores = AddScores({1, 2, 3, 4, 9, 5, 6, 7});
+    auto* pxAssign = new Kovo_ChooseNode_ScoreItem_AssignmentExpression();
+    auto* pxRoot = new Tolva_Any_Expression_Assign();
+    pxRoot->LinkChild(Variable(Board::kuAssignedScoreVariable));
+    pxRoot->LinkChild(Variable(Board::kuTotalScoreVariable));
+    pxAssign->m_xExpression.SetRoot(pxRoot);
+    m_xRecord.m_xSettings.AddScoreItem(pxAssign);
+    ASSERT_TRUE(Evaluate(uGuid));
+    EXPECT_EQ(kuFirstGuid + 4, uGuid);
+    EXPECT_EQ(8u, pxScores->m_xScored.size());
+    // A score variable of another kind rejects every candidate.
+    pxBoard->GetVariable(Board::kuAssignedScoreVariable)->SetValue(Tolva_Any_Type(1));
+    EXPECT_FALSE(Evaluate(uGuid));
 }
 
 // A score item of one kind with its fields set, scored for a candidate at
