@@ -195,6 +195,7 @@ void Kovo_ChooseNode_Settings::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) 
 bool Kovo_ChooseNode_Evaluate(Kovo_Behaviour const& rxBehaviour, Kovo_ChooseNode_Settings const& rxSettings,
                               Kovo_ChooseNode_Choice& rxChoice)
 {
+    std::lock_guard<std::mutex> xLock(rxSettings.GetEvaluationLock());
     Kovo_ChooseNode_ScoreItem_ObjectType* pxObjectType = rxSettings.GetObjectType();
     Kovo_ChooseNode_PickItem* pxPick = rxSettings.GetPickItem();
     if (!pxObjectType || !pxPick)

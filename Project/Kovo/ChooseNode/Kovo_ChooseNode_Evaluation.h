@@ -35,11 +35,16 @@
 //
 // Threads: read on the loading thread; evaluations on the thread that
 // updates the evaluating brain, reading the node, k-d tree and physical
-// object tables, which must not change meanwhile.
+// object tables, which must not change meanwhile. The settings belong to a
+// tree asset that every brain running the tree shares, and the items keep
+// what they resolved for the evaluation in progress: evaluations of one
+// settings object take its lock, so parallel brains never score with each
+// other's centres and ranges.
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_PickItem.h"
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_ScoreItem.h"
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
 
+#include <mutex>
 #include <vector>
 
 class Kovo_Behaviour;
@@ -76,7 +81,11 @@ public:
     Kovo_MetaValue m_xCentre;
     Kovo_MetaValue m_xOutput;
 
+    // Held for the whole of one evaluation.
+    std::mutex& GetEvaluationLock() const { return m_xEvaluationLock; }
+
 private:
+    mutable std::mutex m_xEvaluationLock;
     Kovo_ChooseNode_ScoreItem* m_pxObjectType = nullptr;
     std::vector<Kovo_ChooseNode_ScoreItem*> m_xScoreItems;
     Kovo_ChooseNode_PickItem* m_pxPick = nullptr;

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace kovo_choosenode_test
@@ -376,6 +377,60 @@ TEST_F(Kovo_ChooseNode_EvaluationTest, ExpressionItemsSeeTheCandidateOnTheBoard)
     // A score variable of another kind rejects every candidate.
     pxBoard->GetVariable(Board::kuAssignedScoreVariable)->SetValue(Tolva_Any_Type(1));
     EXPECT_FALSE(Evaluate(uGuid));
+}
+
+// A brain whose own board holds its position (variable kuPositionVariable).
+class Kovo_ChooseNode_PlacedBrain final : public Kovo_Brain
+{
+public:
+    static constexpr unsigned int kuBrainBoard = 0xB0A4Eu;
+    static constexpr unsigned int kuPositionVariable = 0x0C42u;
+
+    explicit Kovo_ChooseNode_PlacedBrain(float fX) : Kovo_Brain(nullptr), m_xPosition(fX, 0.0f, 0.0f) {}
+    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override
+    {
+        if (rxRef.m_uBlackboardHash != kuBrainBoard || rxRef.m_uVariableHash != kuPositionVariable)
+            return false;
+        rxValue = m_xPosition;
+        return true;
+    }
+
+private:
+    Tolva_Vector_3 m_xPosition;
+};
+
+TEST_F(Kovo_ChooseNode_EvaluationTest, ParallelBrainsSharingTheRecordEachScoreFromTheirOwnPlace)
+{
+    // Nearer is better, from the evaluating brain's own position: brain i
+    // stands on node i and must choose it, however the brains interleave.
+    Kovo_MetaValue const xHere =
+        Kovo_MetaValue::MakeBlackboardVariable({Kovo_ChooseNode_PlacedBrain::kuBrainBoard, Kovo_ChooseNode_PlacedBrain::kuPositionVariable});
+    auto* pxRange = new Kovo_ChooseNode_ScoreItem_Range();
+    pxRange->m_uMode = 1;
+    pxRange->m_xMinimum = Kovo_MetaValue::MakeLiteral(0.0f);
+    pxRange->m_xMaximum = Kovo_MetaValue::MakeLiteral(20.0f);
+    pxRange->m_xPosition = xHere;
+    m_xRecord.m_xSettings.AddScoreItem(pxRange);
+    m_xRecord.m_xSettings.m_xCentre = xHere;
+    constexpr unsigned int kuBrains = 4;
+    unsigned int auWrong[kuBrains] = {};
+    std::vector<std::thread> xThreads;
+    for (unsigned int uBrain = 0; uBrain < kuBrains; ++uBrain)
+        xThreads.emplace_back([this, uBrain, &auWrong]() {
+            Kovo_ChooseNode_PlacedBrain xBrain(static_cast<float>(uBrain));
+            Kovo_Behaviour_BTA_ChooseNode xNode(xBrain);
+            xNode.HandleParams(&m_xRecord);
+            for (int i = 0; i < 300; ++i)
+            {
+                Kovo_ChooseNode_Choice xChoice;
+                if (!Kovo_ChooseNode_Evaluate(xNode, m_xRecord.m_xSettings, xChoice) || xChoice.m_uGuid != kuFirstGuid + uBrain)
+                    ++auWrong[uBrain];
+            }
+        });
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    for (unsigned int uBrain = 0; uBrain < kuBrains; ++uBrain)
+        EXPECT_EQ(0u, auWrong[uBrain]) << uBrain;
 }
 
 // A score item of one kind with its fields set, scored for a candidate at
