@@ -6,6 +6,7 @@
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_ScoreItem.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
 
 #include <new>
@@ -26,3 +27,8 @@ TOLVA_NEUTRAL_HOOK Kovo_System* Kovo_System::Project_CreateKovoSystem() { return
 TOLVA_NEUTRAL_HOOK Kovo_ChooseNode_ScoreItem* Kovo_ChooseNode_ScoreItem::Project_Create(unsigned int) { return nullptr; }
 
 TOLVA_NEUTRAL_HOOK Kovo_ChooseNode_PickItem* Kovo_ChooseNode_PickItem::Project_Create(unsigned int) { return nullptr; }
+
+TOLVA_NEUTRAL_HOOK Kovo_Gamescene_AnimTemplate_System* Kovo_Gamescene_AnimTemplate_System::Project_CreateAnimTemplateSystem()
+{
+    return nullptr;
+}
