@@ -223,7 +223,9 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, LineOfSightAsksTheWorld)
         EXPECT_EQ(rxCase.m_bHit, xHit.m_bHit) << rxCase.m_fTo << " " << rxCase.m_uTestAgainst;
         EXPECT_EQ(rxCase.m_uGuid, xHit.m_uGuid) << rxCase.m_fTo << " " << rxCase.m_uTestAgainst;
         if (rxCase.m_bHit)
+        {
             EXPECT_FLOAT_EQ(rxCase.m_fDistance, xHit.m_fDistance);
+        }
     }
     Tolva_LOS_TestWorld::Uninstall();
 }
