@@ -348,7 +348,8 @@ void Tolva_MoveData_GS2AnimationTemplate::StopLoopedAnims()
 
 float Tolva_MoveData_GS2AnimationTemplate::GetParametricTimer() const
 {
-    return m_fTemplateDuration > 0.0f ? m_fTemplateTime / m_fTemplateDuration : 0.0f;
+    // A zero-length template is over as soon as it starts (not 0/0).
+    return m_fTemplateDuration > 0.0f ? m_fTemplateTime / m_fTemplateDuration : 1.0f;
 }
 
 bool Tolva_MoveData_GS2AnimationTemplate::CalculateMovementOffset(float fParametricTime, Tolva_Vector_3& rxPosition,
