@@ -2,6 +2,16 @@
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
+#include "Tests/Project/Kovo/Gamescene/Kovo_TestAnimTemplates.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_TestActionBrain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
@@ -251,6 +261,59 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimWaitsForItsTemplate)
     auto const* pxOld = static_cast<Kovo_Behaviour_BTA_PlayAnim const*>(ReloadFrom(108, xSaved));
     ASSERT_NE(nullptr, pxOld);
     EXPECT_EQ(91u, pxOld->GetTemplateHash());
+}
+
+TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimEndsWhenTheHandlerStopsPlayingIt)
+{
+    using Templates = Kovo_Gamescene_AnimTemplate_System;
+    Tolva_Resource_System::Initialise();
+    Tolva_Animation_System::Initialise();
+    Kovo_TestAnimTemplates::FileClip("bta_walk", 1.0f, false);
+    Templates::Initialise();
+    auto* pxTemplate = new Kovo_Gamescene_AnimTemplate();
+    pxTemplate->Test_SetID(77u);
+    pxTemplate->Test_AddEntry(Kovo_TestAnimTemplates::MakeEntry(Tolva_GetHashID("bta_walk")));
+    ASSERT_TRUE(Templates::AddAnimTemplate(pxTemplate));
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    Tolva_Animation xAnimation;
+    Kovo_GS2_AnimTemplateData_Handler xHandler;
+    xHandler.SetAnimation(&xAnimation);
+    m_xOwner.m_pxHandler = &xHandler;
+    // The brain's clock keeps the template running throughout.
+    Kovo_Brain::SetAnimTemplateSource(&FindTemplate, &TemplateClock);
+    g_fTemplateClock = 1.0f;
+
+    Kovo_BehaviourParams_BTA_PlayAnim xRecord;
+    xRecord.m_uTemplateHash = 77u;
+    auto* pxAnim = Make<Kovo_Behaviour_BTA_PlayAnim>(108, &xRecord);
+    ASSERT_TRUE(pxAnim->Activate());
+    pxAnim->ThreadedUpdate(0.1f);
+    EXPECT_FALSE(pxAnim->GetStarted()); // not on the handler yet: it waits
+    Kovo_Gamescene_AnimTemplateData xData;
+    xData.m_uTemplateID = 77u;
+    xData.m_fStartTime = 10.0f;
+    xHandler.HandleData(Tolva_MetaTag_Query(), xData);
+    ASSERT_TRUE(xHandler.IsPlayingAnimTemplate());
+    pxAnim->ThreadedUpdate(0.1f);
+    EXPECT_TRUE(pxAnim->GetStarted());
+    EXPECT_EQ("running", State());
+    // The started flag is saved with the node.
+    auto const* pxBack = static_cast<Kovo_Behaviour_BTA_PlayAnim const*>(Reload(*pxAnim));
+    ASSERT_NE(nullptr, pxBack);
+    EXPECT_TRUE(pxBack->GetStarted());
+    // The handler moves on: the action is done.
+    xHandler.ResetCurrentData();
+    pxAnim->ThreadedUpdate(0.1f);
+    EXPECT_EQ("ok", State());
+    pxAnim->Deactivate();
+
+    m_xOwner.m_pxHandler = nullptr;
+    xHandler.ResetCurrentData();
+    Templates::Shutdown();
+    Tolva_Animation_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Resource_System::Shutdown();
+    Tolva_Timers::Test_Reset();
 }
 
 TEST_F(Kovo_Behaviour_BTA_BaseTest, DialogueAndSoundEvents)

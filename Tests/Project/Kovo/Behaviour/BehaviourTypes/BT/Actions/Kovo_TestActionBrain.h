@@ -59,6 +59,7 @@ public:
     void PlayDialogueEvent(unsigned int uHash) override { m_auDialogue.push_back(uHash); }
     bool IsPlayingDialogueEvent(unsigned int uHash) const override { return m_bPlaying && uHash != 0; }
     void PlaySoundEvent(unsigned int uHash) override { m_auSounds.push_back(uHash); }
+    Kovo_GS2_AnimTemplateData_Handler* GetAnimTemplateHander() const override { return m_pxHandler; }
     bool IsPlayingSoundEvent(unsigned int uHash) const override { return m_bPlaying && uHash != 0; }
 
     unsigned int m_uGuid = 4321u;
@@ -73,6 +74,7 @@ public:
     std::vector<unsigned int> m_auDialogue;
     std::vector<unsigned int> m_auSounds;
     bool m_bPlaying = true;
+    Kovo_GS2_AnimTemplateData_Handler* m_pxHandler = nullptr;
 };
 
 // A message as the brain or a node was handed it: its identifier and payload.
