@@ -172,7 +172,8 @@ void Tolva_AStarSearch<TNode, THash>::RemoveFromOpenList(AStarNode* pxRecord)
 {
     if (!pxRecord->m_bInOpenList)
         return;
-    for (auto* pxEntry = m_xOpenList.GetHead(); pxEntry; pxEntry = m_xOpenList.GetNext(pxEntry))
+    // From the back: a record opened again was usually opened late.
+    for (auto* pxEntry = m_xOpenList.GetTail(); pxEntry; pxEntry = m_xOpenList.GetPrev(pxEntry))
         if (pxEntry->m_xData == pxRecord)
         {
             m_xOpenList.EraseNode(pxEntry);
@@ -184,10 +185,13 @@ void Tolva_AStarSearch<TNode, THash>::RemoveFromOpenList(AStarNode* pxRecord)
 template <class TNode, class THash>
 void Tolva_AStarSearch<TNode, THash>::InsertIntoOpenList(AStarNode* pxRecord)
 {
-    auto* pxEntry = m_xOpenList.GetHead();
-    while (pxEntry && pxEntry->m_xData->m_fTotal < pxRecord->m_fTotal)
-        pxEntry = m_xOpenList.GetNext(pxEntry);
-    if (!(pxEntry ? m_xOpenList.InsertBefore(pxEntry, pxRecord) : m_xOpenList.PushBack(pxRecord)))
+    // Before the first entry of greater or equal total. Found from the back,
+    // past the entries of greater or equal total: totals along a search
+    // mostly grow, so the place is usually near the end.
+    auto* pxAfter = m_xOpenList.GetTail();
+    while (pxAfter && pxAfter->m_xData->m_fTotal >= pxRecord->m_fTotal)
+        pxAfter = m_xOpenList.GetPrev(pxAfter);
+    if (!(pxAfter ? m_xOpenList.InsertAfter(pxAfter, pxRecord) : m_xOpenList.PushFront(pxRecord)))
         return; // no memory: the record stays closed
     pxRecord->m_bInOpenList = true;
 }

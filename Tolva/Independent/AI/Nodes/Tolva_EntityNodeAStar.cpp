@@ -9,10 +9,24 @@ unsigned int Tolva_GenerateEntityNodeHash(Tolva_ServerEntity_Node const* pxNode)
 
 Tolva_ServerNode_Spline const* Tolva_EntityNodeAStar::GetLinkSpline(Tolva_ServerEntity_Node const* pxNode, unsigned int uIndex)
 {
+    // The search asks about one link three times in a row (usable, where
+    // to, cost): one look-up serves them.
+    if (pxNode == m_pxLinkNode && uIndex == m_uLinkIndex)
+        return m_pxLinkSpline;
     Tolva_ServerEntity_Node const* pxLink = Tolva_ServerEntity_Node::FindNode(pxNode->GetLinkGuid(uIndex));
-    if (!pxLink || !pxLink->IsBaseOrDerivativeOf(Tolva_ServerNode_Spline::kusClassID))
-        return nullptr;
-    return static_cast<Tolva_ServerNode_Spline const*>(pxLink);
+    m_pxLinkNode = pxNode;
+    m_uLinkIndex = uIndex;
+    m_pxLinkSpline = pxLink && pxLink->IsBaseOrDerivativeOf(Tolva_ServerNode_Spline::kusClassID)
+                         ? static_cast<Tolva_ServerNode_Spline const*>(pxLink)
+                         : nullptr;
+    return m_pxLinkSpline;
+}
+
+bool Tolva_EntityNodeAStar::InitialiseSearch()
+{
+    // Entities may have come and gone since the last search.
+    m_pxLinkNode = nullptr;
+    return m_pxGoal != nullptr;
 }
 
 bool Tolva_EntityNodeAStar::GetNumberOfLinks(Tolva_ServerEntity_Node const* pxNode, unsigned int& ruCount)

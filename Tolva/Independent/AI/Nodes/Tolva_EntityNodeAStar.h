@@ -27,7 +27,7 @@ class Tolva_EntityNodeAStar final : public Tolva_AStarSearch<Tolva_ServerEntity_
 public:
     explicit Tolva_EntityNodeAStar(unsigned int uTableSizeExponent) : Tolva_AStarSearch(uTableSizeExponent) {}
 
-    bool InitialiseSearch() override { return m_pxGoal != nullptr; }
+    bool InitialiseSearch() override;
     bool GetNumberOfLinks(Tolva_ServerEntity_Node const* pxNode, unsigned int& ruCount) override;
     bool CanUseLink(Tolva_ServerEntity_Node const* pxNode, unsigned int uIndex) override;
     bool GetLinkedNode(Tolva_ServerEntity_Node const* pxNode, unsigned int uIndex,
@@ -41,7 +41,11 @@ public:
     Tolva_ServerEntity_Node const* GetGoal() const { return m_pxGoal; }
 
 private:
-    static Tolva_ServerNode_Spline const* GetLinkSpline(Tolva_ServerEntity_Node const* pxNode, unsigned int uIndex);
+    Tolva_ServerNode_Spline const* GetLinkSpline(Tolva_ServerEntity_Node const* pxNode, unsigned int uIndex);
 
     Tolva_ServerEntity_Node const* m_pxGoal = nullptr;
+    // The link last looked up during this search.
+    Tolva_ServerEntity_Node const* m_pxLinkNode = nullptr;
+    unsigned int m_uLinkIndex = 0;
+    Tolva_ServerNode_Spline const* m_pxLinkSpline = nullptr;
 };
