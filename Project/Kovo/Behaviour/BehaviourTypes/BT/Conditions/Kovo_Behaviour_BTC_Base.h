@@ -47,7 +47,7 @@ public:
 
     // The record's period resolved against this node; -1 when it does not
     // resolve to a float.
-    float GetConditionCheckPeriod() const;
+    float GetConditionCheckPeriod() const { return m_bPeriodCached ? m_fLiteralPeriod : ResolveConditionCheckPeriod(); }
     bool CanCheckCondition() const;
     void OnConditionChecked();
 
@@ -57,6 +57,7 @@ public:
     static void Test_Reset() { s_bHasThreat = false; }
 
 private:
+    float ResolveConditionCheckPeriod() const;
     bool IsUnderCondition() const
     {
         return GetParent() && GetParent()->IsBaseOrDerivativeOf(kuTypeID);
