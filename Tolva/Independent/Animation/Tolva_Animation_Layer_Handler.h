@@ -25,8 +25,52 @@
 #include <vector>
 
 class Tolva_Animation;
+class Tolva_AnimationBlend;
+class Tolva_AnimationController_Animation;
 class Tolva_AnimationController_Group;
 class Tolva_Animation_Layer_Graph;
+class Tolva_Blueprint;
+class Tolva_CompoundAnimation;
+
+// The compound part of a layer's playback record.
+struct Tolva_Animation_Layer_BlendAnimData
+{
+    // The dominant controller survives a reset: the next directional group
+    // starts at its time.
+    void Reset()
+    {
+        m_fBlendWeight = 0.0f;
+        m_iSegment = -1;
+        m_iRegion = -1;
+        m_iPreviousRegion = -1;
+        m_auControllerIDs[0] = m_auControllerIDs[1] = 0;
+        m_uCompoundFlags = 0;
+        m_fStartTime = 0.0f;
+    }
+    float m_fBlendWeight = 0.0f;
+    int m_iSegment = -1;
+    int m_iRegion = -1;
+    int m_iPreviousRegion = -1;
+    unsigned int m_auControllerIDs[2] = {0, 0};
+    unsigned int m_uDominantControllerID = 0;
+    unsigned int m_uCompoundFlags = 0;
+    float m_fStartTime = 0.0f;
+};
+
+// Which controllers play a layer's current state, and what they play.
+struct Tolva_Animation_Layer_PlaybackRecord
+{
+    unsigned int m_uCompoundGroupID = 0;
+    unsigned int m_uSimpleControllerID = 0;
+    unsigned int m_uPoseModifierControllerID = 0;
+    // Its time, flags and end decide when the state has finished.
+    unsigned int m_uBestControllerID = 0;
+    unsigned int m_uPlayedAnimHash = 0;
+    unsigned int m_uPlayedCompoundHash = 0;
+    unsigned int m_uPlayedPoseModifierHash = 0;
+    unsigned int m_uParametricTimeProperty = 0;
+    Tolva_Animation_Layer_BlendAnimData m_xBlend;
+};
 
 class Tolva_Animation_Layer_Handler
 {
@@ -77,6 +121,20 @@ public:
     // What a link interrupt leaves of the running tween.
     static constexpr float kfLinkInterruptTime = 0.1f;
     static constexpr float kfDefaultTweenTime = 0.2f;
+    // The remaining time of a state that need not finish first.
+    static constexpr float kfNoFinishTime = 1e30f;
+    // Group ids of what the handler creates.
+    static constexpr unsigned int kuCompoundGroupID = 0x6691A7CAu;
+    static constexpr unsigned int kuDirectionalGroupID = 0x14F2369Eu;
+    // Controllers made for a state: active, automatic id, destroyable.
+    static constexpr unsigned int kuStateControllerFlags = 0xD;
+    // Link flags a state's content takes as controller flags (motion at
+    // full weight), and the state animation flag bits it copies.
+    static constexpr unsigned int kuCopiedAnimationFlags = (1u << 16) | (1u << 17) | (1u << 18) | (1u << 22) | (1u << 23) | (1u << 24);
+    // Angle property of flinch templates that name none.
+    static constexpr unsigned int kuDefaultFlinchAngleProperty = 0xFBE04E5Fu;
+    // Steps GetNextStateSkippingUnset takes at most.
+    static constexpr unsigned int kuMaxSkippedStates = 17;
 
     // With a primary the new handler shares the primary's full-body data;
     // without one it is a primary-to-be with data of its own.
@@ -116,6 +174,126 @@ public:
     // at most 0.1 s of it remain; whether a tween was changed.
     bool ModifyTweenForLinkInterrupt();
 
+    // Creates and owns a new animation of that id (replacing an owned one).
+    void CreateAnimation(unsigned int uAnimationID, unsigned int uGraphIndex);
+    // Forwards to the animation (nothing without one).
+    void SetSkin(unsigned int uSkinHash, unsigned int uSlot);
+
+    // ---- the per-frame update (per handler of the chain)
+    void UpdateLayerGraph();
+    // What UpdatePathAndChangeFlags decides for this frame.
+    struct ChangeDecision
+    {
+        bool m_bMayChange = false;
+        Tolva_Animation_Layer_Link const* m_pxLink = nullptr;
+        float m_fRemaining = kfNoFinishTime;
+        bool m_bSyncedChanged = false;
+        bool m_bInvalidated = false;
+    };
+    ChangeDecision UpdatePathAndChangeFlags();
+    void CheckBlendOutFinished();
+    // Re-plans while bit 0x4000 is set and no sequence runs; whether the
+    // next or desired state changed to a next state other than the current.
+    bool UpdateAnimationLayerData();
+    bool UpdateAnimationLayerDataAndCheckLinkFlag();
+    // Plays the state the path leads to, when the links let it.
+    void UpdateLayerGraphCanChangeState(Tolva_Animation_Layer_Graph const& rxGraph, Tolva_Animation_Layer_Link const* pxLink, uint16_t uCurrent,
+                                        uint16_t uNext, float fRemaining, bool bSyncedChanged, bool bForce);
+    // Whether the state would play exactly what the record holds (kind 6
+    // never does: its blueprint may have changed).
+    bool PlaysWhatIsRecorded(Tolva_Animation_Layer_State const& rxState) const;
+    // Plays the state the lookup table gives a triggered layer.
+    void UpdateTriggerable();
+    // The exit the running sequence leaves by (0: none); links out of a
+    // sequence state are chosen by it. The sequence manager answers it.
+    virtual unsigned int GetSequenceExitHash() const { return 0; }
+    // Triggered layers: the next update plays the lookup table's state at
+    // this weight.
+    void TriggerLayer(float fWeight);
+    void TriggerLayerAbort(float fTweenTime);
+    // Tweens out what the layer plays, over at most the given time.
+    void StartTriggerLayerTweenOut(Tolva_AnimationController_Group* pxGroup, float fTweenTime);
+    // The lookup table's state and the first link that enters it (or its
+    // link state) from another state.
+    bool FindBestStateInTriggerableLayer(uint16_t& ruState, Tolva_Animation_Layer_Link const*& rpxLink) const;
+    // From index 2 on, past states that play nothing; the number skipped.
+    uint16_t GetNextStateSkippingUnset(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int& ruSkipped, uint16_t& ruLinkFrom,
+                                       uint16_t& ruLinkTo) const;
+    void UpdateFromInvalidState();
+    // Kind-6 next state equal to the current one whose blueprint changed:
+    // force a replay through the state's blueprint link.
+    void CheckForBlueprintChange(bool& rbForce, Tolva_Animation_Layer_Link const*& rpxLink);
+    // Synced handlers whose desired state would play something else.
+    bool CheckSyncedLayerGraphs(Tolva_Animation_Layer_Link const*& rpxLink);
+    void UpdateSyncedLayerGraphs();
+    // Every active synced handler joins the full-body state's sub-group.
+    void AddSyncedLayers(Tolva_AnimationController_Group* pxGroup);
+    // Refreshes the full-body property cache from the owner (primary).
+    bool UpdatePropertyKeyOffsets();
+    void UpdatePropertyKeyOffsetsSync();
+    // The layer's slice of the property cache, for path planning.
+    Tolva_AnimLayer_AStar::Context GetPropertyContext() const;
+
+    bool IsInDesiredState(bool bAllowBlendOut) const;
+    bool IsSequenceStatePlaying() const;
+    Tolva_Animation_Layer_State const* GetState(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uIndex) const
+    {
+        return uIndex < rxGraph.GetNumStates() ? &rxGraph.m_xStates[uIndex] : nullptr;
+    }
+    Tolva_Animation_Layer_Link const* GetLink(Tolva_Animation_Layer_Graph const& rxGraph, uint16_t uState, uint16_t uTarget) const;
+    // The state's last link when it leads to the state's link state.
+    static Tolva_Animation_Layer_Link const* GetBlueprintLink(Tolva_Animation_Layer_Graph const& rxGraph, uint16_t uState);
+
+    // ---- state playback
+    bool PlayNewState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink, Tolva_AnimationController_Group* pxGroup,
+                      bool bSynced);
+    bool PlayAnimationFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink,
+                                Tolva_AnimationController_Group* pxGroup, bool bSynced, bool bKeepTime, bool bKeepAnimation, unsigned int uAnimHash);
+    // The blend that brings a state's content in along the link (null
+    // without a link); adds the link's motion flags to ruControllerFlags.
+    Tolva_AnimationBlend* CreateBlendFromLink(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink, bool bSynced,
+                                              bool bHeldStart, unsigned int& ruControllerFlags);
+    // The new controller's id, 0 on failure (the blend is then destroyed).
+    unsigned int PlayAnimation(unsigned int uControllerFlags, unsigned int uPriority, unsigned int uClipHash, Tolva_AnimationBlend* pxBlend,
+                               Tolva_AnimationController_Group* pxGroup, bool bAddSyncedLayers, bool bStartNow, float fTimer, float fStart, float fEnd,
+                               float fDuration, Tolva_AnimationController_Animation** ppxOut = nullptr);
+    // The compound group's id, 0 on failure (the blend is then destroyed).
+    unsigned int PlayCompoundAnimation(unsigned int uControllerFlags, unsigned int uCompoundHash, Tolva_AnimationBlend* pxBlend,
+                                       Tolva_AnimationController_Group* pxGroup, unsigned int uAnimHash, bool bStartNow, float fTimer, float fStart,
+                                       float fEnd);
+    bool PlayMoveFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink);
+    unsigned int GetSimpleAnimFromCompound(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash, unsigned int uKeepAnimHash);
+    // Clears the record but the best and dominant ids and the blueprint.
+    void ResetAnimData();
+    // Also the controller ids.
+    void ResetAnimDataAndIDs();
+    bool HasAnimFinishedPlaying(float& rfRemaining) const;
+    bool HasFinishedPlaying(unsigned int uControllerID, float& rfRemaining) const;
+    bool HasAnimLoopedThisFrame() const;
+    bool HasLoopedThisFrame(unsigned int uControllerID) const;
+    Tolva_AnimationController_Animation* GetBestAnimController() const;
+    void UpdateCompoundAnims();
+    void UpdateParametricTime();
+    void SetParametricTime(float fTime);
+    void SetParametricTime(unsigned int uControllerID, float fTime);
+    // Kind 6: the state's blueprint (its own type, or the owner's cache).
+    Tolva_Blueprint const* FindBlueprintForState(Tolva_Animation_Layer_State const& rxState) const;
+    // The blueprint's value for the state's parameter: a compound when one
+    // of that hash exists, else a clip; false for none.
+    bool FindBlueprintAnim(Tolva_Animation_Layer_State const& rxState, unsigned int& ruClip, unsigned int& ruCompound,
+                           Tolva_Blueprint const*& rpxBlueprint) const;
+    // The owner's float property; the reserved full-body time always answers.
+    bool GetProperty(unsigned int uHash, float& rfValue) const;
+    // Integer, unsigned and boolean values.
+    bool GetProperty(unsigned int uHash, int& riValue) const;
+    Tolva_Animation_Layer_PlaybackRecord const& GetPlaybackRecord() const { return m_xPlayback; }
+    Tolva_Blueprint const* GetCurrentBlueprint() const { return m_pxCurrentBlueprint; }
+    void SetForceChange(float fTweenTime)
+    {
+        m_uFlags |= FLAG_FORCE_CHANGE;
+        m_fForcedTweenTime = fTweenTime;
+    }
+
     Tolva_Animation_Layer_Graph const* GetGraph() const;
     Tolva_AnimationController_Group* FindLayerGroup() const;
     uint16_t GetSharedDataIndex(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uState) const;
@@ -143,6 +321,14 @@ public:
     uint16_t GetActiveSharedDataIndex() const { return m_uActiveSharedDataIndex; }
 
 private:
+    // Where the sequence code takes over; these Parts of playback do not
+    // run sequences (no manager is set: a start holds nothing and sets no
+    // start time, a sequence state starts nothing).
+    bool StartSequenceFromState(Tolva_Animation_Layer_State const&, Tolva_Animation_Layer_Link const*) { return false; }
+    bool IsHeldStart() const { return false; }
+    void ApplySequenceStart(unsigned int&, float&, bool&) const {}
+    void ClearSequenceStart() {}
+
     void DestroySecondaryChain();
     void InitialiseGroup(Tolva_Animation* pxAnimation, unsigned int uGraphIndex, bool bPrimary, bool bSynced, bool bDelta,
                          bool bSharesTweens, bool bActive, bool bTriggerable);
@@ -154,9 +340,11 @@ private:
     Tolva_Animation_Layer_Handler* m_pxNextSyncedHandler = nullptr;
     // Created by the primary, shared by its secondaries.
     std::shared_ptr<Tolva_Animation_Layer_FullBodyData> m_pxFullBody;
+    Tolva_Blueprint const* m_pxCurrentBlueprint = nullptr;
     int16_t m_iPropertyStart = 0;
     int16_t m_iPropertyEnd = -1;
     unsigned int m_uLayerGroupID = 0;
+    Tolva_Animation_Layer_PlaybackRecord m_xPlayback;
     float m_fForcedTweenTime = kfDefaultTweenTime;
     float m_fTriggerWeight = 1.0f;
     unsigned int m_uFlags = FLAG_PRIMARY | FLAG_COMPOUND_UPDATES;

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include <algorithm>
 
@@ -360,6 +361,24 @@ bool Tolva_Animation_Layer_System::UpdateAnimationLayerDataStartSequence(Tolva_A
         }
     }
     return DoAStarSearch_MultipleTarget(rxData, rxContext, *pxTargets);
+}
+
+bool Tolva_Animation_Layer_System::GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, int& riValue)
+{
+    riValue = 0;
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner = pxHandler ? pxHandler->GetFullBodyData().GetOwner() : nullptr;
+    unsigned int uValue = 0;
+    if (!pxOwner || !pxOwner->GetPropertyValue(uHash, uValue))
+        return false;
+    riValue = static_cast<int>(uValue);
+    return true;
+}
+
+bool Tolva_Animation_Layer_System::GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, float& rfValue)
+{
+    rfValue = 0.0f;
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner = pxHandler ? pxHandler->GetFullBodyData().GetOwner() : nullptr;
+    return pxOwner && pxOwner->GetPropertyValue(uHash, rfValue);
 }
 
 // ---------------------------------------------------------------- sequence data

@@ -99,6 +99,12 @@ public:
     static bool DoAStarSearch_MultipleTarget(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext,
                                              Tolva_AnimLayer_TargetArray const& rxTargets);
 
+    // The handler's owner's property: as an integer (unsigned values as
+    // they are), or as a float. False (and 0) without a handler, an owner or
+    // an answer.
+    static bool GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, int& riValue);
+    static bool GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, float& rfValue);
+
     // Discards every graph and sequence graph and reserves room for exactly
     // uGraphs and uSequences (the lists are then full at those counts).
     static bool InitialiseArrays(unsigned int uFullBody, unsigned int uGraphs, unsigned int uSequences);

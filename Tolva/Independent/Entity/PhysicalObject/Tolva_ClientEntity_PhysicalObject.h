@@ -109,6 +109,8 @@ public:
 
     // True, with the sequence property, only for kuSequencePropertyHash.
     virtual bool GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const;
+    // Float properties: none in this class; the game's entities answer theirs.
+    virtual bool GetPropertyValue(unsigned int, float&) const { return false; }
 
     // The render instance's animation (null without one); every query that
     // needs it answers false or nothing without one.

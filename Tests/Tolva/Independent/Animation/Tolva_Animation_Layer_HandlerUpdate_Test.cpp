@@ -1,0 +1,366 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+
+#include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tolva_animation_layer_handlerupdate_test
+{
+using Handler = Tolva_Animation_Layer_Handler;
+using System = Tolva_Animation_Layer_System;
+using State = Tolva_Animation_Layer_State;
+using Link = Tolva_Animation_Layer_Link;
+using Controller = Tolva_AnimationController_Animation;
+using namespace Tolva_TestLayerGraphs;
+
+constexpr unsigned int kuGuid = 501;
+constexpr unsigned int kuBodyKey = 0x100;
+constexpr unsigned int kuArmsKey = 0x200;
+constexpr unsigned int kuTimeProperty = 0x300;
+constexpr unsigned int kuMoveID = 4242;
+
+// The owner: integer and float properties by hash.
+class PropertyOwner final : public Tolva_ClientEntity_PhysicalObject
+{
+public:
+    PropertyOwner() : Tolva_Entity(kusClassID, kuGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, kuGuid) {}
+    bool GetPropertyValue(unsigned int uHash, unsigned int& ruValue) const override
+    {
+        auto const it = m_xValues.find(uHash);
+        if (it == m_xValues.end())
+            return false;
+        ruValue = it->second;
+        return true;
+    }
+    bool GetPropertyValue(unsigned int uHash, float& rfValue) const override
+    {
+        auto const it = m_xFloats.find(uHash);
+        if (it == m_xFloats.end())
+            return false;
+        rfValue = it->second;
+        return true;
+    }
+    std::map<unsigned int, unsigned int> m_xValues;
+    std::map<unsigned int, float> m_xFloats;
+};
+
+class MoveRecorder final : public System::MovePlaceholder
+{
+public:
+    void StartMove(Tolva_PendingMoveStartMessage const& rxMove) override { m_axMoves.push_back(rxMove); }
+    std::vector<Tolva_PendingMoveStartMessage> m_axMoves;
+};
+
+// "Body": one key (0..4) whose value v picks cell v. States: 0 clip A, 1
+// clip B, 2 a move, 3 and 4 unset, 5 clip C, 6 clip A again. Links 0<->1,
+// 0<->2, 0->3->4->5->0, 0<->6. With synced arms, a secondary graph "Arms"
+// (one key, state 0 clip D) is synced to it.
+class Tolva_Animation_Layer_HandlerUpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Resource_System::Initialise();
+        Tolva_Animation_System::Initialise();
+        Tolva_Animation_System::Test_Reset();
+        for (char const* pcName : {"LayerClipA", "LayerClipB", "LayerClipC", "LayerClipD"})
+            Clip(pcName, 1.0f);
+        System::SetMovePlaceholder(&m_xMoves);
+    }
+    void TearDown() override
+    {
+        m_pxHandler.reset();
+        m_pxAnimation.reset();
+        System::SetMovePlaceholder(nullptr);
+        System::Shutdown();
+        Tolva_Animation_System::Test_Reset();
+        Tolva_Animation_System::Shutdown();
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_Resource_System::Shutdown();
+    }
+    static void Clip(char const* pcName, float fDuration)
+    {
+        Tolva_TestClip xBuilder;
+        for (int b = 0; b < 2; ++b)
+            xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}, {65535, Tolva_TestClip::Turn(1, 0.25f)}}, {{0, {0.0f, 0.0f, 0.0f}}});
+        Tolva_Hierarchy_Anim* pxClip = nullptr;
+        ASSERT_TRUE(Tolva_Animation_System::NewAnimation(pcName, pxClip));
+        xBuilder.BuildInto(*pxClip, false, fDuration);
+    }
+    static unsigned int Hash(char const* pcName) { return Tolva_GetHashID(pcName); }
+    static void Name(Tolva_Animation_Layer_Graph& rxGraph, char const* pcName)
+    {
+        rxGraph.m_xName = pcName;
+        rxGraph.m_uNameHash = Hash(pcName);
+    }
+
+    Tolva_Animation_Layer_Graph BodyGraph()
+    {
+        Tolva_Animation_Layer_Graph xBody;
+        Name(xBody, "Body");
+        unsigned int const auClips[] = {Hash("LayerClipA"), Hash("LayerClipB"), kuMoveID, 0, 0, Hash("LayerClipC"), Hash("LayerClipA")};
+        for (unsigned int u = 0; u < 7; ++u)
+        {
+            State xState;
+            xState.m_uKind = u == 2 ? State::KIND_MOVE : State::KIND_ANIMATION;
+            xState.m_uContentHash = auClips[u];
+            xBody.m_xStates.PushBack(xState);
+        }
+        SetLinks(xBody, {{0, 1}, {1, 0}, {0, 2}, {2, 0}, {0, 3}, {3, 4}, {4, 5}, {5, 0}, {0, 6}, {6, 0}});
+        for (Link& rxLink : xBody.m_xLinks)
+            rxLink.m_fBlendTime = 0.25f;
+        xBody.m_xLookupTable.m_xKeys.PushBack({kuBodyKey, 0, 4});
+        xBody.m_xLookupTable.m_xIndices.PushBack({kuBodyKey, 0, 0});
+        xBody.m_xLookupTable.m_xStorage.CreateTable(5, false);
+        uint16_t const auCells[] = {0, 1, 2, 5, 6};
+        for (unsigned int u = 0; u < 5; ++u)
+            xBody.m_xLookupTable.m_xStorage.SetTableState(u, auCells[u]);
+        return xBody;
+    }
+    // Builds the registry and a primary handler on it, owned by m_xOwner.
+    void Build(Tolva_Animation_Layer_Graph xBody, bool bSyncedArms = false)
+    {
+        ASSERT_TRUE(System::InitialiseArrays(1, bSyncedArms ? 2 : 1, 0));
+        if (bSyncedArms)
+        {
+            xBody.m_xSecondaries.PushBack({1, Tolva_Animation_Layer_Secondary::FLAG_SYNCED});
+            xBody.m_xLookupTable.m_xIndices.PushBack({kuArmsKey, 1, 0});
+        }
+        System::s_xLayerList.PushBack(std::move(xBody));
+        if (bSyncedArms)
+        {
+            Tolva_Animation_Layer_Graph xArms;
+            Name(xArms, "Arms");
+            AddStates(xArms, 1);
+            xArms.m_xStates[0].m_uContentHash = Hash("LayerClipD");
+            xArms.m_xLookupTable.m_xKeys.PushBack({kuArmsKey, 0, 0});
+            xArms.m_xLookupTable.m_xStorage.CreateTable(1, false);
+            xArms.m_xLookupTable.m_xStorage.SetTableState(0, 0);
+            System::s_xLayerList.PushBack(std::move(xArms));
+        }
+        System::PostLoadInitialise();
+        m_pxHandler.reset();
+        m_pxAnimation = std::make_unique<Tolva_Animation>(&m_xSkin);
+        m_pxHandler = std::make_unique<Handler>();
+        m_pxHandler->GetFullBodyData().SetOwner(&m_xOwner);
+        m_pxHandler->SetAnimation(m_pxAnimation.get(), 0);
+        m_pxHandler->Initialise();
+    }
+    void Frame(unsigned int uBodyValue, float fTime = 0.0f)
+    {
+        m_xOwner.m_xValues[kuBodyKey] = uBodyValue;
+        m_pxHandler->Update();
+        m_pxAnimation->UpdateTimers(fTime, true);
+    }
+    // The animation controllers of a group, first child first.
+    static std::vector<Controller*> Clips(Tolva_AnimationController_Group const* pxGroup)
+    {
+        std::vector<Controller*> apxClips;
+        for (Tolva_AnimationController* pxChild = pxGroup ? pxGroup->GetFirstChild() : nullptr; pxChild; pxChild = pxChild->GetNextController())
+            if (pxChild->IsAnimController())
+                apxClips.push_back(static_cast<Controller*>(pxChild));
+        return apxClips;
+    }
+    Handler& H() { return *m_pxHandler; }
+    uint16_t Current() { return H().GetLayerData().GetCurrent(); }
+
+    Tolva_TestSkin m_xSkin{3};
+    PropertyOwner m_xOwner;
+    MoveRecorder m_xMoves;
+    std::unique_ptr<Tolva_Animation> m_pxAnimation;
+    std::unique_ptr<Handler> m_pxHandler;
+};
+
+// The first update plays the lookup table's state without a link; a new
+// property value plans a path and the change blends the next state in
+// through its link while the old one blends out.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, TheFirstUpdatePlaysTheLookupStateAndChangesBlendAlongTheLink)
+{
+    Build(BodyGraph());
+    Frame(0);
+    EXPECT_EQ(Current(), 0);
+    std::vector<Controller*> apxClips = Clips(H().FindLayerGroup());
+    ASSERT_EQ(apxClips.size(), 1u);
+    EXPECT_EQ(apxClips[0]->GetClipHash(), Hash("LayerClipA"));
+    EXPECT_EQ(apxClips[0]->GetOrderKey(), Handler::s_uAnimPriority);
+    EXPECT_EQ(apxClips[0]->GetPreviousBlend(), nullptr);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipA"));
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, apxClips[0]->GetID());
+
+    Frame(1, 0.05f);
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(H().GetLayerData().m_auStates[0], 0);   // blending out
+    EXPECT_EQ(H().GetLayerData().GetDesired(), 1);
+    apxClips = Clips(H().FindLayerGroup());
+    ASSERT_EQ(apxClips.size(), 2u);
+    Controller const* const pxNew = apxClips[0]->GetClipHash() == Hash("LayerClipB") ? apxClips[0] : apxClips[1];
+    EXPECT_EQ(pxNew->GetClipHash(), Hash("LayerClipB"));
+    ASSERT_NE(pxNew->GetPreviousBlend(), nullptr);
+    ASSERT_TRUE(pxNew->GetPreviousBlend()->IsTween());
+    EXPECT_FLOAT_EQ(static_cast<Tolva_AnimationBlend_Tween const*>(pxNew->GetPreviousBlend())->GetTweenInDuration(), 0.25f);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipB"));
+}
+
+// Unset states on the way are passed over in one change; a state playing
+// what the record holds only ends the blend-out; a full group waits.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, UnsetStatesAreSkippedSameContentMakesNothingAndAFullGroupWaits)
+{
+    Build(BodyGraph());
+    Frame(0);
+    Frame(3);
+    EXPECT_EQ(Current(), 5);
+    EXPECT_EQ(H().GetLayerData().GetNext(), 5);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipC"));
+
+    Build(BodyGraph());
+    Frame(0);
+    size_t const uBefore = Clips(H().FindLayerGroup()).size();
+    Frame(4);
+    EXPECT_EQ(Current(), 6);
+    EXPECT_EQ(Clips(H().FindLayerGroup()).size(), uBefore);
+    EXPECT_EQ(H().GetLayerData().m_auStates[0], 0xFFFF);
+
+    Build(BodyGraph());
+    Frame(0);
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    for (int i = 0; i < 3; ++i)
+        rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, 5, Handler::s_uAnimPriority, false,
+                                           new Tolva_AnimationBlend(1.0f), H().FindLayerGroup(), m_pxAnimation.get());
+    ASSERT_EQ(H().CountLayerControllers(), 4u);
+    Frame(1);
+    EXPECT_EQ(Current(), 0);   // waits for the group to empty
+}
+
+// A state that must finish is left through a link with the early-exit bit
+// once no more than the link's blend time of its clip remains.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AMustFinishStateLeavesByAnEarlyExitLinkOnlyInItsLastBlendTime)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uAnimationFlags = State::kuMustFinish;
+    xBody.m_xLinks[xBody.m_xStates[0].m_uFirstLink].m_fBlendTime = 0.3f;   // 0 -> 1
+    Build(std::move(xBody));
+    Frame(0, 0.0f);
+    EXPECT_NE(H().GetFlags() & Handler::FLAG_MUST_FINISH, 0u);
+    m_pxAnimation->UpdateTimers(0.5f, true);
+    Frame(1, 0.1f);
+    EXPECT_EQ(Current(), 0);   // 0.5 s left
+    Frame(1, 0.15f);
+    EXPECT_EQ(Current(), 0);   // 0.4 s left
+    m_pxAnimation->UpdateTimers(0.15f, true);
+    Frame(1);
+    EXPECT_EQ(Current(), 1);   // 0.25 s left
+}
+
+// A move state starts the move for the owner and plays nothing itself.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AMoveStateStartsTheOwnersMove)
+{
+    Build(BodyGraph());
+    Frame(0);
+    Frame(2);
+    EXPECT_EQ(Current(), 2);
+    ASSERT_EQ(m_xMoves.m_axMoves.size(), 1u);
+    EXPECT_EQ(m_xMoves.m_axMoves[0].m_uOwnerGuid, kuGuid);
+    EXPECT_EQ(m_xMoves.m_axMoves[0].m_uMoveID, kuMoveID);
+    EXPECT_FLOAT_EQ(m_xMoves.m_axMoves[0].m_fTweenTime, 0.25f);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, 0u);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, 0u);
+}
+
+// With synced layers the full-body clip plays in its own sub-group, and the
+// synced layer's clip joins it there.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, SyncedLayersPlayInsideTheFullBodySubGroup)
+{
+    Build(BodyGraph(), true);
+    m_xOwner.m_xValues[kuArmsKey] = 0;
+    Frame(0);
+    Tolva_AnimationController_Group const* const pxSynced = m_pxAnimation->GetControllerData().FindControllerGroup(Handler::kuSyncedGroupID);
+    ASSERT_NE(pxSynced, nullptr);
+    EXPECT_EQ(pxSynced->GetParentID(), H().GetLayerGroupID());
+    std::vector<Controller*> const apxClips = Clips(pxSynced);
+    ASSERT_EQ(apxClips.size(), 2u);
+    std::vector<unsigned int> auHashes = {apxClips[0]->GetClipHash(), apxClips[1]->GetClipHash()};
+    std::sort(auHashes.begin(), auHashes.end());
+    std::vector<unsigned int> auExpected = {Hash("LayerClipA"), Hash("LayerClipD")};
+    std::sort(auExpected.begin(), auExpected.end());
+    EXPECT_EQ(auHashes, auExpected);
+    Handler const* const pxArms = H().GetNextSyncedHandler();
+    ASSERT_NE(pxArms, nullptr);
+    EXPECT_EQ(pxArms->GetLayerGroupID(), Handler::kuSyncedGroupID);
+    EXPECT_EQ(pxArms->GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipD"));
+}
+
+// A parametric-time state holds its clip at the property's value and
+// follows it every frame.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AParametricTimeStateFollowsItsProperty)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uParametricTimeProperty = kuTimeProperty;
+    Build(std::move(xBody));
+    m_xOwner.m_xFloats[kuTimeProperty] = 0.4f;
+    Frame(0);
+    Controller const* const pxClip = H().GetBestAnimController();
+    ASSERT_NE(pxClip, nullptr);
+    EXPECT_FLOAT_EQ(pxClip->GetParametricTimer(), 0.4f);
+    EXPECT_FLOAT_EQ(pxClip->GetParametricStartTime(), 0.4f);
+    EXPECT_FLOAT_EQ(pxClip->GetParametricEndTime(), 0.4f);
+    m_xOwner.m_xFloats[kuTimeProperty] = 0.7f;
+    Frame(0);
+    EXPECT_FLOAT_EQ(H().GetBestAnimController()->GetParametricTimer(), 0.7f);
+    float fRemaining = 5.0f;
+    EXPECT_TRUE(H().HasAnimFinishedPlaying(fRemaining));
+    EXPECT_EQ(fRemaining, 0.0f);
+}
+
+// The owner's properties as the layer system reads them.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, PropertyValuesComeFromTheOwner)
+{
+    Build(BodyGraph());
+    m_xOwner.m_xValues[77] = 3;
+    m_xOwner.m_xFloats[78] = 0.5f;
+    int iValue = -1;
+    EXPECT_TRUE(System::GetPropertyValue(&H(), 77, iValue));
+    EXPECT_EQ(iValue, 3);
+    EXPECT_FALSE(System::GetPropertyValue(&H(), 79, iValue));
+    EXPECT_EQ(iValue, 0);
+    float fValue = 0.0f;
+    EXPECT_TRUE(System::GetPropertyValue(&H(), 78, fValue));
+    EXPECT_EQ(fValue, 0.5f);
+    EXPECT_FALSE(System::GetPropertyValue(nullptr, 77, iValue));
+    Handler xOrphan;
+    EXPECT_FALSE(System::GetPropertyValue(&xOrphan, 77, iValue));
+}
+
+// The layer system's frame update runs the handlers it was given.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, TheLayerSystemsUpdateRunsTheHandlers)
+{
+    Tolva_Task_System::InitialiseForHardwareThreads(3);
+    Build(BodyGraph());
+    m_xOwner.m_xValues[kuBodyKey] = 1;
+    System::AddToUpdateList(&H());
+    System::Update();
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipB"));
+    m_pxHandler.reset();
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+}
+} // namespace tolva_animation_layer_handlerupdate_test
