@@ -31,6 +31,8 @@ class Tolva_AnimationController_Group;
 class Tolva_Animation_Layer_Graph;
 class Tolva_Blueprint;
 class Tolva_CompoundAnimation;
+class Tolva_CompoundAnimation_BlendList;
+class Tolva_CompoundAnimation_BlendPair;
 
 // The compound part of a layer's playback record.
 struct Tolva_Animation_Layer_BlendAnimData
@@ -133,6 +135,16 @@ public:
     static constexpr unsigned int kuCopiedAnimationFlags = (1u << 16) | (1u << 17) | (1u << 18) | (1u << 22) | (1u << 23) | (1u << 24);
     // Angle property of flinch templates that name none.
     static constexpr unsigned int kuDefaultFlinchAngleProperty = 0xFBE04E5Fu;
+    // A random compound reshuffles only clips this long, and only while at
+    // most this many controllers are stacked.
+    static constexpr float kfMinShuffleDuration = 0.5f;
+    static constexpr unsigned int kuMaxShuffleControllers = 2;
+    // Phase lock: both clips at least this long, durations within about a
+    // factor two, corrections below the dead zone ignored.
+    static constexpr float kfMinPhaseLockDuration = 0.15f;
+    static constexpr float kfMinPhaseLockRatio = 0.499f;
+    static constexpr float kfMaxPhaseLockRatio = 2.001f;
+    static constexpr float kfPhaseLockDeadZone = 0.001f;
     // Steps GetNextStateSkippingUnset takes at most.
     static constexpr unsigned int kuMaxSkippedStates = 17;
 
@@ -261,6 +273,28 @@ public:
     unsigned int PlayCompoundAnimation(unsigned int uControllerFlags, unsigned int uCompoundHash, Tolva_AnimationBlend* pxBlend,
                                        Tolva_AnimationController_Group* pxGroup, unsigned int uAnimHash, bool bStartNow, float fTimer, float fStart,
                                        float fEnd);
+    // Blend lists and blend pairs: two clips in one group, the second
+    // weighted; the best controller is the heavier one.
+    bool PlayBlendedPair(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash, Tolva_AnimationController_Group* pxCompoundGroup,
+                         bool bStartNow, float fTimer, float fStart, float fEnd);
+    // Both get the durations mixed by the weight, when the clips differ.
+    static void UpdateBlendPairDuration(Tolva_AnimationController_Animation* pxFirst, Tolva_AnimationController_Animation* pxSecond, float fWeight);
+    void UpdateBlendPair(Tolva_CompoundAnimation_BlendPair const& rxPair);
+    void UpdateBlendList(Tolva_CompoundAnimation_BlendList const& rxList, Tolva_AnimationController_Group& rxCompoundGroup);
+    // A fresh clip on a frame the looping one wrapped.
+    void UpdateRandomAnim(Tolva_CompoundAnimation const& rxCompound);
+    // Override animations play in a group of their own over the state
+    // ("_OR", or "_ORD" for deltas, after the layer group's id); clip 0
+    // fades the override out. The new controller's id, 0 on failure.
+    unsigned int PlayOverrideAnimation(unsigned int uClipHash, float fFadeIn, float fFadeOut, bool bCrossFade, bool bDelta, bool bExtra);
+    Tolva_AnimationController_Group* GetOverrideGroup(bool bDelta, unsigned int& ruID) const;
+    // Secondary animations lie on top of everything else in the layer group.
+    bool PlaySecondaryAnimation(unsigned int uClipHash, float fFadeIn, float fFadeOut, bool bDelta, bool bExtractMotion, bool bFullWeightMotion);
+    void StopSecondaryAnimations();
+    bool AreSecondaryAnimationsPlaying() const;
+    // Pulls a secondary layer's clip toward the full body's phase by at
+    // most one frame's step.
+    void SyncParametricTimeWithFullBody(float fTimeStep);
     bool PlayMoveFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink);
     unsigned int GetSimpleAnimFromCompound(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash, unsigned int uKeepAnimHash);
     // Clears the record but the best and dominant ids and the blueprint.

@@ -15,6 +15,8 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -403,6 +405,16 @@ unsigned int Tolva_Animation_Layer_Handler::PlayCompoundAnimation(unsigned int u
         m_xPlayback.m_xBlend.m_fStartTime = fTimer > 0.0f && fTimer > fStart ? fTimer : 0.0f;
         return pxCompoundGroup->GetID();
     }
+    if (uClassHash == Tolva_CompoundAnimation_BlendList::kuClassHash || uClassHash == Tolva_CompoundAnimation_BlendPair::kuClassHash)
+    {
+        m_uFlags |= FLAG_BLEND_COMPOUND;
+        if (!PlayBlendedPair(*pxCompound, uClassHash, pxCompoundGroup, bStartNow, fTimer, fStart, fEnd))
+        {
+            rxControllers.DestroyController(pxCompoundGroup->GetID());
+            return 0;
+        }
+        return pxCompoundGroup->GetID();
+    }
     unsigned int const uClip = GetSimpleAnimFromCompound(*pxCompound, uClassHash, uAnimHash);
     Controller* pxController = nullptr;
     unsigned int const uID = uClip ? PlayAnimation(m_xPlayback.m_xBlend.m_uCompoundFlags, s_uCompoundAnimPriority, uClip, nullptr, pxCompoundGroup, true,
@@ -462,6 +474,160 @@ bool Tolva_Animation_Layer_Handler::PlayMoveFromState(Tolva_Animation_Layer_Stat
     return true;
 }
 
+bool Tolva_Animation_Layer_Handler::PlayBlendedPair(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash,
+                                                    Tolva_AnimationController_Group* pxCompoundGroup, bool bStartNow, float fTimer, float fStart, float fEnd)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    unsigned int uFirst = 0, uSecond = 0;
+    float fWeight = 0.0f;
+    Tolva_AnimationController_Group* pxInto = pxCompoundGroup;
+    unsigned int const uFlags = m_xPlayback.m_xBlend.m_uCompoundFlags;
+    if (uClassHash == Tolva_CompoundAnimation_BlendList::kuClassHash)
+    {
+        auto const& rxList = static_cast<Tolva_CompoundAnimation_BlendList const&>(rxCompound);
+        float fValue = 0.0f;
+        if (!GetProperty(rxList.GetParametricPropertyHash(), fValue))
+            return false;
+        rxList.GetAnimsForParametric(fValue, uFirst, uSecond, fWeight);
+        pxInto = m_pxAnimation->GetControllerData().CreateControllerGroup(kuCompoundGroupID, GroupFlagsFor(uFlags), s_uCompoundAnimPriority, nullptr,
+                                                                          pxCompoundGroup, m_pxAnimation);
+        if (!pxInto)
+            return false;
+    }
+    else
+    {
+        auto const& rxPair = static_cast<Tolva_CompoundAnimation_BlendPair const&>(rxCompound);
+        uFirst = rxPair.GetFirstClipHash();
+        uSecond = rxPair.GetSecondClipHash();
+        fWeight = 0.0f;
+    }
+    Controller* pxFirst = nullptr;
+    Controller* pxSecond = nullptr;
+    unsigned int const uFirstID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirst, nullptr, pxInto, false, bStartNow, fTimer, fStart, fEnd, -1.0f, &pxFirst);
+    if (!uFirstID)
+        return false;
+    unsigned int const uSecondID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uSecond, new Tolva_AnimationBlend(fWeight), pxInto, true, bStartNow, fTimer,
+                                                 fStart, fEnd, -1.0f, &pxSecond);
+    Tolva_Animation_Layer_BlendAnimData& rxBlend = m_xPlayback.m_xBlend;
+    rxBlend.m_auControllerIDs[0] = uFirstID;
+    rxBlend.m_auControllerIDs[1] = uSecondID;
+    rxBlend.m_fBlendWeight = fWeight;
+    UpdateBlendPairDuration(pxFirst, pxSecond, fWeight);
+    m_xPlayback.m_uBestControllerID = uSecondID && fWeight >= 0.5f ? uSecondID : uFirstID;
+    return true;
+}
+
+void Tolva_Animation_Layer_Handler::UpdateBlendPairDuration(Tolva_AnimationController_Animation* pxFirst, Tolva_AnimationController_Animation* pxSecond,
+                                                            float fWeight)
+{
+    if (!pxFirst || !pxSecond || !pxFirst->GetClip() || !pxSecond->GetClip())
+        return;
+    float const fFirst = pxFirst->GetClip()->m_fDuration;
+    float const fSecond = pxSecond->GetClip()->m_fDuration;
+    if (!(fFirst > 0.0f) || !(fSecond > 0.0f) || fFirst == fSecond)
+        return;
+    float const fDuration = fWeight <= 0.0f ? fFirst : fWeight >= 1.0f ? fSecond : fFirst * (1.0f - fWeight) + fSecond * fWeight;
+    pxFirst->SetDuration(fDuration);
+    pxSecond->SetDuration(fDuration);
+}
+
+void Tolva_Animation_Layer_Handler::UpdateBlendPair(Tolva_CompoundAnimation_BlendPair const& rxPair)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    Tolva_Animation_Layer_BlendAnimData& rxBlend = m_xPlayback.m_xBlend;
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    Controller* const pxFirst = rxControllers.FindControllerAnimation(rxBlend.m_auControllerIDs[0]);
+    Controller* const pxSecond = rxControllers.FindControllerAnimation(rxBlend.m_auControllerIDs[1]);
+    float fWeight = 0.0f;
+    if (!pxSecond || !pxSecond->GetPreviousBlend() || !GetProperty(rxPair.GetWeightPropertyHash(), fWeight))
+        return;
+    fWeight = std::clamp(fWeight, 0.0f, 1.0f);
+    pxSecond->GetPreviousBlend()->SetWeight(fWeight);
+    if (fWeight != rxBlend.m_fBlendWeight)
+        UpdateBlendPairDuration(pxFirst, pxSecond, fWeight);
+    rxBlend.m_fBlendWeight = fWeight;
+    m_xPlayback.m_uBestControllerID = fWeight >= 0.5f ? rxBlend.m_auControllerIDs[1] : rxBlend.m_auControllerIDs[0];
+}
+
+void Tolva_Animation_Layer_Handler::UpdateBlendList(Tolva_CompoundAnimation_BlendList const& rxList, Tolva_AnimationController_Group& rxCompoundGroup)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    Tolva_AnimationController* const pxNewest = rxCompoundGroup.GetLastChild();
+    if (!pxNewest || !pxNewest->IsGroupController())
+        return;
+    auto* const pxInner = static_cast<Tolva_AnimationController_Group*>(pxNewest);
+    Tolva_AnimationController* const pxA = pxInner->GetFirstChild();
+    Tolva_AnimationController* const pxB = pxA ? pxA->GetNextController() : nullptr;
+    if (!pxA || !pxB || !pxA->IsAnimController() || !pxB->IsAnimController())
+        return;
+    auto* const pxFirst = static_cast<Controller*>(pxA);
+    auto* const pxSecond = static_cast<Controller*>(pxB);
+    float fValue = 0.0f;
+    if (!GetProperty(rxList.GetParametricPropertyHash(), fValue))
+        return;
+    unsigned int uFirst = 0, uSecond = 0;
+    float fWeight = 0.0f;
+    rxList.GetAnimsForParametric(fValue, uFirst, uSecond, fWeight);
+    Tolva_Animation_Layer_BlendAnimData& rxBlend = m_xPlayback.m_xBlend;
+    if (pxFirst->GetClipHash() == uFirst && pxSecond->GetClipHash() == uSecond)
+    {
+        if (pxSecond->GetPreviousBlend())
+            pxSecond->GetPreviousBlend()->SetWeight(fWeight);
+        if (fWeight != rxBlend.m_fBlendWeight)
+            UpdateBlendPairDuration(pxFirst, pxSecond, fWeight);
+    }
+    else
+    {
+        // Another pair of clips: a new inner group tweens in over the old.
+        unsigned int const uGroupFlags = 0x77u | ((m_uFlags & (FLAG_DELTA | FLAG_SHARES_TWEENS)) ? Tolva_AnimationController_Group::kuFlagSharedStore : 0u);
+        Tolva_AnimationController_Group* const pxGroup = m_pxAnimation->GetControllerData().CreateControllerGroup(
+            kuCompoundGroupID, uGroupFlags, s_uCompoundAnimPriority, new Tolva_AnimationBlend_Tween(0u, kfDefaultTweenTime, 0.0f, 1.0f, 0.0f),
+            &rxCompoundGroup, m_pxAnimation);
+        if (!pxGroup)
+            return;
+        float const fTime = pxFirst->GetParametricTimer();
+        Controller* pxNewFirst = nullptr;
+        Controller* pxNewSecond = nullptr;
+        rxBlend.m_auControllerIDs[0] = PlayAnimation(rxBlend.m_uCompoundFlags, s_uCompoundAnimPriority, uFirst, nullptr, pxGroup, false, true, fTime, 0.0f,
+                                                     1.0f, -1.0f, &pxNewFirst);
+        rxBlend.m_auControllerIDs[1] = PlayAnimation(rxBlend.m_uCompoundFlags, s_uCompoundAnimPriority, uSecond, new Tolva_AnimationBlend(fWeight), pxGroup,
+                                                     true, true, fTime, 0.0f, 1.0f, -1.0f, &pxNewSecond);
+        UpdateBlendPairDuration(pxNewFirst, pxNewSecond, fWeight);
+    }
+    rxBlend.m_fBlendWeight = fWeight;
+    m_xPlayback.m_uBestControllerID = fWeight >= 0.5f && rxBlend.m_auControllerIDs[1] ? rxBlend.m_auControllerIDs[1] : rxBlend.m_auControllerIDs[0];
+}
+
+void Tolva_Animation_Layer_Handler::UpdateRandomAnim(Tolva_CompoundAnimation const& rxCompound)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    if ((m_uFlags & (FLAG_TRIGGERABLE | FLAG_SYNCED)) || m_xLayerData.m_auStates[0] != 0xFFFF || m_xLayerData.GetCurrent() != m_xLayerData.GetDesired())
+        return;
+    Controller* const pxSimple = m_pxAnimation->GetControllerData().FindControllerAnimation(m_xPlayback.m_uSimpleControllerID);
+    if (!pxSimple || pxSimple->GetDuration() < kfMinShuffleDuration || !pxSimple->IsLooping() || !HasLoopedThisFrame(pxSimple->GetID()) ||
+        CountLayerControllers() > kuMaxShuffleControllers)
+        return;
+    Tolva_Animation_Layer_Graph const* const pxGraph = GetGraph();
+    uint16_t const uState = IsSequenceStatePlaying() ? m_uSequenceState : m_xLayerData.GetCurrent();
+    Tolva_Animation_Layer_State const* const pxState = pxGraph && !IsSequenceStatePlaying() ? GetState(*pxGraph, uState) : nullptr;
+    if (!pxState || (pxState->m_uKind != Tolva_Animation_Layer_State::KIND_COMPOUND && pxState->m_uKind != Tolva_Animation_Layer_State::KIND_BLUEPRINT))
+        return;
+    unsigned int const uClip = GetSimpleAnimFromCompound(rxCompound, 0, 0);
+    Controller const* const pxBest = GetBestAnimController();
+    if (!uClip || (pxBest && pxBest->GetClipHash() == uClip))
+        return;
+    Tolva_Animation_Layer_Link xLink;
+    xLink.m_fBlendTime = kfDefaultTweenTime;
+    xLink.m_fCost = 1.0f;
+    xLink.m_uFlags = 1;
+    xLink.m_iCurveType = 2;
+    if (!PlayAnimationFromState(pxState, &xLink, FindLayerGroup(), false, false, true, uClip))
+        return;
+    // The fresh clip must not report a loop at once.
+    if (Controller* const pxNew = GetBestAnimController())
+        pxNew->SetParametricTimer(pxNew->IsReversed() ? pxNew->GetParametricEndTime() : pxNew->GetParametricStartTime(), false);
+}
+
 // ---------------------------------------------------------------- finished and looped
 
 bool Tolva_Animation_Layer_Handler::HasFinishedPlaying(unsigned int uControllerID, float& rfRemaining) const
@@ -510,10 +676,25 @@ bool Tolva_Animation_Layer_Handler::HasAnimLoopedThisFrame() const
 
 void Tolva_Animation_Layer_Handler::UpdateCompoundAnims()
 {
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
     if (!(m_uFlags & FLAG_COMPOUND_UPDATES) || !m_xPlayback.m_uCompoundGroupID || !m_pxAnimation)
         return;
-    if (!m_pxAnimation->GetControllerData().FindControllerGroup(m_xPlayback.m_uCompoundGroupID))
+    Tolva_AnimationController_Group* const pxGroup = m_pxAnimation->GetControllerData().FindControllerGroup(m_xPlayback.m_uCompoundGroupID);
+    if (!pxGroup)
+    {
         m_xPlayback.m_uCompoundGroupID = 0;
+        return;
+    }
+    Tolva_CompoundAnimation const* const pxCompound = Tolva_CompoundAnimation_System::GetCompoundAnimation(m_xPlayback.m_uPlayedCompoundHash);
+    if (!pxCompound)
+        return;
+    unsigned int const uClass = EngineClassOf(*pxCompound);
+    if (uClass == Tolva_CompoundAnimation_BlendList::kuClassHash)
+        UpdateBlendList(static_cast<Tolva_CompoundAnimation_BlendList const&>(*pxCompound), *pxGroup);
+    else if (uClass == Tolva_CompoundAnimation_BlendPair::kuClassHash)
+        UpdateBlendPair(static_cast<Tolva_CompoundAnimation_BlendPair const&>(*pxCompound));
+    else if (uClass != Tolva_CompoundAnimation_BlendTemplate::kuClassHash && pxCompound->CanShuffleAnim())
+        UpdateRandomAnim(*pxCompound);
 }
 
 void Tolva_Animation_Layer_Handler::UpdateParametricTime()
@@ -528,7 +709,12 @@ void Tolva_Animation_Layer_Handler::UpdateParametricTime()
             SetParametricTime(fValue);
         return;
     }
-    if (uProperty)
+    if (!uProperty)
+    {
+        if (m_uFlags & FLAG_PHASE_LOCK)
+            SyncParametricTimeWithFullBody(Tolva_Timers::GetFrameTime() * Tolva_Animation_Layer_System::GetPrevGameTimeScale());
+        return;
+    }
     {
         // A secondary layer copies the full body's time and duration.
         if (m_uFlags & FLAG_PRIMARY)
@@ -693,4 +879,132 @@ void Tolva_Animation_Layer_Handler::UpdateTriggerable()
     m_xLayerData.m_auStates[1] = uState;
     m_xLayerData.SetPath(uState);
     PlayNewState(GetState(*pxGraph, uState), pxLink, FindLayerGroup(), false);
+}
+
+// ---------------------------------------------------------------- override and secondary animations
+
+Tolva_AnimationController_Group* Tolva_Animation_Layer_Handler::GetOverrideGroup(bool bDelta, unsigned int& ruID) const
+{
+    ruID = Tolva_ConcatenateHashID(m_uLayerGroupID, bDelta ? "_ORD" : "_OR");
+    return m_pxAnimation ? m_pxAnimation->GetControllerData().FindControllerGroup(ruID) : nullptr;
+}
+
+unsigned int Tolva_Animation_Layer_Handler::PlayOverrideAnimation(unsigned int uClipHash, float fFadeIn, float fFadeOut, bool bCrossFade, bool bDelta,
+                                                                  bool bExtra)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    Tolva_AnimationController_Group* const pxLayerGroup = FindLayerGroup();
+    if (!pxLayerGroup)
+        return 0;
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    unsigned int uID = 0;
+    Tolva_AnimationController_Group* pxOverride = GetOverrideGroup(bDelta, uID);
+    if (!pxOverride)
+    {
+        // Fully in at once; its first child covers nothing until content comes.
+        pxOverride = rxControllers.CreateControllerGroup(uID, 3, bDelta ? s_uOverrideDeltaPriority : s_uOverrideAnimPriority,
+                                                         new Tolva_AnimationBlend_Tween(kuTweenTriggered, 0.0f, 0.0f, 1.0f, 0.0f), pxLayerGroup, m_pxAnimation);
+        if (!pxOverride)
+            return 0;
+        rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, 5 | Tolva_AnimationController::kuFlagAutomaticID, s_uAnimPriority, bDelta,
+                                           nullptr, pxOverride, m_pxAnimation);
+    }
+    auto* const pxTween = new Tolva_AnimationBlend_Tween(bCrossFade ? kuTweenCrossFade : 0u, fFadeIn, fFadeOut, 1.0f, 0.0f);
+    if (!bCrossFade)
+        pxTween->SetTweenWordFlags(Tolva_AnimationBlend_Tween::kuWordPlayOnHold, true);
+    if (bDelta)
+        pxTween->SetBlendFlags(pxTween->GetBlendFlags() | Tolva_AnimationBlend::kuFlagAdditive);
+    unsigned int const uFlags = bExtra ? 0x1000Du : kuStateControllerFlags;
+    if (!uClipHash)
+    {
+        // A null over the override's content fades it out.
+        Tolva_AnimationController* const pxNull = rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID,
+                                                                                     uFlags | Tolva_AnimationController::kuFlagAutomaticID, s_uAnimPriority,
+                                                                                     bDelta, pxTween, pxOverride, m_pxAnimation);
+        if (!pxNull)
+            delete pxTween;
+        return pxNull ? pxNull->GetID() : 0u;
+    }
+    // Played straight into the override group: no synced sub-group for it.
+    unsigned int const uSavedFlags = m_uFlags;
+    m_uFlags &= ~(FLAG_HAS_SYNCED_LAYERS | FLAG_DELTA);
+    unsigned int const uControllerID = PlayAnimation(uFlags, s_uAnimPriority, uClipHash, pxTween, pxOverride, false, bCrossFade, -1.0f, 0.0f, 1.0f, -1.0f);
+    m_uFlags = uSavedFlags;
+    if (uControllerID)
+        m_xPlayback.m_uBestControllerID = uControllerID;
+    return uControllerID;
+}
+
+bool Tolva_Animation_Layer_Handler::PlaySecondaryAnimation(unsigned int uClipHash, float fFadeIn, float fFadeOut, bool bDelta, bool bExtractMotion,
+                                                           bool bFullWeightMotion)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    Tolva_AnimationController_Group* const pxLayerGroup = FindLayerGroup();
+    if (!pxLayerGroup)
+        return false;
+    auto* const pxTween = new Tolva_AnimationBlend_Tween(kuTweenTriggered, fFadeIn, fFadeOut, 1.0f, 0.0f);
+    if (bDelta)
+        pxTween->SetBlendFlags(pxTween->GetBlendFlags() | Tolva_AnimationBlend::kuFlagAdditive);
+    unsigned int uFlags = 7;
+    if (bExtractMotion)
+        uFlags |= Controller::kuFlagExtractVelocity | Controller::kuFlagExtractAngularVelocity | Controller::kuFlagExtractMovementOffset;
+    if (bFullWeightMotion)
+        uFlags |= kuMotionLinkFlags;
+    unsigned int const uSavedFlags = m_uFlags;
+    m_uFlags &= ~(FLAG_HAS_SYNCED_LAYERS | FLAG_DELTA);
+    unsigned int const uID = PlayAnimation(uFlags, s_uSecondaryAnimPriority, uClipHash, pxTween, pxLayerGroup, false, true, -1.0f, 0.0f, 1.0f, -1.0f);
+    m_uFlags = uSavedFlags;
+    if (uID)
+        m_xPlayback.m_uBestControllerID = uID;
+    return uID != 0;
+}
+
+void Tolva_Animation_Layer_Handler::StopSecondaryAnimations()
+{
+    Tolva_AnimationController_Group* const pxLayerGroup = FindLayerGroup();
+    if (!pxLayerGroup)
+        return;
+    for (Tolva_AnimationController* pxChild = pxLayerGroup->GetFirstChild(); pxChild; pxChild = pxChild->GetNextController())
+        if (pxChild->GetOrderKey() == s_uSecondaryAnimPriority && pxChild->IsAnimController())
+            static_cast<Tolva_AnimationController_Animation*>(pxChild)->ChangeState(Tolva_AnimationController_Animation::STATE_FINISHED);
+    m_xPlayback.m_uBestControllerID = 0;
+}
+
+bool Tolva_Animation_Layer_Handler::AreSecondaryAnimationsPlaying() const
+{
+    Tolva_AnimationController_Group const* const pxLayerGroup = FindLayerGroup();
+    for (Tolva_AnimationController const* pxChild = pxLayerGroup ? pxLayerGroup->GetLastChild() : nullptr; pxChild; pxChild = pxChild->GetPreviousController())
+        if (pxChild->GetOrderKey() >= s_uSecondaryAnimPriority)
+            return pxChild->GetOrderKey() == s_uSecondaryAnimPriority;
+    return false;
+}
+
+// ---------------------------------------------------------------- phase lock
+
+void Tolva_Animation_Layer_Handler::SyncParametricTimeWithFullBody(float fTimeStep)
+{
+    Tolva_Animation_Layer_Handler const* const pxPrimary = m_pxFullBody->GetPrimaryHandler();
+    Tolva_AnimationController_Animation const* const pxBody = pxPrimary && pxPrimary != this ? pxPrimary->GetBestAnimController() : nullptr;
+    Tolva_AnimationController_Animation* const pxOwn = GetBestAnimController();
+    if (!pxBody || !pxOwn || pxBody->GetDuration() < kfMinPhaseLockDuration || pxOwn->GetDuration() < kfMinPhaseLockDuration)
+        return;
+    float const fRatio = pxBody->GetDuration() / pxOwn->GetDuration();
+    if (fRatio < kfMinPhaseLockRatio || fRatio > kfMaxPhaseLockRatio)
+        return;
+    auto const Frac = [](float f) { return f - std::floor(f); };
+    float const fBody = pxBody->GetParametricTimer();
+    float const fOwn = pxOwn->GetParametricTimer();
+    float fError = Frac(Frac(fRatio * fBody) - fOwn + 1.5f) - 0.5f;
+    if (fRatio < 0.999f)
+    {
+        // The own clip is longer: the body may be in its second pass over it.
+        float const fOther = Frac(Frac(fRatio * (fBody + 1.0f)) - fOwn + 1.5f) - 0.5f;
+        if (std::fabs(fOther) < std::fabs(fError))
+            fError = fOther;
+    }
+    float const fLimit = fTimeStep / pxOwn->GetDuration();
+    float const fCorrection = std::clamp(fError, -fLimit, fLimit);
+    if (fCorrection > -kfPhaseLockDeadZone && fCorrection < kfPhaseLockDeadZone)
+        return;
+    pxOwn->SetParametricTimer(Frac(fOwn + fCorrection + 1.0f), true);
 }

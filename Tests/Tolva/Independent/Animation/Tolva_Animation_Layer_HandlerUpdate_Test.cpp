@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -84,6 +86,8 @@ protected:
         Tolva_Animation_System::Test_Reset();
         for (char const* pcName : {"LayerClipA", "LayerClipB", "LayerClipC", "LayerClipD"})
             Clip(pcName, 1.0f);
+        Clip("LayerClipE", 2.0f);
+        Clip("LayerClipLong", 2.5f);
         System::SetMovePlaceholder(&m_xMoves);
     }
     void TearDown() override
@@ -137,16 +141,17 @@ protected:
         return xBody;
     }
     // Builds the registry and a primary handler on it, owned by m_xOwner.
-    void Build(Tolva_Animation_Layer_Graph xBody, bool bSyncedArms = false)
+    void Build(Tolva_Animation_Layer_Graph xBody, bool bSyncedArms = false, bool bOwnArms = false)
     {
-        ASSERT_TRUE(System::InitialiseArrays(1, bSyncedArms ? 2 : 1, 0));
-        if (bSyncedArms)
+        bool const bArms = bSyncedArms || bOwnArms;
+        ASSERT_TRUE(System::InitialiseArrays(1, bArms ? 2 : 1, 0));
+        if (bArms)
         {
-            xBody.m_xSecondaries.PushBack({1, Tolva_Animation_Layer_Secondary::FLAG_SYNCED});
+            xBody.m_xSecondaries.PushBack({1, bSyncedArms ? Tolva_Animation_Layer_Secondary::FLAG_SYNCED : 0u});
             xBody.m_xLookupTable.m_xIndices.PushBack({kuArmsKey, 1, 0});
         }
         System::s_xLayerList.PushBack(std::move(xBody));
-        if (bSyncedArms)
+        if (bArms)
         {
             Tolva_Animation_Layer_Graph xArms;
             Name(xArms, "Arms");
@@ -362,5 +367,125 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, TheLayerSystemsUpdateRunsTheHand
     m_pxHandler.reset();
     Tolva_Task_System::Shutdown();
     Tolva_Task_System::Test_Reset();
+}
+
+// A blend pair weighs its second clip by the owner's property; the heavier
+// clip is the best controller (0.5 goes to the second) and both clips run
+// at their durations mixed by the weight.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, BlendPairsFollowTheirWeightProperty)
+{
+    constexpr unsigned int kuWeight = 0x400;
+    auto* const pxPair = static_cast<Tolva_CompoundAnimation_BlendPair*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendPair::kuClassHash, Hash("LayerPair")));
+    ASSERT_NE(pxPair, nullptr);
+    pxPair->Set(Hash("LayerClipA"), Hash("LayerClipE"), kuWeight);
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("LayerPair");
+    Build(std::move(xBody));
+    struct Case
+    {
+        float m_fWeight;
+        unsigned int m_uBest;   // 0 first, 1 second
+        float m_fDuration;
+    } const axCases[] = {{0.25f, 0, 1.25f}, {0.49f, 0, 1.49f}, {0.5f, 1, 1.5f}, {1.0f, 1, 2.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xOwner.m_xFloats[kuWeight] = rxCase.m_fWeight;
+        Frame(0);
+        Tolva_Animation_Layer_PlaybackRecord const& rxRecord = H().GetPlaybackRecord();
+        EXPECT_NE(H().GetFlags() & Handler::FLAG_BLEND_COMPOUND, 0u);
+        EXPECT_EQ(rxRecord.m_uPlayedCompoundHash, Hash("LayerPair"));
+        EXPECT_EQ(rxRecord.m_uBestControllerID, rxRecord.m_xBlend.m_auControllerIDs[rxCase.m_uBest]) << rxCase.m_fWeight;
+        Controller const* const pxFirst = m_pxAnimation->GetControllerData().FindControllerAnimation(rxRecord.m_xBlend.m_auControllerIDs[0]);
+        Controller const* const pxSecond = m_pxAnimation->GetControllerData().FindControllerAnimation(rxRecord.m_xBlend.m_auControllerIDs[1]);
+        ASSERT_TRUE(pxFirst && pxSecond);
+        EXPECT_FLOAT_EQ(pxSecond->GetPreviousBlend()->GetWeight(), rxCase.m_fWeight);
+        EXPECT_FLOAT_EQ(pxFirst->GetDuration(), rxCase.m_fDuration) << rxCase.m_fWeight;
+        EXPECT_FLOAT_EQ(pxSecond->GetDuration(), rxCase.m_fDuration) << rxCase.m_fWeight;
+    }
+}
+
+// A compound missing from the library plays nothing and leaves the record
+// empty, so that the next change starts over.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AMissingCompoundPlaysNothing)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("NoSuchCompound");
+    Build(std::move(xBody));
+    Frame(0);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedCompoundHash, 0u);
+    EXPECT_EQ(H().FindLayerGroup()->GetNumChildren(), 0u);
+}
+
+// A phase-locked secondary clip moves toward the full body's phase by at
+// most one frame's step; clips more than twice as long are left alone.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, PhaseLockPullsByStepsAndIgnoresFarRatios)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    Build(std::move(xBody), false, true);
+    m_xOwner.m_xValues[kuArmsKey] = 0;
+    Frame(0);
+    Handler* const pxArms = H().GetNextHandler();
+    ASSERT_NE(pxArms, nullptr);
+    Controller* const pxBody = H().GetBestAnimController();
+    Controller* const pxOwn = pxArms->GetBestAnimController();
+    ASSERT_TRUE(pxBody && pxOwn);
+    struct Case
+    {
+        float m_fOwnDuration, m_fBody, m_fOwn, m_fStep, m_fExpected;
+    } const axCases[] = {
+        {1.0f, 0.5f, 0.4f, 0.05f, 0.45f},     // the correction is capped at one step
+        {1.0f, 0.5f, 0.48f, 0.05f, 0.5f},     // the whole error
+        {1.0f, 0.5f, 0.4995f, 0.05f, 0.4995f}, // inside the dead zone
+        {2.5f, 0.5f, 0.1f, 0.05f, 0.1f},      // ratio 0.4: no lock
+    };
+    for (Case const& rxCase : axCases)
+    {
+        pxOwn->SetDuration(rxCase.m_fOwnDuration);
+        pxBody->SetParametricTimer(rxCase.m_fBody, false);
+        pxOwn->SetParametricTimer(rxCase.m_fOwn, false);
+        pxArms->SyncParametricTimeWithFullBody(rxCase.m_fStep);
+        EXPECT_NEAR(pxOwn->GetParametricTimer(), rxCase.m_fExpected, 1e-5f) << rxCase.m_fOwn;
+    }
+}
+
+// Overrides play in their own group over the state's content; clip 0 fades
+// the override out with a null. Secondary animations lie on top.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, OverrideAndSecondaryAnimationsHaveGroupsAndPrioritiesOfTheirOwn)
+{
+    Build(BodyGraph());
+    Frame(0);
+    unsigned int const uID = H().PlayOverrideAnimation(Hash("LayerClipB"), 0.2f, 0.3f, true, false, false);
+    ASSERT_NE(uID, 0u);
+    unsigned int uGroupID = 0;
+    Tolva_AnimationController_Group* const pxOverride = H().GetOverrideGroup(false, uGroupID);
+    ASSERT_NE(pxOverride, nullptr);
+    EXPECT_EQ(uGroupID, Tolva_ConcatenateHashID(H().GetLayerGroupID(), "_OR"));
+    EXPECT_EQ(pxOverride->GetOrderKey(), Handler::s_uOverrideAnimPriority);
+    EXPECT_EQ(pxOverride->GetParentID(), H().GetLayerGroupID());
+    ASSERT_EQ(pxOverride->GetNumChildren(), 2u);
+    EXPECT_TRUE(pxOverride->GetFirstChild()->IsNullController());
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, uID);
+    EXPECT_NE(H().PlayOverrideAnimation(0, 0.2f, 0.3f, true, false, false), 0u);
+    EXPECT_EQ(pxOverride->GetNumChildren(), 3u);
+    EXPECT_TRUE(pxOverride->GetLastChild()->IsNullController());
+    unsigned int uDeltaID = 0;
+    EXPECT_EQ(H().GetOverrideGroup(true, uDeltaID), nullptr);
+    EXPECT_EQ(uDeltaID, Tolva_ConcatenateHashID(H().GetLayerGroupID(), "_ORD"));
+
+    EXPECT_FALSE(H().AreSecondaryAnimationsPlaying());
+    ASSERT_TRUE(H().PlaySecondaryAnimation(Hash("LayerClipC"), 0.1f, 0.1f, false, true, false));
+    EXPECT_TRUE(H().AreSecondaryAnimationsPlaying());
+    Controller const* const pxSecondary = H().GetBestAnimController();
+    ASSERT_NE(pxSecondary, nullptr);
+    EXPECT_EQ(pxSecondary->GetOrderKey(), Handler::s_uSecondaryAnimPriority);
+    EXPECT_NE(pxSecondary->GetFlags() & Controller::kuFlagExtractMovementOffset, 0u);
+    H().StopSecondaryAnimations();
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, 0u);
+    EXPECT_EQ(pxSecondary->GetPendingState(), Controller::STATE_FINISHED);
+    EXPECT_FALSE(H().PlaySecondaryAnimation(Hash("NoSuchClip"), 0.1f, 0.1f, false, false, false));
 }
 } // namespace tolva_animation_layer_handlerupdate_test
