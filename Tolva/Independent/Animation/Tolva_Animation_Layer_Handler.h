@@ -143,6 +143,8 @@ public:
     uint16_t GetActiveSharedDataIndex() const { return m_uActiveSharedDataIndex; }
 
 private:
+    friend struct Tolva_Animation_Layer_HandlerTestAccess;
+
     void DestroySecondaryChain();
     void InitialiseGroup(Tolva_Animation* pxAnimation, unsigned int uGraphIndex, bool bPrimary, bool bSynced, bool bDelta,
                          bool bSharesTweens, bool bActive, bool bTriggerable);
