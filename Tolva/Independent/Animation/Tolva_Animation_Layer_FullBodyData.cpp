@@ -4,8 +4,26 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
 #include <algorithm>
 #include <utility>
+
+namespace Tolva_Animation_Layer_FullBody_Local
+{
+namespace
+{
+// The data's length travels and is saved in 16 bits: a longer block would
+// come back cut, so it is refused whole.
+bool FitsSequenceDataLength(unsigned int uLength)
+{
+    if (uLength <= 0xFFFFu)
+        return true;
+    Tolva_CommandConsole::Printf("Layer sequence data: %u bytes is more than 65535; refused", uLength);
+    return false;
+}
+} // namespace
+} // namespace Tolva_Animation_Layer_FullBody_Local
 
 // ---------------------------------------------------------------- handler list
 
@@ -50,7 +68,12 @@ bool Tolva_Animation_Layer_SequenceInfo::StoreSequence(Tolva_AnimLayer_StartSequ
 
 void Tolva_Animation_Layer_SequenceInfo::StoreSequenceData(unsigned int uLength, uint8_t const* puData, uint8_t uFlag)
 {
-    uLength = puData ? std::min(uLength, 0xFFFFu) : 0u;
+    if (!Tolva_Animation_Layer_FullBody_Local::FitsSequenceDataLength(uLength))
+    {
+        ClearSequenceData();
+        return;
+    }
+    uLength = puData ? uLength : 0u;
     m_aucData.assign(puData, puData + uLength);
     m_uDataFlag = uFlag;
 }
@@ -128,7 +151,12 @@ Tolva_Animation_Layer_Handler* Tolva_Animation_Layer_FullBodyData::FindHandler(u
 
 void Tolva_Animation_Layer_FullBodyData::StoreSequenceData(unsigned int uLength, uint8_t const* puData, bool bFlag)
 {
-    uLength = puData ? std::min(uLength, 0xFFFFu) : 0u;
+    if (!Tolva_Animation_Layer_FullBody_Local::FitsSequenceDataLength(uLength))
+    {
+        ClearSequenceData();
+        return;
+    }
+    uLength = puData ? uLength : 0u;
     m_aucSequenceData.assign(puData, puData + uLength);
     m_uFlags = static_cast<uint8_t>(bFlag ? (m_uFlags | FLAG_SEQUENCE_DATA) : (m_uFlags & ~FLAG_SEQUENCE_DATA));
 }

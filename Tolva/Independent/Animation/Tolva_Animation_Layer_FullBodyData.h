@@ -153,8 +153,9 @@ public:
     Tolva_Animation_Layer_HandlerList& GetHandlerList() { return m_xHandlers; }
     Tolva_Animation_Layer_HandlerList const& GetHandlerList() const { return m_xHandlers; }
 
-    // Replaces the running sequence's data (at most 0xFFFF bytes are kept:
-    // the length travels in 16 bits) and sets the data flag bit.
+    // Replaces the running sequence's data and sets the data flag bit. The
+    // length travels in 16 bits: a longer block is refused (console line)
+    // and leaves no data.
     void StoreSequenceData(unsigned int uLength, uint8_t const* puData, bool bFlag);
     void ClearSequenceData();
     void StoreSequenceDataFromPendingSequence();
@@ -189,6 +190,8 @@ public:
     std::array<Tolva_Animation_Layer_SeqSyncData, kuSyncRecords> const& GetSyncHistory() const { return m_axSyncHistory; }
 
 private:
+    friend struct Tolva_Animation_Layer_FullBodyDataTestAccess;
+
     Tolva_ClientEntity_PhysicalObject* m_pxOwner = nullptr;
     Tolva_Animation_Layer_Handler* m_pxPrimary = nullptr;
     Tolva_Blueprint const* m_pxOwnBlueprint = nullptr;

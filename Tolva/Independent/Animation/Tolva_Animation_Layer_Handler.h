@@ -355,6 +355,8 @@ public:
     uint16_t GetActiveSharedDataIndex() const { return m_uActiveSharedDataIndex; }
 
 private:
+    friend struct Tolva_Animation_Layer_HandlerTestAccess;
+
     // Where the sequence code takes over; these Parts of playback do not
     // run sequences (no manager is set: a start holds nothing and sets no
     // start time, a sequence state starts nothing).

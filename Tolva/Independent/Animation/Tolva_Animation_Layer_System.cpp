@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
@@ -163,6 +164,7 @@ void Tolva_Animation_Layer_System::Update()
     if (!s_uNumUpdateListEntries)
         return;   // nothing ran: the remembered scale stays that of the last update
     s_uNumPendingMoveStarts.store(0);
+    Tolva_Animation_Layer_SequenceManager::ClearDeferredSequenceCommands();
     s_bPerformingMultiThreadedUpdate = true;
     g_ppxWorkList = s_apxUpdateList;
     Tolva_Task_Array& rxTask = UpdateTask();
@@ -171,6 +173,7 @@ void Tolva_Animation_Layer_System::Update()
     rxTask.YieldUntilTaskFinished(true);
     s_bPerformingMultiThreadedUpdate = false;
     s_uNumUpdateListEntries = 0;
+    Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands();
     unsigned int const uQueued = std::min(s_uNumPendingMoveStarts.load(), kuMaxPendingMoveStarts);
     // Slots are taken in worker order; sending by owner (each owner's own
     // starts keep their order, one worker ran them) gives the same result on

@@ -124,6 +124,8 @@ public:
     static Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> s_xSequenceList;
 
 private:
+    friend struct Tolva_Animation_Layer_SystemTestAccess;
+
     static Tolva_Animation_Layer_Handler* s_apxUpdateList[kuMaxUpdateListEntries];
     static unsigned int s_uNumUpdateListEntries;
     static Tolva_PendingMoveStartMessage s_axPendingMoveStarts[kuMaxPendingMoveStarts];
