@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
+
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
@@ -111,6 +113,16 @@ void Tolva_Animation_Layer_FullBodyData::SetOwner(Tolva_ClientEntity_PhysicalObj
     m_uOwnerGuid = pxOwner ? pxOwner->GetGuid() : kuNoGuid;
 }
 
+Tolva_Animation_Layer_FullBodyData::Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_Handler* pxPrimary) : m_pxPrimary(pxPrimary) {}
+
+Tolva_Animation_Layer_FullBodyData::~Tolva_Animation_Layer_FullBodyData() = default;
+
+void Tolva_Animation_Layer_FullBodyData::SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager)
+{
+    if (pxManager != m_pxSequenceManager.get())
+        m_pxSequenceManager.reset(pxManager);
+}
+
 void Tolva_Animation_Layer_FullBodyData::Initialise(unsigned int uPropertyCount, unsigned int uBlueprintCount, Tolva_Animation_Layer_Graph const* pxGraph,
                                                     bool bSeparateRaw)
 {
@@ -128,6 +140,8 @@ void Tolva_Animation_Layer_FullBodyData::Shutdown()
     m_xBlueprintCache.Clear();
     ClearSequenceData();
     m_xHandlers.Clear();
+    if (m_pxSequenceManager)
+        m_pxSequenceManager->Shutdown();
 }
 
 void Tolva_Animation_Layer_FullBodyData::UpdateAllBlueprints()

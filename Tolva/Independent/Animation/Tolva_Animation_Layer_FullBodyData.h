@@ -18,11 +18,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Tolva_Animation_Layer_Graph;
 class Tolva_Animation_Layer_Handler;
 class Tolva_Blueprint;
+class Tolva_Animation_Layer_SequenceManager;
 class Tolva_ClientEntity_PhysicalObject;
 struct Tolva_AnimLayer_StartSequencePayload;
 
@@ -127,12 +129,16 @@ public:
         FLAG_TWEENING_OUT = 0x20,
     };
 
-    explicit Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_Handler* pxPrimary) : m_pxPrimary(pxPrimary) {}
+    explicit Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_Handler* pxPrimary);
+    ~Tolva_Animation_Layer_FullBodyData();
     Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_FullBodyData const&) = delete;
     Tolva_Animation_Layer_FullBodyData& operator=(Tolva_Animation_Layer_FullBodyData const&) = delete;
 
     // Also caches the owner's guid (999 without an owner).
     void SetOwner(Tolva_ClientEntity_PhysicalObject* pxOwner);
+    // Owned from here on (a previous manager is destroyed); null for none.
+    void SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager);
+    Tolva_Animation_Layer_SequenceManager* GetSequenceManager() const { return m_pxSequenceManager.get(); }
     void SetOwnBlueprint(Tolva_Blueprint const* pxBlueprint) { m_pxOwnBlueprint = pxBlueprint; }
     void SetGraph(Tolva_Animation_Layer_Graph const* pxGraph) { m_pxGraph = pxGraph; }
 
@@ -196,6 +202,7 @@ private:
     Tolva_Animation_Layer_Handler* m_pxPrimary = nullptr;
     Tolva_Blueprint const* m_pxOwnBlueprint = nullptr;
     Tolva_Animation_Layer_Graph const* m_pxGraph = nullptr;
+    std::unique_ptr<Tolva_Animation_Layer_SequenceManager> m_pxSequenceManager;
     Tolva_Animation_Layer_PropertyCache m_xPropertyCache;
     Tolva_Animation_Layer_BlueprintCache m_xBlueprintCache;
     Tolva_Animation_Layer_HandlerList m_xHandlers;

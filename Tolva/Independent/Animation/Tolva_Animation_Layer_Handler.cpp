@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -290,6 +291,10 @@ bool Tolva_Animation_Layer_Handler::UpdatePropertyKeyOffsets()
     Tolva_Animation_Layer_Graph const* const pxGraph = m_pxFullBody->GetGraph();
     Tolva_Animation_Layer_PropertyCache& rxCache = m_pxFullBody->GetPropertyCache();
     if (!pxGraph || !rxCache.GetCount())
+        return false;
+    // A sequence may hold the values still while it tweens out.
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = GetSequenceManager();
+    if (rxCache.IsFilled() && pxManager && pxManager->IsLockingProperties())
         return false;
     auto const Lookup = [](void* pContext, unsigned int uHash) {
         Tolva_Animation_Layer_PropertyCache::Value xValue;

@@ -29,6 +29,7 @@ class Tolva_AnimationBlend;
 class Tolva_AnimationController_Animation;
 class Tolva_AnimationController_Group;
 class Tolva_Animation_Layer_Graph;
+class Tolva_Animation_Layer_SequenceManager;
 class Tolva_Blueprint;
 class Tolva_CompoundAnimation;
 class Tolva_CompoundAnimation_BlendList;
@@ -218,7 +219,11 @@ public:
     void UpdateTriggerable();
     // The exit the running sequence leaves by (0: none); links out of a
     // sequence state are chosen by it. The sequence manager answers it.
-    virtual unsigned int GetSequenceExitHash() const { return 0; }
+    virtual unsigned int GetSequenceExitHash() const;
+    // Hands the manager to the full-body data (which owns it from then on)
+    // and tells it its handler.
+    void SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager);
+    Tolva_Animation_Layer_SequenceManager* GetSequenceManager() const { return m_pxFullBody->GetSequenceManager(); }
     // Triggered layers: the next update plays the lookup table's state at
     // this weight.
     void TriggerLayer(float fWeight);
@@ -357,13 +362,14 @@ public:
 private:
     friend struct Tolva_Animation_Layer_HandlerTestAccess;
 
-    // Where the sequence code takes over; these Parts of playback do not
-    // run sequences (no manager is set: a start holds nothing and sets no
-    // start time, a sequence state starts nothing).
+    // The sequence manager's say in playback: a start held while it waits
+    // for its partner, the clip's start time and looping, and the start
+    // time cleared once used. Sequence states are entered by the sequence
+    // code: a kind-2 state starts nothing here.
     bool StartSequenceFromState(Tolva_Animation_Layer_State const&, Tolva_Animation_Layer_Link const*) { return false; }
-    bool IsHeldStart() const { return false; }
-    void ApplySequenceStart(unsigned int&, float&, bool&) const {}
-    void ClearSequenceStart() {}
+    bool IsHeldStart() const;
+    void ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const;
+    void ClearSequenceStart();
 
     void DestroySecondaryChain();
     void InitialiseGroup(Tolva_Animation* pxAnimation, unsigned int uGraphIndex, bool bPrimary, bool bSynced, bool bDelta,

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
@@ -91,6 +92,46 @@ void Tolva_Animation_Layer_Handler::ResetAnimDataAndIDs()
 Tolva_AnimationController_Animation* Tolva_Animation_Layer_Handler::GetBestAnimController() const
 {
     return m_pxAnimation ? m_pxAnimation->GetControllerData().FindControllerAnimation(m_xPlayback.m_uBestControllerID) : nullptr;
+}
+
+// ---------------------------------------------------------------- the sequence manager's say
+
+void Tolva_Animation_Layer_Handler::SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager)
+{
+    m_pxFullBody->SetSequenceManager(pxManager);
+    if (pxManager)
+        pxManager->SetOwnerHandler(this);
+}
+
+unsigned int Tolva_Animation_Layer_Handler::GetSequenceExitHash() const
+{
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = GetSequenceManager();
+    return pxManager ? pxManager->GetSequenceExitHash() : 0u;
+}
+
+bool Tolva_Animation_Layer_Handler::IsHeldStart() const
+{
+    using Manager = Tolva_Animation_Layer_SequenceManager;
+    Manager const* const pxManager = (m_uFlags & FLAG_PRIMARY) ? GetSequenceManager() : nullptr;
+    return pxManager && pxManager->HasStateFlag(Manager::STATE_STARTED) && pxManager->HasStateFlag(Manager::STATE_WAITING_FOR_PARTNER) &&
+           pxManager->GetPartnerWaitTime() > 0.0f;
+}
+
+void Tolva_Animation_Layer_Handler::ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const
+{
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = (m_uFlags & FLAG_PRIMARY) ? GetSequenceManager() : nullptr;
+    if (!pxManager)
+        return;
+    rfTimer = pxManager->GetStartParametricTime();
+    rbTimerGiven = true;
+    if (pxManager->GetLoopCount() != 1)
+        ruControllerFlags |= Tolva_AnimationController_Animation::kuFlagLoop;
+}
+
+void Tolva_Animation_Layer_Handler::ClearSequenceStart()
+{
+    if (Tolva_Animation_Layer_SequenceManager* const pxManager = GetSequenceManager())
+        pxManager->ClearStartParametricTime();
 }
 
 // ---------------------------------------------------------------- playing a state
