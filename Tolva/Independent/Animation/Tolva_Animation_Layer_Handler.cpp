@@ -4,10 +4,12 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include <algorithm>
 
@@ -976,4 +978,72 @@ Tolva_Animation_Layer_Link const* Tolva_Animation_Layer_Handler::GetBlueprintLin
         return nullptr;
     Tolva_Animation_Layer_Link const& rxLink = rxGraph.m_xLinks[rxState.m_uLastLink];
     return rxLink.m_iTarget == static_cast<int>(rxState.m_uLinkState) ? &rxLink : nullptr;
+}
+
+// ---------------------------------------------------------------- save data
+
+int Tolva_Animation_Layer_Handler::GetNumLoopsForSaveData() const
+{
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner = m_pxFullBody->GetOwner();
+    return pxOwner ? static_cast<int>(pxOwner->GetSequenceProperty()) : 1;
+}
+
+void Tolva_Animation_Layer_Handler::RestoreFromSaveData(Tolva_Animation_Layer_SaveData const& rxSaveData)
+{
+    if (rxSaveData.m_uSequenceState == Tolva_Animation_Layer_SaveData::kuNoState)
+        return;
+    Tolva_Animation_Layer_Graph const* const pxGraph = GetGraph();
+    Tolva_Animation_Layer_State const* const pxLayerState = pxGraph ? GetState(*pxGraph, rxSaveData.m_uLayerState) : nullptr;
+    if (!pxLayerState)
+        return;
+    if (pxLayerState->m_uKind != Tolva_Animation_Layer_State::KIND_SEQUENCE || !pxLayerState->m_uContentHash)
+    {
+        m_uSequenceHash = 0;
+        return;
+    }
+    Tolva_Animation_Layer_SequenceGraph const* const pxSequence = Tolva_Animation_Layer_System::FindSequence(pxLayerState->m_uContentHash);
+    if (!pxSequence || rxSaveData.m_uSequenceState >= pxSequence->GetNumStates())
+        return;
+    Tolva_Animation_Layer_FullBodyData& rxFullBody = *m_pxFullBody;
+    bool const bData = (rxSaveData.m_uFlags & Tolva_Animation_Layer_SaveData::FLAG_DATA) != 0;
+    if (rxSaveData.m_aucSequenceData.empty())
+        rxFullBody.ClearSequenceData();
+    else
+        rxFullBody.StoreSequenceData(static_cast<unsigned int>(rxSaveData.m_aucSequenceData.size()), rxSaveData.m_aucSequenceData.data(), bData);
+    uint8_t uFlags = rxFullBody.GetFlags();
+    uFlags = static_cast<uint8_t>(uFlags & ~(Tolva_Animation_Layer_FullBodyData::FLAG_RESTART_REQUESTED | Tolva_Animation_Layer_FullBodyData::FLAG_CANCEL_REQUESTED));
+    if (rxSaveData.m_uFlags & Tolva_Animation_Layer_SaveData::FLAG_RESTART)
+        uFlags |= Tolva_Animation_Layer_FullBodyData::FLAG_RESTART_REQUESTED;
+    if (rxSaveData.m_uFlags & Tolva_Animation_Layer_SaveData::FLAG_CANCEL)
+        uFlags |= Tolva_Animation_Layer_FullBodyData::FLAG_CANCEL_REQUESTED;
+    rxFullBody.SetFlags(uFlags);
+    if (rxSaveData.m_iGeneratorA || rxSaveData.m_iGeneratorB)
+        rxFullBody.SetGenerator(static_cast<unsigned int>(rxSaveData.m_iGeneratorA), static_cast<unsigned int>(rxSaveData.m_iGeneratorB),
+                                static_cast<unsigned int>(rxSaveData.m_iGeneratorA));
+    if (Tolva_ClientEntity_PhysicalObject* const pxOwner = rxFullBody.GetOwner())
+        pxOwner->SetSequenceProperty(static_cast<unsigned int>(rxSaveData.m_iLoopCount));
+
+    m_uFlags |= FLAG_IN_SEQUENCE | FLAG_PROPERTIES_CHANGED;
+    m_uSequenceHash = pxLayerState->m_uContentHash;
+    m_uSequenceState = rxSaveData.m_uSequenceState;
+    for (unsigned int u = 1; u < Tolva_Animation_Layer_Data::kuNumStates; ++u)
+        m_xLayerData.m_auStates[u] = rxSaveData.m_uLayerState;
+    UpdateActiveStatus(nullptr);
+    Tolva_Animation_Layer_SequenceManager* const pxManager = GetSequenceManager();
+    Tolva_Animation_Layer_SequenceManager::RestoreFromPackedData(pxManager, rxSaveData.m_aucManagerData.data(),
+                                                                static_cast<unsigned int>(rxSaveData.m_aucManagerData.size()));
+
+    Tolva_Animation_Layer_State const& rxSequenceState = pxSequence->m_xStates[m_uSequenceState];
+    Tolva_AnimationController_Group* const pxGroup = FindLayerGroup();
+    if (rxSequenceState.m_uKind == Tolva_Animation_Layer_State::KIND_MOVE || !(m_uFlags & FLAG_ACTIVE) || !pxGroup)
+        return;
+    if (!(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_BLUEPRINTS_RESOLVED))
+        rxFullBody.UpdateAllBlueprints();
+    UpdatePropertyKeyOffsets();
+    UpdateSyncedLayerGraphs();
+    if (!PlayNewState(&rxSequenceState, nullptr, pxGroup, false))
+        return;
+    if (m_uFlags & FLAG_COMPOUND_UPDATES)
+        UpdateCompoundAnims();
+    Tolva_Animation_Layer_SequenceManager::EnterState(pxManager, &rxSequenceState, true);
 }

@@ -29,6 +29,7 @@ class Tolva_AnimationBlend;
 class Tolva_AnimationController_Animation;
 class Tolva_AnimationController_Group;
 class Tolva_Animation_Layer_Graph;
+class Tolva_Animation_Layer_SaveData;
 class Tolva_Animation_Layer_SequenceManager;
 class Tolva_Blueprint;
 class Tolva_CompoundAnimation;
@@ -220,6 +221,12 @@ public:
     // The exit the running sequence leaves by (0: none); links out of a
     // sequence state are chosen by it. The sequence manager answers it.
     virtual unsigned int GetSequenceExitHash() const;
+    // The owner's loop count (1 without an owner).
+    int GetNumLoopsForSaveData() const;
+    // Puts a saved sequence back (primary): its data, flags, generator and
+    // loop count, the layer in the sequence's state, the manager's part, and
+    // the state played at once when the layer can play.
+    void RestoreFromSaveData(Tolva_Animation_Layer_SaveData const& rxSaveData);
     // Hands the manager to the full-body data (which owns it from then on)
     // and tells it its handler.
     void SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager);
