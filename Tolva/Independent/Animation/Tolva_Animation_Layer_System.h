@@ -67,6 +67,24 @@ public:
     };
     static void SetMovePlaceholder(MovePlaceholder* pxPlaceholder) { s_pxMovePlaceholder = pxPlaceholder; }
 
+    // Layer messages. Nothing is sent for guid 999, a zero hash, or an
+    // entity that is not a live client physical object (for starts and
+    // triggers also one without a layer handler; for a start one already
+    // waiting for that sequence; for a trigger a weight of 0 or less or a
+    // layer that is not triggerable). Local: delivered to the entity only.
+    // Otherwise the machine that runs the server sends it to the client
+    // entities; any other delivers it first and then sends it with its own
+    // client id in the payload, so that it ignores its own copy.
+    static void SendStartSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, unsigned int uDataLength, uint8_t const* puData,
+                                         bool bLocal, unsigned int uTargetGuid, uint8_t uDataFlag);
+    // The data object's type byte and stream form as the data (none without one).
+    static void SendStartSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, Tolva_AnimLayer_SequenceData_Base const* pxData,
+                                         bool bLocal, unsigned int uTargetGuid);
+    static void SendRequestCancelSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, bool bLocal);
+    // Sends the state and link the lookup table picks now, with the clip
+    // the receiver is to play (local: triggers the layer at once).
+    static void SendTriggerLayerMessage(unsigned int uGuid, unsigned int uLayerHash, float fWeight, bool bFlag, bool bLocal);
+
     // Sequence data: the game's hook first, then the engine's kinds (1 the
     // base, 2 position and direction); null for any other type.
     using CreateSequenceDataFunction = Tolva_AnimLayer_SequenceData_Base* (*)(unsigned int uType);
