@@ -861,6 +861,84 @@ bool Tolva_Animation_Layer_Handler::UpdateActiveStatus(Tolva_Animation_Layer_Lin
     return bChanged;
 }
 
+void Tolva_Animation_Layer_Handler::SetActiveForActor(bool bActive, float fTweenTime)
+{
+    if (!(m_uFlags & FLAG_PRIMARY) || bActive == ((m_uFlags & FLAG_ACTIVE) != 0))
+        return;
+    if (!bActive)
+    {
+        for (Tolva_Animation_Layer_Handler* pxHandler = this; pxHandler; pxHandler = pxHandler->m_pxNextHandler)
+            if (pxHandler->m_uFlags & FLAG_ACTIVE)
+            {
+                unsigned int const uGraph = pxHandler->m_xLayerData.m_uGraphIndex;
+                pxHandler->m_xLayerData.Reset();
+                pxHandler->m_xLayerData.m_uGraphIndex = uGraph;
+                pxHandler->ResetAnimDataAndIDs();
+            }
+        m_uFlags &= ~FLAG_ACTIVE;
+        return;
+    }
+    m_uFlags |= FLAG_ACTIVE;
+    for (Tolva_Animation_Layer_Handler* pxHandler = this; pxHandler; pxHandler = pxHandler->m_pxNextHandler)
+    {
+        if (!(pxHandler->m_uFlags & FLAG_ACTIVE))
+            continue;
+        if (pxHandler->m_uFlags & FLAG_SYNCED)
+            Tolva_Animation_Layer_System::UpdateAnimationLayerDataSynced(pxHandler->m_xLayerData, pxHandler->GetPropertyContext());
+        else
+            pxHandler->m_uFlags |= FLAG_PROPERTIES_CHANGED;
+    }
+    SetForceChange(kfDefaultTweenTime);
+    TweenOutWhatFollowsTheLayerGroup(fTweenTime);
+}
+
+void Tolva_Animation_Layer_Handler::SetActiveForAttachment(bool bActive, float fTweenTime)
+{
+    if (!(m_uFlags & FLAG_PRIMARY) || bActive == ((m_uFlags & FLAG_ACTIVE) != 0))
+        return;
+    if (!bActive)
+    {
+        for (Tolva_Animation_Layer_Handler* pxHandler = this; pxHandler; pxHandler = pxHandler->m_pxNextHandler)
+        {
+            if (!(pxHandler->m_uFlags & FLAG_ACTIVE))
+                continue;
+            pxHandler->m_uFlags &= ~FLAG_ACTIVE;
+            if (!(pxHandler->m_uFlags & FLAG_SYNCED) && pxHandler->GetBestAnimController())
+                pxHandler->CreateNullControllerOnActiveChange(false, fTweenTime);
+            unsigned int const uGraph = pxHandler->m_xLayerData.m_uGraphIndex;
+            pxHandler->m_xLayerData.Reset();
+            pxHandler->m_xLayerData.m_uGraphIndex = uGraph;
+            pxHandler->ResetAnimDataAndIDs();
+        }
+        return;
+    }
+    for (Tolva_Animation_Layer_Handler* pxHandler = this; pxHandler; pxHandler = pxHandler->m_pxNextHandler)
+    {
+        pxHandler->m_uFlags |= FLAG_ACTIVE;
+        if (pxHandler->m_uFlags & FLAG_SYNCED)
+            Tolva_Animation_Layer_System::UpdateAnimationLayerDataSynced(pxHandler->m_xLayerData, pxHandler->GetPropertyContext());
+        else
+            pxHandler->m_uFlags |= FLAG_PROPERTIES_CHANGED | FLAG_FORCE_CHANGE;
+    }
+    TweenOutWhatFollowsTheLayerGroup(fTweenTime);
+}
+
+void Tolva_Animation_Layer_Handler::TweenOutWhatFollowsTheLayerGroup(float fTweenTime)
+{
+    Tolva_AnimationController* const pxGroup = FindLayerGroup();
+    for (Tolva_AnimationBlend* pxBlend = pxGroup ? pxGroup->GetNextBlend() : nullptr; pxBlend;)
+    {
+        if (pxBlend->IsTween())
+        {
+            auto* const pxTween = static_cast<Tolva_AnimationBlend_Tween*>(pxBlend);
+            pxTween->ChangeTweenDuration(pxTween->GetTweenInDuration(), fTweenTime);
+            pxTween->SetTweenWordFlags(Tolva_AnimationBlend_Tween::kuWordTweenOutOnHold, true);
+        }
+        Tolva_AnimationController* const pxNext = pxBlend->GetNextController();
+        pxBlend = pxNext ? pxNext->GetNextBlend() : nullptr;
+    }
+}
+
 Tolva_AnimationController_Group* Tolva_Animation_Layer_Handler::FindLayerGroup() const
 {
     if (!m_pxAnimation || !m_uLayerGroupID)

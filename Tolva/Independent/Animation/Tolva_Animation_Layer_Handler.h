@@ -176,6 +176,14 @@ public:
     // The active-layer mask of the current state's shared data applied to
     // the secondaries (primary only); whether any handler changed.
     bool UpdateActiveStatus(Tolva_Animation_Layer_Link const* pxLink);
+    // The owner switches layered animation on and off (primary only; only
+    // a change of the active bit does anything). An actor keeps its
+    // secondaries' bits and starts over from the lookup table; an
+    // attachment switches every layer and fades the ones it leaves. On
+    // activation whatever was mixed in after the layer group meanwhile
+    // tweens out over the given time.
+    void SetActiveForActor(bool bActive, float fTweenTime);
+    void SetActiveForAttachment(bool bActive, float fTweenTime);
     // Fades the layer's content in or out with a null controller.
     void CreateNullControllerOnActiveChange(bool bActive, float fTweenTime);
     // Controllers at or above the animation priority at the start of the
@@ -379,6 +387,7 @@ private:
     void ClearSequenceStart();
 
     void DestroySecondaryChain();
+    void TweenOutWhatFollowsTheLayerGroup(float fTweenTime);
     void InitialiseGroup(Tolva_Animation* pxAnimation, unsigned int uGraphIndex, bool bPrimary, bool bSynced, bool bDelta,
                          bool bSharesTweens, bool bActive, bool bTriggerable);
 

@@ -488,4 +488,35 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, OverrideAndSecondaryAnimationsHa
     EXPECT_EQ(pxSecondary->GetPendingState(), Controller::STATE_FINISHED);
     EXPECT_FALSE(H().PlaySecondaryAnimation(Hash("NoSuchClip"), 0.1f, 0.1f, false, false, false));
 }
+
+// Switching an actor's layers off forgets what they played; switching them
+// on starts over from the lookup table and tweens out, over the given time,
+// what was mixed in after the layer group meanwhile.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AnActorsLayersSwitchOffAndStartOverWhenSwitchedOn)
+{
+    Build(BodyGraph());
+    Frame(1);
+    ASSERT_EQ(Current(), 1);
+    H().SetActiveForActor(false, 0.3f);
+    EXPECT_FALSE(H().IsActive());
+    EXPECT_EQ(Current(), 0xFFFF);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, 0u);
+    Frame(0);
+    EXPECT_EQ(Current(), 0xFFFF);   // an inactive primary does nothing
+
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    auto* const pxCover = new Tolva_AnimationBlend_Tween(0u, 0.1f, 0.0f, 1.0f, 0.0f);
+    ASSERT_NE(rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, 5, 0x100, false, pxCover, rxControllers.GetRootGroup(),
+                                                 m_pxAnimation.get()),
+              nullptr);
+    ASSERT_EQ(H().FindLayerGroup()->GetNextBlend(), pxCover);
+    H().SetActiveForActor(true, 0.3f);
+    EXPECT_TRUE(H().IsActive());
+    EXPECT_NE(H().GetFlags() & Handler::FLAG_FORCE_CHANGE, 0u);
+    EXPECT_FLOAT_EQ(pxCover->GetTweenOutDuration(), 0.3f);
+    EXPECT_NE(pxCover->GetTweenWord() & Tolva_AnimationBlend_Tween::kuWordTweenOutOnHold, 0u);
+    Frame(0);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipA"));
+}
 } // namespace tolva_animation_layer_handlerupdate_test
