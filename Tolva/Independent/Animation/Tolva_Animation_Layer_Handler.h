@@ -35,6 +35,7 @@ class Tolva_Blueprint;
 class Tolva_CompoundAnimation;
 class Tolva_CompoundAnimation_BlendList;
 class Tolva_CompoundAnimation_BlendPair;
+class Tolva_CompoundAnimation_BlendTemplate;
 
 // The compound part of a layer's playback record.
 struct Tolva_Animation_Layer_BlendAnimData
@@ -135,6 +136,15 @@ public:
     // Link flags a state's content takes as controller flags (motion at
     // full weight), and the state animation flag bits it copies.
     static constexpr unsigned int kuCopiedAnimationFlags = (1u << 16) | (1u << 17) | (1u << 18) | (1u << 22) | (1u << 23) | (1u << 24);
+    // Directional blends: the weight moves at most this much per second
+    // inside a segment; a new segment of the same region tweens in over at
+    // most this long.
+    static constexpr float kfDirectionalWeightRate = 5.0f;
+    static constexpr float kfSegmentChangeTweenTime = 0.1f;
+    static constexpr unsigned int kuDirectionalLoopingFlags = 0x1C1000Du;
+    static constexpr unsigned int kuDirectionalFlags = 0x1C0000Du;
+    // Angle property of blend templates that name none.
+    static constexpr unsigned int kuDefaultBlendAngleProperty = 0xE63D3731u;
     // Angle property of flinch templates that name none.
     static constexpr unsigned int kuDefaultFlinchAngleProperty = 0xFBE04E5Fu;
     // A random compound reshuffles only clips this long, and only while at
@@ -301,6 +311,15 @@ public:
     static void UpdateBlendPairDuration(Tolva_AnimationController_Animation* pxFirst, Tolva_AnimationController_Animation* pxSecond, float fWeight);
     void UpdateBlendPair(Tolva_CompoundAnimation_BlendPair const& rxPair);
     void UpdateBlendList(Tolva_CompoundAnimation_BlendList const& rxList, Tolva_AnimationController_Group& rxCompoundGroup);
+    // Directional blending: the two swept clips of the template's region
+    // around the angle, the weight inside one segment moving at a bounded
+    // rate, a new group tweened in when the segment or region changes.
+    void UpdateAnimBlends(Tolva_CompoundAnimation_BlendTemplate const& rxTemplate, bool bLooping, bool bKeepTime, float fAngle, float fTimeStep);
+    void TweenToNewDirectionalAnimGroup(unsigned int uFirstClip, unsigned int uSecondClip, bool bLooping, bool bKeepTime, float fWeight,
+                                        float fTweenTime);
+    // The compound's angular property, else the given one; the default
+    // when neither answers.
+    float GetAngle(Tolva_CompoundAnimation const& rxCompound, unsigned int uHash, float fDefault) const;
     // A fresh clip on a frame the looping one wrapped.
     void UpdateRandomAnim(Tolva_CompoundAnimation const& rxCompound);
     // Override animations play in a group of their own over the state

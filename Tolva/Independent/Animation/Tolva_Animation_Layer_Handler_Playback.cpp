@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <algorithm>
@@ -734,7 +735,18 @@ void Tolva_Animation_Layer_Handler::UpdateCompoundAnims()
         UpdateBlendList(static_cast<Tolva_CompoundAnimation_BlendList const&>(*pxCompound), *pxGroup);
     else if (uClass == Tolva_CompoundAnimation_BlendPair::kuClassHash)
         UpdateBlendPair(static_cast<Tolva_CompoundAnimation_BlendPair const&>(*pxCompound));
-    else if (uClass != Tolva_CompoundAnimation_BlendTemplate::kuClassHash && pxCompound->CanShuffleAnim())
+    else if (uClass == Tolva_CompoundAnimation_BlendTemplate::kuClassHash)
+    {
+        auto const& rxTemplate = static_cast<Tolva_CompoundAnimation_BlendTemplate const&>(*pxCompound);
+        if (!rxTemplate.GetRegionCount())
+            return;
+        float const fAngle = GetAngle(rxTemplate, kuDefaultBlendAngleProperty, 0.0f);
+        UpdateAnimBlends(rxTemplate, (m_xPlayback.m_xBlend.m_uCompoundFlags & Controller::kuFlagLoop) != 0, true, fAngle,
+                         Tolva_Timers::GetFrameTime() * Tolva_Animation_Layer_System::GetPrevGameTimeScale());
+        m_xPlayback.m_uBestControllerID = m_xPlayback.m_xBlend.m_uDominantControllerID;
+        m_xPlayback.m_xBlend.m_fStartTime = 0.0f;
+    }
+    else if (pxCompound->CanShuffleAnim())
         UpdateRandomAnim(*pxCompound);
 }
 
@@ -1048,4 +1060,167 @@ void Tolva_Animation_Layer_Handler::SyncParametricTimeWithFullBody(float fTimeSt
     if (fCorrection > -kfPhaseLockDeadZone && fCorrection < kfPhaseLockDeadZone)
         return;
     pxOwn->SetParametricTimer(Frac(fOwn + fCorrection + 1.0f), true);
+}
+
+// ---------------------------------------------------------------- directional blending
+
+float Tolva_Animation_Layer_Handler::GetAngle(Tolva_CompoundAnimation const& rxCompound, unsigned int uHash, float fDefault) const
+{
+    unsigned int const uProperty = rxCompound.GetAngularPropertyHash() ? rxCompound.GetAngularPropertyHash() : uHash;
+    float fValue = fDefault;
+    return GetProperty(uProperty, fValue) ? fValue : fDefault;
+}
+
+void Tolva_Animation_Layer_Handler::UpdateAnimBlends(Tolva_CompoundAnimation_BlendTemplate const& rxTemplate, bool bLooping, bool bKeepTime, float fAngle,
+                                                     float fTimeStep)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    struct Candidate
+    {
+        int m_iRegion = -1;
+        bool m_bOwnRange = false;
+        int m_iSegment = -1;
+        float m_fWeight = 0.0f;
+    };
+    Candidate axCandidates[2];
+    unsigned int uCandidates = 0;
+    for (unsigned int r = 0; r < rxTemplate.GetRegionCount() && uCandidates < 2; ++r)
+    {
+        Tolva_CompoundAnimation_BlendTemplate_Region const& rxRegion = rxTemplate.GetRegion(r);
+        unsigned int const uSwept = rxRegion.m_xSweptAnims.GetCount();
+        if (uSwept < 2 || !Tolva_Maths::IsAngleInRange(fAngle, rxRegion.m_xSweptAnims[0].m_fAngle, rxRegion.m_xSweptAnims[uSwept - 1].m_fAngle, nullptr))
+            continue;
+        Candidate& rxCandidate = axCandidates[uCandidates++];
+        rxCandidate.m_iRegion = static_cast<int>(r);
+        rxCandidate.m_bOwnRange = Tolva_Maths::IsAngleInRange(fAngle, rxRegion.m_fStartAngle, rxRegion.m_fEndAngle, nullptr);
+        for (unsigned int k = 0; k + 1 < uSwept; ++k)
+        {
+            float fFraction = 0.0f;
+            if (Tolva_Maths::IsAngleInRange(fAngle, rxRegion.m_xSweptAnims[k].m_fAngle, rxRegion.m_xSweptAnims[k + 1].m_fAngle, &fFraction))
+            {
+                rxCandidate.m_iSegment = static_cast<int>(k);
+                rxCandidate.m_fWeight = std::clamp(fFraction, 0.0f, 1.0f);
+            }
+        }
+    }
+    if (uCandidates == 2 && axCandidates[0].m_bOwnRange && axCandidates[1].m_bOwnRange)
+        axCandidates[0].m_bOwnRange = axCandidates[1].m_bOwnRange = false;
+    Tolva_Animation_Layer_BlendAnimData& rxBlend = m_xPlayback.m_xBlend;
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    if (uCandidates)
+    {
+        unsigned int uChosen = 0;
+        if (axCandidates[0].m_iRegion == rxBlend.m_iRegion || (uCandidates == 2 && axCandidates[1].m_iRegion == rxBlend.m_iRegion))
+        {
+            uChosen = axCandidates[0].m_iRegion == rxBlend.m_iRegion ? 0u : 1u;
+            if (uCandidates == 2 && axCandidates[1 - uChosen].m_bOwnRange)
+                uChosen = 1 - uChosen;
+        }
+        else if (uCandidates == 2 && axCandidates[0].m_iRegion != rxBlend.m_iPreviousRegion && axCandidates[1].m_bOwnRange)
+            uChosen = 1;
+        Candidate const& rxChosen = axCandidates[uChosen];
+        if (rxChosen.m_iRegion == rxBlend.m_iRegion && rxChosen.m_iSegment == rxBlend.m_iSegment && rxBlend.m_iSegment >= 0)
+        {
+            // Within one segment the weight follows the angle at a bounded rate.
+            float const fStep = kfDirectionalWeightRate * fTimeStep;
+            rxBlend.m_fBlendWeight += std::clamp(rxChosen.m_fWeight - rxBlend.m_fBlendWeight, -fStep, fStep);
+            Controller* const pxFirst = rxControllers.FindControllerAnimation(rxBlend.m_auControllerIDs[0]);
+            if (pxFirst && rxBlend.m_auControllerIDs[0] != rxBlend.m_auControllerIDs[1] && pxFirst->GetNextBlend())
+                pxFirst->GetNextBlend()->SetWeight(rxBlend.m_fBlendWeight);
+        }
+        else
+        {
+            bool const bSegmentCurrent = rxBlend.m_iSegment >= 0;
+            float fTween = rxTemplate.GetTweenTime();
+            if (!bSegmentCurrent)
+            {
+                fTween = 0.0f;
+                if (!bKeepTime)
+                    rxBlend.m_uDominantControllerID = 0;
+            }
+            else if (rxChosen.m_iRegion == rxBlend.m_iRegion)
+                fTween = std::min(fTween, kfSegmentChangeTweenTime);
+            rxBlend.m_fBlendWeight = rxChosen.m_fWeight;
+            rxBlend.m_iPreviousRegion = rxBlend.m_iRegion;
+            rxBlend.m_iRegion = rxChosen.m_iRegion;
+            rxBlend.m_iSegment = rxChosen.m_iSegment;
+            Tolva_CompoundAnimation_BlendTemplate_Region const& rxRegion = rxTemplate.GetRegion(static_cast<unsigned int>(rxChosen.m_iRegion));
+            unsigned int const k = static_cast<unsigned int>(std::max(rxChosen.m_iSegment, 0));
+            TweenToNewDirectionalAnimGroup(rxRegion.m_xSweptAnims[k].m_uClipHash, rxRegion.m_xSweptAnims[k + 1].m_uClipHash, bLooping, bKeepTime,
+                                           rxBlend.m_fBlendWeight, fTween);
+        }
+    }
+    unsigned int const uFirstID = rxBlend.m_auControllerIDs[0];
+    unsigned int const uSecondID = rxBlend.m_auControllerIDs[1];
+    rxBlend.m_uDominantControllerID = rxBlend.m_fBlendWeight > 0.5f ? uSecondID : uFirstID;
+    Controller* const pxFirst = rxControllers.FindControllerAnimation(uFirstID);
+    Controller* const pxSecond = rxControllers.FindControllerAnimation(uSecondID);
+    // Only the dominant clip plays its sounds.
+    if (pxFirst)
+        pxFirst->SetSoundsEnabled(uFirstID == rxBlend.m_uDominantControllerID);
+    if (pxSecond && pxSecond != pxFirst)
+        pxSecond->SetSoundsEnabled(uSecondID == rxBlend.m_uDominantControllerID);
+    if (pxFirst && pxSecond && pxFirst != pxSecond && pxFirst->GetClip() && pxSecond->GetClip())
+    {
+        float fA = pxFirst->GetClip()->m_fDuration, fB = pxSecond->GetClip()->m_fDuration;
+        if (!(fA > 0.0f))
+            fA = fB;
+        if (!(fB > 0.0f))
+            fB = fA;
+        float const fW = rxBlend.m_fBlendWeight;
+        float const fDuration = fW <= 0.0f ? fA : fW >= 1.0f ? fB : fA * (1.0f - fW) + fB * fW;
+        if (fDuration > 0.0f)
+        {
+            pxFirst->SetDuration(fDuration);
+            pxSecond->SetDuration(fDuration);
+        }
+    }
+}
+
+void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int uFirstClip, unsigned int uSecondClip, bool bLooping, bool bKeepTime,
+                                                                   float fWeight, float fTweenTime)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    Tolva_AnimationController_Group* const pxCompoundGroup = rxControllers.FindControllerGroup(m_xPlayback.m_uCompoundGroupID);
+    if (!pxCompoundGroup)
+        return;
+    Tolva_Animation_Layer_BlendAnimData& rxBlend = m_xPlayback.m_xBlend;
+    float fStart = IsSequenceStatePlaying() ? rxBlend.m_fStartTime : 0.0f;
+    if (!IsSequenceStatePlaying())
+        if (Controller const* const pxDominant = rxControllers.FindControllerAnimation(rxBlend.m_uDominantControllerID))
+            fStart = pxDominant->GetParametricTimer();
+    bool const bDelta = (m_uFlags & FLAG_DELTA) && !(m_uFlags & FLAG_SYNCED);
+    unsigned int const uCompoundFlags = rxBlend.m_uCompoundFlags;
+    unsigned int const uGroupFlags =
+        GroupFlagsFor(uCompoundFlags) | ((m_uFlags & (FLAG_DELTA | FLAG_SHARES_TWEENS)) ? Tolva_AnimationController_Group::kuFlagSharedStore : 0u);
+    Tolva_AnimationController_Group* const pxGroup = rxControllers.CreateControllerGroup(
+        kuDirectionalGroupID, uGroupFlags, s_uCompoundAnimPriority, new Tolva_AnimationBlend_Tween(kuTweenCrossFade, fTweenTime, 0.0f, 1.0f, 0.0f),
+        pxCompoundGroup, m_pxAnimation);
+    if (!pxGroup)
+        return;
+    if (bDelta)
+        pxGroup->SetAdditive(true);
+    unsigned int const uFlags = (bLooping ? kuDirectionalLoopingFlags : kuDirectionalFlags) | (uCompoundFlags & 0x70u);
+    float const fTimer = bKeepTime ? fStart : -1.0f;
+    unsigned int const uSavedFlags = m_uFlags;
+    m_uFlags &= ~(FLAG_HAS_SYNCED_LAYERS | FLAG_DELTA);
+    if (uFirstClip == uSecondClip)
+    {
+        unsigned int const uID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, nullptr, pxGroup, false, true, fTimer, 0.0f, 1.0f, -1.0f);
+        m_uFlags = uSavedFlags;
+        rxBlend.m_auControllerIDs[0] = rxBlend.m_auControllerIDs[1] = uID;
+        // One clip needs no blending: a synced layer stops its compound updates.
+        if (m_uFlags & FLAG_SYNCED)
+            m_uFlags &= ~FLAG_COMPOUND_UPDATES;
+        else
+            m_uFlags |= FLAG_COMPOUND_UPDATES;
+        return;
+    }
+    rxBlend.m_auControllerIDs[0] =
+        PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, new Tolva_AnimationBlend(1.0f), pxGroup, false, true, fTimer, 0.0f, 1.0f, -1.0f);
+    rxBlend.m_auControllerIDs[1] = PlayAnimation(uFlags, s_uCompoundAnimPriority, uSecondClip,
+                                                 new Tolva_AnimationBlend(fWeight, Tolva_AnimationBlend::kuFlagSpherical), pxGroup, false, true, fTimer,
+                                                 0.0f, 1.0f, -1.0f);
+    m_uFlags = uSavedFlags;
 }

@@ -519,4 +519,68 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AnActorsLayersSwitchOffAndStartO
     EXPECT_EQ(Current(), 0);
     EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipA"));
 }
+
+// A directional template: inside one segment the weight follows the angle
+// at no more than 5 per second; a new segment of the region tweens in over
+// at most 0.1 s, another region over the template's own tween time.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, DirectionalBlendsFollowTheAngleWithBoundedWeightsAndTweens)
+{
+    constexpr unsigned int kuAngle = 0x500;
+    auto* const pxTemplate = static_cast<Tolva_CompoundAnimation_BlendTemplate*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendTemplate::kuClassHash, Hash("LayerDirections")));
+    ASSERT_NE(pxTemplate, nullptr);
+    pxTemplate->SetTweenTime(0.3f);
+    pxTemplate->SetAngularPropertyHash(kuAngle);
+    auto* const pxNear = new Tolva_CompoundAnimation_BlendTemplate_Region(0.0f, 2.0f);
+    for (auto const& rxSwept : {std::pair{0.0f, "LayerClipA"}, std::pair{1.0f, "LayerClipB"}, std::pair{2.0f, "LayerClipC"}})
+        pxNear->m_xSweptAnims.PushBack({rxSwept.first, Hash(rxSwept.second)});
+    auto* const pxFar = new Tolva_CompoundAnimation_BlendTemplate_Region(3.0f, 4.0f);
+    pxFar->m_xSweptAnims.PushBack({3.0f, Hash("LayerClipD")});
+    pxFar->m_xSweptAnims.PushBack({4.0f, Hash("LayerClipE")});
+    ASSERT_TRUE(pxTemplate->AddRegion(pxNear));
+    ASSERT_TRUE(pxTemplate->AddRegion(pxFar));
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("LayerDirections");
+    Build(std::move(xBody));
+
+    m_xOwner.m_xFloats[kuAngle] = 0.5f;
+    Frame(0);
+    Tolva_Animation_Layer_BlendAnimData const& rxBlend = H().GetPlaybackRecord().m_xBlend;
+    EXPECT_EQ(rxBlend.m_iRegion, 0);
+    EXPECT_EQ(rxBlend.m_iSegment, 0);
+    EXPECT_NEAR(rxBlend.m_fBlendWeight, 0.5f, 1e-5f);
+    Tolva_AnimationController_Group const* const pxCompound =
+        m_pxAnimation->GetControllerData().FindControllerGroup(H().GetPlaybackRecord().m_uCompoundGroupID);
+    ASSERT_NE(pxCompound, nullptr);
+    auto const NewestTween = [&]() {
+        Tolva_AnimationController const* const pxNewest = pxCompound->GetLastChild();
+        Tolva_AnimationBlend const* const pxBlend = pxNewest ? pxNewest->GetPreviousBlend() : nullptr;
+        return pxBlend && pxBlend->IsTween() ? static_cast<Tolva_AnimationBlend_Tween const*>(pxBlend)->GetTweenInDuration() : -1.0f;
+    };
+    unsigned int const uGroups = pxCompound->GetNumChildren();
+
+    H().UpdateAnimBlends(*pxTemplate, true, true, 0.9f, 0.02f);
+    EXPECT_NEAR(rxBlend.m_fBlendWeight, 0.6f, 1e-5f);   // 5 x 0.02 at most
+    EXPECT_EQ(pxCompound->GetNumChildren(), uGroups);
+
+    H().UpdateAnimBlends(*pxTemplate, true, true, 1.5f, 0.02f);
+    EXPECT_EQ(rxBlend.m_iSegment, 1);
+    EXPECT_EQ(pxCompound->GetNumChildren(), uGroups + 1);
+    EXPECT_FLOAT_EQ(NewestTween(), 0.1f);
+    Controller const* const pxB = m_pxAnimation->GetControllerData().FindControllerAnimation(rxBlend.m_auControllerIDs[0]);
+    ASSERT_NE(pxB, nullptr);
+    EXPECT_EQ(pxB->GetClipHash(), Hash("LayerClipB"));
+
+    H().UpdateAnimBlends(*pxTemplate, true, true, 3.25f, 0.02f);
+    EXPECT_EQ(rxBlend.m_iRegion, 1);
+    EXPECT_EQ(rxBlend.m_iPreviousRegion, 0);
+    EXPECT_FLOAT_EQ(NewestTween(), 0.3f);
+    EXPECT_NEAR(rxBlend.m_fBlendWeight, 0.25f, 1e-5f);
+    EXPECT_EQ(rxBlend.m_uDominantControllerID, rxBlend.m_auControllerIDs[0]);
+    // Both clips run at their durations mixed by the weight: 1 and 2 s at 0.25.
+    Controller const* const pxD = m_pxAnimation->GetControllerData().FindControllerAnimation(rxBlend.m_auControllerIDs[0]);
+    ASSERT_NE(pxD, nullptr);
+    EXPECT_FLOAT_EQ(pxD->GetDuration(), 1.25f);
+}
 } // namespace tolva_animation_layer_handlerupdate_test
