@@ -4,6 +4,7 @@
 // decorator's word, 130) and knows no other kind.
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 #include "Tolva/NeutralHooks/Tolva_NeutralHooks.h"
 
 #include <new>
@@ -20,3 +21,8 @@ TOLVA_NEUTRAL_HOOK bool Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(K
 }
 
 TOLVA_NEUTRAL_HOOK Kovo_System* Kovo_System::Project_CreateKovoSystem() { return nullptr; }
+
+TOLVA_NEUTRAL_HOOK Kovo_Gamescene_AnimTemplate_System* Kovo_Gamescene_AnimTemplate_System::Project_CreateAnimTemplateSystem()
+{
+    return nullptr;
+}

@@ -59,6 +59,7 @@ class Tolva_Blueprint;
 class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
 class Tolva_Message;
+class Tolva_NetMsg;
 struct Tolva_Blackboard_Var_Ref;
 struct Tolva_GuidAndUserData;
 struct Tolva_MetaTag_Query;
@@ -71,7 +72,9 @@ class NavigationFunctor;
 struct Kovo_PhysicsObjectData;
 
 // The record a brain sends to its owner's clients as engine message 61 to
-// start (or stop) a gamescene animation template: 40 bytes, little-endian.
+// start (or stop) a gamescene animation template: 40 bytes, little-endian:
+// f32 start time, u32 template id, vector end position, quaternion end
+// orientation (x, y, z, w), u32 flags.
 // Flags: bit 0 the end pose is the owner's own (the template's offset is
 // undefined), bit 1 the caller's switch, bit 2 the owner's physics object
 // type is 3 (externally controlled). A start time of -1e30 and id
@@ -79,11 +82,15 @@ struct Kovo_PhysicsObjectData;
 struct Kovo_Gamescene_AnimTemplateData
 {
     static constexpr unsigned int kuNone = 0xFFFFFFFFu;
-    unsigned int m_uTemplateID = kuNone;
     float m_fStartTime = -1.0e30f;
+    unsigned int m_uTemplateID = kuNone;
     Tolva_Vector_3 m_xPosition{};
     Tolva_Quat m_xOrientation{};
     unsigned int m_uFlags = 0;
+
+    // Declares the record's fields on a replicated message type at the base
+    // offset (reset to 0 afterwards); false when the type refuses one.
+    static bool RegisterFields(Tolva_NetMsg& rxNetMsg, unsigned int uBaseOffset);
 };
 static_assert(sizeof(Kovo_Gamescene_AnimTemplateData) == 40);
 
