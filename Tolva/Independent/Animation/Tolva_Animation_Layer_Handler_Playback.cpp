@@ -19,6 +19,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -504,9 +505,10 @@ unsigned int Tolva_Animation_Layer_Handler::GetSimpleAnimFromCompound(Tolva_Comp
 
 bool Tolva_Animation_Layer_Handler::PlayMoveFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink)
 {
-    unsigned int const uGuid = m_pxFullBody->GetOwnerGuid();
-    if (!pxState || uGuid == Tolva_Animation_Layer_FullBodyData::kuNoGuid)
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner = m_pxFullBody->GetOwner();
+    if (!pxState || !pxOwner || !pxOwner->GetMovementSystem())
         return false;
+    unsigned int const uGuid = m_pxFullBody->GetOwnerGuid();
     ResetAnimDataAndIDs();
     bool const bQueued = Tolva_Animation_Layer_System::AddMoveStartMessage(uGuid, pxState->m_uContentHash, pxLink ? pxLink->m_fBlendTime : kfDefaultTweenTime,
                                                                          pxLink ? pxLink->m_uFlags : 1u,

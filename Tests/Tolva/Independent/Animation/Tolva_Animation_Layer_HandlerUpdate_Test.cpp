@@ -11,16 +11,22 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -65,11 +71,27 @@ public:
     std::map<unsigned int, float> m_xFloats;
 };
 
-class MoveRecorder final : public System::MovePlaceholder
+// Keeps the move starts the owner's movement system hears.
+class MoveRecorder final : public Tolva_Movement_System
 {
 public:
-    void StartMove(Tolva_PendingMoveStartMessage const& rxMove) override { m_axMoves.push_back(rxMove); }
-    std::vector<Tolva_PendingMoveStartMessage> m_axMoves;
+    explicit MoveRecorder(Tolva_ClientEntity_PhysicalObject* pxOwner) : Tolva_Movement_System(pxOwner) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        Tolva_Msg_Move xMove;
+        EXPECT_TRUE(Tolva_Msg_Move::Read(pxMessage->pData, pxMessage->uDataSize, xMove));
+        float fTween = 0.0f;
+        std::memcpy(&fTween, static_cast<uint8_t const*>(pxMessage->pData) + 8, 4);
+        m_axMoves.push_back({pxMessage->uEntityGuid, xMove.m_uMoveID, fTween});
+        return true;
+    }
+    struct Move
+    {
+        unsigned int m_uOwnerGuid;
+        unsigned int m_uMoveID;
+        float m_fTweenTime;
+    };
+    std::vector<Move> m_axMoves;
 };
 
 // "Body": one key (0..4) whose value v picks cell v. States: 0 clip A, 1
@@ -88,14 +110,18 @@ protected:
             Clip(pcName, 1.0f);
         Clip("LayerClipE", 2.0f);
         Clip("LayerClipLong", 2.5f);
-        System::SetMovePlaceholder(&m_xMoves);
+        Tolva_Network::Initialise(false, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1, 1, 1, nullptr);
+        m_pxMoves = new MoveRecorder(&m_xOwner);
+        m_xOwner.SetMovementSystem(m_pxMoves);
     }
     void TearDown() override
     {
         m_pxHandler.reset();
         m_pxAnimation.reset();
-        System::SetMovePlaceholder(nullptr);
+        m_xOwner.SetMovementSystem(nullptr);
         System::Shutdown();
+        Tolva_Network::Shutdown();
+        Tolva_Network::Test_Reset();
         Tolva_Animation_System::Test_Reset();
         Tolva_Animation_System::Shutdown();
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
@@ -190,7 +216,7 @@ protected:
 
     Tolva_TestSkin m_xSkin{3};
     PropertyOwner m_xOwner;
-    MoveRecorder m_xMoves;
+    MoveRecorder* m_pxMoves = nullptr;   // the owner's
     std::unique_ptr<Tolva_Animation> m_pxAnimation;
     std::unique_ptr<Handler> m_pxHandler;
 };
@@ -282,10 +308,10 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AMoveStateStartsTheOwnersMove)
     Frame(0);
     Frame(2);
     EXPECT_EQ(Current(), 2);
-    ASSERT_EQ(m_xMoves.m_axMoves.size(), 1u);
-    EXPECT_EQ(m_xMoves.m_axMoves[0].m_uOwnerGuid, kuGuid);
-    EXPECT_EQ(m_xMoves.m_axMoves[0].m_uMoveID, kuMoveID);
-    EXPECT_FLOAT_EQ(m_xMoves.m_axMoves[0].m_fTweenTime, 0.25f);
+    ASSERT_EQ(m_pxMoves->m_axMoves.size(), 1u);
+    EXPECT_EQ(m_pxMoves->m_axMoves[0].m_uOwnerGuid, kuGuid);
+    EXPECT_EQ(m_pxMoves->m_axMoves[0].m_uMoveID, kuMoveID);
+    EXPECT_FLOAT_EQ(m_pxMoves->m_axMoves[0].m_fTweenTime, 0.25f);
     EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, 0u);
     EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, 0u);
 }
