@@ -431,29 +431,28 @@ void Tolva_Animation_Layer_Handler::CheckBlendOutFinished()
         m_pxFullBody->SetFlags(static_cast<uint8_t>(m_pxFullBody->GetFlags() & ~Tolva_Animation_Layer_FullBodyData::FLAG_TWEENING_OUT));
 }
 
-bool Tolva_Animation_Layer_Handler::UpdateAnimationLayerData()
+bool Tolva_Animation_Layer_Handler::ReplanPath()
 {
-    if (!(m_uFlags & FLAG_PROPERTIES_CHANGED) || (m_uFlags & FLAG_IN_SEQUENCE))
-        return false;
     uint16_t const uNext = m_xLayerData.GetNext();
     uint16_t const uDesired = m_xLayerData.GetDesired();
     Tolva_Animation_Layer_System::UpdateAnimationLayerData(m_xLayerData, GetPropertyContext());
     m_uFlags &= ~FLAG_PROPERTIES_CHANGED;
-    return (m_xLayerData.GetNext() != uNext || m_xLayerData.GetDesired() != uDesired) && m_xLayerData.GetNext() != m_xLayerData.GetCurrent();
+    return m_xLayerData.GetNext() != uNext || m_xLayerData.GetDesired() != uDesired;
+}
+
+bool Tolva_Animation_Layer_Handler::UpdateAnimationLayerData()
+{
+    if (!(m_uFlags & FLAG_PROPERTIES_CHANGED) || (m_uFlags & FLAG_IN_SEQUENCE))
+        return false;
+    return ReplanPath() && m_xLayerData.GetNext() != m_xLayerData.GetCurrent();
 }
 
 bool Tolva_Animation_Layer_Handler::UpdateAnimationLayerDataAndCheckLinkFlag()
 {
     if (!(m_uFlags & FLAG_PROPERTIES_CHANGED) || (m_uFlags & FLAG_IN_SEQUENCE))
         return false;
-    uint16_t const uNext = m_xLayerData.GetNext();
-    uint16_t const uDesired = m_xLayerData.GetDesired();
-    Tolva_Animation_Layer_System::UpdateAnimationLayerData(m_xLayerData, GetPropertyContext());
-    m_uFlags &= ~FLAG_PROPERTIES_CHANGED;
-    if (m_uFlags & FLAG_REPLAN_AT_ONCE)
-        return false;
-    bool const bChanged = m_xLayerData.GetNext() != uNext || m_xLayerData.GetDesired() != uDesired;
-    if (!bChanged)
+    bool const bChanged = ReplanPath();
+    if ((m_uFlags & FLAG_REPLAN_AT_ONCE) || !bChanged)
         return false;
     if (m_uFlags & FLAG_MUST_FINISH)
     {
@@ -553,16 +552,8 @@ Tolva_Animation_Layer_Handler::ChangeDecision Tolva_Animation_Layer_Handler::Upd
     }
     if (m_uFlags & (FLAG_LINK_INTERRUPT | FLAG_REPLAN_AT_ONCE))
     {
-        if (!bReplanned)
-        {
-            uint16_t const uNext = m_xLayerData.GetNext();
-            uint16_t const uDesired = m_xLayerData.GetDesired();
-            m_uFlags |= FLAG_PROPERTIES_CHANGED;
-            Tolva_Animation_Layer_System::UpdateAnimationLayerData(m_xLayerData, GetPropertyContext());
-            m_uFlags &= ~FLAG_PROPERTIES_CHANGED;
-            if (m_xLayerData.GetNext() == uNext && m_xLayerData.GetDesired() == uDesired)
-                return xDecision;
-        }
+        if (!bReplanned && !ReplanPath())
+            return xDecision;
         if (m_uFlags & FLAG_LINK_INTERRUPT)
         {
             ModifyTweenForLinkInterrupt();

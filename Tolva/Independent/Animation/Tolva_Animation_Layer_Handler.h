@@ -407,6 +407,9 @@ private:
 
     void DestroySecondaryChain();
     void TweenOutWhatFollowsTheLayerGroup(float fTweenTime);
+    // Plans the path from the current values; whether the next or the
+    // desired state changed.
+    bool ReplanPath();
     void InitialiseGroup(Tolva_Animation* pxAnimation, unsigned int uGraphIndex, bool bPrimary, bool bSynced, bool bDelta,
                          bool bSharesTweens, bool bActive, bool bTriggerable);
 
