@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
@@ -27,34 +28,28 @@ constexpr float kfTwoPi = 6.2831855f;
 
 // The version word, then whether the rest of the record is there. Either
 // failure leaves the part as it was.
-enum class RecordStart
-{
-    READ_ON,
-    OTHER_VERSION,
-    CUT_SHORT,
-};
-RecordStart BeginRecord(Tolva_Chunk_Stream& rxStream, unsigned int uRecordBytes, char const* pcWhat)
+bool BeginRecord(Tolva_Chunk_Stream& rxStream, unsigned int uRecordBytes, char const* pcWhat)
 {
     unsigned int const uLeft = rxStream.GetBytesLeft();
     bool const bKnown = uLeft != Tolva_Chunk_Stream::kuUnknownBytesLeft;
     if (bKnown && uLeft < 4)
     {
         Tolva_CommandConsole::Printf("Movement: %s record cut short", pcWhat);
-        return RecordStart::CUT_SHORT;
+        return false;
     }
     unsigned int uVersion = 0;
     rxStream.Read(4, &uVersion);
     if (uVersion != kuRecordVersion)
     {
         Tolva_CommandConsole::Printf("Movement: %s record version %u not read", pcWhat, uVersion);
-        return RecordStart::OTHER_VERSION;
+        return false;
     }
     if (bKnown && uLeft < uRecordBytes)
     {
         Tolva_CommandConsole::Printf("Movement: %s record of %u bytes, needs %u; refused", pcWhat, uLeft, uRecordBytes);
-        return RecordStart::CUT_SHORT;
+        return false;
     }
-    return RecordStart::READ_ON;
+    return true;
 }
 
 void PutFloat(Tolva_Chunk_Stream& rxStream, float f)
@@ -164,7 +159,11 @@ bool Tolva_MoveData_Animation::Start(Tolva_Animation* pxAnimation)
     Tolva_AnimationController_Animation* const pxController =
         rxData.CreateControllerAnimation(CalculateStartControllerFlags(), m_uPriority, m_uClipHash, pxTween, pxGroup, pxAnimation);
     if (!pxController)
+    {
+        // Refused controllers leave their blend with the caller.
+        delete pxTween;
         return false;
+    }
     if (!pxController->GetClip())
     {
         rxData.DestroyController(pxController->GetID());
@@ -208,6 +207,11 @@ void Tolva_MoveData_Animation::Reset()
     m_pxAnimation = nullptr;
     m_uControllerID = 0;
     Tolva_MoveData::Reset();
+}
+
+Tolva_Hierarchy_Anim const* Tolva_MoveData_Animation::GetHierarchyAnim() const
+{
+    return m_uClipHash ? Tolva_Animation_System::GetAnim(m_uClipHash) : nullptr;
 }
 
 float Tolva_MoveData_Animation::GetParametricTimer() const
@@ -277,8 +281,7 @@ void Tolva_MoveData_Animation::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) 
 bool Tolva_MoveData_Animation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_MoveData_Local;
-    RecordStart const eStart = BeginRecord(rxStream, kuAnimationRecordBytes, "animation part");
-    if (eStart != RecordStart::READ_ON)
+    if (!BeginRecord(rxStream, kuAnimationRecordBytes, "animation part"))
         return false;
     m_uClipHash = GetU32(rxStream);
     m_uControllerFlags = GetU32(rxStream);
@@ -345,7 +348,8 @@ void Tolva_MoveData_GS2AnimationTemplate::StopLoopedAnims()
 
 float Tolva_MoveData_GS2AnimationTemplate::GetParametricTimer() const
 {
-    return m_fTemplateDuration > 0.0f ? m_fTemplateTime / m_fTemplateDuration : 0.0f;
+    // A zero-length template is over as soon as it starts (not 0/0).
+    return m_fTemplateDuration > 0.0f ? m_fTemplateTime / m_fTemplateDuration : 1.0f;
 }
 
 bool Tolva_MoveData_GS2AnimationTemplate::CalculateMovementOffset(float fParametricTime, Tolva_Vector_3& rxPosition,
@@ -386,9 +390,11 @@ void Tolva_MoveData_PositionInterpolation::Start(Tolva_Vector_3 const& xPosition
         m_fElapsed = fElapsed;
 }
 
-bool Tolva_MoveData_PositionInterpolation::Update(float fTimeStep)
+// ---------------------------------------------------------------- interpolations
+
+bool Tolva_MoveData_Interpolation::Update(float fTimeStep)
 {
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
+    if (!IsStartedAndEnabled())
         return false;
     m_fElapsed += fTimeStep;
     if (IsDurationBased())
@@ -396,6 +402,31 @@ bool Tolva_MoveData_PositionInterpolation::Update(float fTimeStep)
     if (IsSpeedBased())
         return UpdateSpeedBased(fTimeStep);
     return false;
+}
+
+float Tolva_MoveData_Interpolation::ClampedFraction() const
+{
+    if (!(m_fDuration > 0.0f))
+        return 1.0f;
+    return std::fmin(m_fElapsed / m_fDuration, 1.0f);
+}
+
+void Tolva_MoveData_Interpolation::WriteTimes(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace Tolva_MoveData_Local;
+    PutFloat(rxStream, m_fTolerance);
+    PutFloat(rxStream, m_fElapsed);
+    PutFloat(rxStream, m_fDuration);
+    PutFloat(rxStream, m_fSpeed);
+}
+
+void Tolva_MoveData_Interpolation::ReadTimes(Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_MoveData_Local;
+    m_fTolerance = GetFloat(rxStream);
+    m_fElapsed = GetFloat(rxStream);
+    m_fDuration = GetFloat(rxStream);
+    m_fSpeed = GetFloat(rxStream);
 }
 
 bool Tolva_MoveData_PositionInterpolation::UpdateDurationBased()
@@ -438,26 +469,17 @@ bool Tolva_MoveData_PositionInterpolation::UpdateUsingVelocity(float fTimeStep, 
     return m_fElapsed < m_fDuration;
 }
 
-float Tolva_MoveData_PositionInterpolation::LocalSpaceFraction() const
-{
-    // A zero (or negative) duration has nothing to spread over: the
-    // interpolation stands at its end rather than at 0 / 0.
-    if (!(m_fDuration > 0.0f))
-        return 1.0f;
-    return std::fmin(m_fElapsed / m_fDuration, 1.0f);
-}
-
 bool Tolva_MoveData_PositionInterpolation::Update(float fTimeStep, Tolva_Vector_3 const& xCurrentOffset, Tolva_Vector_3 const& xFinalOffset,
                                                   Tolva_Quat const& xFirst, Tolva_Quat const& xSecond)
 {
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
+    if (!IsStartedAndEnabled())
         return false;
     m_fElapsed += fTimeStep;
     if (!IsDurationBased())
         return Update(0.0f);
     bool const bGoing = m_fDuration > 0.0f && m_fElapsed < m_fDuration;
     if (bGoing || (m_uFlags & kuFlagSnap))
-        UpdateDurationBased(LocalSpaceFraction(), xCurrentOffset, xFinalOffset, xFirst, xSecond);
+        UpdateDurationBased(ClampedFraction(), xCurrentOffset, xFinalOffset, xFirst, xSecond);
     return bGoing;
 }
 
@@ -503,18 +525,14 @@ void Tolva_MoveData_PositionInterpolation::WriteToChunkStream(Tolva_Chunk_Stream
     PutVector4(rxStream, m_xFirstAux);
     PutVector4(rxStream, m_xSecondAux);
     PutVector4(rxStream, m_xOutput);
-    PutFloat(rxStream, m_fTolerance);
-    PutFloat(rxStream, m_fElapsed);
-    PutFloat(rxStream, m_fDuration);
-    PutFloat(rxStream, m_fSpeed);
+    WriteTimes(rxStream);
     PutU32(rxStream, m_uFlags);
 }
 
 bool Tolva_MoveData_PositionInterpolation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_MoveData_Local;
-    RecordStart const eStart = BeginRecord(rxStream, kuPositionRecordBytes, "position interpolation");
-    if (eStart != RecordStart::READ_ON)
+    if (!BeginRecord(rxStream, kuPositionRecordBytes, "position interpolation"))
         return false;
     m_xStart = GetVector4(rxStream);
     m_xCurrent = GetVector4(rxStream);
@@ -522,10 +540,7 @@ bool Tolva_MoveData_PositionInterpolation::ReadFromChunkStream(Tolva_Chunk_Strea
     m_xFirstAux = GetVector4(rxStream);
     m_xSecondAux = GetVector4(rxStream);
     m_xOutput = GetVector4(rxStream);
-    m_fTolerance = GetFloat(rxStream);
-    m_fElapsed = GetFloat(rxStream);
-    m_fDuration = GetFloat(rxStream);
-    m_fSpeed = GetFloat(rxStream);
+    ReadTimes(rxStream);
     m_uFlags = static_cast<uint16_t>(GetU32(rxStream));
     return true;
 }
@@ -604,18 +619,6 @@ Tolva_Quat Tolva_MoveData_OrientationInterpolation::EasedSlerp(Tolva_Quat const&
     return Tolva_Quat::Slerp(m_xStart, xTo, fEased);
 }
 
-bool Tolva_MoveData_OrientationInterpolation::Update(float fTimeStep)
-{
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
-        return false;
-    m_fElapsed += fTimeStep;
-    if (IsDurationBased())
-        return UpdateDurationBased();
-    if (IsSpeedBased())
-        return UpdateSpeedBased(fTimeStep);
-    return false;
-}
-
 bool Tolva_MoveData_OrientationInterpolation::UpdateDurationBased()
 {
     if (m_fElapsed < m_fDuration)
@@ -662,18 +665,14 @@ void Tolva_MoveData_OrientationInterpolation::CalculateWSSlerp(float fFraction, 
 
 bool Tolva_MoveData_OrientationInterpolation::Update(float fTimeStep, Tolva_Quat const& xCurrentOffset, Tolva_Quat const& xFinalOffset)
 {
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
+    if (!IsStartedAndEnabled())
         return false;
     m_fElapsed += fTimeStep;
     if (!IsDurationBased())
         return Update(0.0f);
     bool const bGoing = m_fDuration > 0.0f && m_fElapsed < m_fDuration;
     if (bGoing || (m_uFlags & kuFlagSnap))
-    {
-        // A zero duration stands at the end rather than at 0 / 0.
-        float const f = m_fDuration > 0.0f ? std::fmin(m_fElapsed / m_fDuration, 1.0f) : 1.0f;
-        UpdateDurationBased(f, xCurrentOffset, xFinalOffset);
-    }
+        UpdateDurationBased(ClampedFraction(), xCurrentOffset, xFinalOffset);
     return bGoing;
 }
 
@@ -719,10 +718,7 @@ void Tolva_MoveData_OrientationInterpolation::WriteToChunkStream(Tolva_Chunk_Str
     PutQuat(rxStream, m_xSecondAux);
     PutQuat(rxStream, m_xOutput);
     PutQuat(rxStream, m_xReference);
-    PutFloat(rxStream, m_fTolerance);
-    PutFloat(rxStream, m_fElapsed);
-    PutFloat(rxStream, m_fDuration);
-    PutFloat(rxStream, m_fSpeed);
+    WriteTimes(rxStream);
     PutVector4(rxStream, m_xAxis);
     PutVector4(rxStream, m_xPreferredAxis);
     PutFloat(rxStream, m_fAngle);
@@ -732,8 +728,7 @@ void Tolva_MoveData_OrientationInterpolation::WriteToChunkStream(Tolva_Chunk_Str
 bool Tolva_MoveData_OrientationInterpolation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_MoveData_Local;
-    RecordStart const eStart = BeginRecord(rxStream, kuOrientationRecordBytes, "orientation interpolation");
-    if (eStart != RecordStart::READ_ON)
+    if (!BeginRecord(rxStream, kuOrientationRecordBytes, "orientation interpolation"))
         return false;
     m_xStart = GetQuat(rxStream);
     m_xCurrent = GetQuat(rxStream);
@@ -742,10 +737,7 @@ bool Tolva_MoveData_OrientationInterpolation::ReadFromChunkStream(Tolva_Chunk_St
     m_xSecondAux = GetQuat(rxStream);
     m_xOutput = GetQuat(rxStream);
     m_xReference = GetQuat(rxStream);
-    m_fTolerance = GetFloat(rxStream);
-    m_fElapsed = GetFloat(rxStream);
-    m_fDuration = GetFloat(rxStream);
-    m_fSpeed = GetFloat(rxStream);
+    ReadTimes(rxStream);
     m_xAxis = GetVector4(rxStream);
     m_xPreferredAxis = GetVector4(rxStream);
     m_fAngle = GetFloat(rxStream);
