@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 
 #include <algorithm>
@@ -69,79 +70,58 @@ bool ReadVersion(Tolva_Chunk_Stream& rxIn, unsigned int uMaxVersion, unsigned in
 // Positions and orientations in the packed block.
 void PackPosition(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& rxPosition) { Tolva_NetMsg_System::CompressPosition(rxPosition, rxPacker); }
 
-// An unpacker that notices when a block runs out: a read past the end
-// answers 0 without moving the position, so the position and the bits left
-// no longer add up to the block's length.
+// An unpacker that notices when a block runs out. A read past the end
+// answers 0 and leaves the position where it was, so a block that ran out
+// ends short of the bits its reads asked for: each read adds its width, and
+// one comparison tells. It reads from its own copy of the caller's unpacker;
+// Commit hands the position back to the caller (the game's own fields
+// follow the engine's block).
 class CheckedUnpacker
 {
 public:
     explicit CheckedUnpacker(Tolva_BitUnpacker& rxUnpacker)
-        : m_rxUnpacker(rxUnpacker), m_uTotal(rxUnpacker.GetBitPosition() + rxUnpacker.GetBitsRemaining())
+        : m_rxCaller(rxUnpacker), m_xIn(rxUnpacker), m_uStart(rxUnpacker.GetBitPosition())
     {
     }
+    void Commit() { m_rxCaller = m_xIn; }
     unsigned int Unpack(unsigned int uBits)
     {
-        if (!Before())
-            return 0;
-        unsigned int const u = m_rxUnpacker.Unpack(uBits);
-        After();
-        return u;
+        m_uRequested += uBits;
+        return m_xIn.Unpack(uBits);
     }
     bool Bit() { return Unpack(1) != 0; }
     float UnpackFloat(float fMin, float fMax, unsigned int uBits)
     {
-        if (!Before())
-            return 0.0f;
-        float const f = m_rxUnpacker.UnpackFloat(fMin, fMax, uBits);
-        After();
-        return f;
+        m_uRequested += uBits;
+        return m_xIn.UnpackFloat(fMin, fMax, uBits);
     }
+    // The self-sizing form: a 2-bit class, then that class's payload.
     float UnpackFloat()
     {
+        unsigned int const uClass = Unpack(2);
+        unsigned int const uFraction = Tolva_BitPacker::kauFloatFractionBits[uClass];
+        unsigned int const uWord = Unpack(Tolva_BitPacker::kauFloatWholeBits[uClass] + uFraction + 1);
         float f = 0.0f;
-        if (!Before())
-            return 0.0f;
-        m_rxUnpacker.UnpackFloat(f);
-        After();
-        return m_bShort ? 0.0f : f;
+        Tolva_BitUnpacker::CalculateDecompressedFloat(uWord, f, uFraction, true);
+        return f;
     }
     Tolva_Vector_3 UnpackPosition()
     {
+        unsigned int const uX = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsX());
+        unsigned int const uY = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsY());
+        unsigned int const uZ = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsZ());
         Tolva_Vector_3 x;
-        if (!Before())
-            return x;
-        Tolva_NetMsg_System::UncompressPosition(x, m_rxUnpacker);
-        After();
-        return m_bShort ? Tolva_Vector_3() : x;
+        Tolva_NetMsg_CompressedPositions::ToVector(x, uX, uY, uZ);
+        return x;
     }
-    Tolva_Quat UnpackQuat()
-    {
-        Tolva_Quat x;
-        if (!Before())
-            return x;
-        m_rxUnpacker.UnpackQuat(x);
-        After();
-        return m_bShort ? Tolva_Quat() : x;
-    }
-    bool IsShort() const { return m_bShort; }
-    Tolva_BitUnpacker& Get() { return m_rxUnpacker; }
+    Tolva_Quat UnpackQuat() { return Tolva_Comp_Quat_Fast(Unpack(32)).GetQuat(); }
+    bool IsShort() const { return m_xIn.GetBitPosition() != m_uStart + m_uRequested; }
 
 private:
-    bool Before()
-    {
-        if (!m_bShort && m_rxUnpacker.GetBitsRemaining() == 0)
-            m_bShort = true;
-        return !m_bShort;
-    }
-    void After()
-    {
-        if (m_rxUnpacker.GetBitPosition() + m_rxUnpacker.GetBitsRemaining() != m_uTotal)
-            m_bShort = true;
-    }
-
-    Tolva_BitUnpacker& m_rxUnpacker;
-    unsigned int m_uTotal;
-    bool m_bShort = false;
+    Tolva_BitUnpacker& m_rxCaller;
+    Tolva_BitUnpacker m_xIn;
+    unsigned int m_uStart;
+    unsigned int m_uRequested = 0;
 };
 
 // The interpolation blocks: parsed whole so that the fields after them
@@ -166,6 +146,25 @@ void SkipOrientationBlock(CheckedUnpacker& rxIn)
     rxIn.UnpackFloat();
     if (!rxIn.Bit())
         rxIn.UnpackFloat();
+}
+
+// One attachment operation into rxOut (which a failure leaves part-written:
+// callers read into a record of their own).
+bool UnpackAttachment(CheckedUnpacker& rxIn, Tolva_Animation_Layer_CmdData_Attachment& rxOut)
+{
+    unsigned int const uVersion = rxIn.Unpack(5);
+    if (rxIn.IsShort() || uVersion > Tolva_Animation_Layer_CmdData_Attachment::kuPackVersion)
+        return false;
+    float const fLeft = rxIn.UnpackFloat();
+    rxOut.m_uBlueprintTypeHash = rxIn.Unpack(32);
+    rxOut.m_uBlueprintHash = rxIn.Unpack(32);
+    rxOut.m_uStateHash = rxIn.Bit() ? rxIn.Unpack(32) : 0u;
+    rxOut.m_uMarkerHash = (uVersion >= 1 && rxIn.Bit()) ? rxIn.Unpack(32) : 0u;
+    rxOut.m_iOperation = static_cast<int>(rxIn.Unpack(4));
+    if (rxIn.IsShort() || !IsFinite(fLeft))
+        return false;
+    rxOut.m_fTime = std::max(fLeft, 0.0f) + Tolva_Timers::GetLocalScaledTime();
+    return true;
 }
 
 float ClampPackedTime(float f) { return IsFinite(f) ? std::clamp(f, 0.0f, 65535.0f) : 0.0f; }
@@ -274,33 +273,38 @@ void Tolva_Animation_Layer_CmdData_Attachment::Pack(Tolva_BitPacker& rxPacker) c
     rxPacker.PackFloat(fLeft);
     rxPacker.Pack(m_uBlueprintTypeHash, 32);
     rxPacker.Pack(m_uBlueprintHash, 32);
-    rxPacker.Pack(m_uStateHash != 0 ? 1u : 0u, 1);
+    // The state and marker flags and the operation go out together where no
+    // hash lies between them.
+    unsigned int const uOperation = static_cast<unsigned int>(m_iOperation) & 0xFu;
     if (m_uStateHash != 0)
+    {
+        rxPacker.Pack(1, 1);
         rxPacker.Pack(m_uStateHash, 32);
-    rxPacker.Pack(m_uMarkerHash != 0 ? 1u : 0u, 1);
-    if (m_uMarkerHash != 0)
-        rxPacker.Pack(m_uMarkerHash, 32);
-    rxPacker.Pack(static_cast<unsigned int>(m_iOperation), 4);
+        if (m_uMarkerHash == 0)
+        {
+            rxPacker.Pack(uOperation, 5);
+            return;
+        }
+        rxPacker.Pack(1, 1);
+    }
+    else if (m_uMarkerHash == 0)
+    {
+        rxPacker.Pack(uOperation, 6);
+        return;
+    }
+    else
+        rxPacker.Pack(1, 2);
+    rxPacker.Pack(m_uMarkerHash, 32);
+    rxPacker.Pack(uOperation, 4);
 }
 
 bool Tolva_Animation_Layer_CmdData_Attachment::Unpack(Tolva_BitUnpacker& rxUnpacker)
 {
     CheckedUnpacker xIn(rxUnpacker);
-    unsigned int const uVersion = xIn.Unpack(5);
-    if (xIn.IsShort() || uVersion > kuPackVersion)
-        return false;
     Tolva_Animation_Layer_CmdData_Attachment xRead;
-    xRead.m_fTime = xIn.UnpackFloat();
-    xRead.m_uBlueprintTypeHash = xIn.Unpack(32);
-    xRead.m_uBlueprintHash = xIn.Unpack(32);
-    if (xIn.Bit())
-        xRead.m_uStateHash = xIn.Unpack(32);
-    if (uVersion >= 1 && xIn.Bit())
-        xRead.m_uMarkerHash = xIn.Unpack(32);
-    xRead.m_iOperation = static_cast<int>(xIn.Unpack(4));
-    if (xIn.IsShort() || !IsFinite(xRead.m_fTime))
+    if (!UnpackAttachment(xIn, xRead) || xIn.IsShort())
         return false;
-    xRead.m_fTime = std::max(xRead.m_fTime, 0.0f) + Tolva_Timers::GetLocalScaledTime();
+    xIn.Commit();
     *this = xRead;
     return true;
 }
@@ -1289,27 +1293,30 @@ struct Tolva_Animation_Layer_SequenceManager::PackedState
     float fParametricTime = 0.0f;
     bool bLoopCountSet = false;
     int iLoopCount = 1;
-    std::vector<uint16_t> auLoopingCommands;
-    std::vector<Tolva_Animation_Layer_CmdData_Attachment> axAttachments;
+    // The lists go into the thread's scratch room (the counts are 6-bit),
+    // so reading a block neither allocates nor clears 63 records.
+    unsigned int uLoopingCommands = 0;
+    unsigned int uAttachments = 0;
+    uint16_t* puLoopingCommands = nullptr;
+    Tolva_Animation_Layer_CmdData_Attachment* pxAttachments = nullptr;
 };
 
 void Tolva_Animation_Layer_SequenceManager::Pack(Tolva_BitPacker& rxPacker) const
 {
     uint8_t const uFlags = GetStateFlags();
-    rxPacker.Pack(kuPackVersion, 8);
-    rxPacker.Pack(m_uOrientationMode, 1);
-    rxPacker.Pack(m_uPositionMode, 2);
-    rxPacker.Pack(m_uOrientationOffsetMode, 2);
-    rxPacker.Pack(m_uPositionOffsetMode, 2);
-    rxPacker.Pack(m_uVelocityMode, 1);
-    rxPacker.Pack(m_fInterpolationDuration != 0.0f ? 1u : 0u, 1);
-    if (m_fInterpolationDuration != 0.0f)
+    // Neighbouring fixed fields go out as one field of their summed width
+    // (the same bits, fewer writes): version 8, the five modes 1, 2, 2, 2, 1,
+    // the duration flag.
+    bool const bDuration = m_fInterpolationDuration != 0.0f;
+    unsigned int const uModes = (m_uOrientationMode & 1u) << 7 | (m_uPositionMode & 3u) << 5 | (m_uOrientationOffsetMode & 3u) << 3 |
+                                (m_uPositionOffsetMode & 3u) << 1 | (m_uVelocityMode & 1u);
+    rxPacker.Pack(kuPackVersion << 9 | uModes << 1 | (bDuration ? 1u : 0u), 17);
+    if (bDuration)
         rxPacker.PackFloat(std::clamp(IsFinite(m_fInterpolationDuration) ? m_fInterpolationDuration : 0.01f, 0.01f, 2.0f), 0.01f, 2.0f, 8);
-    rxPacker.Pack((uFlags & STATE_EARLY_FINISH_WINDOW) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_FINISH_EARLY) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_WAITING_FOR_PARTNER) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_PROPERTIES_LOCKED) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_HANDED_OVER) ? 1u : 0u, 1);
+    unsigned int const uPackedFlags = ((uFlags & STATE_EARLY_FINISH_WINDOW) ? 16u : 0u) | ((uFlags & STATE_FINISH_EARLY) ? 8u : 0u) |
+                                      ((uFlags & STATE_WAITING_FOR_PARTNER) ? 4u : 0u) | ((uFlags & STATE_PROPERTIES_LOCKED) ? 2u : 0u) |
+                                      ((uFlags & STATE_HANDED_OVER) ? 1u : 0u);
+    rxPacker.Pack(uPackedFlags, 5);
     PackPosition(rxPacker, m_xInitialPosition);
     PackPosition(rxPacker, m_xCurrentPosition);
     PackPosition(rxPacker, m_xInitialVelocity);
@@ -1355,8 +1362,16 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
 {
     // Network and save data: the whole block is read before anything is
     // applied, so a damaged block never leaves a half-restored manager.
+    struct Scratch
+    {
+        uint16_t auLoopingCommands[kuMaxLoopingCommands];
+        Tolva_Animation_Layer_CmdData_Attachment axAttachments[kuMaxLoopingCommands];
+    };
+    static thread_local Scratch tl_xScratch;
     CheckedUnpacker xIn(rxUnpacker);
     PackedState xState;
+    xState.puLoopingCommands = tl_xScratch.auLoopingCommands;
+    xState.pxAttachments = tl_xScratch.axAttachments;
     xState.uVersion = xIn.Unpack(8);
     if (xIn.IsShort() || xState.uVersion > kuPackVersion)
     {
@@ -1390,24 +1405,22 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
     if (xState.bLoopCountSet)
     {
         xState.iLoopCount = static_cast<int>(xIn.Unpack(7));
-        unsigned int const uCount = xIn.Unpack(6);
-        xState.auLoopingCommands.reserve(uCount);
+        unsigned int const uCount = std::min(xIn.Unpack(6), kuMaxLoopingCommands);
         for (unsigned int u = 0; u < uCount && !xIn.IsShort(); ++u)
-            xState.auLoopingCommands.push_back(static_cast<uint16_t>(xIn.Unpack(16)));
+            xState.puLoopingCommands[xState.uLoopingCommands++] = static_cast<uint16_t>(xIn.Unpack(16));
     }
     if (xIn.Bit())
     {
-        unsigned int const uCount = xIn.Unpack(6);
-        xState.axAttachments.reserve(uCount);
+        unsigned int const uCount = std::min(xIn.Unpack(6), kuMaxLoopingCommands);
         for (unsigned int u = 0; u < uCount && !xIn.IsShort(); ++u)
         {
-            Tolva_Animation_Layer_CmdData_Attachment xOperation;
-            if (!xOperation.Unpack(xIn.Get()))
+            // A block that runs out is refused below; an unknown operation
+            // version here.
+            if (!UnpackAttachment(xIn, xState.pxAttachments[xState.uAttachments++]) && !xIn.IsShort())
             {
-                Tolva_CommandConsole::Printf("Layer sequence state: attachment operation %u is damaged; refused", u);
+                Tolva_CommandConsole::Printf("Layer sequence state: attachment operation %u has an unknown version; refused", u);
                 return false;
             }
-            xState.axAttachments.push_back(xOperation);
         }
     }
     if (xState.uVersion >= 1)
@@ -1422,6 +1435,7 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
         Tolva_CommandConsole::Printf("Layer sequence state: block runs out; refused");
         return false;
     }
+    xIn.Commit();
     ApplyPackedState(xState);
     return true;
 }
@@ -1448,7 +1462,7 @@ void Tolva_Animation_Layer_SequenceManager::ApplyPackedState(PackedState const& 
     if (rxState.bLoopCountSet)
     {
         m_iLoopCount = rxState.iLoopCount;
-        m_auLoopingCommands = rxState.auLoopingCommands;
+        m_auLoopingCommands.assign(rxState.puLoopingCommands, rxState.puLoopingCommands + rxState.uLoopingCommands);
         m_bLoopCountSet = true;
     }
     else
@@ -1457,7 +1471,7 @@ void Tolva_Animation_Layer_SequenceManager::ApplyPackedState(PackedState const& 
         m_bLoopCountSet = false;
         m_auLoopingCommands.clear();
     }
-    m_axAttachments = rxState.axAttachments;
+    m_axAttachments.assign(rxState.pxAttachments, rxState.pxAttachments + rxState.uAttachments);
     m_fNextAttachmentTime = m_axAttachments.empty() ? kfNever : m_axAttachments.front().m_fTime;
     SetDataChanged();
 }
