@@ -23,6 +23,14 @@ using ull = unsigned long long;
 constexpr uint64_t kuMaxPixels = uint64_t{1} << 26;
 constexpr uint64_t kuViewProjectionOffset = 128;
 constexpr char const* kszFrameConstantsMarker = "Tolva_RUVO_FrameConstants";
+// The procedural sky's constant block: the inverse of the view (without its
+// translation) times the projection at its start, then the sky's six rows of
+// Perez coefficients and zenith values (x, y, Y, pad), then the sun's
+// direction.
+constexpr char const* kszSkyConstantsMarker = "Tolva_ProceduralSky_Constants";
+constexpr uint64_t kuSkyPerezOffset = 128;
+constexpr uint64_t kuSkySunOffset = 224;
+constexpr uint64_t kuSkyConstantBytes = 240;
 constexpr unsigned kuBindings = 31;
 
 struct Vec4
@@ -167,8 +175,9 @@ char const* MakeReader(DrawState const& xState, MTL::VertexAttributeDescriptor c
     return nullptr;
 }
 
-// The view-projection matrix of a bound range marked as frame constants.
-bool FindViewProjection(DrawState const& xState, float afOut[16])
+// uBytes bytes at uOffset into a bound range that starts inside a range
+// marked szMarker (and holds them all), or false.
+bool ReadMarked(DrawState const& xState, char const* szMarker, uint64_t uOffset, uint64_t uBytes, void* pOut)
 {
     for (Binding const* pxBindings : {xState.axVertex, xState.axFragment})
         for (unsigned i = 0; i < kuBindings; ++i)
@@ -178,17 +187,49 @@ bool FindViewProjection(DrawState const& xState, float afOut[16])
                 continue;
             for (MTL::Buffer::DebugMarker const& rxMarker : x.pxBuffer->StandIn_DebugMarkers())
             {
-                if (rxMarker.name != kszFrameConstantsMarker || x.uOffset < rxMarker.location ||
+                if (rxMarker.name != szMarker || x.uOffset < rxMarker.location ||
                     x.uOffset - rxMarker.location >= rxMarker.length)
                     continue;
-                uint64_t const uAt = x.uOffset + kuViewProjectionOffset;
-                if (uAt + 64 > rxMarker.location + rxMarker.length || uAt + 64 > x.pxBuffer->length())
+                uint64_t const uAt = x.uOffset + uOffset;
+                if (uAt + uBytes > rxMarker.location + rxMarker.length || uAt + uBytes > x.pxBuffer->length())
                     continue;
-                std::memcpy(afOut, x.pxBuffer->StandIn_Memory() + uAt, 64);
+                std::memcpy(pOut, x.pxBuffer->StandIn_Memory() + uAt, uBytes);
                 return true;
             }
         }
     return false;
+}
+
+// The view-projection matrix of a bound range marked as frame constants.
+bool FindViewProjection(DrawState const& xState, float afOut[16])
+{
+    return ReadMarked(xState, kszFrameConstantsMarker, kuViewProjectionOffset, 64, afOut);
+}
+
+// The sky's colour along a direction from the camera, as the sky's pixel
+// stage makes it: the Perez distribution of x, y and Y scaled by the zenith
+// values, turned into linear RGB. The angle from the zenith is taken from
+// the direction's second axis either way up, and never lies on the horizon.
+Vec4 SkyColour(float const afConstants[], float const afDirection[3])
+{
+    float const* const pfPerez = afConstants + kuSkyPerezOffset / 4;
+    float const* const pfSun = afConstants + kuSkySunOffset / 4;
+    float const fCosTheta = std::max(std::fabs(afDirection[1]), 1e-4f);
+    float const fCosGamma =
+        std::clamp(afDirection[0] * pfSun[0] + afDirection[1] * pfSun[1] + afDirection[2] * pfSun[2], -1.0f, 1.0f);
+    float const fGamma = std::acos(fCosGamma);
+    float afValue[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        float const A = pfPerez[k], B = pfPerez[4 + k], C = pfPerez[8 + k], D = pfPerez[12 + k], E = pfPerez[16 + k];
+        afValue[k] = pfPerez[20 + k] * (1.0f + A * std::exp(B / fCosTheta)) *
+                     (1.0f + C * std::exp(D * fGamma) + E * fCosGamma * fCosGamma);
+    }
+    float const fx = afValue[0], fy = afValue[1], fY = afValue[2];
+    float const X = fy != 0.0f ? fx * fY / fy : 0.0f;
+    float const Z = fy != 0.0f ? (1.0f - fx - fy) * fY / fy : 0.0f;
+    return {3.2404542f * X - 1.5371385f * fY - 0.4985314f * Z, -0.9692660f * X + 1.8760108f * fY + 0.0415560f * Z,
+            0.0556434f * X - 0.2040259f * fY + 1.0572252f * Z, 1.0f};
 }
 
 bool Compare(MTL::CompareFunction eFunction, float fNew, float fOld)
@@ -281,6 +322,11 @@ struct Painter
     // Paints a triangle list or strip; answers the number of triangles.
     uint64_t Triangles(std::vector<Processed> const& axVertices, MTL::PrimitiveType ePrimitive,
                        DrawState const& xState, Texels const* pxTexels);
+    // The rectangle a draw may paint: the target within viewport and scissor.
+    void Window(DrawState const& xState, double& rdLeft, double& rdTop, double& rdRight, double& rdBottom) const;
+    // Paints the sky's full-screen triangle at the far plane; answers the
+    // number of pixels painted.
+    uint64_t Sky(DrawState const& xState, float const afConstants[]);
 };
 
 void Painter::Line(char const* szFormat, ...)
@@ -374,18 +420,8 @@ Vec4 FlatColour(MTL::RenderPipelineState const* pxPipeline)
             static_cast<float>(64 + ((uHash >> 16) & 0x7F)) / 255.0f, 1.0f};
 }
 
-void Painter::Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
-                       Texels const* pxTexels)
+void Painter::Window(DrawState const& xState, double& rdLeft, double& rdTop, double& rdRight, double& rdBottom) const
 {
-    float const fArea = (b.fX - a.fX) * (c.fY - a.fY) - (c.fX - a.fX) * (b.fY - a.fY);
-    if (fArea == 0.0f || !std::isfinite(fArea))
-        return;
-    // Window y runs down: a positive area turns clockwise on the screen.
-    bool const bClockwise = fArea > 0.0f;
-    bool const bFront = bClockwise == (xState.eWinding == MTL::Winding::Clockwise);
-    if ((xState.eCull == MTL::CullMode::Back && !bFront) || (xState.eCull == MTL::CullMode::Front && bFront))
-        return;
-    // The rectangle painted: target, viewport and scissor.
     double dLeft = 0.0, dTop = 0.0, dRight = pxTarget->uWidth, dBottom = pxTarget->uHeight;
     if (xState.bViewport)
     {
@@ -401,6 +437,25 @@ void Painter::Triangle(Processed const& a, Processed const& b, Processed const& 
         dRight = std::min(dRight, static_cast<double>(xState.xScissor.x) + static_cast<double>(xState.xScissor.width));
         dBottom = std::min(dBottom, static_cast<double>(xState.xScissor.y) + static_cast<double>(xState.xScissor.height));
     }
+    rdLeft = dLeft;
+    rdTop = dTop;
+    rdRight = dRight;
+    rdBottom = dBottom;
+}
+
+void Painter::Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
+                       Texels const* pxTexels)
+{
+    float const fArea = (b.fX - a.fX) * (c.fY - a.fY) - (c.fX - a.fX) * (b.fY - a.fY);
+    if (fArea == 0.0f || !std::isfinite(fArea))
+        return;
+    // Window y runs down: a positive area turns clockwise on the screen.
+    bool const bClockwise = fArea > 0.0f;
+    bool const bFront = bClockwise == (xState.eWinding == MTL::Winding::Clockwise);
+    if ((xState.eCull == MTL::CullMode::Back && !bFront) || (xState.eCull == MTL::CullMode::Front && bFront))
+        return;
+    double dLeft, dTop, dRight, dBottom;
+    Window(xState, dLeft, dTop, dRight, dBottom);
     dLeft = std::max(dLeft, static_cast<double>(std::floor(std::min({a.fX, b.fX, c.fX}))));
     dTop = std::max(dTop, static_cast<double>(std::floor(std::min({a.fY, b.fY, c.fY}))));
     dRight = std::min(dRight, static_cast<double>(std::ceil(std::max({a.fX, b.fX, c.fX}))));
@@ -449,6 +504,58 @@ void Painter::Triangle(Processed const& a, Processed const& b, Processed const& 
             puc[2] = ToByte(xColour.z);
             puc[3] = ToByte(xColour.w);
         }
+}
+
+uint64_t Painter::Sky(DrawState const& xState, float const afConstants[])
+{
+    double dLeft, dTop, dRight, dBottom;
+    Window(xState, dLeft, dTop, dRight, dBottom);
+    double const dWidth = xState.bViewport ? xState.xViewport.width : pxTarget->uWidth;
+    double const dHeight = xState.bViewport ? xState.xViewport.height : pxTarget->uHeight;
+    double const dFar = xState.bViewport ? xState.xViewport.zfar : 1.0;
+    if (!(dLeft < dRight && dTop < dBottom) || !(dWidth > 0.0 && dHeight > 0.0))
+        return 0;
+    double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
+    double const dOriginY = xState.bViewport ? xState.xViewport.originY : 0.0;
+    bool const bDepthTest = pxDepth && pxDepth->uWidth == pxTarget->uWidth && pxDepth->uHeight == pxTarget->uHeight;
+    MTL::CompareFunction const eCompare =
+        xState.pxDepthStencil ? xState.pxDepthStencil->depthCompareFunction : MTL::CompareFunction::Always;
+    auto const fZ = static_cast<float>(dFar);
+    float const* const M = afConstants;   // the inverse view-projection, row vectors
+    uint64_t uPainted = 0;
+    for (auto uY = static_cast<uint32_t>(dTop); uY < static_cast<uint32_t>(dBottom); ++uY)
+        for (auto uX = static_cast<uint32_t>(dLeft); uX < static_cast<uint32_t>(dRight); ++uX)
+        {
+            size_t const uPixel = size_t{uY} * pxTarget->uWidth + uX;
+            if (bDepthTest && !Compare(eCompare, fZ, pxDepth->afDepth[uPixel]))
+                continue;
+            // The pixel on the far plane, back through the inverse into a
+            // direction from the camera.
+            auto const fClipX = static_cast<float>((uX + 0.5 - dOriginX) / dWidth * 2.0 - 1.0);
+            auto const fClipY = static_cast<float>(1.0 - (uY + 0.5 - dOriginY) / dHeight * 2.0);
+            float const afIn[4] = {fClipX, fClipY, 1.0f, 1.0f};
+            float afOut[4] = {};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    afOut[j] += afIn[i] * M[4 * i + j];
+            if (afOut[3] == 0.0f)
+                continue;
+            float afDirection[3] = {afOut[0] / afOut[3], afOut[1] / afOut[3], afOut[2] / afOut[3]};
+            float const fLength = std::sqrt(afDirection[0] * afDirection[0] + afDirection[1] * afDirection[1] +
+                                            afDirection[2] * afDirection[2]);
+            if (!(fLength > 0.0f) || !std::isfinite(fLength))
+                continue;
+            for (float& f : afDirection)
+                f /= fLength;
+            Vec4 const xColour = SkyColour(afConstants, afDirection);
+            uint8_t* const puc = &pxTarget->aucRGBA[uPixel * 4];
+            puc[0] = ToByte(xColour.x);
+            puc[1] = ToByte(xColour.y);
+            puc[2] = ToByte(xColour.z);
+            puc[3] = 255;
+            ++uPainted;
+        }
+    return uPainted;
 }
 
 // The vertex numbers a draw reads, in order; the reason when it cannot be
@@ -528,7 +635,23 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
     if (bIndexed && static_cast<MTL::IndexType>(xCommand.c) != MTL::IndexType::UInt16)
         return Listed("32-bit indices");
     MTL::RenderPipelineDescriptor const& xDesc = xState.pxPipeline->StandIn_Descriptor();
+    // Light added to what the target holds depends on shading the view does not do.
+    MTL::RenderPipelineColorAttachmentDescriptor const& xBlend = xDesc.colorAttachments[0];
+    if (xBlend.blendingEnabled && xBlend.destinationRGBBlendFactor == MTL::BlendFactor::One)
+        return Listed("adds to the target");
     MTL::VertexAttributeDescriptor const* const pxPosition = FindAttribute(xDesc, "POSITION");
+    // The sky: one triangle from the vertex index over the whole viewport,
+    // coloured from its bound constants.
+    float afSky[kuSkyConstantBytes / 4];
+    if (!pxPosition && !bIndexed && uCount == 3 && xCommand.b == 0 &&
+        ReadMarked(xState, kszSkyConstantsMarker, 0, kuSkyConstantBytes, afSky))
+    {
+        ++rxView.uPaintedDraws;
+        uint64_t const uPixels = Sky(xState, afSky);
+        Line("    draw of triangles, 3 vertices, vertex function \"%s\": painted the sky over %llu pixels",
+             szFunction.c_str(), static_cast<ull>(uPixels));
+        return;
+    }
     if (!pxPosition)
         return Listed("no POSITION attribute");
     AttributeReader xPosition, xColour, xTexCoord;
@@ -565,6 +688,9 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
             return Listed("a vertex past its buffer");
         if (bColour && !xColour.Read(uVertex, uBaseInstance, xCol))
             return Listed("a colour past its buffer");
+        // The engine's colour words are 0xAARRGGBB: blue in the first byte.
+        if (bColour && pxColour->format == MTL::VertexFormat::UChar4Normalized)
+            std::swap(xCol.x, xCol.z);
         if (pxTexture && !xTexCoord.Read(uVertex, uBaseInstance, xUV))
             return Listed("a texture coordinate past its buffer");
         if (!bColour && pxTexture)

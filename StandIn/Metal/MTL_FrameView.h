@@ -14,11 +14,20 @@
 //     its buffer's stride, times the view-projection matrix (16 floats, row
 //     vectors) 128 bytes into a bound buffer range that carries the debug
 //     marker "Tolva_RUVO_FrameConstants", else taken as clip space.
-//   Colour: the "COLOR" attribute (Float or UChar4Normalized, RGBA) times
+//   Colour: the "COLOR" attribute (Float RGBA, or UChar4Normalized read as
+//     the engine's 0xAARRGGBB word: blue in the first byte) times
 //     fragment texture 0 point-sampled at "TEXCOORD" (8-bit RGBA or BGRA
 //     textures with memory); without either, a flat colour made from the
 //     vertex function's name.
-// Listed but not painted: draws without a pipeline or a position, draws
+//   Sky: a draw of one triangle from the vertex index (no POSITION, no
+//     vertex buffer read) with a bound range marked
+//     "Tolva_ProceduralSky_Constants" covers the viewport on its far plane
+//     (depth tested, never written); each pixel takes the sky's colour along
+//     its direction, from the inverse view-projection, the Perez rows and the
+//     sun's direction in those constants.
+// Listed but not painted: draws whose pipeline adds to colour target 0
+// (blending with a destination factor of one: light the view cannot shade),
+// draws without a pipeline or a position, draws
 // reading past a buffer, draws with a vertex at w <= 0, other primitives,
 // 32-bit indices, compute and blit passes and work encoded by other
 // frameworks. Every pass, draw and other item gets a line in the list.

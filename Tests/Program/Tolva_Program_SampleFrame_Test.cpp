@@ -1,8 +1,9 @@
 // tamber4's frame view of the sample level, read back with libpng rather
 // than through the stand-in that wrote it: the environment pass paints the
 // level's floor and walls into the lighting target where the camera at the
-// level's start sees them, over the cleared target; the frame-rate counter
-// (-FPS) prints its line in the game's default font into the drawable.
+// level's start sees them and the procedural sky fills the rest; the
+// frame-rate counter (-FPS) prints its line in the game's default font into
+// the drawable.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -93,8 +95,8 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
     // from the far wall, looking along the floor: the floor (its vertex tint
     // 150, 150, 140) fills the lower half, the far wall (120, 120, 140) a
     // band just above the middle row, the side walls run out to the
-    // picture's edges and above them is the cleared target.
-    uint32_t const uFloor = 0x96968C, uWall = 0x78788C, uClear = 0x000000;
+    // picture's edges and above them is the sky.
+    uint32_t const uFloor = 0x96968C, uWall = 0x78788C;
     struct Probe
     {
         uint32_t x, y, uRGB;
@@ -106,17 +108,25 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
         {w / 2, h / 2 - h / 20, uWall, "the far wall above the centre"},
         {w / 100, h / 2, uWall, "the left wall at the edge"},
         {w - 1 - w / 100, h / 2, uWall, "the right wall at the edge"},
-        {w / 2, h / 4, uClear, "over the far wall"},
-        {w / 2, h / 20, uClear, "the top row"},
     };
     for (Probe const& rx : axProbes)
         EXPECT_EQ(xImage.RGB(rx.x, rx.y), rx.uRGB) << rx.szWhat << " at (" << rx.x << ", " << rx.y << ")";
+
+    // Over the walls the sky of a clear day: blue, paling towards the
+    // horizon, at every column.
+    for (uint32_t x : {w / 100, w / 2, w - 1 - w / 100})
+    {
+        uint32_t const uHigh = xImage.RGB(x, h / 20), uLow = xImage.RGB(x, h / 4);
+        EXPECT_GT(uHigh & 0xFF, (uHigh >> 16) + 0x40) << "the sky at the top of column " << x << ": " << std::hex << uHigh;
+        EXPECT_GT(uLow >> 16, uHigh >> 16) << "the sky above the far wall, column " << x << ": " << std::hex << uLow;
+    }
 }
 
 // The counter's digits print at (10, 10) of the 2D layer, twice the default
 // font's 16-pixel cells: one line of solid glyphs in the drawable's top left
-// corner, one colour over the cleared drawable, and nothing anywhere else
-// (the full-screen passes that would fill the rest are only listed).
+// corner, in the counter's red over the cleared drawable, and nothing
+// anywhere else (the full-screen passes that would fill the rest are only
+// listed).
 TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
 {
     ASSERT_TRUE(s_bRan);
@@ -143,6 +153,7 @@ TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
         }
     ASSERT_GT(uCount, 100u) << "no text in the drawable";
     EXPECT_TRUE(bOneColour);
+    EXPECT_EQ(uColour, 0xFF0000u) << std::hex << uColour;
     EXPECT_LT(x1, w / 8) << "the line reaches too far right";
     EXPECT_LT(y1, h / 8) << "the line reaches too far down";
     EXPECT_GT(x0, 0u);

@@ -1,6 +1,7 @@
 // tamber4 itself on the sample level: the world hash it prints every 30
-// frames is the same on one worker thread as on the default count, and the
-// run ends as every run does.
+// frames is the same on one worker thread as on the default count, every
+// draw the level records finds its pipeline in the sample renderer data, and
+// the run ends as every run does.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@ struct ProgramRun
 {
     std::vector<std::string> axHashLines;
     std::vector<std::string> axWorldLines;
+    // Lines of draws the renderer or the device dropped for want of a pipeline.
+    std::vector<std::string> axNoPipelineLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -37,6 +40,9 @@ ProgramRun RunProgram(std::string const& szExtra)
             xRun.axHashLines.push_back(szLine);
         else if (szLine.rfind("World: ", 0) == 0)
             xRun.axWorldLines.push_back(szLine);
+        if (szLine.find("no pipeline for") != std::string::npos ||
+            szLine.find("without a render pipeline state") != std::string::npos)
+            xRun.axNoPipelineLines.push_back(szLine);
         if (!szLine.empty())
             xRun.szLast = szLine;
     }
@@ -59,6 +65,8 @@ TEST(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCo
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
         // The pyramid's 385 crates and the four drops, all awake at first.
         EXPECT_EQ(pxRun->axWorldLines[0].rfind("World: 389 bodies awake, 0 asleep, ", 0), 0u) << pxRun->axWorldLines[0];
+        EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
+            << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
     }
     EXPECT_EQ(xDefault.axHashLines, xOne.axHashLines);
 }

@@ -111,12 +111,12 @@ void SetEnvironmentMesh()
 // strips are small pieces, which is also what lets the visibility test and
 // the frame view leave out the tiles behind the camera). A vertex is 52
 // bytes: position, normal, texture coordinates, tangent and sign, colour
-// (RGBA8), the layout the renderer data file gives the environment
+// (the engine's 0xAARRGGBB word), the layout the renderer data file gives the environment
 // pipeline. The colour is the surface's tint: grey for the floor, a bluer
 // grey for the walls.
 constexpr float kfTile = 4.0f;
-constexpr uint32_t kuFloorTint = 0xFF8C9696u;   // RGBA8 as a little-endian word: 150, 150, 140, 255
-constexpr uint32_t kuWallTint = 0xFF8C7878u;    // 120, 120, 140, 255
+constexpr uint32_t kuFloorTint = 0xFF96968Cu;   // red and green 150, blue 140
+constexpr uint32_t kuWallTint = 0xFF78788Cu;    // red and green 120, blue 140
 
 void WriteEnvironmentStrips(Tolva_Chunk_Stream& out)
 {

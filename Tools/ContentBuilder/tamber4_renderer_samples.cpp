@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_Library.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_Sunlight.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -34,8 +36,13 @@ constexpr unsigned int kuCopyGamma = Tolva_GetHashID("FullScreenPass_CopyTexture
 constexpr unsigned int kuEnvironment = Tolva_RUVO_Environment_Renderer::kuAllowDecalsPipelineHash;
 constexpr unsigned int kuEnvironmentLayout = Tolva_GetHashID("Sample.EnvironmentLayout");
 constexpr unsigned int kuNoCulling = Tolva_GetHashID("Sample.CullNone");
-// The 2D layer's quads: clip-space x and y, u and v, an RGBA8 colour (20 bytes).
+// The 2D layer's quads: clip-space x and y, u and v, the 0xAARRGGBB colour word (20 bytes).
 constexpr unsigned int kuQuadLayout = Tolva_GetHashID("Sample.QuadLayout");
+// The light volumes of the lighting pass: the sun's cascade boxes, the omni
+// lights' segments and cubes are three floats a vertex, their spheres two
+// (the angles the vertex shader turns into a point).
+constexpr unsigned int kuVolumeLayout = Tolva_GetHashID("Sample.VolumeLayout");
+constexpr unsigned int kuSphereLayout = Tolva_GetHashID("Sample.SphereLayout");
 Tolva_RUVO_Format const kxHDR = Tolva_RUVO_Format::Make(10, 5);       // RGBA16 float
 Tolva_RUVO_Format const kxLuminance = Tolva_RUVO_Format::Make(11, 5); // R32 float
 Tolva_RUVO_Format const kxScreen = Tolva_RUVO_Format::Make(5, 1);     // BGRA8
@@ -63,7 +70,9 @@ bool Write(std::string const& rszRoot)
                            MakeShader("Sample.ComputeShader", 5, 0), MakeShader("Sample.FullScreenVertex", 0, 0),
                            MakeShader("Sample.CopyGammaPixel", 4, 0), MakeShader("Sample.EnvironmentVertex", 0, kuEnvironmentLayout),
                            MakeShader("Sample.EnvironmentPixel", 4, kuEnvironmentLayout), MakeShader("Sample.QuadVertex", 0, kuQuadLayout),
-                           MakeShader("Sample.QuadPixel", 4, kuQuadLayout)};
+                           MakeShader("Sample.QuadPixel", 4, kuQuadLayout),
+                           MakeShader("Sample.VolumeVertex", 0, kuVolumeLayout), MakeShader("Sample.VolumePixel", 4, kuVolumeLayout),
+                           MakeShader("Sample.SphereVertex", 0, kuSphereLayout), MakeShader("Sample.SpherePixel", 4, kuSphereLayout)};
     xWriter.m_axVertexLayouts.push_back({kuLayout,
                                          {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
                                           {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
@@ -77,14 +86,25 @@ bool Write(std::string const& rszRoot)
                                          {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0},
                                           {2, 0, Tolva_RUVO_Format::Make(12, 5), 8, 0, 0},
                                           {9, 0, Tolva_RUVO_Format::Make(4, 1), 16, 0, 0}}});
+    xWriter.m_axVertexLayouts.push_back({kuVolumeLayout, {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0}}});
+    xWriter.m_axVertexLayouts.push_back({kuSphereLayout, {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0}}});
     Tolva_RUVO_DataFile_DepthStencilState xDepth;
     xDepth.m_uHash = Tolva_GetHashID("Sample.DepthLess");
     xDepth.m_xState.m_uDepthTestEnable = xDepth.m_xState.m_uDepthWriteEnable = 1;
     xDepth.m_xState.m_uDepthCompareFunction = 1;
     xWriter.m_axDepthStencilStates.push_back(xDepth);
+    // The sky lies on the far plane: drawn where nothing nearer was, writing no depth.
+    Tolva_RUVO_DataFile_DepthStencilState xFarPlane;
+    xFarPlane.m_uHash = Tolva_GetHashID("Sample.DepthFarPlane");
+    xFarPlane.m_xState.m_uDepthTestEnable = 1;
+    xFarPlane.m_xState.m_uDepthCompareFunction = 3; // less or equal
+    xWriter.m_axDepthStencilStates.push_back(xFarPlane);
     xWriter.m_axRasterStates.push_back({Tolva_GetHashID("Sample.CullBack"), {0, 2, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
     xWriter.m_axRasterStates.push_back({kuNoCulling, {0, 0, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
     xWriter.m_axBlendStates.push_back({Tolva_GetHashID("Sample.Alpha"), {6, 7, 0, 1, 0, 0}});
+    // Lights add what they shine onto the lighting target.
+    unsigned int const uAdd = Tolva_GetHashID("Sample.Add");
+    xWriter.m_axBlendStates.push_back({uAdd, {1, 1, 0, 1, 1, 0}});
     unsigned int const uTable = Tolva_GetHashID("Sample.Textures");
     xWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
     xWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
@@ -139,7 +159,50 @@ bool Write(std::string const& rszRoot)
     for (unsigned int u = 0; u < 7; ++u)
         FullScreen(Tolva_ToneMapping::kauPipelineHashes[u], u == 0 ? kxHDR : u == 6 ? kxLDR : kxLuminance);
     for (unsigned int uHash : {Tolva_ProceduralSky::kuSkyPipeline, Tolva_ProceduralSky::kuSkyLayeredPipeline})
+    {
         FullScreen(uHash, kxHDR);
+        xWriter.m_axPipelines.back().m_uDepthStencilState = xFarPlane.m_uHash;
+        xWriter.m_axPipelines.back().m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    }
+    auto const Additive = [&](Tolva_RUVO_DataFile_Pipeline& rxPipeline) {
+        rxPipeline.m_auBlendStates[0] = uAdd;
+        rxPipeline.m_xPipeline.m_uBlendEnableBits = 1;
+    };
+    // The sun over the lighting target: the cascades' boxes, the last cascade
+    // and the unshadowed sun as one triangle from the vertex index.
+    using Sun = Tolva_RUVO_RenderSunlight;
+    for (unsigned int v = 0; v < 4; ++v)
+        for (unsigned int uHash : {Sun::kauBlendPipelines[v], Sun::kauCascadePipelines[v]})
+            Additive(Graphics(uHash, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
+    Additive(Graphics(Sun::kuDistantCascadePipeline, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
+    for (unsigned int uHash : {Sun::kauLastCascadePipelines[0], Sun::kauLastCascadePipelines[1],
+                               Sun::kauLastCascadePipelines[2], Sun::kauLastCascadePipelines[3],
+                               Sun::kuLastCascadeUnfilteredPipeline, Sun::kuNoShadowsPipeline})
+    {
+        FullScreen(uHash, kxHDR);
+        Additive(xWriter.m_axPipelines.back());
+    }
+    // The omni lights: a light asks for its role's pipeline at the slot its
+    // permutation past the role's first, so every lighting role takes eight
+    // slots (the cone-lit cube sixteen, its permutations start at eight) and
+    // the stencil marks one. Each slot repeats the role's pipeline, whose hash
+    // names the first.
+    using Omni = Tolva_RUVO_RenderPhoton;
+    for (uint32_t g = 0; g <= Omni::kGeometryCount; ++g)
+        for (uint32_t k = 0; k < Omni::kDrawKindCount; ++k)
+        {
+            bool const bConeCube = g == Omni::kGeometryCount;
+            if (bConeCube && k == Omni::kStencilMark)
+                continue; // the cone-lit cube marks the stencil with the cube's pipeline
+            Omni::Geometry const eGeometry = bConeCube ? Omni::kCube : Omni::Geometry(g);
+            bool const bSphere = eGeometry == Omni::kSphere;
+            unsigned int const uSlots = k == Omni::kStencilMark ? 1u : bConeCube ? 16u : 8u;
+            for (unsigned int u = 0; u < uSlots; ++u)
+                Additive(Graphics(Omni::GetPipelineRole(eGeometry, bConeCube, Omni::DrawKind(k)),
+                                  bSphere ? kuSphereLayout : kuVolumeLayout,
+                                  bSphere ? "Sample.SphereVertex" : "Sample.VolumeVertex",
+                                  bSphere ? "Sample.SpherePixel" : "Sample.VolumePixel", kxHDR));
+        }
     // The 2D layer's quads on the screen.
     for (char const* szName : Tolva_RUVO_QuadRenderer::kaszPipelineNames)
         Graphics(Tolva_GetHashID(szName), kuQuadLayout, "Sample.QuadVertex", "Sample.QuadPixel", kxScreen);
@@ -170,7 +233,7 @@ int Check(std::string const& rszRoot)
                      xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) &&
                      xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kaszPipelineNames[0])) &&
-                     xGroup.GetDataFile()->m_axShaders.size() == 9;
+                     xGroup.GetDataFile()->m_axShaders.size() == 13;
     Tolva_CommandConsole::Printf("content check: renderer data file %s", bOk ? "reads back" : "DOES NOT read back");
     return bOk ? 0 : 1;
 }

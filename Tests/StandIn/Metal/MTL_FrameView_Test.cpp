@@ -1,6 +1,7 @@
 #include "StandIn/Metal/MTL_FrameView.h"
 
 #include <gtest/gtest.h>
+
 #include <png.h>
 #include <stdlib.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +24,11 @@ constexpr uint32_t kuWidth = 1024;
 constexpr uint32_t kuHeight = 768;
 
 // The vertex the test pipelines read: POSITION (Float4), COLOR
-// (UChar4Normalized, RGBA) and TEXCOORD (Float2).
+// (UChar4Normalized, the engine's 0xAARRGGBB word) and TEXCOORD (Float2).
 struct Vertex
 {
     float afPosition[4];
-    unsigned char aucColour[4];
+    uint32_t uColour;
     float afUV[2];
 };
 static_assert(sizeof(Vertex) == 28);
@@ -46,10 +48,7 @@ Vertex At(float fX, float fY, float fZ, uint32_t uColour, float fU = 0.0f, float
     x.afPosition[1] = 1.0f - 2.0f * fY / kuHeight;
     x.afPosition[2] = fZ;
     x.afPosition[3] = 1.0f;
-    x.aucColour[0] = static_cast<unsigned char>(uColour >> 16);
-    x.aucColour[1] = static_cast<unsigned char>(uColour >> 8);
-    x.aucColour[2] = static_cast<unsigned char>(uColour);
-    x.aucColour[3] = static_cast<unsigned char>(uColour >> 24);
+    x.uColour = uColour;
     x.afUV[0] = fU;
     x.afUV[1] = fV;
     return x;
@@ -382,6 +381,72 @@ TEST_F(MTL_FrameViewTest, PositionsGoThroughTheMarkedFrameConstants)
         MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxCommands});
         EXPECT_EQ(xView.axPictures[0].Pixel(5, 5), c.bThroughMatrix ? 0xFFFFFFFFu : 0xFF000000u) << c.uMarkerAt;
         EXPECT_EQ(xView.aszList.back().find("view-projection") != std::string::npos, c.bThroughMatrix) << c.uMarkerAt;
+    }
+}
+
+// The sky's one triangle from the vertex index covers what lies on the far
+// plane, coloured from the constants marked as the sky's: with flat Perez
+// rows every direction takes the zenith values, here D65 white at Y 0.5
+// (mid grey). A pipeline that adds to its target is listed, not painted.
+TEST_F(MTL_FrameViewTest, TheSkyFillsTheFarPlaneFromItsMarkedConstantsAndAddedLightIsListed)
+{
+    float afSky[60] = {};
+    for (int i = 0; i < 4; ++i)
+        afSky[5 * i] = 1.0f;   // the identity for the inverse view-projection
+    afSky[52] = 0.3127f;       // zenith x, y and Y
+    afSky[53] = 0.3290f;
+    afSky[54] = 0.5f;
+    afSky[57] = 1.0f;          // the sun straight up
+    MTL::RenderPipelineDescriptor xSky;
+    xSky.vertexFunction = m_pxFunction;
+    MTL::RenderPipelineDescriptor xAdd = m_xPipeline;
+    xAdd.colorAttachments[0].blendingEnabled = true;
+    xAdd.colorAttachments[0].destinationRGBBlendFactor = MTL::BlendFactor::One;
+    MTL::DepthStencilDescriptor xLess, xFarPlane;
+    xLess.depthCompareFunction = MTL::CompareFunction::Less;
+    xLess.depthWriteEnabled = true;
+    xFarPlane.depthCompareFunction = MTL::CompareFunction::LessEqual;
+    std::vector<Vertex> axRed, axWhite;
+    AddRect(axRed, {100, 100, 200, 200, 0xFFFF0000u});
+    AddRect(axWhite, {0, 0, 1024, 768, 0xFFFFFFFFu});
+    for (char const* szMarker : {"Tolva_ProceduralSky_Constants", "SomethingElse"})
+    {
+        MTL::Buffer* const pxConstants = Keep(m_pxDevice->newBuffer(1024, 0));
+        std::memcpy(static_cast<unsigned char*>(pxConstants->contents()) + 256, afSky, sizeof(afSky));
+        pxConstants->addDebugMarker(szMarker, 256, sizeof(afSky));
+        MTL::CommandBuffer* const pxCommands = Buffer();
+        MTL::RenderCommandEncoder* const pxPass = Pass(pxCommands, true);
+        pxPass->setRenderPipelineState(Pipeline(m_xPipeline));
+        pxPass->setDepthStencilState(Keep(m_pxDevice->newDepthStencilState(xLess)));
+        pxPass->setVertexBuffer(Vertices(axRed), 0, 0);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, axRed.size(), 1, 0);
+        pxPass->setRenderPipelineState(Pipeline(xSky));
+        pxPass->setDepthStencilState(Keep(m_pxDevice->newDepthStencilState(xFarPlane)));
+        pxPass->setFragmentBuffer(pxConstants, 256, 0);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 3, 1, 0);
+        pxPass->setRenderPipelineState(Pipeline(xAdd));
+        pxPass->setVertexBuffer(Vertices(axWhite), 0, 0);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, axWhite.size(), 1, 0);
+        pxPass->endEncoding();
+        pxCommands->commit();
+        MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxCommands});
+        bool const bSky = szMarker[0] == 'T';
+        MTL::FrameView::Picture const& xPicture = xView.axPictures[0];
+        EXPECT_EQ(xPicture.Pixel(200, 200), 0xFFFF0000u) << szMarker;   // nearer than the sky
+        uint32_t const uGrey = xPicture.Pixel(600, 500);
+        if (bSky)
+        {
+            for (int iShift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>(uGrey >> iShift & 0xFF), 128, 2) << std::hex << uGrey;
+        }
+        else
+            EXPECT_EQ(uGrey, 0xFF000000u) << std::hex << uGrey;
+        EXPECT_EQ(xPicture.Pixel(0, 0), xPicture.Pixel(1023, 767)) << szMarker;
+        EXPECT_EQ(xView.uPaintedDraws, bSky ? 2u : 1u) << szMarker;
+        ASSERT_GE(xView.aszList.size(), 3u);
+        EXPECT_NE(xView.aszList.back().find("adds to the target"), std::string::npos) << xView.aszList.back();
+        EXPECT_EQ(xView.aszList[xView.aszList.size() - 2].find("painted the sky") != std::string::npos, bSky)
+            << xView.aszList[xView.aszList.size() - 2];
     }
 }
 

@@ -124,6 +124,10 @@ void Tolva_ProceduralSky::Platform_Render()
         return;
     std::memset(pxConstants, 0, sizeof *pxConstants);
     FillConstants(*pxConstants);
+    // Marked for tools that look at recorded frames, as the frame constants are.
+    if (MTL::Buffer* const pxBuffer = g_xProceduralSkyConstants.GetBuffer())
+        pxBuffer->addDebugMarker("Tolva_ProceduralSky_Constants", g_xProceduralSkyConstants.GetOffset(),
+                                 sizeof(Constants));
     int const iLayers = pxConstants->m_iSkyLayerCount;
     RecordSky(*pxSky, iLayers);
     if (!g_bHasStars)

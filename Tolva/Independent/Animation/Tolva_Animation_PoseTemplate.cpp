@@ -138,7 +138,12 @@ void Tolva_Animation_PoseTemplate::ApplyMarker(Tolva_Hierarchy_Skin const& rxSki
     Tolva_Vector_3 const xWanted(fCosPitch * std::sin(rxAngles.y), -std::sin(rxAngles.x), fCosPitch * std::cos(rxAngles.y));
     Tolva_Vector_3 xAxis;
     float fAngle = Tolva_Quat::RotationFromAToB(xForward, xWanted).ToRotation(xAxis);
-    std::vector<float> afShares(raxChain.size(), 0.0f);
+    // Chains are a handful of bones: the shares live on the stack unless a
+    // chain is unusually long.
+    constexpr size_t kuInlineShares = 16;
+    float afInline[kuInlineShares];
+    std::vector<float> afHeap;
+    float* const afShares = raxChain.size() <= kuInlineShares ? afInline : (afHeap.resize(raxChain.size()), afHeap.data());
     if (!m_bLimitedDistribution)
         for (size_t j = 0; j < raxChain.size(); ++j)
             afShares[j] = fAngle * raxChain[j].m_fUp;

@@ -336,6 +336,18 @@ constexpr Tolva_AVector4 operator*(const Tolva_AVector4& v, const Tolva_AMatrix4
     return matrix.Transform(v);
 }
 
+inline bool Tolva_IsFinite(const Tolva_Matrix_3x3& rxMatrix)
+{
+    for (float f : rxMatrix.m)
+        if (!std::isfinite(f))
+            return false;
+    return true;
+}
+inline bool Tolva_IsFinite(const Tolva_AMatrix3x3& rxMatrix)
+{
+    return Tolva_IsFinite(rxMatrix.row[0]) && Tolva_IsFinite(rxMatrix.row[1]) && Tolva_IsFinite(rxMatrix.row[2]);
+}
+
 static_assert(sizeof(Tolva_Matrix_3x3) == 36 && alignof(Tolva_Matrix_3x3) == 4);
 static_assert(sizeof(Tolva_AMatrix3x3) == 48 && alignof(Tolva_AMatrix3x3) == 16);
 static_assert(sizeof(Tolva_AMatrix4x4) == 64 && alignof(Tolva_AMatrix4x4) == 16);

@@ -196,6 +196,12 @@ public:
     }
 };
 
+inline bool Tolva_IsFinite(const Tolva_Quat& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+inline bool Tolva_IsFinite(const Tolva_Euler_3& e) { return std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z); }
+
 static_assert(sizeof(Tolva_Quat) == 16 && alignof(Tolva_Quat) == 4);
 static_assert(offsetof(Tolva_Quat, x) == 0 && offsetof(Tolva_Quat, w) == 12);
 static_assert(sizeof(Tolva_Euler_3) == 12 && offsetof(Tolva_Euler_3, z) == 8);

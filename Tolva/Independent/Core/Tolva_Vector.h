@@ -308,6 +308,12 @@ public:
 
 constexpr Tolva_AVector4 operator*(float f, const Tolva_AVector4& v) { return v * f; }
 
+// True when no component is NaN or infinite (an AVector3's padding w is no
+// component and is not looked at).
+inline bool Tolva_IsFinite(float f) { return std::isfinite(f); }
+inline bool Tolva_IsFinite(const Tolva_Vector_3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Tolva_IsFinite(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // Stored forms: Vector_2 8 bytes, Vector_3 12 (x, y, z), AVector3 12 of its
 // 16 (x, y, z), AVector4 16 (x, y, z, w).
 static_assert(sizeof(Tolva_Vector_2) == 8 && alignof(Tolva_Vector_2) == 4);

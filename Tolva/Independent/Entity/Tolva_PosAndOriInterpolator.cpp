@@ -28,16 +28,6 @@ float GetVelocityScale()
     return s > 0.001f ? 1.0f / s : 0.0f;
 }
 
-bool IsFinite(const Tolva_Vector_3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const Tolva_Quat& q)
-{
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 // The angle brought back towards [-pi, pi] by one turn at most.
 float WrapOnce(float fAngle)
 {
@@ -86,8 +76,8 @@ bool Tolva_PosAndOriInterpolator::ProcessNewData(const Tolva_Vector_3& xPosition
     using namespace Tolva_PosAndOriInterpolator_Local;
     // One NaN stored here would spread into every pose blended from it, and a
     // zero orientation has no rotation to blend towards.
-    if (!IsFinite(xPosition) || !IsFinite(xOrientation) || !std::isfinite(fServerTime) ||
-        xOrientation.MagnitudeSqd() <= 0.0f || (pxVelocity && !IsFinite(*pxVelocity)))
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xOrientation) || !std::isfinite(fServerTime) ||
+        xOrientation.MagnitudeSqd() <= 0.0f || (pxVelocity && !Tolva_IsFinite(*pxVelocity)))
     {
         Tolva_CommandConsole::Printf("Interpolator: refused a sample with a non-finite value or a zero orientation\n");
         return false;

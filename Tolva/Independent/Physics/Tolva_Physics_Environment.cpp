@@ -17,11 +17,6 @@ namespace
 {
 using Env = Tolva_Physics_Environment;
 
-bool IsFinite(const Tolva_Vector_3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 uint16_t GetPolyFlags(const Env::Poly& rxPoly)
 {
     return static_cast<uint16_t>(rxPoly.m_usSurfaceFlags |
@@ -119,7 +114,7 @@ struct PenetrationRayTest : PolyRayTest
 
 bool SetUpRay(const Tolva_LOS_InputData& rxQuery, float fReach, PolyRayTest& rxTest)
 {
-    if (!IsFinite(rxQuery.origin) || !IsFinite(rxQuery.direction) || std::isnan(fReach))
+    if (!Tolva_IsFinite(rxQuery.origin) || !Tolva_IsFinite(rxQuery.direction) || std::isnan(fReach))
         return false;
     rxTest.xRay.Set(rxQuery.origin, rxQuery.direction);
     rxTest.fHitDistance = fReach;

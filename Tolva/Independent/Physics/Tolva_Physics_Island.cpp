@@ -12,7 +12,7 @@ namespace
 {
 constexpr size_t uALIGNMENT = 16;
 
-size_t RoundUp(size_t uSize) { return (uSize + uALIGNMENT - 1) & ~(uALIGNMENT - 1); }
+constexpr size_t RoundUp(size_t uSize) { return (uSize + uALIGNMENT - 1) & ~(uALIGNMENT - 1); }
 
 template <class Node>
 Node* NewNode()
@@ -49,45 +49,87 @@ Tolva_Physics_MemoryPool::Tolva_Physics_MemoryPool(size_t uSize)
 {
 }
 
-Tolva_Physics_MemoryPool::~Tolva_Physics_MemoryPool() { std::free(m_pucStart); }
+Tolva_Physics_MemoryPool::~Tolva_Physics_MemoryPool()
+{
+    FreeOverflow();
+    std::free(m_pucStart);
+}
 
 void* Tolva_Physics_MemoryPool::Allocate(size_t uSize)
 {
-    const size_t uStart = m_uUsed;
-    const bool bWasOut = HasRunOut();
-    m_uUsed += Tolva_Physics_Island_Local::RoundUp(uSize);
-    if (!HasRunOut())
-        return m_pucStart + uStart;
-    if (!bWasOut)
-        Tolva_CommandConsole::Printf("Physics: the island arena (%u bytes) is full; bodies left without an island "
-                                     "are not solved this step, and the arena grows for the next",
-                                     static_cast<unsigned>(m_uSize));
-    return nullptr;
+    const size_t uRounded = Tolva_Physics_Island_Local::RoundUp(uSize);
+    if (m_pxOverflow == nullptr && m_uUsed + uRounded <= m_uSize)
+    {
+        void* pMemory = m_pucStart + m_uUsed;
+        m_uUsed += uRounded;
+        return pMemory;
+    }
+    return AllocateOverflow(uRounded);
+}
+
+void* Tolva_Physics_MemoryPool::AllocateOverflow(size_t uRounded)
+{
+    constexpr size_t uHeader = Tolva_Physics_Island_Local::RoundUp(sizeof(OverflowBlock));
+    OverflowBlock* pxBlock = m_pxOverflow;
+    if (pxBlock == nullptr || pxBlock->m_uUsed + uRounded > pxBlock->m_uSize)
+    {
+        // Each block doubles the room, so a pass needs few of them.
+        size_t uBlockSize = pxBlock ? 2 * pxBlock->m_uSize : (m_uSize ? m_uSize : Tolva_Physics_Island::uARENA_SIZE);
+        while (uBlockSize < uRounded)
+            uBlockSize *= 2;
+        pxBlock = static_cast<OverflowBlock*>(std::malloc(uHeader + uBlockSize));
+        if (pxBlock == nullptr)
+            return nullptr;
+        pxBlock->m_pxPrevious = m_pxOverflow;
+        pxBlock->m_uSize = uBlockSize;
+        pxBlock->m_uUsed = 0;
+        m_pxOverflow = pxBlock;
+    }
+    void* pMemory = reinterpret_cast<unsigned char*>(pxBlock) + uHeader + pxBlock->m_uUsed;
+    pxBlock->m_uUsed += uRounded;
+    m_uOverflowAskedFor += uRounded;
+    return pMemory;
+}
+
+void Tolva_Physics_MemoryPool::FreeOverflow()
+{
+    while (m_pxOverflow != nullptr)
+    {
+        OverflowBlock* pxPrevious = m_pxOverflow->m_pxPrevious;
+        std::free(m_pxOverflow);
+        m_pxOverflow = pxPrevious;
+    }
+    m_uOverflowAskedFor = 0;
 }
 
 void Tolva_Physics_MemoryPool::Empty()
 {
-    if (HasRunOut())
+    if (m_pxOverflow != nullptr)
     {
-        // Room for twice what the full pass asked for, so that a growing
-        // scene does not run out again at once.
+        // Room for twice what the crowded pass asked for, so that a growing
+        // scene does not overflow again at once.
+        const size_t uAskedFor = GetAskedFor();
+        FreeOverflow();
         size_t uNewSize = m_uSize ? m_uSize : Tolva_Physics_Island::uARENA_SIZE;
-        while (uNewSize < 2 * m_uUsed)
+        while (uNewSize < 2 * uAskedFor)
             uNewSize *= 2;
         Resize(uNewSize);
+        Tolva_CommandConsole::Printf("Physics: a step's islands needed %u bytes; the island arena grows to %u",
+                                     static_cast<unsigned>(uAskedFor), static_cast<unsigned>(m_uSize));
     }
     m_uUsed = 0;
 }
 
 void Tolva_Physics_MemoryPool::Resize(size_t uSize)
 {
+    FreeOverflow();
     unsigned char* pucNew = static_cast<unsigned char*>(std::malloc(uSize));
+    m_uUsed = 0;
     if (pucNew == nullptr)
         return;
     std::free(m_pucStart);
     m_pucStart = pucNew;
     m_uSize = uSize;
-    m_uUsed = 0;
 }
 
 Tolva_Physics_MemoryPool& Tolva_Physics_Island::GetArena()

@@ -5,9 +5,11 @@
 // empties at the start of its actor pass and of every fixed step; nothing is
 // freed one by one.
 //
-// When the arena runs out, allocations fail for the rest of that pass (the
-// caller goes on without the record), one console line reports it, and the
-// next emptying grows the arena so that the following pass fits.
+// When the arena runs out in a pass, the rest of the pass allocates from
+// overflow blocks, so every body of a crowded scene is still solved and the
+// result depends on the scene alone, never on what earlier passes needed;
+// the next emptying folds the blocks into one larger arena and one console
+// line reports the growth.
 //
 // Threads: islands are made and merged on the world step's own thread only;
 // a solver reads one island per worker.
@@ -47,7 +49,8 @@ struct Tolva_Physics_Island_RagdollNode
     uint32_t m_uKey;
 };
 
-// A bump allocator over one block.
+// A bump allocator over one block, spilling into overflow blocks when the
+// block is used up within a pass.
 class Tolva_Physics_MemoryPool
 {
 public:
@@ -56,11 +59,10 @@ public:
     Tolva_Physics_MemoryPool(const Tolva_Physics_MemoryPool&) = delete;
     Tolva_Physics_MemoryPool& operator=(const Tolva_Physics_MemoryPool&) = delete;
 
-    // Null once the block is used up; every later allocation of the same pass
-    // fails too. The first failure of a pass prints one console line.
+    // Null only when the heap refuses an overflow block.
     void* Allocate(size_t uSize);
-    // Back to the start. After a pass that ran out, the block is first grown
-    // to hold what that pass asked for.
+    // Back to the start. After a pass that overflowed, the overflow blocks
+    // are freed and the block grown to twice what that pass asked for.
     void Empty();
 
     // A new empty block of the given size (kept when that fails).
@@ -68,12 +70,25 @@ public:
 
     size_t GetSize() const { return m_uSize; }
     size_t GetUsed() const { return m_uUsed; }
-    bool HasRunOut() const { return m_uUsed > m_uSize; }
+    // Bytes asked for in this pass, overflow included.
+    size_t GetAskedFor() const { return m_uUsed + m_uOverflowAskedFor; }
+    bool HasOverflowed() const { return m_pxOverflow != nullptr; }
 
 private:
+    struct OverflowBlock
+    {
+        OverflowBlock* m_pxPrevious;
+        size_t m_uSize;
+        size_t m_uUsed;
+    };
+    void* AllocateOverflow(size_t uSize);
+    void FreeOverflow();
+
     unsigned char* m_pucStart = nullptr;
     size_t m_uSize = 0;
-    size_t m_uUsed = 0;   // bytes asked for in this pass; past m_uSize when out
+    size_t m_uUsed = 0;
+    OverflowBlock* m_pxOverflow = nullptr;   // newest first
+    size_t m_uOverflowAskedFor = 0;
 };
 
 class Tolva_Physics_Island
@@ -81,8 +96,8 @@ class Tolva_Physics_Island
 public:
     static constexpr size_t uARENA_SIZE = 0x20000;
 
-    // A new empty island at the front of the island list; null when the
-    // arena is used up.
+    // A new empty island at the front of the island list; null only when the
+    // heap is exhausted.
     static Tolva_Physics_Island* Create();
     static Tolva_Physics_Island* GetFirstIsland() { return s_pxFirstIsland; }
     // Empties the arena and the island list.
@@ -90,7 +105,7 @@ public:
     static Tolva_Physics_MemoryPool& GetArena();
 
     // Puts the body at the front of the body list and records this island in
-    // it. False (nothing changed) when the arena is used up.
+    // it. False (nothing changed) only when the heap is exhausted.
     bool AddBody(Tolva_Physics_RigidBodyInstance* pxBody);
     // Keeps the pairing list ascending by identifier; an identifier already
     // present is not added again (true).

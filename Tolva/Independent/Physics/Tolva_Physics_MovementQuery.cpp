@@ -38,8 +38,6 @@ constexpr unsigned int kuMAX_PIECES = 4096;
 // Back-off fraction stored for a collision-mesh triangle met at the start.
 constexpr float kfTRIANGLE_AT_START = 2.0f;
 
-bool IsFiniteVector(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 float Largest(const Tolva_AVector3& v) { return v.x > v.y ? (v.x > v.z ? v.x : v.z) : (v.y > v.z ? v.y : v.z); }
 
 // Per-axis half size of the query's shape (the box it stands in, centred on
@@ -118,10 +116,9 @@ Tolva_Physics_MovementQuery::Tolva_Physics_MovementQuery(
 
 bool Tolva_Physics_MovementQuery::IsFinite() const
 {
-    using Tolva_Physics_MovementQuery_Local::IsFiniteVector;
-    return IsFiniteVector(m_xStartPosition) && IsFiniteVector(m_xDisplacement) && IsFiniteVector(m_xOBB.halfExtents) &&
-           IsFiniteVector(m_xOBB.centre) && IsFiniteVector(m_xOBB.axes[0]) && IsFiniteVector(m_xOBB.axes[1]) &&
-           IsFiniteVector(m_xOBB.axes[2]);
+    return Tolva_IsFinite(m_xStartPosition) && Tolva_IsFinite(m_xDisplacement) && Tolva_IsFinite(m_xOBB.halfExtents) &&
+           Tolva_IsFinite(m_xOBB.centre) && Tolva_IsFinite(m_xOBB.axes[0]) && Tolva_IsFinite(m_xOBB.axes[1]) &&
+           Tolva_IsFinite(m_xOBB.axes[2]);
 }
 
 bool Tolva_Physics_MovementQuery::ShouldTestBody(const Tolva_Physics_RigidBodyInstance& rxBody) const

@@ -18,32 +18,13 @@ using Body = Tolva_Physics_RigidBodyInstance;
 
 unsigned short (*g_pfnDefaultFlagsOfPolysToIgnoreCallback)() = nullptr;
 
-bool IsFinite(float f) { return std::isfinite(f); }
-bool IsFinite(const Tolva_Vector_3& rxVector)
-{
-    return IsFinite(rxVector.x) && IsFinite(rxVector.y) && IsFinite(rxVector.z);
-}
-bool IsFinite(const Tolva_AVector3& rxVector) { return IsFinite(Tolva_Vector_3(rxVector)); }
-bool IsFinite(const Tolva_Matrix_3x3& rxMatrix)
-{
-    for (float f : rxMatrix.m)
-        if (!IsFinite(f))
-            return false;
-    return true;
-}
-bool IsFinite(const Tolva_Quat& rxQuat)
-{
-    return IsFinite(rxQuat.x) && IsFinite(rxQuat.y) && IsFinite(rxQuat.z) && IsFinite(rxQuat.w);
-}
-bool IsFinite(const Tolva_Euler_3& rxEuler) { return IsFinite(Tolva_Vector_3(rxEuler.x, rxEuler.y, rxEuler.z)); }
-
 // True when the value may reach the body; else a console error.
 template <class T>
 bool Accept(const Tolva_Physics_Object& rxObject, const T& rxValue, const char* pszWhat)
 {
     if (!rxObject.GetInstance())
         return false;
-    if (IsFinite(rxValue))
+    if (Tolva_IsFinite(rxValue))
         return true;
     Tolva_CommandConsole::Printf("Physics object %d: %s refused, the value is not a finite number\n",
                                  rxObject.GetHandle(), pszWhat);

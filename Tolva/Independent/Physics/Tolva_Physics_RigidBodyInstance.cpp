@@ -63,17 +63,12 @@ bool StoreDragFactor(float fFactor, float& rfStored)
     return true;
 }
 
-bool IsFinite(const Tolva_AVector3& rxVector)
-{
-    return std::isfinite(rxVector.x) && std::isfinite(rxVector.y) && std::isfinite(rxVector.z);
-}
-
 // True when every component is a finite number; else a console line and
 // the caller leaves the body as it is.
 bool AcceptPlacement(int iHandle, const Tolva_AVector3* pxRows, int iCount, const char* pszWhat)
 {
     for (int i = 0; i < iCount; ++i)
-        if (!IsFinite(pxRows[i]))
+        if (!Tolva_IsFinite(pxRows[i]))
         {
             Tolva_CommandConsole::Printf("Physics body %d: %s refused, it is not a finite number\n", iHandle, pszWhat);
             return false;
@@ -550,7 +545,7 @@ const Tolva_AVector3& Tolva_Physics_RigidBodyInstance::GetGravityDirection() con
 
 void Tolva_Physics_RigidBodyInstance::SetOwnGravityDirection(const Tolva_AVector3& rxDirection)
 {
-    if (!Tolva_Physics_RigidBodyInstance_Local::IsFinite(rxDirection))
+    if (!Tolva_IsFinite(rxDirection))
         return;
     m_xOwnGravityDirection = rxDirection.GetNormalised();
 }

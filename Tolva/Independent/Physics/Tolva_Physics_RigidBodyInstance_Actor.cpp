@@ -76,8 +76,6 @@ void WakeHitBody(Body& rxBody)
     rxWakes.m_xBodies.push_back(&rxBody);
 }
 
-bool IsFinite(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // The part of v across the gravity direction G.
 Tolva_AVector3 AcrossGravity(const Tolva_AVector3& v, const Tolva_AVector3& G) { return v - G * v.Dot(G); }
 
@@ -186,7 +184,7 @@ void Tolva_Physics_RigidBodyInstance::MoveActor()
         CalculateRenderingPosition();
     }
     Tolva_AVector3 D = FrameDisplacement(m_xVelocityChange, m_xActorJumpVelocity);
-    if (!IsFinite(D))
+    if (!Tolva_IsFinite(D))
     {
         // Once in the centre of mass, such a move would spread to the boxes,
         // the broad phase and every body the actor meets.

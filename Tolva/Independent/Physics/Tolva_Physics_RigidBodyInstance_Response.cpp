@@ -36,11 +36,6 @@ struct ResponsePoint
     float fInvEffectiveMass;
 };
 
-bool IsFinite(const Tolva_AVector3& rxVector)
-{
-    return std::isfinite(rxVector.x) && std::isfinite(rxVector.y) && std::isfinite(rxVector.z);
-}
-
 // 1 / (m + u . ((I^-1 (r x u)) x r)); 0 when that is not positive (a body
 // that cannot move at the point).
 float EffectiveMass(const Tolva_Physics_BodyState& rxState, float fInvMass, const Tolva_AVector3& rxLever,
@@ -117,7 +112,7 @@ void FinishResponse(Tolva_Physics_BodyState& rxState, const Tolva_AVector3& rxLi
 {
     ZeroIfSmall(rxState.m_xAngularVelocity);
     ZeroIfSmall(rxState.m_xLinearVelocity);
-    if (IsFinite(rxState.m_xLinearVelocity) && IsFinite(rxState.m_xAngularVelocity))
+    if (Tolva_IsFinite(rxState.m_xLinearVelocity) && Tolva_IsFinite(rxState.m_xAngularVelocity))
         return;
     Tolva_CommandConsole::Printf("Physics body %d: collision impulse is not a finite number; refused\n", iHandle);
     rxState.m_xLinearVelocity = rxLinearBefore;
@@ -235,7 +230,7 @@ void Tolva_Physics_RigidBodyInstance::PositionProjection(const Tolva_AVector3& r
                                                          unsigned int uCount)
 {
     using namespace Tolva_Physics_RigidBodyInstance_Response_Local;
-    if (!IsFinite(rxMove))
+    if (!Tolva_IsFinite(rxMove))
     {
         Tolva_CommandConsole::Printf("Physics body %d: projection is not a finite number; refused\n", m_iHandle);
         return;
@@ -259,7 +254,7 @@ void Tolva_Physics_RigidBodyInstance::PositionProjection(const Tolva_AVector3& r
         return;
     const Tolva_AVector3 xTurn =
         m_xState.m_xWorldInvInertiaTensor.Transform(xLever.Cross(rxMove * fPROJECTION_TURN)) * (1.0f / m_fInvMass);
-    if (!IsFinite(xTurn))
+    if (!Tolva_IsFinite(xTurn))
         return;
     Integrate(Tolva_AVector3(), xTurn);
 }

@@ -43,7 +43,6 @@ Tolva_AVector3 FaceCorner(unsigned int uFace, unsigned int uCorner)
     return Tolva_AVector3(pf[0], pf[1], pf[2]);
 }
 
-bool IsFinite(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 } // namespace
 } // namespace Tolva_Physics_SphereGroup_Local
 
@@ -124,7 +123,7 @@ float Tolva_Physics_SphereGroup::SweptSpheresVsEnvironment(const Tolva_AVector3&
     using namespace Tolva_Physics_SphereGroup_Local;
     rbEdgeContact = false;
     // Nowhere defined to go: the group stays where it is.
-    if (!std::isfinite(fDistance) || !IsFinite(rxDirection))
+    if (!std::isfinite(fDistance) || !Tolva_IsFinite(rxDirection))
         return 0.0f;
     float fBest = fDistance;
     for (const Tolva_Physics_EnvironmentCache_Face* pxFace = rxCache.GetFirstFace(); pxFace; pxFace = pxFace->m_pxNext)

@@ -228,7 +228,7 @@ void ActorPass(double dStep, float fGravityScalar)
             pxBody->SetActorJumpVelocity(Tolva_AVector3());
         g_pxNeighbours->PreMoveActor(*pxBody);
         if (pxOwn == nullptr)
-            continue;   // the arena is full: the actor does not move this frame
+            continue;   // the heap is exhausted: the actor does not move this frame
         for (Tolva_Physics_Island* pxIsland = pxOwn->GetNextIsland(); pxIsland; pxIsland = pxIsland->GetNextIsland())
             if (IslandHoldsOverlap(pxIsland, pxBody->GetCollisionTestAABB()))
                 pxIsland->MergeIsland(pxBody->GetIsland());

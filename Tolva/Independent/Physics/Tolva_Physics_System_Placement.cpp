@@ -35,8 +35,6 @@ constexpr uint16_t kuEveryFaceBlocks = 0xFFFFu;
 constexpr float kfParallelDeterminant = 0.00001f;
 constexpr float kfFeatureMatchSqd = 0.000001f;
 
-bool IsFinite(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 Tolva_AVector3 FaceCorner(unsigned int uFace, unsigned int uCorner)
 {
     const float* pf = Tolva_Physics_Environment::GetFaceVertex(uFace, uCorner);
@@ -520,7 +518,7 @@ bool Tolva_Physics_System::MoveParticle(Tolva_Vector_3& rxPosition, Tolva_Vector
     Tolva_AVector3 xPosition(rxPosition);
     Tolva_AVector3 xVelocity(rxVelocity);
     // Nothing defined to move: the particle stays as it is.
-    if (!IsFinite(xPosition) || !IsFinite(xVelocity) || !std::isfinite(fTimeStep) || !std::isfinite(fBounce) ||
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xVelocity) || !std::isfinite(fTimeStep) || !std::isfinite(fBounce) ||
         !std::isfinite(fFriction))
         return false;
     Tolva_AVector3 xMotion = xVelocity * fTimeStep;

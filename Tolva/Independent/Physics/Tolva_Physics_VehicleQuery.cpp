@@ -15,7 +15,6 @@ namespace Tolva_Physics_VehicleQuery_Local
 {
 namespace
 {
-bool IsFiniteVector(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The point p of a frame's local space, turned by its rows (no origin).
 Tolva_AVector3 Turn(const Tolva_AVector3 (&axRows)[3], const Tolva_AVector3& p)
@@ -73,8 +72,8 @@ const Tolva_AVector3& Tolva_Physics_VehicleQuery::AdjustOrientation(Tolva_AMatri
 void Tolva_Physics_VehicleQuery::Recentre(const Tolva_AMatrix3x3& rxOrientation, const Tolva_AVector3& rxOffset)
 {
     using namespace Tolva_Physics_VehicleQuery_Local;
-    if (!IsFiniteVector(rxOffset) || !IsFiniteVector(rxOrientation.row[0]) || !IsFiniteVector(rxOrientation.row[1]) ||
-        !IsFiniteVector(rxOrientation.row[2]))
+    if (!Tolva_IsFinite(rxOffset) || !Tolva_IsFinite(rxOrientation.row[0]) || !Tolva_IsFinite(rxOrientation.row[1]) ||
+        !Tolva_IsFinite(rxOrientation.row[2]))
     {
         Tolva_CommandConsole::Printf("Physics: a vehicle query recentred by an orientation or offset that is not "
                                      "finite is left as it was\n");

@@ -32,7 +32,7 @@ void CaptureQuads(bool bOn)
 struct Vertex
 {
     float afPosition[4];
-    unsigned char aucColour[4];  // RGBA
+    uint32_t uColour;  // 0xAARRGGBB, as the quad renderer packs it
 };
 
 class Tolva_TestCardFrameViewTest : public MTL_TestSupport::Fixture
@@ -74,10 +74,8 @@ TEST_F(Tolva_TestCardFrameViewTest, TheTestCardShowsItsPanelsRampsAndLines)
         Vertex axCorners[4];
         for (int i = 0; i < 4; ++i)
         {
-            uint32_t const uColour = px->m_auColour[i];
             axCorners[i] = {{2.0f * px->m_afX[i] / kfWidth - 1.0f, 1.0f - 2.0f * px->m_afY[i] / kfHeight, 0.5f, 1.0f},
-                            {static_cast<unsigned char>(uColour >> 16), static_cast<unsigned char>(uColour >> 8),
-                             static_cast<unsigned char>(uColour), static_cast<unsigned char>(uColour >> 24)}};
+                            px->m_auColour[i]};
         }
         axVertices.insert(axVertices.end(), {axCorners[0], axCorners[1], axCorners[2], axCorners[0], axCorners[2],
                                              axCorners[3]});

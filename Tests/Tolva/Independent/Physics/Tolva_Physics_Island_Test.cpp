@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -128,25 +129,43 @@ TEST_F(Tolva_Physics_IslandTest, RagdollNodesStaySortedByKeyWithoutRepeats)
     EXPECT_EQ(pxTaker->GetRagdolls()->m_pxRagdoll, Ragdoll(0));
 }
 
-TEST_F(Tolva_Physics_IslandTest, FullArenaStopsReportsOnceAndGrowsForTheNextPass)
+TEST_F(Tolva_Physics_IslandTest, FullArenaSpillsOverKeepsEveryRecordAndGrowsForTheNextPass)
 {
     const size_t uSizeBefore = Tolva_Physics_Island::GetArena().GetSize();
     EXPECT_EQ(uSizeBefore, Tolva_Physics_Island::uARENA_SIZE);
-    size_t uMade = 0;
-    while (Tolva_Physics_Island::Create() != nullptr)
-        ++uMade;
-    ASSERT_GT(uMade, 0u);
-    // Once out, every further allocation of the pass fails too.
-    EXPECT_EQ(Tolva_Physics_Island::Create(), nullptr);
-    const std::vector<std::wstring> xLines = Tolva_CommandConsole_TestSupport::TakeLines();
-    ASSERT_EQ(xLines.size(), 1u);
-    EXPECT_NE(xLines[0].find(L"island arena"), std::wstring::npos);
+    // Three arenas' worth of islands in one pass: none is refused, each is a
+    // distinct record, and the list holds them all.
+    const size_t uWanted = 3 * uSizeBefore / sizeof(Tolva_Physics_Island) + 7;
+    std::vector<Tolva_Physics_Island*> xMade;
+    for (size_t u = 0; u < uWanted; ++u)
+    {
+        Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+        ASSERT_NE(pxIsland, nullptr) << u;
+        xMade.push_back(pxIsland);
+    }
+    EXPECT_TRUE(Tolva_Physics_Island::GetArena().HasOverflowed());
+    size_t uListed = 0;
+    for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+         pxIsland = pxIsland->GetNextIsland())
+        ++uListed;
+    EXPECT_EQ(uListed, uWanted);
+    std::sort(xMade.begin(), xMade.end());
+    EXPECT_EQ(std::adjacent_find(xMade.begin(), xMade.end()), xMade.end());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::TakeLines().empty());
 
+    // Emptying folds the overflow into one block twice the pass's need and
+    // says so once; the same pass then fits without spilling.
+    const size_t uAskedFor = Tolva_Physics_Island::GetArena().GetAskedFor();
     Tolva_Physics_Island::EmptyArena();
     EXPECT_EQ(Tolva_Physics_Island::GetFirstIsland(), nullptr);
-    EXPECT_GT(Tolva_Physics_Island::GetArena().GetSize(), uSizeBefore);
-    for (size_t u = 0; u <= uMade; ++u)
+    EXPECT_GE(Tolva_Physics_Island::GetArena().GetSize(), 2 * uAskedFor);
+    const std::vector<std::wstring> xLines = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_EQ(xLines.size(), 1u);
+    EXPECT_NE(xLines[0].find(L"island arena grows"), std::wstring::npos);
+    for (size_t u = 0; u < uWanted; ++u)
         ASSERT_NE(Tolva_Physics_Island::Create(), nullptr) << u;
+    EXPECT_FALSE(Tolva_Physics_Island::GetArena().HasOverflowed());
+    Tolva_Physics_Island::EmptyArena();
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::TakeLines().empty());
 }
 } // namespace tolva_physics_island_test

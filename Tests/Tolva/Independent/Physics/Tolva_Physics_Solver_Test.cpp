@@ -666,13 +666,16 @@ TEST(Tolva_Physics_SolverThreads, StackedBoxesEndBitIdenticalOnOneAndManyWorkers
     EXPECT_TRUE(xAlone.bStanding);
 }
 
-// The 1,240-box pyramid is one island far larger than a block: what the
-// block takes is solved and the rest is not, the same on any worker count.
-TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnOneAndManyWorkers)
+// The 1,240-box pyramid is one island far larger than a block, and its
+// islands overflow the island arena on a process's first run: the result
+// is the same on any worker count and on every run, first or later.
+TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnOneAndManyWorkersAndOnEveryRun)
 {
-    const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunPyramid(1, 12, 15);
+    Tolva_Physics_Island::Test_Reset();
+    const Tolva_Physics_SolverTestScene::Result xFirst = Tolva_Physics_SolverTestScene::RunPyramid(1, 12, 15);
+    const Tolva_Physics_SolverTestScene::Result xAgain = Tolva_Physics_SolverTestScene::RunPyramid(1, 12, 15);
     const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunPyramid(5, 12, 15);
-    EXPECT_EQ(xAlone.uHash, xShared.uHash);
-    EXPECT_GT(xAlone.uPairContacts, 0u);
+    EXPECT_EQ(xFirst.uHash, xAgain.uHash);
+    EXPECT_EQ(xFirst.uHash, xShared.uHash);
 }
 } // namespace tolva_physics_solver_test

@@ -28,10 +28,6 @@ Tolva_Entity_Server* Create(unsigned int uGuid)
     return new Tolva_ServerNode_Coverpoint(Tolva_ServerNode_Coverpoint::kusClassID, uGuid);
 }
 
-bool IsFinite(Tolva_Vector_3 const& x)
-{
-    return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z);
-}
 } // namespace
 } // namespace Tolva_ServerNode_Coverpoint_Local
 
@@ -63,7 +59,7 @@ void Tolva_ServerNode_Coverpoint::SetFlags(unsigned int uFlags)
 
 bool Tolva_ServerNode_Coverpoint::ProvidesCoverFrom(Tolva_Vector_3 const& xPosition, bool /*bDirectionOnly*/) const
 {
-    if (!Tolva_ServerNode_Coverpoint_Local::IsFinite(xPosition))
+    if (!Tolva_IsFinite(xPosition))
         return false;
     Tolva_Matrix_3x3 xMatrix;
     GetOrientation(xMatrix);
@@ -94,7 +90,7 @@ bool Tolva_ServerNode_Coverpoint::SetEmergePoints(Tolva_Vector_3 const* pxPositi
     if (uCount > kuMaxEmergePoints || (uCount && (!pxPositions || !pxOrientations)))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
-        if (!IsFinite(pxPositions[u]) || !IsFinite(pxOrientations[u]))
+        if (!Tolva_IsFinite(pxPositions[u]) || !Tolva_IsFinite(pxOrientations[u]))
             return false;
     for (unsigned int u = 0; u < kuMaxEmergePoints; ++u)
     {
@@ -148,7 +144,7 @@ bool Tolva_ServerNode_Coverpoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStre
     }
     // Every point is checked before any is taken, so a refusal changes nothing.
     for (unsigned int u = 0; u < uCount; ++u)
-        if (!IsFinite(axPositions[u]) || !IsFinite(axOrientations[u]))
+        if (!Tolva_IsFinite(axPositions[u]) || !Tolva_IsFinite(axOrientations[u]))
         {
             Tolva_CommandConsole::Printf("Cover point %u record: an emerge point is not a number; refused", GetGuid());
             return false;

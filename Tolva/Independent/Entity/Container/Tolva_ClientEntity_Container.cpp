@@ -37,10 +37,6 @@ constexpr unsigned int kuOverrideRecordSize = 40;
 constexpr unsigned int kuPhysicsRecordSize = 32;
 constexpr unsigned int kuMaxUpdatePoses = 12;
 
-bool IsFinite(float f) { return std::isfinite(f); }
-bool IsFinite(Tolva_Vector_3 const& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
-bool IsFinite(Tolva_Quat const& q) { return IsFinite(q.x) && IsFinite(q.y) && IsFinite(q.z) && IsFinite(q.w); }
-
 template <class T>
 T ReadAt(unsigned char const* pucData, unsigned int uOffset)
 {
@@ -428,7 +424,7 @@ void Tolva_ClientEntity_Container::ProcessDynamicPhysicsData(unsigned int uBlock
 {
     if (uBlockID == Tolva_ContainerUID::kuNone)
         return;
-    if (!EL::IsFinite(rxPosition) || !EL::IsFinite(rxOrientation) || !EL::IsFinite(fTime))
+    if (!Tolva_IsFinite(rxPosition) || !Tolva_IsFinite(rxOrientation) || !Tolva_IsFinite(fTime))
     {
         Tolva_CommandConsole::Printf("Container %u: a part pose that is not finite; ignored", GetGuid());
         return;
@@ -591,7 +587,7 @@ void Tolva_ClientEntity_Container::SendRequestCreateMessage(unsigned int uGuid)
 bool Tolva_ClientEntity_Container::ApplyLinearImpulse(Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint, unsigned int uUniqueID,
                                                       bool bFlag, bool bFindPhysicsMesh)
 {
-    if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot || !EL::IsFinite(rxImpulse) || !EL::IsFinite(rxPoint))
+    if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot || !Tolva_IsFinite(rxImpulse) || !Tolva_IsFinite(rxPoint))
         return false;
     Tolva_ClientContainerInstance* pxPart = FindFromUniqueID(uUniqueID);
     if (bFindPhysicsMesh)
@@ -909,7 +905,7 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     Tolva_Quat const xOrientation = EL::ReadAt<Tolva_Quat>(pucPayload, 24);
     float const fPlaneDistance = EL::ReadAt<float>(pucPayload, 44);
     unsigned char const ucFlags = pucPayload[48];
-    if (!EL::IsFinite(xPosition) || !EL::IsFinite(xOrientation) || !EL::IsFinite(fPlaneDistance))
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xOrientation) || !Tolva_IsFinite(fPlaneDistance))
     {
         Tolva_CommandConsole::Printf("Container create: a pose that is not finite; ignored");
         return false;
@@ -973,7 +969,7 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
         float fValue = 0.0f;
         xStream.Read(uID);
         xStream.Read(fValue);
-        if (EL::IsFinite(fValue))
+        if (Tolva_IsFinite(fValue))
             AddFloatParam(uID, fValue, fTime);
     }
     if (!xStream.HasRoomFor(uShared, 44))
@@ -1038,7 +1034,7 @@ bool Tolva_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
             return EL::Refuse(usID, uSize, 28);
         Tolva_Vector_3 const xPosition = EL::ReadAt<Tolva_Vector_3>(pucData, 0);
         Tolva_Quat const xOrientation = EL::ReadAt<Tolva_Quat>(pucData, 12);
-        if (!EL::IsFinite(xPosition) || !EL::IsFinite(xOrientation))
+        if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xOrientation))
         {
             Tolva_CommandConsole::Printf("Container message 197: a pose that is not finite; ignored");
             return true;
@@ -1053,7 +1049,7 @@ bool Tolva_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
         if (!fnNeeds(10))
             return EL::Refuse(usID, uSize, 10);
         float const fHealth = EL::ReadAt<float>(pucData, 4);
-        if (!EL::IsFinite(fHealth))
+        if (!Tolva_IsFinite(fHealth))
         {
             Tolva_CommandConsole::Printf("Container message 208: health that is not finite; ignored");
             return true;
@@ -1090,7 +1086,7 @@ bool Tolva_ClientEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
         Tolva_Vector_3 const xPosition = EL::ReadAt<Tolva_Vector_3>(pucData, 8);
         Tolva_Quat const xOrientation = EL::ReadAt<Tolva_Quat>(pucData, 20);
         ApplyIndexBytes(pucData, fTime);
-        if (EL::IsFinite(xPosition) && EL::IsFinite(xOrientation))
+        if (Tolva_IsFinite(xPosition) && Tolva_IsFinite(xOrientation))
             TeleportFromMessage(xPosition, xOrientation, fTime);
         else
             Tolva_CommandConsole::Printf("Container message 211: a pose that is not finite; ignored");

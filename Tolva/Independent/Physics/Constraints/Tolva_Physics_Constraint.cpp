@@ -14,19 +14,9 @@ namespace Tolva_Physics_Constraint_Local
 {
 namespace
 {
-bool IsFinite(const Tolva_AVector3& rxVector)
-{
-    return std::isfinite(rxVector.x) && std::isfinite(rxVector.y) && std::isfinite(rxVector.z);
-}
-
-bool IsFinite(const Tolva_AMatrix3x3& rxMatrix)
-{
-    return IsFinite(rxMatrix.row[0]) && IsFinite(rxMatrix.row[1]) && IsFinite(rxMatrix.row[2]);
-}
-
 bool IsFrameFinite(const Tolva_AVector3& rxPosition, const Tolva_AMatrix3x3& rxOrientation, const char* szWhat)
 {
-    if (IsFinite(rxPosition) && IsFinite(rxOrientation))
+    if (Tolva_IsFinite(rxPosition) && Tolva_IsFinite(rxOrientation))
         return true;
     // A frame of NaNs would reach the bodies through the joint rows.
     Tolva_CommandConsole::Printf("Physics: constraint %s refused: the world frame is not finite", szWhat);
