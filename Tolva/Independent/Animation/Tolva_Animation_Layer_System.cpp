@@ -1,4 +1,9 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -10,6 +15,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
+#include <cstring>
 #include <algorithm>
 
 unsigned int Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs = 0;
@@ -20,7 +26,6 @@ unsigned int Tolva_Animation_Layer_System::s_uNumUpdateListEntries = 0;
 Tolva_PendingMoveStartMessage Tolva_Animation_Layer_System::s_axPendingMoveStarts[kuMaxPendingMoveStarts];
 std::atomic<unsigned int> Tolva_Animation_Layer_System::s_uNumPendingMoveStarts{0};
 bool Tolva_Animation_Layer_System::s_bPerformingMultiThreadedUpdate = false;
-Tolva_Animation_Layer_System::MovePlaceholder* Tolva_Animation_Layer_System::s_pxMovePlaceholder = nullptr;
 Tolva_Animation_Layer_System::CreateSequenceDataFunction Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
 float Tolva_Animation_Layer_System::s_fPrevGameTimeScale = 1.0f;
 bool Tolva_Animation_Layer_System::s_bLockPropertiesDuringTweenFromSequence = true;
@@ -203,8 +208,28 @@ bool Tolva_Animation_Layer_System::AddMoveStartMessage(unsigned int uOwnerGuid, 
 
 void Tolva_Animation_Layer_System::SendMoveStartMessage(Tolva_PendingMoveStartMessage const& rxMove)
 {
-    if (s_pxMovePlaceholder && rxMove.m_uOwnerGuid != kuNoGuid)
-        s_pxMovePlaceholder->StartMove(rxMove);
+    if (rxMove.m_uOwnerGuid == kuNoGuid)
+        return;
+    Tolva_ClientEntity_PhysicalObject* const pxOwner = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxMove.m_uOwnerGuid, true);
+    Tolva_Movement_System* const pxSystem = pxOwner ? pxOwner->GetMovementSystem() : nullptr;
+    if (!pxSystem)
+        return;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(Tolva_Msg_Move::kusMsgStart, kuMoveStartBytes, 0, nullptr);
+    if (!pxMessage)
+        return;
+    unsigned char* const puBytes = static_cast<unsigned char*>(pxMessage->pData);
+    std::memset(puBytes, 0, kuMoveStartBytes);
+    Tolva_Msg_Move xHeader;
+    xHeader.m_uMoveID = rxMove.m_uMoveID;
+    xHeader.SetAnimationLayerFlag(true);
+    xHeader.Write(puBytes);
+    std::memcpy(puBytes + 8, &rxMove.m_fTweenTime, 4);
+    std::memcpy(puBytes + 12, &rxMove.m_uFlags, 4);
+    puBytes[16] = rxMove.m_uCurveType;
+    pxMessage->uTargetGuid = rxMove.m_uOwnerGuid;
+    pxMessage->uEntityGuid = rxMove.m_uOwnerGuid;
+    pxSystem->HandleMessage(pxMessage);
+    Tolva_Network::DestroyMessage(pxMessage);
 }
 
 // ---------------------------------------------------------------- path planning

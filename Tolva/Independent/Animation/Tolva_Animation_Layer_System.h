@@ -5,8 +5,8 @@
 // the handlers call, and the queue of move starts requested while the
 // handlers run.
 //
-// Moves are started through a placeholder until the owner's movement system
-// exists (none installed: a start goes nowhere).
+// Move starts go to the owner's movement system (a client physical object
+// without one ignores them).
 //
 // Threads: the thread that loads archives (the loader's) fills the registry
 // during a load and the main thread reads it once it has completed; it is
@@ -58,14 +58,12 @@ public:
     // it: queues it and answers true, or drops it (queue full) and answers
     // false.
     static bool AddMoveStartMessage(unsigned int uOwnerGuid, unsigned int uMoveID, float fTweenTime, unsigned int uFlags, uint8_t uCurveType);
+    // Hands a move start (message 199, 20 bytes: move id, the animation-layer
+    // flag, tween time, move flags, curve type) straight to the movement
+    // system of the live client physical object with the owner guid; nothing
+    // happens without either. The message never goes over the network.
     static void SendMoveStartMessage(Tolva_PendingMoveStartMessage const& rxMove);
-    class MovePlaceholder
-    {
-    public:
-        virtual ~MovePlaceholder() = default;
-        virtual void StartMove(Tolva_PendingMoveStartMessage const& rxMove) = 0;
-    };
-    static void SetMovePlaceholder(MovePlaceholder* pxPlaceholder) { s_pxMovePlaceholder = pxPlaceholder; }
+    static constexpr unsigned int kuMoveStartBytes = 20;
 
     // Sequence data: the game's hook first, then the engine's kinds (1 the
     // base, 2 position and direction); null for any other type.
@@ -125,6 +123,5 @@ private:
     static Tolva_PendingMoveStartMessage s_axPendingMoveStarts[kuMaxPendingMoveStarts];
     static std::atomic<unsigned int> s_uNumPendingMoveStarts;
     static bool s_bPerformingMultiThreadedUpdate;
-    static MovePlaceholder* s_pxMovePlaceholder;
     static float s_fPrevGameTimeScale;
 };

@@ -15,8 +15,13 @@
 // One dialogue line and one sound event play at a time for the object, through
 // Tolva_PhysicalObject_Playback; each follows the object until it ends.
 //
-// The companion objects (movement system, attachment manager, gamescene
-// handler, layer handler) and the animation attachments are not built yet:
+// A movement system (owned, optional) plays scripted moves: it hears the
+// object's messages first, runs in the object's update (or queues itself for
+// the frame's deferred-movement step), and while its current move controls
+// the pose the object reports the move's position, velocity and orientation.
+//
+// The other companion objects (attachment manager, gamescene handler, layer
+// handler) and the animation attachments are not built yet:
 // a parent link is bookkeeping of guid, time and physics switch, and the
 // messages that belong to those companions are taken and dropped.
 //
@@ -33,6 +38,7 @@
 class Tolva_Animation;
 class Tolva_Message;
 class Tolva_Message_PhysicalObject_ClientUpdate;
+class Tolva_Movement_System;
 
 class Tolva_ClientEntity_PhysicalObject : public Tolva_Entity_Renderable
 {
@@ -63,6 +69,7 @@ public:
     // parent); otherwise the Renderable's smoothed pose.
     Tolva_Vector_3 const& GetCurrentPosition() const override;
     Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
+    void GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const override;
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
     // Skybox objects are drawn by the skybox pass; a linked object first
     // moves its entity to where the parent carries its animation.
@@ -82,6 +89,11 @@ public:
     // the record's second word.
     void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
     void PreDestructionShutdown() override;
+    // Moves: a movement system exists.
+    virtual bool CanCurrentlyUseMoves() const { return m_pxMovementSystem != nullptr; }
+    Tolva_Movement_System* GetMovementSystem() const { return m_pxMovementSystem; }
+    // The object owns the system from now on (an earlier one is deleted).
+    void SetMovementSystem(Tolva_Movement_System* pxSystem);
     virtual float GetHealth() const { return m_fHealth; }
     virtual bool GetCanPlayDialogue() const { return m_fHealth > 0.0f; }
     virtual void MakeDead() {}
@@ -160,6 +172,10 @@ private:
     void HandleChangeAnimation(Tolva_Message const* pxMessage);
     void SetFlag(unsigned char ucFlag, bool bOn) { m_ucFlags = bOn ? m_ucFlags | ucFlag : m_ucFlags & static_cast<unsigned char>(~ucFlag); }
 
+    Tolva_Movement_System* m_pxMovementSystem = nullptr;
+    // The current move's orientation as a matrix, refreshed by
+    // GetCurrentOrientation while the move controls it.
+    mutable Tolva_Matrix_3x3 m_xMoveOrientation;
     unsigned int m_uSequenceProperty = 1;
     float m_fHealth = 0.0f;
     float m_fHealthTime = 0.0f;
