@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
@@ -123,30 +124,6 @@ private:
     unsigned int m_uStart;
     unsigned int m_uRequested = 0;
 };
-
-// The interpolation blocks: parsed whole so that the fields after them
-// stay in step. The interpolations themselves belong to the movement
-// system, which does not exist yet; their blocks are read and dropped.
-void SkipPositionBlock(CheckedUnpacker& rxIn)
-{
-    if (rxIn.Bit())
-        rxIn.UnpackPosition();
-    if (rxIn.Bit())
-        rxIn.UnpackPosition();
-    rxIn.UnpackFloat();
-    if (!rxIn.Bit())
-        rxIn.UnpackFloat();
-}
-void SkipOrientationBlock(CheckedUnpacker& rxIn)
-{
-    if (rxIn.Bit())
-        rxIn.UnpackQuat();
-    if (rxIn.Bit())
-        rxIn.UnpackQuat();
-    rxIn.UnpackFloat();
-    if (!rxIn.Bit())
-        rxIn.UnpackFloat();
-}
 
 // One attachment operation into rxOut (which a failure leaves part-written:
 // callers read into a record of their own).
@@ -334,7 +311,43 @@ template bool Tolva_Animation_Layer_GetCommandData(Tolva_Animation_Layer_Command
 // Life cycle.
 Tolva_Animation_Layer_SequenceManager::Tolva_Animation_Layer_SequenceManager() { Reset(); }
 
-Tolva_Animation_Layer_SequenceManager::~Tolva_Animation_Layer_SequenceManager() { DestroySequenceDataInstance(); }
+Tolva_Animation_Layer_SequenceManager::~Tolva_Animation_Layer_SequenceManager()
+{
+    DestroyInterpolators();
+    DestroySequenceDataInstance();
+}
+
+void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
+{
+    if (!m_pxOwnerHandler)
+        return;
+    DestroyInterpolators();
+    if (m_uPositionMode != 0)
+    {
+        m_pxPositionInterpolation = new Tolva_MoveData_PositionInterpolation();
+        m_pxPositionInterpolation->Reset();
+        m_pxPositionInterpolation->SetLocalSpaceMode(m_uPositionOffsetMode & 0xFu);
+        uint16_t const uFlags = m_pxPositionInterpolation->GetFlags();
+        m_pxPositionInterpolation->SetFlags(static_cast<uint16_t>((uFlags & ~Tolva_MoveData_PositionInterpolation::kuMaskVelocitySource) |
+                                                                  ((m_uVelocityMode & 3u) << 9)));
+        m_pxPositionInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
+    }
+    if (m_uOrientationMode != 0)
+    {
+        m_pxOrientationInterpolation = new Tolva_MoveData_OrientationInterpolation();
+        m_pxOrientationInterpolation->Reset();
+        m_pxOrientationInterpolation->SetLocalSpaceMode(m_uOrientationOffsetMode & 0xFu);
+        m_pxOrientationInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
+    }
+}
+
+void Tolva_Animation_Layer_SequenceManager::DestroyInterpolators()
+{
+    delete m_pxPositionInterpolation;
+    m_pxPositionInterpolation = nullptr;
+    delete m_pxOrientationInterpolation;
+    m_pxOrientationInterpolation = nullptr;
+}
 
 void Tolva_Animation_Layer_SequenceManager::ClearInterpolationSettings()
 {
@@ -460,6 +473,7 @@ void Tolva_Animation_Layer_SequenceManager::Finish()
 {
     if (m_pxSequenceData)
         m_pxSequenceData->Finish(GetOwnerGuid());
+    DestroyInterpolators();
     SetStateFlags(0);
     m_uProjectFlags = s_uDefaultProjectFlags;
     m_uPartnerGuid.store(kuNoGuid, std::memory_order_relaxed);
@@ -897,6 +911,7 @@ void Tolva_Animation_Layer_SequenceManager::OnExitAnimState()
 {
     if (m_pxSequenceData)
         m_pxSequenceData->OnExitAnimState(GetOwnerGuid());
+    DestroyInterpolators();
     ClearInterpolationSettings();
     uint8_t uFlags = GetStateFlags();
     uFlags = static_cast<uint8_t>((uFlags | STATE_HANDED_OVER) & ~(STATE_IN_ANIM_STATE | STATE_EARLY_FINISH_WINDOW | STATE_FINISH_EARLY));
@@ -958,9 +973,9 @@ void Tolva_Animation_Layer_SequenceManager::FinishAnimation()
     uint8_t const uRun = GetAnimationRunState();
     if (uRun == RUN_RUNNING || uRun == RUN_RUNNING_2)
     {
-        if (m_uPositionOffsetMode != 0)
+        if (m_pxPositionInterpolation && m_pxPositionInterpolation->GetLocalSpaceMode() != 0)
             m_xCurrentOffsetPosition = m_xFinalOffsetPosition;
-        if (m_uOrientationOffsetMode != 0)
+        if (m_pxOrientationInterpolation && m_pxOrientationInterpolation->GetLocalSpaceMode() != 0)
             m_xCurrentOffsetRotation = m_xFinalOffsetRotation;
         m_uAnimationState = static_cast<uint8_t>((m_uAnimationState & 0x0F) | (RUN_FINISHED << 4));
         m_fRemainingAnimationTime = 0.0f;
@@ -1006,6 +1021,12 @@ bool Tolva_Animation_Layer_SequenceManager::HasFinished(float& rfTimeLeft) const
     {
         rfTimeLeft = 0.0f;
         return true;
+    }
+    if ((m_pxOrientationInterpolation && !m_pxOrientationInterpolation->IsFinished()) ||
+        (m_pxPositionInterpolation && !m_pxPositionInterpolation->IsFinished()))
+    {
+        rfTimeLeft = kfNever;
+        return false;
     }
     if (bInAnim)
     {
@@ -1293,6 +1314,13 @@ struct Tolva_Animation_Layer_SequenceManager::PackedState
     float fParametricTime = 0.0f;
     bool bLoopCountSet = false;
     int iLoopCount = 1;
+    // Interpolation blocks (version 1).
+    bool bPositionBlock = false, bPositionStarted = false;
+    Tolva_Vector_3 xPositionStart, xPositionTarget;
+    float fPositionDuration = 0.0f, fPositionElapsed = 0.0f;
+    bool bOrientationBlock = false, bOrientationStarted = false;
+    Tolva_Quat xOrientationStart, xOrientationTarget;
+    float fOrientationDuration = 0.0f, fOrientationElapsed = 0.0f;
     // The lists go into the thread's scratch room (the counts are 6-bit),
     // so reading a block neither allocates nor clears 63 records.
     unsigned int uLoopingCommands = 0;
@@ -1352,10 +1380,48 @@ void Tolva_Animation_Layer_SequenceManager::Pack(Tolva_BitPacker& rxPacker) cons
         for (unsigned int u = 0; u < uCount; ++u)
             m_axAttachments[u].Pack(rxPacker);
     }
-    // The interpolations belong to the movement system; without it there
-    // are none to send.
-    rxPacker.Pack(0, 1);
-    rxPacker.Pack(0, 1);
+    rxPacker.Pack(m_pxPositionInterpolation ? 1u : 0u, 1);
+    if (m_pxPositionInterpolation)
+    {
+        Tolva_MoveData_PositionInterpolation const& rx = *m_pxPositionInterpolation;
+        // Points within 1e-3 of the initial position are sent as a flag: the
+        // receiver takes its own.
+        auto Differs = [this](Tolva_Vector_3 const& rxPoint) { return (rxPoint - m_xInitialPosition).MagnitudeSqd() >= 1e-6f; };
+        bool const bStart = Differs(rx.GetStart());
+        rxPacker.Pack(bStart ? 1u : 0u, 1);
+        if (bStart)
+            PackPosition(rxPacker, rx.GetStart());
+        bool const bTarget = Differs(rx.GetTarget());
+        rxPacker.Pack(bTarget ? 1u : 0u, 1);
+        if (bTarget)
+            PackPosition(rxPacker, rx.GetTarget());
+        rxPacker.PackFloat(ClampPackedTime(rx.GetDuration()));
+        bool const bNotStarted = rx.GetState() == Tolva_MoveData::STATE_NOT_STARTED;
+        rxPacker.Pack(bNotStarted ? 1u : 0u, 1);
+        if (!bNotStarted)
+            rxPacker.PackFloat(ClampPackedTime(rx.GetElapsed()));
+    }
+    rxPacker.Pack(m_pxOrientationInterpolation ? 1u : 0u, 1);
+    if (m_pxOrientationInterpolation)
+    {
+        Tolva_MoveData_OrientationInterpolation const& rx = *m_pxOrientationInterpolation;
+        auto Differs = [this](Tolva_Quat const& rxQuat) {
+            return std::fabs(rxQuat.Dot(m_xInitialOrientation)) < rxQuat.MagnitudeSqd() - 1e-6f;
+        };
+        bool const bStart = Differs(rx.GetStart());
+        rxPacker.Pack(bStart ? 1u : 0u, 1);
+        if (bStart)
+            rxPacker.PackQuat(rx.GetStart());
+        bool const bTarget = Differs(rx.GetTarget());
+        rxPacker.Pack(bTarget ? 1u : 0u, 1);
+        if (bTarget)
+            rxPacker.PackQuat(rx.GetTarget());
+        rxPacker.PackFloat(ClampPackedTime(rx.GetDuration()));
+        bool const bNotStarted = rx.GetState() == Tolva_MoveData::STATE_NOT_STARTED;
+        rxPacker.Pack(bNotStarted ? 1u : 0u, 1);
+        if (!bNotStarted)
+            rxPacker.PackFloat(ClampPackedTime(rx.GetElapsed()));
+    }
 }
 
 bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker)
@@ -1425,10 +1491,32 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
     }
     if (xState.uVersion >= 1)
     {
-        if (xIn.Bit())
-            SkipPositionBlock(xIn);
-        if (xIn.Bit())
-            SkipOrientationBlock(xIn);
+        xState.xPositionStart = xState.xPositionTarget = xState.xInitialPosition;
+        xState.xOrientationStart = xState.xOrientationTarget = xState.xInitialOrientation;
+        xState.bPositionBlock = xIn.Bit();
+        if (xState.bPositionBlock)
+        {
+            if (xIn.Bit())
+                xState.xPositionStart = xIn.UnpackPosition();
+            if (xIn.Bit())
+                xState.xPositionTarget = xIn.UnpackPosition();
+            xState.fPositionDuration = xIn.UnpackFloat();
+            xState.bPositionStarted = !xIn.Bit();
+            if (xState.bPositionStarted)
+                xState.fPositionElapsed = xIn.UnpackFloat();
+        }
+        xState.bOrientationBlock = xIn.Bit();
+        if (xState.bOrientationBlock)
+        {
+            if (xIn.Bit())
+                xState.xOrientationStart = xIn.UnpackQuat();
+            if (xIn.Bit())
+                xState.xOrientationTarget = xIn.UnpackQuat();
+            xState.fOrientationDuration = xIn.UnpackFloat();
+            xState.bOrientationStarted = !xIn.Bit();
+            if (xState.bOrientationStarted)
+                xState.fOrientationElapsed = xIn.UnpackFloat();
+        }
     }
     if (xIn.IsShort())
     {
@@ -1473,5 +1561,55 @@ void Tolva_Animation_Layer_SequenceManager::ApplyPackedState(PackedState const& 
     }
     m_axAttachments.assign(rxState.pxAttachments, rxState.pxAttachments + rxState.uAttachments);
     m_fNextAttachmentTime = m_axAttachments.empty() ? kfNever : m_axAttachments.front().m_fTime;
+    RestoreInterpolations(rxState);
     SetDataChanged();
+}
+
+void Tolva_Animation_Layer_SequenceManager::RestoreInterpolations(PackedState const& rxState)
+{
+    CreateInterpolators();
+    float const fTimes[2] = {rxState.fPositionDuration, rxState.fOrientationDuration};
+    bool const bVersion0 = rxState.uVersion == 0;
+    if (Tolva_MoveData_PositionInterpolation* px = m_pxPositionInterpolation)
+    {
+        if (bVersion0)
+        {
+            px->SetTarget(m_xInitialPosition);
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetDuration(m_fInterpolationDuration > 0.0f ? m_fInterpolationDuration : kfVersion0InterpolationDuration);
+            px->Start(m_xInitialPosition, -1.0f);
+        }
+        else if (rxState.bPositionBlock)
+        {
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetTarget(rxState.xPositionTarget);
+            px->SetDuration(fTimes[0]);
+            px->Start(rxState.xPositionStart, rxState.bPositionStarted ? rxState.fPositionElapsed : -1.0f);
+            if (!rxState.bPositionStarted)
+                px->SetState(Tolva_MoveData::STATE_NOT_STARTED);
+        }
+    }
+    if (Tolva_MoveData_OrientationInterpolation* px = m_pxOrientationInterpolation)
+    {
+        // Turns of half a circle or more go the way the owner turns: about -y.
+        px->SetPreferredAxis(Tolva_Vector_3(0.0f, -1.0f, 0.0f));
+        if (bVersion0)
+        {
+            px->SetTarget(m_xInitialOrientation);
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetDuration(m_fInterpolationDuration > 0.0f ? m_fInterpolationDuration : kfVersion0InterpolationDuration);
+            px->Start(m_xInitialOrientation, m_xCurrentOffsetRotation, m_xFinalOffsetRotation);
+        }
+        else if (rxState.bOrientationBlock)
+        {
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetTarget(rxState.xOrientationTarget);
+            px->SetDuration(fTimes[1]);
+            px->Start(rxState.xOrientationStart, m_xCurrentOffsetRotation, m_xFinalOffsetRotation);
+            if (!rxState.bOrientationStarted)
+                px->SetState(Tolva_MoveData::STATE_NOT_STARTED);
+            else if (rxState.fOrientationElapsed > 0.0f)
+                px->Update(rxState.fOrientationElapsed);   // the interpolation's time runs on from its start
+        }
+    }
 }
