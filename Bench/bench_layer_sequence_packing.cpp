@@ -4,8 +4,8 @@
 // fields at the same widths (positions, quaternions and self-sizing floats
 // through the same encoding steps), in the same run, on one thread.
 // Target: within 1.5x.
-// The movement interpolations are not built yet: both sides send their
-// presence bits clear.
+// Both movement interpolations are present and running, with targets away
+// from the initial position and orientation.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,7 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestSequenceManager.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
@@ -28,6 +31,7 @@ using Manager = Tolva_Animation_Layer_SequenceManager;
 
 struct Scene
 {
+    std::vector<std::unique_ptr<Tolva_TestSequenceManager::AnimatedHandler>> m_axHandlers;
     std::vector<std::unique_ptr<Manager>> m_axManagers;
     std::vector<uint8_t> m_auBlocks;   // kuBlockBytes per manager
     std::vector<unsigned int> m_auLengths;
@@ -38,10 +42,15 @@ struct Scene
             uSeed = uSeed * 1664525u + 1013904223u;
             return uSeed >> 8;
         };
+        // Orientation mode 1, position mode 2, offset modes 0 and 2.
+        Tolva_Animation_Layer_CommandData const xInterpolate = Tolva_TestSequenceManager::Block().U32(1).U8(1).U8(2).U8(0).U8(2).U8(0).F32(0.5f).Data();
         for (unsigned int u = 0; u < kuManagers; ++u)
         {
             auto pxManager = std::make_unique<Manager>();
+            m_axHandlers.push_back(std::make_unique<Tolva_TestSequenceManager::AnimatedHandler>());
+            pxManager->SetOwnerHandler(m_axHandlers.back().get());
             Manager::Start(pxManager.get());
+            pxManager->OnCommand(Tolva_AL_Deferred_Sequence_Command{&xInterpolate, pxManager.get(), Manager::COMMAND_INTERPOLATE});
             pxManager->SetProjectFlags({Next()});
             pxManager->SetLoopCount(static_cast<int>(Next() % 100));
             pxManager->SetInitialMovement(Tolva_Vector_3(float(Next() % 1000) * 0.1f, 1.0f, -float(Next() % 1000) * 0.1f),
@@ -57,6 +66,13 @@ struct Scene
                 xOperation.m_iOperation = 1 + int(k % 3);
                 pxManager->StoreAttachOperation(xOperation);
             }
+            pxManager->CreateInterpolators();
+            pxManager->GetPositionInterpolation()->SetTarget(Tolva_Vector_3(float(Next() % 100), 1.0f, 2.0f));
+            pxManager->GetPositionInterpolation()->SetDuration(1.25f);
+            pxManager->GetPositionInterpolation()->Start(Tolva_Vector_3(float(Next() % 100), 1.0f, 0.0f), 0.5f);
+            pxManager->GetOrientationInterpolation()->SetTarget(Tolva_Quat(0.0f, 0.8f, 0.0f, 0.6f));
+            pxManager->GetOrientationInterpolation()->SetDuration(0.75f);
+            pxManager->GetOrientationInterpolation()->Start(Tolva_Quat(0.0f, 0.0f, 0.6f, 0.8f), Tolva_Quat(), Tolva_Quat());
             m_axManagers.push_back(std::move(pxManager));
         }
         m_auBlocks.assign(size_t(kuManagers) * kuBlockBytes, 0);
@@ -152,6 +168,9 @@ struct Plain
     unsigned int uLooping = 0;
     Tolva_Animation_Layer_CmdData_Attachment axOperations[63];
     unsigned int uOperations = 0;
+    Tolva_Vector_3 axInterpolationPoints[2];
+    Tolva_Quat axInterpolationTurns[2];
+    float afTimes[4] = {};
 };
 
 void WritePlain(Writer& rxOut, Manager const& rxManager)
@@ -194,7 +213,30 @@ void WritePlain(Writer& rxOut, Manager const& rxManager)
             rxOut.Put(rx.m_uMarkerHash, 32);
         rxOut.Put(unsigned(rx.m_iOperation), 4);
     }
-    rxOut.Put(0, 2);
+    Tolva_MoveData_PositionInterpolation const& rxPosition = *rxManager.GetPositionInterpolation();
+    Tolva_Vector_3 const* apxPoints[2] = {&rxPosition.GetStart(), &rxPosition.GetTarget()};
+    rxOut.Put(1, 1);
+    for (Tolva_Vector_3 const* px : apxPoints)
+    {
+        rxOut.Put(1, 1);
+        unsigned int uX, uY, uZ;
+        Tolva_NetMsg_CompressedPositions::FromVector(*px, uX, uY, uZ);
+        rxOut.Put(uX, Tolva_NetMsg_CompressedPositions::GetBitsX());
+        rxOut.Put(uY, Tolva_NetMsg_CompressedPositions::GetBitsY());
+        rxOut.Put(uZ, Tolva_NetMsg_CompressedPositions::GetBitsZ());
+    }
+    rxOut.Float(rxPosition.GetDuration());
+    rxOut.Put(0, 1);
+    rxOut.Float(rxPosition.GetElapsed());
+    Tolva_MoveData_OrientationInterpolation const& rxOrientation = *rxManager.GetOrientationInterpolation();
+    rxOut.Put(1, 1);
+    rxOut.Put(1, 1);
+    rxOut.Put(Tolva_Comp_Quat_Fast(rxOrientation.GetStart()).GetPacked(), 32);
+    rxOut.Put(1, 1);
+    rxOut.Put(Tolva_Comp_Quat_Fast(rxOrientation.GetTarget()).GetPacked(), 32);
+    rxOut.Float(rxOrientation.GetDuration());
+    rxOut.Put(0, 1);
+    rxOut.Float(rxOrientation.GetElapsed());
     rxOut.Finish();
 }
 
@@ -240,7 +282,29 @@ void ReadPlain(Reader& rxIn, Plain& rxOut)
             rx.m_iOperation = int(rxIn.Get(4));
         }
     }
-    rxIn.Get(2);
+    if (rxIn.Get(1))
+    {
+        for (Tolva_Vector_3& rx : rxOut.axInterpolationPoints)
+            if (rxIn.Get(1))
+            {
+                unsigned int const uX = rxIn.Get(Tolva_NetMsg_CompressedPositions::GetBitsX());
+                unsigned int const uY = rxIn.Get(Tolva_NetMsg_CompressedPositions::GetBitsY());
+                unsigned int const uZ = rxIn.Get(Tolva_NetMsg_CompressedPositions::GetBitsZ());
+                Tolva_NetMsg_CompressedPositions::ToVector(rx, uX, uY, uZ);
+            }
+        rxOut.afTimes[0] = rxIn.Float();
+        if (!rxIn.Get(1))
+            rxOut.afTimes[1] = rxIn.Float();
+    }
+    if (rxIn.Get(1))
+    {
+        for (Tolva_Quat& rx : rxOut.axInterpolationTurns)
+            if (rxIn.Get(1))
+                rx = Tolva_Comp_Quat_Fast(rxIn.Get(32)).GetQuat();
+        rxOut.afTimes[2] = rxIn.Float();
+        if (!rxIn.Get(1))
+            rxOut.afTimes[3] = rxIn.Float();
+    }
 }
 
 void BM_Pack(benchmark::State& rxState)
@@ -280,9 +344,13 @@ void BM_Unpack(benchmark::State& rxState)
         rxScene.m_axManagers[u]->Pack(xPacker);
         rxScene.m_auLengths[u] = xPacker.GetBytesUsed();
     }
+    // Receivers with handlers, so the interpolations are re-created.
     std::vector<Manager> axTargets(kuManagers);
-    for (Manager& rx : axTargets)
-        Manager::Start(&rx);
+    for (unsigned int u = 0; u < kuManagers; ++u)
+    {
+        axTargets[u].SetOwnerHandler(rxScene.m_axHandlers[u].get());
+        Manager::Start(&axTargets[u]);
+    }
     for (auto _ : rxState)
         for (unsigned int u = 0; u < kuManagers; ++u)
         {

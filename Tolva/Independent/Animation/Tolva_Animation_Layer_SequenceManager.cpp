@@ -321,10 +321,19 @@ void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
 {
     if (!m_pxOwnerHandler)
         return;
-    DestroyInterpolators();
-    if (m_uPositionMode != 0)
+    // A fresh interpolation in place of the old one, in the old one's room
+    // (restores replace them every time).
+    if (m_uPositionMode == 0)
     {
-        m_pxPositionInterpolation = new Tolva_MoveData_PositionInterpolation();
+        delete m_pxPositionInterpolation;
+        m_pxPositionInterpolation = nullptr;
+    }
+    else
+    {
+        if (m_pxPositionInterpolation)
+            *m_pxPositionInterpolation = Tolva_MoveData_PositionInterpolation();
+        else
+            m_pxPositionInterpolation = new Tolva_MoveData_PositionInterpolation();
         m_pxPositionInterpolation->Reset();
         m_pxPositionInterpolation->SetLocalSpaceMode(m_uPositionOffsetMode & 0xFu);
         uint16_t const uFlags = m_pxPositionInterpolation->GetFlags();
@@ -332,9 +341,17 @@ void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
                                                                   ((m_uVelocityMode & 3u) << 9)));
         m_pxPositionInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
     }
-    if (m_uOrientationMode != 0)
+    if (m_uOrientationMode == 0)
     {
-        m_pxOrientationInterpolation = new Tolva_MoveData_OrientationInterpolation();
+        delete m_pxOrientationInterpolation;
+        m_pxOrientationInterpolation = nullptr;
+    }
+    else
+    {
+        if (m_pxOrientationInterpolation)
+            *m_pxOrientationInterpolation = Tolva_MoveData_OrientationInterpolation();
+        else
+            m_pxOrientationInterpolation = new Tolva_MoveData_OrientationInterpolation();
         m_pxOrientationInterpolation->Reset();
         m_pxOrientationInterpolation->SetLocalSpaceMode(m_uOrientationOffsetMode & 0xFu);
         m_pxOrientationInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
