@@ -50,7 +50,7 @@ struct Scene
             m_axHandlers.push_back(std::make_unique<Tolva_TestSequenceManager::AnimatedHandler>());
             pxManager->SetOwnerHandler(m_axHandlers.back().get());
             Manager::Start(pxManager.get());
-            pxManager->OnCommand(Tolva_AL_Deferred_Sequence_Command{&xInterpolate, pxManager.get(), Manager::COMMAND_INTERPOLATE});
+            pxManager->OnCommand(Tolva_AL_Deferred_Sequence_Command{&xInterpolate, pxManager.get(), Manager::COMMAND_INTERPOLATE, 999});
             pxManager->SetProjectFlags({Next()});
             pxManager->SetLoopCount(static_cast<int>(Next() % 100));
             pxManager->SetInitialMovement(Tolva_Vector_3(float(Next() % 1000) * 0.1f, 1.0f, -float(Next() % 1000) * 0.1f),

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Tolva_Animation_Layer_SequenceManager_Local
@@ -615,18 +616,37 @@ void Tolva_Animation_Layer_SequenceManager::RestoreFromPackedData(Tolva_Animatio
 
 void Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands()
 {
+    // The queues fill in worker order. Each is drained and then run by owner
+    // guid (one owner's entries keep their order: one worker queued them),
+    // so the outcome is the same on one worker or many.
     Queues& rxQueues = GetQueues();
-    Tolva_AL_Deferred_Attachment_Operation xOperation;
-    while (rxQueues.xAttachments.TryToRemove(xOperation))
-        ProcessAttachmentOperation(xOperation);
-    Tolva_AL_Deferred_Sequence_Command xCommand;
-    while (rxQueues.xCommands.TryToRemove(xCommand))
-        if (xCommand.m_pxManager)
-            xCommand.m_pxManager->OnCommand(xCommand);
-    Tolva_AL_Deferred_Clear_Delay xClear;
-    while (rxQueues.xClearDelays.TryToRemove(xClear))
-        if (xClear.m_pxManager)
-            xClear.m_pxManager->ClearDelay();
+    auto Drain = [](auto& rxQueue, auto& raxItems, unsigned int& ruCount) {
+        ruCount = 0;
+        while (ruCount < raxItems.size() && rxQueue.TryToRemove(raxItems[ruCount]))
+            ++ruCount;
+    };
+    auto ByOwner = [](auto& raxItems, unsigned int uCount) {
+        std::stable_sort(raxItems.begin(), raxItems.begin() + uCount,
+                         [](auto const& a, auto const& b) { return a.m_uOwnerGuid < b.m_uOwnerGuid; });
+    };
+    std::array<Tolva_AL_Deferred_Attachment_Operation, kuAttachmentOperationQueueSize> axOperations;
+    std::array<Tolva_AL_Deferred_Sequence_Command, kuSequenceCommandQueueSize> axCommands;
+    std::array<Tolva_AL_Deferred_Clear_Delay, kuClearDelayQueueSize> axClears;
+    unsigned int uOperations = 0, uCommands = 0, uClears = 0;
+    Drain(rxQueues.xAttachments, axOperations, uOperations);
+    Drain(rxQueues.xCommands, axCommands, uCommands);
+    Drain(rxQueues.xClearDelays, axClears, uClears);
+    ByOwner(axOperations, uOperations);
+    ByOwner(axCommands, uCommands);
+    ByOwner(axClears, uClears);
+    for (unsigned int u = 0; u < uOperations; ++u)
+        ProcessAttachmentOperation(axOperations[u]);
+    for (unsigned int u = 0; u < uCommands; ++u)
+        if (axCommands[u].m_pxManager)
+            axCommands[u].m_pxManager->OnCommand(axCommands[u]);
+    for (unsigned int u = 0; u < uClears; ++u)
+        if (axClears[u].m_pxManager)
+            axClears[u].m_pxManager->ClearDelay();
 }
 
 void Tolva_Animation_Layer_SequenceManager::ClearDeferredSequenceCommands()
@@ -686,7 +706,7 @@ bool Tolva_Animation_Layer_SequenceManager::ExecuteCommandState(Tolva_Animation_
 {
     SetDataChanged();
     unsigned int const uHash = rxState.m_uKind == Tolva_Animation_Layer_State::KIND_COMMAND ? rxState.m_uContentHash : 0u;
-    Tolva_AL_Deferred_Sequence_Command const xCommand{GetCommandData(rxState), this, uHash};
+    Tolva_AL_Deferred_Sequence_Command const xCommand{GetCommandData(rxState), this, uHash, GetOwnerGuid()};
     if (Tolva_Animation_Layer_System::IsPerformingMultiThreadedUpdate() && ShouldDeferCommand(uHash))
     {
         GetQueues().xCommands.TryToAdd(xCommand);   // a full queue drops the command
@@ -1081,7 +1101,7 @@ bool Tolva_Animation_Layer_SequenceManager::CheckWaitForPartner()
     if (ShouldWaitForPartner(pxPartner))
         return true;
     if (Tolva_Animation_Layer_System::IsPerformingMultiThreadedUpdate())
-        GetQueues().xClearDelays.TryToAdd(Tolva_AL_Deferred_Clear_Delay{pxPartner});   // a full queue drops the release
+        GetQueues().xClearDelays.TryToAdd(Tolva_AL_Deferred_Clear_Delay{pxPartner, pxPartner->GetOwnerGuid()});   // a full queue drops the release
     else
         pxPartner->ClearDelay();
     return false;
@@ -1158,7 +1178,7 @@ void Tolva_Animation_Layer_SequenceManager::UpdateAttachOperations(float fNow)
             pxAttachmentManager = GetAttachmentManager();
             bHaveManager = true;
         }
-        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager);
+        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager, GetOwnerGuid());
         SetDataChanged();
         rxEntry.m_fTime = rxEntry.m_iOperation == Tolva_Animation_Layer_CmdData_Attachment::OPERATION_ATTACH ? 0.0f : -1.0f;
         for (size_t v = 0; v < u; ++v)
@@ -1184,20 +1204,21 @@ void Tolva_Animation_Layer_SequenceManager::DestroyAttachments()
         if (rxEntry.m_iOperation != Tolva_Animation_Layer_CmdData_Attachment::OPERATION_ATTACH || rxEntry.m_fTime > 0.0f)
             continue;
         rxEntry.m_iOperation = Tolva_Animation_Layer_CmdData_Attachment::OPERATION_DESTROY;
-        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager);
+        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager, GetOwnerGuid());
     }
     m_axAttachments.clear();
     m_fNextAttachmentTime = kfNever;
 }
 
 void Tolva_Animation_Layer_SequenceManager::AddDeferredAttachmentOperation(Tolva_Animation_Layer_CmdData_Attachment const& rxRecord,
-                                                                           Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager)
+                                                                           Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager,
+                                                                           unsigned int uOwnerGuid)
 {
     if (!pxAttachmentManager)
         return;
-    Tolva_AL_Deferred_Attachment_Operation const xOperation{pxAttachmentManager,       rxRecord.m_fTime,      rxRecord.m_uBlueprintTypeHash,
+    Tolva_AL_Deferred_Attachment_Operation const xOperation{pxAttachmentManager,   rxRecord.m_fTime,      rxRecord.m_uBlueprintTypeHash,
                                                             rxRecord.m_uBlueprintHash, rxRecord.m_uStateHash, rxRecord.m_uMarkerHash,
-                                                            rxRecord.m_iOperation};
+                                                            rxRecord.m_iOperation,    uOwnerGuid};
     if (Tolva_Animation_Layer_System::IsPerformingMultiThreadedUpdate())
         GetQueues().xAttachments.TryToAdd(xOperation);   // a full queue drops the operation
     else

@@ -130,6 +130,7 @@ struct Tolva_AL_Deferred_Sequence_Command
     Tolva_Animation_Layer_CommandData const* m_pxData = nullptr;
     Tolva_Animation_Layer_SequenceManager* m_pxManager = nullptr;
     unsigned int m_uHash = 0;
+    unsigned int m_uOwnerGuid = 999;   // the order queued entries run in
 };
 
 struct Tolva_AL_Deferred_Attachment_Operation
@@ -141,11 +142,13 @@ struct Tolva_AL_Deferred_Attachment_Operation
     unsigned int m_uStateHash = 0;
     unsigned int m_uMarkerHash = 0;
     int m_iOperation = 0;
+    unsigned int m_uOwnerGuid = 999;
 };
 
 struct Tolva_AL_Deferred_Clear_Delay
 {
     Tolva_Animation_Layer_SequenceManager* m_pxManager = nullptr;
+    unsigned int m_uOwnerGuid = 999;
 };
 
 // ---------------------------------------------------------------------------
@@ -353,7 +356,7 @@ public:
     void PruneAttachmentOperations();
     void DestroyAttachments();
     static void AddDeferredAttachmentOperation(Tolva_Animation_Layer_CmdData_Attachment const& rxRecord,
-                                               Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager);
+                                               Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager, unsigned int uOwnerGuid = kuNoGuid);
     static void ProcessAttachmentOperation(Tolva_AL_Deferred_Attachment_Operation const& rxOperation);
 
     // Timing.

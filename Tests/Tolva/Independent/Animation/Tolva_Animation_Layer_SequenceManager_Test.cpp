@@ -42,12 +42,15 @@ public:
         if (rxCommand.m_uHash != kuGameCommand)
             return Manager::OnCommand(rxCommand);
         ++m_uGameCommands;
+        if (m_pauLog)
+            m_pauLog->push_back(GetOwnerGuid());
         if (m_bClearLoopCountInCommand)
             ClearLoopCount();
         return true;
     }
     unsigned int m_uGameCommands = 0;
     bool m_bClearLoopCountInCommand = false;
+    std::vector<unsigned int>* m_pauLog = nullptr;
 };
 
 class Tolva_Animation_Layer_SequenceManagerTest : public ::testing::Test
@@ -203,6 +206,21 @@ TEST_F(Tolva_Animation_Layer_SequenceManagerTest, EngineCommandsRunAtOnceAndGame
     Manager::ClearDeferredSequenceCommands();
     Manager::ProcessDeferredSequenceCommands();
     EXPECT_EQ(xManager.m_uGameCommands, 2u);
+
+    // Queued commands run by owner, whatever order the workers queued them in.
+    std::vector<unsigned int> auLog;
+    CountingManager xLow, xHigh;
+    Tolva_TestSequenceManager::AnimatedHandler xLowHandler(5), xHighHandler(50);
+    Begin(xLow, xLowHandler);
+    Begin(xHigh, xHighHandler);
+    xLow.m_pauLog = xHigh.m_pauLog = &auLog;
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(true);
+    Enter(xHigh, uGame);
+    Enter(xLow, uGame);
+    Enter(xHigh, uGame);
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(false);
+    Manager::ProcessDeferredSequenceCommands();
+    EXPECT_EQ(auLog, (std::vector<unsigned int>{5, 50, 50}));
 }
 
 // ---------------------------------------------------------------------------
