@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Tolva_Animation_Layer_SequenceManager::COMMAND_WAIT_FOR_PARTNER, Tolva_Animation_Layer_SequenceManager::COMMAND_FLUSH_ATTACH,
     };
     for (unsigned int uHash : auCommands)
-        if (!xManager.OnCommand(Tolva_AL_Deferred_Sequence_Command{&xData, &xManager, uHash}))
+        if (!xManager.OnCommand(Tolva_AL_Deferred_Sequence_Command{&xData, &xManager, uHash, 999}))
             __builtin_trap();
     // Whatever the bytes, the state stays in range and every wait ends.
     if (xManager.GetLoopCount() < 0 || xManager.GetLoopCount() > 127 || !std::isfinite(xManager.GetPartnerWaitTime()) ||

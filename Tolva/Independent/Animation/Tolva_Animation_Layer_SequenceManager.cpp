@@ -9,11 +9,14 @@
 #include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Tolva_Animation_Layer_SequenceManager_Local
@@ -69,103 +72,77 @@ bool ReadVersion(Tolva_Chunk_Stream& rxIn, unsigned int uMaxVersion, unsigned in
 // Positions and orientations in the packed block.
 void PackPosition(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& rxPosition) { Tolva_NetMsg_System::CompressPosition(rxPosition, rxPacker); }
 
-// An unpacker that notices when a block runs out: a read past the end
-// answers 0 without moving the position, so the position and the bits left
-// no longer add up to the block's length.
+// An unpacker that notices when a block runs out. A read past the end
+// answers 0 and leaves the position where it was, so a block that ran out
+// ends short of the bits its reads asked for: each read adds its width, and
+// one comparison tells. It reads from its own copy of the caller's unpacker;
+// Commit hands the position back to the caller (the game's own fields
+// follow the engine's block).
 class CheckedUnpacker
 {
 public:
     explicit CheckedUnpacker(Tolva_BitUnpacker& rxUnpacker)
-        : m_rxUnpacker(rxUnpacker), m_uTotal(rxUnpacker.GetBitPosition() + rxUnpacker.GetBitsRemaining())
+        : m_rxCaller(rxUnpacker), m_xIn(rxUnpacker), m_uStart(rxUnpacker.GetBitPosition())
     {
     }
+    void Commit() { m_rxCaller = m_xIn; }
     unsigned int Unpack(unsigned int uBits)
     {
-        if (!Before())
-            return 0;
-        unsigned int const u = m_rxUnpacker.Unpack(uBits);
-        After();
-        return u;
+        m_uRequested += uBits;
+        return m_xIn.Unpack(uBits);
     }
     bool Bit() { return Unpack(1) != 0; }
     float UnpackFloat(float fMin, float fMax, unsigned int uBits)
     {
-        if (!Before())
-            return 0.0f;
-        float const f = m_rxUnpacker.UnpackFloat(fMin, fMax, uBits);
-        After();
-        return f;
+        m_uRequested += uBits;
+        return m_xIn.UnpackFloat(fMin, fMax, uBits);
     }
+    // The self-sizing form: a 2-bit class, then that class's payload.
     float UnpackFloat()
     {
+        unsigned int const uClass = Unpack(2);
+        unsigned int const uFraction = Tolva_BitPacker::kauFloatFractionBits[uClass];
+        unsigned int const uWord = Unpack(Tolva_BitPacker::kauFloatWholeBits[uClass] + uFraction + 1);
         float f = 0.0f;
-        if (!Before())
-            return 0.0f;
-        m_rxUnpacker.UnpackFloat(f);
-        After();
-        return m_bShort ? 0.0f : f;
+        Tolva_BitUnpacker::CalculateDecompressedFloat(uWord, f, uFraction, true);
+        return f;
     }
     Tolva_Vector_3 UnpackPosition()
     {
+        unsigned int const uX = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsX());
+        unsigned int const uY = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsY());
+        unsigned int const uZ = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsZ());
         Tolva_Vector_3 x;
-        if (!Before())
-            return x;
-        Tolva_NetMsg_System::UncompressPosition(x, m_rxUnpacker);
-        After();
-        return m_bShort ? Tolva_Vector_3() : x;
+        Tolva_NetMsg_CompressedPositions::ToVector(x, uX, uY, uZ);
+        return x;
     }
-    Tolva_Quat UnpackQuat()
-    {
-        Tolva_Quat x;
-        if (!Before())
-            return x;
-        m_rxUnpacker.UnpackQuat(x);
-        After();
-        return m_bShort ? Tolva_Quat() : x;
-    }
-    bool IsShort() const { return m_bShort; }
-    Tolva_BitUnpacker& Get() { return m_rxUnpacker; }
+    Tolva_Quat UnpackQuat() { return Tolva_Comp_Quat_Fast(Unpack(32)).GetQuat(); }
+    bool IsShort() const { return m_xIn.GetBitPosition() != m_uStart + m_uRequested; }
 
 private:
-    bool Before()
-    {
-        if (!m_bShort && m_rxUnpacker.GetBitsRemaining() == 0)
-            m_bShort = true;
-        return !m_bShort;
-    }
-    void After()
-    {
-        if (m_rxUnpacker.GetBitPosition() + m_rxUnpacker.GetBitsRemaining() != m_uTotal)
-            m_bShort = true;
-    }
-
-    Tolva_BitUnpacker& m_rxUnpacker;
-    unsigned int m_uTotal;
-    bool m_bShort = false;
+    Tolva_BitUnpacker& m_rxCaller;
+    Tolva_BitUnpacker m_xIn;
+    unsigned int m_uStart;
+    unsigned int m_uRequested = 0;
 };
 
-// The interpolation blocks: parsed whole so that the fields after them
-// stay in step. The interpolations themselves belong to the movement
-// system, which does not exist yet; their blocks are read and dropped.
-void SkipPositionBlock(CheckedUnpacker& rxIn)
+// One attachment operation into rxOut (which a failure leaves part-written:
+// callers read into a record of their own).
+bool UnpackAttachment(CheckedUnpacker& rxIn, Tolva_Animation_Layer_CmdData_Attachment& rxOut)
 {
-    if (rxIn.Bit())
-        rxIn.UnpackPosition();
-    if (rxIn.Bit())
-        rxIn.UnpackPosition();
-    rxIn.UnpackFloat();
-    if (!rxIn.Bit())
-        rxIn.UnpackFloat();
-}
-void SkipOrientationBlock(CheckedUnpacker& rxIn)
-{
-    if (rxIn.Bit())
-        rxIn.UnpackQuat();
-    if (rxIn.Bit())
-        rxIn.UnpackQuat();
-    rxIn.UnpackFloat();
-    if (!rxIn.Bit())
-        rxIn.UnpackFloat();
+    unsigned int const uVersion = rxIn.Unpack(5);
+    if (rxIn.IsShort() || uVersion > Tolva_Animation_Layer_CmdData_Attachment::kuPackVersion)
+        return false;
+    float const fLeft = rxIn.UnpackFloat();
+    rxOut.m_uBlueprintTypeHash = rxIn.Unpack(32);
+    rxOut.m_uBlueprintHash = rxIn.Unpack(32);
+    rxOut.m_uStateHash = rxIn.Bit() ? rxIn.Unpack(32) : 0u;
+    rxOut.m_uMarkerHash = (uVersion >= 1 && rxIn.Bit()) ? rxIn.Unpack(32) : 0u;
+    rxOut.m_iOperation = static_cast<int>(rxIn.Unpack(4));
+    if (rxIn.IsShort() || !IsFinite(fLeft))
+        return false;
+    rxOut.m_fTime = std::max(fLeft, 0.0f) + Tolva_Timers::GetLocalScaledTime();
+    return true;
 }
 
 float ClampPackedTime(float f) { return IsFinite(f) ? std::clamp(f, 0.0f, 65535.0f) : 0.0f; }
@@ -274,33 +251,38 @@ void Tolva_Animation_Layer_CmdData_Attachment::Pack(Tolva_BitPacker& rxPacker) c
     rxPacker.PackFloat(fLeft);
     rxPacker.Pack(m_uBlueprintTypeHash, 32);
     rxPacker.Pack(m_uBlueprintHash, 32);
-    rxPacker.Pack(m_uStateHash != 0 ? 1u : 0u, 1);
+    // The state and marker flags and the operation go out together where no
+    // hash lies between them.
+    unsigned int const uOperation = static_cast<unsigned int>(m_iOperation) & 0xFu;
     if (m_uStateHash != 0)
+    {
+        rxPacker.Pack(1, 1);
         rxPacker.Pack(m_uStateHash, 32);
-    rxPacker.Pack(m_uMarkerHash != 0 ? 1u : 0u, 1);
-    if (m_uMarkerHash != 0)
-        rxPacker.Pack(m_uMarkerHash, 32);
-    rxPacker.Pack(static_cast<unsigned int>(m_iOperation), 4);
+        if (m_uMarkerHash == 0)
+        {
+            rxPacker.Pack(uOperation, 5);
+            return;
+        }
+        rxPacker.Pack(1, 1);
+    }
+    else if (m_uMarkerHash == 0)
+    {
+        rxPacker.Pack(uOperation, 6);
+        return;
+    }
+    else
+        rxPacker.Pack(1, 2);
+    rxPacker.Pack(m_uMarkerHash, 32);
+    rxPacker.Pack(uOperation, 4);
 }
 
 bool Tolva_Animation_Layer_CmdData_Attachment::Unpack(Tolva_BitUnpacker& rxUnpacker)
 {
     CheckedUnpacker xIn(rxUnpacker);
-    unsigned int const uVersion = xIn.Unpack(5);
-    if (xIn.IsShort() || uVersion > kuPackVersion)
-        return false;
     Tolva_Animation_Layer_CmdData_Attachment xRead;
-    xRead.m_fTime = xIn.UnpackFloat();
-    xRead.m_uBlueprintTypeHash = xIn.Unpack(32);
-    xRead.m_uBlueprintHash = xIn.Unpack(32);
-    if (xIn.Bit())
-        xRead.m_uStateHash = xIn.Unpack(32);
-    if (uVersion >= 1 && xIn.Bit())
-        xRead.m_uMarkerHash = xIn.Unpack(32);
-    xRead.m_iOperation = static_cast<int>(xIn.Unpack(4));
-    if (xIn.IsShort() || !IsFinite(xRead.m_fTime))
+    if (!UnpackAttachment(xIn, xRead) || xIn.IsShort())
         return false;
-    xRead.m_fTime = std::max(xRead.m_fTime, 0.0f) + Tolva_Timers::GetLocalScaledTime();
+    xIn.Commit();
     *this = xRead;
     return true;
 }
@@ -330,7 +312,60 @@ template bool Tolva_Animation_Layer_GetCommandData(Tolva_Animation_Layer_Command
 // Life cycle.
 Tolva_Animation_Layer_SequenceManager::Tolva_Animation_Layer_SequenceManager() { Reset(); }
 
-Tolva_Animation_Layer_SequenceManager::~Tolva_Animation_Layer_SequenceManager() { DestroySequenceDataInstance(); }
+Tolva_Animation_Layer_SequenceManager::~Tolva_Animation_Layer_SequenceManager()
+{
+    DestroyInterpolators();
+    DestroySequenceDataInstance();
+}
+
+void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
+{
+    if (!m_pxOwnerHandler)
+        return;
+    // A fresh interpolation in place of the old one, in the old one's room
+    // (restores replace them every time).
+    if (m_uPositionMode == 0)
+    {
+        delete m_pxPositionInterpolation;
+        m_pxPositionInterpolation = nullptr;
+    }
+    else
+    {
+        if (m_pxPositionInterpolation)
+            *m_pxPositionInterpolation = Tolva_MoveData_PositionInterpolation();
+        else
+            m_pxPositionInterpolation = new Tolva_MoveData_PositionInterpolation();
+        m_pxPositionInterpolation->Reset();
+        m_pxPositionInterpolation->SetLocalSpaceMode(m_uPositionOffsetMode & 0xFu);
+        uint16_t const uFlags = m_pxPositionInterpolation->GetFlags();
+        m_pxPositionInterpolation->SetFlags(static_cast<uint16_t>((uFlags & ~Tolva_MoveData_PositionInterpolation::kuMaskVelocitySource) |
+                                                                  ((m_uVelocityMode & 3u) << 9)));
+        m_pxPositionInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
+    }
+    if (m_uOrientationMode == 0)
+    {
+        delete m_pxOrientationInterpolation;
+        m_pxOrientationInterpolation = nullptr;
+    }
+    else
+    {
+        if (m_pxOrientationInterpolation)
+            *m_pxOrientationInterpolation = Tolva_MoveData_OrientationInterpolation();
+        else
+            m_pxOrientationInterpolation = new Tolva_MoveData_OrientationInterpolation();
+        m_pxOrientationInterpolation->Reset();
+        m_pxOrientationInterpolation->SetLocalSpaceMode(m_uOrientationOffsetMode & 0xFu);
+        m_pxOrientationInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
+    }
+}
+
+void Tolva_Animation_Layer_SequenceManager::DestroyInterpolators()
+{
+    delete m_pxPositionInterpolation;
+    m_pxPositionInterpolation = nullptr;
+    delete m_pxOrientationInterpolation;
+    m_pxOrientationInterpolation = nullptr;
+}
 
 void Tolva_Animation_Layer_SequenceManager::ClearInterpolationSettings()
 {
@@ -456,6 +491,7 @@ void Tolva_Animation_Layer_SequenceManager::Finish()
 {
     if (m_pxSequenceData)
         m_pxSequenceData->Finish(GetOwnerGuid());
+    DestroyInterpolators();
     SetStateFlags(0);
     m_uProjectFlags = s_uDefaultProjectFlags;
     m_uPartnerGuid.store(kuNoGuid, std::memory_order_relaxed);
@@ -580,18 +616,37 @@ void Tolva_Animation_Layer_SequenceManager::RestoreFromPackedData(Tolva_Animatio
 
 void Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands()
 {
+    // The queues fill in worker order. Each is drained and then run by owner
+    // guid (one owner's entries keep their order: one worker queued them),
+    // so the outcome is the same on one worker or many.
     Queues& rxQueues = GetQueues();
-    Tolva_AL_Deferred_Attachment_Operation xOperation;
-    while (rxQueues.xAttachments.TryToRemove(xOperation))
-        ProcessAttachmentOperation(xOperation);
-    Tolva_AL_Deferred_Sequence_Command xCommand;
-    while (rxQueues.xCommands.TryToRemove(xCommand))
-        if (xCommand.m_pxManager)
-            xCommand.m_pxManager->OnCommand(xCommand);
-    Tolva_AL_Deferred_Clear_Delay xClear;
-    while (rxQueues.xClearDelays.TryToRemove(xClear))
-        if (xClear.m_pxManager)
-            xClear.m_pxManager->ClearDelay();
+    auto Drain = [](auto& rxQueue, auto& raxItems, unsigned int& ruCount) {
+        ruCount = 0;
+        while (ruCount < raxItems.size() && rxQueue.TryToRemove(raxItems[ruCount]))
+            ++ruCount;
+    };
+    auto ByOwner = [](auto& raxItems, unsigned int uCount) {
+        std::stable_sort(raxItems.begin(), raxItems.begin() + uCount,
+                         [](auto const& a, auto const& b) { return a.m_uOwnerGuid < b.m_uOwnerGuid; });
+    };
+    std::array<Tolva_AL_Deferred_Attachment_Operation, kuAttachmentOperationQueueSize> axOperations;
+    std::array<Tolva_AL_Deferred_Sequence_Command, kuSequenceCommandQueueSize> axCommands;
+    std::array<Tolva_AL_Deferred_Clear_Delay, kuClearDelayQueueSize> axClears;
+    unsigned int uOperations = 0, uCommands = 0, uClears = 0;
+    Drain(rxQueues.xAttachments, axOperations, uOperations);
+    Drain(rxQueues.xCommands, axCommands, uCommands);
+    Drain(rxQueues.xClearDelays, axClears, uClears);
+    ByOwner(axOperations, uOperations);
+    ByOwner(axCommands, uCommands);
+    ByOwner(axClears, uClears);
+    for (unsigned int u = 0; u < uOperations; ++u)
+        ProcessAttachmentOperation(axOperations[u]);
+    for (unsigned int u = 0; u < uCommands; ++u)
+        if (axCommands[u].m_pxManager)
+            axCommands[u].m_pxManager->OnCommand(axCommands[u]);
+    for (unsigned int u = 0; u < uClears; ++u)
+        if (axClears[u].m_pxManager)
+            axClears[u].m_pxManager->ClearDelay();
 }
 
 void Tolva_Animation_Layer_SequenceManager::ClearDeferredSequenceCommands()
@@ -651,7 +706,7 @@ bool Tolva_Animation_Layer_SequenceManager::ExecuteCommandState(Tolva_Animation_
 {
     SetDataChanged();
     unsigned int const uHash = rxState.m_uKind == Tolva_Animation_Layer_State::KIND_COMMAND ? rxState.m_uContentHash : 0u;
-    Tolva_AL_Deferred_Sequence_Command const xCommand{GetCommandData(rxState), this, uHash};
+    Tolva_AL_Deferred_Sequence_Command const xCommand{GetCommandData(rxState), this, uHash, GetOwnerGuid()};
     if (Tolva_Animation_Layer_System::IsPerformingMultiThreadedUpdate() && ShouldDeferCommand(uHash))
     {
         GetQueues().xCommands.TryToAdd(xCommand);   // a full queue drops the command
@@ -893,6 +948,7 @@ void Tolva_Animation_Layer_SequenceManager::OnExitAnimState()
 {
     if (m_pxSequenceData)
         m_pxSequenceData->OnExitAnimState(GetOwnerGuid());
+    DestroyInterpolators();
     ClearInterpolationSettings();
     uint8_t uFlags = GetStateFlags();
     uFlags = static_cast<uint8_t>((uFlags | STATE_HANDED_OVER) & ~(STATE_IN_ANIM_STATE | STATE_EARLY_FINISH_WINDOW | STATE_FINISH_EARLY));
@@ -954,9 +1010,9 @@ void Tolva_Animation_Layer_SequenceManager::FinishAnimation()
     uint8_t const uRun = GetAnimationRunState();
     if (uRun == RUN_RUNNING || uRun == RUN_RUNNING_2)
     {
-        if (m_uPositionOffsetMode != 0)
+        if (m_pxPositionInterpolation && m_pxPositionInterpolation->GetLocalSpaceMode() != 0)
             m_xCurrentOffsetPosition = m_xFinalOffsetPosition;
-        if (m_uOrientationOffsetMode != 0)
+        if (m_pxOrientationInterpolation && m_pxOrientationInterpolation->GetLocalSpaceMode() != 0)
             m_xCurrentOffsetRotation = m_xFinalOffsetRotation;
         m_uAnimationState = static_cast<uint8_t>((m_uAnimationState & 0x0F) | (RUN_FINISHED << 4));
         m_fRemainingAnimationTime = 0.0f;
@@ -1003,6 +1059,12 @@ bool Tolva_Animation_Layer_SequenceManager::HasFinished(float& rfTimeLeft) const
         rfTimeLeft = 0.0f;
         return true;
     }
+    if ((m_pxOrientationInterpolation && !m_pxOrientationInterpolation->IsFinished()) ||
+        (m_pxPositionInterpolation && !m_pxPositionInterpolation->IsFinished()))
+    {
+        rfTimeLeft = kfNever;
+        return false;
+    }
     if (bInAnim)
     {
         rfTimeLeft = m_fRemainingAnimationTime;
@@ -1039,7 +1101,7 @@ bool Tolva_Animation_Layer_SequenceManager::CheckWaitForPartner()
     if (ShouldWaitForPartner(pxPartner))
         return true;
     if (Tolva_Animation_Layer_System::IsPerformingMultiThreadedUpdate())
-        GetQueues().xClearDelays.TryToAdd(Tolva_AL_Deferred_Clear_Delay{pxPartner});   // a full queue drops the release
+        GetQueues().xClearDelays.TryToAdd(Tolva_AL_Deferred_Clear_Delay{pxPartner, pxPartner->GetOwnerGuid()});   // a full queue drops the release
     else
         pxPartner->ClearDelay();
     return false;
@@ -1116,7 +1178,7 @@ void Tolva_Animation_Layer_SequenceManager::UpdateAttachOperations(float fNow)
             pxAttachmentManager = GetAttachmentManager();
             bHaveManager = true;
         }
-        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager);
+        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager, GetOwnerGuid());
         SetDataChanged();
         rxEntry.m_fTime = rxEntry.m_iOperation == Tolva_Animation_Layer_CmdData_Attachment::OPERATION_ATTACH ? 0.0f : -1.0f;
         for (size_t v = 0; v < u; ++v)
@@ -1142,20 +1204,21 @@ void Tolva_Animation_Layer_SequenceManager::DestroyAttachments()
         if (rxEntry.m_iOperation != Tolva_Animation_Layer_CmdData_Attachment::OPERATION_ATTACH || rxEntry.m_fTime > 0.0f)
             continue;
         rxEntry.m_iOperation = Tolva_Animation_Layer_CmdData_Attachment::OPERATION_DESTROY;
-        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager);
+        AddDeferredAttachmentOperation(rxEntry, pxAttachmentManager, GetOwnerGuid());
     }
     m_axAttachments.clear();
     m_fNextAttachmentTime = kfNever;
 }
 
 void Tolva_Animation_Layer_SequenceManager::AddDeferredAttachmentOperation(Tolva_Animation_Layer_CmdData_Attachment const& rxRecord,
-                                                                           Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager)
+                                                                           Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager,
+                                                                           unsigned int uOwnerGuid)
 {
     if (!pxAttachmentManager)
         return;
-    Tolva_AL_Deferred_Attachment_Operation const xOperation{pxAttachmentManager,       rxRecord.m_fTime,      rxRecord.m_uBlueprintTypeHash,
+    Tolva_AL_Deferred_Attachment_Operation const xOperation{pxAttachmentManager,   rxRecord.m_fTime,      rxRecord.m_uBlueprintTypeHash,
                                                             rxRecord.m_uBlueprintHash, rxRecord.m_uStateHash, rxRecord.m_uMarkerHash,
-                                                            rxRecord.m_iOperation};
+                                                            rxRecord.m_iOperation,    uOwnerGuid};
     if (Tolva_Animation_Layer_System::IsPerformingMultiThreadedUpdate())
         GetQueues().xAttachments.TryToAdd(xOperation);   // a full queue drops the operation
     else
@@ -1289,27 +1352,37 @@ struct Tolva_Animation_Layer_SequenceManager::PackedState
     float fParametricTime = 0.0f;
     bool bLoopCountSet = false;
     int iLoopCount = 1;
-    std::vector<uint16_t> auLoopingCommands;
-    std::vector<Tolva_Animation_Layer_CmdData_Attachment> axAttachments;
+    // Interpolation blocks (version 1).
+    bool bPositionBlock = false, bPositionStarted = false;
+    Tolva_Vector_3 xPositionStart, xPositionTarget;
+    float fPositionDuration = 0.0f, fPositionElapsed = 0.0f;
+    bool bOrientationBlock = false, bOrientationStarted = false;
+    Tolva_Quat xOrientationStart, xOrientationTarget;
+    float fOrientationDuration = 0.0f, fOrientationElapsed = 0.0f;
+    // The lists go into the thread's scratch room (the counts are 6-bit),
+    // so reading a block neither allocates nor clears 63 records.
+    unsigned int uLoopingCommands = 0;
+    unsigned int uAttachments = 0;
+    uint16_t* puLoopingCommands = nullptr;
+    Tolva_Animation_Layer_CmdData_Attachment* pxAttachments = nullptr;
 };
 
 void Tolva_Animation_Layer_SequenceManager::Pack(Tolva_BitPacker& rxPacker) const
 {
     uint8_t const uFlags = GetStateFlags();
-    rxPacker.Pack(kuPackVersion, 8);
-    rxPacker.Pack(m_uOrientationMode, 1);
-    rxPacker.Pack(m_uPositionMode, 2);
-    rxPacker.Pack(m_uOrientationOffsetMode, 2);
-    rxPacker.Pack(m_uPositionOffsetMode, 2);
-    rxPacker.Pack(m_uVelocityMode, 1);
-    rxPacker.Pack(m_fInterpolationDuration != 0.0f ? 1u : 0u, 1);
-    if (m_fInterpolationDuration != 0.0f)
+    // Neighbouring fixed fields go out as one field of their summed width
+    // (the same bits, fewer writes): version 8, the five modes 1, 2, 2, 2, 1,
+    // the duration flag.
+    bool const bDuration = m_fInterpolationDuration != 0.0f;
+    unsigned int const uModes = (m_uOrientationMode & 1u) << 7 | (m_uPositionMode & 3u) << 5 | (m_uOrientationOffsetMode & 3u) << 3 |
+                                (m_uPositionOffsetMode & 3u) << 1 | (m_uVelocityMode & 1u);
+    rxPacker.Pack(kuPackVersion << 9 | uModes << 1 | (bDuration ? 1u : 0u), 17);
+    if (bDuration)
         rxPacker.PackFloat(std::clamp(IsFinite(m_fInterpolationDuration) ? m_fInterpolationDuration : 0.01f, 0.01f, 2.0f), 0.01f, 2.0f, 8);
-    rxPacker.Pack((uFlags & STATE_EARLY_FINISH_WINDOW) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_FINISH_EARLY) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_WAITING_FOR_PARTNER) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_PROPERTIES_LOCKED) ? 1u : 0u, 1);
-    rxPacker.Pack((uFlags & STATE_HANDED_OVER) ? 1u : 0u, 1);
+    unsigned int const uPackedFlags = ((uFlags & STATE_EARLY_FINISH_WINDOW) ? 16u : 0u) | ((uFlags & STATE_FINISH_EARLY) ? 8u : 0u) |
+                                      ((uFlags & STATE_WAITING_FOR_PARTNER) ? 4u : 0u) | ((uFlags & STATE_PROPERTIES_LOCKED) ? 2u : 0u) |
+                                      ((uFlags & STATE_HANDED_OVER) ? 1u : 0u);
+    rxPacker.Pack(uPackedFlags, 5);
     PackPosition(rxPacker, m_xInitialPosition);
     PackPosition(rxPacker, m_xCurrentPosition);
     PackPosition(rxPacker, m_xInitialVelocity);
@@ -1345,18 +1418,64 @@ void Tolva_Animation_Layer_SequenceManager::Pack(Tolva_BitPacker& rxPacker) cons
         for (unsigned int u = 0; u < uCount; ++u)
             m_axAttachments[u].Pack(rxPacker);
     }
-    // The interpolations belong to the movement system; without it there
-    // are none to send.
-    rxPacker.Pack(0, 1);
-    rxPacker.Pack(0, 1);
+    rxPacker.Pack(m_pxPositionInterpolation ? 1u : 0u, 1);
+    if (m_pxPositionInterpolation)
+    {
+        Tolva_MoveData_PositionInterpolation const& rx = *m_pxPositionInterpolation;
+        // Points within 1e-3 of the initial position are sent as a flag: the
+        // receiver takes its own.
+        auto Differs = [this](Tolva_Vector_3 const& rxPoint) { return (rxPoint - m_xInitialPosition).MagnitudeSqd() >= 1e-6f; };
+        bool const bStart = Differs(rx.GetStart());
+        rxPacker.Pack(bStart ? 1u : 0u, 1);
+        if (bStart)
+            PackPosition(rxPacker, rx.GetStart());
+        bool const bTarget = Differs(rx.GetTarget());
+        rxPacker.Pack(bTarget ? 1u : 0u, 1);
+        if (bTarget)
+            PackPosition(rxPacker, rx.GetTarget());
+        rxPacker.PackFloat(ClampPackedTime(rx.GetDuration()));
+        bool const bNotStarted = rx.GetState() == Tolva_MoveData::STATE_NOT_STARTED;
+        rxPacker.Pack(bNotStarted ? 1u : 0u, 1);
+        if (!bNotStarted)
+            rxPacker.PackFloat(ClampPackedTime(rx.GetElapsed()));
+    }
+    rxPacker.Pack(m_pxOrientationInterpolation ? 1u : 0u, 1);
+    if (m_pxOrientationInterpolation)
+    {
+        Tolva_MoveData_OrientationInterpolation const& rx = *m_pxOrientationInterpolation;
+        auto Differs = [this](Tolva_Quat const& rxQuat) {
+            return std::fabs(rxQuat.Dot(m_xInitialOrientation)) < rxQuat.MagnitudeSqd() - 1e-6f;
+        };
+        bool const bStart = Differs(rx.GetStart());
+        rxPacker.Pack(bStart ? 1u : 0u, 1);
+        if (bStart)
+            rxPacker.PackQuat(rx.GetStart());
+        bool const bTarget = Differs(rx.GetTarget());
+        rxPacker.Pack(bTarget ? 1u : 0u, 1);
+        if (bTarget)
+            rxPacker.PackQuat(rx.GetTarget());
+        rxPacker.PackFloat(ClampPackedTime(rx.GetDuration()));
+        bool const bNotStarted = rx.GetState() == Tolva_MoveData::STATE_NOT_STARTED;
+        rxPacker.Pack(bNotStarted ? 1u : 0u, 1);
+        if (!bNotStarted)
+            rxPacker.PackFloat(ClampPackedTime(rx.GetElapsed()));
+    }
 }
 
 bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker)
 {
     // Network and save data: the whole block is read before anything is
     // applied, so a damaged block never leaves a half-restored manager.
+    struct Scratch
+    {
+        uint16_t auLoopingCommands[kuMaxLoopingCommands];
+        Tolva_Animation_Layer_CmdData_Attachment axAttachments[kuMaxLoopingCommands];
+    };
+    static thread_local Scratch tl_xScratch;
     CheckedUnpacker xIn(rxUnpacker);
     PackedState xState;
+    xState.puLoopingCommands = tl_xScratch.auLoopingCommands;
+    xState.pxAttachments = tl_xScratch.axAttachments;
     xState.uVersion = xIn.Unpack(8);
     if (xIn.IsShort() || xState.uVersion > kuPackVersion)
     {
@@ -1390,38 +1509,59 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
     if (xState.bLoopCountSet)
     {
         xState.iLoopCount = static_cast<int>(xIn.Unpack(7));
-        unsigned int const uCount = xIn.Unpack(6);
-        xState.auLoopingCommands.reserve(uCount);
+        unsigned int const uCount = std::min(xIn.Unpack(6), kuMaxLoopingCommands);
         for (unsigned int u = 0; u < uCount && !xIn.IsShort(); ++u)
-            xState.auLoopingCommands.push_back(static_cast<uint16_t>(xIn.Unpack(16)));
+            xState.puLoopingCommands[xState.uLoopingCommands++] = static_cast<uint16_t>(xIn.Unpack(16));
     }
     if (xIn.Bit())
     {
-        unsigned int const uCount = xIn.Unpack(6);
-        xState.axAttachments.reserve(uCount);
+        unsigned int const uCount = std::min(xIn.Unpack(6), kuMaxLoopingCommands);
         for (unsigned int u = 0; u < uCount && !xIn.IsShort(); ++u)
         {
-            Tolva_Animation_Layer_CmdData_Attachment xOperation;
-            if (!xOperation.Unpack(xIn.Get()))
+            // A block that runs out is refused below; an unknown operation
+            // version here.
+            if (!UnpackAttachment(xIn, xState.pxAttachments[xState.uAttachments++]) && !xIn.IsShort())
             {
-                Tolva_CommandConsole::Printf("Layer sequence state: attachment operation %u is damaged; refused", u);
+                Tolva_CommandConsole::Printf("Layer sequence state: attachment operation %u has an unknown version; refused", u);
                 return false;
             }
-            xState.axAttachments.push_back(xOperation);
         }
     }
     if (xState.uVersion >= 1)
     {
-        if (xIn.Bit())
-            SkipPositionBlock(xIn);
-        if (xIn.Bit())
-            SkipOrientationBlock(xIn);
+        xState.xPositionStart = xState.xPositionTarget = xState.xInitialPosition;
+        xState.xOrientationStart = xState.xOrientationTarget = xState.xInitialOrientation;
+        xState.bPositionBlock = xIn.Bit();
+        if (xState.bPositionBlock)
+        {
+            if (xIn.Bit())
+                xState.xPositionStart = xIn.UnpackPosition();
+            if (xIn.Bit())
+                xState.xPositionTarget = xIn.UnpackPosition();
+            xState.fPositionDuration = xIn.UnpackFloat();
+            xState.bPositionStarted = !xIn.Bit();
+            if (xState.bPositionStarted)
+                xState.fPositionElapsed = xIn.UnpackFloat();
+        }
+        xState.bOrientationBlock = xIn.Bit();
+        if (xState.bOrientationBlock)
+        {
+            if (xIn.Bit())
+                xState.xOrientationStart = xIn.UnpackQuat();
+            if (xIn.Bit())
+                xState.xOrientationTarget = xIn.UnpackQuat();
+            xState.fOrientationDuration = xIn.UnpackFloat();
+            xState.bOrientationStarted = !xIn.Bit();
+            if (xState.bOrientationStarted)
+                xState.fOrientationElapsed = xIn.UnpackFloat();
+        }
     }
     if (xIn.IsShort())
     {
         Tolva_CommandConsole::Printf("Layer sequence state: block runs out; refused");
         return false;
     }
+    xIn.Commit();
     ApplyPackedState(xState);
     return true;
 }
@@ -1448,7 +1588,7 @@ void Tolva_Animation_Layer_SequenceManager::ApplyPackedState(PackedState const& 
     if (rxState.bLoopCountSet)
     {
         m_iLoopCount = rxState.iLoopCount;
-        m_auLoopingCommands = rxState.auLoopingCommands;
+        m_auLoopingCommands.assign(rxState.puLoopingCommands, rxState.puLoopingCommands + rxState.uLoopingCommands);
         m_bLoopCountSet = true;
     }
     else
@@ -1457,7 +1597,57 @@ void Tolva_Animation_Layer_SequenceManager::ApplyPackedState(PackedState const& 
         m_bLoopCountSet = false;
         m_auLoopingCommands.clear();
     }
-    m_axAttachments = rxState.axAttachments;
+    m_axAttachments.assign(rxState.pxAttachments, rxState.pxAttachments + rxState.uAttachments);
     m_fNextAttachmentTime = m_axAttachments.empty() ? kfNever : m_axAttachments.front().m_fTime;
+    RestoreInterpolations(rxState);
     SetDataChanged();
+}
+
+void Tolva_Animation_Layer_SequenceManager::RestoreInterpolations(PackedState const& rxState)
+{
+    CreateInterpolators();
+    float const fTimes[2] = {rxState.fPositionDuration, rxState.fOrientationDuration};
+    bool const bVersion0 = rxState.uVersion == 0;
+    if (Tolva_MoveData_PositionInterpolation* px = m_pxPositionInterpolation)
+    {
+        if (bVersion0)
+        {
+            px->SetTarget(m_xInitialPosition);
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetDuration(m_fInterpolationDuration > 0.0f ? m_fInterpolationDuration : kfVersion0InterpolationDuration);
+            px->Start(m_xInitialPosition, -1.0f);
+        }
+        else if (rxState.bPositionBlock)
+        {
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetTarget(rxState.xPositionTarget);
+            px->SetDuration(fTimes[0]);
+            px->Start(rxState.xPositionStart, rxState.bPositionStarted ? rxState.fPositionElapsed : -1.0f);
+            if (!rxState.bPositionStarted)
+                px->SetState(Tolva_MoveData::STATE_NOT_STARTED);
+        }
+    }
+    if (Tolva_MoveData_OrientationInterpolation* px = m_pxOrientationInterpolation)
+    {
+        // Turns of half a circle or more go the way the owner turns: about -y.
+        px->SetPreferredAxis(Tolva_Vector_3(0.0f, -1.0f, 0.0f));
+        if (bVersion0)
+        {
+            px->SetTarget(m_xInitialOrientation);
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetDuration(m_fInterpolationDuration > 0.0f ? m_fInterpolationDuration : kfVersion0InterpolationDuration);
+            px->Start(m_xInitialOrientation, m_xCurrentOffsetRotation, m_xFinalOffsetRotation);
+        }
+        else if (rxState.bOrientationBlock)
+        {
+            px->SetFlag(Tolva_MoveData_Interpolation::kuFlagDurationBased, true);
+            px->SetTarget(rxState.xOrientationTarget);
+            px->SetDuration(fTimes[1]);
+            px->Start(rxState.xOrientationStart, m_xCurrentOffsetRotation, m_xFinalOffsetRotation);
+            if (!rxState.bOrientationStarted)
+                px->SetState(Tolva_MoveData::STATE_NOT_STARTED);
+            else if (rxState.fOrientationElapsed > 0.0f)
+                px->Update(rxState.fOrientationElapsed);   // the interpolation's time runs on from its start
+        }
+    }
 }

@@ -40,6 +40,8 @@ class Tolva_Animation_Layer_State;
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
+class Tolva_MoveData_OrientationInterpolation;
+class Tolva_MoveData_PositionInterpolation;
 class Tolva_PhysicalObject_AttachmentManager;
 struct Tolva_Animation_Layer_CommandData;
 
@@ -128,6 +130,7 @@ struct Tolva_AL_Deferred_Sequence_Command
     Tolva_Animation_Layer_CommandData const* m_pxData = nullptr;
     Tolva_Animation_Layer_SequenceManager* m_pxManager = nullptr;
     unsigned int m_uHash = 0;
+    unsigned int m_uOwnerGuid = 999;   // the order queued entries run in
 };
 
 struct Tolva_AL_Deferred_Attachment_Operation
@@ -139,11 +142,13 @@ struct Tolva_AL_Deferred_Attachment_Operation
     unsigned int m_uStateHash = 0;
     unsigned int m_uMarkerHash = 0;
     int m_iOperation = 0;
+    unsigned int m_uOwnerGuid = 999;
 };
 
 struct Tolva_AL_Deferred_Clear_Delay
 {
     Tolva_Animation_Layer_SequenceManager* m_pxManager = nullptr;
+    unsigned int m_uOwnerGuid = 999;
 };
 
 // ---------------------------------------------------------------------------
@@ -230,6 +235,9 @@ public:
     static constexpr unsigned int kuNoGuid = 999;
     static constexpr float kfNever = 1e30f;
     static constexpr int kiMaxLoopCount = 127;
+    // A packed block of version 0 carries no interpolation times: they run
+    // this long unless the settings give a duration.
+    static constexpr float kfVersion0InterpolationDuration = 0.3f;
     static constexpr unsigned int kuMaxLoopingCommands = 63;
     static constexpr unsigned int kuPackVersion = 1;
     // Project flag bit the engine itself tests: an early finish is allowed.
@@ -306,6 +314,13 @@ public:
     bool ShouldUseSequenceManager() const;
     void CreateSequenceDataInstance();
     void DestroySequenceDataInstance();
+    // The current animation state's interpolations, made from the
+    // interpolation settings (a non-zero mode makes one; nothing without a
+    // handler).
+    void CreateInterpolators();
+    void DestroyInterpolators();
+    Tolva_MoveData_PositionInterpolation* GetPositionInterpolation() const { return m_pxPositionInterpolation; }
+    Tolva_MoveData_OrientationInterpolation* GetOrientationInterpolation() const { return m_pxOrientationInterpolation; }
 
     // States and commands.
     void OnEnterCommandState(Tolva_Animation_Layer_State const& rxState);
@@ -341,7 +356,7 @@ public:
     void PruneAttachmentOperations();
     void DestroyAttachments();
     static void AddDeferredAttachmentOperation(Tolva_Animation_Layer_CmdData_Attachment const& rxRecord,
-                                               Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager);
+                                               Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager, unsigned int uOwnerGuid = kuNoGuid);
     static void ProcessAttachmentOperation(Tolva_AL_Deferred_Attachment_Operation const& rxOperation);
 
     // Timing.
@@ -407,10 +422,13 @@ private:
     bool UpdateAnimation();
     int LoopCountFromRecord(Tolva_Animation_Layer_CmdData_LoopNumber const& rxRecord) const;
     void ApplyPackedState(PackedState const& rxState);
+    void RestoreInterpolations(PackedState const& rxState);
     // The state's index in the sequence graph; 0xFFFF for a state outside it.
     uint16_t GetStateIndex(Tolva_Animation_Layer_State const& rxState) const;
 
     Tolva_Animation_Layer_Handler* m_pxOwnerHandler = nullptr;
+    Tolva_MoveData_PositionInterpolation* m_pxPositionInterpolation = nullptr;         // owned
+    Tolva_MoveData_OrientationInterpolation* m_pxOrientationInterpolation = nullptr;   // owned
     Tolva_AnimLayer_SequenceData_Base* m_pxSequenceData = nullptr;
     // Animation move data: start condition (low four bits), run state (high).
     uint8_t m_uAnimationState = 0;

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
 
 #include "Tests/Tolva/Independent/Animation/Tolva_TestSequenceManager.h"
@@ -41,12 +42,15 @@ public:
         if (rxCommand.m_uHash != kuGameCommand)
             return Manager::OnCommand(rxCommand);
         ++m_uGameCommands;
+        if (m_pauLog)
+            m_pauLog->push_back(GetOwnerGuid());
         if (m_bClearLoopCountInCommand)
             ClearLoopCount();
         return true;
     }
     unsigned int m_uGameCommands = 0;
     bool m_bClearLoopCountInCommand = false;
+    std::vector<unsigned int>* m_pauLog = nullptr;
 };
 
 class Tolva_Animation_Layer_SequenceManagerTest : public ::testing::Test
@@ -202,6 +206,21 @@ TEST_F(Tolva_Animation_Layer_SequenceManagerTest, EngineCommandsRunAtOnceAndGame
     Manager::ClearDeferredSequenceCommands();
     Manager::ProcessDeferredSequenceCommands();
     EXPECT_EQ(xManager.m_uGameCommands, 2u);
+
+    // Queued commands run by owner, whatever order the workers queued them in.
+    std::vector<unsigned int> auLog;
+    CountingManager xLow, xHigh;
+    Tolva_TestSequenceManager::AnimatedHandler xLowHandler(5), xHighHandler(50);
+    Begin(xLow, xLowHandler);
+    Begin(xHigh, xHighHandler);
+    xLow.m_pauLog = xHigh.m_pauLog = &auLog;
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(true);
+    Enter(xHigh, uGame);
+    Enter(xLow, uGame);
+    Enter(xHigh, uGame);
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(false);
+    Manager::ProcessDeferredSequenceCommands();
+    EXPECT_EQ(auLog, (std::vector<unsigned int>{5, 50, 50}));
 }
 
 // ---------------------------------------------------------------------------
@@ -685,5 +704,58 @@ TEST_F(Tolva_Animation_Layer_SequenceAttachmentTest, ABlockThatRunsOutOrHasAnUnk
         auOperation[uBit >> 3] = static_cast<uint8_t>(auOperation[uBit >> 3] | uMask);   // version 31
     }
     Check(auOperation, "operation version 31");
+}
+TEST_F(Tolva_Animation_Layer_SequenceAttachmentTest, InterpolationsTravelWithTheirStartTargetAndTimes)
+{
+    // Orientation mode 1, position mode 2, offset modes 0 and 2, velocity 1.
+    uint16_t const uInterp = AddCommand(Manager::COMMAND_INTERPOLATE, Block().U32(1).U8(1).U8(2).U8(0).U8(2).U8(1).F32(0.5f));
+    Tolva_Vector_3 const xInitial(4.0f, 0.0f, 2.0f);
+    auto Prepare = [&](Manager& rxManager, Tolva_TestSequenceManager::AnimatedHandler& rxHandler) {
+        Begin(rxManager, rxHandler);
+        Enter(rxManager, uInterp);
+        rxManager.SetInitialMovement(xInitial, Tolva_Vector_3(), Tolva_Quat());
+        rxManager.CreateInterpolators();
+    };
+    Manager xSource;
+    Tolva_TestSequenceManager::AnimatedHandler xSourceHandler;
+    Prepare(xSource, xSourceHandler);
+    ASSERT_NE(xSource.GetPositionInterpolation(), nullptr);
+    ASSERT_NE(xSource.GetOrientationInterpolation(), nullptr);
+    EXPECT_EQ(xSource.GetPositionInterpolation()->GetLocalSpaceMode(), 2u);
+    EXPECT_TRUE(xSource.GetPositionInterpolation()->UsesVelocitySource());
+
+    // Start and target at the initial position: only their flags travel.
+    Tolva_MoveData_PositionInterpolation& rxPosition = *xSource.GetPositionInterpolation();
+    rxPosition.SetTarget(xInitial);
+    rxPosition.SetDuration(1.5f);
+    rxPosition.Start(xInitial, 0.25f);
+    unsigned int uSameBits = 0;
+    PackToBytes(xSource, &uSameBits);
+    rxPosition.SetTarget(Tolva_Vector_3(6.0f, 0.0f, 2.0f));
+    unsigned int uTargetBits = 0;
+    std::vector<uint8_t> const auBytes = PackToBytes(xSource, &uTargetBits);
+    Tolva_BitPacker xPosition(64);
+    Tolva_NetMsg_System::CompressPosition(Tolva_Vector_3(), xPosition);
+    EXPECT_EQ(uTargetBits - uSameBits, xPosition.GetBitPosition());
+
+    Manager xTarget;
+    Tolva_TestSequenceManager::AnimatedHandler xTargetHandler;
+    Begin(xTarget, xTargetHandler);
+    ASSERT_TRUE(UnpackBytes(xTarget, auBytes));
+    ASSERT_NE(xTarget.GetPositionInterpolation(), nullptr);
+    Tolva_MoveData_PositionInterpolation const& rxRestored = *xTarget.GetPositionInterpolation();
+    EXPECT_NEAR(rxRestored.GetStart().x, 4.0f, 0.01f) << "the start comes from the receiver's initial position";
+    EXPECT_NEAR(rxRestored.GetTarget().x, 6.0f, 0.01f);
+    EXPECT_NEAR(rxRestored.GetDuration(), 1.5f, 0.01f);
+    EXPECT_NEAR(rxRestored.GetElapsed(), 0.25f, 0.01f);
+    EXPECT_TRUE(rxRestored.IsRunning());
+    EXPECT_TRUE(rxRestored.IsDurationBased());
+    EXPECT_EQ(rxRestored.GetLocalSpaceMode(), 2u);
+    ASSERT_NE(xTarget.GetOrientationInterpolation(), nullptr);
+    EXPECT_EQ(xTarget.GetOrientationInterpolation()->GetState(), Tolva_MoveData::STATE_NOT_STARTED);
+    EXPECT_FLOAT_EQ(xTarget.GetOrientationInterpolation()->GetPreferredAxis().y, -1.0f);
+    float fLeft = 0.0f;
+    EXPECT_FALSE(xTarget.HasFinished(fLeft)) << "a running interpolation holds the state";
+    EXPECT_EQ(fLeft, Manager::kfNever);
 }
 } // namespace tolva_animation_layer_sequencemanager_test
