@@ -152,4 +152,21 @@ TEST_F(Tolva_Animation_Layer_Messages_RoutingTest, TriggerLayerMessagesTriggerOn
     EXPECT_EQ(pxWave->GetTriggerWeight(), 0.5f);
     EXPECT_TRUE(m_xObject.m_axReceived.empty());
 }
+
+// Away from the server the entity applies its own start at once, before
+// the copy for the other machines takes this machine's client id.
+TEST_F(Tolva_Animation_Layer_Messages_RoutingTest, AClientAppliesItsOwnStartBeforeSendingIt)
+{
+    Tolva_Network::Shutdown();
+    Tolva_Network::Test_Reset();
+    Tolva_Network::Initialise(false, false, nullptr, &Tolva_TestNetwork::RecordClientHandler, 1, 1, 1, nullptr);
+    ASSERT_EQ(Tolva_Network::GetProjectServerMessageHandler(), nullptr);
+    System::SendStartSequenceMessage(kuGuid, 0xAA, false, 0, nullptr, false, 999, 0);
+    ASSERT_EQ(m_xObject.m_axReceived.size(), 1u);
+    Tolva_AnimLayer_StartSequencePayload xRead;
+    ASSERT_TRUE(Messages::ReadStartSequence(m_xObject.m_axReceived[0].m_aucPayload.data(),
+                                            static_cast<unsigned int>(m_xObject.m_axReceived[0].m_aucPayload.size()), xRead));
+    EXPECT_EQ(xRead.m_uClientID, 999u);
+    EXPECT_EQ(xRead.m_uSequenceHash, 0xAAu);
+}
 } // namespace tolva_animation_layer_messages_routing_test
