@@ -362,7 +362,8 @@ unsigned int Tolva_Animation_Layer_Handler::PlayAnimation(unsigned int uControll
     }
     Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
     Tolva_AnimationController_Group* pxTarget = pxGroup;
-    bool const bIntoSyncedGroup = (m_uFlags & FLAG_HAS_SYNCED_LAYERS) && pxGroup->GetID() == m_uLayerGroupID;
+    bool const bSyncedLayers = (m_uFlags & FLAG_HAS_SYNCED_LAYERS) != 0;
+    bool const bIntoSyncedGroup = bSyncedLayers && pxGroup->GetID() == m_uLayerGroupID;
     if (bIntoSyncedGroup)
     {
         // The full-body clip and its synced layers start, blend and end together.
@@ -400,8 +401,9 @@ unsigned int Tolva_Animation_Layer_Handler::PlayAnimation(unsigned int uControll
         pxController->ChangeState(Controller::STATE_PLAYING);
     if (ppxOut)
         *ppxOut = pxController;
-    if (bIntoSyncedGroup && bAddSyncedLayers)
+    if (bSyncedLayers && bAddSyncedLayers)
     {
+        // The synced layers start, blend and end with this clip.
         UpdatePropertyKeyOffsetsSync();
         m_xPlayback.m_uBestControllerID = pxController->GetID();
         AddSyncedLayers(pxTarget);
@@ -1205,11 +1207,12 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
         pxGroup->SetAdditive(true);
     unsigned int const uFlags = (bLooping ? kuDirectionalLoopingFlags : kuDirectionalFlags) | (uCompoundFlags & 0x70u);
     float const fTimer = bKeepTime ? fStart : -1.0f;
+    // The group carries the additive bit; its clips mix plainly inside it.
     unsigned int const uSavedFlags = m_uFlags;
-    m_uFlags &= ~(FLAG_HAS_SYNCED_LAYERS | FLAG_DELTA);
+    m_uFlags &= ~FLAG_DELTA;
     if (uFirstClip == uSecondClip)
     {
-        unsigned int const uID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, nullptr, pxGroup, false, true, fTimer, 0.0f, 1.0f, -1.0f);
+        unsigned int const uID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, nullptr, pxGroup, true, true, fTimer, 0.0f, 1.0f, -1.0f);
         m_uFlags = uSavedFlags;
         rxBlend.m_auControllerIDs[0] = rxBlend.m_auControllerIDs[1] = uID;
         // One clip needs no blending: a synced layer stops its compound updates.
@@ -1222,7 +1225,7 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
     rxBlend.m_auControllerIDs[0] =
         PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, new Tolva_AnimationBlend(1.0f), pxGroup, false, true, fTimer, 0.0f, 1.0f, -1.0f);
     rxBlend.m_auControllerIDs[1] = PlayAnimation(uFlags, s_uCompoundAnimPriority, uSecondClip,
-                                                 new Tolva_AnimationBlend(fWeight, Tolva_AnimationBlend::kuFlagSpherical), pxGroup, false, true, fTimer,
+                                                 new Tolva_AnimationBlend(fWeight, Tolva_AnimationBlend::kuFlagSpherical), pxGroup, true, true, fTimer,
                                                  0.0f, 1.0f, -1.0f);
     m_uFlags = uSavedFlags;
 }

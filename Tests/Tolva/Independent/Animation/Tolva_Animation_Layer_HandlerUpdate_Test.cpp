@@ -609,4 +609,28 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, DirectionalBlendsFollowTheAngleW
     ASSERT_NE(pxD, nullptr);
     EXPECT_FLOAT_EQ(pxD->GetDuration(), 1.25f);
 }
+
+// Synced layers join a full-body compound's group with its last clip.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, SyncedLayersJoinTheFullBodysCompoundGroup)
+{
+    auto* const pxPair = static_cast<Tolva_CompoundAnimation_BlendPair*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendPair::kuClassHash, Hash("LayerSyncedPair")));
+    ASSERT_NE(pxPair, nullptr);
+    pxPair->Set(Hash("LayerClipA"), Hash("LayerClipB"), 0x401);
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("LayerSyncedPair");
+    Build(std::move(xBody), true);
+    m_xOwner.m_xValues[kuArmsKey] = 0;
+    Frame(0);
+    Handler const* const pxArms = H().GetNextSyncedHandler();
+    ASSERT_NE(pxArms, nullptr);
+    ASSERT_NE(H().GetPlaybackRecord().m_uCompoundGroupID, 0u);
+    EXPECT_EQ(pxArms->GetLayerGroupID(), H().GetPlaybackRecord().m_uCompoundGroupID);
+    Controller const* const pxArmsClip = pxArms->GetBestAnimController();
+    ASSERT_NE(pxArmsClip, nullptr);
+    EXPECT_EQ(pxArmsClip->GetClipHash(), Hash("LayerClipD"));
+    EXPECT_EQ(pxArmsClip->GetOrderKey(), Handler::s_uSyncedAnimPriority);
+    EXPECT_EQ(pxArmsClip->GetParentID(), H().GetPlaybackRecord().m_uCompoundGroupID);
+}
 } // namespace tolva_animation_layer_handlerupdate_test
