@@ -56,6 +56,11 @@ public:
     static bool GetHasThreat() { return s_bHasThreat; }
     static void Test_Reset() { s_bHasThreat = false; }
 
+protected:
+    // The cached answer of the last check (saved with the node).
+    bool GetLastResult() const { return m_bLastResult; }
+    void SetLastResult(bool bResult) { m_bLastResult = bResult; }
+
 private:
     bool IsUnderCondition() const
     {
