@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_BodyPart_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -245,6 +246,18 @@ void LayerSequenceRecords()
     axVersion[0] = 2;
     Put("layer_sequence_state", "seed_later_version", axVersion);
     Put("layer_sequence_state", "seed_cut_short", Bytes(axFull.begin(), axFull.end() - 3));
+    Tolva_TestSequenceManager::AnimatedHandler xHandler;
+    Tolva_Animation_Layer_SequenceManager xMoving;
+    xMoving.SetOwnerHandler(&xHandler);
+    Tolva_Animation_Layer_SequenceManager::Start(&xMoving);
+    Tolva_Animation_Layer_CommandData const xInterpolate = Block().U32(1).U8(1).U8(2).U8(0).U8(2).U8(1).F32(0.5f).Data();
+    xMoving.OnCommand(Tolva_AL_Deferred_Sequence_Command{&xInterpolate, &xMoving, Tolva_Animation_Layer_SequenceManager::COMMAND_INTERPOLATE, 999});
+    xMoving.CreateInterpolators();
+    xMoving.GetPositionInterpolation()->SetTarget(Tolva_Vector_3(3.0f, 0.0f, 1.0f));
+    xMoving.GetPositionInterpolation()->SetDuration(1.5f);
+    xMoving.GetPositionInterpolation()->Start(Tolva_Vector_3(1.0f, 0.0f, 1.0f), 0.25f);
+    xMoving.GetOrientationInterpolation()->SetTarget(Tolva_Quat(0.0f, 0.8f, 0.0f, 0.6f));
+    Put("layer_sequence_state", "seed_interpolations", Packed(xMoving));
 }
 } // namespace
 
