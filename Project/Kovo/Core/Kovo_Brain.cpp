@@ -1,6 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_CanPathfindBetween.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
@@ -8,6 +9,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraversers.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
@@ -177,6 +179,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_Simple);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::GetSize(uType);
+    if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
+        return Kovo_Behaviour_BTA_Actions::GetSize(uType);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
@@ -229,6 +233,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTM_Sentinel);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return sizeof(Kovo_Behaviour_BTM_Continuous);
+    case Kovo_Behaviour_Movement::kuTypeID:
+        return sizeof(Kovo_Behaviour_Movement_Framework);
     default:
         return 0;
     }
@@ -240,6 +246,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
+    if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
+        return Kovo_Behaviour_BTA_Actions::CreateHere(uType, *this, pMemory);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
@@ -292,6 +300,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTM_Sentinel(*this);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTM_Continuous(*this);
+    case Kovo_Behaviour_Movement::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_Movement_Framework(*this);
     default:
         return nullptr;
     }

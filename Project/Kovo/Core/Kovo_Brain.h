@@ -355,6 +355,9 @@ public:
     void DeregisterGS2ActorBehaviour();
     unsigned int GetNumGS2ActorBehaviours() const { return m_uGS2ActorCount; }
     virtual bool IsOnGamescene() const { return m_uGS2ActorCount != 0u; }
+    // Whether the owner already uses the gamescene node or spline of the
+    // guid; the gamescene actor behaviour answers it once it exists.
+    virtual bool IsOnThisGS2Object(unsigned int /*uGuid*/) const { return false; }
 
     // ---------------------------------------------------------------------
     // The owner.

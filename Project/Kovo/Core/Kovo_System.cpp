@@ -1,5 +1,6 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
@@ -88,6 +89,7 @@ void Kovo_System::InitialiseThis()
     Kovo_BehaviourParams_BTM_Base::RegisterCreators();
     Kovo_BehaviourParams_BTD_Base::RegisterCreators();
     Kovo_BehaviourParams_BTC_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTA_Base::RegisterCreators();
     Kovo_BehaviourTree_System::Initialise();
     Kovo_Gamescene_AnimTemplate_System::Initialise();
     if (!s_pxBehaviourScheduler)

@@ -70,7 +70,9 @@ void Tolva_Move::SetNextMovesByHash(unsigned int uCount, unsigned int const* auM
 
 void Tolva_Move::ResetNextMoves()
 {
+    m_xNextMoves.AcquireExclusive();
     m_xNextMoves.Internal_Reset();
+    m_xNextMoves.ReleaseExclusive();
 }
 
 bool Tolva_Move::IsNextMove(unsigned int uMoveID) const
@@ -88,12 +90,7 @@ Tolva_Move* Tolva_Move::GetNextMove() const
 
 Tolva_Move* Tolva_Move::GetInterruptingInitialMove() const
 {
-    // The system keeps the initial list private; only its first entry is
-    // reachable from here, which is the one a move checks.
-    if (!ShouldCheckInitialMovesForInterrupt())
-        return nullptr;
-    Tolva_Move* const pxMove = m_rxSystem.GetFirstInitialMove();
-    return pxMove && pxMove->ShouldStart() ? pxMove : nullptr;
+    return ShouldCheckInitialMovesForInterrupt() ? m_rxSystem.FindStartableInitialMove() : nullptr;
 }
 
 // ---------------------------------------------------------------- parts
@@ -265,7 +262,7 @@ bool Tolva_Move::StartAnimation()
         return false;
     Tolva_ClientEntity_PhysicalObject* const pxOwner = m_rxSystem.GetOwner();
     Tolva_Animation* const pxAnimation = pxOwner ? pxOwner->GetAnimation() : nullptr;
-    if (!pxAnimation && !dynamic_cast<Tolva_MoveData_GS2AnimationTemplate*>(m_pxAnimData))
+    if (!pxAnimation)
         return false;
     if (!m_pxAnimData->Start(pxAnimation))
     {

@@ -27,34 +27,28 @@ constexpr float kfTwoPi = 6.2831855f;
 
 // The version word, then whether the rest of the record is there. Either
 // failure leaves the part as it was.
-enum class RecordStart
-{
-    READ_ON,
-    OTHER_VERSION,
-    CUT_SHORT,
-};
-RecordStart BeginRecord(Tolva_Chunk_Stream& rxStream, unsigned int uRecordBytes, char const* pcWhat)
+bool BeginRecord(Tolva_Chunk_Stream& rxStream, unsigned int uRecordBytes, char const* pcWhat)
 {
     unsigned int const uLeft = rxStream.GetBytesLeft();
     bool const bKnown = uLeft != Tolva_Chunk_Stream::kuUnknownBytesLeft;
     if (bKnown && uLeft < 4)
     {
         Tolva_CommandConsole::Printf("Movement: %s record cut short", pcWhat);
-        return RecordStart::CUT_SHORT;
+        return false;
     }
     unsigned int uVersion = 0;
     rxStream.Read(4, &uVersion);
     if (uVersion != kuRecordVersion)
     {
         Tolva_CommandConsole::Printf("Movement: %s record version %u not read", pcWhat, uVersion);
-        return RecordStart::OTHER_VERSION;
+        return false;
     }
     if (bKnown && uLeft < uRecordBytes)
     {
         Tolva_CommandConsole::Printf("Movement: %s record of %u bytes, needs %u; refused", pcWhat, uLeft, uRecordBytes);
-        return RecordStart::CUT_SHORT;
+        return false;
     }
-    return RecordStart::READ_ON;
+    return true;
 }
 
 void PutFloat(Tolva_Chunk_Stream& rxStream, float f)
@@ -277,8 +271,7 @@ void Tolva_MoveData_Animation::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) 
 bool Tolva_MoveData_Animation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_MoveData_Local;
-    RecordStart const eStart = BeginRecord(rxStream, kuAnimationRecordBytes, "animation part");
-    if (eStart != RecordStart::READ_ON)
+    if (!BeginRecord(rxStream, kuAnimationRecordBytes, "animation part"))
         return false;
     m_uClipHash = GetU32(rxStream);
     m_uControllerFlags = GetU32(rxStream);
@@ -386,9 +379,11 @@ void Tolva_MoveData_PositionInterpolation::Start(Tolva_Vector_3 const& xPosition
         m_fElapsed = fElapsed;
 }
 
-bool Tolva_MoveData_PositionInterpolation::Update(float fTimeStep)
+// ---------------------------------------------------------------- interpolations
+
+bool Tolva_MoveData_Interpolation::Update(float fTimeStep)
 {
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
+    if (!IsStartedAndEnabled())
         return false;
     m_fElapsed += fTimeStep;
     if (IsDurationBased())
@@ -396,6 +391,31 @@ bool Tolva_MoveData_PositionInterpolation::Update(float fTimeStep)
     if (IsSpeedBased())
         return UpdateSpeedBased(fTimeStep);
     return false;
+}
+
+float Tolva_MoveData_Interpolation::ClampedFraction() const
+{
+    if (!(m_fDuration > 0.0f))
+        return 1.0f;
+    return std::fmin(m_fElapsed / m_fDuration, 1.0f);
+}
+
+void Tolva_MoveData_Interpolation::WriteTimes(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace Tolva_MoveData_Local;
+    PutFloat(rxStream, m_fTolerance);
+    PutFloat(rxStream, m_fElapsed);
+    PutFloat(rxStream, m_fDuration);
+    PutFloat(rxStream, m_fSpeed);
+}
+
+void Tolva_MoveData_Interpolation::ReadTimes(Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_MoveData_Local;
+    m_fTolerance = GetFloat(rxStream);
+    m_fElapsed = GetFloat(rxStream);
+    m_fDuration = GetFloat(rxStream);
+    m_fSpeed = GetFloat(rxStream);
 }
 
 bool Tolva_MoveData_PositionInterpolation::UpdateDurationBased()
@@ -438,26 +458,17 @@ bool Tolva_MoveData_PositionInterpolation::UpdateUsingVelocity(float fTimeStep, 
     return m_fElapsed < m_fDuration;
 }
 
-float Tolva_MoveData_PositionInterpolation::LocalSpaceFraction() const
-{
-    // A zero (or negative) duration has nothing to spread over: the
-    // interpolation stands at its end rather than at 0 / 0.
-    if (!(m_fDuration > 0.0f))
-        return 1.0f;
-    return std::fmin(m_fElapsed / m_fDuration, 1.0f);
-}
-
 bool Tolva_MoveData_PositionInterpolation::Update(float fTimeStep, Tolva_Vector_3 const& xCurrentOffset, Tolva_Vector_3 const& xFinalOffset,
                                                   Tolva_Quat const& xFirst, Tolva_Quat const& xSecond)
 {
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
+    if (!IsStartedAndEnabled())
         return false;
     m_fElapsed += fTimeStep;
     if (!IsDurationBased())
         return Update(0.0f);
     bool const bGoing = m_fDuration > 0.0f && m_fElapsed < m_fDuration;
     if (bGoing || (m_uFlags & kuFlagSnap))
-        UpdateDurationBased(LocalSpaceFraction(), xCurrentOffset, xFinalOffset, xFirst, xSecond);
+        UpdateDurationBased(ClampedFraction(), xCurrentOffset, xFinalOffset, xFirst, xSecond);
     return bGoing;
 }
 
@@ -503,18 +514,14 @@ void Tolva_MoveData_PositionInterpolation::WriteToChunkStream(Tolva_Chunk_Stream
     PutVector4(rxStream, m_xFirstAux);
     PutVector4(rxStream, m_xSecondAux);
     PutVector4(rxStream, m_xOutput);
-    PutFloat(rxStream, m_fTolerance);
-    PutFloat(rxStream, m_fElapsed);
-    PutFloat(rxStream, m_fDuration);
-    PutFloat(rxStream, m_fSpeed);
+    WriteTimes(rxStream);
     PutU32(rxStream, m_uFlags);
 }
 
 bool Tolva_MoveData_PositionInterpolation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_MoveData_Local;
-    RecordStart const eStart = BeginRecord(rxStream, kuPositionRecordBytes, "position interpolation");
-    if (eStart != RecordStart::READ_ON)
+    if (!BeginRecord(rxStream, kuPositionRecordBytes, "position interpolation"))
         return false;
     m_xStart = GetVector4(rxStream);
     m_xCurrent = GetVector4(rxStream);
@@ -522,10 +529,7 @@ bool Tolva_MoveData_PositionInterpolation::ReadFromChunkStream(Tolva_Chunk_Strea
     m_xFirstAux = GetVector4(rxStream);
     m_xSecondAux = GetVector4(rxStream);
     m_xOutput = GetVector4(rxStream);
-    m_fTolerance = GetFloat(rxStream);
-    m_fElapsed = GetFloat(rxStream);
-    m_fDuration = GetFloat(rxStream);
-    m_fSpeed = GetFloat(rxStream);
+    ReadTimes(rxStream);
     m_uFlags = static_cast<uint16_t>(GetU32(rxStream));
     return true;
 }
@@ -604,18 +608,6 @@ Tolva_Quat Tolva_MoveData_OrientationInterpolation::EasedSlerp(Tolva_Quat const&
     return Tolva_Quat::Slerp(m_xStart, xTo, fEased);
 }
 
-bool Tolva_MoveData_OrientationInterpolation::Update(float fTimeStep)
-{
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
-        return false;
-    m_fElapsed += fTimeStep;
-    if (IsDurationBased())
-        return UpdateDurationBased();
-    if (IsSpeedBased())
-        return UpdateSpeedBased(fTimeStep);
-    return false;
-}
-
 bool Tolva_MoveData_OrientationInterpolation::UpdateDurationBased()
 {
     if (m_fElapsed < m_fDuration)
@@ -662,18 +654,14 @@ void Tolva_MoveData_OrientationInterpolation::CalculateWSSlerp(float fFraction, 
 
 bool Tolva_MoveData_OrientationInterpolation::Update(float fTimeStep, Tolva_Quat const& xCurrentOffset, Tolva_Quat const& xFinalOffset)
 {
-    if ((m_uFlags & (kuFlagStarted | kuFlagEnabled)) != (kuFlagStarted | kuFlagEnabled))
+    if (!IsStartedAndEnabled())
         return false;
     m_fElapsed += fTimeStep;
     if (!IsDurationBased())
         return Update(0.0f);
     bool const bGoing = m_fDuration > 0.0f && m_fElapsed < m_fDuration;
     if (bGoing || (m_uFlags & kuFlagSnap))
-    {
-        // A zero duration stands at the end rather than at 0 / 0.
-        float const f = m_fDuration > 0.0f ? std::fmin(m_fElapsed / m_fDuration, 1.0f) : 1.0f;
-        UpdateDurationBased(f, xCurrentOffset, xFinalOffset);
-    }
+        UpdateDurationBased(ClampedFraction(), xCurrentOffset, xFinalOffset);
     return bGoing;
 }
 
@@ -719,10 +707,7 @@ void Tolva_MoveData_OrientationInterpolation::WriteToChunkStream(Tolva_Chunk_Str
     PutQuat(rxStream, m_xSecondAux);
     PutQuat(rxStream, m_xOutput);
     PutQuat(rxStream, m_xReference);
-    PutFloat(rxStream, m_fTolerance);
-    PutFloat(rxStream, m_fElapsed);
-    PutFloat(rxStream, m_fDuration);
-    PutFloat(rxStream, m_fSpeed);
+    WriteTimes(rxStream);
     PutVector4(rxStream, m_xAxis);
     PutVector4(rxStream, m_xPreferredAxis);
     PutFloat(rxStream, m_fAngle);
@@ -732,8 +717,7 @@ void Tolva_MoveData_OrientationInterpolation::WriteToChunkStream(Tolva_Chunk_Str
 bool Tolva_MoveData_OrientationInterpolation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_MoveData_Local;
-    RecordStart const eStart = BeginRecord(rxStream, kuOrientationRecordBytes, "orientation interpolation");
-    if (eStart != RecordStart::READ_ON)
+    if (!BeginRecord(rxStream, kuOrientationRecordBytes, "orientation interpolation"))
         return false;
     m_xStart = GetQuat(rxStream);
     m_xCurrent = GetQuat(rxStream);
@@ -742,10 +726,7 @@ bool Tolva_MoveData_OrientationInterpolation::ReadFromChunkStream(Tolva_Chunk_St
     m_xSecondAux = GetQuat(rxStream);
     m_xOutput = GetQuat(rxStream);
     m_xReference = GetQuat(rxStream);
-    m_fTolerance = GetFloat(rxStream);
-    m_fElapsed = GetFloat(rxStream);
-    m_fDuration = GetFloat(rxStream);
-    m_fSpeed = GetFloat(rxStream);
+    ReadTimes(rxStream);
     m_xAxis = GetVector4(rxStream);
     m_xPreferredAxis = GetVector4(rxStream);
     m_fAngle = GetFloat(rxStream);

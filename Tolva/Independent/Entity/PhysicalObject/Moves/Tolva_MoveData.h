@@ -250,7 +250,10 @@ private:
 
 // ---------------------------------------------------------------- interpolations
 
-class Tolva_MoveData_PositionInterpolation : public Tolva_MoveData
+// What both interpolations share: the flag bits below 0x20 (started,
+// enabled, snap, duration-based, speed-based), the local-space mode field
+// (placed by each kind), tolerance, elapsed time, duration and speed.
+class Tolva_MoveData_Interpolation : public Tolva_MoveData
 {
 public:
     static constexpr uint16_t kuFlagStarted = 0x0001;
@@ -258,46 +261,83 @@ public:
     static constexpr uint16_t kuFlagSnap = 0x0004;
     static constexpr uint16_t kuFlagDurationBased = 0x0008;
     static constexpr uint16_t kuFlagSpeedBased = 0x0010;
+
+    // Nothing (false) unless started and enabled; otherwise the elapsed time
+    // grows by the step and the duration or speed rule runs.
+    bool Update(float fTimeStep);
+    virtual bool UpdateDurationBased() = 0;
+    virtual bool UpdateSpeedBased(float fTimeStep) = 0;
+
+    uint16_t GetFlags() const { return m_uFlags; }
+    void SetFlags(uint16_t uFlags) { m_uFlags = uFlags; }
+    void SetFlag(uint16_t uFlag, bool bOn) { m_uFlags = bOn ? static_cast<uint16_t>(m_uFlags | uFlag) : static_cast<uint16_t>(m_uFlags & ~uFlag); }
+    unsigned int GetLocalSpaceMode() const { return (m_uFlags & m_uModeMask) >> m_uModeShift; }
+    void SetLocalSpaceMode(unsigned int uMode)
+    {
+        m_uFlags = static_cast<uint16_t>((m_uFlags & ~m_uModeMask) | ((uMode << m_uModeShift) & m_uModeMask));
+    }
+    bool IsStartedAndEnabled() const { return (m_uFlags & (kuFlagStarted | kuFlagEnabled)) == (kuFlagStarted | kuFlagEnabled); }
+    bool IsDurationBased() const { return (m_uFlags & kuFlagDurationBased) != 0; }
+    bool IsSpeedBased() const { return (m_uFlags & kuFlagSpeedBased) != 0; }
+    void SetDuration(float fSeconds) { m_fDuration = fSeconds; }
+    void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
+    void SetTolerance(float fTolerance) { m_fTolerance = fTolerance; }
+    float GetDuration() const { return m_fDuration; }
+    float GetSpeed() const { return m_fSpeed; }
+    float GetElapsed() const { return m_fElapsed; }
+    float GetTolerance() const { return m_fTolerance; }
+
+protected:
+    Tolva_MoveData_Interpolation(uint16_t uFlags, float fTolerance, uint16_t uModeMask, unsigned int uModeShift)
+        : m_fTolerance(fTolerance), m_uFlags(uFlags), m_uModeMask(uModeMask), m_uModeShift(uModeShift)
+    {
+    }
+    // The fraction of the duration gone, at most 1; a duration of 0 or less
+    // has nothing to spread over and stands at its end (never 0 / 0).
+    float ClampedFraction() const;
+    // Tolerance, elapsed, duration and speed, in that order in both records.
+    void WriteTimes(Tolva_Chunk_Stream& rxStream) const;
+    void ReadTimes(Tolva_Chunk_Stream& rxStream);
+
+    float m_fTolerance = 0.0f;
+    float m_fElapsed = 0.0f;
+    float m_fDuration = 0.0f;
+    float m_fSpeed = 0.0f;
+    uint16_t m_uFlags = 0;
+
+private:
+    uint16_t m_uModeMask = 0;
+    unsigned int m_uModeShift = 0;
+};
+
+class Tolva_MoveData_PositionInterpolation : public Tolva_MoveData_Interpolation
+{
+public:
     static constexpr uint16_t kuMaskLocalSpaceMode = 0x01E0;
     static constexpr unsigned int kuShiftLocalSpaceMode = 5;
     static constexpr uint16_t kuMaskVelocitySource = 0x0600;
     static constexpr uint16_t kuDefaultFlags = 0x0204;
 
+    Tolva_MoveData_PositionInterpolation() : Tolva_MoveData_Interpolation(kuDefaultFlags, 0.01f, kuMaskLocalSpaceMode, kuShiftLocalSpaceMode) {}
     void Reset() override;
     // fElapsed: set when 0 or more, left as it is when negative.
     void Start(Tolva_Vector_3 const& xPosition, float fElapsed);
-    bool Update(float fTimeStep);
+    using Tolva_MoveData_Interpolation::Update;
     // The local-space form: this frame's animation offset, the animation's
     // final offset and the two rotations the move supplies.
     bool Update(float fTimeStep, Tolva_Vector_3 const& xCurrentOffset, Tolva_Vector_3 const& xFinalOffset, Tolva_Quat const& xFirst,
                 Tolva_Quat const& xSecond);
     bool UpdateUsingVelocity(float fTimeStep, Tolva_Vector_3 const& xVelocity);
-    bool UpdateDurationBased();
-    bool UpdateSpeedBased(float fTimeStep);
+    bool UpdateDurationBased() override;
+    bool UpdateSpeedBased(float fTimeStep) override;
     void UpdateDurationBased(float fFraction, Tolva_Vector_3 const& xCurrentOffset, Tolva_Vector_3 const& xFinalOffset,
                              Tolva_Quat const& xFirst, Tolva_Quat const& xSecond);
 
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
-    uint16_t GetFlags() const { return m_uFlags; }
-    void SetFlags(uint16_t uFlags) { m_uFlags = uFlags; }
-    void SetFlag(uint16_t uFlag, bool bOn) { m_uFlags = bOn ? static_cast<uint16_t>(m_uFlags | uFlag) : static_cast<uint16_t>(m_uFlags & ~uFlag); }
-    unsigned int GetLocalSpaceMode() const { return (m_uFlags & kuMaskLocalSpaceMode) >> kuShiftLocalSpaceMode; }
-    void SetLocalSpaceMode(unsigned int uMode)
-    {
-        m_uFlags = static_cast<uint16_t>((m_uFlags & ~kuMaskLocalSpaceMode) | ((uMode << kuShiftLocalSpaceMode) & kuMaskLocalSpaceMode));
-    }
-    bool IsDurationBased() const { return (m_uFlags & kuFlagDurationBased) != 0; }
-    bool IsSpeedBased() const { return (m_uFlags & kuFlagSpeedBased) != 0; }
     bool UsesVelocitySource() const { return (m_uFlags & kuMaskVelocitySource) != 0; }
-    void SetDuration(float fSeconds) { m_fDuration = fSeconds; }
-    void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
     void SetTarget(Tolva_Vector_3 const& xTarget) { m_xTarget = xTarget; }
-    float GetDuration() const { return m_fDuration; }
-    float GetSpeed() const { return m_fSpeed; }
-    float GetElapsed() const { return m_fElapsed; }
-    float GetTolerance() const { return m_fTolerance; }
     Tolva_Vector_3 const& GetStart() const { return m_xStart; }
     Tolva_Vector_3 const& GetCurrent() const { return m_xCurrent; }
     Tolva_Vector_3 const& GetTarget() const { return m_xTarget; }
@@ -306,29 +346,17 @@ public:
     Tolva_Vector_3 const& GetOutput() const { return m_xOutput; }
 
 private:
-    float LocalSpaceFraction() const;
-
     Tolva_Vector_3 m_xStart{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xCurrent{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xTarget{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xFirstAux{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xSecondAux{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xOutput{0.0f, 0.0f, 0.0f};
-    float m_fTolerance = 0.01f;
-    float m_fElapsed = 0.0f;
-    float m_fDuration = 0.0f;
-    float m_fSpeed = 0.0f;
-    uint16_t m_uFlags = kuDefaultFlags;
 };
 
-class Tolva_MoveData_OrientationInterpolation : public Tolva_MoveData
+class Tolva_MoveData_OrientationInterpolation : public Tolva_MoveData_Interpolation
 {
 public:
-    static constexpr uint16_t kuFlagStarted = 0x0001;
-    static constexpr uint16_t kuFlagEnabled = 0x0002;
-    static constexpr uint16_t kuFlagSnap = 0x0004;
-    static constexpr uint16_t kuFlagDurationBased = 0x0008;
-    static constexpr uint16_t kuFlagSpeedBased = 0x0010;
     static constexpr uint16_t kuFlagEased = 0x0020;
     static constexpr uint16_t kuFlagHalfTurnRule = 0x0040;
     static constexpr uint16_t kuMaskLocalSpaceMode = 0x0780;
@@ -336,37 +364,25 @@ public:
     static constexpr uint16_t kuDefaultFlags = 0x0004;
     static constexpr float kfHalfTurn = 3.14f;
 
+    Tolva_MoveData_OrientationInterpolation() : Tolva_MoveData_Interpolation(kuDefaultFlags, 1e-6f, kuMaskLocalSpaceMode, kuShiftLocalSpaceMode)
+    {
+    }
     void Reset() override;
     // Reference and final offset from the move system's pose pairs 3 and 4.
     void Start(Tolva_Quat const& xStart, Tolva_Move const& rxMove);
     void Start(Tolva_Quat const& xStart, Tolva_Quat const& xReference, Tolva_Quat const& xFinalOffset);
-    bool Update(float fTimeStep);
+    using Tolva_MoveData_Interpolation::Update;
     bool Update(float fTimeStep, Tolva_Quat const& xCurrentOffset, Tolva_Quat const& xFinalOffset);
-    bool UpdateDurationBased();
-    bool UpdateSpeedBased(float fTimeStep);
+    bool UpdateDurationBased() override;
+    bool UpdateSpeedBased(float fTimeStep) override;
     void UpdateDurationBased(float fFraction, Tolva_Quat const& xCurrentOffset, Tolva_Quat const& xFinalOffset);
     void CalculateWSSlerp(float fFraction, Tolva_Quat const& xEnd, Tolva_Quat& rxOut) const;
 
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
-    uint16_t GetFlags() const { return m_uFlags; }
-    void SetFlags(uint16_t uFlags) { m_uFlags = uFlags; }
-    void SetFlag(uint16_t uFlag, bool bOn) { m_uFlags = bOn ? static_cast<uint16_t>(m_uFlags | uFlag) : static_cast<uint16_t>(m_uFlags & ~uFlag); }
-    unsigned int GetLocalSpaceMode() const { return (m_uFlags & kuMaskLocalSpaceMode) >> kuShiftLocalSpaceMode; }
-    void SetLocalSpaceMode(unsigned int uMode)
-    {
-        m_uFlags = static_cast<uint16_t>((m_uFlags & ~kuMaskLocalSpaceMode) | ((uMode << kuShiftLocalSpaceMode) & kuMaskLocalSpaceMode));
-    }
-    bool IsDurationBased() const { return (m_uFlags & kuFlagDurationBased) != 0; }
-    bool IsSpeedBased() const { return (m_uFlags & kuFlagSpeedBased) != 0; }
-    void SetDuration(float fSeconds) { m_fDuration = fSeconds; }
-    void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
-    void SetTolerance(float fTolerance) { m_fTolerance = fTolerance; }
     void SetTarget(Tolva_Quat const& xTarget) { m_xTarget = xTarget; }
     void SetPreferredAxis(Tolva_Vector_3 const& xAxis) { m_xPreferredAxis = xAxis; }
-    float GetDuration() const { return m_fDuration; }
-    float GetElapsed() const { return m_fElapsed; }
     float GetAngle() const { return m_fAngle; }
     Tolva_Vector_3 const& GetAxis() const { return m_xAxis; }
     Tolva_Vector_3 const& GetPreferredAxis() const { return m_xPreferredAxis; }
@@ -389,12 +405,7 @@ private:
     Tolva_Quat m_xSecondAux{0.0f, 0.0f, 0.0f, 1.0f};
     Tolva_Quat m_xOutput{0.0f, 0.0f, 0.0f, 1.0f};
     Tolva_Quat m_xReference{0.0f, 0.0f, 0.0f, 1.0f};
-    float m_fTolerance = 1e-6f;
-    float m_fElapsed = 0.0f;
-    float m_fDuration = 0.0f;
-    float m_fSpeed = 0.0f;
     Tolva_Vector_3 m_xAxis{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xPreferredAxis{0.0f, 0.0f, 0.0f};
     float m_fAngle = 0.0f;
-    uint16_t m_uFlags = kuDefaultFlags;
 };

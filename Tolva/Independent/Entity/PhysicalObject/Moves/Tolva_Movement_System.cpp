@@ -86,7 +86,9 @@ Tolva_Movement_System::~Tolva_Movement_System()
     apxMoves.reserve(m_xMoves.GetNumEntries());
     for (Tolva_HashTable_ConstIt<Tolva_Move, Tolva_HashTable_DefaultAllocator> it(m_xMoves); it.IsValid(); it.Next())
         apxMoves.push_back(it.GetCurrent());
+    m_xMoves.AcquireExclusive();
     m_xMoves.Internal_Reset();
+    m_xMoves.ReleaseExclusive();
     for (Tolva_Move* pxMove : apxMoves)
         delete pxMove;
     DestroyPendingMessage();
@@ -113,9 +115,12 @@ void Tolva_Movement_System::AddInitialMove(Tolva_Move* pxMove)
         m_pxInitialMoves = new InitialMoveLink{pxMove, m_pxInitialMoves};
 }
 
-Tolva_Move* Tolva_Movement_System::GetFirstInitialMove() const
+Tolva_Move* Tolva_Movement_System::FindStartableInitialMove() const
 {
-    return m_pxInitialMoves ? m_pxInitialMoves->m_pxMove : nullptr;
+    for (InitialMoveLink const* pxLink = m_pxInitialMoves; pxLink; pxLink = pxLink->m_pxNext)
+        if (pxLink->m_pxMove->ShouldStart())
+            return pxLink->m_pxMove;
+    return nullptr;
 }
 
 bool Tolva_Movement_System::CanOwnerUseMoves() const
@@ -359,14 +364,18 @@ void Tolva_Movement_System::DeferredUpdate()
             pxSystem->Update();
     }
     s_bRunningDeferredUpdate = false;
+    s_xDeferredUpdateTree.AcquireExclusive();
     s_xDeferredUpdateTree.Internal_Reset();
+    s_xDeferredUpdateTree.ReleaseExclusive();
 }
 
 void Tolva_Movement_System::Test_Reset()
 {
     s_bUseDeferredUpdate = false;
     s_bRunningDeferredUpdate = false;
+    s_xDeferredUpdateTree.AcquireExclusive();
     s_xDeferredUpdateTree.Internal_Reset();
+    s_xDeferredUpdateTree.ReleaseExclusive();
 }
 
 void Tolva_Movement_System::ResetAnimationPosePairs()

@@ -95,7 +95,8 @@ public:
     unsigned int GetNumMoves() const { return m_xMoves.GetNumEntries(); }
     void AddInitialMove(Tolva_Move* pxMove);
     Tolva_Move* GetCurrentMove() const { return m_pxCurrentMove; }
-    Tolva_Move* GetFirstInitialMove() const;
+    // The first initial move (newest first) whose ShouldStart agrees.
+    Tolva_Move* FindStartableInitialMove() const;
     bool StartMove(Tolva_Move* pxMove, Tolva_Message const* pxMessage);
     bool AbortCurrentMove(bool bForce, bool bQuiet);
     bool IsUpdating() const { return (m_uFlags & kuFlagUpdating) != 0; }

@@ -119,7 +119,7 @@ TEST_F(Tolva_Move_AnimTemplateAnimTest, TargetAndHoldChooseWhoControlsThePose)
     Tolva_TimersTestAccess::SetFrameTime(0.5f);
     Tolva_Vector_3 const xBefore = m_pxSystem->GetCurrentMovePosition();
     m_pxSystem->Update();
-    EXPECT_EQ(m_xTemplates.m_afPlayedAt, (std::vector<float>{0.0f}));
+    EXPECT_TRUE(m_xTemplates.m_afPlayedAt.empty()) << "an owner without an animation plays nothing";
     EXPECT_NEAR(m_pxSystem->GetCurrentMovePosition().x - xBefore.x, 0.5f, 1e-5f);
     m_pxSystem->Reset();
 

@@ -3,6 +3,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 
@@ -96,6 +97,18 @@ TEST_F(Tolva_Movement_SystemTest, StartsDuringTheUpdateRunLaterInTheSameFrame)
     EXPECT_EQ(rxA.m_uUpdates, 1u);
     EXPECT_FALSE(m_pxSystem->HasPendingMessage());
     EXPECT_FALSE(m_pxSystem->IsUpdating());
+}
+
+// The layer system's move starts reach the owner's movement system at once.
+TEST_F(Tolva_Movement_SystemTest, LayerMoveStartsReachTheSystem)
+{
+    Move& rxA = AddMove(0xA);
+    Tolva_Animation_Layer_System::SendMoveStartMessage(Tolva_PendingMoveStartMessage{kuGuid, 0xA, 0.25f, 0, 1});
+    EXPECT_EQ(m_pxSystem->GetCurrentMove(), &rxA);
+    // Owners without a physical object or a movement system hear nothing.
+    Tolva_Animation_Layer_System::SendMoveStartMessage(Tolva_PendingMoveStartMessage{kuGuid + 1, 0xA, 0.25f, 0, 1});
+    m_pxOwner->SetMovementSystem(nullptr);
+    Tolva_Animation_Layer_System::SendMoveStartMessage(Tolva_PendingMoveStartMessage{kuGuid, 0xA, 0.25f, 0, 1});
 }
 
 TEST_F(Tolva_Movement_SystemTest, IgnoredByOwnerMessagesAreDroppedOnTheServer)
