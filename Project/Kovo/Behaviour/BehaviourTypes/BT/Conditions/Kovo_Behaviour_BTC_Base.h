@@ -63,6 +63,10 @@ private:
     }
 
     static inline bool s_bHasThreat = false;
+    // The period, once known to be a plain literal of the record (or the
+    // node has no condition record).
+    mutable float m_fLiteralPeriod = -1.0f;
+    mutable bool m_bPeriodCached = false;
     float m_fLastCheckTime = -1.0e30f;
     bool m_bKeepRunning = false;
     bool m_bLastResult = false;
