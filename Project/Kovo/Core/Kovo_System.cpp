@@ -4,6 +4,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_AnimTemplates.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
@@ -90,6 +91,7 @@ void Kovo_System::InitialiseThis()
     Kovo_BehaviourParams_BTD_Base::RegisterCreators();
     Kovo_BehaviourParams_BTC_Base::RegisterCreators();
     Kovo_BehaviourParams_BTA_Base::RegisterCreators();
+    Kovo_BehaviourParams_GS2::RegisterCreators();
     Kovo_BehaviourTree_System::Initialise();
     Kovo_Gamescene_AnimTemplate_System::Initialise();
     if (!s_pxBehaviourScheduler)
