@@ -19,11 +19,22 @@ Kovo_BehaviourParams* MakeRecord(unsigned int uTypeID, unsigned int uBehaviourTy
     return new T(uTypeID, uBehaviourTypeID);
 }
 
-// The version word; false when it is missing.
-bool ReadVersion(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion)
+enum class RecordStart
+{
+    FAILED,
+    NOTHING_MORE, // a newer version than this reader knows
+    READ_ON,
+};
+
+// The version word and, for a version this reader knows, the base record.
+RecordStart StartRecord(Kovo_BehaviourParams& rxRecord, Tolva_Chunk_Stream& rxStream, unsigned int uNewest, unsigned int& ruVersion)
 {
     Tolva_RecordReader xIn(rxStream);
-    return xIn.Read(ruVersion);
+    if (!xIn.Read(ruVersion))
+        return RecordStart::FAILED;
+    if (ruVersion > uNewest)
+        return RecordStart::NOTHING_MORE;
+    return rxRecord.Kovo_BehaviourParams::ReadFromChunkStream(rxStream) ? RecordStart::READ_ON : RecordStart::FAILED;
 }
 } // namespace
 } // namespace Kovo_BehaviourParams_GS2_Local
@@ -48,13 +59,11 @@ Kovo_BehaviourParams_GS2Node::Kovo_BehaviourParams_GS2Node(unsigned int uTypeID,
 
 bool Kovo_BehaviourParams_GS2Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
+    using Kovo_BehaviourParams_GS2_Local::RecordStart;
     unsigned int uVersion = 0;
-    if (!Kovo_BehaviourParams_GS2_Local::ReadVersion(rxStream, uVersion))
-        return false;
-    if (uVersion > kuRecordVersion)
-        return true;
-    if (!Kovo_BehaviourParams::ReadFromChunkStream(rxStream))
-        return false;
+    if (RecordStart const eStart = Kovo_BehaviourParams_GS2_Local::StartRecord(*this, rxStream, kuRecordVersion, uVersion);
+        eStart != RecordStart::READ_ON)
+        return eStart == RecordStart::NOTHING_MORE;
     Tolva_RecordReader xIn(rxStream);
     bool bStop = false, bPhysics = false;
     unsigned int uTemplate = 0, uSequence = m_uAnimSequence;
@@ -119,13 +128,11 @@ Kovo_BehaviourParams_GS2Spline::Kovo_BehaviourParams_GS2Spline(unsigned int uTyp
 
 bool Kovo_BehaviourParams_GS2Spline::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
+    using Kovo_BehaviourParams_GS2_Local::RecordStart;
     unsigned int uVersion = 0;
-    if (!Kovo_BehaviourParams_GS2_Local::ReadVersion(rxStream, uVersion))
-        return false;
-    if (uVersion > kuRecordVersion)
-        return true;
-    if (!Kovo_BehaviourParams::ReadFromChunkStream(rxStream))
-        return false;
+    if (RecordStart const eStart = Kovo_BehaviourParams_GS2_Local::StartRecord(*this, rxStream, kuRecordVersion, uVersion);
+        eStart != RecordStart::READ_ON)
+        return eStart == RecordStart::NOTHING_MORE;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uTemplate = 0;
     int iMode = 0, iAttempts = m_iAttempts;
@@ -162,13 +169,11 @@ void Kovo_BehaviourParams_GS2Spline::WriteToChunkStream(Tolva_Chunk_Stream& rxSt
 
 bool Kovo_BehaviourParams_GS2AttractorEnRoute::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
+    using Kovo_BehaviourParams_GS2_Local::RecordStart;
     unsigned int uVersion = 0;
-    if (!Kovo_BehaviourParams_GS2_Local::ReadVersion(rxStream, uVersion))
-        return false;
-    if (uVersion > kuRecordVersion)
-        return true;
-    if (!Kovo_BehaviourParams::ReadFromChunkStream(rxStream))
-        return false;
+    if (RecordStart const eStart = Kovo_BehaviourParams_GS2_Local::StartRecord(*this, rxStream, kuRecordVersion, uVersion);
+        eStart != RecordStart::READ_ON)
+        return eStart == RecordStart::NOTHING_MORE;
     Tolva_RecordReader xIn(rxStream);
     bool bFlag = false;
     float fRadius = 0.0f;

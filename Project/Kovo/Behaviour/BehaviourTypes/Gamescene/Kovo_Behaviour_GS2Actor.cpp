@@ -125,6 +125,19 @@ Tolva_ServerNode_GS2Spline* Kovo_Behaviour_GS2Interface::FindGS2Spline(unsigned 
                : nullptr;
 }
 
+Kovo_GS2RecordStart Kovo_GS2_StartSaveRecord(Kovo_Behaviour& rxNode, Tolva_Chunk_Stream& rxStream, unsigned int uOldest,
+                                             unsigned int uNewest, unsigned int& ruVersion)
+{
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(ruVersion))
+            return Kovo_GS2RecordStart::FAILED;
+    }
+    if (ruVersion < uOldest || ruVersion > uNewest)
+        return Kovo_GS2RecordStart::NOTHING_MORE;
+    return rxNode.Kovo_Behaviour::ReadFromChunkStream(rxStream) ? Kovo_GS2RecordStart::READ_ON : Kovo_GS2RecordStart::FAILED;
+}
+
 // ---------------------------------------------------------------------------
 // Life cycle.
 
@@ -511,18 +524,7 @@ void Kovo_Behaviour_GS2Actor::UpdateMovingToAttractor()
         Fail();
         return;
     }
-    if (!pxChild->IsFinished())
-    {
-        ApplyPendingTree();
-        return;
-    }
-    if (pxChild->HasFailed())
-    {
-        Fail();
-        return;
-    }
-    if (!TakeOverFromChild(pxChild))
-        SwitchToState(STATE_AT_NODE, m_uCurrentObject);
+    EndLegAt(pxChild, m_uCurrentObject);
 }
 
 void Kovo_Behaviour_GS2Actor::UpdateOnLink()
@@ -534,6 +536,11 @@ void Kovo_Behaviour_GS2Actor::UpdateOnLink()
         Fail();
         return;
     }
+    EndLegAt(pxChild, pxSpline->GetEndNodeGuid());
+}
+
+void Kovo_Behaviour_GS2Actor::EndLegAt(Kovo_Behaviour* pxChild, unsigned int uNodeGuid)
+{
     if (!pxChild->IsFinished())
     {
         ApplyPendingTree();
@@ -545,7 +552,7 @@ void Kovo_Behaviour_GS2Actor::UpdateOnLink()
         return;
     }
     if (!TakeOverFromChild(pxChild))
-        SwitchToState(STATE_AT_NODE, pxSpline->GetEndNodeGuid());
+        SwitchToState(STATE_AT_NODE, uNodeGuid);
 }
 
 void Kovo_Behaviour_GS2Actor::UpdateAtNode()
@@ -767,15 +774,9 @@ bool Kovo_Behaviour_GS2Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Kovo_Behaviour_GS2Actor_Local;
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xVersion(rxStream);
-        if (!xVersion.Read(uVersion))
-            return false;
-    }
-    if (uVersion < kuOldestRecordVersion || uVersion > kuRecordVersion)
-        return true;
-    if (!Kovo_Behaviour::ReadFromChunkStream(rxStream))
-        return false;
+    if (Kovo_GS2RecordStart const eStart = Kovo_GS2_StartSaveRecord(*this, rxStream, kuOldestRecordVersion, kuRecordVersion, uVersion);
+        eStart != Kovo_GS2RecordStart::READ_ON)
+        return eStart == Kovo_GS2RecordStart::NOTHING_MORE;
     Tolva_RecordReader xIn(rxStream);
     int iState = STATE_NONE;
     bool bLeave = false, bOrient = m_bOrientOnUse;

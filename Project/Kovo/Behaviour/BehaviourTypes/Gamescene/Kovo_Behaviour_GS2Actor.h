@@ -66,6 +66,18 @@ public:
     static Tolva_ServerNode_GS2Spline* FindGS2Spline(unsigned int uGuid);
 };
 
+// The start of a gamescene behaviour's save record: the version word and,
+// for a version from uOldest to uNewest, the node base record. Other
+// versions read nothing more (NOTHING_MORE, not a failure).
+enum class Kovo_GS2RecordStart
+{
+    FAILED,
+    NOTHING_MORE,
+    READ_ON,
+};
+Kovo_GS2RecordStart Kovo_GS2_StartSaveRecord(Kovo_Behaviour& rxNode, Tolva_Chunk_Stream& rxStream, unsigned int uOldest,
+                                             unsigned int uNewest, unsigned int& ruVersion);
+
 class Kovo_Behaviour_GS2Actor : public Kovo_Behaviour
 {
 public:
@@ -152,6 +164,9 @@ private:
     // A finished child that handed over: its left-over time, and whether it
     // asked to leave the gamescene (the actor then switched to 4).
     bool TakeOverFromChild(Kovo_Behaviour* pxChild);
+    // The end of a way to a node (the en-route tree, a link's tree): once the
+    // child finished, a failure fails the actor, else it stands at the node.
+    void EndLegAt(Kovo_Behaviour* pxChild, unsigned int uNodeGuid);
     // The pending tree replaces the child once the child can be terminated.
     void ApplyPendingTree();
     // Destroys the child and starts the tree in its place; false when the

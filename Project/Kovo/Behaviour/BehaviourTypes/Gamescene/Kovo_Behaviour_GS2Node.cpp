@@ -335,15 +335,9 @@ void Kovo_Behaviour_GS2Node::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) co
 bool Kovo_Behaviour_GS2Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xVersion(rxStream);
-        if (!xVersion.Read(uVersion))
-            return false;
-    }
-    if (uVersion > kuRecordVersion)
-        return true;
-    if (!Kovo_Behaviour::ReadFromChunkStream(rxStream))
-        return false;
+    if (Kovo_GS2RecordStart const eStart = Kovo_GS2_StartSaveRecord(*this, rxStream, 0, kuRecordVersion, uVersion);
+        eStart != Kovo_GS2RecordStart::READ_ON)
+        return eStart == Kovo_GS2RecordStart::NOTHING_MORE;
     Tolva_RecordReader xIn(rxStream);
     int iState = 0, iExit = 0, iOption = m_iSequenceOption;
     bool bStop = false, bPhysics = false, bTemplateStarted = m_bTemplateStarted, bSequenceStarted = m_bSequenceStarted;
@@ -476,15 +470,9 @@ void Kovo_Behaviour_GS2AttractorEnRoute::WriteToChunkStream(Tolva_Chunk_Stream& 
 bool Kovo_Behaviour_GS2AttractorEnRoute::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xVersion(rxStream);
-        if (!xVersion.Read(uVersion))
-            return false;
-    }
-    if (uVersion > kuRecordVersion)
-        return true;
-    if (!Kovo_Behaviour::ReadFromChunkStream(rxStream))
-        return false;
+    if (Kovo_GS2RecordStart const eStart = Kovo_GS2_StartSaveRecord(*this, rxStream, 0, kuRecordVersion, uVersion);
+        eStart != Kovo_GS2RecordStart::READ_ON)
+        return eStart == Kovo_GS2RecordStart::NOTHING_MORE;
     if (uVersion < 3)
         return true;
     Tolva_RecordReader xIn(rxStream);

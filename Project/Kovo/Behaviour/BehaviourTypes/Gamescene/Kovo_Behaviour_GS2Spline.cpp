@@ -531,15 +531,9 @@ void Kovo_Behaviour_GS2Spline::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) 
 bool Kovo_Behaviour_GS2Spline::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
-    {
-        Tolva_RecordReader xVersion(rxStream);
-        if (!xVersion.Read(uVersion))
-            return false;
-    }
-    if (uVersion < 2 || uVersion > kuRecordVersion)
-        return true;
-    if (!Kovo_Behaviour::ReadFromChunkStream(rxStream))
-        return false;
+    if (Kovo_GS2RecordStart const eStart = Kovo_GS2_StartSaveRecord(*this, rxStream, 2, kuRecordVersion, uVersion);
+        eStart != Kovo_GS2RecordStart::READ_ON)
+        return eStart == Kovo_GS2RecordStart::NOTHING_MORE;
     Tolva_RecordReader xIn(rxStream);
     int iState = 0, iMode = 0, iAttempts = m_iAttempts;
     float fStateTime = 0.0f, fRadius = 0.0f, fDuration = 0.0f, fDistance = 0.0f, fTime = 0.0f, fSurface = 0.0f;
