@@ -356,8 +356,13 @@ public:
     unsigned int GetNumGS2ActorBehaviours() const { return m_uGS2ActorCount; }
     virtual bool IsOnGamescene() const { return m_uGS2ActorCount != 0u; }
     // Whether the owner already uses the gamescene node or spline of the
-    // guid; the gamescene actor behaviour answers it once it exists.
-    virtual bool IsOnThisGS2Object(unsigned int /*uGuid*/) const { return false; }
+    // guid: on a gamescene, some gamescene actor behaviour (type 6, a root
+    // of the stack or below one) answers that it uses it. The actor kind
+    // installs its answer (SetGS2ActorUsesObject); without one, false.
+    static constexpr unsigned int kuGS2ActorType = 6;
+    typedef bool (*GS2ActorUsesObjectFn)(Kovo_Behaviour const& rxActor, unsigned int uGuid);
+    virtual bool IsOnThisGS2Object(unsigned int uGuid) const;
+    static void SetGS2ActorUsesObject(GS2ActorUsesObjectFn pfnUses) { s_pfnGS2ActorUsesObject = pfnUses; }
 
     // ---------------------------------------------------------------------
     // The owner.
@@ -409,7 +414,11 @@ public:
     typedef bool (*FindAnimTemplateFn)(unsigned int uTemplateID, Tolva_MetaTag_Query const& rxContext, AnimTemplateInfo& rxInfo);
     typedef float (*TemplateClockFn)();
     // No template source: what a test installed goes.
-    static void Test_Reset() { SetAnimTemplateSource(nullptr, nullptr); }
+    static void Test_Reset()
+    {
+        SetAnimTemplateSource(nullptr, nullptr);
+        s_pfnGS2ActorUsesObject = nullptr;
+    }
     static void SetAnimTemplateSource(FindAnimTemplateFn pfnFind, TemplateClockFn pfnClock)
     {
         s_pfnFindAnimTemplate = pfnFind;
@@ -524,6 +533,7 @@ private:
     static void BehaviourUpdateCallback(void* pBrain, float fTimeStep);
 
     static inline std::atomic<unsigned int> s_uCurrentBehaviourID{0u};
+    static inline GS2ActorUsesObjectFn s_pfnGS2ActorUsesObject = nullptr;
     static inline std::atomic<unsigned int> s_uActiveBrains{0u};
     static inline FindAnimTemplateFn s_pfnFindAnimTemplate = nullptr;
     static inline TemplateClockFn s_pfnTemplateClock = nullptr;

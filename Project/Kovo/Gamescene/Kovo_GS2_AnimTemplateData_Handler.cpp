@@ -16,6 +16,9 @@
 #include <cstring>
 #include <new>
 
+static_assert(Kovo_GS2_AnimTemplateData_Handler::kuTemplateMoveClassHash == Tolva_Move_AnimTemplateAnim::kuID,
+              "the handler starts and stops the template move by its class hash");
+
 namespace Kovo_GS2_AnimTemplateData_Handler_Local
 {
 namespace

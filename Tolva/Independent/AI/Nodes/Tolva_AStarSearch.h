@@ -115,9 +115,9 @@ public:
     virtual void ShutdownSearch()
     {
         m_xOpenList.Clear();
-        for (auto xIt = m_xTable.Begin(); xIt.IsValid(); xIt.Next())
-            m_xPool.Deallocate(xIt.GetValue());
         m_xTable.Clear();
+        // Every record is in the table: they all go back at once.
+        m_xPool.ForceReset();
     }
     virtual bool GetNumberOfLinks(TNode const* pxNode, unsigned int& ruCount) = 0;
     virtual bool CanUseLink(TNode const* pxNode, unsigned int uIndex) = 0;

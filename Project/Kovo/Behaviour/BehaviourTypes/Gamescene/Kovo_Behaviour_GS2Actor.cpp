@@ -755,6 +755,12 @@ Kovo_Behaviour_GS2Interface* Kovo_Behaviour_GS2Actor::GetInterface(Kovo_Behaviou
                : nullptr;
 }
 
+bool Kovo_Behaviour_GS2Actor::UsesObject(Kovo_Behaviour const& rxActor, unsigned int uGuid)
+{
+    return rxActor.IsBaseOrDerivativeOf(kuTypeID) && uGuid != kuNoGuid &&
+           static_cast<Kovo_Behaviour_GS2Actor const&>(rxActor).GetCurrentObject() == uGuid;
+}
+
 // ---------------------------------------------------------------------------
 // Save record.
 

@@ -131,6 +131,9 @@ public:
     static bool FollowSurfaceTest(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3 const& rxOffset, float& rfDistance,
                                   Tolva_Vector_3& rxNormal);
     static Kovo_Behaviour_GS2Interface* GetInterface(Kovo_Behaviour* pxBehaviour);
+    // The brain's question whether an actor uses a node or link: its
+    // current object (installed when the framework starts).
+    static bool UsesObject(Kovo_Behaviour const& rxActor, unsigned int uGuid);
 
     // The node to use when the actor activates (the orientation switch of
     // its use-node message).

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
@@ -100,6 +101,56 @@ void Tolva_Move::InitialiseAnimation(Tolva_MoveData_Animation* pxData)
     m_pxAnimData = pxData;
     if (pxData)
         pxData->SetMove(this);
+}
+
+void Tolva_Move::InitialiseAnimation(Tolva_MoveData_Animation* pxData, Tolva_Vector_3& rxAxis)
+{
+    InitialiseAnimation(pxData);
+    rxAxis = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_Hierarchy_Anim const* const pxClip = pxData ? pxData->GetHierarchyAnim() : nullptr;
+    if (!pxClip || !pxClip->HasMovementTrack())
+        return;
+    auto const Sample = [](void const* pContext, float fTime, Tolva_Quat& rxRotation) -> bool {
+        float afRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        if (!static_cast<Tolva_Hierarchy_Anim const*>(pContext)->GetMovementOffset(nullptr, fTime, nullptr, afRotation, false))
+            return false;
+        rxRotation = Tolva_Quat(afRotation[0], afRotation[1], afRotation[2], afRotation[3]);
+        return true;
+    };
+    FindRotationAxis(Sample, pxClip, rxAxis);
+}
+
+bool Tolva_Move::FindRotationAxis(RotationSampler pfnSample, void const* pContext, Tolva_Vector_3& rxAxis)
+{
+    rxAxis = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_Quat xAtStart;
+    if (!pfnSample || !pfnSample(pContext, 0.0f, xAtStart))
+        return false;
+    float fTime = 1.0f;
+    float fStep = 0.5f;
+    for (unsigned int u = 0; u < 8; ++u, fStep *= 0.5f)
+    {
+        Tolva_Quat xAt;
+        if (!pfnSample(pContext, fTime, xAt))
+            return false;
+        Tolva_Vector_3 xAxis;
+        float fAngle = (xAtStart.GetInverse() * xAt).ToRotation(xAxis);
+        if (fAngle < 0.0f)
+        {
+            fAngle = -fAngle;
+            xAxis = xAxis * -1.0f;
+        }
+        if (fAngle <= 0.001f)
+            fTime += fStep;
+        else if (fAngle >= 3.14f)
+            fTime -= fStep;
+        else
+        {
+            rxAxis = xAxis;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Tolva_Move::InitialisePositionInterpolation(Tolva_MoveData_PositionInterpolation* pxData)

@@ -106,6 +106,16 @@ public:
     // Attach a part; the move becomes its owner (it does not delete it).
     // The interpolations also take control of the reported pose.
     void InitialiseAnimation(Tolva_MoveData_Animation* pxData);
+    // As above; also writes the axis the clip's movement track turns about
+    // (zero when the clip has no movement track or no turn is found).
+    void InitialiseAnimation(Tolva_MoveData_Animation* pxData, Tolva_Vector_3& rxAxis);
+    // The search behind it: the rotation at time 0 against one at a sample
+    // time found by halving steps (1, then 0.5, 0.25, ... for at most 8
+    // steps), later while the turn is at most 0.001 rad and earlier while it
+    // is at least 3.14 rad; the axis of the first turn between the limits.
+    // False (axis zero) when the sampler fails or no such turn is found.
+    using RotationSampler = bool (*)(void const* pContext, float fTime, Tolva_Quat& rxRotation);
+    static bool FindRotationAxis(RotationSampler pfnSample, void const* pContext, Tolva_Vector_3& rxAxis);
     void InitialisePositionInterpolation(Tolva_MoveData_PositionInterpolation* pxData);
     void InitialiseOrientationInterpolation(Tolva_MoveData_OrientationInterpolation* pxData);
 

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
@@ -158,7 +159,11 @@ bool Tolva_MoveData_Animation::Start(Tolva_Animation* pxAnimation)
     Tolva_AnimationController_Animation* const pxController =
         rxData.CreateControllerAnimation(CalculateStartControllerFlags(), m_uPriority, m_uClipHash, pxTween, pxGroup, pxAnimation);
     if (!pxController)
+    {
+        // Refused controllers leave their blend with the caller.
+        delete pxTween;
         return false;
+    }
     if (!pxController->GetClip())
     {
         rxData.DestroyController(pxController->GetID());
@@ -202,6 +207,11 @@ void Tolva_MoveData_Animation::Reset()
     m_pxAnimation = nullptr;
     m_uControllerID = 0;
     Tolva_MoveData::Reset();
+}
+
+Tolva_Hierarchy_Anim const* Tolva_MoveData_Animation::GetHierarchyAnim() const
+{
+    return m_uClipHash ? Tolva_Animation_System::GetAnim(m_uClipHash) : nullptr;
 }
 
 float Tolva_MoveData_Animation::GetParametricTimer() const
@@ -338,7 +348,8 @@ void Tolva_MoveData_GS2AnimationTemplate::StopLoopedAnims()
 
 float Tolva_MoveData_GS2AnimationTemplate::GetParametricTimer() const
 {
-    return m_fTemplateDuration > 0.0f ? m_fTemplateTime / m_fTemplateDuration : 0.0f;
+    // A zero-length template is over as soon as it starts (not 0/0).
+    return m_fTemplateDuration > 0.0f ? m_fTemplateTime / m_fTemplateDuration : 1.0f;
 }
 
 bool Tolva_MoveData_GS2AnimationTemplate::CalculateMovementOffset(float fParametricTime, Tolva_Vector_3& rxPosition,

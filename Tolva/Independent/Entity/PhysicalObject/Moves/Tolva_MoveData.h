@@ -34,6 +34,7 @@
 #include <cstdint>
 
 class Tolva_Animation;
+class Tolva_Hierarchy_Anim;
 class Tolva_Chunk_Stream;
 class Tolva_Move;
 
@@ -113,6 +114,8 @@ public:
     virtual void SetAnimHash(unsigned int uClipHash) { m_uClipHash = uClipHash; }
     virtual float GetParametricTimer() const;
     bool HasValidAnimation() const { return m_uClipHash != 0; }
+    // The clip with the clip hash from the loaded clips (null when none).
+    Tolva_Hierarchy_Anim const* GetHierarchyAnim() const;
     bool IsLooped() const { return (m_uControllerFlags & kuControllerLooped) != 0; }
 
     unsigned int GetClipHash() const { return m_uClipHash; }

@@ -51,12 +51,6 @@ void Tolva_Msg_AnimTemplateMove::Write(void* pData) const
     puBytes[53] = m_bHasTarget ? 1 : 0;
 }
 
-unsigned int Tolva_Move_AnimTemplateAnim::GetID()
-{
-    static unsigned int const s_uID = Tolva_GetHashID(kszName);
-    return s_uID;
-}
-
 Tolva_Move_AnimTemplateAnim::Tolva_Move_AnimTemplateAnim(Tolva_Movement_System& rxSystem) : Tolva_Move(rxSystem, GetID()) {}
 
 Tolva_Move_AnimTemplateAnim::~Tolva_Move_AnimTemplateAnim()

@@ -55,7 +55,10 @@ class Tolva_Move_AnimTemplateAnim : public Tolva_Move
 public:
     static constexpr char const* kszName = "Tolva_Move_AnimTemplateAnim";
     static constexpr float kfMinInterpolationDuration = 0.2f;
-    static unsigned int GetID();
+    // The class hash start and stop messages and saved moves carry; fixed,
+    // since peers and gamescene handlers compare against it.
+    static constexpr unsigned int kuID = 0x591CE83Du;
+    static constexpr unsigned int GetID() { return kuID; }
 
     explicit Tolva_Move_AnimTemplateAnim(Tolva_Movement_System& rxSystem);
     ~Tolva_Move_AnimTemplateAnim() override;

@@ -4,9 +4,11 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_FollowActor.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Look.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_PlayMove.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_UseNodes.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
@@ -59,7 +61,7 @@ constexpr Kind kaxKinds[] = {
     Row<Kovo_Behaviour_BTA_UseCoverpoint>(), Row<Kovo_Behaviour_BTA_UseGS2>(),
     Row<Kovo_Behaviour_BTA_UseGuardZone>(),  Row<Kovo_Behaviour_BTA_MoveTo>(),
     Row<Kovo_Behaviour_BTA_MoveAwayFrom>(),  Row<Kovo_Behaviour_BTA_Wander>(),
-    Row<Kovo_Behaviour_BTA_FollowActor>(),
+    Row<Kovo_Behaviour_BTA_FollowActor>(),   Row<Kovo_Behaviour_BTA_PlayMove>(),
 };
 
 Kind const* FindKind(unsigned int uType)
@@ -340,8 +342,7 @@ bool Kovo_Behaviour_BTA_PlayAnim::Activate()
 bool Kovo_Behaviour_BTA_PlayAnim::IsHandlerPlayingThisTemplate() const
 {
     Kovo_GS2_AnimTemplateData_Handler const* pxHandler = GetBrain().GetAnimTemplateHander();
-    unsigned int uPlaying = 0xFFFFFFFFu;
-    return pxHandler && s_pfnPlayingTemplate && s_pfnPlayingTemplate(*pxHandler, uPlaying) && uPlaying == m_uTemplateHash;
+    return pxHandler && pxHandler->IsPlayingAnimTemplate() && pxHandler->GetCurrentData().m_uTemplateID == m_uTemplateHash;
 }
 
 void Kovo_Behaviour_BTA_PlayAnim::ThreadedUpdate(float)

@@ -13,12 +13,10 @@ void Kovo_Behaviour_BTC_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
         m_bKeepRunning = static_cast<Kovo_BehaviourParams_BTC_Base const*>(pxParams)->GetKeepRunning();
 }
 
-float Kovo_Behaviour_BTC_Base::GetConditionCheckPeriod() const
+// A literal period (or none) is kept once read: every check asks for it.
+// The record changes only through HandleParams, which forgets it.
+float Kovo_Behaviour_BTC_Base::ResolveConditionCheckPeriod() const
 {
-    // A literal period (or none) is taken once per record: every check asks
-    // for it. The record changes only through HandleParams, which forgets it.
-    if (m_bPeriodCached)
-        return m_fLiteralPeriod;
     Kovo_BehaviourParams const* pxParams = GetParams();
     if (!pxParams || !pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTC_Base::kuTypeID))
     {

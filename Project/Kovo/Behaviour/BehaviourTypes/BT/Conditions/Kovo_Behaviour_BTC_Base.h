@@ -47,7 +47,7 @@ public:
 
     // The record's period resolved against this node; -1 when it does not
     // resolve to a float.
-    float GetConditionCheckPeriod() const;
+    float GetConditionCheckPeriod() const { return m_bPeriodCached ? m_fLiteralPeriod : ResolveConditionCheckPeriod(); }
     bool CanCheckCondition() const;
     void OnConditionChecked();
 
@@ -56,7 +56,13 @@ public:
     static bool GetHasThreat() { return s_bHasThreat; }
     static void Test_Reset() { s_bHasThreat = false; }
 
+protected:
+    // The cached answer of the last check (saved with the node).
+    bool GetLastResult() const { return m_bLastResult; }
+    void SetLastResult(bool bResult) { m_bLastResult = bResult; }
+
 private:
+    float ResolveConditionCheckPeriod() const;
     bool IsUnderCondition() const
     {
         return GetParent() && GetParent()->IsBaseOrDerivativeOf(kuTypeID);

@@ -35,6 +35,8 @@ TEST_F(Kovo_Behaviour_GS2ActorTest, UseNodeStartsTheNodesTreeAndAnUnknownNodeFai
     EXPECT_EQ(ScriptLeaf::kuTypeID, pxActor->GetFirstChild()->GetTypeID());
     EXPECT_TRUE(pxA->IsUsedBy(7001u));
     ASSERT_EQ(1u, m_xOwner.m_axTeleports.size()) << "the orient switch teleports onto the node";
+    EXPECT_TRUE(GS2Actor::UsesObject(*pxActor, 100u));
+    EXPECT_FALSE(GS2Actor::UsesObject(*pxActor, 101u));
 
     // The node in use again: nothing happens.
     Kovo_Behaviour* pxChild = pxActor->GetFirstChild();

@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tolva_movedata_test
@@ -270,5 +273,69 @@ TEST_F(Tolva_MoveData_StartConditions, APartWaitsForTheOneItNames)
     m_pxSystem->Update();
     EXPECT_EQ(m_pxSystem->GetCurrentMove(), nullptr) << "every part finished";
     EXPECT_EQ(rxMove.GetPositionInterpolation(), nullptr) << "finishing detaches the parts";
+}
+class Tolva_MoveData_AnimationPart : public Tolva_TestMoves::Fixture
+{
+protected:
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    void SetUp() override
+    {
+        Tolva_TestMoves::Fixture::SetUp();
+        m_pxStore = std::make_unique<Store>();
+        ASSERT_TRUE(m_pxStore->IsReady());
+        m_pxOwner->SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, kxZero, Tolva_Matrix_3x3());
+        ASSERT_NE(m_pxOwner->GetAnimation(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_pxOwner.reset();
+        m_pxStore.reset();
+        Tolva_TestMoves::Fixture::TearDown();
+    }
+    std::unique_ptr<Store> m_pxStore;
+};
+
+// A part that does not wait for its controller is finished by its move on
+// the first update; the controller stays only when the part keeps it.
+TEST_F(Tolva_MoveData_AnimationPart, APartThatDoesNotWaitEndsAtOnce)
+{
+    for (bool const bKeep : {true, false})
+    {
+        Tolva_TestMoves::Move& rxMove = AddMove(bKeep ? 0xA : 0xB);
+        Tolva_MoveData_Animation xPart(Store::Moving(), 0, Tolva_MoveData_Animation::kuDefaultPriority, 0);
+        xPart.SetFlags(bKeep ? Tolva_MoveData_Animation::kuFlagKeepController : 0);
+        rxMove.InitialiseAnimation(&xPart);
+        ASSERT_TRUE(Start(rxMove.GetMoveID()));
+        unsigned int uController = 0;
+        rxMove.m_fnOnUpdate = [&]() {
+            rxMove.CheckStatesToStart();
+            uController = xPart.GetControllerID();
+        };
+        m_pxSystem->Update();
+        ASSERT_NE(uController, 0u) << bKeep;
+        EXPECT_EQ(m_pxSystem->GetCurrentMove(), nullptr) << bKeep;
+        EXPECT_EQ(rxMove.GetAnimData(), nullptr);
+        bool const bAlive = m_pxOwner->GetAnimation()->GetControllerData().FindControllerAnimation(uController) != nullptr;
+        EXPECT_EQ(bAlive, bKeep);
+    }
+
+    // Waiting for it, the move stays current while the controller plays; a
+    // clip that is not loaded fails the start and aborts the move.
+    Tolva_TestMoves::Move& rxWaits = AddMove(0xC);
+    Tolva_MoveData_Animation xWaits(Store::Moving(), 0, Tolva_MoveData_Animation::kuDefaultPriority, 0);
+    rxWaits.InitialiseAnimation(&xWaits);
+    ASSERT_TRUE(Start(0xC));
+    m_pxSystem->Update();
+    EXPECT_EQ(m_pxSystem->GetCurrentMove(), &rxWaits);
+    EXPECT_TRUE(rxWaits.IsPlayingAnimation());
+    m_pxSystem->Reset();
+
+    Tolva_TestMoves::Move& rxMissing = AddMove(0xD);
+    Tolva_MoveData_Animation xMissing(0x5151u, 0, Tolva_MoveData_Animation::kuDefaultPriority, 0);
+    rxMissing.InitialiseAnimation(&xMissing);
+    ASSERT_TRUE(Start(0xD));
+    m_pxSystem->Update();
+    EXPECT_EQ(rxMissing.m_uAborts, 1u);
+    EXPECT_EQ(rxMissing.GetAnimData(), nullptr);
 }
 } // namespace tolva_movedata_test

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(Tolva_Move_AnimTemplateAnimTest, IdentityAndSaving)
 {
-    EXPECT_EQ(Tolva_Move_AnimTemplateAnim::GetID(), Tolva_GetHashID("Tolva_Move_AnimTemplateAnim"));
+    EXPECT_EQ(Tolva_Move_AnimTemplateAnim::GetID(), 0x591CE83Du);
     EXPECT_STREQ(m_pxMove->GetName(), "Tolva_Move_AnimTemplateAnim");
     EXPECT_FALSE(m_pxMove->CanSave());
     EXPECT_FALSE(m_pxMove->ShouldStart());
@@ -108,6 +108,15 @@ TEST_F(Tolva_Move_AnimTemplateAnimTest, InterpolationDurationHasAFloor)
         m_pxSystem->Reset();
     }
     EXPECT_EQ(m_xTemplates.m_auFidgetsDestroyed.size(), 4u) << "every abort lets the fidgets go";
+}
+
+// A zero-length template reads as finished, not 0/0.
+TEST_F(Tolva_Move_AnimTemplateAnimTest, AZeroLengthTemplateIsAtItsEnd)
+{
+    m_xTemplates.m_fDuration = 0.0f;
+    ASSERT_TRUE(StartTemplate(0.0f, true, false));
+    ASSERT_NE(m_pxMove->GetTemplateData(), nullptr);
+    EXPECT_EQ(m_pxMove->GetTemplateData()->GetParametricTimer(), 1.0f);
 }
 
 TEST_F(Tolva_Move_AnimTemplateAnimTest, TargetAndHoldChooseWhoControlsThePose)

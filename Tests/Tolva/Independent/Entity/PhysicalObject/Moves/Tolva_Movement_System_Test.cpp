@@ -246,6 +246,47 @@ TEST_F(Tolva_Movement_SystemTest, PoseIntegration)
     EXPECT_NEAR(xEnd.z, 0.0f, 1e-5f);
 }
 
+// The turn of a clip's movement track: found by halving steps from time 1,
+// later while too small, earlier while a half turn.
+TEST(Tolva_Move_RotationAxis, HalvingSearch)
+{
+    struct Clip
+    {
+        float fRate;   // yaw per unit of time
+        float fUntil;  // no turn before this time
+        unsigned int uSamples = 0;
+    };
+    auto const Sample = [](void const* pContext, float fTime, Tolva_Quat& rxRotation) -> bool {
+        Clip& rxClip = *const_cast<Clip*>(static_cast<Clip const*>(pContext));
+        ++rxClip.uSamples;
+        float const fAngle = fTime > rxClip.fUntil ? rxClip.fRate * (fTime - rxClip.fUntil) : 0.0f;
+        rxRotation = Tolva_Quat(0.0f, std::sin(0.5f * fAngle), 0.0f, std::cos(0.5f * fAngle));
+        return true;
+    };
+    struct Case
+    {
+        Clip xClip;
+        float fAxisY;
+        unsigned int uSamples;
+    };
+    Case axCases[] = {
+        {{1.0f, 0.0f}, 1.0f, 2},          // turns at once: the sample at 1 answers
+        {{-1.0f, 0.0f}, -1.0f, 2},        // the other way round
+        {{3.1415f, 0.0f}, 1.0f, 3},       // a half turn at 1: earlier, 0.5 answers
+        {{1.0f, 5.0f}, 0.0f, 9},          // never turns within the samples
+        {{0.0f, 0.0f}, 0.0f, 9},
+    };
+    for (Case& rxCase : axCases)
+    {
+        Tolva_Vector_3 xAxis(9.0f, 9.0f, 9.0f);
+        bool const bFound = Tolva_Move::FindRotationAxis(Sample, &rxCase.xClip, xAxis);
+        EXPECT_EQ(bFound, rxCase.fAxisY != 0.0f);
+        EXPECT_NEAR(xAxis.y, rxCase.fAxisY, 1e-5f);
+        EXPECT_EQ(xAxis.x, 0.0f);
+        EXPECT_EQ(rxCase.xClip.uSamples, rxCase.uSamples);
+    }
+}
+
 TEST_F(Tolva_Movement_SystemTest, SaveRecordRoundTripAndRefusals)
 {
     Move& rxA = AddMove(0xA);

@@ -30,7 +30,9 @@ protected:
         Tolva_Vector_3 const axPositions[] = {{20, 0, 10}, {0, 0, 10}, {10, 0, 20}};
         Tolva_Vector_3 const axAngles[3] = {};
         if (uEmergePoints)
+        {
             ASSERT_TRUE(m_xCover->SetEmergePoints(axPositions, axAngles, uEmergePoints));
+        }
         if (bLow)
             m_xCover->SetFlags(m_xCover->GetFlags() | Tolva_ServerNode_Coverpoint::kuFlagLowCover);
     }
