@@ -369,4 +369,36 @@ TEST_F(Kovo_Behaviour_GS2ActorTest, SaveRecordsOfVersions12To6)
     xBrain.DestroyBehaviour(pxCopy);
 }
 
+TEST_F(Kovo_Behaviour_GS2ActorTest, TheBrainPushesAnActorForUseNodeAndPopsItWhenTheGamesceneEnds)
+{
+    auto* pxA = Node(100, {0, 0, 0}, kuLeafTree);
+    m_xBrain.OnActivate();
+    Kovo_Msg_GS2_Use_Node xUse{100u, false, false, {0, 0}};
+    Tolva_Message xMessage;
+    xMessage.usMsgID = kusUseNode;
+    xMessage.uDataSize = sizeof xUse;
+    xMessage.pData = &xUse;
+    EXPECT_TRUE(m_xBrain.DoHandleMessage(&xMessage));
+    ASSERT_EQ(1u, m_xBrain.GetNumStackedBehaviours());
+    EXPECT_EQ(GS2Actor::kuTypeID, m_xBrain.GetTopBehaviour()->GetTypeID());
+    EXPECT_TRUE(m_xBrain.IsOnGamescene());
+    Kovo_Brain::SetGS2ActorUsesObject(&GS2Actor::UsesObject);
+    EXPECT_TRUE(m_xBrain.IsOnThisGS2Object(100u));
+    Kovo_Brain::Test_Reset();
+    EXPECT_TRUE(pxA->IsUsedBy(7001u));
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(1u, m_xBrain.GetNumStackedBehaviours());
+
+    Kovo_Msg_GS2_ExitGamescene xExit{false};
+    xMessage.usMsgID = kusExit;
+    xMessage.uDataSize = sizeof xExit;
+    xMessage.pData = &xExit;
+    EXPECT_TRUE(m_xBrain.DoHandleMessage(&xMessage));
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(0u, m_xBrain.GetNumStackedBehaviours()) << "the finished actor is popped";
+    EXPECT_FALSE(m_xBrain.IsOnGamescene());
+    EXPECT_FALSE(pxA->IsUsedBy(7001u));
+    m_xBrain.OnDeactivate();
+}
+
 } // namespace kovo_behaviour_gs2actor_test
