@@ -348,7 +348,10 @@ float Kovo_Behaviour_GS2Spline::UpdateAnimMovement(float fTimeStep)
     if (!pxSpline)
         return FailMovement();
     m_fTimeAlong += fTimeStep;
-    m_fDistanceAlong = m_fTimeAlong / m_fTemplateDuration * pxSpline->GetLength();
+    // Entering the state refuses a template without a duration; a restored
+    // record may still carry none, and then the owner is at the end.
+    m_fDistanceAlong = m_fTemplateDuration > 0.0f ? m_fTimeAlong / m_fTemplateDuration * pxSpline->GetLength()
+                                                  : pxSpline->GetLength();
     Tolva_Vector_3 xAnimVelocity;
     if (GetBrain().GetAnimVelocity(xAnimVelocity))
     {
