@@ -89,6 +89,23 @@ TEST_F(Kovo_Behaviour_GS2NodeTest, ArrivalPlacesTheOwnerAndHoldsThePhysicsType)
     EXPECT_EQ(NodeBehaviour::STATE_AT_NODE, NodeChild()->GetState());
 }
 
+TEST_F(Kovo_Behaviour_GS2NodeTest, PausingGivesThePhysicsTypeBackAndResumingTakesItAgain)
+{
+    NodeRecord* pxRecord = AddNodeTree(NodeBehaviour::EXIT_NEVER);
+    pxRecord->m_bNodePhysicsType = true;
+    Node(100, {0, 0, 0}, kuNodeTree);
+    StartActor(100u);
+    EXPECT_EQ(3, m_xOwner.m_iPhysicsType);
+    NodeChild()->DoPause();
+    EXPECT_EQ(4, m_xOwner.m_iPhysicsType);
+    NodeChild()->DoUnpause();
+    EXPECT_EQ(3, m_xOwner.m_iPhysicsType);
+    EXPECT_EQ(1u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+    m_pxRoot->DoDeactivate();
+    EXPECT_EQ(4, m_xOwner.m_iPhysicsType);
+    EXPECT_EQ(0u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+}
+
 TEST_F(Kovo_Behaviour_GS2NodeTest, FreeLinkExitWaitsForAFreeEndNodeAndNamesTheLink)
 {
     AddNodeTree(NodeBehaviour::EXIT_FREE_LINK);
