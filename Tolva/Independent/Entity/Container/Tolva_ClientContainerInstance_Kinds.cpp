@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEvents.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 
@@ -11,6 +12,7 @@ namespace K = Tolva_ContainerClass;
 
 void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& rxRegistry)
 {
+    Tolva_ContainerEvents::EnsureRegistered();
     rxRegistry.AddClientInstance(K::kuMesh, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Mesh>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuCollection,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Collection>::CreateInstance, false);
