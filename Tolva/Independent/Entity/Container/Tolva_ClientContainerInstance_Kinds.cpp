@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Forces.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEvents.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
@@ -26,10 +27,13 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_WaypointBlocker>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuShake, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Shake>::CreateInstance,
                                  false);
+    rxRegistry.AddClientInstance(K::kuRadialForce,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_RadialForce>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuLinearForce,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_LinearForce>::CreateInstance, false);
     static constexpr unsigned int kauLeaves[] = {K::kuSoundEvent,  K::kuAttachment,  K::kuPFX,         K::kuCorona,
                                                  K::kuLightShaft,  K::kuProjector,   K::kuPhoton,      K::kuStrobe,
-                                                 K::kuGraphColour, K::kuRadialForce, K::kuLinearForce, K::kuTwoBodyConstraint,
-                                                 K::kuOneBodyConstraint};
+                                                 K::kuGraphColour, K::kuTwoBodyConstraint, K::kuOneBodyConstraint};
     for (unsigned int const uKind : kauLeaves)
         rxRegistry.AddClientInstance(uKind, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Leaf>::CreateInstance, false);
 }

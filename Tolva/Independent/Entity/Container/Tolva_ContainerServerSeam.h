@@ -13,7 +13,6 @@
 class Tolva_Container_InputState;
 class Tolva_ServerContainerInstance_Collection;
 class Tolva_ServerEntity_Container;
-class Tolva_ServerEntity_PhysicalObject;
 class ApplyForceMsg_ImpulseData;
 
 struct Tolva_ContainerServerSeam
@@ -40,15 +39,13 @@ struct Tolva_ContainerServerSeam
                                     bool bOverride) = nullptr;
     void (*m_pfnSendMessagesForEvent)(Tolva_ServerEntity_Container* pxEntity, int iEventIndex) = nullptr;
 
-    // Server entities by guid (destroyed ones are not found).
+    // The server container of a guid (destroyed ones are not found).
     Tolva_ServerEntity_Container* (*m_pfnFindContainer)(unsigned int uGuid) = nullptr;
-    Tolva_ServerEntity_PhysicalObject* (*m_pfnFindPhysicalObject)(unsigned int uGuid) = nullptr;
-    // Linear pushes of a force part: the receiver computes the impulse from
-    // the impulse data and the distance between the source and the body.
+    // A linear push of a force part on one of the container's bodies: the
+    // receiver computes the impulse from the impulse data and the distance
+    // between the source and the body.
     void (*m_pfnContainerLinearImpulse)(Tolva_ServerEntity_Container* pxEntity, Tolva_Vector_3 const& rxSource,
-                                        ApplyForceMsg_ImpulseData const& rxData, unsigned int uBodyHandle) = nullptr;
-    void (*m_pfnObjectLinearImpulse)(Tolva_ServerEntity_PhysicalObject* pxObject, Tolva_Vector_3 const& rxSource,
-                                     ApplyForceMsg_ImpulseData const& rxData, unsigned int uOwnerGuid) = nullptr;
+                                        ApplyForceMsg_ImpulseData const& rxData, int iBodyHandle) = nullptr;
     // The relative positions and joint orientations of a two-body constraint
     // part's bodies as the server instance with the unique id holds them;
     // false when that instance is missing or not a two-body constraint.

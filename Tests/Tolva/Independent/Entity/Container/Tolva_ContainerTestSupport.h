@@ -9,7 +9,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -91,6 +93,7 @@ protected:
     }
     void TearDown() override
     {
+        m_pxInterface.reset();
         Tolva_ContainerMeshAnimation::Set(nullptr);
         Tolva_Network::SetProjectServerMessageHandler(nullptr);
         Tolva_Container_System::Reset();
@@ -146,6 +149,33 @@ protected:
         xState.SetHash(0, uHash);
         return xState;
     }
+
+    // The root collection of that hash with the input state given, built,
+    // initialised and placed at the origin (through m_pxInterface).
+    Tolva_ClientContainerInstance_Collection* Build(unsigned int uHash, unsigned int uState = Tolva_ContainerStateHash::kuOn)
+    {
+        m_pxInterface = std::make_unique<Tolva_ContainerInterface_ClientInstance>();
+        auto* const pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(
+            Tolva_Container_System::CreateClientInstance(uHash, m_pxInterface.get(), nullptr));
+        if (!pxRoot)
+            return nullptr;
+        m_pxInterface->SetRoot(pxRoot);
+        pxRoot->ChangeState(State(uState));
+        Tolva_ContainerInstance_Properties xProperties;
+        pxRoot->Initialise(nullptr, xProperties);
+        m_xProperties = xProperties;
+        pxRoot->TeleportAndInitialise(Tolva_Vector_3(), Tolva_Matrix_3x3());
+        return pxRoot;
+    }
+    void Destroy(Tolva_ClientContainerInstance_Collection* pxRoot)
+    {
+        Tolva_Container_System::DestroyClientInstance(pxRoot);
+        if (m_pxInterface)
+            m_pxInterface->SetRoot(nullptr);
+    }
+
+    std::unique_ptr<Tolva_ContainerInterface_ClientInstance> m_pxInterface;
+    Tolva_ContainerInstance_Properties m_xProperties;
 };
 
 // Records the model calls of mesh parts; every skin is loaded, every model
