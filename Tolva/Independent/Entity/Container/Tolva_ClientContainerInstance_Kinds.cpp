@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Constraints.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Forces.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEvents.h"
@@ -31,9 +32,13 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_RadialForce>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuLinearForce,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_LinearForce>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuTwoBodyConstraint,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_TwoBodyConstraint>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuOneBodyConstraint,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_OneBodyConstraint>::CreateInstance, false);
     static constexpr unsigned int kauLeaves[] = {K::kuSoundEvent,  K::kuAttachment,  K::kuPFX,         K::kuCorona,
                                                  K::kuLightShaft,  K::kuProjector,   K::kuPhoton,      K::kuStrobe,
-                                                 K::kuGraphColour, K::kuTwoBodyConstraint, K::kuOneBodyConstraint};
+                                                 K::kuGraphColour};
     for (unsigned int const uKind : kauLeaves)
         rxRegistry.AddClientInstance(uKind, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Leaf>::CreateInstance, false);
 }

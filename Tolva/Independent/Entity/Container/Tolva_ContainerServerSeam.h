@@ -6,6 +6,7 @@
 // would. Tests install recording fakes.
 //
 // Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <vector>
@@ -50,7 +51,7 @@ struct Tolva_ContainerServerSeam
     // part's bodies as the server instance with the unique id holds them;
     // false when that instance is missing or not a two-body constraint.
     bool (*m_pfnGetConstraintRelativePosOri)(Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, Tolva_Vector_3& rxPositionA,
-                                             Tolva_Vector_3& rxPositionB, float afOrientationA[4], float afOrientationB[4]) = nullptr;
+                                             Tolva_Vector_3& rxPositionB, Tolva_Quat& rxOrientationA, Tolva_Quat& rxOrientationB) = nullptr;
 
     static Tolva_ContainerServerSeam& Get()
     {
