@@ -205,6 +205,32 @@ public:
     virtual Tolva_ContainerEvent_Helper::Halves GetHalves() const { return Tolva_ContainerEvent_Helper::Halves::Server; }
 };
 
+// One container action class: its class hash and its cache's, which holds
+// the action it was made from.
+template <class TAction, unsigned int uClassHash, unsigned int uCacheHash>
+class Tolva_EventAction_ContainerKind : public Tolva_EventAction_Container
+{
+public:
+    static constexpr unsigned int kuClassHash = uClassHash;
+
+    class CacheBase : public Tolva_EventAction_Container::Cache
+    {
+    public:
+        static constexpr unsigned int kuClassHash = uCacheHash;
+        explicit CacheBase(TAction const* pxAction = nullptr) : m_pxAction(pxAction) {}
+        unsigned int GetClassHash() const override { return kuClassHash; }
+
+    protected:
+        TAction const* m_pxAction;
+    };
+
+    unsigned int GetClassHash() const override { return kuClassHash; }
+    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override
+    {
+        return new typename TAction::Cache(static_cast<TAction const*>(this));
+    }
+};
+
 // The damage range of the three damage actions.
 struct Tolva_ContainerEvent_DamageRange
 {
@@ -214,52 +240,40 @@ struct Tolva_ContainerEvent_DamageRange
     float Draw() const;
 };
 
-class Tolva_EventAction_ContainerCollectionApplyDamageTo final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerCollectionApplyDamageTo final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageTo, 0x6DABF855u, 0xF1F41E4Du>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0x6DABF855u;
     static constexpr unsigned int kuVersion = 1;
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0xF1F41E4Du;
-        explicit Cache(Tolva_EventAction_ContainerCollectionApplyDamageTo const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
 
     private:
-        Tolva_EventAction_ContainerCollectionApplyDamageTo const* m_pxAction;
         mutable unsigned int m_uUniqueID = 0xFFFFFFFFu;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     unsigned int m_uTargetHash = 0;
     Tolva_ContainerEvent_DamageRange m_xDamage;
 };
 
-class Tolva_EventAction_ContainerCollectionApplyDamageToParent final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerCollectionApplyDamageToParent final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageToParent, 0xA3353973u, 0x58D1EE23u>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0xA3353973u;
     static constexpr unsigned int kuVersion = 1;
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0x58D1EE23u;
-        explicit Cache(Tolva_EventAction_ContainerCollectionApplyDamageToParent const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
-
-    private:
-        Tolva_EventAction_ContainerCollectionApplyDamageToParent const* m_pxAction;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     Tolva_ContainerEvent_DamageRange m_xDamage;
 };
@@ -276,61 +290,51 @@ private:
     mutable std::vector<unsigned int> m_xUniqueIDs;
 };
 
-class Tolva_EventAction_ContainerCollectionApplyDamageToChild final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerCollectionApplyDamageToChild final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageToChild, 0x2DBEE9E7u, 0x2A8850FCu>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0x2DBEE9E7u;
     static constexpr unsigned int kuVersion = 2;
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0x2A8850FCu;
-        explicit Cache(Tolva_EventAction_ContainerCollectionApplyDamageToChild const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
         std::vector<unsigned int> const& GetChildIDs() const { return m_xTargets.GetUniqueIDs(); }
 
     private:
-        Tolva_EventAction_ContainerCollectionApplyDamageToChild const* m_pxAction;
         Tolva_ContainerEvent_ChildTargets m_xTargets;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     std::vector<unsigned int> m_xChildHashes;
     Tolva_ContainerEvent_DamageRange m_xDamage;
 };
 
-class Tolva_EventAction_ContainerAttachmentPlayOneshotPFX final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerAttachmentPlayOneshotPFX final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerAttachmentPlayOneshotPFX, 0xFFA9F5BEu, 0xBE0AE8C4u>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0xFFA9F5BEu;
     static constexpr unsigned int kuVersion = 1;
     // The particle effect's 16-bit value and owner of a one-shot effect.
     static constexpr unsigned short kusEffectFlags = 15;
     static constexpr unsigned int kuNoOwner = 999;
 
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0xBE0AE8C4u;
-        explicit Cache(Tolva_EventAction_ContainerAttachmentPlayOneshotPFX const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
         bool IsResolved() const { return m_uCollectionID != 0xFFFFFFFFu; }
 
     private:
-        Tolva_EventAction_ContainerAttachmentPlayOneshotPFX const* m_pxAction;
         mutable unsigned int m_uCollectionID = 0xFFFFFFFFu;
         mutable unsigned int m_uChildIndex = 0;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     Tolva_ContainerEvent_Helper::Halves GetHalves() const override { return Tolva_ContainerEvent_Helper::Halves::Client; }
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     // The attachment part's cached place; false when it has none. The
     // attachment kind installs it; null: no attachment has a place.
@@ -342,104 +346,82 @@ public:
     bool m_bFixedDownward = false;
 };
 
-class Tolva_EventAction_ContainerEntitySendMessages final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerEntitySendMessages final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerEntitySendMessages, 0xCA7B34BCu, 0xF0627006u>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0xCA7B34BCu;
     static constexpr unsigned int kuVersion = 1;
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0xF0627006u;
-        explicit Cache(Tolva_EventAction_ContainerEntitySendMessages const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
-
-    private:
-        Tolva_EventAction_ContainerEntitySendMessages const* m_pxAction;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     int m_iEventIndex = -1;
 };
 
-class Tolva_EventAction_ContainerCollectionChangeInputState final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerCollectionChangeInputState final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionChangeInputState, 0x89F594DAu, 0x50DF5228u>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0x89F594DAu;
     static constexpr unsigned int kuVersion = 2;
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0x50DF5228u;
-        explicit Cache(Tolva_EventAction_ContainerCollectionChangeInputState const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
 
     private:
-        Tolva_EventAction_ContainerCollectionChangeInputState const* m_pxAction;
         mutable unsigned int m_uUniqueID = 0xFFFFFFFFu;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     Tolva_Container_InputState m_xInputState;
     bool m_bOverride = true;
 };
 
-class Tolva_EventAction_ContainerCollectionRestoreHealth final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerCollectionRestoreHealth final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionRestoreHealth, 0xFFA17B27u, 0xC1DF2B3Bu>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0xFFA17B27u;
     static constexpr unsigned int kuVersion = 1;
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0xC1DF2B3Bu;
-        explicit Cache(Tolva_EventAction_ContainerCollectionRestoreHealth const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
 
     private:
-        Tolva_EventAction_ContainerCollectionRestoreHealth const* m_pxAction;
         mutable unsigned int m_uUniqueID = 0xFFFFFFFFu;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     unsigned int m_uTargetHash = 0;
     bool m_bRestoreOption1 = true;
     bool m_bRestoreOption2 = true;
 };
 
-class Tolva_EventAction_ContainerCollectionRestoreHealthForChild final : public Tolva_EventAction_Container
+class Tolva_EventAction_ContainerCollectionRestoreHealthForChild final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionRestoreHealthForChild, 0x621B621Au, 0x3E541CE8u>
 {
 public:
-    static constexpr unsigned int kuClassHash = 0x621B621Au;
     static constexpr unsigned int kuVersion = 1;
-    class Cache final : public Tolva_EventAction_Container::Cache
+    class Cache final : public CacheBase
     {
     public:
-        static constexpr unsigned int kuClassHash = 0x3E541CE8u;
-        explicit Cache(Tolva_EventAction_ContainerCollectionRestoreHealthForChild const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
+        using CacheBase::CacheBase;
         void Execute(Tolva_EventContextCollection const& xCollection) const override;
 
     private:
-        Tolva_EventAction_ContainerCollectionRestoreHealthForChild const* m_pxAction;
         Tolva_ContainerEvent_ChildTargets m_xTargets;
     };
-    unsigned int GetClassHash() const override { return kuClassHash; }
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override { return new Cache(this); }
 
     std::vector<unsigned int> m_xChildHashes;
     bool m_bRestoreOption1 = true;
