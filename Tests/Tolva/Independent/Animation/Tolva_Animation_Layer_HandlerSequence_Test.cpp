@@ -14,9 +14,9 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
-#include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerOwner.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
@@ -41,21 +41,7 @@ constexpr unsigned int kuGuid = 611;
 constexpr unsigned int kuX = 0x5801u;
 constexpr unsigned int kuY = 0x5902u;
 
-// An owner answering integer properties from a table.
-class SequenceOwner final : public Tolva_ClientEntity_PhysicalObject
-{
-public:
-    SequenceOwner() : Tolva_Entity(kusClassID, kuGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, kuGuid) {}
-    bool GetPropertyValue(unsigned int uHash, unsigned int& ruValue) const override
-    {
-        auto const it = m_xValues.find(uHash);
-        if (it == m_xValues.end())
-            return false;
-        ruValue = it->second;
-        return true;
-    }
-    std::map<unsigned int, unsigned int> m_xValues;
-};
+using SequenceOwner = Tolva_TestLayerOwner::PropertyOwner;
 
 // Counts what the handler asks of it and answers restarts as told.
 class RecordingManager final : public Tolva_Animation_Layer_SequenceManager
@@ -128,13 +114,7 @@ protected:
         Tolva_Animation_System::Initialise();
         Tolva_Animation_System::Test_Reset();
         for (char const* pcName : {"SeqClipA", "SeqClipB", "SeqClipC"})
-        {
-            Tolva_TestClip xBuilder;
-            xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}, {65535, Tolva_TestClip::Turn(1, 0.25f)}}, {{0, {0.0f, 0.0f, 0.0f}}});
-            Tolva_Hierarchy_Anim* pxClip = nullptr;
-            ASSERT_TRUE(Tolva_Animation_System::NewAnimation(pcName, pxClip));
-            xBuilder.BuildInto(*pxClip, false, 1.0f);
-        }
+            Tolva_TestLayerOwner::MakeClip(pcName, 1.0f);
         Tolva_Network::Initialise(false, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1, 1, 1, nullptr);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
         // The manager follows the clips the handler plays.
@@ -215,7 +195,7 @@ protected:
     FullBody& Body() { return m_pxHandler->GetFullBodyData(); }
 
     Tolva_TestSkin m_xSkin{3};
-    SequenceOwner m_xOwner;
+    SequenceOwner m_xOwner{kuGuid};
     std::unique_ptr<Tolva_Animation> m_pxAnimation;
     std::unique_ptr<Handler> m_pxHandler;
 };
@@ -448,17 +428,6 @@ TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, AStartForAnotherSequenceWaitsA
         if (fLater < 1.0f)
             EXPECT_FLOAT_EQ(Body().GetSequenceStartTime(), 5.5f);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
-        // The manager follows the clips the handler plays.
-        Tolva_Animation_Layer_SequenceNeighbours& rxNeighbours = Tolva_Animation_Layer_SequenceNeighbours::s_xInstalled;
-        rxNeighbours.pfnHasAnimFinishedPlaying = [](Handler const& rxHandler, float& rfLeft) { return rxHandler.HasAnimFinishedPlaying(rfLeft); };
-        rxNeighbours.pfnGetControllerTiming = [](Handler const& rxHandler, float& rfTime, float& rfDuration) {
-            Tolva_AnimationController_Animation const* const pxBest = rxHandler.GetBestAnimController();
-            if (!pxBest)
-                return false;
-            rfTime = pxBest->GetParametricTimer();
-            rfDuration = pxBest->GetDuration();
-            return true;
-        };
     }
 }
 
