@@ -1,0 +1,1072 @@
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+
+Tolva_AnimationAttachment_Neighbours Tolva_AnimationAttachment_Neighbours::s_xDefaults;
+Tolva_AnimationAttachment_Neighbours* Tolva_AnimationAttachment_Neighbours::s_pxInstalled =
+    &Tolva_AnimationAttachment_Neighbours::s_xDefaults;
+
+void Tolva_AnimationAttachment_Neighbours::Install(Tolva_AnimationAttachment_Neighbours* pxNeighbours)
+{
+    s_pxInstalled = pxNeighbours ? pxNeighbours : &s_xDefaults;
+}
+
+namespace Tolva_AnimationAttachment_Local
+{
+namespace
+{
+// Moves below this (squared) leave lights and effects alone.
+constexpr float kfMinMoveSqd = 1e-6f;
+
+// Whether the animation, or anything hanging below it, is the target.
+bool TreeContains(Tolva_Animation const* pxRoot, Tolva_Animation const* pxTarget)
+{
+    if (pxRoot == pxTarget)
+        return true;
+    for (Tolva_AnimationAttachment const* pxAttachment = pxRoot->GetAttachments(); pxAttachment;
+         pxAttachment = pxAttachment->GetNext())
+    {
+        Tolva_Animation const* const pxChild = pxAttachment->GetAttachedAnimation();
+        if (pxChild && pxChild != pxRoot && TreeContains(pxChild, pxTarget))
+            return true;
+    }
+    return false;
+}
+
+unsigned int EffectStartFlags(bool bCreated)
+{
+    using Flags = Tolva_AnimationAttachment_PFXFlags;
+    return bCreated ? (Flags::kucDeleteWhenGone | Flags::kucStartPending | Flags::kucStartWhenLinked)
+                    : Flags::kucDeleteWhenGone;
+}
+} // namespace
+} // namespace Tolva_AnimationAttachment_Local
+
+Tolva_Matrix_3x3 Tolva_AnimationAttachment_QuatMatrix(Tolva_Quat const& q)
+{
+    float const x = q.x, y = q.y, z = q.z, w = q.w;
+    return Tolva_Matrix_3x3(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z), 2.0f * (x * z + w * y),
+                            2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x),
+                            2.0f * (x * z - w * y), 2.0f * (y * z + w * x), 1.0f - 2.0f * (x * x + y * y));
+}
+
+// ---- base ----
+
+Tolva_AnimationAttachment::Tolva_AnimationAttachment(Tolva_AnimationAttachment const* pxSource)
+{
+    if (!pxSource)
+        return;
+    m_iMarkerIndex = pxSource->m_iMarkerIndex;
+    m_iSkinSlot = pxSource->m_iSkinSlot;
+    m_xMarkerOffsetPosition = pxSource->m_xMarkerOffsetPosition;
+    m_xMarkerOffsetRotation = pxSource->m_xMarkerOffsetRotation;
+    m_iID = pxSource->m_iID;
+    m_xCachedPosition = pxSource->m_xCachedPosition;
+    m_xCachedOrientation = pxSource->m_xCachedOrientation;
+    m_uForcedRenderFlags = pxSource->m_uForcedRenderFlags;
+    m_uSuppressedRenderFlags = pxSource->m_uSuppressedRenderFlags;
+    // Line-of-sight testing is each kind's to set again.
+    m_ucFlags = static_cast<uint8_t>(pxSource->m_ucFlags & ~kucLOSTestable);
+}
+
+bool Tolva_AnimationAttachment::LinkAttachment(Tolva_Animation* pxParent, char const* pszMarkerName,
+                                               bool bDeleteOnUnlink)
+{
+    return LinkAttachment(pxParent, pszMarkerName ? Tolva_GetHashID(pszMarkerName) : 0u, bDeleteOnUnlink);
+}
+
+bool Tolva_AnimationAttachment::WouldCloseLoop(Tolva_Animation const* pxParent) const
+{
+    // An instance hung below itself (directly or through its own tree) would
+    // send every walk of the tree round for ever.
+    Tolva_Animation const* const pxCarried = GetAttachedAnimation();
+    return pxCarried && Tolva_AnimationAttachment_Local::TreeContains(pxCarried, pxParent);
+}
+
+void Tolva_AnimationAttachment::InsertIntoParent(Tolva_Animation* pxParent, bool bDeleteOnUnlink)
+{
+    InvalidateFrameStamp();
+    m_pxParent = pxParent;
+    m_pxNext = pxParent->m_pxAttachments;
+    pxParent->m_pxAttachments = this;
+    SetDeleteOnUnlink(bDeleteOnUnlink);
+}
+
+bool Tolva_AnimationAttachment::LinkAttachment(Tolva_Animation* pxParent, unsigned int uMarkerHash,
+                                               bool bDeleteOnUnlink)
+{
+    if (!pxParent || m_pxParent)
+        return false;
+    if (WouldCloseLoop(pxParent))
+    {
+        if (bDeleteOnUnlink)
+            delete this;
+        return false;
+    }
+    pxParent->InvalidateCoarseBoundingSphere();
+    for (unsigned int uSlot = 0; uSlot < Tolva_Animation::kuMaxSkinSlots; ++uSlot)
+    {
+        Tolva_Hierarchy_Skin const* const pxSkin = pxParent->GetSkinSlot(uSlot);
+        if (!pxSkin)
+            continue;
+        int const iIndex = pxSkin->FindMarker(uMarkerHash);
+        if (iIndex < 0)
+            continue;
+        m_iMarkerIndex = iIndex;
+        m_iSkinSlot = static_cast<int>(uSlot);
+        InsertIntoParent(pxParent, bDeleteOnUnlink);
+        return true;
+    }
+    // Depth first through the animations already hanging here.
+    for (Tolva_AnimationAttachment* pxOther = pxParent->m_pxAttachments; pxOther; pxOther = pxOther->m_pxNext)
+    {
+        Tolva_Animation* const pxNested = pxOther->GetAttachedAnimation();
+        if (!pxNested || pxNested == pxParent)
+            continue;
+        if (LinkAttachment(pxNested, uMarkerHash, false))
+        {
+            SetDeleteOnUnlink(bDeleteOnUnlink);
+            return true;
+        }
+    }
+    if (bDeleteOnUnlink)
+        delete this;
+    return false;
+}
+
+void Tolva_AnimationAttachment::UnlinkAttachment()
+{
+    if (!m_pxParent)
+        return;
+    Tolva_AnimationAttachment** ppxLink = &m_pxParent->m_pxAttachments;
+    while (*ppxLink && *ppxLink != this)
+        ppxLink = &(*ppxLink)->m_pxNext;
+    if (!*ppxLink)
+        return;
+    *ppxLink = m_pxNext;
+    m_pxParent = nullptr;
+    m_pxNext = nullptr;
+    if (IsDeleteOnUnlink())
+        delete this;
+}
+
+void Tolva_AnimationAttachment::UnlinkAttachment(bool bMarkForDeletion)
+{
+    if (bMarkForDeletion)
+        SetDeleteOnUnlink(true);
+    UnlinkAttachment();
+}
+
+bool Tolva_AnimationAttachment::MoveAttachment(Tolva_Animation* pxParent, char const* pszMarkerName,
+                                               bool bDeleteOnUnlink)
+{
+    if (m_pxParent)
+        UnlinkAttachment();
+    return LinkAttachment(pxParent, pszMarkerName, bDeleteOnUnlink);
+}
+
+bool Tolva_AnimationAttachment::MoveAttachment(Tolva_Animation* pxParent, unsigned int uMarkerHash,
+                                               bool bDeleteOnUnlink)
+{
+    if (m_pxParent)
+        UnlinkAttachment();
+    return LinkAttachment(pxParent, uMarkerHash, bDeleteOnUnlink);
+}
+
+int Tolva_AnimationAttachment::GetBoneID() const
+{
+    if (!m_pxParent || m_iSkinSlot < 0)
+        return -1;
+    Tolva_Hierarchy_Skin const* const pxSkin = m_pxParent->GetSkinSlot(static_cast<unsigned int>(m_iSkinSlot));
+    if (!pxSkin || m_iMarkerIndex < 0 || m_iMarkerIndex >= pxSkin->m_iNumMarkers || !pxSkin->m_pxMarkers)
+        return -1;
+    unsigned int const uBone = pxSkin->m_pxMarkers[m_iMarkerIndex].m_uBone;
+    return uBone == 0xFFFFFFFFu ? -1 : static_cast<int>(uBone);
+}
+
+bool Tolva_AnimationAttachment::GetBoneWorldTransform(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                      int iBone, Tolva_Matrix_3x3& rxRotation,
+                                                      Tolva_Vector_3& rxTranslation)
+{
+    // The index comes from skin data or the caller: it is checked against
+    // the bones actually posed before any of them is read.
+    if (iBone < 0 || static_cast<size_t>(iBone) >= rxTransforms.m_axBones.size())
+        return false;
+    // Row form: row i is the image of axis i, row 3 the translation.
+    float const (&afRoot)[4][3] = rxTransforms.m_xRoot.m_aafRows;
+    float const (&afBone)[4][3] = rxTransforms.m_axBones[static_cast<size_t>(iBone)].m_aafRows;
+    for (int i = 0; i < 4; ++i)
+    {
+        float afOut[3];
+        for (int c = 0; c < 3; ++c)
+            afOut[c] = afBone[i][0] * afRoot[0][c] + afBone[i][1] * afRoot[1][c] + afBone[i][2] * afRoot[2][c] +
+                       (i == 3 ? afRoot[3][c] : 0.0f);
+        if (i == 3)
+            rxTranslation = Tolva_Vector_3(afOut[0], afOut[1], afOut[2]);
+        else
+            for (int c = 0; c < 3; ++c)
+                rxRotation(c, i) = afOut[c];
+    }
+    return true;
+}
+
+bool Tolva_AnimationAttachment::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                     Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    if (!pxSkin || !pxSkin->m_pxMarkers || m_iMarkerIndex < 0 || m_iMarkerIndex >= pxSkin->m_iNumMarkers ||
+        !m_pxParent)
+        return false;
+    Tolva_Hierarchy_Marker const& rxMarker = pxSkin->m_pxMarkers[m_iMarkerIndex];
+    Tolva_Vector_3 const xLocal(rxMarker.m_afPosition[0], rxMarker.m_afPosition[1], rxMarker.m_afPosition[2]);
+    Tolva_Matrix_3x3 xMarkerOrientation;
+    for (int i = 0; i < 9; ++i)
+        xMarkerOrientation.m[i] = rxMarker.m_afOrientation[i];
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (rxMarker.m_uBone == 0xFFFFFFFFu)
+    {
+        Tolva_Matrix_3x3 const& rxR = m_pxParent->GetOrientation();
+        xPosition = rxR * xLocal + m_pxParent->GetPosition();
+        xOrientation = rxR * xMarkerOrientation;
+    }
+    else
+    {
+        Tolva_Matrix_3x3 xRotation;
+        Tolva_Vector_3 xTranslation;
+        if (rxMarker.m_uBone > 0x7FFFFFFFu ||
+            !GetBoneWorldTransform(rxTransforms, static_cast<int>(rxMarker.m_uBone), xRotation, xTranslation))
+            return false;
+        xPosition = xRotation * xLocal + xTranslation;
+        xOrientation = xRotation * xMarkerOrientation;
+    }
+    if (m_ucFlags & kucMarkerOffset)
+    {
+        xPosition = xPosition + xOrientation * m_xMarkerOffsetPosition;
+        xOrientation = xOrientation * Tolva_AnimationAttachment_QuatMatrix(m_xMarkerOffsetRotation);
+    }
+    SetCachedPositionAndOrient(xPosition, xOrientation);
+    return true;
+}
+
+void Tolva_AnimationAttachment::SetCachedPositionAndOrient(Tolva_Vector_3 const& rxPosition,
+                                                           Tolva_Matrix_3x3 const& rxOrientation) const
+{
+    if (!(m_ucFlags & kucPositionOverride))
+        m_xCachedPosition = rxPosition;
+    if (!(m_ucFlags & kucOrientationOverride))
+        m_xCachedOrientation = rxOrientation;
+    if (m_pxParent)
+        m_iPositionStamp = m_pxParent->GetBonesUpdatedCounter();
+}
+
+bool Tolva_AnimationAttachment::ArePositionAndOrientOutOfDate() const
+{
+    return m_iPositionStamp != m_pxParent->GetBonesUpdatedCounter();
+}
+
+bool Tolva_AnimationAttachment::GetWorldRelativePosition(Tolva_Vector_3* pxPosition,
+                                                         Tolva_Matrix_3x3* pxOrientation) const
+{
+    if (!m_pxParent)
+        return false;
+    if (ArePositionAndOrientOutOfDate())
+    {
+        m_pxParent->UpdateAttachmentLocations();
+        if (ArePositionAndOrientOutOfDate())
+            return false;
+    }
+    if (pxPosition)
+        *pxPosition = m_xCachedPosition;
+    if (pxOrientation)
+        *pxOrientation = m_xCachedOrientation;
+    return true;
+}
+
+bool Tolva_AnimationAttachment::GetParentRelativePosition(Tolva_Vector_3* pxPosition,
+                                                          Tolva_Matrix_3x3* pxOrientation) const
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!GetWorldRelativePosition(&xPosition, &xOrientation))
+        return false;
+    Tolva_Matrix_3x3 const xInverse = m_pxParent->GetOrientation().GetTranspose();
+    if (pxPosition)
+        *pxPosition = xInverse * (xPosition - m_pxParent->GetPosition());
+    if (pxOrientation)
+        *pxOrientation = xInverse * xOrientation;
+    return true;
+}
+
+void Tolva_AnimationAttachment::SetWorldRelativePosition(Tolva_Vector_3 const& rxPosition)
+{
+    m_xCachedPosition = rxPosition;
+    SetFlag(kucPositionOverride, true);
+    InvalidateFrameStamp();
+}
+
+void Tolva_AnimationAttachment::SetWorldRelativeOrientation(Tolva_Matrix_3x3 const& rxOrientation)
+{
+    m_xCachedOrientation = rxOrientation;
+    SetFlag(kucOrientationOverride, true);
+    InvalidateFrameStamp();
+}
+
+void Tolva_AnimationAttachment::SetWorldRelativeOrientation(Tolva_Quat const& rxOrientation)
+{
+    SetWorldRelativeOrientation(Tolva_AnimationAttachment_QuatMatrix(rxOrientation));
+}
+
+void Tolva_AnimationAttachment::ClearPositionOverride()
+{
+    if (!(m_ucFlags & kucPositionOverride))
+        return;
+    SetFlag(kucPositionOverride, false);
+    InvalidateFrameStamp();
+}
+
+void Tolva_AnimationAttachment::ClearOrientationOverride()
+{
+    if (!(m_ucFlags & kucOrientationOverride))
+        return;
+    SetFlag(kucOrientationOverride, false);
+    InvalidateFrameStamp();
+}
+
+void Tolva_AnimationAttachment::SetMarkerPointOffset(Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxRotation)
+{
+    m_xMarkerOffsetPosition = rxPosition;
+    m_xMarkerOffsetRotation = rxRotation;
+    SetFlag(kucMarkerOffset, true);
+}
+
+void Tolva_AnimationAttachment::ApplyAnimationMovementOffset(Tolva_Animation* pxAnimation) const
+{
+    if (!pxAnimation)
+        return;
+    Tolva_Vector_3 xTranslation;
+    Tolva_Quat xRotation;
+    if (!pxAnimation->GetMovementOffset(&xTranslation, &xRotation))
+        return;
+    m_xCachedPosition = m_xCachedPosition + m_xCachedOrientation * xTranslation;
+    if (!(m_ucFlags & kucOrientationOverride))
+        m_xCachedOrientation = m_xCachedOrientation * Tolva_AnimationAttachment_QuatMatrix(xRotation);
+}
+
+void Tolva_AnimationAttachment::Render(unsigned int uRenderFlags)
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (GetWorldRelativePosition(&xPosition, &xOrientation))
+        Render(xPosition, xOrientation, m_uForcedRenderFlags | (uRenderFlags & ~m_uSuppressedRenderFlags));
+}
+
+void Tolva_AnimationAttachment::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback,
+                                                   bool bShadowPass) const
+{
+    RenderWithCallback(rxCallback, bShadowPass, m_uForcedRenderFlags);
+}
+
+bool Tolva_AnimationAttachment::ConsumeUpdateStamp(bool bForce) const
+{
+    int const iFrame = static_cast<int>(Tolva_Timers::GetFrameNumber());
+    if (!bForce && m_iUpdateStamp == iFrame)
+        return false;
+    m_iUpdateStamp = iFrame;
+    return true;
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment::FinishClone(Tolva_AnimationAttachment* pxCopy,
+                                                                  Tolva_Animation* pxNewParent)
+{
+    pxCopy->m_pxParent = pxNewParent;
+    pxCopy->m_pxNext = m_pxNext ? m_pxNext->Clone(pxNewParent) : nullptr;
+    return pxCopy;
+}
+
+// ---- bone-relative ----
+
+Tolva_AnimationAttachment_BoneRelative::Tolva_AnimationAttachment_BoneRelative(
+    Tolva_AnimationAttachment_BoneRelative const* pxSource)
+    : Tolva_AnimationAttachment(pxSource)
+{
+    if (!pxSource)
+        return;
+    m_iBoneIndex = pxSource->m_iBoneIndex;
+    m_xBoneRelativePosition = pxSource->m_xBoneRelativePosition;
+    m_xBoneRelativeRotation = pxSource->m_xBoneRelativeRotation;
+}
+
+bool Tolva_AnimationAttachment_BoneRelative::LinkAttachment_BoneRelative(Tolva_Animation* pxParent,
+                                                                         Tolva_Vector_3 const& rxPosition,
+                                                                         Tolva_Quat const& rxRotation, int iBone,
+                                                                         bool bDeleteOnUnlink)
+{
+    // Linking a linked attachment again would put it in a list twice.
+    if (!pxParent || m_pxParent || WouldCloseLoop(pxParent))
+        return false;
+    m_iBoneIndex = iBone;
+    m_xBoneRelativePosition = rxPosition;
+    m_xBoneRelativeRotation = rxRotation;
+    pxParent->InvalidateCoarseBoundingSphere();
+    InsertIntoParent(pxParent, bDeleteOnUnlink);
+    return true;
+}
+
+bool Tolva_AnimationAttachment_BoneRelative::ComputeBoneRelative(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                                 Tolva_Vector_3& rxPosition,
+                                                                 Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_Matrix_3x3 xRotation;
+    Tolva_Vector_3 xTranslation;
+    if (!GetBoneWorldTransform(rxTransforms, m_iBoneIndex, xRotation, xTranslation))
+        return false;
+    rxPosition = xRotation * m_xBoneRelativePosition + xTranslation;
+    rxOrientation = xRotation * Tolva_AnimationAttachment_QuatMatrix(m_xBoneRelativeRotation);
+    return true;
+}
+
+bool Tolva_AnimationAttachment_BoneRelative::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                                  Tolva_Hierarchy_Skin const*) const
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!ComputeBoneRelative(rxTransforms, xPosition, xOrientation))
+        return false;
+    SetCachedPositionAndOrient(xPosition, xOrientation);
+    return true;
+}
+
+// ---- animation ----
+
+Tolva_AnimationAttachment_Animation::Tolva_AnimationAttachment_Animation(Tolva_Animation* pxAnimation,
+                                                                         bool bDeleteWithParent)
+    : m_pxAnimation(pxAnimation)
+{
+    SetOwnsPayload(bDeleteWithParent);
+    SetLOSTestable(true);
+}
+
+Tolva_AnimationAttachment_Animation::Tolva_AnimationAttachment_Animation(Tolva_AnimationAttachment_Animation const* pxSource)
+    : Tolva_AnimationAttachment(pxSource)
+{
+    if (pxSource && pxSource->m_pxAnimation)
+        m_pxAnimation = new Tolva_Animation(pxSource->m_pxAnimation);
+    m_bDeleteAnimation = true;
+    m_bUseMovementOffset = true;
+    SetLOSTestable(true);
+}
+
+Tolva_AnimationAttachment_Animation::~Tolva_AnimationAttachment_Animation()
+{
+    if (m_bDeleteAnimation)
+        delete m_pxAnimation;
+}
+
+void Tolva_AnimationAttachment_Animation::SetDeleteAnimOnUnlink(bool bDelete)
+{
+    m_bDeleteAnimation = bDelete;
+    if (bDelete)
+        SetOwnsPayload(false);
+}
+
+unsigned int Tolva_AnimationAttachment_Animation::GetSkinHashID() const
+{
+    return m_pxAnimation ? m_pxAnimation->GetSkinHashID() : 0u;
+}
+
+bool Tolva_AnimationAttachment_Animation::LinkAttachment(Tolva_Animation* pxParent, unsigned int uMarkerHash,
+                                                         bool bDeleteOnUnlink)
+{
+    // The carried animation is read before the link: a failed link may
+    // destroy this attachment.
+    Tolva_Animation* const pxCarried = m_pxAnimation;
+    if (!Tolva_AnimationAttachment::LinkAttachment(pxParent, uMarkerHash, bDeleteOnUnlink))
+        return false;
+    if (pxCarried)
+        pxCarried->SetAttachedTo(m_pxParent);
+    return true;
+}
+
+void Tolva_AnimationAttachment_Animation::UnlinkAttachment()
+{
+    if (m_pxAnimation && m_pxParent)
+        m_pxAnimation->SetAttachedTo(nullptr);
+    Tolva_AnimationAttachment::UnlinkAttachment();
+}
+
+void Tolva_AnimationAttachment_Animation::OnParentVisibilityChanged(bool bHidden)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->NotifyAttachmentsOfVisibility(bHidden);
+}
+
+void Tolva_AnimationAttachment_Animation::OnParentTeleport()
+{
+    if (!m_pxAnimation)
+        return;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (m_pxParent && m_iSkinSlot >= 0 &&
+        m_pxParent->GetMarkerLocationInWorldSpace(m_iMarkerIndex, static_cast<unsigned int>(m_iSkinSlot), xPosition,
+                                                  xOrientation) &&
+        m_pxAnimation->GetOwnerGuid() != Tolva_Animation::kuNoOwner)
+        Tolva_AnimationAttachment_Neighbours::Get().TeleportOwner(m_pxAnimation->GetOwnerGuid(), xPosition, xOrientation);
+    m_pxAnimation->NotifyAttachmentsOfTeleport();
+}
+
+bool Tolva_AnimationAttachment_Animation::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const
+{
+    return m_pxAnimation && m_pxAnimation->LOSTest(pxInput, pxOutput);
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment_Animation::Clone(Tolva_Animation* pxNewParent)
+{
+    auto* const pxCopy = new Tolva_AnimationAttachment_Animation(this);
+    if (pxCopy->m_pxAnimation)
+        pxCopy->m_pxAnimation->SetAttachedTo(pxNewParent);
+    return FinishClone(pxCopy, pxNewParent);
+}
+
+void Tolva_AnimationAttachment_Animation::Update(float fTime, bool bForce)
+{
+    if (!ConsumeUpdateStamp(bForce))
+        return;
+    if (m_fUpdateTimeOverride >= 0.0f)
+    {
+        fTime = m_fUpdateTimeOverride;
+        m_fUpdateTimeOverride = -1.0f;
+    }
+    if (m_pxAnimation)
+        m_pxAnimation->DeprecatedAnimationUpdate(fTime, true);
+}
+
+void Tolva_AnimationAttachment_Animation::SetAlpha(float fAlpha, bool bRecurse)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetAlpha(fAlpha, bRecurse);
+}
+
+void Tolva_AnimationAttachment_Animation::SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetRGB(fRed, fGreen, fBlue, bRecurse);
+}
+
+void Tolva_AnimationAttachment_Animation::SetRespectMaterialOverrides(bool bRespect, bool bRecurse)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetRespectMaterialOverrides(bRespect, bRecurse);
+}
+
+void Tolva_AnimationAttachment_Animation::SetSkin(unsigned int uSkinHash)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetSkin(uSkinHash, 0);
+}
+
+bool Tolva_AnimationAttachment_Animation::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                               Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    if (!Tolva_AnimationAttachment::UpdateCachedPosition(rxTransforms, pxSkin))
+        return false;
+    if (m_bUseMovementOffset)
+        ApplyAnimationMovementOffset(m_pxAnimation);
+    if (m_pxAnimation)
+        m_pxAnimation->SetPositionAndOrientation(m_xCachedPosition, m_xCachedOrientation);
+    return true;
+}
+
+void Tolva_AnimationAttachment_Animation::UpdateCoarseBoundingSphere()
+{
+    if (m_pxAnimation)
+        m_pxAnimation->RecomputeCoarseBoundingSphere();
+}
+
+bool Tolva_AnimationAttachment_Animation::GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const
+{
+    if (!m_pxAnimation || m_pxAnimation->GetBoundsData().GetRadius() < 0.0f)
+        return false;
+    rxCentre = m_pxAnimation->GetBoundsData().GetCentre();
+    rfRadius = m_pxAnimation->GetBoundsData().GetRadius();
+    return true;
+}
+
+void Tolva_AnimationAttachment_Animation::Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                 unsigned int uFlags)
+{
+    if (!m_pxAnimation)
+        return;
+    m_pxAnimation->SetPositionAndOrientation(rxPosition, rxOrientation);
+    m_pxAnimation->Render_Internal(uFlags);
+}
+
+void Tolva_AnimationAttachment_Animation::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool,
+                                                             unsigned int uFlags) const
+{
+    if (m_pxAnimation)
+        rxCallback.RenderAnimation(m_pxAnimation, uFlags);
+}
+
+void Tolva_AnimationAttachment_Animation::OnParentDeletion()
+{
+    if (!OwnsPayload() || !m_pxAnimation)
+        return;
+    m_pxAnimation->SetAttachedTo(nullptr);
+    delete m_pxAnimation;
+    m_pxAnimation = nullptr;
+}
+
+// ---- bone-relative animation ----
+
+Tolva_AnimationAttachment_BoneRelativeAnimation::Tolva_AnimationAttachment_BoneRelativeAnimation(
+    Tolva_Animation* pxAnimation, bool bDeleteWithParent, bool bLOSTestable)
+    : m_pxAnimation(pxAnimation)
+{
+    SetOwnsPayload(bDeleteWithParent);
+    SetLOSTestable(bLOSTestable);
+}
+
+Tolva_AnimationAttachment_BoneRelativeAnimation::Tolva_AnimationAttachment_BoneRelativeAnimation(
+    Tolva_AnimationAttachment_BoneRelativeAnimation const* pxSource)
+    : Tolva_AnimationAttachment_BoneRelative(pxSource)
+{
+    if (pxSource && pxSource->m_pxAnimation)
+        m_pxAnimation = new Tolva_Animation(pxSource->m_pxAnimation);
+    m_bDeleteAnimation = true;
+}
+
+Tolva_AnimationAttachment_BoneRelativeAnimation::~Tolva_AnimationAttachment_BoneRelativeAnimation()
+{
+    if (m_bDeleteAnimation)
+        delete m_pxAnimation;
+}
+
+bool Tolva_AnimationAttachment_BoneRelativeAnimation::LinkAttachment_BoneRelative(Tolva_Animation* pxParent,
+                                                                                  Tolva_Vector_3 const& rxPosition,
+                                                                                  Tolva_Quat const& rxRotation,
+                                                                                  int iBone, bool bDeleteOnUnlink)
+{
+    if (!Tolva_AnimationAttachment_BoneRelative::LinkAttachment_BoneRelative(pxParent, rxPosition, rxRotation, iBone,
+                                                                             bDeleteOnUnlink))
+        return false;
+    if (m_pxAnimation)
+        m_pxAnimation->SetAttachedTo(pxParent);
+    return true;
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::UnlinkAttachment()
+{
+    if (m_pxAnimation && m_pxParent)
+        m_pxAnimation->SetAttachedTo(nullptr);
+    Tolva_AnimationAttachment::UnlinkAttachment();
+}
+
+bool Tolva_AnimationAttachment_BoneRelativeAnimation::LOSTest(Tolva_LOS_InputData const* pxInput,
+                                                              Tolva_LOS_OutputData* pxOutput) const
+{
+    return m_pxAnimation && m_pxAnimation->LOSTest(pxInput, pxOutput);
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment_BoneRelativeAnimation::Clone(Tolva_Animation* pxNewParent)
+{
+    auto* const pxCopy = new Tolva_AnimationAttachment_BoneRelativeAnimation(this);
+    pxCopy->SetLOSTestable(IsLOSTestable());
+    if (pxCopy->m_pxAnimation)
+        pxCopy->m_pxAnimation->SetAttachedTo(pxNewParent);
+    return FinishClone(pxCopy, pxNewParent);
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::Update(float fTime, bool bForce)
+{
+    if (!ConsumeUpdateStamp(bForce))
+        return;
+    if (m_pxAnimation)
+        m_pxAnimation->DeprecatedAnimationUpdate(fTime, true);
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::SetAlpha(float fAlpha, bool bRecurse)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetAlpha(fAlpha, bRecurse);
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetRGB(fRed, fGreen, fBlue, bRecurse);
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::SetRespectMaterialOverrides(bool bRespect, bool bRecurse)
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetRespectMaterialOverrides(bRespect, bRecurse);
+}
+
+bool Tolva_AnimationAttachment_BoneRelativeAnimation::UpdateCachedPosition(
+    Tolva_Animation_ModelSpaceTransforms const& rxTransforms, Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    if (!Tolva_AnimationAttachment_BoneRelative::UpdateCachedPosition(rxTransforms, pxSkin))
+        return false;
+    ApplyAnimationMovementOffset(m_pxAnimation);
+    if (m_pxAnimation)
+        m_pxAnimation->SetPositionAndOrientation(m_xCachedPosition, m_xCachedOrientation);
+    return true;
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::UpdateCoarseBoundingSphere()
+{
+    if (m_pxAnimation)
+        m_pxAnimation->RecomputeCoarseBoundingSphere();
+}
+
+bool Tolva_AnimationAttachment_BoneRelativeAnimation::GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre,
+                                                                              float& rfRadius) const
+{
+    if (!m_pxAnimation || m_pxAnimation->GetBoundsData().GetRadius() < 0.0f)
+        return false;
+    rxCentre = m_pxAnimation->GetBoundsData().GetCentre();
+    rfRadius = m_pxAnimation->GetBoundsData().GetRadius();
+    return true;
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::Render(Tolva_Vector_3 const& rxPosition,
+                                                             Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags)
+{
+    if (!m_pxAnimation)
+        return;
+    m_pxAnimation->SetPositionAndOrientation(rxPosition, rxOrientation);
+    m_pxAnimation->Render_Internal(uFlags);
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback,
+                                                                         bool, unsigned int uFlags) const
+{
+    if (m_pxAnimation)
+        rxCallback.RenderAnimation(m_pxAnimation, uFlags);
+}
+
+void Tolva_AnimationAttachment_BoneRelativeAnimation::OnParentDeletion()
+{
+    if (!OwnsPayload() || !m_pxAnimation)
+        return;
+    m_pxAnimation->SetAttachedTo(nullptr);
+    delete m_pxAnimation;
+    m_pxAnimation = nullptr;
+}
+
+// ---- particle effects ----
+
+Tolva_AnimationAttachment_PFX::Tolva_AnimationAttachment_PFX(unsigned int uEffectHandle, bool bOwnsEffect)
+    : m_uEffectHandle(uEffectHandle), m_ucEffectFlags(Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone)
+{
+    SetOwnsPayload(bOwnsEffect);
+}
+
+Tolva_AnimationAttachment_PFX::Tolva_AnimationAttachment_PFX(unsigned int uEffectHash, unsigned short usEffectFlags,
+                                                             unsigned int uExtra)
+    : m_ucEffectFlags(static_cast<uint8_t>(Tolva_AnimationAttachment_Local::EffectStartFlags(true)))
+{
+    m_uEffectHandle = Tolva_AnimationAttachment_Neighbours::Get().CreateEffect(
+        Tolva_Vector_3{0.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3{}, uEffectHash,
+        static_cast<unsigned int>(usEffectFlags) | Tolva_AnimationAttachment_PFXFlags::kuCreateFlags, uExtra);
+    SetOwnsPayload(true);
+}
+
+Tolva_AnimationAttachment_PFX::Tolva_AnimationAttachment_PFX(Tolva_AnimationAttachment_PFX const* pxSource)
+    : Tolva_AnimationAttachment(pxSource), m_uEffectHandle(pxSource ? pxSource->m_uEffectHandle : 0u),
+      m_ucEffectFlags(Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone)
+{
+}
+
+Tolva_AnimationAttachment_PFX::~Tolva_AnimationAttachment_PFX()
+{
+    if (OwnsPayload() && m_uEffectHandle)
+        Tolva_AnimationAttachment_Neighbours::Get().DestroyEffect(m_uEffectHandle);
+}
+
+bool Tolva_AnimationAttachment_PFX::LinkAttachment(Tolva_Animation* pxParent, unsigned int uMarkerHash,
+                                                   bool bDeleteOnUnlink)
+{
+    if (!Tolva_AnimationAttachment::LinkAttachment(pxParent, uMarkerHash, bDeleteOnUnlink))
+        return false;
+    if (Tolva_AnimationAttachment_Neighbours::Get().EffectExists(m_uEffectHandle))
+    {
+        bool const bStart = (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartWhenLinked) != 0;
+        m_ucEffectFlags = static_cast<uint8_t>(bStart ? (m_ucEffectFlags | Tolva_AnimationAttachment_PFXFlags::kucStartPending)
+                                                      : (m_ucEffectFlags & ~Tolva_AnimationAttachment_PFXFlags::kucStartPending));
+    }
+    return true;
+}
+
+void Tolva_AnimationAttachment_PFX::UnlinkAttachment()
+{
+    Tolva_AnimationAttachment_Neighbours& rxFX = Tolva_AnimationAttachment_Neighbours::Get();
+    if (m_pxParent && rxFX.EffectExists(m_uEffectHandle))
+        rxFX.StopEffect(m_uEffectHandle, true);
+    Tolva_AnimationAttachment::UnlinkAttachment();
+}
+
+bool Tolva_AnimationAttachment_PFX::NeedsDeleting() const
+{
+    return (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone) &&
+           !Tolva_AnimationAttachment_Neighbours::Get().EffectExists(m_uEffectHandle);
+}
+
+void Tolva_AnimationAttachment_PFX::OnParentVisibilityChanged(bool bHidden)
+{
+    if (m_uEffectHandle)
+        Tolva_AnimationAttachment_Neighbours::Get().SetEffectInvisibleByAttachment(m_uEffectHandle, bHidden);
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment_PFX::Clone(Tolva_Animation* pxNewParent)
+{
+    return FinishClone(new Tolva_AnimationAttachment_PFX(this), pxNewParent);
+}
+
+void Tolva_AnimationAttachment_PFX::Update(float, bool bForce)
+{
+    if (!ConsumeUpdateStamp(bForce))
+        return;
+    if (!(m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) ||
+        !GetWorldRelativePosition(nullptr, nullptr))
+        return;
+    m_ucEffectFlags = static_cast<uint8_t>(m_ucEffectFlags & ~Tolva_AnimationAttachment_PFXFlags::kucStartPending);
+    Tolva_AnimationAttachment_Neighbours::Get().StartEffect(m_uEffectHandle);
+}
+
+bool Tolva_AnimationAttachment_PFX::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                         Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    bool const bPlaced = Tolva_AnimationAttachment::UpdateCachedPosition(rxTransforms, pxSkin);
+    if (!m_uEffectHandle)
+        return bPlaced;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!GetWorldRelativePosition(&xPosition, &xOrientation))
+        return false;
+    // A copy: the effect system clears a handle whose effect is gone, and
+    // the expiry pass is what forgets this one.
+    unsigned int uHandle = m_uEffectHandle;
+    Tolva_AnimationAttachment_Neighbours::Get().SetEffectPosition(
+        uHandle, xPosition, xOrientation, (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) != 0);
+    return uHandle != 0;
+}
+
+void Tolva_AnimationAttachment_PFX::Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                           unsigned int)
+{
+    Tolva_AnimationAttachment_Neighbours::Get().SetEffectPosition(
+        m_uEffectHandle, rxPosition, rxOrientation,
+        (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) != 0);
+}
+
+Tolva_AnimationAttachment_BoneRelativePFX::Tolva_AnimationAttachment_BoneRelativePFX(unsigned int uEffectHandle,
+                                                                                     bool bOwnsEffect)
+    : m_uEffectHandle(uEffectHandle), m_ucEffectFlags(Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone)
+{
+    SetOwnsPayload(bOwnsEffect);
+}
+
+Tolva_AnimationAttachment_BoneRelativePFX::Tolva_AnimationAttachment_BoneRelativePFX(unsigned int uEffectHash,
+                                                                                     unsigned short usEffectFlags,
+                                                                                     unsigned int uExtra)
+    : m_ucEffectFlags(static_cast<uint8_t>(Tolva_AnimationAttachment_Local::EffectStartFlags(true)))
+{
+    m_uEffectHandle = Tolva_AnimationAttachment_Neighbours::Get().CreateEffect(
+        Tolva_Vector_3{0.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3{}, uEffectHash,
+        static_cast<unsigned int>(usEffectFlags) | Tolva_AnimationAttachment_PFXFlags::kuCreateFlags, uExtra);
+    SetOwnsPayload(true);
+}
+
+Tolva_AnimationAttachment_BoneRelativePFX::Tolva_AnimationAttachment_BoneRelativePFX(
+    Tolva_AnimationAttachment_BoneRelativePFX const* pxSource)
+    : Tolva_AnimationAttachment_BoneRelative(pxSource), m_uEffectHandle(pxSource ? pxSource->m_uEffectHandle : 0u),
+      m_ucEffectFlags(Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone)
+{
+}
+
+Tolva_AnimationAttachment_BoneRelativePFX::~Tolva_AnimationAttachment_BoneRelativePFX()
+{
+    if (OwnsPayload() && m_uEffectHandle)
+        Tolva_AnimationAttachment_Neighbours::Get().DestroyEffect(m_uEffectHandle);
+}
+
+void Tolva_AnimationAttachment_BoneRelativePFX::UnlinkAttachment()
+{
+    Tolva_AnimationAttachment_Neighbours& rxFX = Tolva_AnimationAttachment_Neighbours::Get();
+    if (m_pxParent && rxFX.EffectExists(m_uEffectHandle))
+        rxFX.StopEffect(m_uEffectHandle, true);
+    Tolva_AnimationAttachment::UnlinkAttachment();
+}
+
+bool Tolva_AnimationAttachment_BoneRelativePFX::NeedsDeleting() const
+{
+    return (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone) &&
+           !Tolva_AnimationAttachment_Neighbours::Get().EffectExists(m_uEffectHandle);
+}
+
+void Tolva_AnimationAttachment_BoneRelativePFX::OnParentVisibilityChanged(bool bHidden)
+{
+    if (m_uEffectHandle)
+        Tolva_AnimationAttachment_Neighbours::Get().SetEffectInvisibleByAttachment(m_uEffectHandle, bHidden);
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment_BoneRelativePFX::Clone(Tolva_Animation* pxNewParent)
+{
+    return FinishClone(new Tolva_AnimationAttachment_BoneRelativePFX(this), pxNewParent);
+}
+
+void Tolva_AnimationAttachment_BoneRelativePFX::Update(float, bool bForce)
+{
+    if (!ConsumeUpdateStamp(bForce))
+        return;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!GetWorldRelativePosition(&xPosition, &xOrientation))
+        return;
+    bool const bPending = (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) != 0;
+    Tolva_AnimationAttachment_Neighbours& rxFX = Tolva_AnimationAttachment_Neighbours::Get();
+    rxFX.SetEffectPosition(m_uEffectHandle, xPosition, xOrientation, bPending);
+    if (bPending)
+    {
+        rxFX.StartEffect(m_uEffectHandle);
+        m_ucEffectFlags = static_cast<uint8_t>(m_ucEffectFlags & ~Tolva_AnimationAttachment_PFXFlags::kucStartPending);
+    }
+}
+
+bool Tolva_AnimationAttachment_BoneRelativePFX::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                                     Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    bool const bPlaced = Tolva_AnimationAttachment_BoneRelative::UpdateCachedPosition(rxTransforms, pxSkin);
+    if (!m_uEffectHandle)
+        return bPlaced;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!GetWorldRelativePosition(&xPosition, &xOrientation))
+        return false;
+    unsigned int uHandle = m_uEffectHandle;
+    Tolva_AnimationAttachment_Neighbours::Get().SetEffectPosition(
+        uHandle, xPosition, xOrientation, (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) != 0);
+    return uHandle != 0;
+}
+
+// ---- corona ----
+
+Tolva_AnimationAttachment_Corona::Tolva_AnimationAttachment_Corona(int iCoronaHandle, bool bOwnsCorona)
+    : m_iCoronaHandle(iCoronaHandle)
+{
+    SetOwnsPayload(bOwnsCorona);
+}
+
+Tolva_AnimationAttachment_Corona::Tolva_AnimationAttachment_Corona(Tolva_AnimationAttachment_Corona const* pxSource)
+    : Tolva_AnimationAttachment(pxSource)
+{
+    m_iCoronaHandle = pxSource ? Tolva_AnimationAttachment_Neighbours::Get().CopyCorona(pxSource->m_iCoronaHandle) : -1;
+    SetOwnsPayload(true);
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment_Corona::Clone(Tolva_Animation* pxNewParent)
+{
+    return FinishClone(new Tolva_AnimationAttachment_Corona(this), pxNewParent);
+}
+
+void Tolva_AnimationAttachment_Corona::PlaceCorona(Tolva_Vector_3 const& rxPosition,
+                                                   Tolva_Matrix_3x3 const& rxOrientation) const
+{
+    Tolva_AnimationAttachment_Neighbours& rxFX = Tolva_AnimationAttachment_Neighbours::Get();
+    rxFX.SetCoronaPosition(m_iCoronaHandle, rxPosition);
+    rxFX.SetCoronaDirection(m_iCoronaHandle, rxOrientation.GetColumn(2));
+}
+
+bool Tolva_AnimationAttachment_Corona::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                            Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    if (!Tolva_AnimationAttachment::UpdateCachedPosition(rxTransforms, pxSkin))
+        return false;
+    PlaceCorona(m_xCachedPosition, m_xCachedOrientation);
+    return true;
+}
+
+void Tolva_AnimationAttachment_Corona::Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                              unsigned int)
+{
+    PlaceCorona(rxPosition, rxOrientation);
+}
+
+void Tolva_AnimationAttachment_Corona::OnParentDeletion()
+{
+    if (OwnsPayload() && m_iCoronaHandle >= 0)
+    {
+        Tolva_AnimationAttachment_Neighbours::Get().DestroyCorona(m_iCoronaHandle);
+        m_iCoronaHandle = -1;
+    }
+}
+
+// ---- projector ----
+
+Tolva_AnimationAttachment_Projector::Tolva_AnimationAttachment_Projector(int iLightHandle, bool bOwnsLight)
+    : m_iLightHandle(iLightHandle)
+{
+    SetOwnsPayload(bOwnsLight);
+}
+
+Tolva_AnimationAttachment_Projector::Tolva_AnimationAttachment_Projector(Tolva_AnimationAttachment_Projector const* pxSource)
+    : Tolva_AnimationAttachment(pxSource), m_iLightHandle(pxSource ? pxSource->m_iLightHandle : -1)
+{
+}
+
+Tolva_AnimationAttachment_Projector::~Tolva_AnimationAttachment_Projector()
+{
+    if (!OwnsPayload())
+        return;
+    if (Tolva_Photon* const pxLight = Tolva_Photon_System::GetPhotonPointer(m_iLightHandle))
+        Tolva_Photon_System::DestroyPhoton(pxLight);
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment_Projector::Clone(Tolva_Animation* pxNewParent)
+{
+    return FinishClone(new Tolva_AnimationAttachment_Projector(this), pxNewParent);
+}
+
+bool Tolva_AnimationAttachment_Projector::PlaceLight() const
+{
+    Tolva_Photon* const pxLight = Tolva_Photon_System::GetPhotonPointer(m_iLightHandle);
+    if (!pxLight)
+        return false;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!GetWorldRelativePosition(&xPosition, &xOrientation))
+        return true;
+    Tolva_Vector_3 const xMove = pxLight->m_xPosition - xPosition;
+    if (xMove.Dot(xMove) >= Tolva_AnimationAttachment_Local::kfMinMoveSqd)
+    {
+        pxLight->m_xPosition = xPosition;
+        pxLight->m_bBoundingBoxValid = false;
+    }
+    pxLight->SetOrientation(xOrientation);
+    return true;
+}
+
+void Tolva_AnimationAttachment_Projector::Update(float, bool bForce)
+{
+    if (!ConsumeUpdateStamp(bForce))
+        return;
+    if (PlaceLight())
+        Tolva_Photon_System::GetPhotonPointer(m_iLightHandle)->UpdateVertices();
+}
+
+bool Tolva_AnimationAttachment_Projector::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                                                               Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    if (!Tolva_AnimationAttachment::UpdateCachedPosition(rxTransforms, pxSkin))
+        return false;
+    PlaceLight();
+    return true;
+}
