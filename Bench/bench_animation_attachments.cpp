@@ -3,9 +3,13 @@
 // every attachment's world position and orientation recomputed from the
 // instance's model-space transforms and cached (the instance's own
 // UpdateAttachmentLocations: the list walk, the virtual marker transform,
-// the stamp). Against the same matrix maths over plain arrays (root x bone
-// rows, marker point and orientation, the results stored), in the same run,
-// on one thread. Target: within 1.5x of the baseline.
+// the stamp). Against the same matrix maths in a plain loop (root x bone
+// rows, marker point and orientation, the results stored in an array), in
+// the same run, on one thread. BM_PlainMatrixLoop reads the rows where the
+// instances keep them, so both sides wait for the same memory and the
+// difference is the attachment machinery: the baseline, target within 1.5x.
+// BM_PlainMatrixLoopPacked reads copies packed into one array (every
+// instance's rows back to back), the floor no per-instance storage reaches.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -126,6 +130,9 @@ struct Plain
     };
     std::vector<Rows> axRoots;
     std::vector<Rows> axBones; // kiBones per instance
+    // The same rows where the instances keep them.
+    std::vector<Rows const*> apxRoots;
+    std::vector<Rows const*> apxBones;
     Marker axMarkers[kuAttachments];
     std::vector<Result> axResults;
 };
@@ -141,6 +148,8 @@ Plain& GetPlain()
             Plain::Rows xRoot;
             std::memcpy(xRoot.af, rxTransforms.m_xRoot.m_aafRows, sizeof xRoot.af);
             xPlain.axRoots.push_back(xRoot);
+            xPlain.apxRoots.push_back(reinterpret_cast<Plain::Rows const*>(&rxTransforms.m_xRoot));
+            xPlain.apxBones.push_back(reinterpret_cast<Plain::Rows const*>(rxTransforms.m_axBones.data()));
             for (int b = 0; b < kiBones; ++b)
             {
                 Plain::Rows xBone;
@@ -161,6 +170,33 @@ Plain& GetPlain()
     return ls_xPlain;
 }
 
+// One attachment's place from its root and bone rows and its marker.
+inline void PlaceOne(float const (&afRoot)[4][3], float const (&afBone)[4][3], Plain::Marker const& rxMarker,
+                     Plain::Result& rxOut, int iStamp)
+{
+    float afR[3][3];
+    float afT[3];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            float const f = afBone[r][0] * afRoot[0][c] + afBone[r][1] * afRoot[1][c] + afBone[r][2] * afRoot[2][c] +
+                            (r == 3 ? afRoot[3][c] : 0.0f);
+            if (r == 3)
+                afT[c] = f;
+            else
+                afR[c][r] = f;
+        }
+    for (int r = 0; r < 3; ++r)
+    {
+        rxOut.afPosition[r] = afR[r][0] * rxMarker.afPosition[0] + afR[r][1] * rxMarker.afPosition[1] +
+                              afR[r][2] * rxMarker.afPosition[2] + afT[r];
+        for (int c = 0; c < 3; ++c)
+            rxOut.afOrientation[r * 3 + c] = afR[r][0] * rxMarker.afOrientation[c] + afR[r][1] * rxMarker.afOrientation[3 + c] +
+                                             afR[r][2] * rxMarker.afOrientation[6 + c];
+    }
+    rxOut.iStamp = iStamp;
+}
+
 void BM_PlainMatrixLoop(benchmark::State& rxState)
 {
     Plain& rxPlain = GetPlain();
@@ -169,43 +205,33 @@ void BM_PlainMatrixLoop(benchmark::State& rxState)
     {
         ++iStamp;
         for (unsigned int i = 0; i < kuInstances; ++i)
-        {
-            float const (&afRoot)[4][3] = rxPlain.axRoots[i].af;
             for (unsigned int a = 0; a < kuAttachments; ++a)
-            {
-                Plain::Marker const& rxMarker = rxPlain.axMarkers[a];
-                float const (&afBone)[4][3] = rxPlain.axBones[i * kiBones + rxMarker.uBone].af;
-                float afR[3][3];
-                float afT[3];
-                for (int r = 0; r < 4; ++r)
-                    for (int c = 0; c < 3; ++c)
-                    {
-                        float const f = afBone[r][0] * afRoot[0][c] + afBone[r][1] * afRoot[1][c] +
-                                        afBone[r][2] * afRoot[2][c] + (r == 3 ? afRoot[3][c] : 0.0f);
-                        if (r == 3)
-                            afT[c] = f;
-                        else
-                            afR[c][r] = f;
-                    }
-                Plain::Result& rxOut = rxPlain.axResults[i * kuAttachments + a];
-                for (int r = 0; r < 3; ++r)
-                {
-                    rxOut.afPosition[r] = afR[r][0] * rxMarker.afPosition[0] + afR[r][1] * rxMarker.afPosition[1] +
-                                          afR[r][2] * rxMarker.afPosition[2] + afT[r];
-                    for (int c = 0; c < 3; ++c)
-                        rxOut.afOrientation[r * 3 + c] = afR[r][0] * rxMarker.afOrientation[c] +
-                                                         afR[r][1] * rxMarker.afOrientation[3 + c] +
-                                                         afR[r][2] * rxMarker.afOrientation[6 + c];
-                }
-                rxOut.iStamp = iStamp;
-            }
-        }
+                PlaceOne(rxPlain.apxRoots[i]->af, rxPlain.apxBones[i][rxPlain.axMarkers[a].uBone].af, rxPlain.axMarkers[a],
+                         rxPlain.axResults[i * kuAttachments + a], iStamp);
         benchmark::DoNotOptimize(rxPlain.axResults.data());
         benchmark::ClobberMemory();
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuInstances * kuAttachments);
 }
 BENCHMARK(BM_PlainMatrixLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainMatrixLoopPacked(benchmark::State& rxState)
+{
+    Plain& rxPlain = GetPlain();
+    int iStamp = 0;
+    for (auto _ : rxState)
+    {
+        ++iStamp;
+        for (unsigned int i = 0; i < kuInstances; ++i)
+            for (unsigned int a = 0; a < kuAttachments; ++a)
+                PlaceOne(rxPlain.axRoots[i].af, rxPlain.axBones[i * kiBones + rxPlain.axMarkers[a].uBone].af,
+                         rxPlain.axMarkers[a], rxPlain.axResults[i * kuAttachments + a], iStamp);
+        benchmark::DoNotOptimize(rxPlain.axResults.data());
+        benchmark::ClobberMemory();
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuInstances * kuAttachments);
+}
+BENCHMARK(BM_PlainMatrixLoopPacked)->Unit(benchmark::kMicrosecond);
 } // namespace bench_animation_attachments
 
 BENCHMARK_MAIN();

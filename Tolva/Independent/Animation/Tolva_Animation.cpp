@@ -750,6 +750,16 @@ void Tolva_Animation::UpdateAttachmentLocations() const
 {
     if (!m_apxSkins[0] || !m_pxAttachments || m_xTransforms.m_axBones.empty())
         return;
+    // Markers sit on bones spread over the whole block: asking for its lines
+    // up front lets their loads overlap instead of waiting one attachment at
+    // a time (a cap keeps large skeletons from flooding the cache).
+    {
+        constexpr size_t kuLine = 64, kuMaxLines = 32;
+        char const* const pcBones = reinterpret_cast<char const*>(m_xTransforms.m_axBones.data());
+        size_t const uBytes = m_xTransforms.m_axBones.size() * sizeof(Tolva_Animation_Transform);
+        for (size_t u = 0, uLines = 0; u < uBytes && uLines < kuMaxLines; u += kuLine, ++uLines)
+            __builtin_prefetch(pcBones + u);
+    }
     for (Tolva_AnimationAttachment const* pxAttachment = m_pxAttachments; pxAttachment;
          pxAttachment = pxAttachment->GetNext())
     {

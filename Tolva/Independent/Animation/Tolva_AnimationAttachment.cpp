@@ -199,21 +199,20 @@ bool Tolva_AnimationAttachment::GetBoneWorldTransform(Tolva_Animation_ModelSpace
     // the bones actually posed before any of them is read.
     if (iBone < 0 || static_cast<size_t>(iBone) >= rxTransforms.m_axBones.size())
         return false;
-    // Row form: row i is the image of axis i, row 3 the translation.
+    // Row form: row i is the image of axis i, row 3 the translation. Column
+    // i of the world rotation is the bone's row i turned by the root.
     float const (&afRoot)[4][3] = rxTransforms.m_xRoot.m_aafRows;
     float const (&afBone)[4][3] = rxTransforms.m_axBones[static_cast<size_t>(iBone)].m_aafRows;
-    for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 3; ++c)
     {
-        float afOut[3];
-        for (int c = 0; c < 3; ++c)
-            afOut[c] = afBone[i][0] * afRoot[0][c] + afBone[i][1] * afRoot[1][c] + afBone[i][2] * afRoot[2][c] +
-                       (i == 3 ? afRoot[3][c] : 0.0f);
-        if (i == 3)
-            rxTranslation = Tolva_Vector_3(afOut[0], afOut[1], afOut[2]);
-        else
-            for (int c = 0; c < 3; ++c)
-                rxRotation(c, i) = afOut[c];
+        float const fR0 = afRoot[0][c], fR1 = afRoot[1][c], fR2 = afRoot[2][c];
+        rxRotation.m[3 * c + 0] = afBone[0][0] * fR0 + afBone[0][1] * fR1 + afBone[0][2] * fR2;
+        rxRotation.m[3 * c + 1] = afBone[1][0] * fR0 + afBone[1][1] * fR1 + afBone[1][2] * fR2;
+        rxRotation.m[3 * c + 2] = afBone[2][0] * fR0 + afBone[2][1] * fR1 + afBone[2][2] * fR2;
     }
+    rxTranslation = Tolva_Vector_3(afBone[3][0] * afRoot[0][0] + afBone[3][1] * afRoot[1][0] + afBone[3][2] * afRoot[2][0] + afRoot[3][0],
+                                   afBone[3][0] * afRoot[0][1] + afBone[3][1] * afRoot[1][1] + afBone[3][2] * afRoot[2][1] + afRoot[3][1],
+                                   afBone[3][0] * afRoot[0][2] + afBone[3][1] * afRoot[1][2] + afBone[3][2] * afRoot[2][2] + afRoot[3][2]);
     return true;
 }
 
@@ -224,27 +223,39 @@ bool Tolva_AnimationAttachment::UpdateCachedPosition(Tolva_Animation_ModelSpaceT
         !m_pxParent)
         return false;
     Tolva_Hierarchy_Marker const& rxMarker = pxSkin->m_pxMarkers[m_iMarkerIndex];
-    Tolva_Vector_3 const xLocal(rxMarker.m_afPosition[0], rxMarker.m_afPosition[1], rxMarker.m_afPosition[2]);
-    Tolva_Matrix_3x3 xMarkerOrientation;
-    for (int i = 0; i < 9; ++i)
-        xMarkerOrientation.m[i] = rxMarker.m_afOrientation[i];
-    Tolva_Vector_3 xPosition;
-    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Matrix_3x3 xRotation;
+    Tolva_Vector_3 xTranslation;
     if (rxMarker.m_uBone == 0xFFFFFFFFu)
     {
-        Tolva_Matrix_3x3 const& rxR = m_pxParent->GetOrientation();
-        xPosition = rxR * xLocal + m_pxParent->GetPosition();
-        xOrientation = rxR * xMarkerOrientation;
+        xRotation = m_pxParent->GetOrientation();
+        xTranslation = m_pxParent->GetPosition();
     }
-    else
+    else if (rxMarker.m_uBone > 0x7FFFFFFFu ||
+             !GetBoneWorldTransform(rxTransforms, static_cast<int>(rxMarker.m_uBone), xRotation, xTranslation))
+        return false;
+    // Straight into the cache unless an override or the offset needs the
+    // marker's own place first.
+    bool const bDirect = !(m_ucFlags & (kucPositionOverride | kucOrientationOverride | kucMarkerOffset));
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Vector_3& rxPosition = bDirect ? m_xCachedPosition : xPosition;
+    Tolva_Matrix_3x3& rxOrientation = bDirect ? m_xCachedOrientation : xOrientation;
+    float const* const pfM = rxMarker.m_afOrientation;
+    float const* const pfP = rxMarker.m_afPosition;
+    float afOut[3];
+    for (int r = 0; r < 3; ++r)
     {
-        Tolva_Matrix_3x3 xRotation;
-        Tolva_Vector_3 xTranslation;
-        if (rxMarker.m_uBone > 0x7FFFFFFFu ||
-            !GetBoneWorldTransform(rxTransforms, static_cast<int>(rxMarker.m_uBone), xRotation, xTranslation))
-            return false;
-        xPosition = xRotation * xLocal + xTranslation;
-        xOrientation = xRotation * xMarkerOrientation;
+        float const fA = xRotation.m[3 * r], fB = xRotation.m[3 * r + 1], fC = xRotation.m[3 * r + 2];
+        afOut[r] = fA * pfP[0] + fB * pfP[1] + fC * pfP[2];
+        rxOrientation.m[3 * r + 0] = fA * pfM[0] + fB * pfM[3] + fC * pfM[6];
+        rxOrientation.m[3 * r + 1] = fA * pfM[1] + fB * pfM[4] + fC * pfM[7];
+        rxOrientation.m[3 * r + 2] = fA * pfM[2] + fB * pfM[5] + fC * pfM[8];
+    }
+    rxPosition = Tolva_Vector_3(afOut[0] + xTranslation.x, afOut[1] + xTranslation.y, afOut[2] + xTranslation.z);
+    if (bDirect)
+    {
+        m_iPositionStamp = m_pxParent->GetBonesUpdatedCounter();
+        return true;
     }
     if (m_ucFlags & kucMarkerOffset)
     {
@@ -443,12 +454,116 @@ bool Tolva_AnimationAttachment_BoneRelative::UpdateCachedPosition(Tolva_Animatio
     return true;
 }
 
+// ---- carried animations ----
+
+void Tolva_AnimationAttachment_CarriedAnimation::Destroy()
+{
+    if (m_bDelete)
+        delete m_pxAnimation;
+    m_pxAnimation = nullptr;
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::CopyFrom(Tolva_AnimationAttachment_CarriedAnimation const& rxSource)
+{
+    m_pxAnimation = rxSource.m_pxAnimation ? new Tolva_Animation(rxSource.m_pxAnimation) : nullptr;
+    m_bDelete = true;
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::SetAttachedTo(Tolva_Animation* pxParent) const
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetAttachedTo(pxParent);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::Update(float fTime) const
+{
+    if (m_pxAnimation)
+        m_pxAnimation->DeprecatedAnimationUpdate(fTime, true);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::SetAlpha(float fAlpha, bool bRecurse) const
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetAlpha(fAlpha, bRecurse);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse) const
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetRGB(fRed, fGreen, fBlue, bRecurse);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::SetRespectMaterialOverrides(bool bRespect, bool bRecurse) const
+{
+    if (m_pxAnimation)
+        m_pxAnimation->SetRespectMaterialOverrides(bRespect, bRecurse);
+}
+
+bool Tolva_AnimationAttachment_CarriedAnimation::LOSTest(Tolva_LOS_InputData const* pxInput,
+                                                         Tolva_LOS_OutputData* pxOutput) const
+{
+    return m_pxAnimation && m_pxAnimation->LOSTest(pxInput, pxOutput);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::Place(Tolva_AnimationAttachment const& rxAttachment,
+                                                       bool bMovementOffset) const
+{
+    if (!m_pxAnimation)
+        return;
+    if (bMovementOffset)
+        rxAttachment.ApplyAnimationMovementOffset(m_pxAnimation);
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    rxAttachment.GetCachedPositionAndOrient(xPosition, xOrientation);
+    m_pxAnimation->SetPositionAndOrientation(xPosition, xOrientation);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::UpdateCoarseBoundingSphere() const
+{
+    if (m_pxAnimation)
+        m_pxAnimation->RecomputeCoarseBoundingSphere();
+}
+
+bool Tolva_AnimationAttachment_CarriedAnimation::GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const
+{
+    if (!m_pxAnimation || m_pxAnimation->GetBoundsData().GetRadius() < 0.0f)
+        return false;
+    rxCentre = m_pxAnimation->GetBoundsData().GetCentre();
+    rfRadius = m_pxAnimation->GetBoundsData().GetRadius();
+    return true;
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::Render(Tolva_Vector_3 const& rxPosition,
+                                                        Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags) const
+{
+    if (!m_pxAnimation)
+        return;
+    m_pxAnimation->SetPositionAndOrientation(rxPosition, rxOrientation);
+    m_pxAnimation->Render_Internal(uFlags);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback,
+                                                                    unsigned int uFlags) const
+{
+    if (m_pxAnimation)
+        rxCallback.RenderAnimation(m_pxAnimation, uFlags);
+}
+
+void Tolva_AnimationAttachment_CarriedAnimation::OnParentDeletion(bool bOwned)
+{
+    if (!bOwned || !m_pxAnimation)
+        return;
+    m_pxAnimation->SetAttachedTo(nullptr);
+    delete m_pxAnimation;
+    m_pxAnimation = nullptr;
+}
+
 // ---- animation ----
 
 Tolva_AnimationAttachment_Animation::Tolva_AnimationAttachment_Animation(Tolva_Animation* pxAnimation,
                                                                          bool bDeleteWithParent)
-    : m_pxAnimation(pxAnimation)
 {
+    m_xCarried.m_pxAnimation = pxAnimation;
     SetOwnsPayload(bDeleteWithParent);
     SetLOSTestable(true);
 }
@@ -456,29 +571,28 @@ Tolva_AnimationAttachment_Animation::Tolva_AnimationAttachment_Animation(Tolva_A
 Tolva_AnimationAttachment_Animation::Tolva_AnimationAttachment_Animation(Tolva_AnimationAttachment_Animation const* pxSource)
     : Tolva_AnimationAttachment(pxSource)
 {
-    if (pxSource && pxSource->m_pxAnimation)
-        m_pxAnimation = new Tolva_Animation(pxSource->m_pxAnimation);
-    m_bDeleteAnimation = true;
+    if (pxSource)
+        m_xCarried.CopyFrom(pxSource->m_xCarried);
+    m_xCarried.m_bDelete = true;
     m_bUseMovementOffset = true;
     SetLOSTestable(true);
 }
 
 Tolva_AnimationAttachment_Animation::~Tolva_AnimationAttachment_Animation()
 {
-    if (m_bDeleteAnimation)
-        delete m_pxAnimation;
+    m_xCarried.Destroy();
 }
 
 void Tolva_AnimationAttachment_Animation::SetDeleteAnimOnUnlink(bool bDelete)
 {
-    m_bDeleteAnimation = bDelete;
+    m_xCarried.m_bDelete = bDelete;
     if (bDelete)
         SetOwnsPayload(false);
 }
 
 unsigned int Tolva_AnimationAttachment_Animation::GetSkinHashID() const
 {
-    return m_pxAnimation ? m_pxAnimation->GetSkinHashID() : 0u;
+    return m_xCarried.m_pxAnimation ? m_xCarried.m_pxAnimation->GetSkinHashID() : 0u;
 }
 
 bool Tolva_AnimationAttachment_Animation::LinkAttachment(Tolva_Animation* pxParent, unsigned int uMarkerHash,
@@ -486,7 +600,7 @@ bool Tolva_AnimationAttachment_Animation::LinkAttachment(Tolva_Animation* pxPare
 {
     // The carried animation is read before the link: a failed link may
     // destroy this attachment.
-    Tolva_Animation* const pxCarried = m_pxAnimation;
+    Tolva_Animation* const pxCarried = m_xCarried.m_pxAnimation;
     if (!Tolva_AnimationAttachment::LinkAttachment(pxParent, uMarkerHash, bDeleteOnUnlink))
         return false;
     if (pxCarried)
@@ -496,41 +610,36 @@ bool Tolva_AnimationAttachment_Animation::LinkAttachment(Tolva_Animation* pxPare
 
 void Tolva_AnimationAttachment_Animation::UnlinkAttachment()
 {
-    if (m_pxAnimation && m_pxParent)
-        m_pxAnimation->SetAttachedTo(nullptr);
+    if (m_pxParent)
+        m_xCarried.SetAttachedTo(nullptr);
     Tolva_AnimationAttachment::UnlinkAttachment();
 }
 
 void Tolva_AnimationAttachment_Animation::OnParentVisibilityChanged(bool bHidden)
 {
-    if (m_pxAnimation)
-        m_pxAnimation->NotifyAttachmentsOfVisibility(bHidden);
+    if (m_xCarried.m_pxAnimation)
+        m_xCarried.m_pxAnimation->NotifyAttachmentsOfVisibility(bHidden);
 }
 
 void Tolva_AnimationAttachment_Animation::OnParentTeleport()
 {
-    if (!m_pxAnimation)
+    Tolva_Animation* const pxCarried = m_xCarried.m_pxAnimation;
+    if (!pxCarried)
         return;
     Tolva_Vector_3 xPosition;
     Tolva_Matrix_3x3 xOrientation;
     if (m_pxParent && m_iSkinSlot >= 0 &&
         m_pxParent->GetMarkerLocationInWorldSpace(m_iMarkerIndex, static_cast<unsigned int>(m_iSkinSlot), xPosition,
                                                   xOrientation) &&
-        m_pxAnimation->GetOwnerGuid() != Tolva_Animation::kuNoOwner)
-        Tolva_AnimationAttachment_Neighbours::Get().TeleportOwner(m_pxAnimation->GetOwnerGuid(), xPosition, xOrientation);
-    m_pxAnimation->NotifyAttachmentsOfTeleport();
-}
-
-bool Tolva_AnimationAttachment_Animation::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const
-{
-    return m_pxAnimation && m_pxAnimation->LOSTest(pxInput, pxOutput);
+        pxCarried->GetOwnerGuid() != Tolva_Animation::kuNoOwner)
+        Tolva_AnimationAttachment_Neighbours::Get().TeleportOwner(pxCarried->GetOwnerGuid(), xPosition, xOrientation);
+    pxCarried->NotifyAttachmentsOfTeleport();
 }
 
 Tolva_AnimationAttachment* Tolva_AnimationAttachment_Animation::Clone(Tolva_Animation* pxNewParent)
 {
     auto* const pxCopy = new Tolva_AnimationAttachment_Animation(this);
-    if (pxCopy->m_pxAnimation)
-        pxCopy->m_pxAnimation->SetAttachedTo(pxNewParent);
+    pxCopy->m_xCarried.SetAttachedTo(pxNewParent);
     return FinishClone(pxCopy, pxNewParent);
 }
 
@@ -543,32 +652,13 @@ void Tolva_AnimationAttachment_Animation::Update(float fTime, bool bForce)
         fTime = m_fUpdateTimeOverride;
         m_fUpdateTimeOverride = -1.0f;
     }
-    if (m_pxAnimation)
-        m_pxAnimation->DeprecatedAnimationUpdate(fTime, true);
-}
-
-void Tolva_AnimationAttachment_Animation::SetAlpha(float fAlpha, bool bRecurse)
-{
-    if (m_pxAnimation)
-        m_pxAnimation->SetAlpha(fAlpha, bRecurse);
-}
-
-void Tolva_AnimationAttachment_Animation::SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse)
-{
-    if (m_pxAnimation)
-        m_pxAnimation->SetRGB(fRed, fGreen, fBlue, bRecurse);
-}
-
-void Tolva_AnimationAttachment_Animation::SetRespectMaterialOverrides(bool bRespect, bool bRecurse)
-{
-    if (m_pxAnimation)
-        m_pxAnimation->SetRespectMaterialOverrides(bRespect, bRecurse);
+    m_xCarried.Update(fTime);
 }
 
 void Tolva_AnimationAttachment_Animation::SetSkin(unsigned int uSkinHash)
 {
-    if (m_pxAnimation)
-        m_pxAnimation->SetSkin(uSkinHash, 0);
+    if (m_xCarried.m_pxAnimation)
+        m_xCarried.m_pxAnimation->SetSkin(uSkinHash, 0);
 }
 
 bool Tolva_AnimationAttachment_Animation::UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
@@ -576,59 +666,16 @@ bool Tolva_AnimationAttachment_Animation::UpdateCachedPosition(Tolva_Animation_M
 {
     if (!Tolva_AnimationAttachment::UpdateCachedPosition(rxTransforms, pxSkin))
         return false;
-    if (m_bUseMovementOffset)
-        ApplyAnimationMovementOffset(m_pxAnimation);
-    if (m_pxAnimation)
-        m_pxAnimation->SetPositionAndOrientation(m_xCachedPosition, m_xCachedOrientation);
+    m_xCarried.Place(*this, m_bUseMovementOffset);
     return true;
-}
-
-void Tolva_AnimationAttachment_Animation::UpdateCoarseBoundingSphere()
-{
-    if (m_pxAnimation)
-        m_pxAnimation->RecomputeCoarseBoundingSphere();
-}
-
-bool Tolva_AnimationAttachment_Animation::GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const
-{
-    if (!m_pxAnimation || m_pxAnimation->GetBoundsData().GetRadius() < 0.0f)
-        return false;
-    rxCentre = m_pxAnimation->GetBoundsData().GetCentre();
-    rfRadius = m_pxAnimation->GetBoundsData().GetRadius();
-    return true;
-}
-
-void Tolva_AnimationAttachment_Animation::Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
-                                                 unsigned int uFlags)
-{
-    if (!m_pxAnimation)
-        return;
-    m_pxAnimation->SetPositionAndOrientation(rxPosition, rxOrientation);
-    m_pxAnimation->Render_Internal(uFlags);
-}
-
-void Tolva_AnimationAttachment_Animation::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool,
-                                                             unsigned int uFlags) const
-{
-    if (m_pxAnimation)
-        rxCallback.RenderAnimation(m_pxAnimation, uFlags);
-}
-
-void Tolva_AnimationAttachment_Animation::OnParentDeletion()
-{
-    if (!OwnsPayload() || !m_pxAnimation)
-        return;
-    m_pxAnimation->SetAttachedTo(nullptr);
-    delete m_pxAnimation;
-    m_pxAnimation = nullptr;
 }
 
 // ---- bone-relative animation ----
 
 Tolva_AnimationAttachment_BoneRelativeAnimation::Tolva_AnimationAttachment_BoneRelativeAnimation(
     Tolva_Animation* pxAnimation, bool bDeleteWithParent, bool bLOSTestable)
-    : m_pxAnimation(pxAnimation)
 {
+    m_xCarried.m_pxAnimation = pxAnimation;
     SetOwnsPayload(bDeleteWithParent);
     SetLOSTestable(bLOSTestable);
 }
@@ -637,15 +684,14 @@ Tolva_AnimationAttachment_BoneRelativeAnimation::Tolva_AnimationAttachment_BoneR
     Tolva_AnimationAttachment_BoneRelativeAnimation const* pxSource)
     : Tolva_AnimationAttachment_BoneRelative(pxSource)
 {
-    if (pxSource && pxSource->m_pxAnimation)
-        m_pxAnimation = new Tolva_Animation(pxSource->m_pxAnimation);
-    m_bDeleteAnimation = true;
+    if (pxSource)
+        m_xCarried.CopyFrom(pxSource->m_xCarried);
+    m_xCarried.m_bDelete = true;
 }
 
 Tolva_AnimationAttachment_BoneRelativeAnimation::~Tolva_AnimationAttachment_BoneRelativeAnimation()
 {
-    if (m_bDeleteAnimation)
-        delete m_pxAnimation;
+    m_xCarried.Destroy();
 }
 
 bool Tolva_AnimationAttachment_BoneRelativeAnimation::LinkAttachment_BoneRelative(Tolva_Animation* pxParent,
@@ -656,57 +702,29 @@ bool Tolva_AnimationAttachment_BoneRelativeAnimation::LinkAttachment_BoneRelativ
     if (!Tolva_AnimationAttachment_BoneRelative::LinkAttachment_BoneRelative(pxParent, rxPosition, rxRotation, iBone,
                                                                              bDeleteOnUnlink))
         return false;
-    if (m_pxAnimation)
-        m_pxAnimation->SetAttachedTo(pxParent);
+    m_xCarried.SetAttachedTo(pxParent);
     return true;
 }
 
 void Tolva_AnimationAttachment_BoneRelativeAnimation::UnlinkAttachment()
 {
-    if (m_pxAnimation && m_pxParent)
-        m_pxAnimation->SetAttachedTo(nullptr);
+    if (m_pxParent)
+        m_xCarried.SetAttachedTo(nullptr);
     Tolva_AnimationAttachment::UnlinkAttachment();
-}
-
-bool Tolva_AnimationAttachment_BoneRelativeAnimation::LOSTest(Tolva_LOS_InputData const* pxInput,
-                                                              Tolva_LOS_OutputData* pxOutput) const
-{
-    return m_pxAnimation && m_pxAnimation->LOSTest(pxInput, pxOutput);
 }
 
 Tolva_AnimationAttachment* Tolva_AnimationAttachment_BoneRelativeAnimation::Clone(Tolva_Animation* pxNewParent)
 {
     auto* const pxCopy = new Tolva_AnimationAttachment_BoneRelativeAnimation(this);
     pxCopy->SetLOSTestable(IsLOSTestable());
-    if (pxCopy->m_pxAnimation)
-        pxCopy->m_pxAnimation->SetAttachedTo(pxNewParent);
+    pxCopy->m_xCarried.SetAttachedTo(pxNewParent);
     return FinishClone(pxCopy, pxNewParent);
 }
 
 void Tolva_AnimationAttachment_BoneRelativeAnimation::Update(float fTime, bool bForce)
 {
-    if (!ConsumeUpdateStamp(bForce))
-        return;
-    if (m_pxAnimation)
-        m_pxAnimation->DeprecatedAnimationUpdate(fTime, true);
-}
-
-void Tolva_AnimationAttachment_BoneRelativeAnimation::SetAlpha(float fAlpha, bool bRecurse)
-{
-    if (m_pxAnimation)
-        m_pxAnimation->SetAlpha(fAlpha, bRecurse);
-}
-
-void Tolva_AnimationAttachment_BoneRelativeAnimation::SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse)
-{
-    if (m_pxAnimation)
-        m_pxAnimation->SetRGB(fRed, fGreen, fBlue, bRecurse);
-}
-
-void Tolva_AnimationAttachment_BoneRelativeAnimation::SetRespectMaterialOverrides(bool bRespect, bool bRecurse)
-{
-    if (m_pxAnimation)
-        m_pxAnimation->SetRespectMaterialOverrides(bRespect, bRecurse);
+    if (ConsumeUpdateStamp(bForce))
+        m_xCarried.Update(fTime);
 }
 
 bool Tolva_AnimationAttachment_BoneRelativeAnimation::UpdateCachedPosition(
@@ -714,51 +732,8 @@ bool Tolva_AnimationAttachment_BoneRelativeAnimation::UpdateCachedPosition(
 {
     if (!Tolva_AnimationAttachment_BoneRelative::UpdateCachedPosition(rxTransforms, pxSkin))
         return false;
-    ApplyAnimationMovementOffset(m_pxAnimation);
-    if (m_pxAnimation)
-        m_pxAnimation->SetPositionAndOrientation(m_xCachedPosition, m_xCachedOrientation);
+    m_xCarried.Place(*this, true);
     return true;
-}
-
-void Tolva_AnimationAttachment_BoneRelativeAnimation::UpdateCoarseBoundingSphere()
-{
-    if (m_pxAnimation)
-        m_pxAnimation->RecomputeCoarseBoundingSphere();
-}
-
-bool Tolva_AnimationAttachment_BoneRelativeAnimation::GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre,
-                                                                              float& rfRadius) const
-{
-    if (!m_pxAnimation || m_pxAnimation->GetBoundsData().GetRadius() < 0.0f)
-        return false;
-    rxCentre = m_pxAnimation->GetBoundsData().GetCentre();
-    rfRadius = m_pxAnimation->GetBoundsData().GetRadius();
-    return true;
-}
-
-void Tolva_AnimationAttachment_BoneRelativeAnimation::Render(Tolva_Vector_3 const& rxPosition,
-                                                             Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags)
-{
-    if (!m_pxAnimation)
-        return;
-    m_pxAnimation->SetPositionAndOrientation(rxPosition, rxOrientation);
-    m_pxAnimation->Render_Internal(uFlags);
-}
-
-void Tolva_AnimationAttachment_BoneRelativeAnimation::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback,
-                                                                         bool, unsigned int uFlags) const
-{
-    if (m_pxAnimation)
-        rxCallback.RenderAnimation(m_pxAnimation, uFlags);
-}
-
-void Tolva_AnimationAttachment_BoneRelativeAnimation::OnParentDeletion()
-{
-    if (!OwnsPayload() || !m_pxAnimation)
-        return;
-    m_pxAnimation->SetAttachedTo(nullptr);
-    delete m_pxAnimation;
-    m_pxAnimation = nullptr;
 }
 
 // ---- particle effects ----

@@ -126,6 +126,12 @@ public:
     void SetCachedPositionAndOrient(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) const;
     // The carried animation's root motion moves the attachment off its marker.
     void ApplyAnimationMovementOffset(Tolva_Animation* pxAnimation) const;
+    // The cache as it stands (no update).
+    void GetCachedPositionAndOrient(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+    {
+        rxPosition = m_xCachedPosition;
+        rxOrientation = m_xCachedOrientation;
+    }
     // The parent's draw of this attachment.
     void Render(unsigned int uRenderFlags);
     void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass) const;
@@ -228,6 +234,34 @@ protected:
     Tolva_Quat m_xBoneRelativeRotation{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
+// What the animation-carrying kinds share: the carried instance, whether
+// the attachment's end destroys it, and what is handed down to it.
+struct Tolva_AnimationAttachment_CarriedAnimation
+{
+    Tolva_Animation* m_pxAnimation = nullptr;
+    // Destroyed with the attachment.
+    bool m_bDelete = false;
+
+    void Destroy();
+    // A deep copy of the source's animation, owned.
+    void CopyFrom(Tolva_AnimationAttachment_CarriedAnimation const& rxSource);
+    void SetAttachedTo(Tolva_Animation* pxParent) const;
+    void Update(float fTime) const;
+    void SetAlpha(float fAlpha, bool bRecurse) const;
+    void SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse) const;
+    void SetRespectMaterialOverrides(bool bRespect, bool bRecurse) const;
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
+    // The carried instance to the attachment's cached place (after its root
+    // motion when asked).
+    void Place(Tolva_AnimationAttachment const& rxAttachment, bool bMovementOffset) const;
+    void UpdateCoarseBoundingSphere() const;
+    bool GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const;
+    void Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags) const;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, unsigned int uFlags) const;
+    // The parent's end takes the animation when the attachment owns it.
+    void OnParentDeletion(bool bOwned);
+};
+
 // A second animated instance at a marker: instances form trees.
 class Tolva_AnimationAttachment_Animation : public Tolva_AnimationAttachment
 {
@@ -245,30 +279,48 @@ public:
     using Tolva_AnimationAttachment::UnlinkAttachment;
     void OnParentVisibilityChanged(bool bHidden) override;
     void OnParentTeleport() override;
-    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const override;
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const override
+    {
+        return m_xCarried.LOSTest(pxInput, pxOutput);
+    }
     Tolva_AnimationAttachment* Clone(Tolva_Animation* pxNewParent) override;
-    Tolva_Animation* GetAttachedAnimation() const override { return m_pxAnimation; }
+    Tolva_Animation* GetAttachedAnimation() const override { return m_xCarried.m_pxAnimation; }
     void Update(float fTime, bool bForce) override;
-    void SetAlpha(float fAlpha, bool bRecurse) override;
-    void SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse) override;
-    void SetRespectMaterialOverrides(bool bRespect, bool bRecurse) override;
+    void SetAlpha(float fAlpha, bool bRecurse) override { m_xCarried.SetAlpha(fAlpha, bRecurse); }
+    void SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse) override
+    {
+        m_xCarried.SetRGB(fRed, fGreen, fBlue, bRecurse);
+    }
+    void SetRespectMaterialOverrides(bool bRespect, bool bRecurse) override
+    {
+        m_xCarried.SetRespectMaterialOverrides(bRespect, bRecurse);
+    }
     bool UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
                               Tolva_Hierarchy_Skin const* pxSkin) const override;
-    void UpdateCoarseBoundingSphere() override;
+    void UpdateCoarseBoundingSphere() override { m_xCarried.UpdateCoarseBoundingSphere(); }
     unsigned int GetClassHash() const override { return kuClassHash; }
-    bool GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const override;
-    void Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags) override;
+    bool GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const override
+    {
+        return m_xCarried.GetCoarseBoundingSphere(rxCentre, rfRadius);
+    }
+    void Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags) override
+    {
+        m_xCarried.Render(rxPosition, rxOrientation, uFlags);
+    }
     using Tolva_AnimationAttachment::Render;
-    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass,
-                            unsigned int uFlags) const override;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool,
+                            unsigned int uFlags) const override
+    {
+        m_xCarried.RenderWithCallback(rxCallback, uFlags);
+    }
     using Tolva_AnimationAttachment::RenderWithCallback;
-    void OnParentDeletion() override;
+    void OnParentDeletion() override { m_xCarried.OnParentDeletion(OwnsPayload()); }
     virtual void SetSkin(unsigned int uSkinHash);
 
     // True also hands ownership from flag bit 1 to this field, so that one
     // owner destroys the animation.
     void SetDeleteAnimOnUnlink(bool bDelete);
-    bool GetDeleteAnimOnUnlink() const { return m_bDeleteAnimation; }
+    bool GetDeleteAnimOnUnlink() const { return m_xCarried.m_bDelete; }
     void SetUseMovementOffset(bool bUse) { m_bUseMovementOffset = bUse; }
     bool GetUseMovementOffset() const { return m_bUseMovementOffset; }
     // Replaces the next update's time once; -1 is none.
@@ -277,8 +329,7 @@ public:
     unsigned int GetSkinHashID() const;
 
 protected:
-    Tolva_Animation* m_pxAnimation = nullptr;
-    bool m_bDeleteAnimation = false;
+    Tolva_AnimationAttachment_CarriedAnimation m_xCarried;
     bool m_bUseMovementOffset = true;
     float m_fUpdateTimeOverride = -1.0f;
 };
@@ -298,30 +349,47 @@ public:
                                      Tolva_Quat const& rxRotation, int iBone, bool bDeleteOnUnlink) override;
     void UnlinkAttachment() override;
     using Tolva_AnimationAttachment::UnlinkAttachment;
-    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const override;
+    bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const override
+    {
+        return m_xCarried.LOSTest(pxInput, pxOutput);
+    }
     Tolva_AnimationAttachment* Clone(Tolva_Animation* pxNewParent) override;
-    Tolva_Animation* GetAttachedAnimation() const override { return m_pxAnimation; }
+    Tolva_Animation* GetAttachedAnimation() const override { return m_xCarried.m_pxAnimation; }
     void Update(float fTime, bool bForce) override;
-    void SetAlpha(float fAlpha, bool bRecurse) override;
-    void SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse) override;
-    void SetRespectMaterialOverrides(bool bRespect, bool bRecurse) override;
+    void SetAlpha(float fAlpha, bool bRecurse) override { m_xCarried.SetAlpha(fAlpha, bRecurse); }
+    void SetRGB(float fRed, float fGreen, float fBlue, bool bRecurse) override
+    {
+        m_xCarried.SetRGB(fRed, fGreen, fBlue, bRecurse);
+    }
+    void SetRespectMaterialOverrides(bool bRespect, bool bRecurse) override
+    {
+        m_xCarried.SetRespectMaterialOverrides(bRespect, bRecurse);
+    }
     bool UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
                               Tolva_Hierarchy_Skin const* pxSkin) const override;
-    void UpdateCoarseBoundingSphere() override;
+    void UpdateCoarseBoundingSphere() override { m_xCarried.UpdateCoarseBoundingSphere(); }
     unsigned int GetClassHash() const override { return kuClassHash; }
-    bool GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const override;
-    void Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags) override;
+    bool GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const override
+    {
+        return m_xCarried.GetCoarseBoundingSphere(rxCentre, rfRadius);
+    }
+    void Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags) override
+    {
+        m_xCarried.Render(rxPosition, rxOrientation, uFlags);
+    }
     using Tolva_AnimationAttachment::Render;
-    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass,
-                            unsigned int uFlags) const override;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool,
+                            unsigned int uFlags) const override
+    {
+        m_xCarried.RenderWithCallback(rxCallback, uFlags);
+    }
     using Tolva_AnimationAttachment::RenderWithCallback;
-    void OnParentDeletion() override;
+    void OnParentDeletion() override { m_xCarried.OnParentDeletion(OwnsPayload()); }
 
-    bool GetDeleteAnimOnUnlink() const { return m_bDeleteAnimation; }
+    bool GetDeleteAnimOnUnlink() const { return m_xCarried.m_bDelete; }
 
 private:
-    Tolva_Animation* m_pxAnimation = nullptr;
-    bool m_bDeleteAnimation = false;
+    Tolva_AnimationAttachment_CarriedAnimation m_xCarried;
 };
 
 // Effect flags of the particle-effect kinds.

@@ -140,14 +140,14 @@ void Tolva_AnimationAttachment_AnimationRagdoll::SetConstraintProperties()
 void Tolva_AnimationAttachment_AnimationRagdoll::CreateRagdoll()
 {
     DestroyRagdoll();
-    if (!m_pxAnimation)
+    if (!m_xCarried.m_pxAnimation)
         return;
     Tolva_Physics_Ragdoll_Description const* const pxDescription =
         Tolva_Physics_Ragdoll_System::GetRagdollDescription(m_uDescriptionHash);
     if (!pxDescription)
         return;
     // A carried animation never placed yet is put at the marker first.
-    Tolva_Vector_3 const& rxAt = m_pxAnimation->GetPosition();
+    Tolva_Vector_3 const& rxAt = m_xCarried.m_pxAnimation->GetPosition();
     if (m_pxParent && rxAt.Dot(rxAt) < 1e-6f && !m_pxParent->GetModelSpaceTransforms().m_axBones.empty() &&
         m_iSkinSlot >= 0 && m_iSkinSlot < static_cast<int>(Tolva_Animation::kuMaxSkinSlots))
         if (Tolva_Hierarchy_Skin const* const pxSkin = m_pxParent->GetSkinSlot(static_cast<unsigned int>(m_iSkinSlot)))
@@ -160,7 +160,7 @@ void Tolva_AnimationAttachment_AnimationRagdoll::CreateRagdoll()
     if (bLocal)
         xOrientation = xOrientation * Tolva_AnimationAttachment_QuatMatrix(m_xRelativeRotation);
     m_iRagdollHandle =
-        Tolva_Physics_Ragdoll_System::CreateRagdoll(*pxDescription, m_pxAnimation, xPosition, xOrientation, 0.0f, bLocal);
+        Tolva_Physics_Ragdoll_System::CreateRagdoll(*pxDescription, m_xCarried.m_pxAnimation, xPosition, xOrientation, 0.0f, bLocal);
     if (m_iRagdollHandle == -1)
         return;
     if (Tolva_Physics_Ragdoll* const pxRagdoll = GetRagdoll())
@@ -184,7 +184,7 @@ void Tolva_AnimationAttachment_AnimationRagdoll::CreateConstraint()
 {
     DestroyConstraint();
     Tolva_Physics_Ragdoll* const pxRagdoll = GetRagdoll();
-    if (!m_pxParent || !m_pxAnimation || !pxRagdoll)
+    if (!m_pxParent || !m_xCarried.m_pxAnimation || !pxRagdoll)
         return;
     Tolva_Vector_3 xPosition{0.0f, 0.0f, 0.0f};
     Tolva_Matrix_3x3 xOrientation;
@@ -222,8 +222,8 @@ void Tolva_AnimationAttachment_AnimationRagdoll::DestroyConstraint()
 
 void Tolva_AnimationAttachment_AnimationRagdoll::ReactivateRootController()
 {
-    if (m_pxAnimation)
-        if (Tolva_AnimationController_Group* const pxRoot = m_pxAnimation->GetControllerData().GetRootGroup())
+    if (m_xCarried.m_pxAnimation)
+        if (Tolva_AnimationController_Group* const pxRoot = m_xCarried.m_pxAnimation->GetControllerData().GetRootGroup())
             pxRoot->Tolva_AnimationController::Activate();
 }
 
@@ -244,15 +244,15 @@ void Tolva_AnimationAttachment_AnimationRagdoll::SetEnable(bool bEnable)
 
 bool Tolva_AnimationAttachment_AnimationRagdoll::IsCulled() const
 {
-    if (!m_pxAnimation || m_fAge < kfCullAge)
+    if (!m_xCarried.m_pxAnimation || m_fAge < kfCullAge)
         return false;
     using namespace Tolva_AnimationAttachment_Ragdoll_Local;
     Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
-    Tolva_Vector_3 const xToSphere = m_pxAnimation->m_xBoundingSphereCentre - rxCamera.m_xPosition;
-    float const fDistance = xToSphere.Magnitude() - m_pxAnimation->m_fBoundingSphereRadius;
+    Tolva_Vector_3 const xToSphere = m_xCarried.m_pxAnimation->m_xBoundingSphereCentre - rxCamera.m_xPosition;
+    float const fDistance = xToSphere.Magnitude() - m_xCarried.m_pxAnimation->m_fBoundingSphereRadius;
     if (fDistance * 2.0f * rxCamera.m_fTanHalfVerticalFOV > s_fDistanceThreshold)
         return true;
-    Tolva_Animation const* const pxCarrier = m_pxAnimation->GetAttachedTo();
+    Tolva_Animation const* const pxCarrier = m_xCarried.m_pxAnimation->GetAttachedTo();
     return pxCarrier &&
            SphereOutsideCamera(rxCamera, pxCarrier->m_xBoundingSphereCentre, pxCarrier->m_fBoundingSphereRadius);
 }
