@@ -40,6 +40,57 @@ bool TreeContains(Tolva_Animation const* pxRoot, Tolva_Animation const* pxTarget
     return false;
 }
 
+// What both particle-effect kinds do with their effect.
+unsigned int CreateEffectAtOrigin(unsigned int uEffectHash, unsigned short usEffectFlags, unsigned int uExtra)
+{
+    return Tolva_AnimationAttachment_Neighbours::Get().CreateEffect(
+        Tolva_Vector_3{0.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3{}, uEffectHash,
+        static_cast<unsigned int>(usEffectFlags) | Tolva_AnimationAttachment_PFXFlags::kuCreateFlags, uExtra);
+}
+
+void DestroyEffectIfOwned(bool bOwned, unsigned int& ruHandle)
+{
+    if (bOwned && ruHandle)
+        Tolva_AnimationAttachment_Neighbours::Get().DestroyEffect(ruHandle);
+}
+
+void StopEffectIfLinked(bool bLinked, unsigned int uHandle)
+{
+    Tolva_AnimationAttachment_Neighbours& rxFX = Tolva_AnimationAttachment_Neighbours::Get();
+    if (bLinked && rxFX.EffectExists(uHandle))
+        rxFX.StopEffect(uHandle, true);
+}
+
+bool EffectGone(uint8_t ucEffectFlags, unsigned int uHandle)
+{
+    return (ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone) &&
+           !Tolva_AnimationAttachment_Neighbours::Get().EffectExists(uHandle);
+}
+
+void HideEffect(unsigned int uHandle, bool bHidden)
+{
+    if (uHandle)
+        Tolva_AnimationAttachment_Neighbours::Get().SetEffectInvisibleByAttachment(uHandle, bHidden);
+}
+
+// The effect follows the new place. A copy of the handle: the effect system
+// clears a handle whose effect is gone, and the expiry pass is what forgets
+// the attachment's own.
+bool FollowWithEffect(Tolva_AnimationAttachment const& rxAttachment, bool bPlaced, unsigned int uHandle,
+                      uint8_t ucEffectFlags)
+{
+    if (!uHandle)
+        return bPlaced;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!rxAttachment.GetWorldRelativePosition(&xPosition, &xOrientation))
+        return false;
+    unsigned int uCopy = uHandle;
+    Tolva_AnimationAttachment_Neighbours::Get().SetEffectPosition(
+        uCopy, xPosition, xOrientation, (ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) != 0);
+    return uCopy != 0;
+}
+
 unsigned int EffectStartFlags(bool bCreated)
 {
     using Flags = Tolva_AnimationAttachment_PFXFlags;
@@ -748,9 +799,7 @@ Tolva_AnimationAttachment_PFX::Tolva_AnimationAttachment_PFX(unsigned int uEffec
                                                              unsigned int uExtra)
     : m_ucEffectFlags(static_cast<uint8_t>(Tolva_AnimationAttachment_Local::EffectStartFlags(true)))
 {
-    m_uEffectHandle = Tolva_AnimationAttachment_Neighbours::Get().CreateEffect(
-        Tolva_Vector_3{0.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3{}, uEffectHash,
-        static_cast<unsigned int>(usEffectFlags) | Tolva_AnimationAttachment_PFXFlags::kuCreateFlags, uExtra);
+    m_uEffectHandle = Tolva_AnimationAttachment_Local::CreateEffectAtOrigin(uEffectHash, usEffectFlags, uExtra);
     SetOwnsPayload(true);
 }
 
@@ -762,8 +811,7 @@ Tolva_AnimationAttachment_PFX::Tolva_AnimationAttachment_PFX(Tolva_AnimationAtta
 
 Tolva_AnimationAttachment_PFX::~Tolva_AnimationAttachment_PFX()
 {
-    if (OwnsPayload() && m_uEffectHandle)
-        Tolva_AnimationAttachment_Neighbours::Get().DestroyEffect(m_uEffectHandle);
+    Tolva_AnimationAttachment_Local::DestroyEffectIfOwned(OwnsPayload(), m_uEffectHandle);
 }
 
 bool Tolva_AnimationAttachment_PFX::LinkAttachment(Tolva_Animation* pxParent, unsigned int uMarkerHash,
@@ -782,22 +830,18 @@ bool Tolva_AnimationAttachment_PFX::LinkAttachment(Tolva_Animation* pxParent, un
 
 void Tolva_AnimationAttachment_PFX::UnlinkAttachment()
 {
-    Tolva_AnimationAttachment_Neighbours& rxFX = Tolva_AnimationAttachment_Neighbours::Get();
-    if (m_pxParent && rxFX.EffectExists(m_uEffectHandle))
-        rxFX.StopEffect(m_uEffectHandle, true);
+    Tolva_AnimationAttachment_Local::StopEffectIfLinked(m_pxParent != nullptr, m_uEffectHandle);
     Tolva_AnimationAttachment::UnlinkAttachment();
 }
 
 bool Tolva_AnimationAttachment_PFX::NeedsDeleting() const
 {
-    return (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone) &&
-           !Tolva_AnimationAttachment_Neighbours::Get().EffectExists(m_uEffectHandle);
+    return Tolva_AnimationAttachment_Local::EffectGone(m_ucEffectFlags, m_uEffectHandle);
 }
 
 void Tolva_AnimationAttachment_PFX::OnParentVisibilityChanged(bool bHidden)
 {
-    if (m_uEffectHandle)
-        Tolva_AnimationAttachment_Neighbours::Get().SetEffectInvisibleByAttachment(m_uEffectHandle, bHidden);
+    Tolva_AnimationAttachment_Local::HideEffect(m_uEffectHandle, bHidden);
 }
 
 Tolva_AnimationAttachment* Tolva_AnimationAttachment_PFX::Clone(Tolva_Animation* pxNewParent)
@@ -820,18 +864,7 @@ bool Tolva_AnimationAttachment_PFX::UpdateCachedPosition(Tolva_Animation_ModelSp
                                                          Tolva_Hierarchy_Skin const* pxSkin) const
 {
     bool const bPlaced = Tolva_AnimationAttachment::UpdateCachedPosition(rxTransforms, pxSkin);
-    if (!m_uEffectHandle)
-        return bPlaced;
-    Tolva_Vector_3 xPosition;
-    Tolva_Matrix_3x3 xOrientation;
-    if (!GetWorldRelativePosition(&xPosition, &xOrientation))
-        return false;
-    // A copy: the effect system clears a handle whose effect is gone, and
-    // the expiry pass is what forgets this one.
-    unsigned int uHandle = m_uEffectHandle;
-    Tolva_AnimationAttachment_Neighbours::Get().SetEffectPosition(
-        uHandle, xPosition, xOrientation, (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) != 0);
-    return uHandle != 0;
+    return Tolva_AnimationAttachment_Local::FollowWithEffect(*this, bPlaced, m_uEffectHandle, m_ucEffectFlags);
 }
 
 void Tolva_AnimationAttachment_PFX::Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
@@ -854,9 +887,7 @@ Tolva_AnimationAttachment_BoneRelativePFX::Tolva_AnimationAttachment_BoneRelativ
                                                                                      unsigned int uExtra)
     : m_ucEffectFlags(static_cast<uint8_t>(Tolva_AnimationAttachment_Local::EffectStartFlags(true)))
 {
-    m_uEffectHandle = Tolva_AnimationAttachment_Neighbours::Get().CreateEffect(
-        Tolva_Vector_3{0.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3{}, uEffectHash,
-        static_cast<unsigned int>(usEffectFlags) | Tolva_AnimationAttachment_PFXFlags::kuCreateFlags, uExtra);
+    m_uEffectHandle = Tolva_AnimationAttachment_Local::CreateEffectAtOrigin(uEffectHash, usEffectFlags, uExtra);
     SetOwnsPayload(true);
 }
 
@@ -869,28 +900,23 @@ Tolva_AnimationAttachment_BoneRelativePFX::Tolva_AnimationAttachment_BoneRelativ
 
 Tolva_AnimationAttachment_BoneRelativePFX::~Tolva_AnimationAttachment_BoneRelativePFX()
 {
-    if (OwnsPayload() && m_uEffectHandle)
-        Tolva_AnimationAttachment_Neighbours::Get().DestroyEffect(m_uEffectHandle);
+    Tolva_AnimationAttachment_Local::DestroyEffectIfOwned(OwnsPayload(), m_uEffectHandle);
 }
 
 void Tolva_AnimationAttachment_BoneRelativePFX::UnlinkAttachment()
 {
-    Tolva_AnimationAttachment_Neighbours& rxFX = Tolva_AnimationAttachment_Neighbours::Get();
-    if (m_pxParent && rxFX.EffectExists(m_uEffectHandle))
-        rxFX.StopEffect(m_uEffectHandle, true);
+    Tolva_AnimationAttachment_Local::StopEffectIfLinked(m_pxParent != nullptr, m_uEffectHandle);
     Tolva_AnimationAttachment::UnlinkAttachment();
 }
 
 bool Tolva_AnimationAttachment_BoneRelativePFX::NeedsDeleting() const
 {
-    return (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone) &&
-           !Tolva_AnimationAttachment_Neighbours::Get().EffectExists(m_uEffectHandle);
+    return Tolva_AnimationAttachment_Local::EffectGone(m_ucEffectFlags, m_uEffectHandle);
 }
 
 void Tolva_AnimationAttachment_BoneRelativePFX::OnParentVisibilityChanged(bool bHidden)
 {
-    if (m_uEffectHandle)
-        Tolva_AnimationAttachment_Neighbours::Get().SetEffectInvisibleByAttachment(m_uEffectHandle, bHidden);
+    Tolva_AnimationAttachment_Local::HideEffect(m_uEffectHandle, bHidden);
 }
 
 Tolva_AnimationAttachment* Tolva_AnimationAttachment_BoneRelativePFX::Clone(Tolva_Animation* pxNewParent)
@@ -920,16 +946,7 @@ bool Tolva_AnimationAttachment_BoneRelativePFX::UpdateCachedPosition(Tolva_Anima
                                                                      Tolva_Hierarchy_Skin const* pxSkin) const
 {
     bool const bPlaced = Tolva_AnimationAttachment_BoneRelative::UpdateCachedPosition(rxTransforms, pxSkin);
-    if (!m_uEffectHandle)
-        return bPlaced;
-    Tolva_Vector_3 xPosition;
-    Tolva_Matrix_3x3 xOrientation;
-    if (!GetWorldRelativePosition(&xPosition, &xOrientation))
-        return false;
-    unsigned int uHandle = m_uEffectHandle;
-    Tolva_AnimationAttachment_Neighbours::Get().SetEffectPosition(
-        uHandle, xPosition, xOrientation, (m_ucEffectFlags & Tolva_AnimationAttachment_PFXFlags::kucStartPending) != 0);
-    return uHandle != 0;
+    return Tolva_AnimationAttachment_Local::FollowWithEffect(*this, bPlaced, m_uEffectHandle, m_ucEffectFlags);
 }
 
 // ---- corona ----
