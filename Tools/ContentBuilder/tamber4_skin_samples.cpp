@@ -37,9 +37,9 @@ void WriteSkeleton(Tolva_Chunk_Stream& out, Model const& rxModel)
     float const* const pfMax = rxModel.afCollisionMax;
     Tolva_Bounding_Box const xBox(pfMin[0], pfMax[0], pfMin[1], pfMax[1], pfMin[2], pfMax[2]);
     xSkin.SetCollisionBB(xBox);
-    // The whole model as the root bone's box: the bounds culling and line
-    // of sight start from.
-    xSkin.SetBoneBoxes(new Tolva_Hierarchy_BoneBox[1]{{xBox, 0u}}, 1);
+    // The whole model as the root bone's box (bit 0 of its word: the box
+    // counts), which the skin's bounds and so culling and line of sight use.
+    xSkin.SetBoneBoxes(new Tolva_Hierarchy_BoneBox[1]{{xBox, 1u}}, 1);
     Tolva_Chunk_Hierarchy_Skin::Create(out, rxModel.szName, xSkin);
     Tolva_Chunk_Hierarchy_SectionBBs::Create(out, rxModel.szName, xSkin);
     Tolva_Chunk_Hierarchy_Skin_End::Create(out, Tolva_GetHashID(rxModel.szName));

@@ -68,6 +68,8 @@ Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned sh
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Renderable(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
+    // Updated every frame: the update carries the animation to the object.
+    AddToUpdateableList();
     AddToLineOfSightList();
 }
 
