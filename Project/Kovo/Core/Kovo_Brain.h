@@ -59,6 +59,7 @@ class Tolva_Blueprint;
 class Tolva_Bounding_Box;
 class Tolva_Chunk_Stream;
 class Tolva_Message;
+class Tolva_NetMsg;
 struct Tolva_Blackboard_Var_Ref;
 struct Tolva_GuidAndUserData;
 struct Tolva_MetaTag_Query;
@@ -71,7 +72,9 @@ class NavigationFunctor;
 struct Kovo_PhysicsObjectData;
 
 // The record a brain sends to its owner's clients as engine message 61 to
-// start (or stop) a gamescene animation template: 40 bytes, little-endian.
+// start (or stop) a gamescene animation template: 40 bytes, little-endian:
+// f32 start time, u32 template id, vector end position, quaternion end
+// orientation (x, y, z, w), u32 flags.
 // Flags: bit 0 the end pose is the owner's own (the template's offset is
 // undefined), bit 1 the caller's switch, bit 2 the owner's physics object
 // type is 3 (externally controlled). A start time of -1e30 and id
@@ -79,11 +82,15 @@ struct Kovo_PhysicsObjectData;
 struct Kovo_Gamescene_AnimTemplateData
 {
     static constexpr unsigned int kuNone = 0xFFFFFFFFu;
-    unsigned int m_uTemplateID = kuNone;
     float m_fStartTime = -1.0e30f;
+    unsigned int m_uTemplateID = kuNone;
     Tolva_Vector_3 m_xPosition{};
     Tolva_Quat m_xOrientation{};
     unsigned int m_uFlags = 0;
+
+    // Declares the record's fields on a replicated message type at the base
+    // offset (reset to 0 afterwards); false when the type refuses one.
+    static bool RegisterFields(Tolva_NetMsg& rxNetMsg, unsigned int uBaseOffset);
 };
 static_assert(sizeof(Kovo_Gamescene_AnimTemplateData) == 40);
 
@@ -348,6 +355,14 @@ public:
     void DeregisterGS2ActorBehaviour();
     unsigned int GetNumGS2ActorBehaviours() const { return m_uGS2ActorCount; }
     virtual bool IsOnGamescene() const { return m_uGS2ActorCount != 0u; }
+    // Whether the owner already uses the gamescene node or spline of the
+    // guid: on a gamescene, some gamescene actor behaviour (type 6, a root
+    // of the stack or below one) answers that it uses it. The actor kind
+    // installs its answer (SetGS2ActorUsesObject); without one, false.
+    static constexpr unsigned int kuGS2ActorType = 6;
+    typedef bool (*GS2ActorUsesObjectFn)(Kovo_Behaviour const& rxActor, unsigned int uGuid);
+    virtual bool IsOnThisGS2Object(unsigned int uGuid) const;
+    static void SetGS2ActorUsesObject(GS2ActorUsesObjectFn pfnUses) { s_pfnGS2ActorUsesObject = pfnUses; }
 
     // ---------------------------------------------------------------------
     // The owner.
@@ -399,7 +414,11 @@ public:
     typedef bool (*FindAnimTemplateFn)(unsigned int uTemplateID, Tolva_MetaTag_Query const& rxContext, AnimTemplateInfo& rxInfo);
     typedef float (*TemplateClockFn)();
     // No template source: what a test installed goes.
-    static void Test_Reset() { SetAnimTemplateSource(nullptr, nullptr); }
+    static void Test_Reset()
+    {
+        SetAnimTemplateSource(nullptr, nullptr);
+        s_pfnGS2ActorUsesObject = nullptr;
+    }
     static void SetAnimTemplateSource(FindAnimTemplateFn pfnFind, TemplateClockFn pfnClock)
     {
         s_pfnFindAnimTemplate = pfnFind;
@@ -507,6 +526,7 @@ private:
     static void BehaviourUpdateCallback(void* pBrain, float fTimeStep);
 
     static inline std::atomic<unsigned int> s_uCurrentBehaviourID{0u};
+    static inline GS2ActorUsesObjectFn s_pfnGS2ActorUsesObject = nullptr;
     static inline std::atomic<unsigned int> s_uActiveBrains{0u};
     static inline FindAnimTemplateFn s_pfnFindAnimTemplate = nullptr;
     static inline TemplateClockFn s_pfnTemplateClock = nullptr;

@@ -1,9 +1,12 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Kovo/ChunkSystem/Kovo_Chunk_AnimTemplates.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_Blackboards.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -11,6 +14,7 @@
 #include "Project/Kovo/Core/Kovo_Move_Registry.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <new>
@@ -26,6 +30,7 @@ void Kovo_System::Initialise()
     // The framework's archive chunks reach their readers from here on.
     Kovo_Chunk_Blackboards::Register();
     Kovo_Chunk_BehaviourTrees::Register();
+    Kovo_Chunk_AnimTemplates::Register();
     if (s_pxInstance)
         return;
     s_pxInstance = Project_CreateKovoSystem();
@@ -85,7 +90,10 @@ void Kovo_System::InitialiseThis()
     Kovo_BehaviourParams_BTM_Base::RegisterCreators();
     Kovo_BehaviourParams_BTD_Base::RegisterCreators();
     Kovo_BehaviourParams_BTC_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTA_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTA_ChooseNode::RegisterCreators();
     Kovo_BehaviourTree_System::Initialise();
+    Kovo_Gamescene_AnimTemplate_System::Initialise();
     if (!s_pxBehaviourScheduler)
         s_pxBehaviourScheduler = new (std::nothrow) Kovo_Scheduler();
     if (!s_pxKnowledgeScheduler)
@@ -120,6 +128,7 @@ void Kovo_System::ShutdownThis()
     s_pxKnowledgeScheduler = nullptr;
     delete s_pxBehaviourScheduler;
     s_pxBehaviourScheduler = nullptr;
+    Kovo_Gamescene_AnimTemplate_System::Shutdown();
     Kovo_BehaviourTree_System::Shutdown();
     Kovo_Brain_StorageSystem::Shutdown();
     delete s_pxMoveRegistry;

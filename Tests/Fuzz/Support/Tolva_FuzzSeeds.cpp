@@ -1247,6 +1247,8 @@ void ObjectiveRecords();
 void AIMarkupRecords();
 // Tolva_FuzzSeeds_Animation.cpp: body-part records and face records.
 void AnimationRecords();
+// Tolva_FuzzSeeds_Moves.cpp: movement system, move and move data records.
+void MoveRecords();
 // Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
 void DifficultyRecords();
 // Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
@@ -1307,6 +1309,7 @@ int main(int argc, char** argv)
     ObjectiveRecords();
     AIMarkupRecords();
     AnimationRecords();
+    MoveRecords();
     DifficultyRecords();
     PlayerProfileRecords();
     Tolva_Blueprint_System::Reset();

@@ -5,6 +5,12 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -38,27 +44,61 @@ public:
     bool m_bDuringUpdate = false;
 };
 
-class MoveRecorder final : public System::MovePlaceholder
+// A movement system that records the owner of every move start it hears
+// (and checks the start's form).
+class RecordingMoves final : public Tolva_Movement_System
 {
 public:
-    void StartMove(Tolva_PendingMoveStartMessage const& rxMove) override { m_auGuids.push_back(rxMove.m_uOwnerGuid); }
-    std::vector<unsigned int> m_auGuids;
+    RecordingMoves(Tolva_ClientEntity_PhysicalObject* pxOwner, std::vector<unsigned int>& rauGuids)
+        : Tolva_Movement_System(pxOwner), m_rauGuids(rauGuids)
+    {
+    }
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        EXPECT_EQ(pxMessage->usMsgID, Tolva_Msg_Move::kusMsgStart);
+        EXPECT_EQ(pxMessage->uDataSize, System::kuMoveStartBytes);
+        Tolva_Msg_Move xMove;
+        EXPECT_TRUE(Tolva_Msg_Move::Read(pxMessage->pData, pxMessage->uDataSize, xMove));
+        EXPECT_TRUE(xMove.HasAnimationLayerFlag());
+        EXPECT_FALSE(xMove.IsIgnoredByOwner());
+        m_rauGuids.push_back(pxMessage->uEntityGuid);
+        return true;
+    }
+    std::vector<unsigned int>& m_rauGuids;
 };
 
-class Tolva_Animation_Layer_SystemTest : public ::testing::Test
+class MoveRecorder
+{
+public:
+    // Client physical objects with recording movement systems for the guids.
+    void AddOwners(unsigned int uFirst, unsigned int uCount)
+    {
+        for (unsigned int u = uFirst; u < uFirst + uCount; ++u)
+        {
+            auto pxObject = std::make_unique<Tolva_ClientEntity_PhysicalObject>(Tolva_ClientEntity_PhysicalObject::kusClassID, u);
+            pxObject->SetMovementSystem(new RecordingMoves(pxObject.get(), m_auGuids));
+            m_axOwners.push_back(std::move(pxObject));
+        }
+    }
+    std::vector<unsigned int> m_auGuids;
+    std::vector<std::unique_ptr<Tolva_ClientEntity_PhysicalObject>> m_axOwners;
+};
+
+class Tolva_Animation_Layer_SystemTest : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
     void SetUp() override
     {
+        Tolva_EntityTestFixture::LocalServer::SetUp();
         Tolva_Task_System::InitialiseForHardwareThreads(4);
-        System::SetMovePlaceholder(&m_xMoves);
     }
     void TearDown() override
     {
-        System::SetMovePlaceholder(nullptr);
+        m_xMoves.m_axOwners.clear();
         System::Shutdown();
         Tolva_Task_System::Shutdown();
         Tolva_Task_System::Test_Reset();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
     }
     MoveRecorder m_xMoves;
 };
@@ -68,6 +108,8 @@ TEST_F(Tolva_Animation_Layer_SystemTest, TheUpdateListAndTheMoveQueueHold512)
     std::vector<std::unique_ptr<CountingHandler>> axHandlers;
     for (unsigned int u = 0; u < 514; ++u)
         axHandlers.push_back(std::make_unique<CountingHandler>(1000 + u));
+    m_xMoves.AddOwners(1000, 514);
+    m_xMoves.AddOwners(0, 512);
     CountingHandler xInactive(5);
     xInactive.m_bActive = false;
     System::AddToUpdateList(&xInactive);

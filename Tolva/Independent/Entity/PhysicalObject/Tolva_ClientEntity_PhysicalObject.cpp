@@ -1,4 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
@@ -75,6 +77,8 @@ Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned sh
 
 Tolva_ClientEntity_PhysicalObject::~Tolva_ClientEntity_PhysicalObject()
 {
+    delete m_pxMovementSystem;
+    m_pxMovementSystem = nullptr;
     StopDialogue();
     if (m_iSoundHandle != Tolva_PhysicalObject_Playback::kiNoHandle)
         Tolva_PhysicalObject_Playback::Get().StopSoundEvent(m_iSoundHandle);
@@ -118,20 +122,62 @@ bool Tolva_ClientEntity_PhysicalObject::GetPropertyValue(unsigned int uNameHash,
 // -------------------------------------------------------------------------
 // Pose and animation.
 
+namespace Tolva_ClientEntity_PhysicalObject_Local
+{
+namespace
+{
+// The current move of the object's movement system when it controls the
+// position (control 2) or the orientation (control 1); null otherwise.
+Tolva_Move const* ControllingMove(Tolva_ClientEntity_PhysicalObject const& rxObject, bool bOrientation)
+{
+    Tolva_Movement_System const* const pxSystem = rxObject.GetMovementSystem();
+    if (!pxSystem || !rxObject.CanCurrentlyUseMoves() || !pxSystem->GetCurrentMove())
+        return nullptr;
+    Tolva_Move const* const pxMove = pxSystem->GetCurrentMove();
+    if (bOrientation)
+        return pxMove->GetOrientationControl() == Tolva_Move::kuOrientationControlled ? pxMove : nullptr;
+    return pxMove->GetPositionControl() == Tolva_Move::kuPositionControlled ? pxMove : nullptr;
+}
+} // namespace
+} // namespace Tolva_ClientEntity_PhysicalObject_Local
+
 Tolva_Vector_3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentPosition() const
 {
     Tolva_Animation const* const pxAnimation = GetAnimation();
-    if (m_uParentGuid == kuNoGuid || !pxAnimation)
-        return Tolva_Entity_Renderable::GetCurrentPosition();
-    return pxAnimation->GetPosition();
+    if (m_uParentGuid != kuNoGuid && pxAnimation)
+        return pxAnimation->GetPosition();
+    if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, false))
+        return m_pxMovementSystem->GetCurrentMovePosition();
+    return Tolva_Entity_Renderable::GetCurrentPosition();
 }
 
 Tolva_Matrix_3x3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentOrientation() const
 {
     Tolva_Animation const* const pxAnimation = GetAnimation();
-    if (m_uParentGuid == kuNoGuid || !pxAnimation)
-        return Tolva_Entity_Renderable::GetCurrentOrientation();
-    return pxAnimation->GetOrientation();
+    if (m_uParentGuid != kuNoGuid && pxAnimation)
+        return pxAnimation->GetOrientation();
+    if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, true))
+    {
+        m_pxMovementSystem->GetCurrentMoveOrientation(m_xMoveOrientation);
+        return m_xMoveOrientation;
+    }
+    return Tolva_Entity_Renderable::GetCurrentOrientation();
+}
+
+void Tolva_ClientEntity_PhysicalObject::GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const
+{
+    if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, false))
+        rxVelocity = m_pxMovementSystem->GetCurrentMoveVelocity();
+    else
+        Tolva_Entity_Renderable::GetCurrentVelocity(rxVelocity);
+}
+
+void Tolva_ClientEntity_PhysicalObject::SetMovementSystem(Tolva_Movement_System* pxSystem)
+{
+    if (pxSystem == m_pxMovementSystem)
+        return;
+    delete m_pxMovementSystem;
+    m_pxMovementSystem = pxSystem;
 }
 
 bool Tolva_ClientEntity_PhysicalObject::GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition,
@@ -176,6 +222,8 @@ void Tolva_ClientEntity_PhysicalObject::UpdateOnlyUpdateAnimOnceFlag()
 
 void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
 {
+    if (m_pxMovementSystem)
+        m_pxMovementSystem->Reset();
     if (m_uParentGuid != kuNoGuid)
         UnlinkFromParent(kfNeverRefused);
     Tolva_Entity_Renderable::PreDestructionShutdown();
@@ -198,6 +246,8 @@ void Tolva_ClientEntity_PhysicalObject::Render()
     }
     else if (!IsInvisible())
         m_xRenderInstance.Render();
+    if (m_pxMovementSystem)
+        m_pxMovementSystem->Render();
 }
 
 void Tolva_ClientEntity_PhysicalObject::RenderShadow()
@@ -257,6 +307,8 @@ void Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(unsigned int uSeq
 
 void Tolva_ClientEntity_PhysicalObject::Update()
 {
+    if (m_pxMovementSystem)
+        m_pxMovementSystem->Update();
     UpdateAnimation();
     UpdateDialogue();
     UpdateSoundEvent();
@@ -592,6 +644,8 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
 {
     if (!pxMessage)
         return false;
+    if (m_pxMovementSystem && m_pxMovementSystem->HandleMessage(pxMessage))
+        return true;
     switch (pxMessage->usMsgID)
     {
     case 2:

@@ -15,8 +15,13 @@
 // One dialogue line and one sound event play at a time for the object, through
 // Tolva_PhysicalObject_Playback; each follows the object until it ends.
 //
-// The companion objects (movement system, attachment manager, gamescene
-// handler, layer handler) and the animation attachments are not built yet:
+// A movement system (owned, optional) plays scripted moves: it hears the
+// object's messages first, runs in the object's update (or queues itself for
+// the frame's deferred-movement step), and while its current move controls
+// the pose the object reports the move's position, velocity and orientation.
+//
+// The other companion objects (attachment manager, gamescene handler, layer
+// handler) and the animation attachments are not built yet:
 // a parent link is bookkeeping of guid, time and physics switch, and the
 // messages that belong to those companions are taken and dropped.
 //
@@ -31,8 +36,10 @@
 #include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
 
 class Tolva_Animation;
+class Tolva_Animation_Layer_Handler;
 class Tolva_Message;
 class Tolva_Message_PhysicalObject_ClientUpdate;
+class Tolva_Movement_System;
 
 class Tolva_ClientEntity_PhysicalObject : public Tolva_Entity_Renderable
 {
@@ -63,6 +70,7 @@ public:
     // parent); otherwise the Renderable's smoothed pose.
     Tolva_Vector_3 const& GetCurrentPosition() const override;
     Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
+    void GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const override;
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
     // Skybox objects are drawn by the skybox pass; a linked object first
     // moves its entity to where the parent carries its animation.
@@ -82,6 +90,11 @@ public:
     // the record's second word.
     void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
     void PreDestructionShutdown() override;
+    // Moves: a movement system exists.
+    virtual bool CanCurrentlyUseMoves() const { return m_pxMovementSystem != nullptr; }
+    Tolva_Movement_System* GetMovementSystem() const { return m_pxMovementSystem; }
+    // The object owns the system from now on (an earlier one is deleted).
+    void SetMovementSystem(Tolva_Movement_System* pxSystem);
     virtual float GetHealth() const { return m_fHealth; }
     virtual bool GetCanPlayDialogue() const { return m_fHealth > 0.0f; }
     virtual void MakeDead() {}
@@ -109,6 +122,8 @@ public:
 
     // True, with the sequence property, only for kuSequencePropertyHash.
     virtual bool GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const;
+    // Float properties: none in this class; the game's entities answer theirs.
+    virtual bool GetPropertyValue(unsigned int, float&) const { return false; }
 
     // The render instance's animation (null without one); every query that
     // needs it answers false or nothing without one.
@@ -150,6 +165,12 @@ public:
     unsigned char GetFlags() const { return m_ucFlags; }
     float GetHealthTime() const { return m_fHealthTime; }
     unsigned int GetSequenceProperty() const { return m_uSequenceProperty; }
+    // The primary layer handler (not owned here yet: whoever creates it
+    // sets it and clears it before the handler goes); null for none.
+    Tolva_Animation_Layer_Handler* GetLayerHandler() const { return m_pxLayerHandler; }
+    void SetLayerHandler(Tolva_Animation_Layer_Handler* pxHandler) { m_pxLayerHandler = pxHandler; }
+    // The sequence property is the loop count layer save data keeps.
+    void SetSequenceProperty(unsigned int uValue) { m_uSequenceProperty = uValue; }
     unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
     bool IsCurrentlyMoving() const { return (GetRenderableFlags() & kFlagCurrentlyMoving) != 0; }
 
@@ -166,6 +187,10 @@ private:
     void HandleChangeAnimation(Tolva_Message const* pxMessage);
     void SetFlag(unsigned char ucFlag, bool bOn) { m_ucFlags = bOn ? m_ucFlags | ucFlag : m_ucFlags & static_cast<unsigned char>(~ucFlag); }
 
+    Tolva_Movement_System* m_pxMovementSystem = nullptr;
+    // The current move's orientation as a matrix, refreshed by
+    // GetCurrentOrientation while the move controls it.
+    mutable Tolva_Matrix_3x3 m_xMoveOrientation;
     unsigned int m_uSequenceProperty = 1;
     float m_fHealth = 0.0f;
     float m_fHealthTime = 0.0f;
@@ -177,4 +202,5 @@ private:
     int m_iDialogueHandle = -1;
     int m_iSoundHandle = -1;
     unsigned char m_ucSkyboxOrder = 0;
+    Tolva_Animation_Layer_Handler* m_pxLayerHandler = nullptr;
 };
