@@ -14,8 +14,11 @@
 // waypoint-zone conditions, a set-variable decorator over an expression
 // set-variable decorator, an AND over two can-pathfind-between conditions,
 // a modify-path-find decorator over another, a choose-node action and
-// condition with every score and pick item kind, and a cut tree.
+// condition with every score and pick item kind, a parallel composite over
+// the simple actions, one over the look, node-using and movement actions,
+// and a cut tree.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
@@ -34,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Kovo_BehaviourParams_BTM_Base::RegisterCreators();
     Kovo_BehaviourParams_BTD_Base::RegisterCreators();
     Kovo_BehaviourParams_BTC_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTA_Base::RegisterCreators();
     Kovo_BehaviourParams_BTA_ChooseNode::RegisterCreators();
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
     bool bOk = true;

@@ -64,9 +64,23 @@ void Kovo_Behaviour_Movement::DestroyFunctor(Tolva_Navigation::NavigationFunctor
         GetBrain().DestroyNavigationFunctor(pxFunctor);
 }
 
-void Kovo_Behaviour_Movement::CreatePathToFunctors(bool bStrip, Tolva_Navigation::SearchFunctor*& rpxSearch,
+Tolva_Navigation::NavigationFunctor* Kovo_Behaviour_Movement::CreateFunctorOf(int iType, int iFamily)
+{
+    Tolva_Navigation::NavigationFunctor* pxMade = GetBrain().CreateNavigationFunctor(iType);
+    if (pxMade && !pxMade->IsBaseOrDerivativeOf(iFamily))
+    {
+        DestroyFunctor(pxMade);
+        pxMade = nullptr;
+    }
+    return pxMade;
+}
+
+bool Kovo_Behaviour_Movement::CreatePathToFunctors(Tolva_Vector_3 const& xTarget, bool bStrip,
+                                                   Tolva_Navigation::SearchFunctor*& rpxSearch,
                                                    Tolva_Navigation::PathRefineFunctor*& rpxRefine)
 {
+    constexpr int kiSearchFamily = Tolva_Navigation::FromToPathFindFunctor::kiKind;
+    constexpr int kiRefineFamily = Tolva_Navigation::PathRefineFunctor::kiKind;
     rpxSearch = nullptr;
     rpxRefine = nullptr;
     Kovo_BehaviourParams_BTD_ModifyPathFind const* pxModify = nullptr;
@@ -76,84 +90,49 @@ void Kovo_Behaviour_Movement::CreatePathToFunctors(bool bStrip, Tolva_Navigation
 
     // A decorator's kind is taken only when it is the kind of functor the
     // step needs: a search that can be given both ends, a refinement.
-    if (pxModify)
-    {
-        if (Tolva_Navigation::NavigationFunctor* pxMade = GetBrain().CreateNavigationFunctor(pxModify->GetSearchFunctorType()))
-        {
-            if (pxMade->IsBaseOrDerivativeOf(Tolva_Navigation::FromToPathFindFunctor::kiKind))
-            {
-                rpxSearch = static_cast<Tolva_Navigation::SearchFunctor*>(pxMade);
-                if (Tolva_Navigation::NavigationFunctorParams const* pxRecord = pxModify->GetSearchParams())
-                    pxMade->SetNFParams(this, *pxRecord);
-            }
-            else
-                DestroyFunctor(pxMade);
-        }
-    }
-    if (!rpxSearch)
-    {
-        Tolva_Navigation::NavigationFunctor* pxMade = GetBrain().CreateNavigationFunctor(kiFromToSearchType);
-        if (pxMade && !pxMade->IsBaseOrDerivativeOf(Tolva_Navigation::FromToPathFindFunctor::kiKind))
-        {
-            DestroyFunctor(pxMade);
-            pxMade = nullptr;
-        }
-        if (!pxMade)
-            return;
-        rpxSearch = static_cast<Tolva_Navigation::SearchFunctor*>(pxMade);
-    }
+    Tolva_Navigation::NavigationFunctor* pxSearch = nullptr;
+    if (pxModify && (pxSearch = CreateFunctorOf(pxModify->GetSearchFunctorType(), kiSearchFamily)) != nullptr &&
+        pxModify->GetSearchParams())
+        pxSearch->SetNFParams(this, *pxModify->GetSearchParams());
+    if (!pxSearch && !(pxSearch = CreateFunctorOf(kiFromToSearchType, kiSearchFamily)))
+        return false;
+    rpxSearch = static_cast<Tolva_Navigation::SearchFunctor*>(pxSearch);
     PrepareFunctor(*rpxSearch);
 
-    if (pxModify)
-    {
-        if (Tolva_Navigation::NavigationFunctor* pxMade = GetBrain().CreateNavigationFunctor(pxModify->GetRefineFunctorType()))
-        {
-            if (pxMade->IsBaseOrDerivativeOf(Tolva_Navigation::PathRefineFunctor::kiKind))
-            {
-                rpxRefine = static_cast<Tolva_Navigation::PathRefineFunctor*>(pxMade);
-                if (Tolva_Navigation::NavigationFunctorParams const* pxRecord = pxModify->GetRefineParams())
-                    pxMade->SetNFParams(this, *pxRecord);
-            }
-            else
-                DestroyFunctor(pxMade);
-        }
-    }
-    if (!rpxRefine)
-    {
-        Tolva_Navigation::NavigationFunctor* pxMade =
-            GetBrain().CreateNavigationFunctor(bStrip ? kiStripAndSmoothRefineType : kiSmoothRefineType);
-        if (pxMade && pxMade->IsBaseOrDerivativeOf(Tolva_Navigation::PathRefineFunctor::kiKind))
-            rpxRefine = static_cast<Tolva_Navigation::PathRefineFunctor*>(pxMade);
-        else
-            DestroyFunctor(pxMade);
-    }
+    Tolva_Navigation::NavigationFunctor* pxRefine = nullptr;
+    if (pxModify && (pxRefine = CreateFunctorOf(pxModify->GetRefineFunctorType(), kiRefineFamily)) != nullptr &&
+        pxModify->GetRefineParams())
+        pxRefine->SetNFParams(this, *pxModify->GetRefineParams());
+    if (!pxRefine)
+        pxRefine = CreateFunctorOf(bStrip ? kiStripAndSmoothRefineType : kiSmoothRefineType, kiRefineFamily);
+    rpxRefine = static_cast<Tolva_Navigation::PathRefineFunctor*>(pxRefine);
     if (rpxRefine)
         PrepareFunctor(*rpxRefine);
+
+    Tolva_Vector_3 xStart;
+    GetPathfindStartPosition(xStart);
+    static_cast<Tolva_Navigation::FromToPathFindFunctor*>(rpxSearch)->SetFromToPos(xStart, xTarget);
+    return true;
 }
 
-void Kovo_Behaviour_Movement::CreatePathAwayFunctors(Tolva_Navigation::SearchFunctor*& rpxSearch,
+bool Kovo_Behaviour_Movement::CreatePathAwayFunctors(Tolva_Vector_3 const& xPosition, float fDistance,
+                                                     Tolva_Navigation::SearchFunctor*& rpxSearch,
                                                      Tolva_Navigation::PathRefineFunctor*& rpxRefine)
 {
-    rpxSearch = nullptr;
+    rpxSearch = static_cast<Tolva_Navigation::SearchFunctor*>(
+        CreateFunctorOf(kiAwayFromSearchType, Tolva_Navigation::AwayFromPathFindFunctor::kiKind));
     rpxRefine = nullptr;
-    Tolva_Navigation::NavigationFunctor* pxMade = GetBrain().CreateNavigationFunctor(kiAwayFromSearchType);
-    if (pxMade && !pxMade->IsBaseOrDerivativeOf(Tolva_Navigation::AwayFromPathFindFunctor::kiKind))
-    {
-        DestroyFunctor(pxMade);
-        pxMade = nullptr;
-    }
-    if (!pxMade)
-        return;
-    rpxSearch = static_cast<Tolva_Navigation::SearchFunctor*>(pxMade);
+    if (!rpxSearch)
+        return false;
     PrepareFunctor(*rpxSearch);
-    pxMade = GetBrain().CreateNavigationFunctor(kiSmoothRefineType);
-    if (pxMade && pxMade->IsBaseOrDerivativeOf(Tolva_Navigation::PathRefineFunctor::kiKind))
-    {
-        rpxRefine = static_cast<Tolva_Navigation::PathRefineFunctor*>(pxMade);
+    rpxRefine = static_cast<Tolva_Navigation::PathRefineFunctor*>(
+        CreateFunctorOf(kiSmoothRefineType, Tolva_Navigation::PathRefineFunctor::kiKind));
+    if (rpxRefine)
         PrepareFunctor(*rpxRefine);
-    }
-    else
-        DestroyFunctor(pxMade);
+    Tolva_Vector_3 xStart;
+    GetPathfindStartPosition(xStart);
+    static_cast<Tolva_Navigation::AwayFromPathFindFunctor*>(rpxSearch)->SetFromPos(xStart, xPosition, fDistance);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -196,15 +175,8 @@ bool Kovo_Behaviour_Movement::FindPathTo(Tolva_Vector_3 const& xTarget, bool bSt
         return false;
     Tolva_Navigation::SearchFunctor* pxSearch = nullptr;
     Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
-    CreatePathToFunctors(bStrip, pxSearch, pxRefine);
-    if (!pxSearch)
-    {
-        DestroyFunctor(pxRefine);
+    if (!CreatePathToFunctors(xTarget, bStrip, pxSearch, pxRefine))
         return false;
-    }
-    Tolva_Vector_3 xStart;
-    GetPathfindStartPosition(xStart);
-    static_cast<Tolva_Navigation::FromToPathFindFunctor*>(pxSearch)->SetFromToPos(xStart, xTarget);
     bool const bFound = RunSynchronous(*pxSearch, pxRefine);
     uint32_t const uGeneration = pxSearch->GetConnectionGeneration();
     DestroyFunctor(pxSearch);
@@ -227,15 +199,8 @@ bool Kovo_Behaviour_Movement::FindPathAwayFrom(Tolva_Vector_3 const& xPosition, 
         return false;
     Tolva_Navigation::SearchFunctor* pxSearch = nullptr;
     Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
-    CreatePathAwayFunctors(pxSearch, pxRefine);
-    if (!pxSearch)
-    {
-        DestroyFunctor(pxRefine);
+    if (!CreatePathAwayFunctors(xPosition, fDistance, pxSearch, pxRefine))
         return false;
-    }
-    Tolva_Vector_3 xStart;
-    GetPathfindStartPosition(xStart);
-    static_cast<Tolva_Navigation::AwayFromPathFindFunctor*>(pxSearch)->SetFromPos(xStart, xPosition, fDistance);
     bool const bFound = RunSynchronous(*pxSearch, pxRefine);
     DestroyFunctor(pxSearch);
     DestroyFunctor(pxRefine);
@@ -274,15 +239,8 @@ int Kovo_Behaviour_Movement::AsynchFindPathTo(Tolva_Vector_3 const& xTarget, boo
         return Tolva_Navigation::kiStatusFailed;
     Tolva_Navigation::SearchFunctor* pxSearch = nullptr;
     Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
-    CreatePathToFunctors(bStrip, pxSearch, pxRefine);
-    if (!pxSearch)
-    {
-        DestroyFunctor(pxRefine);
+    if (!CreatePathToFunctors(xTarget, bStrip, pxSearch, pxRefine))
         return Tolva_Navigation::kiStatusFailed;
-    }
-    Tolva_Vector_3 xStart;
-    GetPathfindStartPosition(xStart);
-    static_cast<Tolva_Navigation::FromToPathFindFunctor*>(pxSearch)->SetFromToPos(xStart, xTarget);
     return BeginAsynch(pxSearch, pxRefine, true);
 }
 
@@ -297,15 +255,8 @@ int Kovo_Behaviour_Movement::AsynchFindPathAwayFrom(Tolva_Vector_3 const& xPosit
         return Tolva_Navigation::kiStatusFailed;
     Tolva_Navigation::SearchFunctor* pxSearch = nullptr;
     Tolva_Navigation::PathRefineFunctor* pxRefine = nullptr;
-    CreatePathAwayFunctors(pxSearch, pxRefine);
-    if (!pxSearch)
-    {
-        DestroyFunctor(pxRefine);
+    if (!CreatePathAwayFunctors(xPosition, fDistance, pxSearch, pxRefine))
         return Tolva_Navigation::kiStatusFailed;
-    }
-    Tolva_Vector_3 xStart;
-    GetPathfindStartPosition(xStart);
-    static_cast<Tolva_Navigation::AwayFromPathFindFunctor*>(pxSearch)->SetFromPos(xStart, xPosition, fDistance);
     return BeginAsynch(pxSearch, pxRefine, true);
 }
 

@@ -160,12 +160,18 @@ protected:
     void Fail(bool bStopTraversal);
 
 private:
-    // The search and refine functors of a path find to a point: the
+    // A functor of the kind from the brain when it belongs to the family
+    // (IsBaseOrDerivativeOf); null otherwise.
+    Tolva_Navigation::NavigationFunctor* CreateFunctorOf(int iType, int iFamily);
+    // The search and refine functors of a path find to a point (the
     // enclosing decorator's kinds when the brain makes them, else the
-    // defaults. Null search: the path find fails.
-    void CreatePathToFunctors(bool bStrip, Tolva_Navigation::SearchFunctor*& rpxSearch,
+    // defaults) or away from one, prepared and given their ends. False, with
+    // nothing made, when there is no search functor; a null refinement means
+    // the raw path is used.
+    bool CreatePathToFunctors(Tolva_Vector_3 const& xTarget, bool bStrip, Tolva_Navigation::SearchFunctor*& rpxSearch,
                               Tolva_Navigation::PathRefineFunctor*& rpxRefine);
-    void CreatePathAwayFunctors(Tolva_Navigation::SearchFunctor*& rpxSearch,
+    bool CreatePathAwayFunctors(Tolva_Vector_3 const& xPosition, float fDistance,
+                                Tolva_Navigation::SearchFunctor*& rpxSearch,
                                 Tolva_Navigation::PathRefineFunctor*& rpxRefine);
     void PrepareFunctor(Tolva_Navigation::NavigationFunctor& rxFunctor) const;
     void DestroyFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor);

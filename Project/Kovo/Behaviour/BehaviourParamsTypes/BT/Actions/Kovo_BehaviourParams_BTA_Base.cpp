@@ -1,5 +1,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Look.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_PlayMove.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_UseNodes.h"
 
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
@@ -31,6 +33,11 @@ void Kovo_BehaviourParams_BTA_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTA_UseCoverpoint::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_UseCoverpoint>);
     RegisterCreator(Kovo_BehaviourParams_BTA_UseGS2::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_UseGS2>);
     RegisterCreator(Kovo_BehaviourParams_BTA_UseGuardZone::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_UseGuardZone>);
+    RegisterCreator(Kovo_BehaviourParams_BTA_MoveTo::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_MoveTo>);
+    RegisterCreator(Kovo_BehaviourParams_BTA_MoveAwayFrom::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_MoveAwayFrom>);
+    RegisterCreator(Kovo_BehaviourParams_BTA_Wander::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_Wander>);
+    RegisterCreator(Kovo_BehaviourParams_BTA_FollowActor::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_FollowActor>);
+    RegisterCreator(Kovo_BehaviourParams_BTA_PlayMove::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTA_PlayMove>);
 }
 
 bool Kovo_BehaviourParams_BTA_Base::ReadBaseRecord(Tolva_Chunk_Stream& rxStream)

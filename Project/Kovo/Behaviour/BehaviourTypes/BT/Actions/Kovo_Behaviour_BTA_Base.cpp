@@ -1,10 +1,14 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_FollowActor.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Look.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_PlayMove.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_UseNodes.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
@@ -55,6 +59,9 @@ constexpr Kind kaxKinds[] = {
     Row<Kovo_Behaviour_BTA_ExprSetVariable>(), Row<Kovo_Behaviour_BTA_TeleportTo>(),
     Row<Kovo_Behaviour_BTA_LookAt>(),        Row<Kovo_Behaviour_BTA_TurnTo>(),
     Row<Kovo_Behaviour_BTA_UseCoverpoint>(), Row<Kovo_Behaviour_BTA_UseGS2>(),
+    Row<Kovo_Behaviour_BTA_UseGuardZone>(),  Row<Kovo_Behaviour_BTA_MoveTo>(),
+    Row<Kovo_Behaviour_BTA_MoveAwayFrom>(),  Row<Kovo_Behaviour_BTA_Wander>(),
+    Row<Kovo_Behaviour_BTA_FollowActor>(),   Row<Kovo_Behaviour_BTA_PlayMove>(),
 };
 
 Kind const* FindKind(unsigned int uType)
@@ -325,6 +332,7 @@ bool Kovo_Behaviour_BTA_PlayAnim::Activate()
     m_bStarted = false;
     Kovo_Brain& rxBrain = GetBrain();
     rxBrain.PushOwnerPhysicsObjectType(Kovo_Behaviour_BTA_Base_Local::kiExternallyControlled);
+    m_bHoldsPhysicsType = true;
     float const fUnset = Kovo_Brain::kfUnsetPosition;
     rxBrain.PlayAnimTemplate(m_uTemplateHash, true, Tolva_Vector_3(fUnset, fUnset, fUnset), Tolva_Matrix_3x3());
     if (!m_bWaitForCompletion)
@@ -335,8 +343,7 @@ bool Kovo_Behaviour_BTA_PlayAnim::Activate()
 bool Kovo_Behaviour_BTA_PlayAnim::IsHandlerPlayingThisTemplate() const
 {
     Kovo_GS2_AnimTemplateData_Handler const* pxHandler = GetBrain().GetAnimTemplateHander();
-    unsigned int uPlaying = 0xFFFFFFFFu;
-    return pxHandler && s_pfnPlayingTemplate && s_pfnPlayingTemplate(*pxHandler, uPlaying) && uPlaying == m_uTemplateHash;
+    return pxHandler && pxHandler->IsPlayingAnimTemplate() && pxHandler->GetCurrentData().m_uTemplateID == m_uTemplateHash;
 }
 
 void Kovo_Behaviour_BTA_PlayAnim::ThreadedUpdate(float)
@@ -356,7 +363,9 @@ void Kovo_Behaviour_BTA_PlayAnim::ThreadedUpdate(float)
 void Kovo_Behaviour_BTA_PlayAnim::StopAndRelease()
 {
     GetBrain().StopCurrentAnimTemplate();
-    GetBrain().PopOwnerPhysicsObjectType();
+    if (m_bHoldsPhysicsType)
+        GetBrain().PopOwnerPhysicsObjectType();
+    m_bHoldsPhysicsType = false;
 }
 
 void Kovo_Behaviour_BTA_PlayAnim::Deactivate()
@@ -377,8 +386,11 @@ void Kovo_Behaviour_BTA_PlayAnim::Pause()
 void Kovo_Behaviour_BTA_PlayAnim::Unpause()
 {
     Kovo_Behaviour_BTA_Base::Unpause();
-    if (IsActive())
+    if (IsActive() && !m_bHoldsPhysicsType)
+    {
         GetBrain().PushOwnerPhysicsObjectType(Kovo_Behaviour_BTA_Base_Local::kiExternallyControlled);
+        m_bHoldsPhysicsType = true;
+    }
 }
 
 bool Kovo_Behaviour_BTA_PlayAnim::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

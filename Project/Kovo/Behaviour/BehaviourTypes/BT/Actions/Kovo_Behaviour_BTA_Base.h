@@ -196,13 +196,6 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
-    // What the gamescene template handler plays: whether it plays a template
-    // and which. The handler is the template system's; until that system
-    // answers, no handler reports a template playing.
-    typedef bool (*PlayingTemplateFn)(Kovo_GS2_AnimTemplateData_Handler const& rxHandler, unsigned int& ruTemplateID);
-    static void SetPlayingTemplateQuery(PlayingTemplateFn pfnQuery) { s_pfnPlayingTemplate = pfnQuery; }
-    static void Test_Reset() { s_pfnPlayingTemplate = nullptr; }
-
     unsigned int GetTemplateHash() const { return m_uTemplateHash; }
     bool GetWaitForCompletion() const { return m_bWaitForCompletion; }
     bool GetStarted() const { return m_bStarted; }
@@ -212,10 +205,12 @@ private:
     bool IsHandlerPlayingThisTemplate() const;
     void StopAndRelease();
 
-    static inline PlayingTemplateFn s_pfnPlayingTemplate = nullptr;
     unsigned int m_uTemplateHash = 0xFFFFFFFFu;
     bool m_bWaitForCompletion = true;
     bool m_bStarted = false;
+    // The owner holds the physics-object type this action pushed: a pause
+    // releases it, so the deactivation that follows must not pop another's.
+    bool m_bHoldsPhysicsType = false;
 };
 
 class Kovo_Behaviour_BTA_PlayDialogue final : public Kovo_Behaviour_BTA_Base

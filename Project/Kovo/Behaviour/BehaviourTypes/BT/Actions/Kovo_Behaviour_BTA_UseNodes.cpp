@@ -2,7 +2,11 @@
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_UseNodes.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GuardZone.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -21,6 +25,20 @@ float RandomWait(float fTime)
 {
     float const fUnit = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
     return 0.75f * fTime + fUnit * (1.25f * fTime - 0.75f * fTime);
+}
+
+Tolva_ServerNode_GuardZone const* FindGuardZone(unsigned int uGuid)
+{
+    Tolva_ServerEntity_Node* pxNode = Tolva_ServerEntity_Node::FindNode(uGuid);
+    return pxNode && pxNode->GetClassID() == Tolva_ServerNode_GuardZone::kusClassID
+               ? static_cast<Tolva_ServerNode_GuardZone const*>(pxNode)
+               : nullptr;
+}
+
+Tolva_ServerNode_OrientedNode* FindGuardPoint(unsigned int uGuid)
+{
+    Tolva_ServerEntity_Node* pxNode = Tolva_ServerEntity_Node::FindNode(uGuid);
+    return pxNode ? pxNode->AsOrientedNode() : nullptr;
 }
 } // namespace
 } // namespace Kovo_Behaviour_BTA_UseNodes_Local
@@ -303,4 +321,172 @@ void Kovo_Behaviour_BTA_UseGS2::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     WriteActionRecord(rxStream, kuRecordVersion);
     rxStream << m_uNodeGuid << m_bRunOwnActor << m_bTeleportToNode;
+}
+
+// ---------------------------------------------------------------------------
+// Use guard zone.
+
+bool Kovo_Behaviour_BTA_UseGuardZone::Activate()
+{
+    if (!Kovo_Behaviour_BTA_Base::Activate())
+        return false;
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTA_UseGuardZone>();
+    if (!pxRecord)
+        return false;
+    Tolva_GuidAndUserData xZone;
+    if (!Resolve(pxRecord->m_xGuardZone, xZone))
+    {
+        Finish(true);
+        return false;
+    }
+    m_uGuardZoneGuid = xZone.m_uGuid;
+    // Storing the zone alone would leave the action stopped for good: it
+    // starts by looking for a point.
+    SwitchToState(STATE_LOOKING, nullptr);
+    return true;
+}
+
+void Kovo_Behaviour_BTA_UseGuardZone::ReleaseGuardPoint()
+{
+    if (Tolva_ServerNode_OrientedNode* pxPoint = Kovo_Behaviour_BTA_UseNodes_Local::FindGuardPoint(m_uGuardPointGuid))
+        pxPoint->SetIsOccupied(false);
+    m_uGuardPointGuid = 999u;
+}
+
+void Kovo_Behaviour_BTA_UseGuardZone::SwitchToState(int iState, Tolva_ServerNode_OrientedNode* pxPoint)
+{
+    if (m_iState == STATE_MOVING)
+    {
+        if (iState != STATE_WAITING)
+            ReleaseGuardPoint();
+        StopMoving();
+    }
+    else if (m_iState == STATE_WAITING)
+        ReleaseGuardPoint();
+    m_iState = iState;
+    m_fStateTimer = 0.0f;
+    switch (iState)
+    {
+    case STATE_LOOKING:
+    case STATE_WAITING:
+        return;
+    case STATE_MOVING:
+        if (!pxPoint)
+        {
+            SwitchToState(STATE_LOOKING, nullptr);
+            return;
+        }
+        m_uGuardPointGuid = pxPoint->GetGuid();
+        pxPoint->SetIsOccupied(true);
+        if (!StartMoving(*pxPoint))
+            SwitchToState(STATE_LOOKING, nullptr);
+        return;
+    default:
+        m_uGuardZoneGuid = 999u;
+        return;
+    }
+}
+
+bool Kovo_Behaviour_BTA_UseGuardZone::StartMoving(Tolva_ServerNode_OrientedNode const& rxPoint)
+{
+    Kovo_Behaviour_Movement* pxChild = Kovo_Behaviour_BTA_MovementChild::Create(*this);
+    return pxChild && pxChild->FindPathTo(rxPoint.GetPosition(), false) && pxChild->StartPathTraversal();
+}
+
+void Kovo_Behaviour_BTA_UseGuardZone::StopMoving()
+{
+    Kovo_Behaviour_BTA_MovementChild::Destroy(*this);
+}
+
+bool Kovo_Behaviour_BTA_UseGuardZone::LookForPoint()
+{
+    Tolva_ServerNode_GuardZone const* pxZone = Kovo_Behaviour_BTA_UseNodes_Local::FindGuardZone(m_uGuardZoneGuid);
+    if (!pxZone)
+    {
+        SwitchToState(STATE_STOPPED, nullptr);
+        return false;
+    }
+    if (Tolva_ServerNode_OrientedNode* pxPoint = pxZone->GetRandomUnoccupiedGuardPoint())
+    {
+        SwitchToState(STATE_MOVING, pxPoint);
+        return true;
+    }
+    return false;
+}
+
+void Kovo_Behaviour_BTA_UseGuardZone::Update(float fTimeStep)
+{
+    m_fStateTimer += fTimeStep;
+    switch (m_iState)
+    {
+    case STATE_STOPPED:
+        return;
+    case STATE_LOOKING:
+        if (m_fStateTimer > 1.0f)
+        {
+            m_fStateTimer -= 1.0f;
+            LookForPoint();
+        }
+        return;
+    case STATE_WAITING:
+        if (m_fStateTimer > 5.0f && !LookForPoint() && m_iState == STATE_WAITING)
+            m_fStateTimer -= 1.0f;
+        return;
+    case STATE_MOVING:
+    {
+        Kovo_Behaviour const* pxChild = Kovo_Behaviour_BTA_MovementChild::Get(*this);
+        if (!pxChild || pxChild->HasFailed())
+            SwitchToState(STATE_LOOKING, nullptr);
+        else if (pxChild->IsFinished())
+            SwitchToState(STATE_WAITING, nullptr);
+        return;
+    }
+    default:
+        m_uGuardZoneGuid = 999u;
+        return;
+    }
+}
+
+void Kovo_Behaviour_BTA_UseGuardZone::Deactivate()
+{
+    SwitchToState(STATE_STOPPED, nullptr);
+    Kovo_Behaviour_BTA_Base::Deactivate();
+}
+
+void Kovo_Behaviour_BTA_UseGuardZone::PostLoadInitialise()
+{
+    if (!IsActive() || IsPaused() || m_iState != STATE_MOVING)
+        return;
+    Tolva_ServerNode_OrientedNode* pxPoint = Kovo_Behaviour_BTA_UseNodes_Local::FindGuardPoint(m_uGuardPointGuid);
+    SwitchToState(pxPoint ? STATE_MOVING : STATE_LOOKING, pxPoint);
+}
+
+bool Kovo_Behaviour_BTA_UseGuardZone::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    if (ReadStart const eStart = StartActionRecord(rxStream, kuRecordVersion, uVersion); eStart != READ_ON)
+        return eStart == READ_SKIP;
+    Tolva_RecordReader xIn(rxStream);
+    if (uVersion == 1)
+    {
+        Kovo_MetaValue xDropped;
+        if (!xDropped.ReadFromRecord(xIn))
+            return false;
+    }
+    int iState = 0;
+    unsigned int uZone = 0, uPoint = 0;
+    float fTimer = m_fStateTimer;
+    if (!xIn.Read(iState) || !xIn.Read(uZone) || !xIn.Read(uPoint) || (uVersion >= 2 && !xIn.Read(fTimer)))
+        return false;
+    m_iState = iState;
+    m_uGuardZoneGuid = uZone;
+    m_uGuardPointGuid = uPoint;
+    m_fStateTimer = fTimer;
+    return true;
+}
+
+void Kovo_Behaviour_BTA_UseGuardZone::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    WriteActionRecord(rxStream, kuRecordVersion);
+    rxStream << m_iState << m_uGuardZoneGuid << m_uGuardPointGuid << m_fStateTimer;
 }

@@ -99,3 +99,58 @@ private:
     bool m_bRunOwnActor = false;
     bool m_bTeleportToNode = false;
 };
+
+class Tolva_ServerNode_OrientedNode;
+
+// Use guard zone (101) walks between random free guard points of a guard
+// zone and waits at each: 1 looks for a free point once a second, 3 walks to
+// the point it took (marked occupied), 2 waits there 5 s and then looks for
+// another once a second; 0 stopped. A point taken is released on every way
+// out of 2 and 3, deactivation included. It starts looking when activated
+// and never finishes; a zone that goes away stops it (state 0).
+//
+// Record, version 2: i32 state, u32 zone guid, u32 point guid, f32 state
+// timer. Version 1: a meta value (dropped), state, zone, point; 0: state,
+// zone, point. A restored walk starts again after the load.
+//
+// Threads: the main thread (Update).
+class Kovo_Behaviour_BTA_UseGuardZone final : public Kovo_Behaviour_BTA_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 101;
+    static constexpr unsigned int kuRecordVersion = 2;
+    enum State : int
+    {
+        STATE_STOPPED = 0,
+        STATE_LOOKING = 1,
+        STATE_WAITING = 2,
+        STATE_MOVING = 3,
+    };
+
+    explicit Kovo_Behaviour_BTA_UseGuardZone(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
+    bool Activate() override;
+    void Deactivate() override;
+    void PostLoadInitialise() override;
+    void Update(float fTimeStep) override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    virtual void SwitchToState(int iState, Tolva_ServerNode_OrientedNode* pxPoint);
+    bool StartMoving(Tolva_ServerNode_OrientedNode const& rxPoint);
+    void StopMoving();
+
+    int GetState() const { return m_iState; }
+    float GetStateTimer() const { return m_fStateTimer; }
+    unsigned int GetGuardZoneGuid() const { return m_uGuardZoneGuid; }
+    unsigned int GetGuardPointGuid() const { return m_uGuardPointGuid; }
+
+private:
+    void ReleaseGuardPoint();
+    // A free point of the zone, taken (state 3); false when the zone is gone.
+    bool LookForPoint();
+
+    unsigned int m_uGuardZoneGuid = 999u;
+    unsigned int m_uGuardPointGuid = 999u;
+    int m_iState = STATE_STOPPED;
+    float m_fStateTimer = 0.0f;
+};

@@ -250,7 +250,9 @@ TEST_F(Kovo_Behaviour_MovementTest, ArrivalWithinTheRangeFinishesOnTheNextUpdate
         EXPECT_EQ(rxCase.m_bFinished, m_pxMove->IsFinished());
         EXPECT_FALSE(m_pxMove->HasFailed());
         if (rxCase.m_bFinished)
+        {
             EXPECT_EQ(nullptr, m_pxMove->GetCurrentTraverser());
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kovo_linktraversers_test
 {
 
@@ -31,6 +33,7 @@ protected:
     void TearDown() override
     {
         m_xBrain.DestroyBehaviour(m_pxNode);
+        m_xNode.reset();
         Tolva_AI_Navigation_System::Shutdown();
     }
     void Start()
@@ -50,19 +53,26 @@ protected:
     {
         return static_cast<Kovo_TestActor*>(Kovo_Behaviour::GetChildWithType(m_pxMove, 6, false));
     }
-    // Waypoint 2 a gamescene waypoint whose link to 3 is special; with a
-    // node, the node is attached to it. Made after the path find, whose
-    // test params keep off special links.
-    void MakeGamesceneStretch(unsigned int const* puNodeGuid)
+    // The path found and the traversal started, then waypoint 2 made a
+    // gamescene waypoint (its route point off the waypoint's centre) whose
+    // link to 3 is special, with a gamescene node attached when asked. Made
+    // after the path find, whose test params keep off special links.
+    void StartWithGamesceneStretch(bool bWithNode)
     {
+        Start();
+        if (bWithNode)
+            m_xNode = std::make_unique<Tolva_ServerNode_GS2Node>(Tolva_ServerNode_GS2Node::kusClassID, kuNodeGuid);
         Tolva_AI_Navigation_System::s_pxWaypointStorage[2].m_usFlags |= 0x20;
         Tolva_AI_Navigation_System::GetWaypointLink(2, 3)->m_usFlags |= Tolva_Navigation::kusLinkSpecial;
         Tolva_AI_Navigation_System::s_xGS2WaypointData.Clear();
         Tolva_AI_Navigation_System::s_xGS2WaypointData.AddWaypoint(nullptr, 0);
         Tolva_AI_Navigation_System::s_xGS2WaypointData.AddWaypoint(nullptr, 0);
-        Tolva_AI_Navigation_System::s_xGS2WaypointData.AddWaypoint(puNodeGuid, puNodeGuid ? 1u : 0u);
+        Tolva_AI_Navigation_System::s_xGS2WaypointData.AddWaypoint(&kuNodeGuid, bWithNode ? 1u : 0u);
+        RoutePointOn(2)->m_xData.m_ucFlags |= 0x01;
     }
 
+    static constexpr unsigned int kuNodeGuid = 7101u;
+    std::unique_ptr<Tolva_ServerNode_GS2Node> m_xNode;
     Kovo_TestMoverOwner m_xOwner;
     Kovo_TestMoverBrain m_xBrain{&m_xOwner};
     Kovo_Behaviour* m_pxNode = nullptr;
@@ -155,9 +165,7 @@ TEST_F(Kovo_LinkTraversersTest, StuckAfterTwoSecondsUnlessTheAnimationIsSlow)
 
 TEST_F(Kovo_LinkTraversersTest, ASpecialLinkWithoutANodeIsWalkedPointByPoint)
 {
-    Start();
-    MakeGamesceneStretch(nullptr);
-    RoutePointOn(2)->m_xData.m_ucFlags |= 0x01;
+    StartWithGamesceneStretch(false);
     m_xOwner.m_xPosition = Tolva_Vector_3(1.5f, 0.0f, 0.0f);
     Update();
     ASSERT_NE(nullptr, m_pxMove->GetCurrentTraverser());
@@ -173,11 +181,7 @@ TEST_F(Kovo_LinkTraversersTest, ASpecialLinkWithoutANodeIsWalkedPointByPoint)
 
 TEST_F(Kovo_LinkTraversersTest, GamesceneLinksAreHandedToOneActor)
 {
-    unsigned int const uGuid = 7101u;
-    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, uGuid);
-    Start();
-    MakeGamesceneStretch(&uGuid);
-    RoutePointOn(2)->m_xData.m_ucFlags |= 0x01;
+    StartWithGamesceneStretch(true);
     m_xOwner.m_xPosition = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
     Update();
     EXPECT_EQ(nullptr, Actor()); // the stretch is still ahead
@@ -188,7 +192,7 @@ TEST_F(Kovo_LinkTraversersTest, GamesceneLinksAreHandedToOneActor)
     Kovo_TestActor* pxActor = Actor();
     ASSERT_NE(nullptr, pxActor);
     EXPECT_EQ(std::vector<unsigned short>{105}, pxActor->m_ausMessages);
-    EXPECT_EQ(uGuid, pxActor->m_uNodeGuid);
+    EXPECT_EQ(kuNodeGuid, pxActor->m_uNodeGuid);
     EXPECT_FALSE(m_pxMove->CanTerminate());
 
     // A second start while the actor lives makes no second one.
@@ -209,11 +213,7 @@ TEST_F(Kovo_LinkTraversersTest, GamesceneLinksAreHandedToOneActor)
 
 TEST_F(Kovo_LinkTraversersTest, AnActorThatFailsFailsTheMovement)
 {
-    unsigned int const uGuid = 7102u;
-    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, uGuid);
-    Start();
-    MakeGamesceneStretch(&uGuid);
-    RoutePointOn(2)->m_xData.m_ucFlags |= 0x01;
+    StartWithGamesceneStretch(true);
     m_xOwner.m_xPosition = Tolva_Vector_3(2.1f, 0.0f, 0.0f);
     Update();
     ASSERT_NE(nullptr, Actor());
@@ -226,12 +226,8 @@ TEST_F(Kovo_LinkTraversersTest, AnActorThatFailsFailsTheMovement)
 // Without an actor the traverser is done at once and the route moves on.
 TEST_F(Kovo_LinkTraversersTest, WithoutAnActorTheRouteMovesOn)
 {
-    unsigned int const uGuid = 7103u;
-    Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, uGuid);
     m_xBrain.m_bMakesActors = false;
-    Start();
-    MakeGamesceneStretch(&uGuid);
-    RoutePointOn(2)->m_xData.m_ucFlags |= 0x01;
+    StartWithGamesceneStretch(true);
     m_xOwner.m_xPosition = Tolva_Vector_3(2.1f, 0.0f, 0.0f);
     Update();
     ASSERT_NE(nullptr, m_pxMove->GetCurrentTraverser());

@@ -2,6 +2,16 @@
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
+#include "Tests/Project/Kovo/Gamescene/Kovo_TestAnimTemplates.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_TestActionBrain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
@@ -31,20 +41,6 @@ float TemplateClock()
     return g_fTemplateClock;
 }
 
-// The handler question: "playing" 77 while the test says so.
-inline bool g_bHandlerPlays = false;
-Kovo_GS2_AnimTemplateData_Handler* FakeHandler()
-{
-    static unsigned char s_ucTag = 0;
-    return reinterpret_cast<Kovo_GS2_AnimTemplateData_Handler*>(&s_ucTag);
-}
-
-bool HandlerPlays(Kovo_GS2_AnimTemplateData_Handler const&, unsigned int& ruTemplateID)
-{
-    ruTemplateID = 77u;
-    return g_bHandlerPlays;
-}
-
 class Kovo_Behaviour_BTA_BaseTest : public ActionFixture
 {
 protected:
@@ -58,7 +54,6 @@ protected:
         Kovo_Brain_StorageSystem::DiscardQueuedMessages();
         Kovo_Brain_StorageSystem::Test_Reset();
         Kovo_Brain::Test_Reset();
-        Kovo_Behaviour_BTA_PlayAnim::Test_Reset();
         ActionFixture::TearDown();
     }
     // Activation's answer, then "running", "ok" or "failed".
@@ -88,7 +83,10 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, EveryActionIsBuiltAndAnswersItsCanRun)
                             {122, Kovo_Behaviour::CANRUN_RUNNABLE}, {110, Kovo_Behaviour::CANRUN_RUNNABLE},
                             {121, Kovo_Behaviour::CANRUN_RUNNABLE}, {123, Kovo_Behaviour::CANRUN_RUNNABLE},
                             {104, Kovo_Behaviour::CANRUN_RUNNABLE}, {112, Kovo_Behaviour::CANRUN_RUNNABLE},
-                            {118, Kovo_Behaviour::CANRUN_RUNNABLE}, {106, Kovo_Behaviour::CANRUN_RUNNABLE}};
+                            {118, Kovo_Behaviour::CANRUN_RUNNABLE}, {106, Kovo_Behaviour::CANRUN_RUNNABLE},
+                            {101, Kovo_Behaviour::CANRUN_RUNNABLE}, {102, Kovo_Behaviour::CANRUN_RUNNABLE},
+                            {105, Kovo_Behaviour::CANRUN_RUNNABLE}, {107, Kovo_Behaviour::CANRUN_RUNNABLE},
+                            {117, Kovo_Behaviour::CANRUN_RUNNABLE}, {111, Kovo_Behaviour::CANRUN_RUNNABLE}};
     for (Case const& rxCase : axCases)
     {
         Kovo_Behaviour* pxNode = Make(rxCase.m_uType, nullptr);
@@ -242,6 +240,19 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimWaitsForItsTemplate)
     EXPECT_EQ(3, m_xOwner.m_iPhysicsType);
     EXPECT_EQ("failed", State());
     pxAnim->Deactivate();
+    EXPECT_EQ(0u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+
+    // Paused and then removed by its parent: the type another node pushed
+    // beneath it stays.
+    ASSERT_TRUE(m_xBrain.PushOwnerPhysicsObjectType(2));
+    pxAnim = Make<Kovo_Behaviour_BTA_PlayAnim>(108, xRecord.get());
+    ASSERT_TRUE(pxAnim->Activate());
+    EXPECT_EQ(2u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+    pxAnim->Pause();
+    pxAnim->Deactivate();
+    EXPECT_EQ(1u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+    EXPECT_EQ(2, m_xOwner.m_iPhysicsType);
+    m_xBrain.PopOwnerPhysicsObjectType();
 
     // Versions 0 and 1 ask for an update on finish; 0 holds the hash alone.
     for (unsigned int uVersion : {0u, 1u})
@@ -265,23 +276,37 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimWaitsForItsTemplate)
     EXPECT_EQ(91u, pxOld->GetTemplateHash());
 }
 
-TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimFinishesWhenTheHandlerStopsPlaying)
+TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimEndsWhenTheHandlerStopsPlayingIt)
 {
-    // The brain's template clock says the template is still on; the
-    // handler's answer decides once the template has started there.
+    using Templates = Kovo_Gamescene_AnimTemplate_System;
+    Tolva_Resource_System::Initialise();
+    Tolva_Animation_System::Initialise();
+    Kovo_TestAnimTemplates::FileClip("bta_walk", 1.0f, false);
+    Templates::Initialise();
+    auto* pxTemplate = new Kovo_Gamescene_AnimTemplate();
+    pxTemplate->Test_SetID(77u);
+    pxTemplate->Test_AddEntry(Kovo_TestAnimTemplates::MakeEntry(Tolva_GetHashID("bta_walk")));
+    ASSERT_TRUE(Templates::AddAnimTemplate(pxTemplate));
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    Tolva_Animation xAnimation;
+    Kovo_GS2_AnimTemplateData_Handler xHandler;
+    xHandler.SetAnimation(&xAnimation);
+    m_xOwner.m_pxHandler = &xHandler;
+    // The brain's clock keeps the template running throughout.
     Kovo_Brain::SetAnimTemplateSource(&FindTemplate, &TemplateClock);
-    Kovo_Behaviour_BTA_PlayAnim::SetPlayingTemplateQuery(&HandlerPlays);
-    m_xOwner.m_pxHandler = FakeHandler();
+    g_fTemplateClock = 1.0f;
+
     Kovo_BehaviourParams_BTA_PlayAnim xRecord;
     xRecord.m_uTemplateHash = 77u;
-    g_fTemplateClock = 1.0f;
-    g_bHandlerPlays = false;
     auto* pxAnim = Make<Kovo_Behaviour_BTA_PlayAnim>(108, &xRecord);
     ASSERT_TRUE(pxAnim->Activate());
     pxAnim->ThreadedUpdate(0.1f);
-    EXPECT_FALSE(pxAnim->GetStarted());
-    EXPECT_EQ("running", State());
-    g_bHandlerPlays = true;
+    EXPECT_FALSE(pxAnim->GetStarted()); // not on the handler yet: it waits
+    Kovo_Gamescene_AnimTemplateData xData;
+    xData.m_uTemplateID = 77u;
+    xData.m_fStartTime = 10.0f;
+    xHandler.HandleData(Tolva_MetaTag_Query(), xData);
+    ASSERT_TRUE(xHandler.IsPlayingAnimTemplate());
     pxAnim->ThreadedUpdate(0.1f);
     EXPECT_TRUE(pxAnim->GetStarted());
     EXPECT_EQ("running", State());
@@ -289,12 +314,19 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimFinishesWhenTheHandlerStopsPlaying)
     auto const* pxBack = static_cast<Kovo_Behaviour_BTA_PlayAnim const*>(Reload(*pxAnim));
     ASSERT_NE(nullptr, pxBack);
     EXPECT_TRUE(pxBack->GetStarted());
-    EXPECT_EQ(77u, pxBack->GetTemplateHash());
-    g_bHandlerPlays = false;
+    // The handler moves on: the action is done.
+    xHandler.ResetCurrentData();
     pxAnim->ThreadedUpdate(0.1f);
     EXPECT_EQ("ok", State());
     pxAnim->Deactivate();
+
     m_xOwner.m_pxHandler = nullptr;
+    xHandler.ResetCurrentData();
+    Templates::Shutdown();
+    Tolva_Animation_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Resource_System::Shutdown();
+    Tolva_Timers::Test_Reset();
 }
 
 TEST_F(Kovo_Behaviour_BTA_BaseTest, DialogueAndSoundEvents)

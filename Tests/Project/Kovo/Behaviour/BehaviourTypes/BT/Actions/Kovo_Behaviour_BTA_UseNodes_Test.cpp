@@ -3,6 +3,8 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_UseNodes.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_TestActionBrain.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GuardZone.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,9 @@ protected:
         Tolva_Vector_3 const axPositions[] = {{20, 0, 10}, {0, 0, 10}, {10, 0, 20}};
         Tolva_Vector_3 const axAngles[3] = {};
         if (uEmergePoints)
+        {
             ASSERT_TRUE(m_xCover->SetEmergePoints(axPositions, axAngles, uEmergePoints));
+        }
         if (bLow)
             m_xCover->SetFlags(m_xCover->GetFlags() | Tolva_ServerNode_Coverpoint::kuFlagLowCover);
     }
@@ -284,6 +288,144 @@ TEST_F(Kovo_Behaviour_BTA_UseNodesTest, GamesceneNodeRecordVersions)
     auto const* pxFour = static_cast<Kovo_Behaviour_BTA_UseGS2 const*>(ReloadFrom(106, xSavedFour));
     ASSERT_NE(nullptr, pxFour);
     EXPECT_EQ(6400u, pxFour->GetNodeGuid());
+}
+
+} // namespace kovo_behaviour_bta_usenodes_test
+
+namespace kovo_behaviour_bta_usenodes_test
+{
+
+class Kovo_Behaviour_BTA_GuardZoneTest : public ActionFixture
+{
+protected:
+    static constexpr unsigned int kuZone = 8500u;
+    void SetUp() override
+    {
+        ActionFixture::SetUp();
+        m_xZone = std::make_unique<Tolva_ServerNode_GuardZone>(Tolva_ServerNode_GuardZone::kusClassID, kuZone);
+        unsigned int auLinks[2] = {};
+        for (unsigned int u = 0; u < 2; ++u)
+        {
+            m_axPoints[u] = std::make_unique<Tolva_ServerNode_OrientedNode>(Tolva_ServerNode_OrientedNode::kusClassID, 8501u + u);
+            m_axPoints[u]->SetPosition({10.0f * static_cast<float>(u + 1), 0.0f, 0.0f});
+            auLinks[u] = 8501u + u;
+        }
+        m_xZone->SetLinks(auLinks, 2);
+        m_xRecord.m_xGuardZone = Literal(Tolva_Any_Type(Tolva_GuidAndUserData{kuZone, 57}));
+    }
+    void TearDown() override
+    {
+        ActionFixture::TearDown();
+        m_axPoints[0].reset();
+        m_axPoints[1].reset();
+        m_xZone.reset();
+    }
+    FakeMover* Mover() const
+    {
+        return static_cast<FakeMover*>(Kovo_Behaviour::GetChildWithType(m_pxNode, Kovo_Behaviour_Movement::kuTypeID, false));
+    }
+    unsigned int NumOccupied() const
+    {
+        return (m_axPoints[0]->IsOccupied() ? 1u : 0u) + (m_axPoints[1]->IsOccupied() ? 1u : 0u);
+    }
+    std::unique_ptr<Tolva_ServerNode_GuardZone> m_xZone;
+    std::unique_ptr<Tolva_ServerNode_OrientedNode> m_axPoints[2];
+    Kovo_BehaviourParams_BTA_UseGuardZone m_xRecord;
+};
+
+TEST_F(Kovo_Behaviour_BTA_GuardZoneTest, WalksBetweenFreePointsAndReleasesThem)
+{
+    auto* pxGuard = Make<Kovo_Behaviour_BTA_UseGuardZone>(101, &m_xRecord);
+    ASSERT_TRUE(pxGuard->Activate());
+    // It starts looking at once (an activation that only stored the zone
+    // would never start), once a second.
+    EXPECT_EQ(1, pxGuard->GetState());
+    pxGuard->Update(0.9f);
+    EXPECT_EQ(1, pxGuard->GetState());
+    pxGuard->Update(0.2f);
+    ASSERT_EQ(3, pxGuard->GetState());
+    EXPECT_EQ(1u, NumOccupied());
+    ASSERT_NE(nullptr, Mover());
+    // Arrived: waits 5 s at the point, which stays taken, then walks on.
+    Mover()->End(false);
+    pxGuard->Update(0.1f);
+    EXPECT_EQ(2, pxGuard->GetState());
+    EXPECT_EQ(1u, NumOccupied());
+    pxGuard->Update(4.95f);
+    EXPECT_EQ(2, pxGuard->GetState());
+    pxGuard->Update(0.1f);
+    EXPECT_EQ(3, pxGuard->GetState());
+    EXPECT_EQ(1u, NumOccupied());
+    // A failed walk releases the point and looks again.
+    Mover()->End(true);
+    pxGuard->Update(0.1f);
+    EXPECT_EQ(1, pxGuard->GetState());
+    EXPECT_EQ(0u, NumOccupied());
+    // With every point taken by others it keeps looking once a second.
+    m_axPoints[0]->SetIsOccupied(true);
+    m_axPoints[1]->SetIsOccupied(true);
+    for (int i = 0; i < 3; ++i)
+        pxGuard->Update(1.01f);
+    EXPECT_EQ(1, pxGuard->GetState());
+    m_axPoints[1]->SetIsOccupied(false);
+    pxGuard->Update(1.01f);
+    ASSERT_EQ(3, pxGuard->GetState());
+    EXPECT_EQ(8502u, pxGuard->GetGuardPointGuid());
+    EXPECT_EQ(20.0f, m_xBrain.m_xMover.m_xLastTarget.x);
+    // Deactivation releases the point and stops.
+    pxGuard->Deactivate();
+    EXPECT_FALSE(m_axPoints[1]->IsOccupied());
+    EXPECT_EQ(0, pxGuard->GetState());
+    EXPECT_EQ(nullptr, Mover());
+    EXPECT_FALSE(pxGuard->IsFinished());
+}
+
+TEST_F(Kovo_Behaviour_BTA_GuardZoneTest, ZoneValuesRecordsAndRestore)
+{
+    // No path to the point: back to looking, the point released.
+    m_xBrain.m_xMover.m_bPathFound = false;
+    auto* pxGuard = Make<Kovo_Behaviour_BTA_UseGuardZone>(101, &m_xRecord);
+    ASSERT_TRUE(pxGuard->Activate());
+    pxGuard->Update(1.1f);
+    EXPECT_EQ(1, pxGuard->GetState());
+    EXPECT_EQ(0u, NumOccupied());
+    m_xBrain.m_xMover.m_bPathFound = true;
+    // A zone that goes away stops the action without finishing it.
+    m_xZone.reset();
+    pxGuard->Update(1.1f);
+    EXPECT_EQ(0, pxGuard->GetState());
+    EXPECT_FALSE(pxGuard->IsFinished());
+    // An unresolved zone fails the activation.
+    Kovo_BehaviourParams_BTA_UseGuardZone xUnset;
+    pxGuard = Make<Kovo_Behaviour_BTA_UseGuardZone>(101, &xUnset);
+    EXPECT_FALSE(pxGuard->Activate());
+    EXPECT_TRUE(pxGuard->IsFinished() && pxGuard->HasFailed());
+    // Record version 0 names the zone by guid.
+    Tolva_Chunk_Memory_Stream xZero(256u);
+    WriteRecordStart(xZero, 101, 0);
+    xZero << kuZone;
+    std::unique_ptr<Kovo_BehaviourParams> xZeroRead = ReadRecord(101, xZero);
+    ASSERT_TRUE(xZeroRead);
+    EXPECT_EQ(kuZone, static_cast<Kovo_BehaviourParams_BTA_UseGuardZone const&>(*xZeroRead)
+                          .m_xGuardZone.GetValue()
+                          .GetValuePointer<Tolva_GuidAndUserData>()
+                          ->m_uGuid);
+    // A node restored walking walks again to its point after the load.
+    Tolva_Chunk_Memory_Stream xSaved(256u);
+    WriteSavedStart(xSaved, 1);
+    Literal(Tolva_Any_Type(1.0f)).WriteToChunkStream(xSaved);
+    xSaved << 3 << kuZone << 8501u;
+    auto* pxRestored = static_cast<Kovo_Behaviour_BTA_UseGuardZone*>(ReloadFrom(101, xSaved));
+    ASSERT_NE(nullptr, pxRestored);
+    EXPECT_EQ(3, pxRestored->GetState());
+    pxRestored->Kovo_Behaviour::Activate();
+    unsigned int const uRequests = m_xBrain.m_xMover.m_uPathRequests;
+    pxRestored->PostLoadInitialise();
+    EXPECT_EQ(3, pxRestored->GetState());
+    EXPECT_EQ(uRequests + 1, m_xBrain.m_xMover.m_uPathRequests);
+    EXPECT_TRUE(m_axPoints[0]->IsOccupied());
+    pxRestored->Deactivate();
+    EXPECT_FALSE(m_axPoints[0]->IsOccupied());
 }
 
 } // namespace kovo_behaviour_bta_usenodes_test

@@ -9,7 +9,9 @@
 //
 // Threads: test main thread only.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -119,6 +121,101 @@ public:
     bool m_bFail = false;
 };
 
+// How the movement behaviour's stand-in answers, and what it was asked.
+struct MoverScript
+{
+    int m_iAsynchResult = 1;
+    int m_iSearchStatus = 1;
+    bool m_bPathFound = true;
+    bool m_bCanTerminate = true;
+    unsigned int m_uAsynchRequests = 0;
+    unsigned int m_uPathRequests = 0;
+    unsigned int m_uStarts = 0;
+    unsigned int m_uStops = 0;
+    Tolva_Vector_3 m_xLastTarget;
+    float m_fLastDistance = 0.0f;
+    float m_fSpeed = -1.0f;
+    float m_fArrivalRange = -1.0f;
+    // Of the last FindPath: the search kind and its away-from distance and range.
+    int m_iSearchKind = 0;
+    int m_iRefineKind = 0;
+    float m_fSearchDistanceSqd = 0.0f;
+    float m_fSearchRangeSqd = 0.0f;
+    Tolva_Vector_3 m_xSearchRangeCentre;
+};
+
+// The movement behaviour's stand-in: answers path requests from its
+// script and never walks; a test ends it with End.
+class FakeMover final : public Kovo_Behaviour_Movement
+{
+public:
+    FakeMover(Kovo_Brain& rxBrain, MoverScript& rxScript) : Kovo_Behaviour_Movement(rxBrain), m_rxScript(rxScript) {}
+    bool FindPathTo(Tolva_Vector_3 const& xTarget, bool) override
+    {
+        ++m_rxScript.m_uPathRequests;
+        m_rxScript.m_xLastTarget = xTarget;
+        return m_rxScript.m_bPathFound;
+    }
+    bool FindPathAwayFrom(Tolva_Vector_3 const& xPosition, float fDistance) override
+    {
+        ++m_rxScript.m_uPathRequests;
+        m_rxScript.m_xLastTarget = xPosition;
+        m_rxScript.m_fLastDistance = fDistance;
+        return m_rxScript.m_bPathFound;
+    }
+    bool FindPath(Tolva_Navigation::SearchFunctor* pxSearch, Tolva_Navigation::PathRefineFunctor* pxRefine) override
+    {
+        ++m_rxScript.m_uPathRequests;
+        m_rxScript.m_iSearchKind = pxSearch ? pxSearch->GetType() : 0;
+        m_rxScript.m_iRefineKind = pxRefine ? pxRefine->GetType() : 0;
+        if (pxSearch && pxSearch->IsBaseOrDerivativeOf(53))
+        {
+            auto const* pxAway = static_cast<Tolva_Navigation::AwayFromInRangePathFindFunctor const*>(pxSearch);
+            m_rxScript.m_fSearchDistanceSqd = pxAway->m_fTargetDistanceSqd;
+            m_rxScript.m_fSearchRangeSqd = pxAway->m_fRangeSqd;
+            m_rxScript.m_xSearchRangeCentre = pxAway->m_xRangeCentre;
+        }
+        return m_rxScript.m_bPathFound;
+    }
+    int AsynchFindPathTo(Tolva_Vector_3 const& xTarget, bool) override
+    {
+        ++m_rxScript.m_uAsynchRequests;
+        m_rxScript.m_xLastTarget = xTarget;
+        return m_rxScript.m_iAsynchResult;
+    }
+    int AsynchFindPathAwayFrom(Tolva_Vector_3 const& xPosition, float fDistance) override
+    {
+        ++m_rxScript.m_uAsynchRequests;
+        m_rxScript.m_xLastTarget = xPosition;
+        m_rxScript.m_fLastDistance = fDistance;
+        return m_rxScript.m_iAsynchResult;
+    }
+    int GetSearchStatus() const override { return m_rxScript.m_iSearchStatus; }
+    bool StartPathTraversal() override
+    {
+        ++m_rxScript.m_uStarts;
+        return true;
+    }
+    bool StopPathTraversal() override
+    {
+        ++m_rxScript.m_uStops;
+        return true;
+    }
+    void SetSpeed(float fSpeed) override { m_rxScript.m_fSpeed = fSpeed; }
+    void SetArrivalRange(float fRange) override { m_rxScript.m_fArrivalRange = fRange; }
+    void ThreadedUpdate(float) override {}
+    void PerFrameUpdate(float) override {}
+    bool CanTerminate() const override { return m_rxScript.m_bCanTerminate; }
+    void End(bool bFailed)
+    {
+        SetFailed(bFailed);
+        SetFinished(true);
+    }
+
+private:
+    MoverScript& m_rxScript;
+};
+
 class ActionBrain final : public Kovo_Brain
 {
 public:
@@ -126,13 +223,47 @@ public:
 
     unsigned int GetBehaviourSize(unsigned int uType) const override
     {
+        if (uType == Kovo_Behaviour_Movement::kuTypeID)
+            return m_bBuildsMovers ? static_cast<unsigned int>(sizeof(FakeMover)) : 0u;
         return uType == FakeActor::kuTypeID && m_bBuildsActors ? static_cast<unsigned int>(sizeof(FakeActor))
                                                                : Kovo_Brain::GetBehaviourSize(uType);
     }
     Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
     {
+        if (uType == Kovo_Behaviour_Movement::kuTypeID)
+            return new (pMemory) FakeMover(*this, m_xMover);
         return uType == FakeActor::kuTypeID && m_bBuildsActors ? new (pMemory) FakeActor(*this)
                                                                : Kovo_Brain::CreateBehaviourHere(uType, pMemory);
+    }
+    // The search kinds the walking actions ask for, made here (the
+    // navigation system does not run in these tests).
+    Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType) override
+    {
+        m_aiFunctorsMade.push_back(iType);
+        switch (iType)
+        {
+        case 12:
+            return new Tolva_Navigation::FromToWithRangePathFindFunctor();
+        case 53:
+            return new Tolva_Navigation::AwayFromInRangePathFindFunctor();
+        case 102:
+            return new Tolva_Navigation::InDirectionToIdealFunctor();
+        case 510:
+            return new Tolva_Navigation::PathSmoothFunctor();
+        default:
+            return nullptr;
+        }
+    }
+    void DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor) override
+    {
+        if (pxFunctor)
+            ++m_uFunctorsDestroyed;
+        delete pxFunctor;
+    }
+    void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams) override
+    {
+        m_axLookPositions.push_back(rxPosition);
+        m_axLookContexts.push_back(rxParams.m_uContext);
     }
     bool DoHandleMessage(Tolva_Message const* pxMessage) override
     {
@@ -169,6 +300,11 @@ public:
     }
 
     ActionOwner& m_rxOwner;
+    MoverScript m_xMover;
+    bool m_bBuildsMovers = true;
+    std::vector<int> m_aiFunctorsMade;
+    unsigned int m_uFunctorsDestroyed = 0;
+    std::vector<Tolva_Vector_3> m_axLookPositions;
     std::vector<SeenMessage> m_axMessages;
     std::vector<unsigned int> m_axLookContexts;
     unsigned int m_uUpdateRequests = 0;
