@@ -119,7 +119,11 @@ protected:
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
         // The manager follows the clips the handler plays.
         Tolva_Animation_Layer_SequenceNeighbours& rxNeighbours = Tolva_Animation_Layer_SequenceNeighbours::s_xInstalled;
-        rxNeighbours.pfnHasAnimFinishedPlaying = [](Handler const& rxHandler, float& rfLeft) { return rxHandler.HasAnimFinishedPlaying(rfLeft); };
+        // The handler only ever lowers the time left it is given.
+        rxNeighbours.pfnHasAnimFinishedPlaying = [](Handler const& rxHandler, float& rfLeft) {
+            rfLeft = Handler::kfNoFinishTime;
+            return rxHandler.HasAnimFinishedPlaying(rfLeft);
+        };
         rxNeighbours.pfnGetControllerTiming = [](Handler const& rxHandler, float& rfTime, float& rfDuration) {
             Tolva_AnimationController_Animation const* const pxBest = rxHandler.GetBestAnimController();
             if (!pxBest)
@@ -190,6 +194,7 @@ protected:
         ASSERT_FALSE(H().IsSequenceStatePlaying());
         Frame(0.01f);
         ASSERT_TRUE(H().IsSequenceStatePlaying());
+        ASSERT_EQ(H().GetSequenceState(), 0);
     }
     Handler& H() { return *m_pxHandler; }
     FullBody& Body() { return m_pxHandler->GetFullBodyData(); }
@@ -491,9 +496,10 @@ TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, MessagesTheHandlerTakesAndRefu
 }
 
 // The sync record tells another machine where this one is in the sequence;
-// a client keeps the records it is sent, the machine running the server
-// ignores them.
-TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, SyncRecordsNameTheRunningStateAndOnlyClientsKeepThem)
+// a client keeps the records it is sent and plays faster or slower by the
+// difference to the record of its own state; the machine running the
+// server ignores them.
+TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, SyncRecordsNameTheRunningStateAndClientsKeepInStep)
 {
     Build();
     Tolva_Animation_Layer_SeqSyncData xSync;
@@ -515,5 +521,16 @@ TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, SyncRecordsNameTheRunningState
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
     H().ProcessSequenceSyncData(xSync);
     EXPECT_EQ(Body().GetSyncHistory()[FullBody::kuSyncRecords - 1].m_uSequenceHash, Hash("SeqOne"));
+    EXPECT_FLOAT_EQ(pxManager->GetPlaybackRateFactor(), 1.0f);
+    // The server ends this state 0.2 s sooner: this machine catches up.
+    xSync.m_fEnd -= 0.2f;
+    H().ProcessSequenceSyncData(xSync);
+    EXPECT_FLOAT_EQ(pxManager->GetPlaybackRateFactor(), 0.7f);
+    // A newer state of the sequence after a gap out of it: the old record
+    // says nothing about where the server is now.
+    H().ProcessSequenceSyncData(Tolva_Animation_Layer_SeqSyncData{});
+    xSync.m_uState = 1;
+    H().ProcessSequenceSyncData(xSync);
+    EXPECT_FLOAT_EQ(pxManager->GetPlaybackRateFactor(), 1.0f);
 }
 }   // namespace tolva_animation_layer_handlersequence_test
