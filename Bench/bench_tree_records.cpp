@@ -311,7 +311,13 @@ void BM_AStarSearch_Arrays_Grid32(benchmark::State& rxState)
 }
 BENCHMARK(BM_AStarSearch_Arrays_Grid32)->Unit(benchmark::kMicrosecond);
 
-// A* over the arrays with an indexed binary heap keyed by total.
+// A* over the arrays with an indexed binary heap keyed by total. With
+// bThroughEntities each link is read as the entity search must read it: the
+// link's spline and its end node found in the node list by guid, the
+// spline's activity, class and length and the end node's position read from
+// the entities (the heap and the arrays' node numbering stay): the floor of
+// any search over entity links.
+template <bool bThroughEntities>
 struct HeapAStar
 {
     NodeGrid const& rxGrid;
@@ -388,11 +394,26 @@ struct HeapAStar
             for (unsigned int l = rxGrid.auFirstLink[uNode]; l < rxGrid.auFirstLink[uNode + 1]; ++l)
             {
                 unsigned int const uTo = rxGrid.auLinkTarget[l];
-                float const fCost = afCost[uNode] + rxGrid.afLinkLength[l];
+                float fLength = rxGrid.afLinkLength[l];
+                Tolva_Vector_3 xTo = rxGrid.axPositions[uTo];
+                if constexpr (bThroughEntities)
+                {
+                    Tolva_ServerEntity_Node const* pxLink =
+                        Tolva_ServerEntity_Node::FindNode(rxGrid.axNodes[uNode]->GetLinkGuid(l - rxGrid.auFirstLink[uNode]));
+                    if (!pxLink || !pxLink->IsBaseOrDerivativeOf(Tolva_ServerNode_Spline::kusClassID) || !pxLink->IsEntityActive())
+                        continue;
+                    auto const* pxSpline = static_cast<Tolva_ServerNode_Spline const*>(pxLink);
+                    Tolva_ServerEntity_Node const* pxEnd = Tolva_ServerEntity_Node::FindNode(pxSpline->GetEndNodeGuid());
+                    if (!pxEnd)
+                        continue;
+                    fLength = pxSpline->GetLength();
+                    xTo = pxEnd->GetPosition();
+                }
+                float const fCost = afCost[uNode] + fLength;
                 if (!(fCost < afCost[uTo]))
                     continue;
                 afCost[uTo] = fCost;
-                afTotal[uTo] = fCost + (xGoal - rxGrid.axPositions[uTo]).Magnitude();
+                afTotal[uTo] = fCost + (xGoal - xTo).Magnitude();
                 aiParent[uTo] = static_cast<int>(uNode);
                 if (aiHeapAt[uTo] < 0)
                 {
@@ -410,7 +431,7 @@ struct HeapAStar
 void BM_BinaryHeapAStar_Grid32(benchmark::State& rxState)
 {
     NodeGrid xGrid;
-    HeapAStar xSearch(xGrid);
+    HeapAStar<false> xSearch(xGrid);
     std::size_t uLength = 0;
     for (auto _ : rxState)
         uLength += xSearch.Search(0, kuSide * kuSide - 1);
@@ -418,6 +439,18 @@ void BM_BinaryHeapAStar_Grid32(benchmark::State& rxState)
     rxState.counters["path"] = static_cast<double>(uLength) / static_cast<double>(rxState.iterations());
 }
 BENCHMARK(BM_BinaryHeapAStar_Grid32)->Unit(benchmark::kMicrosecond);
+
+void BM_BinaryHeapAStar_EntityLinksFloor_Grid32(benchmark::State& rxState)
+{
+    NodeGrid xGrid;
+    HeapAStar<true> xSearch(xGrid);
+    std::size_t uLength = 0;
+    for (auto _ : rxState)
+        uLength += xSearch.Search(0, kuSide * kuSide - 1);
+    benchmark::DoNotOptimize(uLength);
+    rxState.counters["path"] = static_cast<double>(uLength) / static_cast<double>(rxState.iterations());
+}
+BENCHMARK(BM_BinaryHeapAStar_EntityLinksFloor_Grid32)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
