@@ -38,16 +38,6 @@ float Kovo_Behaviour_BTC_Base::ResolveConditionCheckPeriod() const
     return fPeriod;
 }
 
-bool Kovo_Behaviour_BTC_Base::CanCheckCondition() const
-{
-    return Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime > GetConditionCheckPeriod();
-}
-
-void Kovo_Behaviour_BTC_Base::OnConditionChecked()
-{
-    m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime();
-}
-
 bool Kovo_Behaviour_BTC_Base::DoCheckCondition(ConditionCheckContext uContext)
 {
     if (!CanCheckCondition())
@@ -165,7 +155,7 @@ bool Kovo_Behaviour_BTC_Simple::CheckCondition(ConditionCheckContext uContext)
         Kovo_Behaviour* pxChild = GetFirstChild();
         if (!pxChild || !pxChild->IsBaseOrDerivativeOf(kuTypeID))
             return false;
-        return !static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
+        return !CheckChild(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
     }
     case 908:
     case 909:
@@ -177,7 +167,7 @@ bool Kovo_Behaviour_BTC_Simple::CheckCondition(ConditionCheckContext uContext)
         {
             if (!pxChild->IsBaseOrDerivativeOf(kuTypeID))
                 continue;
-            bool const bHolds = static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
+            bool const bHolds = CheckChild(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
             if (bAnd && !bHolds)
                 return false;
             if (!bAnd && bHolds)

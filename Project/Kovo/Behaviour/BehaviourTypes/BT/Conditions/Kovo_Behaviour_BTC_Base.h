@@ -21,6 +21,7 @@
 //
 // Threads: the main thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 class Kovo_Behaviour_BTC_Base : public Kovo_Behaviour_BT_Base
 {
@@ -33,7 +34,8 @@ public:
 
     bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
     {
-        return uTypeID == GetTypeID() || uTypeID == kuTypeID || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
+        // Condition parents ask every child for the base: answer that first.
+        return uTypeID == kuTypeID || uTypeID == GetTypeID() || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
     }
     void HandleParams(Kovo_BehaviourParams const* pxParams) override;
     CanRunResult CanRun() override;
@@ -48,8 +50,14 @@ public:
     // The record's period resolved against this node; -1 when it does not
     // resolve to a float.
     float GetConditionCheckPeriod() const { return m_bPeriodCached ? m_fLiteralPeriod : ResolveConditionCheckPeriod(); }
-    bool CanCheckCondition() const;
-    void OnConditionChecked();
+    bool CanCheckCondition() const
+    {
+        return Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime > GetConditionCheckPeriod();
+    }
+    void OnConditionChecked() { m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime(); }
+    // Whether the node is a Kovo_Behaviour_BTC_Simple: condition parents
+    // then check it without going through the vtable.
+    bool IsSimpleCondition() const { return m_bSimple; }
 
     // The framework's has-threat switch (901).
     static void SetHasThreat(bool bHasThreat) { s_bHasThreat = bHasThreat; }
@@ -60,6 +68,7 @@ protected:
     // The cached answer of the last check (saved with the node).
     bool GetLastResult() const { return m_bLastResult; }
     void SetLastResult(bool bResult) { m_bLastResult = bResult; }
+    void SetSimpleCondition() { m_bSimple = true; }
 
 private:
     float ResolveConditionCheckPeriod() const;
@@ -73,6 +82,7 @@ private:
     // node has no condition record).
     mutable float m_fLiteralPeriod = -1.0f;
     mutable bool m_bPeriodCached = false;
+    bool m_bSimple = false;
     float m_fLastCheckTime = -1.0e30f;
     bool m_bKeepRunning = false;
     bool m_bLastResult = false;
@@ -82,11 +92,30 @@ private:
 class Kovo_Behaviour_BTC_Simple final : public Kovo_Behaviour_BTC_Base
 {
 public:
-    Kovo_Behaviour_BTC_Simple(unsigned int uTypeID, Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(uTypeID, rxBrain) {}
+    Kovo_Behaviour_BTC_Simple(unsigned int uTypeID, Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(uTypeID, rxBrain)
+    {
+        SetSimpleCondition();
+    }
     static bool IsSimpleType(unsigned int uTypeID)
     {
         return uTypeID == 901 || uTypeID == 908 || uTypeID == 909 || uTypeID == 915 || uTypeID == 916 || uTypeID == 917;
     }
     bool Activate() override;
     bool CheckCondition(ConditionCheckContext uContext) override;
+
+    // DoCheckCondition of a condition child: inline and without virtual
+    // calls for the simple ones (the class is final and keeps the base's
+    // cached check).
+    static bool CheckChild(Kovo_Behaviour_BTC_Base& rxChild, ConditionCheckContext uContext)
+    {
+        if (!rxChild.IsSimpleCondition())
+            return rxChild.DoCheckCondition(uContext);
+        auto& rxSimple = static_cast<Kovo_Behaviour_BTC_Simple&>(rxChild);
+        if (!rxSimple.CanCheckCondition())
+            return rxSimple.GetLastResult();
+        bool const bResult = rxSimple.Kovo_Behaviour_BTC_Simple::CheckCondition(uContext);
+        rxSimple.SetLastResult(bResult);
+        rxSimple.OnConditionChecked();
+        return bResult;
+    }
 };
