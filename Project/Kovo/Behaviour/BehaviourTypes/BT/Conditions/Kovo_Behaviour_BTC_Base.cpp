@@ -49,7 +49,7 @@ bool Kovo_Behaviour_BTC_Base::DoCheckCondition(ConditionCheckContext uContext)
 
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTC_Base::CanRun()
 {
-    return DoCheckCondition(0) ? CANRUN_PASS : CANRUN_NO;
+    return Kovo_Behaviour_BTC_Simple::CheckCached(*this, 0) ? CANRUN_PASS : CANRUN_NO;
 }
 
 bool Kovo_Behaviour_BTC_Base::Activate()
@@ -58,7 +58,7 @@ bool Kovo_Behaviour_BTC_Base::Activate()
         return false;
     if (IsUnderCondition())
         return true;
-    bool const bHolds = DoCheckCondition(1);
+    bool const bHolds = Kovo_Behaviour_BTC_Simple::CheckCached(*this, 1);
     SetFailed(!bHolds);
     SetFinished(m_bKeepRunning ? !bHolds : true);
     return true;
@@ -68,7 +68,7 @@ void Kovo_Behaviour_BTC_Base::Update(float)
 {
     if (IsUnderCondition())
         return;
-    bool const bHolds = DoCheckCondition(2);
+    bool const bHolds = Kovo_Behaviour_BTC_Simple::CheckCached(*this, 2);
     SetFailed(!bHolds);
     SetFinished(!bHolds);
 }
@@ -140,22 +140,16 @@ bool Kovo_Behaviour_BTC_Simple::Activate()
     return true;
 }
 
-bool Kovo_Behaviour_BTC_Simple::CheckCondition(ConditionCheckContext uContext)
+bool Kovo_Behaviour_BTC_Simple::EvaluateChildren(ConditionCheckContext uContext)
 {
     switch (GetTypeID())
     {
-    case 901:
-        return GetHasThreat();
-    case 916:
-        return true;
-    case 917:
-        return false;
     case 915:
     {
         Kovo_Behaviour* pxChild = GetFirstChild();
         if (!pxChild || !pxChild->IsBaseOrDerivativeOf(kuTypeID))
             return false;
-        return !CheckChild(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
+        return !CheckCached(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
     }
     case 908:
     case 909:
@@ -167,7 +161,7 @@ bool Kovo_Behaviour_BTC_Simple::CheckCondition(ConditionCheckContext uContext)
         {
             if (!pxChild->IsBaseOrDerivativeOf(kuTypeID))
                 continue;
-            bool const bHolds = CheckChild(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
+            bool const bHolds = CheckCached(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
             if (bAnd && !bHolds)
                 return false;
             if (!bAnd && bHolds)

@@ -101,21 +101,39 @@ public:
         return uTypeID == 901 || uTypeID == 908 || uTypeID == 909 || uTypeID == 915 || uTypeID == 916 || uTypeID == 917;
     }
     bool Activate() override;
-    bool CheckCondition(ConditionCheckContext uContext) override;
+    bool CheckCondition(ConditionCheckContext uContext) override { return Evaluate(uContext); }
 
-    // DoCheckCondition of a condition child: inline and without virtual
-    // calls for the simple ones (the class is final and keeps the base's
-    // cached check).
-    static bool CheckChild(Kovo_Behaviour_BTC_Base& rxChild, ConditionCheckContext uContext)
+    // DoCheckCondition of a condition node: inline and without virtual calls
+    // for the simple ones (the class is final and keeps the base's cached
+    // check).
+    static bool CheckCached(Kovo_Behaviour_BTC_Base& rxNode, ConditionCheckContext uContext)
     {
-        if (!rxChild.IsSimpleCondition())
-            return rxChild.DoCheckCondition(uContext);
-        auto& rxSimple = static_cast<Kovo_Behaviour_BTC_Simple&>(rxChild);
+        if (!rxNode.IsSimpleCondition())
+            return rxNode.DoCheckCondition(uContext);
+        auto& rxSimple = static_cast<Kovo_Behaviour_BTC_Simple&>(rxNode);
         if (!rxSimple.CanCheckCondition())
             return rxSimple.GetLastResult();
-        bool const bResult = rxSimple.Kovo_Behaviour_BTC_Simple::CheckCondition(uContext);
+        bool const bResult = rxSimple.Evaluate(uContext);
         rxSimple.SetLastResult(bResult);
         rxSimple.OnConditionChecked();
         return bResult;
     }
+
+private:
+    // The leaves answer inline; the parents walk their children out of line.
+    bool Evaluate(ConditionCheckContext uContext)
+    {
+        switch (GetTypeID())
+        {
+        case 916:
+            return true;
+        case 917:
+            return false;
+        case 901:
+            return GetHasThreat();
+        default:
+            return EvaluateChildren(uContext);
+        }
+    }
+    bool EvaluateChildren(ConditionCheckContext uContext);
 };
