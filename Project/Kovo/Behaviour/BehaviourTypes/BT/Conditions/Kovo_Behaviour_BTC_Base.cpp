@@ -159,9 +159,13 @@ bool Kovo_Behaviour_BTC_Simple::EvaluateChildren(ConditionCheckContext uContext)
             return false;
         for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
         {
-            if (!pxChild->IsBaseOrDerivativeOf(kuTypeID))
+            bool bHolds = false;
+            if (pxChild->IsSimpleCondition())
+                bHolds = CheckSimple(static_cast<Kovo_Behaviour_BTC_Simple&>(*pxChild), uContext);
+            else if (pxChild->IsBaseOrDerivativeOf(kuTypeID))
+                bHolds = static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
+            else
                 continue;
-            bool const bHolds = CheckCached(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
             if (bAnd && !bHolds)
                 return false;
             if (!bAnd && bHolds)

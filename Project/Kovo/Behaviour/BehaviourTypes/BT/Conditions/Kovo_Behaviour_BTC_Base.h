@@ -55,9 +55,6 @@ public:
         return Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime > GetConditionCheckPeriod();
     }
     void OnConditionChecked() { m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime(); }
-    // Whether the node is a Kovo_Behaviour_BTC_Simple: condition parents
-    // then check it without going through the vtable.
-    bool IsSimpleCondition() const { return m_bSimple; }
 
     // The framework's has-threat switch (901).
     static void SetHasThreat(bool bHasThreat) { s_bHasThreat = bHasThreat; }
@@ -68,7 +65,6 @@ protected:
     // The cached answer of the last check (saved with the node).
     bool GetLastResult() const { return m_bLastResult; }
     void SetLastResult(bool bResult) { m_bLastResult = bResult; }
-    void SetSimpleCondition() { m_bSimple = true; }
 
 private:
     float ResolveConditionCheckPeriod() const;
@@ -82,7 +78,6 @@ private:
     // node has no condition record).
     mutable float m_fLiteralPeriod = -1.0f;
     mutable bool m_bPeriodCached = false;
-    bool m_bSimple = false;
     float m_fLastCheckTime = -1.0e30f;
     bool m_bKeepRunning = false;
     bool m_bLastResult = false;
@@ -110,7 +105,10 @@ public:
     {
         if (!rxNode.IsSimpleCondition())
             return rxNode.DoCheckCondition(uContext);
-        auto& rxSimple = static_cast<Kovo_Behaviour_BTC_Simple&>(rxNode);
+        return CheckSimple(static_cast<Kovo_Behaviour_BTC_Simple&>(rxNode), uContext);
+    }
+    static bool CheckSimple(Kovo_Behaviour_BTC_Simple& rxSimple, ConditionCheckContext uContext)
+    {
         if (!rxSimple.CanCheckCondition())
             return rxSimple.GetLastResult();
         bool const bResult = rxSimple.Evaluate(uContext);
