@@ -260,7 +260,8 @@ struct GridVertexHash
 {
     unsigned int operator()(GridVertex const* pxVertex) const { return pxVertex->m_uIndex; }
 };
-class ArrayAStar final : public Tolva_AStarSearch<GridVertex, GridVertexHash>
+class ArrayAStar;
+class ArrayAStar final : public Tolva_AStarSearch<GridVertex, GridVertexHash, ArrayAStar>
 {
 public:
     ArrayAStar(NodeGrid const& rxGrid, unsigned int uExponent) : Tolva_AStarSearch(uExponent), m_rxGrid(rxGrid)

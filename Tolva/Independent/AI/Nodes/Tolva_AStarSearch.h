@@ -55,12 +55,12 @@ public:
         float m_fCostSoFar = kfUnreached;
         float m_fEstimate = 0.0f;
         float m_fTotal = 0.0f;
-        // 0 while the record is not in the open list, else 1 + its place in
-        // the open heap.
-        unsigned int m_uOpenAt = 0;
+        // 0 while the record is not in the open list, else the number of
+        // its latest opening: heap entries of earlier openings are stale.
+        unsigned int m_uOpening = 0;
         AStarNode* m_pxParent = nullptr;
 
-        bool IsInOpenList() const { return m_uOpenAt != 0; }
+        bool IsInOpenList() const { return m_uOpening != 0; }
     };
     static_assert(sizeof(void*) != 8 || sizeof(AStarNode) == 32, "a search record is 32 bytes");
 
@@ -78,7 +78,7 @@ public:
     virtual ~Tolva_AStarSearch()
     {
         Tolva_AStarSearch::ShutdownSearch();
-        std::free(m_ppxTable);
+        std::free(m_pxTable);
         std::free(m_pxOpen);
     }
     virtual bool InitialiseSearch() { return true; }
@@ -88,7 +88,7 @@ public:
         m_uOpenCount = 0;
         m_uOpenings = 0;
         if (m_uTableCount)
-            std::memset(m_ppxTable, 0, sizeof(AStarNode*) * m_uTableCapacity);
+            std::memset(static_cast<void*>(m_pxTable), 0, sizeof(Slot) * m_uTableCapacity);
         m_uTableCount = 0;
         // Every record is in the table: they all go back at once.
         m_xPool.ForceReset();
@@ -124,21 +124,40 @@ private:
         // Fibonacci spread of the hash: guids and other dense keys land apart.
         return static_cast<unsigned int>((static_cast<uint64_t>(THash()(pxNode) * 0x9E3779B1u) * m_uTableCapacity) >> 32);
     }
-    bool GrowTable();
-    AStarNode* FindOrCreateRecord(TNode const* pxNode);
-    // Opens the record at its total, or moves it there when it is open.
-    void Open(AStarNode* pxRecord);
-    AStarNode* TakeFirst();
-    void Place(unsigned int uAt, OpenEntry const& rxEntry)
+    // A table slot keeps its node beside the record, so that probing reads
+    // no record.
+    struct Slot
     {
-        m_pxOpen[uAt] = rxEntry;
-        rxEntry.m_pxRecord->m_uOpenAt = uAt + 1;
+        TNode const* m_pxNode;
+        AStarNode* m_pxRecord;
+    };
+    bool GrowTable();
+    AStarNode* FindOrCreateRecord(TNode const* pxNode)
+    {
+        if (m_uTableCapacity)
+            for (unsigned int uSlot = HomeSlot(pxNode); m_pxTable[uSlot].m_pxRecord; uSlot = (uSlot + 1) & (m_uTableCapacity - 1))
+                if (m_pxTable[uSlot].m_pxNode == pxNode)
+                    return m_pxTable[uSlot].m_pxRecord;
+        return CreateRecord(pxNode);
     }
+    AStarNode* CreateRecord(TNode const* pxNode);
+    void InsertSlot(TNode const* pxNode, AStarNode* pxRecord)
+    {
+        unsigned int uSlot = HomeSlot(pxNode);
+        while (m_pxTable[uSlot].m_pxRecord)
+            uSlot = (uSlot + 1) & (m_uTableCapacity - 1);
+        m_pxTable[uSlot] = {pxNode, pxRecord};
+    }
+    // Opens the record at its total; an entry it had already goes stale
+    // (the same as taking it out of the list first).
+    void Open(AStarNode* pxRecord);
+    // The first open record, taken out of the list; null when none is left.
+    AStarNode* TakeFirst();
     void SiftUp(unsigned int uAt, OpenEntry const& rxEntry);
     void SiftDown(unsigned int uAt, OpenEntry const& rxEntry);
 
     unsigned int m_uFirstCapacity;
-    AStarNode** m_ppxTable = nullptr;
+    Slot* m_pxTable = nullptr;
     unsigned int m_uTableCapacity = 0;
     unsigned int m_uTableCount = 0;
     OpenEntry* m_pxOpen = nullptr;
@@ -155,39 +174,24 @@ bool Tolva_AStarSearch<TNode, THash, TFinal>::GrowTable()
     unsigned int const uCapacity = uOldCapacity ? uOldCapacity * 2 : m_uFirstCapacity;
     if (uCapacity < uOldCapacity)
         return false;
-    auto** ppxTable = static_cast<AStarNode**>(std::calloc(uCapacity, sizeof(AStarNode*)));
-    if (!ppxTable)
+    auto* pxTable = static_cast<Slot*>(std::calloc(uCapacity, sizeof(Slot)));
+    if (!pxTable)
         return false;
-    AStarNode** ppxOld = m_ppxTable;
-    m_ppxTable = ppxTable;
+    Slot* pxOld = m_pxTable;
+    m_pxTable = pxTable;
     m_uTableCapacity = uCapacity;
     for (unsigned int u = 0; u < uOldCapacity; ++u)
-        if (AStarNode* pxRecord = ppxOld[u])
-        {
-            unsigned int uSlot = HomeSlot(pxRecord->m_pxNode);
-            while (m_ppxTable[uSlot])
-                uSlot = (uSlot + 1) & (uCapacity - 1);
-            m_ppxTable[uSlot] = pxRecord;
-        }
-    std::free(ppxOld);
+        if (pxOld[u].m_pxRecord)
+            InsertSlot(pxOld[u].m_pxNode, pxOld[u].m_pxRecord);
+    std::free(pxOld);
     return true;
 }
 
 template <class TNode, class THash, class TFinal>
-typename Tolva_AStarSearch<TNode, THash, TFinal>::AStarNode* Tolva_AStarSearch<TNode, THash, TFinal>::FindOrCreateRecord(
+typename Tolva_AStarSearch<TNode, THash, TFinal>::AStarNode* Tolva_AStarSearch<TNode, THash, TFinal>::CreateRecord(
     TNode const* pxNode)
 {
-    if (m_uTableCapacity)
-    {
-        unsigned int uSlot = HomeSlot(pxNode);
-        while (AStarNode* pxRecord = m_ppxTable[uSlot])
-        {
-            if (pxRecord->m_pxNode == pxNode)
-                return pxRecord;
-            uSlot = (uSlot + 1) & (m_uTableCapacity - 1);
-        }
-    }
-    // Not there: room for one more keeps the table at most three quarters full.
+    // Room for one more keeps the table at most three quarters full.
     if ((m_uTableCount + 1) * 4 > m_uTableCapacity * 3 && !GrowTable())
         return nullptr;
     void* pMemory = m_xPool.Allocate();
@@ -195,10 +199,7 @@ typename Tolva_AStarSearch<TNode, THash, TFinal>::AStarNode* Tolva_AStarSearch<T
         return nullptr;
     AStarNode* pxRecord = ::new (pMemory) AStarNode();
     pxRecord->m_pxNode = pxNode;
-    unsigned int uSlot = HomeSlot(pxNode);
-    while (m_ppxTable[uSlot])
-        uSlot = (uSlot + 1) & (m_uTableCapacity - 1);
-    m_ppxTable[uSlot] = pxRecord;
+    InsertSlot(pxNode, pxRecord);
     ++m_uTableCount;
     return pxRecord;
 }
@@ -211,10 +212,10 @@ void Tolva_AStarSearch<TNode, THash, TFinal>::SiftUp(unsigned int uAt, OpenEntry
         unsigned int const uUp = (uAt - 1) / 2;
         if (!IsBefore(rxEntry, m_pxOpen[uUp]))
             break;
-        Place(uAt, m_pxOpen[uUp]);
+        m_pxOpen[uAt] = m_pxOpen[uUp];
         uAt = uUp;
     }
-    Place(uAt, rxEntry);
+    m_pxOpen[uAt] = rxEntry;
 }
 
 template <class TNode, class THash, class TFinal>
@@ -229,26 +230,18 @@ void Tolva_AStarSearch<TNode, THash, TFinal>::SiftDown(unsigned int uAt, OpenEnt
             ++uChild;
         if (!IsBefore(m_pxOpen[uChild], rxEntry))
             break;
-        Place(uAt, m_pxOpen[uChild]);
+        m_pxOpen[uAt] = m_pxOpen[uChild];
         uAt = uChild;
     }
-    Place(uAt, rxEntry);
+    m_pxOpen[uAt] = rxEntry;
 }
 
 template <class TNode, class THash, class TFinal>
 void Tolva_AStarSearch<TNode, THash, TFinal>::Open(AStarNode* pxRecord)
 {
-    OpenEntry const xEntry{pxRecord->m_fTotal, m_uOpenings++, pxRecord};
-    if (pxRecord->m_uOpenAt)
-    {
-        // Already open: the entry moves to where its new key belongs.
-        unsigned int const uAt = pxRecord->m_uOpenAt - 1;
-        if (uAt > 0 && IsBefore(xEntry, m_pxOpen[(uAt - 1) / 2]))
-            SiftUp(uAt, xEntry);
-        else
-            SiftDown(uAt, xEntry);
-        return;
-    }
+    // An earlier entry of the record stays in the heap, stale: its opening
+    // number no longer matches, and TakeFirst passes over it.
+    pxRecord->m_uOpening = 0;
     if (m_uOpenCount == m_uOpenCapacity)
     {
         unsigned int const uCapacity = m_uOpenCapacity ? m_uOpenCapacity * 2 : 64;
@@ -260,17 +253,27 @@ void Tolva_AStarSearch<TNode, THash, TFinal>::Open(AStarNode* pxRecord)
         m_pxOpen = pxOpen;
         m_uOpenCapacity = uCapacity;
     }
+    // Numbers start at 1: 0 marks a closed record.
+    OpenEntry const xEntry{pxRecord->m_fTotal, ++m_uOpenings, pxRecord};
+    pxRecord->m_uOpening = xEntry.m_uOpening;
     SiftUp(m_uOpenCount++, xEntry);
 }
 
 template <class TNode, class THash, class TFinal>
 typename Tolva_AStarSearch<TNode, THash, TFinal>::AStarNode* Tolva_AStarSearch<TNode, THash, TFinal>::TakeFirst()
 {
-    AStarNode* pxFirst = m_pxOpen[0].m_pxRecord;
-    pxFirst->m_uOpenAt = 0;
-    if (--m_uOpenCount)
-        SiftDown(0, m_pxOpen[m_uOpenCount]);
-    return pxFirst;
+    while (m_uOpenCount)
+    {
+        OpenEntry const xFirst = m_pxOpen[0];
+        if (--m_uOpenCount)
+            SiftDown(0, m_pxOpen[m_uOpenCount]);
+        if (xFirst.m_uOpening == xFirst.m_pxRecord->m_uOpening)
+        {
+            xFirst.m_pxRecord->m_uOpening = 0;
+            return xFirst.m_pxRecord;
+        }
+    }
+    return nullptr;
 }
 
 template <class TNode, class THash, class TFinal>
@@ -287,9 +290,8 @@ bool Tolva_AStarSearch<TNode, THash, TFinal>::Search(TNode const* pxStart, PathL
             Open(pxRecord);
         }
     }
-    while (m_uOpenCount)
+    while (AStarNode* pxRecord = TakeFirst())
     {
-        AStarNode* pxRecord = TakeFirst();
         TNode const* pxNode = pxRecord->m_pxNode;
         if (rxHooks.GoalAchieved(pxNode))
         {
