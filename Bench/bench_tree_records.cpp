@@ -387,10 +387,12 @@ struct HeapAStar
             unsigned int const uNode = Pop();
             if (uNode == uGoal)
             {
-                std::size_t uLength = 0;
+                // The same answer as the searches above: the path as a list
+                // of nodes.
+                Tolva_EntityNodeAStar::PathList xPath;
                 for (int i = static_cast<int>(uNode); i >= 0; i = aiParent[i])
-                    ++uLength;
-                return uLength;
+                    xPath.PushFront(rxGrid.axNodes[static_cast<unsigned int>(i)].get());
+                return xPath.GetCount();
             }
             for (unsigned int l = rxGrid.auFirstLink[uNode]; l < rxGrid.auFirstLink[uNode + 1]; ++l)
             {
