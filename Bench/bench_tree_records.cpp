@@ -11,7 +11,9 @@
 // both ways by active two-point splines (corner to corner), next to an A*
 // with an indexed binary heap over arrays of the same positions, links and
 // lengths, and the search template itself over those arrays (the entity
-// look-ups left out). All answer the same path.
+// look-ups left out). The floor row is the heap A* reading each link through
+// the entities as the entity search has to. All answer the same path, as a
+// list of nodes.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"

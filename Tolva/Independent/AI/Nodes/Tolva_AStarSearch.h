@@ -1,21 +1,22 @@
 #pragma once
-// Tolva_AStarSearch<TNode, THash>: a general A* search over any graph whose
+// Tolva_AStarSearch<TNode, THash, TFinal>: a general A* search over any graph whose
 // vertices are TNode objects, asked through virtual hooks (link count, link
 // usable, node a link leads to, estimate, link cost, goal test). THash
 // (a functor: unsigned operator()(TNode const*)) keys the record of each
 // reached node; the gamescene actor searches location nodes with it
 // (Tolva_EntityNodeAStar) and the game its own tactical graph.
 //
-//   Tolva_EntityNodeAStar xSearch(8);                 // 256 record buckets
+//   Tolva_EntityNodeAStar xSearch(8);                 // 256 table slots at first
 //   xSearch.SetGoal(pxGoal);
 //   Tolva_Collection_LinkedList<Tolva_ServerEntity_Node const*> xPath;
 //   if (xSearch.Search(pxStart, xPath)) ...start to goal, ahead of what xPath held...;
 //
 // The open list is ordered by estimated total, and among equal totals the
 // record opened last comes first (as if each opening went before the first
-// entry of greater or equal total in a sorted list). It is an indexed
-// binary heap keyed by (total, opening number): the same order of expansion
-// as that sorted list, without walking it on every opening. There is no
+// entry of greater or equal total in a sorted list). It is a binary heap
+// keyed by (total, opening number): the same order of expansion as that
+// sorted list, without walking it on every opening. A record opened again
+// gets a new entry; the old one goes stale and is passed over. There is no
 // closed set: a reached node opens again whenever a strictly cheaper route
 // to it turns up, so link costs must not be negative; the search counts a
 // negative or non-finite cost as 0, or a bad link would re-open its nodes
