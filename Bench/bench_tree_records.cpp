@@ -433,28 +433,22 @@ struct HeapAStar
     }
 };
 
-void BM_BinaryHeapAStar_Grid32(benchmark::State& rxState)
+template <bool bThroughEntities>
+void RunHeapAStar(benchmark::State& rxState)
 {
     NodeGrid xGrid;
-    HeapAStar<false> xSearch(xGrid);
+    HeapAStar<bThroughEntities> xSearch(xGrid);
     std::size_t uLength = 0;
     for (auto _ : rxState)
         uLength += xSearch.Search(0, kuSide * kuSide - 1);
     benchmark::DoNotOptimize(uLength);
     rxState.counters["path"] = static_cast<double>(uLength) / static_cast<double>(rxState.iterations());
 }
+
+void BM_BinaryHeapAStar_Grid32(benchmark::State& rxState) { RunHeapAStar<false>(rxState); }
 BENCHMARK(BM_BinaryHeapAStar_Grid32)->Unit(benchmark::kMicrosecond);
 
-void BM_BinaryHeapAStar_EntityLinksFloor_Grid32(benchmark::State& rxState)
-{
-    NodeGrid xGrid;
-    HeapAStar<true> xSearch(xGrid);
-    std::size_t uLength = 0;
-    for (auto _ : rxState)
-        uLength += xSearch.Search(0, kuSide * kuSide - 1);
-    benchmark::DoNotOptimize(uLength);
-    rxState.counters["path"] = static_cast<double>(uLength) / static_cast<double>(rxState.iterations());
-}
+void BM_BinaryHeapAStar_EntityLinksFloor_Grid32(benchmark::State& rxState) { RunHeapAStar<true>(rxState); }
 BENCHMARK(BM_BinaryHeapAStar_EntityLinksFloor_Grid32)->Unit(benchmark::kMicrosecond);
 } // namespace
 
