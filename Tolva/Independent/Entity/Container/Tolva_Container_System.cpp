@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -35,6 +36,7 @@ unsigned int g_uTimerOrder = 0;
 std::vector<Tolva_ClientContainerInstance*> g_xTicks;
 std::vector<Tolva_ClientContainerInstance*> g_xExternalMovement;
 std::vector<unsigned int> g_xEventGuids;
+std::vector<unsigned int> g_xServerEventGuids;
 unsigned int g_uNextInterfaceHandle = 1;
 // The hashes of the parts being constructed, outermost first: a collection
 // builds its base children in its constructor, so a child naming itself or
@@ -76,6 +78,11 @@ Tolva_ClientContainerInstance* Create(Tolva_Container const& rxDefinition, Tolva
     g_xBuildPath.pop_back();
     return pxInstance;
 }
+
+bool IsOnBuildPath(unsigned int uHash)
+{
+    return std::find(g_xBuildPath.begin(), g_xBuildPath.end(), uHash) != g_xBuildPath.end();
+}
 } // namespace
 } // namespace Tolva_Container_System_Local
 
@@ -93,6 +100,7 @@ void Tolva_Container_System::Reset()
     L::g_xTicks.clear();
     L::g_xExternalMovement.clear();
     L::g_xEventGuids.clear();
+    L::g_xServerEventGuids.clear();
     L::g_xIndex.clear();
     L::g_xContainers.clear();
     s_bDoingStateChange = s_bDoingActivate = s_bDoingDeactivate = s_bDoingCreate = s_bDoingDamageOverrideChange = false;
@@ -119,6 +127,11 @@ void Tolva_Container_System::Update()
     for (unsigned int const uGuid : xGuids)
         if (Tolva_ClientEntity_Container* const pxEntity = Tolva_ClientEntity_Container::s_xList.FindEntity(uGuid, true))
             pxEntity->HandleEvents();
+    xGuids.clear();
+    xGuids.swap(L::g_xServerEventGuids);
+    if (s_pfnHandleServerEntityEvents)
+        for (unsigned int const uGuid : xGuids)
+            s_pfnHandleServerEntityEvents(uGuid);
 }
 
 bool Tolva_Container_System::AddContainer(Tolva_Container* pxContainer)
@@ -190,6 +203,42 @@ void Tolva_Container_System::DestroyClientInstance(Tolva_ClientContainerInstance
     delete pxInstance;
 }
 
+Tolva_ServerContainerInstance* Tolva_Container_System::CreateServerInstance(unsigned int uHash,
+                                                                            Tolva_ServerContainerInstance_Interface* pxInterface, void* pInstance)
+{
+    // Attachments are followed to the part they carry; every hash met is
+    // kept on the build path so that a part holding itself (directly, through
+    // a collection or through attachments) stops instead of recursing.
+    size_t const uPathDepth = L::g_xBuildPath.size();
+    Tolva_Container const* pxDefinition = nullptr;
+    while (uHash != 0)
+    {
+        if (L::IsOnBuildPath(uHash))
+        {
+            Tolva_CommandConsole::Printf("Container 0x%08X holds itself as a part; that part is left out", uHash);
+            pxDefinition = nullptr;
+            break;
+        }
+        pxDefinition = FindContainer(uHash);
+        if (!pxDefinition)
+            break;
+        L::g_xBuildPath.push_back(uHash);
+        if (pxDefinition->GetClassification() != Tolva_ContainerClass::kuAttachment)
+            break;
+        uHash = static_cast<Tolva_Container_Attachment const*>(pxDefinition)->GetChildHash();
+        pxDefinition = nullptr;
+    }
+    Tolva_ServerContainerInstance* const pxInstance =
+        pxDefinition ? Tolva_ContainerRegistry::CreateServerInstance(*pxDefinition, pxInterface, pInstance) : nullptr;
+    L::g_xBuildPath.resize(uPathDepth);
+    return pxInstance;
+}
+
+void Tolva_Container_System::DestroyServerInstance(Tolva_ServerContainerInstance* pxInstance)
+{
+    delete pxInstance;
+}
+
 bool Tolva_Container_System::IsBaseClassification(unsigned int uClassification, Tolva_ContainerInterface_ClientInstance const*)
 {
     return uClassification == Tolva_ContainerClass::kuCollection || uClassification == Tolva_ContainerClass::kuHealth ||
@@ -243,6 +292,16 @@ void Tolva_Container_System::RegisterClientEntityForHandleEvents(unsigned int uG
     if (uGuid != 999 && std::find(L::g_xEventGuids.begin(), L::g_xEventGuids.end(), uGuid) == L::g_xEventGuids.end())
         L::g_xEventGuids.push_back(uGuid);
 }
+
+bool Tolva_Container_System::RegisterServerEntityForHandleEvents(unsigned int uGuid)
+{
+    if (uGuid == 999 || std::find(L::g_xServerEventGuids.begin(), L::g_xServerEventGuids.end(), uGuid) != L::g_xServerEventGuids.end())
+        return false;
+    L::g_xServerEventGuids.push_back(uGuid);
+    return true;
+}
+
+unsigned int Tolva_Container_System::GetNumServerEntityEvents() { return static_cast<unsigned int>(L::g_xServerEventGuids.size()); }
 
 bool Tolva_Container_System::IsLocalServer()
 {

@@ -18,6 +18,8 @@ class Tolva_Container;
 class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Collection;
 class Tolva_ContainerInterface_ClientInstance;
+class Tolva_ServerContainerInstance;
+class Tolva_ServerContainerInstance_Interface;
 
 class Tolva_Container_System
 {
@@ -51,6 +53,13 @@ public:
                                                                    Tolva_ContainerInterface_ClientInstance* pxInterface,
                                                                    Tolva_ClientContainerInstance_Collection* pxParent);
     static void DestroyClientInstance(Tolva_ClientContainerInstance* pxInstance);
+    // A server part (tree) for the definition of that hash, attachments
+    // followed to the container they carry (a chain of attachments that
+    // comes back to one already followed gives null); null for hash 0, a
+    // hash not stored or a kind without a server creator.
+    static Tolva_ServerContainerInstance* CreateServerInstance(unsigned int uHash, Tolva_ServerContainerInstance_Interface* pxInterface,
+                                                               void* pInstance);
+    static void DestroyServerInstance(Tolva_ServerContainerInstance* pxInstance);
     static bool IsBaseClassification(unsigned int uClassification, Tolva_ContainerInterface_ClientInstance const* pxInterface);
 
     static bool RegisterTimer(float fDelay, Tolva_ClientContainerInstance* pxInstance, unsigned int uTimerID);
@@ -65,6 +74,12 @@ public:
     static void UnregisterClientInstanceInterface(unsigned int uHandle);
     // The client container with that guid gets HandleEvents on the next update.
     static void RegisterClientEntityForHandleEvents(unsigned int uGuid);
+    // The server container with that guid gets its events handled on the
+    // next update (through s_pfnHandleServerEntityEvents, which the server
+    // container entity installs); true when newly added.
+    static bool RegisterServerEntityForHandleEvents(unsigned int uGuid);
+    static unsigned int GetNumServerEntityEvents();
+    static inline void (*s_pfnHandleServerEntityEvents)(unsigned int uGuid) = nullptr;
 
     // Whether this process runs the server (its server message handler is
     // installed).
