@@ -365,17 +365,20 @@ bool Tolva_ServerContainerInstance::ReadAllData(Tolva_Chunk_Stream& rxStream, To
     // Each payload is read whole and handed to its part as a stream of its
     // own, so a part can never read into the next record, and a record the
     // part does not know (a newer version) is passed over by its size.
-    unsigned char aucPayload[0xFFFF];
+    std::vector<unsigned char> xPayloadBytes;
     while (rxStream.PeekInt() != -1)
     {
         L::Header xHeader;
-        if (!L::ReadHeader(rxStream, xHeader) || rxStream.Read(xHeader.usSize, aucPayload) != xHeader.usSize)
+        if (!L::ReadHeader(rxStream, xHeader))
+            return false;
+        xPayloadBytes.resize(xHeader.usSize);
+        if (xHeader.usSize > 0 && rxStream.Read(xHeader.usSize, xPayloadBytes.data()) != xHeader.usSize)
             return false;
         Tolva_ServerContainerInstance* const pxInstance =
             pxRoot ? pxRoot->FindFromUniqueID_Safe(xHeader.uUniqueID, xHeader.uContainerHash, xHeader.uClassification) : nullptr;
         if (!pxInstance)
             continue;
-        Tolva_Chunk_Memory_Stream xPayload(static_cast<void const*>(aucPayload), xHeader.usSize);
+        Tolva_Chunk_Memory_Stream xPayload(static_cast<void const*>(xPayloadBytes.data()), xHeader.usSize);
         pxInstance->ReadFromChunkStream(xPayload, xHeader.usVersion, pxOwner);
     }
     int iTerminator = 0;
