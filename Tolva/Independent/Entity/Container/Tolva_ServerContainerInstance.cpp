@@ -185,12 +185,14 @@ Tolva_ServerContainerInstance::Tolva_ServerContainerInstance(Tolva_Container con
 {
     m_xTraversal.m_uKindMask = L::K::Bit(rxDefinition.GetClassification());
     m_xTraversal.m_uTests = Tolva_ContainerTraversalFlags::kuTestFeatures | Tolva_ContainerTraversalFlags::kuTestKinds;
+    Tolva_Container_System::AddDefinitionUser(rxDefinition);
 }
 
 Tolva_ServerContainerInstance::~Tolva_ServerContainerInstance()
 {
     if (m_uFlags & kuFlagLinksBlocked)
         BlockLink(false, false);
+    Tolva_Container_System::ReleaseDefinitionUser(m_rxDefinition);
 }
 
 unsigned int Tolva_ServerContainerInstance::GetContainerHash() const { return m_rxDefinition.GetContainerHash(); }
