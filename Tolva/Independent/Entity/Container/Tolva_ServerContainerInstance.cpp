@@ -97,7 +97,7 @@ bool ReadHeader(Tolva_Chunk_Stream& rxStream, Header& rxHeader)
 } // namespace
 } // namespace Tolva_ServerContainerInstance_Local
 
-namespace L = Tolva_ServerContainerInstance_Local;
+namespace SCIL = Tolva_ServerContainerInstance_Local;
 
 // ---------------------------------------------------------------- writer
 
@@ -125,7 +125,7 @@ bool Tolva_ServerContainerInstance_Interface::RegisterForHandleEvents(Tolva_Serv
     auto const& rxDefinition = static_cast<Tolva_Container_Collection const&>(rxCollection.GetDefinition());
     if (bWithChildren && rxDefinition.HasChildCollectionEvents())
         for (Tolva_ServerContainerInstance* const pxChild : rxCollection.GetChildren())
-            if (pxChild && pxChild->GetClassification() == L::K::kuCollection && pxChild->HasOnParentStateChangeEvent())
+            if (pxChild && pxChild->GetClassification() == SCIL::K::kuCollection && pxChild->HasOnParentStateChangeEvent())
                 RegisterForHandleEvents(static_cast<Tolva_ServerContainerInstance_Collection&>(*pxChild), false, false);
     if (rxCollection.GetNumEventCaches() == 0)
         return false;
@@ -183,7 +183,7 @@ Tolva_ServerContainerInstance::Tolva_ServerContainerInstance(Tolva_Container con
                                                              Tolva_ServerContainerInstance_Interface* pxInterface)
     : m_rxDefinition(rxDefinition), m_pxInterface(pxInterface), m_fSwitchedOnTime(Tolva_Timers::GetLocalScaledTime())
 {
-    m_xTraversal.m_uKindMask = L::K::Bit(rxDefinition.GetClassification());
+    m_xTraversal.m_uKindMask = SCIL::K::Bit(rxDefinition.GetClassification());
     m_xTraversal.m_uTests = Tolva_ContainerTraversalFlags::kuTestFeatures | Tolva_ContainerTraversalFlags::kuTestKinds;
     Tolva_Container_System::AddDefinitionUser(rxDefinition);
 }
@@ -270,14 +270,14 @@ Tolva_ServerContainerInstance* Tolva_ServerContainerInstance::FindFromUniqueID(u
 Tolva_ServerContainerInstance_Collection* Tolva_ServerContainerInstance::FindFromUniqueID_Collection(unsigned int uUniqueID)
 {
     Tolva_ServerContainerInstance* const pxFound = FindFromUniqueID(uUniqueID);
-    return pxFound && pxFound->GetClassification() == L::K::kuCollection ? static_cast<Tolva_ServerContainerInstance_Collection*>(pxFound)
+    return pxFound && pxFound->GetClassification() == SCIL::K::kuCollection ? static_cast<Tolva_ServerContainerInstance_Collection*>(pxFound)
                                                                          : nullptr;
 }
 
 Tolva_ServerContainerInstance_Mesh* Tolva_ServerContainerInstance::FindFromUniqueID_Mesh(unsigned int uUniqueID)
 {
     Tolva_ServerContainerInstance* const pxFound = FindFromUniqueID(uUniqueID);
-    return pxFound && pxFound->GetClassification() == L::K::kuMesh ? static_cast<Tolva_ServerContainerInstance_Mesh*>(pxFound) : nullptr;
+    return pxFound && pxFound->GetClassification() == SCIL::K::kuMesh ? static_cast<Tolva_ServerContainerInstance_Mesh*>(pxFound) : nullptr;
 }
 
 Tolva_ServerContainerInstance* Tolva_ServerContainerInstance::FindFromUniqueID_Safe(unsigned int uUniqueID, unsigned int uContainerHash,
@@ -296,7 +296,7 @@ Tolva_ServerContainerInstance_Collection* Tolva_ServerContainerInstance::FindFro
         return nullptr;
     unsigned int const uSlot = (uUniqueID & 0xFFu) - 1;
     std::vector<Tolva_ServerContainerInstance*> const& rxChildren = pxParent->GetChildren();
-    if (uSlot < rxChildren.size() && rxChildren[uSlot] && rxChildren[uSlot]->GetClassification() == L::K::kuCollection)
+    if (uSlot < rxChildren.size() && rxChildren[uSlot] && rxChildren[uSlot]->GetClassification() == SCIL::K::kuCollection)
         return static_cast<Tolva_ServerContainerInstance_Collection*>(rxChildren[uSlot]);
     return pxParent;
 }
@@ -350,8 +350,8 @@ void Tolva_ServerContainerInstance::WriteHeader(Tolva_Chunk_Stream& rxStream, un
 
 int Tolva_ServerContainerInstance::SkipHeader(Tolva_Chunk_Stream& rxStream)
 {
-    L::Header xHeader;
-    if (!L::ReadHeader(rxStream, xHeader) || rxStream.Skip(xHeader.usSize) != xHeader.usSize)
+    SCIL::Header xHeader;
+    if (!SCIL::ReadHeader(rxStream, xHeader) || rxStream.Skip(xHeader.usSize) != xHeader.usSize)
         return -1;
     return xHeader.usSize;
 }
@@ -370,8 +370,8 @@ bool Tolva_ServerContainerInstance::ReadAllData(Tolva_Chunk_Stream& rxStream, To
     std::vector<unsigned char> xPayloadBytes;
     while (rxStream.PeekInt() != -1)
     {
-        L::Header xHeader;
-        if (!L::ReadHeader(rxStream, xHeader))
+        SCIL::Header xHeader;
+        if (!SCIL::ReadHeader(rxStream, xHeader))
             return false;
         xPayloadBytes.resize(xHeader.usSize);
         if (xHeader.usSize > 0 && rxStream.Read(xHeader.usSize, xPayloadBytes.data()) != xHeader.usSize)
@@ -462,7 +462,7 @@ void Tolva_ServerContainerInstance_Collection::Initialise(Tolva_ServerContainerI
 void Tolva_ServerContainerInstance_Collection::RefreshTraversalFlags()
 {
     m_xTraversal.m_uFeatureMask = m_xEventCaches.empty() ? 0u : 1u;
-    m_xTraversal.m_uKindMask = L::K::Bit(L::K::kuCollection);
+    m_xTraversal.m_uKindMask = SCIL::K::Bit(SCIL::K::kuCollection);
     m_xTraversal.m_uTests = Tolva_ContainerTraversalFlags::kuTestFeatures | Tolva_ContainerTraversalFlags::kuTestKinds;
     for (Tolva_ServerContainerInstance const* const pxChild : m_xChildren)
     {
@@ -507,13 +507,13 @@ void TraverseCollection(C& rxCollection, F& rxFunctor, Tolva_ContainerTraversalF
 void Tolva_ServerContainerInstance_Collection::Traverse(Tolva_Container_ServerFunctor_Const& rxFunctor,
                                                         Tolva_ContainerTraversalFlags const& rxFlags) const
 {
-    L::TraverseCollection(*this, rxFunctor, rxFlags);
+    SCIL::TraverseCollection(*this, rxFunctor, rxFlags);
 }
 
 void Tolva_ServerContainerInstance_Collection::Traverse(Tolva_Container_ServerFunctor_NonConst& rxFunctor,
                                                         Tolva_ContainerTraversalFlags const& rxFlags)
 {
-    L::TraverseCollection(*this, rxFunctor, rxFlags);
+    SCIL::TraverseCollection(*this, rxFunctor, rxFlags);
 }
 
 bool Tolva_ServerContainerInstance_Collection::HasOnParentStateChangeEvent() const
@@ -539,7 +539,7 @@ Tolva_ServerContainerInstance_Health* Tolva_ServerContainerInstance_Collection::
     if (iIndex < 0 || static_cast<size_t>(iIndex) >= m_xChildren.size())
         return nullptr;
     Tolva_ServerContainerInstance* const pxChild = m_xChildren[static_cast<size_t>(iIndex)];
-    if (!pxChild || pxChild->GetClassification() != L::K::kuHealth || (bExcludeOff && pxChild->IsOff()))
+    if (!pxChild || pxChild->GetClassification() != SCIL::K::kuHealth || (bExcludeOff && pxChild->IsOff()))
         return nullptr;
     return static_cast<Tolva_ServerContainerInstance_Health*>(pxChild);
 }
@@ -554,7 +554,7 @@ Tolva_ServerContainerInstance* Tolva_ServerContainerInstance_Collection::FindFro
             continue;
         if (pxChild->GetContainerHash() == uContainerHash)
             return pxChild;
-        if (pxChild->GetClassification() == L::K::kuCollection)
+        if (pxChild->GetClassification() == SCIL::K::kuCollection)
             if (Tolva_ServerContainerInstance* const pxFound =
                     static_cast<Tolva_ServerContainerInstance_Collection*>(pxChild)->FindFromHash(uContainerHash))
                 return pxFound;
@@ -577,7 +577,7 @@ bool Tolva_ServerContainerInstance_Collection::ForceOff()
     Tolva_Container_InputState xOff;
     xOff.SetCount(m_xInputState.m_xState.GetCount());
     for (unsigned int u = 0; u < xOff.GetCount(); ++u)
-        xOff.SetHash(u, L::kuOff);
+        xOff.SetHash(u, SCIL::kuOff);
     ChangeState(xOff, nullptr);
     return true;
 }
@@ -726,14 +726,14 @@ bool Tolva_ServerContainerInstance_Collection::StorePhysicsParam(Tolva_Physics_O
     bool const bCreated = !m_pxPhysics;
     if (bCreated)
         m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>();
-    L::StoreFromBody(*m_pxPhysics, *pxBody);
+    SCIL::StoreFromBody(*m_pxPhysics, *pxBody);
     return bCreated;
 }
 
 void Tolva_ServerContainerInstance_Collection::ClampPosition(Tolva_Bounding_Box const& rxBox)
 {
     if (m_pxPhysics)
-        L::ClampInto(m_pxPhysics->xPosition, rxBox);
+        SCIL::ClampInto(m_pxPhysics->xPosition, rxBox);
 }
 
 void Tolva_ServerContainerInstance_Collection::ResetPhysicsParam()
@@ -770,7 +770,7 @@ void Tolva_ServerContainerInstance_Collection::WriteToChunkStream(Tolva_Chunk_St
     Tolva_Chunk_Memory_Stream xPayload(128u);
     xPayload << uContent;
     if (m_pxPhysics)
-        L::WritePhysics(xPayload, *m_pxPhysics);
+        SCIL::WritePhysics(xPayload, *m_pxPhysics);
     if (uContent & kuContentOverrides)
     {
         Tolva_Container_OverrideFlags::WriteToChunkStream(xPayload, m_xInputState.m_uOverrideFlags);
@@ -778,7 +778,7 @@ void Tolva_ServerContainerInstance_Collection::WriteToChunkStream(Tolva_Chunk_St
     }
     if (m_pxSharedMesh)
         xPayload << m_pxSharedMesh->xOrientation << m_pxSharedMesh->xFirst << m_pxSharedMesh->xSecond;
-    L::WriteRecord(rxStream, *this, kusVersion, xPayload);
+    SCIL::WriteRecord(rxStream, *this, kusVersion, xPayload);
 }
 
 bool Tolva_ServerContainerInstance_Collection::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion,
@@ -793,7 +793,7 @@ bool Tolva_ServerContainerInstance_Collection::ReadFromChunkStream(Tolva_Chunk_S
     if (uContent & kuContentPhysics)
     {
         Tolva_Container_PosOrientVel xData = m_pxPhysics ? *m_pxPhysics : Tolva_Container_PosOrientVel();
-        if (!L::ReadPhysics(xIn, xData, usVersion >= 1))
+        if (!SCIL::ReadPhysics(xIn, xData, usVersion >= 1))
             return false;
         m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>(xData);
         if (pxOwner)
@@ -872,14 +872,14 @@ bool Tolva_ServerContainerInstance_Mesh::StorePhysicsParam(Tolva_Physics_Object 
     bool const bCreated = !m_pxPhysics;
     if (bCreated)
         m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>();
-    L::StoreFromBody(*m_pxPhysics, *pxBody);
+    SCIL::StoreFromBody(*m_pxPhysics, *pxBody);
     return bCreated;
 }
 
 void Tolva_ServerContainerInstance_Mesh::ClampPosition(Tolva_Bounding_Box const& rxBox)
 {
     if (m_pxPhysics)
-        L::ClampInto(m_pxPhysics->xPosition, rxBox);
+        SCIL::ClampInto(m_pxPhysics->xPosition, rxBox);
 }
 
 bool Tolva_ServerContainerInstance_Mesh::GetPhysicsVelocity(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
@@ -923,10 +923,10 @@ void Tolva_ServerContainerInstance_Mesh::WriteToChunkStream(Tolva_Chunk_Stream& 
         return;
     Tolva_Chunk_Memory_Stream xPayload(64u);
     if (m_pxPhysics)
-        L::WritePhysics(xPayload, *m_pxPhysics);
+        SCIL::WritePhysics(xPayload, *m_pxPhysics);
     if (bTime)
         xPayload << m_fAnimationTime;
-    L::WriteRecord(rxStream, *this, static_cast<unsigned short>((m_pxPhysics ? 1 : 0) + (bTime ? 2 : 0)), xPayload);
+    SCIL::WriteRecord(rxStream, *this, static_cast<unsigned short>((m_pxPhysics ? 1 : 0) + (bTime ? 2 : 0)), xPayload);
 }
 
 bool Tolva_ServerContainerInstance_Mesh::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion,
@@ -938,7 +938,7 @@ bool Tolva_ServerContainerInstance_Mesh::ReadFromChunkStream(Tolva_Chunk_Stream&
     if (usVersion == 0 || (usVersion & 1u))
     {
         Tolva_Container_PosOrientVel xData = m_pxPhysics ? *m_pxPhysics : Tolva_Container_PosOrientVel();
-        if (!L::ReadPhysics(xIn, xData, usVersion != 0))
+        if (!SCIL::ReadPhysics(xIn, xData, usVersion != 0))
             return false;
         m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>(xData);
         if (pxOwner)
@@ -960,7 +960,7 @@ Tolva_ServerContainerInstance_Health::Tolva_ServerContainerInstance_Health(Tolva
                                                                            Tolva_ServerContainerInstance_Interface* pxInterface, void*)
     : Tolva_ServerContainerInstance(rxDefinition, pxInterface)
 {
-    m_fHealth = L::Clamp(GetInitialHealth(), 0.0f, GetMaxHealth());
+    m_fHealth = SCIL::Clamp(GetInitialHealth(), 0.0f, GetMaxHealth());
 }
 
 float Tolva_ServerContainerInstance_Health::GetInitialHealth() const
@@ -978,13 +978,13 @@ float Tolva_ServerContainerInstance_Health::GetHealthPercent() const
     float const fMax = GetMaxHealth();
     if (!(fMax > 0.0f) || m_fHealth == fMax)
         return 100.0f;
-    return L::Clamp(m_fHealth * 100.0f / fMax, 0.0f, 100.0f);
+    return SCIL::Clamp(m_fHealth * 100.0f / fMax, 0.0f, 100.0f);
 }
 
 void Tolva_ServerContainerInstance_Health::SetHealth(float fHealth)
 {
     if (std::isfinite(fHealth))
-        m_fHealth = L::Clamp(fHealth, 0.0f, GetMaxHealth());
+        m_fHealth = SCIL::Clamp(fHealth, 0.0f, GetMaxHealth());
 }
 
 bool Tolva_ServerContainerInstance_Health::ApplyDamage(float fDamage)
@@ -992,7 +992,7 @@ bool Tolva_ServerContainerInstance_Health::ApplyDamage(float fDamage)
     if (!std::isfinite(fDamage))
         return false;
     float const fBefore = m_fHealth;
-    m_fHealth = L::Clamp(m_fHealth - fDamage, 0.0f, GetMaxHealth());
+    m_fHealth = SCIL::Clamp(m_fHealth - fDamage, 0.0f, GetMaxHealth());
     return m_fHealth != fBefore;
 }
 
@@ -1014,7 +1014,7 @@ void Tolva_ServerContainerInstance_Health::WriteToChunkStream(Tolva_Chunk_Stream
 {
     Tolva_Chunk_Memory_Stream xPayload(8u);
     xPayload << m_fHealth;
-    L::WriteRecord(rxStream, *this, 0, xPayload);
+    SCIL::WriteRecord(rxStream, *this, 0, xPayload);
 }
 
 bool Tolva_ServerContainerInstance_Health::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion,
@@ -1090,7 +1090,7 @@ void Tolva_ServerContainerInstance_TwoBodyConstraint::WriteToChunkStream(Tolva_C
     if (m_pxFrames)
         for (unsigned int u = 0; u < 2; ++u)
             xPayload << m_pxFrames[u].xPosition << m_pxFrames[u].xOrientation;
-    L::WriteRecord(rxStream, *this, 1, xPayload);
+    SCIL::WriteRecord(rxStream, *this, 1, xPayload);
 }
 
 bool Tolva_ServerContainerInstance_TwoBodyConstraint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion,
@@ -1123,7 +1123,7 @@ void Tolva_ServerContainerInstance_OneBodyConstraint::WriteToChunkStream(Tolva_C
 {
     Tolva_Chunk_Memory_Stream xPayload(8u);
     xPayload << m_fConstraintHealth;
-    L::WriteRecord(rxStream, *this, 0, xPayload);
+    SCIL::WriteRecord(rxStream, *this, 0, xPayload);
 }
 
 bool Tolva_ServerContainerInstance_OneBodyConstraint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion,
