@@ -13,8 +13,13 @@
 // over the orientation, can-play-move, line-of-fire, physics and
 // waypoint-zone conditions, a set-variable decorator over an expression
 // set-variable decorator, an AND over two can-pathfind-between conditions,
-// a modify-path-find decorator over another, and a cut tree.
+// a modify-path-find decorator over another, a choose-node action and
+// condition with every score and pick item kind, a parallel composite over
+// the simple actions, one over the look, node-using and movement actions,
+// and a cut tree.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
@@ -32,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Kovo_BehaviourParams_BTM_Base::RegisterCreators();
     Kovo_BehaviourParams_BTD_Base::RegisterCreators();
     Kovo_BehaviourParams_BTC_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTA_Base::RegisterCreators();
+    Kovo_BehaviourParams_BTA_ChooseNode::RegisterCreators();
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), static_cast<unsigned int>(uSize));
     bool bOk = true;
     std::unique_ptr<Kovo_BehaviourParams> xRoot(Kovo_BehaviourParams::ReadTreeFromChunkStream(xIn, bOk));

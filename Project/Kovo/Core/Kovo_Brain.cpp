@@ -1,13 +1,19 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_ChooseNode.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_CanPathfindBetween.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Checks.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Queries.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Variables.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_ForEach.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Node.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Spline.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraversers.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
@@ -26,6 +32,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 Kovo_Brain::SetParams const Kovo_Brain::s_xStandardSetParams{};
 
@@ -177,6 +184,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_Simple);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::GetSize(uType);
+    if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
+        return Kovo_Behaviour_BTA_Actions::GetSize(uType);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
@@ -229,6 +238,22 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTM_Sentinel);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return sizeof(Kovo_Behaviour_BTM_Continuous);
+    case Kovo_Behaviour_BTA_ChooseNode::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTA_ChooseNode);
+    case Kovo_Behaviour_BTD_ForEach::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTD_ForEach);
+    case Kovo_Behaviour_BTC_CanChooseNode::kuTypeID:
+        return sizeof(Kovo_Behaviour_BTC_CanChooseNode);
+    case Kovo_Behaviour_Movement::kuTypeID:
+        return sizeof(Kovo_Behaviour_Movement_Framework);
+    case Kovo_Behaviour_GS2Actor::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2Actor);
+    case Kovo_Behaviour_GS2Node::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2Node);
+    case Kovo_Behaviour_GS2Spline::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2Spline);
+    case Kovo_Behaviour_GS2AttractorEnRoute::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2AttractorEnRoute);
     default:
         return 0;
     }
@@ -240,6 +265,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
+    if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
+        return Kovo_Behaviour_BTA_Actions::CreateHere(uType, *this, pMemory);
     switch (uType)
     {
     case Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID:
@@ -292,6 +319,22 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTM_Sentinel(*this);
     case Kovo_Behaviour_BTM_Continuous::kuTypeID:
         return new (pMemory) Kovo_Behaviour_BTM_Continuous(*this);
+    case Kovo_Behaviour_BTA_ChooseNode::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTA_ChooseNode(*this);
+    case Kovo_Behaviour_BTD_ForEach::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTD_ForEach(*this);
+    case Kovo_Behaviour_BTC_CanChooseNode::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_BTC_CanChooseNode(*this);
+    case Kovo_Behaviour_Movement::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_Movement_Framework(*this);
+    case Kovo_Behaviour_GS2Actor::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2Actor(*this);
+    case Kovo_Behaviour_GS2Node::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2Node(*this);
+    case Kovo_Behaviour_GS2Spline::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2Spline(*this);
+    case Kovo_Behaviour_GS2AttractorEnRoute::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2AttractorEnRoute(*this);
     default:
         return nullptr;
     }
@@ -1010,6 +1053,16 @@ void Kovo_Brain::SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const
         Kovo_Brain_StorageSystem::QueueMessage(162u, GetOwnerGuid(), GetOwnerGuid(), 0u, false, pCopy);
 }
 
+void Kovo_Brain::PlayAnimSequence(unsigned int uSequenceHash, int iOption)
+{
+    Kovo_Gamescene_AnimSequenceData xData;
+    xData.m_uSequenceHash = uSequenceHash;
+    xData.m_uWord = static_cast<unsigned int>(iOption);
+    SendAnimationSequenceData(xData);
+}
+
+void Kovo_Brain::StopCurrentAnimSequence() { SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData()); }
+
 // ---------------------------------------------------------------------------
 // Blackboards.
 
@@ -1134,4 +1187,25 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     for (unsigned int u = 0; u < uTypes; ++u)
         m_aiPhysicsTypes[u] = aiTypes[u];
     return true;
+}
+
+bool Kovo_Brain::IsOnThisGS2Object(unsigned int uGuid) const
+{
+    if (!IsOnGamescene() || !s_pfnGS2ActorUsesObject)
+        return false;
+    // Depth first through every tree of the stack; trees are shallow and
+    // the walk stops at the first actor that answers.
+    std::vector<Kovo_Behaviour const*> xPending;
+    for (Kovo_Behaviour const* pxRoot = m_pxTopBehaviour; pxRoot; pxRoot = pxRoot->GetNextOnStack())
+        xPending.push_back(pxRoot);
+    while (!xPending.empty())
+    {
+        Kovo_Behaviour const* pxNode = xPending.back();
+        xPending.pop_back();
+        if (pxNode->GetTypeID() == kuGS2ActorType && s_pfnGS2ActorUsesObject(*pxNode, uGuid))
+            return true;
+        for (Kovo_Behaviour const* pxChild = pxNode->GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+            xPending.push_back(pxChild);
+    }
+    return false;
 }

@@ -355,6 +355,14 @@ public:
     void DeregisterGS2ActorBehaviour();
     unsigned int GetNumGS2ActorBehaviours() const { return m_uGS2ActorCount; }
     virtual bool IsOnGamescene() const { return m_uGS2ActorCount != 0u; }
+    // Whether the owner already uses the gamescene node or spline of the
+    // guid: on a gamescene, some gamescene actor behaviour (type 6, a root
+    // of the stack or below one) answers that it uses it. The actor kind
+    // installs its answer (SetGS2ActorUsesObject); without one, false.
+    static constexpr unsigned int kuGS2ActorType = 6;
+    typedef bool (*GS2ActorUsesObjectFn)(Kovo_Behaviour const& rxActor, unsigned int uGuid);
+    virtual bool IsOnThisGS2Object(unsigned int uGuid) const;
+    static void SetGS2ActorUsesObject(GS2ActorUsesObjectFn pfnUses) { s_pfnGS2ActorUsesObject = pfnUses; }
 
     // ---------------------------------------------------------------------
     // The owner.
@@ -406,7 +414,11 @@ public:
     typedef bool (*FindAnimTemplateFn)(unsigned int uTemplateID, Tolva_MetaTag_Query const& rxContext, AnimTemplateInfo& rxInfo);
     typedef float (*TemplateClockFn)();
     // No template source: what a test installed goes.
-    static void Test_Reset() { SetAnimTemplateSource(nullptr, nullptr); }
+    static void Test_Reset()
+    {
+        SetAnimTemplateSource(nullptr, nullptr);
+        s_pfnGS2ActorUsesObject = nullptr;
+    }
     static void SetAnimTemplateSource(FindAnimTemplateFn pfnFind, TemplateClockFn pfnClock)
     {
         s_pfnFindAnimTemplate = pfnFind;
@@ -428,6 +440,13 @@ public:
     void SendAnimationTemplateData(Kovo_Gamescene_AnimTemplateData const& rxData);
     void SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const& rxData);
     Kovo_Gamescene_AnimTemplateData const& GetAnimTemplateData() const { return m_xAnimTemplateData; }
+    // Animation sequences: play sends the sequence and its option to the
+    // owner (message 162), stop sends sequence 0. Whether a sequence is over
+    // is the owner's animation layer handler's answer; without one (the
+    // framework brain's case) every sequence counts as finished.
+    virtual void PlayAnimSequence(unsigned int uSequenceHash, int iOption);
+    virtual void StopCurrentAnimSequence();
+    virtual bool AnimSequenceIsFinished(unsigned int /*uSequenceHash*/) const { return true; }
 
     // ---------------------------------------------------------------------
     // Blackboards and navigation parameters.
@@ -514,6 +533,7 @@ private:
     static void BehaviourUpdateCallback(void* pBrain, float fTimeStep);
 
     static inline std::atomic<unsigned int> s_uCurrentBehaviourID{0u};
+    static inline GS2ActorUsesObjectFn s_pfnGS2ActorUsesObject = nullptr;
     static inline std::atomic<unsigned int> s_uActiveBrains{0u};
     static inline FindAnimTemplateFn s_pfnFindAnimTemplate = nullptr;
     static inline TemplateClockFn s_pfnTemplateClock = nullptr;

@@ -9,10 +9,22 @@
 
 class Tolva_Chunk_Stream;
 
+struct Tolva_Msg_Move;
+
 class Kovo_Move_DescNode
 {
 public:
     virtual ~Kovo_Move_DescNode() = default;
+    // The move's start message (message 199's payload): its size in bytes
+    // (at least the 8-byte header), a new one made with ::operator new of
+    // that size (its owner frees it with ::operator delete; null when it
+    // cannot be made), and its stored form: the byte count the description
+    // writes, the write and the read (false when the data cannot be read).
+    virtual unsigned int GetSizeOfMoveMessage() const { return 8u; }
+    virtual Tolva_Msg_Move* CreateMoveMessage() const;
+    virtual unsigned int GetSizeOfChunkData(Tolva_Msg_Move const&) const { return 0u; }
+    virtual void WriteToChunkStream(Tolva_Msg_Move const&, Tolva_Chunk_Stream&) const {}
+    virtual bool ReadFromChunkStream(Tolva_Msg_Move&, Tolva_Chunk_Stream&) const { return true; }
     // The move's extra data: made, read and written as one record.
     virtual void* CreateExtraData() const { return nullptr; }
     virtual void DestroyExtraData(void*) const {}

@@ -5,12 +5,14 @@
 // bytes, indices past their arrays, records cut short.
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestPoseTemplates.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestSequenceManager.h"
 #include "Tests/Tolva/Independent/FacialAnimation/Tolva_TestFaces.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_BodyPart_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -196,10 +198,74 @@ void LayerSaveDataRecords()
 } // namespace
 } // namespace Tolva_FuzzSeeds_Animation_Local
 
+namespace
+{
+void LayerSequenceRecords()
+{
+    using Tolva_TestSequenceManager::AttachmentBlock;
+    using Tolva_TestSequenceManager::Block;
+    Put("layer_sequence_commands", "seed_exit", Block().U32(0).U32(0xE417u).Str("Left").Bytes());
+    Put("layer_sequence_commands", "seed_loop_v0", Block().U32(0).I32(3).U32(0).Bytes());
+    Put("layer_sequence_commands", "seed_loop_v1", Block().U32(1).I32(0).U32(0x9090u).I32(5).Bytes());
+    Put("layer_sequence_commands", "seed_loop_v2", Block().U32(2).I32(3).U32(0).I32(5).Bytes());
+    Put("layer_sequence_commands", "seed_interpolate_v1", Block().U32(1).U8(1).U8(2).U8(0).U8(2).U8(1).F32(0.5f).Bytes());
+    Put("layer_sequence_commands", "seed_attachment_v1", AttachmentBlock(0.5f, 0x77u, 1, 1, 2, 3).Bytes());
+    Put("layer_sequence_commands", "seed_attachment_v0", Block().U32(0).F32(0.5f).U32(0x77u).U32(1).U32(2).Bytes());
+    Put("layer_sequence_commands", "seed_wait_nan", Block().U32(0).U32(0x7FC00000u).Bytes());
+    Put("layer_sequence_commands", "seed_cut_short", Block().U32(1).I32(3).U8(1).Bytes());
+
+    auto Packed = [](Tolva_Animation_Layer_SequenceManager const& rxManager) {
+        Tolva_BitPacker xPacker(1024);
+        rxManager.Pack(xPacker);
+        unsigned int uBytes = 0;
+        unsigned char const* pu = xPacker.GetResult(uBytes);
+        return Bytes(pu, pu + uBytes);
+    };
+    Tolva_Animation_Layer_SequenceManager xEmpty;
+    Tolva_Animation_Layer_SequenceManager::Start(&xEmpty);
+    Bytes const axEmpty = Packed(xEmpty);
+    Put("layer_sequence_state", "seed_empty", axEmpty);
+    Tolva_Animation_Layer_SequenceManager xFull;
+    Tolva_Animation_Layer_SequenceManager::Start(&xFull);
+    xFull.SetProjectFlags({0x80000002u});
+    xFull.SetLoopCount(3);
+    xFull.SetStateFlag(Tolva_Animation_Layer_SequenceManager::STATE_PROPERTIES_LOCKED, true);
+    for (unsigned int u = 1; u <= 8; ++u)
+    {
+        Tolva_Animation_Layer_CmdData_Attachment xOperation;
+        xOperation.m_fTime = 0.5f * static_cast<float>(u);
+        xOperation.m_uBlueprintTypeHash = 0x77u;
+        xOperation.m_uBlueprintHash = u;
+        xOperation.m_uMarkerHash = u & 1 ? 0x40u : 0u;
+        xOperation.m_iOperation = 1 + static_cast<int>(u % 3);
+        xFull.StoreAttachOperation(xOperation);
+    }
+    Bytes const axFull = Packed(xFull);
+    Put("layer_sequence_state", "seed_loop_and_operations", axFull);
+    Bytes axVersion = axFull;
+    axVersion[0] = 2;
+    Put("layer_sequence_state", "seed_later_version", axVersion);
+    Put("layer_sequence_state", "seed_cut_short", Bytes(axFull.begin(), axFull.end() - 3));
+    Tolva_TestSequenceManager::AnimatedHandler xHandler;
+    Tolva_Animation_Layer_SequenceManager xMoving;
+    xMoving.SetOwnerHandler(&xHandler);
+    Tolva_Animation_Layer_SequenceManager::Start(&xMoving);
+    Tolva_Animation_Layer_CommandData const xInterpolate = Block().U32(1).U8(1).U8(2).U8(0).U8(2).U8(1).F32(0.5f).Data();
+    xMoving.OnCommand(Tolva_AL_Deferred_Sequence_Command{&xInterpolate, &xMoving, Tolva_Animation_Layer_SequenceManager::COMMAND_INTERPOLATE, 999});
+    xMoving.CreateInterpolators();
+    xMoving.GetPositionInterpolation()->SetTarget(Tolva_Vector_3(3.0f, 0.0f, 1.0f));
+    xMoving.GetPositionInterpolation()->SetDuration(1.5f);
+    xMoving.GetPositionInterpolation()->Start(Tolva_Vector_3(1.0f, 0.0f, 1.0f), 0.25f);
+    xMoving.GetOrientationInterpolation()->SetTarget(Tolva_Quat(0.0f, 0.8f, 0.0f, 0.6f));
+    Put("layer_sequence_state", "seed_interpolations", Packed(xMoving));
+}
+} // namespace
+
 void AnimationRecords()
 {
     using namespace Tolva_FuzzSeeds_Animation_Local;
     LayerGraphRecords();
+    LayerSequenceRecords();
     CompoundAnimationRecords();
     LayerSaveDataRecords();
     Tolva_Hierarchy_BodyPart xHead;

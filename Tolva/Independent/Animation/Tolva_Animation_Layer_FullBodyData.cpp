@@ -1,11 +1,31 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
+
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
 #include <algorithm>
 #include <utility>
+
+namespace Tolva_Animation_Layer_FullBody_Local
+{
+namespace
+{
+// The data's length travels and is saved in 16 bits: a longer block would
+// come back cut, so it is refused whole.
+bool FitsSequenceDataLength(unsigned int uLength)
+{
+    if (uLength <= 0xFFFFu)
+        return true;
+    Tolva_CommandConsole::Printf("Layer sequence data: %u bytes is more than 65535; refused", uLength);
+    return false;
+}
+} // namespace
+} // namespace Tolva_Animation_Layer_FullBody_Local
 
 // ---------------------------------------------------------------- handler list
 
@@ -50,7 +70,12 @@ bool Tolva_Animation_Layer_SequenceInfo::StoreSequence(Tolva_AnimLayer_StartSequ
 
 void Tolva_Animation_Layer_SequenceInfo::StoreSequenceData(unsigned int uLength, uint8_t const* puData, uint8_t uFlag)
 {
-    uLength = puData ? std::min(uLength, 0xFFFFu) : 0u;
+    if (!Tolva_Animation_Layer_FullBody_Local::FitsSequenceDataLength(uLength))
+    {
+        ClearSequenceData();
+        return;
+    }
+    uLength = puData ? uLength : 0u;
     m_aucData.assign(puData, puData + uLength);
     m_uDataFlag = uFlag;
 }
@@ -88,6 +113,16 @@ void Tolva_Animation_Layer_FullBodyData::SetOwner(Tolva_ClientEntity_PhysicalObj
     m_uOwnerGuid = pxOwner ? pxOwner->GetGuid() : kuNoGuid;
 }
 
+Tolva_Animation_Layer_FullBodyData::Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_Handler* pxPrimary) : m_pxPrimary(pxPrimary) {}
+
+Tolva_Animation_Layer_FullBodyData::~Tolva_Animation_Layer_FullBodyData() = default;
+
+void Tolva_Animation_Layer_FullBodyData::SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager)
+{
+    if (pxManager != m_pxSequenceManager.get())
+        m_pxSequenceManager.reset(pxManager);
+}
+
 void Tolva_Animation_Layer_FullBodyData::Initialise(unsigned int uPropertyCount, unsigned int uBlueprintCount, Tolva_Animation_Layer_Graph const* pxGraph,
                                                     bool bSeparateRaw)
 {
@@ -105,6 +140,8 @@ void Tolva_Animation_Layer_FullBodyData::Shutdown()
     m_xBlueprintCache.Clear();
     ClearSequenceData();
     m_xHandlers.Clear();
+    if (m_pxSequenceManager)
+        m_pxSequenceManager->Shutdown();
 }
 
 void Tolva_Animation_Layer_FullBodyData::UpdateAllBlueprints()
@@ -128,7 +165,12 @@ Tolva_Animation_Layer_Handler* Tolva_Animation_Layer_FullBodyData::FindHandler(u
 
 void Tolva_Animation_Layer_FullBodyData::StoreSequenceData(unsigned int uLength, uint8_t const* puData, bool bFlag)
 {
-    uLength = puData ? std::min(uLength, 0xFFFFu) : 0u;
+    if (!Tolva_Animation_Layer_FullBody_Local::FitsSequenceDataLength(uLength))
+    {
+        ClearSequenceData();
+        return;
+    }
+    uLength = puData ? uLength : 0u;
     m_aucSequenceData.assign(puData, puData + uLength);
     m_uFlags = static_cast<uint8_t>(bFlag ? (m_uFlags | FLAG_SEQUENCE_DATA) : (m_uFlags & ~FLAG_SEQUENCE_DATA));
 }

@@ -18,11 +18,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Tolva_Animation_Layer_Graph;
 class Tolva_Animation_Layer_Handler;
 class Tolva_Blueprint;
+class Tolva_Animation_Layer_SequenceManager;
 class Tolva_ClientEntity_PhysicalObject;
 struct Tolva_AnimLayer_StartSequencePayload;
 
@@ -127,12 +129,16 @@ public:
         FLAG_TWEENING_OUT = 0x20,
     };
 
-    explicit Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_Handler* pxPrimary) : m_pxPrimary(pxPrimary) {}
+    explicit Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_Handler* pxPrimary);
+    ~Tolva_Animation_Layer_FullBodyData();
     Tolva_Animation_Layer_FullBodyData(Tolva_Animation_Layer_FullBodyData const&) = delete;
     Tolva_Animation_Layer_FullBodyData& operator=(Tolva_Animation_Layer_FullBodyData const&) = delete;
 
     // Also caches the owner's guid (999 without an owner).
     void SetOwner(Tolva_ClientEntity_PhysicalObject* pxOwner);
+    // Owned from here on (a previous manager is destroyed); null for none.
+    void SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager);
+    Tolva_Animation_Layer_SequenceManager* GetSequenceManager() const { return m_pxSequenceManager.get(); }
     void SetOwnBlueprint(Tolva_Blueprint const* pxBlueprint) { m_pxOwnBlueprint = pxBlueprint; }
     void SetGraph(Tolva_Animation_Layer_Graph const* pxGraph) { m_pxGraph = pxGraph; }
 
@@ -153,8 +159,9 @@ public:
     Tolva_Animation_Layer_HandlerList& GetHandlerList() { return m_xHandlers; }
     Tolva_Animation_Layer_HandlerList const& GetHandlerList() const { return m_xHandlers; }
 
-    // Replaces the running sequence's data (at most 0xFFFF bytes are kept:
-    // the length travels in 16 bits) and sets the data flag bit.
+    // Replaces the running sequence's data and sets the data flag bit. The
+    // length travels in 16 bits: a longer block is refused (console line)
+    // and leaves no data.
     void StoreSequenceData(unsigned int uLength, uint8_t const* puData, bool bFlag);
     void ClearSequenceData();
     void StoreSequenceDataFromPendingSequence();
@@ -189,10 +196,13 @@ public:
     std::array<Tolva_Animation_Layer_SeqSyncData, kuSyncRecords> const& GetSyncHistory() const { return m_axSyncHistory; }
 
 private:
+    friend struct Tolva_Animation_Layer_FullBodyDataTestAccess;
+
     Tolva_ClientEntity_PhysicalObject* m_pxOwner = nullptr;
     Tolva_Animation_Layer_Handler* m_pxPrimary = nullptr;
     Tolva_Blueprint const* m_pxOwnBlueprint = nullptr;
     Tolva_Animation_Layer_Graph const* m_pxGraph = nullptr;
+    std::unique_ptr<Tolva_Animation_Layer_SequenceManager> m_pxSequenceManager;
     Tolva_Animation_Layer_PropertyCache m_xPropertyCache;
     Tolva_Animation_Layer_BlueprintCache m_xBlueprintCache;
     Tolva_Animation_Layer_HandlerList m_xHandlers;

@@ -25,8 +25,57 @@
 #include <vector>
 
 class Tolva_Animation;
+class Tolva_AnimationBlend;
+class Tolva_AnimationController_Animation;
 class Tolva_AnimationController_Group;
 class Tolva_Animation_Layer_Graph;
+class Tolva_Animation_Layer_SaveData;
+class Tolva_Animation_Layer_SequenceManager;
+class Tolva_Blueprint;
+class Tolva_CompoundAnimation;
+class Tolva_CompoundAnimation_BlendList;
+class Tolva_CompoundAnimation_BlendPair;
+class Tolva_CompoundAnimation_BlendTemplate;
+
+// The compound part of a layer's playback record.
+struct Tolva_Animation_Layer_BlendAnimData
+{
+    // The dominant controller survives a reset: the next directional group
+    // starts at its time.
+    void Reset()
+    {
+        m_fBlendWeight = 0.0f;
+        m_iSegment = -1;
+        m_iRegion = -1;
+        m_iPreviousRegion = -1;
+        m_auControllerIDs[0] = m_auControllerIDs[1] = 0;
+        m_uCompoundFlags = 0;
+        m_fStartTime = 0.0f;
+    }
+    float m_fBlendWeight = 0.0f;
+    int m_iSegment = -1;
+    int m_iRegion = -1;
+    int m_iPreviousRegion = -1;
+    unsigned int m_auControllerIDs[2] = {0, 0};
+    unsigned int m_uDominantControllerID = 0;
+    unsigned int m_uCompoundFlags = 0;
+    float m_fStartTime = 0.0f;
+};
+
+// Which controllers play a layer's current state, and what they play.
+struct Tolva_Animation_Layer_PlaybackRecord
+{
+    unsigned int m_uCompoundGroupID = 0;
+    unsigned int m_uSimpleControllerID = 0;
+    unsigned int m_uPoseModifierControllerID = 0;
+    // Its time, flags and end decide when the state has finished.
+    unsigned int m_uBestControllerID = 0;
+    unsigned int m_uPlayedAnimHash = 0;
+    unsigned int m_uPlayedCompoundHash = 0;
+    unsigned int m_uPlayedPoseModifierHash = 0;
+    unsigned int m_uParametricTimeProperty = 0;
+    Tolva_Animation_Layer_BlendAnimData m_xBlend;
+};
 
 class Tolva_Animation_Layer_Handler
 {
@@ -77,6 +126,39 @@ public:
     // What a link interrupt leaves of the running tween.
     static constexpr float kfLinkInterruptTime = 0.1f;
     static constexpr float kfDefaultTweenTime = 0.2f;
+    // The remaining time of a state that need not finish first.
+    static constexpr float kfNoFinishTime = 1e30f;
+    // Group ids of what the handler creates.
+    static constexpr unsigned int kuCompoundGroupID = 0x6691A7CAu;
+    static constexpr unsigned int kuDirectionalGroupID = 0x14F2369Eu;
+    // Controllers made for a state: active, automatic id, destroyable.
+    static constexpr unsigned int kuStateControllerFlags = 0xD;
+    // Link flags a state's content takes as controller flags (motion at
+    // full weight), and the state animation flag bits it copies.
+    static constexpr unsigned int kuCopiedAnimationFlags = (1u << 16) | (1u << 17) | (1u << 18) | (1u << 22) | (1u << 23) | (1u << 24);
+    // Directional blends: the weight moves at most this much per second
+    // inside a segment; a new segment of the same region tweens in over at
+    // most this long.
+    static constexpr float kfDirectionalWeightRate = 5.0f;
+    static constexpr float kfSegmentChangeTweenTime = 0.1f;
+    static constexpr unsigned int kuDirectionalLoopingFlags = 0x1C1000Du;
+    static constexpr unsigned int kuDirectionalFlags = 0x1C0000Du;
+    // Angle property of blend templates that name none.
+    static constexpr unsigned int kuDefaultBlendAngleProperty = 0xE63D3731u;
+    // Angle property of flinch templates that name none.
+    static constexpr unsigned int kuDefaultFlinchAngleProperty = 0xFBE04E5Fu;
+    // A random compound reshuffles only clips this long, and only while at
+    // most this many controllers are stacked.
+    static constexpr float kfMinShuffleDuration = 0.5f;
+    static constexpr unsigned int kuMaxShuffleControllers = 2;
+    // Phase lock: both clips at least this long, durations within about a
+    // factor two, corrections below the dead zone ignored.
+    static constexpr float kfMinPhaseLockDuration = 0.15f;
+    static constexpr float kfMinPhaseLockRatio = 0.499f;
+    static constexpr float kfMaxPhaseLockRatio = 2.001f;
+    static constexpr float kfPhaseLockDeadZone = 0.001f;
+    // Steps GetNextStateSkippingUnset takes at most.
+    static constexpr unsigned int kuMaxSkippedStates = 17;
 
     // With a primary the new handler shares the primary's full-body data;
     // without one it is a primary-to-be with data of its own.
@@ -104,6 +186,14 @@ public:
     // The active-layer mask of the current state's shared data applied to
     // the secondaries (primary only); whether any handler changed.
     bool UpdateActiveStatus(Tolva_Animation_Layer_Link const* pxLink);
+    // The owner switches layered animation on and off (primary only; only
+    // a change of the active bit does anything). An actor keeps its
+    // secondaries' bits and starts over from the lookup table; an
+    // attachment switches every layer and fades the ones it leaves. On
+    // activation whatever was mixed in after the layer group meanwhile
+    // tweens out over the given time.
+    void SetActiveForActor(bool bActive, float fTweenTime);
+    void SetActiveForAttachment(bool bActive, float fTweenTime);
     // Fades the layer's content in or out with a null controller.
     void CreateNullControllerOnActiveChange(bool bActive, float fTweenTime);
     // Controllers at or above the animation priority at the start of the
@@ -115,6 +205,167 @@ public:
     // Shortens the tween that blends the layer's newest controller in so that
     // at most 0.1 s of it remain; whether a tween was changed.
     bool ModifyTweenForLinkInterrupt();
+
+    // Creates and owns a new animation of that id (replacing an owned one).
+    void CreateAnimation(unsigned int uAnimationID, unsigned int uGraphIndex);
+    // Forwards to the animation (nothing without one).
+    void SetSkin(unsigned int uSkinHash, unsigned int uSlot);
+
+    // ---- the per-frame update (per handler of the chain)
+    void UpdateLayerGraph();
+    // What UpdatePathAndChangeFlags decides for this frame.
+    struct ChangeDecision
+    {
+        bool m_bMayChange = false;
+        Tolva_Animation_Layer_Link const* m_pxLink = nullptr;
+        float m_fRemaining = kfNoFinishTime;
+        bool m_bSyncedChanged = false;
+        bool m_bInvalidated = false;
+    };
+    ChangeDecision UpdatePathAndChangeFlags();
+    void CheckBlendOutFinished();
+    // Re-plans while bit 0x4000 is set and no sequence runs; whether the
+    // next or desired state changed to a next state other than the current.
+    bool UpdateAnimationLayerData();
+    bool UpdateAnimationLayerDataAndCheckLinkFlag();
+    // Plays the state the path leads to, when the links let it.
+    void UpdateLayerGraphCanChangeState(Tolva_Animation_Layer_Graph const& rxGraph, Tolva_Animation_Layer_Link const* pxLink, uint16_t uCurrent,
+                                        uint16_t uNext, float fRemaining, bool bSyncedChanged, bool bForce);
+    // Whether the state would play exactly what the record holds (kind 6
+    // never does: its blueprint may have changed).
+    bool PlaysWhatIsRecorded(Tolva_Animation_Layer_State const& rxState) const;
+    // Plays the state the lookup table gives a triggered layer.
+    void UpdateTriggerable();
+    // The exit the running sequence leaves by (0: none); links out of a
+    // sequence state are chosen by it. The sequence manager answers it.
+    virtual unsigned int GetSequenceExitHash() const;
+    // The owner's loop count (1 without an owner).
+    int GetNumLoopsForSaveData() const;
+    // Puts a saved sequence back (primary): its data, flags, generator and
+    // loop count, the layer in the sequence's state, the manager's part, and
+    // the state played at once when the layer can play.
+    void RestoreFromSaveData(Tolva_Animation_Layer_SaveData const& rxSaveData);
+    // Hands the manager to the full-body data (which owns it from then on)
+    // and tells it its handler.
+    void SetSequenceManager(Tolva_Animation_Layer_SequenceManager* pxManager);
+    Tolva_Animation_Layer_SequenceManager* GetSequenceManager() const { return m_pxFullBody->GetSequenceManager(); }
+    // Triggered layers: the next update plays the lookup table's state at
+    // this weight.
+    void TriggerLayer(float fWeight);
+    void TriggerLayerAbort(float fTweenTime);
+    // Tweens out what the layer plays, over at most the given time.
+    void StartTriggerLayerTweenOut(Tolva_AnimationController_Group* pxGroup, float fTweenTime);
+    // The lookup table's state and the first link that enters it (or its
+    // link state) from another state.
+    bool FindBestStateInTriggerableLayer(uint16_t& ruState, Tolva_Animation_Layer_Link const*& rpxLink) const;
+    // From index 2 on, past states that play nothing; the number skipped.
+    uint16_t GetNextStateSkippingUnset(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int& ruSkipped, uint16_t& ruLinkFrom,
+                                       uint16_t& ruLinkTo) const;
+    void UpdateFromInvalidState();
+    // Kind-6 next state equal to the current one whose blueprint changed:
+    // force a replay through the state's blueprint link.
+    void CheckForBlueprintChange(bool& rbForce, Tolva_Animation_Layer_Link const*& rpxLink);
+    // Synced handlers whose desired state would play something else.
+    bool CheckSyncedLayerGraphs(Tolva_Animation_Layer_Link const*& rpxLink);
+    void UpdateSyncedLayerGraphs();
+    // Every active synced handler joins the full-body state's sub-group.
+    void AddSyncedLayers(Tolva_AnimationController_Group* pxGroup);
+    // Refreshes the full-body property cache from the owner (primary).
+    bool UpdatePropertyKeyOffsets();
+    void UpdatePropertyKeyOffsetsSync();
+    // The layer's slice of the property cache, for path planning.
+    Tolva_AnimLayer_AStar::Context GetPropertyContext() const;
+
+    bool IsInDesiredState(bool bAllowBlendOut) const;
+    bool IsSequenceStatePlaying() const;
+    Tolva_Animation_Layer_State const* GetState(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uIndex) const
+    {
+        return uIndex < rxGraph.GetNumStates() ? &rxGraph.m_xStates[uIndex] : nullptr;
+    }
+    Tolva_Animation_Layer_Link const* GetLink(Tolva_Animation_Layer_Graph const& rxGraph, uint16_t uState, uint16_t uTarget) const;
+    // The state's last link when it leads to the state's link state.
+    static Tolva_Animation_Layer_Link const* GetBlueprintLink(Tolva_Animation_Layer_Graph const& rxGraph, uint16_t uState);
+
+    // ---- state playback
+    bool PlayNewState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink, Tolva_AnimationController_Group* pxGroup,
+                      bool bSynced);
+    bool PlayAnimationFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink,
+                                Tolva_AnimationController_Group* pxGroup, bool bSynced, bool bKeepTime, bool bKeepAnimation, unsigned int uAnimHash);
+    // The blend that brings a state's content in along the link (null
+    // without a link); adds the link's motion flags to ruControllerFlags.
+    Tolva_AnimationBlend* CreateBlendFromLink(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink, bool bSynced,
+                                              bool bHeldStart, unsigned int& ruControllerFlags);
+    // The new controller's id, 0 on failure (the blend is then destroyed).
+    unsigned int PlayAnimation(unsigned int uControllerFlags, unsigned int uPriority, unsigned int uClipHash, Tolva_AnimationBlend* pxBlend,
+                               Tolva_AnimationController_Group* pxGroup, bool bAddSyncedLayers, bool bStartNow, float fTimer, float fStart, float fEnd,
+                               float fDuration, Tolva_AnimationController_Animation** ppxOut = nullptr);
+    // The compound group's id, 0 on failure (the blend is then destroyed).
+    unsigned int PlayCompoundAnimation(unsigned int uControllerFlags, unsigned int uCompoundHash, Tolva_AnimationBlend* pxBlend,
+                                       Tolva_AnimationController_Group* pxGroup, unsigned int uAnimHash, bool bStartNow, float fTimer, float fStart,
+                                       float fEnd);
+    // Blend lists and blend pairs: two clips in one group, the second
+    // weighted; the best controller is the heavier one.
+    bool PlayBlendedPair(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash, Tolva_AnimationController_Group* pxCompoundGroup,
+                         bool bStartNow, float fTimer, float fStart, float fEnd);
+    // Both get the durations mixed by the weight, when the clips differ.
+    static void UpdateBlendPairDuration(Tolva_AnimationController_Animation* pxFirst, Tolva_AnimationController_Animation* pxSecond, float fWeight);
+    void UpdateBlendPair(Tolva_CompoundAnimation_BlendPair const& rxPair);
+    void UpdateBlendList(Tolva_CompoundAnimation_BlendList const& rxList, Tolva_AnimationController_Group& rxCompoundGroup);
+    // Directional blending: the two swept clips of the template's region
+    // around the angle, the weight inside one segment moving at a bounded
+    // rate, a new group tweened in when the segment or region changes.
+    void UpdateAnimBlends(Tolva_CompoundAnimation_BlendTemplate const& rxTemplate, bool bLooping, bool bKeepTime, float fAngle, float fTimeStep);
+    void TweenToNewDirectionalAnimGroup(unsigned int uFirstClip, unsigned int uSecondClip, bool bLooping, bool bKeepTime, float fWeight,
+                                        float fTweenTime);
+    // The compound's angular property, else the given one; the default
+    // when neither answers.
+    float GetAngle(Tolva_CompoundAnimation const& rxCompound, unsigned int uHash, float fDefault) const;
+    // A fresh clip on a frame the looping one wrapped.
+    void UpdateRandomAnim(Tolva_CompoundAnimation const& rxCompound);
+    // Override animations play in a group of their own over the state
+    // ("_OR", or "_ORD" for deltas, after the layer group's id); clip 0
+    // fades the override out. The new controller's id, 0 on failure.
+    unsigned int PlayOverrideAnimation(unsigned int uClipHash, float fFadeIn, float fFadeOut, bool bCrossFade, bool bDelta, bool bExtra);
+    Tolva_AnimationController_Group* GetOverrideGroup(bool bDelta, unsigned int& ruID) const;
+    // Secondary animations lie on top of everything else in the layer group.
+    bool PlaySecondaryAnimation(unsigned int uClipHash, float fFadeIn, float fFadeOut, bool bDelta, bool bExtractMotion, bool bFullWeightMotion);
+    void StopSecondaryAnimations();
+    bool AreSecondaryAnimationsPlaying() const;
+    // Pulls a secondary layer's clip toward the full body's phase by at
+    // most one frame's step.
+    void SyncParametricTimeWithFullBody(float fTimeStep);
+    bool PlayMoveFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink);
+    unsigned int GetSimpleAnimFromCompound(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash, unsigned int uKeepAnimHash);
+    // Clears the record but the best and dominant ids and the blueprint.
+    void ResetAnimData();
+    // Also the controller ids.
+    void ResetAnimDataAndIDs();
+    bool HasAnimFinishedPlaying(float& rfRemaining) const;
+    bool HasFinishedPlaying(unsigned int uControllerID, float& rfRemaining) const;
+    bool HasAnimLoopedThisFrame() const;
+    bool HasLoopedThisFrame(unsigned int uControllerID) const;
+    Tolva_AnimationController_Animation* GetBestAnimController() const;
+    void UpdateCompoundAnims();
+    void UpdateParametricTime();
+    void SetParametricTime(float fTime);
+    void SetParametricTime(unsigned int uControllerID, float fTime);
+    // Kind 6: the state's blueprint (its own type, or the owner's cache).
+    Tolva_Blueprint const* FindBlueprintForState(Tolva_Animation_Layer_State const& rxState) const;
+    // The blueprint's value for the state's parameter: a compound when one
+    // of that hash exists, else a clip; false for none.
+    bool FindBlueprintAnim(Tolva_Animation_Layer_State const& rxState, unsigned int& ruClip, unsigned int& ruCompound,
+                           Tolva_Blueprint const*& rpxBlueprint) const;
+    // The owner's float property; the reserved full-body time always answers.
+    bool GetProperty(unsigned int uHash, float& rfValue) const;
+    // Integer, unsigned and boolean values.
+    bool GetProperty(unsigned int uHash, int& riValue) const;
+    Tolva_Animation_Layer_PlaybackRecord const& GetPlaybackRecord() const { return m_xPlayback; }
+    Tolva_Blueprint const* GetCurrentBlueprint() const { return m_pxCurrentBlueprint; }
+    void SetForceChange(float fTweenTime)
+    {
+        m_uFlags |= FLAG_FORCE_CHANGE;
+        m_fForcedTweenTime = fTweenTime;
+    }
 
     Tolva_Animation_Layer_Graph const* GetGraph() const;
     Tolva_AnimationController_Group* FindLayerGroup() const;
@@ -143,7 +394,22 @@ public:
     uint16_t GetActiveSharedDataIndex() const { return m_uActiveSharedDataIndex; }
 
 private:
+    friend struct Tolva_Animation_Layer_HandlerTestAccess;
+
+    // The sequence manager's say in playback: a start held while it waits
+    // for its partner, the clip's start time and looping, and the start
+    // time cleared once used. Sequence states are entered by the sequence
+    // code: a kind-2 state starts nothing here.
+    bool StartSequenceFromState(Tolva_Animation_Layer_State const&, Tolva_Animation_Layer_Link const*) { return false; }
+    bool IsHeldStart() const;
+    void ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const;
+    void ClearSequenceStart();
+
     void DestroySecondaryChain();
+    void TweenOutWhatFollowsTheLayerGroup(float fTweenTime);
+    // Plans the path from the current values; whether the next or the
+    // desired state changed.
+    bool ReplanPath();
     void InitialiseGroup(Tolva_Animation* pxAnimation, unsigned int uGraphIndex, bool bPrimary, bool bSynced, bool bDelta,
                          bool bSharesTweens, bool bActive, bool bTriggerable);
 
@@ -154,9 +420,11 @@ private:
     Tolva_Animation_Layer_Handler* m_pxNextSyncedHandler = nullptr;
     // Created by the primary, shared by its secondaries.
     std::shared_ptr<Tolva_Animation_Layer_FullBodyData> m_pxFullBody;
+    Tolva_Blueprint const* m_pxCurrentBlueprint = nullptr;
     int16_t m_iPropertyStart = 0;
     int16_t m_iPropertyEnd = -1;
     unsigned int m_uLayerGroupID = 0;
+    Tolva_Animation_Layer_PlaybackRecord m_xPlayback;
     float m_fForcedTweenTime = kfDefaultTweenTime;
     float m_fTriggerWeight = 1.0f;
     unsigned int m_uFlags = FLAG_PRIMARY | FLAG_COMPOUND_UPDATES;

@@ -46,6 +46,12 @@ public:
     // Nothing happens when the index count differs from the cache's.
     bool Refresh(Tolva_Animation_Layer_LookupTable const& rxTable, LookupFn pfnLookup, void* pContext);
 
+    // Slots past the cache are ignored.
+    void SetFinalValue(unsigned int uSlot, int16_t iValue)
+    {
+        if (uSlot < m_pxFinal->size())
+            (*m_pxFinal)[uSlot] = iValue;
+    }
     int16_t const* GetFinalValues() const { return m_pxFinal->data(); }
     int16_t const* GetRawValues() const { return m_xRaw.data(); }
     unsigned int GetCount() const { return static_cast<unsigned int>(m_xRaw.size()); }

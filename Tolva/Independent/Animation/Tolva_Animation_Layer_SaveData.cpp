@@ -2,9 +2,11 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -19,6 +21,63 @@ bool IsSequenceState(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uS
         return false;
     Tolva_Animation_Layer_State const& rxState = rxGraph.m_xStates[uState];
     return rxState.m_uKind == Tolva_Animation_Layer_State::KIND_SEQUENCE && rxState.m_uContentHash == uSequenceHash;
+}
+
+// What a record of the handler would say: its states, hashes and whether
+// the sequence plays (rather than waits to be entered).
+struct Gathered
+{
+    unsigned short m_uLayerState = Tolva_Animation_Layer_SaveData::kuNoState;
+    unsigned short m_uSequenceState = Tolva_Animation_Layer_SaveData::kuNoState;
+    unsigned int m_uGraphHash = 0;
+    unsigned int m_uSequenceHash = 0;
+    bool m_bPlaying = false;
+    bool HasSequence() const { return m_uLayerState != Tolva_Animation_Layer_SaveData::kuNoState; }
+};
+
+Gathered Gather(Tolva_Animation_Layer_Handler const& rxHandler, bool bIncludeWaiting)
+{
+    Gathered xOut;
+    if (!(rxHandler.GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE))
+        return xOut;
+    if (rxHandler.GetSequenceState() == Tolva_Animation_Layer_SaveData::kuNoState)
+    {
+        if (!bIncludeWaiting)
+            return xOut;
+        unsigned short const uDesired = rxHandler.GetLayerData().GetDesired();
+        unsigned short const uEntry = Tolva_Animation_Layer_SaveData::GetSequenceEntryPoint(rxHandler, uDesired, xOut.m_uGraphHash, xOut.m_uSequenceHash);
+        if (uEntry == Tolva_Animation_Layer_SaveData::kuNoState)
+        {
+            xOut.m_uSequenceHash = 0;
+            return xOut;
+        }
+        xOut.m_uLayerState = uDesired;
+        xOut.m_uSequenceState = uEntry;
+        return xOut;
+    }
+    xOut.m_bPlaying = true;
+    xOut.m_uLayerState = rxHandler.GetLayerData().GetCurrent();
+    xOut.m_uSequenceState = rxHandler.GetSequenceState();
+    Tolva_Animation_Layer_SaveData::GetSequenceEntryPoint(rxHandler, xOut.m_uLayerState, xOut.m_uGraphHash, xOut.m_uSequenceHash);
+    return xOut;
+}
+
+unsigned int FlagsOf(Tolva_Animation_Layer_FullBodyData const& rxFullBody, bool bPlaying)
+{
+    uint8_t const uFlags = rxFullBody.GetFlags();
+    unsigned int uOut = (uFlags & Tolva_Animation_Layer_FullBodyData::FLAG_SEQUENCE_DATA) ? Tolva_Animation_Layer_SaveData::FLAG_DATA : 0u;
+    if (bPlaying)
+    {
+        uOut |= (uFlags & Tolva_Animation_Layer_FullBodyData::FLAG_RESTART_REQUESTED) ? Tolva_Animation_Layer_SaveData::FLAG_RESTART : 0u;
+        uOut |= (uFlags & Tolva_Animation_Layer_FullBodyData::FLAG_CANCEL_REQUESTED) ? Tolva_Animation_Layer_SaveData::FLAG_CANCEL : 0u;
+    }
+    return uOut;
+}
+
+int OwnerLoopCount(Tolva_Animation_Layer_Handler const& rxHandler)
+{
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner = rxHandler.GetFullBodyData().GetOwner();
+    return pxOwner ? static_cast<int>(pxOwner->GetSequenceProperty()) : 1;
 }
 
 bool ReadBlock(Tolva_RecordReader& rxIn, std::vector<unsigned char>& raucOut)
@@ -215,4 +274,56 @@ unsigned short Tolva_Animation_Layer_SaveData::GetSequenceEntryPoint(Tolva_Anima
         return kuNoState;
     ruSequenceHash = rxState.m_uContentHash;
     return pxSequence->m_uEntryState;
+}
+
+void Tolva_Animation_Layer_SaveData::SetData(Tolva_Animation_Layer_Handler const& rxHandler, bool bIncludeWaiting)
+{
+    using namespace Tolva_Animation_Layer_SaveData_Local;
+    Reset();
+    Gathered const xGathered = Gather(rxHandler, bIncludeWaiting);
+    if (!xGathered.HasSequence())
+        return;
+    Tolva_Animation_Layer_FullBodyData const& rxFullBody = rxHandler.GetFullBodyData();
+    m_uLayerState = xGathered.m_uLayerState;
+    m_uSequenceState = xGathered.m_uSequenceState;
+    m_uGraphHash = xGathered.m_uGraphHash;
+    m_uSequenceHash = xGathered.m_uSequenceHash;
+    m_uFlags = FlagsOf(rxFullBody, xGathered.m_bPlaying);
+    m_aucSequenceData.assign(rxFullBody.GetSequenceData().begin(), rxFullBody.GetSequenceData().end());
+    m_iGeneratorA = static_cast<int>(rxFullBody.GetGeneratorA());
+    m_iGeneratorB = static_cast<int>(rxFullBody.GetGeneratorB());
+    m_iLoopCount = OwnerLoopCount(rxHandler);
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = rxHandler.GetSequenceManager();
+    if (!xGathered.m_bPlaying || !pxManager)
+        return;
+    Tolva_BitPacker xPacker(kuMaxManagerBytes);
+    pxManager->Pack(xPacker);
+    if (xPacker.HasOverflowed())
+        return;
+    unsigned int uBytes = 0;
+    unsigned char const* const puBytes = xPacker.GetResult(uBytes);
+    m_aucManagerData.assign(puBytes, puBytes + uBytes);
+}
+
+bool Tolva_Animation_Layer_SaveData::HasDataChanged(Tolva_Animation_Layer_Handler const* pxHandler, bool bIncludeWaiting) const
+{
+    using namespace Tolva_Animation_Layer_SaveData_Local;
+    if (!pxHandler)
+        return false;
+    Gathered const xGathered = Gather(*pxHandler, bIncludeWaiting);
+    if (xGathered.m_uLayerState != m_uLayerState || xGathered.m_uSequenceState != m_uSequenceState)
+        return true;
+    Tolva_Animation_Layer_FullBodyData const& rxFullBody = pxHandler->GetFullBodyData();
+    bool const bSequence = xGathered.HasSequence();
+    if (m_iGeneratorA != (bSequence ? static_cast<int>(rxFullBody.GetGeneratorA()) : 0) ||
+        m_iGeneratorB != (bSequence ? static_cast<int>(rxFullBody.GetGeneratorB()) : 0))
+        return true;
+    if (m_iLoopCount != OwnerLoopCount(*pxHandler))
+        return true;
+    if (!xGathered.m_bPlaying)
+        return false;
+    if (m_uFlags != FlagsOf(rxFullBody, true) || m_aucSequenceData.size() != rxFullBody.GetSequenceData().size())
+        return true;
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = pxHandler->GetSequenceManager();
+    return pxManager && pxManager->HasStateFlag(Tolva_Animation_Layer_SequenceManager::STATE_STARTED) && pxManager->HasDataChanged();
 }

@@ -67,6 +67,15 @@ public:
     // False (and the record reset) when the bits run out before the record does.
     bool Unpack(Tolva_BitUnpacker& rxUnpacker);
 
+    // The handler's sequence: the one it plays, or (with bIncludeWaiting)
+    // the entry of the one it is on its way to; no sequence otherwise. The
+    // manager's packed state is kept while a sequence plays (none when it
+    // does not fit 1024 bytes).
+    void SetData(Tolva_Animation_Layer_Handler const& rxHandler, bool bIncludeWaiting);
+    // Whether SetData would record something else now; false without a handler.
+    bool HasDataChanged(Tolva_Animation_Layer_Handler const* pxHandler, bool bIncludeWaiting) const;
+    static constexpr unsigned int kuMaxManagerBytes = 1024;
+
     std::vector<unsigned char> m_aucSequenceData;
     unsigned short m_uLayerState = kuNoState;
     unsigned short m_uSequenceState = kuNoState;

@@ -5,17 +5,27 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include <cstring>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 unsigned int Tolva_Animation_Layer_System::s_uNumFullBodyLayerGraphs = 0;
 Tolva_Collection_Vector<Tolva_Animation_Layer_Graph> Tolva_Animation_Layer_System::s_xLayerList;
@@ -67,6 +77,48 @@ Tolva_Animation_Layer_Graph const* GraphOf(Tolva_Animation_Layer_Data const& rxD
     return rxData.m_uGraphIndex < Tolva_Animation_Layer_System::s_xLayerList.GetCount()
                ? &Tolva_Animation_Layer_System::s_xLayerList[rxData.m_uGraphIndex]
                : nullptr;
+}
+
+Tolva_ClientEntity_PhysicalObject* LiveObject(unsigned int uGuid)
+{
+    return uGuid == Tolva_Animation_Layer_System::kuNoGuid ? nullptr : Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+}
+
+// A layer message for the entity, its payload copied in.
+Tolva_Message* MakeMessage(unsigned short usID, unsigned int uGuid, std::vector<uint8_t> const& rxPayload, bool bFlag)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usID, static_cast<unsigned int>(rxPayload.size()), 0, nullptr);
+    if (!pxMessage)
+        return nullptr;
+    if (!rxPayload.empty())
+        std::memcpy(pxMessage->pData, rxPayload.data(), rxPayload.size());
+    pxMessage->uTargetGuid = uGuid;
+    pxMessage->uEntityGuid = uGuid;
+    pxMessage->bGuaranteed = bFlag;
+    return pxMessage;
+}
+
+void Route(Tolva_Message* pxMessage, Tolva_ClientEntity_PhysicalObject& rxEntity, bool bLocal, unsigned int uClientIDOffset)
+{
+    if (bLocal)
+    {
+        rxEntity.HandleMessage(pxMessage);
+        Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    if (Tolva_Network::GetProjectServerMessageHandler())
+    {
+        pxMessage->uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
+        Tolva_Network::Send(pxMessage, true, true);
+        return;
+    }
+    // Applied here at once; the other machines apply the copy, which this
+    // one knows by its own client id and ignores.
+    rxEntity.HandleMessage(pxMessage);
+    unsigned int const uClientID = Tolva_Network::GetClientID();
+    if (pxMessage->uDataSize >= uClientIDOffset + 4)
+        std::memcpy(static_cast<uint8_t*>(pxMessage->pData) + uClientIDOffset, &uClientID, 4);
+    Tolva_Network::Send(pxMessage, true, true);
 }
 
 bool IsSequenceState(Tolva_Animation_Layer_Graph const* pxGraph, uint16_t uState)
@@ -167,6 +219,7 @@ void Tolva_Animation_Layer_System::Update()
     if (!s_uNumUpdateListEntries)
         return;   // nothing ran: the remembered scale stays that of the last update
     s_uNumPendingMoveStarts.store(0);
+    Tolva_Animation_Layer_SequenceManager::ClearDeferredSequenceCommands();
     s_bPerformingMultiThreadedUpdate = true;
     g_ppxWorkList = s_apxUpdateList;
     Tolva_Task_Array& rxTask = UpdateTask();
@@ -175,6 +228,7 @@ void Tolva_Animation_Layer_System::Update()
     rxTask.YieldUntilTaskFinished(true);
     s_bPerformingMultiThreadedUpdate = false;
     s_uNumUpdateListEntries = 0;
+    Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands();
     unsigned int const uQueued = std::min(s_uNumPendingMoveStarts.load(), kuMaxPendingMoveStarts);
     // Slots are taken in worker order; sending by owner (each owner's own
     // starts keep their order, one worker ran them) gives the same result on
@@ -385,6 +439,135 @@ bool Tolva_Animation_Layer_System::UpdateAnimationLayerDataStartSequence(Tolva_A
         }
     }
     return DoAStarSearch_MultipleTarget(rxData, rxContext, *pxTargets);
+}
+
+bool Tolva_Animation_Layer_System::GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, int& riValue)
+{
+    riValue = 0;
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner = pxHandler ? pxHandler->GetFullBodyData().GetOwner() : nullptr;
+    unsigned int uValue = 0;
+    if (!pxOwner || !pxOwner->GetPropertyValue(uHash, uValue))
+        return false;
+    riValue = static_cast<int>(uValue);
+    return true;
+}
+
+bool Tolva_Animation_Layer_System::GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, float& rfValue)
+{
+    rfValue = 0.0f;
+    Tolva_ClientEntity_PhysicalObject const* const pxOwner = pxHandler ? pxHandler->GetFullBodyData().GetOwner() : nullptr;
+    return pxOwner && pxOwner->GetPropertyValue(uHash, rfValue);
+}
+
+// ---------------------------------------------------------------- layer messages
+
+void Tolva_Animation_Layer_System::SendStartSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, unsigned int uDataLength,
+                                                            uint8_t const* puData, bool bLocal, unsigned int uTargetGuid, uint8_t uDataFlag)
+{
+    using namespace Tolva_Animation_Layer_System_Local;
+    Tolva_ClientEntity_PhysicalObject* const pxEntity = uSequenceHash ? LiveObject(uGuid) : nullptr;
+    Tolva_Animation_Layer_Handler const* const pxHandler = pxEntity ? pxEntity->GetLayerHandler() : nullptr;
+    if (!pxHandler)
+        return;
+    if ((pxHandler->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) && pxHandler->GetSequenceHash() == uSequenceHash &&
+        pxHandler->GetSequenceState() == 0xFFFF)
+        return;   // already on its way into this sequence
+    Tolva_AnimLayer_StartSequencePayload xPayload;
+    xPayload.m_uSequenceHash = uSequenceHash;
+    xPayload.m_uTargetGuid = uTargetGuid;
+    xPayload.m_uRandomSeed = Tolva_Random::s_xSharedGenerator.Step();
+    xPayload.m_uDataFlag = uDataFlag;
+    xPayload.m_puData = puData;
+    xPayload.m_uDataLength = puData ? uDataLength : 0u;
+    Tolva_Message* const pxMessage = MakeMessage(Tolva_AnimLayer_Messages::kusMsgStartSequence, uGuid, Tolva_AnimLayer_Messages::WriteStartSequence(xPayload), bFlag);
+    if (pxMessage)
+        Route(pxMessage, *pxEntity, bLocal, Tolva_AnimLayer_Messages::kuStartSequenceClientIDOffset);
+}
+
+void Tolva_Animation_Layer_System::SendStartSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag,
+                                                            Tolva_AnimLayer_SequenceData_Base const* pxData, bool bLocal, unsigned int uTargetGuid)
+{
+    if (!pxData)
+    {
+        SendStartSequenceMessage(uGuid, uSequenceHash, bFlag, 0, nullptr, bLocal, uTargetGuid, 0);
+        return;
+    }
+    Tolva_Chunk_Memory_Stream xStream(64u);
+    WriteSequenceDataToStream(*pxData, xStream);
+    SendStartSequenceMessage(uGuid, uSequenceHash, bFlag, xStream.GetPosition(), static_cast<uint8_t const*>(xStream.GetBuffer()), bLocal, uTargetGuid, 1);
+}
+
+void Tolva_Animation_Layer_System::SendRequestCancelSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, bool bLocal)
+{
+    using namespace Tolva_Animation_Layer_System_Local;
+    Tolva_ClientEntity_PhysicalObject* const pxEntity = uSequenceHash ? LiveObject(uGuid) : nullptr;
+    if (!pxEntity)
+        return;
+    Tolva_AnimLayer_CancelSequencePayload xPayload;
+    xPayload.m_uSequenceHash = uSequenceHash;
+    Tolva_Message* const pxMessage = MakeMessage(Tolva_AnimLayer_Messages::kusMsgCancelSequence, uGuid, Tolva_AnimLayer_Messages::WriteCancelSequence(xPayload), bFlag);
+    if (pxMessage)
+        Route(pxMessage, *pxEntity, bLocal, 4);
+}
+
+void Tolva_Animation_Layer_System::SendTriggerLayerMessage(unsigned int uGuid, unsigned int uLayerHash, float fWeight, bool bFlag, bool bLocal)
+{
+    using namespace Tolva_Animation_Layer_System_Local;
+    Tolva_ClientEntity_PhysicalObject* const pxEntity = uLayerHash && fWeight > 0.0f ? LiveObject(uGuid) : nullptr;
+    Tolva_Animation_Layer_Handler* const pxPrimary = pxEntity ? pxEntity->GetLayerHandler() : nullptr;
+    Tolva_Animation_Layer_Handler* const pxLayer = pxPrimary ? pxPrimary->GetFullBodyData().FindHandler(uLayerHash) : nullptr;
+    if (!pxLayer || !(pxLayer->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_TRIGGERABLE))
+        return;
+    if (bLocal)
+    {
+        pxLayer->TriggerLayer(fWeight);
+        return;
+    }
+    uint16_t uState = 0xFFFF;
+    Tolva_Animation_Layer_Link const* pxLink = nullptr;
+    Tolva_Animation_Layer_Graph const* const pxGraph = pxLayer->GetGraph();
+    if (!pxGraph || !pxLayer->FindBestStateInTriggerableLayer(uState, pxLink))
+        return;
+    Tolva_Animation_Layer_State const& rxState = pxGraph->m_xStates[uState];
+    unsigned int uClip = 0;
+    switch (rxState.m_uKind)
+    {
+    case Tolva_Animation_Layer_State::KIND_ANIMATION:
+        uClip = rxState.m_uContentHash;
+        if (!uClip)
+            return;
+        break;
+    case Tolva_Animation_Layer_State::KIND_COMPOUND:
+    {
+        if (!rxState.m_uContentHash)
+            return;
+        Tolva_CompoundAnimation const* const pxCompound = Tolva_CompoundAnimation_System::GetCompoundAnimation(rxState.m_uContentHash);
+        uClip = pxCompound ? pxLayer->GetSimpleAnimFromCompound(*pxCompound, 0, 0) : 0u;
+        break;
+    }
+    case Tolva_Animation_Layer_State::KIND_BLUEPRINT:
+    {
+        unsigned int uCompound = 0;
+        Tolva_Blueprint const* pxBlueprint = nullptr;
+        if (!pxLayer->FindBlueprintAnim(rxState, uClip, uCompound, pxBlueprint))
+            return;
+        if (uCompound)
+            if (Tolva_CompoundAnimation const* const pxCompound = Tolva_CompoundAnimation_System::GetCompoundAnimation(uCompound))
+                uClip = pxLayer->GetSimpleAnimFromCompound(*pxCompound, 0, 0);
+        break;
+    }
+    default:
+        break;
+    }
+    Tolva_AnimLayer_TriggerLayerPayload xPayload;
+    xPayload.m_uLayerHash = uLayerHash;
+    xPayload.m_uClipHash = uClip;
+    xPayload.m_fWeight = fWeight;
+    xPayload.m_uState = uState;
+    xPayload.m_uLink = pxLink ? static_cast<uint16_t>(pxLink - &pxGraph->m_xLinks[0]) : uint16_t(0xFFFF);
+    Tolva_Message* const pxMessage = MakeMessage(Tolva_AnimLayer_Messages::kusMsgTriggerLayer, uGuid, Tolva_AnimLayer_Messages::WriteTriggerLayer(xPayload), bFlag);
+    if (pxMessage)
+        Route(pxMessage, *pxEntity, false, 8);
 }
 
 // ---------------------------------------------------------------- sequence data

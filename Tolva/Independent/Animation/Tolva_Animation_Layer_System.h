@@ -65,6 +65,24 @@ public:
     static void SendMoveStartMessage(Tolva_PendingMoveStartMessage const& rxMove);
     static constexpr unsigned int kuMoveStartBytes = 20;
 
+    // Layer messages. Nothing is sent for guid 999, a zero hash, or an
+    // entity that is not a live client physical object (for starts and
+    // triggers also one without a layer handler; for a start one already
+    // waiting for that sequence; for a trigger a weight of 0 or less or a
+    // layer that is not triggerable). Local: delivered to the entity only.
+    // Otherwise the machine that runs the server sends it to the client
+    // entities; any other delivers it first and then sends it with its own
+    // client id in the payload, so that it ignores its own copy.
+    static void SendStartSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, unsigned int uDataLength, uint8_t const* puData,
+                                         bool bLocal, unsigned int uTargetGuid, uint8_t uDataFlag);
+    // The data object's type byte and stream form as the data (none without one).
+    static void SendStartSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, Tolva_AnimLayer_SequenceData_Base const* pxData,
+                                         bool bLocal, unsigned int uTargetGuid);
+    static void SendRequestCancelSequenceMessage(unsigned int uGuid, unsigned int uSequenceHash, bool bFlag, bool bLocal);
+    // Sends the state and link the lookup table picks now, with the clip
+    // the receiver is to play (local: triggers the layer at once).
+    static void SendTriggerLayerMessage(unsigned int uGuid, unsigned int uLayerHash, float fWeight, bool bFlag, bool bLocal);
+
     // Sequence data: the game's hook first, then the engine's kinds (1 the
     // base, 2 position and direction); null for any other type.
     using CreateSequenceDataFunction = Tolva_AnimLayer_SequenceData_Base* (*)(unsigned int uType);
@@ -97,6 +115,12 @@ public:
     static bool DoAStarSearch_MultipleTarget(Tolva_Animation_Layer_Data& rxData, Tolva_AnimLayer_AStar::Context const& rxContext,
                                              Tolva_AnimLayer_TargetArray const& rxTargets);
 
+    // The handler's owner's property: as an integer (unsigned values as
+    // they are), or as a float. False (and 0) without a handler, an owner or
+    // an answer.
+    static bool GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, int& riValue);
+    static bool GetPropertyValue(Tolva_Animation_Layer_Handler const* pxHandler, unsigned int uHash, float& rfValue);
+
     // Discards every graph and sequence graph and reserves room for exactly
     // uGraphs and uSequences (the lists are then full at those counts).
     static bool InitialiseArrays(unsigned int uFullBody, unsigned int uGraphs, unsigned int uSequences);
@@ -116,6 +140,8 @@ public:
     static Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> s_xSequenceList;
 
 private:
+    friend struct Tolva_Animation_Layer_SystemTestAccess;
+
     static Tolva_Animation_Layer_Handler* s_apxUpdateList[kuMaxUpdateListEntries];
     static unsigned int s_uNumUpdateListEntries;
     static Tolva_PendingMoveStartMessage s_axPendingMoveStarts[kuMaxPendingMoveStarts];

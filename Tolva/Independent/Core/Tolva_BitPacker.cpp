@@ -14,8 +14,8 @@ namespace
 // Field widths of the four guid classes.
 constexpr unsigned int kGuidBits[4] = { 2, 12, 18, 24 };
 // Payload layout of the four self-sizing float classes: whole bits, fraction bits.
-constexpr unsigned int kFloatWholeBits[4] = { 0, 4, 9, 16 };
-constexpr unsigned int kFloatFractionBits[4] = { 10, 8, 6, 4 };
+constexpr auto& kFloatWholeBits = Tolva_BitPacker::kauFloatWholeBits;
+constexpr auto& kFloatFractionBits = Tolva_BitPacker::kauFloatFractionBits;
 
 unsigned int FloatBits(float f)
 {

@@ -53,6 +53,10 @@ public:
     // Spare bytes allocated past the capacity of an owned buffer, so a
     // message that outgrows its capacity a little is still whole for HasOverflowed's caller.
     static constexpr unsigned int kSpareBytes = 64;
+    // Payload layout of the four self-sizing float classes (PackFloat(float)):
+    // whole bits and fraction bits, then a sign bit.
+    static constexpr unsigned int kauFloatWholeBits[4] = {0, 4, 9, 16};
+    static constexpr unsigned int kauFloatFractionBits[4] = {10, 8, 6, 4};
 
     explicit Tolva_BitPacker(unsigned int capacity);          // owns a zeroed buffer
     Tolva_BitPacker(void* buffer, unsigned int capacity);     // writes into (and zeroes) the caller's buffer

@@ -575,4 +575,48 @@ TEST_F(Kovo_BrainTemplateTest, TemplatesEndWhereTheirOffsetTakesTheOwner)
     EXPECT_EQ(-1.0e30f, xData.m_fStartTime);
 }
 
+// The gamescene actor's answer for the tests: actor nodes use the node whose
+// guid is their unique id plus 1000.
+bool ActorUsesObject(Kovo_Behaviour const& rxActor, unsigned int uGuid)
+{
+    return uGuid == rxActor.GetUniqueID() + 1000u;
+}
+
+TEST_F(Kovo_BrainTest, OnThisGamesceneObjectWhenAnActorOnTheStackUsesIt)
+{
+    // A tree with an actor (type 6) below its root, under a top tree without.
+    Kovo_Behaviour* pxLower = m_xBrain.CreateBehaviour(30u);
+    Kovo_Behaviour* pxActor = m_xBrain.CreateBehaviour(Kovo_Brain::kuGS2ActorType);
+    pxLower->LinkChild(m_xBrain.CreateBehaviour(31u));
+    pxLower->GetFirstChild()->LinkChild(pxActor);
+    ASSERT_TRUE(m_xBrain.PushBehaviour(pxLower, false));
+    ASSERT_TRUE(m_xBrain.PushBehaviour(m_xBrain.CreateBehaviour(32u), false));
+    unsigned int const uUsed = pxActor->GetUniqueID() + 1000u;
+
+    struct Case
+    {
+        bool m_bOnGamescene;
+        bool m_bAnswer;
+        unsigned int m_uGuid;
+        bool m_bExpected;
+    };
+    Case const axCases[] = {
+        {false, true, uUsed, false}, // not on a gamescene
+        {true, false, uUsed, false}, // no actor answer installed
+        {true, true, uUsed, true},
+        {true, true, uUsed + 1, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        if (rxCase.m_bOnGamescene)
+            m_xBrain.RegisterGS2ActorBehaviour();
+        Kovo_Brain::SetGS2ActorUsesObject(rxCase.m_bAnswer ? &ActorUsesObject : nullptr);
+        EXPECT_EQ(rxCase.m_bExpected, m_xBrain.IsOnThisGS2Object(rxCase.m_uGuid))
+            << rxCase.m_bOnGamescene << rxCase.m_bAnswer << rxCase.m_uGuid;
+        if (rxCase.m_bOnGamescene)
+            m_xBrain.DeregisterGS2ActorBehaviour();
+    }
+    Kovo_Brain::Test_Reset();
+}
+
 } // namespace kovo_brain_test

@@ -109,10 +109,17 @@ TEST(Tolva_Animation_Layer_FullBodyData, SequenceDataSetsTheFlagAndMovesOutOfThe
     xData.StoreSequenceData(4, nullptr, true);   // a length without bytes stores none
     EXPECT_TRUE(xData.GetSequenceData().empty());
 
-    // The block's length travels in 16 bits: a longer one is cut there.
+    // The block's length travels in 16 bits: 65,535 bytes fit, a longer
+    // block is refused whole rather than cut.
     std::vector<uint8_t> const aucLong(0x10005u, 0x5A);
-    xData.StoreSequenceData(static_cast<unsigned int>(aucLong.size()), aucLong.data(), true);
+    xData.StoreSequenceData(0xFFFFu, aucLong.data(), true);
     EXPECT_EQ(xData.GetSequenceData().size(), 0xFFFFu);
+    xData.StoreSequenceData(static_cast<unsigned int>(aucLong.size()), aucLong.data(), true);
+    EXPECT_TRUE(xData.GetSequenceData().empty());
+    EXPECT_EQ(xData.GetFlags() & BodyData::FLAG_SEQUENCE_DATA, 0u);
+    Tolva_Animation_Layer_SequenceInfo xInfo;
+    xInfo.StoreSequenceData(static_cast<unsigned int>(aucLong.size()), aucLong.data(), 1);
+    EXPECT_TRUE(xInfo.GetData().empty());
 
     xData.SetFlags(BodyData::FLAG_SEQUENCE_DATA | BodyData::FLAG_RESTART_REQUESTED);
     xData.ClearSequenceData();

@@ -1,7 +1,10 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 
@@ -242,5 +245,129 @@ TEST_F(Tolva_Animation_Layer_SaveDataGraphTest, EntryPointIsTheSequenceGraphsEnt
         EXPECT_EQ(uGraphHash, 0xF0u) << rxCase.uState;
         EXPECT_EQ(uSequenceHash, rxCase.uSequenceHash) << rxCase.uState;
     }
+}
+
+// A handler's sequence as save data records it: nothing outside a
+// sequence, the entry of one it waits for only when asked, the one it
+// plays with its flags, generator and the manager's packed state; and a
+// record notices what changed since.
+TEST_F(Tolva_Animation_Layer_SaveDataGraphTest, SetDataRecordsTheHandlersSequenceAndHasDataChangedNoticesChanges)
+{
+    Tolva_Animation_Layer_Handler xHandler;
+    xHandler.SetAnimation(nullptr, 0);
+    SaveData xData;
+    xData.SetData(xHandler, true);
+    EXPECT_FALSE(xData.HasSequence());
+    EXPECT_FALSE(xData.HasDataChanged(&xHandler, true));
+    EXPECT_FALSE(xData.HasDataChanged(nullptr, true));
+
+    // Waiting to enter sequence 0xAA by state 2.
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xHandler, 0xAAu, SaveData::kuNoState);
+    xHandler.GetLayerData().m_auStates[Tolva_Animation_Layer_Data::kuDesired] = 2;
+    EXPECT_TRUE(xData.HasDataChanged(&xHandler, true));
+    EXPECT_FALSE(xData.HasDataChanged(&xHandler, false));
+    xData.SetData(xHandler, false);
+    EXPECT_FALSE(xData.HasSequence());
+    xData.SetData(xHandler, true);
+    EXPECT_EQ(xData.m_uLayerState, 2u);
+    EXPECT_EQ(xData.m_uSequenceState, 1u);
+    EXPECT_EQ(xData.m_uSequenceHash, 0xAAu);
+    EXPECT_EQ(xData.m_uGraphHash, 0xF0u);
+    EXPECT_TRUE(xData.m_aucManagerData.empty());
+
+    // Playing its state 1 from layer state 2, with a manager.
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xHandler, 0xAAu, 1);
+    xHandler.GetLayerData().m_auStates[1] = 2;
+    xHandler.SetSequenceManager(new Tolva_Animation_Layer_SequenceManager());
+    Tolva_Animation_Layer_FullBodyData& rxFullBody = xHandler.GetFullBodyData();
+    rxFullBody.SetGenerator(0x1234u, 0x5678u, 0x1234u);
+    uint8_t const auBytes[] = {1, 2, 3};
+    rxFullBody.StoreSequenceData(3, auBytes, true);
+    rxFullBody.SetFlags(static_cast<uint8_t>(rxFullBody.GetFlags() | Tolva_Animation_Layer_FullBodyData::FLAG_RESTART_REQUESTED));
+    xData.SetData(xHandler, false);
+    EXPECT_EQ(xData.m_uLayerState, 2u);
+    EXPECT_EQ(xData.m_uSequenceState, 1u);
+    EXPECT_EQ(xData.m_uFlags, SaveData::FLAG_RESTART | SaveData::FLAG_DATA);
+    EXPECT_EQ(xData.m_iGeneratorA, 0x1234);
+    EXPECT_EQ(xData.m_iGeneratorB, 0x5678);
+    EXPECT_EQ(xData.m_iLoopCount, 1);
+    EXPECT_EQ(xData.m_aucSequenceData.size(), 3u);
+    EXPECT_FALSE(xData.m_aucManagerData.empty());
+    EXPECT_FALSE(xData.HasDataChanged(&xHandler, false));
+
+    rxFullBody.SetGenerator(0x1235u, 0x5678u, 0x1235u);
+    EXPECT_TRUE(xData.HasDataChanged(&xHandler, false));
+    rxFullBody.SetGenerator(0x1234u, 0x5678u, 0x1234u);
+    rxFullBody.SetFlags(static_cast<uint8_t>(rxFullBody.GetFlags() | Tolva_Animation_Layer_FullBodyData::FLAG_CANCEL_REQUESTED));
+    EXPECT_TRUE(xData.HasDataChanged(&xHandler, false));
+    xData.SetData(xHandler, false);
+    rxFullBody.StoreSequenceData(2, auBytes, true);
+    EXPECT_TRUE(xData.HasDataChanged(&xHandler, false));
+}
+
+class LoopingOwner final : public Tolva_ClientEntity_PhysicalObject
+{
+public:
+    LoopingOwner() : Tolva_Entity(kusClassID, 640), Tolva_ClientEntity_PhysicalObject(kusClassID, 640) {}
+};
+
+// Restoring puts the layer into the saved sequence state with the saved
+// data, flags, generator and loop count; a layer state that is no sequence
+// state only clears the sequence.
+TEST_F(Tolva_Animation_Layer_SaveDataGraphTest, RestoreFromSaveDataPutsTheSequenceBack)
+{
+    LoopingOwner xOwner;
+    Tolva_Animation_Layer_Handler xHandler;
+    xHandler.GetFullBodyData().SetOwner(&xOwner);
+    xHandler.SetAnimation(nullptr, 0);
+    xHandler.Initialise();
+    SaveData xData = Playing();
+    xData.m_uLayerState = 2;
+    xData.m_uSequenceState = 1;
+    xData.m_uFlags = SaveData::FLAG_CANCEL | SaveData::FLAG_DATA;
+    xData.m_iGeneratorA = 11;
+    xData.m_iGeneratorB = 22;
+    xData.m_iLoopCount = 4;
+    xData.m_aucManagerData.clear();
+    xHandler.RestoreFromSaveData(xData);
+    EXPECT_NE(xHandler.GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE, 0u);
+    EXPECT_EQ(xHandler.GetSequenceHash(), 0xAAu);
+    EXPECT_EQ(xHandler.GetSequenceState(), 1u);
+    for (unsigned int u = 1; u < Tolva_Animation_Layer_Data::kuNumStates; ++u)
+        EXPECT_EQ(xHandler.GetLayerData().m_auStates[u], 2u) << u;
+    Tolva_Animation_Layer_FullBodyData const& rxFullBody = xHandler.GetFullBodyData();
+    EXPECT_EQ(rxFullBody.GetSequenceData(), xData.m_aucSequenceData);
+    EXPECT_NE(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_CANCEL_REQUESTED, 0u);
+    EXPECT_NE(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_SEQUENCE_DATA, 0u);
+    EXPECT_EQ(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_RESTART_REQUESTED, 0u);
+    EXPECT_EQ(rxFullBody.GetGeneratorA(), 11u);
+    EXPECT_EQ(rxFullBody.GetGeneratorB(), 22u);
+    EXPECT_EQ(rxFullBody.GetGeneratorOutput(), 11u);
+    EXPECT_EQ(xOwner.GetSequenceProperty(), 4u);
+    EXPECT_EQ(xHandler.GetNumLoopsForSaveData(), 4);
+
+    // The round trip: what was restored records as saved.
+    SaveData xAgain;
+    xAgain.SetData(xHandler, false);
+    EXPECT_EQ(xAgain.m_uLayerState, 2u);
+    EXPECT_EQ(xAgain.m_uSequenceState, 1u);
+    EXPECT_EQ(xAgain.m_iLoopCount, 4);
+    EXPECT_EQ(xAgain.m_uFlags, xData.m_uFlags);
+
+    Tolva_Animation_Layer_Handler xOther;
+    xOther.SetAnimation(nullptr, 0);
+    xOther.Initialise();
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xOther, 0xBBu, 0);
+    SaveData xClip = xData;
+    xClip.m_uLayerState = 0;   // a clip state
+    xOther.RestoreFromSaveData(xClip);
+    EXPECT_EQ(xOther.GetSequenceHash(), 0u);
+    EXPECT_EQ(xOther.GetSequenceState(), 0u);
+    SaveData xSequenceGone = xData;
+    xSequenceGone.m_uSequenceState = 9;   // past the sequence graph
+    Tolva_Animation_Layer_Handler xThird;
+    xThird.SetAnimation(nullptr, 0);
+    xThird.RestoreFromSaveData(xSequenceGone);
+    EXPECT_EQ(xThird.GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE, 0u);
 }
 } // namespace tolva_animation_layer_savedata_test

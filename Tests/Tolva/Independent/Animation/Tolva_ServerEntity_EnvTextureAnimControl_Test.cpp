@@ -61,6 +61,8 @@ TEST_F(Tolva_EnvTextureAnimControlTest, RegistersAsClass43WithoutAClientHalf)
     EXPECT_EQ(pxEntity->GetClassID(), 43);
     EXPECT_FALSE(pxEntity->HasClientEntities());
     delete pxEntity;
+    // Every class was registered: leave the registry as later tests expect it.
+    Tolva_EntityClass_Registry::UnregisterAllClasses();
 }
 
 TEST_F(Tolva_EnvTextureAnimControlTest, RecordsRoundTripAndAnnounceTheDesignedState)

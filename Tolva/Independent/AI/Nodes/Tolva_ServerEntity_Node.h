@@ -76,6 +76,7 @@ public:
     // its reset.
     static Tolva_ServerEntity_Node* FindNode(unsigned int uGuid) { return s_xNodeList.FindEntity(uGuid, true); }
     static Tolva_KDTree const& GetNodeKDTree() { return s_xNodeKDTree; }
+    static unsigned int GetNumNodes() { return s_xNodeList.GetCount(); }
     static void BuildKDTree();
     static void ResetKDTree() { s_xNodeKDTree.Reset(); }
 

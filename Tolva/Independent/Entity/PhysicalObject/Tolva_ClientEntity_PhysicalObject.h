@@ -36,6 +36,7 @@
 #include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
 
 class Tolva_Animation;
+class Tolva_Animation_Layer_Handler;
 class Tolva_Message;
 class Tolva_Message_PhysicalObject_ClientUpdate;
 class Tolva_Movement_System;
@@ -121,6 +122,8 @@ public:
 
     // True, with the sequence property, only for kuSequencePropertyHash.
     virtual bool GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const;
+    // Float properties: none in this class; the game's entities answer theirs.
+    virtual bool GetPropertyValue(unsigned int, float&) const { return false; }
 
     // The render instance's animation (null without one); every query that
     // needs it answers false or nothing without one.
@@ -162,6 +165,12 @@ public:
     unsigned char GetFlags() const { return m_ucFlags; }
     float GetHealthTime() const { return m_fHealthTime; }
     unsigned int GetSequenceProperty() const { return m_uSequenceProperty; }
+    // The primary layer handler (not owned here yet: whoever creates it
+    // sets it and clears it before the handler goes); null for none.
+    Tolva_Animation_Layer_Handler* GetLayerHandler() const { return m_pxLayerHandler; }
+    void SetLayerHandler(Tolva_Animation_Layer_Handler* pxHandler) { m_pxLayerHandler = pxHandler; }
+    // The sequence property is the loop count layer save data keeps.
+    void SetSequenceProperty(unsigned int uValue) { m_uSequenceProperty = uValue; }
     unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
     bool IsCurrentlyMoving() const { return (GetRenderableFlags() & kFlagCurrentlyMoving) != 0; }
 
@@ -187,4 +196,5 @@ private:
     int m_iDialogueHandle = -1;
     int m_iSoundHandle = -1;
     unsigned char m_ucSkyboxOrder = 0;
+    Tolva_Animation_Layer_Handler* m_pxLayerHandler = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -14,6 +16,8 @@
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cmath>
 
 namespace Tolva_PhysicalObject_BrainInterface_Local
 {
@@ -222,4 +226,90 @@ bool Tolva_PhysicalObject_BrainInterface::AreWaypointsInSameZone(unsigned short 
     Tolva_AI_NavVertex const* pxFirst = Tolva_AI_Navigation_System::GetWaypoint(usFirst);
     Tolva_AI_NavVertex const* pxSecond = Tolva_AI_Navigation_System::GetWaypoint(usSecond);
     return pxFirst && pxSecond && pxFirst->GetZone() == pxSecond->GetZone();
+}
+
+bool Tolva_PhysicalObject_BrainInterface::CastLineOfSight(Kovo_LineOfSightQuery const& rxQuery, Kovo_LineOfSightHit& rxHit) const
+{
+    rxHit = Kovo_LineOfSightHit();
+    Tolva_Vector_3 const xLine = rxQuery.m_xTo - rxQuery.m_xFrom;
+    float const fLength = xLine.Magnitude();
+    if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        return true;
+    Tolva_LOS_InputData xInput;
+    unsigned int const uIgnore = rxQuery.m_uQueryGuid != 0 ? rxQuery.m_uQueryGuid : m_rxOwner.GetGuid();
+    xInput.Initialise(rxQuery.m_xFrom, xLine * (1.0f / fLength), uIgnore, fLength, false, rxQuery.m_uFlagsToIgnore,
+                      rxQuery.m_uFlagsToTestFor);
+    xInput.uFlags = rxQuery.m_uProjectFlags;
+    // Animated bodies stop at their bounding sphere for a bounds-only query.
+    if (rxQuery.m_bBoundingBoxOnly)
+        xInput.ucOptions |= 0x02;
+    Tolva_LOS_OutputData xOutput;
+    xOutput.Reset(fLength);
+    if (rxQuery.m_uTestAgainst == 0)
+        Tolva_LOS::TestAgainstEnvironment(&xInput, &xOutput);
+    else if (rxQuery.m_uTestAgainst == 1)
+        Tolva_LOS::TestAgainstEntities(&xInput, &xOutput);
+    else
+        Tolva_LOS::TestAgainstEverything(&xInput, &xOutput);
+    if (xOutput.fHitDistance < fLength)
+    {
+        rxHit.m_bHit = true;
+        rxHit.m_fDistance = xOutput.fHitDistance;
+        rxHit.m_uGuid = xOutput.uHitGuid;
+    }
+    return true;
+}
+
+bool Tolva_PhysicalObject_BrainInterface::ProvidesCoverFrom(unsigned int uCoverGuid, Tolva_Vector_3 const& xThreat,
+                                                            bool bAlternative) const
+{
+    Tolva_ServerNode_Coverpoint const* pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(uCoverGuid);
+    if (!pxCover)
+        return false;
+    return bAlternative ? pxCover->ProvidesCoverFromAndCanSeePosition(xThreat) : pxCover->ProvidesCoverFrom(xThreat, false);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::SweepMovement(Kovo_MovementSweep const& rxSweep, Tolva_Vector_3& rxReached) const
+{
+    auto const BodyOf = [](unsigned int uGuid) -> Tolva_Physics_Object const* {
+        Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+        return pxObject ? pxObject->GetPhysicsObject() : nullptr;
+    };
+    Tolva_Physics_Object const* pxOwnBody = m_rxOwner.GetPhysicsObject();
+    Tolva_Bounding_Box xBox;
+    Tolva_Physics_MovementQuery::TOLVA_PMQ_COLLISION_PROXY eProxy = Tolva_Physics_MovementQuery::PMQ_PROXY_OBB;
+    switch (rxSweep.m_iShape)
+    {
+    case 0:
+    case 1:
+    {
+        Tolva_Physics_Object const* pxBody = rxSweep.m_iShape == 0 ? pxOwnBody : BodyOf(rxSweep.m_uShapeGuid);
+        if (!pxBody || !pxBody->GetCollisionObject())
+            return false;
+        xBox = pxBody->GetCollisionObject()->GetBoundingBox();
+        break;
+    }
+    case 2:
+        if (!(rxSweep.m_fRadius >= 0.0f))
+            return false;
+        xBox = Tolva_Bounding_Box(-rxSweep.m_fRadius, rxSweep.m_fRadius, -rxSweep.m_fRadius, rxSweep.m_fRadius, -rxSweep.m_fRadius,
+                                  rxSweep.m_fRadius);
+        eProxy = Tolva_Physics_MovementQuery::PMQ_PROXY_SPHERE;
+        break;
+    default:
+        return false;
+    }
+    Tolva_OBB const xShape = Tolva_OBB::FromBoundingBox(xBox, Tolva_AVector3(0.0f, 0.0f, 0.0f),
+                                                        Tolva_AMatrix3x3::FromMatrix3x3(m_rxOwner.GetOrientation().GetTranspose()));
+    bool const* pbSwitch = rxSweep.m_abSwitches;
+    Tolva_Physics_MovementQuery xQuery(Tolva_AVector3(rxSweep.m_xStart), Tolva_AVector3(rxSweep.m_xEnd - rxSweep.m_xStart), xShape, eProxy,
+                                       0, true, pbSwitch[0], pbSwitch[1], pbSwitch[2], pbSwitch[3], pbSwitch[4], 0xFFFFFFFFu,
+                                       0xFFFFFFFFu);
+    if (pxOwnBody)
+        xQuery.SetHandleToIgnore(pxOwnBody->GetHandle());
+    if (Tolva_Physics_Object const* pxIgnored = BodyOf(rxSweep.m_uIgnoredGuid))
+        xQuery.SetSecondHandleToIgnore(pxIgnored->GetHandle());
+    Tolva_Physics_MovementQuery_Results const xResults(xQuery);
+    rxReached = rxSweep.m_xStart + Tolva_Vector_3(xResults.m_xMovement.x, xResults.m_xMovement.y, xResults.m_xMovement.z);
+    return true;
 }

@@ -7,7 +7,8 @@
 // looked up by guid before every such query; the gamescene handler and
 // playing dialogue or sound come from the client half as well; the gamescene
 // handler answers none until it is built. Waypoint and zone questions go to
-// the navigation system.
+// the navigation system, line of sight to the world's line-of-sight service,
+// cover to the cover points and sweeps to the physics movement query.
 // Game classes derive their own interfaces from it.
 //
 //   Tolva_Vector_3 xPosition;
@@ -82,6 +83,22 @@ public:
     // without a graph or one in range), and whether two waypoints of the
     // graph share a zone.
     bool GetNearestWaypoint(Tolva_Vector_3 const& xPosition, unsigned short& rusWaypoint) const override;
+    // The world's line of sight along the query (environment, entities or
+    // both): the query entity, or else the owner, is never hit; surfaces
+    // sharing a bit with the flags to ignore are skipped, and only those
+    // sharing one with the flags to test for count. A line of no length hits
+    // nothing.
+    bool CastLineOfSight(Kovo_LineOfSightQuery const& rxQuery, Kovo_LineOfSightHit& rxHit) const override;
+    // The cover point's answer (the alternative test: cover that still sees
+    // the threat); false for a guid that names no valid cover point.
+    bool ProvidesCoverFrom(unsigned int uCoverGuid, Tolva_Vector_3 const& xThreat, bool bAlternative) const override;
+    // The physics movement query of the sweep: shape 0 the owner's body
+    // box, 1 the box of the shape entity's body, 2 a sphere of the radius;
+    // the five switches choose static, externally controlled, actor,
+    // environment and dynamic collisions in that order; the owner's and the
+    // ignored entity's bodies are passed over. False (nothing reached) for
+    // another shape, a missing body or a negative radius.
+    bool SweepMovement(Kovo_MovementSweep const& rxSweep, Tolva_Vector_3& rxReached) const override;
     bool AreWaypointsInSameZone(unsigned short usFirst, unsigned short usSecond) const override;
 
     // World-space markers of the client half's animation.

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
@@ -754,11 +755,17 @@ void Tolva_ServerEntity_PhysicalObject::UpdateCurrentWaypoint()
         m_uCurrentWaypoint = usFound;
 }
 
-bool Tolva_ServerEntity_PhysicalObject::LOSTest(Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) const
+bool Tolva_ServerEntity_PhysicalObject::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const
 {
-    // The object's own collision test needs its collision object from the
-    // dynamic extents, which are not built yet.
-    return false;
+    // The ray meets the body's collision object where the body stands; an
+    // object without a body, or the query's own object, is never hit.
+    if (!pxInput || !pxOutput || pxInput->uIgnoreGuid == GetGuid() || !m_pxPhysicsObject)
+        return false;
+    Tolva_Collision_Object const* pxCollision = m_pxPhysicsObject->GetCollisionObject();
+    if (!pxCollision || !pxCollision->LOSTest(GetPosition(), GetOrientation(), *pxInput, *pxOutput))
+        return false;
+    pxOutput->uHitGuid = GetGuid();
+    return true;
 }
 
 // -------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
@@ -165,6 +167,109 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, WaypointsAndZonesFromTheNavigati
     EXPECT_FALSE(m_xInterface->AreWaypointsInSameZone(2, 3));
     EXPECT_FALSE(m_xInterface->AreWaypointsInSameZone(0, 4));
     Tolva_AI_Navigation_System::Shutdown();
+}
+
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, ServerObjectsAnswerLineOfSightWithTheirBody)
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(Tolva_Vector_3(-5.0f, 0.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0u, 100.0f);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(100.0f);
+    // Without a body nothing is hit.
+    EXPECT_FALSE(m_xObject->LOSTest(&xQuery, &xHit));
+    GiveBody();
+    ASSERT_TRUE(m_xObject->LOSTest(&xQuery, &xHit));
+    EXPECT_NEAR(4.5f, xHit.fHitDistance, 1e-4f);
+    EXPECT_EQ(8100u, xHit.uHitGuid);
+    // The query's own object, and a ray that misses the box, hit nothing.
+    Tolva_LOS_OutputData xOwn;
+    xOwn.Reset(100.0f);
+    xQuery.uIgnoreGuid = 8100u;
+    EXPECT_FALSE(m_xObject->LOSTest(&xQuery, &xOwn));
+    xQuery.Initialise(Tolva_Vector_3(-5.0f, 2.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0u, 100.0f);
+    EXPECT_FALSE(m_xObject->LOSTest(&xQuery, &xOwn));
+    EXPECT_FALSE(m_xObject->LOSTest(nullptr, &xOwn));
+}
+
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, LineOfSightAsksTheWorld)
+{
+    Tolva_LOS_TestWorld::Install();
+    Tolva_LOS_TestWorld::s_axWalls = {{6.0f, 0}};
+    Tolva_LOS_TestWorld::s_axBodies = {{55u, 3.0f, 2, true}, {8100u, 1.0f, 2, true}};
+    struct Case
+    {
+        float m_fTo;
+        unsigned int m_uTestAgainst;
+        unsigned int m_uQueryGuid;
+        bool m_bHit;
+        float m_fDistance;
+        unsigned int m_uGuid;
+    };
+    // The owner (8100) stands in the way at 1 m unless the query names
+    // another entity to leave out.
+    Case const axCases[] = {
+        {10.0f, 0, 0, true, 6.0f, 0u},    {5.0f, 0, 0, false, 0.0f, 999u}, {10.0f, 1, 0, true, 3.0f, 55u},
+        {10.0f, 2, 0, true, 3.0f, 55u},   {10.0f, 1, 55u, true, 1.0f, 8100u}, {2.0f, 1, 0, false, 0.0f, 999u},
+        {0.0f, 2, 0, false, 0.0f, 999u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_LineOfSightQuery xQuery;
+        xQuery.m_xTo = Tolva_Vector_3(rxCase.m_fTo, 0.0f, 0.0f);
+        xQuery.m_uTestAgainst = rxCase.m_uTestAgainst;
+        xQuery.m_uQueryGuid = rxCase.m_uQueryGuid;
+        Kovo_LineOfSightHit xHit;
+        EXPECT_TRUE(m_xInterface->CastLineOfSight(xQuery, xHit));
+        EXPECT_EQ(rxCase.m_bHit, xHit.m_bHit) << rxCase.m_fTo << " " << rxCase.m_uTestAgainst;
+        EXPECT_EQ(rxCase.m_uGuid, xHit.m_uGuid) << rxCase.m_fTo << " " << rxCase.m_uTestAgainst;
+        if (rxCase.m_bHit)
+        {
+            EXPECT_FLOAT_EQ(rxCase.m_fDistance, xHit.m_fDistance);
+        }
+    }
+    Tolva_LOS_TestWorld::Uninstall();
+}
+
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, SweepsStopAtWhatTheirSwitchesChoose)
+{
+    GiveBody();
+    m_xScene->AddBox(Tolva_Vector_3(3.0f, 0.0f, 0.0f), Tolva_Vector_3(0.5f, 2.0f, 2.0f));
+    struct Case
+    {
+        char const* m_szName;
+        int m_iShape;
+        float m_fRadius;
+        bool m_bStatic;
+        bool m_bAnswers;
+        bool m_bBlocked;
+    };
+    Case const axCases[] = {
+        {"the owner's box against static bodies", 0, 1.0f, true, true, true},
+        {"the owner's box, static bodies not chosen", 0, 1.0f, false, true, false},
+        {"a sphere against static bodies", 2, 0.25f, true, true, true},
+        {"a negative radius", 2, -1.0f, true, false, false},
+        {"an unknown shape", 3, 1.0f, true, false, false},
+        {"a shape entity that does not exist", 1, 1.0f, true, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Kovo_MovementSweep xSweep;
+        xSweep.m_xEnd = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+        xSweep.m_iShape = rxCase.m_iShape;
+        xSweep.m_fRadius = rxCase.m_fRadius;
+        xSweep.m_abSwitches[0] = rxCase.m_bStatic;
+        xSweep.m_abSwitches[3] = false;
+        Tolva_Vector_3 xReached(-1.0f, -1.0f, -1.0f);
+        EXPECT_EQ(rxCase.m_bAnswers, m_xInterface->SweepMovement(xSweep, xReached)) << rxCase.m_szName;
+        if (!rxCase.m_bAnswers)
+            continue;
+        if (rxCase.m_bBlocked)
+            EXPECT_LT(xReached.x, 2.6f) << rxCase.m_szName;
+        else
+            EXPECT_NEAR(5.0f, xReached.x, 1e-3f) << rxCase.m_szName;
+    }
+    // Cover: no valid cover point of that guid.
+    EXPECT_FALSE(m_xInterface->ProvidesCoverFrom(4242u, Tolva_Vector_3(), false));
 }
 
 } // namespace tolva_physicalobject_braininterface_test

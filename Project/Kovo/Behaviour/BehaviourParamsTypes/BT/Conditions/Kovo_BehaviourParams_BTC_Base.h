@@ -44,6 +44,7 @@ public:
     void SetKeepRunning(bool bKeep) { m_bKeepRunning = bKeep; }
     Kovo_MetaValue const& GetCheckPeriod() const { return m_xCheckPeriod; }
     void SetCheckPeriod(float fPeriod) { m_xCheckPeriod = Kovo_MetaValue::MakeLiteral(fPeriod); }
+    void SetCheckPeriod(Kovo_MetaValue const& xPeriod) { m_xCheckPeriod = xPeriod; }
 
     // The creators of 901, 908, 909, 915, 916 and 917.
     static void RegisterCreators();

@@ -231,7 +231,9 @@ bool Kovo_BehaviourParams_BTC_Condition::ReadFromChunkStream(Tolva_Chunk_Stream&
     else if (!xOperand.ReadFromRecord(xIn) || !xIn.Read(iComparison) || !xSecond.ReadFromRecord(xIn))
         return false;
     m_xOperand = xOperand;
-    m_iComparison = iComparison;
+    // A comparison past the known ones would pick an evaluator that does not
+    // exist: such a record compares nothing.
+    m_iComparison = iComparison >= COMPARE_NONE && iComparison < COMPARE_COUNT ? iComparison : COMPARE_NONE;
     m_xSecondOperand = xSecond;
     return true;
 }

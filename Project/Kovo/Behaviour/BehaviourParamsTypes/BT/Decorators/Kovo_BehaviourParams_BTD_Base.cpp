@@ -1,4 +1,5 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_ForEach.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Variables.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_ModifyPathFind.h"
 
@@ -28,6 +29,7 @@ void Kovo_BehaviourParams_BTD_Base::RegisterCreators()
     RegisterCreator(Kovo_BehaviourParams_BTD_SetVariable::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_SetVariable>);
     RegisterCreator(Kovo_BehaviourParams_BTD_ExprSetVariable::kuTypeID,
                     &MakeRecord<Kovo_BehaviourParams_BTD_ExprSetVariable>);
+    RegisterCreator(Kovo_BehaviourParams_BTD_ForEach::kuTypeID, &MakeRecord<Kovo_BehaviourParams_BTD_ForEach>);
 }
 
 bool Kovo_BehaviourParams_BTD_Base::ReadBaseRecord(Tolva_Chunk_Stream& rxStream)

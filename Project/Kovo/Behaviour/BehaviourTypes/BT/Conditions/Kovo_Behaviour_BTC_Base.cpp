@@ -8,21 +8,34 @@
 void Kovo_Behaviour_BTC_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
 {
     Kovo_Behaviour_BT_Base::HandleParams(pxParams);
+    m_bPeriodCached = false;
     if (pxParams && pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTC_Base::kuTypeID))
         m_bKeepRunning = static_cast<Kovo_BehaviourParams_BTC_Base const*>(pxParams)->GetKeepRunning();
 }
 
-float Kovo_Behaviour_BTC_Base::GetConditionCheckPeriod() const
+// A literal period (or none) is kept once read: every check asks for it.
+// The record changes only through HandleParams, which forgets it.
+float Kovo_Behaviour_BTC_Base::ResolveConditionCheckPeriod() const
 {
     Kovo_BehaviourParams const* pxParams = GetParams();
     if (!pxParams || !pxParams->IsBaseOrDerivativeOf(Kovo_BehaviourParams_BTC_Base::kuTypeID))
+    {
+        m_bPeriodCached = pxParams != nullptr;
+        m_fLiteralPeriod = -1.0f;
         return -1.0f;
+    }
+    Kovo_MetaValue const& rxPeriod = static_cast<Kovo_BehaviourParams_BTC_Base const*>(pxParams)->GetCheckPeriod();
     Tolva_Any_Type xValue;
-    if (!static_cast<Kovo_BehaviourParams_BTC_Base const*>(pxParams)->GetCheckPeriod().ResolveToValue(*this, xValue,
-                                                                                                     Tolva_Any_Type()))
+    if (!rxPeriod.ResolveToValue(*this, xValue, Tolva_Any_Type()))
         return -1.0f;
     float const* pfPeriod = xValue.GetValuePointer<float>();
-    return pfPeriod ? *pfPeriod : -1.0f;
+    float const fPeriod = pfPeriod ? *pfPeriod : -1.0f;
+    if (rxPeriod.GetMetaType() == Kovo_MetaValue::kuLiteral && rxPeriod.GetNumProperties() == 0)
+    {
+        m_bPeriodCached = true;
+        m_fLiteralPeriod = fPeriod;
+    }
+    return fPeriod;
 }
 
 bool Kovo_Behaviour_BTC_Base::CanCheckCondition() const

@@ -47,7 +47,7 @@ public:
 
     // The record's period resolved against this node; -1 when it does not
     // resolve to a float.
-    float GetConditionCheckPeriod() const;
+    float GetConditionCheckPeriod() const { return m_bPeriodCached ? m_fLiteralPeriod : ResolveConditionCheckPeriod(); }
     bool CanCheckCondition() const;
     void OnConditionChecked();
 
@@ -56,13 +56,23 @@ public:
     static bool GetHasThreat() { return s_bHasThreat; }
     static void Test_Reset() { s_bHasThreat = false; }
 
+protected:
+    // The cached answer of the last check (saved with the node).
+    bool GetLastResult() const { return m_bLastResult; }
+    void SetLastResult(bool bResult) { m_bLastResult = bResult; }
+
 private:
+    float ResolveConditionCheckPeriod() const;
     bool IsUnderCondition() const
     {
         return GetParent() && GetParent()->IsBaseOrDerivativeOf(kuTypeID);
     }
 
     static inline bool s_bHasThreat = false;
+    // The period, once known to be a plain literal of the record (or the
+    // node has no condition record).
+    mutable float m_fLiteralPeriod = -1.0f;
+    mutable bool m_bPeriodCached = false;
     float m_fLastCheckTime = -1.0e30f;
     bool m_bKeepRunning = false;
     bool m_bLastResult = false;

@@ -4,7 +4,9 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,65 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, KeepRunningAndThePeriod)
         EXPECT_EQ(rxCase.m_fRead, *xBase.GetCheckPeriod().GetValue().GetValuePointer<float>())
             << "version " << rxCase.m_uVersion << " keep " << rxCase.m_bKeepRunning << " " << rxCase.m_fStored;
     }
+}
+
+// A condition that counts its checks.
+class CountingCondition final : public Kovo_Behaviour_BTC_Base
+{
+public:
+    explicit CountingCondition(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(916u, rxBrain) {}
+    bool CheckCondition(ConditionCheckContext) override
+    {
+        ++m_uChecks;
+        return true;
+    }
+    unsigned int m_uChecks = 0;
+};
+
+// Checks at scaled times 10, 10 (the same step), 10.3 and 10.6.
+TEST_F(Kovo_Behaviour_BTC_BaseTest, ThePeriodDecidesWhenTheCheckRunsAgain)
+{
+    struct Case
+    {
+        char const* m_szName;
+        Kovo_MetaValue m_xPeriod;
+        unsigned int m_auChecks[4];
+    };
+    Tolva_Blackboard_Var_Ref xMissing{};
+    Case const axCases[] = {
+        {"-1: every call", Kovo_MetaValue::MakeLiteral(-1.0f), {1, 2, 3, 4}},
+        {"0: once per step", Kovo_MetaValue::MakeLiteral(0.0f), {1, 1, 2, 3}},
+        {"0.5 s", Kovo_MetaValue::MakeLiteral(0.5f), {1, 1, 1, 2}},
+        {"unresolvable: every call", Kovo_MetaValue::MakeBlackboardVariable(xMissing), {1, 2, 3, 4}},
+    };
+    float const afTimes[4] = {10.0f, 10.0f, 10.3f, 10.6f};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szName);
+        Kovo_BehaviourParams_BTC_Base xRecord(916u, 916u);
+        xRecord.SetCheckPeriod(rxCase.m_xPeriod);
+        CountingCondition xNode(m_xBrain);
+        xNode.HandleParams(&xRecord);
+        for (unsigned int u = 0; u < 4; ++u)
+        {
+            Tolva_TimersTestAccess::SetLocalScaledTime(afTimes[u]);
+            xNode.DoCheckCondition(0);
+            EXPECT_EQ(rxCase.m_auChecks[u], xNode.m_uChecks) << "check " << u;
+        }
+    }
+    // A new record brings its own period.
+    Kovo_BehaviourParams_BTC_Base xLong(916u, 916u), xAlways(916u, 916u);
+    xLong.SetCheckPeriod(100.0f);
+    xAlways.SetCheckPeriod(-1.0f);
+    CountingCondition xNode(m_xBrain);
+    xNode.HandleParams(&xLong);
+    xNode.DoCheckCondition(0);
+    xNode.DoCheckCondition(0);
+    EXPECT_EQ(1u, xNode.m_uChecks);
+    xNode.HandleParams(&xAlways);
+    xNode.DoCheckCondition(0);
+    EXPECT_EQ(2u, xNode.m_uChecks);
+    Tolva_Timers::Test_Reset();
 }
 
 TEST_F(Kovo_Behaviour_BTC_BaseTest, DecoratorsDecideFromTheirChild)

@@ -318,6 +318,32 @@ TEST_F(Kovo_Behaviour_BTC_ChecksTest, CompareRecordVersions)
     }
 }
 
+// A comparison outside 0-10 names no evaluator: the record keeps 0.
+TEST_F(Kovo_Behaviour_BTC_ChecksTest, CompareRecordOutOfRangeComparisonReadsAsNone)
+{
+    struct Case
+    {
+        int m_iStored;
+        int m_iRead;
+    };
+    for (Case const& rxCase : {Case{-1, 0}, Case{11, 0}, Case{0x7FFFFFFF, 0}, Case{10, 10}, Case{5, 5}})
+    {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xOut << 4u << 2u;
+        Kovo_BehaviourParams_BT_Base(907u, 907u).WriteToChunkStream(xOut);
+        xOut << false;
+        Literal(Tolva_Any_Type(-1.0f)).WriteToChunkStream(xOut);
+        Literal(Tolva_Any_Type(1)).WriteToChunkStream(xOut);
+        xOut << rxCase.m_iStored;
+        Literal(Tolva_Any_Type(9)).WriteToChunkStream(xOut);
+        std::unique_ptr<Kovo_BehaviourParams> xRead(Kovo_BehaviourParams::Create(907u, 907u));
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(xRead->ReadFromChunkStream(xIn)) << rxCase.m_iStored;
+        EXPECT_EQ(rxCase.m_iRead, static_cast<Kovo_BehaviourParams_BTC_Condition const&>(*xRead).m_iComparison)
+            << rxCase.m_iStored;
+    }
+}
+
 TEST_F(Kovo_Behaviour_BTC_ChecksTest, ExpressionDecides)
 {
     using Tolva_TestExpressions::Const;

@@ -1,0 +1,636 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
+#include "Tolva/Independent/Animation/Tolva_CompoundAnimation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+
+#include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tolva_animation_layer_handlerupdate_test
+{
+using Handler = Tolva_Animation_Layer_Handler;
+using System = Tolva_Animation_Layer_System;
+using State = Tolva_Animation_Layer_State;
+using Link = Tolva_Animation_Layer_Link;
+using Controller = Tolva_AnimationController_Animation;
+using namespace Tolva_TestLayerGraphs;
+
+constexpr unsigned int kuGuid = 501;
+constexpr unsigned int kuBodyKey = 0x100;
+constexpr unsigned int kuArmsKey = 0x200;
+constexpr unsigned int kuTimeProperty = 0x300;
+constexpr unsigned int kuMoveID = 4242;
+
+// The owner: integer and float properties by hash.
+class PropertyOwner final : public Tolva_ClientEntity_PhysicalObject
+{
+public:
+    PropertyOwner() : Tolva_Entity(kusClassID, kuGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, kuGuid) {}
+    bool GetPropertyValue(unsigned int uHash, unsigned int& ruValue) const override
+    {
+        auto const it = m_xValues.find(uHash);
+        if (it == m_xValues.end())
+            return false;
+        ruValue = it->second;
+        return true;
+    }
+    bool GetPropertyValue(unsigned int uHash, float& rfValue) const override
+    {
+        auto const it = m_xFloats.find(uHash);
+        if (it == m_xFloats.end())
+            return false;
+        rfValue = it->second;
+        return true;
+    }
+    std::map<unsigned int, unsigned int> m_xValues;
+    std::map<unsigned int, float> m_xFloats;
+};
+
+// Keeps the move starts the owner's movement system hears.
+class MoveRecorder final : public Tolva_Movement_System
+{
+public:
+    explicit MoveRecorder(Tolva_ClientEntity_PhysicalObject* pxOwner) : Tolva_Movement_System(pxOwner) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        Tolva_Msg_Move xMove;
+        EXPECT_TRUE(Tolva_Msg_Move::Read(pxMessage->pData, pxMessage->uDataSize, xMove));
+        float fTween = 0.0f;
+        std::memcpy(&fTween, static_cast<uint8_t const*>(pxMessage->pData) + 8, 4);
+        m_axMoves.push_back({pxMessage->uEntityGuid, xMove.m_uMoveID, fTween});
+        return true;
+    }
+    struct Move
+    {
+        unsigned int m_uOwnerGuid;
+        unsigned int m_uMoveID;
+        float m_fTweenTime;
+    };
+    std::vector<Move> m_axMoves;
+};
+
+// "Body": one key (0..4) whose value v picks cell v. States: 0 clip A, 1
+// clip B, 2 a move, 3 and 4 unset, 5 clip C, 6 clip A again. Links 0<->1,
+// 0<->2, 0->3->4->5->0, 0<->6. With synced arms, a secondary graph "Arms"
+// (one key, state 0 clip D) is synced to it.
+class Tolva_Animation_Layer_HandlerUpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Resource_System::Initialise();
+        Tolva_Animation_System::Initialise();
+        Tolva_Animation_System::Test_Reset();
+        for (char const* pcName : {"LayerClipA", "LayerClipB", "LayerClipC", "LayerClipD"})
+            Clip(pcName, 1.0f);
+        Clip("LayerClipE", 2.0f);
+        Clip("LayerClipLong", 2.5f);
+        Tolva_Network::Initialise(false, true, &Tolva_TestNetwork::RecordServerHandler, &Tolva_TestNetwork::RecordClientHandler, 1, 1, 1, nullptr);
+        m_pxMoves = new MoveRecorder(&m_xOwner);
+        m_xOwner.SetMovementSystem(m_pxMoves);
+    }
+    void TearDown() override
+    {
+        m_pxHandler.reset();
+        m_pxAnimation.reset();
+        m_xOwner.SetMovementSystem(nullptr);
+        System::Shutdown();
+        Tolva_Network::Shutdown();
+        Tolva_Network::Test_Reset();
+        Tolva_Animation_System::Test_Reset();
+        Tolva_Animation_System::Shutdown();
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_Resource_System::Shutdown();
+    }
+    static void Clip(char const* pcName, float fDuration)
+    {
+        Tolva_TestClip xBuilder;
+        for (int b = 0; b < 2; ++b)
+            xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}, {65535, Tolva_TestClip::Turn(1, 0.25f)}}, {{0, {0.0f, 0.0f, 0.0f}}});
+        Tolva_Hierarchy_Anim* pxClip = nullptr;
+        ASSERT_TRUE(Tolva_Animation_System::NewAnimation(pcName, pxClip));
+        xBuilder.BuildInto(*pxClip, false, fDuration);
+    }
+    static unsigned int Hash(char const* pcName) { return Tolva_GetHashID(pcName); }
+    static void Name(Tolva_Animation_Layer_Graph& rxGraph, char const* pcName)
+    {
+        rxGraph.m_xName = pcName;
+        rxGraph.m_uNameHash = Hash(pcName);
+    }
+
+    Tolva_Animation_Layer_Graph BodyGraph()
+    {
+        Tolva_Animation_Layer_Graph xBody;
+        Name(xBody, "Body");
+        unsigned int const auClips[] = {Hash("LayerClipA"), Hash("LayerClipB"), kuMoveID, 0, 0, Hash("LayerClipC"), Hash("LayerClipA")};
+        for (unsigned int u = 0; u < 7; ++u)
+        {
+            State xState;
+            xState.m_uKind = u == 2 ? State::KIND_MOVE : State::KIND_ANIMATION;
+            xState.m_uContentHash = auClips[u];
+            xBody.m_xStates.PushBack(xState);
+        }
+        SetLinks(xBody, {{0, 1}, {1, 0}, {0, 2}, {2, 0}, {0, 3}, {3, 4}, {4, 5}, {5, 0}, {0, 6}, {6, 0}});
+        for (Link& rxLink : xBody.m_xLinks)
+            rxLink.m_fBlendTime = 0.25f;
+        xBody.m_xLookupTable.m_xKeys.PushBack({kuBodyKey, 0, 4});
+        xBody.m_xLookupTable.m_xIndices.PushBack({kuBodyKey, 0, 0});
+        xBody.m_xLookupTable.m_xStorage.CreateTable(5, false);
+        uint16_t const auCells[] = {0, 1, 2, 5, 6};
+        for (unsigned int u = 0; u < 5; ++u)
+            xBody.m_xLookupTable.m_xStorage.SetTableState(u, auCells[u]);
+        return xBody;
+    }
+    // Builds the registry and a primary handler on it, owned by m_xOwner.
+    void Build(Tolva_Animation_Layer_Graph xBody, bool bSyncedArms = false, bool bOwnArms = false)
+    {
+        bool const bArms = bSyncedArms || bOwnArms;
+        ASSERT_TRUE(System::InitialiseArrays(1, bArms ? 2 : 1, 0));
+        if (bArms)
+        {
+            xBody.m_xSecondaries.PushBack({1, bSyncedArms ? Tolva_Animation_Layer_Secondary::FLAG_SYNCED : 0u});
+            xBody.m_xLookupTable.m_xIndices.PushBack({kuArmsKey, 1, 0});
+        }
+        System::s_xLayerList.PushBack(std::move(xBody));
+        if (bArms)
+        {
+            Tolva_Animation_Layer_Graph xArms;
+            Name(xArms, "Arms");
+            AddStates(xArms, 1);
+            xArms.m_xStates[0].m_uContentHash = Hash("LayerClipD");
+            xArms.m_xLookupTable.m_xKeys.PushBack({kuArmsKey, 0, 0});
+            xArms.m_xLookupTable.m_xStorage.CreateTable(1, false);
+            xArms.m_xLookupTable.m_xStorage.SetTableState(0, 0);
+            System::s_xLayerList.PushBack(std::move(xArms));
+        }
+        System::PostLoadInitialise();
+        m_pxHandler.reset();
+        m_pxAnimation = std::make_unique<Tolva_Animation>(&m_xSkin);
+        m_pxHandler = std::make_unique<Handler>();
+        m_pxHandler->GetFullBodyData().SetOwner(&m_xOwner);
+        m_pxHandler->SetAnimation(m_pxAnimation.get(), 0);
+        m_pxHandler->Initialise();
+    }
+    void Frame(unsigned int uBodyValue, float fTime = 0.0f)
+    {
+        m_xOwner.m_xValues[kuBodyKey] = uBodyValue;
+        m_pxHandler->Update();
+        m_pxAnimation->UpdateTimers(fTime, true);
+    }
+    // The animation controllers of a group, first child first.
+    static std::vector<Controller*> Clips(Tolva_AnimationController_Group const* pxGroup)
+    {
+        std::vector<Controller*> apxClips;
+        for (Tolva_AnimationController* pxChild = pxGroup ? pxGroup->GetFirstChild() : nullptr; pxChild; pxChild = pxChild->GetNextController())
+            if (pxChild->IsAnimController())
+                apxClips.push_back(static_cast<Controller*>(pxChild));
+        return apxClips;
+    }
+    Handler& H() { return *m_pxHandler; }
+    uint16_t Current() { return H().GetLayerData().GetCurrent(); }
+
+    Tolva_TestSkin m_xSkin{3};
+    PropertyOwner m_xOwner;
+    MoveRecorder* m_pxMoves = nullptr;   // the owner's
+    std::unique_ptr<Tolva_Animation> m_pxAnimation;
+    std::unique_ptr<Handler> m_pxHandler;
+};
+
+// The first update plays the lookup table's state without a link; a new
+// property value plans a path and the change blends the next state in
+// through its link while the old one blends out.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, TheFirstUpdatePlaysTheLookupStateAndChangesBlendAlongTheLink)
+{
+    Build(BodyGraph());
+    Frame(0);
+    EXPECT_EQ(Current(), 0);
+    std::vector<Controller*> apxClips = Clips(H().FindLayerGroup());
+    ASSERT_EQ(apxClips.size(), 1u);
+    EXPECT_EQ(apxClips[0]->GetClipHash(), Hash("LayerClipA"));
+    EXPECT_EQ(apxClips[0]->GetOrderKey(), Handler::s_uAnimPriority);
+    EXPECT_EQ(apxClips[0]->GetPreviousBlend(), nullptr);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipA"));
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, apxClips[0]->GetID());
+
+    Frame(1, 0.05f);
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(H().GetLayerData().m_auStates[0], 0);   // blending out
+    EXPECT_EQ(H().GetLayerData().GetDesired(), 1);
+    apxClips = Clips(H().FindLayerGroup());
+    ASSERT_EQ(apxClips.size(), 2u);
+    Controller const* const pxNew = apxClips[0]->GetClipHash() == Hash("LayerClipB") ? apxClips[0] : apxClips[1];
+    EXPECT_EQ(pxNew->GetClipHash(), Hash("LayerClipB"));
+    ASSERT_NE(pxNew->GetPreviousBlend(), nullptr);
+    ASSERT_TRUE(pxNew->GetPreviousBlend()->IsTween());
+    EXPECT_FLOAT_EQ(static_cast<Tolva_AnimationBlend_Tween const*>(pxNew->GetPreviousBlend())->GetTweenInDuration(), 0.25f);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipB"));
+}
+
+// Unset states on the way are passed over in one change; a state playing
+// what the record holds only ends the blend-out; a full group waits.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, UnsetStatesAreSkippedSameContentMakesNothingAndAFullGroupWaits)
+{
+    Build(BodyGraph());
+    Frame(0);
+    Frame(3);
+    EXPECT_EQ(Current(), 5);
+    EXPECT_EQ(H().GetLayerData().GetNext(), 5);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipC"));
+
+    Build(BodyGraph());
+    Frame(0);
+    size_t const uBefore = Clips(H().FindLayerGroup()).size();
+    Frame(4);
+    EXPECT_EQ(Current(), 6);
+    EXPECT_EQ(Clips(H().FindLayerGroup()).size(), uBefore);
+    EXPECT_EQ(H().GetLayerData().m_auStates[0], 0xFFFF);
+
+    Build(BodyGraph());
+    Frame(0);
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    for (int i = 0; i < 3; ++i)
+        rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, 5, Handler::s_uAnimPriority, false,
+                                           new Tolva_AnimationBlend(1.0f), H().FindLayerGroup(), m_pxAnimation.get());
+    ASSERT_EQ(H().CountLayerControllers(), 4u);
+    Frame(1);
+    EXPECT_EQ(Current(), 0);   // waits for the group to empty
+}
+
+// A state that must finish is left through a link with the early-exit bit
+// once no more than the link's blend time of its clip remains.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AMustFinishStateLeavesByAnEarlyExitLinkOnlyInItsLastBlendTime)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uAnimationFlags = State::kuMustFinish;
+    xBody.m_xLinks[xBody.m_xStates[0].m_uFirstLink].m_fBlendTime = 0.3f;   // 0 -> 1
+    Build(std::move(xBody));
+    Frame(0, 0.0f);
+    EXPECT_NE(H().GetFlags() & Handler::FLAG_MUST_FINISH, 0u);
+    m_pxAnimation->UpdateTimers(0.5f, true);
+    Frame(1, 0.1f);
+    EXPECT_EQ(Current(), 0);   // 0.5 s left
+    Frame(1, 0.15f);
+    EXPECT_EQ(Current(), 0);   // 0.4 s left
+    m_pxAnimation->UpdateTimers(0.15f, true);
+    Frame(1);
+    EXPECT_EQ(Current(), 1);   // 0.25 s left
+}
+
+// A move state starts the move for the owner and plays nothing itself.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AMoveStateStartsTheOwnersMove)
+{
+    Build(BodyGraph());
+    Frame(0);
+    Frame(2);
+    EXPECT_EQ(Current(), 2);
+    ASSERT_EQ(m_pxMoves->m_axMoves.size(), 1u);
+    EXPECT_EQ(m_pxMoves->m_axMoves[0].m_uOwnerGuid, kuGuid);
+    EXPECT_EQ(m_pxMoves->m_axMoves[0].m_uMoveID, kuMoveID);
+    EXPECT_FLOAT_EQ(m_pxMoves->m_axMoves[0].m_fTweenTime, 0.25f);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, 0u);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, 0u);
+}
+
+// With synced layers the full-body clip plays in its own sub-group, and the
+// synced layer's clip joins it there.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, SyncedLayersPlayInsideTheFullBodySubGroup)
+{
+    Build(BodyGraph(), true);
+    m_xOwner.m_xValues[kuArmsKey] = 0;
+    Frame(0);
+    Tolva_AnimationController_Group const* const pxSynced = m_pxAnimation->GetControllerData().FindControllerGroup(Handler::kuSyncedGroupID);
+    ASSERT_NE(pxSynced, nullptr);
+    EXPECT_EQ(pxSynced->GetParentID(), H().GetLayerGroupID());
+    std::vector<Controller*> const apxClips = Clips(pxSynced);
+    ASSERT_EQ(apxClips.size(), 2u);
+    std::vector<unsigned int> auHashes = {apxClips[0]->GetClipHash(), apxClips[1]->GetClipHash()};
+    std::sort(auHashes.begin(), auHashes.end());
+    std::vector<unsigned int> auExpected = {Hash("LayerClipA"), Hash("LayerClipD")};
+    std::sort(auExpected.begin(), auExpected.end());
+    EXPECT_EQ(auHashes, auExpected);
+    Handler const* const pxArms = H().GetNextSyncedHandler();
+    ASSERT_NE(pxArms, nullptr);
+    EXPECT_EQ(pxArms->GetLayerGroupID(), Handler::kuSyncedGroupID);
+    EXPECT_EQ(pxArms->GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipD"));
+}
+
+// A parametric-time state holds its clip at the property's value and
+// follows it every frame.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AParametricTimeStateFollowsItsProperty)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uParametricTimeProperty = kuTimeProperty;
+    Build(std::move(xBody));
+    m_xOwner.m_xFloats[kuTimeProperty] = 0.4f;
+    Frame(0);
+    Controller const* const pxClip = H().GetBestAnimController();
+    ASSERT_NE(pxClip, nullptr);
+    EXPECT_FLOAT_EQ(pxClip->GetParametricTimer(), 0.4f);
+    EXPECT_FLOAT_EQ(pxClip->GetParametricStartTime(), 0.4f);
+    EXPECT_FLOAT_EQ(pxClip->GetParametricEndTime(), 0.4f);
+    m_xOwner.m_xFloats[kuTimeProperty] = 0.7f;
+    Frame(0);
+    EXPECT_FLOAT_EQ(H().GetBestAnimController()->GetParametricTimer(), 0.7f);
+    float fRemaining = 5.0f;
+    EXPECT_TRUE(H().HasAnimFinishedPlaying(fRemaining));
+    EXPECT_EQ(fRemaining, 0.0f);
+}
+
+// The owner's properties as the layer system reads them.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, PropertyValuesComeFromTheOwner)
+{
+    Build(BodyGraph());
+    m_xOwner.m_xValues[77] = 3;
+    m_xOwner.m_xFloats[78] = 0.5f;
+    int iValue = -1;
+    EXPECT_TRUE(System::GetPropertyValue(&H(), 77, iValue));
+    EXPECT_EQ(iValue, 3);
+    EXPECT_FALSE(System::GetPropertyValue(&H(), 79, iValue));
+    EXPECT_EQ(iValue, 0);
+    float fValue = 0.0f;
+    EXPECT_TRUE(System::GetPropertyValue(&H(), 78, fValue));
+    EXPECT_EQ(fValue, 0.5f);
+    EXPECT_FALSE(System::GetPropertyValue(nullptr, 77, iValue));
+    Handler xOrphan;
+    EXPECT_FALSE(System::GetPropertyValue(&xOrphan, 77, iValue));
+}
+
+// The layer system's frame update runs the handlers it was given.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, TheLayerSystemsUpdateRunsTheHandlers)
+{
+    Tolva_Task_System::InitialiseForHardwareThreads(3);
+    Build(BodyGraph());
+    m_xOwner.m_xValues[kuBodyKey] = 1;
+    System::AddToUpdateList(&H());
+    System::Update();
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipB"));
+    m_pxHandler.reset();
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+}
+
+// A blend pair weighs its second clip by the owner's property; the heavier
+// clip is the best controller (0.5 goes to the second) and both clips run
+// at their durations mixed by the weight.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, BlendPairsFollowTheirWeightProperty)
+{
+    constexpr unsigned int kuWeight = 0x400;
+    auto* const pxPair = static_cast<Tolva_CompoundAnimation_BlendPair*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendPair::kuClassHash, Hash("LayerPair")));
+    ASSERT_NE(pxPair, nullptr);
+    pxPair->Set(Hash("LayerClipA"), Hash("LayerClipE"), kuWeight);
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("LayerPair");
+    Build(std::move(xBody));
+    struct Case
+    {
+        float m_fWeight;
+        unsigned int m_uBest;   // 0 first, 1 second
+        float m_fDuration;
+    } const axCases[] = {{0.25f, 0, 1.25f}, {0.49f, 0, 1.49f}, {0.5f, 1, 1.5f}, {1.0f, 1, 2.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xOwner.m_xFloats[kuWeight] = rxCase.m_fWeight;
+        Frame(0);
+        Tolva_Animation_Layer_PlaybackRecord const& rxRecord = H().GetPlaybackRecord();
+        EXPECT_NE(H().GetFlags() & Handler::FLAG_BLEND_COMPOUND, 0u);
+        EXPECT_EQ(rxRecord.m_uPlayedCompoundHash, Hash("LayerPair"));
+        EXPECT_EQ(rxRecord.m_uBestControllerID, rxRecord.m_xBlend.m_auControllerIDs[rxCase.m_uBest]) << rxCase.m_fWeight;
+        Controller const* const pxFirst = m_pxAnimation->GetControllerData().FindControllerAnimation(rxRecord.m_xBlend.m_auControllerIDs[0]);
+        Controller const* const pxSecond = m_pxAnimation->GetControllerData().FindControllerAnimation(rxRecord.m_xBlend.m_auControllerIDs[1]);
+        ASSERT_TRUE(pxFirst && pxSecond);
+        EXPECT_FLOAT_EQ(pxSecond->GetPreviousBlend()->GetWeight(), rxCase.m_fWeight);
+        EXPECT_FLOAT_EQ(pxFirst->GetDuration(), rxCase.m_fDuration) << rxCase.m_fWeight;
+        EXPECT_FLOAT_EQ(pxSecond->GetDuration(), rxCase.m_fDuration) << rxCase.m_fWeight;
+    }
+}
+
+// A compound missing from the library plays nothing and leaves the record
+// empty, so that the next change starts over.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AMissingCompoundPlaysNothing)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("NoSuchCompound");
+    Build(std::move(xBody));
+    Frame(0);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedCompoundHash, 0u);
+    EXPECT_EQ(H().FindLayerGroup()->GetNumChildren(), 0u);
+}
+
+// A phase-locked secondary clip moves toward the full body's phase by at
+// most one frame's step; clips more than twice as long are left alone.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, PhaseLockPullsByStepsAndIgnoresFarRatios)
+{
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    Build(std::move(xBody), false, true);
+    m_xOwner.m_xValues[kuArmsKey] = 0;
+    Frame(0);
+    Handler* const pxArms = H().GetNextHandler();
+    ASSERT_NE(pxArms, nullptr);
+    Controller* const pxBody = H().GetBestAnimController();
+    Controller* const pxOwn = pxArms->GetBestAnimController();
+    ASSERT_TRUE(pxBody && pxOwn);
+    struct Case
+    {
+        float m_fOwnDuration, m_fBody, m_fOwn, m_fStep, m_fExpected;
+    } const axCases[] = {
+        {1.0f, 0.5f, 0.4f, 0.05f, 0.45f},     // the correction is capped at one step
+        {1.0f, 0.5f, 0.48f, 0.05f, 0.5f},     // the whole error
+        {1.0f, 0.5f, 0.4995f, 0.05f, 0.4995f}, // inside the dead zone
+        {2.5f, 0.5f, 0.1f, 0.05f, 0.1f},      // ratio 0.4: no lock
+    };
+    for (Case const& rxCase : axCases)
+    {
+        pxOwn->SetDuration(rxCase.m_fOwnDuration);
+        pxBody->SetParametricTimer(rxCase.m_fBody, false);
+        pxOwn->SetParametricTimer(rxCase.m_fOwn, false);
+        pxArms->SyncParametricTimeWithFullBody(rxCase.m_fStep);
+        EXPECT_NEAR(pxOwn->GetParametricTimer(), rxCase.m_fExpected, 1e-5f) << rxCase.m_fOwn;
+    }
+}
+
+// Overrides play in their own group over the state's content; clip 0 fades
+// the override out with a null. Secondary animations lie on top.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, OverrideAndSecondaryAnimationsHaveGroupsAndPrioritiesOfTheirOwn)
+{
+    Build(BodyGraph());
+    Frame(0);
+    unsigned int const uID = H().PlayOverrideAnimation(Hash("LayerClipB"), 0.2f, 0.3f, true, false, false);
+    ASSERT_NE(uID, 0u);
+    unsigned int uGroupID = 0;
+    Tolva_AnimationController_Group* const pxOverride = H().GetOverrideGroup(false, uGroupID);
+    ASSERT_NE(pxOverride, nullptr);
+    EXPECT_EQ(uGroupID, Tolva_ConcatenateHashID(H().GetLayerGroupID(), "_OR"));
+    EXPECT_EQ(pxOverride->GetOrderKey(), Handler::s_uOverrideAnimPriority);
+    EXPECT_EQ(pxOverride->GetParentID(), H().GetLayerGroupID());
+    ASSERT_EQ(pxOverride->GetNumChildren(), 2u);
+    EXPECT_TRUE(pxOverride->GetFirstChild()->IsNullController());
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, uID);
+    EXPECT_NE(H().PlayOverrideAnimation(0, 0.2f, 0.3f, true, false, false), 0u);
+    EXPECT_EQ(pxOverride->GetNumChildren(), 3u);
+    EXPECT_TRUE(pxOverride->GetLastChild()->IsNullController());
+    unsigned int uDeltaID = 0;
+    EXPECT_EQ(H().GetOverrideGroup(true, uDeltaID), nullptr);
+    EXPECT_EQ(uDeltaID, Tolva_ConcatenateHashID(H().GetLayerGroupID(), "_ORD"));
+
+    EXPECT_FALSE(H().AreSecondaryAnimationsPlaying());
+    ASSERT_TRUE(H().PlaySecondaryAnimation(Hash("LayerClipC"), 0.1f, 0.1f, false, true, false));
+    EXPECT_TRUE(H().AreSecondaryAnimationsPlaying());
+    Controller const* const pxSecondary = H().GetBestAnimController();
+    ASSERT_NE(pxSecondary, nullptr);
+    EXPECT_EQ(pxSecondary->GetOrderKey(), Handler::s_uSecondaryAnimPriority);
+    EXPECT_NE(pxSecondary->GetFlags() & Controller::kuFlagExtractMovementOffset, 0u);
+    H().StopSecondaryAnimations();
+    EXPECT_EQ(H().GetPlaybackRecord().m_uBestControllerID, 0u);
+    EXPECT_EQ(pxSecondary->GetPendingState(), Controller::STATE_FINISHED);
+    EXPECT_FALSE(H().PlaySecondaryAnimation(Hash("NoSuchClip"), 0.1f, 0.1f, false, false, false));
+}
+
+// Switching an actor's layers off forgets what they played; switching them
+// on starts over from the lookup table and tweens out, over the given time,
+// what was mixed in after the layer group meanwhile.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, AnActorsLayersSwitchOffAndStartOverWhenSwitchedOn)
+{
+    Build(BodyGraph());
+    Frame(1);
+    ASSERT_EQ(Current(), 1);
+    H().SetActiveForActor(false, 0.3f);
+    EXPECT_FALSE(H().IsActive());
+    EXPECT_EQ(Current(), 0xFFFF);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, 0u);
+    Frame(0);
+    EXPECT_EQ(Current(), 0xFFFF);   // an inactive primary does nothing
+
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    auto* const pxCover = new Tolva_AnimationBlend_Tween(0u, 0.1f, 0.0f, 1.0f, 0.0f);
+    ASSERT_NE(rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, 5, 0x100, false, pxCover, rxControllers.GetRootGroup(),
+                                                 m_pxAnimation.get()),
+              nullptr);
+    ASSERT_EQ(H().FindLayerGroup()->GetNextBlend(), pxCover);
+    H().SetActiveForActor(true, 0.3f);
+    EXPECT_TRUE(H().IsActive());
+    EXPECT_NE(H().GetFlags() & Handler::FLAG_FORCE_CHANGE, 0u);
+    EXPECT_FLOAT_EQ(pxCover->GetTweenOutDuration(), 0.3f);
+    EXPECT_NE(pxCover->GetTweenWord() & Tolva_AnimationBlend_Tween::kuWordTweenOutOnHold, 0u);
+    Frame(0);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipA"));
+}
+
+// A directional template: inside one segment the weight follows the angle
+// at no more than 5 per second; a new segment of the region tweens in over
+// at most 0.1 s, another region over the template's own tween time.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, DirectionalBlendsFollowTheAngleWithBoundedWeightsAndTweens)
+{
+    constexpr unsigned int kuAngle = 0x500;
+    auto* const pxTemplate = static_cast<Tolva_CompoundAnimation_BlendTemplate*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendTemplate::kuClassHash, Hash("LayerDirections")));
+    ASSERT_NE(pxTemplate, nullptr);
+    pxTemplate->SetTweenTime(0.3f);
+    pxTemplate->SetAngularPropertyHash(kuAngle);
+    auto* const pxNear = new Tolva_CompoundAnimation_BlendTemplate_Region(0.0f, 2.0f);
+    for (auto const& rxSwept : {std::pair{0.0f, "LayerClipA"}, std::pair{1.0f, "LayerClipB"}, std::pair{2.0f, "LayerClipC"}})
+        pxNear->m_xSweptAnims.PushBack({rxSwept.first, Hash(rxSwept.second)});
+    auto* const pxFar = new Tolva_CompoundAnimation_BlendTemplate_Region(3.0f, 4.0f);
+    pxFar->m_xSweptAnims.PushBack({3.0f, Hash("LayerClipD")});
+    pxFar->m_xSweptAnims.PushBack({4.0f, Hash("LayerClipE")});
+    ASSERT_TRUE(pxTemplate->AddRegion(pxNear));
+    ASSERT_TRUE(pxTemplate->AddRegion(pxFar));
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("LayerDirections");
+    Build(std::move(xBody));
+
+    m_xOwner.m_xFloats[kuAngle] = 0.5f;
+    Frame(0);
+    Tolva_Animation_Layer_BlendAnimData const& rxBlend = H().GetPlaybackRecord().m_xBlend;
+    EXPECT_EQ(rxBlend.m_iRegion, 0);
+    EXPECT_EQ(rxBlend.m_iSegment, 0);
+    EXPECT_NEAR(rxBlend.m_fBlendWeight, 0.5f, 1e-5f);
+    Tolva_AnimationController_Group const* const pxCompound =
+        m_pxAnimation->GetControllerData().FindControllerGroup(H().GetPlaybackRecord().m_uCompoundGroupID);
+    ASSERT_NE(pxCompound, nullptr);
+    auto const NewestTween = [&]() {
+        Tolva_AnimationController const* const pxNewest = pxCompound->GetLastChild();
+        Tolva_AnimationBlend const* const pxBlend = pxNewest ? pxNewest->GetPreviousBlend() : nullptr;
+        return pxBlend && pxBlend->IsTween() ? static_cast<Tolva_AnimationBlend_Tween const*>(pxBlend)->GetTweenInDuration() : -1.0f;
+    };
+    unsigned int const uGroups = pxCompound->GetNumChildren();
+
+    H().UpdateAnimBlends(*pxTemplate, true, true, 0.9f, 0.02f);
+    EXPECT_NEAR(rxBlend.m_fBlendWeight, 0.6f, 1e-5f);   // 5 x 0.02 at most
+    EXPECT_EQ(pxCompound->GetNumChildren(), uGroups);
+
+    H().UpdateAnimBlends(*pxTemplate, true, true, 1.5f, 0.02f);
+    EXPECT_EQ(rxBlend.m_iSegment, 1);
+    EXPECT_EQ(pxCompound->GetNumChildren(), uGroups + 1);
+    EXPECT_FLOAT_EQ(NewestTween(), 0.1f);
+    Controller const* const pxB = m_pxAnimation->GetControllerData().FindControllerAnimation(rxBlend.m_auControllerIDs[0]);
+    ASSERT_NE(pxB, nullptr);
+    EXPECT_EQ(pxB->GetClipHash(), Hash("LayerClipB"));
+
+    H().UpdateAnimBlends(*pxTemplate, true, true, 3.25f, 0.02f);
+    EXPECT_EQ(rxBlend.m_iRegion, 1);
+    EXPECT_EQ(rxBlend.m_iPreviousRegion, 0);
+    EXPECT_FLOAT_EQ(NewestTween(), 0.3f);
+    EXPECT_NEAR(rxBlend.m_fBlendWeight, 0.25f, 1e-5f);
+    EXPECT_EQ(rxBlend.m_uDominantControllerID, rxBlend.m_auControllerIDs[0]);
+    // Both clips run at their durations mixed by the weight: 1 and 2 s at 0.25.
+    Controller const* const pxD = m_pxAnimation->GetControllerData().FindControllerAnimation(rxBlend.m_auControllerIDs[0]);
+    ASSERT_NE(pxD, nullptr);
+    EXPECT_FLOAT_EQ(pxD->GetDuration(), 1.25f);
+}
+
+// Synced layers join a full-body compound's group with its last clip.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, SyncedLayersJoinTheFullBodysCompoundGroup)
+{
+    auto* const pxPair = static_cast<Tolva_CompoundAnimation_BlendPair*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendPair::kuClassHash, Hash("LayerSyncedPair")));
+    ASSERT_NE(pxPair, nullptr);
+    pxPair->Set(Hash("LayerClipA"), Hash("LayerClipB"), 0x401);
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[0].m_uKind = State::KIND_COMPOUND;
+    xBody.m_xStates[0].m_uContentHash = Hash("LayerSyncedPair");
+    Build(std::move(xBody), true);
+    m_xOwner.m_xValues[kuArmsKey] = 0;
+    Frame(0);
+    Handler const* const pxArms = H().GetNextSyncedHandler();
+    ASSERT_NE(pxArms, nullptr);
+    ASSERT_NE(H().GetPlaybackRecord().m_uCompoundGroupID, 0u);
+    EXPECT_EQ(pxArms->GetLayerGroupID(), H().GetPlaybackRecord().m_uCompoundGroupID);
+    Controller const* const pxArmsClip = pxArms->GetBestAnimController();
+    ASSERT_NE(pxArmsClip, nullptr);
+    EXPECT_EQ(pxArmsClip->GetClipHash(), Hash("LayerClipD"));
+    EXPECT_EQ(pxArmsClip->GetOrderKey(), Handler::s_uSyncedAnimPriority);
+    EXPECT_EQ(pxArmsClip->GetParentID(), H().GetPlaybackRecord().m_uCompoundGroupID);
+}
+} // namespace tolva_animation_layer_handlerupdate_test
