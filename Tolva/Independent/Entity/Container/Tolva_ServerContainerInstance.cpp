@@ -1138,3 +1138,57 @@ bool Tolva_ServerContainerInstance_OneBodyConstraint::ReadFromChunkStream(Tolva_
     m_fConstraintHealth = fHealth;
     return true;
 }
+
+// ---------------------------------------------------------------- look-ups for events and carriers
+
+Tolva_ServerContainerInstance* Tolva_EventContext_ServerContainerInstance_Collection::FindInstanceFromHash(unsigned int uContainerHash) const
+{
+    return GetValue() ? GetValue()->FindFromHash(uContainerHash) : nullptr;
+}
+
+Tolva_ServerContainerInstance* Tolva_EventContext_ServerContainerInstance_Collection::FindInstanceFromUniqueID(unsigned int uUniqueID) const
+{
+    return GetValue() ? GetValue()->FindFromUniqueID(uUniqueID) : nullptr;
+}
+
+Tolva_Container_Collection const* Tolva_EventContext_ContainerCollection::GetTolvaContainerCollection() const
+{
+    Tolva_Container const* const pxDefinition = Tolva_Container_System::FindContainer(GetValue());
+    return pxDefinition && pxDefinition->GetClassification() == Tolva_ContainerClass::kuCollection
+               ? static_cast<Tolva_Container_Collection const*>(pxDefinition)
+               : nullptr;
+}
+
+Tolva_ContainerTraversalFlags Tolva_Container_ServerFunctor_FindMesh::GetMeshFlags()
+{
+    Tolva_ContainerTraversalFlags xFlags;
+    xFlags.m_uKindMask = Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuMesh);
+    xFlags.m_uTests = Tolva_ContainerTraversalFlags::kuTestKinds;
+    return xFlags;
+}
+
+void Tolva_Container_ServerFunctor_FindMesh::Process(Tolva_ServerContainerInstance const& rxInstance)
+{
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh || rxInstance.IsOff())
+        return;
+    unsigned int const uID = rxInstance.GetUniqueID();
+    unsigned int uDepth = 0;
+    if (uID != Tolva_ContainerUID::kuNone)
+        for (unsigned int u = uID; u != 0; u >>= 8)
+            ++uDepth;
+    auto const uFlags = [](Tolva_Container const* pxMesh) { return static_cast<Tolva_Container_Mesh const*>(pxMesh)->m_uMeshFlags; };
+    if (m_pxBest && uDepth > m_uBestDepth)
+        return;
+    if (m_pxBest && uDepth == m_uBestDepth)
+    {
+        unsigned int const uBest = uFlags(m_pxBest);
+        unsigned int const uOwn = uFlags(&rxInstance.GetDefinition());
+        bool const bReplace = !(uBest & Tolva_Container_Mesh::kuFlagDynamic) ||
+                              ((uOwn & Tolva_Container_Mesh::kuFlagDynamic) &&
+                               (!(uOwn & Tolva_Container_Mesh::kuFlagOwnPhysicsBlock) || (uBest & Tolva_Container_Mesh::kuFlagOwnPhysicsBlock)));
+        if (!bReplace)
+            return;
+    }
+    m_pxBest = &rxInstance.GetDefinition();
+    m_uBestDepth = uDepth;
+}

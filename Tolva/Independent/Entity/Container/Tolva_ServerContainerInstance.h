@@ -448,6 +448,24 @@ public:
     }
 };
 
+// The mesh a carrier uses for its collision: the shallowest switched-on
+// mesh; among equally deep ones the later in traversal order replaces the
+// best unless the best is dynamic (flag 0x40) and the later one is not, or
+// both are dynamic and only the later one has its own physics block (0x100).
+class Tolva_Container_ServerFunctor_FindMesh : public Tolva_Container_ServerFunctor_Const
+{
+public:
+    void Process(Tolva_ServerContainerInstance const& rxInstance) override;
+    // Traversal flags that reach meshes only.
+    static Tolva_ContainerTraversalFlags GetMeshFlags();
+    Tolva_Container const* GetBest() const { return m_pxBest; }
+    unsigned int GetBestDepth() const { return m_uBestDepth; }
+
+private:
+    Tolva_Container const* m_pxBest = nullptr;
+    unsigned int m_uBestDepth = 0;
+};
+
 // The server creator of one kind, for the container registry.
 template <class T>
 struct Tolva_ContainerRegisterServerInstance

@@ -4,6 +4,7 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -499,4 +500,39 @@ TEST_F(Tolva_ServerContainerInstanceTest, PartsHoldingThemselvesStopAndAttachmen
 
     Add<Tolva_Container_Attachment>(K::kuAttachment, 0x500u)->SetChildHash(0x500u);
     EXPECT_EQ(Tolva_Container_System::CreateServerInstance(0x500u, nullptr, nullptr), nullptr);
+}
+
+TEST_F(Tolva_ServerContainerInstanceTest, CarriersTakeTheShallowestSwitchedOnMesh)
+{
+    using M = Tolva_Container_Mesh;
+    // Root: collection 0x200 (mesh 0x201), mesh 0x202 dynamic, mesh 0x203
+    // dynamic with its own block, mesh 0x204 plain.
+    AddCollection(0x100u, {0x200u, 0x202u, 0x203u, 0x204u});
+    AddCollection(0x200u, {0x201u});
+    AddMesh(0x201u);
+    AddMesh(0x202u, M::kuFlagDynamic);
+    AddMesh(0x203u, M::kuFlagDynamic | M::kuFlagOwnPhysicsBlock);
+    AddMesh(0x204u, 0u);
+    SS::ServerTree xTree(0x100u);
+    Tolva_Container_ServerFunctor_FindMesh xFind;
+    xTree.m_pxRoot->Traverse(xFind, Tolva_Container_ServerFunctor_FindMesh::GetMeshFlags());
+    ASSERT_NE(xFind.GetBest(), nullptr);
+    // 0x203 (own block) does not replace 0x202, nor does the plain 0x204.
+    EXPECT_EQ(xFind.GetBest()->GetContainerHash(), 0x202u);
+    EXPECT_EQ(xFind.GetBestDepth(), 1u);
+
+    xTree.Root()->FindFromUniqueID(2)->ForceOff();
+    Tolva_Container_ServerFunctor_FindMesh xAgain;
+    xTree.m_pxRoot->Traverse(xAgain, Tolva_Container_ServerFunctor_FindMesh::GetMeshFlags());
+    EXPECT_EQ(xAgain.GetBest()->GetContainerHash(), 0x203u);
+
+    Tolva_EventContext_ServerContainerInstance_Collection const xContext(static_cast<Tolva_ServerContainerInstance_Collection*>(
+        xTree.Root()->FindFromUniqueID(1)));
+    EXPECT_EQ(xContext.FindInstanceFromHash(0x201u)->GetUniqueID(), 0x0101u);
+    EXPECT_EQ(xContext.FindInstanceFromHash(0x202u), nullptr);
+    EXPECT_EQ(xContext.FindInstanceFromUniqueID(1)->GetContainerHash(), 0x201u);
+    std::unique_ptr<Tolva_EventContext> const pxCopy(xContext.Duplicate());
+    EXPECT_EQ(pxCopy->GetClassHash(), Tolva_EventContext_ServerContainerInstance_Collection::kuClassHash);
+    EXPECT_EQ(Tolva_EventContext_ContainerCollection(0x200u).GetTolvaContainerCollection()->GetContainerHash(), 0x200u);
+    EXPECT_EQ(Tolva_EventContext_ContainerCollection(0x201u).GetTolvaContainerCollection(), nullptr);
 }
