@@ -181,7 +181,10 @@ void Tolva_ServerContainerInstance_Interface::TraverseConstraints(Tolva_Containe
 
 Tolva_ServerContainerInstance::Tolva_ServerContainerInstance(Tolva_Container const& rxDefinition,
                                                              Tolva_ServerContainerInstance_Interface* pxInterface)
-    : m_rxDefinition(rxDefinition), m_pxInterface(pxInterface), m_fSwitchedOnTime(Tolva_Timers::GetLocalScaledTime())
+    : m_rxDefinition(rxDefinition),
+      m_pxInterface(pxInterface),
+      m_fSwitchedOnTime(Tolva_Timers::GetLocalScaledTime()),
+      m_bBlocksLinks(rxDefinition.ShouldBlockWaypointLinks() || rxDefinition.ShouldBlockWaypointLinksAtRuntime())
 {
     m_xTraversal.m_uKindMask = SCIL::K::Bit(rxDefinition.GetClassification());
     m_xTraversal.m_uTests = Tolva_ContainerTraversalFlags::kuTestFeatures | Tolva_ContainerTraversalFlags::kuTestKinds;
@@ -235,7 +238,7 @@ void Tolva_ServerContainerInstance::PostStateChange(Tolva_Container_ServerFuncto
 bool Tolva_ServerContainerInstance::ChangeState(Tolva_Container_InputState const& rxState, Tolva_Container_ServerFunctor_NonConst* pxFunctor)
 {
     bool const bAllOff = rxState.IsOff();
-    if (m_rxDefinition.ShouldBlockWaypointLinks() || m_rxDefinition.ShouldBlockWaypointLinksAtRuntime())
+    if (m_bBlocksLinks)
     {
         bool const bBlocked = (m_uFlags & kuFlagLinksBlocked) != 0;
         if (bBlocked && bAllOff)
@@ -609,15 +612,30 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
     Tolva_Container_OutputState xOutput;
     rxDefinition.GetStateMachine().ConvertState(m_xInputState.m_xState, fHealthPercent, xOutput);
     std::vector<unsigned int> const& rxHashes = rxDefinition.GetChildren();
+    // The traversal masks are gathered as the children change (the same
+    // result as RefreshTraversalFlags, without a second walk over them).
+    Tolva_ContainerTraversalFlags xMasks;
+    xMasks.m_uFeatureMask = m_xEventCaches.empty() ? 0u : 1u;
+    xMasks.m_uKindMask = SCIL::K::Bit(SCIL::K::kuCollection);
+    xMasks.m_uTests = Tolva_ContainerTraversalFlags::kuTestFeatures | Tolva_ContainerTraversalFlags::kuTestKinds;
     for (unsigned int u = 0; u < m_xChildren.size(); ++u)
     {
-        if (!m_xChildren[u])
+        Tolva_ServerContainerInstance* const pxChild = m_xChildren[u];
+        if (!pxChild)
             continue;
+        // The slot's own definition (attachments already followed) answers
+        // the child's input count, saving a look-up per child.
         Tolva_Container_InputState xChild;
-        xOutput.GetChildInputState(u < rxHashes.size() ? rxHashes[u] : 0u, xChild);
-        bChanged |= m_xChildren[u]->ChangeState(xChild, pxFunctor);
+        xOutput.GetChildInputState(u < rxHashes.size() ? rxHashes[u] : 0u, xChild, &pxChild->GetDefinition());
+        bChanged |= pxChild->ChangeState(xChild, pxFunctor);
+        if (pxChild->IsOff())
+            continue;
+        Tolva_ContainerTraversalFlags const& rxChild = pxChild->GetTraversalFlags();
+        xMasks.m_uFeatureMask |= rxChild.m_uFeatureMask;
+        xMasks.m_uKindMask |= rxChild.m_uKindMask;
+        xMasks.m_uTests |= rxChild.m_uTests;
     }
-    RefreshTraversalFlags();
+    m_xTraversal = xMasks;
     if (bChanged && m_pxInterface)
         m_pxInterface->RegisterForHandleEvents(*this, true, true);
     return bChanged;

@@ -261,6 +261,9 @@ protected:
     Tolva_ServerContainerInstance_Interface* m_pxInterface = nullptr;
     unsigned int m_uOwnerGuid = 999;
     float m_fSwitchedOnTime = 0.0f;
+    // Definitions never change under their instances: whether this part
+    // blocks waypoint links is asked once.
+    bool m_bBlocksLinks = false;
 };
 
 class Tolva_ServerContainerInstance_Collection : public Tolva_ServerContainerInstance
