@@ -70,6 +70,8 @@ Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned sh
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Renderable(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
+    // Updated every frame: the update carries the animation to the object.
+    AddToUpdateableList();
     AddToLineOfSightList();
 }
 
@@ -94,14 +96,19 @@ Tolva_Entity* Tolva_ClientEntity_PhysicalObject::CreateFromUpdateMessage(Tolva_M
     if (!HasPayload(pxMessage, sizeof(M)))
         return nullptr;
     auto* const pxObject = new (std::nothrow) Tolva_ClientEntity_PhysicalObject(kusClassID, pxMessage->uEntityGuid);
-    if (!pxObject)
-        return nullptr;
+    if (pxObject)
+        pxObject->ApplyFirstClientUpdate(pxMessage);
+    return pxObject;
+}
+
+void Tolva_ClientEntity_PhysicalObject::ApplyFirstClientUpdate(Tolva_Message const* pxMessage)
+{
+    typedef Tolva_Message_PhysicalObject_ClientUpdate M;
     // The payload may lie anywhere in a receive buffer: copy it out.
     M xUpdate;
     std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
-    pxObject->ProcessClientUpdate(xUpdate, pxMessage->fTime, true, M::kusMsgID);
-    pxObject->m_xRenderInstance.SetNewPosAndOri(pxObject->GetLastReportedPosition(), pxObject->GetCurrentOrientation());
-    return pxObject;
+    ProcessClientUpdate(xUpdate, pxMessage->fTime, true, M::kusMsgID);
+    m_xRenderInstance.SetNewPosAndOri(GetLastReportedPosition(), GetCurrentOrientation());
 }
 
 bool Tolva_ClientEntity_PhysicalObject::GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const
