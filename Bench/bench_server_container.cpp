@@ -5,7 +5,8 @@
 // takes ten damage calls on its health parts (clamped to 0..max; a health
 // crossing its collection's damage threshold sends the collection through
 // its state machine again). The baseline does the same propagation and
-// clamping over a std::vector of plain structs.
+// clamping over a std::vector of plain structs; the floor row does it over
+// a tree of separately allocated parts reached through virtual calls.
 // Run pinned: taskset -c 8-9 build/bench/Bench/bench_server_container --benchmark_repetitions=3
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
@@ -202,8 +203,81 @@ void BM_PlainStructs(benchmark::State& rxState)
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuContainers);
 }
+// The floor: the same propagation over a tree of separately allocated parts
+// reached through virtual calls (what any tree of parts pays), with the
+// state of each collection resolved per child but no state machine, input
+// states, overrides or masks.
+struct FloorPart
+{
+    virtual ~FloorPart() = default;
+    virtual void Switch(unsigned int uState) { bOn = uState != kuOff; }
+    bool bOn = true;
+};
+struct FloorCollection : FloorPart
+{
+    void Switch(unsigned int uState) override
+    {
+        FloorPart::Switch(uState);
+        unsigned int const uEffective = uState == kuHalf && fHealth <= 50.0f ? kuBroken : uState;
+        for (size_t m = 0; m < xChildren.size(); ++m)
+        {
+            bool const bOn = m == 0 || uEffective == kuOn || (uEffective == kuHalf && m - 1 < kuMeshes / 2) ||
+                             (uEffective == kuBroken && ((m - 1) % 2));
+            xChildren[m]->Switch(bOn ? kuOn : kuOff);
+        }
+    }
+    std::vector<std::unique_ptr<FloorPart>> xChildren;
+    float fHealth = 100.0f;
+    unsigned int uState = kuOn;
+};
+
+void BM_PartsFloor(benchmark::State& rxState)
+{
+    std::vector<std::unique_ptr<FloorCollection>> xRoots;
+    for (unsigned int u = 0; u < kuContainers; ++u)
+    {
+        auto pxRoot = std::make_unique<FloorCollection>();
+        for (unsigned int c = 0; c < kuCollections; ++c)
+        {
+            auto pxCollection = std::make_unique<FloorCollection>();
+            for (unsigned int m = 0; m < kuMeshes + 1; ++m)
+                pxCollection->xChildren.push_back(std::make_unique<FloorPart>());
+            pxRoot->xChildren.push_back(std::move(pxCollection));
+        }
+        xRoots.push_back(std::move(pxRoot));
+    }
+    unsigned int uFrame = 0;
+    for (auto _ : rxState)
+    {
+        unsigned int const uState = uFrame++ % 2 ? kuHalf : kuOn;
+        for (auto& rxRoot : xRoots)
+        {
+            rxRoot->FloorPart::Switch(uState);
+            for (auto& rxChild : rxRoot->xChildren)
+            {
+                auto& rxCollection = static_cast<FloorCollection&>(*rxChild);
+                rxCollection.uState = uState;
+                rxCollection.Switch(uState);
+            }
+            for (unsigned int d = 0; d < kuDamageCalls; ++d)
+            {
+                auto& rxCollection = static_cast<FloorCollection&>(*rxRoot->xChildren[d % kuCollections]);
+                bool const bWasBroken = rxCollection.fHealth <= 50.0f;
+                float fHealth = rxCollection.fHealth - (d % 2 ? -30.0f : 30.0f);
+                fHealth = fHealth < 0.0f ? 0.0f : (fHealth > 100.0f ? 100.0f : fHealth);
+                bool const bChanged = fHealth != rxCollection.fHealth;
+                rxCollection.fHealth = fHealth;
+                if (bChanged && rxCollection.uState == kuHalf && bWasBroken != (fHealth <= 50.0f))
+                    rxCollection.Switch(rxCollection.uState);
+            }
+        }
+        benchmark::DoNotOptimize(xRoots.data());
+    }
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuContainers);
+}
 } // namespace
 
 BENCHMARK(BM_ServerContainers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainStructs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartsFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -303,7 +303,13 @@ void Tolva_Container_OutputState::GetChildInputState(unsigned int uChildHash, To
         return;
     }
     rxOut = Tolva_Container_InputState();
-    rxOut.SetCount(pxChild->GetNumInputs());
+    GetChildInputStateForInputs(uChildHash, pxChild->GetNumInputs(), rxOut);
+}
+
+void Tolva_Container_OutputState::GetChildInputStateForInputs(unsigned int uChildHash, unsigned int uNumInputs,
+                                                              Tolva_Container_InputState& rxOut) const
+{
+    rxOut.SetCount(uNumInputs);
     unsigned int const uInputs = rxOut.GetCount();
     for (unsigned int j = 0; j < uInputs; ++j)
         rxOut.SetHash(j, kuOff);

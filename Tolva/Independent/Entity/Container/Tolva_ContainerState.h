@@ -186,6 +186,8 @@ public:
     // given, is its definition (saving the look-up).
     void GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut,
                             Tolva_Container const* pxChild = nullptr) const;
+    // The same for a child whose input count is known (1..8 after clamping).
+    void GetChildInputStateForInputs(unsigned int uChildHash, unsigned int uNumInputs, Tolva_Container_InputState& rxOut) const;
 
 private:
     unsigned int m_uCount = 0;

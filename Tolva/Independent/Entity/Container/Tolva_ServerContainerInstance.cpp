@@ -184,6 +184,7 @@ Tolva_ServerContainerInstance::Tolva_ServerContainerInstance(Tolva_Container con
     : m_rxDefinition(rxDefinition),
       m_pxInterface(pxInterface),
       m_fSwitchedOnTime(Tolva_Timers::GetLocalScaledTime()),
+      m_uNumInputs(rxDefinition.GetNumInputs()),
       m_bBlocksLinks(rxDefinition.ShouldBlockWaypointLinks() || rxDefinition.ShouldBlockWaypointLinksAtRuntime())
 {
     m_xTraversal.m_uKindMask = SCIL::K::Bit(rxDefinition.GetClassification());
@@ -623,10 +624,10 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
         Tolva_ServerContainerInstance* const pxChild = m_xChildren[u];
         if (!pxChild)
             continue;
-        // The slot's own definition (attachments already followed) answers
-        // the child's input count, saving a look-up per child.
+        // The slot's own definition (attachments already followed) gave the
+        // child's input count when it was built.
         Tolva_Container_InputState xChild;
-        xOutput.GetChildInputState(u < rxHashes.size() ? rxHashes[u] : 0u, xChild, &pxChild->GetDefinition());
+        xOutput.GetChildInputStateForInputs(u < rxHashes.size() ? rxHashes[u] : 0u, pxChild->GetNumInputs(), xChild);
         bChanged |= pxChild->ChangeState(xChild, pxFunctor);
         if (pxChild->IsOff())
             continue;

@@ -239,6 +239,7 @@ public:
     Tolva_ServerContainerInstance_Interface* GetInterface() const { return m_pxInterface; }
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
     float GetSwitchedOnTime() const { return m_fSwitchedOnTime; }
+    unsigned int GetNumInputs() const { return m_uNumInputs; }
 
     // The save record of a tree.
     void WriteHeader(Tolva_Chunk_Stream& rxStream, unsigned short usSize, unsigned short usVersion) const;
@@ -261,8 +262,9 @@ protected:
     Tolva_ServerContainerInstance_Interface* m_pxInterface = nullptr;
     unsigned int m_uOwnerGuid = 999;
     float m_fSwitchedOnTime = 0.0f;
-    // Definitions never change under their instances: whether this part
-    // blocks waypoint links is asked once.
+    // Definitions never change under their instances: the input count and
+    // whether this part blocks waypoint links are asked once.
+    unsigned int m_uNumInputs = 1;
     bool m_bBlocksLinks = false;
 };
 
