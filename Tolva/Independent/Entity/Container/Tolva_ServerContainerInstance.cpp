@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
@@ -376,10 +377,17 @@ bool Tolva_ServerContainerInstance::ReadAllData(Tolva_Chunk_Stream& rxStream, To
     {
         SCIL::Header xHeader;
         if (!SCIL::ReadHeader(rxStream, xHeader))
+        {
+            Tolva_CommandConsole::Printf("Container save record: cut short in a part header; the rest is not read");
             return false;
+        }
         xPayloadBytes.resize(xHeader.usSize);
         if (xHeader.usSize > 0 && rxStream.Read(xHeader.usSize, xPayloadBytes.data()) != xHeader.usSize)
+        {
+            Tolva_CommandConsole::Printf("Container save record: part 0x%08X claims %u bytes past the end; the rest is not read",
+                                         xHeader.uUniqueID, static_cast<unsigned int>(xHeader.usSize));
             return false;
+        }
         Tolva_ServerContainerInstance* const pxInstance =
             pxRoot ? pxRoot->FindFromUniqueID_Safe(xHeader.uUniqueID, xHeader.uContainerHash, xHeader.uClassification) : nullptr;
         if (!pxInstance)
