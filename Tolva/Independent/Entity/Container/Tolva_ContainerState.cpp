@@ -315,11 +315,20 @@ void Tolva_Container_OutputState::GetChildInputStateForInputs(unsigned int uChil
         rxOut.SetHash(j, kuOff);
     for (unsigned int i = 0; i < m_uCount; ++i)
     {
-        if (!m_apxStates[i])
+        Tolva_ContainerState const* const pxState = m_apxStates[i];
+        if (!pxState || pxState->GetHash() == kuOff)
             continue;
+        // "on" passes on to every input of every child, and nothing
+        // replaces "on": the rest of the outputs cannot change the answer.
+        if (pxState->GetHash() == kuOn)
+        {
+            for (unsigned int j = 0; j < uInputs; ++j)
+                rxOut.SetHash(j, kuOn);
+            return;
+        }
         for (unsigned int j = 0; j < uInputs; ++j)
         {
-            unsigned int const uState = m_apxStates[i]->GetChildState(j, uChildHash);
+            unsigned int const uState = pxState->GetChildState(j, uChildHash);
             if (uState != kuOff && rxOut.GetHash(j) != kuOn)
                 rxOut.SetHash(j, uState);
         }
