@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
 namespace K = Tolva_ContainerClass;
@@ -47,6 +48,27 @@ Tolva_ServerEntity_Container* GetServerEntity(Tolva_EventContextCollection const
 {
     auto const* const pxEntity = FindContext<Tolva_EventContext_ServerEntityContainer>(xCollection);
     return pxEntity ? pxEntity->GetValue() : nullptr;
+}
+
+Tolva_ServerContainerInstance_Collection* FindServerCollection(Tolva_ServerContainerInstance_Collection* pxRoot, unsigned int uUniqueID)
+{
+    Tolva_ServerContainerInstance* const pxInstance = pxRoot ? pxRoot->FindFromUniqueID(uUniqueID) : nullptr;
+    return pxInstance && pxInstance->GetClassification() == K::kuCollection ? static_cast<Tolva_ServerContainerInstance_Collection*>(pxInstance)
+                                                                             : nullptr;
+}
+
+// The unique id of the part of that hash under the collection of the
+// unique id, and its classification; false when either is missing.
+bool FindServerFromHash(Tolva_ServerContainerInstance_Collection* pxRoot, unsigned int uCollectionID, unsigned int uHash,
+                        unsigned int& ruUniqueID, unsigned int& ruClassification)
+{
+    Tolva_ServerContainerInstance_Collection* const pxCollection = FindServerCollection(pxRoot, uCollectionID);
+    Tolva_ServerContainerInstance* const pxFound = pxCollection ? pxCollection->FindFromHash(uHash) : nullptr;
+    if (!pxFound)
+        return false;
+    ruUniqueID = pxFound->GetUniqueID();
+    ruClassification = pxFound->GetClassification();
+    return true;
 }
 
 unsigned int ParentOf(unsigned int uUniqueID)
@@ -181,11 +203,17 @@ bool Tolva_ContainerEvent_Helper::HasStateChangedOnClient(Tolva_EventContextColl
 bool Tolva_ContainerEvent_Helper::HasStateChangedOnServer(Tolva_EventContextCollection const& xContexts, unsigned int uUniqueID,
                                                           unsigned int uStateHash, std::vector<unsigned int>& rxLastStates)
 {
-    Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
-    Tolva_ServerContainerInstance_Collection* const pxRoot = GetServerRoot(xContexts);
-    std::vector<unsigned int> xCurrent;
-    if (!pxRoot || !rxSeam.m_pfnGetDamageOverrideStates || !rxSeam.m_pfnGetDamageOverrideStates(pxRoot, uUniqueID, xCurrent))
+    Tolva_ServerContainerInstance_Collection const* const pxCollection = FindServerCollection(GetServerRoot(xContexts), uUniqueID);
+    if (!pxCollection)
         return false;
+    Tolva_Container_InputState const& rxState = pxCollection->GetInputState();
+    Tolva_ServerContainerInstance_Health const* const pxHealth = pxCollection->FindHealth(false);
+    float const fHealthPercent = pxHealth ? pxHealth->GetHealthPercent() : 100.0f;
+    Tolva_ContainerStateMachine const& rxMachine =
+        static_cast<Tolva_Container_Collection const&>(pxCollection->GetDefinition()).GetStateMachine();
+    std::vector<unsigned int> xCurrent(rxState.GetCount());
+    for (unsigned int u = 0; u < rxState.GetCount(); ++u)
+        xCurrent[u] = rxMachine.GetDamageOverrideState(rxState, fHealthPercent, u);
     return CompareStates(xCurrent, uStateHash, rxLastStates);
 }
 
@@ -247,15 +275,13 @@ void Tolva_EventCondition_ContainerState::Cache::ResolveOnClient(Tolva_EventCont
 
 void Tolva_EventCondition_ContainerState::Cache::ResolveOnServer(Tolva_EventContextCollection const& xCollection) const
 {
-    Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
     Tolva_ServerContainerInstance_Collection* const pxRoot = GetServerRoot(xCollection);
     if (!m_pxCondition || !pxRoot)
         return;
     if (m_pxCondition->GetWatch() == Watch::Child)
     {
         unsigned int uChild = kuNone, uClassification = 0;
-        if (!rxSeam.m_pfnFindFromHash ||
-            !rxSeam.m_pfnFindFromHash(pxRoot, GetHandlingID(xCollection), m_pxCondition->GetOtherWord(), uChild, uClassification) ||
+        if (!FindServerFromHash(pxRoot, GetHandlingID(xCollection), m_pxCondition->GetOtherWord(), uChild, uClassification) ||
             uClassification != K::kuCollection)
             return;
         m_uUniqueID = uChild;
@@ -267,8 +293,8 @@ void Tolva_EventCondition_ContainerState::Cache::ResolveOnServer(Tolva_EventCont
         if (m_uUniqueID == kuNone)
             return;
     }
-    unsigned int const uInputs = rxSeam.m_pfnGetNumInputs ? rxSeam.m_pfnGetNumInputs(pxRoot, m_uUniqueID) : 0u;
-    m_xLastStates.assign(uInputs, 0u);
+    if (Tolva_ServerContainerInstance_Collection const* const pxWatched = FindServerCollection(pxRoot, m_uUniqueID))
+        m_xLastStates.assign(pxWatched->GetInputState().GetCount(), 0u);
 }
 
 bool Tolva_EventCondition_ContainerState::Cache::IsConditionMet(Tolva_EventContextCollection const& xCollection) const
@@ -346,15 +372,14 @@ std::vector<unsigned int> const& Tolva_ContainerEvent_ChildTargets::Resolve(Tolv
 {
     if (!m_xUniqueIDs.empty())
         return m_xUniqueIDs;
-    Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
     Tolva_ServerContainerInstance_Collection* const pxRoot = GetServerRoot(xCollection);
-    if (!pxRoot || !rxSeam.m_pfnFindFromHash)
+    if (!pxRoot)
         return m_xUniqueIDs;
     unsigned int const uHandling = GetHandlingID(xCollection);
     for (unsigned int const uHash : rxHashes)
     {
         unsigned int uChild = kuNone, uClassification = 0;
-        if (rxSeam.m_pfnFindFromHash(pxRoot, uHandling, uHash, uChild, uClassification))
+        if (FindServerFromHash(pxRoot, uHandling, uHash, uChild, uClassification))
             m_xUniqueIDs.push_back(uChild);
     }
     return m_xUniqueIDs;

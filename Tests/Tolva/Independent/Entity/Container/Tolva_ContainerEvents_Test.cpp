@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEvents.h"
 
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
@@ -51,17 +52,12 @@ struct ServerRecord
         float fValue;
     };
     std::vector<Call> m_xCalls;
-    std::vector<std::vector<unsigned int>> m_xStates; // per unique id, the overridden states
 };
 ServerRecord g_xServer;
 
 Tolva_ServerEntity_Container* FakeEntity()
 {
     return reinterpret_cast<Tolva_ServerEntity_Container*>(&g_xServer);
-}
-Tolva_ServerContainerInstance_Collection* FakeRoot()
-{
-    return reinterpret_cast<Tolva_ServerContainerInstance_Collection*>(&g_xServer);
 }
 
 void InstallServerFakes()
@@ -79,34 +75,15 @@ void InstallServerFakes()
     rxSeam.m_pfnSendMessagesForEvent = [](Tolva_ServerEntity_Container*, int iIndex) {
         g_xServer.m_xCalls.push_back({'m', 0u, static_cast<float>(iIndex)});
     };
-    // Children 0x101 (hash 11, a collection) and 0x102 (hash 12, a mesh) of
-    // the root.
-    rxSeam.m_pfnFindFromHash = [](Tolva_ServerContainerInstance_Collection*, unsigned int uCollection, unsigned int uHash, unsigned int& ruID,
-                                  unsigned int& ruClass) {
-        if (uCollection != 0 || (uHash != 11 && uHash != 12))
-            return false;
-        ruID = uHash == 11 ? 0x101u : 0x102u;
-        ruClass = uHash == 11 ? CK::kuCollection : CK::kuMesh;
-        return true;
-    };
-    rxSeam.m_pfnGetNumInputs = [](Tolva_ServerContainerInstance_Collection*, unsigned int uID) {
-        return uID < g_xServer.m_xStates.size() ? static_cast<unsigned int>(g_xServer.m_xStates[uID].size()) : 0u;
-    };
-    rxSeam.m_pfnGetDamageOverrideStates = [](Tolva_ServerContainerInstance_Collection*, unsigned int uID, std::vector<unsigned int>& rxOut) {
-        if (uID >= g_xServer.m_xStates.size())
-            return false;
-        rxOut = g_xServer.m_xStates[uID];
-        return true;
-    };
 }
 
 // Server contexts handling the events of the collection with the unique id.
-std::unique_ptr<Tolva_EventContextCollection> ServerContexts(unsigned int uUniqueID)
+std::unique_ptr<Tolva_EventContextCollection> ServerContexts(Tolva_ServerContainerInstance_Collection* pxRoot, unsigned int uUniqueID)
 {
     auto pxContexts = std::make_unique<Tolva_EventContextCollection>();
     pxContexts->SetFlags(Flags::kucFlagServerHalf);
     pxContexts->Add(new Tolva_EventContext_ServerEntityContainer(FakeEntity()));
-    pxContexts->Add(new Tolva_EventContext_ServerContainerInstance_Collection(FakeRoot()));
+    pxContexts->Add(new Tolva_EventContext_ServerContainerInstance_Collection(pxRoot));
     pxContexts->Add(new Tolva_EventContext_ContainerInstance_UniqueID(uUniqueID));
     return pxContexts;
 }
@@ -189,6 +166,22 @@ TEST_F(ContainerEventsTest, CachesAreMadeOnlyOnTheHalvesTheyRunOn)
     EXPECT_FALSE(xDamage.CanCreateCache(xClient));
     EXPECT_FALSE(xEffect.CanCreateCache(xServer));
     EXPECT_TRUE(xEffect.CanCreateCache(xClient));
+}
+
+TEST_F(ContainerEventsTest, EachHalfOfATreeCachesTheEventsThatRunOnIt)
+{
+    // A server-only damage action and a client-only effect action.
+    Tolva_Container_Collection* const pxRoot = AddCollection(1u, {});
+    pxRoot->GetEvents().resize(2);
+    pxRoot->GetEvents()[0].SetAction(new Tolva_EventAction_ContainerCollectionApplyDamageTo);
+    pxRoot->GetEvents()[1].SetAction(new Tolva_EventAction_ContainerAttachmentPlayOneshotPFX);
+    tolva_server_container_test_support::ServerTree xTree(1u);
+    ASSERT_NE(xTree.Root(), nullptr);
+    EXPECT_EQ(xTree.Root()->GetNumEventCaches(), 1u);
+    Tolva_ClientContainerInstance_Collection* const pxClient = Build(1u);
+    ASSERT_NE(pxClient, nullptr);
+    EXPECT_TRUE(pxClient->HasEventCaches());
+    Destroy(pxClient);
 }
 
 TEST_F(ContainerEventsTest, RecordsReadTheirVersionsAndWriteTheNewest)
@@ -339,22 +332,54 @@ TEST_F(ContainerEventsTest, ClientStateConditionsWatchTheirCollection)
 
 TEST_F(ContainerEventsTest, ServerStateConditionsGrowPastTheInputsSeenAtResolution)
 {
-    g_xServer.m_xStates = {{kuDark}};
-    auto pxContexts = ServerContexts(0u);
+    // Root 1 (one input at first) holding collection 11 and mesh 12.
+    Tolva_Container_Collection* const pxRoot = AddCollection(1u, {11u, 12u});
+    AddState(*pxRoot, kuLit, {11u, 12u});
+    AddState(*pxRoot, kuDark, {11u, 12u});
+    AddCollection(11u, {});
+    AddMesh(12u);
+    tolva_server_container_test_support::ServerTree xTree(1u);
+    ASSERT_NE(xTree.Root(), nullptr);
+    xTree.Root()->ChangeState(State(kuDark), nullptr);
+    auto pxContexts = ServerContexts(xTree.Root(), 0u);
     Tolva_EventCondition_ContainerCollectionStateChangedTo xSelf;
     xSelf.m_uSecondWord = kuLit;
     std::unique_ptr<Tolva_EventCondition::Cache> pxCache(xSelf.CreateCache(*pxContexts));
     EXPECT_FALSE(pxCache->IsConditionMet(*pxContexts));
+    auto const& rxCache = static_cast<Tolva_EventCondition_ContainerState::Cache const&>(*pxCache);
+    EXPECT_EQ(rxCache.GetLastStates(), std::vector<unsigned int>{kuDark});
     // The collection gains an input in the target state.
-    g_xServer.m_xStates = {{kuDark, kuLit}};
+    Tolva_Container_InputState xTwo;
+    xTwo.SetCount(2);
+    xTwo.SetHash(0, kuDark);
+    xTwo.SetHash(1, kuLit);
+    xTree.Root()->ChangeState(xTwo, nullptr);
+    ASSERT_EQ(xTree.Root()->GetInputState().GetCount(), 2u);
     EXPECT_TRUE(pxCache->IsConditionMet(*pxContexts));
-    EXPECT_EQ(static_cast<Tolva_EventCondition_ContainerState::Cache const&>(*pxCache).GetLastStates(),
-              (std::vector<unsigned int>{kuDark, kuLit}));
+    EXPECT_EQ(rxCache.GetLastStates(), (std::vector<unsigned int>{kuDark, kuLit}));
+
+    // The child condition watches collection 11; a hash naming the mesh
+    // never resolves.
+    Tolva_EventCondition_ContainerCollectionChildStateChangedTo xChild;
+    xChild.m_uFirstWord = 11u;
+    xChild.m_uSecondWord = Tolva_ContainerStateHash::kuOn;
+    std::unique_ptr<Tolva_EventCondition::Cache> pxChild(xChild.CreateCache(*pxContexts));
+    pxChild->IsConditionMet(*pxContexts);
+    EXPECT_EQ(static_cast<Tolva_EventCondition_ContainerState::Cache const&>(*pxChild).GetUniqueID(), 0x01u);
+    xChild.m_uFirstWord = 12u;
+    std::unique_ptr<Tolva_EventCondition::Cache> pxMesh(xChild.CreateCache(*pxContexts));
+    EXPECT_FALSE(pxMesh->IsConditionMet(*pxContexts));
+    EXPECT_EQ(static_cast<Tolva_EventCondition_ContainerState::Cache const&>(*pxMesh).GetUniqueID(), Tolva_ContainerUID::kuNone);
 }
 
 TEST_F(ContainerEventsTest, ServerActionsReachTheServerHalf)
 {
-    auto pxContexts = ServerContexts(0x101u);
+    AddCollection(1u, {11u, 12u});
+    AddCollection(11u, {});
+    AddMesh(12u);
+    tolva_server_container_test_support::ServerTree xTree(1u);
+    ASSERT_NE(xTree.Root(), nullptr);
+    auto pxContexts = ServerContexts(xTree.Root(), 0x101u);
     Tolva_EventAction_ContainerCollectionApplyDamageTo xDamage;
     xDamage.m_xDamage = {10.0f, 10.0f};
     std::unique_ptr<Tolva_EventAction::Cache> pxDamage(xDamage.CreateCache(*pxContexts));
@@ -371,15 +396,15 @@ TEST_F(ContainerEventsTest, ServerActionsReachTheServerHalf)
 
     // Children of the root: hashes not found are skipped, in list order.
     g_xServer.m_xCalls.clear();
-    auto pxRootContexts = ServerContexts(0u);
+    auto pxRootContexts = ServerContexts(xTree.Root(), 0u);
     Tolva_EventAction_ContainerCollectionRestoreHealthForChild xRestore;
     xRestore.m_xChildHashes = {12u, 40u, 11u};
     xRestore.m_bRestoreOption2 = false;
     std::unique_ptr<Tolva_EventAction::Cache> pxRestore(xRestore.CreateCache(*pxRootContexts));
     pxRestore->Execute(*pxRootContexts);
     ASSERT_EQ(g_xServer.m_xCalls.size(), 2u);
-    EXPECT_EQ(g_xServer.m_xCalls[0].uUniqueID, 0x102u);
-    EXPECT_EQ(g_xServer.m_xCalls[1].uUniqueID, 0x101u);
+    EXPECT_EQ(g_xServer.m_xCalls[0].uUniqueID, 0x02u);
+    EXPECT_EQ(g_xServer.m_xCalls[1].uUniqueID, 0x01u);
     EXPECT_EQ(g_xServer.m_xCalls[1].fValue, 1.0f);
 
     // Without the server entity nothing happens.
