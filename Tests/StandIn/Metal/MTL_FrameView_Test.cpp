@@ -455,7 +455,9 @@ TEST_F(MTL_FrameViewTest, SkinnedVerticesAreUnpackedBlendedByTheirBonesAndTurned
         EXPECT_EQ(rxPicture.Pixel(768, 400), 0xFF000000u);
         EXPECT_EQ(rxPicture.Pixel(512, 384), 0xFF000000u);
         if (c.szListed)
+        {
             EXPECT_NE(xView.aszList.back().find(c.szListed), std::string::npos) << xView.aszList.back();
+        }
     }
 }
 
