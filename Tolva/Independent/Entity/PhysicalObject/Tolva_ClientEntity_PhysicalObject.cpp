@@ -1,4 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
@@ -644,6 +646,8 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
 {
     if (!pxMessage)
         return false;
+    if (m_pxLayerHandler && m_pxLayerHandler->HandleMessage(pxMessage))
+        return true;
     if (m_pxMovementSystem && m_pxMovementSystem->HandleMessage(pxMessage))
         return true;
     switch (pxMessage->usMsgID)
