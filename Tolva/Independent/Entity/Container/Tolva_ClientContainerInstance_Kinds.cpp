@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Effects.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -24,6 +25,13 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_WaypointBlocker>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuShake, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Shake>::CreateInstance,
                                  false);
+    // Built kinds first: the leaves below fill only the slots still empty.
+    rxRegistry.AddClientInstance(K::kuSoundEvent,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_SoundEvent>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuStrobe, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Strobe>::CreateInstance,
+                                 false);
+    rxRegistry.AddClientInstance(K::kuGraphColour,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_GraphColour>::CreateInstance, false);
     static constexpr unsigned int kauLeaves[] = {K::kuSoundEvent,  K::kuAttachment,  K::kuPFX,         K::kuCorona,
                                                  K::kuLightShaft,  K::kuProjector,   K::kuPhoton,      K::kuStrobe,
                                                  K::kuGraphColour, K::kuRadialForce, K::kuLinearForce, K::kuTwoBodyConstraint,

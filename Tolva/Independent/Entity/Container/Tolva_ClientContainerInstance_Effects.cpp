@@ -1,0 +1,402 @@
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Effects.h"
+
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------- sound events
+
+Tolva_ClientContainerInstance_SoundEvent::Tolva_ClientContainerInstance_SoundEvent(Tolva_Container const& rxDefinition,
+                                                                                   Tolva_ContainerInterface_ClientInstance* pxInterface)
+    : Tolva_ClientContainerInstance(rxDefinition, pxInterface)
+{
+    // Transition-only sounds play on real state transitions, not when a
+    // container comes into being or is switched on as a whole.
+    if ((Tolva_Container_System::s_bDoingActivate || Tolva_Container_System::s_bDoingCreate) && GetSoundDefinition().IsTransitionOnly())
+    {
+        SetFlag(kuFlagDisabled, true);
+        OnDisableInstance();
+    }
+    if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(GetSoundDefinition().GetSoundEventHash()))
+        m_fMaxOuterRadius = pxEvent->GetMaxOuterRadius();
+}
+
+Tolva_ClientContainerInstance_SoundEvent::~Tolva_ClientContainerInstance_SoundEvent()
+{
+    if (m_iHandle == -1)
+        return;
+    Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(GetSoundDefinition().GetSoundEventHash());
+    if (GetSoundDefinition().IsStopOnDeletion() || (pxEvent && pxEvent->IsEndlessPlayback()))
+        // A sound heard at some level fades by its own time; a silent one
+        // may as well go at once.
+        Tolva_Sound_Event_System::Stop(m_iHandle, Tolva_Sound_Event_System::GetVolumeScale(m_iHandle) > 0.0f ? -1.0f : 0.0f, false);
+    else
+        Tolva_Sound_Event_System::FinishedWithHandle(m_iHandle);
+}
+
+bool Tolva_ClientContainerInstance_SoundEvent::IsPlaying() const
+{
+    return m_iHandle != -1 && Tolva_Sound_Event_System::IsPlaying(m_iHandle);
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::RegisterStartTimer()
+{
+    if (RegisterEvent_OnTimerExpired(GetSoundDefinition().m_fStartDelay, kuTimerStart))
+        SetFlag(kuFlagTimerPending, true);
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                          Tolva_ContainerInstance_Properties& rxProperties)
+{
+    BeginInitialisation(pxParent, rxProperties);
+    Tolva_Container_SoundEvent const& rxDefinition = GetSoundDefinition();
+    if (HasFlag(kuFlagInitialised) && !rxDefinition.IsRetriggerOnStateChange())
+        return;   // the sound plays on
+    if (IsDisabled())
+    {
+        if (rxDefinition.IsUsingStrobe() && rxDefinition.IsTriggerOnStrobe())
+            RegisterEvent_OnTick();
+        SetFlag(kuFlagOutOfRange, false);
+        EndInitialisation();
+        return;
+    }
+    if (rxDefinition.m_uSoundFlags & kuFlagWaitForListener)
+        SetFlag(kuFlagWaiting, true);
+    else
+        RegisterStartTimer();
+    RegisterEvent_OnTick();
+    SetFlag(kuFlagOutOfRange, false);
+    EndInitialisation();
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::OnTimerExpired(unsigned int uTimerID)
+{
+    if (uTimerID != kuTimerStart)
+        return;
+    SetFlag(kuFlagTimerPending, false);
+    Tolva_Container_SoundEvent const& rxDefinition = GetSoundDefinition();
+    if (!(rxDefinition.IsUsingStrobe() && rxDefinition.IsTriggerOnStrobe()))
+        CreateSound(true);
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::CreateSound(bool bApplyStrobe)
+{
+    unsigned int const uHash = GetSoundDefinition().GetSoundEventHash();
+    Tolva_Sound_Event const* const pxEvent = uHash ? Tolva_Sound_Event_Storage::FindEvent(uHash) : nullptr;
+    if (!pxEvent)
+        return;
+    SetFlag(kuFlagOutOfRange, false);
+    Tolva_Sound_Event_System::PlayEvent(pxEvent, &m_iHandle, &GetPosition(), 1.0f, GetOwnerGuid(), 1.0f);
+    if (bApplyStrobe)
+        SetStrobe(HasFlag(kuFlagStrobeOn));
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::OnTick()
+{
+    if (m_iHandle != -1)
+    {
+        if (!Tolva_Sound_Event_System::IsPlaying(m_iHandle))
+            OnEventFinished();
+        if (m_iHandle != -1)
+            return;
+    }
+    if (IsDisabled() || !(HasFlag(kuFlagWaiting) || GetSoundDefinition().IsRetriggerOnEnter()))
+        return;
+    if (!IsInTriggerRange())
+    {
+        SetFlag(kuFlagOutOfRange, true);
+        return;
+    }
+    if (HasFlag(kuFlagWaiting) || HasFlag(kuFlagOutOfRange))
+    {
+        if (!HasFlag(kuFlagTimerPending))
+            RegisterStartTimer();
+        SetFlag(kuFlagOutOfRange, false);
+        SetFlag(kuFlagWaiting, false);
+    }
+}
+
+bool Tolva_ClientContainerInstance_SoundEvent::IsInTriggerRange() const
+{
+    Tolva_Container_SoundEvent const& rxDefinition = GetSoundDefinition();
+    if (!(rxDefinition.m_uSoundFlags & kuFlagUseTriggerShape))
+        return Tolva_Sound_Event_System::IsSphereInRange(GetPosition(), m_fMaxOuterRadius);
+    float const fSize = rxDefinition.m_fTriggerSize;
+    if (rxDefinition.m_uTriggerShape == kuShapeSphere)
+        return Tolva_Sound_Event_System::IsSphereInRange(GetPosition(), fSize);
+    if (rxDefinition.m_uTriggerShape != kuShapeCylinder && rxDefinition.m_uTriggerShape != kuShapeCube)
+        return false;
+    Tolva_Audio_Listener const* const pxListener = Tolva_Audio_System::GetListener(0);
+    if (!pxListener || !pxListener->IsActive())
+        return false;
+    Tolva_Vector_3 xOffset = GetPosition() - pxListener->GetPosition();
+    if (rxDefinition.m_uSoundFlags & kuFlagOrientedShape)
+    {
+        // Onto the part's own axes (the columns of its orientation).
+        Tolva_Matrix_3x3 const& m = GetOrientation();
+        xOffset = Tolva_Vector_3(m[0] * xOffset.x + m[3] * xOffset.y + m[6] * xOffset.z, m[1] * xOffset.x + m[4] * xOffset.y + m[7] * xOffset.z,
+                                 m[2] * xOffset.x + m[5] * xOffset.y + m[8] * xOffset.z);
+    }
+    if (rxDefinition.m_uTriggerShape == kuShapeCylinder)
+        return xOffset.x * xOffset.x + xOffset.z * xOffset.z < fSize * fSize;
+    return std::fabs(xOffset.x) < fSize && std::fabs(xOffset.y) < fSize && std::fabs(xOffset.z) < fSize;
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::OnEventFinished()
+{
+    Tolva_Sound_Event_System::FinishedWithHandle(m_iHandle);
+    Tolva_Container_SoundEvent const& rxDefinition = GetSoundDefinition();
+    if (!rxDefinition.IsRetriggerOnEnter() && !rxDefinition.IsRetriggerOnStateChange() && !IsDisabled())
+    {
+        // A one-shot switches itself off once it has been heard.
+        SetFlag(kuFlagDisabled, true);
+        OnDisableInstance();
+    }
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::SetStrobe(bool bOn)
+{
+    SetFlag(kuFlagStrobeOn, bOn);
+    Tolva_Container_SoundEvent const& rxDefinition = GetSoundDefinition();
+    if (!rxDefinition.IsUsingStrobe())
+        return;
+    bool const bEffective = bOn != rxDefinition.IsInvertingStrobe();
+    if (rxDefinition.IsTriggerOnStrobe())
+    {
+        if (bEffective)
+        {
+            Tolva_Sound_Event_System::Stop(m_iHandle, kfStrobeFade, false);
+            CreateSound(false);
+        }
+        return;
+    }
+    if (!IsDisabled() && IsPlaying())
+        Tolva_Sound_Event_System::SetVolumeScale(m_iHandle, bEffective ? 1.0f : 0.0f);
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    if (!IsDisabled())
+        Tolva_Sound_Event_System::SetPosition(m_iHandle, rxPosition);
+    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    if (IsPlaying())
+        Tolva_Sound_Event_System::SetPosition(m_iHandle, rxPosition);
+    OnPositionChange(rxPosition, rxOrientation, true);
+}
+
+void Tolva_ClientContainerInstance_SoundEvent::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                                bool bNotifyParent)
+{
+    if (!HasPositionChanged(rxPosition, rxOrientation))
+        return;
+    if (HasFlag(kuFlagAttachedToMarker))
+        Tolva_Sound_Event_System::SetPosition(m_iHandle, rxPosition);
+    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
+}
+
+// ---------------------------------------------------------------- strobes
+
+float Tolva_ClientContainerInstance_Strobe::Draw(float fMin, float fMax)
+{
+    return fMin + Tolva_Random::s_xSharedGenerator.GetUnitFloat() * (fMax - fMin);
+}
+
+Tolva_ClientContainerInstance_Strobe::~Tolva_ClientContainerInstance_Strobe()
+{
+    // A state change must not leave the collection's lights dark.
+    if (Tolva_Container_System::s_bDoingStateChange && !IsOn())
+        if (Tolva_ClientContainerInstance_Collection* const pxParent = GetParentCollection())
+            pxParent->SetStrobe(true);
+}
+
+void Tolva_ClientContainerInstance_Strobe::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                      Tolva_ContainerInstance_Properties& rxProperties)
+{
+    bool const bFirst = !HasFlag(kuFlagInitialised);
+    BeginInitialisation(pxParent, rxProperties);
+    if (bFirst)
+    {
+        Tolva_Container_Strobe const& rxDefinition = GetStrobeDefinition();
+        RegisterEvent_OnTimerExpired(Draw(rxDefinition.GetMinTimeOn(), rxDefinition.GetMaxTimeOn()), kuTimerStrobeChange);
+    }
+    if (!IsOn() && pxParent)
+        pxParent->SetStrobe(false);
+    EndInitialisation();
+}
+
+void Tolva_ClientContainerInstance_Strobe::OnTimerExpired(unsigned int uTimerID)
+{
+    if (uTimerID != kuTimerStrobeChange)
+        return;
+    bool const bOn = !IsOn();
+    SetFlag(kuFlagStrobeOn, bOn);
+    Tolva_Container_Strobe const& rxDefinition = GetStrobeDefinition();
+    float const fDelay = bOn ? Draw(rxDefinition.GetMinTimeOn(), rxDefinition.GetMaxTimeOn())
+                             : Draw(rxDefinition.GetMinTimeOff(), rxDefinition.GetMaxTimeOff());
+    RegisterEvent_OnTimerExpired(fDelay, kuTimerStrobeChange);
+    if (Tolva_ClientContainerInstance_Collection* const pxParent = GetParentCollection())
+        pxParent->SetStrobe(bOn);
+}
+
+// ---------------------------------------------------------------- graph colours
+
+namespace Tolva_ClientContainerInstance_Effects_Local
+{
+namespace
+{
+// The flicker's floor: how far the curve may pull the intensity down at the
+// current game speed (none while the game is paused).
+float FlickerFloor(float fFlicker)
+{
+    float const fScale = Tolva_Timers::IsSystemPaused() ? 0.0f : Tolva_Timers::GetGameTimeScale();
+    return std::clamp(1.0f - fFlicker * fScale, 0.0f, 1.0f);
+}
+
+// The lowest and highest point values, channel by channel; both start as
+// the last point. False, bounds untouched, for a graph without points.
+bool GetMinMaxValuesFromGraph(Tolva_Graph<Tolva_RGBA> const& rxGraph, Tolva_RGBA& rxMin, Tolva_RGBA& rxMax, bool bLastOnly)
+{
+    Tolva_Graph_Point<Tolva_RGBA> const* pxLast = rxGraph.GetControlPoints();
+    if (!pxLast)
+        return false;
+    unsigned int uPoints = 1;
+    while (pxLast->m_pxNext)
+    {
+        pxLast = pxLast->m_pxNext;
+        ++uPoints;
+    }
+    rxMin = rxMax = pxLast->m_xValue;
+    if (uPoints == 1 || bLastOnly)
+        return true;
+    for (Tolva_Graph_Point<Tolva_RGBA> const* pxPoint = rxGraph.GetControlPoints(); pxPoint; pxPoint = pxPoint->m_pxNext)
+    {
+        Tolva_RGBA const& v = pxPoint->m_xValue;
+        rxMin = Tolva_RGBA(std::min(rxMin.r, v.r), std::min(rxMin.g, v.g), std::min(rxMin.b, v.b), std::min(rxMin.a, v.a));
+        rxMax = Tolva_RGBA(std::max(rxMax.r, v.r), std::max(rxMax.g, v.g), std::max(rxMax.b, v.b), std::max(rxMax.a, v.a));
+    }
+    return true;
+}
+} // namespace
+} // namespace Tolva_ClientContainerInstance_Effects_Local
+
+Tolva_ClientContainerInstance_GraphColour::Tolva_ClientContainerInstance_GraphColour(Tolva_Container const& rxDefinition,
+                                                                                     Tolva_ContainerInterface_ClientInstance* pxInterface)
+    : Tolva_ClientContainerInstance(rxDefinition, pxInterface),
+      m_fPhase(Tolva_Random::s_xSharedGenerator.GetUnitFloat()),
+      m_fStartTime(Tolva_Timers::GetLocalScaledTime())
+{
+}
+
+void Tolva_ClientContainerInstance_GraphColour::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                           Tolva_ContainerInstance_Properties& rxProperties)
+{
+    BeginInitialisation(pxParent, rxProperties);
+    if (GetParam().m_uFlags & kuFlagRestart)
+    {
+        m_fStartTime = Tolva_Timers::GetLocalScaledTime();
+        m_fPhase = 0.0f;
+        m_uEvaluationFrame = kuNoFrame;
+    }
+    EndInitialisation();
+}
+
+float Tolva_ClientContainerInstance_GraphColour::GetCurveTime() const
+{
+    Tolva_Container_GraphColour_Param const& rxParam = GetParam();
+    if (!(rxParam.m_fPeriod > 0.0f))
+        return m_fPhase;
+    float const fU = (Tolva_Timers::GetLocalScaledTime() - m_fStartTime) / rxParam.m_fPeriod;
+    if (rxParam.m_uFlags & kuFlagLoop)
+    {
+        float const fT = std::fmod(m_fPhase + fU, 1.0f);
+        return fT < 0.0f ? fT + 1.0f : fT;
+    }
+    return std::clamp(fU, 0.0f, 1.0f);
+}
+
+bool Tolva_ClientContainerInstance_GraphColour::GetGraphColour(Tolva_Container_GraphColour_Output& rxOutput)
+{
+    namespace EL = Tolva_ClientContainerInstance_Effects_Local;
+    Tolva_Container_GraphColour_Param const& rxParam = GetParam();
+    unsigned int const uChannels = rxParam.m_uFlags & (kuChannelFlicker | kuChannelColour | kuChannelSpread);
+    if (!uChannels)
+    {
+        m_uEvaluationFrame = kuNoFrame;
+        return false;
+    }
+    // Several lights of one collection ask in the same frame: they must all
+    // see the same flicker draw.
+    if (m_uEvaluationFrame != Tolva_Timers::GetFrameNumber())
+    {
+        std::fill(std::begin(m_afCached), std::end(m_afCached), 1.0f);
+        float const fT = GetCurveTime();
+        if (uChannels & (kuChannelColour | kuChannelSpread))
+        {
+            Tolva_RGBA const xColour = rxParam.m_xColourGraph.GetValueAtTime(fT);
+            if (uChannels & kuChannelColour)
+            {
+                m_afCached[1] = xColour.r;
+                m_afCached[2] = xColour.g;
+                m_afCached[3] = xColour.b;
+            }
+            if (uChannels & kuChannelSpread)
+                m_afCached[4] = xColour.a;
+        }
+        if (uChannels & kuChannelFlicker)
+        {
+            float const fFloor = EL::FlickerFloor(rxParam.m_xIntensityGraph.GetValueAtTime(fT));
+            m_afCached[0] = fFloor + Tolva_Random::s_xSharedGenerator.GetUnitFloat() * (1.0f - fFloor);
+        }
+        m_uEvaluationFrame = Tolva_Timers::GetFrameNumber();
+    }
+    for (unsigned int u = 0; u < 5; ++u)
+        rxOutput.m_afValues[u] *= m_afCached[u];
+    return true;
+}
+
+bool Tolva_ClientContainerInstance_GraphColour::GetGraphColour(Tolva_Container_GraphColour_Output& rxCurrent,
+                                                               Tolva_Container_GraphColour_Output& rxMinimum,
+                                                               Tolva_Container_GraphColour_Output& rxMaximum, bool bLastOnly)
+{
+    namespace EL = Tolva_ClientContainerInstance_Effects_Local;
+    if (!GetGraphColour(rxCurrent))
+        return false;
+    Tolva_Container_GraphColour_Param const& rxParam = GetParam();
+    float afMin[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    float afMax[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    if (rxParam.m_uFlags & (kuChannelColour | kuChannelSpread))
+    {
+        Tolva_RGBA xMin(1.0f, 1.0f, 1.0f, 1.0f);
+        Tolva_RGBA xMax(1.0f, 1.0f, 1.0f, 1.0f);
+        EL::GetMinMaxValuesFromGraph(rxParam.m_xColourGraph, xMin, xMax, bLastOnly && !(rxParam.m_uFlags & kuFlagLoop));
+        if (rxParam.m_uFlags & kuChannelColour)
+        {
+            afMin[1] = xMin.r, afMin[2] = xMin.g, afMin[3] = xMin.b;
+            afMax[1] = xMax.r, afMax[2] = xMax.g, afMax[3] = xMax.b;
+        }
+        if (rxParam.m_uFlags & kuChannelSpread)
+        {
+            afMin[4] = xMin.a;
+            afMax[4] = xMax.a;
+        }
+    }
+    if (rxParam.m_uFlags & kuChannelFlicker)
+        afMin[0] = EL::FlickerFloor(rxParam.m_xIntensityGraph.GetMaxDiscreteValue(1.0f));
+    for (unsigned int u = 0; u < 5; ++u)
+        rxMinimum.m_afValues[u] *= afMin[u];
+    // The highest intensity is the curve's own: the flicker only lowers it.
+    for (unsigned int u = 1; u < 5; ++u)
+        rxMaximum.m_afValues[u] *= afMax[u];
+    return true;
+}
