@@ -363,6 +363,11 @@ bool Tolva_ClientEntity_Container::ProcessForcedOffInstanceParam(unsigned int uC
 
 // ---------------------------------------------------------------- per-part values
 
+Tolva_ClientEntity_Container* Tolva_ClientEntity_Container::FindByGuid(unsigned int uGuid)
+{
+    return uGuid == 999u ? nullptr : s_xList.FindEntity(uGuid, true);
+}
+
 bool Tolva_ClientEntity_Container::AddFloatParam(unsigned int uUniqueID, float fValue, float fTime)
 {
     auto const it = m_xFloatParams.find(uUniqueID);
@@ -922,22 +927,42 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     }
     SetDisableShadows((ucFlags & 0x2u) != 0);
     SetDisableCSMShadows((ucFlags & 0x4u) != 0);
-    m_uLightVolumeKind = (ucFlags >> 3) & 0x3u;
+    unsigned int const uVolumeKind = (ucFlags >> 3) & 0x3u;
+    m_xLightVolume = LightVolume();
 
     Tolva_Container_Create_Stream xStream(pucPayload + kuCreateHeaderSize, uSize - kuCreateHeaderSize);
-    if (m_uLightVolumeKind == 2)
+    if (uVolumeKind == 2)
     {
-        float afBox[6];
+        float afBox[6] = {};
         Tolva_Quat xVolumeOrientation;
         xStream.Read(afBox);
         xStream.Read(xVolumeOrientation);
+        bool bFinite = Tolva_IsFinite(xVolumeOrientation);
+        for (float const f : afBox)
+            bFinite = bFinite && std::isfinite(f);
+        if (!bFinite)
+            Tolva_CommandConsole::Printf("Container create: a light box that is not finite; the lights keep no volume");
+        else
+        {
+            m_xLightVolume.m_uKind = 2;
+            m_xLightVolume.m_xBox = Tolva_Bounding_Box(afBox[0], afBox[1], afBox[2], afBox[3], afBox[4], afBox[5]);
+            m_xLightVolume.m_xOrientation = xVolumeOrientation;
+        }
     }
-    else if (m_uLightVolumeKind == 1)
+    else if (uVolumeKind == 1)
     {
         Tolva_Vector_3 xNormal;
         float fDistance = 0.0f;
         xStream.Read(xNormal);
         xStream.Read(fDistance);
+        if (!Tolva_IsFinite(xNormal) || !std::isfinite(fDistance) || xNormal.MagnitudeSqd() < 1e-6f)
+            Tolva_CommandConsole::Printf("Container create: a light plane that is not finite; the lights keep no volume");
+        else
+        {
+            m_xLightVolume.m_uKind = 1;
+            m_xLightVolume.m_xNormal = xNormal.GetNormalised();
+            m_xLightVolume.m_fDistance = fDistance;
+        }
     }
     Tolva_Container_InputState xState;
     xState.SetHash(0, 0);
