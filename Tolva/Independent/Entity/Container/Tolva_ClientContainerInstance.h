@@ -27,6 +27,7 @@ class Tolva_ClientEntity_Container;
 class Tolva_ContainerInterface_ClientInstance;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
+struct Tolva_Container_SharedMeshCachedData;
 
 namespace Tolva_ContainerUID
 {
@@ -196,6 +197,9 @@ public:
     virtual void UpdateCachedBoundingBox() {}
     virtual bool HasCachedBoundingBox() const { return false; }
     virtual void SetParam_Float(float) {}
+    // The server's pose of a mesh sharing its collection's body; kinds
+    // without one ignore it.
+    virtual void SetParam_SharedMeshCachedData(Tolva_Container_SharedMeshCachedData const&) {}
 
     // Traverses with the functor's own filter.
     template <class F>

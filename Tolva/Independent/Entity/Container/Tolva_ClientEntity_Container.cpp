@@ -200,6 +200,7 @@ void Tolva_ClientEntity_Container::CreateInstance()
         Tolva_Container_System::s_bDoingStateChange = true;
         m_pxRoot->ChangeState(m_xInputState);
         CopyFloatParamToInstance();
+        m_xSharedMeshes.CopyToInstance(m_pxRoot);
         Tolva_Container_System::s_bDoingStateChange = bWas;
 
         Tolva_ContainerInstance_Properties xProperties;
@@ -434,8 +435,13 @@ void Tolva_ClientEntity_Container::ProcessDynamicPhysicsData(unsigned int uBlock
         Tolva_CommandConsole::Printf("Container %u: a part pose that is not finite; ignored", GetGuid());
         return;
     }
-    if (Tolva_Container_PhysicsBlock* const pxBlock = m_xPhysicsBlocks.FindOrAdd(uBlockID, nullptr))
-        m_xPhysicsBlocks.ProcessPose(*pxBlock, rxPosition, rxOrientation, fTime, Tolva_Container_System::IsLocalServer());
+    Tolva_Container_PhysicsBlock* const pxBlock = m_xPhysicsBlocks.FindOrAdd(uBlockID, nullptr);
+    if (!pxBlock)
+    {
+        Tolva_CommandConsole::Printf("Container %u: no room for the pose of part %u; ignored", GetGuid(), uBlockID);
+        return;
+    }
+    m_xPhysicsBlocks.ProcessPose(*pxBlock, rxPosition, rxOrientation, fTime, Tolva_Container_System::IsLocalServer());
 }
 
 bool Tolva_ClientEntity_Container::ProcessPhysicsParam(unsigned int uCount, Tolva_Container_Create_Stream& rxStream, float fTime)
@@ -1002,10 +1008,19 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
         Tolva_CommandConsole::Printf("Container create: %u shared-mesh records do not fit; ignored", uShared);
         return false;
     }
+    if (uShared != m_xSharedMeshes.GetCount())
+        m_xSharedMeshes.Allocate(uShared);
     for (unsigned int u = 0; u < uShared; ++u)
     {
-        unsigned char aucRecord[44];
-        xStream.Read(aucRecord);
+        Tolva_Container_SharedMeshCachedData xData;
+        xStream.Read(xData.m_uUniqueID);
+        xStream.Read(xData.m_xOrientation);
+        xStream.Read(xData.m_xCentreOfMass);
+        xStream.Read(xData.m_xPosition);
+        if (!Tolva_IsFinite(xData.m_xOrientation) || !Tolva_IsFinite(xData.m_xCentreOfMass) || !Tolva_IsFinite(xData.m_xPosition))
+            Tolva_CommandConsole::Printf("Container create: a shared-mesh pose that is not finite; ignored");
+        else
+            m_xSharedMeshes.Add(xData.m_uUniqueID, xData, fTime);
     }
     ProcessCreateMessageProjectData(xStream, fTime);
     bool const bWas = Tolva_Container_System::s_bDoingCreate;

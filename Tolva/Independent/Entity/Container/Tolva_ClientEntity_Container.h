@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_StorageArray.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 
@@ -210,6 +211,7 @@ public:
         Tolva_Bounding_Box m_xBox;
         Tolva_Quat m_xOrientation;
     };
+    Tolva_Container_StorageArray<Tolva_Container_SharedMeshCachedData> const& GetSharedMeshes() const { return m_xSharedMeshes; }
     LightVolume const& GetLightVolume() const { return m_xLightVolume; }
     void SetLightVolume(LightVolume const& rxVolume) { m_xLightVolume = rxVolume; }
     // The client container of the guid, skipping destroyed ones; null for 999.
@@ -256,6 +258,7 @@ private:
     unsigned char m_ucFlags = 0;
     unsigned int m_uRenderFlags = 0;
     std::map<unsigned int, StoredFloat> m_xFloatParams;
+    Tolva_Container_StorageArray<Tolva_Container_SharedMeshCachedData> m_xSharedMeshes;
     Tolva_Container_PhysicsBlock_Storage m_xPhysicsBlocks;
     Tolva_Vector_3 m_xPlaneNormal{0.0f, -1.0f, 0.0f};
     Tolva_Vector_3 m_xPlanePoint;
