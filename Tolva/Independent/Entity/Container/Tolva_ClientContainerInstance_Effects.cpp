@@ -3,6 +3,10 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -399,4 +403,233 @@ bool Tolva_ClientContainerInstance_GraphColour::GetGraphColour(Tolva_Container_G
     for (unsigned int u = 1; u < 5; ++u)
         rxMaximum.m_afValues[u] *= afMax[u];
     return true;
+}
+
+// ---------------------------------------------------------------- particle effects
+
+Tolva_ClientContainerInstance_PFX::Tolva_ClientContainerInstance_PFX(Tolva_Container const& rxDefinition,
+                                                                     Tolva_ContainerInterface_ClientInstance* pxInterface)
+    : Tolva_ClientContainerInstance(rxDefinition, pxInterface)
+{
+    if ((Tolva_Container_System::s_bDoingCreate || Tolva_Container_System::s_bDoingActivate) &&
+        (GetPFXDefinition().m_uEffectFlags & kuEffectTransitionOnly))
+        SetFlag(kuFlagDisabled, true);
+}
+
+Tolva_ClientContainerInstance_PFX::~Tolva_ClientContainerInstance_PFX()
+{
+    // A state change lets a lingering effect die away unless told otherwise.
+    bool const bLinger = Tolva_Container_System::s_bDoingStateChange && !(GetPFXDefinition().m_uEffectFlags & kuEffectStopAtOnce);
+    StopEffect(!bLinger);
+}
+
+bool Tolva_ClientContainerInstance_PFX::IsPlaying()
+{
+    if (m_uHandle && !Tolva_PFX_EffectHost::Get().GetEffect(m_uHandle))
+        OnEffectFinished();
+    return m_uHandle != 0;
+}
+
+void Tolva_ClientContainerInstance_PFX::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                   Tolva_ContainerInstance_Properties& rxProperties)
+{
+    bool const bFirst = !HasFlag(kuFlagInitialised);
+    BeginInitialisation(pxParent, rxProperties);
+    unsigned int const uFlags = GetPFXDefinition().m_uEffectFlags;
+    bool const bPlaying = IsPlaying();
+    bool bStart = false;
+    if (uFlags & kuEffectRestartAlways)
+        bStart = true;
+    else if (uFlags & kuEffectRestartWhenIdle)
+    {
+        bStart = !bPlaying;
+        if (bPlaying && (uFlags & kuEffectStopAtOnce))
+            StopEffect(true);
+    }
+    if (bFirst || (bStart && !(GetPFXDefinition().m_xEffectData.m_fRespawnDelayMax > 0.0f)))
+        RegisterEvent_OnTimerExpired(GetPFXDefinition().m_fStartDelay, kuTimerStart);
+    EndInitialisation();
+}
+
+void Tolva_ClientContainerInstance_PFX::OnTimerExpired(unsigned int uTimerID)
+{
+    if (uTimerID != kuTimerStart)
+        return;
+    StartEffect(GetPosition(), GetOrientation());
+    Tolva_Container_PFX_EffectData const& rxData = GetPFXDefinition().m_xEffectData;
+    if (rxData.m_fRespawnDelayMax > 0.0f)
+        RegisterEvent_OnTimerExpired(rxData.m_fRespawnDelayMin +
+                                         Tolva_Random::s_xSharedGenerator.GetUnitFloat() * (rxData.m_fRespawnDelayMax - rxData.m_fRespawnDelayMin),
+                                     kuTimerStart);
+}
+
+void Tolva_ClientContainerInstance_PFX::StartEffect(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    StopEffect(true);
+    Tolva_Container_PFX_EffectData const& rxData = GetPFXDefinition().m_xEffectData;
+    if (IsDisabled() || rxData.m_uEffectHash == 0)
+        return;
+    PostCreateFunctor xFunctor(rxData, GetOwnerGuid());
+    // The effect volumes the data may name are not sized by the engine yet:
+    // the effect plays at its point.
+    m_uHandle =
+        Tolva_PFX_EffectHost::Get().Create(rxPosition, rxOrientation, rxData.m_uEffectHash, nullptr, kusCameraMask, GetOwnerGuid(), &xFunctor);
+    if (m_uHandle && !HasFlag(kuFlagStrobeOn))
+        SetStrobe(false);
+}
+
+void Tolva_ClientContainerInstance_PFX::StopEffect(bool bAtOnce)
+{
+    if (!m_uHandle)
+        return;
+    bool const bExists = Tolva_PFX_EffectHost::Get().GetEffect(m_uHandle) != nullptr;
+    if (bExists)
+        Tolva_PFX_EffectHost::Get().StopEffect(m_uHandle, bAtOnce);
+    if (bAtOnce || !bExists)
+        OnEffectFinished();
+}
+
+void Tolva_ClientContainerInstance_PFX::PostCreateFunctor::PostCreate(Tolva_PFX_Effect* pxEffect)
+{
+    if (!pxEffect)
+        return;
+    if (Tolva_ClientEntity_Container const* const pxOwner = Tolva_ClientEntity_Container::FindByGuid(m_uOwnerGuid))
+        pxEffect->SetCollisionPlane(pxOwner->GetCollisionPlanePoint(), pxOwner->GetCollisionPlaneNormal());
+    uint16_t usRenderType = 0;
+    if (m_rxData.m_uFlags & (1u << 2))
+        usRenderType = 2;
+    else if (m_rxData.m_uFlags & (1u << 3))
+        usRenderType = 4;
+    if (usRenderType)
+        pxEffect->SetFlags(static_cast<uint16_t>((pxEffect->GetFlags() & ~Tolva_PFX_Effect::kusRenderTypeMask) | (usRenderType << 12)));
+}
+
+void Tolva_ClientContainerInstance_PFX::SetStrobe(bool bOn)
+{
+    SetFlag(kuFlagStrobeOn, bOn);
+    if (!m_uHandle || !(GetPFXDefinition().m_uEffectFlags & kuEffectHideWithStrobe))
+        return;
+    if (IsPlaying())
+        Tolva_PFX_EffectHost::Get().SetEffectInvisibleByAttachment(m_uHandle, !bOn);
+}
+
+void Tolva_ClientContainerInstance_PFX::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    m_bFirstMove = true;
+    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
+}
+
+void Tolva_ClientContainerInstance_PFX::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    m_bFirstMove = true;
+    Tolva_ClientContainerInstance::TeleportTo(rxPosition, rxOrientation);
+}
+
+void Tolva_ClientContainerInstance_PFX::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                         bool bNotifyParent)
+{
+    if (!m_bFirstMove && !HasPositionChanged(rxPosition, rxOrientation))
+        return;
+    // An effect of a part that is not attached stays where it started.
+    if (HasFlag(kuFlagAttachedToMarker) && m_uHandle)
+        Tolva_PFX_EffectHost::Get().SetEffectPosition(m_uHandle, rxPosition, rxOrientation, m_bFirstMove);
+    m_bFirstMove = false;
+    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
+}
+
+// ---------------------------------------------------------------- coronas
+
+Tolva_ClientContainerInstance_Corona::~Tolva_ClientContainerInstance_Corona()
+{
+    if (m_iCorona >= 0)
+        Tolva_DynamicLight_Neighbours::Get().DestroyCorona(m_iCorona);
+    m_iCorona = -1;
+}
+
+Tolva_Corona* Tolva_ClientContainerInstance_Corona::GetCorona() const
+{
+    return m_iCorona >= 0 ? Tolva_DynamicLight_Neighbours::Get().GetCorona(m_iCorona) : nullptr;
+}
+
+void Tolva_ClientContainerInstance_Corona::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                      Tolva_ContainerInstance_Properties& rxProperties)
+{
+    bool const bFirst = !HasFlag(kuFlagInitialised);
+    BeginInitialisation(pxParent, rxProperties);
+    if (bFirst)
+    {
+        int const iCorona = Tolva_DynamicLight_Neighbours::Get().CreateCorona();
+        m_iCorona = Tolva_DynamicLight_Neighbours::Get().GetCorona(iCorona) ? iCorona : -1;
+    }
+    EndInitialisation();
+}
+
+void Tolva_ClientContainerInstance_Corona::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    UpdateCorona(rxPosition, rxOrientation);
+    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
+}
+
+void Tolva_ClientContainerInstance_Corona::UpdateCorona(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    Tolva_Corona* const pxCorona = GetCorona();
+    if (!pxCorona)
+        return;
+    Tolva_Container_Corona_Param const& p = GetParam();
+    UpdatePosition(rxPosition, rxOrientation);
+    pxCorona->m_iTextureIndex = Tolva_Texture_Management::GetIndexFromHashID(p.m_uTextureHash);
+    pxCorona->m_fSize = p.m_fRadius;
+    pxCorona->m_fVolumetricDepthScale = p.m_fVolumetricDepthScale;
+    pxCorona->m_afColour[0] = std::clamp(p.m_xColour.r, 0.0f, kfMaxColour);
+    pxCorona->m_afColour[1] = std::clamp(p.m_xColour.g, 0.0f, kfMaxColour);
+    pxCorona->m_afColour[2] = std::clamp(p.m_xColour.b, 0.0f, kfMaxColour);
+    if (!HasFlag(kuFlagStrobeOn))
+        SetStrobe(false);
+}
+
+void Tolva_ClientContainerInstance_Corona::UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    m_xDirection = rxOrientation.GetColumn(2);
+    if (Tolva_Corona* const pxCorona = GetCorona())
+        pxCorona->m_xPosition = rxPosition;
+}
+
+void Tolva_ClientContainerInstance_Corona::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                            bool bNotifyParent)
+{
+    if (HasFlag(kuFlagAttachedToMarker))
+        UpdatePosition(rxPosition, rxOrientation);
+    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
+}
+
+void Tolva_ClientContainerInstance_Corona::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    UpdatePosition(rxPosition, rxOrientation);
+    OnPositionChange(rxPosition, rxOrientation, true);
+}
+
+void Tolva_ClientContainerInstance_Corona::SetStrobe(bool bOn)
+{
+    SetFlag(kuFlagStrobeOn, bOn);
+    Tolva_Corona* const pxCorona = GetCorona();
+    if (!pxCorona || !(GetParam().m_uFlags & kuParamHideWithStrobe))
+        return;
+    pxCorona->m_uOptions = bOn ? (pxCorona->m_uOptions & ~Tolva_Corona::kuOptionHidden) : (pxCorona->m_uOptions | Tolva_Corona::kuOptionHidden);
+}
+
+void Tolva_ClientContainerInstance_Corona::UpdateFromGraphColour(Tolva_Corona& rxCorona)
+{
+    Tolva_Container_Corona_Param const& p = GetParam();
+    if (!(p.m_uFlags & (kuParamGraphTint | kuParamGraphIntensity)) || !GetParentCollection())
+        return;
+    Tolva_Container_GraphColour_Output xOut;
+    if (!GetGraphColourFromCollection(xOut))
+        return;
+    float const* const af = xOut.m_afValues;
+    float const fScale = (p.m_uFlags & kuParamGraphIntensity) ? af[0] : 1.0f;
+    bool const bTint = (p.m_uFlags & kuParamGraphTint) != 0;
+    // Unclamped: the curve may push a corona past its authored brightness.
+    rxCorona.m_afColour[0] = p.m_xColour.r * fScale * (bTint ? af[1] : 1.0f);
+    rxCorona.m_afColour[1] = p.m_xColour.g * fScale * (bTint ? af[2] : 1.0f);
+    rxCorona.m_afColour[2] = p.m_xColour.b * fScale * (bTint ? af[3] : 1.0f);
 }

@@ -9,6 +9,10 @@
 //   on and off. A one-shot that has finished disables its part.
 // - Strobe: flips its collection's lights on and off at random intervals
 //   (on times while on, off times while off), for the part's whole life.
+// - Particle effect: starts its effect from a start timer (shown to engine
+//   cameras 0 to 3), repeats it at drawn intervals, moves it only while
+//   attached and hides it with the strobe.
+// - Corona: owns one corona, coloured within 0..100, hidden with the strobe.
 // - Graph colour: a colour, spread and flicker curve over its period that
 //   the lights of its collection multiply into their own colour; evaluated
 //   at most once a frame.
@@ -19,6 +23,9 @@
 // Threads: main thread only.
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+
+class Tolva_Corona;
 
 class Tolva_ClientContainerInstance_SoundEvent : public Tolva_ClientContainerInstance
 {
@@ -132,4 +139,97 @@ private:
     float m_fStartTime;
     unsigned int m_uEvaluationFrame = kuNoFrame;
     float m_afCached[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class Tolva_ClientContainerInstance_PFX : public Tolva_ClientContainerInstance
+{
+public:
+    static constexpr unsigned int kuTimerStart = 0xF6681123u;
+    // Engine cameras 0 to 3 see container effects.
+    static constexpr uint16_t kusCameraMask = 15;
+    enum : unsigned int
+    {
+        kuEffectTransitionOnly = 1u << 0,
+        kuEffectRestartWhenIdle = 1u << 1,
+        kuEffectHideWithStrobe = 1u << 2,
+        kuEffectStopAtOnce = 1u << 3,
+        kuEffectRestartAlways = 1u << 4,
+    };
+
+    // Gives a new effect the owner's collision plane and the data's render type.
+    class PostCreateFunctor final : public Tolva_PFX_Effect_PostCreateFunctor
+    {
+    public:
+        PostCreateFunctor(Tolva_Container_PFX_EffectData const& rxData, unsigned int uOwnerGuid) : m_rxData(rxData), m_uOwnerGuid(uOwnerGuid) {}
+        void PostCreate(Tolva_PFX_Effect* pxEffect) override;
+
+    private:
+        Tolva_Container_PFX_EffectData const& m_rxData;
+        unsigned int m_uOwnerGuid;
+    };
+
+    Tolva_ClientContainerInstance_PFX(Tolva_Container const& rxDefinition, Tolva_ContainerInterface_ClientInstance* pxInterface);
+    ~Tolva_ClientContainerInstance_PFX() override;
+
+    void SetStrobe(bool bOn) override;
+    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
+    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
+    void OnTimerExpired(unsigned int uTimerID) override;
+
+    void StartEffect(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void StopEffect(bool bAtOnce);
+    void OnEffectFinished() { m_uHandle = 0; }
+
+    Tolva_Container_PFX const& GetPFXDefinition() const { return static_cast<Tolva_Container_PFX const&>(GetDefinition()); }
+    unsigned int GetHandle() const { return m_uHandle; }
+
+private:
+    bool IsPlaying();
+
+    unsigned int m_uHandle = 0;
+    bool m_bFirstMove = true;
+};
+
+class Tolva_ClientContainerInstance_Corona : public Tolva_ClientContainerInstance
+{
+public:
+    enum : unsigned int
+    {
+        kuParamNoDistanceFade = 1u << 0,
+        kuParamHideWithStrobe = 1u << 2,
+        kuParamGraphTint = 1u << 3,
+        kuParamGraphIntensity = 1u << 4,
+        kuParamDirectional = 1u << 5,
+        kuParamNoNearFade = 1u << 6,
+    };
+    // The brightest a corona colour channel is drawn.
+    static constexpr float kfMaxColour = 100.0f;
+
+    using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
+    ~Tolva_ClientContainerInstance_Corona() override;
+
+    void SetStrobe(bool bOn) override;
+    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
+    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
+
+    // Tints and dims the corona by the collection's graph colours; for the
+    // corona renderer to call before it draws.
+    void UpdateFromGraphColour(Tolva_Corona& rxCorona);
+
+    Tolva_Container_Corona_Param const& GetParam() const { return static_cast<Tolva_Container_Corona const&>(GetDefinition()).m_xParam; }
+    int GetCoronaHandle() const { return m_iCorona; }
+    Tolva_Corona* GetCorona() const;
+    // Where a directional corona faces (the part's third axis).
+    Tolva_Vector_3 const& GetDirection() const { return m_xDirection; }
+
+private:
+    void UpdateCorona(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+
+    int m_iCorona = -1;
+    Tolva_Vector_3 m_xDirection{0.0f, 0.0f, 1.0f};
 };

@@ -33,6 +33,9 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
                                  false);
     rxRegistry.AddClientInstance(K::kuGraphColour,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_GraphColour>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuPFX, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_PFX>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuCorona, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Corona>::CreateInstance,
+                                 false);
     rxRegistry.AddClientInstance(K::kuProjector,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Projector>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuPhoton, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Photon>::CreateInstance,

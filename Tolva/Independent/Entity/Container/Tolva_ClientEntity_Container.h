@@ -212,6 +212,9 @@ public:
         Tolva_Quat m_xOrientation;
     };
     Tolva_Container_StorageArray<Tolva_Container_SharedMeshCachedData> const& GetSharedMeshes() const { return m_xSharedMeshes; }
+    // The plane the container's particle effects collide with.
+    Tolva_Vector_3 const& GetCollisionPlanePoint() const { return m_xPlanePoint; }
+    Tolva_Vector_3 const& GetCollisionPlaneNormal() const { return m_xPlaneNormal; }
     LightVolume const& GetLightVolume() const { return m_xLightVolume; }
     void SetLightVolume(LightVolume const& rxVolume) { m_xLightVolume = rxVolume; }
     // The client container of the guid, skipping destroyed ones; null for 999.

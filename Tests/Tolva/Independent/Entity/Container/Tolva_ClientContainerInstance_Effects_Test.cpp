@@ -9,6 +9,8 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
+#include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,64 @@ struct RecordingSounds final : Tolva_Sound_Event_System::Placeholder
     int iNext = 1;
 };
 
+// Records the effects the particle parts start and stop.
+struct RecordingEffects final : Tolva_PFX_EffectHost
+{
+    unsigned int Create(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const&, unsigned int uHash, Tolva_PFX_Volume const*,
+                        uint16_t usFlags, unsigned int, Tolva_PFX_Effect_PostCreateFunctor* pxFunctor) override
+    {
+        unsigned int const uHandle = uNext++;
+        xLive[uHandle] = std::make_unique<Tolva_PFX_Effect>();
+        if (pxFunctor)
+            pxFunctor->PostCreate(xLive[uHandle].get());
+        xLog.push_back("create " + std::to_string(uHandle) + " " + std::to_string(uHash) + " mask " + std::to_string(usFlags) + " at " +
+                       std::to_string(static_cast<int>(rxPosition.x)));
+        return uHandle;
+    }
+    Tolva_PFX_Effect* GetEffect(unsigned int uHandle) override
+    {
+        auto const it = xLive.find(uHandle);
+        return it == xLive.end() ? nullptr : it->second.get();
+    }
+    void StopEffect(unsigned int uHandle, bool bAtOnce) override
+    {
+        xLog.push_back("stop " + std::to_string(uHandle) + (bAtOnce ? " now" : " gently"));
+        xLive.erase(uHandle);
+    }
+    void SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const&, bool bTeleport) override
+    {
+        xLog.push_back("move " + std::to_string(ruHandle) + " to " + std::to_string(static_cast<int>(rxPosition.x)) + (bTeleport ? " teleport" : ""));
+    }
+    void SetEffectInvisibleByAttachment(unsigned int uHandle, bool bInvisible) override
+    {
+        xLog.push_back((bInvisible ? "hide " : "show ") + std::to_string(uHandle));
+    }
+    std::vector<std::string> xLog;
+    std::map<unsigned int, std::unique_ptr<Tolva_PFX_Effect>> xLive;
+    unsigned int uNext = 1;
+};
+
+// Coronas from a plain pool.
+struct RecordingCoronas final : Tolva_DynamicLight_Neighbours
+{
+    int CreateCorona() override
+    {
+        xCoronas.emplace_back();
+        return static_cast<int>(xCoronas.size()) - 1;
+    }
+    void DestroyCorona(int& riIndex) override
+    {
+        ++uDestroyed;
+        riIndex = -1;
+    }
+    Tolva_Corona* GetCorona(int iIndex) override
+    {
+        return iIndex >= 0 && iIndex < static_cast<int>(xCoronas.size()) ? &xCoronas[static_cast<size_t>(iIndex)] : nullptr;
+    }
+    std::vector<Tolva_Corona> xCoronas;
+    unsigned int uDestroyed = 0;
+};
+
 class EffectsFixture : public S::ContainerFixture
 {
 protected:
@@ -61,6 +121,8 @@ protected:
     {
         S::ContainerFixture::SetUp();
         Tolva_Sound_Event_System::s_pxPlaceholder = &m_xSounds;
+        Tolva_PFX_EffectHost::Set(&m_xEffects);
+        Tolva_DynamicLight_Neighbours::Set(&m_xCoronas);
         bool bExists = false;
         Tolva_Sound_Event_Storage::CreateEvent("ContainerTest.Event", bExists, kuEvent);
         m_xSavedGenerator = Tolva_Random::s_xSharedGenerator;
@@ -77,6 +139,8 @@ protected:
         Tolva_Random::s_xSharedGenerator = m_xSavedGenerator;
         Tolva_Sound_Event_Storage::Clear();
         Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
+        Tolva_PFX_EffectHost::Set(nullptr);
+        Tolva_DynamicLight_Neighbours::Set(nullptr);
         S::ContainerFixture::TearDown();
     }
     // Root collection 1, built, initialised and placed at the position.
@@ -119,6 +183,8 @@ protected:
     }
 
     RecordingSounds m_xSounds;
+    RecordingEffects m_xEffects;
+    RecordingCoronas m_xCoronas;
     Tolva_RandomGenerator m_xSavedGenerator;
     std::unique_ptr<Tolva_ContainerInterface_ClientInstance> m_pxInterface;
     Collection* m_pxRoot = nullptr;
@@ -404,4 +470,121 @@ TEST_F(Tolva_ClientContainerInstanceEffectsTest, FlickerStaysBetweenItsFloorAndO
     ASSERT_TRUE(pxGraph->GetGraphColour(xPaused));
     EXPECT_EQ(xPaused.m_afValues[0], 1.0f);
     Tolva_Timers::SetSystemPause(false);
+}
+
+TEST_F(Tolva_ClientContainerInstanceEffectsTest, ParticleEffectsStartFromTheirTimerAndRepeatAtDrawnIntervals)
+{
+    using PFX = Tolva_ClientContainerInstance_PFX;
+    AddCollection(1u, {2u});
+    auto* const pxDefinition = Add<Tolva_Container_PFX>(CK::kuPFX, 2u);
+    pxDefinition->m_xEffectData.m_uEffectHash = 0xEFu;
+    pxDefinition->m_fStartDelay = 2.0f;
+    ASSERT_NE(Build(Tolva_Vector_3(4, 0, 0)), nullptr);
+    RunTo(1.9f);
+    EXPECT_TRUE(m_xEffects.xLog.empty());
+    RunTo(2.0f);
+    RunTo(30.0f);
+    // Repeat [0, 0]: once, shown to cameras 0 to 3.
+    EXPECT_EQ(m_xEffects.xLog, (std::vector<std::string>{"create 1 239 mask 15 at 4"}));
+    EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 0u);
+    Destroy();
+    EXPECT_EQ(m_xEffects.xLog.back(), "stop 1 now");
+
+    // Repeat [1, 3]: each start kills the last at once, 1 to 3 s after it.
+    m_xEffects.xLog.clear();
+    pxDefinition->m_xEffectData.m_fRespawnDelayMin = 1.0f;
+    pxDefinition->m_xEffectData.m_fRespawnDelayMax = 3.0f;
+    Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+    ASSERT_NE(Build(), nullptr);
+    std::vector<float> xStarts;
+    for (float fTime = 0.0f; fTime < 20.0f; fTime += 0.05f)
+    {
+        size_t const uBefore = m_xEffects.xLog.size();
+        RunTo(fTime);
+        for (size_t u = uBefore; u < m_xEffects.xLog.size(); ++u)
+            if (m_xEffects.xLog[u].rfind("create", 0) == 0)
+                xStarts.push_back(fTime);
+    }
+    ASSERT_GE(xStarts.size(), 6u);
+    EXPECT_NEAR(xStarts[0], 2.0f, 0.051f);
+    for (size_t u = 1; u < xStarts.size(); ++u)
+    {
+        EXPECT_GE(xStarts[u] - xStarts[u - 1], 1.0f - 0.051f);
+        EXPECT_LE(xStarts[u] - xStarts[u - 1], 3.0f + 0.051f);
+    }
+    EXPECT_EQ(m_xEffects.xLog[1], "stop 2 now");   // handles go on from the first build
+    EXPECT_EQ(m_xEffects.xLive.size(), 1u);
+}
+
+TEST_F(Tolva_ClientContainerInstanceEffectsTest, ParticleEffectsFollowOnlyWhenAttachedAndHideWithTheStrobe)
+{
+    using PFX = Tolva_ClientContainerInstance_PFX;
+    AddCollection(1u, {2u});
+    auto* const pxDefinition = Add<Tolva_Container_PFX>(CK::kuPFX, 2u);
+    pxDefinition->m_xEffectData.m_uEffectHash = 0xEFu;
+    pxDefinition->m_xEffectData.m_uFlags = 1u << 3;   // render type 4
+    pxDefinition->m_uEffectFlags = PFX::kuEffectHideWithStrobe;
+    ASSERT_NE(Build(), nullptr);
+    RunTo(0.0f);
+    PFX* const pxPart = Child<PFX>(0);
+    ASSERT_EQ(pxPart->GetHandle(), 1u);
+    EXPECT_EQ(m_xEffects.GetEffect(1)->GetFlags() & Tolva_PFX_Effect::kusRenderTypeMask, 4u << 12);
+    m_pxRoot->OnPositionChange(Tolva_Vector_3(5, 0, 0), Tolva_Matrix_3x3(), true);
+    pxPart->OnPositionChange(Tolva_Vector_3(5, 0, 0), Tolva_Matrix_3x3(), true);
+    EXPECT_EQ(m_xEffects.xLog.size(), 1u);   // not attached: stays where it started
+    pxPart->SetAttachedToMarkerPoint();
+    pxPart->TeleportTo(Tolva_Vector_3(6, 0, 0), Tolva_Matrix_3x3());
+    pxPart->OnPositionChange(Tolva_Vector_3(7, 0, 0), Tolva_Matrix_3x3(), true);
+    m_pxRoot->SetStrobe(false);
+    m_pxRoot->SetStrobe(true);
+    EXPECT_EQ(m_xEffects.xLog, (std::vector<std::string>{"create 1 239 mask 15 at 0", "move 1 to 6 teleport", "move 1 to 7", "hide 1",
+                                                         "show 1"}));
+    // An effect that ran out is forgotten when next looked at.
+    m_xEffects.xLive.clear();
+    m_pxRoot->SetStrobe(false);
+    EXPECT_EQ(pxPart->GetHandle(), 0u);
+}
+
+TEST_F(Tolva_ClientContainerInstanceEffectsTest, TransitionOnlyEffectsMakeNothingWhileDisabled)
+{
+    AddCollection(1u, {2u});
+    auto* const pxDefinition = Add<Tolva_Container_PFX>(CK::kuPFX, 2u);
+    pxDefinition->m_xEffectData.m_uEffectHash = 0xEFu;
+    pxDefinition->m_uEffectFlags = Tolva_ClientContainerInstance_PFX::kuEffectTransitionOnly;
+    Tolva_Container_System::s_bDoingActivate = true;
+    ASSERT_NE(Build(), nullptr);
+    Tolva_Container_System::s_bDoingActivate = false;
+    RunTo(5.0f);
+    EXPECT_TRUE(m_xEffects.xLog.empty());
+}
+
+TEST_F(Tolva_ClientContainerInstanceEffectsTest, CoronasClampTheirColourAndHideWithTheStrobe)
+{
+    using Corona = Tolva_ClientContainerInstance_Corona;
+    AddCollection(1u, {2u});
+    auto* const pxDefinition = Add<Tolva_Container_Corona>(CK::kuCorona, 2u);
+    pxDefinition->m_xParam.m_xColour = Tolva_RGBA(200.0f, -1.0f, 50.0f, 1.0f);
+    pxDefinition->m_xParam.m_fRadius = 3.0f;
+    Tolva_Matrix_3x3 const xFacingX = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0, 0, -1), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(1, 0, 0));
+    ASSERT_NE(Build(Tolva_Vector_3(1, 2, 3)), nullptr);
+    m_pxRoot->TeleportAndInitialise(Tolva_Vector_3(1, 2, 3), xFacingX);
+    Corona* const pxPart = Child<Corona>(0);
+    Tolva_Corona const* const pxCorona = pxPart->GetCorona();
+    ASSERT_NE(pxCorona, nullptr);
+    EXPECT_EQ(pxCorona->m_afColour[0], 100.0f);
+    EXPECT_EQ(pxCorona->m_afColour[1], 0.0f);
+    EXPECT_EQ(pxCorona->m_afColour[2], 50.0f);
+    EXPECT_EQ(pxCorona->m_fSize, 3.0f);
+    EXPECT_EQ(pxCorona->m_xPosition, Tolva_Vector_3(1, 2, 3));
+    EXPECT_EQ(pxPart->GetDirection(), Tolva_Vector_3(1, 0, 0));
+    m_pxRoot->SetStrobe(false);
+    EXPECT_TRUE(pxCorona->m_uOptions & Tolva_Corona::kuOptionHidden);
+    m_pxRoot->SetStrobe(true);
+    EXPECT_FALSE(pxCorona->m_uOptions & Tolva_Corona::kuOptionHidden);
+    // Without graph flags the graph leaves it alone.
+    Tolva_Corona xCopy = *pxCorona;
+    pxPart->UpdateFromGraphColour(xCopy);
+    EXPECT_EQ(xCopy.m_afColour[0], 100.0f);
+    Destroy();
+    EXPECT_EQ(m_xCoronas.uDestroyed, 1u);
 }
