@@ -474,7 +474,6 @@ TEST_F(Tolva_ClientContainerInstanceEffectsTest, FlickerStaysBetweenItsFloorAndO
 
 TEST_F(Tolva_ClientContainerInstanceEffectsTest, ParticleEffectsStartFromTheirTimerAndRepeatAtDrawnIntervals)
 {
-    using PFX = Tolva_ClientContainerInstance_PFX;
     AddCollection(1u, {2u});
     auto* const pxDefinition = Add<Tolva_Container_PFX>(CK::kuPFX, 2u);
     pxDefinition->m_xEffectData.m_uEffectHash = 0xEFu;

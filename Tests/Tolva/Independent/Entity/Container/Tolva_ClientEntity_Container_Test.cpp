@@ -627,7 +627,9 @@ TEST_F(Tolva_ClientEntityContainerTest, CreateMessagesKeepLightVolumesAndSharedM
             EXPECT_EQ(rxVolume.m_fDistance, 2.0f);
         }
         if (rxVolume.m_uKind == 2)
+        {
             EXPECT_EQ(rxVolume.m_xBox, Tolva_Bounding_Box(-1, 1, -1, 1, -1, 1));
+        }
         // The pose that is not finite takes no entry.
         auto const& rxShared = pxMade->GetSharedMeshes();
         ASSERT_EQ(rxShared.GetCount(), 2u);
