@@ -22,6 +22,7 @@
 
 class Tolva_Animation;
 class Tolva_ClientContainerInstance;
+class Tolva_ClientContainerInstance_Attachment;
 class Tolva_ClientContainerInstance_Collection;
 class Tolva_ClientEntity_Container;
 class Tolva_ContainerInterface_ClientInstance;
@@ -166,6 +167,9 @@ public:
     virtual Tolva_Animation* GetAnimation() { return nullptr; }
     virtual void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties);
     virtual Tolva_ClientContainerInstance* FindByMarker(unsigned int) { return nullptr; }
+    // Links the attachment to the marker it names on an animation of this
+    // part's subtree (filling its marker mesh); false when none has it.
+    virtual bool FindMarkerPoint(Tolva_ClientContainerInstance_Attachment&) { return false; }
     virtual void SetAttachedToMarkerPoint() { m_uFlags |= kuFlagAttachedToMarker; }
     virtual void OnAttachedTo() {}
     virtual bool GetGraphColour(Tolva_Container_GraphColour_Output&) { return false; }

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Attachment.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Effects.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Lights.h"
@@ -33,6 +34,8 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
                                  false);
     rxRegistry.AddClientInstance(K::kuGraphColour,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_GraphColour>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuAttachment,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Attachment>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuPFX, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_PFX>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuCorona, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Corona>::CreateInstance,
                                  false);

@@ -112,14 +112,14 @@ struct RecordingCoronas final : Tolva_DynamicLight_Neighbours
     unsigned int uDestroyed = 0;
 };
 
-class EffectsFixture : public S::ContainerFixture
+class EffectsFixture : public S::TreeFixture
 {
 protected:
     static constexpr unsigned int kuEvent = 0x5E5Eu;
 
     void SetUp() override
     {
-        S::ContainerFixture::SetUp();
+        S::TreeFixture::SetUp();
         Tolva_Sound_Event_System::s_pxPlaceholder = &m_xSounds;
         Tolva_PFX_EffectHost::Set(&m_xEffects);
         Tolva_DynamicLight_Neighbours::Set(&m_xCoronas);
@@ -132,8 +132,7 @@ protected:
     void TearDown() override
     {
         if (m_pxRoot)
-            Destroy();
-        m_pxInterface.reset();
+            DestroyTree();
         Tolva_Audio_System::GetListener(0)->SetActive(false);
         Tolva_Audio_System::GetListener(0)->SetPosition(Tolva_Vector_3());
         Tolva_Random::s_xSharedGenerator = m_xSavedGenerator;
@@ -141,33 +140,9 @@ protected:
         Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
         Tolva_PFX_EffectHost::Set(nullptr);
         Tolva_DynamicLight_Neighbours::Set(nullptr);
-        S::ContainerFixture::TearDown();
+        S::TreeFixture::TearDown();
     }
-    // Root collection 1, built, initialised and placed at the position.
-    Collection* Build(Tolva_Vector_3 const& rxAt = Tolva_Vector_3())
-    {
-        m_pxInterface = std::make_unique<Tolva_ContainerInterface_ClientInstance>();
-        m_pxRoot = static_cast<Collection*>(Tolva_Container_System::CreateClientInstance(1u, m_pxInterface.get(), nullptr));
-        if (!m_pxRoot)
-            return nullptr;
-        m_pxInterface->SetRoot(m_pxRoot);
-        m_pxRoot->ChangeState(State(Tolva_ContainerStateHash::kuOn));
-        Tolva_ContainerInstance_Properties xProperties;
-        m_pxRoot->Initialise(nullptr, xProperties);
-        m_pxRoot->TeleportAndInitialise(rxAt, Tolva_Matrix_3x3());
-        return m_pxRoot;
-    }
-    void Destroy()
-    {
-        Tolva_Container_System::DestroyClientInstance(m_pxRoot);
-        m_pxInterface->SetRoot(nullptr);
-        m_pxRoot = nullptr;
-    }
-    static void RunTo(float fTime)
-    {
-        Tolva_TimersTestAccess::SetLocalScaledTime(fTime);
-        Tolva_Container_System::Update();
-    }
+    void Destroy() { DestroyTree(); }
     static Tolva_Container_SoundEvent* AddSound(unsigned int uHash, unsigned int uFlags, float fDelay = 0.0f)
     {
         auto* const pxSound = Add<Tolva_Container_SoundEvent>(CK::kuSoundEvent, uHash);
@@ -176,18 +151,11 @@ protected:
         pxSound->m_fStartDelay = fDelay;
         return pxSound;
     }
-    template <class T>
-    T* Child(unsigned int uIndex)
-    {
-        return static_cast<T*>(m_pxRoot->GetChild(uIndex));
-    }
 
     RecordingSounds m_xSounds;
     RecordingEffects m_xEffects;
     RecordingCoronas m_xCoronas;
     Tolva_RandomGenerator m_xSavedGenerator;
-    std::unique_ptr<Tolva_ContainerInterface_ClientInstance> m_pxInterface;
-    Collection* m_pxRoot = nullptr;
 };
 } // namespace tolva_client_container_instance_effects_test
 

@@ -22,49 +22,26 @@ using Photon = Tolva_ClientContainerInstance_Photon;
 
 inline constexpr float kfHalfPi = 1.5707963f;
 
-class LightsFixture : public S::ContainerFixture
+class LightsFixture : public S::TreeFixture
 {
 protected:
     void SetUp() override
     {
-        S::ContainerFixture::SetUp();
+        S::TreeFixture::SetUp();
         Tolva_Photon_System::Initialise();
     }
     void TearDown() override
     {
         if (m_pxRoot)
-            Tolva_Container_System::DestroyClientInstance(m_pxRoot);
-        m_pxRoot = nullptr;
-        m_pxInterface.reset();
+            DestroyTree();
         Tolva_Photon_System::Shutdown();
-        S::ContainerFixture::TearDown();
-    }
-    Collection* Build(Tolva_Vector_3 const& rxAt = Tolva_Vector_3(), Tolva_Matrix_3x3 const& rxOrientation = Tolva_Matrix_3x3())
-    {
-        m_pxInterface = std::make_unique<Tolva_ContainerInterface_ClientInstance>();
-        m_pxRoot = static_cast<Collection*>(Tolva_Container_System::CreateClientInstance(1u, m_pxInterface.get(), nullptr));
-        if (!m_pxRoot)
-            return nullptr;
-        m_pxInterface->SetRoot(m_pxRoot);
-        m_pxRoot->ChangeState(State(Tolva_ContainerStateHash::kuOn));
-        Tolva_ContainerInstance_Properties xProperties;
-        m_pxRoot->Initialise(nullptr, xProperties);
-        m_pxRoot->TeleportAndInitialise(rxAt, rxOrientation);
-        return m_pxRoot;
-    }
-    template <class T>
-    T* Child(unsigned int uIndex)
-    {
-        return static_cast<T*>(m_pxRoot->GetChild(uIndex));
+        S::TreeFixture::TearDown();
     }
     static Tolva_Matrix_3x3 AboutY(float fAngle)
     {
         float const c = std::cos(fAngle), s = std::sin(fAngle);
         return Tolva_Matrix_3x3(c, 0, s, 0, 1, 0, -s, 0, c);
     }
-
-    std::unique_ptr<Tolva_ContainerInterface_ClientInstance> m_pxInterface;
-    Collection* m_pxRoot = nullptr;
 };
 } // namespace tolva_client_container_instance_lights_test
 
@@ -291,7 +268,6 @@ TEST_F(Tolva_ClientContainerInstanceLightsTest, ARebuildKeepsTheLightAndDestruct
     Tolva_ContainerInstance_Properties xProperties;
     pxPart->Initialise(m_pxRoot, xProperties);
     EXPECT_EQ(pxPart->GetPhoton(), pxPhoton);
-    Tolva_Container_System::DestroyClientInstance(m_pxRoot);
-    m_pxRoot = nullptr;
+    DestroyTree();
     EXPECT_EQ(Tolva_Photon_System::GetPhotonPointer(iHandle), nullptr);
 }
