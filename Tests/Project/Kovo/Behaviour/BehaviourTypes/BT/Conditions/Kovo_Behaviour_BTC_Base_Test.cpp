@@ -227,6 +227,55 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, ThePeriodDecidesWhenTheCheckRunsAgain)
     Tolva_Timers::Test_Reset();
 }
 
+// Parents check their simple children inline and every other condition
+// through its own DoCheckCondition: a counting condition that shares the
+// true condition's type still counts, a cached simple child keeps its answer
+// for its period, non-conditions are passed over.
+TEST_F(Kovo_Behaviour_BTC_BaseTest, ParentsCheckEveryKindOfChild)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        std::vector<unsigned int> m_auBefore; // simple children (or leaves) before the counting one
+        bool m_bHolds;
+        unsigned int m_uChecks;
+    };
+    Case const axCases[] = {
+        {908, {916, 1000}, true, 1}, {908, {917}, false, 0}, {909, {917}, true, 1},
+        {909, {916}, true, 0},       {915, {}, false, 1},    {908, {1000, 916}, true, 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_uType);
+        Kovo_Behaviour* pxParent = Make(rxCase.m_uType, rxCase.m_auBefore);
+        CountingCondition xCounting(m_xBrain);
+        pxParent->LinkChild(&xCounting);
+        EXPECT_EQ(rxCase.m_bHolds, static_cast<Kovo_Behaviour_BTC_Base*>(pxParent)->DoCheckCondition(0));
+        EXPECT_EQ(rxCase.m_uChecks, xCounting.m_uChecks);
+        pxParent->UnlinkChild(&xCounting);
+        m_xBrain.DestroyBehaviour(pxParent);
+    }
+
+    // A simple child with a 0.5 s period answers its cached result until
+    // the period has passed, also when its parent asks.
+    Kovo_BehaviourParams_BTC_Base xHalf(901u, 901u);
+    xHalf.SetCheckPeriod(0.5f);
+    Kovo_Behaviour* pxAnd = Make(908, {901});
+    pxAnd->GetFirstChild()->HandleParams(&xHalf);
+    m_xBrain.DestroyBehaviour(m_pxRoot);
+    m_pxRoot = pxAnd;
+    auto* pxAndCondition = static_cast<Kovo_Behaviour_BTC_Base*>(pxAnd);
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    Kovo_Behaviour_BTC_Base::SetHasThreat(true);
+    EXPECT_TRUE(pxAndCondition->DoCheckCondition(2));
+    Kovo_Behaviour_BTC_Base::SetHasThreat(false);
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.3f);
+    EXPECT_TRUE(pxAndCondition->DoCheckCondition(2));
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.6f);
+    EXPECT_FALSE(pxAndCondition->DoCheckCondition(2));
+    Tolva_Timers::Test_Reset();
+}
+
 TEST_F(Kovo_Behaviour_BTC_BaseTest, DecoratorsDecideFromTheirChild)
 {
     struct Case
