@@ -28,6 +28,19 @@ namespace Tolva_ContainerLight
 float FalloffScale(float fFullIntensityFraction);
 // The widest cone the graph spread may open a projector to (150 degrees).
 inline constexpr float kfMaxConeAngle = 2.6179938f;
+
+// What the photon system calls before it prepares a container light: the
+// owning part refreshes the light from its collection's graph colours.
+template <class Owner>
+class PreRenderFunctor final : public Tolva_Photon_PreRenderFunctor
+{
+public:
+    explicit PreRenderFunctor(Owner& rxOwner) : m_rxOwner(rxOwner) {}
+    void Execute(Tolva_Photon& rxPhoton) override { m_rxOwner.UpdateFromGraphColour(rxPhoton); }
+
+private:
+    Owner& m_rxOwner;
+};
 } // namespace Tolva_ContainerLight
 
 class Tolva_ClientContainerInstance_Projector : public Tolva_ClientContainerInstance
@@ -45,15 +58,7 @@ public:
     };
     static constexpr unsigned int kuFlagVolumeFollows = kuFlagKind16;
 
-    class PreRenderFunctor final : public Tolva_Photon_PreRenderFunctor
-    {
-    public:
-        explicit PreRenderFunctor(Tolva_ClientContainerInstance_Projector& rxOwner) : m_rxOwner(rxOwner) {}
-        void Execute(Tolva_Photon& rxPhoton) override { m_rxOwner.UpdateFromGraphColour(rxPhoton); }
-
-    private:
-        Tolva_ClientContainerInstance_Projector& m_rxOwner;
-    };
+    using PreRenderFunctor = Tolva_ContainerLight::PreRenderFunctor<Tolva_ClientContainerInstance_Projector>;
 
     using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
     ~Tolva_ClientContainerInstance_Projector() override;
@@ -109,15 +114,7 @@ public:
     };
     static constexpr unsigned int kuFlagVolumeFollows = kuFlagKind16;
 
-    class PreRenderFunctor final : public Tolva_Photon_PreRenderFunctor
-    {
-    public:
-        explicit PreRenderFunctor(Tolva_ClientContainerInstance_Photon& rxOwner) : m_rxOwner(rxOwner) {}
-        void Execute(Tolva_Photon& rxPhoton) override { m_rxOwner.UpdateFromGraphColour(rxPhoton); }
-
-    private:
-        Tolva_ClientContainerInstance_Photon& m_rxOwner;
-    };
+    using PreRenderFunctor = Tolva_ContainerLight::PreRenderFunctor<Tolva_ClientContainerInstance_Photon>;
 
     using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
     ~Tolva_ClientContainerInstance_Photon() override;
