@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -632,4 +633,116 @@ void Tolva_ClientContainerInstance_Corona::UpdateFromGraphColour(Tolva_Corona& r
     rxCorona.m_afColour[0] = p.m_xColour.r * fScale * (bTint ? af[1] : 1.0f);
     rxCorona.m_afColour[1] = p.m_xColour.g * fScale * (bTint ? af[2] : 1.0f);
     rxCorona.m_afColour[2] = p.m_xColour.b * fScale * (bTint ? af[3] : 1.0f);
+}
+
+// ---------------------------------------------------------------- light shafts
+
+namespace Tolva_ClientContainerInstance_Effects_Local
+{
+namespace
+{
+void CopyColour(Tolva_RGBA const& rxColour, float afOut[4])
+{
+    afOut[0] = rxColour.r;
+    afOut[1] = rxColour.g;
+    afOut[2] = rxColour.b;
+    afOut[3] = rxColour.a;
+}
+} // namespace
+} // namespace Tolva_ClientContainerInstance_Effects_Local
+
+Tolva_ClientContainerInstance_LightShaft::~Tolva_ClientContainerInstance_LightShaft() = default;
+
+void Tolva_ClientContainerInstance_LightShaft::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                          Tolva_ContainerInstance_Properties& rxProperties)
+{
+    bool const bFirst = !HasFlag(kuFlagInitialised);
+    BeginInitialisation(pxParent, rxProperties);
+    if (bFirst)
+    {
+        m_pxShaft = std::make_unique<Tolva_LightShaft>();
+        m_bOn = true;
+    }
+    EndInitialisation();
+}
+
+void Tolva_ClientContainerInstance_LightShaft::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    UpdateLightShaft(rxPosition, rxOrientation);
+    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
+}
+
+void Tolva_ClientContainerInstance_LightShaft::UpdateLightShaft(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    namespace EL = Tolva_ClientContainerInstance_Effects_Local;
+    if (!m_pxShaft)
+        return;
+    Tolva_LightShaft& x = *m_pxShaft;
+    Tolva_Container_LightShaft_Param const& p = GetParam();
+    // The shaft's own record has no fade distances or corona view factor
+    // yet; those stay with the definition.
+    x.m_afConeShape[0] = p.m_afEndRadius[0];
+    x.m_afConeShape[1] = p.m_afEndRadius[1];
+    x.m_afConeShape[2] = p.m_afEndDistance[0];
+    x.m_afConeShape[3] = p.m_afEndDistance[1];
+    for (int i = 0; i < 2; ++i)
+    {
+        EL::CopyColour(p.m_axEndColour[i], x.m_aafColour[i]);
+        x.m_aiTextureIndex[i] = Tolva_Texture_Management::GetIndexFromHashID(p.m_auLayerTexture[i]);
+        x.m_afTextureScale[i] = p.m_afLayerScale[i];
+        x.m_afScrollSpeed[i] = p.m_afLayerScroll[i];
+    }
+    x.m_iCoronaTextureIndex = Tolva_Texture_Management::GetIndexFromHashID(p.m_xCorona.m_uTextureHash);
+    x.m_afCoronaSize[0] = p.m_xCorona.m_fRadius;
+    x.m_afCoronaSize[1] = p.m_xCorona.m_fVolumetricDepthScale;
+    UpdatePosition(rxPosition, rxOrientation, true);
+    if (!HasFlag(kuFlagStrobeOn))
+        SetStrobe(false);
+}
+
+void Tolva_ClientContainerInstance_LightShaft::UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                              bool bForce)
+{
+    if (!m_pxShaft)
+        return;
+    m_pxShaft->m_xPosition = (bForce || (rxPosition - m_pxShaft->m_xPosition).MagnitudeSqd() >= 1e-6f) ? rxPosition : m_pxShaft->m_xPosition;
+    m_pxShaft->m_xOrientation = rxOrientation;
+}
+
+void Tolva_ClientContainerInstance_LightShaft::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                                bool bNotifyParent)
+{
+    if (HasFlag(kuFlagAttachedToMarker))
+        UpdatePosition(rxPosition, rxOrientation, false);
+    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
+}
+
+void Tolva_ClientContainerInstance_LightShaft::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    UpdatePosition(rxPosition, rxOrientation, false);
+    OnPositionChange(rxPosition, rxOrientation, true);
+}
+
+void Tolva_ClientContainerInstance_LightShaft::SetStrobe(bool bOn)
+{
+    SetFlag(kuFlagStrobeOn, bOn);
+    if (m_pxShaft && (GetCoronaParam().m_uFlags & Tolva_ClientContainerInstance_Corona::kuParamHideWithStrobe))
+        m_bOn = bOn;
+}
+
+void Tolva_ClientContainerInstance_LightShaft::UpdateFromGraphColour(Tolva_LightShaft& rxShaft)
+{
+    unsigned int const uFlags = GetCoronaParam().m_uFlags;
+    using Corona = Tolva_ClientContainerInstance_Corona;
+    if (!(uFlags & (Corona::kuParamGraphTint | Corona::kuParamGraphIntensity)) || !GetParentCollection())
+        return;
+    Tolva_Container_GraphColour_Output xOut;
+    if (!GetGraphColourFromCollection(xOut))
+        return;
+    float const* const af = xOut.m_afValues;
+    float const fScale = (uFlags & Corona::kuParamGraphIntensity) ? af[0] : 1.0f;
+    bool const bTint = (uFlags & Corona::kuParamGraphTint) != 0;
+    for (int i = 0; i < 3; ++i)
+        rxShaft.m_afTint[i] = (bTint ? af[1 + i] : 1.0f) * fScale;
+    rxShaft.m_afTint[3] = 1.0f;
 }

@@ -13,6 +13,9 @@
 //   cameras 0 to 3), repeats it at drawn intervals, moves it only while
 //   attached and hides it with the strobe.
 // - Corona: owns one corona, coloured within 0..100, hidden with the strobe.
+// - Light shaft: owns one shaft (the shaft has no visibility of its own
+//   yet: the part keeps whether it is on), switched by the strobe, tinted
+//   by graph colours.
 // - Graph colour: a colour, spread and flicker curve over its period that
 //   the lights of its collection multiply into their own colour; evaluated
 //   at most once a frame.
@@ -25,7 +28,10 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
+#include <memory>
+
 class Tolva_Corona;
+class Tolva_LightShaft;
 
 class Tolva_ClientContainerInstance_SoundEvent : public Tolva_ClientContainerInstance
 {
@@ -232,4 +238,36 @@ private:
 
     int m_iCorona = -1;
     Tolva_Vector_3 m_xDirection{0.0f, 0.0f, 1.0f};
+};
+
+class Tolva_ClientContainerInstance_LightShaft : public Tolva_ClientContainerInstance
+{
+public:
+    using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
+    ~Tolva_ClientContainerInstance_LightShaft() override;
+
+    void SetStrobe(bool bOn) override;
+    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
+    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
+
+    // Tints the shaft by the collection's graph colours; for the shaft
+    // renderer to call before it draws.
+    void UpdateFromGraphColour(Tolva_LightShaft& rxShaft);
+
+    Tolva_Container_LightShaft_Param const& GetParam() const
+    {
+        return static_cast<Tolva_Container_LightShaft const&>(GetDefinition()).m_xParam;
+    }
+    Tolva_Container_Corona_Param const& GetCoronaParam() const { return GetParam().m_xCorona; }
+    Tolva_LightShaft* GetLightShaft() const { return m_pxShaft.get(); }
+    bool IsOn() const { return m_bOn; }
+
+private:
+    void UpdateLightShaft(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bForce);
+
+    std::unique_ptr<Tolva_LightShaft> m_pxShaft;
+    bool m_bOn = false;
 };

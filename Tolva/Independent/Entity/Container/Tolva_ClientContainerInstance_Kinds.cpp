@@ -39,6 +39,8 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
     rxRegistry.AddClientInstance(K::kuPFX, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_PFX>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuCorona, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Corona>::CreateInstance,
                                  false);
+    rxRegistry.AddClientInstance(K::kuLightShaft,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_LightShaft>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuProjector,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Projector>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuPhoton, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Photon>::CreateInstance,

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
 
 #include <gtest/gtest.h>
 
@@ -554,4 +555,34 @@ TEST_F(Tolva_ClientContainerInstanceEffectsTest, CoronasClampTheirColourAndHideW
     EXPECT_EQ(xCopy.m_afColour[0], 100.0f);
     Destroy();
     EXPECT_EQ(m_xCoronas.uDestroyed, 1u);
+}
+
+TEST_F(Tolva_ClientContainerInstanceEffectsTest, LightShaftsTakeTheirShapeFollowTheStrobeAndTakeGraphTints)
+{
+    using Shaft = Tolva_ClientContainerInstance_LightShaft;
+    using Graph = Tolva_ClientContainerInstance_GraphColour;
+    AddCollection(1u, {2u, 3u});
+    auto* const pxDefinition = Add<Tolva_Container_LightShaft>(CK::kuLightShaft, 2u);
+    pxDefinition->m_xParam.m_afEndRadius[1] = 4.0f;
+    pxDefinition->m_xParam.m_afEndDistance[1] = 9.0f;
+    pxDefinition->m_xParam.m_xCorona.m_uFlags |= Tolva_ClientContainerInstance_Corona::kuParamGraphIntensity;
+    auto* const pxGraph = Add<Tolva_Container_GraphColour>(CK::kuGraphColour, 3u);
+    pxGraph->m_xParam.m_uFlags = Graph::kuChannelFlicker | Graph::kuFlagLoop;
+    pxGraph->m_xParam.m_xIntensityGraph.Initialise(8, 0.0f, 0.0f, 0.0f, 1.0f);   // no flicker: intensity 1
+    ASSERT_NE(Build(Tolva_Vector_3(0, 3, 0)), nullptr);
+    Shaft* const pxPart = Child<Shaft>(0);
+    Tolva_LightShaft* const pxShaft = pxPart->GetLightShaft();
+    ASSERT_NE(pxShaft, nullptr);
+    EXPECT_EQ(pxShaft->m_afConeShape[1], 4.0f);
+    EXPECT_EQ(pxShaft->m_afConeShape[3], 9.0f);
+    EXPECT_EQ(pxShaft->m_xPosition, Tolva_Vector_3(0, 3, 0));
+    EXPECT_TRUE(pxPart->IsOn());
+    m_pxRoot->SetStrobe(false);   // the embedded corona's hide-with-strobe bit is set by default
+    EXPECT_FALSE(pxPart->IsOn());
+    m_pxRoot->SetStrobe(true);
+    EXPECT_TRUE(pxPart->IsOn());
+    pxShaft->m_afTint[0] = 0.3f;
+    pxPart->UpdateFromGraphColour(*pxShaft);
+    EXPECT_EQ(pxShaft->m_afTint[0], 1.0f);
+    EXPECT_TRUE(pxPart->HasFlag(Tolva_ClientContainerInstance::kuFlagGraphColour));
 }
