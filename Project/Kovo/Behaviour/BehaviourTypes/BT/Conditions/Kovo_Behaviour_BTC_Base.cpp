@@ -14,7 +14,7 @@ void Kovo_Behaviour_BTC_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
 }
 
 // A literal period (or none) is kept once read: every check asks for it.
-// The record changes only through HandleParams, which forgets it.
+// The record changes only through HandleParams and loading, which forget it.
 float Kovo_Behaviour_BTC_Base::ResolveConditionCheckPeriod() const
 {
     Kovo_BehaviourParams const* pxParams = GetParams();
@@ -85,6 +85,9 @@ bool Kovo_Behaviour_BTC_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         return true;
     if (!Kovo_Behaviour_BT_Base::ReadFromChunkStream(rxStream))
         return false;
+    // The loaded node finds its record again by tree and ID: the period
+    // kept from the record it had before is no longer its own.
+    m_bPeriodCached = false;
     Tolva_RecordReader xIn(rxStream);
     bool bKeep = false, bLast = false;
     float fValue = 0.0f;

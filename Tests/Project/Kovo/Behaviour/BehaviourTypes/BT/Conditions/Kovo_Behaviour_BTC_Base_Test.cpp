@@ -136,6 +136,16 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, KeepRunningAndThePeriod)
     pxOr->LinkChild(Make(916));
     EXPECT_EQ(Kovo_Behaviour::CANRUN_NO, pxOr->CanRun());
     EXPECT_FLOAT_EQ(5.0f, static_cast<Kovo_Behaviour_BTC_Base*>(pxOr)->GetConditionCheckPeriod());
+    // A loaded node looks its record up again (none here): the kept 5 s goes.
+    {
+        Tolva_Chunk_Memory_Stream xSaved(256u);
+        Kovo_Behaviour* pxSaver = Make(916);
+        pxSaver->WriteToChunkStream(xSaved);
+        m_xBrain.DestroyBehaviour(pxSaver);
+        Tolva_Chunk_Memory_Stream xLoad(xSaved.GetBuffer(), xSaved.GetPosition());
+        ASSERT_TRUE(pxOr->ReadFromChunkStream(xLoad));
+        EXPECT_FLOAT_EQ(-1.0f, static_cast<Kovo_Behaviour_BTC_Base*>(pxOr)->GetConditionCheckPeriod());
+    }
 
     // Records: version 0 and 1 adjustments, round trip.
     struct Case
