@@ -1014,14 +1014,11 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     for (unsigned int u = 0; u < uShared; ++u)
     {
         Tolva_Container_SharedMeshCachedData xData;
-        xStream.Read(xData.m_uUniqueID);
-        xStream.Read(xData.m_xOrientation);
-        xStream.Read(xData.m_xCentreOfMass);
-        xStream.Read(xData.m_xPosition);
-        if (!Tolva_IsFinite(xData.m_xOrientation) || !Tolva_IsFinite(xData.m_xCentreOfMass) || !Tolva_IsFinite(xData.m_xPosition))
+        xStream >> xData;
+        if (!Tolva_IsFinite(xData.xOrientation) || !Tolva_IsFinite(xData.xFirst) || !Tolva_IsFinite(xData.xSecond))
             Tolva_CommandConsole::Printf("Container create: a shared-mesh pose that is not finite; ignored");
         else
-            m_xSharedMeshes.Add(xData.m_uUniqueID, xData, fTime);
+            m_xSharedMeshes.Add(xData.uUniqueID, xData, fTime);
     }
     ProcessCreateMessageProjectData(xStream, fTime);
     bool const bWas = Tolva_Container_System::s_bDoingCreate;

@@ -10,20 +10,10 @@
 //   xArray.CopyToInstance(pxRoot);              // after every rebuild
 //
 // Threads: main thread only.
-#include "Tolva/Independent/Core/Tolva_Quat.h"
-#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 
 #include <vector>
-
-// The pose the server keeps for a mesh sharing its collection's body.
-struct Tolva_Container_SharedMeshCachedData
-{
-    unsigned int m_uUniqueID = 0xFFFFFFFFu;
-    Tolva_Quat m_xOrientation;
-    Tolva_Vector_3 m_xCentreOfMass;
-    Tolva_Vector_3 m_xPosition;
-};
 
 template <class T>
 class Tolva_Container_StorageArray

@@ -634,7 +634,7 @@ TEST_F(Tolva_ClientEntityContainerTest, CreateMessagesKeepLightVolumesAndSharedM
         auto const& rxShared = pxMade->GetSharedMeshes();
         ASSERT_EQ(rxShared.GetCount(), 2u);
         EXPECT_EQ(rxShared.GetEntry(0)->uUniqueID, 5u);
-        EXPECT_EQ(rxShared.GetEntry(0)->xValue.m_xPosition, Tolva_Vector_3(1, 2, 3));
+        EXPECT_EQ(rxShared.GetEntry(0)->xValue.xSecond, Tolva_Vector_3(1, 2, 3));
         EXPECT_EQ(rxShared.GetEntry(1)->uUniqueID, Tolva_ContainerUID::kuNone);
     }
 }
