@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Attachment.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
@@ -522,12 +523,12 @@ void Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::Cache::Execute(Tolva_E
         m_uCollectionID = kuNone;
         return;
     }
-    Tolva_ClientContainerInstance const* const pxAttachment = pxCollection->GetChild(m_uChildIndex);
-    if (!pxAttachment || pxAttachment->GetClassification() != K::kuAttachment || !s_pfnGetCachedTransform)
+    Tolva_ClientContainerInstance const* const pxChild = pxCollection->GetChild(m_uChildIndex);
+    if (!pxChild || pxChild->GetClassification() != K::kuAttachment)
         return;
     Tolva_Vector_3 xPosition;
     Tolva_Matrix_3x3 xRotation;
-    if (!s_pfnGetCachedTransform(*pxAttachment, xPosition, xRotation))
+    if (!static_cast<Tolva_ClientContainerInstance_Attachment const*>(pxChild)->GetCachedData(xPosition, xRotation))
         return;
     // Forward (the third axis) straight down, the first axis unchanged.
     if (m_pxAction->m_bFixedDownward)

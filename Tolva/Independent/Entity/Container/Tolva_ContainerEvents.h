@@ -59,8 +59,6 @@
 
 #include <vector>
 
-class Tolva_ClientContainerInstance;
-
 namespace Tolva_ContainerEvents
 {
 // Keeps this unit (and its factory registrations) in every program that
@@ -335,11 +333,6 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     Tolva_ContainerEvent_Helper::Halves GetHalves() const override { return Tolva_ContainerEvent_Helper::Halves::Client; }
-
-    // The attachment part's cached place; false when it has none. The
-    // attachment kind installs it; null: no attachment has a place.
-    static inline bool (*s_pfnGetCachedTransform)(Tolva_ClientContainerInstance const& rxAttachment, Tolva_Vector_3& rxPosition,
-                                                  Tolva_Matrix_3x3& rxRotation) = nullptr;
 
     unsigned int m_uAttachmentHash = 0;
     unsigned int m_uEffectHash = 0;

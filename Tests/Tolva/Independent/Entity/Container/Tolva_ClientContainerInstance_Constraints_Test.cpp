@@ -27,12 +27,12 @@ inline bool AnyMessage(Tolva_Message const*)
 constexpr unsigned int kuGroupA = 0xA0u;
 constexpr unsigned int kuGroupB = 0xB0u;
 
-class ContainerConstraintsTest : public S::ContainerFixture
+class ContainerConstraintsTest : public S::TreeFixture
 {
 protected:
     void SetUp() override
     {
-        S::ContainerFixture::SetUp();
+        S::TreeFixture::SetUp();
         Tolva_ContainerMeshAnimation::Set(&m_xModels);
         Tolva_Physics_RigidBodyInstance::Test_Reset();
         Tolva_Physics_Constraint_System::Test_Reset();
@@ -41,10 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pxRoot)
-            Destroy(m_pxRoot);
-        m_pxRoot = nullptr;
-        S::ContainerFixture::TearDown();
+        S::TreeFixture::TearDown();
         Tolva_Physics_Constraint_System::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Test_Reset();
     }
@@ -74,8 +71,7 @@ protected:
         }
         else
             pxDefinition->m_uBodyMeshID = kuGroupA;
-        m_pxRoot = S::ContainerFixture::Build(1u);
-        if (!m_pxRoot)
+        if (!S::TreeFixture::Build())
             return nullptr;
         Tolva_Container_System::Update();
         return static_cast<T*>(m_pxRoot->GetChild(3));
@@ -87,7 +83,6 @@ protected:
     }
 
     S::RecordingMeshAnimation m_xModels;
-    Tolva_ClientContainerInstance_Collection* m_pxRoot = nullptr;
 };
 
 TEST_F(ContainerConstraintsTest, TwoBodyPartsBindOnceBothBodiesExist)
@@ -153,8 +148,7 @@ TEST_F(ContainerConstraintsTest, HandlesAreNeverReusedAndAForeignDestroyIsRefuse
     EXPECT_FALSE(pxPart->DestroyConstraint());
     EXPECT_EQ(pxPart->GetConstraintHandle(), iHandle);
     EXPECT_EQ(pxPart->GetHealth(), -1.0f);
-    Destroy(m_pxRoot);
-    m_pxRoot = nullptr;
+    DestroyTree();
     // The next part takes the next handle.
     Tolva_Container_System::Reset();
     OneBody* const pxNext = Build<OneBody>(CK::kuOneBodyConstraint, false, 0u);

@@ -43,12 +43,12 @@ struct Push
 };
 inline std::vector<Push> g_xPushes;
 
-class ContainerForcesTest : public S::ContainerFixture
+class ContainerForcesTest : public S::TreeFixture
 {
 protected:
     void SetUp() override
     {
-        S::ContainerFixture::SetUp();
+        S::TreeFixture::SetUp();
         ResetBodies();
         g_xRadial.clear();
         g_xRadialGuids.clear();
@@ -74,18 +74,13 @@ protected:
         Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, Tolva_Msg_ApplyForce_Radial_Extended::kusMsgID, m_pfnSaved);
         Tolva_Network::Test_Reset();
         ResetBodies();
-        S::ContainerFixture::TearDown();
+        S::TreeFixture::TearDown();
     }
     static void ResetBodies()
     {
         Tolva_Physics_RigidBodyInstance::Test_Reset();
         Tolva_Physics_System::Test_Reset();
         Tolva_Physics_Broadphase_System::Test_Reset();
-    }
-    static void RunTo(float fTime)
-    {
-        Tolva_TimersTestAccess::SetLocalScaledTime(fTime);
-        Tolva_Container_System::Update();
     }
     Tolva_Network_MessageTable::Handler m_pfnSaved = nullptr;
 
@@ -121,7 +116,7 @@ TEST_F(ContainerForcesTest, PulsesFollowDelayIntervalAndDuration)
         Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
         AddForce<Tolva_Container_RadialForce>(CK::kuRadialForce, Tolva_Container_ForceTiming::kuFlagAffectOthers, rxRow.fDelay,
                                               rxRow.fInterval, rxRow.fDuration);
-        Tolva_ClientContainerInstance_Collection* const pxRoot = Build(1u);
+        Tolva_ClientContainerInstance_Collection* const pxRoot = Build();
         ASSERT_NE(pxRoot, nullptr);
         auto* const pxForce = static_cast<Radial*>(pxRoot->GetChild(0));
         EXPECT_EQ(Tolva_Container_System::GetNumTimers(), rxRow.fDuration < 1e30f ? 2u : 1u);
@@ -134,7 +129,7 @@ TEST_F(ContainerForcesTest, PulsesFollowDelayIntervalAndDuration)
         Tolva_ContainerInstance_Properties xProperties;
         pxForce->Initialise(pxRoot, xProperties);
         EXPECT_EQ(Tolva_Container_System::GetNumTimers(), uTimers);
-        Destroy(pxRoot);
+        DestroyTree();
     }
 }
 
@@ -156,10 +151,10 @@ TEST_F(ContainerForcesTest, RadialPulseSendsItsMessageOnlyOnTheServer)
         Tolva_Container_System::Reset();
         g_xRadial.clear();
         AddForce<Tolva_Container_RadialForce>(CK::kuRadialForce, rxRow.uFlags, 0.0f, 0.0f, 1e30f);
-        m_xProperties.m_uOwnerGuid = 4321u;
         m_pxInterface = std::make_unique<Tolva_ContainerInterface_ClientInstance>();
-        auto* const pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(
+        m_pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(
             Tolva_Container_System::CreateClientInstance(1u, m_pxInterface.get(), nullptr));
+        Tolva_ClientContainerInstance_Collection* const pxRoot = m_pxRoot;
         ASSERT_NE(pxRoot, nullptr);
         m_pxInterface->SetRoot(pxRoot);
         pxRoot->ChangeState(State(Tolva_ContainerStateHash::kuOn));
@@ -174,34 +169,34 @@ TEST_F(ContainerForcesTest, RadialPulseSendsItsMessageOnlyOnTheServer)
         EXPECT_EQ(g_xRadial[0].m_uExcludedGuid, rxRow.uExcluded);
         EXPECT_EQ(g_xRadial[0].m_uOnlyGuid, rxRow.uOnly);
         EXPECT_EQ(g_xRadialGuids[0], 4321u);
-        Destroy(pxRoot);
+        DestroyTree();
     }
     // Without flags the timers run but nothing is pushed; on a pure client
     // no timer is registered.
     Tolva_Container_System::Reset();
     g_xRadial.clear();
     AddForce<Tolva_Container_RadialForce>(CK::kuRadialForce, 0u, 0.0f, 0.5f, 1e30f);
-    Tolva_ClientContainerInstance_Collection* pxRoot = Build(1u);
+    Tolva_ClientContainerInstance_Collection* pxRoot = Build();
     RunTo(0.0f);
     EXPECT_TRUE(g_xRadial.empty());
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 1u);
-    Destroy(pxRoot);
+    DestroyTree();
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
-    pxRoot = Build(1u);
+    pxRoot = Build();
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 0u);
-    Destroy(pxRoot);
+    DestroyTree();
 }
 
 TEST_F(ContainerForcesTest, TransitionOnlyForcesStartDisabledDuringCreation)
 {
     AddForce<Tolva_Container_LinearForce>(CK::kuLinearForce, Tolva_Container_ForceTiming::kuFlagTransitionOnly, 0.0f, 0.1f, 1e30f);
     Tolva_Container_System::s_bDoingCreate = true;
-    Tolva_ClientContainerInstance_Collection* const pxRoot = Build(1u);
+    Tolva_ClientContainerInstance_Collection* const pxRoot = Build();
     Tolva_Container_System::s_bDoingCreate = false;
     ASSERT_NE(pxRoot, nullptr);
     EXPECT_TRUE(pxRoot->GetChild(0)->IsDisabled());
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 0u);
-    Destroy(pxRoot);
+    DestroyTree();
 }
 
 TEST_F(ContainerForcesTest, LinearPulseReachesBodiesWithinItsRadius)
@@ -214,7 +209,7 @@ TEST_F(ContainerForcesTest, LinearPulseReachesBodiesWithinItsRadius)
     rxAt.SetAssociatedEntityGuid(7u);
     rxBeyond.SetAssociatedEntityGuid(8u);
     rxOwn.SetAssociatedEntityGuid(999u); // the owner of a tree built without one
-    Tolva_ClientContainerInstance_Collection* const pxRoot = Build(1u);
+    Tolva_ClientContainerInstance_Collection* const pxRoot = Build();
     RunTo(0.0f);
     // Only the other container's body exactly at the radius, pushed from a
     // point behind it along forward (+z) at its own distance.
@@ -222,7 +217,7 @@ TEST_F(ContainerForcesTest, LinearPulseReachesBodiesWithinItsRadius)
     EXPECT_EQ(g_xPushes[0].iHandle, rxAt.GetHandle());
     EXPECT_NEAR(g_xPushes[0].xSource.x, 5.0f, 1e-5f);
     EXPECT_NEAR(g_xPushes[0].xSource.z, -5.0f, 1e-5f);
-    Destroy(pxRoot);
+    DestroyTree();
 }
 
 TEST_F(ContainerForcesTest, LinearVolumesMeetTheWholeBodyBox)
@@ -238,7 +233,7 @@ TEST_F(ContainerForcesTest, LinearVolumesMeetTheWholeBodyBox)
     Tolva_Physics_RigidBodyInstance& rxFar = tolva_test::CreateDynamicBox(Tolva_AVector3(0.0f, 0.0f, 6.0f), Tolva_AVector3(1.0f, 1.0f, 1.0f));
     rxAbove.SetAssociatedEntityGuid(7u);
     rxFar.SetAssociatedEntityGuid(8u);
-    Tolva_ClientContainerInstance_Collection* const pxRoot = Build(1u);
+    Tolva_ClientContainerInstance_Collection* const pxRoot = Build();
     auto* const pxLinear = static_cast<Linear*>(pxRoot->GetChild(0));
     EXPECT_TRUE(pxLinear->AreVolumesDirty());
     RunTo(0.0f);
@@ -250,6 +245,6 @@ TEST_F(ContainerForcesTest, LinearVolumesMeetTheWholeBodyBox)
     // A move marks the world volumes for the next pulse.
     pxRoot->OnPositionChange(Tolva_Vector_3(0.0f, 0.0f, 10.0f), Tolva_Matrix_3x3(), true);
     EXPECT_TRUE(pxLinear->AreVolumesDirty());
-    Destroy(pxRoot);
+    DestroyTree();
 }
 } // namespace tolva_client_container_instance_forces_test

@@ -56,6 +56,36 @@ protected:
         Tolva_ContainerRegistry::GetInstance().AddClientInstance(
             CK::kuStrobe, &Tolva_ContainerRegisterClientInstance<RecordingLeaf>::CreateInstance, true);
     }
+    void TearDown() override
+    {
+        m_pxInterface.reset();
+        S::ContainerFixture::TearDown();
+    }
+    // The root collection of that hash with the input state given, built,
+    // initialised and placed at the origin.
+    Collection* Build(unsigned int uHash, unsigned int uState = Tolva_ContainerStateHash::kuOn)
+    {
+        m_pxInterface = std::make_unique<Tolva_ContainerInterface_ClientInstance>();
+        auto* const pxRoot = static_cast<Collection*>(Tolva_Container_System::CreateClientInstance(uHash, m_pxInterface.get(), nullptr));
+        if (!pxRoot)
+            return nullptr;
+        m_pxInterface->SetRoot(pxRoot);
+        pxRoot->ChangeState(State(uState));
+        Tolva_ContainerInstance_Properties xProperties;
+        pxRoot->Initialise(nullptr, xProperties);
+        m_xProperties = xProperties;
+        pxRoot->TeleportAndInitialise(Tolva_Vector_3(), Tolva_Matrix_3x3());
+        return pxRoot;
+    }
+    void Destroy(Collection* pxRoot)
+    {
+        Tolva_Container_System::DestroyClientInstance(pxRoot);
+        if (m_pxInterface)
+            m_pxInterface->SetRoot(nullptr);
+    }
+
+    std::unique_ptr<Tolva_ContainerInterface_ClientInstance> m_pxInterface;
+    Tolva_ContainerInstance_Properties m_xProperties;
 };
 } // namespace tolva_client_container_instance_test
 

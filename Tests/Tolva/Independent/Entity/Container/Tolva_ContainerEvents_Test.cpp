@@ -2,6 +2,7 @@
 
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/PFX/Tolva_PFX_EffectTestHost.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
@@ -88,12 +89,12 @@ std::unique_ptr<Tolva_EventContextCollection> ServerContexts(Tolva_ServerContain
     return pxContexts;
 }
 
-class ContainerEventsTest : public S::ContainerFixture
+class ContainerEventsTest : public S::TreeFixture
 {
 protected:
     void SetUp() override
     {
-        S::ContainerFixture::SetUp();
+        S::TreeFixture::SetUp();
         g_xServer = ServerRecord();
         Tolva_ContainerServerSeam::Test_Reset();
         InstallServerFakes();
@@ -101,8 +102,7 @@ protected:
     void TearDown() override
     {
         Tolva_ContainerServerSeam::Test_Reset();
-        Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::s_pfnGetCachedTransform = nullptr;
-        S::ContainerFixture::TearDown();
+        S::TreeFixture::TearDown();
     }
 };
 
@@ -178,10 +178,9 @@ TEST_F(ContainerEventsTest, EachHalfOfATreeCachesTheEventsThatRunOnIt)
     tolva_server_container_test_support::ServerTree xTree(1u);
     ASSERT_NE(xTree.Root(), nullptr);
     EXPECT_EQ(xTree.Root()->GetNumEventCaches(), 1u);
-    Tolva_ClientContainerInstance_Collection* const pxClient = Build(1u);
+    Tolva_ClientContainerInstance_Collection* const pxClient = Build();
     ASSERT_NE(pxClient, nullptr);
     EXPECT_TRUE(pxClient->HasEventCaches());
-    Destroy(pxClient);
 }
 
 TEST_F(ContainerEventsTest, RecordsReadTheirVersionsAndWriteTheNewest)
@@ -422,28 +421,44 @@ TEST_F(ContainerEventsTest, ServerActionsReachTheServerHalf)
     EXPECT_EQ(g_xServer.m_xCalls[0].fValue, -1.0f);
 }
 
-TEST_F(ContainerEventsTest, OneShotEffectNeedsAnAttachment)
+TEST_F(ContainerEventsTest, OneShotEffectsPlayAtAnAttachment)
 {
-    Tolva_Container_Collection* const pxRoot = AddCollection(1u, {3u});
-    AddState(*pxRoot, kuLit, {3u});
+    // Root 1: attachment 2 (carrying strobe 4) and mesh 3.
+    Tolva_Container_Collection* const pxRoot = AddCollection(1u, {2u, 3u});
+    AddState(*pxRoot, kuLit, {2u, 3u});
+    Add<Tolva_Container_Attachment>(CK::kuAttachment, 2u)->SetChildHash(4u);
+    Add<Tolva_Container_Strobe>(CK::kuStrobe, 4u);
     AddMesh(3u);
     Tolva_ClientEntity_Container xEntity(2000u);
     xEntity.SetContainerHash(1u);
     ASSERT_TRUE(xEntity.SetInputState(State(kuLit), 0.0f));
     xEntity.InitialiseEventContext();
-    static unsigned int s_uAsked = 0;
-    s_uAsked = 0;
-    Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::s_pfnGetCachedTransform = [](Tolva_ClientContainerInstance const&, Tolva_Vector_3&,
-                                                                                       Tolva_Matrix_3x3&) {
-        ++s_uAsked;
-        return true;
-    };
-    Tolva_EventAction_ContainerAttachmentPlayOneshotPFX xEffect;
-    xEffect.m_uAttachmentHash = 3u; // a mesh
-    std::unique_ptr<Tolva_EventAction::Cache> pxCache(xEffect.CreateCache(xEntity.GetEventContexts()));
-    pxCache->Execute(xEntity.GetEventContexts());
-    EXPECT_FALSE(static_cast<Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::Cache const&>(*pxCache).IsResolved());
-    EXPECT_EQ(s_uAsked, 0u);
+    Tolva_EventContextCollection& rxContexts = xEntity.GetEventContexts();
+    Tolva_PFX_EffectTestHost::RecordingHost xEffects;
+
+    // A hash naming a mesh plays nothing and stays unresolved.
+    Tolva_EventAction_ContainerAttachmentPlayOneshotPFX xOnMesh;
+    xOnMesh.m_uAttachmentHash = 3u;
+    xOnMesh.m_uEffectHash = 0xEFu;
+    std::unique_ptr<Tolva_EventAction::Cache> pxOnMesh(xOnMesh.CreateCache(rxContexts));
+    pxOnMesh->Execute(rxContexts);
+    EXPECT_FALSE(static_cast<Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::Cache const&>(*pxOnMesh).IsResolved());
+    EXPECT_TRUE(xEffects.m_xCreated.empty());
+
+    // The attachment's place: one effect per execution, no volume, value 15,
+    // no owner.
+    Tolva_EventAction_ContainerAttachmentPlayOneshotPFX xOnAttachment = xOnMesh;
+    xOnAttachment.m_uAttachmentHash = 2u;
+    xOnAttachment.m_bFixedDownward = true;
+    std::unique_ptr<Tolva_EventAction::Cache> pxCache(xOnAttachment.CreateCache(rxContexts));
+    pxCache->Execute(rxContexts);
+    pxCache->Execute(rxContexts);
+    EXPECT_TRUE(static_cast<Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::Cache const&>(*pxCache).IsResolved());
+    ASSERT_EQ(xEffects.m_xCreated.size(), 2u);
+    EXPECT_EQ(xEffects.m_xCreated[0].m_uHash, 0xEFu);
+    EXPECT_FALSE(xEffects.m_xCreated[0].m_bHasVolume);
+    EXPECT_EQ(xEffects.m_xCreated[0].m_usFlags, 15u);
+    EXPECT_EQ(xEffects.m_xCreated[0].m_uOwner, 999u);
 }
 
 TEST_F(ContainerEventsTest, MeshAnimFinishedMatchesTheNamedMesh)

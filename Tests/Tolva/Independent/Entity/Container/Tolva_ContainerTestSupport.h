@@ -94,7 +94,6 @@ protected:
     }
     void TearDown() override
     {
-        m_pxInterface.reset();
         Tolva_ContainerMeshAnimation::Set(nullptr);
         Tolva_Network::SetProjectServerMessageHandler(nullptr);
         Tolva_Container_System::Reset();
@@ -150,33 +149,6 @@ protected:
         xState.SetHash(0, uHash);
         return xState;
     }
-
-    // The root collection of that hash with the input state given, built,
-    // initialised and placed at the origin (through m_pxInterface).
-    Tolva_ClientContainerInstance_Collection* Build(unsigned int uHash, unsigned int uState = Tolva_ContainerStateHash::kuOn)
-    {
-        m_pxInterface = std::make_unique<Tolva_ContainerInterface_ClientInstance>();
-        auto* const pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(
-            Tolva_Container_System::CreateClientInstance(uHash, m_pxInterface.get(), nullptr));
-        if (!pxRoot)
-            return nullptr;
-        m_pxInterface->SetRoot(pxRoot);
-        pxRoot->ChangeState(State(uState));
-        Tolva_ContainerInstance_Properties xProperties;
-        pxRoot->Initialise(nullptr, xProperties);
-        m_xProperties = xProperties;
-        pxRoot->TeleportAndInitialise(Tolva_Vector_3(), Tolva_Matrix_3x3());
-        return pxRoot;
-    }
-    void Destroy(Tolva_ClientContainerInstance_Collection* pxRoot)
-    {
-        Tolva_Container_System::DestroyClientInstance(pxRoot);
-        if (m_pxInterface)
-            m_pxInterface->SetRoot(nullptr);
-    }
-
-    std::unique_ptr<Tolva_ContainerInterface_ClientInstance> m_pxInterface;
-    Tolva_ContainerInstance_Properties m_xProperties;
 };
 
 // A fixture holding one built tree: root collection 1 under its own
