@@ -52,7 +52,7 @@ protected:
         return pxMesh;
     }
     // Root 1: a physics part, meshes 3 and 4 (groups A and B when asked for)
-    // and the constraint part 9 last; built, placed, and the binding timer run.
+    // and the constraint (hash 9) last; built, placed, and the binding timer run.
     template <class T>
     T* Build(unsigned int uKind, bool bMeshB, unsigned int uOptionWord)
     {
