@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -403,6 +404,7 @@ TEST_F(Tolva_AnimationAttachment_ContainerTest, MessageImpulsesPushDynamicBodies
         {xCentre, {0, 0, 2}, -1, 1u, {0, 0, 20}},                             // the given direction
         {xCentre - Tolva_Vector_3(30, 0, 0), {0, 0, 0}, -1, 0u, {}},           // out of range
         {xCentre, {0, 0, 2}, pxMesh->GetBody()->GetHandle() + 1, 0u, {}},     // another body
+        {xCentre, {0, std::nanf(""), 2}, -1, 0u, {}},                         // not finite
     };
     for (Case const& rxCase : axCases)
     {

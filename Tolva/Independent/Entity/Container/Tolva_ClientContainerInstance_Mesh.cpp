@@ -761,7 +761,9 @@ void Tolva_Container_ClientFunctor_ApplyImpulse::GetTraversalFlags(Tolva_Contain
 
 void Tolva_Container_ClientFunctor_ApplyImpulse::Process(Tolva_ClientContainerInstance& rxInstance)
 {
-    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+    // Message vectors that are not finite push nothing.
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh || !Tolva_IsFinite(m_xOrigin) || !Tolva_IsFinite(m_xDirection) ||
+        !Tolva_IsFinite(m_xOffset))
         return;
     auto& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh&>(rxInstance);
     Tolva_Physics_Object* const pxBody = rxMesh.GetBody();

@@ -619,6 +619,18 @@ bool Tolva_ClientEntity_Container::ApplyLinearImpulse(Tolva_Vector_3 const& rxIm
     return true;
 }
 
+void Tolva_ClientEntity_Container::ApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
+                                                             Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData,
+                                                             int iBodyHandle)
+{
+    if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot)
+        return;
+    Tolva_Container_ClientFunctor_ApplyImpulse xPush(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle);
+    Tolva_ContainerTraversalFlags xFlags;
+    xPush.GetTraversalFlags(xFlags);
+    m_pxRoot->Traverse(xPush, xFlags);
+}
+
 bool Tolva_ClientEntity_Container::ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag)
 {
     if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot)
