@@ -50,6 +50,8 @@ public:
     virtual void Update(Tolva_Animation& rxAnimation, float fStep) = 0;
     virtual bool GetCoarseBoundingBox(Tolva_Animation const& rxAnimation, Tolva_Bounding_Box& rxBox) const = 0;
     virtual bool GetCoarseBoundingSphere(Tolva_Animation const& rxAnimation, float& rfRadius, Tolva_Vector_3& rxCentre) const = 0;
+    // The model's draw, its attachments included (attachment parts on the
+    // model's markers are drawn by it, not by the tree walk).
     virtual void AddToRenderList(Tolva_Animation& rxAnimation, unsigned int uRenderFlags) = 0;
     virtual bool LOSTest(Tolva_Animation& rxAnimation, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) = 0;
     virtual bool HasMarker(Tolva_Animation const& rxAnimation, unsigned int uMarker) const = 0;
