@@ -176,13 +176,13 @@ TEST_F(ContainerForcesTest, RadialPulseSendsItsMessageOnlyOnTheServer)
     Tolva_Container_System::Reset();
     g_xRadial.clear();
     AddForce<Tolva_Container_RadialForce>(CK::kuRadialForce, 0u, 0.0f, 0.5f, 1e30f);
-    Tolva_ClientContainerInstance_Collection* pxRoot = Build();
+    ASSERT_NE(Build(), nullptr);
     RunTo(0.0f);
     EXPECT_TRUE(g_xRadial.empty());
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 1u);
     DestroyTree();
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
-    pxRoot = Build();
+    ASSERT_NE(Build(), nullptr);
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 0u);
     DestroyTree();
 }
@@ -209,7 +209,7 @@ TEST_F(ContainerForcesTest, LinearPulseReachesBodiesWithinItsRadius)
     rxAt.SetAssociatedEntityGuid(7u);
     rxBeyond.SetAssociatedEntityGuid(8u);
     rxOwn.SetAssociatedEntityGuid(999u); // the owner of a tree built without one
-    Tolva_ClientContainerInstance_Collection* const pxRoot = Build();
+    ASSERT_NE(Build(), nullptr);
     RunTo(0.0f);
     // Only the other container's body exactly at the radius, pushed from a
     // point behind it along forward (+z) at its own distance.
