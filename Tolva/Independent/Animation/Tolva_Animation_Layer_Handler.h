@@ -475,6 +475,10 @@ private:
     bool IsHeldStart() const;
     void ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const;
     void ClearSequenceStart();
+    // While a new directional group fades in, the group it replaces cycles
+    // at a pace mixed from its own and the new one's by the fade; answers
+    // the duration the new group's clips take (the given one otherwise).
+    float KeepPreviousDirectionalGroupInPhase(float fDuration);
 
     // A sequence begins: waiting to be entered by the path already planned,
     // with its seed, time stamp and partner.
