@@ -418,6 +418,9 @@ public:
     Tolva_AnimationController_Animation* GetBestAnimController() const;
     void UpdateCompoundAnims();
     void UpdateParametricTime();
+    // Ends the full body's orientation-property upkeep once the animation
+    // has no pose modifier left to steer.
+    void UpdateOrientEulers();
     void SetParametricTime(float fTime);
     void SetParametricTime(unsigned int uControllerID, float fTime);
     // Kind 6: the state's blueprint (its own type, or the owner's cache).

@@ -267,7 +267,10 @@ bool Tolva_Animation_Layer_Handler::PlayAnimationFromState(Tolva_Animation_Layer
             m_xPlayback.m_uPoseModifierControllerID = pxModifier->GetID();
             m_xPlayback.m_uPlayedPoseModifierHash = pxState->m_uContentHash;
             m_xPlayback.m_uPlayedAnimHash = m_xPlayback.m_uPlayedCompoundHash = 0;
-            m_pxFullBody->SetFlags(static_cast<uint8_t>(m_pxFullBody->GetFlags() | Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
+            uint8_t const uBodyFlags = m_pxFullBody->GetFlags();
+            m_pxFullBody->SetFlags(static_cast<uint8_t>(uBodyFlags | Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
+            if (!(uBodyFlags & Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES))
+                UpdateOrientEulers();
             bPlayed = true;
         }
     }
@@ -1034,6 +1037,18 @@ bool Tolva_Animation_Layer_Handler::AreSecondaryAnimationsPlaying() const
         if (pxChild->GetOrderKey() >= s_uSecondaryAnimPriority)
             return pxChild->GetOrderKey() == s_uSecondaryAnimPriority;
     return false;
+}
+
+// ---------------------------------------------------------------- orientation properties
+
+void Tolva_Animation_Layer_Handler::UpdateOrientEulers()
+{
+    Tolva_Animation_Layer_FullBodyData& rxFullBody = *m_pxFullBody;
+    if (!(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES))
+        return;
+    if (m_pxAnimation && m_pxAnimation->GetControllerData().GetNumPoseModifiers())
+        return;
+    rxFullBody.SetFlags(static_cast<uint8_t>(rxFullBody.GetFlags() & ~Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
 }
 
 // ---------------------------------------------------------------- phase lock

@@ -708,6 +708,29 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ANewDirectionalStateKeepsTheLoop
     EXPECT_FLOAT_EQ(pxE->GetParametricTimer(), fTime);
 }
 
+// A pose-modifier state turns the full body's orientation upkeep on; it
+// stays on while a pose modifier lives and goes off with the last one.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, OrientationUpkeepLastsAsLongAsAPoseModifier)
+{
+    using FullBody = Tolva_Animation_Layer_FullBodyData;
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[1].m_uKind = State::KIND_POSE_MODIFIER;
+    xBody.m_xStates[1].m_uContentHash = Hash("LayerAimRig");
+    Build(std::move(xBody));
+    FullBody const& rxFullBody = H().GetFullBodyData();
+    Frame(0);
+    EXPECT_EQ(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+    Frame(1);
+    unsigned int const uModifier = H().GetPlaybackRecord().m_uPoseModifierControllerID;
+    ASSERT_NE(uModifier, 0u);
+    EXPECT_NE(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+    Frame(1);
+    EXPECT_NE(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+    ASSERT_TRUE(m_pxAnimation->GetControllerData().DestroyController(uModifier));
+    Frame(1);
+    EXPECT_EQ(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+}
+
 // Synced layers join a full-body compound's group with its last clip.
 TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, SyncedLayersJoinTheFullBodysCompoundGroup)
 {
