@@ -1223,6 +1223,8 @@ float Tolva_Animation_Layer_Handler::KeepPreviousDirectionalGroupInPhase(float f
         return fDuration;
     float const fFade = pxFadeIn->GetEffectiveWeight();
     float const fMixed = pxOld->GetClip()->m_fDuration * (1.0f - fFade) + fDuration * fFade;
+    if (!(fMixed > 0.0f))
+        return fDuration;
     float const fOldDuration = pxOld->GetDuration();
     pxOld->SetDuration(fMixed);
     // The old group's second clip runs in a fixed ratio to its first.
@@ -1253,7 +1255,7 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
     // the content it replaces, keeps that cycle's length so the loop does
     // not jump in pace at the change.
     bool const bKeepCycle = bKeepTime && bLooping && pxDominant && pxDominant->IsLooping() && !pxCompoundGroup->GetFirstChild();
-    float const fKeptDuration = bKeepCycle ? pxDominant->GetDuration() : 0.0f;
+    float const fDuration = bKeepCycle ? pxDominant->GetDuration() : -1.0f;
     bool const bDelta = (m_uFlags & FLAG_DELTA) && !(m_uFlags & FLAG_SYNCED);
     unsigned int const uCompoundFlags = rxBlend.m_uCompoundFlags;
     unsigned int const uGroupFlags =
@@ -1272,8 +1274,7 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
     m_uFlags &= ~FLAG_DELTA;
     if (uFirstClip == uSecondClip)
     {
-        unsigned int const uID =
-            PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, nullptr, pxGroup, true, true, fTimer, 0.0f, 1.0f, bKeepCycle ? fKeptDuration : -1.0f);
+        unsigned int const uID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, nullptr, pxGroup, true, true, fTimer, 0.0f, 1.0f, fDuration);
         m_uFlags = uSavedFlags;
         rxBlend.m_auControllerIDs[0] = rxBlend.m_auControllerIDs[1] = uID;
         // One clip needs no blending: a synced layer stops its compound updates.
@@ -1283,7 +1284,6 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
             m_uFlags |= FLAG_COMPOUND_UPDATES;
         return;
     }
-    float const fDuration = bKeepCycle ? fKeptDuration : -1.0f;
     rxBlend.m_auControllerIDs[0] =
         PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, new Tolva_AnimationBlend(1.0f), pxGroup, false, true, fTimer, 0.0f, 1.0f, fDuration);
     rxBlend.m_auControllerIDs[1] = PlayAnimation(uFlags, s_uCompoundAnimPriority, uSecondClip,

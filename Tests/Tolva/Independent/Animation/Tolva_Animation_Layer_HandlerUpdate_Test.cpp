@@ -583,7 +583,7 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, DirectionalBlendsFollowTheAngleW
 // A directional template of one region (0..2) over the given swept clips
 // at angles 0, 1 and 2, read from the angle property.
 constexpr unsigned int kuDirectionAngle = 0x500;
-static Tolva_CompoundAnimation_BlendTemplate* MakeDirections(char const* pcName, std::vector<char const*> const& rapcClips)
+Tolva_CompoundAnimation_BlendTemplate* MakeDirections(char const* pcName, std::vector<char const*> const& rapcClips)
 {
     auto* const pxTemplate = static_cast<Tolva_CompoundAnimation_BlendTemplate*>(
         Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendTemplate::kuClassHash, Tolva_GetHashID(pcName)));
@@ -597,6 +597,16 @@ static Tolva_CompoundAnimation_BlendTemplate* MakeDirections(char const* pcName,
     if (!pxTemplate->AddRegion(pxRegion))
         delete pxRegion;
     return pxTemplate;
+}
+
+// The body graph with compounds in states 0 and 1.
+void BuildCompoundStatesInto(Tolva_Animation_Layer_Graph& rxBody, char const* pcFirst, char const* pcSecond)
+{
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        rxBody.m_xStates[u].m_uKind = State::KIND_COMPOUND;
+        rxBody.m_xStates[u].m_uContentHash = Tolva_GetHashID(u ? pcSecond : pcFirst);
+    }
 }
 
 // Entered from a state that played a directional group, a directional
@@ -613,11 +623,7 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, APreviousDirectionalGroupStaysIn
     ASSERT_NE(pxFirst, nullptr);
     ASSERT_NE(pxSecond, nullptr);
     Tolva_Animation_Layer_Graph xBody = BodyGraph();
-    for (unsigned int u = 0; u < 2; ++u)
-    {
-        xBody.m_xStates[u].m_uKind = State::KIND_COMPOUND;
-        xBody.m_xStates[u].m_uContentHash = u ? Hash("LayerPhaseSecond") : Hash("LayerPhaseFirst");
-    }
+    BuildCompoundStatesInto(xBody, "LayerPhaseFirst", "LayerPhaseSecond");
     Build(std::move(xBody));
     Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
     Tolva_Animation_Layer_BlendAnimData const& rxBlend = H().GetPlaybackRecord().m_xBlend;
@@ -680,11 +686,7 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ANewDirectionalStateKeepsTheLoop
     ASSERT_NE(MakeDirections("LayerCycleFirst", {"LayerClipA", "LayerClipLong"}), nullptr);
     ASSERT_NE(MakeDirections("LayerCycleSame", {"LayerClipE", "LayerClipE"}), nullptr);
     Tolva_Animation_Layer_Graph xBody = BodyGraph();
-    for (unsigned int u = 0; u < 2; ++u)
-    {
-        xBody.m_xStates[u].m_uKind = State::KIND_COMPOUND;
-        xBody.m_xStates[u].m_uContentHash = u ? Hash("LayerCycleSame") : Hash("LayerCycleFirst");
-    }
+    BuildCompoundStatesInto(xBody, "LayerCycleFirst", "LayerCycleSame");
     Build(std::move(xBody));
     Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
     Tolva_Animation_Layer_BlendAnimData const& rxBlend = H().GetPlaybackRecord().m_xBlend;
