@@ -406,6 +406,13 @@ public:
     // most one frame's step.
     void SyncParametricTimeWithFullBody(float fTimeStep);
     bool PlayMoveFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink);
+    // A move's animation part plays its clip in the layer group at the
+    // animation priority: the playback record starts over, the clip becomes
+    // the best controller and the sequence manager's start time goes back to
+    // 0. The new controller's id, 0 on failure (the blend is then destroyed,
+    // as by PlayAnimation).
+    unsigned int PlayAnimationFromMove(unsigned int uControllerFlags, unsigned int uClipHash, Tolva_AnimationBlend* pxBlend, bool bStartNow,
+                                       float fTimer, float fStart, float fEnd, float fDuration);
     unsigned int GetSimpleAnimFromCompound(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash, unsigned int uKeepAnimHash);
     // Clears the record but the best and dominant ids and the blueprint.
     void ResetAnimData();

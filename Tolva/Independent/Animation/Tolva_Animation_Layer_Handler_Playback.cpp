@@ -414,6 +414,20 @@ unsigned int Tolva_Animation_Layer_Handler::PlayAnimation(unsigned int uControll
     return pxController->GetID();
 }
 
+unsigned int Tolva_Animation_Layer_Handler::PlayAnimationFromMove(unsigned int uControllerFlags, unsigned int uClipHash, Tolva_AnimationBlend* pxBlend,
+                                                                  bool bStartNow, float fTimer, float fStart, float fEnd, float fDuration)
+{
+    // What the layer played before belongs to no state now: the move's clip
+    // is all the record knows, so that the state played next blends from it.
+    ResetAnimDataAndIDs();
+    unsigned int const uID =
+        PlayAnimation(uControllerFlags, s_uAnimPriority, uClipHash, pxBlend, FindLayerGroup(), true, bStartNow, fTimer, fStart, fEnd, fDuration);
+    m_xPlayback.m_uBestControllerID = uID;
+    if (Tolva_Animation_Layer_SequenceManager* const pxManager = GetSequenceManager())
+        pxManager->ClearStartParametricTime();
+    return uID;
+}
+
 unsigned int Tolva_Animation_Layer_Handler::PlayCompoundAnimation(unsigned int uControllerFlags, unsigned int uCompoundHash, Tolva_AnimationBlend* pxBlend,
                                                                   Tolva_AnimationController_Group* pxGroup, unsigned int uAnimHash, bool bStartNow, float fTimer,
                                                                   float fStart, float fEnd)
