@@ -930,11 +930,7 @@ void Tolva_Animation_Layer_SequenceManager::ClearLoopCount()
 void Tolva_Animation_Layer_SequenceManager::OnEnterAnimState()
 {
     SetStateFlags(static_cast<uint8_t>(GetStateFlags() | STATE_IN_ANIM_STATE));
-    float fParametricTime = 0.0f;
-    float fDuration = 0.0f;
-    m_fAnimationDurationAtStart =
-        m_pxOwnerHandler && Neighbours().pfnGetControllerTiming(*m_pxOwnerHandler, fParametricTime, fDuration) ? fDuration : 0.0f;
-    StartAnimation();
+    EnterAnimStateMovement();
     SetDataChanged();
 }
 
@@ -942,20 +938,27 @@ void Tolva_Animation_Layer_SequenceManager::StartAnimation()
 {
     m_uAnimationState = static_cast<uint8_t>((m_uAnimationState & 0x0F) | (RUN_RUNNING << 4));
     m_fRemainingAnimationTime = kfNever;
+    // The whole clip's root motion: where a state that follows it ends.
+    if (m_pxPositionInterpolation)
+        CalculateMovementOffset(1.0f, &m_xFinalOffsetPosition, &m_xFinalOffsetRotation);
+    float fParametricTime = 0.0f;
+    float fDuration = 0.0f;
+    m_fAnimationDurationAtStart =
+        m_pxOwnerHandler && Neighbours().pfnGetControllerTiming(*m_pxOwnerHandler, fParametricTime, fDuration) ? fDuration : 0.0f;
+    m_fPlaybackRateFactor = 1.0f;
 }
 
 void Tolva_Animation_Layer_SequenceManager::OnExitAnimState()
 {
-    if (m_pxSequenceData)
-        m_pxSequenceData->OnExitAnimState(GetOwnerGuid());
-    DestroyInterpolators();
-    ClearInterpolationSettings();
+    ExitAnimStateMovement();
     uint8_t uFlags = GetStateFlags();
     uFlags = static_cast<uint8_t>((uFlags | STATE_HANDED_OVER) & ~(STATE_IN_ANIM_STATE | STATE_EARLY_FINISH_WINDOW | STATE_FINISH_EARLY));
     SetStateFlags(uFlags);
     m_uAnimationState &= 0x0F;
     m_fRemainingAnimationTime = kfNever;
     SetDataChanged();
+    if (m_pxSequenceData)
+        m_pxSequenceData->OnExitAnimState(GetOwnerGuid());
 }
 
 void Tolva_Animation_Layer_SequenceManager::OnRefreshAnim()
@@ -1025,9 +1028,12 @@ void Tolva_Animation_Layer_SequenceManager::Update(bool)
     if (!HasStateFlag(STATE_IN_ANIM_STATE) || !m_pxOwnerHandler || !m_pxOwnerHandler->HasAnimation())
         return;
     float const fTimeStep = Tolva_Timers::GetGameTime();
+    UpdateCurrentLMSO();
+    CheckStatesToStart();
     UpdateWaitingForPartner(fTimeStep);
     if (!UpdateAnimation())
         FinishAnimation();
+    UpdateInterpolations(fTimeStep);
     UpdateFromAnimFlags(Neighbours().pfnGetControllerFlagsForLastFrame(*m_pxOwnerHandler));
     uint8_t const uFlags = GetStateFlags();
     if ((m_uProjectFlags & kuProjectFlagEarlyFinish) && (uFlags & STATE_EARLY_FINISH_WINDOW) && !(uFlags & STATE_FINISH_EARLY) &&
