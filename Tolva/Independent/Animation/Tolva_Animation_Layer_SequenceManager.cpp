@@ -77,7 +77,9 @@ void PackPosition(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& rxPosition) {
 // ends short of the bits its reads asked for: each read adds its width, and
 // one comparison tells. It reads from its own copy of the caller's unpacker;
 // Commit hands the position back to the caller (the game's own fields
-// follow the engine's block).
+// follow the engine's block). Every read is forced inline: the copy's
+// address then never leaves Unpack and its position and bits left stay in
+// registers for the whole block.
 class CheckedUnpacker
 {
 public:
@@ -86,19 +88,19 @@ public:
     {
     }
     void Commit() { m_rxCaller = m_xIn; }
-    unsigned int Unpack(unsigned int uBits)
+    [[gnu::always_inline]] unsigned int Unpack(unsigned int uBits)
     {
         m_uRequested += uBits;
         return m_xIn.Unpack(uBits);
     }
-    bool Bit() { return Unpack(1) != 0; }
-    float UnpackFloat(float fMin, float fMax, unsigned int uBits)
+    [[gnu::always_inline]] bool Bit() { return Unpack(1) != 0; }
+    [[gnu::always_inline]] float UnpackFloat(float fMin, float fMax, unsigned int uBits)
     {
         m_uRequested += uBits;
         return m_xIn.UnpackFloat(fMin, fMax, uBits);
     }
     // The self-sizing form: a 2-bit class, then that class's payload.
-    float UnpackFloat()
+    [[gnu::always_inline]] float UnpackFloat()
     {
         unsigned int const uClass = Unpack(2);
         unsigned int const uFraction = Tolva_BitPacker::kauFloatFractionBits[uClass];
@@ -107,7 +109,7 @@ public:
         Tolva_BitUnpacker::CalculateDecompressedFloat(uWord, f, uFraction, true);
         return f;
     }
-    Tolva_Vector_3 UnpackPosition()
+    [[gnu::always_inline]] Tolva_Vector_3 UnpackPosition()
     {
         unsigned int const uX = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsX());
         unsigned int const uY = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsY());
@@ -116,8 +118,8 @@ public:
         Tolva_NetMsg_CompressedPositions::ToVector(x, uX, uY, uZ);
         return x;
     }
-    Tolva_Quat UnpackQuat() { return Tolva_Comp_Quat_Fast(Unpack(32)).GetQuat(); }
-    bool IsShort() const { return m_xIn.GetBitPosition() != m_uStart + m_uRequested; }
+    [[gnu::always_inline]] Tolva_Quat UnpackQuat() { return Tolva_Comp_Quat_Fast(Unpack(32)).GetQuat(); }
+    [[gnu::always_inline]] bool IsShort() const { return m_xIn.GetBitPosition() != m_uStart + m_uRequested; }
 
 private:
     Tolva_BitUnpacker& m_rxCaller;
@@ -128,7 +130,7 @@ private:
 
 // One attachment operation into rxOut (which a failure leaves part-written:
 // callers read into a record of their own).
-bool UnpackAttachment(CheckedUnpacker& rxIn, Tolva_Animation_Layer_CmdData_Attachment& rxOut)
+[[gnu::always_inline]] inline bool UnpackAttachment(CheckedUnpacker& rxIn, Tolva_Animation_Layer_CmdData_Attachment& rxOut)
 {
     unsigned int const uVersion = rxIn.Unpack(5);
     if (rxIn.IsShort() || uVersion > Tolva_Animation_Layer_CmdData_Attachment::kuPackVersion)
