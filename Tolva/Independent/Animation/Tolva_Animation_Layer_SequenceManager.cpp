@@ -333,11 +333,11 @@ void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
     }
     else
     {
+        // A fresh one is a reset one.
         if (m_pxPositionInterpolation)
             *m_pxPositionInterpolation = Tolva_MoveData_PositionInterpolation();
         else
             m_pxPositionInterpolation = new Tolva_MoveData_PositionInterpolation();
-        m_pxPositionInterpolation->Reset();
         m_pxPositionInterpolation->SetLocalSpaceMode(m_uPositionOffsetMode & 0xFu);
         uint16_t const uFlags = m_pxPositionInterpolation->GetFlags();
         m_pxPositionInterpolation->SetFlags(static_cast<uint16_t>((uFlags & ~Tolva_MoveData_PositionInterpolation::kuMaskVelocitySource) |
@@ -355,7 +355,6 @@ void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
             *m_pxOrientationInterpolation = Tolva_MoveData_OrientationInterpolation();
         else
             m_pxOrientationInterpolation = new Tolva_MoveData_OrientationInterpolation();
-        m_pxOrientationInterpolation->Reset();
         m_pxOrientationInterpolation->SetLocalSpaceMode(m_uOrientationOffsetMode & 0xFu);
         m_pxOrientationInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
     }
@@ -1474,14 +1473,26 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
 {
     // Network and save data: the whole block is read before anything is
     // applied, so a damaged block never leaves a half-restored manager.
+    // The state read lives in the thread's scratch room too: clearing a
+    // fresh one for every block cost more than the fields it guards. Every
+    // field a block may leave unread is reset here; the rest are always read.
     struct Scratch
     {
+        PackedState xState;
         uint16_t auLoopingCommands[kuMaxLoopingCommands];
         Tolva_Animation_Layer_CmdData_Attachment axAttachments[kuMaxLoopingCommands];
     };
     static thread_local Scratch tl_xScratch;
     CheckedUnpacker xIn(rxUnpacker);
-    PackedState xState;
+    PackedState& xState = tl_xScratch.xState;
+    xState.fInterpolationDuration = 0.0f;
+    xState.uFlagsSet = 0;
+    xState.uExitHash = 0;
+    xState.fParametricTime = 0.0f;
+    xState.iLoopCount = 1;
+    xState.uLoopingCommands = xState.uAttachments = 0;
+    xState.bPositionBlock = xState.bPositionStarted = xState.bOrientationBlock = xState.bOrientationStarted = false;
+    xState.fPositionDuration = xState.fPositionElapsed = xState.fOrientationDuration = xState.fOrientationElapsed = 0.0f;
     xState.puLoopingCommands = tl_xScratch.auLoopingCommands;
     xState.pxAttachments = tl_xScratch.axAttachments;
     xState.uVersion = xIn.Unpack(8);
