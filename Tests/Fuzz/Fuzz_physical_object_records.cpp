@@ -7,7 +7,9 @@
 // messages (template and sequence data, effects, attachments, dialogue,
 // sound events) and, 92 bytes of them, as a client update 168 it applies and
 // as the update the class registry makes a client half from. The same bytes as a physics object's record part
-// (versions 0 to 5), written back and read again when whole. Seeds: records
+// (versions 0 to 5), written back and read again when whole, and as the
+// record of the engine's class-7 physics object (both parts, the body shaped
+// by the dynamic extents), written back and read again. Seeds: records
 // as the writers write them and older versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -20,6 +22,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -97,6 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             Tolva_ServerEntity_PhysicsObject xCopy(0x8123, 4104u);
             Tolva_Chunk_Memory_Stream xBack(xOut.GetBuffer(), xOut.GetPosition());
             if (!xCopy.ReadFromChunkStream(xBack))
+                std::abort();
+        }
+    }
+    {
+        // The engine's own class-7 prop: the physics-object part, then the
+        // physical object's record, its body shaped by the dynamic extents.
+        std::unique_ptr<Tolva_Entity_Server> pxObject(Tolva_ServerEntity_PhysicsObject::Create(4105u));
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pData), uBytes);
+        if (pxObject && pxObject->ReadFromChunkStream(xIn))
+        {
+            Tolva_Chunk_Memory_Stream xOut(512u);
+            pxObject->WriteToChunkStream(xOut);
+            std::unique_ptr<Tolva_Entity_Server> pxCopy(Tolva_ServerEntity_PhysicsObject::Create(4106u));
+            Tolva_Chunk_Memory_Stream xBack(xOut.GetBuffer(), xOut.GetPosition());
+            if (!pxCopy || !pxCopy->ReadFromChunkStream(xBack))
                 std::abort();
         }
     }

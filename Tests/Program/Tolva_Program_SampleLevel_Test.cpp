@@ -1,5 +1,6 @@
 // tamber4 itself on the sample level: the world hash it prints every 30
-// frames is the same on one worker thread as on the default count, every
+// frames is the same on one worker thread as on the default count, the
+// crates are entities that draw their model, every
 // draw the level records finds its pipeline in the sample renderer data, and
 // the run ends as every run does.
 #include <gtest/gtest.h>
@@ -63,8 +64,14 @@ TEST(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCo
         ASSERT_GE(pxRun->axHashLines.size(), 3u);
         EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
-        // The pyramid's 385 crates and the four drops, all awake at first.
+        // The pyramid's 385 crates and the four drops, all awake at first;
+        // the crates are entities beside the marker, the volume and the two
+        // lights, and each draws its model.
         EXPECT_EQ(pxRun->axWorldLines[0].rfind("World: 389 bodies awake, 0 asleep, ", 0), 0u) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 393 entities, "), std::string::npos) << pxRun->axWorldLines[0];
+        unsigned int uDraws = 0;
+        EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
+        EXPECT_GT(uDraws, 389u) << pxRun->axWorldLines[0];
         EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
     }

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -13,11 +14,13 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Texture.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_Entity_DynamicLight.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_ObjectiveMarker.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_ProxyVolume.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -48,6 +51,8 @@ constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x a
 constexpr float kfWallHeight = 4.0f;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
 constexpr unsigned int kuCrateMaterial = 0x5A4B0102u;
+char const* const kszCrateSkin = "sample_crate";
+constexpr uint32_t kuCrateTint = 0xFF966432u;   // red 150, green 100, blue 50
 char const* const kaszTextures[2] = {"floor.dds", "crate.dds"};
 // The default font's record name; the game finds the font by the hash of
 // "\\fonts\\sample_aosfatu" alone (the letters after "sample_" only make the
@@ -249,6 +254,49 @@ void WriteDynamicLights(Tolva_Chunk_Stream& out)
     }
 }
 
+// The crates: the crate model (one bone, a unit box of the crate material,
+// tinted the crate's brown), then each crate as a physics-object entity of
+// the engine's own class whose first skin is the model, so that its body
+// collides as the model's box and its client half draws the model where the
+// body is. The placements carry the server halves only: the client halves
+// come from the first client updates.
+void WriteCrates(Tolva_Chunk_Stream& out)
+{
+    float const afMin[3] = {-0.5f, -0.5f, -0.5f}, afMax[3] = {0.5f, 0.5f, 0.5f};
+    Tamber4_SkinSamples::Write(out, Tamber4_SkinSamples::MakeBox(kszCrateSkin, afMin, afMax, kuCrateMaterial, kuCrateTint));
+    // The records are written from live objects by the class's own writer,
+    // so the physics system runs for as long as they are made.
+    Tolva_Physics_RigidBodyInstance::Initialise();
+    std::vector<Body> const axBodies = PyramidAndDrops();
+    for (unsigned int u = 0; u < axBodies.size(); ++u)
+    {
+        Body const& rxBody = axBodies[u];
+        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(kuFirstCrateGuid + u);
+        auto* const pxCrate = static_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
+        pxCrate->SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+        pxCrate->SetSkinID(0, Tolva_GetHashID(kszCrateSkin));
+        if (Tolva_Physics_Object* const pxObject = pxCrate->GetPhysicsObject())
+        {
+            pxObject->SetCollisionProxy(COLLISION_PROXY_BOX);
+            pxObject->SetFriction(rxBody.m_fFriction);
+            pxObject->SetElasticity(rxBody.m_fElasticity);
+            pxObject->SetInvMass(1.0f / rxBody.m_fMass);
+            Tolva_Quat const xRotation(rxBody.m_afRotation[0], rxBody.m_afRotation[1], rxBody.m_afRotation[2], rxBody.m_afRotation[3]);
+            pxObject->TeleportTo(Tolva_Vector_3(rxBody.m_afPosition[0], rxBody.m_afPosition[1], rxBody.m_afPosition[2]));
+            pxObject->SetOrientation(xRotation);
+            pxObject->SetLinVelocity(Tolva_Vector_3(rxBody.m_afVelocity[0], rxBody.m_afVelocity[1], rxBody.m_afVelocity[2]));
+        }
+        out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
+                             static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
+        out << pxCrate->GetGuid() << static_cast<unsigned short>(pxCrate->GetClassID()) << static_cast<unsigned short>(0);
+        pxCrate->WriteToChunkStream(out);
+        out.WriteChunk_End();
+        delete pxEntity;
+    }
+    Tolva_Physics_Object::Test_Reset();
+    Tolva_Physics_RigidBodyInstance::Shutdown();
+}
+
 void WriteLevel(Tolva_Chunk_Stream& out)
 {
     SetEnvironmentMesh();
@@ -303,8 +351,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
                                                               Tolva_Quat()));
     Tolva_Chunk_Entity::Create(&volume, out);
 
-    std::vector<Body> const axBodies = PyramidAndDrops();
-    Tolva_Chunk_PhysicsBodies::Create(out, axBodies.data(), static_cast<unsigned int>(axBodies.size()));
+    WriteCrates(out);
     WriteDynamicLights(out);
 }
 // The game's default font: the game looks it up by the hash of its stored
@@ -336,6 +383,19 @@ void WriteFonts(Tolva_Chunk_Stream& out)
     }
     Tolva_Chunk_Font::Create(out, kszDefaultFontRecord, xFont);
 }
+// The content check counts the crate records (physics objects of the
+// crate model) without making entities of them.
+unsigned int s_uCrateRecords = 0;
+bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
+    std::vector<char> acRecord(uSize);
+    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+        return false;
+    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID)
+        ++s_uCrateRecords;
+    return true;
+}
 } // namespace
 
 bool Write(std::string const& root)
@@ -360,15 +420,15 @@ int Check()
 
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_PhysicsEnvironment::RegisterHandlers();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &CountCrateRecord);
     Tolva_Physics_RigidBodyInstance::Initialise();
+    s_uCrateRecords = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    unsigned int const uBodies = Tolva_Physics_PlacedBodies::GetCount();
     unsigned int const uPolys = Env::s_uTotalNumberOfPolys;
-    bool const bOk = bLoaded && uBodies == kuPyramidBoxes + kuDroppedBoxes && uPolys == 4;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u bodies, %u environment polygons)",
-                                 bOk ? "reads back" : "DOES NOT read back", uBodies, uPolys);
+    bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == 4;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u crates, %u environment polygons)",
+                                 bOk ? "reads back" : "DOES NOT read back", s_uCrateRecords, uPolys);
     Tolva_Physics_Object::Test_Reset();
-    Tolva_Physics_PlacedBodies::Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();
     Env::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

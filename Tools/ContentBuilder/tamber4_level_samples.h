@@ -10,8 +10,11 @@
 //   "STPS"  the player's start and camera: (0, -1.7, -14), looking down +z
 //   "ENTI"  an objective marker above the pyramid (guid 5001) and a proxy
 //           volume round the pyramid's foot (guid 5002)
-//   "PHBD"  a 10-layer square pyramid of unit crates (385, bottom layer 10 x
-//           10 centred at (0, y, 6)) and four crates dropped onto it
+//   "HSKN", "HSBB", "HSKE", "RSCF"  the crate model "sample_crate": one
+//           bone, a unit box of the crate material (its collision box too)
+//   "ENTI"  the crates as physics objects (class 7, guids 6000 on) showing
+//           that model: a 10-layer square pyramid of 385 (bottom layer 10 x
+//           10 centred at (0, y, 6)) and four dropped onto it
 //
 // and fonts/fonts.tlx, the game's default font (found by kuDefaultFontHash):
 //
@@ -32,11 +35,12 @@ constexpr unsigned int kuPyramidBoxes = 385;
 constexpr unsigned int kuDroppedBoxes = 4;
 constexpr unsigned int kuMarkerGuid = 5001u;
 constexpr unsigned int kuVolumeGuid = 5002u;
+constexpr unsigned int kuFirstCrateGuid = 6000u;
 constexpr float kfPyramidZ = 6.0f;
 // The name hash under which the game looks for its default font.
 constexpr unsigned int kuDefaultFontHash = 0xC9966886u;
 
-// The level's "PHBD" records in the order it stores them: the pyramid layer
+// The level's crates in the order it stores them: the pyramid layer
 // by layer from the floor, then the four drops (also the frame bench's bodies).
 inline std::vector<Tolva_Physics_PlacedBodies::Record> PyramidAndDrops()
 {

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFile.h"
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_DataFileGroup.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
@@ -43,6 +44,9 @@ constexpr unsigned int kuQuadLayout = Tolva_GetHashID("Sample.QuadLayout");
 // (the angles the vertex shader turns into a point).
 constexpr unsigned int kuVolumeLayout = Tolva_GetHashID("Sample.VolumeLayout");
 constexpr unsigned int kuSphereLayout = Tolva_GetHashID("Sample.SphereLayout");
+// Skinned models: the device's 32-byte skin vertex (snorm position, snorm
+// normal, texture coordinates, bone indices and weights, the colour word).
+constexpr unsigned int kuSkinLayout = Tolva_GetHashID("Sample.SkinLayout");
 Tolva_RUVO_Format const kxHDR = Tolva_RUVO_Format::Make(10, 5);       // RGBA16 float
 Tolva_RUVO_Format const kxLuminance = Tolva_RUVO_Format::Make(11, 5); // R32 float
 Tolva_RUVO_Format const kxScreen = Tolva_RUVO_Format::Make(5, 1);     // BGRA8
@@ -72,7 +76,8 @@ bool Write(std::string const& rszRoot)
                            MakeShader("Sample.EnvironmentPixel", 4, kuEnvironmentLayout), MakeShader("Sample.QuadVertex", 0, kuQuadLayout),
                            MakeShader("Sample.QuadPixel", 4, kuQuadLayout),
                            MakeShader("Sample.VolumeVertex", 0, kuVolumeLayout), MakeShader("Sample.VolumePixel", 4, kuVolumeLayout),
-                           MakeShader("Sample.SphereVertex", 0, kuSphereLayout), MakeShader("Sample.SpherePixel", 4, kuSphereLayout)};
+                           MakeShader("Sample.SphereVertex", 0, kuSphereLayout), MakeShader("Sample.SpherePixel", 4, kuSphereLayout),
+                           MakeShader("Sample.SkinVertex", 0, kuSkinLayout), MakeShader("Sample.SkinPixel", 4, kuSkinLayout)};
     xWriter.m_axVertexLayouts.push_back({kuLayout,
                                          {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
                                           {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
@@ -88,6 +93,13 @@ bool Write(std::string const& rszRoot)
                                           {9, 0, Tolva_RUVO_Format::Make(4, 1), 16, 0, 0}}});
     xWriter.m_axVertexLayouts.push_back({kuVolumeLayout, {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0}}});
     xWriter.m_axVertexLayouts.push_back({kuSphereLayout, {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0}}});
+    xWriter.m_axVertexLayouts.push_back({kuSkinLayout,
+                                         {{1, 0, Tolva_RUVO_Format::Make(10, 2), 0, 0, 0},
+                                          {4, 0, Tolva_RUVO_Format::Make(4, 2), 8, 0, 0},
+                                          {2, 0, Tolva_RUVO_Format::Make(12, 5), 12, 0, 0},
+                                          {7, 0, Tolva_RUVO_Format::Make(4, 3), 20, 0, 0},
+                                          {8, 0, Tolva_RUVO_Format::Make(4, 1), 24, 0, 0},
+                                          {9, 0, Tolva_RUVO_Format::Make(4, 1), 28, 0, 0}}});
     Tolva_RUVO_DataFile_DepthStencilState xDepth;
     xDepth.m_uHash = Tolva_GetHashID("Sample.DepthLess");
     xDepth.m_xState.m_uDepthTestEnable = xDepth.m_xState.m_uDepthWriteEnable = 1;
@@ -203,6 +215,23 @@ bool Write(std::string const& rszRoot)
                                   bSphere ? "Sample.SphereVertex" : "Sample.VolumeVertex",
                                   bSphere ? "Sample.SpherePixel" : "Sample.VolumePixel", kxHDR));
         }
+    // The instanced skins: each opaque family in its two slots (near, far)
+    // and the decals into the geometry buffer, depth tested and written; the
+    // shadow rows' near and far pipelines into the shadow maps.
+    using ISR = Tolva_RUVO_InstancedSkinRenderer;
+    auto const Skin = [&](unsigned int uHash) {
+        Tolva_RUVO_DataFile_Pipeline& rxSkin = Graphics(uHash, kuSkinLayout, "Sample.SkinVertex", "Sample.SkinPixel", kxHDR);
+        rxSkin.m_uDepthStencilState = xDepth.m_uHash;
+        rxSkin.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    };
+    for (unsigned int uHash : ISR::kauOpaquePipelineHashes)
+        for (unsigned int uSlot = 0; uSlot < 2; ++uSlot)
+            Skin(uHash);
+    for (unsigned int uHash : ISR::kauDecalPipelineHashes)
+        Skin(uHash);
+    for (auto const& rauRow : ISR::kauShadowPipelineHashes)
+        for (unsigned int uHash : rauRow)
+            Skin(uHash);
     // The 2D layer's quads on the screen.
     for (char const* szName : Tolva_RUVO_QuadRenderer::kaszPipelineNames)
         Graphics(Tolva_GetHashID(szName), kuQuadLayout, "Sample.QuadVertex", "Sample.QuadPixel", kxScreen);
@@ -233,7 +262,8 @@ int Check(std::string const& rszRoot)
                      xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) &&
                      xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kaszPipelineNames[0])) &&
-                     xGroup.GetDataFile()->m_axShaders.size() == 13;
+                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_RUVO_InstancedSkinRenderer::kauOpaquePipelineHashes[0]) &&
+                     xGroup.GetDataFile()->m_axShaders.size() == 15;
     Tolva_CommandConsole::Printf("content check: renderer data file %s", bOk ? "reads back" : "DOES NOT read back");
     return bOk ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_ForEach.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Node.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Spline.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraversers.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
@@ -244,6 +246,14 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
         return sizeof(Kovo_Behaviour_BTC_CanChooseNode);
     case Kovo_Behaviour_Movement::kuTypeID:
         return sizeof(Kovo_Behaviour_Movement_Framework);
+    case Kovo_Behaviour_GS2Actor::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2Actor);
+    case Kovo_Behaviour_GS2Node::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2Node);
+    case Kovo_Behaviour_GS2Spline::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2Spline);
+    case Kovo_Behaviour_GS2AttractorEnRoute::kuTypeID:
+        return sizeof(Kovo_Behaviour_GS2AttractorEnRoute);
     default:
         return 0;
     }
@@ -317,6 +327,14 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
         return new (pMemory) Kovo_Behaviour_BTC_CanChooseNode(*this);
     case Kovo_Behaviour_Movement::kuTypeID:
         return new (pMemory) Kovo_Behaviour_Movement_Framework(*this);
+    case Kovo_Behaviour_GS2Actor::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2Actor(*this);
+    case Kovo_Behaviour_GS2Node::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2Node(*this);
+    case Kovo_Behaviour_GS2Spline::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2Spline(*this);
+    case Kovo_Behaviour_GS2AttractorEnRoute::kuTypeID:
+        return new (pMemory) Kovo_Behaviour_GS2AttractorEnRoute(*this);
     default:
         return nullptr;
     }
@@ -1034,6 +1052,16 @@ void Kovo_Brain::SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const
     if (void* pCopy = Kovo_Brain_Local::CopyPayload(&rxData, sizeof rxData))
         Kovo_Brain_StorageSystem::QueueMessage(162u, GetOwnerGuid(), GetOwnerGuid(), 0u, false, pCopy);
 }
+
+void Kovo_Brain::PlayAnimSequence(unsigned int uSequenceHash, int iOption)
+{
+    Kovo_Gamescene_AnimSequenceData xData;
+    xData.m_uSequenceHash = uSequenceHash;
+    xData.m_uWord = static_cast<unsigned int>(iOption);
+    SendAnimationSequenceData(xData);
+}
+
+void Kovo_Brain::StopCurrentAnimSequence() { SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData()); }
 
 // ---------------------------------------------------------------------------
 // Blackboards.

@@ -440,6 +440,13 @@ public:
     void SendAnimationTemplateData(Kovo_Gamescene_AnimTemplateData const& rxData);
     void SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const& rxData);
     Kovo_Gamescene_AnimTemplateData const& GetAnimTemplateData() const { return m_xAnimTemplateData; }
+    // Animation sequences: play sends the sequence and its option to the
+    // owner (message 162), stop sends sequence 0. Whether a sequence is over
+    // is the owner's animation layer handler's answer; without one (the
+    // framework brain's case) every sequence counts as finished.
+    virtual void PlayAnimSequence(unsigned int uSequenceHash, int iOption);
+    virtual void StopCurrentAnimSequence();
+    virtual bool AnimSequenceIsFinished(unsigned int /*uSequenceHash*/) const { return true; }
 
     // ---------------------------------------------------------------------
     // Blackboards and navigation parameters.

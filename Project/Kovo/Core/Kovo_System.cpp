@@ -5,6 +5,8 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Actor.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_AnimTemplates.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
@@ -92,6 +94,8 @@ void Kovo_System::InitialiseThis()
     Kovo_BehaviourParams_BTC_Base::RegisterCreators();
     Kovo_BehaviourParams_BTA_Base::RegisterCreators();
     Kovo_BehaviourParams_BTA_ChooseNode::RegisterCreators();
+    Kovo_BehaviourParams_GS2::RegisterCreators();
+    Kovo_Brain::SetGS2ActorUsesObject(&Kovo_Behaviour_GS2Actor::UsesObject);
     Kovo_BehaviourTree_System::Initialise();
     Kovo_Gamescene_AnimTemplate_System::Initialise();
     if (!s_pxBehaviourScheduler)

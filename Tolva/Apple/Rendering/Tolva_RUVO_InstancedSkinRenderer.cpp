@@ -50,16 +50,10 @@ using Setting = RUVO::Sampler::Setting;
 constexpr Setting kxInstanceSampler{5, 0};
 constexpr uint32_t kuFloatsPerRow = 4;
 
-constexpr uint32_t kauOpaqueFamilies[4] = {0xC8B5DCF0u, 0xFEF227F3u, 0x8FCEA4D2u, 0x3A69E051u};
-constexpr uint32_t kauDecalHashes[4] = {0x78BCE5B6u, 0x03C226BBu, 0x7F1D3D0Bu, 0xF369FCD0u};
-// Per shadow row: near hash, far hash (rows 2-6 and 7-11 near hashes run on
-// by one per cascade).
-constexpr uint32_t kauShadowHashes[12][2] = {
-    {0x56A00A7Fu, 0x3484EA44u}, {0x0A64FA55u, 0x854EE12Eu}, {0xBBF72393u, 0xE2889BB0u},
-    {0xBBF72394u, 0xA71A7DCFu}, {0xBBF72395u, 0x6BAC5FEEu}, {0xBBF72396u, 0x303E420Du},
-    {0xBBF72397u, 0xF4D0242Cu}, {0xE03A6B82u, 0x668E4FA1u}, {0xE03A6B83u, 0x2B2031C0u},
-    {0xE03A6B84u, 0xEFB213DFu}, {0xE03A6B85u, 0xB443F5FEu}, {0xE03A6B86u, 0x78D5D81Du}};
-constexpr uint32_t kuShadowRows = 12;
+constexpr auto const& kauOpaqueFamilies = ISR::kauOpaquePipelineHashes;
+constexpr auto const& kauDecalHashes = ISR::kauDecalPipelineHashes;
+constexpr auto const& kauShadowHashes = ISR::kauShadowPipelineHashes;
+constexpr uint32_t kuShadowRows = ISR::kuShadowPipelineRows;
 constexpr int32_t kiCascades = 5;
 
 constexpr uint64_t kuVariationDefaultSecond = 1ull << 40;

@@ -9,11 +9,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace Tolva_AI_Navigation_System_Local
 {
 namespace
 {
+// The functor pool, the free search spaces and the asynchronous queue are
+// shared by brains updating on worker threads and the main thread's frame
+// step. Recursive: a functor's slice may withdraw others, and starting one
+// takes a search space.
+std::recursive_mutex& WorkLock()
+{
+    static std::recursive_mutex s_xLock;
+    return s_xLock;
+}
+
 struct WaypointBoxes
 {
     unsigned int GetItemCount() const { return Tolva_AI_Navigation_System::s_usNumWaypoints; }
@@ -168,6 +179,7 @@ void Tolva_AI_Navigation_System::InitialiseThis()
 
 void Tolva_AI_Navigation_System::ResetThis()
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     // Queued functors belong to their callers; they are only withdrawn (the
     // graph they search goes now).
     s_xAsynchSearches.clear();
@@ -177,6 +189,7 @@ void Tolva_AI_Navigation_System::ResetThis()
 
 void Tolva_AI_Navigation_System::UpdateThis()
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     // Each queued functor gets its slice in queue order; a functor finishing
     // (or withdrawn by another's hook) leaves the list.
     for (std::size_t u = 0; u < s_xAsynchSearches.size();)
@@ -276,6 +289,7 @@ Tolva_Navigation::NavigationFunctor* Tolva_AI_Navigation_System::CreateNavigatio
 
 Tolva_Navigation::NavigationFunctor* Tolva_AI_Navigation_System::CreateNavigationFunctor(int iType)
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     if (!s_pxThis || !s_pxFunctorPool)
         return nullptr;
     void* pBlock = s_pxFunctorPool->Allocate();
@@ -289,6 +303,7 @@ Tolva_Navigation::NavigationFunctor* Tolva_AI_Navigation_System::CreateNavigatio
 
 void Tolva_AI_Navigation_System::DestroyNavigationFunctor(Tolva_Navigation::NavigationFunctor* pxFunctor)
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     if (!pxFunctor)
         return;
     // Withdrawn before its memory goes: a queued functor is never run after.
@@ -311,6 +326,7 @@ bool Tolva_AI_Navigation_System::Queue(int, Tolva_Navigation::NavigationFunctor*
 
 int Tolva_AI_Navigation_System::StartAsynch(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor)
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     if (!pxFunctor)
         return Tolva_Navigation::kiStatusFailed;
     if (!Queue(iKind, pxFunctor))
@@ -339,6 +355,7 @@ namespace
 {
 bool IsQueued(Tolva_Navigation::NavigationFunctor const* pxFunctor, int iKind)
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     for (Tolva_AI_Navigation_System::AsynchEntry const& rxEntry : Tolva_AI_Navigation_System::s_xAsynchSearches)
         if (rxEntry.m_pxFunctor == pxFunctor && rxEntry.m_iKind == iKind)
             return true;
@@ -369,6 +386,7 @@ void Tolva_AI_Navigation_System::AsynchStopRefiningRoute(Tolva_Navigation::Navig
 
 void Tolva_AI_Navigation_System::Unqueue(Tolva_Navigation::NavigationFunctor const* pxFunctor, int iKind)
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     std::erase_if(s_xAsynchSearches, [&](AsynchEntry const& rxEntry) {
         return rxEntry.m_pxFunctor == pxFunctor && (iKind < 0 || rxEntry.m_iKind == iKind);
     });
@@ -376,6 +394,7 @@ void Tolva_AI_Navigation_System::Unqueue(Tolva_Navigation::NavigationFunctor con
 
 Tolva_Navigation::SearchSpace* Tolva_AI_Navigation_System::AcquireSearchSpace()
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     if (s_xFreeSearchSpaces.empty())
         return new Tolva_Navigation::SearchSpace();
     Tolva_Navigation::SearchSpace* pxSpace = s_xFreeSearchSpaces.back();
@@ -385,6 +404,7 @@ Tolva_Navigation::SearchSpace* Tolva_AI_Navigation_System::AcquireSearchSpace()
 
 void Tolva_AI_Navigation_System::ReleaseSearchSpace(Tolva_Navigation::SearchSpace* pxSpace)
 {
+    std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
     if (!pxSpace)
         return;
     if (s_pxThis)

@@ -34,8 +34,11 @@
 // count), first being the sum of the counts of waypoints 0 to i - 1; every
 // connection's target is below s_usNumWaypoints.
 //
-// Threads: main thread only (the engine's life cycle and frame steps, and the
-// thread that loads archives).
+// Threads: the life cycle, the graph and its loading belong to the main
+// thread (and the thread that loads archives). Functors may be created,
+// started asynchronously, withdrawn and destroyed from any thread (brains
+// update on the workers): the functor pool, the search spaces and the queue
+// are shared under one lock, which the frame's Update also holds.
 #include "Tolva/Independent/AI/Tolva_AI_NavConnection_Index.h"
 #include "Tolva/Independent/AI/Tolva_AI_NavigationSections.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"

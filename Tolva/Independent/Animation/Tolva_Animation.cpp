@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Lighting.h"
@@ -174,6 +175,16 @@ Tolva_Animation::~Tolva_Animation()
 {
     if (s_pfnProjectShutdownCallback)
         s_pfnProjectShutdownCallback(this);
+    // Each attachment hears of the deletion, then leaves (and goes, when it
+    // is the list's to delete).
+    while (Tolva_AnimationAttachment* const pxHead = m_pxAttachments)
+    {
+        pxHead->OnParentDeletion();
+        if (m_pxAttachments == pxHead)
+            pxHead->UnlinkAttachment();
+        if (m_pxAttachments == pxHead)
+            m_pxAttachments = pxHead->GetNext();
+    }
     // Whoever destroys an animation in the middle of a frame must not leave
     // the frame's lists pointing at it. (The shadow system waits for its
     // task before it takes the instance out of the casters and the cascades.)
@@ -304,10 +315,28 @@ void Tolva_Animation::Initialise()
     m_bFarShading = false;
 }
 
-void Tolva_Animation::Copy(Tolva_Animation const* pxSource, bool bCopySkins, bool, bool)
+void Tolva_Animation::Copy(Tolva_Animation const* pxSource, bool bCopySkins, bool, bool bCopyAttachments)
 {
     if (!pxSource || pxSource == this)
         return;
+    if (bCopyAttachments && pxSource->m_pxAttachments)
+    {
+        // The copies replace what hung here; they own their payloads and go
+        // when unlinked. A kind that cannot be copied ends the list.
+        while (Tolva_AnimationAttachment* const pxHead = m_pxAttachments)
+        {
+            pxHead->UnlinkAttachment();
+            if (m_pxAttachments == pxHead)
+                m_pxAttachments = pxHead->GetNext();
+        }
+        m_pxAttachments = pxSource->m_pxAttachments->Clone(this);
+        for (Tolva_AnimationAttachment* pxCopy = m_pxAttachments; pxCopy; pxCopy = pxCopy->GetNext())
+        {
+            pxCopy->SetDeleteOnUnlink(true);
+            pxCopy->SetOwnsPayload(true);
+        }
+        m_xBounds.Invalidate();
+    }
     if (bCopySkins)
         for (unsigned int uSlot = 0; uSlot < kuMaxSkinSlots; ++uSlot)
             if (GetSkinSlot(uSlot) != pxSource->GetSkinSlot(uSlot))
@@ -508,6 +537,8 @@ void Tolva_Animation::UpdateTimers(float fTime, bool bForce)
     }
     m_xControllerData.UpdateAnimFlags();
     m_xControllerData.UpdateZerothBone(this);
+    for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+        pxAttachment->Update(fTime, bForce);
 }
 
 void Tolva_Animation::ThreadedUpdate()
@@ -537,7 +568,7 @@ void Tolva_Animation::UpdateBones(Tolva_Animation_ControllerData::Tolva_Animatio
 void Tolva_Animation::UpdateCoarseBoundingSphere()
 {
     unsigned int const uBefore = m_xBounds.GetNumSphereUpdates();
-    m_xBounds.UpdateCoarseBoundingSphere(*this);
+    m_xBounds.UpdateCoarseBoundingSphere(*this, m_pxAttachments);
     if (m_xBounds.GetNumSphereUpdates() == uBefore)
         return;
     Tolva_Bounding_Box const& rxBox = m_xBounds.GetBox();
@@ -598,10 +629,60 @@ void Tolva_Animation::Render_Internal(unsigned int uRenderFlags)
     if (!m_apxSkins[0])
         return;
     UpdateBones(Tolva_Animation_ControllerData::LOD_DISTANCE);
-    if (uRenderFlags & kuRenderFlagUpdateOnly)
-        return;
-    SetLastRenderedFrameStamp();
-    Tolva_Hierarchy_System::Render(this, uRenderFlags);
+    if (!(uRenderFlags & kuRenderFlagUpdateOnly))
+    {
+        SetLastRenderedFrameStamp();
+        Tolva_Hierarchy_System::Render(this, uRenderFlags);
+    }
+    // Attachments see the flags as they are: some draw in no-draw passes.
+    for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+        pxAttachment->Render(uRenderFlags);
+}
+
+void Tolva_Animation::RenderAttachmentsWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass) const
+{
+    for (Tolva_AnimationAttachment const* pxAttachment = m_pxAttachments; pxAttachment;
+         pxAttachment = pxAttachment->GetNext())
+        pxAttachment->RenderWithCallback(rxCallback, bShadowPass);
+}
+
+void Tolva_Animation::UnlinkExpiredAttachments()
+{
+    Tolva_AnimationAttachment* pxAttachment = m_pxAttachments;
+    while (pxAttachment)
+    {
+        Tolva_AnimationAttachment* const pxNext = pxAttachment->GetNext();
+        if (pxAttachment->NeedsDeleting())
+            pxAttachment->UnlinkAttachment(true);
+        else if (Tolva_Animation* const pxNested = pxAttachment->GetAttachedAnimation())
+            pxNested->UnlinkExpiredAttachments();
+        pxAttachment = pxNext;
+    }
+}
+
+Tolva_AnimationAttachment* Tolva_Animation::FindAttachmentByID(int iID) const
+{
+    for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+    {
+        if (pxAttachment->GetID() == iID)
+            return pxAttachment;
+        if (Tolva_Animation const* const pxNested = pxAttachment->GetAttachedAnimation())
+            if (Tolva_AnimationAttachment* const pxFound = pxNested->FindAttachmentByID(iID))
+                return pxFound;
+    }
+    return nullptr;
+}
+
+void Tolva_Animation::NotifyAttachmentsOfTeleport()
+{
+    for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+        pxAttachment->OnParentTeleport();
+}
+
+void Tolva_Animation::NotifyAttachmentsOfVisibility(bool bHidden)
+{
+    for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+        pxAttachment->OnParentVisibilityChanged(bHidden);
 }
 
 bool Tolva_Animation::AreBoneTransformsValid() const
@@ -658,6 +739,37 @@ unsigned int Tolva_Animation::ComputeObjectTransforms(unsigned int uMaxBones, fl
 }
 
 void Tolva_Animation::UpdateModelSpaceTransforms() const
+{
+    ComputeModelSpaceTransforms();
+    // Attachment caches stamped with an older count are stale from here on.
+    m_iBonesUpdatedCounter = (m_iBonesUpdatedCounter + 1) & 0x7FFFFFFF;
+    UpdateAttachmentLocations();
+}
+
+void Tolva_Animation::UpdateAttachmentLocations() const
+{
+    if (!m_apxSkins[0] || !m_pxAttachments || m_xTransforms.m_axBones.empty())
+        return;
+    // Markers sit on bones spread over the whole block: asking for its lines
+    // up front lets their loads overlap instead of waiting one attachment at
+    // a time (a cap keeps large skeletons from flooding the cache).
+    {
+        constexpr size_t kuLine = 64, kuMaxLines = 32;
+        char const* const pcBones = reinterpret_cast<char const*>(m_xTransforms.m_axBones.data());
+        size_t const uBytes = m_xTransforms.m_axBones.size() * sizeof(Tolva_Animation_Transform);
+        for (size_t u = 0, uLines = 0; u < uBytes && uLines < kuMaxLines; u += kuLine, ++uLines)
+            __builtin_prefetch(pcBones + u);
+    }
+    for (Tolva_AnimationAttachment const* pxAttachment = m_pxAttachments; pxAttachment;
+         pxAttachment = pxAttachment->GetNext())
+    {
+        int const iSlot = pxAttachment->GetSkinSlot();
+        pxAttachment->UpdateCachedPosition(m_xTransforms,
+                                           iSlot >= 0 ? GetSkinSlot(static_cast<unsigned int>(iSlot)) : nullptr);
+    }
+}
+
+void Tolva_Animation::ComputeModelSpaceTransforms() const
 {
     using namespace Tolva_Animation_Local;
     // One build: the matrix form (base, its inverse, each bone from the root
@@ -892,6 +1004,15 @@ void Tolva_Animation::GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const
 }
 
 bool Tolva_Animation::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const
+{
+    bool bHit = LOSTestSelf(pxInput, pxOutput);
+    for (Tolva_AnimationAttachment const* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+        if (pxAttachment->IsLOSTestable() && pxAttachment->LOSTest(pxInput, pxOutput))
+            bHit = true;
+    return bHit;
+}
+
+bool Tolva_Animation::LOSTestSelf(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const
 {
     using namespace Tolva_Animation_Local;
     Tolva_Hierarchy_Skin const* const pxMain = m_apxSkins[0];
@@ -1170,21 +1291,30 @@ Tolva_Vector_3 Tolva_Animation::GetSoundPosition(unsigned int uPositionHash) con
     return xPosition;
 }
 
-void Tolva_Animation::SetRGB(float fRed, float fGreen, float fBlue, bool)
+void Tolva_Animation::SetRGB(float fRed, float fGreen, float fBlue, bool bAttachments)
 {
     m_afRGB[0] = fRed;
     m_afRGB[1] = fGreen;
     m_afRGB[2] = fBlue;
+    if (bAttachments)
+        for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+            pxAttachment->SetRGB(fRed, fGreen, fBlue, true);
 }
 
-void Tolva_Animation::SetAlpha(float fAlpha, bool)
+void Tolva_Animation::SetAlpha(float fAlpha, bool bAttachments)
 {
     m_fAlpha = fAlpha;
+    if (bAttachments)
+        for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+            pxAttachment->SetAlpha(fAlpha, true);
 }
 
-void Tolva_Animation::SetRespectMaterialOverrides(bool bRespect, bool)
+void Tolva_Animation::SetRespectMaterialOverrides(bool bRespect, bool bAttachments)
 {
     m_bRespectMaterialOverrides = bRespect;
+    if (bAttachments)
+        for (Tolva_AnimationAttachment* pxAttachment = m_pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+            pxAttachment->SetRespectMaterialOverrides(bRespect, true);
 }
 
 bool Tolva_Animation::GetSkinElementVisibility(int iElement) const

@@ -35,6 +35,8 @@
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 
 class Tolva_Animation;
+class Tolva_AnimationAttachment;
+class Tolva_AnimationAttachment_RenderCB;
 class Tolva_Animation_BoneDataModifier;
 class Tolva_Animation_MaterialCallback;
 struct Tolva_Animation_SoundInstance;
@@ -173,8 +175,29 @@ public:
     float GetProjectedSize() const { return m_fProjectedSize; }
     // Worker updates run (tests and statistics).
     unsigned int GetNumUpdates() const { return m_uNumUpdates.load(std::memory_order_relaxed); }
-    // Attachments are not built: none expire.
-    void UnlinkExpiredAttachments() {}
+    // The expiry pass: attachments that need deleting are unlinked with
+    // deletion; the others' attached animations are searched in turn.
+    void UnlinkExpiredAttachments();
+
+    // Attachments (Tolva_AnimationAttachment links and unlinks them), newest
+    // first. Their places follow every bone update, stamped with the
+    // bones-updated counter.
+    Tolva_AnimationAttachment* GetAttachments() const { return m_pxAttachments; }
+    int GetBonesUpdatedCounter() const { return m_iBonesUpdatedCounter; }
+    // Every attachment's place from the current bones; nothing without skin
+    // 0, attachments or posed bones.
+    void UpdateAttachmentLocations() const;
+    // The first attachment (depth first through attached animations) with
+    // the ID; null when none.
+    Tolva_AnimationAttachment* FindAttachmentByID(int iID) const;
+    void NotifyAttachmentsOfTeleport();
+    void NotifyAttachmentsOfVisibility(bool bHidden);
+    void RenderAttachmentsWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass) const;
+    // The next sphere update recomputes it (a new attachment to enclose).
+    void InvalidateCoarseBoundingSphere() { m_xBounds.Invalidate(); }
+    // The coarse sphere brought up to date now (an attachment's carrier
+    // encloses it).
+    void RecomputeCoarseBoundingSphere() { UpdateCoarseBoundingSphere(); }
     // An update-once animation is updated in one frame only (with all its
     // bones), until its updated-once flag is cleared.
     bool GetUpdateOnce() const { return m_bUpdateOnce; }
@@ -218,8 +241,8 @@ public:
     Tolva_Animation* GetAttachedTo() const { return m_pxAttachedTo; }
     void SetAttachedTo(Tolva_Animation* pxOwner) { m_pxAttachedTo = pxOwner; }
 
-    // The flat colour that render flag 0x4000000 lights the animation with.
-    // (Attachments are not built, so bAttachments reaches nothing more.)
+    // The flat colour that render flag 0x4000000 lights the animation with;
+    // bAttachments hands it down the attachment tree.
     void SetRGB(float fRed, float fGreen, float fBlue, bool bAttachments);
     float const* GetRGB() const { return m_afRGB; }
     void SetAlpha(float fAlpha, bool bAttachments);
@@ -324,6 +347,7 @@ public:
     void GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const;
     // A ray against the coarse sphere, then the bones' boxes; the output
     // keeps the nearest hit. Whether anything was hit.
+    // Line-of-sight testable attachments are asked after the instance.
     bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
     // Markers on any skin slot.
     bool HasMarker(unsigned int uHash) const;
@@ -360,12 +384,17 @@ public:
     mutable std::atomic<uint32_t> m_uLastRenderedFrame{0};
 
 private:
+    friend class Tolva_AnimationAttachment;
+
     // The parts every constructor shares.
     void Construct();
     // The merged per-bone boxes while two or more skins are set.
     void RebuildMergedBoneBoxes();
-    // The base transform and each bone's model-space transform from the pose.
+    // The base transform and each bone's model-space transform from the pose,
+    // then the attachments' places.
     void UpdateModelSpaceTransforms() const;
+    void ComputeModelSpaceTransforms() const;
+    bool LOSTestSelf(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
     // The coarse sphere and box from the bounds of the pose, when they moved
     // on. A pose without a box (skins without one) leaves both as their
     // owners set them.
@@ -420,4 +449,8 @@ private:
     std::vector<Tolva_Animation_BoneDataModifier*> m_apxUpdateTimersModifiers;
     std::vector<Tolva_Animation_BoneDataModifier*> m_apxUpdateBoneDataModifiers;
     Tolva_Animation_BoundsData m_xBounds;
+    // Not owned by the list itself: each attachment's flags say who deletes it.
+    Tolva_AnimationAttachment* m_pxAttachments = nullptr;
+    // Bumped by every bone update; never -2 (an attachment's invalid stamp).
+    mutable int m_iBonesUpdatedCounter = 0;
 };

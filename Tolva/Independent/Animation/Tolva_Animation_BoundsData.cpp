@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_BoundsData.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
@@ -54,20 +55,20 @@ bool Tolva_Animation_BoundsData::Internal_UpdateBoundingBox(Tolva_Animation cons
     return bChanged;
 }
 
-void Tolva_Animation_BoundsData::UpdateCoarseBoundingSphere(Tolva_Animation& rxAnimation, Attachment* const* ppxAttachments,
-                                                            unsigned int uNumAttachments, Tolva_Vector_3 const* pxIKOffset)
+bool Tolva_Animation_BoundsData::BeginSphereUpdate(Tolva_Animation& rxAnimation, bool bHasAttachments,
+                                                   Tolva_Vector_3 const* pxIKOffset)
 {
     bool const bBoxChanged =
         m_uBoxVersion != rxAnimation.GetControllerData().GetBoneDataVersion() && Internal_UpdateBoundingBox(rxAnimation, pxIKOffset);
     if (!bBoxChanged && m_uSphereTransformCounter == rxAnimation.GetTransformChangeCounter())
     {
-        if (uNumAttachments == 0 || !m_bAttachmentsPending)
-            return;
+        if (!bHasAttachments || !m_bAttachmentsPending)
+            return false;
         // Once: the first such update with attachments takes them in.
         m_bAttachmentsPending = false;
     }
     if (m_uSphereVersion == m_uBoxVersion && m_uSphereTransformCounter == rxAnimation.GetTransformChangeCounter())
-        return;
+        return false;
     ++m_uNumSphereUpdates;
     m_uSphereVersion = m_uBoxVersion;
     m_uSphereTransformCounter = rxAnimation.GetTransformChangeCounter();
@@ -82,6 +83,28 @@ void Tolva_Animation_BoundsData::UpdateCoarseBoundingSphere(Tolva_Animation& rxA
                 rxPosition;
     Tolva_Vector_3 const xDiagonal(m_xBox.maxX - m_xBox.minX, m_xBox.maxY - m_xBox.minY, m_xBox.maxZ - m_xBox.minZ);
     m_fRadius = 0.5f * xDiagonal.Magnitude();
+    return true;
+}
+
+void Tolva_Animation_BoundsData::Enclose(Tolva_Vector_3 const& rxCentre, float fRadius)
+{
+    Tolva_Vector_3 const xOffset = rxCentre - m_xCentre;
+    float const fDistance = xOffset.Magnitude();
+    if (m_fRadius >= fDistance + fRadius)
+        return;
+    // Half the overshoot: the far side of the attachment's sphere and the far
+    // side of this one both stay inside.
+    float const fGrowth = (fDistance + fRadius - m_fRadius) * 0.5f;
+    m_fRadius += fGrowth;
+    Tolva_Vector_3 const xDirection = fDistance > 0.0f ? xOffset * (1.0f / fDistance) : xOffset;
+    m_xCentre = m_xCentre + xDirection * fGrowth;
+}
+
+void Tolva_Animation_BoundsData::UpdateCoarseBoundingSphere(Tolva_Animation& rxAnimation, Attachment* const* ppxAttachments,
+                                                            unsigned int uNumAttachments, Tolva_Vector_3 const* pxIKOffset)
+{
+    if (!BeginSphereUpdate(rxAnimation, uNumAttachments != 0, pxIKOffset))
+        return;
     for (unsigned int u = 0; u < uNumAttachments; ++u)
     {
         Attachment* pxAttachment = ppxAttachments[u];
@@ -90,17 +113,23 @@ void Tolva_Animation_BoundsData::UpdateCoarseBoundingSphere(Tolva_Animation& rxA
         pxAttachment->UpdateCoarseBoundingSphere();
         Tolva_Vector_3 xCentre;
         float fRadius = 0.0f;
-        if (!pxAttachment->GetCoarseBoundingSphere(xCentre, fRadius))
-            continue;
-        Tolva_Vector_3 const xOffset = xCentre - m_xCentre;
-        float const fDistance = xOffset.Magnitude();
-        if (m_fRadius >= fDistance + fRadius)
-            continue;
-        // Half the overshoot: the far side of the attachment's sphere and
-        // the far side of this one both stay inside.
-        float const fGrowth = (fDistance + fRadius - m_fRadius) * 0.5f;
-        m_fRadius += fGrowth;
-        Tolva_Vector_3 const xDirection = fDistance > 0.0f ? xOffset * (1.0f / fDistance) : xOffset;
-        m_xCentre = m_xCentre + xDirection * fGrowth;
+        if (pxAttachment->GetCoarseBoundingSphere(xCentre, fRadius))
+            Enclose(xCentre, fRadius);
+    }
+}
+
+void Tolva_Animation_BoundsData::UpdateCoarseBoundingSphere(Tolva_Animation& rxAnimation,
+                                                            Tolva_AnimationAttachment* pxAttachments,
+                                                            Tolva_Vector_3 const* pxIKOffset)
+{
+    if (!BeginSphereUpdate(rxAnimation, pxAttachments != nullptr, pxIKOffset))
+        return;
+    for (Tolva_AnimationAttachment* pxAttachment = pxAttachments; pxAttachment; pxAttachment = pxAttachment->GetNext())
+    {
+        pxAttachment->UpdateCoarseBoundingSphere();
+        Tolva_Vector_3 xCentre;
+        float fRadius = 0.0f;
+        if (pxAttachment->GetCoarseBoundingSphere(xCentre, fRadius))
+            Enclose(xCentre, fRadius);
     }
 }

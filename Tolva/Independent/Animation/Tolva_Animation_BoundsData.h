@@ -19,12 +19,13 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Animation;
+class Tolva_AnimationAttachment;
 
 class Tolva_Animation_BoundsData
 {
 public:
-    // What the sphere takes in of an attachment (until attachments are built
-    // on the instance, callers hand them over).
+    // What the sphere takes in of something hung on the instance that is not
+    // in its attachment list (callers hand such things over).
     class Attachment
     {
     public:
@@ -38,6 +39,9 @@ public:
 
     void UpdateCoarseBoundingSphere(Tolva_Animation& rxAnimation, Attachment* const* ppxAttachments = nullptr,
                                     unsigned int uNumAttachments = 0, Tolva_Vector_3 const* pxIKOffset = nullptr);
+    // The same with the instance's attachment list (head first).
+    void UpdateCoarseBoundingSphere(Tolva_Animation& rxAnimation, Tolva_AnimationAttachment* pxAttachments,
+                                    Tolva_Vector_3 const* pxIKOffset = nullptr);
     // Answers whether any of the six values changed.
     bool Internal_UpdateBoundingBox(Tolva_Animation const& rxAnimation, Tolva_Vector_3 const* pxIKOffset = nullptr);
     // The next update recomputes box and sphere.
@@ -54,6 +58,11 @@ public:
     unsigned int GetNumBoxUpdates() const { return m_uNumBoxUpdates; }
 
 private:
+    // Box and bare sphere; false when the sphere stays as it is.
+    bool BeginSphereUpdate(Tolva_Animation& rxAnimation, bool bHasAttachments, Tolva_Vector_3 const* pxIKOffset);
+    // Grows the sphere to hold another.
+    void Enclose(Tolva_Vector_3 const& rxCentre, float fRadius);
+
     Tolva_Vector_3 m_xCentre{0.0f, 0.0f, 0.0f};
     float m_fRadius = -1.0f;
     Tolva_Bounding_Box m_xBox{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

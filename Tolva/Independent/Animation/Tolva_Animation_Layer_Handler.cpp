@@ -294,9 +294,8 @@ bool Tolva_Animation_Layer_Handler::UpdatePropertyKeyOffsets()
     Tolva_Animation_Layer_PropertyCache& rxCache = m_pxFullBody->GetPropertyCache();
     if (!pxGraph || !rxCache.GetCount())
         return false;
-    // A sequence may hold the values still while it tweens out.
-    Tolva_Animation_Layer_SequenceManager const* const pxManager = GetSequenceManager();
-    if (rxCache.IsFilled() && pxManager && pxManager->IsLockingProperties())
+    // A sequence may hold the values still while it plays and tweens out.
+    if (rxCache.IsFilled() && IsLockingProperties())
         return false;
     auto const Lookup = [](void* pContext, unsigned int uHash) {
         Tolva_Animation_Layer_PropertyCache::Value xValue;
@@ -408,7 +407,10 @@ void Tolva_Animation_Layer_Handler::UpdateLayerGraph()
     UpdateCompoundAnims();
     UpdateParametricTime();
     if (IsSequenceStatePlaying())
+    {
         m_uFlags |= FLAG_PLAYING_SEQUENCE_STATE;
+        UpdateLayerGraphPlayingSequence(pxGroup);
+    }
     else
         m_uFlags &= ~FLAG_PLAYING_SEQUENCE_STATE;
     m_uFlags &= ~FLAG_MOVE_QUEUED;

@@ -29,7 +29,11 @@ class Tolva_AnimationBlend;
 class Tolva_AnimationController_Animation;
 class Tolva_AnimationController_Group;
 class Tolva_Animation_Layer_Graph;
+class Tolva_Animation_Layer_ExitCondition;
 class Tolva_Animation_Layer_SaveData;
+class Tolva_Animation_Layer_SequenceGraph;
+class Tolva_Message;
+struct Tolva_AnimLayer_StartSequencePayload;
 class Tolva_Animation_Layer_SequenceManager;
 class Tolva_Blueprint;
 class Tolva_CompoundAnimation;
@@ -241,6 +245,73 @@ public:
     virtual unsigned int GetSequenceExitHash() const;
     // The owner's loop count (1 without an owner).
     int GetNumLoopsForSaveData() const;
+
+    // ---- sequences (Tolva_Animation_Layer_Handler_Sequence.cpp)
+    // A sequence does not advance while more controllers than this stand at
+    // the start of the layer group; immediate advances nest at most this
+    // deep; one search passes over at most this many unset states.
+    static constexpr unsigned int kuMaxSequenceControllers = 7;
+    static constexpr unsigned int kuMaxSequenceDepth = 40;
+    static constexpr unsigned int kuMaxSequenceSkips = 64;
+    // Synced layers are re-checked during a sequence only while the group
+    // holds at most this many controllers.
+    static constexpr unsigned int kuMaxSequenceSyncControllers = 4;
+    // A start kept for after the running sequence lapses this long after
+    // it arrived (server time).
+    static constexpr float kfPendingSequenceLifetime = 1.0f;
+    // Criterion hashes the handler answers itself.
+    static constexpr unsigned int kuCriterionAnimationFlag = 0xA6B066F8u;
+    static constexpr unsigned int kuCriterionTimeWindow = 0xCF7DBF22u;
+    static constexpr unsigned int kuCriterionRestartRequested = 0xC3E3568Cu;
+    static constexpr unsigned int kuCriterionCancelRequested = 0xE1890576u;
+
+    // Messages 199 (moves: handled so that the owner does not run them,
+    // except the template move), 230 start, 231 cancel and 232 trigger; only
+    // while active.
+    virtual bool HandleMessage(Tolva_Message const* pxMessage);
+    void StartSequence(Tolva_Message const* pxMessage);
+    void RequestCancelSequenceFromMessage(Tolva_Message const* pxMessage);
+    void TriggerLayerFromMessage(Tolva_Message const* pxMessage);
+    void StoreSequenceDataFromMessage(Tolva_AnimLayer_StartSequencePayload const& rxPayload);
+    // Enters the sequence of a kind-2 state at its entry state; false when
+    // the sequence could not be entered (it is then aborted).
+    bool PlaySequenceFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink,
+                               Tolva_AnimationController_Group* pxGroup);
+    void UpdateLayerGraphPlayingSequence(Tolva_AnimationController_Group* pxGroup);
+    void UpdateSequence(bool bAbort);
+    void AdvanceSequence(float fRemaining, bool bLooping, Tolva_Animation_Layer_Link const* pxLink);
+    // Whether the sequence has ended.
+    bool AdvanceSequenceNextState(bool bLooping, Tolva_Animation_Layer_Link const* pxLink, Tolva_Animation_Layer_SequenceGraph const& rxSequence,
+                                  Tolva_AnimationController_Group* pxGroup, unsigned int uDepth, float fRemaining);
+    // The state the exit conditions lead to (0xFFFF for none); rpxLink takes
+    // the link to blend along, rbFound whether any link applied.
+    uint16_t GetNextSequenceState(Tolva_Animation_Layer_SequenceGraph const& rxSequence, uint16_t uState, float fRemaining,
+                                  Tolva_Animation_Layer_Link const*& rpxLink, bool& rbFound);
+    Tolva_Animation_Layer_Link const* FindBestLinkInSequence(Tolva_Animation_Layer_SequenceGraph const& rxSequence, uint16_t uState, float fRemaining);
+    // rbConsumed: a passing criterion took a restart or cancel request.
+    bool DoLinkCriteriaMatch(Tolva_Animation_Layer_ExitCondition const& rxCondition, bool& rbConsumed) const;
+    // A criterion's value: the last frame's animation flags, the previous
+    // and current parametric time, or an integer; false for none.
+    bool GetPropertyDuringSequence(unsigned int uHash, int& riValue, float& rfPrevious, float& rfCurrent, uint64_t& ruFlags) const;
+    // True: end the running sequence now.
+    bool RequestRestartSequence();
+    bool RequestAbortSequence(unsigned int uReason);
+    void RequestCancelSequence();
+    // Ends the sequence (the normal end too) and starts a pending one.
+    void AbortSequence();
+    void ClearPendingSequence();
+    void StartPendingSequence();
+    void CheckInterruptibleBySequence();
+    void RefreshSyncedLayersDuringSequence(Tolva_Animation_Layer_Link const* pxLink);
+    bool IsWaitingForSequence(unsigned int uSequenceHash) const;
+    char const* GetSequenceName() const;
+    Tolva_Animation_Layer_SequenceManager* GetActiveSequenceManager() const;
+    bool IsLockingProperties() const;
+    void GetSequenceSyncData(Tolva_Animation_Layer_SeqSyncData& rxOut) const;
+    void ProcessSequenceSyncData(Tolva_Animation_Layer_SeqSyncData const& rxSync);
+    // The sequence generator in the full-body data.
+    void SeedSequenceGenerator(unsigned int uSeed);
+    void StepSequenceGenerator();
     // Puts a saved sequence back (primary): its data, flags, generator and
     // loop count, the layer in the sequence's state, the manager's part, and
     // the state played at once when the layer can play.
@@ -398,12 +469,20 @@ private:
 
     // The sequence manager's say in playback: a start held while it waits
     // for its partner, the clip's start time and looping, and the start
-    // time cleared once used. Sequence states are entered by the sequence
-    // code: a kind-2 state starts nothing here.
-    bool StartSequenceFromState(Tolva_Animation_Layer_State const&, Tolva_Animation_Layer_Link const*) { return false; }
+    // time cleared once used. A kind-2 state reached by the path enters its
+    // sequence (PlaySequenceFromState).
+    bool StartSequenceFromState(Tolva_Animation_Layer_State const& rxState, Tolva_Animation_Layer_Link const* pxLink);
     bool IsHeldStart() const;
     void ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const;
     void ClearSequenceStart();
+
+    // A sequence begins: waiting to be entered by the path already planned,
+    // with its seed, time stamp and partner.
+    void BeginSequence(unsigned int uSequenceHash, unsigned int uSeed, float fStartTime, unsigned int uTargetGuid);
+    // The sequence graph of the running sequence and its current state, when
+    // the layer's current state is the kind-2 state that holds it.
+    Tolva_Animation_Layer_SequenceGraph const* FindRunningSequenceGraph() const;
+    bool MaySyncDuringSequence(Tolva_AnimationController_Group const& rxGroup) const;
 
     void DestroySecondaryChain();
     void TweenOutWhatFollowsTheLayerGroup(float fTweenTime);

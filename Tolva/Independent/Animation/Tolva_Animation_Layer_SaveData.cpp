@@ -293,7 +293,7 @@ void Tolva_Animation_Layer_SaveData::SetData(Tolva_Animation_Layer_Handler const
     m_iGeneratorA = static_cast<int>(rxFullBody.GetGeneratorA());
     m_iGeneratorB = static_cast<int>(rxFullBody.GetGeneratorB());
     m_iLoopCount = OwnerLoopCount(rxHandler);
-    Tolva_Animation_Layer_SequenceManager const* const pxManager = rxHandler.GetSequenceManager();
+    Tolva_Animation_Layer_SequenceManager* const pxManager = rxHandler.GetSequenceManager();
     if (!xGathered.m_bPlaying || !pxManager)
         return;
     Tolva_BitPacker xPacker(kuMaxManagerBytes);
@@ -303,6 +303,8 @@ void Tolva_Animation_Layer_SaveData::SetData(Tolva_Animation_Layer_Handler const
     unsigned int uBytes = 0;
     unsigned char const* const puBytes = xPacker.GetResult(uBytes);
     m_aucManagerData.assign(puBytes, puBytes + uBytes);
+    // The record now holds the manager's state: only later changes count.
+    pxManager->ClearDataChanged();
 }
 
 bool Tolva_Animation_Layer_SaveData::HasDataChanged(Tolva_Animation_Layer_Handler const* pxHandler, bool bIncludeWaiting) const

@@ -318,6 +318,8 @@ public:
     Tolva_Animation_Layer_Handler* GetOwnerHandler() const { return m_pxOwnerHandler; }
     void Reset();
     void SetDataChanged();
+    // Save data has recorded the packed state: nothing changed since.
+    void ClearDataChanged() { m_uChangeFlags = static_cast<uint8_t>(m_uChangeFlags & ~CHANGE_DATA_CHANGED); }
     bool ShouldUseSequenceManager() const;
     void CreateSequenceDataInstance();
     void DestroySequenceDataInstance();

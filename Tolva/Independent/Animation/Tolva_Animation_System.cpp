@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_SoundInstance.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
@@ -449,6 +450,9 @@ void Tolva_Animation_System::Update()
     rxTask.SetTotal(s_uNumUpdateListEntries);
     Tolva_Task_System::SubmitTask(&rxTask);
     rxTask.YieldUntilTaskFinished(true);
+    // Container trees hung on the animations move here, on the main thread,
+    // where the workers found them.
+    Tolva_AnimationAttachment_ContainerData::ApplyPendingPlacements();
     EmptyUpdateList();
     s_uNumRenderListEntries = 0;
 }

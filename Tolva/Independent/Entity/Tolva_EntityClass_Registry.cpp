@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
@@ -292,6 +293,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerNode_GS2Spline::RegisterClass();
     Tolva_ServerEntity_AttractorController::RegisterClass();
     Tolva_ServerEntity_PhysicalObject::RegisterClass();
+    Tolva_ServerEntity_PhysicsObject::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

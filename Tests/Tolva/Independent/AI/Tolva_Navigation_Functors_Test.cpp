@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace tolva_navigation_functors_test
 {
@@ -333,6 +335,50 @@ TEST_F(Tolva_NavigationFunctorsTest, AsynchronousSearchSlicesAndQueue)
     EXPECT_EQ(Tolva_AI_Navigation_System::AsynchSearchWaypoints(pxSearch), kiStatusDone);
     EXPECT_FALSE(Tolva_AI_Navigation_System::IsFunctorInAsynchSearchList(pxSearch));
     Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxSearch);
+}
+
+// Brains on the workers create, queue and destroy functors while the frame
+// step gives the queue its slices: every search still ends where it should.
+TEST_F(Tolva_NavigationFunctorsTest, WorkersMayQueueAndDestroyFunctorsWhileTheQueueRuns)
+{
+    Tolva_TestWaypointGrid::Build(20, 20);
+    constexpr unsigned int kuThreads = 4, kuRounds = 40;
+    std::atomic<unsigned int> uRunning{kuThreads}, uWrong{0};
+    std::vector<std::thread> xThreads;
+    for (unsigned int t = 0; t < kuThreads; ++t)
+        xThreads.emplace_back([&, t] {
+            for (unsigned int r = 0; r < kuRounds; ++r)
+            {
+                Path xPath;
+                auto* pxSearch = static_cast<FromToPathFindFunctor*>(Tolva_AI_Navigation_System::CreateNavigationFunctor(10));
+                if (!pxSearch)
+                {
+                    ++uWrong;
+                    continue;
+                }
+                pxSearch->SetOutputPath(&xPath);
+                pxSearch->SetFromToPos(At(0, t), At(19, 19 - t));
+                Tolva_AI_Navigation_System::AsynchSearchWaypoints(pxSearch);
+                // Every other search is abandoned half way, as a brain
+                // leaving its movement does; the others are waited for (a
+                // functor off the queue is no longer written).
+                if (r % 2 == 0)
+                    while (Tolva_AI_Navigation_System::IsFunctorInAsynchSearchList(pxSearch))
+                        std::this_thread::yield();
+                else
+                    std::this_thread::yield();
+                if (r % 2 == 0 && (pxSearch->GetStatus() != kiStatusDone || !xPath.GetHead()))
+                    ++uWrong;
+                Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxSearch);
+            }
+            --uRunning;
+        });
+    while (uRunning.load() != 0)
+        Tolva_AI_Navigation_System::Update();
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    EXPECT_EQ(uWrong.load(), 0u);
+    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
 }
 
 TEST_F(Tolva_NavigationFunctorsTest, DestroyingAQueuedFunctorUnqueuesIt)

@@ -21,6 +21,7 @@
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerOwner.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 
 #include <gtest/gtest.h>
@@ -46,30 +47,7 @@ constexpr unsigned int kuArmsKey = 0x200;
 constexpr unsigned int kuTimeProperty = 0x300;
 constexpr unsigned int kuMoveID = 4242;
 
-// The owner: integer and float properties by hash.
-class PropertyOwner final : public Tolva_ClientEntity_PhysicalObject
-{
-public:
-    PropertyOwner() : Tolva_Entity(kusClassID, kuGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, kuGuid) {}
-    bool GetPropertyValue(unsigned int uHash, unsigned int& ruValue) const override
-    {
-        auto const it = m_xValues.find(uHash);
-        if (it == m_xValues.end())
-            return false;
-        ruValue = it->second;
-        return true;
-    }
-    bool GetPropertyValue(unsigned int uHash, float& rfValue) const override
-    {
-        auto const it = m_xFloats.find(uHash);
-        if (it == m_xFloats.end())
-            return false;
-        rfValue = it->second;
-        return true;
-    }
-    std::map<unsigned int, unsigned int> m_xValues;
-    std::map<unsigned int, float> m_xFloats;
-};
+using Tolva_TestLayerOwner::PropertyOwner;
 
 // Keeps the move starts the owner's movement system hears.
 class MoveRecorder final : public Tolva_Movement_System
@@ -127,15 +105,7 @@ protected:
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
         Tolva_Resource_System::Shutdown();
     }
-    static void Clip(char const* pcName, float fDuration)
-    {
-        Tolva_TestClip xBuilder;
-        for (int b = 0; b < 2; ++b)
-            xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}, {65535, Tolva_TestClip::Turn(1, 0.25f)}}, {{0, {0.0f, 0.0f, 0.0f}}});
-        Tolva_Hierarchy_Anim* pxClip = nullptr;
-        ASSERT_TRUE(Tolva_Animation_System::NewAnimation(pcName, pxClip));
-        xBuilder.BuildInto(*pxClip, false, fDuration);
-    }
+    static void Clip(char const* pcName, float fDuration) { Tolva_TestLayerOwner::MakeClip(pcName, fDuration); }
     static unsigned int Hash(char const* pcName) { return Tolva_GetHashID(pcName); }
     static void Name(Tolva_Animation_Layer_Graph& rxGraph, char const* pcName)
     {
@@ -215,7 +185,7 @@ protected:
     uint16_t Current() { return H().GetLayerData().GetCurrent(); }
 
     Tolva_TestSkin m_xSkin{3};
-    PropertyOwner m_xOwner;
+    PropertyOwner m_xOwner{kuGuid};
     MoveRecorder* m_pxMoves = nullptr;   // the owner's
     std::unique_ptr<Tolva_Animation> m_pxAnimation;
     std::unique_ptr<Handler> m_pxHandler;

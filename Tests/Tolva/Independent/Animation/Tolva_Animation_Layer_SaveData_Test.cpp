@@ -305,6 +305,30 @@ TEST_F(Tolva_Animation_Layer_SaveDataGraphTest, SetDataRecordsTheHandlersSequenc
     EXPECT_TRUE(xData.HasDataChanged(&xHandler, false));
 }
 
+// A started manager's change flag makes the record stale until the record
+// takes the manager's state again; a later change makes it stale anew.
+TEST_F(Tolva_Animation_Layer_SaveDataGraphTest, SetDataClearsTheManagersChangeFlag)
+{
+    Tolva_Animation_Layer_Handler xHandler;
+    xHandler.SetAnimation(nullptr, 0);
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xHandler, 0xAAu, 1);
+    xHandler.GetLayerData().m_auStates[1] = 2;
+    auto* const pxManager = new Tolva_Animation_Layer_SequenceManager();
+    xHandler.SetSequenceManager(pxManager);
+    Tolva_Animation_Layer_SequenceManager::Start(pxManager);
+    ASSERT_TRUE(pxManager->HasDataChanged());
+
+    SaveData xData;
+    xData.SetData(xHandler, false);
+    EXPECT_FALSE(pxManager->HasDataChanged());
+    EXPECT_FALSE(xData.HasDataChanged(&xHandler, false));
+
+    Tolva_Animation_Layer_SequenceManager::Restart(pxManager);
+    EXPECT_TRUE(xData.HasDataChanged(&xHandler, false));
+    xData.SetData(xHandler, false);
+    EXPECT_FALSE(xData.HasDataChanged(&xHandler, false));
+}
+
 class LoopingOwner final : public Tolva_ClientEntity_PhysicalObject
 {
 public:

@@ -226,7 +226,10 @@ TEST_F(Tolva_Entity_SystemTest, DeliveriesNestTwentyOneDeep)
 // the guid is forgotten after two table swaps.
 TEST_F(Tolva_Entity_SystemTest, RecentlyDestroyedGuidsDropLateMessages)
 {
-    ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(7, "client", nullptr, &CreateClientFromMessage, nullptr, false));
+    // A game class of its own: the engine's classes (7 among them) may be
+    // registered by an earlier test of the process.
+    unsigned short const usClass = 0x80F7;
+    ASSERT_TRUE(Tolva_EntityClass_Registry::RegisterEntityClass_Client(usClass, "client", nullptr, &CreateClientFromMessage, nullptr, false));
     struct Case
     {
         bool bExternal;
@@ -246,7 +249,7 @@ TEST_F(Tolva_Entity_SystemTest, RecentlyDestroyedGuidsDropLateMessages)
         Tolva_NetworkTestAccess::SetExternalNetworkActive(rxCase.bExternal);
         Tolva_RecentlyDestroyedEntity_System::Reset();
         Tolva_Entity_System::UnhandledDestroyMessage(6000, 10.0f);
-        Tolva_Message const xMessage = Message(rxCase.usMsgID, 6000, 7, rxCase.fTime);
+        Tolva_Message const xMessage = Message(rxCase.usMsgID, 6000, usClass, rxCase.fTime);
         EXPECT_EQ(Tolva_Entity_System::DeliverMessageToClientEntity(&xMessage), rxCase.bDelivered);
         EXPECT_EQ(Tolva_Entity_Client::s_xList.FindEntity(6000, true) != nullptr, rxCase.bCreated);
         Tolva_Entity_System::DestroyAllEntities();

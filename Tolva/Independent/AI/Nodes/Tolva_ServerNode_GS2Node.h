@@ -124,6 +124,8 @@ public:
     // The entity no longer wants to be attracted: forgotten without a message.
     void StopAttractingMe(unsigned int uGuid);
     unsigned int GetAttractedGuid() const { return m_uAttractedGuid; }
+    // Notes the entity on its way here without telling it (it asked).
+    void SetAttractedGuid(unsigned int uGuid) { m_uAttractedGuid = uGuid; }
     float GetAttractionRadius() const { return m_fAttractionRadius; }
     Kovo_BehaviourTree const* GetEnRouteBT() const { return Tolva_GS2BehaviourTrees::FindTree(m_uEnRouteTreeHash); }
     unsigned int GetEnRouteTreeHash() const { return m_uEnRouteTreeHash; }

@@ -80,6 +80,11 @@ public:
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    // A gamescene spline is a spline too: searches over splines walk it.
+    bool IsBaseOrDerivativeOf(unsigned short usClassID) const override
+    {
+        return usClassID == Tolva_ServerNode_Spline::kusClassID || Tolva_ServerNode_Spline::IsBaseOrDerivativeOf(usClassID);
+    }
     // An occupied spline counts as available with bit 0x400.
     bool IsAvailable() const override;
     // Free, or used by that guid, and available.
@@ -91,12 +96,19 @@ public:
     void ExitSpline(unsigned int uGuid, bool bSendExitEvent);
 
     unsigned int GetStartNodeGuid() const { return m_uStartNodeGuid; }
+    void SetStartNodeGuid(unsigned int uGuid) { m_uStartNodeGuid = uGuid; }
+    // Whether an actor choosing among a node's links may pick this one.
+    void SetSelectable(bool bSelectable)
+    {
+        m_uBitField = bSelectable ? (m_uBitField | kuBitSelectable) : (m_uBitField & ~kuBitSelectable);
+    }
     unsigned int GetOccupierGuid() const { return m_uOccupierGuid; }
     // The tree an entity runs along the spline (Tolva_GS2BehaviourTrees; null: none).
     Kovo_BehaviourTree const* GetBT() const { return Tolva_GS2BehaviourTrees::FindTree(m_uTreeHash); }
     unsigned int GetTreeHash() const { return m_uTreeHash; }
     void SetTreeHash(unsigned int uTreeHash) { m_uTreeHash = uTreeHash; }
     unsigned int GetOptions() const { return m_uOptions; }
+    void SetOptions(unsigned int uOptions) { m_uOptions = uOptions; }
     float GetSpeed() const { return m_fSpeed; }
     void SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
     // Seconds to run the spline at its speed; 0 when it never arrives or has

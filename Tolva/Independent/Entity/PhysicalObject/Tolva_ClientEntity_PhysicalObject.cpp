@@ -1,4 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
@@ -70,6 +72,8 @@ Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned sh
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Renderable(usClassID, uGuid)
 {
     s_xList.AddEntity(this);
+    // Updated every frame: the update carries the animation to the object.
+    AddToUpdateableList();
     AddToLineOfSightList();
 }
 
@@ -94,14 +98,19 @@ Tolva_Entity* Tolva_ClientEntity_PhysicalObject::CreateFromUpdateMessage(Tolva_M
     if (!HasPayload(pxMessage, sizeof(M)))
         return nullptr;
     auto* const pxObject = new (std::nothrow) Tolva_ClientEntity_PhysicalObject(kusClassID, pxMessage->uEntityGuid);
-    if (!pxObject)
-        return nullptr;
+    if (pxObject)
+        pxObject->ApplyFirstClientUpdate(pxMessage);
+    return pxObject;
+}
+
+void Tolva_ClientEntity_PhysicalObject::ApplyFirstClientUpdate(Tolva_Message const* pxMessage)
+{
+    typedef Tolva_Message_PhysicalObject_ClientUpdate M;
     // The payload may lie anywhere in a receive buffer: copy it out.
     M xUpdate;
     std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
-    pxObject->ProcessClientUpdate(xUpdate, pxMessage->fTime, true, M::kusMsgID);
-    pxObject->m_xRenderInstance.SetNewPosAndOri(pxObject->GetLastReportedPosition(), pxObject->GetCurrentOrientation());
-    return pxObject;
+    ProcessClientUpdate(xUpdate, pxMessage->fTime, true, M::kusMsgID);
+    m_xRenderInstance.SetNewPosAndOri(GetLastReportedPosition(), GetCurrentOrientation());
 }
 
 bool Tolva_ClientEntity_PhysicalObject::GetPropertyValue(unsigned int uNameHash, unsigned int& ruValue) const
@@ -637,6 +646,8 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
 {
     if (!pxMessage)
         return false;
+    if (m_pxLayerHandler && m_pxLayerHandler->HandleMessage(pxMessage))
+        return true;
     if (m_pxMovementSystem && m_pxMovementSystem->HandleMessage(pxMessage))
         return true;
     switch (pxMessage->usMsgID)

@@ -176,6 +176,12 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ClientEntity_PhysicalObject> s_xList;
 
+protected:
+    // A client half just made from its first client update: applies it with
+    // the position forced and puts the render instance there. The caller
+    // checked that the payload is whole.
+    void ApplyFirstClientUpdate(Tolva_Message const* pxMessage);
+
 private:
     bool LinkTo(unsigned int uParentGuid, bool bIgnorePhysics, float fTime);
     void HandleChangeAnimation(Tolva_Message const* pxMessage);

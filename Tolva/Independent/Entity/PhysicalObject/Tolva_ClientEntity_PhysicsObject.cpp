@@ -1,9 +1,54 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
 
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cstring>
+#include <new>
+
+namespace Tolva_ClientEntity_PhysicsObject_Local
+{
+namespace
+{
+// The engine's own prop: nothing of its own beyond the physics object, and
+// each frame the physical object's update, which carries the animation to
+// where the body's updates put the object.
+class PlacedProp final : public Tolva_ClientEntity_PhysicsObject
+{
+public:
+    explicit PlacedProp(unsigned int uGuid)
+        : Tolva_Entity(Tolva_ServerEntity_PhysicsObject::kusClassID, uGuid),
+          Tolva_ClientEntity_PhysicsObject(Tolva_ServerEntity_PhysicsObject::kusClassID, uGuid)
+    {
+    }
+    void Update() override
+    {
+        Tolva_ClientEntity_PhysicsObject::Update();
+        Tolva_ClientEntity_PhysicalObject::Update();
+    }
+    void FirstUpdate(Tolva_Message const* pxMessage) { ApplyFirstClientUpdate(pxMessage); }
+};
+} // namespace
+} // namespace Tolva_ClientEntity_PhysicsObject_Local
+
+void Tolva_ClientEntity_PhysicsObject::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(Tolva_ServerEntity_PhysicsObject::kusClassID,
+                                                           Tolva_ServerEntity_PhysicsObject::kszClassName, &CreateFromUpdateMessage,
+                                                           nullptr, nullptr, false);
+}
+
+Tolva_Entity* Tolva_ClientEntity_PhysicsObject::CreateFromUpdateMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || !pxMessage->pData || pxMessage->uDataSize < sizeof(Tolva_Message_PhysicalObject_ClientUpdate))
+        return nullptr;
+    auto* const pxObject = new (std::nothrow) Tolva_ClientEntity_PhysicsObject_Local::PlacedProp(pxMessage->uEntityGuid);
+    if (pxObject)
+        pxObject->FirstUpdate(pxMessage);
+    return pxObject;
+}
 
 bool Tolva_ClientEntity_PhysicsObject::HandleMessage(Tolva_Message const* pxMessage)
 {

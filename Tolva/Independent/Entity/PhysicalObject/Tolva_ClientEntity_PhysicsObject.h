@@ -16,4 +16,9 @@ public:
     }
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void Update() override {}
+
+    // The client half of the engine's own physics objects (class 7), made
+    // from their first client update (92 bytes at least).
+    static void RegisterClass();
+    static Tolva_Entity* CreateFromUpdateMessage(Tolva_Message const* pxMessage);
 };

@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
@@ -304,8 +305,7 @@ void Tolva_ServerEntity_PhysicalObject::ResetCollisionObject()
         return;
     if (m_uPhysicalFlags & (kuIgnoreForPhysics | kuKeepBodyIgnored | kuSkyboxObject))
         m_pxPhysicsObject->SetIgnore(true);
-    // The collision object of the index comes from the dynamic extents,
-    // which are not built yet: the body keeps the shape it was given.
+    m_pxPhysicsObject->SetCollisionObject(Tolva_Dynamic_Extents::GetCollisionObject(m_iCollisionObjectIndex, GetGuid()), false);
 }
 
 void Tolva_ServerEntity_PhysicalObject::InitialisePosition(Tolva_Vector_3 const& xPosition)

@@ -2,7 +2,9 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -26,6 +28,24 @@ constexpr float kfDefaultDrag = 0.001f;
 constexpr float kfDefaultInvMass = 1.0f;
 constexpr float kfDefaultAngularDrag = 0.01f;
 constexpr int kiLastProxyKind = COLLISION_PROXY_COMPOUND_PROXY;
+
+// The engine's own class-7 prop: the physics-object part, then the
+// physical object's record, each read in full before the next.
+class PlacedProp final : public Tolva_ServerEntity_PhysicsObject
+{
+public:
+    explicit PlacedProp(unsigned int uGuid) : Tolva_ServerEntity_PhysicsObject(kusClassID, uGuid) {}
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
+    {
+        return Tolva_ServerEntity_PhysicsObject::ReadFromChunkStream(rxStream) &&
+               Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(rxStream);
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        Tolva_ServerEntity_PhysicsObject::WriteToChunkStream(rxStream);
+        Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
+    }
+};
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicsObject_Local
 
@@ -41,6 +61,22 @@ Tolva_ServerEntity_PhysicsObject::Tolva_ServerEntity_PhysicsObject(unsigned shor
 Tolva_ServerEntity_PhysicsObject::~Tolva_ServerEntity_PhysicsObject()
 {
     s_xList.InternalErase(GetGuid(), this);
+}
+
+Tolva_Entity_Server* Tolva_ServerEntity_PhysicsObject::Create(unsigned int uGuid)
+{
+    return new (std::nothrow) PlacedProp(uGuid);
+}
+
+void Tolva_ServerEntity_PhysicsObject::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+    Tolva_ClientEntity_PhysicsObject::RegisterClass();
+}
+
+bool Tolva_ServerEntity_PhysicsObject::IsBaseOrDerivativeOf(unsigned short usClassID) const
+{
+    return usClassID == kusClassID || Tolva_ServerEntity_PhysicalObject::IsBaseOrDerivativeOf(usClassID);
 }
 
 void Tolva_ServerEntity_PhysicsObject::SetupPhysicsObject(int iBodyType, bool bSetLinkBlocking)

@@ -19,6 +19,15 @@ class Tolva_ServerEntity_PhysicsObject : public Tolva_ServerEntity_PhysicalObjec
 {
 public:
     static constexpr unsigned int kuRecordVersion = 5;
+    // The physics objects' own class. Until a game class takes the
+    // identifier over, the engine places them itself (RegisterClass): a prop
+    // with nothing beyond the body, whose record is this part followed by
+    // the physical object's, and whose client half, made from its first
+    // client update, shows the object's first skin where the body is.
+    static constexpr unsigned short kusClassID = 7;
+    static constexpr char const* kszClassName = "TolvaEntityClass_PhysicsObject";
+    static Tolva_Entity_Server* Create(unsigned int uGuid);
+    static void RegisterClass();
 
     // Guid 999: the entity system gives the guid.
     explicit Tolva_ServerEntity_PhysicsObject(unsigned short usClassID, unsigned int uGuid = 999);
@@ -36,6 +45,7 @@ public:
     void CreateThreadedClientUpdateMessage() override;
     void FillThreadedClientUpdateMessage() override;
     void ForceUpdateMessage() override { m_bUpdateSent = false; }
+    bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
     bool GetUpdateSent() const { return m_bUpdateSent; }
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_PhysicsObject> s_xList;

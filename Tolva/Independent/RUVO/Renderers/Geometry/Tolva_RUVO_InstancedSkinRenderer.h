@@ -109,6 +109,18 @@ public:
     static constexpr float kfFarOpaqueDistance = 10.0f;
     static constexpr uint8_t kuSubResourceType = 4;
     static constexpr char const* kszTransparentMarker = "Instanced Transparent Skin";
+    // The pipelines it asks the renderer data file for: four opaque families
+    // of two slots each (plain, far), four decal pipelines, and per shadow
+    // row a near and a far pipeline (rows 2-6 and 7-11 are the cascades,
+    // their near hashes one apart).
+    static constexpr uint32_t kauOpaquePipelineHashes[4] = {0xC8B5DCF0u, 0xFEF227F3u, 0x8FCEA4D2u, 0x3A69E051u};
+    static constexpr uint32_t kauDecalPipelineHashes[4] = {0x78BCE5B6u, 0x03C226BBu, 0x7F1D3D0Bu, 0xF369FCD0u};
+    static constexpr uint32_t kuShadowPipelineRows = 12;
+    static constexpr uint32_t kauShadowPipelineHashes[kuShadowPipelineRows][2] = {
+        {0x56A00A7Fu, 0x3484EA44u}, {0x0A64FA55u, 0x854EE12Eu}, {0xBBF72393u, 0xE2889BB0u},
+        {0xBBF72394u, 0xA71A7DCFu}, {0xBBF72395u, 0x6BAC5FEEu}, {0xBBF72396u, 0x303E420Du},
+        {0xBBF72397u, 0xF4D0242Cu}, {0xE03A6B82u, 0x668E4FA1u}, {0xE03A6B83u, 0x2B2031C0u},
+        {0xE03A6B84u, 0xEFB213DFu}, {0xE03A6B85u, 0xB443F5FEu}, {0xE03A6B86u, 0x78D5D81Du}};
 
     // Rows a block of that many bones takes (7 + 3 x bones rounded up to
     // 16) and the bytes a draw binds from its start.

@@ -332,6 +332,7 @@ bool Kovo_Behaviour_BTA_PlayAnim::Activate()
     m_bStarted = false;
     Kovo_Brain& rxBrain = GetBrain();
     rxBrain.PushOwnerPhysicsObjectType(Kovo_Behaviour_BTA_Base_Local::kiExternallyControlled);
+    m_bHoldsPhysicsType = true;
     float const fUnset = Kovo_Brain::kfUnsetPosition;
     rxBrain.PlayAnimTemplate(m_uTemplateHash, true, Tolva_Vector_3(fUnset, fUnset, fUnset), Tolva_Matrix_3x3());
     if (!m_bWaitForCompletion)
@@ -362,7 +363,9 @@ void Kovo_Behaviour_BTA_PlayAnim::ThreadedUpdate(float)
 void Kovo_Behaviour_BTA_PlayAnim::StopAndRelease()
 {
     GetBrain().StopCurrentAnimTemplate();
-    GetBrain().PopOwnerPhysicsObjectType();
+    if (m_bHoldsPhysicsType)
+        GetBrain().PopOwnerPhysicsObjectType();
+    m_bHoldsPhysicsType = false;
 }
 
 void Kovo_Behaviour_BTA_PlayAnim::Deactivate()
@@ -383,8 +386,11 @@ void Kovo_Behaviour_BTA_PlayAnim::Pause()
 void Kovo_Behaviour_BTA_PlayAnim::Unpause()
 {
     Kovo_Behaviour_BTA_Base::Unpause();
-    if (IsActive())
+    if (IsActive() && !m_bHoldsPhysicsType)
+    {
         GetBrain().PushOwnerPhysicsObjectType(Kovo_Behaviour_BTA_Base_Local::kiExternallyControlled);
+        m_bHoldsPhysicsType = true;
+    }
 }
 
 bool Kovo_Behaviour_BTA_PlayAnim::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

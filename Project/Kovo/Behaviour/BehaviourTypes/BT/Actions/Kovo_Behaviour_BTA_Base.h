@@ -208,6 +208,9 @@ private:
     unsigned int m_uTemplateHash = 0xFFFFFFFFu;
     bool m_bWaitForCompletion = true;
     bool m_bStarted = false;
+    // The owner holds the physics-object type this action pushed: a pause
+    // releases it, so the deactivation that follows must not pop another's.
+    bool m_bHoldsPhysicsType = false;
 };
 
 class Kovo_Behaviour_BTA_PlayDialogue final : public Kovo_Behaviour_BTA_Base

@@ -4,6 +4,8 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Move_Registry.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
@@ -25,6 +27,15 @@ bool HasCurrentMove(Tolva_ClientEntity_PhysicalObject const& rxOwner)
 {
     Tolva_Movement_System const* pxMoves = rxOwner.GetMovementSystem();
     return pxMoves && pxMoves->GetCurrentMove();
+}
+
+// A start kept by the owner's layers for after their running sequence: the
+// move has not begun yet.
+bool IsSequencePending(Tolva_ClientEntity_PhysicalObject const& rxOwner)
+{
+    Tolva_Animation_Layer_Handler const* pxHandler = rxOwner.GetLayerHandler();
+    return pxHandler && pxHandler->GetFullBodyData().GetPendingSequence().IsPending() &&
+           !(pxHandler->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE);
 }
 } // namespace
 } // namespace Kovo_Behaviour_BTA_PlayMove_Local
@@ -95,10 +106,19 @@ bool Kovo_Behaviour_BTA_PlayMove::StartMove()
         return false;
     }
     m_pxMoveData->SetIgnoredByOwner(false);
+    unsigned int const uOwner = GetBrain().GetOwnerGuid();
+    // An owner with layered animation plays the move as the layers' sequence
+    // of that name, so that the layers blend into and out of it.
+    Tolva_ClientEntity_PhysicalObject const* pxOwner = Kovo_Behaviour_BTA_PlayMove_Local::FindClientOwner(GetBrain());
+    if (pxOwner && pxOwner->GetLayerHandler())
+    {
+        Tolva_Animation_Layer_System::SendStartSequenceMessage(uOwner, m_uMoveHash, true, uSize, reinterpret_cast<uint8_t const*>(m_pxMoveData), false,
+                                                               Tolva_Animation_Layer_System::kuNoGuid, 0);
+        return true;
+    }
     Tolva_Message* pxMessage = Tolva_Network::CreateMessage(Tolva_Msg_Move::kusMsgStart, uSize, 0, m_pxMoveData);
     if (!pxMessage)
         return false;
-    unsigned int const uOwner = GetBrain().GetOwnerGuid();
     pxMessage->uTargetGuid = uOwner;
     pxMessage->uEntityGuid = uOwner;
     Tolva_Network::Send(pxMessage, true, true);
@@ -114,7 +134,7 @@ void Kovo_Behaviour_BTA_PlayMove::ThreadedUpdate(float)
         Finish(true);
         return;
     }
-    if (!HasCurrentMove(*pxOwner))
+    if (!IsSequencePending(*pxOwner) && !HasCurrentMove(*pxOwner))
         SetFinished(true);
 }
 
@@ -147,6 +167,11 @@ void Kovo_Behaviour_BTA_PlayMove::Pause()
     {
         Finish(true);
         return;
+    }
+    if (IsSequencePending(*pxOwner))
+    {
+        pxOwner->GetLayerHandler()->ClearPendingSequence();
+        pxOwner->GetLayerHandler()->AbortSequence();
     }
     // A running move is ended; its abort message (200) then fails the node.
     if (HasCurrentMove(*pxOwner))

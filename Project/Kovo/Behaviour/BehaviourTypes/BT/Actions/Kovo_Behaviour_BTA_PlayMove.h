@@ -15,8 +15,10 @@
 // The base is read before the version is tested; versions 0 to 2 ask for an
 // update on finish.
 //
-// The animation layer's sequence start is not used here yet: moves always
-// start through message 199.
+// An owner with an animation layer handler gets the start as a layer
+// sequence of the move's name (message 230, the move data as its data); the
+// action waits while the layers keep that start for after their running
+// sequence, and a pause drops it.
 //
 // Threads: activation, messages and pausing on the main thread; the
 // threaded update only reads the owner's movement system.

@@ -74,8 +74,8 @@ public:
     {
         if (uType == Kovo_Behaviour_Movement::kuTypeID && m_bPlainMovement)
             return sizeof(Kovo_Behaviour_Movement);
-        if (uType == 6 && m_bMakesActors)
-            return sizeof(Kovo_TestActor);
+        if (uType == 6)
+            return m_bMakesActors ? static_cast<unsigned int>(sizeof(Kovo_TestActor)) : 0u; // a brain that cannot make one
         return Kovo_Brain::GetBehaviourSize(uType);
     }
     Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override

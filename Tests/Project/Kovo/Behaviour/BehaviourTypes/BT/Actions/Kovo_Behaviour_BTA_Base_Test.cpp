@@ -240,6 +240,19 @@ TEST_F(Kovo_Behaviour_BTA_BaseTest, PlayAnimWaitsForItsTemplate)
     EXPECT_EQ(3, m_xOwner.m_iPhysicsType);
     EXPECT_EQ("failed", State());
     pxAnim->Deactivate();
+    EXPECT_EQ(0u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+
+    // Paused and then removed by its parent: the type another node pushed
+    // beneath it stays.
+    ASSERT_TRUE(m_xBrain.PushOwnerPhysicsObjectType(2));
+    pxAnim = Make<Kovo_Behaviour_BTA_PlayAnim>(108, xRecord.get());
+    ASSERT_TRUE(pxAnim->Activate());
+    EXPECT_EQ(2u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+    pxAnim->Pause();
+    pxAnim->Deactivate();
+    EXPECT_EQ(1u, m_xBrain.GetNumPushedPhysicsObjectTypes());
+    EXPECT_EQ(2, m_xOwner.m_iPhysicsType);
+    m_xBrain.PopOwnerPhysicsObjectType();
 
     // Versions 0 and 1 ask for an update on finish; 0 holds the hash alone.
     for (unsigned int uVersion : {0u, 1u})

@@ -4,9 +4,15 @@
 #include "Project/Kovo/Core/Kovo_Move_Registry.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_TestActionBrain.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Msg_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace kovo_behaviour_bta_playmove_test
 {
@@ -93,6 +99,68 @@ TEST_F(Kovo_Behaviour_BTA_PlayMoveTest, WithoutDataItFailsItsActivation)
     xRecord->m_uMoveHash = 0x1234u;
     pxPlay = Make(111, xRecord.get());
     EXPECT_FALSE(pxPlay->Activate());
+}
+
+// The brain's owner on the client, with layered animation: keeps the
+// messages it is handed.
+class LayeredOwner final : public Tolva_ClientEntity_PhysicalObject
+{
+public:
+    explicit LayeredOwner(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid) {}
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        uint8_t const* const pu = static_cast<uint8_t const*>(pxMessage->pData);
+        m_axReceived.push_back({pxMessage->usMsgID, std::vector<uint8_t>(pu, pu + pxMessage->uDataSize)});
+        return true;
+    }
+    struct Received
+    {
+        unsigned short m_usID;
+        std::vector<uint8_t> m_aucPayload;
+    };
+    std::vector<Received> m_axReceived;
+};
+
+// An owner with a layer handler is asked for the layers' sequence of the
+// move's name with the move data as its data; the action waits while the
+// layers keep that start for later, and a pause drops the kept start.
+TEST_F(Kovo_Behaviour_BTA_PlayMoveTest, AnOwnerWithLayersStartsTheMoveAsALayerSequence)
+{
+    LayeredOwner xObject(m_xOwner.m_uGuid);
+    Tolva_Animation_Layer_Handler xHandler;
+    xObject.SetLayerHandler(&xHandler);
+    std::unique_ptr<Kovo_BehaviourParams_BTA_PlayMove> xRecord = MakeRecord(0xC0FFEEu);
+    Kovo_Behaviour* pxPlay = Make(111, xRecord.get());
+    ASSERT_TRUE(pxPlay->Activate());
+    ASSERT_EQ(xObject.m_axReceived.size(), 1u);
+    EXPECT_EQ(xObject.m_axReceived[0].m_usID, Tolva_AnimLayer_Messages::kusMsgStartSequence);
+    Tolva_AnimLayer_StartSequencePayload xStart;
+    std::vector<uint8_t> const& raucPayload = xObject.m_axReceived[0].m_aucPayload;
+    ASSERT_TRUE(Tolva_AnimLayer_Messages::ReadStartSequence(raucPayload.data(), static_cast<unsigned int>(raucPayload.size()), xStart));
+    EXPECT_EQ(xStart.m_uSequenceHash, kuMove);
+    EXPECT_EQ(xStart.m_uTargetGuid, 999u);
+    EXPECT_EQ(xStart.m_uDataFlag, 0u);
+    ASSERT_EQ(xStart.m_uDataLength, m_pxDescription->GetSizeOfMoveMessage());
+    unsigned int uWord = 0;
+    std::memcpy(&uWord, xStart.m_puData + 8, 4);
+    EXPECT_EQ(uWord, 0xC0FFEEu);
+
+    // Kept for after the layers' running sequence: the move has not begun.
+    xHandler.GetFullBodyData().GetPendingSequence().StoreSequence(xStart, 1.0f, 1.0f);
+    pxPlay->ThreadedUpdate(0.1f);
+    EXPECT_FALSE(pxPlay->IsFinished());
+    pxPlay->Pause();
+    EXPECT_FALSE(xHandler.GetFullBodyData().GetPendingSequence().IsPending());
+    EXPECT_TRUE(pxPlay->IsFinished());
+    EXPECT_FALSE(pxPlay->HasFailed());
+
+    // Without the pending start and without a move the action is done.
+    pxPlay = Make(111, xRecord.get());
+    ASSERT_TRUE(pxPlay->Activate());
+    pxPlay->ThreadedUpdate(0.1f);
+    EXPECT_TRUE(pxPlay->IsFinished());
+    EXPECT_FALSE(pxPlay->HasFailed());
+    xObject.SetLayerHandler(nullptr);
 }
 
 TEST_F(Kovo_Behaviour_BTA_PlayMoveTest, InterruptionIsTheRecordsToAllow)
