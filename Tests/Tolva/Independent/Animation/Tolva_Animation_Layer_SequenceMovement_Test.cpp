@@ -49,6 +49,13 @@ public:
     Tolva_Vector_3 m_xVelocity{0.0f, 0.0f, 0.0f};
 };
 
+// An owner that answers as the engine's physical object does.
+class PlainOwner final : public Tolva_ClientEntity_PhysicalObject
+{
+public:
+    PlainOwner() : Tolva_Entity(kusClassID, kuGuid + 1), Tolva_ClientEntity_PhysicalObject(kusClassID, kuGuid + 1) {}
+};
+
 // Counts the external-control calls position mode 2 makes.
 class PhysicsManager : public Manager
 {
@@ -394,6 +401,36 @@ TEST_F(Tolva_Animation_Layer_SequenceMovementTest, ATeleportElsewhereRestartsFro
     ExpectNear(xManager.GetPositionInterpolation()->GetTarget(), xThere + xThereFacing.Rotate(Tolva_Vector_3(0.0f, 0.0f, 4.0f)), 2e-3f,
                "new target");
     ExpectSameRotation(xManager.GetOrientationInterpolation()->GetTarget(), xThereFacing * TurnY(0.25f), "new facing target");
+}
+
+TEST_F(Tolva_Animation_Layer_SequenceMovementTest, TheOwnerReportsTheSequencePlaceWhileTheSequenceSetsIt)
+{
+    unsigned int const uClip = Clip("SeqMoveOwner", {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.25f, {0.0f, 0.0f, 4.0f}}});
+    Tolva_AnimationController_Animation* const pxController = Play(uClip);
+    ASSERT_NE(pxController, nullptr);
+    Tolva_Animation_Layer_HandlerTestAccess::SetPlaying(*m_pxHandler, m_pxAnimation.get(), pxController->GetID());
+    PlainOwner xOwner;
+    xOwner.SetLayerHandler(m_pxHandler.get());
+    m_pxHandler->GetFullBodyData().SetOwner(&xOwner);
+    Tolva_Vector_3 const xOwnPlace = xOwner.GetCurrentPosition();
+    auto* const pxManager = new Manager();
+    m_pxHandler->SetSequenceManager(pxManager);
+    Begin(*pxManager, Interpolate(1, 2, 2, 2, 0, 0.0f));
+    for (unsigned int u = 1; u <= 5; ++u)
+    {
+        Frame(*pxManager, pxController, 0.1f * static_cast<float>(u));
+        ExpectNear(xOwner.GetCurrentPosition(), pxManager->GetCurrentPosition(), 0.0f, "position");
+        Tolva_Vector_3 xVelocity;
+        xOwner.GetCurrentVelocity(xVelocity);
+        ExpectNear(xVelocity, pxManager->GetCurrentVelocity(), 0.0f, "velocity");
+        ExpectSameRotation(Tolva_Quat(xOwner.GetCurrentOrientation()), pxManager->GetCurrentOrientation(), "orientation");
+    }
+    EXPECT_GT((xOwner.GetCurrentPosition() - xOwnPlace).Magnitude(), 0.1f) << "the sequence has moved it";
+    Manager::ExitState(pxManager);
+    ExpectNear(xOwner.GetCurrentPosition(), xOwnPlace, 0.0f, "its own place again");
+    m_pxHandler->SetSequenceManager(nullptr);
+    m_pxHandler->GetFullBodyData().SetOwner(&m_xOwner);
+    xOwner.SetLayerHandler(nullptr);
 }
 
 TEST_F(Tolva_Animation_Layer_SequenceMovementTest, WithoutAnOwnerTheStateStartsAtTheOriginFacingAhead)
