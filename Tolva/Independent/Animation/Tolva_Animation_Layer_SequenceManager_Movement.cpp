@@ -200,9 +200,11 @@ void Tolva_Animation_Layer_SequenceManager::EnterAnimStateMovement()
             m_xInitialOrientation = m_xCurrentOrientation;
         else
             m_xInitialOrientation = m_xPreviousOrientation = m_xCurrentOrientation = xOrientation;
-        if (m_uPositionMode == 2)
-            ActivateExternalControlPhysics();
     }
+    // A restored state takes the owner over too (its settings came with the
+    // packed state), so every exit finds it taken.
+    if (m_uPositionMode == 2)
+        ActivateExternalControlPhysics();
     StartAnimation();
     if (!bRestoring && (m_pxPositionInterpolation || m_pxOrientationInterpolation) && !SetInterpolationParams(-1.0f))
     {

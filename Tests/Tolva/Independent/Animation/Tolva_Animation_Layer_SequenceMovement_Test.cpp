@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
@@ -244,6 +245,21 @@ TEST_F(Tolva_Animation_Layer_SequenceMovementTest, ModeTwoWithOffsetModeTwoEndsA
         }
     }
     ExpectNear(xManager.GetCurrentPosition(), xEnd, 2e-3f, "end");
+
+    // A copy restored from the packed state takes the owner over as well,
+    // so its exit gives it back exactly once.
+    Tolva_BitPacker xPacker(256);
+    xManager.Pack(xPacker);
+    unsigned int uBytes = 0;
+    uint8_t const* const puBytes = xPacker.GetResult(uBytes);
+    PhysicsManager xRestored;
+    xRestored.SetOwnerHandler(m_pxHandler.get());
+    Manager::RestoreFromPackedData(&xRestored, puBytes, uBytes);
+    Manager::EnterState(&xRestored, &Graph().m_xStates[Graph().m_xStates.GetCount() - 1], true);
+    EXPECT_EQ(xRestored.m_iActive, 1);
+    EXPECT_TRUE(xRestored.IsPositionSetDirectly());
+    Manager::ExitState(&xRestored);
+    EXPECT_EQ(xRestored.m_iActive, 0);
 
     Manager::ExitState(&xManager);
     EXPECT_EQ(xManager.m_iActive, 0) << "leaving gives the owner back to physics";
