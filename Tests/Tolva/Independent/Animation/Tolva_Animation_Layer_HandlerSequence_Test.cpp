@@ -431,7 +431,9 @@ TEST_F(Tolva_Animation_Layer_HandlerSequenceTest, AStartForAnotherSequenceWaitsA
         EXPECT_FALSE(Body().GetPendingSequence().IsPending());
         EXPECT_EQ(H().IsWaitingForSequence(Hash("SeqTwo")), fLater < 1.0f) << fLater;
         if (fLater < 1.0f)
+        {
             EXPECT_FLOAT_EQ(Body().GetSequenceStartTime(), 5.5f);
+        }
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
     }
 }

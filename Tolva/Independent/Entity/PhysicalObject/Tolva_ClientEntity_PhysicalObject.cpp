@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
@@ -22,6 +23,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstddef>
@@ -323,11 +325,19 @@ void Tolva_ClientEntity_PhysicalObject::ThreadedUpdate()
 
 void Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence)
 {
-    // Without a layer handler there is no sequence to cancel or to find
-    // already playing.
     if (uSequenceHash == 0)
+    {
+        if (m_pxLayerHandler)
+            m_pxLayerHandler->RequestCancelSequence();
+        return;
+    }
+    // A repeat of the running sequence must not restart it.
+    if (m_pxLayerHandler && m_pxLayerHandler->IsSequenceStatePlaying() && m_pxLayerHandler->GetSequenceHash() == uSequenceHash)
         return;
     m_uSequenceProperty = uSequence;
+    // Only the server side starts sequences; its start reaches every client.
+    if (Tolva_Network::GetProjectServerMessageHandler())
+        Tolva_Animation_Layer_System::SendStartSequenceMessage(GetGuid(), uSequenceHash, true, 0, nullptr, false, 999, 0);
 }
 
 // -------------------------------------------------------------------------
@@ -747,8 +757,8 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
                 PlaySoundEvent(ReadPayload<unsigned int>(pxMessage, 0), xAt == Tolva_Vector_3(0.0f, 0.0f, 0.0f) ? nullptr : &xAt);
         }
         return true;
-    // Template data, effects, attachments, sequence data and bone effects go
-    // to companions that are not built yet.
+    // Template data, effects, attachments and bone effects go to companions
+    // that are not built yet.
     case 162:
         if (HasPayload(pxMessage, 8))
             HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));

@@ -87,8 +87,10 @@ public:
     void OnEntityActivate() override;
     // Workers: refreshes the cached pose.
     void ThreadedUpdate() override;
-    // A zero sequence hash cancels; otherwise the sequence property takes
-    // the record's second word.
+    // A zero sequence hash cancels the layer handler's sequence. Another
+    // hash, unless the handler already plays that sequence, sets the
+    // sequence property to the record's second word and, on the server
+    // side, sends the sequence's start.
     void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
     void PreDestructionShutdown() override;
     // Moves: a movement system exists.
