@@ -1496,7 +1496,7 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
     xState.puLoopingCommands = tl_xScratch.auLoopingCommands;
     xState.pxAttachments = tl_xScratch.axAttachments;
     xState.uVersion = xIn.Unpack(8);
-    if (xIn.IsShort() || xState.uVersion > kuPackVersion)
+    if (xIn.IsShort() || xState.uVersion > kuPackVersion) [[unlikely]]
     {
         Tolva_CommandConsole::Printf("Layer sequence state: %s; refused", xIn.IsShort() ? "block is empty" : "block version is not known");
         return false;
@@ -1539,7 +1539,7 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
         {
             // A block that runs out is refused below; an unknown operation
             // version here.
-            if (!UnpackAttachment(xIn, xState.pxAttachments[xState.uAttachments++]) && !xIn.IsShort())
+            if (!UnpackAttachment(xIn, xState.pxAttachments[xState.uAttachments++]) && !xIn.IsShort()) [[unlikely]]
             {
                 Tolva_CommandConsole::Printf("Layer sequence state: attachment operation %u has an unknown version; refused", u);
                 return false;
@@ -1575,7 +1575,7 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
                 xState.fOrientationElapsed = xIn.UnpackFloat();
         }
     }
-    if (xIn.IsShort())
+    if (xIn.IsShort()) [[unlikely]]
     {
         Tolva_CommandConsole::Printf("Layer sequence state: block runs out; refused");
         return false;

@@ -150,7 +150,7 @@ public:
         // block of reads instead of going through memory at every field.
         unsigned int const p = m_uBitPosition;
         unsigned int const r = m_uBitsRemaining;
-        if (bits - 1u < 32u && bits <= r)
+        if (bits - 1u < 32u && bits <= r) [[likely]]
         {
             m_uBitsRemaining = r - bits;
             m_uBitPosition = p + bits;
