@@ -521,10 +521,7 @@ void Tolva_AnimationAttachment_ClientContainerInstance::ApplyLinearImpulseFromMs
     Tolva_ClientContainerInstance* const pxInstance = m_xData.GetInstance();
     if (!Tolva_Network::GetProjectServerMessageHandler() || !pxInstance)
         return;
-    Tolva_Container_ClientFunctor_ApplyImpulse xPush(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle);
-    Tolva_ContainerTraversalFlags xFlags;
-    xPush.GetTraversalFlags(xFlags);
-    pxInstance->Traverse(xPush, xFlags);
+    Tolva_Container_ClientFunctor_ApplyImpulse(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle).Run(*pxInstance);
 }
 
 // ---- bone kind ----

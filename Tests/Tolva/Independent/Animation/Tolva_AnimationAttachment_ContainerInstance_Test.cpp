@@ -409,9 +409,7 @@ TEST_F(Tolva_AnimationAttachment_ContainerTest, MessageImpulsesPushDynamicBodies
     for (Case const& rxCase : axCases)
     {
         RecordingImpulse xPush(rxCase.xOrigin, rxCase.xDirection, Tolva_Vector_3(), xData, rxCase.iHandle);
-        Tolva_ContainerTraversalFlags xFlags;
-        xPush.GetTraversalFlags(xFlags);
-        pxRoot->Traverse(xPush, xFlags);
+        xPush.Run(*pxRoot);
         ASSERT_EQ(xPush.m_axImpulses.size(), rxCase.uPushes);
         if (rxCase.uPushes)
         {

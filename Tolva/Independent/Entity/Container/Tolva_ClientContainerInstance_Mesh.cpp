@@ -759,6 +759,13 @@ void Tolva_Container_ClientFunctor_ApplyImpulse::GetTraversalFlags(Tolva_Contain
     rxFlags = {0, Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuMesh), Tolva_ContainerTraversalFlags::kuTestKinds};
 }
 
+void Tolva_Container_ClientFunctor_ApplyImpulse::Run(Tolva_ClientContainerInstance& rxRoot)
+{
+    Tolva_ContainerTraversalFlags xFlags;
+    GetTraversalFlags(xFlags);
+    rxRoot.Traverse(*this, xFlags);
+}
+
 void Tolva_Container_ClientFunctor_ApplyImpulse::Process(Tolva_ClientContainerInstance& rxInstance)
 {
     // Message vectors that are not finite push nothing.

@@ -221,6 +221,8 @@ public:
     }
     void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
     void Process(Tolva_ClientContainerInstance& rxInstance) override;
+    // Over the tree, with the functor's own traversal flags.
+    void Run(Tolva_ClientContainerInstance& rxRoot);
 
 protected:
     virtual void ApplyImpulse(Tolva_ClientContainerInstance_Mesh& rxMesh, Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint,

@@ -625,10 +625,7 @@ void Tolva_ClientEntity_Container::ApplyLinearImpulseFromMsg(Tolva_Vector_3 cons
 {
     if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot)
         return;
-    Tolva_Container_ClientFunctor_ApplyImpulse xPush(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle);
-    Tolva_ContainerTraversalFlags xFlags;
-    xPush.GetTraversalFlags(xFlags);
-    m_pxRoot->Traverse(xPush, xFlags);
+    Tolva_Container_ClientFunctor_ApplyImpulse(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle).Run(*m_pxRoot);
 }
 
 bool Tolva_ClientEntity_Container::ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag)
