@@ -243,7 +243,7 @@ TEST_F(Tolva_AnimationAttachment_ContainerPartTest, TheAttachmentPartFollowsItsM
     Tolva_ClientContainerInstance_Attachment* const pxPart = Part();
     ASSERT_NE(pxPart->GetChild(), nullptr);
     EXPECT_EQ(pxPart->GetMarkerMesh(), Mesh());
-    Tolva_AnimationAttachment_ContainerInstance_Internal* const pxLink = pxPart->GetMarkerLink();
+    Tolva_AnimationAttachment_ContainerInstance_Internal* pxLink = pxPart->GetMarkerLink();
     ASSERT_NE(pxLink, nullptr);
     EXPECT_EQ(pxLink->GetClassHash(), 0xEE278C4Bu);
     EXPECT_EQ(pxLink->GetParent(), Mesh()->GetAnimation());
@@ -284,7 +284,15 @@ TEST_F(Tolva_AnimationAttachment_ContainerPartTest, TheAttachmentPartFollowsItsM
         EXPECT_TRUE(xCopyCallback.m_apxDrawn.empty());
     }
 
+    // Initialised again, the part keeps one link.
+    Tolva_ContainerInstance_Properties xProperties;
+    m_pxRoot->Initialise(nullptr, xProperties);
+    ASSERT_NE(Mesh()->GetAnimation()->GetAttachments(), nullptr);
+    EXPECT_EQ(Mesh()->GetAnimation()->GetAttachments()->GetNext(), nullptr);
+    EXPECT_EQ(Mesh()->GetAnimation()->GetAttachments(), Part()->GetMarkerLink());
+
     // A recorded place dies with the link.
+    pxLink = Part()->GetMarkerLink();
     PoseMesh();
     EXPECT_TRUE(pxLink->HasPendingPosition());
     pxPart->ChangeState(State(Tolva_ContainerStateHash::kuOn));

@@ -166,8 +166,9 @@ bool Tolva_ClientContainerInstance_Attachment::GetBasePosOriForAttachment(Tolva_
                                                                                                            rxOrientation);
     }
     // The marker in world space, on the animation the link found it on (the
-    // mesh's own or one carried below it).
-    if (!m_pxMarkerMesh || !m_pxMarkerMesh->GetAnimation() || !m_pxMarkerLink || !m_pxMarkerLink->GetParent())
+    // mesh's own or one carried below it). The link, not the mesh, is asked:
+    // the part owns it, and a model that goes takes the link off itself.
+    if (!m_pxMarkerMesh || !m_pxMarkerLink || !m_pxMarkerLink->GetParent())
         return false;
     return m_pxMarkerLink->GetParent()->GetMarkerLocationInWorldSpace(static_cast<int>(m_uMarkerIndex),
                                                                       static_cast<unsigned int>(m_pxMarkerLink->GetSkinSlot()), rxPosition,
