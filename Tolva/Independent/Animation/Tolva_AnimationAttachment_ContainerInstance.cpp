@@ -513,6 +513,17 @@ bool Tolva_AnimationAttachment_ClientContainerInstance::UpdateCachedPosition(
     return true;
 }
 
+void Tolva_AnimationAttachment_ClientContainerInstance::SetRespectMaterialOverrides(bool bRespect, bool bAttachments)
+{
+    Tolva_ClientContainerInstance* const pxInstance = m_xData.GetInstance();
+    if (!m_xData.GetInterface() || !pxInstance)
+        return;
+    Tolva_Container_ClientFunctor_SetMaterialResponseOverride xSwitch(bRespect, bAttachments);
+    Tolva_ContainerTraversalFlags xFlags;
+    xSwitch.GetTraversalFlags(xFlags);
+    pxInstance->Traverse(xSwitch, xFlags);
+}
+
 void Tolva_AnimationAttachment_ClientContainerInstance::ApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin,
                                                                                   Tolva_Vector_3 const& rxDirection,
                                                                                   Tolva_Vector_3 const& rxOffset,

@@ -199,6 +199,7 @@ public:
         m_xData.RenderWithCallback(rxCallback, bShadowPass, uFlags);
     }
     using Tolva_AnimationAttachment::RenderWithCallback;
+    void SetRespectMaterialOverrides(bool bRespect, bool bAttachments) override;
     // Where this machine runs the server: pushes the tree's dynamic bodies
     // (iBodyHandle -1: all of them) as an apply-force message asks.
     void ApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection, Tolva_Vector_3 const& rxOffset,

@@ -342,6 +342,16 @@ TEST_F(Tolva_AnimationAttachment_ContainerTest, ExternalMovementPhysicsSwitchAnd
     rxData.SetIgnorePhysics(false, pxCrate);
     EXPECT_FALSE(Body(0)->IsIgnore());
 
+    // The parent's material-override switch reaches the tree's models.
+    auto Model = [&rxData](unsigned int uSlot) {
+        auto* const pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(rxData.GetInstance());
+        return pxRoot->GetChild(uSlot)->GetAnimation();
+    };
+    ASSERT_NE(Model(1), nullptr);
+    xActor.SetRespectMaterialOverrides(false, true);
+    EXPECT_FALSE(Model(0)->GetRespectMaterialOverrides());
+    EXPECT_FALSE(Model(1)->GetRespectMaterialOverrides());
+
     // Both meshes cast shadows: both drawn in either pass; the no-draw
     // flag skips the tree unless it draws in such passes.
     struct Case

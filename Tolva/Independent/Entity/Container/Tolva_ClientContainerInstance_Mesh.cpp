@@ -759,6 +759,19 @@ void Tolva_Container_ClientFunctor_ApplyImpulse::GetTraversalFlags(Tolva_Contain
     rxFlags = {0, Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuMesh), Tolva_ContainerTraversalFlags::kuTestKinds};
 }
 
+void Tolva_Container_ClientFunctor_SetMaterialResponseOverride::GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const
+{
+    rxFlags = {0, Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuMesh), Tolva_ContainerTraversalFlags::kuTestKinds};
+}
+
+void Tolva_Container_ClientFunctor_SetMaterialResponseOverride::Process(Tolva_ClientContainerInstance& rxInstance)
+{
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+        return;
+    if (Tolva_Animation* const pxModel = rxInstance.GetAnimation())
+        pxModel->SetRespectMaterialOverrides(m_bRespect, m_bAttachments);
+}
+
 void Tolva_Container_ClientFunctor_ApplyImpulse::Run(Tolva_ClientContainerInstance& rxRoot)
 {
     Tolva_ContainerTraversalFlags xFlags;

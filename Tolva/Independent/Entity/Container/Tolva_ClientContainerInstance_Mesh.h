@@ -206,6 +206,23 @@ private:
     bool m_bOn;
 };
 
+// Whether the models of every mesh it visits take material response
+// overrides (and, with bAttachments, what hangs on them).
+class Tolva_Container_ClientFunctor_SetMaterialResponseOverride : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    Tolva_Container_ClientFunctor_SetMaterialResponseOverride(bool bRespect, bool bAttachments)
+        : m_bRespect(bRespect), m_bAttachments(bAttachments)
+    {
+    }
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance& rxInstance) override;
+
+private:
+    bool m_bRespect;
+    bool m_bAttachments;
+};
+
 // An apply-force message's push on every dynamic mesh body of a tree (or on
 // the one with the body handle; -1: all): power by the distance from the
 // origin, along the given direction (or away from the origin when it is
