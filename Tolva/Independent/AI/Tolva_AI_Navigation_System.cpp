@@ -102,6 +102,25 @@ uint16_t FindNearest(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestPara
 }
 
 char const* const s_apszConnectionFlags[] = {"Blocked", nullptr};
+
+// The engine's own parameter records by type; null for a type it does not know.
+Tolva_Navigation::NavigationFunctorParams* CreateEngineFunctorParams(int iType)
+{
+    using namespace Tolva_Navigation;
+    switch (iType)
+    {
+    case NavigationFunctorParams::kiKind:
+        return new NavigationFunctorParams();
+    case FromToNFParams::kiKind:
+        return new FromToNFParams();
+    case FromToCombinedNFParams::kiKind:
+        return new FromToCombinedNFParams();
+    case BreadthFirstNFParams::kiKind:
+        return new BreadthFirstNFParams();
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 } // namespace Tolva_AI_Navigation_System_Local
 
@@ -224,20 +243,12 @@ char const* const* Tolva_AI_Navigation_System::GetAIConnectionFlagStrings() cons
 
 Tolva_Navigation::NavigationFunctorParams* Tolva_AI_Navigation_System::CreateNavigationFunctorParams(int iType)
 {
-    using namespace Tolva_Navigation;
-    switch (iType)
-    {
-    case NavigationFunctorParams::kiKind:
-        return new NavigationFunctorParams();
-    case FromToNFParams::kiKind:
-        return new FromToNFParams();
-    case FromToCombinedNFParams::kiKind:
-        return new FromToCombinedNFParams();
-    case BreadthFirstNFParams::kiKind:
-        return new BreadthFirstNFParams();
-    default:
-        return nullptr;
-    }
+    return Tolva_AI_Navigation_System_Local::CreateEngineFunctorParams(iType);
+}
+
+Tolva_Navigation::NavigationFunctorParams* Tolva_AI_Navigation_System::CreateFunctorParams(int iType)
+{
+    return s_pxThis ? s_pxThis->CreateNavigationFunctorParams(iType) : Tolva_AI_Navigation_System_Local::CreateEngineFunctorParams(iType);
 }
 
 void Tolva_AI_Navigation_System::DestroyNavigationFunctorParams(Tolva_Navigation::NavigationFunctorParams* pxParams)
