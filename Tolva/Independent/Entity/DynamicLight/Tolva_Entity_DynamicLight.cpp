@@ -42,7 +42,6 @@ void LightSetPhotonFlag(Tolva_Photon& rxPhoton, uint16_t uFlag, bool bSet)
 
 void LightMarkChanged(Tolva_Photon& rxPhoton) { rxPhoton.m_bBoundingBoxValid = false; }
 
-bool LightIsFinite(Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); }
 } // namespace
 } // namespace Tolva_Entity_DynamicLight_Local
 
@@ -639,7 +638,7 @@ void Tolva_ClientEntity_DynamicLight::UpdatePosition()
     if (Tolva_Photon* const pxPhoton = GetPhoton())
     {
         Tolva_Photon& x = *pxPhoton;
-        if (LightIsFinite(m_xWorldPosition) && (x.m_xPosition - m_xWorldPosition).MagnitudeSqd() >= kfLightMovedSquared)
+        if (Tolva_IsFinite(m_xWorldPosition) && (x.m_xPosition - m_xWorldPosition).MagnitudeSqd() >= kfLightMovedSquared)
         {
             x.m_xPosition = m_xWorldPosition;
             LightMarkChanged(x);

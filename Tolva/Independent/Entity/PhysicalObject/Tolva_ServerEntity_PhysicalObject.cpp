@@ -30,6 +30,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -128,15 +129,13 @@ bool FindLookAtParent(unsigned int uGuid, bool bClient, Tolva_Vector_3& rxPositi
     return true;
 }
 
-// The work arrays of a link-blocking calculation; they exist only during one.
+// The work arrays of a link-blocking calculation; they exist only during one
+// (bActive), and are shared by every object that calculates in it.
 struct LinkBlockWork
 {
-    unsigned short* pusWaypoints = nullptr;
-    unsigned int uNumWaypoints = 0;
-    unsigned int uWaypointCapacity = 0;
-    Tolva_ServerEntity_PhysicalObject::BlockedLink* pxLinks = nullptr;
-    unsigned int uNumLinks = 0;
-    unsigned int uLinkCapacity = 0;
+    bool bActive = false;
+    std::vector<unsigned short> xWaypoints;
+    std::vector<Tolva_ServerEntity_PhysicalObject::BlockedLink> xLinks;
 };
 LinkBlockWork g_xWork;
 } // namespace
@@ -432,7 +431,7 @@ void Tolva_ServerEntity_PhysicalObject::ProcessMessage_ApplyLinearImpulse(Tolva_
     unsigned int const uBlueprint = ReadPayload<unsigned int>(pxMessage, 16);
     float const fYaw = ReadPayload<float>(pxMessage, 20);
     float const fPitch = ReadPayload<float>(pxMessage, 24);
-    if (!Finite(xOffset) || !std::isfinite(fYaw) || !std::isfinite(fPitch))
+    if (!Tolva_IsFinite(xOffset) || !std::isfinite(fYaw) || !std::isfinite(fPitch))
     {
         Tolva_CommandConsole::Printf("Physical object %u: impulse message with a non-finite offset or angle refused\n", GetGuid());
         return;
@@ -945,7 +944,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         {
             Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 8);
             Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 20);
-            if (Finite(xOffset) && Finite(xRotation))
+            if (Tolva_IsFinite(xOffset) && Tolva_IsFinite(xRotation))
                 LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), xOffset, xRotation, ReadPayload<unsigned int>(pxMessage, 4),
                              0xFFFFFFFFu);
         }
@@ -955,7 +954,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         {
             Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
             Tolva_Quat xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
-            if (!Finite(xPosition) || !Finite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
+            if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
             {
                 Tolva_CommandConsole::Printf("Physical object %u: teleport to a non-finite pose refused\n", GetGuid());
                 return true;
@@ -1261,7 +1260,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         rxIn.SkipToAlignment4();
     if (!rxIn.IsOk() || !rxIn.HasRoomFor(x.uNumLinks, 4))
         return false;
-    if (!Finite(x.xPosition) || !Finite(x.xOrientation) || !Finite(x.xLinVelocity) || !Finite(x.xAngVelocity))
+    if (!Tolva_IsFinite(x.xPosition) || !Tolva_IsFinite(x.xOrientation) || !Tolva_IsFinite(x.xLinVelocity) || !Tolva_IsFinite(x.xAngVelocity))
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
         return false;
