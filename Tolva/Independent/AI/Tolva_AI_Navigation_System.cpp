@@ -243,7 +243,8 @@ Tolva_Navigation::NavigationFunctorParams* Tolva_AI_Navigation_System::CreateNav
 
 Tolva_Navigation::NavigationFunctorParams* Tolva_AI_Navigation_System::CreateFunctorParams(int iType)
 {
-    return s_pxThis ? s_pxThis->CreateNavigationFunctorParams(iType) : Tolva_AI_Navigation_System_Local::CreateEngineFunctorParams(iType);
+    return s_pxThis ? s_pxThis->CreateNavigationFunctorParams(iType)
+                    : Tolva_AI_Navigation_System_Local::CreateEngineFunctorParams(iType);
 }
 
 void Tolva_AI_Navigation_System::DestroyNavigationFunctorParams(Tolva_Navigation::NavigationFunctorParams* pxParams)

@@ -456,8 +456,8 @@ void Tolva_ClientEntity_DynamicLight::UpdatePhotonVertices(Tolva_Photon& rxPhoto
     if (!rxPhoton.HasFlag(Tolva_Photon::kuFrustum))
         return;
     auto const Inputs = [&rxPhoton] {
-        return FrustumInputs{&rxPhoton,          rxPhoton.m_xPosition,    rxPhoton.m_xOrientation,      rxPhoton.m_fNearDistance,
-                             rxPhoton.m_fRange,  rxPhoton.m_fFieldOfView, rxPhoton.m_fAspect,           rxPhoton.m_fOrthographicSize,
+        return FrustumInputs{&rxPhoton, rxPhoton.m_xPosition, rxPhoton.m_xOrientation, rxPhoton.m_fNearDistance,
+                             rxPhoton.m_fRange, rxPhoton.m_fFieldOfView, rxPhoton.m_fAspect, rxPhoton.m_fOrthographicSize,
                              rxPhoton.m_uFlags};
     };
     if (Inputs() == m_xBuiltFrustum)
