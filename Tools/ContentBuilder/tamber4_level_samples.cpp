@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -353,6 +354,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
     WriteCrates(out);
     WriteDynamicLights(out);
+    Tamber4_CharacterSamples::Write(out, kuCrateMaterial);
 }
 // The game's default font: the game looks it up by the hash of its stored
 // name ("\\fonts\\" and the record's name up to its '.'), so the sample
