@@ -13,12 +13,14 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -275,7 +277,43 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
+unsigned int s_uCharacterRecords = 0;
+bool CountCharacterRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
+    std::vector<char> acRecord(uSize);
+    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+        return false;
+    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
+        IsCharacterGuid(rxHeader.m_auExtraWords[0]))
+        ++s_uCharacterRecords;
+    return true;
+}
 } // namespace
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_Chunk_Navigation::RegisterHandlers();
+    // The framework registers the tree chunk and the record kinds trees
+    // are made of.
+    Kovo_System::Initialise();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &CountCharacterRecord);
+    s_uCharacterRecords = 0;
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    unsigned int const uWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
+    unsigned int const uTrees = Kovo_BehaviourTree_System::GetNumBTs();
+    bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
+                     uTrees == kuCharacters;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees)",
+                                 bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
+                                 uTrees);
+    Kovo_System::Shutdown();
+    Tolva_AI_Navigation_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
 
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
 {

@@ -70,4 +70,16 @@ char const* const kszIdleClip = "sample_character_idle";
 // Writes the model, clips, waypoint graph, trees and characters; uMaterial
 // is the material the model's strip draws with.
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial);
+
+// The content check's part: loads Samples\sample_level.tlx's waypoint graph
+// and trees back through their chunk handlers and counts the character
+// records (class 7, guids from kuFirstCharacterGuid); prints a console
+// line and answers the number of failures (0 or 1).
+int Check();
+
+// Whether a class-7 record of this guid is a character's.
+inline bool IsCharacterGuid(unsigned int uGuid)
+{
+    return uGuid >= kuFirstCharacterGuid && uGuid < kuFirstCharacterGuid + kuCharacters;
+}
 } // namespace Tamber4_CharacterSamples

@@ -394,7 +394,8 @@ bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
     std::vector<char> acRecord(uSize);
     if (rxStream.Read(uSize, acRecord.data()) != uSize)
         return false;
-    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID)
+    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
+        !Tamber4_CharacterSamples::IsCharacterGuid(rxHeader.m_auExtraWords[0]))
         ++s_uCrateRecords;
     return true;
 }
@@ -441,6 +442,7 @@ int Check()
     Tolva_CommandConsole::Printf("content check: Fonts\\fonts.tlx %s", bFontOk ? "holds the default font" : "DOES NOT hold the default font");
     Tolva_Font_System::Test_Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    iFailures += Tamber4_CharacterSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples
