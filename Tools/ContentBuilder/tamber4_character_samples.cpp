@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ constexpr unsigned int kuBones = 7;
 constexpr float kafLookAt[3] = {0.0f, -3.0f, 6.0f};
 constexpr float kfWaitSeconds = 1.5f;
 constexpr float kfLookSeconds = 1.0f;
+// The physical object's animation flags of a looping clip.
+constexpr unsigned int kuLoopingAnimFlags = 0x10009u;
 
 // Parent and rest position (relative to the parent; up is -y) of each bone.
 struct BoneRest
@@ -264,6 +267,13 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
             pxObject->SetCollisionProxy(COLLISION_PROXY_BOX);
             pxObject->TeleportTo(Tolva_Vector_3(WaypointX(uStart), 0.0f, WaypointZ(uStart)));
         }
+        // The walk plays from the start, looping; the client half's skin
+        // instance takes it from the first client update.
+        unsigned char aucAnim[32] = {};
+        unsigned int const uWalk = Tolva_GetHashID(kszWalkClip), uLooping = kuLoopingAnimFlags;
+        std::memcpy(aucAnim, &uWalk, 4);
+        std::memcpy(aucAnim + 8, &uLooping, 4);
+        pxCharacter->ChangeAnim(aucAnim, sizeof aucAnim);
         pxCharacter->CreateAndInitialiseBrain();
         if (Kovo_Brain* const pxBrain = pxCharacter->GetBrain())
             pxBrain->CreateAndPushBehaviourTree(PatrolTreeHash(u), false);
