@@ -84,11 +84,17 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         ASSERT_GE(pxRun->axHashLines.size(), 3u);
         EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
-        // The pyramid's 385 crates, the four drops and the eight characters,
-        // all awake at first; the crates and characters are entities beside
-        // the marker, the volume and the two lights, and each draws its
-        // model. Every character's brain ticks each frame of the second.
-        EXPECT_EQ(pxRun->axWorldLines[0].rfind("World: 397 bodies awake, 0 asleep, ", 0), 0u) << pxRun->axWorldLines[0];
+        // The pyramid's 385 crates, the four drops and the eight characters:
+        // the standing pyramid falls asleep within the first second, the
+        // drops are still falling and the characters walking; the crates and
+        // characters are entities beside the marker, the volume and the two
+        // lights, and each draws its model. Every character's brain ticks
+        // each frame of the second.
+        unsigned int uAwake = 0, uAsleep = 0;
+        ASSERT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str(), "World: %u bodies awake, %u asleep", &uAwake, &uAsleep), 2)
+            << pxRun->axWorldLines[0];
+        EXPECT_EQ(uAwake + uAsleep, 397u) << pxRun->axWorldLines[0];
+        EXPECT_GE(uAwake, 12u) << pxRun->axWorldLines[0];
         EXPECT_NE(pxRun->axWorldLines[0].find(", 401 entities, "), std::string::npos) << pxRun->axWorldLines[0];
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
