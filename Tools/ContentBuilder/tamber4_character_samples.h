@@ -48,7 +48,9 @@ constexpr GridLink kaxClosedLinks[3] = {{1 * kuGridColumns + 3, 2 * kuGridColumn
                                         {2 * kuGridColumns + 1, 2 * kuGridColumns + 2},
                                         {0 * kuGridColumns + 5, 1 * kuGridColumns + 5}};
 
-// Each character's patrol: the waypoint it starts on and the far one.
+// Each character's patrol: the waypoint it starts on and the far one. The
+// camera at the level's start sees one character (the sixth, right of the
+// pyramid, 11 m ahead); none stands between it and the pyramid at first.
 struct Patrol
 {
     unsigned int uStart, uFar;
@@ -56,7 +58,7 @@ struct Patrol
 constexpr Patrol kaxPatrols[kuCharacters] = {
     {0 * kuGridColumns + 0, 0 * kuGridColumns + 6}, {1 * kuGridColumns + 6, 1 * kuGridColumns + 0},
     {2 * kuGridColumns + 0, 2 * kuGridColumns + 6}, {3 * kuGridColumns + 6, 3 * kuGridColumns + 0},
-    {0 * kuGridColumns + 1, 3 * kuGridColumns + 1}, {3 * kuGridColumns + 3, 0 * kuGridColumns + 3},
+    {0 * kuGridColumns + 1, 3 * kuGridColumns + 1}, {3 * kuGridColumns + 4, 0 * kuGridColumns + 2},
     {0 * kuGridColumns + 5, 3 * kuGridColumns + 5}, {1 * kuGridColumns + 2, 2 * kuGridColumns + 4},
 };
 
