@@ -77,6 +77,12 @@ protected:
                                       "' -- 'level=Samples\\sample_level.tlx' -FPS >/dev/null 2>&1";
         s_bRan = std::system(("mkdir -p '" + szHome + "'").c_str()) == 0 && std::system(szCommand.c_str()) == 0;
     }
+    // The run's lighting target of frame 30, read back (at least 100 x 100).
+    static bool ReadLightingTarget(Image& rxImage)
+    {
+        std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
+        return s_bRan && !szFile.empty() && ReadPNG(szFile, rxImage) && rxImage.uWidth >= 100 && rxImage.uHeight >= 100;
+    }
     static inline std::string s_szBase;
     static inline bool s_bRan = false;
 };
@@ -132,14 +138,9 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
 // is the sky. Every crate draw is painted, none listed.
 TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
 {
-    ASSERT_TRUE(s_bRan);
-    std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
-    ASSERT_FALSE(szFile.empty());
     Image xImage;
-    ASSERT_TRUE(ReadPNG(szFile, xImage)) << szFile;
+    ASSERT_TRUE(ReadLightingTarget(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
-    ASSERT_GE(w, 100u);
-    ASSERT_GE(h, 100u);
     uint32_t const uCrate = 0x966432;
     // The bottom layer, a little above the floor's far edge.
     uint32_t const yBase = 56 * h / 100;
@@ -226,11 +227,8 @@ TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
 // figure taller than it is wide.
 TEST_F(Tolva_Program_SampleFrame, ACharacterStandsRightOfThePyramid)
 {
-    ASSERT_TRUE(s_bRan);
-    std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
-    ASSERT_FALSE(szFile.empty());
     Image xImage;
-    ASSERT_TRUE(ReadPNG(szFile, xImage)) << szFile;
+    ASSERT_TRUE(ReadLightingTarget(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
     struct Box
     {

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Look.h"
@@ -277,11 +278,7 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
         pxCharacter->CreateAndInitialiseBrain();
         if (Kovo_Brain* const pxBrain = pxCharacter->GetBrain())
             pxBrain->CreateAndPushBehaviourTree(PatrolTreeHash(u), false);
-        out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
-                             static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
-        out << pxCharacter->GetGuid() << static_cast<unsigned short>(pxCharacter->GetClassID()) << static_cast<unsigned short>(0);
-        pxCharacter->WriteToChunkStream(out);
-        out.WriteChunk_End();
+        Tamber4_WorldSamples::WriteServerHalf(out, *pxCharacter);
         delete pxEntity;
     }
     Tolva_Physics_Object::Test_Reset();

@@ -287,11 +287,7 @@ void WriteCrates(Tolva_Chunk_Stream& out)
             pxObject->SetOrientation(xRotation);
             pxObject->SetLinVelocity(Tolva_Vector_3(rxBody.m_afVelocity[0], rxBody.m_afVelocity[1], rxBody.m_afVelocity[2]));
         }
-        out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
-                             static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
-        out << pxCrate->GetGuid() << static_cast<unsigned short>(pxCrate->GetClassID()) << static_cast<unsigned short>(0);
-        pxCrate->WriteToChunkStream(out);
-        out.WriteChunk_End();
+        Tamber4_WorldSamples::WriteServerHalf(out, *pxCrate);
         delete pxEntity;
     }
     Tolva_Physics_Object::Test_Reset();
