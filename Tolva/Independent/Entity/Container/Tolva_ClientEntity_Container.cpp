@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -876,14 +877,14 @@ void Tolva_ClientEntity_Container::HandleEvents()
 bool Tolva_ClientEntity_Container::ApplyIndexBytes(unsigned char const* pucIndices, float fTime)
 {
     Tolva_Container const* const pxDefinition = Tolva_Container_System::FindContainer(m_uContainerHash);
-    Tolva_Container_InputState xState;
-    xState.SetCount(pxDefinition ? pxDefinition->GetNumInputs() : 1);
     Tolva_ContainerStateMachine const* const pxMachine =
         pxDefinition && pxDefinition->GetClassification() == Tolva_ContainerClass::kuCollection
             ? &static_cast<Tolva_Container_Collection const*>(pxDefinition)->GetStateMachine()
             : nullptr;
-    for (unsigned int u = 0; u < xState.GetCount(); ++u)
-        xState.SetHash(u, pxMachine ? pxMachine->FindStateHashFromIndex(pucIndices[u]) : Tolva_ContainerStateHash::kuOff);
+    Tolva_Message_Container_ClientUpdate xUpdate;
+    std::memcpy(xUpdate.aucIndices, pucIndices, sizeof xUpdate.aucIndices);
+    Tolva_Container_InputState xState;
+    xUpdate.FillOutInputState(xState, pxDefinition ? pxDefinition->GetNumInputs() : 1, pxMachine);
     bool const bChanged = SetInputState(xState, fTime);
     if (bChanged)
         ProcessStateChange();

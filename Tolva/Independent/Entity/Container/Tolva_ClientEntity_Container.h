@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
@@ -40,31 +41,6 @@ class Tolva_ClientContainerInstance_Collection;
 class Tolva_ClientContainerInstance_Health;
 class Tolva_Container;
 class Tolva_Physics_Object;
-
-// The variable part of a create message: a bounded reader over the bytes
-// after the 52-byte header.
-class Tolva_Container_Create_Stream
-{
-public:
-    static constexpr unsigned int kuClassHash = Tolva_GetHashID("Tolva_Container_Create_Stream");
-
-    Tolva_Container_Create_Stream(unsigned char const* pucData, unsigned int uSize) : m_pucData(pucData), m_uSize(uSize) {}
-    unsigned int GetStreamType() const { return kuClassHash; }
-    template <class T>
-    bool Read(T& rxValue);
-    bool HasRoomFor(unsigned int uCount, unsigned int uBytesEach) const
-    {
-        return static_cast<unsigned long long>(uCount) * uBytesEach <= m_uSize - m_uPosition;
-    }
-    unsigned int GetBytesLeft() const { return m_uSize - m_uPosition; }
-    bool IsOk() const { return m_bOk; }
-
-private:
-    unsigned char const* m_pucData;
-    unsigned int m_uSize;
-    unsigned int m_uPosition = 0;
-    bool m_bOk = true;
-};
 
 class Tolva_ClientEntity_Container : public Tolva_Entity_Renderable
 {
@@ -250,17 +226,3 @@ private:
     std::vector<LinkedAnim> m_xLinkedAnims;
     unsigned int m_uRebuilds = 0;
 };
-
-template <class T>
-bool Tolva_Container_Create_Stream::Read(T& rxValue)
-{
-    static_assert(std::is_trivially_copyable_v<T>, "plain values only");
-    if (!m_bOk || sizeof(T) > m_uSize - m_uPosition)
-    {
-        m_bOk = false;
-        return false;
-    }
-    __builtin_memcpy(&rxValue, m_pucData + m_uPosition, sizeof(T));
-    m_uPosition += sizeof(T);
-    return true;
-}

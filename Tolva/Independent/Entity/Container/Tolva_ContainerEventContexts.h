@@ -37,3 +37,36 @@ using Tolva_EventContext_ContainerInstance_UniqueID =
     Tolva_ContainerEventContext<unsigned int, Tolva_GetHashID("Tolva_EventContext_ContainerInstance_UniqueID")>;
 using Tolva_EventContext_Container_MeshAnimFinished =
     Tolva_ContainerEventContext<unsigned int, Tolva_GetHashID("Tolva_EventContext_Container_MeshAnimFinished")>;
+
+// The server side's contexts: a server part, a server collection (with
+// look-ups below it) and a collection definition by hash.
+class Tolva_Container;
+class Tolva_Container_Collection;
+class Tolva_ServerContainerInstance;
+class Tolva_ServerContainerInstance_Collection;
+
+using Tolva_EventContext_ServerContainerInstance =
+    Tolva_ContainerEventContext<Tolva_ServerContainerInstance*, Tolva_GetHashID("Tolva_EventContext_ServerContainerInstance")>;
+
+class Tolva_EventContext_ServerContainerInstance_Collection
+    : public Tolva_ContainerEventContext<Tolva_ServerContainerInstance_Collection*,
+                                         Tolva_GetHashID("Tolva_EventContext_ServerContainerInstance_Collection")>
+{
+public:
+    using Tolva_ContainerEventContext::Tolva_ContainerEventContext;
+    Tolva_EventContext* Duplicate() const override { return new Tolva_EventContext_ServerContainerInstance_Collection(GetValue()); }
+    // The part of that hash at or below the collection (depth first).
+    Tolva_ServerContainerInstance* FindInstanceFromHash(unsigned int uContainerHash) const;
+    // The id resolved below the collection as if it were the root.
+    Tolva_ServerContainerInstance* FindInstanceFromUniqueID(unsigned int uUniqueID) const;
+};
+
+class Tolva_EventContext_ContainerCollection
+    : public Tolva_ContainerEventContext<unsigned int, Tolva_GetHashID("Tolva_EventContext_ContainerCollection")>
+{
+public:
+    using Tolva_ContainerEventContext::Tolva_ContainerEventContext;
+    Tolva_EventContext* Duplicate() const override { return new Tolva_EventContext_ContainerCollection(GetValue()); }
+    // The definition of the hash when it is a collection, else null.
+    Tolva_Container_Collection const* GetTolvaContainerCollection() const;
+};

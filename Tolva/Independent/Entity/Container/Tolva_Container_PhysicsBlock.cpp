@@ -237,6 +237,11 @@ void Tolva_Container_PhysicsBlock_Storage::SetOwner(unsigned int uGuid)
         rxRegistry[uGuid] = this;
 }
 
+std::map<unsigned int, Tolva_Container_PhysicsBlock_Storage*> const& Tolva_Container_PhysicsBlock_Storage::GetAllByOwner()
+{
+    return PBL::Registry();
+}
+
 Tolva_Container_PhysicsBlock_Storage* Tolva_Container_PhysicsBlock_Storage::FindByOwner(unsigned int uGuid)
 {
     auto const& rxRegistry = PBL::Registry();

@@ -110,6 +110,10 @@ public:
     void SetOwner(unsigned int uGuid);
     unsigned int GetOwner() const { return m_uOwnerGuid; }
     static Tolva_Container_PhysicsBlock_Storage* FindByOwner(unsigned int uGuid);
+    // Every storage with an owner, by ascending guid; the blocks of one in
+    // ascending id order.
+    static std::map<unsigned int, Tolva_Container_PhysicsBlock_Storage*> const& GetAllByOwner();
+    std::map<unsigned int, Tolva_Container_PhysicsBlock> const& GetBlocks() const { return m_xBlocks; }
 
 private:
     std::map<unsigned int, Tolva_Container_PhysicsBlock> m_xBlocks;
