@@ -11,7 +11,9 @@
 // both ways by active two-point splines (corner to corner), next to an A*
 // with an indexed binary heap over arrays of the same positions, links and
 // lengths, and the search template itself over those arrays (the entity
-// look-ups left out). All answer the same path.
+// look-ups left out). The floor row is the heap A* reading each link through
+// the entities as the entity search has to. All answer the same path, as a
+// list of nodes.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/Kovo_BehaviourParams_BTC_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -260,7 +262,8 @@ struct GridVertexHash
 {
     unsigned int operator()(GridVertex const* pxVertex) const { return pxVertex->m_uIndex; }
 };
-class ArrayAStar final : public Tolva_AStarSearch<GridVertex, GridVertexHash>
+class ArrayAStar;
+class ArrayAStar final : public Tolva_AStarSearch<GridVertex, GridVertexHash, ArrayAStar>
 {
 public:
     ArrayAStar(NodeGrid const& rxGrid, unsigned int uExponent) : Tolva_AStarSearch(uExponent), m_rxGrid(rxGrid)
@@ -311,7 +314,13 @@ void BM_AStarSearch_Arrays_Grid32(benchmark::State& rxState)
 }
 BENCHMARK(BM_AStarSearch_Arrays_Grid32)->Unit(benchmark::kMicrosecond);
 
-// A* over the arrays with an indexed binary heap keyed by total.
+// A* over the arrays with an indexed binary heap keyed by total. With
+// bThroughEntities each link is read as the entity search must read it: the
+// link's spline and its end node found in the node list by guid, the
+// spline's activity, class and length and the end node's position read from
+// the entities (the heap and the arrays' node numbering stay): the floor of
+// any search over entity links.
+template <bool bThroughEntities>
 struct HeapAStar
 {
     NodeGrid const& rxGrid;
@@ -380,19 +389,36 @@ struct HeapAStar
             unsigned int const uNode = Pop();
             if (uNode == uGoal)
             {
-                std::size_t uLength = 0;
+                // The same answer as the searches above: the path as a list
+                // of nodes.
+                Tolva_EntityNodeAStar::PathList xPath;
                 for (int i = static_cast<int>(uNode); i >= 0; i = aiParent[i])
-                    ++uLength;
-                return uLength;
+                    xPath.PushFront(rxGrid.axNodes[static_cast<unsigned int>(i)].get());
+                return xPath.GetCount();
             }
             for (unsigned int l = rxGrid.auFirstLink[uNode]; l < rxGrid.auFirstLink[uNode + 1]; ++l)
             {
                 unsigned int const uTo = rxGrid.auLinkTarget[l];
-                float const fCost = afCost[uNode] + rxGrid.afLinkLength[l];
+                float fLength = rxGrid.afLinkLength[l];
+                Tolva_Vector_3 xTo = rxGrid.axPositions[uTo];
+                if constexpr (bThroughEntities)
+                {
+                    Tolva_ServerEntity_Node const* pxLink =
+                        Tolva_ServerEntity_Node::FindNode(rxGrid.axNodes[uNode]->GetLinkGuid(l - rxGrid.auFirstLink[uNode]));
+                    if (!pxLink || !pxLink->IsBaseOrDerivativeOf(Tolva_ServerNode_Spline::kusClassID) || !pxLink->IsEntityActive())
+                        continue;
+                    auto const* pxSpline = static_cast<Tolva_ServerNode_Spline const*>(pxLink);
+                    Tolva_ServerEntity_Node const* pxEnd = Tolva_ServerEntity_Node::FindNode(pxSpline->GetEndNodeGuid());
+                    if (!pxEnd)
+                        continue;
+                    fLength = pxSpline->GetLength();
+                    xTo = pxEnd->GetPosition();
+                }
+                float const fCost = afCost[uNode] + fLength;
                 if (!(fCost < afCost[uTo]))
                     continue;
                 afCost[uTo] = fCost;
-                afTotal[uTo] = fCost + (xGoal - rxGrid.axPositions[uTo]).Magnitude();
+                afTotal[uTo] = fCost + (xGoal - xTo).Magnitude();
                 aiParent[uTo] = static_cast<int>(uNode);
                 if (aiHeapAt[uTo] < 0)
                 {
@@ -407,17 +433,23 @@ struct HeapAStar
     }
 };
 
-void BM_BinaryHeapAStar_Grid32(benchmark::State& rxState)
+template <bool bThroughEntities>
+void RunHeapAStar(benchmark::State& rxState)
 {
     NodeGrid xGrid;
-    HeapAStar xSearch(xGrid);
+    HeapAStar<bThroughEntities> xSearch(xGrid);
     std::size_t uLength = 0;
     for (auto _ : rxState)
         uLength += xSearch.Search(0, kuSide * kuSide - 1);
     benchmark::DoNotOptimize(uLength);
     rxState.counters["path"] = static_cast<double>(uLength) / static_cast<double>(rxState.iterations());
 }
+
+void BM_BinaryHeapAStar_Grid32(benchmark::State& rxState) { RunHeapAStar<false>(rxState); }
 BENCHMARK(BM_BinaryHeapAStar_Grid32)->Unit(benchmark::kMicrosecond);
+
+void BM_BinaryHeapAStar_EntityLinksFloor_Grid32(benchmark::State& rxState) { RunHeapAStar<true>(rxState); }
+BENCHMARK(BM_BinaryHeapAStar_EntityLinksFloor_Grid32)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -101,6 +101,10 @@ public:
     Kovo_Brain& GetBrain() const { return m_rxBrain; }
     unsigned int GetFlags() const { return m_uFlags; }
     unsigned int GetTypeID() const { return m_uTypeID; }
+    // Whether the node is one of the framework's simple conditions (true,
+    // false, has-threat, AND, OR, NOT): condition parents check those inline
+    // instead of asking the vtable what each child is.
+    bool IsSimpleCondition() const { return m_bSimpleCondition; }
     Kovo_Behaviour* GetNextSibling() const { return m_pxNextSibling; }
     Kovo_Behaviour* GetFirstChild() const { return m_pxFirstChild; }
     Kovo_Behaviour* GetNextOnStack() const { return m_pxNextOnStack; }
@@ -187,6 +191,7 @@ protected:
             m_uFlags &= ~uFlag;
     }
     void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
+    void SetSimpleCondition() { m_bSimpleCondition = true; }
 
 private:
     static Kovo_Behaviour* ReadTree(Kovo_Brain& rxBrain, Tolva_Chunk_Stream& rxStream, bool& rbOk, unsigned int uDepth);
@@ -196,6 +201,8 @@ private:
     bool DoCanBe(bool (Kovo_Behaviour::*pfnOwnAnswer)() const) const;
 
     unsigned int m_uUniqueID;
+    // In the padding before the reference: the node's size does not change.
+    bool m_bSimpleCondition = false;
     Kovo_Brain& m_rxBrain;
     unsigned int m_uFlags = 0;
     unsigned int m_uTypeID;

@@ -1,85 +1,49 @@
 #pragma once
-// Tolva_AStarSearch<TNode, THash>: a general A* search over any graph whose
+// Tolva_AStarSearch<TNode, THash, TFinal>: a general A* search over any graph whose
 // vertices are TNode objects, asked through virtual hooks (link count, link
 // usable, node a link leads to, estimate, link cost, goal test). THash
 // (a functor: unsigned operator()(TNode const*)) keys the record of each
 // reached node; the gamescene actor searches location nodes with it
 // (Tolva_EntityNodeAStar) and the game its own tactical graph.
 //
-//   Tolva_EntityNodeAStar xSearch(8);                 // 256 record buckets
+//   Tolva_EntityNodeAStar xSearch(8);                 // 256 table slots at first
 //   xSearch.SetGoal(pxGoal);
 //   Tolva_Collection_LinkedList<Tolva_ServerEntity_Node const*> xPath;
 //   if (xSearch.Search(pxStart, xPath)) ...start to goal, ahead of what xPath held...;
 //
-// The open list stays sorted by estimated total (a new entry goes before the
-// first of greater or equal total, so among equal totals the newest is
-// expanded first). There is no closed set: a reached node opens again
-// whenever a strictly cheaper route to it turns up, so link costs must not
-// be negative; the search counts a negative or non-finite cost as 0, or a
-// bad link would re-open its nodes for ever.
+// The open list is ordered by estimated total, and among equal totals the
+// record opened last comes first (as if each opening went before the first
+// entry of greater or equal total in a sorted list). It is a binary heap
+// keyed by (total, opening number): the same order of expansion as that
+// sorted list, without walking it on every opening. A record opened again
+// gets a new entry; the old one goes stale and is passed over. There is no
+// closed set: a reached node opens again whenever a strictly cheaper route
+// to it turns up, so link costs must not be negative; the search counts a
+// negative or non-finite cost as 0, or a bad link would re-open its nodes
+// for ever. Estimates must not be NaN (nothing orders them).
 //
-// Records (32 bytes) come from a pool of 256-record blocks; the open list's and the table's entries are recycled
+// Records (32 bytes) come from a pool of 256-record blocks. The record table
+// is open-addressed (2^uTableSizeExponent slots at first, doubling at three
+// quarters full) and keyed by the node; its slots and the open heap are kept
 // between searches. After Search the table and open list are empty again.
-// Memory running out for a record skips that node.
+// Memory running out for a record, a table slot or an open entry skips that
+// node.
+//
+// TFinal, when given, is the final class deriving from the template: the
+// search then calls its hooks directly instead of through the vtable.
 //
 // Threads: one thread at a time per search object (the pool has no lock).
-#include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
 #include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
-#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
-// Hands out equal blocks and keeps the ones given back for the next call,
-// so containers emptied and refilled search after search allocate nothing.
-class Tolva_AStarSearch_Recycler final : public Tolva_Allocator
-{
-public:
-    Tolva_AStarSearch_Recycler() = default;
-    Tolva_AStarSearch_Recycler(Tolva_AStarSearch_Recycler const&) = delete;
-    Tolva_AStarSearch_Recycler& operator=(Tolva_AStarSearch_Recycler const&) = delete;
-    ~Tolva_AStarSearch_Recycler() override
-    {
-        while (m_pxFree)
-        {
-            Free* pxNext = m_pxFree->m_pxNext;
-            std::free(m_pxFree);
-            m_pxFree = pxNext;
-        }
-    }
-    void* Allocate(unsigned int uSize) override
-    {
-        if (m_pxFree && uSize <= m_uSize)
-        {
-            Free* pxBlock = m_pxFree;
-            m_pxFree = pxBlock->m_pxNext;
-            return pxBlock;
-        }
-        if (uSize > m_uSize)
-            m_uSize = uSize < sizeof(Free) ? static_cast<unsigned int>(sizeof(Free)) : uSize;
-        return std::malloc(m_uSize);
-    }
-    void Deallocate(void* pBlock) override
-    {
-        if (!pBlock)
-            return;
-        Free* pxBlock = static_cast<Free*>(pBlock);
-        pxBlock->m_pxNext = m_pxFree;
-        m_pxFree = pxBlock;
-    }
-
-private:
-    struct Free
-    {
-        Free* m_pxNext;
-    };
-    Free* m_pxFree = nullptr;
-    unsigned int m_uSize = 0;
-};
-
-template <class TNode, class THash>
+template <class TNode, class THash, class TFinal = void>
 class Tolva_AStarSearch
 {
 public:
@@ -92,30 +56,41 @@ public:
         float m_fCostSoFar = kfUnreached;
         float m_fEstimate = 0.0f;
         float m_fTotal = 0.0f;
-        bool m_bInOpenList = false;
+        // 0 while the record is not in the open list, else the number of
+        // its latest opening: heap entries of earlier openings are stale.
+        unsigned int m_uOpening = 0;
         AStarNode* m_pxParent = nullptr;
+
+        bool IsInOpenList() const { return m_uOpening != 0; }
     };
     static_assert(sizeof(void*) != 8 || sizeof(AStarNode) == 32, "a search record is 32 bytes");
 
     using PathList = Tolva_Collection_LinkedList<TNode const*>;
 
-    // The record table has 2^uTableSizeExponent buckets.
+    // The record table has 2^uTableSizeExponent slots at first.
     explicit Tolva_AStarSearch(unsigned int uTableSizeExponent)
-        : m_xOpenList(&m_xOpenRecycler),
-          m_xTable(1u << (uTableSizeExponent > 16 ? 16 : uTableSizeExponent), &m_xTableRecycler),
+        : m_uFirstCapacity(1u << (uTableSizeExponent > 16 ? 16 : uTableSizeExponent)),
           m_xPool(kuRecordsPerBlock, sizeof(AStarNode), false)
     {
     }
     Tolva_AStarSearch(Tolva_AStarSearch const&) = delete;
     Tolva_AStarSearch& operator=(Tolva_AStarSearch const&) = delete;
 
-    virtual ~Tolva_AStarSearch() { Tolva_AStarSearch::ShutdownSearch(); }
+    virtual ~Tolva_AStarSearch()
+    {
+        Tolva_AStarSearch::ShutdownSearch();
+        std::free(m_pxTable);
+        std::free(m_pxOpen);
+    }
     virtual bool InitialiseSearch() { return true; }
     // Empties the open list and the table, the records going back to the pool.
     virtual void ShutdownSearch()
     {
-        m_xOpenList.Clear();
-        m_xTable.Clear();
+        m_uOpenCount = 0;
+        m_uOpenings = 0;
+        if (m_uTableCount)
+            std::memset(static_cast<void*>(m_pxTable), 0, sizeof(Slot) * m_uTableCapacity);
+        m_uTableCount = 0;
         // Every record is in the table: they all go back at once.
         m_xPool.ForceReset();
     }
@@ -131,123 +106,225 @@ public:
     bool Search(TNode const* pxStart, PathList& rxList);
 
 private:
-    struct KeyHash
+    using Hooks = std::conditional_t<std::is_void_v<TFinal>, Tolva_AStarSearch, TFinal>;
+
+    struct OpenEntry
     {
-        static unsigned Hash(uintptr_t uKey) { return THash()(reinterpret_cast<TNode const*>(uKey)); }
+        float m_fTotal;
+        unsigned int m_uOpening;
+        AStarNode* m_pxRecord;
     };
-    using Table = Tolva_Collection_HashTable<uintptr_t, AStarNode*, KeyHash>;
+    // a goes first: lower total, or the same total and opened later.
+    static bool IsBefore(OpenEntry const& a, OpenEntry const& b)
+    {
+        return a.m_fTotal < b.m_fTotal || (a.m_fTotal == b.m_fTotal && a.m_uOpening > b.m_uOpening);
+    }
 
-    AStarNode* FindOrCreateRecord(TNode const* pxNode);
-    void RemoveFromOpenList(AStarNode* pxRecord);
-    void InsertIntoOpenList(AStarNode* pxRecord);
+    unsigned int HomeSlot(TNode const* pxNode) const
+    {
+        // Fibonacci spread of the hash: guids and other dense keys land apart.
+        return static_cast<unsigned int>((static_cast<uint64_t>(THash()(pxNode) * 0x9E3779B1u) * m_uTableCapacity) >> 32);
+    }
+    // A table slot keeps its node beside the record, so that probing reads
+    // no record.
+    struct Slot
+    {
+        TNode const* m_pxNode;
+        AStarNode* m_pxRecord;
+    };
+    bool GrowTable();
+    AStarNode* FindOrCreateRecord(TNode const* pxNode)
+    {
+        if (m_uTableCapacity)
+            for (unsigned int uSlot = HomeSlot(pxNode); m_pxTable[uSlot].m_pxRecord; uSlot = (uSlot + 1) & (m_uTableCapacity - 1))
+                if (m_pxTable[uSlot].m_pxNode == pxNode)
+                    return m_pxTable[uSlot].m_pxRecord;
+        return CreateRecord(pxNode);
+    }
+    AStarNode* CreateRecord(TNode const* pxNode);
+    void InsertSlot(TNode const* pxNode, AStarNode* pxRecord)
+    {
+        unsigned int uSlot = HomeSlot(pxNode);
+        while (m_pxTable[uSlot].m_pxRecord)
+            uSlot = (uSlot + 1) & (m_uTableCapacity - 1);
+        m_pxTable[uSlot] = {pxNode, pxRecord};
+    }
+    // Opens the record at its total; an entry it had already goes stale
+    // (the same as taking it out of the list first).
+    void Open(AStarNode* pxRecord);
+    // The first open record, taken out of the list; null when none is left.
+    AStarNode* TakeFirst();
+    void SiftUp(unsigned int uAt, OpenEntry const& rxEntry);
+    void SiftDown(unsigned int uAt, OpenEntry const& rxEntry);
 
-    Tolva_AStarSearch_Recycler m_xOpenRecycler;
-    Tolva_AStarSearch_Recycler m_xTableRecycler;
-    Tolva_Collection_LinkedList<AStarNode*> m_xOpenList;
-    Table m_xTable;
+    unsigned int m_uFirstCapacity;
+    Slot* m_pxTable = nullptr;
+    unsigned int m_uTableCapacity = 0;
+    unsigned int m_uTableCount = 0;
+    OpenEntry* m_pxOpen = nullptr;
+    unsigned int m_uOpenCapacity = 0;
+    unsigned int m_uOpenCount = 0;
+    unsigned int m_uOpenings = 0;
     Tolva_ResizingMempool m_xPool;
 };
 
-template <class TNode, class THash>
-typename Tolva_AStarSearch<TNode, THash>::AStarNode* Tolva_AStarSearch<TNode, THash>::FindOrCreateRecord(TNode const* pxNode)
+template <class TNode, class THash, class TFinal>
+bool Tolva_AStarSearch<TNode, THash, TFinal>::GrowTable()
 {
-    uintptr_t const uKey = reinterpret_cast<uintptr_t>(pxNode);
-    if (AStarNode** ppxFound = m_xTable.Find(uKey))
-        return *ppxFound;
+    unsigned int const uOldCapacity = m_uTableCapacity;
+    unsigned int const uCapacity = uOldCapacity ? uOldCapacity * 2 : m_uFirstCapacity;
+    if (uCapacity < uOldCapacity)
+        return false;
+    auto* pxTable = static_cast<Slot*>(std::calloc(uCapacity, sizeof(Slot)));
+    if (!pxTable)
+        return false;
+    Slot* pxOld = m_pxTable;
+    m_pxTable = pxTable;
+    m_uTableCapacity = uCapacity;
+    for (unsigned int u = 0; u < uOldCapacity; ++u)
+        if (pxOld[u].m_pxRecord)
+            InsertSlot(pxOld[u].m_pxNode, pxOld[u].m_pxRecord);
+    std::free(pxOld);
+    return true;
+}
+
+template <class TNode, class THash, class TFinal>
+typename Tolva_AStarSearch<TNode, THash, TFinal>::AStarNode* Tolva_AStarSearch<TNode, THash, TFinal>::CreateRecord(
+    TNode const* pxNode)
+{
+    // Room for one more keeps the table at most three quarters full.
+    if ((m_uTableCount + 1) * 4 > m_uTableCapacity * 3 && !GrowTable())
+        return nullptr;
     void* pMemory = m_xPool.Allocate();
     if (!pMemory)
         return nullptr;
     AStarNode* pxRecord = ::new (pMemory) AStarNode();
     pxRecord->m_pxNode = pxNode;
-    if (!m_xTable.Insert(uKey, pxRecord))
-    {
-        m_xPool.Deallocate(pxRecord);
-        return nullptr;
-    }
+    InsertSlot(pxNode, pxRecord);
+    ++m_uTableCount;
     return pxRecord;
 }
 
-template <class TNode, class THash>
-void Tolva_AStarSearch<TNode, THash>::RemoveFromOpenList(AStarNode* pxRecord)
+template <class TNode, class THash, class TFinal>
+void Tolva_AStarSearch<TNode, THash, TFinal>::SiftUp(unsigned int uAt, OpenEntry const& rxEntry)
 {
-    if (!pxRecord->m_bInOpenList)
-        return;
-    // From the back: a record opened again was usually opened late.
-    for (auto* pxEntry = m_xOpenList.GetTail(); pxEntry; pxEntry = m_xOpenList.GetPrev(pxEntry))
-        if (pxEntry->m_xData == pxRecord)
-        {
-            m_xOpenList.EraseNode(pxEntry);
+    while (uAt > 0)
+    {
+        unsigned int const uUp = (uAt - 1) / 2;
+        if (!IsBefore(rxEntry, m_pxOpen[uUp]))
             break;
+        m_pxOpen[uAt] = m_pxOpen[uUp];
+        uAt = uUp;
+    }
+    m_pxOpen[uAt] = rxEntry;
+}
+
+template <class TNode, class THash, class TFinal>
+void Tolva_AStarSearch<TNode, THash, TFinal>::SiftDown(unsigned int uAt, OpenEntry const& rxEntry)
+{
+    for (;;)
+    {
+        unsigned int uChild = 2 * uAt + 1;
+        if (uChild >= m_uOpenCount)
+            break;
+        if (uChild + 1 < m_uOpenCount && IsBefore(m_pxOpen[uChild + 1], m_pxOpen[uChild]))
+            ++uChild;
+        if (!IsBefore(m_pxOpen[uChild], rxEntry))
+            break;
+        m_pxOpen[uAt] = m_pxOpen[uChild];
+        uAt = uChild;
+    }
+    m_pxOpen[uAt] = rxEntry;
+}
+
+template <class TNode, class THash, class TFinal>
+void Tolva_AStarSearch<TNode, THash, TFinal>::Open(AStarNode* pxRecord)
+{
+    // An earlier entry of the record stays in the heap, stale: its opening
+    // number no longer matches, and TakeFirst passes over it.
+    pxRecord->m_uOpening = 0;
+    if (m_uOpenCount == m_uOpenCapacity)
+    {
+        unsigned int const uCapacity = m_uOpenCapacity ? m_uOpenCapacity * 2 : 64;
+        auto* pxOpen = uCapacity > m_uOpenCapacity
+                           ? static_cast<OpenEntry*>(std::realloc(m_pxOpen, sizeof(OpenEntry) * uCapacity))
+                           : nullptr;
+        if (!pxOpen)
+            return; // no memory: the record stays closed
+        m_pxOpen = pxOpen;
+        m_uOpenCapacity = uCapacity;
+    }
+    // Numbers start at 1: 0 marks a closed record.
+    OpenEntry const xEntry{pxRecord->m_fTotal, ++m_uOpenings, pxRecord};
+    pxRecord->m_uOpening = xEntry.m_uOpening;
+    SiftUp(m_uOpenCount++, xEntry);
+}
+
+template <class TNode, class THash, class TFinal>
+typename Tolva_AStarSearch<TNode, THash, TFinal>::AStarNode* Tolva_AStarSearch<TNode, THash, TFinal>::TakeFirst()
+{
+    while (m_uOpenCount)
+    {
+        OpenEntry const xFirst = m_pxOpen[0];
+        if (--m_uOpenCount)
+            SiftDown(0, m_pxOpen[m_uOpenCount]);
+        if (xFirst.m_uOpening == xFirst.m_pxRecord->m_uOpening)
+        {
+            xFirst.m_pxRecord->m_uOpening = 0;
+            return xFirst.m_pxRecord;
         }
-    pxRecord->m_bInOpenList = false;
+    }
+    return nullptr;
 }
 
-template <class TNode, class THash>
-void Tolva_AStarSearch<TNode, THash>::InsertIntoOpenList(AStarNode* pxRecord)
+template <class TNode, class THash, class TFinal>
+bool Tolva_AStarSearch<TNode, THash, TFinal>::Search(TNode const* pxStart, PathList& rxList)
 {
-    // Before the first entry of greater or equal total. Found from the back,
-    // past the entries of greater or equal total: totals along a search
-    // mostly grow, so the place is usually near the end.
-    auto* pxAfter = m_xOpenList.GetTail();
-    while (pxAfter && pxAfter->m_xData->m_fTotal >= pxRecord->m_fTotal)
-        pxAfter = m_xOpenList.GetPrev(pxAfter);
-    if (!(pxAfter ? m_xOpenList.InsertAfter(pxAfter, pxRecord) : m_xOpenList.PushFront(pxRecord)))
-        return; // no memory: the record stays closed
-    pxRecord->m_bInOpenList = true;
-}
-
-template <class TNode, class THash>
-bool Tolva_AStarSearch<TNode, THash>::Search(TNode const* pxStart, PathList& rxList)
-{
-    if (InitialiseSearch() && pxStart)
+    Hooks& rxHooks = static_cast<Hooks&>(*this);
+    if (rxHooks.InitialiseSearch() && pxStart)
     {
         if (AStarNode* pxRecord = FindOrCreateRecord(pxStart))
         {
             pxRecord->m_fCostSoFar = 0.0f;
-            pxRecord->m_fEstimate = EstimateCostToGoal(pxStart);
+            pxRecord->m_fEstimate = rxHooks.EstimateCostToGoal(pxStart);
             pxRecord->m_fTotal = pxRecord->m_fEstimate;
-            RemoveFromOpenList(pxRecord);
-            InsertIntoOpenList(pxRecord);
+            Open(pxRecord);
         }
     }
-    while (auto* pxFirst = m_xOpenList.GetHead())
+    while (AStarNode* pxRecord = TakeFirst())
     {
-        AStarNode* pxRecord = pxFirst->m_xData;
-        m_xOpenList.EraseNode(pxFirst);
-        pxRecord->m_bInOpenList = false;
         TNode const* pxNode = pxRecord->m_pxNode;
-        if (GoalAchieved(pxNode))
+        if (rxHooks.GoalAchieved(pxNode))
         {
             for (AStarNode const* pxAt = pxRecord; pxAt; pxAt = pxAt->m_pxParent)
                 rxList.PushFront(pxAt->m_pxNode);
-            ShutdownSearch();
+            rxHooks.ShutdownSearch();
             return true;
         }
         unsigned int uCount = 0;
-        if (!GetNumberOfLinks(pxNode, uCount))
+        if (!rxHooks.GetNumberOfLinks(pxNode, uCount))
             continue;
         for (unsigned int uLink = 0; uLink < uCount; ++uLink)
         {
             TNode const* pxLinked = nullptr;
-            if (!CanUseLink(pxNode, uLink) || !GetLinkedNode(pxNode, uLink, pxLinked) || !pxLinked)
+            if (!rxHooks.CanUseLink(pxNode, uLink) || !rxHooks.GetLinkedNode(pxNode, uLink, pxLinked) || !pxLinked)
                 continue;
             AStarNode* pxNext = FindOrCreateRecord(pxLinked);
             if (!pxNext)
                 continue;
-            float fCost = CalculateTraversalCost(pxNode, uLink, pxLinked);
+            float fCost = rxHooks.CalculateTraversalCost(pxNode, uLink, pxLinked);
             if (!(fCost >= 0.0f) || !std::isfinite(fCost))
                 fCost = 0.0f;
             float const fCostSoFar = pxRecord->m_fCostSoFar + fCost;
             if (!(fCostSoFar < pxNext->m_fCostSoFar))
                 continue;
             pxNext->m_fCostSoFar = fCostSoFar;
-            pxNext->m_fEstimate = EstimateCostToGoal(pxLinked);
+            pxNext->m_fEstimate = rxHooks.EstimateCostToGoal(pxLinked);
             pxNext->m_fTotal = fCostSoFar + pxNext->m_fEstimate;
             pxNext->m_pxParent = pxRecord;
-            RemoveFromOpenList(pxNext);
-            InsertIntoOpenList(pxNext);
+            Open(pxNext);
         }
     }
-    ShutdownSearch();
+    rxHooks.ShutdownSearch();
     return false;
 }

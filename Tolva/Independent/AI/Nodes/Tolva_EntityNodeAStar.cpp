@@ -70,3 +70,5 @@ bool Tolva_EntityNodeAStar::GoalAchieved(Tolva_ServerEntity_Node const* pxNode)
 {
     return !m_pxGoal || pxNode->GetGuid() == m_pxGoal->GetGuid();
 }
+
+template class Tolva_AStarSearch<Tolva_ServerEntity_Node, Tolva_EntityNodeHash, Tolva_EntityNodeAStar>;

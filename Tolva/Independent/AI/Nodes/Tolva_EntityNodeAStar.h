@@ -22,7 +22,12 @@ struct Tolva_EntityNodeHash
     unsigned int operator()(Tolva_ServerEntity_Node const* pxNode) const { return Tolva_GenerateEntityNodeHash(pxNode); }
 };
 
-class Tolva_EntityNodeAStar final : public Tolva_AStarSearch<Tolva_ServerEntity_Node, Tolva_EntityNodeHash>
+class Tolva_EntityNodeAStar;
+// Built once, beside the hooks, so that the search calls them inline.
+extern template class Tolva_AStarSearch<Tolva_ServerEntity_Node, Tolva_EntityNodeHash, Tolva_EntityNodeAStar>;
+
+class Tolva_EntityNodeAStar final
+    : public Tolva_AStarSearch<Tolva_ServerEntity_Node, Tolva_EntityNodeHash, Tolva_EntityNodeAStar>
 {
 public:
     explicit Tolva_EntityNodeAStar(unsigned int uTableSizeExponent) : Tolva_AStarSearch(uTableSizeExponent) {}

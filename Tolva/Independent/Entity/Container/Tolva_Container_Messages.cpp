@@ -207,9 +207,14 @@ bool Tolva_Message_Container_Create::FillIn(Tolva_Container_Create_Stream& rxStr
     Tolva_Vector_3 const& rxP = rxSource.xPlanePoint;
     fPlaneDistance = rxN.x * rxP.x + rxN.y * rxP.y + rxN.z * rxP.z;
     unsigned int const uVolume = rxSource.uVolumeKind & 3u;
-    ucFlags = static_cast<unsigned char>((rxSource.bExternallyControlled ? kuFlagExternallyControlled : 0u) |
-                                         (rxSource.bShadowsDisabled ? kuFlagShadowsDisabled : 0u) |
-                                         (rxSource.bCascadedShadowsDisabled ? kuFlagCascadedShadowsDisabled : 0u) | (uVolume << kuVolumeShift));
+    unsigned int uFlags = uVolume << kuVolumeShift;
+    if (rxSource.bExternallyControlled)
+        uFlags |= kuFlagExternallyControlled;
+    if (rxSource.bShadowsDisabled)
+        uFlags |= kuFlagShadowsDisabled;
+    if (rxSource.bCascadedShadowsDisabled)
+        uFlags |= kuFlagCascadedShadowsDisabled;
+    ucFlags = static_cast<unsigned char>(uFlags);
     if (uVolume == Tolva_Message_Container_CreateSource::kuVolumeCuboid)
         rxStream << rxSource.xVolumeBox << rxSource.xVolumeOrientation;
     else if (uVolume == Tolva_Message_Container_CreateSource::kuVolumePlane)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -177,6 +179,141 @@ TEST_F(Tolva_EntityNodeAStarTest, NegativeOrNonFiniteLengthsEndTheSearch)
         EXPECT_TRUE(Search(pxA, pxUnreachable, &bFound).empty());
         EXPECT_FALSE(bFound);
         EXPECT_EQ(2u, Search(pxA, pxB).size());
+    }
+}
+
+// The open list's order, checked against a plain sorted list: graphs with
+// many equal totals and an estimate that over-guesses (so expanded nodes
+// open again), every node's expansions logged in order.
+struct OrderVertex
+{
+    unsigned int m_uIndex;
+};
+struct OrderVertexHash
+{
+    // Every vertex in one bucket chain start: probing and growth get work.
+    unsigned int operator()(OrderVertex const* pxVertex) const { return pxVertex->m_uIndex / 4; }
+};
+struct OrderGraph
+{
+    std::vector<OrderVertex> m_axVertices;
+    std::vector<std::vector<std::pair<unsigned int, float>>> m_aaxLinks;
+    std::vector<float> m_afEstimate;
+    unsigned int m_uGoal = 0;
+};
+
+class OrderSearch final : public Tolva_AStarSearch<OrderVertex, OrderVertexHash>
+{
+public:
+    explicit OrderSearch(OrderGraph const& rxGraph) : Tolva_AStarSearch(1), m_rxGraph(rxGraph) {}
+    bool GetNumberOfLinks(OrderVertex const* pxNode, unsigned int& ruCount) override
+    {
+        ruCount = static_cast<unsigned int>(m_rxGraph.m_aaxLinks[pxNode->m_uIndex].size());
+        return true;
+    }
+    bool CanUseLink(OrderVertex const*, unsigned int) override { return true; }
+    bool GetLinkedNode(OrderVertex const* pxNode, unsigned int uIndex, OrderVertex const*& rpxLinked) override
+    {
+        rpxLinked = &m_rxGraph.m_axVertices[m_rxGraph.m_aaxLinks[pxNode->m_uIndex][uIndex].first];
+        return true;
+    }
+    float EstimateCostToGoal(OrderVertex const* pxNode) override { return m_rxGraph.m_afEstimate[pxNode->m_uIndex]; }
+    float CalculateTraversalCost(OrderVertex const* pxNode, unsigned int uIndex, OrderVertex const*) override
+    {
+        return m_rxGraph.m_aaxLinks[pxNode->m_uIndex][uIndex].second;
+    }
+    bool GoalAchieved(OrderVertex const* pxNode) override
+    {
+        m_auExpanded.push_back(pxNode->m_uIndex);
+        return pxNode->m_uIndex == m_rxGraph.m_uGoal;
+    }
+
+    OrderGraph const& m_rxGraph;
+    std::vector<unsigned int> m_auExpanded;
+};
+
+// The search as a sorted list does it: the expansions in order, then the path.
+std::vector<unsigned int> ReferenceOrder(OrderGraph const& rxGraph, unsigned int uStart, std::vector<unsigned int>& rauPath)
+{
+    std::size_t const uCount = rxGraph.m_axVertices.size();
+    std::vector<float> afCost(uCount, 1.0e30f), afTotal(uCount, 0.0f);
+    std::vector<int> aiParent(uCount, -1);
+    std::list<unsigned int> xOpen;
+    auto const Insert = [&](unsigned int uNode) {
+        xOpen.remove(uNode);
+        auto xAt = xOpen.begin();
+        while (xAt != xOpen.end() && afTotal[*xAt] < afTotal[uNode])
+            ++xAt;
+        xOpen.insert(xAt, uNode);
+    };
+    std::vector<unsigned int> auExpanded;
+    afCost[uStart] = 0.0f;
+    afTotal[uStart] = rxGraph.m_afEstimate[uStart];
+    Insert(uStart);
+    while (!xOpen.empty())
+    {
+        unsigned int const uNode = xOpen.front();
+        xOpen.pop_front();
+        auExpanded.push_back(uNode);
+        if (uNode == rxGraph.m_uGoal)
+        {
+            for (int i = static_cast<int>(uNode); i >= 0; i = aiParent[i])
+                rauPath.insert(rauPath.begin(), static_cast<unsigned int>(i));
+            break;
+        }
+        for (auto const& [uTo, fCost] : rxGraph.m_aaxLinks[uNode])
+        {
+            float const fCostSoFar = afCost[uNode] + fCost;
+            if (!(fCostSoFar < afCost[uTo]))
+                continue;
+            afCost[uTo] = fCostSoFar;
+            afTotal[uTo] = fCostSoFar + rxGraph.m_afEstimate[uTo];
+            aiParent[uTo] = static_cast<int>(uNode);
+            Insert(uTo);
+        }
+    }
+    return auExpanded;
+}
+
+TEST(Tolva_AStarSearchOrderTest, ExpandsInTheSortedListsOrder)
+{
+    uint32_t uSeed = 12345u;
+    auto const Next = [&uSeed](uint32_t uRange) {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % uRange;
+    };
+    for (unsigned int uGraph = 0; uGraph < 40; ++uGraph)
+    {
+        SCOPED_TRACE(uGraph);
+        OrderGraph xGraph;
+        unsigned int const uCount = 2 + Next(60);
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            xGraph.m_axVertices.push_back({u});
+            // Half steps make equal totals common; estimates up to 4 over-guess.
+            xGraph.m_afEstimate.push_back(0.5f * static_cast<float>(Next(9)));
+            xGraph.m_aaxLinks.emplace_back();
+            unsigned int const uLinks = Next(5);
+            for (unsigned int l = 0; l < uLinks; ++l)
+                xGraph.m_aaxLinks[u].push_back({Next(uCount), 0.5f * static_cast<float>(Next(5))});
+        }
+        xGraph.m_uGoal = uGraph % 4 == 0 ? uCount : Next(uCount); // every fourth graph: no goal reachable
+        std::vector<unsigned int> auWantPath;
+        std::vector<unsigned int> const auWant = ReferenceOrder(xGraph, 0, auWantPath);
+
+        OrderSearch xSearch(xGraph);
+        // Twice: the second search starts from the emptied table and heap.
+        for (unsigned int uPass = 0; uPass < 2; ++uPass)
+        {
+            xSearch.m_auExpanded.clear();
+            OrderSearch::PathList xPath;
+            EXPECT_EQ(!auWantPath.empty(), xSearch.Search(&xGraph.m_axVertices[0], xPath));
+            EXPECT_EQ(auWant, xSearch.m_auExpanded);
+            std::vector<unsigned int> auGotPath;
+            for (OrderVertex const* pxVertex : xPath)
+                auGotPath.push_back(pxVertex->m_uIndex);
+            EXPECT_EQ(auWantPath, auGotPath);
+        }
     }
 }
 

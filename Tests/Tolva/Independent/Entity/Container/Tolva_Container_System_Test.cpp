@@ -208,7 +208,9 @@ TEST_F(Tolva_ContainerSystemTest, CullingKeepsFewerThanTheMaximum)
         Tolva_Container_System::UpdateCulling();
         EXPECT_EQ(s_xForcedOff.size(), c.uCulled) << c.uMax;
         if (!s_xForcedOff.empty())
+        {
             EXPECT_EQ(s_xForcedOff.front(), (std::pair<unsigned int, unsigned int>{2001u, 10u}));
+        }
     }
 
     // Not the server: nothing is culled or queued.

@@ -14,7 +14,7 @@ void Kovo_Behaviour_BTC_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
 }
 
 // A literal period (or none) is kept once read: every check asks for it.
-// The record changes only through HandleParams, which forgets it.
+// The record changes only through HandleParams and loading, which forget it.
 float Kovo_Behaviour_BTC_Base::ResolveConditionCheckPeriod() const
 {
     Kovo_BehaviourParams const* pxParams = GetParams();
@@ -38,16 +38,6 @@ float Kovo_Behaviour_BTC_Base::ResolveConditionCheckPeriod() const
     return fPeriod;
 }
 
-bool Kovo_Behaviour_BTC_Base::CanCheckCondition() const
-{
-    return Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime > GetConditionCheckPeriod();
-}
-
-void Kovo_Behaviour_BTC_Base::OnConditionChecked()
-{
-    m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime();
-}
-
 bool Kovo_Behaviour_BTC_Base::DoCheckCondition(ConditionCheckContext uContext)
 {
     if (!CanCheckCondition())
@@ -59,7 +49,7 @@ bool Kovo_Behaviour_BTC_Base::DoCheckCondition(ConditionCheckContext uContext)
 
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTC_Base::CanRun()
 {
-    return DoCheckCondition(0) ? CANRUN_PASS : CANRUN_NO;
+    return Kovo_Behaviour_BTC_Simple::CheckCached(*this, 0) ? CANRUN_PASS : CANRUN_NO;
 }
 
 bool Kovo_Behaviour_BTC_Base::Activate()
@@ -68,7 +58,7 @@ bool Kovo_Behaviour_BTC_Base::Activate()
         return false;
     if (IsUnderCondition())
         return true;
-    bool const bHolds = DoCheckCondition(1);
+    bool const bHolds = Kovo_Behaviour_BTC_Simple::CheckCached(*this, 1);
     SetFailed(!bHolds);
     SetFinished(m_bKeepRunning ? !bHolds : true);
     return true;
@@ -78,7 +68,7 @@ void Kovo_Behaviour_BTC_Base::Update(float)
 {
     if (IsUnderCondition())
         return;
-    bool const bHolds = DoCheckCondition(2);
+    bool const bHolds = Kovo_Behaviour_BTC_Simple::CheckCached(*this, 2);
     SetFailed(!bHolds);
     SetFinished(!bHolds);
 }
@@ -95,6 +85,9 @@ bool Kovo_Behaviour_BTC_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         return true;
     if (!Kovo_Behaviour_BT_Base::ReadFromChunkStream(rxStream))
         return false;
+    // The loaded node finds its record again by tree and ID: the period
+    // kept from the record it had before is no longer its own.
+    m_bPeriodCached = false;
     Tolva_RecordReader xIn(rxStream);
     bool bKeep = false, bLast = false;
     float fValue = 0.0f;
@@ -150,22 +143,16 @@ bool Kovo_Behaviour_BTC_Simple::Activate()
     return true;
 }
 
-bool Kovo_Behaviour_BTC_Simple::CheckCondition(ConditionCheckContext uContext)
+bool Kovo_Behaviour_BTC_Simple::EvaluateChildren(ConditionCheckContext uContext)
 {
     switch (GetTypeID())
     {
-    case 901:
-        return GetHasThreat();
-    case 916:
-        return true;
-    case 917:
-        return false;
     case 915:
     {
         Kovo_Behaviour* pxChild = GetFirstChild();
         if (!pxChild || !pxChild->IsBaseOrDerivativeOf(kuTypeID))
             return false;
-        return !static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
+        return !CheckCached(*static_cast<Kovo_Behaviour_BTC_Base*>(pxChild), uContext);
     }
     case 908:
     case 909:
@@ -175,9 +162,13 @@ bool Kovo_Behaviour_BTC_Simple::CheckCondition(ConditionCheckContext uContext)
             return false;
         for (Kovo_Behaviour* pxChild = GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
         {
-            if (!pxChild->IsBaseOrDerivativeOf(kuTypeID))
+            bool bHolds = false;
+            if (pxChild->IsSimpleCondition())
+                bHolds = CheckSimple(static_cast<Kovo_Behaviour_BTC_Simple&>(*pxChild), uContext);
+            else if (pxChild->IsBaseOrDerivativeOf(kuTypeID))
+                bHolds = static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
+            else
                 continue;
-            bool const bHolds = static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
             if (bAnd && !bHolds)
                 return false;
             if (!bAnd && bHolds)

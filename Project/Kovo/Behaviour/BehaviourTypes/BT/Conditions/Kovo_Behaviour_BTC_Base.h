@@ -21,6 +21,7 @@
 //
 // Threads: the main thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 class Kovo_Behaviour_BTC_Base : public Kovo_Behaviour_BT_Base
 {
@@ -33,7 +34,8 @@ public:
 
     bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override
     {
-        return uTypeID == GetTypeID() || uTypeID == kuTypeID || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
+        // Condition parents ask every child for the base: answer that first.
+        return uTypeID == kuTypeID || uTypeID == GetTypeID() || Kovo_Behaviour_BT_Base::IsBaseOrDerivativeOf(uTypeID);
     }
     void HandleParams(Kovo_BehaviourParams const* pxParams) override;
     CanRunResult CanRun() override;
@@ -48,8 +50,11 @@ public:
     // The record's period resolved against this node; -1 when it does not
     // resolve to a float.
     float GetConditionCheckPeriod() const { return m_bPeriodCached ? m_fLiteralPeriod : ResolveConditionCheckPeriod(); }
-    bool CanCheckCondition() const;
-    void OnConditionChecked();
+    bool CanCheckCondition() const
+    {
+        return Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime > GetConditionCheckPeriod();
+    }
+    void OnConditionChecked() { m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime(); }
 
     // The framework's has-threat switch (901).
     static void SetHasThreat(bool bHasThreat) { s_bHasThreat = bHasThreat; }
@@ -82,11 +87,51 @@ private:
 class Kovo_Behaviour_BTC_Simple final : public Kovo_Behaviour_BTC_Base
 {
 public:
-    Kovo_Behaviour_BTC_Simple(unsigned int uTypeID, Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(uTypeID, rxBrain) {}
+    Kovo_Behaviour_BTC_Simple(unsigned int uTypeID, Kovo_Brain& rxBrain) : Kovo_Behaviour_BTC_Base(uTypeID, rxBrain)
+    {
+        SetSimpleCondition();
+    }
     static bool IsSimpleType(unsigned int uTypeID)
     {
         return uTypeID == 901 || uTypeID == 908 || uTypeID == 909 || uTypeID == 915 || uTypeID == 916 || uTypeID == 917;
     }
     bool Activate() override;
-    bool CheckCondition(ConditionCheckContext uContext) override;
+    bool CheckCondition(ConditionCheckContext uContext) override { return Evaluate(uContext); }
+
+    // DoCheckCondition of a condition node: inline and without virtual calls
+    // for the simple ones (the class is final and keeps the base's cached
+    // check).
+    static bool CheckCached(Kovo_Behaviour_BTC_Base& rxNode, ConditionCheckContext uContext)
+    {
+        if (!rxNode.IsSimpleCondition())
+            return rxNode.DoCheckCondition(uContext);
+        return CheckSimple(static_cast<Kovo_Behaviour_BTC_Simple&>(rxNode), uContext);
+    }
+    static bool CheckSimple(Kovo_Behaviour_BTC_Simple& rxSimple, ConditionCheckContext uContext)
+    {
+        if (!rxSimple.CanCheckCondition())
+            return rxSimple.GetLastResult();
+        bool const bResult = rxSimple.Evaluate(uContext);
+        rxSimple.SetLastResult(bResult);
+        rxSimple.OnConditionChecked();
+        return bResult;
+    }
+
+private:
+    // The leaves answer inline; the parents walk their children out of line.
+    bool Evaluate(ConditionCheckContext uContext)
+    {
+        switch (GetTypeID())
+        {
+        case 916:
+            return true;
+        case 917:
+            return false;
+        case 901:
+            return GetHasThreat();
+        default:
+            return EvaluateChildren(uContext);
+        }
+    }
+    bool EvaluateChildren(ConditionCheckContext uContext);
 };

@@ -136,6 +136,16 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, KeepRunningAndThePeriod)
     pxOr->LinkChild(Make(916));
     EXPECT_EQ(Kovo_Behaviour::CANRUN_NO, pxOr->CanRun());
     EXPECT_FLOAT_EQ(5.0f, static_cast<Kovo_Behaviour_BTC_Base*>(pxOr)->GetConditionCheckPeriod());
+    // A loaded node looks its record up again (none here): the kept 5 s goes.
+    {
+        Tolva_Chunk_Memory_Stream xSaved(256u);
+        Kovo_Behaviour* pxSaver = Make(916);
+        pxSaver->WriteToChunkStream(xSaved);
+        m_xBrain.DestroyBehaviour(pxSaver);
+        Tolva_Chunk_Memory_Stream xLoad(xSaved.GetBuffer(), xSaved.GetPosition());
+        ASSERT_TRUE(pxOr->ReadFromChunkStream(xLoad));
+        EXPECT_FLOAT_EQ(-1.0f, static_cast<Kovo_Behaviour_BTC_Base*>(pxOr)->GetConditionCheckPeriod());
+    }
 
     // Records: version 0 and 1 adjustments, round trip.
     struct Case
@@ -224,6 +234,55 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, ThePeriodDecidesWhenTheCheckRunsAgain)
     xNode.HandleParams(&xAlways);
     xNode.DoCheckCondition(0);
     EXPECT_EQ(2u, xNode.m_uChecks);
+    Tolva_Timers::Test_Reset();
+}
+
+// Parents check their simple children inline and every other condition
+// through its own DoCheckCondition: a counting condition that shares the
+// true condition's type still counts, a cached simple child keeps its answer
+// for its period, non-conditions are passed over.
+TEST_F(Kovo_Behaviour_BTC_BaseTest, ParentsCheckEveryKindOfChild)
+{
+    struct Case
+    {
+        unsigned int m_uType;
+        std::vector<unsigned int> m_auBefore; // simple children (or leaves) before the counting one
+        bool m_bHolds;
+        unsigned int m_uChecks;
+    };
+    Case const axCases[] = {
+        {908, {916, 1000}, true, 1}, {908, {917}, false, 0}, {909, {917}, true, 1},
+        {909, {916}, true, 0},       {915, {}, false, 1},    {908, {1000, 916}, true, 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_uType);
+        Kovo_Behaviour* pxParent = Make(rxCase.m_uType, rxCase.m_auBefore);
+        CountingCondition xCounting(m_xBrain);
+        pxParent->LinkChild(&xCounting);
+        EXPECT_EQ(rxCase.m_bHolds, static_cast<Kovo_Behaviour_BTC_Base*>(pxParent)->DoCheckCondition(0));
+        EXPECT_EQ(rxCase.m_uChecks, xCounting.m_uChecks);
+        pxParent->UnlinkChild(&xCounting);
+        m_xBrain.DestroyBehaviour(pxParent);
+    }
+
+    // A simple child with a 0.5 s period answers its cached result until
+    // the period has passed, also when its parent asks.
+    Kovo_BehaviourParams_BTC_Base xHalf(901u, 901u);
+    xHalf.SetCheckPeriod(0.5f);
+    Kovo_Behaviour* pxAnd = Make(908, {901});
+    pxAnd->GetFirstChild()->HandleParams(&xHalf);
+    m_xBrain.DestroyBehaviour(m_pxRoot);
+    m_pxRoot = pxAnd;
+    auto* pxAndCondition = static_cast<Kovo_Behaviour_BTC_Base*>(pxAnd);
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    Kovo_Behaviour_BTC_Base::SetHasThreat(true);
+    EXPECT_TRUE(pxAndCondition->DoCheckCondition(2));
+    Kovo_Behaviour_BTC_Base::SetHasThreat(false);
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.3f);
+    EXPECT_TRUE(pxAndCondition->DoCheckCondition(2));
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.6f);
+    EXPECT_FALSE(pxAndCondition->DoCheckCondition(2));
     Tolva_Timers::Test_Reset();
 }
 
