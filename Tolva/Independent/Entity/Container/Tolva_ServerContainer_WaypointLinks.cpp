@@ -51,6 +51,25 @@ bool IsBlockingKind(Tolva_Physics_CollisionProxy eProxy)
     return eProxy == COLLISION_PROXY_COLLISION_MESH || eProxy == COLLISION_PROXY_COMPOUND_PROXY;
 }
 
+// Calls rxVisit(link index, start, unit direction, length) for each link of
+// the waypoint whose target is in the graph and lies elsewhere: a link
+// between two waypoints at one place has no direction to test.
+template <class Visit>
+void ForEachLink(Tolva_AI_NavVertex const& rxWaypoint, Visit&& rxVisit)
+{
+    Tolva_Vector_3 const xFrom = rxWaypoint.GetPosition();
+    for (unsigned int uLink = 0; uLink < rxWaypoint.m_ucNumConnections; ++uLink)
+    {
+        Tolva_AI_NavVertex const* const pxTarget = Tolva_AI_Navigation_System::GetWaypoint(rxWaypoint.m_pxConnections[uLink].m_usTarget);
+        if (!pxTarget)
+            continue;
+        Tolva_Vector_3 const xDelta = pxTarget->GetPosition() - xFrom;
+        float const fLength = xDelta.Magnitude();
+        if (fLength > 0.0f)
+            rxVisit(uLink, xFrom, xDelta / fLength, fLength);
+    }
+}
+
 // The entity's entries for one part start at the lower bound of (uid, 0, 0).
 Tolva_WaypointBlockerLinkList::const_iterator FirstOf(Tolva_WaypointBlockerLinkList const& rxLinks, unsigned int uUniqueID)
 {
@@ -131,18 +150,9 @@ void Tolva_Container_ClientFunctor_GetBlockedLinks::VisitNode_Mesh(unsigned int 
     Tolva_Vector_3 const xBodyPosition = m_pxBody->GetPosition();
     Tolva_Matrix_3x3 const xBodyOrientation = m_pxBody->GetOrientation();
     bool const bExact = SCWL::IsBlockingKind(m_pxBody->GetCollisionProxy());
-    Tolva_Vector_3 const xFrom = pxWaypoint->GetPosition();
     Tolva_Vector_3 const xNormal = pxWaypoint->GetNormal();
-    for (unsigned int uLink = 0; uLink < pxWaypoint->m_ucNumConnections; ++uLink)
-    {
-        Tolva_AI_NavVertex const* const pxTarget = Tolva_AI_Navigation_System::GetWaypoint(pxWaypoint->m_pxConnections[uLink].m_usTarget);
-        if (!pxTarget)
-            continue;
-        Tolva_Vector_3 const xDelta = pxTarget->GetPosition() - xFrom;
-        float const fLength = xDelta.Magnitude();
-        if (!(fLength > 0.0f))
-            continue;
-        Tolva_Vector_3 const xLocalDirection = xBodyOrientation.TransformByTranspose(xDelta / fLength);
+    SCWL::ForEachLink(*pxWaypoint, [&](unsigned int uLink, Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength) {
+        Tolva_Vector_3 const xLocalDirection = xBodyOrientation.TransformByTranspose(xDirection);
         for (float const fHeight : SCWL::kafBodySamples)
         {
             Tolva_Vector_3 const xLocalStart = xBodyOrientation.TransformByTranspose(xFrom + xNormal * fHeight - xBodyPosition);
@@ -164,7 +174,7 @@ void Tolva_Container_ClientFunctor_GetBlockedLinks::VisitNode_Mesh(unsigned int 
             AddLinkToBlock(m_uUniqueID, uWaypoint, uLink);
             break;
         }
-    }
+    });
 }
 
 void Tolva_Container_ClientFunctor_GetBlockedLinks::VisitNode_WaypointBlocker(unsigned int uWaypoint)
@@ -172,18 +182,8 @@ void Tolva_Container_ClientFunctor_GetBlockedLinks::VisitNode_WaypointBlocker(un
     Tolva_AI_NavVertex const* const pxWaypoint = Tolva_AI_Navigation_System::GetWaypoint(uWaypoint);
     if (!pxWaypoint)
         return;
-    Tolva_Vector_3 const xFrom = pxWaypoint->GetPosition();
     Tolva_Vector_3 const xNormal = pxWaypoint->GetNormal();
-    for (unsigned int uLink = 0; uLink < pxWaypoint->m_ucNumConnections; ++uLink)
-    {
-        Tolva_AI_NavVertex const* const pxTarget = Tolva_AI_Navigation_System::GetWaypoint(pxWaypoint->m_pxConnections[uLink].m_usTarget);
-        if (!pxTarget)
-            continue;
-        Tolva_Vector_3 const xDelta = pxTarget->GetPosition() - xFrom;
-        float const fLength = xDelta.Magnitude();
-        if (!(fLength > 0.0f))
-            continue;
-        Tolva_Vector_3 const xDirection = xDelta / fLength;
+    SCWL::ForEachLink(*pxWaypoint, [&](unsigned int uLink, Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength) {
         for (float const fHeight : SCWL::kafVolumeSamples)
         {
             Tolva_Vector_3 const xStart = xFrom + xNormal * fHeight;
@@ -195,7 +195,7 @@ void Tolva_Container_ClientFunctor_GetBlockedLinks::VisitNode_WaypointBlocker(un
             AddLinkToBlock(m_uUniqueID, uWaypoint, uLink);
             break;
         }
-    }
+    });
 }
 
 void Tolva_Container_ClientFunctor_GetBlockedLinks::AddLinkToBlock(unsigned int uUniqueID, unsigned int uWaypoint, unsigned int uLink)
