@@ -88,6 +88,22 @@ public:
     bool m_bChanged = false;
 };
 
+// The collection a part's damage goes to: a collection itself, else the
+// part's parent (the part already found, so the tree is not walked again).
+Tolva_ServerContainerInstance_Collection* CollectionOrParent(Tolva_ServerContainerInstance& rxRoot, Tolva_ServerContainerInstance& rxPart,
+                                                             unsigned int uUniqueID)
+{
+    if (rxPart.GetClassification() == Tolva_ContainerClass::kuCollection)
+        return static_cast<Tolva_ServerContainerInstance_Collection*>(&rxPart);
+    return rxPart.GetParent() ? rxPart.GetParent() : rxRoot.FindFromUniqueID_CollectionOrParent(uUniqueID);
+}
+
+bool IsMeshTakingNoDamage(Tolva_ServerContainerInstance const& rxPart)
+{
+    return rxPart.GetClassification() == Tolva_ContainerClass::kuMesh &&
+           (rxPart.IsOff() || static_cast<Tolva_ServerContainerInstance_Mesh const&>(rxPart).IsIgnoreForDamage());
+}
+
 template <class T>
 bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut, unsigned int uSize)
 {
@@ -579,14 +595,12 @@ bool Tolva_ServerEntity_Container::ApplyDamage(Tolva_Container_ApplyDamageOutput
     float const fDamage = rxInput.m_fDamage;
     // An id that names no part finds its way to a parent collection: such
     // damage is refused, not dealt to the parent.
-    if (fDamage == 0.0f || !std::isfinite(fDamage) || !FindFromUniqueID(uUniqueID))
+    Tolva_ServerContainerInstance* const pxPart = fDamage == 0.0f || !std::isfinite(fDamage) ? nullptr : FindFromUniqueID(uUniqueID);
+    if (!pxPart)
         return false;
-    Tolva_ServerContainerInstance_Collection* const pxCollection = m_pxRoot->FindFromUniqueID_CollectionOrParent(uUniqueID);
+    Tolva_ServerContainerInstance_Collection* const pxCollection = SECL::CollectionOrParent(*m_pxRoot, *pxPart, uUniqueID);
     Tolva_ServerContainerInstance_Health* const pxHealth = pxCollection ? pxCollection->FindHealth(true) : nullptr;
-    if (!pxHealth)
-        return false;
-    if (Tolva_ServerContainerInstance_Mesh const* const pxMesh = m_pxRoot->FindFromUniqueID_Mesh(uUniqueID);
-        pxMesh && (pxMesh->IsOff() || pxMesh->IsIgnoreForDamage()))
+    if (!pxHealth || SECL::IsMeshTakingNoDamage(*pxPart))
         return false;
 
     rxOutput.m_bFoundHealth = true;
@@ -799,8 +813,7 @@ Tolva_ServerContainerInstance_Health* Tolva_ServerEntity_Container::GetHealthIns
     Tolva_ServerContainerInstance_Health* const pxHealth = pxCollection ? pxCollection->FindHealth(false) : nullptr;
     if (!pxHealth)
         return nullptr;
-    if (Tolva_ServerContainerInstance_Mesh const* const pxMesh = m_pxRoot->FindFromUniqueID_Mesh(uUniqueID);
-        pxMesh && (pxMesh->IsOff() || pxMesh->IsIgnoreForDamage()))
+    if (Tolva_ServerContainerInstance const* const pxPart = m_pxRoot->FindFromUniqueID(uUniqueID); pxPart && SECL::IsMeshTakingNoDamage(*pxPart))
         return pxHealth;
     if (pbDamageable)
         *pbDamageable = !pxHealth->IsOff() && pxHealth->GetHealthPercent() > 0.0f;
