@@ -365,3 +365,56 @@ TEST_F(Tolva_ServerEntityContainerTest, OlderRecordsReadTheirOwnFields)
     EXPECT_EQ(xRead.GetPosition(), xPosition);
     EXPECT_EQ(xIn.GetPosition(), xOut.GetPosition());
 }
+
+TEST_F(Tolva_ServerEntityContainerTest, ABreakingPartThatAbsorbsLessPassesTheDamageToTheChildAtThePoint)
+{
+    // Root 0x400 "lit" (broken below 50 %): health 0x410, then collections
+    // 0x500 and 0x600, each with a health part and a mesh whose model has a
+    // sphere of radius 1 about the origin.
+    namespace SS = tolva_container_test_support;
+    SS::RecordingMeshAnimation xModels;
+    Tolva_ContainerMeshAnimation::Set(&xModels);
+    Tolva_Container_Collection* const pxRoot = AddCollection(0x400u, {0x410u, 0x500u, 0x600u});
+    Tolva_ContainerState xLit(SECT::kuLit);
+    xLit.GetChildEntries() = {{0x410u, Tolva_ContainerStateHash::kuOn, 0}, {0x500u, Tolva_ContainerStateHash::kuOn, 0},
+                              {0x600u, Tolva_ContainerStateHash::kuOn, 0}};
+    xLit.GetDamageOverrides().push_back({SECT::kuBroken, 50.0f});
+    pxRoot->GetStateMachine().GetStates().push_back(xLit);
+    AddState(*pxRoot, SECT::kuBroken, {0x410u, 0x500u, 0x600u});
+    Tolva_Container_Health* const pxRootHealth = AddHealth(0x410u);
+    for (unsigned int const uHash : {0x500u, 0x600u})
+    {
+        Tolva_Container_Collection* const pxChild = AddCollection(uHash, {uHash + 0x10u, uHash + 1u});
+        AddState(*pxChild, Tolva_ContainerStateHash::kuOn, {uHash + 0x10u, uHash + 1u});
+        AddHealth(uHash + 0x10u);
+        AddMesh(uHash + 1u);
+    }
+    unsigned int const uGuid = SECT::kuGuid + 5u;
+    struct Case
+    {
+        float fAbsorption;
+        Tolva_Vector_3 xAt;
+        float fFirstChild;
+        float fSecondChild;
+    };
+    // Both spheres hold the point: the first in slot order takes it whole.
+    for (Case const& rxCase : {Case{0.5f, Tolva_Vector_3(0.5f, 0.0f, 0.0f), 40.0f, 100.0f},
+                               Case{0.5f, Tolva_Vector_3(5.0f, 0.0f, 0.0f), 100.0f, 100.0f},
+                               Case{1.0f, Tolva_Vector_3(0.5f, 0.0f, 0.0f), 100.0f, 100.0f}})
+    {
+        pxRootHealth->m_fEnergyAbsorption = rxCase.fAbsorption;
+        Tolva_ServerEntity_Container xEntity(uGuid);
+        SECT::RecordingClient xClient(uGuid);
+        xEntity.SetContainerHash(0x400u);
+        xClient.SetContainerHash(0x400u);
+        xEntity.ChangeState(State(SECT::kuLit), false);
+        xClient.SetInputState(State(SECT::kuLit), 0.0f);
+        xEntity.CreateInstance(true);
+        xClient.CreateInstance();
+        Tolva_Container_ApplyDamageOutput xOut;
+        ASSERT_TRUE(xEntity.ApplyDamage(xOut, {60.0f, rxCase.xAt}, Tolva_ContainerUID::kuRoot, false));
+        EXPECT_TRUE(xOut.m_bStateChanged);
+        EXPECT_EQ(xEntity.GetHealth(2u), rxCase.fFirstChild) << rxCase.fAbsorption << " " << rxCase.xAt.x;
+        EXPECT_EQ(xEntity.GetHealth(3u), rxCase.fSecondChild) << rxCase.fAbsorption << " " << rxCase.xAt.x;
+    }
+}
