@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -104,6 +105,8 @@ bool IsMeshTakingNoDamage(Tolva_ServerContainerInstance const& rxPart)
            (rxPart.IsOff() || static_cast<Tolva_ServerContainerInstance_Mesh const&>(rxPart).IsIgnoreForDamage());
 }
 
+Tolva_Entity_Server* CreateFromLevel(unsigned int uGuid) { return Tolva_ServerEntity_Container::Create(uGuid); }
+
 template <class T>
 bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut, unsigned int uSize)
 {
@@ -145,7 +148,12 @@ Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int 
     return pxEntity;
 }
 
-void Tolva_ServerEntity_Container::RegisterClass() { Tolva_ContainerRegistry::GetInstance().AddServerEntity(&CreateThis, false); }
+// Level entity chunks create the registered class (a game's in place of
+// this one) through the container registry.
+void Tolva_ServerEntity_Container::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &SECL::CreateFromLevel, nullptr);
+}
 
 void Tolva_ServerEntity_Container::PostLoadInitialise()
 {

@@ -126,7 +126,11 @@ public:
     // Through the container registry (the registered class is built).
     static Tolva_ServerEntity_Container* Create(unsigned int uGuid);
     static Tolva_ServerEntity_Container* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
-    // The engine's factory, registered without replacing a game's.
+    // Both halves of class 83 go by one name.
+    static constexpr char const* kszClassName = "TolvaEntityClass_Container";
+    // Registers class 83's server half with the entity class registry (the
+    // container registry's default factory is this class's, which a game's
+    // registration replaces).
     static void RegisterClass();
     static Tolva_ServerEntity_Container* CreateThis(unsigned int uGuid) { return new Tolva_ServerEntity_Container(uGuid); }
 
