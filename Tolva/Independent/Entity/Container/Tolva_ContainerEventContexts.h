@@ -1,6 +1,7 @@
 #pragma once
 // The event contexts container events see: the client container entity,
-// the client root collection, the unique id of the collection handling its
+// the client root collection, the server entity and its root collection,
+// the unique id of the collection handling its
 // events, and the hash of the mesh whose animation just finished (0 none).
 // Each kind's class hash is the name hash of its class name.
 //
@@ -10,6 +11,8 @@
 
 class Tolva_ClientEntity_Container;
 class Tolva_ClientContainerInstance_Collection;
+class Tolva_ServerContainerInstance_Collection;
+class Tolva_ServerEntity_Container;
 
 template <class T, unsigned int uHash>
 class Tolva_ContainerEventContext : public Tolva_EventContext
@@ -70,3 +73,6 @@ public:
     // The definition of the hash when it is a collection, else null.
     Tolva_Container_Collection const* GetTolvaContainerCollection() const;
 };
+
+using Tolva_EventContext_ServerEntityContainer =
+    Tolva_ContainerEventContext<Tolva_ServerEntity_Container*, Tolva_GetHashID("Tolva_EventContext_ServerEntityContainer")>;
