@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -153,6 +154,31 @@ Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int 
 void Tolva_ServerEntity_Container::RegisterClass()
 {
     Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &SECL::CreateFromLevel, nullptr);
+    InstallServerSeam();
+}
+
+void Tolva_ServerEntity_Container::InstallServerSeam()
+{
+    Tolva_ContainerServerSeam& rxSeam = Tolva_ContainerServerSeam::Get();
+    rxSeam.m_pfnFindContainer = [](unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); };
+    rxSeam.m_pfnGetPosition = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID) {
+        // No live body is asked for here: a part's stored pose, else the
+        // container's position.
+        Tolva_ServerContainerInstance const* const pxPart = pxEntity->FindFromUniqueID(uUniqueID);
+        Tolva_Container_PosOrientVel const* const pxStored = pxPart ? pxPart->GetStoredPhysicsData() : nullptr;
+        return pxStored ? pxStored->xPosition : pxEntity->GetPosition();
+    };
+    rxSeam.m_pfnApplyDamage = [](Tolva_ServerEntity_Container* pxEntity, float fDamage, Tolva_Vector_3 const& rxPosition, unsigned int uUniqueID,
+                                 bool bSendMessage) {
+        Tolva_Container_ApplyDamageOutput xOutput;
+        pxEntity->ApplyDamage(xOutput, {fDamage, rxPosition}, uUniqueID, bSendMessage);
+    };
+    rxSeam.m_pfnRestoreHealth = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, bool bResetPhysics, bool bClearOverrides) {
+        pxEntity->RestoreHealth(uUniqueID, bResetPhysics, bClearOverrides);
+    };
+    rxSeam.m_pfnOverrideInputState = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, Tolva_Container_InputState const& rxState,
+                                        bool bHeld) { pxEntity->OverrideInputState(uUniqueID, rxState, bHeld); };
+    rxSeam.m_pfnSendMessagesForEvent = [](Tolva_ServerEntity_Container* pxEntity, int iEvent) { pxEntity->SendMessagesForEvent(iEvent); };
 }
 
 void Tolva_ServerEntity_Container::PostLoadInitialise()

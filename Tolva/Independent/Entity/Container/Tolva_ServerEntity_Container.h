@@ -132,6 +132,11 @@ public:
     // container registry's default factory is this class's, which a game's
     // registration replaces).
     static void RegisterClass();
+    // What container parts and events ask of server containers
+    // (Tolva_ContainerServerSeam): finding one by guid, a part's position,
+    // damage, restores, overrides and events. Forces, impulses and
+    // constraint poses are not answered here.
+    static void InstallServerSeam();
     static Tolva_ServerEntity_Container* CreateThis(unsigned int uGuid) { return new Tolva_ServerEntity_Container(uGuid); }
 
     void PostLoadInitialise() override;

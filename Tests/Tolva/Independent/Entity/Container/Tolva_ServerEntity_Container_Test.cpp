@@ -3,6 +3,7 @@
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -417,4 +418,19 @@ TEST_F(Tolva_ServerEntityContainerTest, ABreakingPartThatAbsorbsLessPassesTheDam
         EXPECT_EQ(xEntity.GetHealth(2u), rxCase.fFirstChild) << rxCase.fAbsorption << " " << rxCase.xAt.x;
         EXPECT_EQ(xEntity.GetHealth(3u), rxCase.fSecondChild) << rxCase.fAbsorption << " " << rxCase.xAt.x;
     }
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, PartsAndEventsReachTheEntityThroughTheSeam)
+{
+    Tolva_ServerEntity_Container::InstallServerSeam();
+    Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
+    ASSERT_EQ(rxSeam.m_pfnFindContainer(SECT::kuGuid), m_pxEntity.get());
+    EXPECT_EQ(rxSeam.m_pfnFindContainer(SECT::kuGuid + 1), nullptr);
+    m_pxEntity->SetPlacement(Tolva_Vector_3(4.0f, 0.0f, 0.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(rxSeam.m_pfnGetPosition(m_pxEntity.get(), SECT::kuLampID), Tolva_Vector_3(4.0f, 0.0f, 0.0f));
+    rxSeam.m_pfnApplyDamage(m_pxEntity.get(), 60.0f, Tolva_Vector_3(), SECT::kuLampID, true);
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuLampID), 40.0f);
+    rxSeam.m_pfnRestoreHealth(m_pxEntity.get(), SECT::kuLampID, false, true);
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuLampID), 100.0f);
+    Tolva_ContainerServerSeam::Test_Reset();
 }
