@@ -11,6 +11,12 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -892,4 +898,69 @@ void Tolva_ServerEntity_Container::InitialiseConstraints()
     for (unsigned int const uGuid : m_xConstraints)
         if (Tolva_ServerEntity_Physics_Constraint* const pxConstraint = Tolva_ServerEntity_Physics_Constraint::s_xList.FindEntity(uGuid, true))
             pxConstraint->InitialiseConstraint();
+}
+
+// ---- radial damage
+
+void Tolva_Container_ClientFunctor_FindDamageableMeshes::GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const
+{
+    rxFlags = SECL::KindsOnly(1u << Tolva_ContainerClass::kuMesh);
+}
+
+void Tolva_Container_ClientFunctor_FindDamageableMeshes::Process(Tolva_ClientContainerInstance const& rxInstance)
+{
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+        return;
+    auto const& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh const&>(rxInstance);
+    Tolva_Physics_Object const* const pxBody = rxMesh.GetBody();
+    if (!pxBody || (m_iBodyHandle != -1 && pxBody->GetHandle() != m_iBodyHandle) || rxMesh.IsIgnoreForDamage())
+        return;
+    float const fDistance = (pxBody->GetPosition() - m_rxOrigin).Magnitude();
+    float const fRadius = pxBody->GetCollisionObject() ? pxBody->GetCollisionObject()->GetRadius() : 0.0f;
+    if (fDistance - fRadius > m_fRadius)
+        return;
+    unsigned int const uID = rxMesh.GetUniqueID();
+    for (unsigned int u = 0; u < m_uCount; ++u)
+    {
+        unsigned int const uOther = m_auUniqueIDs[u];
+        bool const bBothNone = uID == Tolva_ContainerUID::kuNone && uOther == Tolva_ContainerUID::kuNone;
+        bool const bSiblings = uID != Tolva_ContainerUID::kuNone && uOther != Tolva_ContainerUID::kuNone && (uID >> 8) == (uOther >> 8);
+        if ((bBothNone || bSiblings) && m_afDistances[u] > fDistance)
+        {
+            // A nearer mesh of the same collection takes the entry.
+            m_afDistances[u] = fDistance;
+            m_auUniqueIDs[u] = uID;
+            return;
+        }
+    }
+    Tolva_ClientContainerInstance_Collection const* const pxParent = rxMesh.GetParentCollection();
+    Tolva_ClientContainerInstance const* const pxHealth = pxParent ? pxParent->FindHealth(false) : nullptr;
+    if (!pxHealth || pxHealth->HasFlag(Tolva_ClientContainerInstance::kuFlagDisabled) ||
+        static_cast<Tolva_ClientContainerInstance_Health const*>(pxHealth)->GetHealth() == 0.0f || m_uCount >= kuMaxEntries)
+        return;
+    m_afDistances[m_uCount] = fDistance;
+    m_auUniqueIDs[m_uCount] = uID;
+    ++m_uCount;
+}
+
+void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
+                                                               ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
+                                                               int iBodyHandle)
+{
+    if (!IsEntityActive() || !IsOn())
+        return;
+    Tolva_ClientEntity_Container* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    if (rxData.m_fInnerDamage > 0.0f && IsDamageable())
+    {
+        Tolva_ClientContainerInstance* const pxRoot = pxClient->GetRoot();
+        if (!pxRoot)
+            return;
+        Tolva_Container_ClientFunctor_FindDamageableMeshes xFind(rxOrigin, iBodyHandle, rxData.m_fOuterDistance);
+        pxRoot->TraverseWith(xFind);
+        for (unsigned int u = 0; u < xFind.GetCount(); ++u)
+            if (!ApplyDamageFromMsg(xFind.GetUniqueID(u), rxData.CalculateDamagePower(xFind.GetDistance(u)), rxOrigin, uSourceGuid, true))
+                return;
+    }
 }

@@ -78,6 +78,35 @@ struct Tolva_Message_Container_Health
     unsigned char ucClearOverrides = 0;
 };
 
+// Gathers the client meshes within reach of a radial push that can take
+// damage: one entry per collection (the nearest of its meshes), at most 32.
+class Tolva_Container_ClientFunctor_FindDamageableMeshes : public Tolva_Container_ClientFunctor_Const
+{
+public:
+    static constexpr unsigned int kuMaxEntries = 32;
+
+    Tolva_Container_ClientFunctor_FindDamageableMeshes(Tolva_Vector_3 const& rxOrigin, int iBodyHandle, float fRadius)
+        : m_rxOrigin(rxOrigin), m_iBodyHandle(iBodyHandle), m_fRadius(fRadius)
+    {
+    }
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance const& rxInstance) override;
+
+    unsigned int GetCount() const { return m_uCount; }
+    float GetDistance(unsigned int uIndex) const { return m_afDistances[uIndex]; }
+    unsigned int GetUniqueID(unsigned int uIndex) const { return m_auUniqueIDs[uIndex]; }
+
+private:
+    Tolva_Vector_3 const& m_rxOrigin;
+    int m_iBodyHandle;
+    float m_fRadius;
+    unsigned int m_uCount = 0;
+    float m_afDistances[kuMaxEntries] = {};
+    unsigned int m_auUniqueIDs[kuMaxEntries] = {};
+};
+
+class ApplyForceMsg_ImpulseData;
+
 class Tolva_ServerEntity_Container : public Tolva_Entity_Server,
                                      public Tolva_ServerContainerInstance_Owner,
                                      public Tolva_ServerContainer_WaypointLinks
@@ -166,6 +195,13 @@ public:
     virtual void PostStateChange() { InitialiseConstraints(); }
     virtual bool ApplyDamageFromMsg(unsigned int uUniqueID, float fDamage, Tolva_Vector_3 const& rxOrigin, unsigned int uSourceGuid,
                                     bool bSendMessage);
+
+    // A radial push: damage by distance on every damageable mesh within the
+    // impulse's outer reach (the impulse itself waits for the client
+    // half's bodies to take it).
+    virtual void OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
+                                             Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
+                                             int iBodyHandle);
 
     // State.
     void ChangeState(Tolva_Container_InputState const& rxState, bool bSendImmediately);

@@ -434,3 +434,45 @@ TEST_F(Tolva_ServerEntityContainerTest, PartsAndEventsReachTheEntityThroughTheSe
     EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuLampID), 100.0f);
     Tolva_ContainerServerSeam::Test_Reset();
 }
+
+TEST_F(Tolva_ServerEntityContainerTest, RadialDamageGathersOneMeshPerCollectionAndAtMost32)
+{
+    // Root 0x700 holds 34 collections, each a health part and a mesh with a
+    // body at the origin; the first collection's health is at 0.
+    namespace SS = tolva_container_test_support;
+    SS::RecordingMeshAnimation xModels;
+    Tolva_ContainerMeshAnimation::Set(&xModels);
+    std::vector<unsigned int> xCollections;
+    for (unsigned int u = 0; u < 34u; ++u)
+    {
+        unsigned int const uHash = 0x1000u + u * 0x10u;
+        xCollections.push_back(uHash);
+        AddCollection(uHash, {uHash + 1u, uHash + 2u});
+        AddHealth(uHash + 1u, u == 0 ? 0.0f : 100.0f);
+        AddMesh(uHash + 2u, 0x8000u);
+    }
+    Tolva_Container_Collection* const pxRoot = AddCollection(0x700u, {});
+    pxRoot->GetChildren().assign(xCollections.begin(), xCollections.end());
+    SECT::RecordingClient xClient(SECT::kuGuid + 7u);
+    xClient.SetContainerHash(0x700u);
+    xClient.SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f);
+    xClient.CreateInstance();
+    ASSERT_NE(xClient.GetRoot(), nullptr);
+
+    Tolva_Vector_3 const xOrigin(0.5f, 0.0f, 0.0f);
+    Tolva_Container_ClientFunctor_FindDamageableMeshes xFind(xOrigin, -1, 10.0f);
+    xClient.GetRoot()->TraverseWith(xFind);
+    // The dead collection's mesh is left out; of the 33 others the last is
+    // past the 32 entries.
+    ASSERT_EQ(xFind.GetCount(), 32u);
+    for (unsigned int u = 0; u < xFind.GetCount(); ++u)
+    {
+        EXPECT_EQ(xFind.GetUniqueID(u), (u + 2u) * 256u + 2u) << u;
+        EXPECT_FLOAT_EQ(xFind.GetDistance(u), 0.5f);
+    }
+    // Out of reach: nothing.
+    Tolva_Vector_3 const xFar(50.0f, 0.0f, 0.0f);
+    Tolva_Container_ClientFunctor_FindDamageableMeshes xNone(xFar, -1, 10.0f);
+    xClient.GetRoot()->TraverseWith(xNone);
+    EXPECT_EQ(xNone.GetCount(), 0u);
+}
