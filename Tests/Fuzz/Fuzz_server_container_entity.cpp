@@ -4,6 +4,7 @@
 // and a waypoint blocker); what was read is written again and read back,
 // and the entity then takes damage, restores it and changes state. Nothing
 // may read past the bytes given, and the entity must tear down cleanly.
+#include "Tests/Fuzz/Support/Tolva_FuzzContainerSupport.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
@@ -15,19 +16,7 @@
 
 namespace Tolva_Fuzz_ServerContainerEntity
 {
-template <class T>
-T* Add(unsigned int uClassification, unsigned int uHash)
-{
-    T* const pxDefinition = new T;
-    pxDefinition->SetClassification(uClassification);
-    pxDefinition->SetContainerHash(uHash);
-    if (!Tolva_Container_System::AddContainer(pxDefinition))
-    {
-        delete pxDefinition;
-        return nullptr;
-    }
-    return pxDefinition;
-}
+using Tolva_FuzzContainerSupport::Add;
 
 void AddDefinitions()
 {
