@@ -643,11 +643,14 @@ void Tolva_Animation_Layer_Handler::UpdateBlendList(Tolva_CompoundAnimation_Blen
     {
         // Another pair of clips: a new inner group tweens in over the old.
         unsigned int const uGroupFlags = 0x77u | ((m_uFlags & (FLAG_DELTA | FLAG_SHARES_TWEENS)) ? Tolva_AnimationController_Group::kuFlagSharedStore : 0u);
+        auto* const pxTween = new Tolva_AnimationBlend_Tween(0u, kfDefaultTweenTime, 0.0f, 1.0f, 0.0f);
         Tolva_AnimationController_Group* const pxGroup = m_pxAnimation->GetControllerData().CreateControllerGroup(
-            kuCompoundGroupID, uGroupFlags, s_uCompoundAnimPriority, new Tolva_AnimationBlend_Tween(0u, kfDefaultTweenTime, 0.0f, 1.0f, 0.0f),
-            &rxCompoundGroup, m_pxAnimation);
+            kuCompoundGroupID, uGroupFlags, s_uCompoundAnimPriority, pxTween, &rxCompoundGroup, m_pxAnimation);
         if (!pxGroup)
+        {
+            delete pxTween; // a refused group leaves its blend with the caller
             return;
+        }
         float const fTime = pxFirst->GetParametricTimer();
         Controller* pxNewFirst = nullptr;
         Controller* pxNewSecond = nullptr;
@@ -976,10 +979,14 @@ unsigned int Tolva_Animation_Layer_Handler::PlayOverrideAnimation(unsigned int u
     if (!pxOverride)
     {
         // Fully in at once; its first child covers nothing until content comes.
-        pxOverride = rxControllers.CreateControllerGroup(uID, 3, bDelta ? s_uOverrideDeltaPriority : s_uOverrideAnimPriority,
-                                                         new Tolva_AnimationBlend_Tween(kuTweenTriggered, 0.0f, 0.0f, 1.0f, 0.0f), pxLayerGroup, m_pxAnimation);
+        auto* const pxTween = new Tolva_AnimationBlend_Tween(kuTweenTriggered, 0.0f, 0.0f, 1.0f, 0.0f);
+        pxOverride = rxControllers.CreateControllerGroup(uID, 3, bDelta ? s_uOverrideDeltaPriority : s_uOverrideAnimPriority, pxTween,
+                                                         pxLayerGroup, m_pxAnimation);
         if (!pxOverride)
+        {
+            delete pxTween; // a refused group leaves its blend with the caller
             return 0;
+        }
         rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, 5 | Tolva_AnimationController::kuFlagAutomaticID, s_uAnimPriority, bDelta,
                                            nullptr, pxOverride, m_pxAnimation);
     }
@@ -1274,11 +1281,14 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
     unsigned int const uCompoundFlags = rxBlend.m_uCompoundFlags;
     unsigned int const uGroupFlags =
         GroupFlagsFor(uCompoundFlags) | ((m_uFlags & (FLAG_DELTA | FLAG_SHARES_TWEENS)) ? Tolva_AnimationController_Group::kuFlagSharedStore : 0u);
-    Tolva_AnimationController_Group* const pxGroup = rxControllers.CreateControllerGroup(
-        kuDirectionalGroupID, uGroupFlags, s_uCompoundAnimPriority, new Tolva_AnimationBlend_Tween(kuTweenCrossFade, fTweenTime, 0.0f, 1.0f, 0.0f),
-        pxCompoundGroup, m_pxAnimation);
+    auto* const pxTween = new Tolva_AnimationBlend_Tween(kuTweenCrossFade, fTweenTime, 0.0f, 1.0f, 0.0f);
+    Tolva_AnimationController_Group* const pxGroup =
+        rxControllers.CreateControllerGroup(kuDirectionalGroupID, uGroupFlags, s_uCompoundAnimPriority, pxTween, pxCompoundGroup, m_pxAnimation);
     if (!pxGroup)
+    {
+        delete pxTween; // a refused group leaves its blend with the caller
         return;
+    }
     if (bDelta)
         pxGroup->SetAdditive(true);
     unsigned int const uFlags = (bLooping ? kuDirectionalLoopingFlags : kuDirectionalFlags) | (uCompoundFlags & 0x70u);
