@@ -256,6 +256,7 @@ void Tolva_Animation_Layer_Handler::Update()
     if (!(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_BLUEPRINTS_RESOLVED))
         rxFullBody.UpdateAllBlueprints();
     bool const bChanged = UpdatePropertyKeyOffsets();
+    UpdateOrientEulers();
     if (bChanged)
         UpdateSyncedLayerGraphs();
     for (Tolva_Animation_Layer_Handler* pxHandler = this; pxHandler; pxHandler = pxHandler->m_pxNextHandler)

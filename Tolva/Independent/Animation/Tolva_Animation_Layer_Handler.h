@@ -425,6 +425,9 @@ public:
     Tolva_AnimationController_Animation* GetBestAnimController() const;
     void UpdateCompoundAnims();
     void UpdateParametricTime();
+    // Ends the full body's orientation-property upkeep once the animation
+    // has no pose modifier left to steer.
+    void UpdateOrientEulers();
     void SetParametricTime(float fTime);
     void SetParametricTime(unsigned int uControllerID, float fTime);
     // Kind 6: the state's blueprint (its own type, or the owner's cache).
@@ -482,6 +485,10 @@ private:
     bool IsHeldStart() const;
     void ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const;
     void ClearSequenceStart();
+    // While a new directional group fades in, the group it replaces cycles
+    // at a pace mixed from its own and the new one's by the fade; answers
+    // the duration the new group's clips take (the given one otherwise).
+    float KeepPreviousDirectionalGroupInPhase(float fDuration);
 
     // A sequence begins: waiting to be entered by the path already planned,
     // with its seed, time stamp and partner.

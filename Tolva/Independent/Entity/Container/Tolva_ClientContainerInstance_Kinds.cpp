@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEvents.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
 
 #include <cmath>
 

@@ -618,6 +618,10 @@ void Tolva_MoveData_OrientationInterpolation::Start(Tolva_Quat const& xStart, To
     m_uFlags |= kuFlagStarted;
     m_xStart = m_xCurrent = m_xOutput = xStart;
     SetState(STATE_RUNNING);
+    // The turn's axis and angle only matter to the half-turn rule; without
+    // it there is nothing to work out (and no arc cosine to pay for).
+    if (!(m_uFlags & kuFlagHalfTurnRule))
+        return;
     Tolva_Quat const xEnd = GetLocalSpaceMode() == 2 ? m_xTarget * xFinalOffset.GetInverse() : m_xTarget;
     Tolva_Vector_3 xAxis;
     float fAngle = (xStart.GetInverse() * xEnd).ToRotation(xAxis);

@@ -357,6 +357,8 @@ public:
 
     bool UsesVelocitySource() const { return (m_uFlags & kuMaskVelocitySource) != 0; }
     void SetTarget(Tolva_Vector_3 const& xTarget) { m_xTarget = xTarget; }
+    // Places the start ahead of Start (which takes the start it is given).
+    void SetStartAndCurrent(Tolva_Vector_3 const& xPosition) { m_xStart = m_xCurrent = m_xOutput = xPosition; }
     Tolva_Vector_3 const& GetStart() const { return m_xStart; }
     Tolva_Vector_3 const& GetCurrent() const { return m_xCurrent; }
     Tolva_Vector_3 const& GetTarget() const { return m_xTarget; }
@@ -401,6 +403,7 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
     void SetTarget(Tolva_Quat const& xTarget) { m_xTarget = xTarget; }
+    void SetStartAndCurrent(Tolva_Quat const& xOrientation) { m_xStart = m_xCurrent = m_xOutput = xOrientation; }
     void SetPreferredAxis(Tolva_Vector_3 const& xAxis) { m_xPreferredAxis = xAxis; }
     float GetAngle() const { return m_fAngle; }
     Tolva_Vector_3 const& GetAxis() const { return m_xAxis; }
