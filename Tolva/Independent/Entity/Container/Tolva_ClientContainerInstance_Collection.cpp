@@ -221,6 +221,7 @@ void Tolva_ClientContainerInstance_Collection::Initialise(Tolva_ClientContainerI
     if (!rxDefinition.GetEvents().empty() && m_xEventCaches.empty())
     {
         Tolva_EventContextCollection xContexts;
+        xContexts.SetFlags(Tolva_EventContextCollection::kucFlagClientHalf);
         xContexts.Add(new Tolva_EventContext_ClientContainerInstance_Collection(this));
         for (Tolva_Event const& rxEvent : rxDefinition.GetEvents())
             if (rxEvent.CanCreateCache(xContexts))

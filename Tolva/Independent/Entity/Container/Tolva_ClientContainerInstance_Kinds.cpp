@@ -2,11 +2,15 @@
 
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Attachment.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Constraints.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Effects.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Forces.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Lights.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEvents.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
 
 #include <cmath>
 
@@ -14,6 +18,7 @@ namespace K = Tolva_ContainerClass;
 
 void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& rxRegistry)
 {
+    Tolva_ContainerEvents::EnsureRegistered();
     rxRegistry.AddClientInstance(K::kuMesh, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Mesh>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuCollection,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Collection>::CreateInstance, false);
@@ -45,10 +50,17 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Projector>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuPhoton, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Photon>::CreateInstance,
                                  false);
+    rxRegistry.AddClientInstance(K::kuRadialForce,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_RadialForce>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuLinearForce,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_LinearForce>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuTwoBodyConstraint,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_TwoBodyConstraint>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuOneBodyConstraint,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_OneBodyConstraint>::CreateInstance, false);
     static constexpr unsigned int kauLeaves[] = {K::kuSoundEvent,  K::kuAttachment,  K::kuPFX,         K::kuCorona,
                                                  K::kuLightShaft,  K::kuProjector,   K::kuPhoton,      K::kuStrobe,
-                                                 K::kuGraphColour, K::kuRadialForce, K::kuLinearForce, K::kuTwoBodyConstraint,
-                                                 K::kuOneBodyConstraint};
+                                                 K::kuGraphColour};
     for (unsigned int const uKind : kauLeaves)
         rxRegistry.AddClientInstance(uKind, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Leaf>::CreateInstance, false);
 }

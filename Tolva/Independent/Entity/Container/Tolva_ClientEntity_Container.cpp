@@ -862,6 +862,7 @@ void Tolva_ClientEntity_Container::InitialiseEventContext()
 {
     if (m_xEventContexts.GetCount() != 0)
         return;
+    m_xEventContexts.SetFlags(Tolva_EventContextCollection::kucFlagClientHalf);
     m_xEventContexts.Add(new Tolva_EventContext_ClientEntityContainer(this));
     m_xEventContexts.Add(new Tolva_EventContext_ClientContainerInstance_Collection(
         m_pxRoot && m_pxRoot->GetClassification() == Tolva_ContainerClass::kuCollection

@@ -1,6 +1,7 @@
 #pragma once
 // The event contexts container events see: the client container entity,
-// the client root collection, the unique id of the collection handling its
+// the client root collection, the server entity and its root collection,
+// the unique id of the collection handling its
 // events, and the hash of the mesh whose animation just finished (0 none).
 // Each kind's class hash is the name hash of its class name; every kind is
 // registered with the event-context factory (value 0 when made there), and
@@ -12,6 +13,8 @@
 
 class Tolva_ClientEntity_Container;
 class Tolva_ClientContainerInstance_Collection;
+class Tolva_ServerContainerInstance_Collection;
+class Tolva_ServerEntity_Container;
 
 template <class T, unsigned int uHash>
 class Tolva_ContainerEventContext : public Tolva_EventContext
@@ -97,7 +100,7 @@ public:
     Tolva_Container_Collection const* GetTolvaContainerCollection() const;
 };
 
-// The server container entity, by guid (set by the entity; looking the
-// entity up by it comes with the server container entity).
+// The server container entity (the entity sets itself; it outlives its
+// event passes).
 using Tolva_EventContext_ServerEntityContainer =
-    Tolva_ContainerEventContext<unsigned int, Tolva_GetHashID("Tolva_EventContext_ServerEntityContainer")>;
+    Tolva_ContainerEventContext<Tolva_ServerEntity_Container*, Tolva_GetHashID("Tolva_EventContext_ServerEntityContainer")>;

@@ -464,10 +464,12 @@ void Tolva_ServerContainerInstance_Collection::Initialise(Tolva_ServerContainerI
         m_xChildren[u]->Initialise(this, rxProperties);
     }
     DeleteAllEvents();
-    Tolva_EventContextCollection const xEmpty;
+    // Caches of the events that run on the server half.
+    Tolva_EventContextCollection xServerHalf;
+    xServerHalf.SetFlags(Tolva_EventContextCollection::kucFlagServerHalf);
     for (Tolva_Event const& rxEvent : rxDefinition.GetEvents())
-        if (rxEvent.CanCreateCache(xEmpty))
-            m_xEventCaches.push_back(std::make_unique<Tolva_Event::Cache>(rxEvent, xEmpty));
+        if (rxEvent.CanCreateCache(xServerHalf))
+            m_xEventCaches.push_back(std::make_unique<Tolva_Event::Cache>(rxEvent, xServerHalf));
     RefreshTraversalFlags();
 }
 

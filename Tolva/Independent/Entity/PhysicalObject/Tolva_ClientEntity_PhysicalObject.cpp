@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
@@ -142,6 +143,17 @@ Tolva_Move const* ControllingMove(Tolva_ClientEntity_PhysicalObject const& rxObj
         return pxMove->GetOrientationControl() == Tolva_Move::kuOrientationControlled ? pxMove : nullptr;
     return pxMove->GetPositionControl() == Tolva_Move::kuPositionControlled ? pxMove : nullptr;
 }
+
+// The layer sequence manager that sets the object's position (or, with
+// bOrientation, its orientation) directly; null otherwise.
+Tolva_Animation_Layer_SequenceManager const* PlacingSequence(Tolva_ClientEntity_PhysicalObject const& rxObject, bool bOrientation)
+{
+    Tolva_Animation_Layer_Handler const* const pxHandler = rxObject.GetLayerHandler();
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = pxHandler ? pxHandler->GetSequenceManager() : nullptr;
+    if (!pxManager)
+        return nullptr;
+    return (bOrientation ? pxManager->IsOrientationSetDirectly() : pxManager->IsPositionSetDirectly()) ? pxManager : nullptr;
+}
 } // namespace
 } // namespace Tolva_ClientEntity_PhysicalObject_Local
 
@@ -150,6 +162,8 @@ Tolva_Vector_3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentPosition() co
     Tolva_Animation const* const pxAnimation = GetAnimation();
     if (m_uParentGuid != kuNoGuid && pxAnimation)
         return pxAnimation->GetPosition();
+    if (Tolva_Animation_Layer_SequenceManager const* const pxSequence = Tolva_ClientEntity_PhysicalObject_Local::PlacingSequence(*this, false))
+        return pxSequence->GetCurrentPosition();
     if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, false))
         return m_pxMovementSystem->GetCurrentMovePosition();
     return Tolva_Entity_Renderable::GetCurrentPosition();
@@ -160,6 +174,11 @@ Tolva_Matrix_3x3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentOrientation
     Tolva_Animation const* const pxAnimation = GetAnimation();
     if (m_uParentGuid != kuNoGuid && pxAnimation)
         return pxAnimation->GetOrientation();
+    if (Tolva_Animation_Layer_SequenceManager const* const pxSequence = Tolva_ClientEntity_PhysicalObject_Local::PlacingSequence(*this, true))
+    {
+        pxSequence->GetCurrentOrientation(m_xMoveOrientation);
+        return m_xMoveOrientation;
+    }
     if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, true))
     {
         m_pxMovementSystem->GetCurrentMoveOrientation(m_xMoveOrientation);
@@ -170,6 +189,13 @@ Tolva_Matrix_3x3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentOrientation
 
 void Tolva_ClientEntity_PhysicalObject::GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const
 {
+    Tolva_Animation_Layer_SequenceManager const* const pxSequence =
+        m_uParentGuid == kuNoGuid || !GetAnimation() ? Tolva_ClientEntity_PhysicalObject_Local::PlacingSequence(*this, false) : nullptr;
+    if (pxSequence)
+    {
+        rxVelocity = pxSequence->GetCurrentVelocity();
+        return;
+    }
     if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, false))
         rxVelocity = m_pxMovementSystem->GetCurrentMoveVelocity();
     else

@@ -67,7 +67,8 @@ public:
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     // Linked with an animation: the animation's place (it follows the
-    // parent); otherwise the Renderable's smoothed pose.
+    // parent); while a layer sequence sets the place (or the facing)
+    // directly, the sequence's; otherwise the Renderable's smoothed pose.
     Tolva_Vector_3 const& GetCurrentPosition() const override;
     Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
     void GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const override;

@@ -44,12 +44,12 @@ TEST_F(Tolva_ContainerEventContextsTest, EveryKindIsMadeAndCopiedThroughTheFacto
     namespace T = tolva_container_event_contexts_test;
     T::ExpectMadeAndCopied<Tolva_EventContext_ContainerCollection>(7u);
     T::ExpectMadeAndCopied<Tolva_EventContext_ClientEntityContainer>(2001u);
-    T::ExpectMadeAndCopied<Tolva_EventContext_ServerEntityContainer>(2002u);
     T::ExpectMadeAndCopied<Tolva_EventContext_ContainerInstance_UniqueID>(0x0102u);
     T::ExpectMadeAndCopied<Tolva_EventContext_Container_MeshAnimFinished>(Tolva_GetHashID("open"));
     int iPart = 0;
     T::ExpectMadeAndCopied<Tolva_EventContext_ClientContainerInstance>(reinterpret_cast<Tolva_ClientContainerInstance*>(&iPart));
     T::ExpectMadeAndCopied<Tolva_EventContext_ServerContainerInstance>(reinterpret_cast<Tolva_ServerContainerInstance*>(&iPart));
+    T::ExpectMadeAndCopied<Tolva_EventContext_ServerEntityContainer>(reinterpret_cast<Tolva_ServerEntity_Container*>(&iPart));
     T::ExpectMadeAndCopied<Tolva_EventContext_ClientContainerInstance_Collection>(
         reinterpret_cast<Tolva_ClientContainerInstance_Collection*>(&iPart));
     T::ExpectMadeAndCopied<Tolva_EventContext_ServerContainerInstance_Collection>(
