@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 namespace Tolva_ContainerWrapper_ClientInstance_Local
@@ -155,4 +156,48 @@ void Tolva_ContainerWrapper_ClientInstance::RegisterShadow(bool bA, bool bB)
 {
     if (Tolva_AnimationAttachment_ContainerData* const pxData = GetCommonData())
         pxData->RegisterShadow(bA, bB);
+}
+
+void Tolva_ContainerWrapper_ClientInstance::ChangeSkinAndAnim(unsigned int uOldSkinHash, unsigned int uNewSkinHash, unsigned int uAnimHash)
+{
+    Tolva_AnimationAttachment_ContainerData* const pxData = GetCommonData();
+    if (!pxData || !pxData->GetInstance())
+        return;
+    Tolva_Container_ClientFunctor_ChangeAnim xChange(uOldSkinHash, uNewSkinHash, uAnimHash);
+    pxData->GetInstance()->Traverse(xChange, Tolva_Container_ClientFunctor_ChangeAnim::GetMeshFlags());
+}
+
+Tolva_ContainerTraversalFlags Tolva_Container_ClientFunctor_ChangeAnim::GetMeshFlags()
+{
+    Tolva_ContainerTraversalFlags xFlags;
+    xFlags.m_uKindMask = Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuMesh);
+    xFlags.m_uTests = Tolva_ContainerTraversalFlags::kuTestKinds;
+    return xFlags;
+}
+
+void Tolva_Container_ClientFunctor_ChangeAnim::Process(Tolva_ClientContainerInstance& rxInstance)
+{
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+        return;
+    auto& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh&>(rxInstance);
+    Tolva_Animation* const pxAnimation = rxMesh.GetAnimation();
+    if (!pxAnimation)
+        return;
+    unsigned int const uCurrentSkin = pxAnimation->GetSkin() ? pxAnimation->GetSkinHashID() : 0u;
+    if (uCurrentSkin != m_uOldSkinHash)
+        return;
+    if (m_uNewSkinHash == uCurrentSkin)
+    {
+        // Already playing it: a restart would jump the clip back.
+        Tolva_ContainerMeshAnimation const* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+        unsigned int const uID = rxMesh.GetControllerID();
+        if (pxSeam && uID != 0 && pxSeam->HasController(*pxAnimation, uID) && pxSeam->GetControllerClip(*pxAnimation, uID) == m_uAnimHash)
+            return;
+        rxMesh.StartAnimation(m_uAnimHash, kfSameSkinBlendTime);
+        return;
+    }
+    pxAnimation->SetSkin(m_uNewSkinHash, 0);
+    if (!pxAnimation->GetSkin())
+        return;
+    rxMesh.StartAnimation(m_uAnimHash, 0.0f);
 }

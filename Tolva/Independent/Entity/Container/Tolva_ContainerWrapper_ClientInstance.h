@@ -12,12 +12,34 @@
 //   m_xContainer.Destroy();                                       // from the owner's destructor
 //
 // Threads: main thread only.
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
 
 class Tolva_Animation;
 class Tolva_AnimationAttachment;
 class Tolva_AnimationAttachment_ContainerData;
 class Tolva_ClientEntity_PhysicalObject;
+
+// Moves every mesh showing the old skin to the animation (and to the new
+// skin when it differs).
+class Tolva_Container_ClientFunctor_ChangeAnim : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    static constexpr float kfSameSkinBlendTime = 0.2f;
+
+    Tolva_Container_ClientFunctor_ChangeAnim(unsigned int uOldSkinHash, unsigned int uNewSkinHash, unsigned int uAnimHash)
+        : m_uOldSkinHash(uOldSkinHash), m_uNewSkinHash(uNewSkinHash), m_uAnimHash(uAnimHash)
+    {
+    }
+    void Process(Tolva_ClientContainerInstance& rxInstance) override;
+    // Traversal flags that reach meshes only.
+    static Tolva_ContainerTraversalFlags GetMeshFlags();
+
+private:
+    unsigned int m_uOldSkinHash;
+    unsigned int m_uNewSkinHash;
+    unsigned int m_uAnimHash;
+};
 
 class Tolva_ContainerWrapper_ClientInstance
 {
@@ -50,6 +72,8 @@ public:
     void SetHideMeshes();
     void SetDisabled(bool bDisabled);
     void RegisterShadow(bool bA, bool bB);
+    void ChangeAnim(unsigned int uSkinHash, unsigned int uAnimHash) { ChangeSkinAndAnim(uSkinHash, uSkinHash, uAnimHash); }
+    void ChangeSkinAndAnim(unsigned int uOldSkinHash, unsigned int uNewSkinHash, unsigned int uAnimHash);
 
     Tolva_AnimationAttachment* GetAttachment() const { return m_pxAttachment; }
     bool IsMarkerLinked() const { return m_ucMarkerLinked != 0; }

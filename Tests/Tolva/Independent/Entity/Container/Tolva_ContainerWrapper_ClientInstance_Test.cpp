@@ -4,6 +4,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ using W = Tolva_ContainerWrapper_ClientInstance;
 using Data = Tolva_AnimationAttachment_ContainerData;
 
 inline constexpr unsigned int kuLamp = 1u;
+inline constexpr unsigned int kuMeshSkin = 0x5C1Du;
 
 inline Tolva_Container_InputState Inputs(unsigned int uA, unsigned int uB)
 {
@@ -37,7 +39,7 @@ protected:
         Tolva_ContainerRegistry::RegisterEngineKinds();
         Tolva_ContainerMeshAnimation::Set(&m_xModels);
         AddCollection(kuLamp, {2u})->GetStateMachine().SetNumInputs(2);
-        AddMesh(2u);
+        AddMesh(2u)->m_uSkinHash = kuMeshSkin;
         m_pxStore = std::make_unique<Store>();
         ASSERT_TRUE(m_pxStore->IsReady());
         m_pxOwner = std::make_unique<Tolva_ClientEntity_PhysicalObject>(Tolva_ClientEntity_PhysicalObject::kusClassID, 4000u);
@@ -140,4 +142,45 @@ TEST_F(Tolva_ContainerWrapperClientInstanceTest, AnAttachmentOutlivesTheOwnersAn
     xWrapper.SetOwner(nullptr);
     xWrapper.Destroy();
     EXPECT_EQ(xWrapper.GetAttachment(), nullptr);
+}
+
+TEST_F(Tolva_ContainerWrapperClientInstanceTest, AnimationChangesReachMeshesShowingTheOldSkin)
+{
+    namespace T = tolva_container_wrapper_client_instance_test;
+    T::W xWrapper(m_pxOwner.get());
+    xWrapper.ChangeAnim(0u, 0xC1u); // no attachment: nothing
+    ASSERT_NE(xWrapper.CreateAndLinkToMarker(T::kuLamp, T::Inputs(Tolva_ContainerStateHash::kuOn, 0u), T::Store::Marker()), nullptr);
+    ASSERT_NE(xWrapper.GetCommonData()->GetInstance(), nullptr);
+    auto* const pxMesh = static_cast<Tolva_ClientContainerInstance_Mesh*>(xWrapper.GetCommonData()->GetInstance()->FindFromHash(2u));
+    ASSERT_NE(pxMesh, nullptr);
+    ASSERT_NE(pxMesh->GetAnimation(), nullptr);
+    Tolva_Animation const* const pxModel = pxMesh->GetAnimation();
+    unsigned int const uFirst = pxMesh->GetControllerID();
+
+    // The model shows no skin (hash 0): another old skin changes nothing.
+    xWrapper.ChangeSkinAndAnim(0x77u, 0x77u, 0xC1u);
+    EXPECT_EQ(pxMesh->GetControllerID(), uFirst);
+
+    // Same skin: the clip starts (and plays), once.
+    xWrapper.ChangeAnim(0u, 0xC1u);
+    unsigned int const uPlaying = pxMesh->GetControllerID();
+    EXPECT_NE(uPlaying, uFirst);
+    EXPECT_EQ(m_xModels.m_xModels.at(pxModel).uClip, 0xC1u);
+    EXPECT_EQ(m_xModels.m_xModels.at(pxModel).xStates.at(uPlaying), 2);
+    xWrapper.ChangeAnim(0u, 0xC1u);
+    EXPECT_EQ(pxMesh->GetControllerID(), uPlaying);
+
+    // A skin that is not loaded leaves the model without one: no clip.
+    xWrapper.ChangeSkinAndAnim(0u, 0xDEADu, 0xC2u);
+    EXPECT_EQ(pxMesh->GetControllerID(), uPlaying);
+    // A loaded skin is put on and the clip starts at once.
+    xWrapper.ChangeSkinAndAnim(0u, T::Store::Skin(), 0xC3u);
+    EXPECT_EQ(pxModel->GetSkinHashID(), T::Store::Skin());
+    EXPECT_EQ(m_xModels.m_xModels.at(pxModel).uClip, 0xC3u);
+    EXPECT_NE(pxMesh->GetControllerID(), uPlaying);
+    // The old skin is gone from the model now.
+    unsigned int const uNow = pxMesh->GetControllerID();
+    xWrapper.ChangeAnim(0u, 0xC4u);
+    EXPECT_EQ(pxMesh->GetControllerID(), uNow);
+    xWrapper.Destroy();
 }
