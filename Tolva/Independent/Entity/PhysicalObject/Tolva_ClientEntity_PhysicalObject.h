@@ -166,6 +166,10 @@ public:
     bool WouldLoop(unsigned int uParentGuid) const;
 
     unsigned char GetFlags() const { return m_ucFlags; }
+    // A word of switches the objects carried by this one set on it (a
+    // carried container hides its meshes through bit 25).
+    unsigned int GetObjectFlags() const { return m_uObjectFlags; }
+    void SetObjectFlag(unsigned int uFlag, bool bOn) { m_uObjectFlags = bOn ? (m_uObjectFlags | uFlag) : (m_uObjectFlags & ~uFlag); }
     float GetHealthTime() const { return m_fHealthTime; }
     unsigned int GetSequenceProperty() const { return m_uSequenceProperty; }
     // The primary layer handler (not owned here yet: whoever creates it
@@ -200,6 +204,7 @@ private:
     float m_fAnimChangeTime = 0.0f;
     Tolva_Skin_Instance m_xRenderInstance;
     unsigned char m_ucFlags = 0;
+    unsigned int m_uObjectFlags = 0;
     unsigned int m_uParentGuid = 999;
     float m_fLinkTime = 0.0f;
     int m_iDialogueHandle = -1;
