@@ -45,6 +45,17 @@ protected:
         pxLight->SetParams(rxParams);
         return *pxLight;
     }
+    // A client light of those parameters fixed 2 up the carrier's z axis; the
+    // carrier (uCarrierGuid) stands at (10, 0, 0) and is alive.
+    Client& MakeAttachedClient(unsigned int uGuid, unsigned int uCarrierGuid, Params xParams)
+    {
+        xParams.m_uAttachGuid = uCarrierGuid;
+        xParams.m_xAttachOffset = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+        Tolva_DynamicLight_Neighbours::Attachment xCarrier;
+        xCarrier.m_xPosition = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
+        m_xNeighbours.m_xAttachments[uCarrierGuid] = xCarrier;
+        return MakeClient(uGuid, xParams);
+    }
     static FadePayload MakeFade(float fDuration, uint32_t uFlags)
     {
         FadePayload xFade;
@@ -346,12 +357,7 @@ TEST_F(DynamicLightTest, ALightOnADestroyedEntitySleepsAndKeepsItsPhoton)
 {
     Params xParams;
     xParams.m_uFlags |= Params::kuFlagCorona;
-    xParams.m_uAttachGuid = 700;
-    xParams.m_xAttachOffset = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
-    Tolva_DynamicLight_Neighbours::Attachment xCarrier;
-    xCarrier.m_xPosition = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
-    m_xNeighbours.m_xAttachments[700] = xCarrier;
-    Client& rxLight = MakeClient(603, xParams);
+    Client& rxLight = MakeAttachedClient(603, 700, xParams);
     Tolva_Photon* const pxPhoton = rxLight.GetPhoton();
     ASSERT_NE(pxPhoton, nullptr);
     EXPECT_EQ(pxPhoton->m_xPosition, Tolva_Vector_3(10.0f, 0.0f, 2.0f));
@@ -386,12 +392,7 @@ TEST_F(DynamicLightTest, AStillAttachedLightNeitherWakesNorRebuildsItsFrustumAga
 {
     Params xParams;
     xParams.m_uLightType = Params::LIGHT_TYPE_SPOT;
-    xParams.m_uAttachGuid = 710;
-    xParams.m_xAttachOffset = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
-    Tolva_DynamicLight_Neighbours::Attachment xCarrier;
-    xCarrier.m_xPosition = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
-    m_xNeighbours.m_xAttachments[710] = xCarrier;
-    Client& rxLight = MakeClient(604, xParams);
+    Client& rxLight = MakeAttachedClient(604, 710, xParams);
     Tolva_Photon* const pxPhoton = rxLight.GetPhoton();
     ASSERT_NE(pxPhoton, nullptr);
     // A frame of the photon system takes the pending rebuild and the boxes.
