@@ -184,7 +184,7 @@ void Tolva_ServerEntity_PickupObject::SetDropped(bool bDropped)
 void Tolva_ServerEntity_PickupObject::Update()
 {
     Tolva_ServerEntity_PhysicalObject::Update();
-    const float fStep = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    const float fStep = Tolva_Timers::GetGameTime();
     if (m_fRemovalTimer > 0.0f)
     {
         m_fRemovalTimer -= fStep;

@@ -256,7 +256,7 @@ void Tolva_Ragdoll_Wrapper::Update(Tolva_Animation* pxAnimation)
     }
     if (!(m_ucFlags & kucFlagRunTimers))
         return;
-    const float fStep = Tolva_Timers::GetFrameTime() * Tolva_Timers::GetGameTimeScale();
+    const float fStep = Tolva_Timers::GetGameTime();
     if (m_fRestAllowance >= 0.0f)
     {
         if (IsActive())

@@ -26,7 +26,7 @@ protected:
     {
         LocalServerWithPhysics::SetUp();
         Pickup::Reset();
-        Tolva_TimersTestAccess::SetFrameTime(0.5f);
+        Tolva_TimersTestAccess::SetGameTime(0.5f);
     }
     void TearDown() override
     {

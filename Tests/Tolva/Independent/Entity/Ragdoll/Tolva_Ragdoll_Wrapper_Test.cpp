@@ -54,7 +54,7 @@ protected:
         Tolva_Camera::SetNumberOfCameras(1);
         Tolva_Camera::SelectCamera(0);
         Tolva_Camera::SetCameraActiveStatus(false);
-        Tolva_TimersTestAccess::SetFrameTime(0.1f);
+        Tolva_TimersTestAccess::SetGameTime(0.1f);
     }
     void TearDown() override
     {
@@ -220,7 +220,7 @@ TEST_F(RagdollWrapperTest, FadeOfNoDurationEndsAtOnce)
     W* const pxWrapper = W::GetRagdollWrapper(iID);
     pxWrapper->SetFadeDuration(0.0f);
     pxWrapper->SetAsFadingOut();
-    Tolva_TimersTestAccess::SetFrameTime(0.0f);
+    Tolva_TimersTestAccess::SetGameTime(0.0f);
     Step(pxWrapper, &xAnimation);
     EXPECT_EQ(nullptr, W::GetRagdollWrapper(iID));
     EXPECT_EQ(1.0f, xAnimation.GetAlpha());
