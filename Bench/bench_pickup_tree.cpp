@@ -12,6 +12,9 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PickupObject.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +38,14 @@ struct Scene
     std::vector<Tolva_Bounding_Box> xQueries;
     std::mt19937 xRandom{1234};
     unsigned int uNextMoved = 0;
+    std::vector<bool> xMovedOut = std::vector<bool>(kuPickups, false);
 
     Scene()
     {
         bench_EntityWorld::Ensure();
+        Tolva_Physics_RigidBodyInstance::Test_Reset();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Object::Test_Reset();
         std::uniform_real_distribution<float> xAcross(-200.0f, 200.0f), xUp(-5.0f, 5.0f);
         for (unsigned int u = 0; u < kuPickups; ++u)
         {
@@ -46,6 +53,11 @@ struct Scene
             xPickups.back()->ResetCollisionObject();
             xPositions.emplace_back(xAcross(xRandom), xUp(xRandom), xAcross(xRandom));
             xPickups.back()->SetPosition(xPositions.back());
+        }
+        if (!xPickups.front()->GetPhysicsObject())
+        {
+            std::fprintf(stderr, "pickup tree: pickups were made without bodies\n");
+            std::abort();
         }
         for (unsigned int u = 0; u < kuQueries; ++u)
         {
@@ -60,7 +72,9 @@ struct Scene
         {
             const unsigned int u = uNextMoved;
             uNextMoved = (uNextMoved + 1) % kuPickups;
-            xPositions[u].x += (Tolva_Timers::GetFrameNumber() & 1) ? 0.5f : -0.5f;
+            // Out on one visit, back on the next: the field stays as it was.
+            xPositions[u].x += xMovedOut[u] ? -0.5f : 0.5f;
+            xMovedOut[u] = !xMovedOut[u];
             xPickups[u]->SetPosition(xPositions[u]);
             if (pxBoxes)
                 xPickups[u]->GetWorldSpaceBB((*pxBoxes)[u]);
@@ -110,7 +124,6 @@ void CheckSameTouches()
     std::vector<Tolva_Bounding_Box> xBoxes = CurrentBoxes(rxScene);
     // Same frame for both: the tree first, then the scan of the moved boxes.
     const unsigned int uTree = rxScene.TreeFrame();
-    const unsigned int uBefore = rxScene.uNextMoved;
     for (unsigned int u = 0; u < kuPickups; ++u)
         rxScene.xPickups[u]->GetWorldSpaceBB(xBoxes[u]);
     unsigned int uScan = 0;
@@ -122,7 +135,6 @@ void CheckSameTouches()
         std::fprintf(stderr, "pickup tree: %u touches, scan %u\n", uTree, uScan);
         std::abort();
     }
-    (void)uBefore;
 }
 
 void PickupTree_Tree(benchmark::State& rxState)
