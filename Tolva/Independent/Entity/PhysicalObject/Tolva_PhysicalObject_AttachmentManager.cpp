@@ -643,12 +643,12 @@ void Manager::RegisterSpawnedEntity(unsigned int uID, unsigned int uGuid)
 {
     if (uGuid == kuNoGuid)
         return;
+    if (m_xSpawned.capacity() == 0)
+        m_xSpawned.reserve(5);
     auto const it = std::lower_bound(m_xSpawned.begin(), m_xSpawned.end(), uID,
                                      [](std::pair<unsigned int, unsigned int> const& r, unsigned int u) { return r.first < u; });
     if (it != m_xSpawned.end() && it->first == uID)
         return;
-    if (m_xSpawned.capacity() == 0)
-        m_xSpawned.reserve(5);
     m_xSpawned.insert(it, {uID, uGuid});
 }
 
