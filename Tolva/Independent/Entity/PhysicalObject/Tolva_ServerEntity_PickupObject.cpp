@@ -26,10 +26,10 @@ namespace
 {
 constexpr char const* kszClassName = "TolvaEntityClass_PickupObject";
 
-Tolva_DynamicBVH<Tolva_ServerEntity_PickupObject> g_xTree;
+Tolva_DynamicBVH<Tolva_ServerEntity_PickupObject> g_xServerTree;
 // The pickups a rebuild takes, kept between builds so that a rebuild does
 // not allocate once the list has grown to its size.
-std::vector<Tolva_ServerEntity_PickupObject*> g_xGathered;
+std::vector<Tolva_ServerEntity_PickupObject*> g_xServerGathered;
 
 Tolva_Bounding_Box WorldBox(Tolva_ServerEntity_PickupObject& rxPickup)
 {
@@ -304,26 +304,26 @@ Tolva_DynamicBVH<Tolva_ServerEntity_PickupObject> const& Tolva_ServerEntity_Pick
 {
     if (s_bListHasChanged)
     {
-        g_xTree.Clear();
+        g_xServerTree.Clear();
         s_bListHasChanged = false;
     }
     using Tree = Tolva_DynamicBVH<Tolva_ServerEntity_PickupObject>;
     // Only a build reads the list; a refit walks the tree's own leaves.
-    if (!g_xTree.HasTree() || g_xTree.GetRefitCount() >= Tree::kuRefitsBeforeRebuild)
+    if (!g_xServerTree.HasTree() || g_xServerTree.GetRefitCount() >= Tree::kuRefitsBeforeRebuild)
     {
-        g_xGathered.clear();
+        g_xServerGathered.clear();
         if (!Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
             s_xList.ForEach([](Tolva_ServerEntity_PickupObject* pxPickup) {
                 if (!pxPickup->IsDestroyed())
-                    g_xGathered.push_back(pxPickup);
+                    g_xServerGathered.push_back(pxPickup);
             });
     }
-    g_xTree.CreateOrRefit(g_xGathered, Tolva_Timers::GetFrameNumber(), &WorldBox);
-    return g_xTree;
+    g_xServerTree.CreateOrRefit(g_xServerGathered, Tolva_Timers::GetFrameNumber(), &WorldBox);
+    return g_xServerTree;
 }
 
 void Tolva_ServerEntity_PickupObject::Reset()
 {
-    g_xTree.Clear();
-    g_xGathered.clear();
+    g_xServerTree.Clear();
+    g_xServerGathered.clear();
 }

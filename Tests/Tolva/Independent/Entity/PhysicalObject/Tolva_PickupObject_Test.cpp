@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PickupObject.h"
 
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PickupObject.h"
+
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -7,12 +9,17 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tolva_PickupObject_Test
@@ -333,5 +340,156 @@ TEST_F(PickupServerTest, TreeIsRebuiltOnAListChangeAndRefittedBetween)
     EXPECT_EQ(Tree::kuRefitsBeforeRebuild, Pickup::GetPickupObjectBVH().GetRefitCount());
     Tolva_TimersTestAccess::SetFrameNumber(500);
     EXPECT_EQ(0u, Pickup::GetPickupObjectBVH().GetRefitCount());
+}
+using ClientPickup = Tolva_ClientEntity_PickupObject;
+
+// Records the effects asked for, by template, and those stopped.
+struct RecordingEffects : ClientPickup::EffectSeam
+{
+    std::vector<unsigned int> xCreated;
+    std::vector<unsigned int> xStopped;
+    unsigned int Create(Tolva_Vector_3 const&, Tolva_Vector_3 const& rxDirection, unsigned int uTemplate,
+                        unsigned short usArgument, unsigned int uOwnerGuid) override
+    {
+        EXPECT_EQ(Tolva_Vector_3(0.0f, -1.0f, 0.0f), rxDirection);
+        EXPECT_EQ(15, usArgument);
+        EXPECT_EQ(999u, uOwnerGuid);
+        xCreated.push_back(uTemplate);
+        return 100 + static_cast<unsigned int>(xCreated.size());
+    }
+    void Stop(unsigned int uHandle) override { xStopped.push_back(uHandle); }
+};
+
+struct RecordingContainers : ClientPickup::ContainerSeam
+{
+    std::vector<unsigned int> xStates;
+    bool CreateInstance(unsigned int, Tolva_Container_InputState const&, unsigned int) override { return true; }
+    void DestroyInstance(unsigned int) override {}
+    void ChangeState(unsigned int, Tolva_Container_InputState const& rxState) override { xStates.push_back(rxState.GetHash(0)); }
+    void Update(unsigned int) override {}
+    void RegisterShadow(unsigned int) override {}
+};
+
+class PickupClientTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    static constexpr unsigned int kuBlueprint = 0xB100;
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        ClientPickup::Reset();
+        ClientPickup::SetEffectSeam(&m_xEffects);
+        Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(Pickup::kuBlueprintTypeHash);
+        pxType->GetBlueprints().AllocateBuckets(4);
+        auto* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(kuBlueprint, 0);
+        for (auto [uName, uValue] : {std::pair<unsigned int, unsigned int>{ClientPickup::kuEffectIdle, 0x1D1E},
+                                     {ClientPickup::kuEffectTaken, 0x7A4E},
+                                     {ClientPickup::kuEffectRespawn, 0x5E5B}})
+        {
+            Tolva_Value x;
+            x.SetValue(uValue);
+            pxBlueprint->AddParameter(uName, x);
+        }
+        pxType->GetBlueprints().Insert(kuBlueprint, pxBlueprint);
+    }
+    void TearDown() override
+    {
+        m_xClients.clear();
+        ClientPickup::Reset();
+        ClientPickup::SetEffectSeam(nullptr);
+        ClientPickup::SetContainerSeam(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        LocalServerWithPhysics::TearDown();
+    }
+    ClientPickup& Make(bool bBlueprint = true)
+    {
+        m_xClients.emplace_back(new ClientPickup(ClientPickup::kusClassID, static_cast<unsigned int>(8000 + m_xClients.size())));
+        if (bBlueprint)
+            m_xClients.back()->SetBlueprint(Pickup::kuBlueprintTypeHash, kuBlueprint);
+        return *m_xClients.back();
+    }
+    static void Apply(ClientPickup& rxPickup, unsigned int uState)
+    {
+        Tolva_UpdateMsgData_PickupObject xData;
+        xData.uPickupState = uState;
+        rxPickup.ProcessClientUpdate(xData);
+    }
+
+    RecordingEffects m_xEffects;
+    RecordingContainers m_xContainers;
+    std::vector<std::unique_ptr<ClientPickup>> m_xClients;
+};
+
+TEST_F(PickupClientTest, TakenAndRespawnEffectsPlayOncePerChange)
+{
+    ClientPickup& rxPickup = Make();
+    rxPickup.PostCreateInitialise();
+    EXPECT_EQ(std::vector<unsigned int>{0x1D1E}, m_xEffects.xCreated);
+    const unsigned int uIdle = rxPickup.GetIdleEffect();
+    EXPECT_NE(0u, uIdle);
+    Apply(rxPickup, Pickup::kuStateHidden);
+    EXPECT_TRUE(rxPickup.IsHidden());
+    EXPECT_TRUE(rxPickup.IsInvisible());
+    EXPECT_EQ(std::vector<unsigned int>{uIdle}, m_xEffects.xStopped);
+    EXPECT_EQ(0u, rxPickup.GetIdleEffect());
+    EXPECT_EQ((std::vector<unsigned int>{0x1D1E, 0x7A4E}), m_xEffects.xCreated);
+    // The same state again plays nothing.
+    Apply(rxPickup, Pickup::kuStateHidden);
+    EXPECT_EQ(2u, m_xEffects.xCreated.size());
+    Apply(rxPickup, 0);
+    EXPECT_FALSE(rxPickup.IsInvisible());
+    EXPECT_EQ((std::vector<unsigned int>{0x1D1E, 0x7A4E, 0x1D1E, 0x5E5B}), m_xEffects.xCreated);
+    EXPECT_NE(0u, rxPickup.GetIdleEffect());
+    // Without a blueprint the visibility still follows; no effect plays.
+    ClientPickup& rxBare = Make(false);
+    Apply(rxBare, Pickup::kuStateHidden);
+    EXPECT_TRUE(rxBare.IsInvisible());
+    EXPECT_EQ(4u, m_xEffects.xCreated.size());
+}
+
+TEST_F(PickupClientTest, AHiddenPickupStartsNoIdleEffect)
+{
+    ClientPickup& rxPickup = Make();
+    Apply(rxPickup, Pickup::kuStateHidden | Pickup::kuStateDropped);
+    m_xEffects.xCreated.clear();
+    rxPickup.PostCreateInitialise();
+    EXPECT_TRUE(m_xEffects.xCreated.empty());
+    EXPECT_TRUE(rxPickup.IsDropped());
+}
+
+TEST_F(PickupClientTest, CreateStreamCarriesTheState)
+{
+    Pickup xServer(Pickup::kusClassID, 8100);
+    xServer.SetHidden(true);
+    Tolva_Chunk_Memory_Stream xOut(16u);
+    xServer.WriteToClientCreateStream(xOut);
+    ClientPickup& rxPickup = Make();
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(rxPickup.ReadFromClientCreateStream(xIn));
+    EXPECT_TRUE(rxPickup.IsHidden());
+    Tolva_Chunk_Memory_Stream xShort(xOut.GetBuffer(), 2u);
+    EXPECT_FALSE(Make().ReadFromClientCreateStream(xShort));
+}
+
+TEST_F(PickupClientTest, ContainerFollowsTheState)
+{
+    ClientPickup::SetContainerSeam(&m_xContainers);
+    ClientPickup& rxPickup = Make();
+    Tolva_Blueprint xBlueprint;
+    Tolva_Value x;
+    x.SetValue(0xC0DEu);
+    xBlueprint.AddParameter(Tolva_GetHashID("Container"), x);
+    rxPickup.InitialiseFromBlueprint(xBlueprint);
+    rxPickup.InitContainer();
+    ASSERT_TRUE(rxPickup.HasContainer());
+    Apply(rxPickup, Pickup::kuStateHidden);
+    // With a container the object stays visible: the container shows the state.
+    EXPECT_FALSE(rxPickup.IsInvisible());
+    rxPickup.Update();
+    Apply(rxPickup, 0);
+    rxPickup.Update();
+    EXPECT_EQ((std::vector<unsigned int>{ClientPickup::kuHiddenStateHash, Tolva_Container_InputState::s_xOnState.GetHash(0)}),
+              m_xContainers.xStates);
 }
 } // namespace Tolva_PickupObject_Test
