@@ -174,18 +174,7 @@ public:
         const uint32_t uFrom = m_uNextHalf == 0 ? uCount : uSplit;
         const uint32_t uTo = m_uNextHalf == 0 ? uSplit : 0;
         for (uint32_t u = uFrom; u-- > uTo;)
-        {
-            Node& rxNode = m_xNodes[u];
-            if (rxNode.uChild)
-            {
-                rxNode.xBox = m_xNodes[rxNode.uChild].xBox;
-                rxNode.xBox.Expand(m_xNodes[rxNode.uChild + 1].xBox);
-            }
-            else if (rxNode.pxObject)
-                rxNode.xBox = getBox(*rxNode.pxObject);
-            else
-                rxNode.xBox.SetEmpty();
-        }
+            RefitNode(u, getBox);
         m_uNextHalf ^= 1;
     }
 
@@ -218,18 +207,7 @@ public:
     void Refit(GetBox&& getBox)
     {
         for (uint32_t u = uint32_t(m_xNodes.size()); u-- > 0;)
-        {
-            Node& rxNode = m_xNodes[u];
-            if (rxNode.uChild)
-            {
-                rxNode.xBox = m_xNodes[rxNode.uChild].xBox;
-                rxNode.xBox.Expand(m_xNodes[rxNode.uChild + 1].xBox);
-            }
-            else if (rxNode.pxObject)
-                rxNode.xBox = getBox(*rxNode.pxObject);
-            else
-                rxNode.xBox.SetEmpty();
-        }
+            RefitNode(u, getBox);
     }
 
     // Once per frame number: builds when there is no tree, else refits the
@@ -366,6 +344,22 @@ private:
     };
 
     // Empties the tree and takes every object's box; false when there are none.
+    // One node's box from its children, or from its object for a leaf.
+    template <class GetBox>
+    void RefitNode(uint32_t u, GetBox& getBox)
+    {
+            Node& rxNode = m_xNodes[u];
+            if (rxNode.uChild)
+            {
+                rxNode.xBox = m_xNodes[rxNode.uChild].xBox;
+                rxNode.xBox.Expand(m_xNodes[rxNode.uChild + 1].xBox);
+            }
+            else if (rxNode.pxObject)
+                rxNode.xBox = getBox(*rxNode.pxObject);
+            else
+                rxNode.xBox.SetEmpty();
+    }
+
     template <class GetBox>
     bool StartBuild(const std::vector<T*>& apxObjects, GetBox& getBox, std::vector<Entry>& raxEntries)
     {
