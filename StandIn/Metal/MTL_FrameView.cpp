@@ -32,6 +32,16 @@ constexpr uint64_t kuSkyPerezOffset = 128;
 constexpr uint64_t kuSkySunOffset = 224;
 constexpr uint64_t kuSkyConstantBytes = 240;
 constexpr unsigned kuBindings = 31;
+// A skin's unpack constants: the snorm position is scaled by the first
+// vector and moved by the second (x, y, z, pad each).
+constexpr char const* kszSkinUnpackMarker = "Tolva_RUVO_SkinUnpackConstants";
+// The instanced skins' blocks, one bound per draw: rows of four floats,
+// rows 4-6 the animation's root transform (one row per world axis), then
+// three rows a bone from row 7 (its model-space transform, same form).
+constexpr char const* kszSkinBlocksMarker = "Tolva_RUVO_InstancedSkinBlocks";
+constexpr uint64_t kuSkinRootOffset = 64;
+constexpr uint64_t kuSkinBoneOffset = 112;
+constexpr uint64_t kuSkinBoneBytes = 48;
 
 struct Vec4
 {
@@ -95,6 +105,10 @@ FormatInfo InfoOf(MTL::VertexFormat eFormat)
     case F::Half3: return {6, 3};
     case F::Half4: return {8, 4};
     case F::UChar4Normalized: return {4, 4};
+    case F::UChar4: return {4, 4};
+    case F::ShortNormalized: return {2, 1};
+    case F::Short2Normalized: return {4, 2};
+    case F::Short4Normalized: return {8, 4};
     default: return {};
     }
 }
@@ -107,6 +121,15 @@ Vec4 Decode(MTL::VertexFormat eFormat, unsigned char const* pucBytes)
     {
         if (eFormat == MTL::VertexFormat::UChar4Normalized)
             afValue[i] = static_cast<float>(pucBytes[i]) / 255.0f;
+        else if (eFormat == MTL::VertexFormat::UChar4)
+            afValue[i] = static_cast<float>(pucBytes[i]);
+        else if (eFormat == MTL::VertexFormat::ShortNormalized || eFormat == MTL::VertexFormat::Short2Normalized ||
+                 eFormat == MTL::VertexFormat::Short4Normalized)
+        {
+            int16_t iValue;
+            std::memcpy(&iValue, pucBytes + 2 * i, 2);
+            afValue[i] = std::max(static_cast<float>(iValue) / 32767.0f, -1.0f);
+        }
         else if (xInfo.uBytes / xInfo.uComponents == 2)
         {
             uint16_t uHalf;
@@ -231,6 +254,59 @@ Vec4 SkyColour(float const afConstants[], float const afDirection[3])
     return {3.2404542f * X - 1.5371385f * fY - 0.4985314f * Z, -0.9692660f * X + 1.8760108f * fY + 0.0415560f * Z,
             0.0556434f * X - 0.2040259f * fY + 1.0572252f * Z, 1.0f};
 }
+
+// A point through three rows of four (one per axis, translation last).
+Vec4 ApplyRows(float const afRows[12], Vec4 const& xPoint)
+{
+    float afOut[3];
+    for (int i = 0; i < 3; ++i)
+        afOut[i] = afRows[4 * i] * xPoint.x + afRows[4 * i + 1] * xPoint.y + afRows[4 * i + 2] * xPoint.z + afRows[4 * i + 3];
+    return {afOut[0], afOut[1], afOut[2], 1.0f};
+}
+
+// What a skinned draw needs to place its vertices: the skin's unpack
+// constants and the bound instance block's root row and bones.
+struct SkinTurn
+{
+    bool bUnpack = false;
+    float afUnpack[8] = {};
+    bool bBlock = false;
+    float afRoot[12] = {};
+    AttributeReader xIndices, xWeights;
+
+    // The vertex in the world: unpacked, blended by its bones' rows (weights
+    // as given, as the vertex stage does), then through the root rows.
+    bool Place(DrawState const& xState, uint64_t uVertex, uint64_t uInstance, Vec4& rxPos) const
+    {
+        if (bUnpack)
+            rxPos = {rxPos.x * afUnpack[0] + afUnpack[4], rxPos.y * afUnpack[1] + afUnpack[5],
+                     rxPos.z * afUnpack[2] + afUnpack[6], 1.0f};
+        if (!bBlock)
+            return true;
+        Vec4 xIndex, xWeight;
+        if (!xIndices.Read(uVertex, uInstance, xIndex) || !xWeights.Read(uVertex, uInstance, xWeight))
+            return false;
+        float const afIndex[4] = {xIndex.x, xIndex.y, xIndex.z, xIndex.w};
+        float const afWeight[4] = {xWeight.x, xWeight.y, xWeight.z, xWeight.w};
+        Vec4 xModel{0.0f, 0.0f, 0.0f, 1.0f};
+        for (int k = 0; k < 4; ++k)
+        {
+            if (afWeight[k] == 0.0f)
+                continue;
+            float afBone[12];
+            uint64_t const uBone = static_cast<uint64_t>(afIndex[k]);
+            if (!ReadMarked(xState, kszSkinBlocksMarker, kuSkinBoneOffset + uBone * kuSkinBoneBytes, sizeof afBone,
+                            afBone))
+                return false;
+            Vec4 const xBoned = ApplyRows(afBone, rxPos);
+            xModel.x += afWeight[k] * xBoned.x;
+            xModel.y += afWeight[k] * xBoned.y;
+            xModel.z += afWeight[k] * xBoned.z;
+        }
+        rxPos = ApplyRows(afRoot, xModel);
+        return true;
+    }
+};
 
 bool Compare(MTL::CompareFunction eFunction, float fNew, float fOld)
 {
@@ -665,6 +741,20 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
         pxTexCoord && xTexels.pucBytes && !MakeReader(xState, pxTexCoord, xTexCoord) ? &xTexels : nullptr;
     if (!bColour && !pxTexture && pxColour)
         return Listed("a COLOR attribute the view cannot read");
+    // A skinned vertex is unpacked and placed by its instance block; a
+    // skinned draw without a block it can read is listed.
+    SkinTurn xSkin;
+    MTL::VertexAttributeDescriptor const* const pxIndices = FindAttribute(xDesc, "BLENDINDICES");
+    MTL::VertexAttributeDescriptor const* const pxWeights = FindAttribute(xDesc, "BLENDWEIGHTS");
+    if (pxIndices && pxWeights)
+    {
+        xSkin.bUnpack = ReadMarked(xState, kszSkinUnpackMarker, 0, sizeof xSkin.afUnpack, xSkin.afUnpack);
+        if (!ReadMarked(xState, kszSkinBlocksMarker, kuSkinRootOffset, sizeof xSkin.afRoot, xSkin.afRoot))
+            return Listed("skinned, with no instance block bound");
+        if (MakeReader(xState, pxIndices, xSkin.xIndices) || MakeReader(xState, pxWeights, xSkin.xWeights))
+            return Listed("bone indices or weights the view cannot read");
+        xSkin.bBlock = true;
+    }
     float afViewProjection[16];
     bool const bViewProjection = FindViewProjection(xState, afViewProjection);
     Vec4 const xFlat = FlatColour(xState.pxPipeline);
@@ -686,6 +776,8 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
         Vec4 xPos, xCol = xFlat, xUV;
         if (!xPosition.Read(uVertex, uBaseInstance, xPos))
             return Listed("a vertex past its buffer");
+        if (!xSkin.Place(xState, uVertex, uBaseInstance, xPos))
+            return Listed("a bone past its instance block");
         if (bColour && !xColour.Read(uVertex, uBaseInstance, xCol))
             return Listed("a colour past its buffer");
         // The engine's colour words are 0xAARRGGBB: blue in the first byte.

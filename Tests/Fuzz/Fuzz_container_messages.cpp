@@ -1,7 +1,9 @@
 // Container messages: the bytes are a run of messages, each a u16 message
 // id, a u16 payload size and the payload (cut to what is left), handed to a
 // client container entity over a fixed container: a root collection with a
-// health part, a sub-collection holding a mesh, and a strobe. The entity
+// health part, a sub-collection holding a mesh, a strobe, a photon and a
+// projector (which read the light volume of the create message), a graph
+// colour and a sound. The entity
 // must survive every payload and tear down cleanly.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
@@ -11,6 +13,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 
 #include <cstring>
 #include <memory>
@@ -36,9 +39,11 @@ void AddDefinitions()
 {
     namespace K = Tolva_ContainerClass;
     auto* const pxRoot = Add<Tolva_Container_Collection>(K::kuCollection, 1u);
-    pxRoot->GetChildren() = {2u, 3u, 4u};
+    pxRoot->GetChildren() = {2u, 3u, 4u, 6u, 7u, 8u, 9u};
     Tolva_ContainerState xLit(Tolva_GetHashID("lit"));
-    xLit.GetChildEntries() = {{2u, Tolva_ContainerStateHash::kuOn, 0}, {3u, Tolva_ContainerStateHash::kuOn, 0}};
+    xLit.GetChildEntries() = {{2u, Tolva_ContainerStateHash::kuOn, 0}, {3u, Tolva_ContainerStateHash::kuOn, 0},
+                              {6u, Tolva_ContainerStateHash::kuOn, 0}, {7u, Tolva_ContainerStateHash::kuOn, 0},
+                              {8u, Tolva_ContainerStateHash::kuOn, 0}, {9u, Tolva_ContainerStateHash::kuOn, 0}};
     xLit.GetDamageOverrides().push_back({Tolva_ContainerStateHash::kuOff, 50.0f});
     pxRoot->GetStateMachine().GetStates().push_back(xLit);
     pxRoot->GetStateMachine().SetNumInputs(2);
@@ -46,6 +51,10 @@ void AddDefinitions()
     Add<Tolva_Container_Collection>(K::kuCollection, 3u)->GetChildren() = {5u};
     Add<Tolva_Container_Strobe>(K::kuStrobe, 4u);
     Add<Tolva_Container_Mesh>(K::kuMesh, 5u)->m_uMeshFlags = Tolva_Container_Mesh::kuFlagDynamic;
+    Add<Tolva_Container_Photon>(K::kuPhoton, 6u)->m_xParam.m_uFlags = 0x7Fu;
+    Add<Tolva_Container_Projector>(K::kuProjector, 7u)->m_xParam.m_uFlags = 0xF902u;
+    Add<Tolva_Container_GraphColour>(K::kuGraphColour, 8u)->m_xParam.m_uFlags = 0xFu;
+    Add<Tolva_Container_SoundEvent>(K::kuSoundEvent, 9u)->m_uSoundFlags = 0x1FFu;
 }
 } // namespace Tolva_Fuzz_ContainerMessages
 
@@ -55,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     if (uSize > 0x10000)
         return 0;
     Tolva_ClassifiedList_System::Initialise();
+    Tolva_Photon_System::Initialise();
     Tolva_ContainerRegistry::UnregisterAllClasses();
     Tolva_Fuzz_ContainerMessages::AddDefinitions();
     {
@@ -86,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     }
     Tolva_Container_System::Reset();
     Tolva_ContainerRegistry::UnregisterAllClasses();
+    Tolva_Photon_System::Shutdown();
     Tolva_ClassifiedList_System::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // tamber4's frame view of the sample level, read back with libpng rather
 // than through the stand-in that wrote it: the environment pass paints the
 // level's floor and walls into the lighting target where the camera at the
-// level's start sees them and the procedural sky fills the rest; the
+// level's start sees them, the instanced skins paint the crates' pyramid
+// standing on the floor, and the procedural sky fills the rest; the
 // frame-rate counter (-FPS) prints its line in the game's default font into
 // the drawable.
 #include <gtest/gtest.h>
@@ -95,7 +96,8 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
     // from the far wall, looking along the floor: the floor (its vertex tint
     // 150, 150, 140) fills the lower half, the far wall (120, 120, 140) a
     // band just above the middle row, the side walls run out to the
-    // picture's edges and above them is the sky.
+    // picture's edges and above them is the sky (the crates' pyramid stands
+    // in front of the far wall's middle).
     uint32_t const uFloor = 0x96968C, uWall = 0x78788C;
     struct Probe
     {
@@ -105,7 +107,7 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
     Probe const axProbes[] = {
         {w / 2, 3 * h / 4, uFloor, "the floor below the centre"},
         {w / 8, h - 1 - h / 20, uFloor, "the floor near the bottom left"},
-        {w / 2, h / 2 - h / 20, uWall, "the far wall above the centre"},
+        {w / 2 - w / 5, h / 2 - h / 40, uWall, "the far wall left of the pyramid"},
         {w / 100, h / 2, uWall, "the left wall at the edge"},
         {w - 1 - w / 100, h / 2, uWall, "the right wall at the edge"},
     };
@@ -120,6 +122,56 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
         EXPECT_GT(uHigh & 0xFF, (uHigh >> 16) + 0x40) << "the sky at the top of column " << x << ": " << std::hex << uHigh;
         EXPECT_GT(uLow >> 16, uHigh >> 16) << "the sky above the far wall, column " << x << ": " << std::hex << uLow;
     }
+}
+
+// The crates' pyramid stands on the floor in front of the far wall: its
+// crates (the crate model's tint, 150, 100, 50) fill the middle of the
+// picture from the floor up, each column's crates end in a top that rises
+// towards the middle (a stepped silhouette), and over the middle column's top
+// is the sky. Every crate draw is painted, none listed.
+TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
+{
+    ASSERT_TRUE(s_bRan);
+    std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
+    ASSERT_FALSE(szFile.empty());
+    Image xImage;
+    ASSERT_TRUE(ReadPNG(szFile, xImage)) << szFile;
+    uint32_t const w = xImage.uWidth, h = xImage.uHeight;
+    ASSERT_GE(w, 100u);
+    ASSERT_GE(h, 100u);
+    uint32_t const uCrate = 0x966432;
+    // The bottom layer, a little above the floor's far edge.
+    uint32_t const yBase = 56 * h / 100;
+    uint32_t auTop[3] = {};
+    uint32_t const auColumn[3] = {w / 2 - w / 10, w / 2, w / 2 + w / 10};
+    for (int i = 0; i < 3; ++i)
+    {
+        uint32_t const x = auColumn[i];
+        ASSERT_EQ(xImage.RGB(x, yBase), uCrate) << "a crate of the bottom layer at (" << x << ", " << yBase << ")";
+        uint32_t y = yBase;
+        while (y > 0 && xImage.RGB(x, y - 1) == uCrate)
+            --y;
+        auTop[i] = y;
+    }
+    EXPECT_LT(auTop[1], auTop[0]) << "the middle stands higher than the left";
+    EXPECT_LT(auTop[1], auTop[2]) << "the middle stands higher than the right";
+    // The top crate stands well above the far wall, against the sky.
+    EXPECT_LT(auTop[1], h / 4);
+    ASSERT_GT(auTop[1], 0u);
+    uint32_t const uAbove = xImage.RGB(w / 2, auTop[1] - 1);
+    EXPECT_GT(uAbove & 0xFF, (uAbove >> 16) + 0x40) << "the sky over the pyramid: " << std::hex << uAbove;
+
+    std::ifstream xList(s_szBase + ".txt");
+    std::string szLine;
+    uint32_t uSkinned = 0;
+    while (std::getline(xList, szLine))
+    {
+        EXPECT_EQ(szLine.find("does not read"), std::string::npos) << szLine;
+        if (szLine.find("indexed draw of triangles, 36 vertices") != std::string::npos &&
+            szLine.find("painted 12 triangles") != std::string::npos)
+            ++uSkinned;
+    }
+    EXPECT_GT(uSkinned, 300u) << "crate draws painted";
 }
 
 // The counter's digits print at (10, 10) of the 2D layer, twice the default

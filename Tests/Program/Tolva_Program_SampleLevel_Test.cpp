@@ -64,10 +64,15 @@ TEST(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCo
         ASSERT_GE(pxRun->axHashLines.size(), 3u);
         EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
-        // The pyramid's 385 crates and the four drops, all awake at first;
+        // The pyramid's 385 crates and the four drops: the standing pyramid
+        // falls asleep within the first second, the drops are still falling;
         // the crates are entities beside the marker, the volume and the two
         // lights, and each draws its model.
-        EXPECT_EQ(pxRun->axWorldLines[0].rfind("World: 389 bodies awake, 0 asleep, ", 0), 0u) << pxRun->axWorldLines[0];
+        unsigned int uAwake = 0, uAsleep = 0;
+        ASSERT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str(), "World: %u bodies awake, %u asleep", &uAwake, &uAsleep), 2)
+            << pxRun->axWorldLines[0];
+        EXPECT_EQ(uAwake + uAsleep, 389u) << pxRun->axWorldLines[0];
+        EXPECT_GE(uAwake, 4u) << pxRun->axWorldLines[0];
         EXPECT_NE(pxRun->axWorldLines[0].find(", 393 entities, "), std::string::npos) << pxRun->axWorldLines[0];
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);

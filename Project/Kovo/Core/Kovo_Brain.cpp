@@ -21,9 +21,12 @@
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -1062,6 +1065,21 @@ void Kovo_Brain::PlayAnimSequence(unsigned int uSequenceHash, int iOption)
 }
 
 void Kovo_Brain::StopCurrentAnimSequence() { SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData()); }
+
+bool Kovo_Brain::AnimSequenceIsFinished(unsigned int uSequenceHash) const
+{
+    Tolva_ClientEntity_PhysicalObject const* const pxClient =
+        Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(GetOwnerGuid(), true);
+    Tolva_Animation_Layer_Handler const* const pxHandler = pxClient ? pxClient->GetLayerHandler() : nullptr;
+    // Hash 0 names no sequence, and no handler plays it.
+    if (!pxHandler || uSequenceHash == 0)
+        return true;
+    // Flagged in the sequence before its first state is entered too: a
+    // sequence on its way in is not over.
+    if ((pxHandler->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) && pxHandler->GetSequenceHash() == uSequenceHash)
+        return false;
+    return pxHandler->GetFullBodyData().GetPendingSequence().GetSequenceHash() != uSequenceHash;
+}
 
 // ---------------------------------------------------------------------------
 // Blackboards.

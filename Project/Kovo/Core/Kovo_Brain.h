@@ -441,12 +441,13 @@ public:
     void SendAnimationSequenceData(Kovo_Gamescene_AnimSequenceData const& rxData);
     Kovo_Gamescene_AnimTemplateData const& GetAnimTemplateData() const { return m_xAnimTemplateData; }
     // Animation sequences: play sends the sequence and its option to the
-    // owner (message 162), stop sends sequence 0. Whether a sequence is over
-    // is the owner's animation layer handler's answer; without one (the
-    // framework brain's case) every sequence counts as finished.
+    // owner (message 162), stop sends sequence 0. A sequence is over unless
+    // the owner's animation layer handler is entering or playing it, or holds
+    // it pending behind the one it runs; an owner without a client physical
+    // object or layer handler has every sequence finished.
     virtual void PlayAnimSequence(unsigned int uSequenceHash, int iOption);
     virtual void StopCurrentAnimSequence();
-    virtual bool AnimSequenceIsFinished(unsigned int /*uSequenceHash*/) const { return true; }
+    virtual bool AnimSequenceIsFinished(unsigned int uSequenceHash) const;
 
     // ---------------------------------------------------------------------
     // Blackboards and navigation parameters.
@@ -481,6 +482,9 @@ public:
     virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     virtual bool GetProperty(unsigned int, Tolva_Any_Type&, Tolva_Any_Type const&) const { return false; }
     virtual bool SetProperty(unsigned int, Tolva_Any_Type const&, Tolva_Any_Type const&) { return false; }
+    // Whether this brain, as an observer, sees the target within the
+    // threshold; the framework brain has no senses and sees nothing.
+    virtual bool CanSee(Tolva_GuidAndUserData const& /*rxTarget*/, float /*fThreshold*/) const { return false; }
 
     Kovo_Brain_OwnerInterface* GetOwnerInterface() const { return m_pxOwner; }
     unsigned int GetOwnerGuid() const;

@@ -384,6 +384,83 @@ TEST_F(MTL_FrameViewTest, PositionsGoThroughTheMarkedFrameConstants)
     }
 }
 
+// A skinned vertex: snorm16 position, bone indices, unorm weights, the
+// colour word.
+struct SkinVertex
+{
+    int16_t aiPosition[4];
+    uint8_t aucBones[4];
+    uint8_t aucWeights[4];
+    uint32_t uColour;
+};
+static_assert(sizeof(SkinVertex) == 20);
+
+// A skinned quad (snorm corners at +-1) is unpacked by its marked constants
+// (times 0.25), blended by its bone's rows in the marked instance block
+// (bone 1 moves it 0.5 along x) and turned by the block's root rows (0.25
+// along y): it lands at x 0.25 .. 0.75, y 0 .. 0.5 in clip space. A draw
+// with no block bound, or a bone past the block, is listed.
+TEST_F(MTL_FrameViewTest, SkinnedVerticesAreUnpackedBlendedByTheirBonesAndTurnedByTheBlocksRoot)
+{
+    MTL::RenderPipelineDescriptor xSkin = m_xPipeline;
+    xSkin.vertexBufferLayouts = {{sizeof(SkinVertex), false}};
+    xSkin.vertexAttributes = {{MTL::VertexFormat::Short4Normalized, 0, 0, "POSITION", 0},
+                              {MTL::VertexFormat::UChar4, 8, 0, "BLENDINDICES", 0},
+                              {MTL::VertexFormat::UChar4Normalized, 12, 0, "BLENDWEIGHTS", 0},
+                              {MTL::VertexFormat::UChar4Normalized, 16, 0, "COLOR", 0}};
+    MTL::Buffer* const pxUnpack = Keep(m_pxDevice->newBuffer(256, 0));
+    float const afUnpack[8] = {0.25f, 0.25f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    std::memcpy(pxUnpack->contents(), afUnpack, sizeof afUnpack);
+    pxUnpack->addDebugMarker("Tolva_RUVO_SkinUnpackConstants", 0, sizeof afUnpack);
+    // The block bound from byte 256: root rows at 64, bones from 112.
+    MTL::Buffer* const pxBlocks = Keep(m_pxDevice->newBuffer(1024, 0));
+    unsigned char* const pucBlock = static_cast<unsigned char*>(pxBlocks->contents()) + 256;
+    float const afRoot[12] = {1, 0, 0, 0, 0, 1, 0, 0.25f, 0, 0, 1, 0};
+    float const afBone0[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    float const afBone1[12] = {1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0};
+    std::memcpy(pucBlock + 64, afRoot, sizeof afRoot);
+    std::memcpy(pucBlock + 112, afBone0, sizeof afBone0);
+    std::memcpy(pucBlock + 160, afBone1, sizeof afBone1);
+    pxBlocks->addDebugMarker("Tolva_RUVO_InstancedSkinBlocks", 0, 1024);
+
+    struct Case
+    {
+        uint8_t ucBone;
+        bool bBlock;
+        char const* szListed;   // null: painted
+    } const axCases[] = {{1, true, nullptr}, {1, false, "no instance block bound"}, {40, true, "a bone past its instance block"}};
+    for (Case const& c : axCases)
+    {
+        std::vector<SkinVertex> axQuad;
+        for (auto const& [x, y] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, -1}, {1, 1}, {-1, 1}})
+            axQuad.push_back({{int16_t(x * 32767), int16_t(y * 32767), 0, 32767}, {c.ucBone, 0, 0, 0}, {255, 0, 0, 0}, 0xFFFFFFFFu});
+        MTL::Buffer* const pxVertices = Keep(m_pxDevice->newBuffer(axQuad.size() * sizeof(SkinVertex), 0));
+        std::memcpy(pxVertices->contents(), axQuad.data(), axQuad.size() * sizeof(SkinVertex));
+        MTL::CommandBuffer* const pxCommands = Buffer();
+        MTL::RenderCommandEncoder* const pxPass = Pass(pxCommands);
+        pxPass->setRenderPipelineState(Pipeline(xSkin));
+        pxPass->setVertexBuffer(pxVertices, 0, 0);
+        pxPass->setVertexBuffer(pxUnpack, 0, 3);
+        if (c.bBlock)
+            pxPass->setVertexBuffer(pxBlocks, 256, 2);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 6, 1, 0);
+        pxPass->endEncoding();
+        pxCommands->commit();
+        MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxCommands});
+        ASSERT_EQ(xView.axPictures.size(), 1u);
+        MTL::FrameView::Picture const& rxPicture = xView.axPictures[0];
+        // Clip (0.25 .. 0.75, 0 .. 0.5) is pixels 640 .. 896 by 192 .. 384.
+        EXPECT_EQ(rxPicture.Pixel(768, 288), c.szListed ? 0xFF000000u : 0xFFFFFFFFu) << c.ucBone;
+        EXPECT_EQ(rxPicture.Pixel(600, 288), 0xFF000000u);
+        EXPECT_EQ(rxPicture.Pixel(768, 400), 0xFF000000u);
+        EXPECT_EQ(rxPicture.Pixel(512, 384), 0xFF000000u);
+        if (c.szListed)
+        {
+            EXPECT_NE(xView.aszList.back().find(c.szListed), std::string::npos) << xView.aszList.back();
+        }
+    }
+}
+
 // The sky's one triangle from the vertex index covers what lies on the far
 // plane, coloured from the constants marked as the sky's: with flat Perez
 // rows every direction takes the zenith values, here D65 white at Y 0.5

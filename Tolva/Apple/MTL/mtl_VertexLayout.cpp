@@ -68,9 +68,12 @@ uint32_t mtl::VertexLayout::GetFormatSize(VertexFormat eFormat)
     using F = VertexFormat;
     switch (eFormat)
     {
-    case F::UChar: case F::Char:
+    // Every format the translation gives has its size: a format counted as
+    // 0 would shorten the stride and shift every later vertex.
+    case F::UChar: case F::Char: case F::UCharNormalized: case F::CharNormalized:
         return 1;
-    case F::UChar2: case F::Char2: case F::UShort: case F::Short: case F::Half:
+    case F::UChar2: case F::Char2: case F::UShort: case F::Short: case F::Half: case F::UChar2Normalized:
+    case F::Char2Normalized: case F::UShortNormalized: case F::ShortNormalized:
         return 2;
     case F::UChar4: case F::Char4: case F::UChar4Normalized: case F::Char4Normalized: case F::UShort2: case F::Short2:
     case F::UShort2Normalized: case F::Short2Normalized: case F::Half2: case F::Float: case F::Int: case F::UInt:
@@ -78,9 +81,10 @@ uint32_t mtl::VertexLayout::GetFormatSize(VertexFormat eFormat)
         return 4;
     case F::UShort3: case F::UShort3Normalized:
         return 6;
-    case F::UShort4: case F::Short4: case F::UShort4Normalized: case F::Half3: case F::Half4: case F::Float2: case F::UInt2:
+    case F::UShort4: case F::Short4: case F::UShort4Normalized: case F::Short4Normalized: case F::Half3: case F::Half4:
+    case F::Float2: case F::UInt2: case F::Int2:
         return 8;
-    case F::Float3:
+    case F::Float3: case F::UInt3: case F::Int3:
         return 12;
     case F::Float4: case F::Int4: case F::UInt4:
         return 16;

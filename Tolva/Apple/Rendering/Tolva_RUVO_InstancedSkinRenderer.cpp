@@ -49,6 +49,7 @@ using Setting = RUVO::Sampler::Setting;
 
 constexpr Setting kxInstanceSampler{5, 0};
 constexpr uint32_t kuFloatsPerRow = 4;
+constexpr char const* kszInstanceBlocksMarker = "Tolva_RUVO_InstancedSkinBlocks";
 
 constexpr auto const& kauOpaqueFamilies = ISR::kauOpaquePipelineHashes;
 constexpr auto const& kauDecalHashes = ISR::kauDecalPipelineHashes;
@@ -641,6 +642,10 @@ void Tolva_RUVO_InstancedSkinRenderer::BeginFrame()
     x.m_pxInstancedSkinContext = Tolva_RUVO_DeferredShading::GetChild(Tolva_RUVO_DeferredShading::kInstancedSkin);
     x.m_pfMappedStructuredBuffer =
         x.m_pxInstanceBuffer ? static_cast<float*>(x.m_pxInstanceBuffer->Map()) : nullptr;
+    // Each frame's copy is marked for tools that look at recorded frames, as
+    // the frame constants are.
+    if (MTL::Buffer* const pxCopy = x.m_pfMappedStructuredBuffer ? x.m_pxInstanceBuffer->GetMTLBuffer() : nullptr)
+        pxCopy->addDebugMarker(kszInstanceBlocksMarker, 0, std::min<uint64_t>(kuInstanceBufferBytes, pxCopy->length()));
     x.m_xTransparentContext.Begin(kszTransparentMarker);
     x.m_bSafeToAddAnimations = true;
 }

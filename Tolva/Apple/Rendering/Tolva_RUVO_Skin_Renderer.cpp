@@ -250,6 +250,10 @@ bool Tolva_RUVO_Skin::CreateSkinFromChunkStream(uint32_t uHash, Tolva_Chunk_Stre
     std::memcpy(rxUnpack.m_afSecond, afUnpack + 3, 3 * sizeof(float));
     pxSkin->m_pxUnpackBuffer.reset(
         new mtl::ImmutableConstantBuffer<Tolva_RUVO_SkinUnpackConsts>(*Tolva_RUVO::GetDevice(), rxUnpack));
+    // Marked for tools that look at recorded frames, as the frame constants are.
+    if (MTL::Buffer* const pxShared = pxSkin->m_pxUnpackBuffer->GetBuffer())
+        pxShared->addDebugMarker("Tolva_RUVO_SkinUnpackConstants", pxSkin->m_pxUnpackBuffer->GetOffset(),
+                                 sizeof(Tolva_RUVO_SkinUnpackConsts));
 
     // CPU copies only for a skin whose hierarchy has no auxiliary records.
     Tolva_Hierarchy_Skin const* const pxHierarchy = Tolva_Animation_System::GetSkin(uHash);

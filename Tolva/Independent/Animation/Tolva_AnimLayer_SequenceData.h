@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
+class Tolva_Animation_Layer_SequenceManager;
 class Tolva_Chunk_Stream;
 class Tolva_Matrix_3x3;
+class Tolva_MoveData_OrientationInterpolation;
+class Tolva_MoveData_PositionInterpolation;
 
 class Tolva_AnimLayer_SequenceData_Base
 {
@@ -30,6 +33,14 @@ public:
     // False when the bytes end early.
     virtual bool ReadFromMessageStream(Tolva_Chunk_Stream& rxStream);
     virtual void Teleport(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) {}
+    // Replaces the manager's own interpolation starts, targets and durations
+    // (either interpolation may be null); false ends the animation state at
+    // its entry.
+    virtual bool SetInterpolationParams(Tolva_Animation_Layer_SequenceManager& rxManager, Tolva_MoveData_PositionInterpolation* pxPosition,
+                                        Tolva_MoveData_OrientationInterpolation* pxOrientation, float fDuration)
+    {
+        return true;
+    }
 
     unsigned int GetType() const { return m_uType; }
 

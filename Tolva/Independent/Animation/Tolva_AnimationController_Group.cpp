@@ -54,12 +54,18 @@ bool Tolva_AnimationController_Group::IsChild(Tolva_AnimationController const* p
 bool Tolva_AnimationController_Group::AddChildController(Tolva_AnimationController& rxChild,
                                                          Tolva_AnimationBlend* pxBlend)
 {
+    if (TryAddChildController(rxChild, pxBlend))
+        return true;
+    delete pxBlend;
+    return false;
+}
+
+bool Tolva_AnimationController_Group::TryAddChildController(Tolva_AnimationController& rxChild,
+                                                            Tolva_AnimationBlend* pxBlend)
+{
     // The count is 16 bits of the group word: one more child would wrap it.
     if (rxChild.m_pxNextBlend || (pxBlend && GetNumChildren() >= kuMaxChildren))
-    {
-        delete pxBlend;
         return false;
-    }
     if (!pxBlend)
     {
         // An unblended child replaces the whole chain.
@@ -97,11 +103,12 @@ bool Tolva_AnimationController_Group::AddChildController(Tolva_AnimationControll
         }
         else
         {
-            // On top of everything: joined to the old first child at full weight.
-            delete pxBlend;
+            // On top of everything: joined to the old first child at full
+            // weight. Made before the blend goes, so that a refusal keeps it.
             auto* const pxPlain = new (std::nothrow) Tolva_AnimationBlend(1.0f);
             if (!pxPlain)
                 return false;
+            delete pxBlend;
             pxPlain->SetPreviousController(&rxChild);
             pxPlain->SetNextController(m_pxFirstChild);
             m_pxFirstChild->m_pxPreviousBlend = pxPlain;

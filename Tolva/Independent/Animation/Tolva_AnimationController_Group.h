@@ -43,6 +43,10 @@ public:
     // (the blend deleted) when the child already has an outgoing blend, the
     // group is full or memory runs out.
     bool AddChildController(Tolva_AnimationController& rxChild, Tolva_AnimationBlend* pxBlend);
+    // As above, but a refusal leaves the blend with the caller: the
+    // controller data's creators promise that their blend is taken only
+    // when a controller is made, so they cannot let the group delete it.
+    bool TryAddChildController(Tolva_AnimationController& rxChild, Tolva_AnimationBlend* pxBlend);
     // Relinks the chain around the child and deletes it; false when it is not
     // a child of this group.
     bool DestroyChildController(Tolva_AnimationController* pxChild);

@@ -127,8 +127,9 @@ T* Tolva_Animation_ControllerData::Enter(Table<T>& rxTable, T* pxController, Tol
         return nullptr;
     }
     pxController->SetAnimation(pxAnimation);
-    if (pxGroup && !pxGroup->AddChildController(*pxController, pxBlend))
+    if (pxGroup && !pxGroup->TryAddChildController(*pxController, pxBlend))
     {
+        // The blend stays with the caller, as on every other refusal.
         delete pxController;
         return nullptr;
     }

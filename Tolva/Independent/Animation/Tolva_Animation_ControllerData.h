@@ -131,6 +131,7 @@ public:
     Tolva_AnimationController_Animation* FindController(unsigned int uID) const { return FindControllerAnimation(uID); }
     // Animation controllers held.
     unsigned int GetNumControllers() const { return m_xAnimationTable.GetCount(); }
+    unsigned int GetNumPoseModifiers() const { return m_xPoseModifierTable.GetCount(); }
 
     // Tree updates.
     void UpdateTimers(Tolva_Animation const* pxAnimation, float fTime);

@@ -206,11 +206,16 @@ void Tolva_Animation_Layer_Handler::InitialiseGroup(Tolva_Animation* pxAnimation
     // the tools can name a layer's group without knowing its handler.
     unsigned int const uID = Tolva_GetHashID(rxGraph.m_xName.c_str());
     unsigned int const uGroupFlags = kuGroupFlags | ((m_uFlags & FLAG_SHARES_TWEENS) ? kuGroupSharesTweenStore : 0u);
+    // A refused group leaves its blend with the caller.
+    Tolva_AnimationBlend* const pxBlend = bPrimary ? nullptr : new Tolva_AnimationBlend(1.0f);
     Tolva_AnimationController_Group* const pxGroup =
         rxControllers.CreateControllerGroup(uID, uGroupFlags, bPrimary ? s_uGroupPriority : s_uSecondaryGroupPriority,
-                                            bPrimary ? nullptr : new Tolva_AnimationBlend(1.0f), rxControllers.GetRootGroup(), pxAnimation);
+                                            pxBlend, rxControllers.GetRootGroup(), pxAnimation);
     if (!pxGroup)
+    {
+        delete pxBlend;
         return;
+    }
     m_uLayerGroupID = uID;
     if (m_uFlags & FLAG_TRIGGERABLE)
         rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, kuNullFlags | Tolva_AnimationController::kuFlagAutomaticID,
@@ -251,6 +256,7 @@ void Tolva_Animation_Layer_Handler::Update()
     if (!(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_BLUEPRINTS_RESOLVED))
         rxFullBody.UpdateAllBlueprints();
     bool const bChanged = UpdatePropertyKeyOffsets();
+    UpdateOrientEulers();
     if (bChanged)
         UpdateSyncedLayerGraphs();
     for (Tolva_Animation_Layer_Handler* pxHandler = this; pxHandler; pxHandler = pxHandler->m_pxNextHandler)

@@ -406,6 +406,13 @@ public:
     // most one frame's step.
     void SyncParametricTimeWithFullBody(float fTimeStep);
     bool PlayMoveFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink);
+    // A move's animation part plays its clip in the layer group at the
+    // animation priority: the playback record starts over, the clip becomes
+    // the best controller and the sequence manager's start time goes back to
+    // 0. The new controller's id, 0 on failure (the blend is then destroyed,
+    // as by PlayAnimation).
+    unsigned int PlayAnimationFromMove(unsigned int uControllerFlags, unsigned int uClipHash, Tolva_AnimationBlend* pxBlend, bool bStartNow,
+                                       float fTimer, float fStart, float fEnd, float fDuration);
     unsigned int GetSimpleAnimFromCompound(Tolva_CompoundAnimation const& rxCompound, unsigned int uClassHash, unsigned int uKeepAnimHash);
     // Clears the record but the best and dominant ids and the blueprint.
     void ResetAnimData();
@@ -418,6 +425,9 @@ public:
     Tolva_AnimationController_Animation* GetBestAnimController() const;
     void UpdateCompoundAnims();
     void UpdateParametricTime();
+    // Ends the full body's orientation-property upkeep once the animation
+    // has no pose modifier left to steer.
+    void UpdateOrientEulers();
     void SetParametricTime(float fTime);
     void SetParametricTime(unsigned int uControllerID, float fTime);
     // Kind 6: the state's blueprint (its own type, or the owner's cache).
@@ -475,6 +485,10 @@ private:
     bool IsHeldStart() const;
     void ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const;
     void ClearSequenceStart();
+    // While a new directional group fades in, the group it replaces cycles
+    // at a pace mixed from its own and the new one's by the fade; answers
+    // the duration the new group's clips take (the given one otherwise).
+    float KeepPreviousDirectionalGroupInPhase(float fDuration);
 
     // A sequence begins: waiting to be entered by the path already planned,
     // with its seed, time stamp and partner.

@@ -267,7 +267,10 @@ bool Tolva_Animation_Layer_Handler::PlayAnimationFromState(Tolva_Animation_Layer
             m_xPlayback.m_uPoseModifierControllerID = pxModifier->GetID();
             m_xPlayback.m_uPlayedPoseModifierHash = pxState->m_uContentHash;
             m_xPlayback.m_uPlayedAnimHash = m_xPlayback.m_uPlayedCompoundHash = 0;
-            m_pxFullBody->SetFlags(static_cast<uint8_t>(m_pxFullBody->GetFlags() | Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
+            uint8_t const uBodyFlags = m_pxFullBody->GetFlags();
+            m_pxFullBody->SetFlags(static_cast<uint8_t>(uBodyFlags | Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
+            if (!(uBodyFlags & Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES))
+                UpdateOrientEulers();
             bPlayed = true;
         }
     }
@@ -409,6 +412,20 @@ unsigned int Tolva_Animation_Layer_Handler::PlayAnimation(unsigned int uControll
         AddSyncedLayers(pxTarget);
     }
     return pxController->GetID();
+}
+
+unsigned int Tolva_Animation_Layer_Handler::PlayAnimationFromMove(unsigned int uControllerFlags, unsigned int uClipHash, Tolva_AnimationBlend* pxBlend,
+                                                                  bool bStartNow, float fTimer, float fStart, float fEnd, float fDuration)
+{
+    // What the layer played before belongs to no state now: the move's clip
+    // is all the record knows, so that the state played next blends from it.
+    ResetAnimDataAndIDs();
+    unsigned int const uID =
+        PlayAnimation(uControllerFlags, s_uAnimPriority, uClipHash, pxBlend, FindLayerGroup(), true, bStartNow, fTimer, fStart, fEnd, fDuration);
+    m_xPlayback.m_uBestControllerID = uID;
+    if (Tolva_Animation_Layer_SequenceManager* const pxManager = GetSequenceManager())
+        pxManager->ClearStartParametricTime();
+    return uID;
 }
 
 unsigned int Tolva_Animation_Layer_Handler::PlayCompoundAnimation(unsigned int uControllerFlags, unsigned int uCompoundHash, Tolva_AnimationBlend* pxBlend,
@@ -626,11 +643,14 @@ void Tolva_Animation_Layer_Handler::UpdateBlendList(Tolva_CompoundAnimation_Blen
     {
         // Another pair of clips: a new inner group tweens in over the old.
         unsigned int const uGroupFlags = 0x77u | ((m_uFlags & (FLAG_DELTA | FLAG_SHARES_TWEENS)) ? Tolva_AnimationController_Group::kuFlagSharedStore : 0u);
+        auto* const pxTween = new Tolva_AnimationBlend_Tween(0u, kfDefaultTweenTime, 0.0f, 1.0f, 0.0f);
         Tolva_AnimationController_Group* const pxGroup = m_pxAnimation->GetControllerData().CreateControllerGroup(
-            kuCompoundGroupID, uGroupFlags, s_uCompoundAnimPriority, new Tolva_AnimationBlend_Tween(0u, kfDefaultTweenTime, 0.0f, 1.0f, 0.0f),
-            &rxCompoundGroup, m_pxAnimation);
+            kuCompoundGroupID, uGroupFlags, s_uCompoundAnimPriority, pxTween, &rxCompoundGroup, m_pxAnimation);
         if (!pxGroup)
+        {
+            delete pxTween; // a refused group leaves its blend with the caller
             return;
+        }
         float const fTime = pxFirst->GetParametricTimer();
         Controller* pxNewFirst = nullptr;
         Controller* pxNewSecond = nullptr;
@@ -959,10 +979,14 @@ unsigned int Tolva_Animation_Layer_Handler::PlayOverrideAnimation(unsigned int u
     if (!pxOverride)
     {
         // Fully in at once; its first child covers nothing until content comes.
-        pxOverride = rxControllers.CreateControllerGroup(uID, 3, bDelta ? s_uOverrideDeltaPriority : s_uOverrideAnimPriority,
-                                                         new Tolva_AnimationBlend_Tween(kuTweenTriggered, 0.0f, 0.0f, 1.0f, 0.0f), pxLayerGroup, m_pxAnimation);
+        auto* const pxTween = new Tolva_AnimationBlend_Tween(kuTweenTriggered, 0.0f, 0.0f, 1.0f, 0.0f);
+        pxOverride = rxControllers.CreateControllerGroup(uID, 3, bDelta ? s_uOverrideDeltaPriority : s_uOverrideAnimPriority, pxTween,
+                                                         pxLayerGroup, m_pxAnimation);
         if (!pxOverride)
+        {
+            delete pxTween; // a refused group leaves its blend with the caller
             return 0;
+        }
         rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, 5 | Tolva_AnimationController::kuFlagAutomaticID, s_uAnimPriority, bDelta,
                                            nullptr, pxOverride, m_pxAnimation);
     }
@@ -1034,6 +1058,18 @@ bool Tolva_Animation_Layer_Handler::AreSecondaryAnimationsPlaying() const
         if (pxChild->GetOrderKey() >= s_uSecondaryAnimPriority)
             return pxChild->GetOrderKey() == s_uSecondaryAnimPriority;
     return false;
+}
+
+// ---------------------------------------------------------------- orientation properties
+
+void Tolva_Animation_Layer_Handler::UpdateOrientEulers()
+{
+    Tolva_Animation_Layer_FullBodyData& rxFullBody = *m_pxFullBody;
+    if (!(rxFullBody.GetFlags() & Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES))
+        return;
+    if (m_pxAnimation && m_pxAnimation->GetControllerData().GetNumPoseModifiers())
+        return;
+    rxFullBody.SetFlags(static_cast<uint8_t>(rxFullBody.GetFlags() & ~Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
 }
 
 // ---------------------------------------------------------------- phase lock
@@ -1172,13 +1208,55 @@ void Tolva_Animation_Layer_Handler::UpdateAnimBlends(Tolva_CompoundAnimation_Ble
         if (!(fB > 0.0f))
             fB = fA;
         float const fW = rxBlend.m_fBlendWeight;
-        float const fDuration = fW <= 0.0f ? fA : fW >= 1.0f ? fB : fA * (1.0f - fW) + fB * fW;
+        float fDuration = fW <= 0.0f ? fA : fW >= 1.0f ? fB : fA * (1.0f - fW) + fB * fW;
+        if ((m_uFlags & FLAG_DIRECTIONAL_REGION) && pxFirst->IsLooping())
+            fDuration = KeepPreviousDirectionalGroupInPhase(fDuration);
         if (fDuration > 0.0f)
         {
             pxFirst->SetDuration(fDuration);
             pxSecond->SetDuration(fDuration);
         }
     }
+}
+
+float Tolva_Animation_Layer_Handler::KeepPreviousDirectionalGroupInPhase(float fDuration)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    // While the newest directional group fades in, the one it replaces is
+    // still seen. Both cycle at one pace, sliding from the old group's own
+    // to the new group's as the fade goes on, so their steps stay matched
+    // instead of drifting apart for the length of the fade.
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    Tolva_AnimationController_Group const* const pxCompoundGroup = rxControllers.FindControllerGroup(m_xPlayback.m_uCompoundGroupID);
+    Tolva_AnimationController* const pxNewest = pxCompoundGroup ? pxCompoundGroup->GetLastChild() : nullptr;
+    Tolva_AnimationBlend const* const pxFadeIn = pxNewest ? pxNewest->GetPreviousBlend() : nullptr;
+    if (!pxFadeIn || !pxFadeIn->IsTween() || !static_cast<Tolva_AnimationBlend_Tween const*>(pxFadeIn)->IsTweeningIn(true))
+        return fDuration;
+    Tolva_AnimationController* const pxPrevious = pxNewest->GetPreviousController();
+    if (!pxPrevious || !pxPrevious->IsGroupController())
+        return fDuration;
+    Controller* pxOld = nullptr;
+    for (Tolva_AnimationController* pxChild = static_cast<Tolva_AnimationController_Group*>(pxPrevious)->GetFirstChild(); pxChild && !pxOld;
+         pxChild = pxChild->GetNextController())
+        if (pxChild->IsAnimController())
+            pxOld = static_cast<Controller*>(pxChild);
+    if (!pxOld || !pxOld->IsLooping() || !pxOld->GetClip())
+        return fDuration;
+    float const fFade = pxFadeIn->GetEffectiveWeight();
+    float const fMixed = pxOld->GetClip()->m_fDuration * (1.0f - fFade) + fDuration * fFade;
+    if (!(fMixed > 0.0f))
+        return fDuration;
+    float const fOldDuration = pxOld->GetDuration();
+    pxOld->SetDuration(fMixed);
+    // The old group's second clip runs in a fixed ratio to its first.
+    Tolva_AnimationBlend const* const pxPartnerBlend = pxOld->GetNextBlend();
+    Tolva_AnimationController* const pxPartner = pxPartnerBlend ? pxPartnerBlend->GetNextController() : nullptr;
+    if (pxPartner && !pxPartnerBlend->IsTween() && pxPartnerBlend->GetWeight() < 1.0f && pxPartner->IsAnimController() && fOldDuration > 0.0f)
+    {
+        Controller* const pxOldSecond = static_cast<Controller*>(pxPartner);
+        pxOldSecond->SetDuration(pxOldSecond->GetDuration() * (fMixed / fOldDuration));
+    }
+    return fMixed;
 }
 
 void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int uFirstClip, unsigned int uSecondClip, bool bLooping, bool bKeepTime,
@@ -1190,19 +1268,27 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
     if (!pxCompoundGroup)
         return;
     Tolva_Animation_Layer_BlendAnimData& rxBlend = m_xPlayback.m_xBlend;
+    Controller const* const pxDominant = rxControllers.FindControllerAnimation(rxBlend.m_uDominantControllerID);
     float fStart = IsSequenceStatePlaying() ? rxBlend.m_fStartTime : 0.0f;
-    if (!IsSequenceStatePlaying())
-        if (Controller const* const pxDominant = rxControllers.FindControllerAnimation(rxBlend.m_uDominantControllerID))
-            fStart = pxDominant->GetParametricTimer();
+    if (!IsSequenceStatePlaying() && pxDominant)
+        fStart = pxDominant->GetParametricTimer();
+    // The first group of a new compound, taking over a looping cycle from
+    // the content it replaces, keeps that cycle's length so the loop does
+    // not jump in pace at the change.
+    bool const bKeepCycle = bKeepTime && bLooping && pxDominant && pxDominant->IsLooping() && !pxCompoundGroup->GetFirstChild();
+    float const fDuration = bKeepCycle ? pxDominant->GetDuration() : -1.0f;
     bool const bDelta = (m_uFlags & FLAG_DELTA) && !(m_uFlags & FLAG_SYNCED);
     unsigned int const uCompoundFlags = rxBlend.m_uCompoundFlags;
     unsigned int const uGroupFlags =
         GroupFlagsFor(uCompoundFlags) | ((m_uFlags & (FLAG_DELTA | FLAG_SHARES_TWEENS)) ? Tolva_AnimationController_Group::kuFlagSharedStore : 0u);
-    Tolva_AnimationController_Group* const pxGroup = rxControllers.CreateControllerGroup(
-        kuDirectionalGroupID, uGroupFlags, s_uCompoundAnimPriority, new Tolva_AnimationBlend_Tween(kuTweenCrossFade, fTweenTime, 0.0f, 1.0f, 0.0f),
-        pxCompoundGroup, m_pxAnimation);
+    auto* const pxTween = new Tolva_AnimationBlend_Tween(kuTweenCrossFade, fTweenTime, 0.0f, 1.0f, 0.0f);
+    Tolva_AnimationController_Group* const pxGroup =
+        rxControllers.CreateControllerGroup(kuDirectionalGroupID, uGroupFlags, s_uCompoundAnimPriority, pxTween, pxCompoundGroup, m_pxAnimation);
     if (!pxGroup)
+    {
+        delete pxTween; // a refused group leaves its blend with the caller
         return;
+    }
     if (bDelta)
         pxGroup->SetAdditive(true);
     unsigned int const uFlags = (bLooping ? kuDirectionalLoopingFlags : kuDirectionalFlags) | (uCompoundFlags & 0x70u);
@@ -1212,7 +1298,7 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
     m_uFlags &= ~FLAG_DELTA;
     if (uFirstClip == uSecondClip)
     {
-        unsigned int const uID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, nullptr, pxGroup, true, true, fTimer, 0.0f, 1.0f, -1.0f);
+        unsigned int const uID = PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, nullptr, pxGroup, true, true, fTimer, 0.0f, 1.0f, fDuration);
         m_uFlags = uSavedFlags;
         rxBlend.m_auControllerIDs[0] = rxBlend.m_auControllerIDs[1] = uID;
         // One clip needs no blending: a synced layer stops its compound updates.
@@ -1223,9 +1309,9 @@ void Tolva_Animation_Layer_Handler::TweenToNewDirectionalAnimGroup(unsigned int 
         return;
     }
     rxBlend.m_auControllerIDs[0] =
-        PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, new Tolva_AnimationBlend(1.0f), pxGroup, false, true, fTimer, 0.0f, 1.0f, -1.0f);
+        PlayAnimation(uFlags, s_uCompoundAnimPriority, uFirstClip, new Tolva_AnimationBlend(1.0f), pxGroup, false, true, fTimer, 0.0f, 1.0f, fDuration);
     rxBlend.m_auControllerIDs[1] = PlayAnimation(uFlags, s_uCompoundAnimPriority, uSecondClip,
                                                  new Tolva_AnimationBlend(fWeight, Tolva_AnimationBlend::kuFlagSpherical), pxGroup, true, true, fTimer,
-                                                 0.0f, 1.0f, -1.0f);
+                                                 0.0f, 1.0f, fDuration);
     m_uFlags = uSavedFlags;
 }

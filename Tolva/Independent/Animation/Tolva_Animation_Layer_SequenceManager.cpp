@@ -77,7 +77,9 @@ void PackPosition(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& rxPosition) {
 // ends short of the bits its reads asked for: each read adds its width, and
 // one comparison tells. It reads from its own copy of the caller's unpacker;
 // Commit hands the position back to the caller (the game's own fields
-// follow the engine's block).
+// follow the engine's block). Every read is forced inline: the copy's
+// address then never leaves Unpack and its position and bits left stay in
+// registers for the whole block.
 class CheckedUnpacker
 {
 public:
@@ -86,19 +88,19 @@ public:
     {
     }
     void Commit() { m_rxCaller = m_xIn; }
-    unsigned int Unpack(unsigned int uBits)
+    [[gnu::always_inline]] unsigned int Unpack(unsigned int uBits)
     {
         m_uRequested += uBits;
         return m_xIn.Unpack(uBits);
     }
-    bool Bit() { return Unpack(1) != 0; }
-    float UnpackFloat(float fMin, float fMax, unsigned int uBits)
+    [[gnu::always_inline]] bool Bit() { return Unpack(1) != 0; }
+    [[gnu::always_inline]] float UnpackFloat(float fMin, float fMax, unsigned int uBits)
     {
         m_uRequested += uBits;
         return m_xIn.UnpackFloat(fMin, fMax, uBits);
     }
     // The self-sizing form: a 2-bit class, then that class's payload.
-    float UnpackFloat()
+    [[gnu::always_inline]] float UnpackFloat()
     {
         unsigned int const uClass = Unpack(2);
         unsigned int const uFraction = Tolva_BitPacker::kauFloatFractionBits[uClass];
@@ -107,7 +109,7 @@ public:
         Tolva_BitUnpacker::CalculateDecompressedFloat(uWord, f, uFraction, true);
         return f;
     }
-    Tolva_Vector_3 UnpackPosition()
+    [[gnu::always_inline]] Tolva_Vector_3 UnpackPosition()
     {
         unsigned int const uX = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsX());
         unsigned int const uY = Unpack(Tolva_NetMsg_CompressedPositions::GetBitsY());
@@ -116,8 +118,8 @@ public:
         Tolva_NetMsg_CompressedPositions::ToVector(x, uX, uY, uZ);
         return x;
     }
-    Tolva_Quat UnpackQuat() { return Tolva_Comp_Quat_Fast(Unpack(32)).GetQuat(); }
-    bool IsShort() const { return m_xIn.GetBitPosition() != m_uStart + m_uRequested; }
+    [[gnu::always_inline]] Tolva_Quat UnpackQuat() { return Tolva_Comp_Quat_Fast(Unpack(32)).GetQuat(); }
+    [[gnu::always_inline]] bool IsShort() const { return m_xIn.GetBitPosition() != m_uStart + m_uRequested; }
 
 private:
     Tolva_BitUnpacker& m_rxCaller;
@@ -128,7 +130,7 @@ private:
 
 // One attachment operation into rxOut (which a failure leaves part-written:
 // callers read into a record of their own).
-bool UnpackAttachment(CheckedUnpacker& rxIn, Tolva_Animation_Layer_CmdData_Attachment& rxOut)
+[[gnu::always_inline]] inline bool UnpackAttachment(CheckedUnpacker& rxIn, Tolva_Animation_Layer_CmdData_Attachment& rxOut)
 {
     unsigned int const uVersion = rxIn.Unpack(5);
     if (rxIn.IsShort() || uVersion > Tolva_Animation_Layer_CmdData_Attachment::kuPackVersion)
@@ -331,11 +333,11 @@ void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
     }
     else
     {
+        // A fresh one is a reset one.
         if (m_pxPositionInterpolation)
             *m_pxPositionInterpolation = Tolva_MoveData_PositionInterpolation();
         else
             m_pxPositionInterpolation = new Tolva_MoveData_PositionInterpolation();
-        m_pxPositionInterpolation->Reset();
         m_pxPositionInterpolation->SetLocalSpaceMode(m_uPositionOffsetMode & 0xFu);
         uint16_t const uFlags = m_pxPositionInterpolation->GetFlags();
         m_pxPositionInterpolation->SetFlags(static_cast<uint16_t>((uFlags & ~Tolva_MoveData_PositionInterpolation::kuMaskVelocitySource) |
@@ -353,7 +355,6 @@ void Tolva_Animation_Layer_SequenceManager::CreateInterpolators()
             *m_pxOrientationInterpolation = Tolva_MoveData_OrientationInterpolation();
         else
             m_pxOrientationInterpolation = new Tolva_MoveData_OrientationInterpolation();
-        m_pxOrientationInterpolation->Reset();
         m_pxOrientationInterpolation->SetLocalSpaceMode(m_uOrientationOffsetMode & 0xFu);
         m_pxOrientationInterpolation->SetStartCondition(Tolva_MoveData::START_AT_ONCE);
     }
@@ -930,11 +931,7 @@ void Tolva_Animation_Layer_SequenceManager::ClearLoopCount()
 void Tolva_Animation_Layer_SequenceManager::OnEnterAnimState()
 {
     SetStateFlags(static_cast<uint8_t>(GetStateFlags() | STATE_IN_ANIM_STATE));
-    float fParametricTime = 0.0f;
-    float fDuration = 0.0f;
-    m_fAnimationDurationAtStart =
-        m_pxOwnerHandler && Neighbours().pfnGetControllerTiming(*m_pxOwnerHandler, fParametricTime, fDuration) ? fDuration : 0.0f;
-    StartAnimation();
+    EnterAnimStateMovement();
     SetDataChanged();
 }
 
@@ -942,20 +939,27 @@ void Tolva_Animation_Layer_SequenceManager::StartAnimation()
 {
     m_uAnimationState = static_cast<uint8_t>((m_uAnimationState & 0x0F) | (RUN_RUNNING << 4));
     m_fRemainingAnimationTime = kfNever;
+    // The whole clip's root motion: where a state that follows it ends.
+    if (m_pxPositionInterpolation)
+        CalculateMovementOffset(1.0f, &m_xFinalOffsetPosition, &m_xFinalOffsetRotation);
+    float fParametricTime = 0.0f;
+    float fDuration = 0.0f;
+    m_fAnimationDurationAtStart =
+        m_pxOwnerHandler && Neighbours().pfnGetControllerTiming(*m_pxOwnerHandler, fParametricTime, fDuration) ? fDuration : 0.0f;
+    m_fPlaybackRateFactor = 1.0f;
 }
 
 void Tolva_Animation_Layer_SequenceManager::OnExitAnimState()
 {
-    if (m_pxSequenceData)
-        m_pxSequenceData->OnExitAnimState(GetOwnerGuid());
-    DestroyInterpolators();
-    ClearInterpolationSettings();
+    ExitAnimStateMovement();
     uint8_t uFlags = GetStateFlags();
     uFlags = static_cast<uint8_t>((uFlags | STATE_HANDED_OVER) & ~(STATE_IN_ANIM_STATE | STATE_EARLY_FINISH_WINDOW | STATE_FINISH_EARLY));
     SetStateFlags(uFlags);
     m_uAnimationState &= 0x0F;
     m_fRemainingAnimationTime = kfNever;
     SetDataChanged();
+    if (m_pxSequenceData)
+        m_pxSequenceData->OnExitAnimState(GetOwnerGuid());
 }
 
 void Tolva_Animation_Layer_SequenceManager::OnRefreshAnim()
@@ -1025,9 +1029,12 @@ void Tolva_Animation_Layer_SequenceManager::Update(bool)
     if (!HasStateFlag(STATE_IN_ANIM_STATE) || !m_pxOwnerHandler || !m_pxOwnerHandler->HasAnimation())
         return;
     float const fTimeStep = Tolva_Timers::GetGameTime();
+    UpdateCurrentLMSO();
+    CheckStatesToStart();
     UpdateWaitingForPartner(fTimeStep);
     if (!UpdateAnimation())
         FinishAnimation();
+    UpdateInterpolations(fTimeStep);
     UpdateFromAnimFlags(Neighbours().pfnGetControllerFlagsForLastFrame(*m_pxOwnerHandler));
     uint8_t const uFlags = GetStateFlags();
     if ((m_uProjectFlags & kuProjectFlagEarlyFinish) && (uFlags & STATE_EARLY_FINISH_WINDOW) && !(uFlags & STATE_FINISH_EARLY) &&
@@ -1466,18 +1473,30 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
 {
     // Network and save data: the whole block is read before anything is
     // applied, so a damaged block never leaves a half-restored manager.
+    // The state read lives in the thread's scratch room too: clearing a
+    // fresh one for every block cost more than the fields it guards. Every
+    // field a block may leave unread is reset here; the rest are always read.
     struct Scratch
     {
+        PackedState xState;
         uint16_t auLoopingCommands[kuMaxLoopingCommands];
         Tolva_Animation_Layer_CmdData_Attachment axAttachments[kuMaxLoopingCommands];
     };
     static thread_local Scratch tl_xScratch;
     CheckedUnpacker xIn(rxUnpacker);
-    PackedState xState;
+    PackedState& xState = tl_xScratch.xState;
+    xState.fInterpolationDuration = 0.0f;
+    xState.uFlagsSet = 0;
+    xState.uExitHash = 0;
+    xState.fParametricTime = 0.0f;
+    xState.iLoopCount = 1;
+    xState.uLoopingCommands = xState.uAttachments = 0;
+    xState.bPositionBlock = xState.bPositionStarted = xState.bOrientationBlock = xState.bOrientationStarted = false;
+    xState.fPositionDuration = xState.fPositionElapsed = xState.fOrientationDuration = xState.fOrientationElapsed = 0.0f;
     xState.puLoopingCommands = tl_xScratch.auLoopingCommands;
     xState.pxAttachments = tl_xScratch.axAttachments;
     xState.uVersion = xIn.Unpack(8);
-    if (xIn.IsShort() || xState.uVersion > kuPackVersion)
+    if (xIn.IsShort() || xState.uVersion > kuPackVersion) [[unlikely]]
     {
         Tolva_CommandConsole::Printf("Layer sequence state: %s; refused", xIn.IsShort() ? "block is empty" : "block version is not known");
         return false;
@@ -1520,7 +1539,7 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
         {
             // A block that runs out is refused below; an unknown operation
             // version here.
-            if (!UnpackAttachment(xIn, xState.pxAttachments[xState.uAttachments++]) && !xIn.IsShort())
+            if (!UnpackAttachment(xIn, xState.pxAttachments[xState.uAttachments++]) && !xIn.IsShort()) [[unlikely]]
             {
                 Tolva_CommandConsole::Printf("Layer sequence state: attachment operation %u has an unknown version; refused", u);
                 return false;
@@ -1556,7 +1575,7 @@ bool Tolva_Animation_Layer_SequenceManager::Unpack(Tolva_BitUnpacker& rxUnpacker
                 xState.fOrientationElapsed = xIn.UnpackFloat();
         }
     }
-    if (xIn.IsShort())
+    if (xIn.IsShort()) [[unlikely]]
     {
         Tolva_CommandConsole::Printf("Layer sequence state: block runs out; refused");
         return false;

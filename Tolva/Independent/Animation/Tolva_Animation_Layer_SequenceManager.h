@@ -40,6 +40,8 @@ class Tolva_Animation_Layer_State;
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
+class Tolva_Matrix_3x3;
+class Tolva_MoveData;
 class Tolva_MoveData_OrientationInterpolation;
 class Tolva_MoveData_PositionInterpolation;
 class Tolva_PhysicalObject_AttachmentManager;
@@ -287,6 +289,11 @@ public:
     virtual void DeactivateExternalControlPhysics() {}
     virtual bool ShouldEndAnimEarly() { return false; }
     virtual void SetProjectFlags(Tolva_Animation_Layer_CmdData_Flags const& rxFlags);
+    // Starts, targets and durations of the state's interpolations; false
+    // (only a game's sequence data can say so) leaves the state at its entry.
+    virtual bool SetInterpolationParams(float fDuration);
+    // The owner's place and motion; the origin, the identity and rest without one.
+    virtual void GetOwnerPosOriVel(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation, Tolva_Vector_3& rxVelocity) const;
 
     // -----------------------------------------------------------------
     // Entry points of the handler; each accepts a null manager.
@@ -361,6 +368,61 @@ public:
                                                Tolva_PhysicalObject_AttachmentManager* pxAttachmentManager, unsigned int uOwnerGuid = kuNoGuid);
     static void ProcessAttachmentOperation(Tolva_AL_Deferred_Attachment_Operation const& rxOperation);
 
+    // Movement. Each frame's step: UpdateCurrentLMSO, CheckStatesToStart,
+    // then (after the animation) the orientation and position updates; each
+    // update is false once its part has finished.
+    float GetRemainingInterpolationDuration() const;
+    void CheckStatesToStart();
+    void StartPositionInterpolation();
+    void StartOrientationInterpolation();
+    bool IsReadyToStart(Tolva_MoveData const& rxData) const;
+    void FinishPositionInterpolation();
+    void FinishOrientationInterpolation();
+    void UpdateCurrentLMSO();
+    bool UpdateOrientationInterpolation(float fTimeStep);
+    bool UpdatePositionInterpolation(float fTimeStep);
+    void UpdateOrientationFromAngularVelocity(float fTimeStep, Tolva_Vector_3 const& rxAxis, float fRate);
+    // rxVelocity in the owner's frame unless bWorld.
+    void UpdatePositionFromVelocity(float fTimeStep, Tolva_Vector_3 const& rxVelocity, bool bWorld);
+    void UpdateVelocityFromPosition(float fTimeStep, Tolva_Vector_3 const& rxPosition);
+    bool CalculateSequenceVelocity(float fTimeStep, Tolva_Vector_3& rxVelocity);
+    // The animation's root motion; a null parametric time reads the
+    // controllers' current times. Outputs start at zero and the identity.
+    bool CalcMovementOffset(float const* pfParametricTime, Tolva_Vector_3* pxPosition, Tolva_Quat* pxRotation) const;
+    bool CalcVelocity(float const* pfParametricTime, Tolva_Vector_3& rxVelocity) const;
+    bool CalcAngularVelocity(float const* pfParametricTime, Tolva_Vector_3& rxAxis, float& rfRate) const;
+    bool CalculateMovementOffset(float fParametricTime, Tolva_Vector_3* pxPosition, Tolva_Quat* pxRotation) const
+    {
+        return CalcMovementOffset(&fParametricTime, pxPosition, pxRotation);
+    }
+    bool CalculateMovementOffset(Tolva_Vector_3* pxPosition, Tolva_Quat* pxRotation) const { return CalcMovementOffset(nullptr, pxPosition, pxRotation); }
+    bool CalculateVelocity(float fParametricTime, Tolva_Vector_3& rxVelocity) const { return CalcVelocity(&fParametricTime, rxVelocity); }
+    bool CalculateVelocity(Tolva_Vector_3& rxVelocity) const { return CalcVelocity(nullptr, rxVelocity); }
+    bool CalculateAngularVelocity(float fParametricTime, Tolva_Vector_3& rxAxis, float& rfRate) const
+    {
+        return CalcAngularVelocity(&fParametricTime, rxAxis, rfRate);
+    }
+    bool CalculateAngularVelocity(Tolva_Vector_3& rxAxis, float& rfRate) const { return CalcAngularVelocity(nullptr, rxAxis, rfRate); }
+    // Moves the sequence's start there (only while in an animation state
+    // with an interpolation); a move within 1e-3 and the same facing is none.
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void SetInitialPosition(Tolva_Vector_3 const& rxPosition);
+    void SetInitialOrientation(Tolva_Quat const& rxOrientation);
+    void SetInitialVelocity(Tolva_Vector_3 const& rxVelocity);
+    void SetCurrentVelocity(Tolva_Vector_3 const& rxVelocity);
+    bool IsPositionSet() const { return HasStateFlag(STATE_IN_ANIM_STATE) && m_pxPositionInterpolation && m_uPositionMode != 0; }
+    bool IsPositionUsingVelocity() const { return IsPositionSet() && m_uPositionMode == 1; }
+    bool IsPositionSetDirectly() const { return IsPositionSet() && m_uPositionMode == 2; }
+    bool IsOrientationSetDirectly() const
+    {
+        return HasStateFlag(STATE_IN_ANIM_STATE) && m_pxOrientationInterpolation && m_uOrientationMode == 1;
+    }
+    void GetCurrentOrientation(Tolva_Matrix_3x3& rxOrientation) const;
+    Tolva_Vector_3 const& GetCurrentOffsetPosition() const { return m_xCurrentOffsetPosition; }
+    Tolva_Quat const& GetCurrentOffsetRotation() const { return m_xCurrentOffsetRotation; }
+    Tolva_Vector_3 const& GetFinalOffsetPosition() const { return m_xFinalOffsetPosition; }
+    Tolva_Quat const& GetFinalOffsetRotation() const { return m_xFinalOffsetRotation; }
+
     // Timing.
     float GetRemainingGameTimeIncludingLoops() const;
     void ProcessSyncTimeDifference(float fDifference);
@@ -421,6 +483,11 @@ private:
 
     void SetStateFlags(uint8_t uFlags) { m_uStateFlags.store(uFlags, std::memory_order_relaxed); }
     void ClearInterpolationSettings();
+    // The movement parts of entering and leaving an animation state, and
+    // the frame's orientation and position updates.
+    void EnterAnimStateMovement();
+    void ExitAnimStateMovement();
+    void UpdateInterpolations(float fTimeStep);
     bool UpdateAnimation();
     int LoopCountFromRecord(Tolva_Animation_Layer_CmdData_LoopNumber const& rxRecord) const;
     void ApplyPackedState(PackedState const& rxState);

@@ -152,6 +152,8 @@ void Tolva_Animation_Layer_System::Shutdown()
     s_xLayerList.Release();
     s_xSequenceList.Release();
     s_uNumFullBodyLayerGraphs = 0;
+    // No frame has been seen any more: the next start measures the scale again.
+    s_fPrevGameTimeScale = 1.0f;
 }
 
 bool Tolva_Animation_Layer_System::InitialiseArrays(unsigned int uFullBody, unsigned int uGraphs, unsigned int uSequences)

@@ -23,13 +23,6 @@ unsigned int FloatBits(float f)
     std::memcpy(&u, &f, 4);
     return u;
 }
-float BitsFloat(unsigned int u)
-{
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
 // Truncation toward zero that stays defined for any float: NaN gives 0 and
 // magnitudes beyond 2^62 saturate (only the low bits of the result are sent).
 long long TruncateToInteger(double d)
@@ -276,27 +269,15 @@ Tolva_BitUnpacker::Tolva_BitUnpacker(void const* data, unsigned int bytes)
 {
 }
 
-// A field in the last eight bytes of the data, byte by byte, or a read that fails.
-unsigned int Tolva_BitUnpacker::UnpackSlow(unsigned int bits)
+unsigned int Tolva_BitUnpacker::ReadTail(unsigned char const* data, unsigned int position, unsigned int bits)
 {
-    if (bits == 0)
-        return 0;
-    if (bits > 32 || m_uBitsRemaining < bits)
-    {
-        m_uBitsRemaining = 0;
-        return 0;
-    }
-    m_uBitsRemaining -= bits;
-    unsigned int const p = m_uBitPosition;
-    m_uBitPosition = p + bits;
-
-    // The field spans at most five bytes, all inside the data (bits remained).
-    unsigned int const uFirst = p >> 3;
-    unsigned int const uLast = (p + bits - 1) >> 3;
+    // The field spans at most five bytes.
+    unsigned int const uFirst = position >> 3;
+    unsigned int const uLast = (position + bits - 1) >> 3;
     unsigned long long uAccumulator = 0;
     for (unsigned int i = uFirst; i <= uLast; ++i)
-        uAccumulator = (uAccumulator << 8) | m_pData[i];
-    unsigned int const uTrailing = (uLast + 1) * 8 - (p + bits);
+        uAccumulator = (uAccumulator << 8) | data[i];
+    unsigned int const uTrailing = (uLast + 1) * 8 - (position + bits);
     return static_cast<unsigned int>((uAccumulator >> uTrailing) & Tolva_BitPacker_Local::LowBitsMask(bits));
 }
 
@@ -308,16 +289,6 @@ unsigned int Tolva_BitUnpacker::Peek(unsigned int bits)
     m_uBitsRemaining = uRemaining;
     m_uBitPosition = uPosition;
     return uValue;
-}
-
-float Tolva_BitUnpacker::UnpackFloat(float min, float max, unsigned int bits)
-{
-    if (bits >= 32)
-        return Tolva_BitPacker_Local::BitsFloat(Unpack(32));
-    if (bits == 0)
-        return min;
-    unsigned int const uField = Unpack(bits);
-    return min + (max - min) * float(uField) / float((1u << bits) - 1);
 }
 
 void Tolva_BitUnpacker::UnpackFloat(float& value)

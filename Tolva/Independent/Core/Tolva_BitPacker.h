@@ -142,25 +142,50 @@ public:
 
     // The next field. [Limit: 0 <= bits <= 32; 0 answers 0; more than 32, or
     // more than remain, answers 0 and leaves nothing to read]
-    unsigned int Unpack(unsigned int bits)
+    [[gnu::always_inline]] unsigned int Unpack(unsigned int bits)
     {
-        // With eight bytes of data from the field's first, one word holds it whole.
+        // The position and the bits left are read once and written once, and
+        // the tail read is given values, not the reader: a caller's reader
+        // that never leaves its function then stays in registers for a whole
+        // block of reads instead of going through memory at every field.
         unsigned int const p = m_uBitPosition;
-        if (bits - 1u < 32u && bits <= m_uBitsRemaining && (p >> 3) + 8u <= (p + m_uBitsRemaining) >> 3)
+        unsigned int const r = m_uBitsRemaining;
+        if (bits - 1u < 32u && bits <= r) [[likely]]
         {
-            m_uBitsRemaining -= bits;
+            m_uBitsRemaining = r - bits;
             m_uBitPosition = p + bits;
-            unsigned long long u;
-            __builtin_memcpy(&u, m_pData + (p >> 3), 8);
-            if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-                u = __builtin_bswap64(u);
-            return static_cast<unsigned int>((u << (p & 7u)) >> (64u - bits));
+            // With eight bytes of data from the field's first, one word holds it whole.
+            if ((p >> 3) + 8u <= (p + r) >> 3)
+            {
+                unsigned long long u;
+                __builtin_memcpy(&u, m_pData + (p >> 3), 8);
+                if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                    u = __builtin_bswap64(u);
+                return static_cast<unsigned int>((u << (p & 7u)) >> (64u - bits));
+            }
+            return ReadTail(m_pData, p, bits);
         }
-        return UnpackSlow(bits);
+        if (bits != 0)
+            m_uBitsRemaining = 0;
+        return 0;
     }
     unsigned int Peek(unsigned int bits);
 
-    float UnpackFloat(float min, float max, unsigned int bits);
+    // Inline, like Unpack, so a reader kept in registers stays there.
+    [[gnu::always_inline]] float UnpackFloat(float min, float max, unsigned int bits)
+    {
+        if (bits >= 32)
+        {
+            unsigned int const u = Unpack(32);
+            float f;
+            __builtin_memcpy(&f, &u, 4);
+            return f;
+        }
+        if (bits == 0)
+            return min;
+        unsigned int const uField = Unpack(bits);
+        return min + (max - min) * float(uField) / float((1u << bits) - 1);
+    }
     void UnpackFloat(float& value);
     void UnpackFloat(float& value, unsigned int wholeBits, unsigned int fractionBits, bool withSign);
     static void CalculateDecompressedFloat(unsigned int word, float& value, unsigned int fractionBits, bool withSign);
@@ -173,7 +198,10 @@ public:
     unsigned int GetBitPosition() const { return m_uBitPosition; }
 
 private:
-    unsigned int UnpackSlow(unsigned int bits);
+    // A field in the last eight bytes of the data, byte by byte (the caller
+    // has checked that it lies inside the data). Out of line and given
+    // values only: the rare tail costs a call, the common read nothing.
+    static unsigned int ReadTail(unsigned char const* data, unsigned int position, unsigned int bits);
 
     unsigned int m_uBitsRemaining;
     unsigned int m_uBitPosition = 0;

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 
+#include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
@@ -86,6 +87,12 @@ void CallRelaxPositionConstraints(Instance& rxBody)
         rxBody.RelaxPositionConstraints();
 }
 
+// The larger block this thread is packing and the size its solve asked for
+// (null, 0 outside such a solve), and the block of the thread's last solve.
+thread_local Tolva_Physics_Solver_Data* tl_pxLargeBlock = nullptr;
+thread_local uint32_t tl_uLargeBlockSize = 0;
+thread_local Tolva_Physics_Solver_Data* tl_pxLastBlock = nullptr;
+
 // A thread past the last block solves in the spare one, held for the whole
 // solve.
 class BlockLease
@@ -99,11 +106,36 @@ public:
             m_pxData = Tolva_Physics_Solver_CPU::LockSpareBuffer();
             m_bSpare = m_pxData != nullptr;
         }
+        tl_pxLastBlock = m_pxData;
     }
     ~BlockLease()
     {
+        tl_pxLargeBlock = nullptr;
+        tl_uLargeBlockSize = 0;
         if (m_bSpare)
             Tolva_Physics_Solver_CPU::UnlockSpareBuffer();
+    }
+    // Moves the solve to the index's larger block when uNeed is more than
+    // the standard block holds. The limits take the need rounded up to a
+    // power of two, the same on every thread; without the memory the solve
+    // stays in the standard block.
+    void Reserve(uint64_t uNeed)
+    {
+        const uint32_t uStandard = Tolva_Physics_Solver::Platform_GetSolverBufferSize();
+        if (m_pxData == nullptr || uNeed <= uStandard)
+            return;
+        uint64_t uSize = uStandard;
+        while (uSize < uNeed && uSize < Tolva_Physics_Solver_CPU::uMAX_LARGE_BUFFER_SIZE)
+            uSize <<= 1;
+        uint32_t uHeld = 0;
+        Tolva_Physics_Solver_Data* pxLarge =
+            Tolva_Physics_Solver_CPU::GetLargeSolverBuffer(m_pxData, static_cast<uint32_t>(uSize), uHeld);
+        if (pxLarge == nullptr)
+            return;
+        m_pxData = pxLarge;
+        tl_pxLargeBlock = pxLarge;
+        tl_uLargeBlockSize = static_cast<uint32_t>(uSize);
+        tl_pxLastBlock = pxLarge;
     }
     BlockLease(const BlockLease&) = delete;
     BlockLease& operator=(const BlockLease&) = delete;
@@ -127,7 +159,7 @@ public:
     Tolva_Physics_Solver_Body* Admit(unsigned int uObjects)
     {
         const uint64_t uBytes = uint64_t(Tolva_Physics_Solver_Data::uBODY_SIZE) * (uint64_t(m_uNextBody) + uObjects);
-        if (uBytes > ((Tolva_Physics_Solver::Platform_GetSolverBufferSize() * 3u) >> 2))
+        if (uBytes > ((uint64_t(Tolva_Physics_Solver::GetBlockSize(m_pxData)) * 3u) >> 2))
             return nullptr;
         Tolva_Physics_Solver_Body* pxFirst = m_pxData->GetBodies() + m_uNextBody;
         m_uNextBody += uObjects;
@@ -438,7 +470,73 @@ void Tolva_Physics_Solver::AddEnvironmentContacts(Tolva_Physics_Solver_Data* pxD
 
 bool Tolva_Physics_Solver::HasSpace(const Tolva_Physics_Solver_Data* pxData)
 {
-    return pxData->CalculateBytesUsed() <= ((Platform_GetSolverBufferSize() * 3u) >> 2);
+    return pxData->CalculateBytesUsed() <= ((uint64_t(GetBlockSize(pxData)) * 3u) >> 2);
+}
+
+uint32_t Tolva_Physics_Solver::GetBlockSize(const Tolva_Physics_Solver_Data* pxData)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    return pxData != nullptr && pxData == tl_pxLargeBlock ? tl_uLargeBlockSize : Platform_GetSolverBufferSize();
+}
+
+Tolva_Physics_Solver_Data* Tolva_Physics_Solver::GetLastSolvedBlock() { return Tolva_Physics_Solver_Local::tl_pxLastBlock; }
+
+uint64_t Tolva_Physics_Solver::CalculateIslandNeed(Tolva_Physics_Island* pxIsland)
+{
+    using Data = Tolva_Physics_Solver_Data;
+    if (pxIsland == nullptr)
+        return Data::uHEADER_SIZE;
+    Neighbours& rxNeighbours = *Tolva_Physics_Solver_Local::g_pxNeighbours;
+    uint64_t uBodies = 0, uPairs = 0, uSingles = 0, uConeTwists = 0, uSingleRows = 0;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        ++uBodies;
+        // Fresh contacts are found during the set-up; last step's are the
+        // best count to be had before it.
+        for (const Tolva_Physics_ContactCluster* pxCluster = pxNode->m_pxBody->GetContactClusters(); pxCluster;
+             pxCluster = pxCluster->pxNext)
+            uSingles += std::min(pxCluster->uContactCount, Tolva_Physics_ContactCluster::kuMaxContacts);
+    }
+    const auto Partner = [&](const Tolva_Physics_RigidBodyInstance* pxBody) {
+        if (pxBody != nullptr && pxBody->GetIsland() != pxIsland)
+            ++uBodies;
+    };
+    for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        Partner(pxNode->m_pxPairing->GetFirst());
+        Partner(pxNode->m_pxPairing->GetSecond());
+        uPairs += Tolva_Physics_CCD::kMaxContactPoints;
+    }
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        ++uBodies;
+        ++uSingleRows;
+    }
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        uBodies += 2;
+        ++uConeTwists;
+    }
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxIsland->GetRagdolls(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_Ragdoll* pxRagdoll = pxNode->m_pxRagdoll;
+        const unsigned int uObjects = rxNeighbours.GetNumCollisionObjects(pxRagdoll);
+        uBodies += rxNeighbours.GetNumNearbyBodies(pxRagdoll) + uObjects;
+        for (unsigned int i = 0; i < uObjects; ++i)
+            for (const Tolva_Physics_ContactCluster* pxCluster =
+                     rxNeighbours.GetCollisionObjectClusters(rxNeighbours.GetCollisionObject(pxRagdoll, i));
+                 pxCluster; pxCluster = pxCluster->pxNext)
+                uSingles += std::min(pxCluster->uContactCount, Tolva_Physics_ContactCluster::kuMaxContacts);
+        uConeTwists += rxNeighbours.GetNumJoints(pxRagdoll);
+        uSingleRows += rxNeighbours.GetNumRagdollConstraints(pxRagdoll);
+    }
+    const uint64_t uRecords = uBodies * Data::uBODY_SIZE + uPairs * Data::uPAIRING_CONTACT_SIZE +
+                              uSingles * Data::uSINGLE_BODY_CONTACT_SIZE + uConeTwists * Data::uCONE_TWIST_SIZE +
+                              uSingleRows * Data::uSINGLE_BODY_CONSTRAINT_SIZE;
+    // The set-up stops adding at three quarters of the block.
+    return Data::uHEADER_SIZE + (uRecords * 4u + 2u) / 3u;
 }
 
 // --- Contact solves ---
@@ -901,6 +999,7 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
         return;
 
     BlockLease xLease;
+    xLease.Reserve(CalculateIslandNeed(pxIsland));
     Tolva_Physics_Solver_Data* pxData = xLease.Get();
     if (pxData == nullptr)
         return;

@@ -26,6 +26,15 @@
 // past the block's end. A ragdoll enters a solve with all of its objects or
 // not at all.
 //
+// Before packing, the set-up sizes the island's need from its counts
+// (bodies and partners, pairings at their most contact points, the
+// environment contacts the bodies held last step, rows); an island that
+// needs more than the standard block, three-quarter rule included, is
+// packed into the larger block of the thread's index, sized to the need
+// rounded up to a power of two. The limits follow that rounded size, not
+// the memory the thread happens to hold, so an island is cut (if ever) at
+// the same record on any thread.
+//
 // Contacts: bias 0.4 x depth, cancelled when the bounce velocity is larger;
 // contacts with a bias of 0.02 or more stay out of the velocity solve's
 // bias and are separated by the position pass instead; ragdoll objects
@@ -147,6 +156,15 @@ public:
                            const Tolva_AVector3& rxR, const Tolva_AVector3& rxNormal, float fDepth);
     // True while the records take at most three quarters of the block.
     static bool HasSpace(const Tolva_Physics_Solver_Data* pxData);
+    // The bytes a block holds: the size its solve asked for when it is the
+    // larger block this thread is packing, else the standard size.
+    static uint32_t GetBlockSize(const Tolva_Physics_Solver_Data* pxData);
+    // Block bytes (header included) an island's set-up asks for: its
+    // estimated records with the three-quarter rule's quarter on top.
+    static uint64_t CalculateIslandNeed(Tolva_Physics_Island* pxIsland);
+    // The block this thread packed for its last island or ragdoll solve
+    // (null before one); its records stay until the thread's next solve.
+    static Tolva_Physics_Solver_Data* GetLastSolvedBlock();
     // The solve proper: rows' set-up, 20 iterations, write-back.
     static void Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData);
 

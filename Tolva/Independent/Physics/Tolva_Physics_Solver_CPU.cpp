@@ -37,6 +37,11 @@ void Tolva_Physics_Solver_CPU::Initialise()
     s_pucSolverMem = static_cast<unsigned char*>(::operator new(
         size_t(uBuffers + 1u) * Tolva_Physics_Solver_Data::uBUFFER_SIZE, uALIGNMENT, std::nothrow));
     s_uNumberOfBuffers = s_pucSolverMem != nullptr ? uBuffers : 0u;
+    if (s_pucSolverMem != nullptr)
+    {
+        s_ppucLargeMem = new (std::nothrow) unsigned char*[uBuffers + 1u]();
+        s_puLargeSizes = new (std::nothrow) uint32_t[uBuffers + 1u]();
+    }
     // Empty blocks until their first solve: a reader of a block whose
     // thread has not solved yet finds no records.
     if (s_pucSolverMem != nullptr)
@@ -52,6 +57,14 @@ void Tolva_Physics_Solver_CPU::Initialise()
 
 void Tolva_Physics_Solver_CPU::Shutdown()
 {
+    if (s_ppucLargeMem != nullptr)
+        for (uint32_t i = 0; i <= s_uNumberOfBuffers; ++i)
+            if (s_ppucLargeMem[i] != nullptr)
+                ::operator delete(s_ppucLargeMem[i], Tolva_Physics_Solver_CPU_Local::uALIGNMENT);
+    delete[] s_ppucLargeMem;
+    delete[] s_puLargeSizes;
+    s_ppucLargeMem = nullptr;
+    s_puLargeSizes = nullptr;
     if (s_pucSolverMem != nullptr)
         ::operator delete(s_pucSolverMem, Tolva_Physics_Solver_CPU_Local::uALIGNMENT);
     s_pucSolverMem = nullptr;
@@ -83,6 +96,40 @@ Tolva_Physics_Solver_Data* Tolva_Physics_Solver_CPU::LockSpareBuffer()
     Tolva_Physics_Solver_CPU_Local::g_xSpareMutex.lock();
     return reinterpret_cast<Tolva_Physics_Solver_Data*>(s_pucSolverMem + size_t(s_uNumberOfBuffers) *
                                                                               Tolva_Physics_Solver_Data::uBUFFER_SIZE);
+}
+
+Tolva_Physics_Solver_Data* Tolva_Physics_Solver_CPU::GetLargeSolverBuffer(const Tolva_Physics_Solver_Data* pxStandard,
+                                                                         uint32_t uBytes, uint32_t& ruSize)
+{
+    using namespace Tolva_Physics_Solver_CPU_Local;
+    ruSize = 0;
+    const unsigned char* const puc = reinterpret_cast<const unsigned char*>(pxStandard);
+    if (s_pucSolverMem == nullptr || s_ppucLargeMem == nullptr || s_puLargeSizes == nullptr || puc < s_pucSolverMem ||
+        uBytes > uMAX_LARGE_BUFFER_SIZE)
+        return nullptr;
+    const size_t uAt = size_t(puc - s_pucSolverMem);
+    const size_t uIndex = uAt / Tolva_Physics_Solver_Data::uBUFFER_SIZE;
+    if (uAt % Tolva_Physics_Solver_Data::uBUFFER_SIZE != 0 || uIndex > s_uNumberOfBuffers)
+        return nullptr;
+    // Only the thread that owns the index (or holds the spare) gets here for
+    // it, so the slot needs no lock.
+    if (s_puLargeSizes[uIndex] < uBytes)
+    {
+        uint32_t uSize = Tolva_Physics_Solver_Data::uBUFFER_SIZE;
+        while (uSize < uBytes)
+            uSize <<= 1;
+        unsigned char* const pucNew =
+            static_cast<unsigned char*>(::operator new(uSize, uALIGNMENT, std::nothrow));
+        if (pucNew == nullptr)
+            return nullptr;
+        std::memset(pucNew, 0, Tolva_Physics_Solver_Data::uHEADER_SIZE);
+        if (s_ppucLargeMem[uIndex] != nullptr)
+            ::operator delete(s_ppucLargeMem[uIndex], uALIGNMENT);
+        s_ppucLargeMem[uIndex] = pucNew;
+        s_puLargeSizes[uIndex] = uSize;
+    }
+    ruSize = s_puLargeSizes[uIndex];
+    return reinterpret_cast<Tolva_Physics_Solver_Data*>(s_ppucLargeMem[uIndex]);
 }
 
 void Tolva_Physics_Solver_CPU::UnlockSpareBuffer() { Tolva_Physics_Solver_CPU_Local::g_xSpareMutex.unlock(); }

@@ -8,6 +8,12 @@
 // the spare block past the last one, one such thread at a time
 // (LockSpareBuffer).
 //
+// An island whose records need more than a block is packed into a larger
+// block that belongs to the same index (the spare's to the spare's holder):
+// allocated the first time it is asked for, grown to a power of two when a
+// later island needs more, and kept until Shutdown, so a level whose largest
+// island stays the same allocates nothing once its first step has run.
+//
 // Threads: Initialise and Shutdown while nothing solves; GetSolverBuffer and
 // SolveAllContacts from any thread, each on its own block.
 #include <cstdint>
@@ -26,6 +32,13 @@ public:
     // before Initialise (nothing is then held).
     static Tolva_Physics_Solver_Data* LockSpareBuffer();
     static void UnlockSpareBuffer();
+    // The larger block of the index pxStandard (this thread's block or the
+    // spare it holds) belongs to, with room for at least uBytes; ruSize its
+    // bytes. Null (nothing allocated) for a block that is not one of the
+    // standard ones, past uMAX_LARGE_BUFFER_SIZE, or when memory runs out.
+    static Tolva_Physics_Solver_Data* GetLargeSolverBuffer(const Tolva_Physics_Solver_Data* pxStandard, uint32_t uBytes,
+                                                           uint32_t& ruSize);
+    static constexpr uint32_t uMAX_LARGE_BUFFER_SIZE = 0x4000000;
     // Runs the reference solve; true.
     static bool SolveAllContacts(Tolva_Physics_Solver_Data* pxData);
 
@@ -34,4 +47,8 @@ public:
 private:
     static inline unsigned char* s_pucSolverMem = nullptr;
     static inline uint32_t s_uNumberOfBuffers = 0;
+    // uNumberOfBuffers + 1 larger blocks (the last the spare's), null until
+    // first asked for, and their sizes.
+    static inline unsigned char** s_ppucLargeMem = nullptr;
+    static inline uint32_t* s_puLargeSizes = nullptr;
 };

@@ -106,7 +106,7 @@ uint32_t Tolva_Physics_Solver_Data::CalculateBytesUsed() const
 bool Tolva_Physics_Solver_Data::Fits(uint32_t uRecordSize) const
 {
     // The counts are bounded by the block, so the sum cannot wrap.
-    return uHEADER_SIZE + CalculateBytesUsed() + uRecordSize <= uBUFFER_SIZE;
+    return uint64_t(uHEADER_SIZE) + CalculateBytesUsed() + uRecordSize <= Tolva_Physics_Solver::GetBlockSize(this);
 }
 
 Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::GetBodies()

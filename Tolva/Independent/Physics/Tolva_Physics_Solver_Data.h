@@ -1,6 +1,7 @@
 #pragma once
 // Tolva_Physics_Solver_Data: the island solver's scratch block, one per
-// thread, 0x20000 bytes aligned to 16. A 64-byte header is followed by five
+// thread, 0x20000 bytes aligned to 16 (an island that needs more is packed
+// into a larger block of the same layout: Tolva_Physics_Solver::GetBlockSize). A 64-byte header is followed by five
 // record arrays laid end to end, in this order:
 //
 //   solver bodies                       144 bytes each

@@ -31,6 +31,11 @@ public:
         virtual bool IsPlaying(int iHandle) = 0;
         virtual void Release(int iHandle) = 0;
         virtual void Stop(int iHandle, float fFade, bool bFlag) = 0;
+        // Moving and re-levelling a playing instance; placeholders that do
+        // not follow them may ignore both.
+        virtual void SetPosition(int, Tolva_Vector_3 const&) {}
+        virtual void SetVolumeScale(int, float) {}
+        virtual float GetVolumeScale(int) { return 1.0f; }
     };
 
     // Starts an instance at the position (none for null), for the guid (999
@@ -63,6 +68,22 @@ public:
             s_pxPlaceholder->Stop(riHandle, fFade, bFlag);
         riHandle = -1;
     }
+
+    static void SetPosition(int iHandle, Tolva_Vector_3 const& rxPosition)
+    {
+        if (iHandle != -1 && s_pxPlaceholder)
+            s_pxPlaceholder->SetPosition(iHandle, rxPosition);
+    }
+    static void SetVolumeScale(int iHandle, float fScale)
+    {
+        if (iHandle != -1 && s_pxPlaceholder)
+            s_pxPlaceholder->SetVolumeScale(iHandle, fScale);
+    }
+    // 0 for -1 or when nothing plays.
+    static float GetVolumeScale(int iHandle) { return iHandle != -1 && s_pxPlaceholder ? s_pxPlaceholder->GetVolumeScale(iHandle) : 0.0f; }
+    // Whether a sphere of that radius around the position holds an active
+    // listener; never for a radius that is not above 0.
+    static bool IsSphereInRange(Tolva_Vector_3 const& rxPosition, float fRadius);
 
     static Placeholder* s_pxPlaceholder;
     // The default maximum instances of sound events (set by the "SDGS"

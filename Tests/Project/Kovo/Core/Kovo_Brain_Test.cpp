@@ -10,6 +10,9 @@
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
@@ -617,6 +620,28 @@ TEST_F(Kovo_BrainTest, OnThisGamesceneObjectWhenAnActorOnTheStackUsesIt)
             m_xBrain.DeregisterGS2ActorBehaviour();
     }
     Kovo_Brain::Test_Reset();
+}
+
+TEST_F(Kovo_BrainTest, ASequenceIsOverUnlessTheOwnersLayerHandlerHoldsIt)
+{
+    EXPECT_TRUE(m_xBrain.AnimSequenceIsFinished(0xAAu)) << "no client object for the owner";
+    Tolva_ClientEntity_PhysicalObject xClient(Tolva_ClientEntity_PhysicalObject::kusClassID, 42u);
+    EXPECT_TRUE(m_xBrain.AnimSequenceIsFinished(0xAAu)) << "no layer handler";
+    Tolva_Animation_Layer_Handler xHandler;
+    xClient.SetLayerHandler(&xHandler);
+    EXPECT_TRUE(m_xBrain.AnimSequenceIsFinished(0xAAu)) << "the handler plays nothing";
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xHandler, 0xAAu, 0xFFFF);
+    EXPECT_FALSE(m_xBrain.AnimSequenceIsFinished(0xAAu)) << "on its way into the sequence";
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xHandler, 0xAAu, 1);
+    EXPECT_FALSE(m_xBrain.AnimSequenceIsFinished(0xAAu)) << "playing it";
+    EXPECT_TRUE(m_xBrain.AnimSequenceIsFinished(0xBBu)) << "another sequence";
+    Tolva_AnimLayer_StartSequencePayload xPending;
+    xPending.m_uSequenceHash = 0xBBu;
+    ASSERT_TRUE(xHandler.GetFullBodyData().GetPendingSequence().StoreSequence(xPending, 1.0f, 1.0f));
+    EXPECT_FALSE(m_xBrain.AnimSequenceIsFinished(0xBBu)) << "waiting behind the running one";
+    EXPECT_TRUE(m_xBrain.AnimSequenceIsFinished(0u)) << "hash 0 names no sequence";
+    xClient.SetLayerHandler(nullptr);
+    EXPECT_TRUE(m_xBrain.AnimSequenceIsFinished(0xAAu));
 }
 
 } // namespace kovo_brain_test

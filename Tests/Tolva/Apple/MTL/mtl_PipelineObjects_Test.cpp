@@ -86,7 +86,10 @@ TEST(mtl_VertexLayout, FormatTranslation)
         {25, 5, mtl::VertexFormat::Half3, 8},   {5, 1, mtl::VertexFormat::UChar4Normalized, 4},
         {5, 2, mtl::VertexFormat::Invalid, 0},  {1, 5, mtl::VertexFormat::Invalid, 0},
         {13, 0, mtl::VertexFormat::Invalid, 0}, {6, 1, mtl::VertexFormat::Invalid, 0},
-        {11, 3, mtl::VertexFormat::UInt, 4},    {13, 4, mtl::VertexFormat::Int3, 0},
+        {11, 3, mtl::VertexFormat::UInt, 4},    {13, 4, mtl::VertexFormat::Int3, 12},
+        // The skins' signed normalised positions count their eight bytes.
+        {10, 2, mtl::VertexFormat::Short4Normalized, 8}, {8, 2, mtl::VertexFormat::ShortNormalized, 2},
+        {3, 1, mtl::VertexFormat::UChar2Normalized, 2},  {12, 4, mtl::VertexFormat::Int2, 8},
     };
     for (Case const& rxCase : axCases)
     {

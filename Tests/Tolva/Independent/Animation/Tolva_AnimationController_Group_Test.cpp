@@ -102,6 +102,14 @@ TEST_F(Tolva_AnimationController_GroupTest, AddingWithoutABlendReplacesTheChain)
     ASSERT_TRUE(xOther.AddChildController(*Leaf(1), new Tolva_AnimationBlend(0.5f)));
     EXPECT_FALSE(m_xGroup.AddChildController(*pxA, new Tolva_AnimationBlend(0.5f)));
     EXPECT_EQ(Keys(m_xGroup), (std::vector<unsigned int>{9}));
+
+    // The trying form leaves a refused blend with the caller, who deletes it
+    // once (the sanitizer sees a second delete).
+    auto* const pxKept = new Tolva_AnimationBlend(0.5f);
+    EXPECT_FALSE(m_xGroup.TryAddChildController(*pxA, pxKept));
+    EXPECT_EQ(pxKept->GetWeight(), 0.5f);
+    delete pxKept;
+    EXPECT_EQ(Keys(m_xGroup), (std::vector<unsigned int>{9}));
 }
 
 // Destroying the middle child rejoins its neighbours with its outgoing
@@ -209,6 +217,9 @@ TEST_F(Tolva_AnimationController_GroupTest, ChildCountIsBoundedAndLongChainsDele
     Tolva_TestPoseLeaf* pxOneTooMany = Leaf(1);
     EXPECT_FALSE(pxGroup->AddChildController(*pxOneTooMany, new Tolva_AnimationBlend(0.5f)));
     EXPECT_EQ(pxGroup->GetNumChildren(), 65535u);
+    auto* const pxKept = new Tolva_AnimationBlend(0.5f);
+    EXPECT_FALSE(pxGroup->TryAddChildController(*pxOneTooMany, pxKept));
+    delete pxKept;
     delete pxOneTooMany;
     delete pxGroup;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Test-only access to the layer handler, its full-body data and the layer
 // system: the sequence a handler plays, the owner guid without an owner
-// object, and the parallel-update switch.
+// object, the animation and controllers it plays, and the parallel-update
+// switch.
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -15,6 +16,15 @@ struct Tolva_Animation_Layer_HandlerTestAccess
         rxHandler.m_uSequenceHash = uHash;
         rxHandler.m_uSequenceState = uState;
         rxHandler.m_uFlags |= Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE;
+    }
+    // The animation and the controllers the handler plays, without a graph.
+    static void SetPlaying(Tolva_Animation_Layer_Handler& rxHandler, Tolva_Animation* pxAnimation, unsigned int uBestController,
+                           unsigned int uBlendFirst = 0, unsigned int uBlendSecond = 0)
+    {
+        rxHandler.m_pxAnimation = pxAnimation;
+        rxHandler.m_xPlayback.m_uBestControllerID = uBestController;
+        rxHandler.m_xPlayback.m_xBlend.m_auControllerIDs[0] = uBlendFirst;
+        rxHandler.m_xPlayback.m_xBlend.m_auControllerIDs[1] = uBlendSecond;
     }
 };
 

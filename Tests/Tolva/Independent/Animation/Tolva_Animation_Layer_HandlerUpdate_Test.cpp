@@ -580,6 +580,159 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, DirectionalBlendsFollowTheAngleW
     EXPECT_FLOAT_EQ(pxD->GetDuration(), 1.25f);
 }
 
+// A directional template of one region (0..2) over the given swept clips
+// at angles 0, 1 and 2, read from the angle property.
+constexpr unsigned int kuDirectionAngle = 0x500;
+Tolva_CompoundAnimation_BlendTemplate* MakeDirections(char const* pcName, std::vector<char const*> const& rapcClips)
+{
+    auto* const pxTemplate = static_cast<Tolva_CompoundAnimation_BlendTemplate*>(
+        Tolva_CompoundAnimation_System::CreateCompoundAnimation(Tolva_CompoundAnimation_BlendTemplate::kuClassHash, Tolva_GetHashID(pcName)));
+    if (!pxTemplate)
+        return nullptr;
+    pxTemplate->SetTweenTime(0.3f);
+    pxTemplate->SetAngularPropertyHash(kuDirectionAngle);
+    auto* const pxRegion = new Tolva_CompoundAnimation_BlendTemplate_Region(0.0f, 2.0f);
+    for (unsigned int u = 0; u < rapcClips.size(); ++u)
+        pxRegion->m_xSweptAnims.PushBack({static_cast<float>(u), Tolva_GetHashID(rapcClips[u])});
+    if (!pxTemplate->AddRegion(pxRegion))
+        delete pxRegion;
+    return pxTemplate;
+}
+
+// The body graph with compounds in states 0 and 1.
+void BuildCompoundStatesInto(Tolva_Animation_Layer_Graph& rxBody, char const* pcFirst, char const* pcSecond)
+{
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        rxBody.m_xStates[u].m_uKind = State::KIND_COMPOUND;
+        rxBody.m_xStates[u].m_uContentHash = Tolva_GetHashID(u ? pcSecond : pcFirst);
+    }
+}
+
+// Entered from a state that played a directional group, a directional
+// state keeps the group it replaces in step while a new one fades in: the
+// old first clip runs at its own length mixed toward the new group's by
+// the fade, its partner keeps its ratio to it, and the new clips take the
+// mixed length. Without that entry the old group is left as it was.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, APreviousDirectionalGroupStaysInPhaseWhileTheNextFadesIn)
+{
+    // A 1.0 s, Long 2.5 s, E 2.0 s: at weight 0.5 segment 0 runs 1.75 s,
+    // segment 1 runs 2.25 s.
+    Tolva_CompoundAnimation_BlendTemplate* const pxFirst = MakeDirections("LayerPhaseFirst", {"LayerClipA", "LayerClipLong", "LayerClipE"});
+    Tolva_CompoundAnimation_BlendTemplate* const pxSecond = MakeDirections("LayerPhaseSecond", {"LayerClipA", "LayerClipLong", "LayerClipE"});
+    ASSERT_NE(pxFirst, nullptr);
+    ASSERT_NE(pxSecond, nullptr);
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    BuildCompoundStatesInto(xBody, "LayerPhaseFirst", "LayerPhaseSecond");
+    Build(std::move(xBody));
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    Tolva_Animation_Layer_BlendAnimData const& rxBlend = H().GetPlaybackRecord().m_xBlend;
+    auto const Clip = [&](unsigned int uSlot) { return rxControllers.FindControllerAnimation(rxBlend.m_auControllerIDs[uSlot]); };
+
+    m_xOwner.m_xFloats[kuDirectionAngle] = 0.5f;
+    Frame(0);
+    ASSERT_EQ(H().GetFlags() & Handler::FLAG_DIRECTIONAL_REGION, 0u);
+    Controller* const pxOldA = Clip(0);
+    ASSERT_NE(pxOldA, nullptr);
+    EXPECT_FLOAT_EQ(pxOldA->GetDuration(), 1.75f);
+    H().UpdateAnimBlends(*pxFirst, true, true, 1.5f, 0.02f);
+    ASSERT_EQ(rxBlend.m_iSegment, 1);
+    EXPECT_FLOAT_EQ(pxOldA->GetDuration(), 1.75f);
+    EXPECT_FLOAT_EQ(Clip(0)->GetDuration(), 2.25f);
+
+    // Into the second state while a directional group plays.
+    Frame(1);
+    ASSERT_EQ(H().GetPlaybackRecord().m_uPlayedCompoundHash, Hash("LayerPhaseSecond"));
+    ASSERT_NE(H().GetFlags() & Handler::FLAG_DIRECTIONAL_REGION, 0u);
+    ASSERT_EQ(rxBlend.m_iSegment, 0);
+    Controller* const pxA = Clip(0);
+    Controller* const pxLong = Clip(1);
+    ASSERT_NE(pxA, nullptr);
+    ASSERT_NE(pxLong, nullptr);
+    EXPECT_FLOAT_EQ(pxA->GetDuration(), 1.75f);   // the first group of a state mixes plainly
+
+    H().UpdateAnimBlends(*pxSecond, true, true, 1.5f, 0.02f);
+    ASSERT_EQ(rxBlend.m_iSegment, 1);
+    Tolva_AnimationController_Group const* const pxCompound = rxControllers.FindControllerGroup(H().GetPlaybackRecord().m_uCompoundGroupID);
+    ASSERT_NE(pxCompound, nullptr);
+    auto const* const pxFade = static_cast<Tolva_AnimationBlend_Tween const*>(pxCompound->GetLastChild()->GetPreviousBlend());
+    ASSERT_TRUE(pxFade->IsTween());
+    // Not faded in at all yet: everything runs at the old first clip's own length.
+    EXPECT_FLOAT_EQ(pxA->GetDuration(), 1.0f);
+    EXPECT_FLOAT_EQ(pxLong->GetDuration(), 1.0f);
+    EXPECT_FLOAT_EQ(Clip(0)->GetDuration(), 1.0f);
+    EXPECT_FLOAT_EQ(Clip(1)->GetDuration(), 1.0f);
+
+    m_pxAnimation->UpdateTimers(0.05f, true);
+    ASSERT_TRUE(pxFade->IsTweeningIn(true));
+    float const fFade = pxFade->GetEffectiveWeight();
+    ASSERT_GT(fFade, 0.0f);
+    ASSERT_LT(fFade, 1.0f);
+    float const fLongBefore = pxLong->GetDuration();
+    float const fABefore = pxA->GetDuration();
+    H().UpdateAnimBlends(*pxSecond, true, true, 1.5f, 0.02f);
+    float const fMixed = 1.0f * (1.0f - fFade) + 2.25f * fFade;
+    EXPECT_FLOAT_EQ(pxA->GetDuration(), fMixed);
+    EXPECT_FLOAT_EQ(pxLong->GetDuration(), fLongBefore * fMixed / fABefore);
+    EXPECT_FLOAT_EQ(Clip(0)->GetDuration(), fMixed);
+    EXPECT_FLOAT_EQ(Clip(1)->GetDuration(), fMixed);
+}
+
+// The first directional group of a looping state keeps the cycle length
+// and time of the looping clip it takes over from; a clip that blends with
+// nothing keeps that length after the group is made.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ANewDirectionalStateKeepsTheLoopingCycleItTakesOver)
+{
+    ASSERT_NE(MakeDirections("LayerCycleFirst", {"LayerClipA", "LayerClipLong"}), nullptr);
+    ASSERT_NE(MakeDirections("LayerCycleSame", {"LayerClipE", "LayerClipE"}), nullptr);
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    BuildCompoundStatesInto(xBody, "LayerCycleFirst", "LayerCycleSame");
+    Build(std::move(xBody));
+    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+    Tolva_Animation_Layer_BlendAnimData const& rxBlend = H().GetPlaybackRecord().m_xBlend;
+
+    m_xOwner.m_xFloats[kuDirectionAngle] = 0.5f;
+    Frame(0, 0.35f);
+    Controller const* const pxDominant = rxControllers.FindControllerAnimation(rxBlend.m_uDominantControllerID);
+    ASSERT_NE(pxDominant, nullptr);
+    ASSERT_TRUE(pxDominant->IsLooping());
+    EXPECT_FLOAT_EQ(pxDominant->GetDuration(), 1.75f);
+    float const fTime = pxDominant->GetParametricTimer();
+    ASSERT_GT(fTime, 0.0f);
+
+    Frame(1);
+    ASSERT_EQ(H().GetPlaybackRecord().m_uPlayedCompoundHash, Hash("LayerCycleSame"));
+    Controller const* const pxE = rxControllers.FindControllerAnimation(rxBlend.m_auControllerIDs[0]);
+    ASSERT_NE(pxE, nullptr);
+    EXPECT_EQ(rxBlend.m_auControllerIDs[1], rxBlend.m_auControllerIDs[0]);
+    EXPECT_EQ(pxE->GetClipHash(), Hash("LayerClipE"));
+    EXPECT_FLOAT_EQ(pxE->GetDuration(), 1.75f);   // not its own 2.0 s
+    EXPECT_FLOAT_EQ(pxE->GetParametricTimer(), fTime);
+}
+
+// A pose-modifier state turns the full body's orientation upkeep on; it
+// stays on while a pose modifier lives and goes off with the last one.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, OrientationUpkeepLastsAsLongAsAPoseModifier)
+{
+    using FullBody = Tolva_Animation_Layer_FullBodyData;
+    Tolva_Animation_Layer_Graph xBody = BodyGraph();
+    xBody.m_xStates[1].m_uKind = State::KIND_POSE_MODIFIER;
+    xBody.m_xStates[1].m_uContentHash = Hash("LayerAimRig");
+    Build(std::move(xBody));
+    FullBody const& rxFullBody = H().GetFullBodyData();
+    Frame(0);
+    EXPECT_EQ(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+    Frame(1);
+    unsigned int const uModifier = H().GetPlaybackRecord().m_uPoseModifierControllerID;
+    ASSERT_NE(uModifier, 0u);
+    EXPECT_NE(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+    Frame(1);
+    EXPECT_NE(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+    ASSERT_TRUE(m_pxAnimation->GetControllerData().DestroyController(uModifier));
+    Frame(1);
+    EXPECT_EQ(rxFullBody.GetFlags() & FullBody::FLAG_ORIENTATION_PROPERTIES, 0u);
+}
+
 // Synced layers join a full-body compound's group with its last clip.
 TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, SyncedLayersJoinTheFullBodysCompoundGroup)
 {

@@ -169,4 +169,42 @@ TEST_F(Tolva_Animation_Layer_Messages_RoutingTest, AClientAppliesItsOwnStartBefo
     EXPECT_EQ(xRead.m_uClientID, 999u);
     EXPECT_EQ(xRead.m_uSequenceHash, 0xAAu);
 }
+// The brain's sequence record (162) reaching the client half: a new sequence
+// is started from the server side, the running one is not restarted, and a
+// zero hash cancels.
+TEST_F(Tolva_Animation_Layer_Messages_RoutingTest, SequenceRecordsStartOnlyWhatIsNotPlaying)
+{
+    auto const StartedHash = [this](std::size_t uIndex) {
+        Tolva_AnimLayer_StartSequencePayload xRead;
+        RecordingObject::Received const& rxStart = m_xObject.m_axReceived[uIndex];
+        EXPECT_EQ(rxStart.m_usID, Messages::kusMsgStartSequence);
+        EXPECT_TRUE(Messages::ReadStartSequence(rxStart.m_aucPayload.data(), static_cast<unsigned int>(rxStart.m_aucPayload.size()), xRead));
+        return xRead.m_uSequenceHash;
+    };
+    m_xObject.HandleAnimSequenceData(0xAA, 3);
+    EXPECT_EQ(m_xObject.GetSequenceProperty(), 3u);
+    ASSERT_EQ(m_xObject.m_axReceived.size(), 1u);
+    EXPECT_EQ(StartedHash(0), 0xAAu);
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_xHandler, 0xAA, 1);
+    m_xObject.HandleAnimSequenceData(0xAA, 5);
+    EXPECT_EQ(m_xObject.m_axReceived.size(), 1u) << "already playing it";
+    EXPECT_EQ(m_xObject.GetSequenceProperty(), 3u);
+    m_xObject.HandleAnimSequenceData(0xBB, 6);
+    ASSERT_EQ(m_xObject.m_axReceived.size(), 2u);
+    EXPECT_EQ(StartedHash(1), 0xBBu);
+    EXPECT_EQ(m_xObject.GetSequenceProperty(), 6u);
+
+    m_xObject.HandleAnimSequenceData(0, 9);
+    EXPECT_EQ(m_xObject.GetSequenceProperty(), 6u) << "a zero hash only cancels";
+    EXPECT_EQ(m_xObject.m_axReceived.size(), 2u);
+    EXPECT_EQ(m_xHandler.GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE, 0u);
+
+    // Away from the server nothing is started.
+    Tolva_Network::Shutdown();
+    Tolva_Network::Test_Reset();
+    Tolva_Network::Initialise(false, false, nullptr, &Tolva_TestNetwork::RecordClientHandler, 1, 1, 1, nullptr);
+    m_xObject.HandleAnimSequenceData(0xCC, 2);
+    EXPECT_EQ(m_xObject.m_axReceived.size(), 2u);
+    EXPECT_EQ(m_xObject.GetSequenceProperty(), 2u);
+}
 } // namespace tolva_animation_layer_messages_routing_test

@@ -112,7 +112,7 @@ struct CountingSolve : Tolva_Physics_System::Neighbours
     void SolveIsland(Tolva_Physics_Island* pxIsland) override
     {
         Tolva_Physics_Solver::SolveIsland(pxIsland);
-        if (Tolva_Physics_Solver_Data* pxData = Tolva_Physics_Solver::Platform_GetSolverBuffer())
+        if (Tolva_Physics_Solver_Data* pxData = Tolva_Physics_Solver::GetLastSolvedBlock())
             uPairContacts.fetch_add(pxData->GetNumPairingContacts(), std::memory_order_relaxed);
     }
 };

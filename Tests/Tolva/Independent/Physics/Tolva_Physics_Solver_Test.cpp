@@ -509,6 +509,38 @@ TEST_F(Tolva_Physics_SolverIslandTest, TheSetUpStopsAtThreeQuartersAndNeverPasse
     EXPECT_LT(m_xNeighbours.uTests, 200u);
 }
 
+TEST_F(Tolva_Physics_SolverIslandTest, AnIslandLargerThanABlockIsSolvedWholeInALargerBlockKeptForTheNextStep)
+{
+    // 200 resting bodies with 32 floor points each: some 1 MB of records.
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(pxIsland->AddBody(Tolva_Physics_SolverTestScene::MakeBox({float(i) * 2.0f, -0.5f, 0}, {0.5f, 0.5f, 0.5f})));
+    m_xNeighbours.fFloor = 0.0f;
+    m_xNeighbours.uRepeats = 8;
+    // The first solve sizes from contacts it has not found yet and stops at
+    // three quarters of the standard block; each later one sizes from the
+    // contacts the one before found, until all of them are known.
+    Solver::SolveIsland(pxIsland);
+    ASSERT_EQ(Solver::GetLastSolvedBlock(), Solver::Platform_GetSolverBuffer());
+    for (int iStep = 0; iStep < 5; ++iStep)
+        Solver::SolveIsland(pxIsland);
+    Data* const pxLarge = Solver::GetLastSolvedBlock();
+    ASSERT_NE(pxLarge, nullptr);
+    EXPECT_NE(pxLarge, Solver::Platform_GetSolverBuffer());
+    EXPECT_EQ(pxLarge->GetNumBodies(), 200u);
+    EXPECT_EQ(pxLarge->GetNumSingleBodyContacts(), 200u * 32u);
+    EXPECT_EQ(pxLarge->GetBytesUsed(), 200u * 144u + 200u * 32u * 160u);
+    // Outside its solve the larger block counts as a standard one again.
+    EXPECT_EQ(Solver::GetBlockSize(pxLarge), Data::uBUFFER_SIZE);
+    // The same island again: the same memory, nothing allocated.
+    Solver::SolveIsland(pxIsland);
+    EXPECT_EQ(Solver::GetLastSolvedBlock(), pxLarge);
+    EXPECT_EQ(pxLarge->GetNumSingleBodyContacts(), 200u * 32u);
+    // Every body rests on the floor.
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+        EXPECT_NEAR(pxNode->m_pxBody->GetBodyState().m_xLinearVelocity.y, 0.0f, 1e-3f);
+}
+
 // Fake ragdolls (addresses only) answer nothing the solver asks of them
 // unless a test says otherwise.
 struct FakeRagdollNeighbours : Tolva_Physics_SolverTestScene::FloorContacts
@@ -583,22 +615,34 @@ TEST_F(Tolva_Physics_SolverIslandTest, ARagdollEntersWholeOrNotAtAll)
         Tolva_Physics_Island::AddNodeSorted(reinterpret_cast<Tolva_Physics_Ragdoll*>(r * 16), uint32_t(r),
                                             pxIsland->GetRagdolls());
     Solver::SolveIsland(pxIsland);
-    Data* pxData = Solver::Platform_GetSolverBuffer();
-    // The 680-object ragdoll would cross three quarters: it is left out.
-    EXPECT_EQ(pxData->GetNumBodies(), 7u);
-    EXPECT_EQ(pxData->GetBodies()[4].m_pxSource, &xRagdolls.xStates[684]);
-    ASSERT_EQ(xRagdolls.xJointFirstBodies.size(), 2u);   // one joint each of the two admitted
+    // The 680-object ragdoll would cross three quarters of the standard
+    // block: the island is packed into a larger one, every ragdoll whole and
+    // in island order.
+    Data* pxData = Solver::GetLastSolvedBlock();
+    ASSERT_NE(pxData, Solver::Platform_GetSolverBuffer());
+    EXPECT_EQ(pxData->GetNumBodies(), 687u);
+    EXPECT_EQ(pxData->GetBodies()[684].m_pxSource, &xRagdolls.xStates[684]);
+    ASSERT_EQ(xRagdolls.xJointFirstBodies.size(), 3u);   // one joint each
     EXPECT_EQ(xRagdolls.xJointFirstBodies[0], pxData->GetBodies());
     EXPECT_EQ(xRagdolls.xJointFirstBodies[1], pxData->GetBodies() + 4);
-    EXPECT_EQ(pxData->GetNumConeTwistConstraints(), 2u);
+    EXPECT_EQ(xRagdolls.xJointFirstBodies[2], pxData->GetBodies() + 684);
+    EXPECT_EQ(pxData->GetNumConeTwistConstraints(), 3u);
     EXPECT_EQ(pxData->GetBodies()[0].m_fFriction, 4.0f);
     EXPECT_EQ(pxData->GetBodies()[0].m_fRestitution, 0.0f);
 
     // By itself the big one still fits a block of its own.
     xRagdolls.xJointFirstBodies.clear();
     Solver::SolveRagdoll(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(32)));
+    pxData = Solver::Platform_GetSolverBuffer();
+    EXPECT_EQ(Solver::GetLastSolvedBlock(), pxData);
     EXPECT_EQ(pxData->GetNumBodies(), 680u);
     EXPECT_TRUE(pxData->IsRagdollOnly());
+    // One that would cross three quarters enters not at all.
+    xRagdolls.xSizes[1] = 700;
+    xRagdolls.xJointFirstBodies.clear();
+    Solver::SolveRagdoll(reinterpret_cast<Tolva_Physics_Ragdoll*>(uintptr_t(32)));
+    EXPECT_EQ(pxData->GetNumBodies(), 0u);
+    EXPECT_TRUE(xRagdolls.xJointFirstBodies.empty());
     Solver::SetNeighbours(&m_xNeighbours);
 }
 
@@ -664,6 +708,20 @@ TEST(Tolva_Physics_SolverThreads, StackedBoxesEndBitIdenticalOnOneAndManyWorkers
     EXPECT_GT(xAlone.uPairContacts, 0u);
     // The stacks stand: every box still above the floor and near its column.
     EXPECT_TRUE(xAlone.bStanding);
+}
+
+// A pyramid is one island; the six-layer one's pair contacts alone pass
+// the standard block, the fifteen-layer one's pass it many times over.
+TEST(Tolva_Physics_SolverThreads, PyramidsLargerThanABlockStandAndEndBitIdenticalOnOneAndManyWorkers)
+{
+    for (int iLayers : {6, 15})
+    {
+        const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunPyramid(1, 90, iLayers);
+        const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunPyramid(5, 90, iLayers);
+        EXPECT_TRUE(xAlone.bStanding) << iLayers;
+        EXPECT_EQ(xAlone.uHash, xShared.uHash) << iLayers;
+        EXPECT_GT(xAlone.uPairContacts, 0u) << iLayers;
+    }
 }
 
 // The 1,240-box pyramid is one island far larger than a block, and its

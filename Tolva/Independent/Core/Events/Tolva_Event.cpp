@@ -183,6 +183,7 @@ Tolva_EventContextCollection* Tolva_EventContextCollection::Clone() const
     Tolva_EventContextCollection* pxClone = new (std::nothrow) Tolva_EventContextCollection();
     if (!pxClone)
         return nullptr;
+    pxClone->m_ucFlags = m_ucFlags;
     for (Tolva_HashTable_ConstIt<Tolva_EventContext> xIt(m_xContexts); xIt.IsValid(); xIt.Next())
     {
         Tolva_EventContext* pxCopy = xIt.GetCurrent()->Duplicate();

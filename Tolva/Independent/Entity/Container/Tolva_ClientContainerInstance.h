@@ -22,11 +22,13 @@
 
 class Tolva_Animation;
 class Tolva_ClientContainerInstance;
+class Tolva_ClientContainerInstance_Attachment;
 class Tolva_ClientContainerInstance_Collection;
 class Tolva_ClientEntity_Container;
 class Tolva_ContainerInterface_ClientInstance;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
+struct Tolva_Container_SharedMeshCachedData;
 
 namespace Tolva_ContainerUID
 {
@@ -165,6 +167,9 @@ public:
     virtual Tolva_Animation* GetAnimation() { return nullptr; }
     virtual void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties);
     virtual Tolva_ClientContainerInstance* FindByMarker(unsigned int) { return nullptr; }
+    // Links the attachment to the marker it names on an animation of this
+    // part's subtree (filling its marker mesh); false when none has it.
+    virtual bool FindMarkerPoint(Tolva_ClientContainerInstance_Attachment&) { return false; }
     virtual void SetAttachedToMarkerPoint() { m_uFlags |= kuFlagAttachedToMarker; }
     virtual void OnAttachedTo() {}
     virtual bool GetGraphColour(Tolva_Container_GraphColour_Output&) { return false; }
@@ -196,6 +201,9 @@ public:
     virtual void UpdateCachedBoundingBox() {}
     virtual bool HasCachedBoundingBox() const { return false; }
     virtual void SetParam_Float(float) {}
+    // The server's pose of a mesh sharing its collection's body; kinds
+    // without one ignore it.
+    virtual void SetParam_SharedMeshCachedData(Tolva_Container_SharedMeshCachedData const&) {}
 
     // Traverses with the functor's own filter.
     template <class F>

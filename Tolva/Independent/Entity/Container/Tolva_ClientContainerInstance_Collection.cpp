@@ -221,6 +221,7 @@ void Tolva_ClientContainerInstance_Collection::Initialise(Tolva_ClientContainerI
     if (!rxDefinition.GetEvents().empty() && m_xEventCaches.empty())
     {
         Tolva_EventContextCollection xContexts;
+        xContexts.SetFlags(Tolva_EventContextCollection::kucFlagClientHalf);
         xContexts.Add(new Tolva_EventContext_ClientContainerInstance_Collection(this));
         for (Tolva_Event const& rxEvent : rxDefinition.GetEvents())
             if (rxEvent.CanCreateCache(xContexts))
@@ -233,7 +234,7 @@ void Tolva_ClientContainerInstance_Collection::Initialise(Tolva_ClientContainerI
 // ---------------------------------------------------------------- traversal
 
 bool Tolva_ClientContainerInstance_Collection::Prunes(Tolva_ClientContainerInstance const& rxChild,
-                                                      Tolva_ContainerTraversalFlags const& rxFilter) const
+                                                      Tolva_ContainerTraversalFlags const& rxFilter)
 {
     unsigned int const uPrune = rxChild.GetPruningFlags() & rxFilter.m_uTests;
     if ((uPrune & Tolva_ContainerTraversalFlags::kuTestFeatures) && (rxChild.GetFeatureMask() & rxFilter.m_uFeatureMask) == 0)
@@ -588,6 +589,14 @@ void Tolva_ClientContainerInstance_Collection::SetAttachedToMarkerPoint()
     for (Tolva_ClientContainerInstance* const pxChild : m_xChildren)
         if (pxChild)
             pxChild->SetAttachedToMarkerPoint();
+}
+
+bool Tolva_ClientContainerInstance_Collection::FindMarkerPoint(Tolva_ClientContainerInstance_Attachment& rxAttachment)
+{
+    for (Tolva_ClientContainerInstance* const pxChild : m_xChildren)
+        if (pxChild && pxChild->GetClassification() == K::kuMesh && pxChild->FindMarkerPoint(rxAttachment))
+            return true;
+    return false;
 }
 
 void Tolva_ClientContainerInstance_Collection::SetStrobe(bool bOn)

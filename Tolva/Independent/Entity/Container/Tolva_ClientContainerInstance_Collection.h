@@ -41,6 +41,7 @@ public:
 
     bool ChangeState(Tolva_Container_InputState const& rxState) override;
     void SetStrobe(bool bOn) override;
+    bool FindMarkerPoint(Tolva_ClientContainerInstance_Attachment& rxAttachment) override;
     void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void Render(unsigned int uRenderFlags, Tolva_ContainerTraversalFlags const& rxFilter) override;
@@ -115,8 +116,10 @@ public:
     MeshGroupAnimData const* GetMeshGroup(unsigned int uMeshGroup) const;
     void ResetAnimTimers() { m_xAnimTimers.clear(); }
 
+    // Whether the filter shows that the child's subtree holds nothing wanted.
+    static bool Prunes(Tolva_ClientContainerInstance const& rxChild, Tolva_ContainerTraversalFlags const& rxFilter);
+
 private:
-    bool Prunes(Tolva_ClientContainerInstance const& rxChild, Tolva_ContainerTraversalFlags const& rxFilter) const;
     void RebuildRenderBox();
     void DestroyChildren();
 

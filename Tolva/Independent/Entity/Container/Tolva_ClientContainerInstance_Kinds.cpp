@@ -1,9 +1,16 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Attachment.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Constraints.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Effects.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Forces.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Lights.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEvents.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/SpecialFX/Tolva_LightShaft.h"
 
 #include <cmath>
 
@@ -11,6 +18,7 @@ namespace K = Tolva_ContainerClass;
 
 void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& rxRegistry)
 {
+    Tolva_ContainerEvents::EnsureRegistered();
     rxRegistry.AddClientInstance(K::kuMesh, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Mesh>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuCollection,
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Collection>::CreateInstance, false);
@@ -24,10 +32,35 @@ void Tolva_ClientContainerInstance_Kinds::RegisterAll(Tolva_ContainerRegistry& r
                                  &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_WaypointBlocker>::CreateInstance, false);
     rxRegistry.AddClientInstance(K::kuShake, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Shake>::CreateInstance,
                                  false);
+    // Built kinds first: the leaves below fill only the slots still empty.
+    rxRegistry.AddClientInstance(K::kuSoundEvent,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_SoundEvent>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuStrobe, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Strobe>::CreateInstance,
+                                 false);
+    rxRegistry.AddClientInstance(K::kuGraphColour,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_GraphColour>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuAttachment,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Attachment>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuPFX, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_PFX>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuCorona, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Corona>::CreateInstance,
+                                 false);
+    rxRegistry.AddClientInstance(K::kuLightShaft,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_LightShaft>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuProjector,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Projector>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuPhoton, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Photon>::CreateInstance,
+                                 false);
+    rxRegistry.AddClientInstance(K::kuRadialForce,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_RadialForce>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuLinearForce,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_LinearForce>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuTwoBodyConstraint,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_TwoBodyConstraint>::CreateInstance, false);
+    rxRegistry.AddClientInstance(K::kuOneBodyConstraint,
+                                 &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_OneBodyConstraint>::CreateInstance, false);
     static constexpr unsigned int kauLeaves[] = {K::kuSoundEvent,  K::kuAttachment,  K::kuPFX,         K::kuCorona,
                                                  K::kuLightShaft,  K::kuProjector,   K::kuPhoton,      K::kuStrobe,
-                                                 K::kuGraphColour, K::kuRadialForce, K::kuLinearForce, K::kuTwoBodyConstraint,
-                                                 K::kuOneBodyConstraint};
+                                                 K::kuGraphColour};
     for (unsigned int const uKind : kauLeaves)
         rxRegistry.AddClientInstance(uKind, &Tolva_ContainerRegisterClientInstance<Tolva_ClientContainerInstance_Leaf>::CreateInstance, false);
 }

@@ -136,6 +136,20 @@ public:
     // Groups that small dynamic bodies on remote clients stop colliding with.
     static inline unsigned int s_uSmallDynamicObjectIgnoredCollisionGroupFlags = 0;
 
+    // Where a one-body constraint part holds this mesh where no constraint
+    // is simulated: the anchor in the body's axes and the joint's world
+    // position.
+    void SetOneBodyConstraintClientData(Tolva_Vector_3 const& rxRelativeAnchor, Tolva_Vector_3 const& rxWorldPosition)
+    {
+        m_bOneBodyConstraint = true;
+        m_xOneBodyAnchor = rxRelativeAnchor;
+        m_xOneBodyWorldPosition = rxWorldPosition;
+    }
+    void ClearOneBodyConstraintClientData() { m_bOneBodyConstraint = false; }
+    bool HasOneBodyConstraintClientData() const { return m_bOneBodyConstraint; }
+    Tolva_Vector_3 const& GetOneBodyConstraintAnchor() const { return m_xOneBodyAnchor; }
+    Tolva_Vector_3 const& GetOneBodyConstraintWorldPosition() const { return m_xOneBodyWorldPosition; }
+
 private:
     void CreateAnimation();
     void CreatePhysicsObject();
@@ -155,6 +169,9 @@ private:
     float m_fFloatParam = 0.0f;
     float m_fCreationTime;
     int m_iSavedBodyType = kiNotControlled;
+    bool m_bOneBodyConstraint = false;
+    Tolva_Vector_3 m_xOneBodyAnchor;
+    Tolva_Vector_3 m_xOneBodyWorldPosition;
 };
 
 // Switches external control of every mesh it visits.

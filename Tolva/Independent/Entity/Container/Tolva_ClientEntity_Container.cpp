@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -200,6 +201,7 @@ void Tolva_ClientEntity_Container::CreateInstance()
         Tolva_Container_System::s_bDoingStateChange = true;
         m_pxRoot->ChangeState(m_xInputState);
         CopyFloatParamToInstance();
+        m_xSharedMeshes.CopyToInstance(m_pxRoot);
         Tolva_Container_System::s_bDoingStateChange = bWas;
 
         Tolva_ContainerInstance_Properties xProperties;
@@ -363,6 +365,11 @@ bool Tolva_ClientEntity_Container::ProcessForcedOffInstanceParam(unsigned int uC
 
 // ---------------------------------------------------------------- per-part values
 
+Tolva_ClientEntity_Container* Tolva_ClientEntity_Container::FindByGuid(unsigned int uGuid)
+{
+    return uGuid == 999u ? nullptr : s_xList.FindEntity(uGuid, true);
+}
+
 bool Tolva_ClientEntity_Container::AddFloatParam(unsigned int uUniqueID, float fValue, float fTime)
 {
     auto const it = m_xFloatParams.find(uUniqueID);
@@ -429,8 +436,13 @@ void Tolva_ClientEntity_Container::ProcessDynamicPhysicsData(unsigned int uBlock
         Tolva_CommandConsole::Printf("Container %u: a part pose that is not finite; ignored", GetGuid());
         return;
     }
-    if (Tolva_Container_PhysicsBlock* const pxBlock = m_xPhysicsBlocks.FindOrAdd(uBlockID, nullptr))
-        m_xPhysicsBlocks.ProcessPose(*pxBlock, rxPosition, rxOrientation, fTime, Tolva_Container_System::IsLocalServer());
+    Tolva_Container_PhysicsBlock* const pxBlock = m_xPhysicsBlocks.FindOrAdd(uBlockID, nullptr);
+    if (!pxBlock)
+    {
+        Tolva_CommandConsole::Printf("Container %u: no room for the pose of part %u; ignored", GetGuid(), uBlockID);
+        return;
+    }
+    m_xPhysicsBlocks.ProcessPose(*pxBlock, rxPosition, rxOrientation, fTime, Tolva_Container_System::IsLocalServer());
 }
 
 bool Tolva_ClientEntity_Container::ProcessPhysicsParam(unsigned int uCount, Tolva_Container_Create_Stream& rxStream, float fTime)
@@ -850,6 +862,7 @@ void Tolva_ClientEntity_Container::InitialiseEventContext()
 {
     if (m_xEventContexts.GetCount() != 0)
         return;
+    m_xEventContexts.SetFlags(Tolva_EventContextCollection::kucFlagClientHalf);
     m_xEventContexts.Add(new Tolva_EventContext_ClientEntityContainer(this));
     m_xEventContexts.Add(new Tolva_EventContext_ClientContainerInstance_Collection(
         m_pxRoot && m_pxRoot->GetClassification() == Tolva_ContainerClass::kuCollection
@@ -876,14 +889,14 @@ void Tolva_ClientEntity_Container::HandleEvents()
 bool Tolva_ClientEntity_Container::ApplyIndexBytes(unsigned char const* pucIndices, float fTime)
 {
     Tolva_Container const* const pxDefinition = Tolva_Container_System::FindContainer(m_uContainerHash);
-    Tolva_Container_InputState xState;
-    xState.SetCount(pxDefinition ? pxDefinition->GetNumInputs() : 1);
     Tolva_ContainerStateMachine const* const pxMachine =
         pxDefinition && pxDefinition->GetClassification() == Tolva_ContainerClass::kuCollection
             ? &static_cast<Tolva_Container_Collection const*>(pxDefinition)->GetStateMachine()
             : nullptr;
-    for (unsigned int u = 0; u < xState.GetCount(); ++u)
-        xState.SetHash(u, pxMachine ? pxMachine->FindStateHashFromIndex(pucIndices[u]) : Tolva_ContainerStateHash::kuOff);
+    Tolva_Message_Container_ClientUpdate xUpdate;
+    std::memcpy(xUpdate.aucIndices, pucIndices, sizeof xUpdate.aucIndices);
+    Tolva_Container_InputState xState;
+    xUpdate.FillOutInputState(xState, pxDefinition ? pxDefinition->GetNumInputs() : 1, pxMachine);
     bool const bChanged = SetInputState(xState, fTime);
     if (bChanged)
         ProcessStateChange();
@@ -922,22 +935,42 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     }
     SetDisableShadows((ucFlags & 0x2u) != 0);
     SetDisableCSMShadows((ucFlags & 0x4u) != 0);
-    m_uLightVolumeKind = (ucFlags >> 3) & 0x3u;
+    unsigned int const uVolumeKind = (ucFlags >> 3) & 0x3u;
+    m_xLightVolume = LightVolume();
 
     Tolva_Container_Create_Stream xStream(pucPayload + kuCreateHeaderSize, uSize - kuCreateHeaderSize);
-    if (m_uLightVolumeKind == 2)
+    if (uVolumeKind == 2)
     {
-        float afBox[6];
+        float afBox[6] = {};
         Tolva_Quat xVolumeOrientation;
         xStream.Read(afBox);
         xStream.Read(xVolumeOrientation);
+        bool bFinite = Tolva_IsFinite(xVolumeOrientation);
+        for (float const f : afBox)
+            bFinite = bFinite && std::isfinite(f);
+        if (!bFinite)
+            Tolva_CommandConsole::Printf("Container create: a light box that is not finite; the lights keep no volume");
+        else
+        {
+            m_xLightVolume.m_uKind = 2;
+            m_xLightVolume.m_xBox = Tolva_Bounding_Box(afBox[0], afBox[1], afBox[2], afBox[3], afBox[4], afBox[5]);
+            m_xLightVolume.m_xOrientation = xVolumeOrientation;
+        }
     }
-    else if (m_uLightVolumeKind == 1)
+    else if (uVolumeKind == 1)
     {
         Tolva_Vector_3 xNormal;
         float fDistance = 0.0f;
         xStream.Read(xNormal);
         xStream.Read(fDistance);
+        if (!Tolva_IsFinite(xNormal) || !std::isfinite(fDistance) || xNormal.MagnitudeSqd() < 1e-6f)
+            Tolva_CommandConsole::Printf("Container create: a light plane that is not finite; the lights keep no volume");
+        else
+        {
+            m_xLightVolume.m_uKind = 1;
+            m_xLightVolume.m_xNormal = xNormal.GetNormalised();
+            m_xLightVolume.m_fDistance = fDistance;
+        }
     }
     Tolva_Container_InputState xState;
     xState.SetHash(0, 0);
@@ -977,10 +1010,16 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
         Tolva_CommandConsole::Printf("Container create: %u shared-mesh records do not fit; ignored", uShared);
         return false;
     }
+    if (uShared != m_xSharedMeshes.GetCount())
+        m_xSharedMeshes.Allocate(uShared);
     for (unsigned int u = 0; u < uShared; ++u)
     {
-        unsigned char aucRecord[44];
-        xStream.Read(aucRecord);
+        Tolva_Container_SharedMeshCachedData xData;
+        xStream >> xData;
+        if (!Tolva_IsFinite(xData.xOrientation) || !Tolva_IsFinite(xData.xFirst) || !Tolva_IsFinite(xData.xSecond))
+            Tolva_CommandConsole::Printf("Container create: a shared-mesh pose that is not finite; ignored");
+        else
+            m_xSharedMeshes.Add(xData.uUniqueID, xData, fTime);
     }
     ProcessCreateMessageProjectData(xStream, fTime);
     bool const bWas = Tolva_Container_System::s_bDoingCreate;

@@ -27,7 +27,9 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_StorageArray.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 
@@ -40,31 +42,6 @@ class Tolva_ClientContainerInstance_Collection;
 class Tolva_ClientContainerInstance_Health;
 class Tolva_Container;
 class Tolva_Physics_Object;
-
-// The variable part of a create message: a bounded reader over the bytes
-// after the 52-byte header.
-class Tolva_Container_Create_Stream
-{
-public:
-    static constexpr unsigned int kuClassHash = Tolva_GetHashID("Tolva_Container_Create_Stream");
-
-    Tolva_Container_Create_Stream(unsigned char const* pucData, unsigned int uSize) : m_pucData(pucData), m_uSize(uSize) {}
-    unsigned int GetStreamType() const { return kuClassHash; }
-    template <class T>
-    bool Read(T& rxValue);
-    bool HasRoomFor(unsigned int uCount, unsigned int uBytesEach) const
-    {
-        return static_cast<unsigned long long>(uCount) * uBytesEach <= m_uSize - m_uPosition;
-    }
-    unsigned int GetBytesLeft() const { return m_uSize - m_uPosition; }
-    bool IsOk() const { return m_bOk; }
-
-private:
-    unsigned char const* m_pucData;
-    unsigned int m_uSize;
-    unsigned int m_uPosition = 0;
-    bool m_bOk = true;
-};
 
 class Tolva_ClientEntity_Container : public Tolva_Entity_Renderable
 {
@@ -200,6 +177,25 @@ public:
         m_uRenderFlags = bOn ? (m_uRenderFlags | kuRenderNoCascadedShadows) : (m_uRenderFlags & ~kuRenderNoCascadedShadows);
     }
 
+    // The volume the container's lights keep to, from the create message:
+    // kind 1 the positive side of a plane, 2 an oriented box, else none.
+    struct LightVolume
+    {
+        unsigned int m_uKind = 0;
+        Tolva_Vector_3 m_xNormal{0.0f, 1.0f, 0.0f};
+        float m_fDistance = 0.0f;
+        Tolva_Bounding_Box m_xBox;
+        Tolva_Quat m_xOrientation;
+    };
+    Tolva_Container_StorageArray<Tolva_Container_SharedMeshCachedData> const& GetSharedMeshes() const { return m_xSharedMeshes; }
+    // The plane the container's particle effects collide with.
+    Tolva_Vector_3 const& GetCollisionPlanePoint() const { return m_xPlanePoint; }
+    Tolva_Vector_3 const& GetCollisionPlaneNormal() const { return m_xPlaneNormal; }
+    LightVolume const& GetLightVolume() const { return m_xLightVolume; }
+    void SetLightVolume(LightVolume const& rxVolume) { m_xLightVolume = rxVolume; }
+    // The client container of the guid, skipping destroyed ones; null for 999.
+    static Tolva_ClientEntity_Container* FindByGuid(unsigned int uGuid);
+
     // Events.
     void HandleEvents();
     void InitialiseEventContext();
@@ -241,26 +237,13 @@ private:
     unsigned char m_ucFlags = 0;
     unsigned int m_uRenderFlags = 0;
     std::map<unsigned int, StoredFloat> m_xFloatParams;
+    Tolva_Container_StorageArray<Tolva_Container_SharedMeshCachedData> m_xSharedMeshes;
     Tolva_Container_PhysicsBlock_Storage m_xPhysicsBlocks;
     Tolva_Vector_3 m_xPlaneNormal{0.0f, -1.0f, 0.0f};
     Tolva_Vector_3 m_xPlanePoint;
-    unsigned int m_uLightVolumeKind = 0;
+    LightVolume m_xLightVolume;
     Tolva_EventContextCollection m_xEventContexts;
     // Most recent first.
     std::vector<LinkedAnim> m_xLinkedAnims;
     unsigned int m_uRebuilds = 0;
 };
-
-template <class T>
-bool Tolva_Container_Create_Stream::Read(T& rxValue)
-{
-    static_assert(std::is_trivially_copyable_v<T>, "plain values only");
-    if (!m_bOk || sizeof(T) > m_uSize - m_uPosition)
-    {
-        m_bOk = false;
-        return false;
-    }
-    __builtin_memcpy(&rxValue, m_pucData + m_uPosition, sizeof(T));
-    m_uPosition += sizeof(T);
-    return true;
-}

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
 
 Tolva_ContainerRegistry& Tolva_ContainerRegistry::GetInstance()
 {
@@ -38,6 +39,38 @@ void Tolva_ContainerRegistry::AddClientEntity(EntityFactory pfnCreate, bool bRep
 {
     if (!m_pfnEntity || bReplace)
         m_pfnEntity = pfnCreate;
+}
+
+void Tolva_ContainerRegistry::AddServerInstance(unsigned int uClassification, ServerInstanceFactory pfnCreate, bool bReplace)
+{
+    unsigned int const uSlot = GetSlot(uClassification);
+    if (uSlot != kuNoSlot && (!m_apfnServerInstances[uSlot] || bReplace))
+        m_apfnServerInstances[uSlot] = pfnCreate;
+}
+
+void Tolva_ContainerRegistry::AddServerEntity(ServerEntityFactory pfnCreate, bool bReplace)
+{
+    if (!m_pfnServerEntity || bReplace)
+        m_pfnServerEntity = pfnCreate;
+}
+
+Tolva_ContainerRegistry::ServerInstanceFactory Tolva_ContainerRegistry::GetServerInstanceCreator(unsigned int uClassification) const
+{
+    unsigned int const uSlot = GetSlot(uClassification);
+    return uSlot == kuNoSlot ? nullptr : m_apfnServerInstances[uSlot];
+}
+
+Tolva_ServerContainerInstance* Tolva_ContainerRegistry::CreateServerInstance(Tolva_Container const& rxDefinition,
+                                                                             Tolva_ServerContainerInstance_Interface* pxInterface, void* pInstance)
+{
+    ServerInstanceFactory const pfnCreate = GetInstance().GetServerInstanceCreator(rxDefinition.GetClassification());
+    return pfnCreate ? pfnCreate(rxDefinition, pxInterface, pInstance) : nullptr;
+}
+
+Tolva_ServerEntity_Container* Tolva_ContainerRegistry::CreateServerEntity(unsigned int uGuid)
+{
+    ServerEntityFactory const pfnCreate = GetInstance().m_pfnServerEntity;
+    return pfnCreate ? pfnCreate(uGuid) : nullptr;
 }
 
 Tolva_ContainerRegistry::InstanceFactory Tolva_ContainerRegistry::GetClientInstanceCreator(unsigned int uClassification) const
@@ -96,5 +129,16 @@ void Tolva_ContainerRegistry::RegisterEngineKinds()
     rxRegistry.AddTolvaContainer(K::kuWaypointBlocker, &Tolva_ContainerRegisterContainer<Tolva_Container_WaypointBlocker>::Create, false);
     rxRegistry.AddTolvaContainer(K::kuShake, &Tolva_ContainerRegisterContainer<Tolva_Container_Shake>::Create, false);
     Tolva_ClientContainerInstance_Kinds::RegisterAll(rxRegistry);
+    rxRegistry.AddServerInstance(K::kuMesh, &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_Mesh>::CreateInstance, false);
+    rxRegistry.AddServerInstance(K::kuCollection, &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_Collection>::CreateInstance,
+                                 false);
+    rxRegistry.AddServerInstance(K::kuHealth, &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_Health>::CreateInstance,
+                                 false);
+    rxRegistry.AddServerInstance(K::kuTwoBodyConstraint,
+                                 &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_TwoBodyConstraint>::CreateInstance, false);
+    rxRegistry.AddServerInstance(K::kuOneBodyConstraint,
+                                 &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_OneBodyConstraint>::CreateInstance, false);
+    rxRegistry.AddServerInstance(K::kuWaypointBlocker,
+                                 &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_WaypointBlocker>::CreateInstance, false);
     rxRegistry.AddClientEntity(&Tolva_ClientEntity_Container::CreateDefault, false);
 }

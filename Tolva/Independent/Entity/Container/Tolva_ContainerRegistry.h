@@ -20,6 +20,9 @@ class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Collection;
 class Tolva_ContainerInterface_ClientInstance;
 class Tolva_ClientEntity_Container;
+class Tolva_ServerContainerInstance;
+class Tolva_ServerContainerInstance_Interface;
+class Tolva_ServerEntity_Container;
 
 class Tolva_ContainerRegistry
 {
@@ -29,6 +32,10 @@ public:
                                                               Tolva_ContainerInterface_ClientInstance* pxInterface,
                                                               Tolva_ClientContainerInstance_Collection* pxParent);
     typedef Tolva_ClientEntity_Container* (*EntityFactory)();
+    // The third argument is handed on unchanged to every descendant.
+    typedef Tolva_ServerContainerInstance* (*ServerInstanceFactory)(Tolva_Container const& rxDefinition,
+                                                                    Tolva_ServerContainerInstance_Interface* pxInterface, void* pInstance);
+    typedef Tolva_ServerEntity_Container* (*ServerEntityFactory)(unsigned int uGuid);
     static constexpr unsigned int kuNumSlots = 32;
     static constexpr unsigned int kuNoSlot = 0xFFFFFFFFu;
 
@@ -39,12 +46,19 @@ public:
     void AddTolvaContainer(unsigned int uClassification, Factory pfnCreate, bool bReplace);
     void AddClientInstance(unsigned int uClassification, InstanceFactory pfnCreate, bool bReplace);
     void AddClientEntity(EntityFactory pfnCreate, bool bReplace);
+    void AddServerInstance(unsigned int uClassification, ServerInstanceFactory pfnCreate, bool bReplace);
+    void AddServerEntity(ServerEntityFactory pfnCreate, bool bReplace);
+    ServerInstanceFactory GetServerInstanceCreator(unsigned int uClassification) const;
     InstanceFactory GetClientInstanceCreator(unsigned int uClassification) const;
 
     // A new definition with its classification set; null without a slot or
     // creator.
     static Tolva_Container* CreateTolvaClass(unsigned int uClassification);
     static Tolva_ClientEntity_Container* CreateClientEntity();
+    // Null when the definition's kind has no server creator.
+    static Tolva_ServerContainerInstance* CreateServerInstance(Tolva_Container const& rxDefinition,
+                                                               Tolva_ServerContainerInstance_Interface* pxInterface, void* pInstance);
+    static Tolva_ServerEntity_Container* CreateServerEntity(unsigned int uGuid);
 
     // Empties every slot and registers the engine's kinds again.
     static void UnregisterAllClasses();
@@ -54,6 +68,8 @@ private:
     Factory m_apfnContainers[kuNumSlots] = {};
     InstanceFactory m_apfnInstances[kuNumSlots] = {};
     EntityFactory m_pfnEntity = nullptr;
+    ServerInstanceFactory m_apfnServerInstances[kuNumSlots] = {};
+    ServerEntityFactory m_pfnServerEntity = nullptr;
 };
 
 // The creation function of one kind of definition.

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 namespace Tolva_ContainerState_Local
 {
@@ -139,6 +140,34 @@ void Tolva_Container_InputState::SetMultipleStateHashes(unsigned int const* puHa
             m_auHashes[u] = puHashes[u];
 }
 
+void Tolva_Container_InputState::Set(Tolva_Container_InputState_Index const& rxIndex, Tolva_ContainerStateMachine const* pxMachine)
+{
+    SetCount(rxIndex.GetCount());
+    for (unsigned int u = 0; u < m_uCount; ++u)
+        m_auHashes[u] = pxMachine ? pxMachine->FindStateHashFromIndex(rxIndex.GetIndex(u)) : kuOff;
+}
+
+// ---------------------------------------------------------------- index form
+
+Tolva_Container_InputState_Index::Tolva_Container_InputState_Index(Tolva_Container_InputState const& rxState,
+                                                                   Tolva_ContainerStateMachine const* pxMachine)
+    : m_uCount(rxState.GetCount())
+{
+    if (!pxMachine)
+        return;
+    for (unsigned int u = 0; u < m_uCount && u < Tolva_Container_InputState::kuMaxEntries; ++u)
+        m_auIndices[u] = pxMachine->FindIndexFromStateHash(rxState.GetHash(u));
+}
+
+Tolva_Container_InputState_Index::Tolva_Container_InputState_Index(unsigned int uCount, unsigned char const* pucIndices, unsigned int uLength)
+    : m_uCount(uCount)
+{
+    if (!pucIndices)
+        return;
+    for (unsigned int u = 0; u < uLength && u < Tolva_Container_InputState::kuMaxEntries; ++u)
+        m_auIndices[u] = pucIndices[u];
+}
+
 bool Tolva_Container_InputState::operator!=(Tolva_Container_InputState const& rxOther) const
 {
     if (m_uCount != rxOther.m_uCount)
@@ -179,6 +208,20 @@ void Tolva_Container_InputState::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
 }
 
 // ---------------------------------------------------------------- overrides
+
+bool Tolva_Container_OverrideFlags::ReadFromChunkStream(Tolva_RecordReader& rxIn, unsigned int& ruFlags)
+{
+    unsigned int uWord = 0;
+    if (!rxIn.Read(uWord))
+        return false;
+    ruFlags = uWord | kuArmed;
+    return true;
+}
+
+void Tolva_Container_OverrideFlags::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, unsigned int uFlags)
+{
+    rxStream << uFlags;
+}
 
 bool Tolva_Container_InputStateWithOverride::MergeOverride(Tolva_Container_InputState const& rxOverride, unsigned int uFlags)
 {
@@ -260,17 +303,32 @@ void Tolva_Container_OutputState::GetChildInputState(unsigned int uChildHash, To
         return;
     }
     rxOut = Tolva_Container_InputState();
-    rxOut.SetCount(pxChild->GetNumInputs());
+    GetChildInputStateForInputs(uChildHash, pxChild->GetNumInputs(), rxOut);
+}
+
+void Tolva_Container_OutputState::GetChildInputStateForInputs(unsigned int uChildHash, unsigned int uNumInputs,
+                                                              Tolva_Container_InputState& rxOut) const
+{
+    rxOut.SetCount(uNumInputs);
     unsigned int const uInputs = rxOut.GetCount();
     for (unsigned int j = 0; j < uInputs; ++j)
         rxOut.SetHash(j, kuOff);
     for (unsigned int i = 0; i < m_uCount; ++i)
     {
-        if (!m_apxStates[i])
+        Tolva_ContainerState const* const pxState = m_apxStates[i];
+        if (!pxState || pxState->GetHash() == kuOff)
             continue;
+        // "on" passes on to every input of every child, and nothing
+        // replaces "on": the rest of the outputs cannot change the answer.
+        if (pxState->GetHash() == kuOn)
+        {
+            for (unsigned int j = 0; j < uInputs; ++j)
+                rxOut.SetHash(j, kuOn);
+            return;
+        }
         for (unsigned int j = 0; j < uInputs; ++j)
         {
-            unsigned int const uState = m_apxStates[i]->GetChildState(j, uChildHash);
+            unsigned int const uState = pxState->GetChildState(j, uChildHash);
             if (uState != kuOff && rxOut.GetHash(j) != kuOn)
                 rxOut.SetHash(j, uState);
         }
@@ -372,7 +430,19 @@ bool Tolva_ContainerStateMachine::ReadFromChunkStream(Tolva_RecordReader& rxIn, 
         unsigned int uInputs = 1;
         if (!rxIn.Read(uInputs))
             return false;
+        if (uInputs > kuMaxInputs)
+        {
+            Tolva_CommandConsole::Printf("Container state machine: %u inputs (at most %u); refused", uInputs, kuMaxInputs);
+            rxIn.Fail();
+            return false;
+        }
         SetNumInputs(uInputs);
+    }
+    if (uCount > kuMaxStates)
+    {
+        Tolva_CommandConsole::Printf("Container state machine: %u states (at most %u); refused", uCount, kuMaxStates);
+        rxIn.Fail();
+        return false;
     }
     // A state takes at least its version, hash and entry count.
     if (!rxIn.HasRoomFor(uCount, 12))

@@ -15,6 +15,9 @@
 //   override state hash and f32 health threshold. Other versions: nothing
 //   more is read and the state stays empty.
 // - machine: i32 version (1); state count; (v1) input count; the states.
+//   A machine of more than 8 inputs or 254 states is refused (false): an
+//   input state holds eight entries, and states travel to clients as byte
+//   indices (0 "off", 1 "on", 2 + k state k).
 // - input state: count, then count hashes (all consumed, the first eight
 //   kept; a count of 0 reads as 1 with the hashes unchanged).
 // - override flags: one word; reading arms bit 31.
@@ -28,6 +31,8 @@
 
 class Tolva_Chunk_Stream;
 class Tolva_Container;
+class Tolva_Container_InputState_Index;
+class Tolva_ContainerStateMachine;
 class Tolva_RecordReader;
 
 namespace Tolva_ContainerStateHash
@@ -72,6 +77,8 @@ public:
 
     std::vector<ChildEntry>& GetChildEntries() { return m_xChildEntries; }
     std::vector<DamageOverride>& GetDamageOverrides() { return m_xDamageOverrides; }
+    std::vector<ChildEntry> const& GetChildEntries() const { return m_xChildEntries; }
+    std::vector<DamageOverride> const& GetDamageOverrides() const { return m_xDamageOverrides; }
     void SetHash(unsigned int uHash) { m_uHash = uHash; }
 
     static Tolva_ContainerState const s_xInvariantOn;
@@ -100,6 +107,11 @@ public:
     bool IsOff() const;
     void SetMultipleStateHashes(unsigned int const* puHashes, unsigned int uNum);
 
+    // From the index form: the count clamped to 1..8, each entry the
+    // machine's hash for its index ("off" for every entry without a machine,
+    // and for an index the machine does not hold).
+    void Set(Tolva_Container_InputState_Index const& rxIndex, Tolva_ContainerStateMachine const* pxMachine);
+
     bool operator!=(Tolva_Container_InputState const& rxOther) const;
     bool operator==(Tolva_Container_InputState const& rxOther) const { return !(*this != rxOther); }
 
@@ -120,6 +132,10 @@ namespace Tolva_Container_OverrideFlags
 inline constexpr unsigned int kuArmed = 0x80000000u;
 inline constexpr unsigned int kuSticky = 0x7FFFu;
 inline constexpr unsigned int kuAnyOverride = 0x7FFF7FFFu;
+// Reading arms the one-shot bits (bit 31): a loaded override holds through
+// the first ordinary change after the load.
+bool ReadFromChunkStream(Tolva_RecordReader& rxIn, unsigned int& ruFlags);
+void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, unsigned int uFlags);
 } // namespace Tolva_Container_OverrideFlags
 
 class Tolva_Container_InputStateWithOverride
@@ -134,7 +150,26 @@ public:
     static bool ChangeState(Tolva_Container_InputState& rxCurrent, unsigned int& ruFlags, Tolva_Container_InputState const& rxNew);
 };
 
-class Tolva_ContainerStateMachine;
+// An input state relative to one state machine, as small numbers: 0 "off",
+// 1 "on", 2 + k the machine's state k (authored order). This is how states
+// travel in client updates (one byte each).
+class Tolva_Container_InputState_Index
+{
+public:
+    Tolva_Container_InputState_Index() = default;
+    // Every used entry mapped through the machine; entries past the count,
+    // and every entry without a machine, are 0.
+    Tolva_Container_InputState_Index(Tolva_Container_InputState const& rxState, Tolva_ContainerStateMachine const* pxMachine);
+    // Entry i is byte i below uLength (and below 8), else 0.
+    Tolva_Container_InputState_Index(unsigned int uCount, unsigned char const* pucIndices, unsigned int uLength);
+
+    unsigned int GetCount() const { return m_uCount; }
+    unsigned int GetIndex(unsigned int uEntry) const { return uEntry < Tolva_Container_InputState::kuMaxEntries ? m_auIndices[uEntry] : 0u; }
+
+private:
+    unsigned int m_uCount = 1;
+    unsigned int m_auIndices[Tolva_Container_InputState::kuMaxEntries] = {};
+};
 
 class Tolva_Container_OutputState
 {
@@ -151,6 +186,8 @@ public:
     // given, is its definition (saving the look-up).
     void GetChildInputState(unsigned int uChildHash, Tolva_Container_InputState& rxOut,
                             Tolva_Container const* pxChild = nullptr) const;
+    // The same for a child whose input count is known (1..8 after clamping).
+    void GetChildInputStateForInputs(unsigned int uChildHash, unsigned int uNumInputs, Tolva_Container_InputState& rxOut) const;
 
 private:
     unsigned int m_uCount = 0;
@@ -161,6 +198,9 @@ class Tolva_ContainerStateMachine
 {
 public:
     static constexpr int kiVersion = 1;
+    static constexpr unsigned int kuMaxInputs = Tolva_Container_InputState::kuMaxEntries;
+    // Index bytes 2..255 name states.
+    static constexpr unsigned int kuMaxStates = 254;
 
     Tolva_ContainerState const& FindState(unsigned int uHash) const;
     unsigned int FindIndexFromStateHash(unsigned int uHash) const;

@@ -59,6 +59,8 @@ Tolva_Container_PhysicsBlock* Tolva_Container_PhysicsBlock_Storage::FindOrAdd(un
         *pbExisted = false;
     if (uID == Tolva_Container_PhysicsBlock::kuNoID)
         return nullptr;
+    if (m_xBlocks.size() >= kuMaxBlocks && m_xBlocks.find(uID) == m_xBlocks.end())
+        return nullptr;
     auto const xFound = m_xBlocks.try_emplace(uID);
     if (pbExisted)
         *pbExisted = !xFound.second;
@@ -235,6 +237,11 @@ void Tolva_Container_PhysicsBlock_Storage::SetOwner(unsigned int uGuid)
     m_uOwnerGuid = uGuid;
     if (uGuid != 999)
         rxRegistry[uGuid] = this;
+}
+
+std::map<unsigned int, Tolva_Container_PhysicsBlock_Storage*> const& Tolva_Container_PhysicsBlock_Storage::GetAllByOwner()
+{
+    return PBL::Registry();
 }
 
 Tolva_Container_PhysicsBlock_Storage* Tolva_Container_PhysicsBlock_Storage::FindByOwner(unsigned int uGuid)

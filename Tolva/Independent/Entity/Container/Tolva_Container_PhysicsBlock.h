@@ -66,6 +66,9 @@ public:
     // Samples closer than this to the newest one are not fed to the
     // interpolator (seconds).
     static constexpr float kfMinSampleGap = 0.04f;
+    // Most blocks one container keeps. Poses arrive for whatever ids the
+    // network names, so the count must not follow them without bound.
+    static constexpr unsigned int kuMaxBlocks = 256;
 
     Tolva_Container_PhysicsBlock_Storage() = default;
     ~Tolva_Container_PhysicsBlock_Storage();
@@ -73,7 +76,7 @@ public:
     Tolva_Container_PhysicsBlock_Storage& operator=(Tolva_Container_PhysicsBlock_Storage const&) = delete;
 
     // The block of the id, inserted (no pose, no body) when absent; null
-    // for the id 0xFFFFFFFF.
+    // for the id 0xFFFFFFFF and for a new id once kuMaxBlocks are kept.
     Tolva_Container_PhysicsBlock* FindOrAdd(unsigned int uID, bool* pbExisted);
     Tolva_Container_PhysicsBlock* Find(unsigned int uID);
     Tolva_Container_PhysicsBlock const* Find(unsigned int uID) const;
@@ -110,6 +113,10 @@ public:
     void SetOwner(unsigned int uGuid);
     unsigned int GetOwner() const { return m_uOwnerGuid; }
     static Tolva_Container_PhysicsBlock_Storage* FindByOwner(unsigned int uGuid);
+    // Every storage with an owner, by ascending guid; the blocks of one in
+    // ascending id order.
+    static std::map<unsigned int, Tolva_Container_PhysicsBlock_Storage*> const& GetAllByOwner();
+    std::map<unsigned int, Tolva_Container_PhysicsBlock> const& GetBlocks() const { return m_xBlocks; }
 
 private:
     std::map<unsigned int, Tolva_Container_PhysicsBlock> m_xBlocks;

@@ -5,7 +5,10 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerHeuristic.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -35,6 +38,12 @@ unsigned int g_uTimerOrder = 0;
 std::vector<Tolva_ClientContainerInstance*> g_xTicks;
 std::vector<Tolva_ClientContainerInstance*> g_xExternalMovement;
 std::vector<unsigned int> g_xEventGuids;
+std::vector<unsigned int> g_xServerEventGuids;
+std::vector<Tolva_ContainerInstance_HeuristicScore> g_xCullList;
+// Users of each definition, by address: looked up, never walked, so the
+// order of the table does not matter.
+std::unordered_map<Tolva_Container const*, unsigned int> g_xUsers;
+std::unordered_map<Tolva_Container const*, std::unique_ptr<Tolva_Container>> g_xRetired;
 unsigned int g_uNextInterfaceHandle = 1;
 // The hashes of the parts being constructed, outermost first: a collection
 // builds its base children in its constructor, so a child naming itself or
@@ -74,7 +83,14 @@ Tolva_ClientContainerInstance* Create(Tolva_Container const& rxDefinition, Tolva
     g_xBuildPath.push_back(uHash);
     Tolva_ClientContainerInstance* const pxInstance = pfnCreate(rxDefinition, pxInterface, pxParent);
     g_xBuildPath.pop_back();
+    if (pxInstance)
+        ++g_xUsers[&pxInstance->GetDefinition()];
     return pxInstance;
+}
+
+bool IsOnBuildPath(unsigned int uHash)
+{
+    return std::find(g_xBuildPath.begin(), g_xBuildPath.end(), uHash) != g_xBuildPath.end();
 }
 } // namespace
 } // namespace Tolva_Container_System_Local
@@ -83,6 +99,8 @@ namespace L = Tolva_Container_System_Local;
 
 void Tolva_Container_System::Initialise()
 {
+    s_bDoingStateChange = s_bDoingActivate = s_bDoingDeactivate = s_bDoingCreate = s_bDoingDamageOverrideChange = false;
+    Tolva_CommandConsole::AddVar(L"Containers.MaxPhysicsBlocks", &s_uMaxPhysicsBlocksBeforeCulling, 1u, 65535u);
     Tolva_Chunk_Container::RegisterHandlers();
     Tolva_ContainerRegistry::RegisterEngineKinds();
 }
@@ -93,19 +111,33 @@ void Tolva_Container_System::Reset()
     L::g_xTicks.clear();
     L::g_xExternalMovement.clear();
     L::g_xEventGuids.clear();
+    L::g_xServerEventGuids.clear();
+    {
+        std::lock_guard<std::mutex> const xLock(s_xGuard);
+        L::g_xCullList.clear();
+    }
     L::g_xIndex.clear();
     L::g_xContainers.clear();
+    L::g_xUsers.clear();
+    L::g_xRetired.clear();
     s_bDoingStateChange = s_bDoingActivate = s_bDoingDeactivate = s_bDoingCreate = s_bDoingDamageOverrideChange = false;
 }
 
 void Tolva_Container_System::Update()
 {
-    // Timers registered while firing wait for the next update unless due.
+    UpdateCulling();
+    // The timers are kept in due order, so one registered by a callback and
+    // already due is met later in this same pass.
     float const fNow = Tolva_Timers::GetLocalScaledTime();
-    std::stable_sort(L::g_xTimers.begin(), L::g_xTimers.end(),
-                     [](L::Timer const& a, L::Timer const& b) { return a.fDue < b.fDue || (a.fDue == b.fDue && a.uOrder < b.uOrder); });
+    unsigned int uFired = 0;
     while (!L::g_xTimers.empty() && L::g_xTimers.front().fDue <= fNow)
     {
+        if (uFired == kuMaxTimersPerPass)
+        {
+            Tolva_CommandConsole::Printf("Container timers: more than %u due in one update; the rest wait for the next", kuMaxTimersPerPass);
+            break;
+        }
+        ++uFired;
         L::Timer const xTimer = L::g_xTimers.front();
         L::g_xTimers.erase(L::g_xTimers.begin());
         xTimer.pxInstance->OnTimerExpired(xTimer.uTimerID);
@@ -119,6 +151,11 @@ void Tolva_Container_System::Update()
     for (unsigned int const uGuid : xGuids)
         if (Tolva_ClientEntity_Container* const pxEntity = Tolva_ClientEntity_Container::s_xList.FindEntity(uGuid, true))
             pxEntity->HandleEvents();
+    xGuids.clear();
+    xGuids.swap(L::g_xServerEventGuids);
+    if (s_pfnHandleServerEntityEvents)
+        for (unsigned int const uGuid : xGuids)
+            s_pfnHandleServerEntityEvents(uGuid);
 }
 
 bool Tolva_Container_System::AddContainer(Tolva_Container* pxContainer)
@@ -130,6 +167,11 @@ bool Tolva_Container_System::AddContainer(Tolva_Container* pxContainer)
     {
         if ((*it)->GetLoadPriority() >= pxContainer->GetLoadPriority())
             return false;
+        if (GetNumDefinitionUsers(**it) > 0)
+        {
+            Tolva_Container const* const pxOld = it->get();
+            L::g_xRetired[pxOld] = std::move(*it);
+        }
         it->reset(pxContainer);
         L::g_xIndex[pxContainer->GetContainerHash()] = pxContainer;
         return true;
@@ -182,6 +224,7 @@ void Tolva_Container_System::DestroyClientInstance(Tolva_ClientContainerInstance
 {
     if (!pxInstance)
         return;
+    ReleaseDefinitionUser(pxInstance->GetDefinition());
     L::Erase(L::g_xTicks, pxInstance);
     L::Erase(L::g_xExternalMovement, pxInstance);
     L::g_xTimers.erase(std::remove_if(L::g_xTimers.begin(), L::g_xTimers.end(),
@@ -189,6 +232,67 @@ void Tolva_Container_System::DestroyClientInstance(Tolva_ClientContainerInstance
                        L::g_xTimers.end());
     delete pxInstance;
 }
+
+Tolva_ServerContainerInstance* Tolva_Container_System::CreateServerInstance(unsigned int uHash,
+                                                                            Tolva_ServerContainerInstance_Interface* pxInterface, void* pInstance)
+{
+    // Attachments are followed to the part they carry; every hash met is
+    // kept on the build path so that a part holding itself (directly, through
+    // a collection or through attachments) stops instead of recursing.
+    size_t const uPathDepth = L::g_xBuildPath.size();
+    Tolva_Container const* pxDefinition = nullptr;
+    while (uHash != 0)
+    {
+        if (L::IsOnBuildPath(uHash))
+        {
+            Tolva_CommandConsole::Printf("Container 0x%08X holds itself as a part; that part is left out", uHash);
+            pxDefinition = nullptr;
+            break;
+        }
+        pxDefinition = FindContainer(uHash);
+        if (!pxDefinition)
+            break;
+        L::g_xBuildPath.push_back(uHash);
+        if (pxDefinition->GetClassification() != Tolva_ContainerClass::kuAttachment)
+            break;
+        uHash = static_cast<Tolva_Container_Attachment const*>(pxDefinition)->GetChildHash();
+        pxDefinition = nullptr;
+    }
+    Tolva_ServerContainerInstance* const pxInstance =
+        pxDefinition ? Tolva_ContainerRegistry::CreateServerInstance(*pxDefinition, pxInterface, pInstance) : nullptr;
+    L::g_xBuildPath.resize(uPathDepth);
+    return pxInstance;
+}
+
+void Tolva_Container_System::DestroyServerInstance(Tolva_ServerContainerInstance* pxInstance)
+{
+    delete pxInstance;
+}
+
+void Tolva_Container_System::AddDefinitionUser(Tolva_Container const& rxDefinition)
+{
+    ++L::g_xUsers[&rxDefinition];
+}
+
+void Tolva_Container_System::ReleaseDefinitionUser(Tolva_Container const& rxDefinition)
+{
+    auto const it = L::g_xUsers.find(&rxDefinition);
+    if (it == L::g_xUsers.end())
+        return;
+    if (--it->second > 0)
+        return;
+    L::g_xUsers.erase(it);
+    // Last: the definition may go with this.
+    L::g_xRetired.erase(&rxDefinition);
+}
+
+unsigned int Tolva_Container_System::GetNumDefinitionUsers(Tolva_Container const& rxDefinition)
+{
+    auto const it = L::g_xUsers.find(&rxDefinition);
+    return it == L::g_xUsers.end() ? 0u : it->second;
+}
+
+unsigned int Tolva_Container_System::GetNumRetiredContainers() { return static_cast<unsigned int>(L::g_xRetired.size()); }
 
 bool Tolva_Container_System::IsBaseClassification(unsigned int uClassification, Tolva_ContainerInterface_ClientInstance const*)
 {
@@ -200,8 +304,95 @@ bool Tolva_Container_System::RegisterTimer(float fDelay, Tolva_ClientContainerIn
 {
     if (!pxInstance || !(fDelay == fDelay))
         return false;
-    L::g_xTimers.push_back({Tolva_Timers::GetLocalScaledTime() + fDelay, L::g_uTimerOrder++, pxInstance, uTimerID});
+    L::Timer const xTimer{Tolva_Timers::GetLocalScaledTime() + fDelay, L::g_uTimerOrder++, pxInstance, uTimerID};
+    auto const it = std::upper_bound(L::g_xTimers.begin(), L::g_xTimers.end(), xTimer,
+                                     [](L::Timer const& a, L::Timer const& b) { return a.fDue < b.fDue; });
+    L::g_xTimers.insert(it, xTimer);
     return true;
+}
+
+bool Tolva_Container_System::UnregisterTimer(Tolva_ClientContainerInstance* pxInstance)
+{
+    size_t const uBefore = L::g_xTimers.size();
+    L::g_xTimers.erase(std::remove_if(L::g_xTimers.begin(), L::g_xTimers.end(),
+                                      [pxInstance](L::Timer const& rxTimer) { return rxTimer.pxInstance == pxInstance; }),
+                       L::g_xTimers.end());
+    return L::g_xTimers.size() != uBefore;
+}
+
+std::mutex Tolva_Container_System::s_xGuard;
+
+void Tolva_Container_System::AddToCullList(unsigned int uEntityGuid, unsigned int uUniqueID)
+{
+    if (!IsLocalServer())
+        return;
+    std::lock_guard<std::mutex> const xLock(s_xGuard);
+    for (Tolva_ContainerInstance_HeuristicScore const& rxEntry : L::g_xCullList)
+        if (rxEntry.uScore == 0 && rxEntry.ucForce)
+            return;
+    if (L::g_xCullList.size() < kuMaxCullEntries)
+        L::g_xCullList.push_back({uEntityGuid, uUniqueID, 0, 1});
+}
+
+unsigned int Tolva_Container_System::GetNumCullEntries()
+{
+    std::lock_guard<std::mutex> const xLock(s_xGuard);
+    return static_cast<unsigned int>(L::g_xCullList.size());
+}
+
+void Tolva_Container_System::UpdateCullExternal()
+{
+    std::vector<Tolva_ContainerInstance_HeuristicScore> xRequests;
+    {
+        std::lock_guard<std::mutex> const xLock(s_xGuard);
+        xRequests.swap(L::g_xCullList);
+    }
+    if (s_pfnForceOffServerPart)
+        for (Tolva_ContainerInstance_HeuristicScore const& rxEntry : xRequests)
+            if (rxEntry.ucForce)
+                s_pfnForceOffServerPart(rxEntry.uEntityGuid, rxEntry.uUniqueID);
+}
+
+void Tolva_Container_System::UpdateCulling()
+{
+    if (!IsLocalServer())
+        return;
+    UpdateCullExternal();
+    Tolva_ContainerHeuristic_Base* const pxHeuristic = s_pxPhysicsBlockCullingHeuristic;
+    if (!pxHeuristic)
+        return;
+    std::vector<Tolva_ContainerInstance_HeuristicScore> xScores;
+    {
+        std::lock_guard<std::mutex> const xLock(s_xGuard);
+        pxHeuristic->BeginScoring();
+        for (auto const& rxStorage : Tolva_Container_PhysicsBlock_Storage::GetAllByOwner())
+            for (auto const& rxBlock : rxStorage.second->GetBlocks())
+            {
+                if (!rxBlock.second.GetPhysics())
+                    continue;
+                unsigned int uScore = 0;
+                bool bForce = false;
+                if (pxHeuristic->CalculateScore(rxStorage.first, rxBlock.second, uScore, bForce) &&
+                    L::g_xCullList.size() + xScores.size() < kuMaxCullEntries)
+                    xScores.push_back({rxStorage.first, rxBlock.second.GetBlockID(), uScore, static_cast<unsigned char>(bForce ? 1 : 0)});
+            }
+        pxHeuristic->EndScoring();
+    }
+    // Unforced first, then by rising score: the walk from the end meets the
+    // forced entries, then the least visible blocks.
+    std::stable_sort(xScores.begin(), xScores.end(),
+                     [](Tolva_ContainerInstance_HeuristicScore const& a, Tolva_ContainerInstance_HeuristicScore const& b) {
+                         return a.ucForce != b.ucForce ? a.ucForce < b.ucForce : a.uScore < b.uScore;
+                     });
+    unsigned int uLeft = static_cast<unsigned int>(xScores.size());
+    for (size_t u = xScores.size(); u-- > 0;)
+    {
+        if (!xScores[u].ucForce && uLeft < s_uMaxPhysicsBlocksBeforeCulling)
+            break;
+        if (s_pfnForceOffServerPart)
+            s_pfnForceOffServerPart(xScores[u].uEntityGuid, xScores[u].uUniqueID);
+        --uLeft;
+    }
 }
 
 void Tolva_Container_System::RegisterTick(Tolva_ClientContainerInstance* pxInstance)
@@ -243,6 +434,16 @@ void Tolva_Container_System::RegisterClientEntityForHandleEvents(unsigned int uG
     if (uGuid != 999 && std::find(L::g_xEventGuids.begin(), L::g_xEventGuids.end(), uGuid) == L::g_xEventGuids.end())
         L::g_xEventGuids.push_back(uGuid);
 }
+
+bool Tolva_Container_System::RegisterServerEntityForHandleEvents(unsigned int uGuid)
+{
+    if (uGuid == 999 || std::find(L::g_xServerEventGuids.begin(), L::g_xServerEventGuids.end(), uGuid) != L::g_xServerEventGuids.end())
+        return false;
+    L::g_xServerEventGuids.push_back(uGuid);
+    return true;
+}
+
+unsigned int Tolva_Container_System::GetNumServerEntityEvents() { return static_cast<unsigned int>(L::g_xServerEventGuids.size()); }
 
 bool Tolva_Container_System::IsLocalServer()
 {

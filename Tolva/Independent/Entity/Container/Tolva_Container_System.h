@@ -1,4 +1,7 @@
 #pragma once
+#include <mutex>
+#include <vector>
+
 // Tolva_Container_System: the container set (the definitions, by container
 // hash) and the services the client part instances use: creation through
 // the registry, timers, ticks and external-movement updates, interface
@@ -18,6 +21,10 @@ class Tolva_Container;
 class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Collection;
 class Tolva_ContainerInterface_ClientInstance;
+class Tolva_ContainerHeuristic_Base;
+struct Tolva_ContainerInstance_HeuristicScore;
+class Tolva_ServerContainerInstance;
+class Tolva_ServerContainerInstance_Interface;
 
 class Tolva_Container_System
 {
@@ -35,7 +42,9 @@ public:
 
     // Takes the definition when it is stored; false (the caller destroys it)
     // for null, a full set, or a stored one of that hash with a load
-    // priority at least as high.
+    // priority (the revision in the chunk's version word) at least as high.
+    // A replaced definition that live part instances still use is retired,
+    // not destroyed: it goes when its last instance does.
     static bool AddContainer(Tolva_Container* pxContainer);
     static Tolva_Container* FindContainer(unsigned int uHash);
     static unsigned int GetNumContainers();
@@ -51,9 +60,30 @@ public:
                                                                    Tolva_ContainerInterface_ClientInstance* pxInterface,
                                                                    Tolva_ClientContainerInstance_Collection* pxParent);
     static void DestroyClientInstance(Tolva_ClientContainerInstance* pxInstance);
+    // A server part (tree) for the definition of that hash, attachments
+    // followed to the container they carry (a chain of attachments that
+    // comes back to one already followed gives null); null for hash 0, a
+    // hash not stored or a kind without a server creator.
+    static Tolva_ServerContainerInstance* CreateServerInstance(unsigned int uHash, Tolva_ServerContainerInstance_Interface* pxInterface,
+                                                               void* pInstance);
+    static void DestroyServerInstance(Tolva_ServerContainerInstance* pxInstance);
+    // Part instances made from a definition (client and server) hold it
+    // through these; a retired definition is destroyed at its last release.
+    static void AddDefinitionUser(Tolva_Container const& rxDefinition);
+    static void ReleaseDefinitionUser(Tolva_Container const& rxDefinition);
+    static unsigned int GetNumDefinitionUsers(Tolva_Container const& rxDefinition);
+    static unsigned int GetNumRetiredContainers();
     static bool IsBaseClassification(unsigned int uClassification, Tolva_ContainerInterface_ClientInstance const* pxInterface);
 
+    // A timer fires once; timers due at the same time fire in the order
+    // registered. One registered while timers fire, and due already, fires
+    // in the same pass, but a pass fires at most kuMaxTimersPerPass (a timer
+    // that re-arms itself at delay 0 would otherwise never let the pass end;
+    // the rest wait for the next update).
+    static constexpr unsigned int kuMaxTimersPerPass = 1024;
     static bool RegisterTimer(float fDelay, Tolva_ClientContainerInstance* pxInstance, unsigned int uTimerID);
+    // True when any timer of the instance was removed.
+    static bool UnregisterTimer(Tolva_ClientContainerInstance* pxInstance);
     static void RegisterTick(Tolva_ClientContainerInstance* pxInstance);
     static void UnregisterTick(Tolva_ClientContainerInstance* pxInstance);
     static void RegisterExternalMovement(Tolva_ClientContainerInstance* pxInstance);
@@ -65,6 +95,31 @@ public:
     static void UnregisterClientInstanceInterface(unsigned int uHandle);
     // The client container with that guid gets HandleEvents on the next update.
     static void RegisterClientEntityForHandleEvents(unsigned int uGuid);
+    // The server container with that guid gets its events handled on the
+    // next update (through s_pfnHandleServerEntityEvents, which the server
+    // container entity installs); true when newly added.
+    static bool RegisterServerEntityForHandleEvents(unsigned int uGuid);
+    static unsigned int GetNumServerEntityEvents();
+    static inline void (*s_pfnHandleServerEntityEvents)(unsigned int uGuid) = nullptr;
+
+    // Culling of physics blocks (only where this process runs the server).
+    // Kill-plane requests (AddToCullList, from server entities' threaded
+    // updates) force their part off on the next pass; at most one waits at a
+    // time. With a heuristic installed, every block with a body is scored
+    // and the highest scores are forced off until fewer than
+    // s_uMaxPhysicsBlocksBeforeCulling remain. Parts are forced off through
+    // s_pfnForceOffServerPart (installed by the server container entity).
+    static constexpr unsigned int kuMaxCullEntries = 1024;
+    static void AddToCullList(unsigned int uEntityGuid, unsigned int uUniqueID);
+    static void UpdateCulling();
+    static void UpdateCullExternal();
+    static unsigned int GetNumCullEntries();
+    static inline void (*s_pfnForceOffServerPart)(unsigned int uEntityGuid, unsigned int uUniqueID) = nullptr;
+    static inline unsigned int s_uMaxPhysicsBlocksBeforeCulling = 64;
+    static inline float s_fKillPlaneY = 1e30f;
+    static inline bool s_bEnableHeartbeats = false;
+    static inline Tolva_ContainerHeuristic_Base* s_pxPhysicsBlockCullingHeuristic = nullptr;
+    static std::mutex s_xGuard;
 
     // Whether this process runs the server (its server message handler is
     // installed).

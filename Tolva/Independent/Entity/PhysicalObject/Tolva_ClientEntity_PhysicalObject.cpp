@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
@@ -22,6 +24,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg_Field.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstddef>
@@ -143,6 +146,17 @@ Tolva_Move const* ControllingMove(Tolva_ClientEntity_PhysicalObject const& rxObj
         return pxMove->GetOrientationControl() == Tolva_Move::kuOrientationControlled ? pxMove : nullptr;
     return pxMove->GetPositionControl() == Tolva_Move::kuPositionControlled ? pxMove : nullptr;
 }
+
+// The layer sequence manager that sets the object's position (or, with
+// bOrientation, its orientation) directly; null otherwise.
+Tolva_Animation_Layer_SequenceManager const* PlacingSequence(Tolva_ClientEntity_PhysicalObject const& rxObject, bool bOrientation)
+{
+    Tolva_Animation_Layer_Handler const* const pxHandler = rxObject.GetLayerHandler();
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = pxHandler ? pxHandler->GetSequenceManager() : nullptr;
+    if (!pxManager)
+        return nullptr;
+    return (bOrientation ? pxManager->IsOrientationSetDirectly() : pxManager->IsPositionSetDirectly()) ? pxManager : nullptr;
+}
 } // namespace
 } // namespace Tolva_ClientEntity_PhysicalObject_Local
 
@@ -151,6 +165,8 @@ Tolva_Vector_3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentPosition() co
     Tolva_Animation const* const pxAnimation = GetAnimation();
     if (m_uParentGuid != kuNoGuid && pxAnimation)
         return pxAnimation->GetPosition();
+    if (Tolva_Animation_Layer_SequenceManager const* const pxSequence = Tolva_ClientEntity_PhysicalObject_Local::PlacingSequence(*this, false))
+        return pxSequence->GetCurrentPosition();
     if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, false))
         return m_pxMovementSystem->GetCurrentMovePosition();
     return Tolva_Entity_Renderable::GetCurrentPosition();
@@ -161,6 +177,11 @@ Tolva_Matrix_3x3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentOrientation
     Tolva_Animation const* const pxAnimation = GetAnimation();
     if (m_uParentGuid != kuNoGuid && pxAnimation)
         return pxAnimation->GetOrientation();
+    if (Tolva_Animation_Layer_SequenceManager const* const pxSequence = Tolva_ClientEntity_PhysicalObject_Local::PlacingSequence(*this, true))
+    {
+        pxSequence->GetCurrentOrientation(m_xMoveOrientation);
+        return m_xMoveOrientation;
+    }
     if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, true))
     {
         m_pxMovementSystem->GetCurrentMoveOrientation(m_xMoveOrientation);
@@ -171,6 +192,13 @@ Tolva_Matrix_3x3 const& Tolva_ClientEntity_PhysicalObject::GetCurrentOrientation
 
 void Tolva_ClientEntity_PhysicalObject::GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const
 {
+    Tolva_Animation_Layer_SequenceManager const* const pxSequence =
+        m_uParentGuid == kuNoGuid || !GetAnimation() ? Tolva_ClientEntity_PhysicalObject_Local::PlacingSequence(*this, false) : nullptr;
+    if (pxSequence)
+    {
+        rxVelocity = pxSequence->GetCurrentVelocity();
+        return;
+    }
     if (Tolva_ClientEntity_PhysicalObject_Local::ControllingMove(*this, false))
         rxVelocity = m_pxMovementSystem->GetCurrentMoveVelocity();
     else
@@ -309,11 +337,19 @@ void Tolva_ClientEntity_PhysicalObject::ThreadedUpdate()
 
 void Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence)
 {
-    // Without a layer handler there is no sequence to cancel or to find
-    // already playing.
     if (uSequenceHash == 0)
+    {
+        if (m_pxLayerHandler)
+            m_pxLayerHandler->RequestCancelSequence();
+        return;
+    }
+    // A repeat of the running sequence must not restart it.
+    if (m_pxLayerHandler && m_pxLayerHandler->IsSequenceStatePlaying() && m_pxLayerHandler->GetSequenceHash() == uSequenceHash)
         return;
     m_uSequenceProperty = uSequence;
+    // Only the server side starts sequences; its start reaches every client.
+    if (Tolva_Network::GetProjectServerMessageHandler())
+        Tolva_Animation_Layer_System::SendStartSequenceMessage(GetGuid(), uSequenceHash, true, 0, nullptr, false, 999, 0);
 }
 
 // -------------------------------------------------------------------------
@@ -735,8 +771,8 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
                 PlaySoundEvent(ReadPayload<unsigned int>(pxMessage, 0), xAt == Tolva_Vector_3(0.0f, 0.0f, 0.0f) ? nullptr : &xAt);
         }
         return true;
-    // Template data, effects, attachments, sequence data and bone effects go
-    // to companions that are not built yet.
+    // Template data, effects, attachments and bone effects go to companions
+    // that are not built yet.
     case 162:
         if (HasPayload(pxMessage, 8))
             HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));

@@ -69,7 +69,8 @@ public:
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     // Linked with an animation: the animation's place (it follows the
-    // parent); otherwise the Renderable's smoothed pose.
+    // parent); while a layer sequence sets the place (or the facing)
+    // directly, the sequence's; otherwise the Renderable's smoothed pose.
     Tolva_Vector_3 const& GetCurrentPosition() const override;
     Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
     void GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const override;
@@ -88,8 +89,10 @@ public:
     void OnEntityActivate() override;
     // Workers: refreshes the cached pose.
     void ThreadedUpdate() override;
-    // A zero sequence hash cancels; otherwise the sequence property takes
-    // the record's second word.
+    // A zero sequence hash cancels the layer handler's sequence. Another
+    // hash, unless the handler already plays that sequence, sets the
+    // sequence property to the record's second word and, on the server
+    // side, sends the sequence's start.
     void HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence);
     void PreDestructionShutdown() override;
     // Moves: a movement system exists.

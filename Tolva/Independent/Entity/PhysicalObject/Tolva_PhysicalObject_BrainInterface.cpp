@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -8,6 +9,8 @@
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -25,6 +28,12 @@ namespace
 {
 // Moves this close are made without a sweep.
 constexpr float kfUnsweptDistanceSqd = 1e-6f;
+
+Tolva_Movement_System const* FindMovementSystem(unsigned int uGuid)
+{
+    Tolva_ClientEntity_PhysicalObject const* pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    return pxClient ? pxClient->GetMovementSystem() : nullptr;
+}
 } // namespace
 } // namespace Tolva_PhysicalObject_BrainInterface_Local
 
@@ -312,4 +321,42 @@ bool Tolva_PhysicalObject_BrainInterface::SweepMovement(Kovo_MovementSweep const
     Tolva_Physics_MovementQuery_Results const xResults(xQuery);
     rxReached = rxSweep.m_xStart + Tolva_Vector_3(xResults.m_xMovement.x, xResults.m_xMovement.y, xResults.m_xMovement.z);
     return true;
+}
+
+bool Tolva_PhysicalObject_BrainInterface::GetCurrentMove(unsigned int uGuid, unsigned int& ruMoveID) const
+{
+    Tolva_Movement_System const* pxMoves = Tolva_PhysicalObject_BrainInterface_Local::FindMovementSystem(uGuid);
+    Tolva_Move const* pxMove = pxMoves ? pxMoves->GetCurrentMove() : nullptr;
+    if (!pxMove)
+        return false;
+    ruMoveID = pxMove->GetMoveID();
+    return true;
+}
+
+bool Tolva_PhysicalObject_BrainInterface::CanPlayMove(unsigned int uGuid, unsigned int uMoveID, unsigned char& rucAnswer) const
+{
+    Tolva_Movement_System const* pxMoves = Tolva_PhysicalObject_BrainInterface_Local::FindMovementSystem(uGuid);
+    Tolva_Move const* pxMove = pxMoves ? pxMoves->GetMove(uMoveID) : nullptr;
+    if (!pxMove)
+        return false;
+    rucAnswer = pxMove->CanBeStarted(nullptr) ? 1u : 0u;
+    return true;
+}
+
+bool Tolva_PhysicalObject_BrainInterface::CanSee(unsigned int uObserverGuid, Tolva_GuidAndUserData const& rxTarget, float fThreshold) const
+{
+    Tolva_ServerEntity_PhysicalObject const* pxObserver = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uObserverGuid, true);
+    Kovo_Brain const* pxBrain = pxObserver ? pxObserver->GetBrain() : nullptr;
+    return pxBrain && pxBrain->CanSee(rxTarget, fThreshold);
+}
+
+bool Tolva_PhysicalObject_BrainInterface::HasLineOfFire(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xTo, bool bReversed) const
+{
+    unsigned short usFrom = 0xFFFF, usTo = 0xFFFF;
+    if (!GetNearestWaypoint(xFrom, usFrom) || !GetNearestWaypoint(xTo, usTo))
+        return false;
+    Tolva_AI_LOFData const* pxLOF = Tolva_AI_Navigation_System::s_pxLOFData;
+    if (!pxLOF)
+        return true;
+    return bReversed ? !pxLOF->HasCoverFrom(usTo, usFrom) : !pxLOF->HasCoverFrom(usFrom, usTo);
 }

@@ -8,7 +8,9 @@
 // playing dialogue or sound come from the client half as well; the gamescene
 // handler answers none until it is built. Waypoint and zone questions go to
 // the navigation system, line of sight to the world's line-of-sight service,
-// cover to the cover points and sweeps to the physics movement query.
+// cover to the cover points, sweeps to the physics movement query, line of
+// fire to the navigation graph's line-of-fire data; moves to the movement
+// system of an entity's client half and sight to the observer's brain.
 // Game classes derive their own interfaces from it.
 //
 //   Tolva_Vector_3 xPosition;
@@ -100,6 +102,21 @@ public:
     // another shape, a missing body or a negative radius.
     bool SweepMovement(Kovo_MovementSweep const& rxSweep, Tolva_Vector_3& rxReached) const override;
     bool AreWaypointsInSameZone(unsigned short usFirst, unsigned short usSecond) const override;
+    // The moves of an entity's movement system (on its client half): the
+    // current move's identifier (false when it plays none), and the can-play
+    // answer of one of its moves, bit 0 set when the move can be started
+    // (false when the entity has no movement system or not that move).
+    bool GetCurrentMove(unsigned int uGuid, unsigned int& ruMoveID) const override;
+    bool CanPlayMove(unsigned int uGuid, unsigned int uMoveID, unsigned char& rucAnswer) const override;
+    // The observer physical object's brain's answer; false for an observer
+    // that is no physical object with a brain.
+    bool CanSee(unsigned int uObserverGuid, Tolva_GuidAndUserData const& rxTarget, float fThreshold) const override;
+    // Line of fire over the navigation graph's line-of-fire data between the
+    // waypoints nearest the two positions: without the option, whether the
+    // first position's waypoint lacks cover from the second's; with it, the
+    // same test the other way round. True without line-of-fire data, false
+    // when either position has no waypoint.
+    bool HasLineOfFire(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xTo, bool bReversed) const override;
 
     // World-space markers of the client half's animation.
     bool GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxOut) const;

@@ -293,6 +293,10 @@ public:
 
     const Tolva_Physics_Constraint_RigidBodyData& GetBodyA() const { return m_xBodyA; }
     const Tolva_Physics_Constraint_RigidBodyData& GetBodyB() const { return m_xBodyB; }
+    // For owners that set a side's frame and anchor directly
+    // (SetLocalFrameAndAnchor); the handles change only through SetHandleA/B.
+    Tolva_Physics_Constraint_RigidBodyData& GetBodyA() { return m_xBodyA; }
+    Tolva_Physics_Constraint_RigidBodyData& GetBodyB() { return m_xBodyB; }
 
 private:
     friend class Tolva_Physics_Constraint;

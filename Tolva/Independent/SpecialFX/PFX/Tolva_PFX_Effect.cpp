@@ -30,6 +30,7 @@ void Tolva_PFX_EffectHost::StartEffect(unsigned int) {}
 void Tolva_PFX_EffectHost::StopEffect(unsigned int, bool) {}
 void Tolva_PFX_EffectHost::SetEffectPosition(unsigned int&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool) {}
 float Tolva_PFX_EffectHost::GetEffectAge(unsigned int) { return 0.0f; }
+void Tolva_PFX_EffectHost::SetEffectInvisibleByAttachment(unsigned int, bool) {}
 
 void Tolva_PFX_EffectHost::Set(Tolva_PFX_EffectHost* pxHost) { g_pxHost = pxHost; }
 Tolva_PFX_EffectHost& Tolva_PFX_EffectHost::Get() { return g_pxHost ? *g_pxHost : g_xDefaultHost; }

@@ -89,6 +89,8 @@ public:
     virtual void SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                                    bool bFlag);
     virtual float GetEffectAge(unsigned int uHandle);
+    // Hides or shows the effect for the part it hangs on (a strobe).
+    virtual void SetEffectInvisibleByAttachment(unsigned int uHandle, bool bInvisible);
 
     // Null restores the default (no effects); the object is not owned.
     static void Set(Tolva_PFX_EffectHost* pxHost);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -584,4 +586,95 @@ TEST_F(Tolva_ClientEntityContainerTest, LinkedAnimationsFollowRebuilds)
     EXPECT_TRUE(m_pxEntity->GetLinkedAnims().empty());
     EXPECT_FALSE(m_pxEntity->UnlinkAnimation(&xCarried));
     m_pxEntity->SetInputState(State(Tolva_ContainerStateHash::kuOff), 4.0f);
+}
+
+TEST_F(Tolva_ClientEntityContainerTest, CreateMessagesKeepLightVolumesAndSharedMeshPoses)
+{
+    namespace T = tolva_client_entity_container_test;
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        unsigned char ucKind;
+        float fValue;
+        unsigned int uKept;
+    };
+    Case const axCases[] = {{1, 2.0f, 1u}, {1, fNaN, 0u}, {2, 1.0f, 2u}, {2, fNaN, 0u}, {3, 0.0f, 0u}, {0, 0.0f, 0u}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.ucKind));
+        T::Payload xCreate;
+        xCreate << 1u << static_cast<unsigned char>(1);
+        xCreate.Pad(10);
+        xCreate << static_cast<unsigned char>(2);   // shared-mesh records
+        xCreate.Pad(12);
+        xCreate << Tolva_Vector_3() << Tolva_Quat() << 0u << 0.0f << static_cast<unsigned char>(rxCase.ucKind << 3);
+        xCreate.Pad(E::kuCreateHeaderSize);
+        if (rxCase.ucKind == 1)
+            xCreate << Tolva_Vector_3(0, 2, 0) << rxCase.fValue;
+        else if (rxCase.ucKind == 2)
+            xCreate << -rxCase.fValue << rxCase.fValue << -1.0f << 1.0f << -1.0f << 1.0f << Tolva_Quat();
+        xCreate << kuLit;
+        xCreate << 5u << Tolva_Quat() << Tolva_Vector_3() << Tolva_Vector_3(1, 2, 3);
+        xCreate << 6u << Tolva_Quat() << Tolva_Vector_3() << Tolva_Vector_3(fNaN, 0, 0);
+        Tolva_Message const xMessage = T::Message(169, xCreate.m_xBytes, 1.0f);
+        std::unique_ptr<E> const pxMade(E::CreateFromCreateMessage(&xMessage));
+        ASSERT_NE(pxMade, nullptr);
+        E::LightVolume const& rxVolume = pxMade->GetLightVolume();
+        EXPECT_EQ(rxVolume.m_uKind, rxCase.uKept);
+        if (rxVolume.m_uKind == 1)
+        {
+            EXPECT_EQ(rxVolume.m_xNormal, Tolva_Vector_3(0, 1, 0));   // made unit
+            EXPECT_EQ(rxVolume.m_fDistance, 2.0f);
+        }
+        if (rxVolume.m_uKind == 2)
+        {
+            EXPECT_EQ(rxVolume.m_xBox, Tolva_Bounding_Box(-1, 1, -1, 1, -1, 1));
+        }
+        // The pose that is not finite takes no entry.
+        auto const& rxShared = pxMade->GetSharedMeshes();
+        ASSERT_EQ(rxShared.GetCount(), 2u);
+        EXPECT_EQ(rxShared.GetEntry(0)->uUniqueID, 5u);
+        EXPECT_EQ(rxShared.GetEntry(0)->xValue.xSecond, Tolva_Vector_3(1, 2, 3));
+        EXPECT_EQ(rxShared.GetEntry(1)->uUniqueID, Tolva_ContainerUID::kuNone);
+    }
+}
+
+TEST_F(Tolva_ClientEntityContainerTest, StorageArraysFillFromTheFrontAndRefuseOlderValues)
+{
+    Tolva_Container_StorageArray<float> xArray;
+    EXPECT_FALSE(xArray.Add(1u, 1.0f, 0.0f));   // nothing allocated
+    xArray.Allocate(2);
+    struct Step
+    {
+        unsigned int uID;
+        float fValue, fTime;
+        bool bTaken;
+    };
+    Step const axSteps[] = {
+        {Tolva_ContainerUID::kuNone, 1.0f, 0.0f, false},
+        {7u, 1.0f, 2.0f, true},
+        {7u, 2.0f, 1.0f, false},   // a late message does not roll it back
+        {7u, 3.0f, 2.0f, true},
+        {8u, 4.0f, 0.0f, true},
+        {9u, 5.0f, 9.0f, false},   // full
+    };
+    for (Step const& rxStep : axSteps)
+        EXPECT_EQ(xArray.Add(rxStep.uID, rxStep.fValue, rxStep.fTime), rxStep.bTaken) << rxStep.uID << " at " << rxStep.fTime;
+    EXPECT_EQ(xArray.GetEntry(0)->xValue, 3.0f);
+    EXPECT_EQ(xArray.GetEntry(1)->uUniqueID, 8u);
+    xArray.Allocate(1000);
+    EXPECT_EQ(xArray.GetCount(), Tolva_Container_StorageArray<float>::kuMaxEntries);
+    EXPECT_EQ(xArray.GetEntry(0)->uUniqueID, Tolva_ContainerUID::kuNone);
+}
+
+TEST_F(Tolva_ClientEntityContainerTest, PosesForMoreBlocksThanAContainerKeepsAreRefused)
+{
+    for (unsigned int u = 0; u < Tolva_Container_PhysicsBlock_Storage::kuMaxBlocks + 10; ++u)
+        m_pxEntity->ProcessDynamicPhysicsData(0x100u + u, Tolva_Vector_3(), Tolva_Quat(), 1.0f);
+    Tolva_Container_PhysicsBlock_Storage const& rxBlocks = m_pxEntity->GetPhysicsBlocks();
+    EXPECT_EQ(rxBlocks.GetNumBlocks(), Tolva_Container_PhysicsBlock_Storage::kuMaxBlocks);
+    // A block already kept still takes its poses.
+    m_pxEntity->ProcessDynamicPhysicsData(0x100u, Tolva_Vector_3(1, 0, 0), Tolva_Quat(), 2.0f);
+    ASSERT_NE(rxBlocks.Find(0x100u), nullptr);
+    EXPECT_EQ(rxBlocks.Find(0x100u + Tolva_Container_PhysicsBlock_Storage::kuMaxBlocks), nullptr);
 }

@@ -3,13 +3,16 @@
 // container set with the engine's kinds registered, builders that put
 // definitions straight into the set, a CONA round trip through a save block,
 // and a recording stand-in for the model calls of mesh parts.
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Container.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -146,6 +149,55 @@ protected:
         xState.SetHash(0, uHash);
         return xState;
     }
+};
+
+// A fixture holding one built tree: root collection 1 under its own
+// interface, switched on, initialised and placed.
+class TreeFixture : public ContainerFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (m_pxRoot)
+            DestroyTree();
+        m_pxInterface.reset();
+        ContainerFixture::TearDown();
+    }
+    Tolva_ClientContainerInstance_Collection* Build(Tolva_Vector_3 const& rxAt = Tolva_Vector_3(),
+                                                    Tolva_Matrix_3x3 const& rxOrientation = Tolva_Matrix_3x3())
+    {
+        m_pxInterface = std::make_unique<Tolva_ContainerInterface_ClientInstance>();
+        m_pxRoot = static_cast<Tolva_ClientContainerInstance_Collection*>(
+            Tolva_Container_System::CreateClientInstance(1u, m_pxInterface.get(), nullptr));
+        if (!m_pxRoot)
+            return nullptr;
+        m_pxInterface->SetRoot(m_pxRoot);
+        m_pxRoot->ChangeState(State(Tolva_ContainerStateHash::kuOn));
+        Tolva_ContainerInstance_Properties xProperties;
+        m_pxRoot->Initialise(nullptr, xProperties);
+        m_pxRoot->TeleportAndInitialise(rxAt, rxOrientation);
+        return m_pxRoot;
+    }
+    void DestroyTree()
+    {
+        Tolva_Container_System::DestroyClientInstance(m_pxRoot);
+        m_pxInterface->SetRoot(nullptr);
+        m_pxRoot = nullptr;
+    }
+    template <class T>
+    T* Child(unsigned int uIndex)
+    {
+        return static_cast<T*>(m_pxRoot->GetChild(uIndex));
+    }
+    // Container updates at that local time (due timers, ticks).
+    static void RunTo(float fTime)
+    {
+        Tolva_TimersTestAccess::SetLocalScaledTime(fTime);
+        Tolva_Container_System::Update();
+    }
+
+    std::unique_ptr<Tolva_ContainerInterface_ClientInstance> m_pxInterface;
+    Tolva_ClientContainerInstance_Collection* m_pxRoot = nullptr;
 };
 
 // Records the model calls of mesh parts; every skin is loaded, every model

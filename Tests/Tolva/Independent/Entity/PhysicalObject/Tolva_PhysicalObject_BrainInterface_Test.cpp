@@ -1,11 +1,14 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
@@ -272,4 +275,109 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, SweepsStopAtWhatTheirSwitchesCho
     EXPECT_FALSE(m_xInterface->ProvidesCoverFrom(4242u, Tolva_Vector_3(), false));
 }
 
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, LineOfFireFromTheWaypointData)
+{
+    // Without a graph neither position has a waypoint.
+    EXPECT_FALSE(m_xInterface->HasLineOfFire(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(6.0f, 0.0f, 0.0f), false));
+    Tolva_AI_Navigation_System::Initialise();
+    // Waypoints 0 to 3 at x 0, 2, 4 and 6.
+    Tolva_TestWaypointGrid::Build(4, 1, 2.0f, 0.8f);
+    Tolva_Vector_3 const xAtZero(0.1f, 0.0f, 0.0f), xAtOne(2.0f, 0.0f, 0.1f), xAtThree(5.9f, 0.0f, 0.0f);
+    EXPECT_TRUE(m_xInterface->HasLineOfFire(xAtZero, xAtThree, false)) << "without line-of-fire data nothing is covered";
+    EXPECT_TRUE(m_xInterface->HasLineOfFire(xAtZero, xAtThree, true));
+    // Waypoint 0 is clear for 3 m in every direction, waypoint 3 for 10 m.
+    auto* pxLOF = new Tolva_AI_LOFData;
+    uint8_t const aucShort[8] = {3, 3, 3, 3, 3, 3, 3, 3};
+    uint8_t const aucLong[8] = {10, 10, 10, 10, 10, 10, 10, 10};
+    pxLOF->SetValues(0, aucShort, aucShort);
+    pxLOF->SetValues(3, aucLong, aucLong);
+    Tolva_AI_Navigation_System::s_pxLOFData = pxLOF;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xFrom, xTo;
+        bool bReversed, bExpected;
+    };
+    Case const axCases[] = {
+        {"6 m lies past waypoint 0's clear range", xAtZero, xAtThree, false, false},
+        {"the other way round: waypoint 3 is clear for 10 m", xAtZero, xAtThree, true, true},
+        {"swapped positions swap the answers", xAtThree, xAtZero, false, true},
+        {"swapped and reversed", xAtThree, xAtZero, true, false},
+        {"2 m lies within waypoint 0's clear range", xAtZero, xAtOne, false, true},
+        {"waypoint 1, grown with zero ranges, is covered from everything", xAtOne, xAtThree, false, false},
+        {"a position off the graph has no line of fire", xAtZero, Tolva_Vector_3(40.0f, 0.0f, 0.0f), false, false},
+        {"nor from off the graph", Tolva_Vector_3(40.0f, 0.0f, 0.0f), xAtZero, true, false},
+    };
+    for (Case const& c : axCases)
+        EXPECT_EQ(m_xInterface->HasLineOfFire(c.xFrom, c.xTo, c.bReversed), c.bExpected) << c.szName;
+    Tolva_AI_Navigation_System::Shutdown();
+    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
+}
+
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, MovesOfAnEntitysMovementSystem)
+{
+    constexpr unsigned int kuMover = 8300;
+    unsigned int uMove = 7;
+    unsigned char ucAnswer = 7;
+    EXPECT_FALSE(m_xInterface->GetCurrentMove(kuMover, uMove)) << "no such entity";
+    EXPECT_FALSE(m_xInterface->CanPlayMove(kuMover, 0xA, ucAnswer));
+    Tolva_Movement_System::Test_Reset();
+    Tolva_TestMoves::Owner xMover(kuMover);
+    EXPECT_FALSE(m_xInterface->GetCurrentMove(kuMover, uMove)) << "no movement system";
+    EXPECT_FALSE(m_xInterface->CanPlayMove(kuMover, 0xA, ucAnswer));
+    auto* pxSystem = new Tolva_Movement_System(&xMover);
+    xMover.SetMovementSystem(pxSystem);
+    auto& rxA = *new Tolva_TestMoves::Move(*pxSystem, 0xA);
+    auto& rxB = *new Tolva_TestMoves::Move(*pxSystem, 0xB);
+    rxA.m_bStaysCurrent = true;
+    rxB.m_bCanBeStarted = false;
+    EXPECT_FALSE(m_xInterface->GetCurrentMove(kuMover, uMove)) << "nothing playing";
+    EXPECT_EQ(uMove, 7u);
+    ASSERT_TRUE(m_xInterface->CanPlayMove(kuMover, 0xA, ucAnswer));
+    EXPECT_EQ(ucAnswer, 1u);
+    ASSERT_TRUE(m_xInterface->CanPlayMove(kuMover, 0xB, ucAnswer));
+    EXPECT_EQ(ucAnswer, 0u) << "the move refuses to start";
+    EXPECT_FALSE(m_xInterface->CanPlayMove(kuMover, 0xC, ucAnswer)) << "a move the system does not hold";
+    ASSERT_TRUE(Tolva_TestMoves::Deliver(*pxSystem, Tolva_TestMoves::MakeMoveMessage(Tolva_Msg_Move::kusMsgStart, 0xA, kuMover)));
+    ASSERT_TRUE(m_xInterface->GetCurrentMove(kuMover, uMove));
+    EXPECT_EQ(uMove, 0xAu);
+    Tolva_Movement_System::Test_Reset();
+}
+
+// An observer brain that sees one target guid within a threshold of 2.
+class SeeingBrain final : public Kovo_Brain
+{
+public:
+    bool CanSee(Tolva_GuidAndUserData const& rxTarget, float fThreshold) const override
+    {
+        return rxTarget.m_uGuid == 77u && fThreshold <= 2.0f;
+    }
+};
+
+class Observer final : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    explicit Observer(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    Kovo_Brain* CreateBrain() override { return new SeeingBrain; }
+};
+
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, SightIsTheObserversBrainsAnswer)
+{
+    Tolva_GuidAndUserData xTarget;
+    xTarget.m_uGuid = 77u;
+    EXPECT_FALSE(m_xInterface->CanSee(8400u, xTarget, 1.0f)) << "no observer";
+    EXPECT_FALSE(m_xInterface->CanSee(8100u, xTarget, 1.0f)) << "an observer without a brain";
+    Tolva_ServerEntity_PhysicalObject xPlain(Tolva_ServerEntity_PhysicalObject::kusClassID, 8500u);
+    xPlain.CreateAndInitialiseBrain();
+    ASSERT_NE(xPlain.GetBrain(), nullptr);
+    EXPECT_FALSE(m_xInterface->CanSee(8500u, xTarget, 1.0f)) << "the framework brain has no senses";
+    xPlain.ShutdownAndDestroyBrain();
+    Observer xObserver(8400u);
+    xObserver.CreateAndInitialiseBrain();
+    EXPECT_TRUE(m_xInterface->CanSee(8400u, xTarget, 1.0f));
+    EXPECT_FALSE(m_xInterface->CanSee(8400u, xTarget, 3.0f)) << "the threshold reaches the brain";
+    xTarget.m_uGuid = 78u;
+    EXPECT_FALSE(m_xInterface->CanSee(8400u, xTarget, 1.0f));
+    xObserver.ShutdownAndDestroyBrain();
+}
 } // namespace tolva_physicalobject_braininterface_test

@@ -1,9 +1,12 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -198,6 +201,46 @@ float Tolva_Move::GetAnimationParametricTimer() const
     return m_pxAnimData ? m_pxAnimData->GetParametricTimer() : 0.0f;
 }
 
+uint64_t Tolva_Move::GetAnimFlagsForLastFrame() const
+{
+    Tolva_AnimationController_Animation const* const pxController = m_pxAnimData ? m_pxAnimData->GetAnimationController() : nullptr;
+    return pxController ? pxController->GetFlagsForLastFrame() : 0u;
+}
+
+Tolva_Animation_Layer_Handler* Tolva_Move::GetActiveLayerHandler() const
+{
+    Tolva_ClientEntity_PhysicalObject* const pxOwner = m_rxSystem.GetOwner();
+    Tolva_Animation_Layer_Handler* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
+    return pxHandler && pxHandler->IsActive() ? pxHandler : nullptr;
+}
+
+Tolva_Move::StartData Tolva_Move::GetMoveStartMessageData(Tolva_Message const* pxMessage, unsigned int uSequenceHash) const
+{
+    StartData xData;
+    Tolva_Msg_Move xHeader;
+    if (!pxMessage || !Tolva_Msg_Move::Read(pxMessage->pData, pxMessage->uDataSize, xHeader))
+        return xData;
+    if (!xHeader.HasAnimationLayerFlag())
+    {
+        xData.m_pData = pxMessage->pData;
+        xData.m_uSize = pxMessage->uDataSize;
+        return xData;
+    }
+    // The layer keeps one block, for its current sequence: a block left from
+    // another sequence is not this start's.
+    Tolva_ClientEntity_PhysicalObject* const pxOwner = m_rxSystem.GetOwner();
+    Tolva_Animation_Layer_Handler const* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
+    if (!pxHandler || pxHandler->GetSequenceHash() != uSequenceHash)
+        return xData;
+    std::vector<uint8_t> const& rauBlock = pxHandler->GetFullBodyData().GetSequenceData();
+    if (!rauBlock.empty())
+    {
+        xData.m_pData = rauBlock.data();
+        xData.m_uSize = static_cast<unsigned int>(rauBlock.size());
+    }
+    return xData;
+}
+
 void Tolva_Move::SetParentSystemLSMOFinalPosition(Tolva_Vector_3 const& xPosition)
 {
     m_rxSystem.GetPosePair(Tolva_Movement_System::POSE_ANIM_FINAL).m_xPosition = xPosition;
@@ -315,6 +358,9 @@ bool Tolva_Move::StartAnimation()
     Tolva_Animation* const pxAnimation = pxOwner ? pxOwner->GetAnimation() : nullptr;
     if (!pxAnimation)
         return false;
+    // Under an active layer handler the clip goes into the layer's group.
+    if (Tolva_Animation_Layer_Handler const* const pxHandler = GetActiveLayerHandler())
+        m_pxAnimData->SetGroupHash(pxHandler->GetLayerGroupID());
     if (!m_pxAnimData->Start(pxAnimation))
     {
         Abort();
@@ -593,9 +639,10 @@ void Tolva_Move::SendStartMsg()
 {
     if (m_uFlags & kuFlagNoStartMsg)
         return;
-    // Owners with an active layer handler announce their own moves (the
-    // template move excepted); physical objects carry no layer handler yet,
-    // so every move announces itself here.
+    // An active layer handler announces the moves it plays itself; the
+    // template move is not one of them and announces itself still.
+    if (GetActiveLayerHandler() && m_uMoveID != Tolva_Move_AnimTemplateAnim::kuID)
+        return;
     Tolva_Message* const pxMessage = CreateStartMsg();
     if (!pxMessage)
         return;

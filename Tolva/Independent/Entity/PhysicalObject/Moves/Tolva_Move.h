@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 
+class Tolva_Animation_Layer_Handler;
 class Tolva_Chunk_Stream;
 class Tolva_Message;
 class Tolva_MoveData;
@@ -121,6 +122,22 @@ public:
 
     bool IsPlayingAnimation() const;
     float GetAnimationParametricTimer() const;
+    // The flags the animation part's controller raised over the last frame;
+    // 0 without a part or a controller.
+    uint64_t GetAnimFlagsForLastFrame() const;
+    // The data a move start carries. A start the animation layer sent
+    // (animation-layer flag) carries its data in the owner's layer handler,
+    // stored with the sequence that asked for the move: it is answered only
+    // while that handler's current sequence is the given one. Other messages
+    // carry their own payload. Null data (size 0) for none.
+    struct StartData
+    {
+        void const* m_pData = nullptr;
+        unsigned int m_uSize = 0;
+    };
+    StartData GetMoveStartMessageData(Tolva_Message const* pxMessage, unsigned int uSequenceHash) const;
+    // The owner's layer handler when it is active, else null.
+    Tolva_Animation_Layer_Handler* GetActiveLayerHandler() const;
     void SetParentSystemLSMOFinalPosition(Tolva_Vector_3 const& xPosition);
     void SetParentSystemLSMOFinalOrientation(Tolva_Quat const& xOrientation);
 

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
@@ -10,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
@@ -153,14 +155,13 @@ bool Tolva_MoveData_Animation::Start(Tolva_Animation* pxAnimation)
         return false;
     Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
     Tolva_AnimationController_Group* const pxGroup = m_uGroupHash ? rxData.FindControllerGroup(m_uGroupHash) : nullptr;
-    auto* const pxTween = new Tolva_AnimationBlend_Tween(0u, m_fTweenIn, m_fTweenOut, 1.0f, 0.0f);
-    if (!(m_uFlags & kuFlagCycling))
-        pxTween->SetTweenWordFlags(Tolva_AnimationBlend_Tween::kuWordPlayOnHold, true);
+    Tolva_AnimationBlend_Tween* const pxTween = CreateStartTween();
     Tolva_AnimationController_Animation* const pxController =
         rxData.CreateControllerAnimation(CalculateStartControllerFlags(), m_uPriority, m_uClipHash, pxTween, pxGroup, pxAnimation);
     if (!pxController)
     {
-        // Refused controllers leave their blend with the caller.
+        // The controller data takes the blend only when it makes a
+        // controller: a refused one leaves it here on every path.
         delete pxTween;
         return false;
     }
@@ -183,6 +184,19 @@ bool Tolva_MoveData_Animation::Start(Tolva_Animation* pxAnimation)
     m_uControllerID = pxController->GetID();
     SetState(STATE_RUNNING);
     return true;
+}
+
+Tolva_AnimationBlend_Tween* Tolva_MoveData_Animation::CreateStartTween() const
+{
+    auto* const pxTween = new Tolva_AnimationBlend_Tween(0u, m_fTweenIn, m_fTweenOut, 1.0f, 0.0f);
+    if (!(m_uFlags & kuFlagCycling))
+        pxTween->SetTweenWordFlags(Tolva_AnimationBlend_Tween::kuWordPlayOnHold, true);
+    return pxTween;
+}
+
+Tolva_AnimationController_Animation* Tolva_MoveData_Animation::GetAnimationController() const
+{
+    return Tolva_MoveData_Local::FindController(m_pxAnimation, m_uControllerID);
 }
 
 bool Tolva_MoveData_Animation::Update(float)
@@ -296,6 +310,41 @@ bool Tolva_MoveData_Animation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     // A looping clip picks up where it is without blending in again.
     if (IsLooped())
         m_fTweenIn = 0.0f;
+    return true;
+}
+
+unsigned int Tolva_MoveData_AnimLayerAnimation::CalculateLayerControllerFlags() const
+{
+    unsigned int uFlags = (m_uFlags & kuFlagOmitDefault1400000) ? 0xDu : 0x140000Du;
+    uFlags += m_uControllerFlags;
+    if (!(m_uFlags & kuFlagOmitDefault1800000))
+        uFlags += 0x1800000u;
+    return uFlags + (m_uExtraFlags & 0x70u);
+}
+
+bool Tolva_MoveData_AnimLayerAnimation::Start(Tolva_Animation* pxAnimation)
+{
+    Tolva_ClientEntity_PhysicalObject* const pxOwner = m_pxMove ? m_pxMove->GetSystem().GetOwner() : nullptr;
+    Tolva_Animation_Layer_Handler* const pxHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
+    if (!pxHandler || !pxHandler->IsActive())
+        return Tolva_MoveData_Animation::Start(pxAnimation);
+    if (!pxAnimation)
+        return false;
+    float const fDuration = m_fDurationOverride;
+    m_fDurationOverride = -1.0f;
+    // The layer plays on from this clip once the move is done with it.
+    m_uFlags |= kuFlagKeepController;
+    Tolva_AnimationBlend_Tween* const pxTween = CreateStartTween();
+    pxTween->SetTweenInCurve(m_uTweenBits);
+    bool const bCycling = (m_uFlags & kuFlagCycling) != 0;
+    // The handler takes the tween in every case (it destroys a refused one).
+    unsigned int const uID = pxHandler->PlayAnimationFromMove(CalculateLayerControllerFlags(), m_uClipHash, pxTween, bCycling, m_fParametricStart,
+                                                              m_fParametricStart, m_fParametricEnd, fDuration);
+    if (!uID)
+        return false;
+    m_pxAnimation = pxAnimation;
+    m_uControllerID = uID;
+    SetState(STATE_RUNNING);
     return true;
 }
 
@@ -569,6 +618,10 @@ void Tolva_MoveData_OrientationInterpolation::Start(Tolva_Quat const& xStart, To
     m_uFlags |= kuFlagStarted;
     m_xStart = m_xCurrent = m_xOutput = xStart;
     SetState(STATE_RUNNING);
+    // The turn's axis and angle only matter to the half-turn rule; without
+    // it there is nothing to work out (and no arc cosine to pay for).
+    if (!(m_uFlags & kuFlagHalfTurnRule))
+        return;
     Tolva_Quat const xEnd = GetLocalSpaceMode() == 2 ? m_xTarget * xFinalOffset.GetInverse() : m_xTarget;
     Tolva_Vector_3 xAxis;
     float fAngle = (xStart.GetInverse() * xEnd).ToRotation(xAxis);

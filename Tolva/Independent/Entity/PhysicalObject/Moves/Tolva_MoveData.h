@@ -34,6 +34,8 @@
 #include <cstdint>
 
 class Tolva_Animation;
+class Tolva_AnimationBlend_Tween;
+class Tolva_AnimationController_Animation;
 class Tolva_Hierarchy_Anim;
 class Tolva_Chunk_Stream;
 class Tolva_Move;
@@ -124,6 +126,8 @@ public:
     unsigned int GetGroupHash() const { return m_uGroupHash; }
     void SetGroupHash(unsigned int uGroupHash) { m_uGroupHash = uGroupHash; }
     unsigned int GetControllerID() const { return m_uControllerID; }
+    // The playing controller, null when none plays (or it has gone).
+    Tolva_AnimationController_Animation* GetAnimationController() const;
     Tolva_Animation* GetAnimation() const { return m_pxAnimation; }
     uint8_t GetFlags() const { return m_uFlags; }
     void SetFlags(uint8_t uFlags) { m_uFlags = uFlags; }
@@ -147,6 +151,9 @@ public:
     unsigned int CalculateStartControllerFlags() const;
 
 protected:
+    // The tween a start blends the clip in with: tween-in and tween-out
+    // times at full weight, held at the top unless the part cycles.
+    Tolva_AnimationBlend_Tween* CreateStartTween() const;
     unsigned int m_uClipHash = 0;
     unsigned int m_uControllerFlags = 0;
     unsigned int m_uPriority = kuDefaultPriority;
@@ -229,8 +236,10 @@ private:
     bool m_bHasTemplate = false;
 };
 
-// An animation part played through the owner's layer handler. Until the
-// handler plays moves it behaves as the plain animation part.
+// An animation part played through the layer handler of its move's owner.
+// While that handler is active the clip plays in the layer group (the layer
+// keeps the controller when the part is reset, so that its next state blends
+// from it); without one the part plays as the plain animation part.
 class Tolva_MoveData_AnimLayerAnimation : public Tolva_MoveData_Animation
 {
 public:
@@ -239,6 +248,13 @@ public:
         : Tolva_MoveData_Animation(uClipHash, uControllerFlags, uPriority, uGroupHash)
     {
     }
+    // Through the handler: the duration override is used up, the keep
+    // bit set; false when the handler plays nothing (it has then destroyed
+    // the tween).
+    bool Start(Tolva_Animation* pxAnimation) override;
+    // Controller flags the handler is asked for: 0x140000D (13 with the
+    // omit bit 3), the flags word, 0x1800000 unless bit 4, the extra flags.
+    unsigned int CalculateLayerControllerFlags() const;
     // Also sets the cycling bit.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     unsigned int GetExtraFlags() const { return m_uExtraFlags; }
@@ -341,6 +357,8 @@ public:
 
     bool UsesVelocitySource() const { return (m_uFlags & kuMaskVelocitySource) != 0; }
     void SetTarget(Tolva_Vector_3 const& xTarget) { m_xTarget = xTarget; }
+    // Places the start ahead of Start (which takes the start it is given).
+    void SetStartAndCurrent(Tolva_Vector_3 const& xPosition) { m_xStart = m_xCurrent = m_xOutput = xPosition; }
     Tolva_Vector_3 const& GetStart() const { return m_xStart; }
     Tolva_Vector_3 const& GetCurrent() const { return m_xCurrent; }
     Tolva_Vector_3 const& GetTarget() const { return m_xTarget; }
@@ -385,6 +403,7 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
     void SetTarget(Tolva_Quat const& xTarget) { m_xTarget = xTarget; }
+    void SetStartAndCurrent(Tolva_Quat const& xOrientation) { m_xStart = m_xCurrent = m_xOutput = xOrientation; }
     void SetPreferredAxis(Tolva_Vector_3 const& xAxis) { m_xPreferredAxis = xAxis; }
     float GetAngle() const { return m_fAngle; }
     Tolva_Vector_3 const& GetAxis() const { return m_xAxis; }
