@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Ragdoll.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -364,6 +365,67 @@ unsigned int Manager::Tolva_PhysicalObject_Attachment_Container::SpawnEntity(Tol
 }
 
 // -------------------------------------------------------------------------
+// Skin attachments.
+
+Manager::Tolva_PhysicalObject_Attachment_Skin::Tolva_PhysicalObject_Attachment_Skin(Manager& rxManager,
+                                                                                   Tolva_Blueprint const* pxBlueprint,
+                                                                                   unsigned int uID)
+    : Tolva_PhysicalObject_Attachment(rxManager, pxBlueprint, uID)
+{
+    if (!pxBlueprint)
+        return;
+    m_uSkinHash = pxBlueprint->GetParameterAsHash(HashOf("Skin"), 0);
+    if (m_uSkinHash == 0)
+    {
+        const std::vector<unsigned int> xFamily = GetFamily(*pxBlueprint, HashOf("Skin"));
+        if (xFamily.empty())
+            return;
+        m_uSkinHash = xFamily[PickIndex(xFamily.size())];
+    }
+    m_pxAnimation = std::make_unique<Tolva_Animation>(m_uSkinHash);
+    Tolva_Animation* const pxAnimation = m_pxAnimation.get();
+    if (const unsigned int uRagdoll = pxBlueprint->GetParameterAsHash(HashOf("Ragdoll"), 0))
+    {
+        auto* const pxRagdoll = new Tolva_AnimationAttachment_AnimationRagdoll(pxAnimation, false);
+        pxRagdoll->SetRagdollDescriptionHash(uRagdoll);
+        pxRagdoll->InitialiseFromBlueprint(pxBlueprint->GetParameterAsHash(HashOf("Constraint"), 0));
+        SetAnimationAttachment(pxRagdoll);
+    }
+    else
+        SetAnimationAttachment(new Tolva_AnimationAttachment_Animation(pxAnimation, false));
+}
+
+Manager::Tolva_PhysicalObject_Attachment_Skin::~Tolva_PhysicalObject_Attachment_Skin()
+{
+    Unlink();
+    SetAnimationAttachment(nullptr);
+    m_pxAnimation.reset();
+}
+
+bool Manager::Tolva_PhysicalObject_Attachment_Skin::ChangeState(unsigned int uState, unsigned int uSecondWord)
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    const unsigned int uSkin = pxBlueprint ? pxBlueprint->GetParameterAsHash(uState, 0) : 0u;
+    Tolva_AnimationAttachment* const pxCarrier = GetAnimationAttachment();
+    Tolva_Animation* const pxAnimation = pxCarrier ? pxCarrier->GetAttachedAnimation() : nullptr;
+    if (uSkin == 0 || !pxAnimation)
+        return false;
+    SetRagdollEnabled(false);
+    pxAnimation->SetSkin(uSkin, uSecondWord);
+    m_uSkinHash = uSkin;
+    return true;
+}
+
+bool Manager::Tolva_PhysicalObject_Attachment_Skin::SetRagdollEnabled(bool bEnabled)
+{
+    Tolva_AnimationAttachment* const pxCarrier = GetAnimationAttachment();
+    if (!pxCarrier || pxCarrier->GetClassHash() != Tolva_AnimationAttachment_AnimationRagdoll::kuClassHash)
+        return false;
+    static_cast<Tolva_AnimationAttachment_AnimationRagdoll*>(pxCarrier)->SetEnable(bEnabled);
+    return true;
+}
+
+// -------------------------------------------------------------------------
 // Skin-element attachments.
 
 Manager::Tolva_PhysicalObject_Attachment_SkinElement::Tolva_PhysicalObject_Attachment_SkinElement(
@@ -455,6 +517,8 @@ Attachment* Manager::CreateAttachment(Tolva_Blueprint const* pxBlueprint, unsign
         return nullptr;
     if (HasKindParameter(*pxBlueprint, "Container"))
         return new Tolva_PhysicalObject_Attachment_Container(*this, pxBlueprint, uID);
+    if (HasKindParameter(*pxBlueprint, "Skin"))
+        return new Tolva_PhysicalObject_Attachment_Skin(*this, pxBlueprint, uID);
     if (HasKindParameter(*pxBlueprint, "SkinElement"))
         return new Tolva_PhysicalObject_Attachment_SkinElement(*this, pxBlueprint, uID);
     return nullptr;

@@ -3,9 +3,8 @@
 // client physical object carries (magazines, holstered weapons, clothing,
 // carried props), each under a 32-bit identifier and defined by a blueprint
 // of type "Attachments". Three kinds are built here: a container prop hung on
-// a marker, an extra skinned model (a kind for the game to complete: its
-// animation comes from the skin seam), and a switchable element of the
-// owner's own skin. Game classes derive their own manager and kinds
+// a marker, an extra skinned model (optionally with a ragdoll), and a
+// switchable element of the owner's own skin. Game classes derive their own manager and kinds
 // (CreateAttachment is theirs to override).
 //
 //   Tolva_PhysicalObject_AttachmentManager xManager(pxOwner);
@@ -169,6 +168,25 @@ public:
     private:
         unsigned int m_uContainerHash = 0;
         Tolva_Container_InputState m_xState;
+    };
+
+    // A second skinned model on a marker (with a ragdoll when the blueprint
+    // names one). The layer handler is the game's to make: none is made here.
+    class Tolva_PhysicalObject_Attachment_Skin : public Tolva_PhysicalObject_Attachment
+    {
+    public:
+        Tolva_PhysicalObject_Attachment_Skin(Tolva_PhysicalObject_AttachmentManager& rxManager,
+                                             Tolva_Blueprint const* pxBlueprint, unsigned int uID);
+        // The animation attachment goes before the animation it carries.
+        ~Tolva_PhysicalObject_Attachment_Skin() override;
+        // The state hash names a blueprint parameter holding the new skin.
+        bool ChangeState(unsigned int uState, unsigned int uSecondWord) override;
+        bool SetRagdollEnabled(bool bEnabled) override;
+        unsigned int GetSkinHash() const { return m_uSkinHash; }
+
+    private:
+        unsigned int m_uSkinHash = 0;
+        std::unique_ptr<Tolva_Animation> m_pxAnimation;
     };
 
     // A switchable element of the owner's own skin.

@@ -3,6 +3,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
@@ -261,6 +262,30 @@ TEST_F(AttachmentManagerTest, MovingAGroupToItsOwnOwnerDoesNothing)
     m_pxManager->MoveAttachmentsInGroup(0xA1, &xOther, true);
     EXPECT_FALSE(m_pxManager->DoesAttachmentExist(0x1111));
     EXPECT_EQ(nullptr, m_pxManager->FindGroup(0xA1));
+}
+
+TEST_F(AttachmentManagerTest, SkinAttachmentsCarryTheirOwnAnimation)
+{
+    Tolva_Blueprint& rxBlueprint = Blank(0x5555);
+    AddHash(rxBlueprint, Tolva_GetHashID("Skin"), Store::Skin());
+    AddHash(rxBlueprint, Tolva_GetHashID("MarkerPoint"), Store::Marker());
+    AddHash(rxBlueprint, 0xABCD, Store::Skin());   // a state naming a skin
+    ASSERT_EQ(0x5555u, m_pxManager->AddAttachment(&rxBlueprint, 0, 0, 0));
+    EXPECT_TRUE(m_pxManager->IsAttachmentLinked(0x5555));
+    Tolva_AnimationAttachment* const pxCarrier = m_pxManager->GetAnimationAttachment(0x5555);
+    ASSERT_NE(nullptr, pxCarrier);
+    ASSERT_NE(nullptr, pxCarrier->GetAttachedAnimation());
+    EXPECT_EQ(m_pxOwner->GetAnimation(), pxCarrier->GetParent());
+    EXPECT_TRUE(m_pxManager->ChangeAttachmentState(0x5555, 0xABCD, 0));
+    EXPECT_FALSE(m_pxManager->ChangeAttachmentState(0x5555, 0xDCBA, 0));
+    // No ragdoll was asked for.
+    EXPECT_FALSE(m_pxManager->SetRagdollEnabled(0x5555, true));
+    // A second attachment may hang on the first one's animation.
+    Tolva_Blueprint& rxChild = ContainerBlueprint(0x6666, 0xC0C0);
+    ASSERT_EQ(0x6666u, m_pxManager->AddAttachment(&rxChild, 0, 0, 0x5555));
+    EXPECT_EQ(pxCarrier->GetAttachedAnimation(), m_pxManager->GetAnimationAttachment(0x6666)->GetParent());
+    EXPECT_TRUE(m_pxManager->DestroyAttachment(0x6666));
+    EXPECT_TRUE(m_pxManager->DestroyAttachment(0x5555));
 }
 
 TEST_F(AttachmentManagerTest, SkinElementOutsideTheSkinStaysInert)
