@@ -4,8 +4,12 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Attachment.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,7 +24,7 @@ constexpr float kfMinMoveSqd = 1e-6f;
 struct PendingList
 {
     Tolva_Mutex xMutex;
-    std::vector<std::pair<uint64_t, Tolva_AnimationAttachment_ContainerData*>> axEntries;
+    std::vector<std::pair<uint64_t, Tolva_AnimationAttachment_PendingPlace*>> axEntries;
     uint64_t uNextSequence = 1;
 };
 
@@ -52,8 +56,109 @@ public:
     }
     Tolva_Animation* m_pxResult = nullptr;
 };
+// Mesh parts whose bodies move with the tree (dynamic or externally
+// controlled) follow the system's external-movement pass.
+class RegisterForExternalMovement_Functor : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    RegisterForExternalMovement_Functor(int& riCount, bool bRegister) : m_riCount(riCount), m_bRegister(bRegister) {}
+    void Process(Tolva_ClientContainerInstance& rxInstance) override
+    {
+        if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+            return;
+        Tolva_Physics_Object const* const pxBody = static_cast<Tolva_ClientContainerInstance_Mesh&>(rxInstance).GetBody();
+        if (!pxBody || (pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC &&
+                        pxBody->GetType() != Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED))
+            return;
+        if (m_bRegister)
+        {
+            Tolva_Container_System::RegisterExternalMovement(&rxInstance);
+            ++m_riCount;
+        }
+        else
+        {
+            Tolva_Container_System::UnregisterExternalMovement(&rxInstance);
+            --m_riCount;
+        }
+    }
+
+private:
+    int& m_riCount;
+    bool m_bRegister;
+};
+
+bool IsSamePlace(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxLastPosition,
+                 Tolva_Matrix_3x3 const& rxLastOrientation)
+{
+    Tolva_Vector_3 const xMove = rxPosition - rxLastPosition;
+    return xMove.Dot(xMove) < kfMinMoveSqd && rxOrientation.ApproximatelyEquals(rxLastOrientation, 1e-6f);
+}
 } // namespace
 } // namespace Tolva_AnimationAttachment_ContainerInstance_Local
+
+// ---- places recorded for the main thread ----
+
+Tolva_AnimationAttachment_PendingPlace::Tolva_AnimationAttachment_PendingPlace()
+{
+    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
+    Tolva_ScopedMutex xLock(rxPending.xMutex);
+    m_uSequence = rxPending.uNextSequence++;
+}
+
+Tolva_AnimationAttachment_PendingPlace::~Tolva_AnimationAttachment_PendingPlace() { ForgetPendingPlace(); }
+
+void Tolva_AnimationAttachment_PendingPlace::ForgetPendingPlace() const
+{
+    if (!m_bPending)
+        return;
+    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
+    Tolva_ScopedMutex xLock(rxPending.xMutex);
+    auto& raxEntries = rxPending.axEntries;
+    raxEntries.erase(std::remove_if(raxEntries.begin(), raxEntries.end(),
+                                    [this](auto const& rxEntry) { return rxEntry.second == this; }),
+                     raxEntries.end());
+    m_bPending = false;
+}
+
+void Tolva_AnimationAttachment_PendingPlace::RecordPlace(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) const
+{
+    m_xPendingPosition = rxPosition;
+    m_xPendingOrientation = rxOrientation;
+    if (m_bPending)
+        return;
+    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
+    Tolva_ScopedMutex xLock(rxPending.xMutex);
+    rxPending.axEntries.emplace_back(m_uSequence, const_cast<Tolva_AnimationAttachment_PendingPlace*>(this));
+    m_bPending = true;
+}
+
+void Tolva_AnimationAttachment_PendingPlace::ApplyPendingPlace()
+{
+    if (!m_bPending)
+        return;
+    Tolva_Vector_3 const xPosition = m_xPendingPosition;
+    Tolva_Matrix_3x3 const xOrientation = m_xPendingOrientation;
+    ForgetPendingPlace();
+    ApplyPlace(xPosition, xOrientation);
+}
+
+void Tolva_AnimationAttachment_PendingPlace::ApplyAll()
+{
+    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
+    std::vector<std::pair<uint64_t, Tolva_AnimationAttachment_PendingPlace*>> axEntries;
+    {
+        Tolva_ScopedMutex xLock(rxPending.xMutex);
+        axEntries.swap(rxPending.axEntries);
+    }
+    std::sort(axEntries.begin(), axEntries.end(),
+              [](auto const& rxA, auto const& rxB) { return rxA.first < rxB.first; });
+    for (auto const& rxEntry : axEntries)
+    {
+        Tolva_AnimationAttachment_PendingPlace* const pxPlace = rxEntry.second;
+        pxPlace->m_bPending = false;
+        pxPlace->ApplyPlace(pxPlace->m_xPendingPosition, pxPlace->m_xPendingOrientation);
+    }
+}
 
 // ---- shared component ----
 
@@ -62,9 +167,6 @@ Tolva_AnimationAttachment_ContainerData::Tolva_AnimationAttachment_ContainerData
                                                                                  unsigned int uOwnerGuid)
     : m_uContainerHash(uContainerHash), m_xInputState(rxState), m_uOwnerGuid(uOwnerGuid)
 {
-    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
-    Tolva_ScopedMutex xLock(rxPending.xMutex);
-    m_uSequence = rxPending.uNextSequence++;
 }
 
 Tolva_AnimationAttachment_ContainerData::Tolva_AnimationAttachment_ContainerData(
@@ -76,23 +178,11 @@ Tolva_AnimationAttachment_ContainerData::Tolva_AnimationAttachment_ContainerData
 Tolva_AnimationAttachment_ContainerData::~Tolva_AnimationAttachment_ContainerData()
 {
     ForgetPending();
+    UnregisterForExternalMovement();
     if (m_pxInstance)
         Tolva_Container_System::DestroyClientInstance(m_pxInstance);
     m_pxInstance = nullptr;
     delete m_pxInterface;
-}
-
-void Tolva_AnimationAttachment_ContainerData::ForgetPending() const
-{
-    if (!m_bPending)
-        return;
-    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
-    Tolva_ScopedMutex xLock(rxPending.xMutex);
-    auto& raxEntries = rxPending.axEntries;
-    raxEntries.erase(std::remove_if(raxEntries.begin(), raxEntries.end(),
-                                    [this](auto const& rxEntry) { return rxEntry.second == this; }),
-                     raxEntries.end());
-    m_bPending = false;
 }
 
 bool Tolva_AnimationAttachment_ContainerData::IsStateOff() const
@@ -118,6 +208,7 @@ void Tolva_AnimationAttachment_ContainerData::PostStateChange()
 
 void Tolva_AnimationAttachment_ContainerData::CreateInstance(Tolva_AnimationAttachment* pxAttachment)
 {
+    UnregisterForExternalMovement();
     bool const bOff = IsStateOff();
     if (m_pxInstance && (m_pxInstance->GetContainerHash() != m_uContainerHash || bOff))
         DestroyInstance(true, pxAttachment);
@@ -140,6 +231,7 @@ void Tolva_AnimationAttachment_ContainerData::CreateInstance(Tolva_AnimationAtta
         m_pxInstance->Initialise(nullptr, xProperties);
         SetFlag(kucCastsShadows, xProperties.m_uShadowCasters > 0);
         SetFlag(kucLOSTestable, xProperties.m_uLOSMeshes > 0);
+        RegisterForExternalMovement();
     }
     else
         SetFlag(kucCastsShadows | kucLOSTestable, false);
@@ -160,12 +252,15 @@ void Tolva_AnimationAttachment_ContainerData::DestroyInstance(bool bInStateChang
         return;
     // A place recorded for the old tree must not reach a new one.
     ForgetPending();
+    UnregisterForExternalMovement();
     if (bInStateChange)
         PreStateChange();
     Tolva_Container_System::DestroyClientInstance(m_pxInstance);
     if (bInStateChange)
         PostStateChange();
     m_pxInstance = nullptr;
+    // The system forgets destroyed parts, whatever their bodies became.
+    m_iExternalMovementCount = 0;
     if (m_pxInterface)
         m_pxInterface->SetRoot(nullptr);
 }
@@ -232,9 +327,42 @@ void Tolva_AnimationAttachment_ContainerData::SetDisabled(bool bDisabled, Tolva_
 
 void Tolva_AnimationAttachment_ContainerData::SetIgnorePhysics(bool bIgnore, Tolva_AnimationAttachment*)
 {
-    // (The instance tree takes no physics switch yet; the bit is what a new
-    // tree is handed once it does.)
+    if (((m_ucFlags & kucIgnorePhysics) != 0) == bIgnore)
+        return;
+    if (m_pxInstance)
+    {
+        Tolva_Container_ClientFunctor_SetIgnorePhysics xSwitch(bIgnore);
+        Tolva_ContainerTraversalFlags xFlags;
+        xSwitch.GetTraversalFlags(xFlags);
+        m_pxInstance->Traverse(xSwitch, xFlags);
+    }
     SetFlag(kucIgnorePhysics, bIgnore);
+}
+
+void Tolva_AnimationAttachment_ContainerData::RegisterForExternalMovement()
+{
+    if (!m_pxInstance || !m_pxInterface)
+        return;
+    Tolva_AnimationAttachment_ContainerInstance_Local::RegisterForExternalMovement_Functor xRegister(m_iExternalMovementCount, true);
+    m_pxInstance->Traverse(xRegister, Tolva_ContainerTraversalFlags());
+}
+
+void Tolva_AnimationAttachment_ContainerData::UnregisterForExternalMovement()
+{
+    if (m_iExternalMovementCount == 0 || !m_pxInstance)
+        return;
+    Tolva_AnimationAttachment_ContainerInstance_Local::RegisterForExternalMovement_Functor xUnregister(m_iExternalMovementCount, false);
+    m_pxInstance->Traverse(xUnregister, Tolva_ContainerTraversalFlags());
+}
+
+void Tolva_AnimationAttachment_ContainerData::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass,
+                                                                 unsigned int uRenderFlags) const
+{
+    if ((uRenderFlags & kuNoDrawFlag) && !(m_ucFlags & kucDrawInNoDrawPasses))
+        return;
+    if (!m_pxInstance || (m_ucFlags & kucDoNotDraw) || (bShadowPass && !(m_ucFlags & kucCastsShadows)))
+        return;
+    m_pxInstance->RenderWithCallback(rxCallback, bShadowPass, uRenderFlags);
 }
 
 void Tolva_AnimationAttachment_ContainerData::RegisterShadow(bool bA, bool bB)
@@ -246,55 +374,12 @@ void Tolva_AnimationAttachment_ContainerData::RegisterShadow(bool bA, bool bB)
 void Tolva_AnimationAttachment_ContainerData::OnPositionChange(Tolva_Vector_3 const& rxPosition,
                                                                Tolva_Matrix_3x3 const& rxOrientation)
 {
-    Tolva_Vector_3 const xMove = rxPosition - m_xLastPosition;
-    if (xMove.Dot(xMove) < Tolva_AnimationAttachment_ContainerInstance_Local::kfMinMoveSqd &&
-        rxOrientation.ApproximatelyEquals(m_xLastOrientation, 1e-6f))
+    if (Tolva_AnimationAttachment_ContainerInstance_Local::IsSamePlace(rxPosition, rxOrientation, m_xLastPosition, m_xLastOrientation))
         return;
     if (m_pxInstance)
         m_pxInstance->OnPositionChange(rxPosition, rxOrientation, true);
     m_xLastPosition = rxPosition;
     m_xLastOrientation = rxOrientation;
-}
-
-void Tolva_AnimationAttachment_ContainerData::RecordPositionChange(Tolva_Vector_3 const& rxPosition,
-                                                                   Tolva_Matrix_3x3 const& rxOrientation) const
-{
-    m_xPendingPosition = rxPosition;
-    m_xPendingOrientation = rxOrientation;
-    if (m_bPending)
-        return;
-    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
-    Tolva_ScopedMutex xLock(rxPending.xMutex);
-    rxPending.axEntries.emplace_back(m_uSequence, const_cast<Tolva_AnimationAttachment_ContainerData*>(this));
-    m_bPending = true;
-}
-
-void Tolva_AnimationAttachment_ContainerData::ApplyPendingPosition()
-{
-    if (!m_bPending)
-        return;
-    Tolva_Vector_3 const xPosition = m_xPendingPosition;
-    Tolva_Matrix_3x3 const xOrientation = m_xPendingOrientation;
-    ForgetPending();
-    OnPositionChange(xPosition, xOrientation);
-}
-
-void Tolva_AnimationAttachment_ContainerData::ApplyPendingPlacements()
-{
-    auto& rxPending = Tolva_AnimationAttachment_ContainerInstance_Local::Pending();
-    std::vector<std::pair<uint64_t, Tolva_AnimationAttachment_ContainerData*>> axEntries;
-    {
-        Tolva_ScopedMutex xLock(rxPending.xMutex);
-        axEntries.swap(rxPending.axEntries);
-    }
-    std::sort(axEntries.begin(), axEntries.end(),
-              [](auto const& rxA, auto const& rxB) { return rxA.first < rxB.first; });
-    for (auto const& rxEntry : axEntries)
-    {
-        Tolva_AnimationAttachment_ContainerData* const pxData = rxEntry.second;
-        pxData->m_bPending = false;
-        pxData->OnPositionChange(pxData->m_xPendingPosition, pxData->m_xPendingOrientation);
-    }
 }
 
 void Tolva_AnimationAttachment_ContainerData::Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
@@ -428,6 +513,28 @@ bool Tolva_AnimationAttachment_ClientContainerInstance::UpdateCachedPosition(
     return true;
 }
 
+void Tolva_AnimationAttachment_ClientContainerInstance::SetRespectMaterialOverrides(bool bRespect, bool bAttachments)
+{
+    Tolva_ClientContainerInstance* const pxInstance = m_xData.GetInstance();
+    if (!m_xData.GetInterface() || !pxInstance)
+        return;
+    Tolva_Container_ClientFunctor_SetMaterialResponseOverride xSwitch(bRespect, bAttachments);
+    Tolva_ContainerTraversalFlags xFlags;
+    xSwitch.GetTraversalFlags(xFlags);
+    pxInstance->Traverse(xSwitch, xFlags);
+}
+
+void Tolva_AnimationAttachment_ClientContainerInstance::ApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin,
+                                                                                  Tolva_Vector_3 const& rxDirection,
+                                                                                  Tolva_Vector_3 const& rxOffset,
+                                                                                  ApplyForceMsg_ImpulseData const& rxData, int iBodyHandle)
+{
+    Tolva_ClientContainerInstance* const pxInstance = m_xData.GetInstance();
+    if (!Tolva_Network::GetProjectServerMessageHandler() || !pxInstance)
+        return;
+    Tolva_Container_ClientFunctor_ApplyImpulse(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle).Run(*pxInstance);
+}
+
 // ---- bone kind ----
 
 Tolva_AnimationAttachment_BoneRelativeClientContainerInstance::Tolva_AnimationAttachment_BoneRelativeClientContainerInstance(
@@ -486,4 +593,96 @@ bool Tolva_AnimationAttachment_BoneRelativeClientContainerInstance::UpdateCached
     if (GetWorldRelativePosition(&xPosition, &xOrientation))
         m_xData.RecordPositionChange(xPosition, xOrientation);
     return true;
+}
+
+// ---- a container's own attachment part on one of its meshes ----
+
+Tolva_AnimationAttachment_ContainerInstance_Internal::Tolva_AnimationAttachment_ContainerInstance_Internal(
+    Tolva_ClientContainerInstance_Attachment* pxPart)
+    : m_pxPart(pxPart)
+{
+}
+
+Tolva_AnimationAttachment* Tolva_AnimationAttachment_ContainerInstance_Internal::Clone(Tolva_Animation* pxNewParent)
+{
+    // The copied animation gets a place holder: no part, no marker.
+    return FinishClone(new Tolva_AnimationAttachment_ContainerInstance_Internal(nullptr), pxNewParent);
+}
+
+bool Tolva_AnimationAttachment_ContainerInstance_Internal::GetPlacement(Tolva_Vector_3 const& rxPosition,
+                                                                        Tolva_Matrix_3x3 const& rxOrientation,
+                                                                        Tolva_Vector_3& rxOutPosition,
+                                                                        Tolva_Matrix_3x3& rxOutOrientation) const
+{
+    if (!m_pxPart || !m_pxPart->GetChild())
+        return false;
+    rxOutPosition = rxPosition;
+    rxOutOrientation = rxOrientation;
+    if (m_pxPart->GetAttachmentDefinition().GetAttachmentFlags() & Tolva_Container_Attachment::kuFlagHasOffset)
+        m_pxPart->GetAttachmentDefinition().ApplyOffset(rxPosition, rxOrientation, rxOutPosition, rxOutOrientation);
+    return true;
+}
+
+void Tolva_AnimationAttachment_ContainerInstance_Internal::OnPositionChange(Tolva_Vector_3 const& rxPosition,
+                                                                            Tolva_Matrix_3x3 const& rxOrientation)
+{
+    if (Tolva_AnimationAttachment_ContainerInstance_Local::IsSamePlace(rxPosition, rxOrientation, m_xLastPosition, m_xLastOrientation))
+        return;
+    m_pxPart->GetChild()->OnPositionChange(rxPosition, rxOrientation, true);
+    m_xLastPosition = rxPosition;
+    m_xLastOrientation = rxOrientation;
+}
+
+void Tolva_AnimationAttachment_ContainerInstance_Internal::ApplyPlace(Tolva_Vector_3 const& rxPosition,
+                                                                      Tolva_Matrix_3x3 const& rxOrientation)
+{
+    if (m_pxPart && m_pxPart->GetChild())
+        OnPositionChange(rxPosition, rxOrientation);
+}
+
+bool Tolva_AnimationAttachment_ContainerInstance_Internal::UpdateCachedPosition(
+    Tolva_Animation_ModelSpaceTransforms const& rxTransforms, Tolva_Hierarchy_Skin const* pxSkin) const
+{
+    if (!Tolva_AnimationAttachment::UpdateCachedPosition(rxTransforms, pxSkin))
+        return false;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Vector_3 xPlacement;
+    Tolva_Matrix_3x3 xPlacementOrientation;
+    // The child tree moves bodies, effects and lights of the main thread:
+    // the bone update only records where it goes.
+    if (GetWorldRelativePosition(&xPosition, &xOrientation) && GetPlacement(xPosition, xOrientation, xPlacement, xPlacementOrientation))
+        RecordPlace(xPlacement, xPlacementOrientation);
+    return true;
+}
+
+void Tolva_AnimationAttachment_ContainerInstance_Internal::Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                                  unsigned int uFlags)
+{
+    Tolva_Vector_3 xPlacement;
+    Tolva_Matrix_3x3 xPlacementOrientation;
+    if (!GetPlacement(rxPosition, rxOrientation, xPlacement, xPlacementOrientation))
+        return;
+    // The draw is on the main thread: the place drawn is the place.
+    ForgetPendingPlace();
+    OnPositionChange(xPlacement, xPlacementOrientation);
+    m_pxPart->GetChild()->Render(uFlags, Tolva_AnimationAttachment_ContainerInstance_Local::RenderTraversal());
+}
+
+void Tolva_AnimationAttachment_ContainerInstance_Internal::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback,
+                                                                              bool bShadowPass, unsigned int uFlags) const
+{
+    if (m_pxPart && m_pxPart->GetChild())
+        m_pxPart->GetChild()->RenderWithCallback(rxCallback, bShadowPass, uFlags);
+}
+
+void Tolva_AnimationAttachment_ContainerInstance_Internal::UpdateCoarseBoundingSphere()
+{
+    if (m_pxPart)
+        m_pxPart->UpdateCachedBoundingBox();
+}
+
+bool Tolva_AnimationAttachment_ContainerInstance_Internal::GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const
+{
+    return m_pxPart && m_pxPart->GetCoarseBoundingSphere(rfRadius, rxCentre);
 }

@@ -5,7 +5,9 @@
 // bone or a fixed world placement (..._BoneRelativeClientContainerInstance).
 // Both share Tolva_AnimationAttachment_ContainerData, which owns the
 // instance tree and keeps it in step with the attachment: created,
-// destroyed, shown, hidden, enabled, disabled.
+// destroyed, shown, hidden, enabled, disabled. A container's own attachment
+// part hangs its child tree on a marker of one of its meshes through
+// Tolva_AnimationAttachment_ContainerInstance_Internal (the mesh makes it).
 //
 //   Tolva_Container_InputState xOn;
 //   xOn.SetHash(0, uStateHash);
@@ -23,10 +25,44 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
 
+class ApplyForceMsg_ImpulseData;
 class Tolva_ClientContainerInstance;
+class Tolva_ClientContainerInstance_Attachment;
 class Tolva_ContainerInterface_ClientInstance;
 
-class Tolva_AnimationAttachment_ContainerData
+// A place found on an animation worker, kept for the main thread. Every
+// recorded place is applied by ApplyAll, in the order the holders were made
+// (whatever order the workers recorded them in).
+class Tolva_AnimationAttachment_PendingPlace
+{
+public:
+    Tolva_AnimationAttachment_PendingPlace(Tolva_AnimationAttachment_PendingPlace const&) = delete;
+    Tolva_AnimationAttachment_PendingPlace& operator=(Tolva_AnimationAttachment_PendingPlace const&) = delete;
+
+    // The bone update's form (any thread).
+    void RecordPlace(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) const;
+    // A recorded place, applied now (main thread).
+    void ApplyPendingPlace();
+    // A recorded place that must not be applied any more.
+    void ForgetPendingPlace() const;
+    bool HasPendingPlace() const { return m_bPending; }
+
+    static void ApplyAll();
+
+protected:
+    Tolva_AnimationAttachment_PendingPlace();
+    virtual ~Tolva_AnimationAttachment_PendingPlace();
+    // Moves what the holder places (main thread).
+    virtual void ApplyPlace(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) = 0;
+
+private:
+    uint64_t m_uSequence = 0;
+    mutable Tolva_Vector_3 m_xPendingPosition{0.0f, 0.0f, 0.0f};
+    mutable Tolva_Matrix_3x3 m_xPendingOrientation;
+    mutable bool m_bPending = false;
+};
+
+class Tolva_AnimationAttachment_ContainerData : private Tolva_AnimationAttachment_PendingPlace
 {
 public:
     // Flag bits.
@@ -61,12 +97,21 @@ public:
     // Moves the tree (main thread); unchanged places are ignored.
     void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
     // The bone update's form: the place is recorded for the main thread.
-    void RecordPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) const;
+    void RecordPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) const
+    {
+        RecordPlace(rxPosition, rxOrientation);
+    }
     // Applies a recorded place (main thread).
-    void ApplyPendingPosition();
+    void ApplyPendingPosition() { ApplyPendingPlace(); }
     void UpdateCoarseBoundingSphere();
     bool GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const;
     bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uRenderFlags) const;
+    // Mesh parts with dynamic or externally controlled bodies follow the
+    // system's external-movement pass while the tree exists.
+    void RegisterForExternalMovement();
+    void UnregisterForExternalMovement();
+    int GetExternalMovementCount() const { return m_iExternalMovementCount; }
     void PreStateChange();
     void PostStateChange();
 
@@ -78,14 +123,18 @@ public:
     uint8_t GetFlags() const { return m_ucFlags; }
     void SetDoNotDraw(bool bSet) { SetFlag(kucDoNotDraw, bSet); }
     void SetDrawInNoDrawPasses(bool bSet) { SetFlag(kucDrawInNoDrawPasses, bSet); }
-    bool HasPendingPosition() const { return m_bPending; }
+    bool HasPendingPosition() const { return HasPendingPlace(); }
     Tolva_Vector_3 const& GetLastPosition() const { return m_xLastPosition; }
 
     // Every recorded place, in the order the attachments were made (main
     // thread, after the animation workers).
-    static void ApplyPendingPlacements();
+    static void ApplyPendingPlacements() { Tolva_AnimationAttachment_PendingPlace::ApplyAll(); }
 
 private:
+    void ApplyPlace(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override
+    {
+        OnPositionChange(rxPosition, rxOrientation);
+    }
     void SetFlag(uint8_t ucFlag, bool bSet)
     {
         m_ucFlags = static_cast<uint8_t>(bSet ? (m_ucFlags | ucFlag) : (m_ucFlags & ~ucFlag));
@@ -93,7 +142,7 @@ private:
     bool IsStateOff() const;
     // Teleports a new instance to the attachment's place when known.
     void PlaceNewInstance(Tolva_AnimationAttachment* pxAttachment);
-    void ForgetPending() const;
+    void ForgetPending() const { ForgetPendingPlace(); }
 
     Tolva_ContainerInterface_ClientInstance* m_pxInterface = nullptr;
     Tolva_ClientContainerInstance* m_pxInstance = nullptr;
@@ -104,12 +153,6 @@ private:
     Tolva_Vector_3 m_xLastPosition{0.0f, 0.0f, 0.0f};
     Tolva_Matrix_3x3 m_xLastOrientation{0, 0, 0, 0, 0, 0, 0, 0, 0};
     int m_iExternalMovementCount = 0;
-    // Made-order key: pending places are applied in it, whatever order the
-    // workers recorded them in.
-    uint64_t m_uSequence = 0;
-    mutable Tolva_Vector_3 m_xPendingPosition{0.0f, 0.0f, 0.0f};
-    mutable Tolva_Matrix_3x3 m_xPendingOrientation;
-    mutable bool m_bPending = false;
 };
 
 class Tolva_AnimationAttachment_ClientContainerInstance : public Tolva_AnimationAttachment
@@ -151,6 +194,16 @@ public:
         m_xData.Render(rxPosition, rxOrientation, uFlags);
     }
     using Tolva_AnimationAttachment::Render;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uFlags) const override
+    {
+        m_xData.RenderWithCallback(rxCallback, bShadowPass, uFlags);
+    }
+    using Tolva_AnimationAttachment::RenderWithCallback;
+    void SetRespectMaterialOverrides(bool bRespect, bool bAttachments) override;
+    // Where this machine runs the server: pushes the tree's dynamic bodies
+    // (iBodyHandle -1: all of them) as an apply-force message asks.
+    void ApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection, Tolva_Vector_3 const& rxOffset,
+                                   ApplyForceMsg_ImpulseData const& rxData, int iBodyHandle);
 
     Tolva_AnimationAttachment_ContainerData& GetContainerData() { return m_xData; }
     Tolva_AnimationAttachment_ContainerData const& GetContainerData() const { return m_xData; }
@@ -195,10 +248,61 @@ public:
         m_xData.Render(rxPosition, rxOrientation, uFlags);
     }
     using Tolva_AnimationAttachment::Render;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uFlags) const override
+    {
+        m_xData.RenderWithCallback(rxCallback, bShadowPass, uFlags);
+    }
+    using Tolva_AnimationAttachment::RenderWithCallback;
 
     Tolva_AnimationAttachment_ContainerData& GetContainerData() { return m_xData; }
     Tolva_AnimationAttachment_ContainerData const& GetContainerData() const { return m_xData; }
 
 private:
     Tolva_AnimationAttachment_ContainerData m_xData;
+};
+
+// The link of a container's own attachment part to a marker of one of the
+// container's meshes: the part's child tree follows the marker. The part
+// owns the link (the mesh's animation only carries it) and outlives it;
+// a clone is an empty copy for the copied animation and never draws.
+class Tolva_AnimationAttachment_ContainerInstance_Internal : public Tolva_AnimationAttachment,
+                                                             private Tolva_AnimationAttachment_PendingPlace
+{
+public:
+    static constexpr unsigned int kuClassHash = 0xEE278C4Bu;
+
+    explicit Tolva_AnimationAttachment_ContainerInstance_Internal(Tolva_ClientContainerInstance_Attachment* pxPart);
+    ~Tolva_AnimationAttachment_ContainerInstance_Internal() override = default;
+
+    Tolva_AnimationAttachment* Clone(Tolva_Animation* pxNewParent) override;
+    bool UpdateCachedPosition(Tolva_Animation_ModelSpaceTransforms const& rxTransforms,
+                              Tolva_Hierarchy_Skin const* pxSkin) const override;
+    void UpdateCoarseBoundingSphere() override;
+    unsigned int GetClassHash() const override { return kuClassHash; }
+    bool GetCoarseBoundingSphere(Tolva_Vector_3& rxCentre, float& rfRadius) const override;
+    void Render(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uFlags) override;
+    using Tolva_AnimationAttachment::Render;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uFlags) const override;
+    using Tolva_AnimationAttachment::RenderWithCallback;
+
+    Tolva_ClientContainerInstance_Attachment* GetPart() const { return m_pxPart; }
+    // The part goes before its link when it is destroyed.
+    void ForgetPart()
+    {
+        ForgetPendingPlace();
+        m_pxPart = nullptr;
+    }
+    bool HasPendingPosition() const { return HasPendingPlace(); }
+    Tolva_Vector_3 const& GetLastPosition() const { return m_xLastPosition; }
+
+private:
+    void ApplyPlace(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    // The child's place for the marker's (the part's offset applied).
+    bool GetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxOutPosition,
+                      Tolva_Matrix_3x3& rxOutOrientation) const;
+    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+
+    Tolva_ClientContainerInstance_Attachment* m_pxPart = nullptr;
+    Tolva_Vector_3 m_xLastPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xLastOrientation{0, 0, 0, 0, 0, 0, 0, 0, 0};
 };

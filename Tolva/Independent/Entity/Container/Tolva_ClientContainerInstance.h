@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 
 class Tolva_Animation;
+class Tolva_AnimationAttachment_RenderCB;
 class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Attachment;
 class Tolva_ClientContainerInstance_Collection;
@@ -158,6 +159,9 @@ public:
     }
     virtual void Render(unsigned int, Tolva_ContainerTraversalFlags const&) {}
     virtual void RegisterShadow(bool, bool) {}
+    // Hands the callback every model the tree would draw (special passes
+    // draw them themselves).
+    virtual void RenderWithCallback(Tolva_AnimationAttachment_RenderCB&, bool /*bShadowPass*/, unsigned int /*uRenderFlags*/) {}
     virtual void SetTexturePriority() {}
     virtual bool GetMarkerLocation(unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
     virtual bool GetMarkerPosition(unsigned int, Tolva_Vector_3&) { return false; }

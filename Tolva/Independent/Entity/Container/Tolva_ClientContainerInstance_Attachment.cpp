@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Attachment.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
@@ -15,7 +16,35 @@ Tolva_ClientContainerInstance_Attachment::Tolva_ClientContainerInstance_Attachme
     CreateChild();
 }
 
-Tolva_ClientContainerInstance_Attachment::~Tolva_ClientContainerInstance_Attachment() { DeleteChild(); }
+Tolva_ClientContainerInstance_Attachment::~Tolva_ClientContainerInstance_Attachment()
+{
+    ForgetMarker();
+    DeleteChild();
+}
+
+void Tolva_ClientContainerInstance_Attachment::SetMarker(Tolva_ClientContainerInstance_Mesh* pxMesh, unsigned int uMarkerIndex,
+                                                         Tolva_AnimationAttachment_ContainerInstance_Internal* pxLink)
+{
+    if (pxLink != m_pxMarkerLink)
+        ForgetMarker();
+    m_pxMarkerMesh = pxMesh;
+    m_uMarkerIndex = uMarkerIndex;
+    m_pxMarkerLink = pxLink;
+}
+
+void Tolva_ClientContainerInstance_Attachment::ForgetMarker()
+{
+    if (m_pxMarkerLink)
+    {
+        Tolva_AnimationAttachment_ContainerInstance_Internal* const pxLink = m_pxMarkerLink;
+        m_pxMarkerLink = nullptr;
+        pxLink->ForgetPart();
+        pxLink->UnlinkAttachment();
+        delete pxLink;
+    }
+    m_pxMarkerMesh = nullptr;
+    m_uMarkerIndex = 0;
+}
 
 void Tolva_ClientContainerInstance_Attachment::CreateChild()
 {
@@ -56,8 +85,7 @@ void Tolva_ClientContainerInstance_Attachment::RefreshTraversalFlags()
 bool Tolva_ClientContainerInstance_Attachment::ChangeState(Tolva_Container_InputState const& rxState)
 {
     // The marker link is made again when the tree is initialised.
-    m_pxMarkerMesh = nullptr;
-    m_uMarkerIndex = 0;
+    ForgetMarker();
     bool bCreated = false;
     if (!m_pxChild)
     {
@@ -95,6 +123,7 @@ void Tolva_ClientContainerInstance_Attachment::Initialise(Tolva_ClientContainerI
         }
         else if (pxParent)
         {
+            ForgetMarker();
             if (pxParent->FindMarkerPoint(*this))
             {
                 SetFlag(kuFlagAttachedToMarker, true);
@@ -136,8 +165,14 @@ bool Tolva_ClientContainerInstance_Attachment::GetBasePosOriForAttachment(Tolva_
         return static_cast<Tolva_ClientContainerInstance_Mesh const*>(pxBase)->GetBasePosOriForAttachment(bCentreOfMass, rxPosition,
                                                                                                            rxOrientation);
     }
-    // The marker in world space, through the animation that carries it.
-    return m_pxMarkerMesh && m_pxMarkerMesh->GetAnimation() && m_pxMarkerMesh->GetMarkerLocation(m_uMarkerIndex, rxPosition, rxOrientation);
+    // The marker in world space, on the animation the link found it on (the
+    // mesh's own or one carried below it). The link, not the mesh, is asked:
+    // the part owns it, and a model that goes takes the link off itself.
+    if (!m_pxMarkerMesh || !m_pxMarkerLink || !m_pxMarkerLink->GetParent())
+        return false;
+    return m_pxMarkerLink->GetParent()->GetMarkerLocationInWorldSpace(static_cast<int>(m_uMarkerIndex),
+                                                                      static_cast<unsigned int>(m_pxMarkerLink->GetSkinSlot()), rxPosition,
+                                                                      rxOrientation);
 }
 
 bool Tolva_ClientContainerInstance_Attachment::ApplyOffset(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
@@ -265,6 +300,14 @@ void Tolva_ClientContainerInstance_Attachment::RegisterShadow(bool bDisableShado
     if (m_pxChild && !m_pxMarkerMesh &&
         ((m_pxChild->GetPruningFlags() & kuPruneFeatures) == 0 || (m_pxChild->GetFeatureMask() & kuFeatureRender) != 0))
         m_pxChild->RegisterShadow(bDisableShadows, bDisableCascaded);
+}
+
+void Tolva_ClientContainerInstance_Attachment::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass,
+                                                                  unsigned int uRenderFlags)
+{
+    // A marker attachment is handed on by the animation carrying the marker.
+    if (m_pxChild && !m_pxMarkerMesh)
+        m_pxChild->RenderWithCallback(rxCallback, bShadowPass, uRenderFlags);
 }
 
 bool Tolva_ClientContainerInstance_Attachment::GetCoarseBoundingSphere(float& rfRadius, Tolva_Vector_3& rxCentre) const

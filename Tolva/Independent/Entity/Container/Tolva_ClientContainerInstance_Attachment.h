@@ -13,6 +13,7 @@
 // Threads: main thread only.
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 
+class Tolva_AnimationAttachment_ContainerInstance_Internal;
 class Tolva_ClientContainerInstance_Mesh;
 
 class Tolva_ClientContainerInstance_Attachment : public Tolva_ClientContainerInstance
@@ -29,6 +30,7 @@ public:
     void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void Render(unsigned int uRenderFlags, Tolva_ContainerTraversalFlags const& rxFilter) override;
     void RegisterShadow(bool bDisableShadows, bool bDisableCascaded) override;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uRenderFlags) override;
     bool GetCoarseBoundingSphere(float& rfRadius, Tolva_Vector_3& rxCentre) const override;
     bool GetRenderAABB(Tolva_Bounding_Box& rxBox) const override;
     void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
@@ -63,12 +65,11 @@ public:
     // The attachment's own last placement (before its offset), once placed.
     bool GetCachedData(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
 
-    // Filled by the mesh whose animation carries the marker.
-    void SetMarker(Tolva_ClientContainerInstance_Mesh* pxMesh, unsigned int uMarkerIndex)
-    {
-        m_pxMarkerMesh = pxMesh;
-        m_uMarkerIndex = uMarkerIndex;
-    }
+    // Filled by the mesh whose animation carries the marker, with the link
+    // it made there (owned from then on).
+    void SetMarker(Tolva_ClientContainerInstance_Mesh* pxMesh, unsigned int uMarkerIndex,
+                   Tolva_AnimationAttachment_ContainerInstance_Internal* pxLink);
+    Tolva_AnimationAttachment_ContainerInstance_Internal* GetMarkerLink() const { return m_pxMarkerLink; }
     Tolva_ClientContainerInstance_Mesh* GetMarkerMesh() const { return m_pxMarkerMesh; }
     unsigned int GetMarkerIndex() const { return m_uMarkerIndex; }
     Tolva_ClientContainerInstance* GetChild() const { return m_pxChild; }
@@ -80,8 +81,11 @@ public:
 private:
     bool IsPruned(Tolva_ContainerTraversalFlags const& rxFilter) const;
     bool Admits(Tolva_ContainerTraversalFlags const& rxFilter) const;
+    // Off the marker: the link leaves the model and goes.
+    void ForgetMarker();
 
     Tolva_ClientContainerInstance* m_pxChild = nullptr;
     Tolva_ClientContainerInstance_Mesh* m_pxMarkerMesh = nullptr;
     unsigned int m_uMarkerIndex = 0;
+    Tolva_AnimationAttachment_ContainerInstance_Internal* m_pxMarkerLink = nullptr;
 };

@@ -566,6 +566,16 @@ void Tolva_ClientContainerInstance_Collection::RegisterShadow(bool bDisableShado
             pxChild->RegisterShadow(bDisableShadows, bDisableCascaded);
 }
 
+void Tolva_ClientContainerInstance_Collection::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass,
+                                                                  unsigned int uRenderFlags)
+{
+    if (!IsActive())
+        return;
+    for (Tolva_ClientContainerInstance* const pxChild : m_xChildren)
+        if (pxChild)
+            pxChild->RenderWithCallback(rxCallback, bShadowPass, uRenderFlags);
+}
+
 void Tolva_ClientContainerInstance_Collection::SetTexturePriority()
 {
     if (GetInterface())

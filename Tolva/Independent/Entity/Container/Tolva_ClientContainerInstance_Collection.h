@@ -46,6 +46,7 @@ public:
     void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void Render(unsigned int uRenderFlags, Tolva_ContainerTraversalFlags const& rxFilter) override;
     void RegisterShadow(bool bDisableShadows, bool bDisableCascaded) override;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uRenderFlags) override;
     void SetTexturePriority() override;
     bool GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) override;
     bool GetCoarseBoundingSphere(float& rfRadius, Tolva_Vector_3& rxCentre) const override;

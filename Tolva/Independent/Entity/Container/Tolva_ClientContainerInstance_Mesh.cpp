@@ -1,13 +1,16 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Attachment.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerInterface_ClientInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -594,6 +597,33 @@ void Tolva_ClientContainerInstance_Mesh::Render(unsigned int uRenderFlags, Tolva
     SetFlag(kuFlagKind18, false);
 }
 
+void Tolva_ClientContainerInstance_Mesh::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass,
+                                                            unsigned int uRenderFlags)
+{
+    if (!m_pxAnimation || IsDisabled() || HasFlag(kuFlagForcedOff) || GetDontRenderFlag())
+        return;
+    if (bShadowPass && ML::Has(GetMeshDefinition().m_uRenderFlags | uRenderFlags, ML::kuNoShadows | ML::kuNoCascadedShadows))
+        return;
+    rxCallback.RenderAnimation(m_pxAnimation, uRenderFlags);
+}
+
+bool Tolva_ClientContainerInstance_Mesh::FindMarkerPoint(Tolva_ClientContainerInstance_Attachment& rxAttachment)
+{
+    unsigned int const uMarker = rxAttachment.GetAttachmentDefinition().GetMarkerHash();
+    Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+    if (!m_pxAnimation || !pxSeam || uMarker == 0 || !pxSeam->HasMarker(*m_pxAnimation, uMarker))
+        return false;
+    auto* const pxLink = new Tolva_AnimationAttachment_ContainerInstance_Internal(&rxAttachment);
+    // The part owns the link: the model only carries it.
+    if (!pxLink->LinkAttachment(m_pxAnimation, uMarker, false))
+    {
+        delete pxLink;
+        return false;
+    }
+    rxAttachment.SetMarker(this, static_cast<unsigned int>(pxLink->GetMarkerIndex()), pxLink);
+    return true;
+}
+
 bool Tolva_ClientContainerInstance_Mesh::GetRenderAABB(Tolva_Bounding_Box& rxBox) const
 {
     if (!m_bRenderBoxValid)
@@ -722,4 +752,52 @@ void Tolva_Container_ClientFunctor_SetIgnorePhysics::Process(Tolva_ClientContain
 {
     if (rxInstance.GetClassification() == Tolva_ContainerClass::kuMesh)
         static_cast<Tolva_ClientContainerInstance_Mesh&>(rxInstance).SetIgnorePhysicsFlag(m_bOn);
+}
+
+void Tolva_Container_ClientFunctor_ApplyImpulse::GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const
+{
+    rxFlags = {0, Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuMesh), Tolva_ContainerTraversalFlags::kuTestKinds};
+}
+
+void Tolva_Container_ClientFunctor_SetMaterialResponseOverride::GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const
+{
+    rxFlags = {0, Tolva_ContainerClass::Bit(Tolva_ContainerClass::kuMesh), Tolva_ContainerTraversalFlags::kuTestKinds};
+}
+
+void Tolva_Container_ClientFunctor_SetMaterialResponseOverride::Process(Tolva_ClientContainerInstance& rxInstance)
+{
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+        return;
+    if (Tolva_Animation* const pxModel = rxInstance.GetAnimation())
+        pxModel->SetRespectMaterialOverrides(m_bRespect, m_bAttachments);
+}
+
+void Tolva_Container_ClientFunctor_ApplyImpulse::Run(Tolva_ClientContainerInstance& rxRoot)
+{
+    Tolva_ContainerTraversalFlags xFlags;
+    GetTraversalFlags(xFlags);
+    rxRoot.Traverse(*this, xFlags);
+}
+
+void Tolva_Container_ClientFunctor_ApplyImpulse::Process(Tolva_ClientContainerInstance& rxInstance)
+{
+    // Message vectors that are not finite push nothing.
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh || !Tolva_IsFinite(m_xOrigin) || !Tolva_IsFinite(m_xDirection) ||
+        !Tolva_IsFinite(m_xOffset))
+        return;
+    auto& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh&>(rxInstance);
+    Tolva_Physics_Object* const pxBody = rxMesh.GetBody();
+    if (!pxBody || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC || (m_iBodyHandle != -1 && pxBody->GetHandle() != m_iBodyHandle))
+        return;
+    Tolva_Vector_3 const xCentre = pxBody->GetCentreOfMass();
+    bool const bNoDirection = m_xDirection.x == 0.0f && m_xDirection.y == 0.0f && m_xDirection.z == 0.0f;
+    Tolva_Vector_3 xDirection = bNoDirection ? xCentre - m_xOrigin : m_xDirection;
+    float const fDistance = std::sqrt(xDirection.Dot(xDirection));
+    if (!(fDistance <= m_rxData.m_fOuterDistance))
+        return;
+    float const fPower = m_rxData.CalculateImpulsePower(fDistance);
+    if (fPower == 0.0f || !std::isfinite(fPower))
+        return;
+    xDirection = fDistance > 0.0f ? xDirection * (1.0f / fDistance) : Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    ApplyImpulse(rxMesh, xDirection * fPower, xCentre + m_xOffset, m_rxData.m_bFlag);
 }

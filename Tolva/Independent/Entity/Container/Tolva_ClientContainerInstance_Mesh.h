@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 
+class ApplyForceMsg_ImpulseData;
 class Tolva_Physics_Object;
 
 // What a mesh asks of its model.
@@ -49,6 +50,8 @@ public:
     virtual void Update(Tolva_Animation& rxAnimation, float fStep) = 0;
     virtual bool GetCoarseBoundingBox(Tolva_Animation const& rxAnimation, Tolva_Bounding_Box& rxBox) const = 0;
     virtual bool GetCoarseBoundingSphere(Tolva_Animation const& rxAnimation, float& rfRadius, Tolva_Vector_3& rxCentre) const = 0;
+    // The model's draw, its attachments included (attachment parts on the
+    // model's markers are drawn by it, not by the tree walk).
     virtual void AddToRenderList(Tolva_Animation& rxAnimation, unsigned int uRenderFlags) = 0;
     virtual bool LOSTest(Tolva_Animation& rxAnimation, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) = 0;
     virtual bool HasMarker(Tolva_Animation const& rxAnimation, unsigned int uMarker) const = 0;
@@ -91,6 +94,10 @@ public:
     void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void Render(unsigned int uRenderFlags, Tolva_ContainerTraversalFlags const& rxFilter) override;
+    void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uRenderFlags) override;
+    // Links the attachment part's child to this mesh's model when the
+    // model carries the part's marker.
+    bool FindMarkerPoint(Tolva_ClientContainerInstance_Attachment& rxAttachment) override;
     bool GetMarkerLocation(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) override;
     bool GetMarkerPosition(unsigned int uMarker, Tolva_Vector_3& rxPosition) override;
     bool GetCoarseBoundingSphere(float& rfRadius, Tolva_Vector_3& rxCentre) const override;
@@ -197,4 +204,54 @@ public:
 
 private:
     bool m_bOn;
+};
+
+// Whether the models of every mesh it visits take material response
+// overrides (and, with bAttachments, what hangs on them).
+class Tolva_Container_ClientFunctor_SetMaterialResponseOverride : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    Tolva_Container_ClientFunctor_SetMaterialResponseOverride(bool bRespect, bool bAttachments)
+        : m_bRespect(bRespect), m_bAttachments(bAttachments)
+    {
+    }
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance& rxInstance) override;
+
+private:
+    bool m_bRespect;
+    bool m_bAttachments;
+};
+
+// An apply-force message's push on every dynamic mesh body of a tree (or on
+// the one with the body handle; -1: all): power by the distance from the
+// origin, along the given direction (or away from the origin when it is
+// zero; straight up at the origin itself), at the centre of mass plus the
+// offset. Bodies out of range, or at a distance of no power, stay.
+class Tolva_Container_ClientFunctor_ApplyImpulse : public Tolva_Container_ClientFunctor_NonConst
+{
+public:
+    Tolva_Container_ClientFunctor_ApplyImpulse(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
+                                               Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData, int iBodyHandle)
+        : m_xOrigin(rxOrigin), m_xDirection(rxDirection), m_xOffset(rxOffset), m_rxData(rxData), m_iBodyHandle(iBodyHandle)
+    {
+    }
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance& rxInstance) override;
+    // Over the tree, with the functor's own traversal flags.
+    void Run(Tolva_ClientContainerInstance& rxRoot);
+
+protected:
+    virtual void ApplyImpulse(Tolva_ClientContainerInstance_Mesh& rxMesh, Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint,
+                              bool bFlag)
+    {
+        rxMesh.ApplyImpulse(rxImpulse, rxPoint, bFlag);
+    }
+
+private:
+    Tolva_Vector_3 m_xOrigin;
+    Tolva_Vector_3 m_xDirection;
+    Tolva_Vector_3 m_xOffset;
+    ApplyForceMsg_ImpulseData const& m_rxData;
+    int m_iBodyHandle;
 };

@@ -619,6 +619,15 @@ bool Tolva_ClientEntity_Container::ApplyLinearImpulse(Tolva_Vector_3 const& rxIm
     return true;
 }
 
+void Tolva_ClientEntity_Container::ApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
+                                                             Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData,
+                                                             int iBodyHandle)
+{
+    if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot)
+        return;
+    Tolva_Container_ClientFunctor_ApplyImpulse(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle).Run(*m_pxRoot);
+}
+
 bool Tolva_ClientEntity_Container::ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag)
 {
     if (!Tolva_Container_System::IsLocalServer() || !m_pxRoot)

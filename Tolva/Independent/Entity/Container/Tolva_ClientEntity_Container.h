@@ -36,6 +36,7 @@
 #include <map>
 #include <vector>
 
+class ApplyForceMsg_ImpulseData;
 class Tolva_Animation;
 class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Collection;
@@ -151,6 +152,10 @@ public:
     bool ApplyLinearImpulse(Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxPoint, unsigned int uUniqueID, bool bFlag,
                             bool bFindPhysicsMesh);
     bool ApplyRotationalImpulse(Tolva_Euler_3 const& rxRotation, unsigned int uUniqueID, bool bFlag);
+    // An apply-force message's push on the tree's dynamic bodies (iBodyHandle
+    // -1: all of them).
+    void ApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection, Tolva_Vector_3 const& rxOffset,
+                                   ApplyForceMsg_ImpulseData const& rxData, int iBodyHandle);
 
     // Animations hung on a part's bone; the records outlive rebuilds and are
     // linked again afterwards (to the same part when it still has the bone,

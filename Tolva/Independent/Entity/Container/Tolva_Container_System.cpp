@@ -417,6 +417,8 @@ void Tolva_Container_System::UnregisterExternalMovement(Tolva_ClientContainerIns
 unsigned int Tolva_Container_System::GetNumTimers() { return static_cast<unsigned int>(L::g_xTimers.size()); }
 unsigned int Tolva_Container_System::GetNumTicks() { return static_cast<unsigned int>(L::g_xTicks.size()); }
 
+unsigned int Tolva_Container_System::GetNumExternalMovements() { return static_cast<unsigned int>(L::g_xExternalMovement.size()); }
+
 unsigned int Tolva_Container_System::RegisterClientInstanceInterface(Tolva_ContainerInterface_ClientInstance*)
 {
     ++L::g_uLiveInterfaces;

@@ -90,6 +90,7 @@ public:
     static void UnregisterExternalMovement(Tolva_ClientContainerInstance* pxInstance);
     static unsigned int GetNumTimers();
     static unsigned int GetNumTicks();
+    static unsigned int GetNumExternalMovements();
 
     static unsigned int RegisterClientInstanceInterface(Tolva_ContainerInterface_ClientInstance* pxInterface);
     static void UnregisterClientInstanceInterface(unsigned int uHandle);

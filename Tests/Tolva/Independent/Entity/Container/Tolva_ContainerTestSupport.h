@@ -227,7 +227,7 @@ public:
 
     Tolva_Animation* Create(unsigned int uSkinHash, unsigned int) override
     {
-        auto* const pxAnimation = new Tolva_Animation();
+        auto* const pxAnimation = m_pxSkin ? new Tolva_Animation(m_pxSkin) : new Tolva_Animation();
         m_xModels[pxAnimation] = Model();
         ++m_uCreated;
         (void)uSkinHash;
@@ -310,6 +310,8 @@ public:
     bool m_bHit = true;
     unsigned int m_uMarker = 0;
     unsigned int m_uBones = 0;
+    // The skin every model is made on (none: models without skins).
+    Tolva_Hierarchy_Skin const* m_pxSkin = nullptr;
     std::map<Tolva_Animation const*, std::pair<Tolva_Animation const*, unsigned int>> m_xLinks;
 };
 } // namespace tolva_container_test_support
