@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PickupObject_Tree.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -183,22 +184,7 @@ void Tolva_ClientEntity_PickupObject::RenderShadow()
 
 Tolva_DynamicBVH<Tolva_ClientEntity_PickupObject> const& Tolva_ClientEntity_PickupObject::GetPickupObjectBVH()
 {
-    if (s_bListHasChanged)
-    {
-        g_xClientTree.Clear();
-        s_bListHasChanged = false;
-    }
-    using Tree = Tolva_DynamicBVH<Tolva_ClientEntity_PickupObject>;
-    if (!g_xClientTree.HasTree() || g_xClientTree.GetRefitCount() >= Tree::kuRefitsBeforeRebuild)
-    {
-        g_xClientGathered.clear();
-        if (!Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
-            s_xList.ForEach([](Tolva_ClientEntity_PickupObject* pxPickup) {
-                if (!pxPickup->IsDestroyed())
-                    g_xClientGathered.push_back(pxPickup);
-            });
-    }
-    g_xClientTree.CreateOrRefit(g_xClientGathered, Tolva_Timers::GetFrameNumber(), &SightBox);
+    Tolva_PickupObject_UpdateTree(g_xClientTree, g_xClientGathered, s_xList, s_bListHasChanged, &SightBox);
     return g_xClientTree;
 }
 

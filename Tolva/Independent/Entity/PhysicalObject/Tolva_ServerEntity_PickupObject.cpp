@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PickupObject_Tree.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -27,8 +28,7 @@ namespace
 constexpr char const* kszClassName = "TolvaEntityClass_PickupObject";
 
 Tolva_DynamicBVH<Tolva_ServerEntity_PickupObject> g_xServerTree;
-// The pickups a rebuild takes, kept between builds so that a rebuild does
-// not allocate once the list has grown to its size.
+// The pickups the last build took.
 std::vector<Tolva_ServerEntity_PickupObject*> g_xServerGathered;
 
 Tolva_Bounding_Box WorldBox(Tolva_ServerEntity_PickupObject& rxPickup)
@@ -302,23 +302,7 @@ void Tolva_ServerEntity_PickupObject::GetWorldSpaceBB(Tolva_Bounding_Box& rxBox)
 
 Tolva_DynamicBVH<Tolva_ServerEntity_PickupObject> const& Tolva_ServerEntity_PickupObject::GetPickupObjectBVH()
 {
-    if (s_bListHasChanged)
-    {
-        g_xServerTree.Clear();
-        s_bListHasChanged = false;
-    }
-    using Tree = Tolva_DynamicBVH<Tolva_ServerEntity_PickupObject>;
-    // Only a build reads the list; a refit walks the tree's own leaves.
-    if (!g_xServerTree.HasTree() || g_xServerTree.GetRefitCount() >= Tree::kuRefitsBeforeRebuild)
-    {
-        g_xServerGathered.clear();
-        if (!Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
-            s_xList.ForEach([](Tolva_ServerEntity_PickupObject* pxPickup) {
-                if (!pxPickup->IsDestroyed())
-                    g_xServerGathered.push_back(pxPickup);
-            });
-    }
-    g_xServerTree.CreateOrRefit(g_xServerGathered, Tolva_Timers::GetFrameNumber(), &WorldBox);
+    Tolva_PickupObject_UpdateTree(g_xServerTree, g_xServerGathered, s_xList, s_bListHasChanged, &WorldBox);
     return g_xServerTree;
 }
 
