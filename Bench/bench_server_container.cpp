@@ -6,7 +6,9 @@
 // crossing its collection's damage threshold sends the collection through
 // its state machine again). The baseline does the same propagation and
 // clamping over a std::vector of plain structs; the floor row does it over
-// a tree of separately allocated parts reached through virtual calls.
+// a tree of separately allocated parts reached through virtual calls. The
+// entity row does the frame through the server container entity's own
+// ChangeState and ApplyDamage (health messages off), as game code calls it.
 // Run pinned: taskset -c 8-9 build/bench/Bench/bench_server_container --benchmark_repetitions=3
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
@@ -14,6 +16,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +144,50 @@ struct Trees
     std::vector<Tolva_ServerContainerInstance_Health*> m_xHealth;
 };
 
+// The same frame through the entities: the container's input state, and
+// damage by the unique id of each collection's health part.
+struct Entities
+{
+    Entities()
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        Tolva_ContainerRegistry::UnregisterAllClasses();
+        AddDefinitions();
+        for (unsigned int u = 0; u < kuContainers; ++u)
+        {
+            auto pxEntity = std::make_unique<Tolva_ServerEntity_Container>(50000u + u);
+            pxEntity->SetContainerHash(1u);
+            pxEntity->ChangeState(Single(kuOn), false);
+            pxEntity->CreateInstance(true);
+            m_xEntities.push_back(std::move(pxEntity));
+        }
+    }
+    ~Entities()
+    {
+        m_xEntities.clear();
+        Tolva_Container_System::Reset();
+        Tolva_ContainerRegistry::UnregisterAllClasses();
+        Tolva_ClassifiedList_System::Shutdown();
+    }
+
+    void Frame(unsigned int uFrame)
+    {
+        Tolva_Container_InputState const xState = Single(uFrame % 2 ? kuHalf : kuOn);
+        Tolva_Container_ApplyDamageOutput xOutput;
+        for (auto& rxEntity : m_xEntities)
+        {
+            rxEntity->ChangeState(xState, false);
+            for (unsigned int d = 0; d < kuDamageCalls; ++d)
+            {
+                unsigned int const uHealthID = (d % kuCollections + 1u) * 256u + 1u;
+                rxEntity->ApplyDamage(xOutput, {d % 2 ? -30.0f : 30.0f, Tolva_Vector_3()}, uHealthID, false);
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<Tolva_ServerEntity_Container>> m_xEntities;
+};
+
 // The same work over plain structs: per part an on flag; per collection its
 // state, health and the meshes its states switch on.
 struct PlainCollection
@@ -172,6 +219,15 @@ void BM_ServerContainers(benchmark::State& rxState)
     unsigned int uFrame = 0;
     for (auto _ : rxState)
         xTrees.Frame(uFrame++);
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuContainers);
+}
+
+void BM_ServerContainerEntities(benchmark::State& rxState)
+{
+    Entities xEntities;
+    unsigned int uFrame = 0;
+    for (auto _ : rxState)
+        xEntities.Frame(uFrame++);
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuContainers);
 }
 
@@ -278,6 +334,7 @@ void BM_PartsFloor(benchmark::State& rxState)
 } // namespace
 
 BENCHMARK(BM_ServerContainers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ServerContainerEntities)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainStructs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PartsFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

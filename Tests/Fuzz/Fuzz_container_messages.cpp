@@ -5,6 +5,7 @@
 // projector (which read the light volume of the create message), a graph
 // colour and a sound. The entity
 // must survive every payload and tear down cleanly.
+#include "Tests/Fuzz/Support/Tolva_FuzzContainerSupport.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
@@ -21,19 +22,7 @@
 
 namespace Tolva_Fuzz_ContainerMessages
 {
-template <class T>
-T* Add(unsigned int uClassification, unsigned int uHash)
-{
-    T* const pxDefinition = new T;
-    pxDefinition->SetClassification(uClassification);
-    pxDefinition->SetContainerHash(uHash);
-    if (!Tolva_Container_System::AddContainer(pxDefinition))
-    {
-        delete pxDefinition;
-        return nullptr;
-    }
-    return pxDefinition;
-}
+using Tolva_FuzzContainerSupport::Add;
 
 void AddDefinitions()
 {

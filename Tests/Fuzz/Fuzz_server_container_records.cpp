@@ -6,6 +6,7 @@
 // written again and read back; 1: the same bytes skipped without a tree;
 // 2: a state machine; 3: an input state. Nothing may read past the bytes
 // given, and the tree must tear down cleanly.
+#include "Tests/Fuzz/Support/Tolva_FuzzContainerSupport.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
@@ -20,19 +21,7 @@
 
 namespace Tolva_Fuzz_ServerContainerRecords
 {
-template <class T>
-T* Add(unsigned int uClassification, unsigned int uHash)
-{
-    T* const pxDefinition = new T;
-    pxDefinition->SetClassification(uClassification);
-    pxDefinition->SetContainerHash(uHash);
-    if (!Tolva_Container_System::AddContainer(pxDefinition))
-    {
-        delete pxDefinition;
-        return nullptr;
-    }
-    return pxDefinition;
-}
+using Tolva_FuzzContainerSupport::Add;
 
 void AddDefinitions()
 {

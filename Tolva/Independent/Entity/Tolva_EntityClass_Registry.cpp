@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
 #include "Tolva/Independent/Entity/EntityTemplate/Tolva_ServerEntity_Template.h"
 #include "Tolva/Independent/Entity/ForceField/Tolva_ServerEntity_ForceField_Conveyor.h"
@@ -264,6 +265,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_WaypointBlockerVolume::RegisterClass();
     Tolva_ClientEntity_VolumeTrigger::RegisterClass();
     Tolva_ClientEntity_Container::RegisterClass();
+    Tolva_ServerEntity_Container::RegisterClass();
     Tolva_ServerEntity_EffectVolume::RegisterClass();
     Tolva_ServerEntity_DynamicLight::RegisterClass();
     Tolva_ServerEntity_InstanceController::RegisterClass();

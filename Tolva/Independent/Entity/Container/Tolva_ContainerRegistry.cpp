@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
@@ -141,4 +142,5 @@ void Tolva_ContainerRegistry::RegisterEngineKinds()
     rxRegistry.AddServerInstance(K::kuWaypointBlocker,
                                  &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_WaypointBlocker>::CreateInstance, false);
     rxRegistry.AddClientEntity(&Tolva_ClientEntity_Container::CreateDefault, false);
+    rxRegistry.AddServerEntity(&Tolva_ServerEntity_Container::CreateThis, false);
 }

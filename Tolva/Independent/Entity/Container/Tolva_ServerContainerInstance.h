@@ -74,6 +74,8 @@ public:
     void AddOverriddenCollection() { ++m_uNumOverriddenCollections; }
     void AddSharedMeshData() { ++m_uNumSharedMeshData; }
     void ResetReadCounts() { m_uNumStoredPhysics = m_uNumOverriddenCollections = m_uNumSharedMeshData = 0; }
+    void SetNumStoredPhysics(unsigned int uCount) { m_uNumStoredPhysics = uCount; }
+    void SetNumOverriddenCollections(unsigned int uCount) { m_uNumOverriddenCollections = uCount; }
 
 private:
     unsigned int m_uNumStoredPhysics = 0;

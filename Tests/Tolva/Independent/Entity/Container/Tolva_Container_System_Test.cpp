@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerTestSupport.h"
 
@@ -120,7 +121,10 @@ TEST_F(Tolva_ContainerSystemTest, KindSlotsAndKeepFirstServerCreators)
     EXPECT_NE(rxRegistry.GetServerInstanceCreator(K::kuMesh), pfnMesh);
     rxRegistry.AddServerInstance(0x800Cu, &Tolva_ContainerRegisterServerInstance<Tolva_ServerContainerInstance_Health>::CreateInstance, true);
     EXPECT_EQ(rxRegistry.GetServerInstanceCreator(0x800Cu), nullptr);
-    EXPECT_EQ(Tolva_ContainerRegistry::CreateServerEntity(5000u), nullptr);
+    // The engine's server entity stands until a game registers its own.
+    std::unique_ptr<Tolva_ServerEntity_Container> const pxEntity(Tolva_ContainerRegistry::CreateServerEntity(5000u));
+    ASSERT_NE(pxEntity, nullptr);
+    EXPECT_EQ(pxEntity->GetGuid(), 5000u);
 
     EXPECT_EQ(Tolva_Container_System::CreateServerInstance(0, nullptr, nullptr), nullptr);
     EXPECT_EQ(Tolva_Container_System::CreateServerInstance(0x1234u, nullptr, nullptr), nullptr);

@@ -1,0 +1,478 @@
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <memory>
+#include <vector>
+
+namespace tolva_server_entity_container_test
+{
+namespace S = tolva_container_test_support;
+namespace LL = Tolva_LevelLogicTestSupport;
+namespace TT = Tolva_TriggerTestSupport;
+namespace K = Tolva_ContainerClass;
+using E = Tolva_ServerEntity_Container;
+
+inline constexpr unsigned int kuLit = Tolva_GetHashID("lit");
+inline constexpr unsigned int kuBroken = Tolva_GetHashID("broken");
+inline constexpr unsigned int kuGuid = 3100u;
+// Unique ids of the tree below.
+inline constexpr unsigned int kuHealthID = 1u;
+inline constexpr unsigned int kuInnerID = 2u;
+inline constexpr unsigned int kuLampID = 3u;
+inline constexpr unsigned int kuIgnoredMeshID = 4u;
+inline constexpr unsigned int kuInnerMeshID = 2u * 256u + 1u;
+
+// The client half, recording what the server half sends it.
+class RecordingClient : public Tolva_ClientEntity_Container
+{
+public:
+    using Tolva_ClientEntity_Container::Tolva_ClientEntity_Container;
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        Tolva_LevelLogicTestSupport::g_xClientHandled.push_back(Tolva_LevelLogicTestSupport::Copy(pxMessage));
+        return true;
+    }
+};
+
+// Root 0x100 "lit": health 0x110 (100 of 100), collection 0x200 (a mesh, no
+// health of its own), the lamp mesh 0x300 and a mesh 0x202 that ignores
+// damage. Below 50 % "lit" becomes "broken", which switches the lamp off.
+class ServerEntityContainerTest : public S::ContainerFixture
+{
+protected:
+    void SetUp() override
+    {
+        S::ContainerFixture::SetUp();
+        LL::g_xServerHandled.clear();
+        LL::g_xClientHandled.clear();
+        Tolva_Network::Initialise(false, true, &LL::RecordServer, &LL::RecordClient, 1, 1, 1, nullptr);
+        m_pxReceiver = std::make_unique<TT::Receiver>(7000u);
+        TT::g_xLog.clear();
+        Tolva_Container_Collection* const pxRoot = AddCollection(0x100u, {0x110u, 0x200u, 0x300u, 0x202u});
+        Tolva_ContainerState xLit(kuLit);
+        xLit.GetChildEntries() = {{0x110u, Tolva_ContainerStateHash::kuOn, 0}, {0x200u, Tolva_ContainerStateHash::kuOn, 0},
+                                  {0x300u, Tolva_ContainerStateHash::kuOn, 0}, {0x202u, Tolva_ContainerStateHash::kuOn, 0}};
+        xLit.GetDamageOverrides().push_back({kuBroken, 50.0f});
+        pxRoot->GetStateMachine().GetStates().push_back(xLit);
+        AddState(*pxRoot, kuBroken, {0x110u, 0x200u, 0x202u});
+        AddHealth(0x110u);
+        Tolva_Container_Collection* const pxInner = AddCollection(0x200u, {0x201u});
+        AddState(*pxInner, Tolva_ContainerStateHash::kuOn, {0x201u});
+        AddMesh(0x201u);
+        AddMesh(0x202u, 0x8000u | Tolva_Container_Mesh::kuFlagNoPhysics | Tolva_Container_Mesh::kuFlagIgnoreForDamage);
+        AddMesh(0x300u);
+        m_pxEntity = std::make_unique<E>(kuGuid);
+        m_pxClient = std::make_unique<RecordingClient>(kuGuid);
+        m_pxEntity->SetContainerHash(0x100u);
+        m_pxEntity->ChangeState(State(kuLit), false);
+        m_pxEntity->CreateInstance(true);
+        LL::g_xClientHandled.clear();
+    }
+    void TearDown() override
+    {
+        m_pxEntity.reset();
+        m_pxReceiver.reset();
+        TT::g_xLog.clear();
+        m_pxClient.reset();
+        Tolva_Network::FlushBufferedMessages();
+        Tolva_StaticMessage_System::Test_Reset();
+        Tolva_Network::Test_Reset();
+        LL::g_xServerHandled.clear();
+        LL::g_xClientHandled.clear();
+        S::ContainerFixture::TearDown();
+    }
+    bool Damage(unsigned int uUniqueID, float fDamage, Tolva_Container_ApplyDamageOutput* pxOut = nullptr)
+    {
+        Tolva_Container_ApplyDamageOutput xOutput;
+        bool const bDone = m_pxEntity->ApplyDamage(pxOut ? *pxOut : xOutput, {fDamage, Tolva_Vector_3()}, uUniqueID, true);
+        return bDone;
+    }
+    // The client messages of one id, in order.
+    static std::vector<LL::Handled> Sent(unsigned short usMsgID)
+    {
+        std::vector<LL::Handled> xOut;
+        for (LL::Handled const& rxHandled : LL::g_xClientHandled)
+            if (rxHandled.usMsgID == usMsgID)
+                xOut.push_back(rxHandled);
+        return xOut;
+    }
+    static float FloatAt(LL::Bytes const& rxBytes, size_t uOffset)
+    {
+        float f = 0.0f;
+        std::memcpy(&f, rxBytes.data() + uOffset, 4);
+        return f;
+    }
+    static unsigned int WordAt(LL::Bytes const& rxBytes, size_t uOffset)
+    {
+        unsigned int u = 0;
+        std::memcpy(&u, rxBytes.data() + uOffset, 4);
+        return u;
+    }
+
+    std::unique_ptr<E> m_pxEntity;
+    std::unique_ptr<TT::Receiver> m_pxReceiver;
+    std::unique_ptr<RecordingClient> m_pxClient;
+};
+} // namespace tolva_server_entity_container_test
+
+using Tolva_ServerEntityContainerTest = tolva_server_entity_container_test::ServerEntityContainerTest;
+namespace SECT = tolva_server_entity_container_test;
+
+TEST_F(Tolva_ServerEntityContainerTest, DamageIsRefusedWhereNoHealthCanTakeIt)
+{
+    ASSERT_NE(m_pxEntity->GetRoot(), nullptr);
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    float const fInf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        unsigned int uUniqueID;
+        float fDamage;
+    };
+    for (Case const& rxCase : {Case{SECT::kuInnerMeshID, 0.0f}, Case{SECT::kuInnerMeshID, fNaN}, Case{SECT::kuInnerMeshID, fInf},
+                               Case{SECT::kuInnerMeshID, -fInf}, Case{Tolva_ContainerUID::kuNone, 10.0f}, Case{SECT::kuIgnoredMeshID, 10.0f},
+                               Case{77u, 10.0f}})
+        EXPECT_FALSE(Damage(rxCase.uUniqueID, rxCase.fDamage)) << rxCase.uUniqueID << " " << rxCase.fDamage;
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuLampID), 100.0f);
+    // The inner collection has no health of its own.
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuInnerMeshID), 0.0f);
+    EXPECT_EQ(m_pxEntity->GetHealthPercent(SECT::kuInnerMeshID), 100.0f);
+    EXPECT_TRUE(Sent(Tolva_ServerEntity_Container::kusMsgHealth).empty());
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, DamageCrossingAnOverrideChangesStateAtOnceAndTellsTheClient)
+{
+    Tolva_Container_ApplyDamageOutput xOut;
+    // The lamp's collection holds the health that takes its damage.
+    ASSERT_TRUE(Damage(SECT::kuLampID, 30.0f, &xOut));
+    EXPECT_EQ(xOut.m_fHealthBefore, 100.0f);
+    EXPECT_EQ(xOut.m_fHealthAfter, 70.0f);
+    EXPECT_FALSE(xOut.m_bStateChanged);
+    EXPECT_FALSE(m_pxEntity->FindFromUniqueID(SECT::kuLampID)->IsOff());
+
+    ASSERT_TRUE(Damage(SECT::kuLampID, 30.0f, &xOut));
+    EXPECT_TRUE(xOut.m_bStateChanged);
+    // An off part takes no more damage.
+    EXPECT_FALSE(Damage(SECT::kuLampID, 1.0f));
+    EXPECT_TRUE(m_pxEntity->FindFromUniqueID(SECT::kuLampID)->IsOff());
+    EXPECT_FALSE(m_pxEntity->FindFromUniqueID(SECT::kuInnerID)->IsOff());
+
+    std::vector<SECT::LL::Handled> const xHealth = Sent(Tolva_ServerEntity_Container::kusMsgHealth);
+    ASSERT_EQ(xHealth.size(), 2u);
+    ASSERT_EQ(xHealth[1].xPayload.size(), 10u);
+    EXPECT_EQ(WordAt(xHealth[1].xPayload, 0), SECT::kuHealthID);
+    EXPECT_EQ(FloatAt(xHealth[1].xPayload, 4), 40.0f);
+    EXPECT_EQ(xHealth[1].xPayload[8], 0u);
+    EXPECT_FALSE(xHealth[1].bGuaranteed);
+
+    // To 0: sent whole; then nothing changes any more and nothing is sent.
+    ASSERT_TRUE(Damage(SECT::kuHealthID, 500.0f));
+    EXPECT_TRUE(Sent(Tolva_ServerEntity_Container::kusMsgHealth).back().bGuaranteed);
+    EXPECT_FALSE(m_pxEntity->IsDamageable());
+    EXPECT_FALSE(Damage(SECT::kuHealthID, 5.0f));
+    EXPECT_EQ(Sent(Tolva_ServerEntity_Container::kusMsgHealth).size(), 3u);
+    // Negative damage heals, within the maximum.
+    ASSERT_TRUE(Damage(SECT::kuHealthID, -500.0f));
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuHealthID), 100.0f);
+    EXPECT_TRUE(m_pxEntity->IsDamageable());
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, HealthThresholdEventsFireOnceAsThePercentageDropsAcrossThem)
+{
+    // Blocks 0, 1, 2 send 100, 101, 102 to 7000; events 50 %, 30 %, 0 %,
+    // and a second block for 30 % (the event is sent once).
+    SECT::TT::Blocks({{{100, 7000u}}, {{101, 7000u}}, {{102, 7000u}}, {{103, 7000u}}});
+    SECT::TT::SetEventTable(*m_pxEntity, {15 + 50, 15 + 30, 15 + 0, 15 + 30});
+    ASSERT_TRUE(Damage(SECT::kuHealthID, 60.0f));
+    SECT::TT::g_xLog.clear();
+    ASSERT_TRUE(Damage(SECT::kuHealthID, 40.0f));
+    EXPECT_EQ(SECT::TT::g_xLog, (std::vector<std::string>{SECT::TT::Got(7000u, 101, SECT::kuGuid), SECT::TT::Got(7000u, 103, SECT::kuGuid),
+                                                         SECT::TT::Got(7000u, 102, SECT::kuGuid)}));
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, RestoringHealthUndoesTheOverrideAndSendsOnlyWhenSomethingChanged)
+{
+    m_pxEntity->RestoreHealth(SECT::kuHealthID, false, false);
+    EXPECT_TRUE(Sent(Tolva_ServerEntity_Container::kusMsgHealth).empty());
+    Tolva_Message xRestore;
+    xRestore.usMsgID = Tolva_ServerEntity_Container::kusMsgRestoreHealth;
+    EXPECT_TRUE(m_pxEntity->HandleMessage(&xRestore));
+    EXPECT_TRUE(Sent(Tolva_ServerEntity_Container::kusMsgRestoreHealth).empty());
+
+    ASSERT_TRUE(Damage(SECT::kuHealthID, 70.0f));
+    ASSERT_TRUE(m_pxEntity->FindFromUniqueID(SECT::kuLampID)->IsOff());
+    SECT::LL::g_xClientHandled.clear();
+    m_pxEntity->RestoreHealth(SECT::kuHealthID, true, true);
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuHealthID), 100.0f);
+    EXPECT_FALSE(m_pxEntity->FindFromUniqueID(SECT::kuLampID)->IsOff());
+    std::vector<SECT::LL::Handled> const xHealth = Sent(Tolva_ServerEntity_Container::kusMsgHealth);
+    ASSERT_EQ(xHealth.size(), 1u);
+    EXPECT_EQ(FloatAt(xHealth[0].xPayload, 4), 100.0f);
+    EXPECT_EQ(xHealth[0].xPayload[8], 1u);
+    EXPECT_EQ(xHealth[0].xPayload[9], 1u);
+
+    // The message form restores every part and is passed on to the client.
+    ASSERT_TRUE(Damage(SECT::kuHealthID, 70.0f));
+    SECT::LL::g_xClientHandled.clear();
+    EXPECT_TRUE(m_pxEntity->HandleMessage(&xRestore));
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuHealthID), 100.0f);
+    EXPECT_FALSE(m_pxEntity->FindFromUniqueID(SECT::kuLampID)->IsOff());
+    EXPECT_EQ(Sent(Tolva_ServerEntity_Container::kusMsgRestoreHealth).size(), 1u);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, StateMessagesChangeOneInputAndTheSameStateChangesNothing)
+{
+    Tolva_Container_InputState xThree;
+    xThree.SetCount(3);
+    xThree.SetHash(0, SECT::kuLit);
+    xThree.SetHash(1, 0x11u);
+    xThree.SetHash(2, 0x22u);
+    m_pxEntity->ChangeState(xThree, false);
+    ASSERT_EQ(m_pxEntity->GetClientUpdateCountdown(), 3);
+
+    struct Case
+    {
+        unsigned short usMsgID;
+        SECT::LL::Bytes xPayload;
+        unsigned int auExpected[3];
+    };
+    auto const Words = [](std::initializer_list<unsigned int> xWords, unsigned char ucSend) {
+        SECT::LL::Bytes xOut;
+        for (unsigned int const u : xWords)
+            SECT::LL::Append(xOut, u);
+        xOut.push_back(ucSend);
+        return xOut;
+    };
+    std::vector<Case> const xCases = {
+        {Tolva_ServerEntity_Container::kusMsgChangeState, Words({0x33u}, 0), {0x33u, 0x11u, 0x22u}},
+        {Tolva_ServerEntity_Container::kusMsgChangeStateExtended, Words({2u, 0x44u}, 0), {0x33u, 0x11u, 0x44u}},
+        // Index 8 names no input: ignored.
+        {Tolva_ServerEntity_Container::kusMsgChangeStateExtended, Words({8u, 0x55u}, 0), {0x33u, 0x11u, 0x44u}},
+        // A zero hash leaves its input as it was.
+        {Tolva_ServerEntity_Container::kusMsgChangeStateMultiple, Words({0x66u, 0x77u, 0u, 0u, 0u, 0u, 0u, 0u}, 0), {0x66u, 0x77u, 0x44u}},
+        // Short payloads change nothing.
+        {Tolva_ServerEntity_Container::kusMsgChangeState, SECT::LL::Bytes{1, 2}, {0x66u, 0x77u, 0x44u}},
+        {Tolva_ServerEntity_Container::kusMsgChangeStateMultiple, Words({1u}, 0), {0x66u, 0x77u, 0x44u}},
+    };
+    for (Case const& rxCase : xCases)
+    {
+        EXPECT_TRUE(SECT::LL::Deliver(*m_pxEntity, rxCase.usMsgID, rxCase.xPayload));
+        EXPECT_EQ(m_pxEntity->GetInputState().GetCount(), 3u);
+        for (unsigned int u = 0; u < 3; ++u)
+            EXPECT_EQ(m_pxEntity->GetInputState().GetHash(u), rxCase.auExpected[u]) << rxCase.usMsgID << " input " << u;
+    }
+
+    // The same state again: no countdown reset, no immediate update.
+    m_pxEntity->ChangeState(State(0x99u), false);
+    Tolva_Container_InputState const xSame = m_pxEntity->GetInputState();
+    SECT::LL::g_xClientHandled.clear();
+    m_pxEntity->ChangeState(xSame, true);
+    EXPECT_TRUE(Sent(Tolva_Container_MessageID::kusImmediateUpdate).empty());
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, ForcingOffAndExternalControlTellTheClientOnce)
+{
+    EXPECT_TRUE(m_pxEntity->ForceOff(SECT::kuLampID, true));
+    EXPECT_FALSE(m_pxEntity->ForceOff(SECT::kuLampID, true));
+    EXPECT_FALSE(m_pxEntity->ForceOff(77u, true));
+    EXPECT_EQ(m_pxEntity->GetNumForcedOff(), 1u);
+    std::vector<SECT::LL::Handled> const xForced = Sent(Tolva_ServerEntity_Container::kusMsgForceOff);
+    ASSERT_EQ(xForced.size(), 1u);
+    EXPECT_EQ(WordAt(xForced[0].xPayload, 0), SECT::kuLampID);
+    EXPECT_TRUE(xForced[0].bGuaranteed);
+
+    EXPECT_TRUE(SECT::LL::Deliver(*m_pxEntity, Tolva_ServerEntity_Container::kusMsgExternalOn));
+    EXPECT_TRUE(SECT::LL::Deliver(*m_pxEntity, Tolva_ServerEntity_Container::kusMsgExternalOn));
+    EXPECT_TRUE(SECT::LL::Deliver(*m_pxEntity, Tolva_ServerEntity_Container::kusMsgExternalOff));
+    EXPECT_EQ(Sent(Tolva_ServerEntity_Container::kusMsgExternalOn).size(), 1u);
+    EXPECT_EQ(Sent(Tolva_ServerEntity_Container::kusMsgExternalOff).size(), 1u);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, TheRecordReadsBackAndRefusesWhatItCannotPlace)
+{
+    ASSERT_TRUE(Damage(SECT::kuHealthID, 25.0f));
+    m_pxEntity->SetPlacement(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    m_pxEntity->AddLink({SECT::kuLampID, 4u, 1u});
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_pxEntity->WriteToChunkStream(xOut);
+    std::vector<unsigned char> const xBytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+
+    {
+        Tolva_ServerEntity_Container xRead(SECT::kuGuid + 1);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xIn.GetPosition(), xBytes.size());
+        EXPECT_EQ(xRead.GetContainerHash(), 0x100u);
+        EXPECT_EQ(xRead.GetPosition(), Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(xRead.GetInputState(), m_pxEntity->GetInputState());
+        EXPECT_EQ(xRead.GetLinks(), m_pxEntity->GetLinks());
+        EXPECT_EQ(xRead.GetHealth(SECT::kuHealthID), 75.0f);
+    }
+    // Every record cut short is refused, never read past.
+    for (size_t uSize = 0; uSize < xBytes.size(); ++uSize)
+    {
+        Tolva_ServerEntity_Container xRead(SECT::kuGuid + 1);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(uSize));
+        EXPECT_FALSE(xRead.ReadFromChunkStream(xIn)) << uSize;
+        EXPECT_LE(xIn.GetPosition(), uSize);
+    }
+    // A version this code does not know is left unread.
+    {
+        std::vector<unsigned char> xNewer = xBytes;
+        int const iVersion = 13;
+        std::memcpy(xNewer.data(), &iVersion, 4);
+        Tolva_ServerEntity_Container xRead(SECT::kuGuid + 1);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xNewer.data()), static_cast<unsigned int>(xNewer.size()));
+        EXPECT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xRead.GetContainerHash(), 0u);
+    }
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, OlderRecordsReadTheirOwnFields)
+{
+    // Version 4: one state hash, then the tree (none here).
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    int const iVersion = 4;
+    xOut.Write(4, &iVersion);
+    static_cast<Tolva_Entity_Server&>(*m_pxEntity).Tolva_Entity_Server::WriteToChunkStream(xOut);
+    unsigned int const auWords[] = {0x100u};
+    xOut.Write(4, auWords);
+    Tolva_Vector_3 const xPosition(5.0f, 0.0f, 0.0f);
+    Tolva_Quat const xOrientation(0.0f, 0.0f, 0.0f, 1.0f);
+    xOut.Write(sizeof xPosition, &xPosition);
+    xOut.Write(sizeof xOrientation, &xOrientation);
+    unsigned int const uHash = SECT::kuBroken;
+    xOut.Write(4, &uHash);
+    int const iNoTree = 0;
+    xOut.Write(4, &iNoTree);
+    Tolva_ServerEntity_Container xRead(SECT::kuGuid + 1);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xRead.GetInputState().GetCount(), 1u);
+    EXPECT_EQ(xRead.GetInputState().GetHash(0), SECT::kuBroken);
+    EXPECT_EQ(xRead.GetPosition(), xPosition);
+    EXPECT_EQ(xIn.GetPosition(), xOut.GetPosition());
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, ABreakingPartThatAbsorbsLessPassesTheDamageToTheChildAtThePoint)
+{
+    // Root 0x400 "lit" (broken below 50 %): health 0x410, then collections
+    // 0x500 and 0x600, each with a health part and a mesh whose model has a
+    // sphere of radius 1 about the origin.
+    namespace SS = tolva_container_test_support;
+    SS::RecordingMeshAnimation xModels;
+    Tolva_ContainerMeshAnimation::Set(&xModels);
+    Tolva_Container_Collection* const pxRoot = AddCollection(0x400u, {0x410u, 0x500u, 0x600u});
+    Tolva_ContainerState xLit(SECT::kuLit);
+    xLit.GetChildEntries() = {{0x410u, Tolva_ContainerStateHash::kuOn, 0}, {0x500u, Tolva_ContainerStateHash::kuOn, 0},
+                              {0x600u, Tolva_ContainerStateHash::kuOn, 0}};
+    xLit.GetDamageOverrides().push_back({SECT::kuBroken, 50.0f});
+    pxRoot->GetStateMachine().GetStates().push_back(xLit);
+    AddState(*pxRoot, SECT::kuBroken, {0x410u, 0x500u, 0x600u});
+    Tolva_Container_Health* const pxRootHealth = AddHealth(0x410u);
+    for (unsigned int const uHash : {0x500u, 0x600u})
+    {
+        Tolva_Container_Collection* const pxChild = AddCollection(uHash, {uHash + 0x10u, uHash + 1u});
+        AddState(*pxChild, Tolva_ContainerStateHash::kuOn, {uHash + 0x10u, uHash + 1u});
+        AddHealth(uHash + 0x10u);
+        AddMesh(uHash + 1u);
+    }
+    unsigned int const uGuid = SECT::kuGuid + 5u;
+    struct Case
+    {
+        float fAbsorption;
+        Tolva_Vector_3 xAt;
+        float fFirstChild;
+        float fSecondChild;
+    };
+    // Both spheres hold the point: the first in slot order takes it whole.
+    for (Case const& rxCase : {Case{0.5f, Tolva_Vector_3(0.5f, 0.0f, 0.0f), 40.0f, 100.0f},
+                               Case{0.5f, Tolva_Vector_3(5.0f, 0.0f, 0.0f), 100.0f, 100.0f},
+                               Case{1.0f, Tolva_Vector_3(0.5f, 0.0f, 0.0f), 100.0f, 100.0f}})
+    {
+        pxRootHealth->m_fEnergyAbsorption = rxCase.fAbsorption;
+        Tolva_ServerEntity_Container xEntity(uGuid);
+        SECT::RecordingClient xClient(uGuid);
+        xEntity.SetContainerHash(0x400u);
+        xClient.SetContainerHash(0x400u);
+        xEntity.ChangeState(State(SECT::kuLit), false);
+        xClient.SetInputState(State(SECT::kuLit), 0.0f);
+        xEntity.CreateInstance(true);
+        xClient.CreateInstance();
+        Tolva_Container_ApplyDamageOutput xOut;
+        ASSERT_TRUE(xEntity.ApplyDamage(xOut, {60.0f, rxCase.xAt}, Tolva_ContainerUID::kuRoot, false));
+        EXPECT_TRUE(xOut.m_bStateChanged);
+        EXPECT_EQ(xEntity.GetHealth(2u), rxCase.fFirstChild) << rxCase.fAbsorption << " " << rxCase.xAt.x;
+        EXPECT_EQ(xEntity.GetHealth(3u), rxCase.fSecondChild) << rxCase.fAbsorption << " " << rxCase.xAt.x;
+    }
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, PartsAndEventsReachTheEntityThroughTheSeam)
+{
+    Tolva_ServerEntity_Container::InstallServerSeam();
+    Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
+    ASSERT_EQ(rxSeam.m_pfnFindContainer(SECT::kuGuid), m_pxEntity.get());
+    EXPECT_EQ(rxSeam.m_pfnFindContainer(SECT::kuGuid + 1), nullptr);
+    m_pxEntity->SetPlacement(Tolva_Vector_3(4.0f, 0.0f, 0.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(rxSeam.m_pfnGetPosition(m_pxEntity.get(), SECT::kuLampID), Tolva_Vector_3(4.0f, 0.0f, 0.0f));
+    rxSeam.m_pfnApplyDamage(m_pxEntity.get(), 60.0f, Tolva_Vector_3(), SECT::kuLampID, true);
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuLampID), 40.0f);
+    rxSeam.m_pfnRestoreHealth(m_pxEntity.get(), SECT::kuLampID, false, true);
+    EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuLampID), 100.0f);
+    Tolva_ContainerServerSeam::Test_Reset();
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, RadialDamageGathersOneMeshPerCollectionAndAtMost32)
+{
+    // Root 0x700 holds 34 collections, each a health part and a mesh with a
+    // body at the origin; the first collection's health is at 0.
+    namespace SS = tolva_container_test_support;
+    SS::RecordingMeshAnimation xModels;
+    Tolva_ContainerMeshAnimation::Set(&xModels);
+    std::vector<unsigned int> xCollections;
+    for (unsigned int u = 0; u < 34u; ++u)
+    {
+        unsigned int const uHash = 0x1000u + u * 0x10u;
+        xCollections.push_back(uHash);
+        AddCollection(uHash, {uHash + 1u, uHash + 2u});
+        AddHealth(uHash + 1u, u == 0 ? 0.0f : 100.0f);
+        AddMesh(uHash + 2u, 0x8000u);
+    }
+    Tolva_Container_Collection* const pxRoot = AddCollection(0x700u, {});
+    pxRoot->GetChildren().assign(xCollections.begin(), xCollections.end());
+    SECT::RecordingClient xClient(SECT::kuGuid + 7u);
+    xClient.SetContainerHash(0x700u);
+    xClient.SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f);
+    xClient.CreateInstance();
+    ASSERT_NE(xClient.GetRoot(), nullptr);
+
+    Tolva_Vector_3 const xOrigin(0.5f, 0.0f, 0.0f);
+    Tolva_Container_ClientFunctor_FindDamageableMeshes xFind(xOrigin, -1, 10.0f);
+    xClient.GetRoot()->TraverseWith(xFind);
+    // The dead collection's mesh is left out; of the 33 others the last is
+    // past the 32 entries.
+    ASSERT_EQ(xFind.GetCount(), 32u);
+    for (unsigned int u = 0; u < xFind.GetCount(); ++u)
+    {
+        EXPECT_EQ(xFind.GetUniqueID(u), (u + 2u) * 256u + 2u) << u;
+        EXPECT_FLOAT_EQ(xFind.GetDistance(u), 0.5f);
+    }
+    // Out of reach: nothing.
+    Tolva_Vector_3 const xFar(50.0f, 0.0f, 0.0f);
+    Tolva_Container_ClientFunctor_FindDamageableMeshes xNone(xFar, -1, 10.0f);
+    xClient.GetRoot()->TraverseWith(xNone);
+    EXPECT_EQ(xNone.GetCount(), 0u);
+}

@@ -1,0 +1,966 @@
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <bitset>
+#include <cmath>
+#include <cstring>
+
+Tolva_EntityHashTable<Tolva_ServerEntity_Container> Tolva_ServerEntity_Container::s_xList;
+
+namespace Tolva_ServerEntity_Container_Local
+{
+namespace
+{
+constexpr unsigned int kuOverrideBits = 0x7FFF7FFFu;
+constexpr unsigned int kuOverrideArmed = 1u << 31;
+constexpr unsigned int kuHeldOverride = 0x7FFFu;
+constexpr unsigned int kuOneShotOverride = 0x7FFF0000u;
+constexpr unsigned int kuOneShotOverrideSent = 0xFFFF0000u;
+constexpr unsigned int kuPosePairBytes = 28;
+constexpr unsigned int kuDroppedPairBytes = 4;
+constexpr float kfNoSphere = 1e30f;
+
+Tolva_ContainerTraversalFlags KindsOnly(unsigned int uKindMask)
+{
+    Tolva_ContainerTraversalFlags xFlags;
+    xFlags.m_uKindMask = uKindMask;
+    xFlags.m_uTests = Tolva_ContainerTraversalFlags::kuTestKinds;
+    return xFlags;
+}
+
+Tolva_Container_Health const& HealthDefinition(Tolva_ServerContainerInstance_Health const& rxHealth)
+{
+    return static_cast<Tolva_Container_Health const&>(rxHealth.GetDefinition());
+}
+
+// Stops at the first health part that is on and not empty.
+class IsDamageableFunctor : public Tolva_Container_ServerFunctor_Const
+{
+public:
+    void Process(Tolva_ServerContainerInstance const& rxInstance) override
+    {
+        if (rxInstance.GetClassification() != Tolva_ContainerClass::kuHealth || rxInstance.IsOff())
+            return;
+        if (static_cast<Tolva_ServerContainerInstance_Health const&>(rxInstance).GetHealthPercent() > 0.0f)
+            m_bFound = m_bStop = true;
+    }
+    bool m_bFound = false;
+};
+
+// Health parts back to their initial value, overrides cleared.
+class RestoreHealthFunctor : public Tolva_Container_ServerFunctor_NonConst
+{
+public:
+    void Process(Tolva_ServerContainerInstance& rxInstance) override
+    {
+        if (rxInstance.GetClassification() == Tolva_ContainerClass::kuHealth)
+        {
+            auto& rxHealth = static_cast<Tolva_ServerContainerInstance_Health&>(rxInstance);
+            if (rxHealth.GetHealth() != rxHealth.GetInitialHealth())
+            {
+                rxHealth.SetHealth(rxHealth.GetInitialHealth());
+                m_bChanged = true;
+            }
+        }
+        else if (rxInstance.GetClassification() == Tolva_ContainerClass::kuCollection)
+        {
+            unsigned int& ruFlags = static_cast<Tolva_ServerContainerInstance_Collection&>(rxInstance).GetInputStateWithOverride().m_uOverrideFlags;
+            if ((ruFlags & kuOverrideBits) != 0)
+            {
+                ruFlags = 0;
+                m_bChanged = true;
+            }
+        }
+    }
+    bool m_bChanged = false;
+};
+
+// The collection a part's damage goes to: a collection itself, else the
+// part's parent (the part already found, so the tree is not walked again).
+Tolva_ServerContainerInstance_Collection* CollectionOrParent(Tolva_ServerContainerInstance& rxRoot, Tolva_ServerContainerInstance& rxPart,
+                                                             unsigned int uUniqueID)
+{
+    if (rxPart.GetClassification() == Tolva_ContainerClass::kuCollection)
+        return static_cast<Tolva_ServerContainerInstance_Collection*>(&rxPart);
+    return rxPart.GetParent() ? rxPart.GetParent() : rxRoot.FindFromUniqueID_CollectionOrParent(uUniqueID);
+}
+
+bool IsMeshTakingNoDamage(Tolva_ServerContainerInstance const& rxPart)
+{
+    return rxPart.GetClassification() == Tolva_ContainerClass::kuMesh &&
+           (rxPart.IsOff() || static_cast<Tolva_ServerContainerInstance_Mesh const&>(rxPart).IsIgnoreForDamage());
+}
+
+Tolva_Entity_Server* CreateFromLevel(unsigned int uGuid) { return Tolva_ServerEntity_Container::Create(uGuid); }
+
+template <class T>
+bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut, unsigned int uSize)
+{
+    if (!pxMessage->pData || pxMessage->uDataSize < uSize)
+        return false;
+    std::memcpy(&rxOut, pxMessage->pData, sizeof rxOut < uSize ? sizeof rxOut : uSize);
+    return true;
+}
+} // namespace
+} // namespace Tolva_ServerEntity_Container_Local
+
+namespace SECL = Tolva_ServerEntity_Container_Local;
+
+Tolva_ServerEntity_Container::Tolva_ServerEntity_Container(unsigned int uGuid)
+    : Tolva_Entity_Server(kusClassID, uGuid), m_xInterface(this)
+{
+    m_xInputState.SetCount(1);
+    m_xInterface.SetEventContexts(&m_xEventContexts);
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_Container>::JoinTable(s_xList, this, "server container");
+    if (Tolva_Container_System::s_bEnableHeartbeats)
+        SetAlwaysUpdateClient(false);
+    else
+        SetNeverUpdateClient();
+}
+
+Tolva_ServerEntity_Container::~Tolva_ServerEntity_Container()
+{
+    DestroyInstance();
+    Tolva_Entity_ListMembership<Tolva_ServerEntity_Container>::LeaveTable(s_xList, this);
+}
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uGuid) { return Tolva_ContainerRegistry::CreateServerEntity(uGuid); }
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_ServerEntity_Container* const pxEntity = Create(uGuid);
+    if (pxEntity)
+        pxEntity->ReadFromChunkStream(rxStream);
+    return pxEntity;
+}
+
+// Level entity chunks create the registered class (a game's in place of
+// this one) through the container registry.
+void Tolva_ServerEntity_Container::RegisterClass()
+{
+    Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &SECL::CreateFromLevel, nullptr);
+    InstallServerSeam();
+}
+
+void Tolva_ServerEntity_Container::InstallServerSeam()
+{
+    Tolva_ContainerServerSeam& rxSeam = Tolva_ContainerServerSeam::Get();
+    rxSeam.m_pfnFindContainer = [](unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); };
+    rxSeam.m_pfnGetPosition = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID) {
+        // No live body is asked for here: a part's stored pose, else the
+        // container's position.
+        Tolva_ServerContainerInstance const* const pxPart = pxEntity->FindFromUniqueID(uUniqueID);
+        Tolva_Container_PosOrientVel const* const pxStored = pxPart ? pxPart->GetStoredPhysicsData() : nullptr;
+        return pxStored ? pxStored->xPosition : pxEntity->GetPosition();
+    };
+    rxSeam.m_pfnApplyDamage = [](Tolva_ServerEntity_Container* pxEntity, float fDamage, Tolva_Vector_3 const& rxPosition, unsigned int uUniqueID,
+                                 bool bSendMessage) {
+        Tolva_Container_ApplyDamageOutput xOutput;
+        pxEntity->ApplyDamage(xOutput, {fDamage, rxPosition}, uUniqueID, bSendMessage);
+    };
+    rxSeam.m_pfnRestoreHealth = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, bool bResetPhysics, bool bClearOverrides) {
+        pxEntity->RestoreHealth(uUniqueID, bResetPhysics, bClearOverrides);
+    };
+    rxSeam.m_pfnOverrideInputState = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, Tolva_Container_InputState const& rxState,
+                                        bool bHeld) { pxEntity->OverrideInputState(uUniqueID, rxState, bHeld); };
+    rxSeam.m_pfnSendMessagesForEvent = [](Tolva_ServerEntity_Container* pxEntity, int iEvent) { pxEntity->SendMessagesForEvent(iEvent); };
+}
+
+void Tolva_ServerEntity_Container::PostLoadInitialise()
+{
+    Tolva_Entity_Server::PostLoadInitialise();
+    CreateInstance(true);
+}
+
+bool Tolva_ServerEntity_Container::IsOn() const
+{
+    for (unsigned int u = 0; u < m_xInputState.GetCount(); ++u)
+    {
+        unsigned int const uHash = m_xInputState.GetHash(u);
+        if (uHash != 0 && uHash != Tolva_ContainerStateHash::kuOff)
+            return true;
+    }
+    return false;
+}
+
+void Tolva_ServerEntity_Container::SetLifetime(float fSeconds)
+{
+    m_fLifetime = fSeconds >= 0.0f ? Tolva_Timers::GetLocalScaledTime() + fSeconds : -1.0f;
+}
+
+void Tolva_ServerEntity_Container::Update()
+{
+    if (m_fLifetime > 0.0f && Tolva_Timers::GetLocalScaledTime() > m_fLifetime)
+    {
+        SendMessagesForEvent(kiEventOnDestruction);
+        SetThisAndClientsAsDestroyed();
+    }
+}
+
+void Tolva_ServerEntity_Container::OnEntityActivateMessage()
+{
+    Tolva_Entity_Server::OnEntityActivateMessage();
+    UpdateWaypointLinkBlocksOnActiveChange(m_pxRoot, true);
+}
+
+void Tolva_ServerEntity_Container::OnEntityDeactivateMessage()
+{
+    Tolva_Entity_Server::OnEntityDeactivateMessage();
+    UpdateWaypointLinkBlocksOnActiveChange(m_pxRoot, false);
+}
+
+// ---- the tree
+
+void Tolva_ServerEntity_Container::CreateInstance(bool bApplyState)
+{
+    if (m_pxRoot && m_pxRoot->GetContainerHash() != m_uContainerHash)
+        DestroyInstance();
+    if (m_pxRoot)
+        return;
+    m_pxRoot = Tolva_Container_System::CreateServerInstance(m_uContainerHash, &m_xInterface, nullptr);
+    if (!m_pxRoot)
+        return;
+    Tolva_ServerContainerInstance_Properties xProperties;
+    xProperties.uOwnerGuid = GetGuid();
+    m_pxRoot->SetUniqueID(Tolva_ContainerUID::kuRoot);
+    m_pxRoot->Initialise(nullptr, xProperties);
+    AdjustNumberOfInputStates();
+    if (bApplyState)
+        m_pxRoot->ChangeState(m_xInputState, nullptr);
+    m_uNumFloatParams = xProperties.uPerPartValues;
+    SetFlag(kuFlagHasHealth, xProperties.uHealthParts != 0);
+    if (xProperties.uHealthParts == 0)
+    {
+        // Nothing can take damage: the answer is known.
+        SetFlag(kuFlagDamageableValid, true);
+        SetFlag(kuFlagDamageable, false);
+    }
+}
+
+void Tolva_ServerEntity_Container::DestroyInstance()
+{
+    if (m_pxRoot)
+        Tolva_Container_System::DestroyServerInstance(m_pxRoot);
+    m_pxRoot = nullptr;
+    SetNumStoredPhysics(0);
+}
+
+void Tolva_ServerEntity_Container::AdjustNumberOfInputStates()
+{
+    Tolva_Container const* const pxDefinition = Tolva_Container_System::FindContainer(m_uContainerHash);
+    if (!pxDefinition || pxDefinition->GetClassification() != Tolva_ContainerClass::kuCollection)
+        return;
+    unsigned int const uInputs = pxDefinition->GetNumInputs();
+    unsigned int const uCount = m_xInputState.GetCount();
+    if (uInputs == uCount)
+        return;
+    for (unsigned int u = uCount; u < uInputs && u < Tolva_Container_InputState::kuMaxEntries; ++u)
+        m_xInputState.SetHash(u, 0);
+    m_xInputState.SetCount(uInputs);
+}
+
+Tolva_ServerContainerInstance* Tolva_ServerEntity_Container::FindFromUniqueID(unsigned int uUniqueID) const
+{
+    return m_pxRoot ? m_pxRoot->FindFromUniqueID(uUniqueID) : nullptr;
+}
+
+Tolva_ContainerStateMachine const* Tolva_ServerEntity_Container::GetContainerStateMachine() const
+{
+    Tolva_Container const* const pxDefinition =
+        m_pxRoot ? &m_pxRoot->GetDefinition() : Tolva_Container_System::FindContainer(m_uContainerHash);
+    if (!pxDefinition || pxDefinition->GetClassification() != Tolva_ContainerClass::kuCollection)
+        return nullptr;
+    return &static_cast<Tolva_Container_Collection const*>(pxDefinition)->GetStateMachine();
+}
+
+// ---- state
+
+void Tolva_ServerEntity_Container::ChangeState(Tolva_Container_InputState const& rxState, bool bSendImmediately)
+{
+    if (!(rxState != m_xInputState))
+        return;
+    m_iClientUpdateCountdown = 3;
+    PreStateChange();
+    if (m_pxRoot)
+        m_pxRoot->PreStateChange(nullptr);
+    if (m_usFlags & kuFlagHasHealth)
+        SetFlag(kuFlagDamageableValid, false);
+    m_xInputState.SetCount(rxState.GetCount());
+    for (unsigned int u = 0; u < Tolva_Container_InputState::kuMaxEntries; ++u)
+        m_xInputState.SetHash(u, u < rxState.GetCount() ? rxState.GetHash(u) : m_xInputState.GetHash(u));
+    RequestClientUpdate();
+    if (m_pxRoot)
+    {
+        m_pxRoot->ChangeState(m_xInputState, nullptr);
+        m_pxRoot->PostStateChange(nullptr);
+    }
+    PostStateChange();
+    if (bSendImmediately)
+    {
+        Tolva_Message_Container_ClientUpdate xUpdate;
+        xUpdate.FillInInputState(m_xInputState, GetContainerStateMachine());
+        SendToClient(Tolva_Container_MessageID::kusImmediateUpdate, &xUpdate, sizeof xUpdate, false);
+    }
+}
+
+void Tolva_ServerEntity_Container::OverrideInputState(unsigned int uUniqueID, Tolva_Container_InputState const& rxOverride, bool bHeld)
+{
+    Tolva_ServerContainerInstance_Collection* const pxCollection = m_pxRoot ? m_pxRoot->FindFromUniqueID_Collection(uUniqueID) : nullptr;
+    if (!pxCollection)
+        return;
+    unsigned int const uOldFlags = pxCollection->GetInputStateWithOverride().m_uOverrideFlags;
+    Tolva_Container_InputStateWithOverride xWorking;
+    xWorking.m_xState = pxCollection->GetInputState();
+    xWorking.m_uOverrideFlags = uOldFlags;
+    if (!xWorking.MergeOverride(rxOverride, bHeld ? SECL::kuHeldOverride : SECL::kuOneShotOverride))
+        return;
+    if ((uOldFlags & SECL::kuOverrideBits) == 0)
+        AddOverriddenCollection();
+    PreStateChange();
+    m_pxRoot->PreStateChange(nullptr);
+    if (m_usFlags & kuFlagHasHealth)
+        SetFlag(kuFlagDamageableValid, false);
+    pxCollection->SetInputStateOverride(xWorking);
+    pxCollection->ChangeState(xWorking.m_xState, nullptr);
+
+    Tolva_Message_Container_OverrideState xMessage;
+    xMessage.uUniqueID = uUniqueID;
+    xMessage.uOverrideFlags = bHeld ? SECL::kuHeldOverride : SECL::kuOneShotOverrideSent;
+    for (unsigned int u = 0; u < Tolva_Container_InputState::kuMaxEntries; ++u)
+        xMessage.auStateHashes[u] = u < rxOverride.GetCount() ? rxOverride.GetHash(u) : 0u;
+    SendToClient(Tolva_Container_MessageID::kusOverrideState, &xMessage, sizeof xMessage, true);
+    m_pxRoot->PostStateChange(nullptr);
+    PostStateChange();
+}
+
+bool Tolva_ServerEntity_Container::ForceOff(unsigned int uUniqueID, bool bSendMessage)
+{
+    Tolva_ServerContainerInstance* const pxPart = FindFromUniqueID(uUniqueID);
+    if (!pxPart || !pxPart->ForceOff())
+        return false;
+    if (bSendMessage)
+        SendToClient(kusMsgForceOff, &uUniqueID, sizeof uUniqueID, true);
+    ++m_uNumForcedOff;
+    InitialiseConstraints();
+    return true;
+}
+
+void Tolva_ServerEntity_Container::SetExternallyControlled(bool bOn)
+{
+    if (((m_usFlags & kuFlagExternallyControlled) != 0) == bOn)
+        return;
+    SendToClient(bOn ? kusMsgExternalOn : kusMsgExternalOff, nullptr, 0, true);
+    SetFlag(kuFlagExternallyControlled, bOn);
+}
+
+// ---- messages
+
+void Tolva_ServerEntity_Container::SendToClient(unsigned short usMsgID, void const* pPayload, unsigned int uSize, bool bWhole) const
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, uSize, kusClassID, nullptr);
+    if (!pxMessage)
+        return;
+    if (uSize > 0 && pPayload && pxMessage->pData)
+        std::memcpy(pxMessage->pData, pPayload, uSize);
+    pxMessage->bGuaranteed = bWhole;
+    Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+}
+
+void Tolva_ServerEntity_Container::SendHealth(unsigned int uUniqueID, float fHealth, bool bResetPhysics, bool bClearOverrides,
+                                              bool bWhole) const
+{
+    unsigned char aucPayload[10] = {};
+    std::memcpy(aucPayload, &uUniqueID, 4);
+    std::memcpy(aucPayload + 4, &fHealth, 4);
+    aucPayload[8] = bResetPhysics ? 1 : 0;
+    aucPayload[9] = bClearOverrides ? 1 : 0;
+    SendToClient(kusMsgHealth, aucPayload, sizeof aucPayload, bWhole);
+}
+
+bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    Tolva_Container_InputState xState = m_xInputState;
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgDestroy:
+        SendMessagesForEvent(kiEventOnDestruction);
+        SetThisAndClientsAsDestroyed();
+        return true;
+    case kusMsgNothing:
+        return true;
+    case kusMsgRestoreHealth:
+        RestoreHealth(pxMessage);
+        return true;
+    case kusMsgChangeState:
+    {
+        struct
+        {
+            unsigned int uHash;
+            unsigned char ucSend;
+        } xPayload{};
+        if (SECL::ReadPayload(pxMessage, xPayload, 5))
+        {
+            xState.SetHash(0, xPayload.uHash);
+            ChangeState(xState, xPayload.ucSend != 0);
+        }
+        return true;
+    }
+    case kusMsgChangeStateExtended:
+    {
+        struct
+        {
+            unsigned int uIndex;
+            unsigned int uHash;
+            unsigned char ucSend;
+        } xPayload{};
+        // An index past the eight inputs names none.
+        if (SECL::ReadPayload(pxMessage, xPayload, 9) && xPayload.uIndex < Tolva_Container_InputState::kuMaxEntries)
+        {
+            xState.SetHash(xPayload.uIndex, xPayload.uHash);
+            ChangeState(xState, xPayload.ucSend != 0);
+        }
+        return true;
+    }
+    case kusMsgChangeStateMultiple:
+    {
+        struct
+        {
+            unsigned int auHashes[8];
+            unsigned char ucSend;
+        } xPayload{};
+        if (SECL::ReadPayload(pxMessage, xPayload, 33))
+        {
+            xState.SetMultipleStateHashes(xPayload.auHashes, 8);
+            ChangeState(xState, xPayload.ucSend != 0);
+        }
+        return true;
+    }
+    case kusMsgWakeUpPhysics:
+        WakeUpPhysics();
+        return true;
+    case kusMsgExternalOn:
+        SetExternallyControlled(true);
+        return true;
+    case kusMsgExternalOff:
+        SetExternallyControlled(false);
+        return true;
+    default:
+        return Tolva_Entity_Server::HandleMessage(pxMessage);
+    }
+}
+
+// ---- the record
+
+bool Tolva_ServerEntity_Container::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    int iVersion = 0;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(iVersion))
+        {
+            Tolva_CommandConsole::Printf("Server container %u: the record is cut short", GetGuid());
+            return false;
+        }
+    }
+    if (iVersion < 0 || iVersion > kiRecordVersion)
+    {
+        // Nothing of a version this code does not know is read, the server
+        // record least of all.
+        Tolva_CommandConsole::Printf("Server container %u: record version %d is not known; left unread", GetGuid(), iVersion);
+        return true;
+    }
+    if (!Tolva_Entity_Server::ReadFromChunkStream(rxStream))
+        return false;
+    if (ReadRecord(rxStream, iVersion))
+        return true;
+    Tolva_CommandConsole::Printf("Server container %u: version %d record cut short or malformed; the rest is not read", GetGuid(),
+                                 iVersion);
+    return false;
+}
+
+bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion)
+{
+    Tolva_RecordReader xIn(rxStream);
+    if (!xIn.Read(m_uContainerHash) || !xIn.Read(m_xPosition) || !xIn.Read(m_xOrientation))
+        return false;
+    m_xInputState = Tolva_Container_InputState();
+    m_xInputState.SetCount(1);
+    bool bBody = iVersion >= 3;
+    if (iVersion >= 6)
+    {
+        unsigned int uCount = 0;
+        if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 4))
+            return false;
+        m_xInputState.SetCount(uCount);
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            unsigned int uHash = 0;
+            if (!xIn.Read(uHash))
+                return false;
+            if (u < m_xInputState.GetCount())
+                m_xInputState.SetHash(u, uHash);
+        }
+    }
+    else if (iVersion >= 1)
+    {
+        unsigned int uHash = 0;
+        if (!xIn.Read(uHash))
+            return false;
+        m_xInputState.SetHash(0, uHash);
+    }
+    if (iVersion == 2 || iVersion == 3)
+    {
+        int iPairs = 0;
+        if (!xIn.Read(iPairs) || iPairs < 0 || !xIn.HasRoomFor(static_cast<unsigned int>(iPairs), SECL::kuPosePairBytes) ||
+            !xIn.Skip(static_cast<unsigned int>(iPairs) * SECL::kuPosePairBytes))
+            return false;
+    }
+    if (iVersion >= 10)
+    {
+        ClearLinks();
+        if (!Tolva_ServerContainer_WaypointLinks::ReadFromChunkStream(rxStream))
+            return false;
+    }
+    if (bBody)
+    {
+        CreateInstance(false);
+        ResetReadCounts();
+        if (!Tolva_ServerContainerInstance::ReadAllData(rxStream, m_pxRoot, this))
+            return false;
+        if (m_pxRoot)
+            m_pxRoot->ChangeState(m_xInputState, nullptr);
+    }
+    if (iVersion >= 5)
+    {
+        unsigned int uPairs = 0;
+        if (!xIn.Read(uPairs) || !xIn.HasRoomFor(uPairs, SECL::kuDroppedPairBytes) || !xIn.Skip(uPairs * SECL::kuDroppedPairBytes))
+            return false;
+    }
+    if (iVersion >= 7 && (!xIn.Read(m_xEffectPlaneNormal) || !xIn.Read(m_xEffectPlanePoint)))
+        return false;
+    if (iVersion >= 8)
+    {
+        bool bHasBrain = false;
+        if (!xIn.ReadBool(bHasBrain))
+            return false;
+        if (bHasBrain)
+        {
+            // The brain's record has no size of its own: without a brain to
+            // read it, nothing after it can be found.
+            Tolva_CommandConsole::Printf("Server container %u: the record holds a brain, which cannot be read here", GetGuid());
+            return false;
+        }
+    }
+    bool bExternal = false;
+    if (iVersion >= 9 && !xIn.ReadBool(bExternal))
+        return false;
+    SetFlag(kuFlagExternallyControlled, bExternal);
+    bool bNoShadows = false;
+    bool bNoCSMShadows = false;
+    if (iVersion >= 11 && (!xIn.ReadBool(bNoShadows) || !xIn.ReadBool(bNoCSMShadows)))
+        return false;
+    SetFlag(kuFlagNoShadows, bNoShadows);
+    SetFlag(kuFlagNoCSMShadows, bNoCSMShadows);
+    if (iVersion >= 12)
+    {
+        if (!xIn.Read(m_xLightPlaneNormal) || !xIn.Read(m_xLightPlanePoint) || !m_xLightBox.ReadFromChunkStream(xIn) ||
+            !xIn.Read(m_iLightVolumeKind))
+            return false;
+    }
+    return xIn.IsOk();
+}
+
+void Tolva_ServerEntity_Container::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    int const iVersion = kiRecordVersion;
+    rxStream.Write(4, &iVersion);
+    Tolva_Entity_Server::WriteToChunkStream(rxStream);
+    rxStream.Write(4, &m_uContainerHash);
+    rxStream.Write(sizeof m_xPosition, &m_xPosition);
+    rxStream.Write(sizeof m_xOrientation, &m_xOrientation);
+    unsigned int const uCount = m_xInputState.GetCount();
+    rxStream.Write(4, &uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        unsigned int const uHash = m_xInputState.GetHash(u);
+        rxStream.Write(4, &uHash);
+    }
+    Tolva_ServerContainer_WaypointLinks::WriteToChunkStream(rxStream);
+    Tolva_ServerContainerInstance::WriteAllData(rxStream, m_pxRoot);
+    unsigned int const uRetired = 0;
+    rxStream.Write(4, &uRetired);
+    rxStream.Write(sizeof m_xEffectPlaneNormal, &m_xEffectPlaneNormal);
+    rxStream.Write(sizeof m_xEffectPlanePoint, &m_xEffectPlanePoint);
+    rxStream << ((m_usFlags & kuFlagHasBrain) != 0);
+    rxStream << ((m_usFlags & kuFlagExternallyControlled) != 0);
+    rxStream << ((m_usFlags & kuFlagNoShadows) != 0);
+    rxStream << ((m_usFlags & kuFlagNoCSMShadows) != 0);
+    rxStream.Write(sizeof m_xLightPlaneNormal, &m_xLightPlaneNormal);
+    rxStream.Write(sizeof m_xLightPlanePoint, &m_xLightPlanePoint);
+    m_xLightBox.WriteToChunkStream(rxStream);
+    rxStream.Write(4, &m_iLightVolumeKind);
+}
+
+// ---- damage and health
+
+bool Tolva_ServerEntity_Container::ApplyDamage(Tolva_Container_ApplyDamageOutput& rxOutput, Tolva_Container_ApplyDamageInput const& rxInput,
+                                               unsigned int uUniqueID, bool bSendMessage, Tolva_Container_ServerFunctor_NonConst* pxPre,
+                                               Tolva_Container_ServerFunctor_NonConst* pxChange,
+                                               Tolva_Container_ServerFunctor_NonConst* pxPost)
+{
+    rxOutput = Tolva_Container_ApplyDamageOutput();
+    float const fDamage = rxInput.m_fDamage;
+    // An id that names no part finds its way to a parent collection: such
+    // damage is refused, not dealt to the parent.
+    Tolva_ServerContainerInstance* const pxPart = fDamage == 0.0f || !std::isfinite(fDamage) ? nullptr : FindFromUniqueID(uUniqueID);
+    if (!pxPart)
+        return false;
+    Tolva_ServerContainerInstance_Collection* const pxCollection = SECL::CollectionOrParent(*m_pxRoot, *pxPart, uUniqueID);
+    Tolva_ServerContainerInstance_Health* const pxHealth = pxCollection ? pxCollection->FindHealth(true) : nullptr;
+    if (!pxHealth || SECL::IsMeshTakingNoDamage(*pxPart))
+        return false;
+
+    rxOutput.m_bFoundHealth = true;
+    rxOutput.m_fHealthBefore = pxHealth->GetHealth();
+    rxOutput.m_fHealthPercentBefore = pxHealth->GetHealthPercent();
+    bool const bChanged = pxHealth->ApplyDamage(fDamage);
+    rxOutput.m_fHealthAfter = pxHealth->GetHealth();
+    rxOutput.m_fHealthPercentAfter = pxHealth->GetHealthPercent();
+    if (!bChanged)
+        return false;
+    rxOutput.m_bHealthChanged = true;
+
+    if (pxCollection->HasDamageOverrideChanged(rxOutput.m_fHealthPercentBefore, rxOutput.m_fHealthPercentAfter))
+    {
+        PreStateChange();
+        pxCollection->PreStateChange(pxPre);
+        // Arms the one-shot protection: the machine applies the damage
+        // override on this change.
+        pxCollection->GetInputStateWithOverride().m_uOverrideFlags |= SECL::kuOverrideArmed;
+        Tolva_Container_InputState const xOwn = pxCollection->GetInputState();
+        pxCollection->ChangeState(xOwn, pxChange);
+        rxOutput.m_bStateChanged = true;
+        SetFlag(kuFlagDamageableValid, false);
+        m_xInterface.RegisterForHandleEvents(*pxCollection, true, true);
+    }
+    else if (rxOutput.m_fHealthBefore > 0.0f && rxOutput.m_fHealthAfter == 0.0f)
+        SetFlag(kuFlagDamageableValid, false);
+
+    if (bSendMessage)
+        SendHealth(pxHealth->GetUniqueID(), rxOutput.m_fHealthAfter, false, false, rxOutput.m_fHealthAfter == 0.0f);
+
+    if (rxOutput.m_bStateChanged)
+    {
+        float const fAbsorption = SECL::HealthDefinition(*pxHealth).GetEnergyAbsorption();
+        pxCollection->PostStateChange(pxPost);
+        PostStateChange();
+        if (fAbsorption < 1.0f && fDamage * fAbsorption > 0.0f)
+            PassDamageOn(*pxCollection, rxInput, bSendMessage, pxPre, pxChange, pxPost);
+        if (!pxCollection->IsOff())
+            WakeUpPhysics(pxCollection->GetUniqueID());
+    }
+    SendOnHealthPercentMessages(rxOutput.m_fHealthPercentBefore, rxOutput.m_fHealthPercentAfter);
+    return true;
+}
+
+void Tolva_ServerEntity_Container::PassDamageOn(Tolva_ServerContainerInstance_Collection& rxCollection,
+                                                Tolva_Container_ApplyDamageInput const& rxInput, bool bSendMessage,
+                                                Tolva_Container_ServerFunctor_NonConst* pxPre, Tolva_Container_ServerFunctor_NonConst* pxChange,
+                                                Tolva_Container_ServerFunctor_NonConst* pxPost)
+{
+    Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    float fBest = SECL::kfNoSphere;
+    unsigned int uBest = Tolva_ContainerUID::kuNone;
+    for (Tolva_ServerContainerInstance const* const pxChild : rxCollection.GetChildren())
+    {
+        if (!pxChild)
+            continue;
+        Tolva_ClientContainerInstance const* const pxClientChild = pxClient->FindFromUniqueID(pxChild->GetUniqueID());
+        float fRadius = 0.0f;
+        Tolva_Vector_3 xCentre;
+        if (!pxClientChild || !pxClientChild->GetCoarseBoundingSphere(fRadius, xCentre))
+            continue;
+        float const fDistanceSqd = (rxInput.m_xPosition - xCentre).MagnitudeSqd();
+        if (fDistanceSqd <= fRadius * fRadius && fDistanceSqd < fBest)
+        {
+            fBest = fDistanceSqd;
+            uBest = pxChild->GetUniqueID();
+        }
+    }
+    if (uBest == Tolva_ContainerUID::kuNone)
+        return;
+    Tolva_Container_ApplyDamageOutput xOutput;
+    ApplyDamage(xOutput, rxInput, uBest, bSendMessage, pxPre, pxChange, pxPost);
+}
+
+void Tolva_ServerEntity_Container::SendOnHealthPercentMessages(float fPercentBefore, float fPercentAfter)
+{
+    // Each threshold event once, however many blocks it has: sending the
+    // event sends all of its blocks.
+    std::bitset<kiEventHealthPercent100 - kiEventHealthPercent0 + 1> xSent;
+    Tolva_EventAndMessage const* const pxEvents = GetEvents();
+    for (int i = 0; pxEvents && i < GetEventCount(); ++i)
+    {
+        int const iEvent = pxEvents[i].usEventID;
+        if (iEvent < kiEventHealthPercent0 || iEvent > kiEventHealthPercent100 || pxEvents[i].xBlock.GetNumberOfMessagesInBlock() < 1)
+            continue;
+        float const fPercent = static_cast<float>(iEvent - kiEventHealthPercent0);
+        if (fPercent < fPercentBefore && fPercent >= fPercentAfter && !xSent.test(static_cast<size_t>(iEvent - kiEventHealthPercent0)))
+        {
+            xSent.set(static_cast<size_t>(iEvent - kiEventHealthPercent0));
+            SendMessagesForEvent(iEvent);
+        }
+    }
+}
+
+bool Tolva_ServerEntity_Container::ApplyDamageFromMsg(unsigned int uUniqueID, float fDamage, Tolva_Vector_3 const& rxOrigin, unsigned int,
+                                                      bool bSendMessage)
+{
+    if (fDamage > 0.0f)
+    {
+        Tolva_Container_ApplyDamageOutput xOutput;
+        ApplyDamage(xOutput, {fDamage, rxOrigin}, uUniqueID, bSendMessage);
+    }
+    return true;
+}
+
+void Tolva_ServerEntity_Container::RestoreHealth(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || !m_pxRoot)
+        return;
+    SECL::RestoreHealthFunctor xRestore;
+    m_pxRoot->Traverse(xRestore, SECL::KindsOnly((1u << Tolva_ContainerClass::kuCollection) | (1u << Tolva_ContainerClass::kuHealth)));
+    if (!xRestore.m_bChanged)
+        return;
+    if (m_usFlags & kuFlagHasHealth)
+        SetFlag(kuFlagDamageableValid, false);
+    SetNumStoredPhysics(0);
+    m_pxRoot->ResetPhysicsParam();
+    SetNumOverriddenCollections(0);
+    PreStateChange();
+    m_pxRoot->PreStateChange(nullptr);
+    m_pxRoot->ChangeState(m_xInputState, nullptr);
+    Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY, GetGuid(), false, true);
+    UpdateDynamicPhysicsData(true);
+    m_pxRoot->PostStateChange(nullptr);
+    PostStateChange();
+    WakeUpPhysics();
+}
+
+void Tolva_ServerEntity_Container::RestoreHealth(unsigned int uUniqueID, bool bResetPhysics, bool bClearOverrides)
+{
+    if (uUniqueID == Tolva_ContainerUID::kuNone || !m_pxRoot)
+        return;
+    Tolva_ServerContainerInstance_Collection* const pxCollection = m_pxRoot->FindFromUniqueID_CollectionOrParent(uUniqueID);
+    Tolva_ServerContainerInstance_Health* const pxHealth = pxCollection ? pxCollection->FindHealth(false) : nullptr;
+    if (!pxHealth)
+        return;
+    float const fBefore = pxHealth->GetHealthPercent();
+    if (pxHealth->GetHealth() >= pxHealth->GetInitialHealth())
+        return;
+    pxHealth->SetHealth(pxHealth->GetInitialHealth());
+    float const fAfter = pxHealth->GetHealthPercent();
+    float const fHealth = pxHealth->GetHealth();
+
+    unsigned int& ruFlags = pxCollection->GetInputStateWithOverride().m_uOverrideFlags;
+    bool bChangeState = false;
+    if (bClearOverrides)
+    {
+        if ((ruFlags & SECL::kuOverrideBits) != 0)
+        {
+            ruFlags = 0;
+            if (GetNumOverriddenCollections() > 0)
+                SetNumOverriddenCollections(GetNumOverriddenCollections() - 1);
+            bChangeState = true;
+        }
+        else
+            bChangeState = pxCollection->HasDamageOverrideChanged(fBefore, fAfter);
+    }
+    else if (pxCollection->HasDamageOverrideChanged(fBefore, fAfter))
+    {
+        ruFlags |= SECL::kuOverrideArmed;
+        bChangeState = true;
+    }
+    if (bChangeState)
+    {
+        PreStateChange();
+        m_pxRoot->PreStateChange(nullptr);
+        m_pxRoot->ChangeState(m_xInputState, nullptr);
+        m_xInterface.RegisterForHandleEvents(*pxCollection, true, true);
+    }
+    SendHealth(pxHealth->GetUniqueID(), fHealth, bResetPhysics, bClearOverrides, bChangeState);
+    if (bChangeState)
+    {
+        SetFlag(kuFlagDamageableValid, false);
+        if (bResetPhysics)
+        {
+            SetNumStoredPhysics(0);
+            pxCollection->ResetPhysicsParam();
+        }
+        UpdateDynamicPhysicsData(true);
+        m_pxRoot->PostStateChange(nullptr);
+        PostStateChange();
+        WakeUpPhysics(pxCollection->GetUniqueID());
+    }
+}
+
+bool Tolva_ServerEntity_Container::IsDamageable()
+{
+    if (m_usFlags & kuFlagDamageableValid)
+        return (m_usFlags & kuFlagDamageable) != 0;
+    SetFlag(kuFlagDamageableValid, true);
+    SetFlag(kuFlagDamageable, false);
+    if (!m_pxRoot)
+        return false;
+    SECL::IsDamageableFunctor xFind;
+    m_pxRoot->Traverse(xFind, SECL::KindsOnly(1u << Tolva_ContainerClass::kuHealth));
+    SetFlag(kuFlagDamageable, xFind.m_bFound);
+    return xFind.m_bFound;
+}
+
+Tolva_ServerContainerInstance_Health* Tolva_ServerEntity_Container::GetHealthInstance(unsigned int uUniqueID, bool* pbDamageable)
+{
+    if (pbDamageable)
+        *pbDamageable = false;
+    if (uUniqueID == Tolva_ContainerUID::kuNone || !m_pxRoot)
+        return nullptr;
+    Tolva_ServerContainerInstance_Collection* const pxCollection = m_pxRoot->FindFromUniqueID_CollectionOrParent(uUniqueID);
+    Tolva_ServerContainerInstance_Health* const pxHealth = pxCollection ? pxCollection->FindHealth(false) : nullptr;
+    if (!pxHealth)
+        return nullptr;
+    if (Tolva_ServerContainerInstance const* const pxPart = m_pxRoot->FindFromUniqueID(uUniqueID); pxPart && SECL::IsMeshTakingNoDamage(*pxPart))
+        return pxHealth;
+    if (pbDamageable)
+        *pbDamageable = !pxHealth->IsOff() && pxHealth->GetHealthPercent() > 0.0f;
+    return pxHealth;
+}
+
+bool Tolva_ServerEntity_Container::IsDamageable(unsigned int uUniqueID)
+{
+    bool bDamageable = false;
+    GetHealthInstance(uUniqueID, &bDamageable);
+    return bDamageable;
+}
+
+float Tolva_ServerEntity_Container::GetHealth(unsigned int uUniqueID)
+{
+    Tolva_ServerContainerInstance_Health const* const pxHealth = GetHealthInstance(uUniqueID, nullptr);
+    return pxHealth ? pxHealth->GetHealth() : 0.0f;
+}
+
+float Tolva_ServerEntity_Container::GetMaxHealth(unsigned int uUniqueID)
+{
+    Tolva_ServerContainerInstance_Health const* const pxHealth = GetHealthInstance(uUniqueID, nullptr);
+    return pxHealth ? pxHealth->GetMaxHealth() : 0.0f;
+}
+
+float Tolva_ServerEntity_Container::GetHealthPercent(unsigned int uUniqueID)
+{
+    Tolva_ServerContainerInstance_Health const* const pxHealth = GetHealthInstance(uUniqueID, nullptr);
+    return pxHealth ? pxHealth->GetHealthPercent() : 100.0f;
+}
+
+// ---- constraints
+
+void Tolva_ServerEntity_Container::AddConstraint(unsigned int uGuid)
+{
+    if (uGuid != TOLVA_GUID_NONE)
+        m_xConstraints.insert(uGuid);
+}
+
+void Tolva_ServerEntity_Container::InitialiseConstraints()
+{
+    for (unsigned int const uGuid : m_xConstraints)
+        if (Tolva_ServerEntity_Physics_Constraint* const pxConstraint = Tolva_ServerEntity_Physics_Constraint::s_xList.FindEntity(uGuid, true))
+            pxConstraint->InitialiseConstraint();
+}
+
+// ---- radial damage
+
+void Tolva_Container_ClientFunctor_FindDamageableMeshes::GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const
+{
+    rxFlags = SECL::KindsOnly(1u << Tolva_ContainerClass::kuMesh);
+}
+
+void Tolva_Container_ClientFunctor_FindDamageableMeshes::Process(Tolva_ClientContainerInstance const& rxInstance)
+{
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+        return;
+    auto const& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh const&>(rxInstance);
+    Tolva_Physics_Object const* const pxBody = rxMesh.GetBody();
+    if (!pxBody || (m_iBodyHandle != -1 && pxBody->GetHandle() != m_iBodyHandle) || rxMesh.IsIgnoreForDamage())
+        return;
+    float const fDistance = (pxBody->GetPosition() - m_rxOrigin).Magnitude();
+    float const fRadius = pxBody->GetCollisionObject() ? pxBody->GetCollisionObject()->GetRadius() : 0.0f;
+    if (fDistance - fRadius > m_fRadius)
+        return;
+    unsigned int const uID = rxMesh.GetUniqueID();
+    for (unsigned int u = 0; u < m_uCount; ++u)
+    {
+        unsigned int const uOther = m_auUniqueIDs[u];
+        bool const bBothNone = uID == Tolva_ContainerUID::kuNone && uOther == Tolva_ContainerUID::kuNone;
+        bool const bSiblings = uID != Tolva_ContainerUID::kuNone && uOther != Tolva_ContainerUID::kuNone && (uID >> 8) == (uOther >> 8);
+        if ((bBothNone || bSiblings) && m_afDistances[u] > fDistance)
+        {
+            // A nearer mesh of the same collection takes the entry.
+            m_afDistances[u] = fDistance;
+            m_auUniqueIDs[u] = uID;
+            return;
+        }
+    }
+    Tolva_ClientContainerInstance_Collection const* const pxParent = rxMesh.GetParentCollection();
+    Tolva_ClientContainerInstance const* const pxHealth = pxParent ? pxParent->FindHealth(false) : nullptr;
+    if (!pxHealth || pxHealth->HasFlag(Tolva_ClientContainerInstance::kuFlagDisabled) ||
+        static_cast<Tolva_ClientContainerInstance_Health const*>(pxHealth)->GetHealth() == 0.0f || m_uCount >= kuMaxEntries)
+        return;
+    m_afDistances[m_uCount] = fDistance;
+    m_auUniqueIDs[m_uCount] = uID;
+    ++m_uCount;
+}
+
+void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
+                                                               ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
+                                                               int iBodyHandle)
+{
+    if (!IsEntityActive() || !IsOn())
+        return;
+    Tolva_ClientEntity_Container* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    if (rxData.m_fInnerDamage > 0.0f && IsDamageable())
+    {
+        Tolva_ClientContainerInstance* const pxRoot = pxClient->GetRoot();
+        if (!pxRoot)
+            return;
+        Tolva_Container_ClientFunctor_FindDamageableMeshes xFind(rxOrigin, iBodyHandle, rxData.m_fOuterDistance);
+        pxRoot->TraverseWith(xFind);
+        for (unsigned int u = 0; u < xFind.GetCount(); ++u)
+            if (!ApplyDamageFromMsg(xFind.GetUniqueID(u), rxData.CalculateDamagePower(xFind.GetDistance(u)), rxOrigin, uSourceGuid, true))
+                return;
+    }
+}

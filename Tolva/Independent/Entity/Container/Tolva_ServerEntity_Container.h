@@ -1,0 +1,292 @@
+#pragma once
+// Tolva_ServerEntity_Container (class 83): the authoritative half of a
+// container. It owns which container it is, where it is, its input state
+// (1 to 8 hashes), the server tree of parts (Tolva_ServerContainerInstance),
+// the waypoint links its parts block, its damage and health handling, the
+// physics constraints attached to it and a lifetime. The client half
+// (Tolva_ClientEntity_Container, same guid) is looked up by guid.
+//
+// The game derives its own container entity from this class and registers
+// its factory with the container registry in place of this one.
+//
+// Record (version 12; older versions 0-11 read, newer ones left unread):
+// i32 version; the server record; u32 container hash; position; quaternion
+// (x, y, z, w); u32 n and n input hashes (v6+; v1-5 one hash); (v2-3 i32 m
+// and m dropped pose pairs); (v10+) the waypoint-link list; (v3+) the tree;
+// (v5+) u32 k and k dropped u16 pairs; (v7+) effect collision plane normal
+// and point; (v8+) bool has brain and the brain's record; (v9+) bool
+// externally controlled; (v11+) bools shadows off, cascaded shadows off;
+// (v12+) light-volume plane normal and point, box, i32 kind. Counts are
+// checked against the bytes left.
+//
+// Flags (u16): 0 create message sent, 1 always updates its clients, 2
+// physics awake, 3 pending velocity consumed, 4 damageable (cached), 5 the
+// cached answer is valid, 6 has a brain, 7 externally controlled, 8 the tree
+// holds health parts, 9 shadows off, 10 cascaded shadows off, 11 / 12
+// requests to switch server updates on / off.
+//
+// Damage: damage on a part goes to the health of its collection (or the
+// nearest collection above with one); when the new percentage crosses a
+// damage-override threshold, the collection changes state at once, its
+// events run this frame and, for breakable parts that absorb less than all
+// of it, the damage passes on to the child nearest the damage position.
+// Non-finite damage is refused.
+//
+// Placeholders: the brain (a record that holds one cannot be read past it:
+// refused with a console line), the physics gathering and waking, the
+// create and client-update messages, the part physics accessors and the
+// linear-impulse messages.
+//
+// Threads: main thread.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainer_WaypointLinks.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+
+#include <memory>
+#include <set>
+
+class Tolva_ContainerStateMachine;
+
+struct Tolva_Container_ApplyDamageInput
+{
+    float m_fDamage = 0.0f;
+    Tolva_Vector_3 m_xPosition;
+};
+
+struct Tolva_Container_ApplyDamageOutput
+{
+    float m_fHealthBefore = 0.0f;
+    float m_fHealthAfter = 0.0f;
+    float m_fHealthPercentBefore = 0.0f;
+    float m_fHealthPercentAfter = 0.0f;
+    bool m_bFoundHealth = false;
+    bool m_bHealthChanged = false;
+    bool m_bStateChanged = false;
+};
+
+// Message 208: a health part's new value for the client half.
+struct Tolva_Message_Container_Health
+{
+    unsigned int uUniqueID = 0;
+    float fHealth = 0.0f;
+    unsigned char ucResetPhysics = 0;
+    unsigned char ucClearOverrides = 0;
+};
+
+// Gathers the client meshes within reach of a radial push that can take
+// damage: one entry per collection (the nearest of its meshes), at most 32.
+class Tolva_Container_ClientFunctor_FindDamageableMeshes : public Tolva_Container_ClientFunctor_Const
+{
+public:
+    static constexpr unsigned int kuMaxEntries = 32;
+
+    Tolva_Container_ClientFunctor_FindDamageableMeshes(Tolva_Vector_3 const& rxOrigin, int iBodyHandle, float fRadius)
+        : m_rxOrigin(rxOrigin), m_iBodyHandle(iBodyHandle), m_fRadius(fRadius)
+    {
+    }
+    void GetTraversalFlags(Tolva_ContainerTraversalFlags& rxFlags) const override;
+    void Process(Tolva_ClientContainerInstance const& rxInstance) override;
+
+    unsigned int GetCount() const { return m_uCount; }
+    float GetDistance(unsigned int uIndex) const { return m_afDistances[uIndex]; }
+    unsigned int GetUniqueID(unsigned int uIndex) const { return m_auUniqueIDs[uIndex]; }
+
+private:
+    Tolva_Vector_3 const& m_rxOrigin;
+    int m_iBodyHandle;
+    float m_fRadius;
+    unsigned int m_uCount = 0;
+    float m_afDistances[kuMaxEntries] = {};
+    unsigned int m_auUniqueIDs[kuMaxEntries] = {};
+};
+
+class ApplyForceMsg_ImpulseData;
+
+class Tolva_ServerEntity_Container : public Tolva_Entity_Server,
+                                     public Tolva_ServerContainerInstance_Owner,
+                                     public Tolva_ServerContainer_WaypointLinks
+{
+public:
+    static constexpr unsigned short kusClassID = 83;
+    static constexpr int kiRecordVersion = 12;
+    static constexpr int kiEventOnDestruction = 119;
+    static constexpr int kiEventHealthPercent0 = 15;
+    static constexpr int kiEventHealthPercent100 = 114;
+
+    enum : unsigned short
+    {
+        kusMsgDestroy = 2,
+        kusMsgNothing = 61,
+        kusMsgRestoreHealth = 104,
+        kusMsgChangeState = 106,
+        kusMsgChangeStateExtended = 110,
+        kusMsgChangeStateMultiple = 120,
+        kusMsgWakeUpPhysics = 161,
+        kusMsgHealth = 208,
+        kusMsgExternalOn = 213,
+        kusMsgExternalOff = 214,
+        kusMsgForceOff = 226,
+    };
+    enum : unsigned short
+    {
+        kuFlagCreateSent = 1u << 0,
+        kuFlagAlwaysUpdateClient = 1u << 1,
+        kuFlagPhysicsAwake = 1u << 2,
+        kuFlagPendingVelocityUsed = 1u << 3,
+        kuFlagDamageable = 1u << 4,
+        kuFlagDamageableValid = 1u << 5,
+        kuFlagHasBrain = 1u << 6,
+        kuFlagExternallyControlled = 1u << 7,
+        kuFlagHasHealth = 1u << 8,
+        kuFlagNoShadows = 1u << 9,
+        kuFlagNoCSMShadows = 1u << 10,
+        kuFlagRequestUpdates = 1u << 11,
+        kuFlagRequestNoUpdates = 1u << 12,
+    };
+
+    explicit Tolva_ServerEntity_Container(unsigned int uGuid = 999);
+    ~Tolva_ServerEntity_Container() override;
+
+    // Through the container registry (the registered class is built).
+    static Tolva_ServerEntity_Container* Create(unsigned int uGuid);
+    static Tolva_ServerEntity_Container* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    // Both halves of class 83 go by one name.
+    static constexpr char const* kszClassName = "TolvaEntityClass_Container";
+    // Registers class 83's server half with the entity class registry (the
+    // container registry's default factory is this class's, which a game's
+    // registration replaces).
+    static void RegisterClass();
+    // What container parts and events ask of server containers
+    // (Tolva_ContainerServerSeam): finding one by guid, a part's position,
+    // damage, restores, overrides and events. Forces, impulses and
+    // constraint poses are not answered here.
+    static void InstallServerSeam();
+    static Tolva_ServerEntity_Container* CreateThis(unsigned int uGuid) { return new Tolva_ServerEntity_Container(uGuid); }
+
+    void PostLoadInitialise() override;
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    void Update() override;
+    void OnEntityActivateMessage() override;
+    void OnEntityDeactivateMessage() override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    // Tolva_ServerContainerInstance_Owner.
+    unsigned int GetOwnerGuid() const override { return GetGuid(); }
+    bool IsOwnerActive() const override { return IsEntityActive(); }
+    void BlockLinkForInstance(unsigned int uUniqueID, Tolva_Container const& rxDefinition, bool bBlock) override
+    {
+        Tolva_ServerContainer_WaypointLinks::BlockLinkForInstance(uUniqueID, rxDefinition, bBlock);
+    }
+    void CalculateLinkToBlock(unsigned int uUniqueID, Tolva_Container const& rxDefinition) override
+    {
+        Tolva_ServerContainer_WaypointLinks::CalculateLinkToBlock(GetGuid(), uUniqueID, rxDefinition);
+    }
+    void InitialiseEventContext() override {}
+
+    // Called before and after every change of the tree's state (the base
+    // re-initialises the attached constraints afterwards).
+    virtual void PreStateChange() {}
+    virtual void PostStateChange() { InitialiseConstraints(); }
+    virtual bool ApplyDamageFromMsg(unsigned int uUniqueID, float fDamage, Tolva_Vector_3 const& rxOrigin, unsigned int uSourceGuid,
+                                    bool bSendMessage);
+
+    // A radial push: damage by distance on every damageable mesh within the
+    // impulse's outer reach (the impulse itself waits for the client
+    // half's bodies to take it).
+    virtual void OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
+                                             Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
+                                             int iBodyHandle);
+
+    // State.
+    void ChangeState(Tolva_Container_InputState const& rxState, bool bSendImmediately);
+    void OverrideInputState(unsigned int uUniqueID, Tolva_Container_InputState const& rxOverride, bool bHeld);
+    bool ForceOff(unsigned int uUniqueID, bool bSendMessage);
+    void SetExternallyControlled(bool bOn);
+    // On: an input count above 0 with a hash that is neither 0 nor "off".
+    bool IsOn() const;
+    void SetLifetime(float fSeconds);
+    float GetLifetime() const { return m_fLifetime; }
+
+    // The tree.
+    void CreateInstance(bool bApplyState);
+    void DestroyInstance();
+    void AdjustNumberOfInputStates();
+    Tolva_ServerContainerInstance* FindFromUniqueID(unsigned int uUniqueID) const;
+    Tolva_ServerContainerInstance* GetRoot() const { return m_pxRoot; }
+    Tolva_ContainerStateMachine const* GetContainerStateMachine() const;
+
+    // Damage and health.
+    bool ApplyDamage(Tolva_Container_ApplyDamageOutput& rxOutput, Tolva_Container_ApplyDamageInput const& rxInput, unsigned int uUniqueID,
+                     bool bSendMessage, Tolva_Container_ServerFunctor_NonConst* pxPre = nullptr,
+                     Tolva_Container_ServerFunctor_NonConst* pxChange = nullptr, Tolva_Container_ServerFunctor_NonConst* pxPost = nullptr);
+    void RestoreHealth(Tolva_Message const* pxMessage);
+    void RestoreHealth(unsigned int uUniqueID, bool bResetPhysics, bool bClearOverrides);
+    bool IsDamageable();
+    bool IsDamageable(unsigned int uUniqueID);
+    Tolva_ServerContainerInstance_Health* GetHealthInstance(unsigned int uUniqueID, bool* pbDamageable);
+    float GetHealth(unsigned int uUniqueID);
+    float GetMaxHealth(unsigned int uUniqueID);
+    float GetHealthPercent(unsigned int uUniqueID);
+    void SendOnHealthPercentMessages(float fPercentBefore, float fPercentAfter);
+
+    // Physics constraint entities attached to the container.
+    void AddConstraint(unsigned int uGuid);
+    void InitialiseConstraints();
+    // Placeholders of the physics gathering (not built).
+    void WakeUpPhysics(unsigned int uUniqueID = Tolva_ContainerUID::kuRoot) { (void)uUniqueID; }
+    void UpdateDynamicPhysicsData(bool bForce) { (void)bForce; }
+
+    unsigned int GetContainerHash() const { return m_uContainerHash; }
+    void SetContainerHash(unsigned int uHash) { m_uContainerHash = uHash; }
+    Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
+    Tolva_Quat const& GetOrientation() const { return m_xOrientation; }
+    void SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation)
+    {
+        m_xPosition = rxPosition;
+        m_xOrientation = rxOrientation;
+    }
+    Tolva_Container_InputState const& GetInputState() const { return m_xInputState; }
+    unsigned short GetFlags() const { return m_usFlags; }
+    unsigned int GetNumForcedOff() const { return m_uNumForcedOff; }
+    int GetClientUpdateCountdown() const { return m_iClientUpdateCountdown; }
+    unsigned int GetNumFloatParams() const { return m_uNumFloatParams; }
+    std::set<unsigned int> const& GetConstraints() const { return m_xConstraints; }
+    Tolva_ServerContainerInstance_Interface& GetInstanceInterface() { return m_xInterface; }
+
+    static Tolva_EntityHashTable<Tolva_ServerEntity_Container> s_xList;
+
+private:
+    void SetFlag(unsigned short usFlag, bool bSet) { m_usFlags = bSet ? (m_usFlags | usFlag) : (m_usFlags & ~usFlag); }
+    void SendToClient(unsigned short usMsgID, void const* pPayload, unsigned int uSize, bool bWhole) const;
+    void SendHealth(unsigned int uUniqueID, float fHealth, bool bResetPhysics, bool bClearOverrides, bool bWhole) const;
+    void PassDamageOn(Tolva_ServerContainerInstance_Collection& rxCollection, Tolva_Container_ApplyDamageInput const& rxInput,
+                      bool bSendMessage, Tolva_Container_ServerFunctor_NonConst* pxPre, Tolva_Container_ServerFunctor_NonConst* pxChange,
+                      Tolva_Container_ServerFunctor_NonConst* pxPost);
+    bool ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion);
+
+    unsigned int m_uContainerHash = 0;
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Quat m_xOrientation;
+    unsigned short m_usFlags = 0;
+    Tolva_Container_InputState m_xInputState;
+    int m_iClientUpdateCountdown = 0;
+    Tolva_ServerContainerInstance_Interface m_xInterface;
+    Tolva_ServerContainerInstance* m_pxRoot = nullptr;
+    unsigned int m_uNumFloatParams = 0;
+    unsigned int m_uNumForcedOff = 0;
+    float m_fLifetime = -1.0f;
+    Tolva_Vector_3 m_xEffectPlaneNormal{0.0f, -1.0f, 0.0f};
+    Tolva_Vector_3 m_xEffectPlanePoint;
+    Tolva_Vector_3 m_xLightPlaneNormal{0.0f, -1.0f, 0.0f};
+    Tolva_Vector_3 m_xLightPlanePoint;
+    Tolva_Volume_Cuboid m_xLightBox;
+    int m_iLightVolumeKind = 0;
+    Tolva_EventContextCollection m_xEventContexts;
+    std::set<unsigned int> m_xConstraints;
+};
