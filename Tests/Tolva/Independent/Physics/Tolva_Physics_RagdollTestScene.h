@@ -146,6 +146,8 @@ protected:
     void SetUp() override
     {
         Tolva_CommandConsole_TestSupport::Fixture::SetUp();
+        // Body handles start from 0 whatever earlier tests made and freed.
+        Tolva_Physics_RigidBodyInstance::Test_Reset();
         Tolva_Physics_System::Test_Reset();
         Tolva_Physics_Ragdoll_System::Test_Reset();
         Tolva_Physics_Ragdoll_System::Initialise();
