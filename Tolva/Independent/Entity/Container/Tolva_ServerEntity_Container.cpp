@@ -122,6 +122,19 @@ bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut, unsigned int uSize)
     std::memcpy(&rxOut, pxMessage->pData, sizeof rxOut < uSize ? sizeof rxOut : uSize);
     return true;
 }
+
+// One stream for every container create message, made on first use and
+// reused: nothing but the network message is allocated per message.
+Tolva_Container_Create_Stream& GetCreateStream()
+{
+    static Tolva_Container_Create_Stream s_xStream;
+    return s_xStream;
+}
+
+void WriteGameData(Tolva_Container_Create_Stream& rxStream, void const* pContext)
+{
+    static_cast<Tolva_ServerEntity_Container const*>(pContext)->FillCreateMessageProjectData(rxStream);
+}
 } // namespace
 } // namespace Tolva_ServerEntity_Container_Local
 
@@ -410,6 +423,9 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
         SetThisAndClientsAsDestroyed();
         return true;
     case kusMsgNothing:
+        return true;
+    case kusMsgRequestCreate:
+        MakeCreateMessage(pxMessage->uEntityGuid, false);
         return true;
     case kusMsgRestoreHealth:
         RestoreHealth(pxMessage);
@@ -963,4 +979,170 @@ void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 co
             if (!ApplyDamageFromMsg(xFind.GetUniqueID(u), rxData.CalculateDamagePower(xFind.GetDistance(u)), rxOrigin, uSourceGuid, true))
                 return;
     }
+}
+
+// ---- messages to the client half
+
+Tolva_Chunk_Memory_Stream& Tolva_ServerEntity_Container::AcquireCreateStream() const
+{
+    Tolva_Container_Create_Stream& rxStream = SECL::GetCreateStream();
+    rxStream.RewindForWriting();
+    return rxStream;
+}
+
+bool Tolva_ServerEntity_Container::WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const
+{
+    unsigned int const uStart = rxStream.GetPosition();
+    unsigned char aucZero[Tolva_Message_Container_Create::kuHeaderSize] = {};
+    if (!rxStream.HasRoomToWrite(sizeof aucZero) || rxStream.Write(sizeof aucZero, aucZero) != sizeof aucZero)
+        return false;
+    Tolva_Message_Container_CreateSource xSource;
+    xSource.uContainerHash = m_uContainerHash;
+    xSource.xPosition = m_xPosition;
+    xSource.xOrientation = m_xOrientation;
+    xSource.xPlaneNormal = m_xEffectPlaneNormal;
+    xSource.xPlanePoint = m_xEffectPlanePoint;
+    xSource.bExternallyControlled = (m_usFlags & kuFlagExternallyControlled) != 0;
+    xSource.bShadowsDisabled = (m_usFlags & kuFlagNoShadows) != 0;
+    xSource.bCascadedShadowsDisabled = (m_usFlags & kuFlagNoCSMShadows) != 0;
+    xSource.uVolumeKind = m_iLightVolumeKind >= 0 && m_iLightVolumeKind <= 2 ? static_cast<unsigned int>(m_iLightVolumeKind) : 0u;
+    xSource.xVolumeBox = m_xLightBox.GetVolumeBox();
+    xSource.xVolumeOrientation = m_xLightBox.m_xOrientation;
+    xSource.xInputState = m_xInputState;
+    xSource.pxRoot = m_pxRoot;
+    xSource.uPerPartValues = m_uNumFloatParams;
+    xSource.pfnWriteGameData = &SECL::WriteGameData;
+    xSource.pGameDataContext = this;
+    Tolva_Message_Container_Create xHeader;
+    if (!xHeader.FillIn(rxStream, xSource))
+    {
+        rxStream.SetPosition(uStart);
+        return false;
+    }
+    rxStream.Write(sizeof xHeader, &xHeader, uStart);
+    return true;
+}
+
+void Tolva_ServerEntity_Container::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const
+{
+    // Only the container stream bounds its records; another stream gets
+    // nothing rather than an unbounded create message.
+    if (rxStream.GetStreamType() != Tolva_Container_Create_Stream::kuClassHash)
+        return;
+    WriteCreateMessage(static_cast<Tolva_Container_Create_Stream&>(rxStream));
+}
+
+void Tolva_ServerEntity_Container::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
+{
+    if (!IsEntityActive())
+        return;
+    // Not the base's path: a container's create stream is never its level
+    // data (message 170), and a refused stream must send nothing at all.
+    Tolva_Container_Create_Stream& rxStream = static_cast<Tolva_Container_Create_Stream&>(AcquireCreateStream());
+    if (!WriteCreateMessage(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Container %u: create message not sent (its records do not fit)", GetGuid());
+        return;
+    }
+    unsigned int const uLength = rxStream.GetPosition();
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgCreateWithPayload, uLength, GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    if (uLength && pxMessage->pData)
+        std::memcpy(pxMessage->pData, rxStream.GetBuffer(), uLength);
+    SendCreateMessage(pxMessage, uMachine, bFlagged);
+    SetFlag(kuFlagCreateSent, true);
+    InitialiseConstraints();
+}
+
+unsigned short Tolva_ServerEntity_Container::GetClientUpdateMessageID(unsigned int& ruSize) const
+{
+    unsigned int const uStored = GetNumStoredPhysics();
+    if (uStored == 0)
+    {
+        ruSize = sizeof(Tolva_Message_Container_ClientUpdate);
+        return Tolva_Container_MessageID::kusClientUpdate;
+    }
+    if (uStored == 1)
+    {
+        ruSize = sizeof(Tolva_Message_Container_ClientUpdate_Extended1);
+        return Tolva_Container_MessageID::kusExtended1;
+    }
+    ruSize = sizeof(Tolva_Message_Container_ClientUpdate_Extended);
+    return Tolva_Container_MessageID::kusExtended;
+}
+
+void Tolva_ServerEntity_Container::FillClientUpdate(Tolva_Message& rxMessage) const
+{
+    if (!rxMessage.pData)
+        return;
+    Tolva_ContainerStateMachine const* const pxMachine = GetContainerStateMachine();
+    Tolva_Message_Container_PoseSource xPoses;
+    xPoses.pxRoot = m_pxRoot;
+    xPoses.uNumStored = GetNumStoredPhysics();
+    xPoses.uLatestFrame = m_uGatheringFrame;
+    // The message was sized when it was made; the stored count may have
+    // moved since (threaded fill), so fill only what the payload holds.
+    if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended &&
+        rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_Extended))
+    {
+        Tolva_Message_Container_ClientUpdate_Extended xUpdate;
+        xUpdate.FillIn(m_xInputState, pxMachine, xPoses);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+    else if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended1 &&
+             rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_Extended1))
+    {
+        Tolva_Message_Container_ClientUpdate_Extended1 xUpdate;
+        xUpdate.FillIn(m_xInputState, pxMachine, xPoses);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+    else if (rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate))
+    {
+        Tolva_Message_Container_ClientUpdate xUpdate;
+        xUpdate.FillInInputState(m_xInputState, pxMachine);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+}
+
+void Tolva_ServerEntity_Container::CountDownClientUpdates()
+{
+    // Without heartbeats a container only needs the periodic list for a few
+    // slow updates after a change (remote clients may have missed one).
+    if (Tolva_Container_System::s_bEnableHeartbeats || !Tolva_Network::IsExternalNetworkActive() || GetClientUpdateMode() != 2)
+        return;
+    int const iBefore = m_iClientUpdateCountdown;
+    --m_iClientUpdateCountdown;
+    if (iBefore <= 0)
+    {
+        m_iClientUpdateCountdown = 0;
+        SetNeverUpdateClient();
+    }
+}
+
+void Tolva_ServerEntity_Container::MakeClientUpdateMessage()
+{
+    UpdateDynamicPhysicsData(false);
+    unsigned int uSize = 0;
+    unsigned short const usID = GetClientUpdateMessageID(uSize);
+    if (Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usID, uSize, kusClassID, nullptr))
+    {
+        FillClientUpdate(*pxMessage);
+        Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    }
+    CountDownClientUpdates();
+}
+
+void Tolva_ServerEntity_Container::CreateThreadedClientUpdateMessage()
+{
+    unsigned int uSize = 0;
+    unsigned short const usID = GetClientUpdateMessageID(uSize);
+    SetPendingClientUpdateMessage(Tolva_Network::CreateMessage(usID, uSize, kusClassID, nullptr));
+    CountDownClientUpdates();
+}
+
+void Tolva_ServerEntity_Container::FillThreadedClientUpdateMessage()
+{
+    if (Tolva_Message* const pxMessage = GetPendingClientUpdateMessage())
+        FillClientUpdate(*pxMessage);
 }

@@ -32,10 +32,17 @@
 // of it, the damage passes on to the child nearest the damage position.
 // Non-finite damage is refused.
 //
+// Messages to the client half: the create message (169, header and the
+// shared 16 KiB create stream; a tree whose records do not fit sends none)
+// and the client updates sized by the parts holding stored poses: 168 (no
+// pose), 209 (one), 210 (up to twelve, the newest first). Without heartbeats
+// a container sent in the periodic list's slow mode leaves it after three
+// updates following a state change.
+//
 // Placeholders: the brain (a record that holds one cannot be read past it:
-// refused with a console line), the physics gathering and waking, the
-// create and client-update messages, the part physics accessors and the
-// linear-impulse messages.
+// refused with a console line; message 211 is never chosen), the physics
+// gathering and waking, the part physics accessors and the linear-impulse
+// messages.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -131,6 +138,7 @@ public:
         kusMsgExternalOn = 213,
         kusMsgExternalOff = 214,
         kusMsgForceOff = 226,
+        kusMsgRequestCreate = 173,
     };
     enum : unsigned short
     {
@@ -175,6 +183,25 @@ public:
     void OnEntityDeactivateMessage() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+
+    // Nothing while the entity is not active; a create stream that cannot
+    // hold the tree's records sends nothing (a short one would put the
+    // client's parts in the wrong states).
+    void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
+    void MakeClientUpdateMessage() override;
+    void CreateThreadedClientUpdateMessage() override;
+    void FillThreadedClientUpdateMessage() override;
+    // The 52-byte header, then the records (refused: the position goes back
+    // to where it was).
+    void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
+    // The shared container create stream, rewound.
+    Tolva_Chunk_Memory_Stream& AcquireCreateStream() const override;
+    // The game's own create-message data, written between the shared-mesh
+    // and the override records.
+    virtual void FillCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream) const { (void)rxStream; }
+    // The client update this entity sends now: 168, 209 or 210.
+    unsigned short GetClientUpdateMessageID(unsigned int& ruSize) const;
+    unsigned int GetGatheringFrame() const { return m_uGatheringFrame; }
 
     // Tolva_ServerContainerInstance_Owner.
     unsigned int GetOwnerGuid() const override { return GetGuid(); }
@@ -269,6 +296,9 @@ private:
                       bool bSendMessage, Tolva_Container_ServerFunctor_NonConst* pxPre, Tolva_Container_ServerFunctor_NonConst* pxChange,
                       Tolva_Container_ServerFunctor_NonConst* pxPost);
     bool ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion);
+    bool WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const;
+    void FillClientUpdate(Tolva_Message& rxMessage) const;
+    void CountDownClientUpdates();
 
     unsigned int m_uContainerHash = 0;
     Tolva_Vector_3 m_xPosition;
@@ -276,6 +306,7 @@ private:
     unsigned short m_usFlags = 0;
     Tolva_Container_InputState m_xInputState;
     int m_iClientUpdateCountdown = 0;
+    unsigned int m_uGatheringFrame = 0;
     Tolva_ServerContainerInstance_Interface m_xInterface;
     Tolva_ServerContainerInstance* m_pxRoot = nullptr;
     unsigned int m_uNumFloatParams = 0;

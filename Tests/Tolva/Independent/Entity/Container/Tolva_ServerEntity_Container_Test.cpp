@@ -476,3 +476,95 @@ TEST_F(Tolva_ServerEntityContainerTest, RadialDamageGathersOneMeshPerCollectionA
     xClient.GetRoot()->TraverseWith(xNone);
     EXPECT_EQ(xNone.GetCount(), 0u);
 }
+
+TEST_F(Tolva_ServerEntityContainerTest, TheCreateMessageCarriesTheHeaderAndStreamAndIsResentOnRequest)
+{
+    Tolva_Container_InputState xTwo;
+    xTwo.SetCount(2);
+    xTwo.SetHash(0, SECT::kuLit);
+    xTwo.SetHash(1, 0x11u);
+    m_pxEntity->ChangeState(xTwo, false);
+    m_pxEntity->SetPlacement(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Quat());
+    ASSERT_TRUE(m_pxEntity->ForceOff(SECT::kuLampID, false));
+    SECT::LL::g_xClientHandled.clear();
+
+    m_pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, false);
+    Tolva_Network::FlushBufferedMessages();
+    std::vector<SECT::LL::Handled> xCreates = Sent(Tolva_Container_MessageID::kusCreate);
+    ASSERT_EQ(xCreates.size(), 1u);
+    SECT::LL::Bytes const rxBytes = xCreates[0].xPayload;
+    // Header, two input hashes, one forced-off record.
+    ASSERT_EQ(rxBytes.size(), Tolva_Message_Container_Create::kuHeaderSize + 8u + 4u);
+    EXPECT_EQ(WordAt(rxBytes, 0), 0x100u);
+    EXPECT_EQ(rxBytes[4], 2u);
+    EXPECT_EQ(rxBytes[8], 1u);
+    EXPECT_EQ(FloatAt(rxBytes, 12), 1.0f);
+    EXPECT_EQ(FloatAt(rxBytes, 20), 3.0f);
+    EXPECT_EQ(WordAt(rxBytes, 52), SECT::kuLit);
+    EXPECT_EQ(WordAt(rxBytes, 56), 0x11u);
+    EXPECT_EQ(WordAt(rxBytes, 60), SECT::kuLampID);
+    EXPECT_TRUE(m_pxEntity->GetFlags() & Tolva_ServerEntity_Container::kuFlagCreateSent);
+
+    // A client asking again gets the same bytes (the shared stream starts
+    // over for every message); the request names the asking machine, here
+    // none (an ordinary send).
+    SECT::LL::g_xClientHandled.clear();
+    Tolva_Message* const pxRequest = SECT::LL::MakeWithPayload(Tolva_ServerEntity_Container::kusMsgRequestCreate, TOLVA_GUID_NONE, {});
+    EXPECT_TRUE(m_pxEntity->HandleMessage(pxRequest));
+    Tolva_Network::DestroyMessage(pxRequest);
+    Tolva_Network::FlushBufferedMessages();
+    xCreates = Sent(Tolva_Container_MessageID::kusCreate);
+    ASSERT_EQ(xCreates.size(), 1u);
+    EXPECT_EQ(xCreates[0].xPayload, rxBytes);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, ClientUpdatesAreSizedByThePartsHoldingStoredPoses)
+{
+    struct Case
+    {
+        unsigned int uStored;
+        unsigned short usMsgID;
+        unsigned int uSize;
+    };
+    Case const axCases[] = {
+        {0u, Tolva_Container_MessageID::kusClientUpdate, 8u},
+        {1u, Tolva_Container_MessageID::kusExtended1, 40u},
+        {2u, Tolva_Container_MessageID::kusExtended, 396u},
+        {15u, Tolva_Container_MessageID::kusExtended, 396u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_pxEntity->SetNumStoredPhysics(rxCase.uStored);
+        SECT::LL::g_xClientHandled.clear();
+        m_pxEntity->MakeClientUpdateMessage();
+        Tolva_Network::FlushBufferedMessages();
+        std::vector<SECT::LL::Handled> const xSent = Sent(rxCase.usMsgID);
+        ASSERT_EQ(xSent.size(), 1u) << rxCase.uStored;
+        ASSERT_EQ(xSent[0].xPayload.size(), rxCase.uSize) << rxCase.uStored;
+        // Input 0 "lit" is the root machine's first state (index 2); the
+        // inputs past the count are 0.
+        EXPECT_EQ(xSent[0].xPayload[0], 2u);
+        EXPECT_EQ(xSent[0].xPayload[1], 0u);
+        // The tree holds no stored pose: every record says "none".
+        if (rxCase.uSize == 40u)
+            EXPECT_EQ(WordAt(xSent[0].xPayload, 36), 0xFFFFFFFFu);
+        if (rxCase.uSize == 396u)
+        {
+            EXPECT_EQ(WordAt(xSent[0].xPayload, 8), 0u);
+            EXPECT_EQ(WordAt(xSent[0].xPayload, 12 + 11 * 32 + 28), 0xFFFFFFFFu);
+        }
+    }
+
+    // The threaded pair makes the message first and fills it later.
+    m_pxEntity->SetNumStoredPhysics(1u);
+    m_pxEntity->CreateThreadedClientUpdateMessage();
+    Tolva_Message* const pxPending = m_pxEntity->GetPendingClientUpdateMessage();
+    ASSERT_NE(pxPending, nullptr);
+    EXPECT_EQ(pxPending->usMsgID, Tolva_Container_MessageID::kusExtended1);
+    ASSERT_EQ(pxPending->uDataSize, 40u);
+    m_pxEntity->FillThreadedClientUpdateMessage();
+    EXPECT_EQ(static_cast<unsigned char const*>(pxPending->pData)[0], 2u);
+    m_pxEntity->SetPendingClientUpdateMessage(nullptr);
+    Tolva_Network::DestroyMessage(pxPending);
+    m_pxEntity->SetNumStoredPhysics(0u);
+}
