@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
@@ -254,6 +255,7 @@ void Tolva_ServerEntity_Container::CreateInstance(bool bApplyState)
     m_pxRoot = Tolva_Container_System::CreateServerInstance(m_uContainerHash, &m_xInterface, nullptr);
     if (!m_pxRoot)
         return;
+    RefreshRootEventContext();
     Tolva_ServerContainerInstance_Properties xProperties;
     xProperties.uOwnerGuid = GetGuid();
     m_pxRoot->SetUniqueID(Tolva_ContainerUID::kuRoot);
@@ -277,6 +279,33 @@ void Tolva_ServerEntity_Container::DestroyInstance()
         Tolva_Container_System::DestroyServerInstance(m_pxRoot);
     m_pxRoot = nullptr;
     SetNumStoredPhysics(0);
+    RefreshRootEventContext();
+}
+
+// ---- events
+
+void Tolva_ServerEntity_Container::InitialiseEventContext()
+{
+    if (m_xEventContexts.GetCount() != 0)
+        return;
+    // Add destroys a context whose kind is already held.
+    m_xEventContexts.SetFlags(Tolva_EventContextCollection::kucFlagServerHalf);
+    m_xEventContexts.Add(new Tolva_EventContext_ServerEntityContainer(this));
+    m_xEventContexts.Add(new Tolva_EventContext_ServerContainerInstance_Collection(nullptr));
+    m_xEventContexts.Add(new Tolva_EventContext_ContainerInstance_UniqueID(0));
+    m_xEventContexts.Add(new Tolva_EventContext_Container_MeshAnimFinished(0));
+    RefreshRootEventContext();
+}
+
+void Tolva_ServerEntity_Container::RefreshRootEventContext()
+{
+    // The contexts outlive a rebuilt tree: the collection context must never
+    // keep a root that is gone.
+    if (auto* const pxContext = static_cast<Tolva_EventContext_ServerContainerInstance_Collection*>(
+            m_xEventContexts.Find(Tolva_EventContext_ServerContainerInstance_Collection::kuClassHash)))
+        pxContext->SetValue(m_pxRoot && m_pxRoot->GetClassification() == Tolva_ContainerClass::kuCollection
+                                ? static_cast<Tolva_ServerContainerInstance_Collection*>(m_pxRoot)
+                                : nullptr);
 }
 
 void Tolva_ServerEntity_Container::AdjustNumberOfInputStates()

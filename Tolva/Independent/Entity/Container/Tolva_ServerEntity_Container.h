@@ -214,7 +214,10 @@ public:
     {
         Tolva_ServerContainer_WaypointLinks::CalculateLinkToBlock(GetGuid(), uUniqueID, rxDefinition);
     }
-    void InitialiseEventContext() override {}
+    // The entity, its root collection, a unique id and a finished mesh
+    // animation, made once while the collection is empty.
+    void InitialiseEventContext() override;
+    Tolva_EventContextCollection const& GetEventContexts() const { return m_xEventContexts; }
 
     // Called before and after every change of the tree's state (the base
     // re-initialises the attached constraints afterwards).
@@ -296,6 +299,7 @@ private:
                       bool bSendMessage, Tolva_Container_ServerFunctor_NonConst* pxPre, Tolva_Container_ServerFunctor_NonConst* pxChange,
                       Tolva_Container_ServerFunctor_NonConst* pxPost);
     bool ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion);
+    void RefreshRootEventContext();
     bool WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const;
     void FillClientUpdate(Tolva_Message& rxMessage) const;
     void CountDownClientUpdates();

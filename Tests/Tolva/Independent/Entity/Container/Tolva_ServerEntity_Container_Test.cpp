@@ -3,6 +3,7 @@
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
@@ -567,4 +568,32 @@ TEST_F(Tolva_ServerEntityContainerTest, ClientUpdatesAreSizedByThePartsHoldingSt
     m_pxEntity->SetPendingClientUpdateMessage(nullptr);
     Tolva_Network::DestroyMessage(pxPending);
     m_pxEntity->SetNumStoredPhysics(0u);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, EventContextsAreMadeOnceAndFollowARebuiltTree)
+{
+    m_pxEntity->InitialiseEventContext();
+    Tolva_EventContextCollection const& rxContexts = m_pxEntity->GetEventContexts();
+    ASSERT_EQ(rxContexts.GetCount(), 4u);
+    auto const* const pxEntity = static_cast<Tolva_EventContext_ServerEntityContainer const*>(
+        rxContexts.Find(Tolva_EventContext_ServerEntityContainer::kuClassHash));
+    ASSERT_NE(pxEntity, nullptr);
+    EXPECT_EQ(pxEntity->GetValue(), m_pxEntity.get());
+    EXPECT_TRUE(rxContexts.Contains(Tolva_EventContext_ContainerInstance_UniqueID::kuClassHash));
+    EXPECT_TRUE(rxContexts.Contains(Tolva_EventContext_Container_MeshAnimFinished::kuClassHash));
+    auto const RootContext = [&] {
+        return static_cast<Tolva_EventContext_ServerContainerInstance_Collection const*>(
+                   rxContexts.Find(Tolva_EventContext_ServerContainerInstance_Collection::kuClassHash))
+            ->GetValue();
+    };
+    EXPECT_EQ(RootContext(), static_cast<void*>(m_pxEntity->GetRoot()));
+
+    m_pxEntity->InitialiseEventContext();
+    EXPECT_EQ(rxContexts.GetCount(), 4u);
+    // A destroyed tree leaves no root behind; a new one is seen.
+    m_pxEntity->DestroyInstance();
+    EXPECT_EQ(RootContext(), nullptr);
+    m_pxEntity->CreateInstance(true);
+    ASSERT_NE(m_pxEntity->GetRoot(), nullptr);
+    EXPECT_EQ(RootContext(), static_cast<void*>(m_pxEntity->GetRoot()));
 }
