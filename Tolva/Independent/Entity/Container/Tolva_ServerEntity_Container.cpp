@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
@@ -225,11 +226,153 @@ void Tolva_ServerEntity_Container::SetLifetime(float fSeconds)
 
 void Tolva_ServerEntity_Container::Update()
 {
+    Tolva_Entity_Server::Update();
+    if (m_usFlags & kuFlagRequestUpdates)
+    {
+        SetNeverUpdates(false);
+        SetFlag(kuFlagRequestUpdates, false);
+    }
+    else if (m_usFlags & kuFlagRequestNoUpdates)
+    {
+        SetNeverUpdates(true);
+        SetFlag(kuFlagRequestNoUpdates, false);
+    }
+    if (m_usFlags & kuFlagPendingVelocityUsed)
+    {
+        SetFlag(kuFlagPendingVelocityUsed, false);
+        m_pxPendingVelocity.reset();
+    }
+    // Awake bodies update their clients every time the periodic list runs;
+    // sleeping ones drop back to its count-down mode.
+    bool const bAwake = (m_usFlags & kuFlagPhysicsAwake) != 0;
+    if (bAwake != ((m_usFlags & kuFlagAlwaysUpdateClient) != 0))
+    {
+        SetAlwaysUpdateClient(bAwake);
+        SetFlag(kuFlagAlwaysUpdateClient, bAwake);
+    }
     if (m_fLifetime > 0.0f && Tolva_Timers::GetLocalScaledTime() > m_fLifetime)
     {
         SendMessagesForEvent(kiEventOnDestruction);
         SetThisAndClientsAsDestroyed();
     }
+    RefreshUpdateableStatus();
+}
+
+void Tolva_ServerEntity_Container::RefreshUpdateableStatus()
+{
+    bool const bNeedsUpdate = m_uNumLiveBodies > 0 || (m_usFlags & (kuFlagAlwaysUpdateClient | kuFlagPendingVelocityUsed)) != 0 ||
+                              m_fLifetime > 0.0f;
+    if (bNeedsUpdate == IsOnUpdateableList())
+        return;
+    if (Tolva_Thread_System::IsActivityThread())
+        SetNeverUpdates(!bNeedsUpdate);
+    else
+        SetNeverUpdatesRequest(!bNeedsUpdate);
+}
+
+void Tolva_ServerEntity_Container::SetNeverUpdatesRequest(bool bNeverUpdate)
+{
+    SetFlag(kuFlagRequestNoUpdates, bNeverUpdate);
+    SetFlag(kuFlagRequestUpdates, !bNeverUpdate);
+}
+
+// ---- physics
+
+void Tolva_ServerEntity_Container::UpdateDynamicPhysicsData(bool bForce)
+{
+    unsigned int const uFrame = Tolva_Timers::GetFrameNumber();
+    if (!bForce && m_uGatheringFrame == uFrame)
+        return;
+    SetFlag(kuFlagPhysicsAwake, false);
+    m_uNumLiveBodies = 0;
+    m_uGatheringFrame = uFrame;
+    Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    // The block map is ordered by id: the stored records and the cull list
+    // come out the same on any worker.
+    for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
+    {
+        Tolva_Physics_Object const* const pxBody = rxEntry.second.GetPhysics();
+        if (!pxBody)
+            continue;
+        if (m_pxRoot)
+            if (Tolva_ServerContainerInstance* const pxInstance = FindFromUniqueID(rxEntry.first))
+                if (pxInstance->StorePhysicsParam(pxBody))
+                    AddStoredPhysics();
+        if (pxBody->IsIgnore())
+            continue;
+        if (!pxBody->IsAsleep())
+            SetFlag(kuFlagPhysicsAwake, true);
+        ++m_uNumLiveBodies;
+        // y points down: a box whose top is past the plane has fallen through.
+        if (pxBody->GetBroadphaseAABB().minY > Tolva_Container_System::s_fKillPlaneY)
+            Tolva_Container_System::AddToCullList(GetGuid(), rxEntry.first);
+    }
+    if (!IsOnUpdateableList())
+        RefreshUpdateableStatus();
+}
+
+void Tolva_ServerEntity_Container::WakeUpPhysics()
+{
+    Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
+    {
+        Tolva_Physics_Object* const pxBody = rxEntry.second.GetPhysics();
+        if (pxBody && pxBody->GetType() == Tolva_Physics_Object::TYPE_DYNAMIC && !pxBody->IsIgnore())
+        {
+            pxBody->WakeUp();
+            SetFlag(kuFlagPhysicsAwake, true);
+        }
+    }
+}
+
+void Tolva_ServerEntity_Container::WakeUpPhysics(unsigned int uUniqueID)
+{
+    Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    Tolva_ClientContainerInstance const* const pxInstance = pxClient ? pxClient->FindFromUniqueID(uUniqueID) : nullptr;
+    bool bWoke = false;
+    if (pxInstance && pxInstance->GetClassification() == Tolva_ContainerClass::kuCollection)
+    {
+        for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
+        {
+            // A block belongs to the collection when its id reaches the
+            // collection's by dropping child bytes (the root holds all).
+            unsigned int uID = rxEntry.first;
+            while (uID != uUniqueID && uID != 0 && uID != Tolva_ContainerUID::kuNone)
+                uID >>= 8;
+            Tolva_Physics_Object* const pxBody = rxEntry.second.GetPhysics();
+            if (uID != uUniqueID || !pxBody || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC || pxBody->IsIgnore())
+                continue;
+            pxBody->WakeUp();
+            bWoke = true;
+        }
+    }
+    SetFlag(kuFlagPhysicsAwake, bWoke);
+}
+
+void Tolva_ServerEntity_Container::SetPendingVelocity(Tolva_Vector_3 const& rxLinear, Tolva_Vector_3 const& rxAngular)
+{
+    if (!m_pxPendingVelocity)
+        m_pxPendingVelocity = std::make_unique<PendingVelocity>();
+    m_pxPendingVelocity->xLinear = rxLinear;
+    m_pxPendingVelocity->xAngular = rxAngular;
+    SetFlag(kuFlagPendingVelocityUsed, false);
+}
+
+bool Tolva_ServerEntity_Container::GetStoredPhysicsVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular,
+                                                            bool bUsePending) const
+{
+    if (bUsePending && m_pxPendingVelocity)
+    {
+        rxLinear = m_pxPendingVelocity->xLinear;
+        rxAngular = m_pxPendingVelocity->xAngular;
+        return true;
+    }
+    Tolva_ServerContainerInstance const* const pxInstance = m_pxRoot ? FindFromUniqueID(uUniqueID) : nullptr;
+    return pxInstance && pxInstance->GetPhysicsVelocity(rxLinear, rxAngular);
 }
 
 void Tolva_ServerEntity_Container::OnEntityActivateMessage()
@@ -279,6 +422,7 @@ void Tolva_ServerEntity_Container::DestroyInstance()
         Tolva_Container_System::DestroyServerInstance(m_pxRoot);
     m_pxRoot = nullptr;
     SetNumStoredPhysics(0);
+    m_pxPendingVelocity.reset();
     RefreshRootEventContext();
 }
 

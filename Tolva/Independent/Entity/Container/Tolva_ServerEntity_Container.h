@@ -40,9 +40,13 @@
 // updates following a state change.
 //
 // Placeholders: the brain (a record that holds one cannot be read past it:
-// refused with a console line; message 211 is never chosen), the physics
-// gathering and waking, the part physics accessors and the linear-impulse
-// messages.
+// refused with a console line; message 211 is never chosen), the part
+// physics accessors and the linear-impulse messages.
+//
+// Physics: ThreadedUpdate gathers the client half's bodies every frame (in
+// block-id order, so any worker gives the same records and cull list); a
+// pending velocity waits for the client's first bodies and is freed by the
+// Update after they took it.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -268,9 +272,28 @@ public:
     // Physics constraint entities attached to the container.
     void AddConstraint(unsigned int uGuid);
     void InitialiseConstraints();
-    // Placeholders of the physics gathering (not built).
-    void WakeUpPhysics(unsigned int uUniqueID = Tolva_ContainerUID::kuRoot) { (void)uUniqueID; }
-    void UpdateDynamicPhysicsData(bool bForce) { (void)bForce; }
+    // Physics gathering: the client half's bodies, in block order, stored
+    // into the server parts (once a frame unless forced); bodies below the
+    // kill plane go to the system's cull list.
+    void UpdateDynamicPhysicsData(bool bForce);
+    // Every dynamic body not ignored.
+    void WakeUpPhysics();
+    // The bodies of one collection of the client half (and those below it);
+    // the awake flag says whether one woke.
+    void WakeUpPhysics(unsigned int uUniqueID);
+    void ThreadedUpdate() override { UpdateDynamicPhysicsData(true); }
+    // Whether the entity needs the server update list; off the activity
+    // thread the change is only requested (the next Update applies it).
+    virtual void RefreshUpdateableStatus();
+    void SetNeverUpdatesRequest(bool bNeverUpdate);
+    unsigned int GetNumLiveBodies() const { return m_uNumLiveBodies; }
+
+    // A velocity for the client's bodies when they are next made.
+    void SetPendingVelocity(Tolva_Vector_3 const& rxLinear, Tolva_Vector_3 const& rxAngular);
+    bool HasPendingVelocity() const { return m_pxPendingVelocity != nullptr; }
+    // The client half took the pending velocity: freed at the next Update.
+    void OnPendingVelocityUsed() { SetFlag(kuFlagPendingVelocityUsed, true); }
+    bool GetStoredPhysicsVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular, bool bUsePending) const;
 
     unsigned int GetContainerHash() const { return m_uContainerHash; }
     void SetContainerHash(unsigned int uHash) { m_uContainerHash = uHash; }
@@ -311,6 +334,13 @@ private:
     Tolva_Container_InputState m_xInputState;
     int m_iClientUpdateCountdown = 0;
     unsigned int m_uGatheringFrame = 0;
+    unsigned int m_uNumLiveBodies = 0;
+    struct PendingVelocity
+    {
+        Tolva_Vector_3 xLinear;
+        Tolva_Vector_3 xAngular;
+    };
+    std::unique_ptr<PendingVelocity> m_pxPendingVelocity;
     Tolva_ServerContainerInstance_Interface m_xInterface;
     Tolva_ServerContainerInstance* m_pxRoot = nullptr;
     unsigned int m_uNumFloatParams = 0;

@@ -8,6 +8,8 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 
 #include <gtest/gtest.h>
@@ -596,4 +598,58 @@ TEST_F(Tolva_ServerEntityContainerTest, EventContextsAreMadeOnceAndFollowARebuil
     m_pxEntity->CreateInstance(true);
     ASSERT_NE(m_pxEntity->GetRoot(), nullptr);
     EXPECT_EQ(RootContext(), static_cast<void*>(m_pxEntity->GetRoot()));
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, GatheringStoresTheClientBodiesAndWakingFollowsTheCollection)
+{
+    Tolva_Container_PhysicsBlock_Storage* const pxStorage = Tolva_Container_PhysicsBlock_Storage::FindByOwner(SECT::kuGuid);
+    ASSERT_NE(pxStorage, nullptr);
+    std::vector<Tolva_Physics_Object*> xBodies;
+    for (unsigned int const uID : {SECT::kuLampID, SECT::kuInnerMeshID})
+    {
+        xBodies.push_back(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        pxStorage->RegisterPhysicsObject(*pxStorage->FindOrAdd(uID, nullptr), xBodies.back(), nullptr);
+    }
+
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_EQ(m_pxEntity->GetNumLiveBodies(), 2u);
+    EXPECT_EQ(m_pxEntity->GetGatheringFrame(), Tolva_Timers::GetFrameNumber());
+    unsigned int const uStored = m_pxEntity->GetNumStoredPhysics();
+    EXPECT_GE(uStored, 1u);
+    // A part's record is made once: gathering again counts nothing new.
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_EQ(m_pxEntity->GetNumStoredPhysics(), uStored);
+
+    // Waking all sets the flag; a collection the client half does not hold
+    // (its tree is not built here) wakes nothing and clears it.
+    m_pxEntity->WakeUpPhysics();
+    EXPECT_TRUE(m_pxEntity->GetFlags() & SECT::E::kuFlagPhysicsAwake);
+    m_pxEntity->WakeUpPhysics(SECT::kuInnerID);
+    EXPECT_FALSE(m_pxEntity->GetFlags() & SECT::E::kuFlagPhysicsAwake);
+
+    pxStorage->Clear();
+    for (Tolva_Physics_Object* const pxBody : xBodies)
+        Tolva_Physics_Object::Destroy(pxBody);
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_EQ(m_pxEntity->GetNumLiveBodies(), 0u);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, APendingVelocityIsAnsweredUntilTheClientTookIt)
+{
+    Tolva_Vector_3 xLinear;
+    Tolva_Vector_3 xAngular;
+    EXPECT_FALSE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, true));
+    m_pxEntity->SetPendingVelocity(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Vector_3(0.0f, 4.0f, 0.0f));
+    ASSERT_TRUE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, true));
+    EXPECT_EQ(xLinear.y, 2.0f);
+    EXPECT_EQ(xAngular.y, 4.0f);
+    // Without the pending record asked for, the part's own (none) answers.
+    EXPECT_FALSE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, false));
+
+    m_pxEntity->Update();
+    EXPECT_TRUE(m_pxEntity->HasPendingVelocity());
+    m_pxEntity->OnPendingVelocityUsed();
+    m_pxEntity->Update();
+    EXPECT_FALSE(m_pxEntity->HasPendingVelocity());
+    EXPECT_FALSE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, true));
 }
