@@ -2,7 +2,8 @@
 // than through the stand-in that wrote it: the environment pass paints the
 // level's floor and walls into the lighting target where the camera at the
 // level's start sees them, the instanced skins paint the crates' pyramid
-// standing on the floor, and the procedural sky fills the rest; the
+// standing on the floor, and a character beside it, and the procedural sky
+// fills the rest; the
 // frame-rate counter (-FPS) prints its line in the game's default font into
 // the drawable.
 #include <gtest/gtest.h>
@@ -76,6 +77,12 @@ protected:
                                       "' -- 'level=Samples\\sample_level.tlx' -FPS >/dev/null 2>&1";
         s_bRan = std::system(("mkdir -p '" + szHome + "'").c_str()) == 0 && std::system(szCommand.c_str()) == 0;
     }
+    // The run's lighting target of frame 30, read back (at least 100 x 100).
+    static bool ReadLightingTarget(Image& rxImage)
+    {
+        std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
+        return s_bRan && !szFile.empty() && ReadPNG(szFile, rxImage) && rxImage.uWidth >= 100 && rxImage.uHeight >= 100;
+    }
     static inline std::string s_szBase;
     static inline bool s_bRan = false;
 };
@@ -131,14 +138,9 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
 // is the sky. Every crate draw is painted, none listed.
 TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
 {
-    ASSERT_TRUE(s_bRan);
-    std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
-    ASSERT_FALSE(szFile.empty());
     Image xImage;
-    ASSERT_TRUE(ReadPNG(szFile, xImage)) << szFile;
+    ASSERT_TRUE(ReadLightingTarget(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
-    ASSERT_GE(w, 100u);
-    ASSERT_GE(h, 100u);
     uint32_t const uCrate = 0x966432;
     // The bottom layer, a little above the floor's far edge.
     uint32_t const yBase = 56 * h / 100;
@@ -218,5 +220,41 @@ TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
     uint32_t const yMiddle = (y0 + y1) / 2;
     EXPECT_EQ(xImage.RGB(x0, yMiddle), uColour);
     EXPECT_EQ(xImage.RGB(x1, yMiddle), uColour);
+}
+// A character stands on the floor right of the pyramid, where the camera
+// sees one: its clothes (the character model's tint, 60, 90, 150) from the
+// floor up to the shoulders, its head (200, 150, 110) above them, the
+// figure taller than it is wide.
+TEST_F(Tolva_Program_SampleFrame, ACharacterStandsRightOfThePyramid)
+{
+    Image xImage;
+    ASSERT_TRUE(ReadLightingTarget(xImage));
+    uint32_t const w = xImage.uWidth, h = xImage.uHeight;
+    struct Box
+    {
+        uint32_t uLeft = ~0u, uTop = ~0u, uRight = 0, uBottom = 0, uPixels = 0;
+        void Add(uint32_t x, uint32_t y)
+        {
+            uLeft = std::min(uLeft, x), uRight = std::max(uRight, x);
+            uTop = std::min(uTop, y), uBottom = std::max(uBottom, y);
+            ++uPixels;
+        }
+    };
+    Box xCloth, xHead;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            uint32_t const uRGB = xImage.RGB(x, y);
+            if (uRGB == 0x3C5A96)
+                xCloth.Add(x, y);
+            else if (uRGB == 0xC8966E)
+                xHead.Add(x, y);
+        }
+    ASSERT_GT(xCloth.uPixels, 1000u);
+    ASSERT_GT(xHead.uPixels, 100u);
+    EXPECT_GT(xCloth.uLeft, w / 2 + w / 10) << "right of the pyramid's middle";
+    EXPECT_GT(xCloth.uBottom, h / 2) << "the feet on the floor, below the horizon";
+    EXPECT_LT(xHead.uTop, xCloth.uTop) << "the head above the clothes";
+    EXPECT_GT(xCloth.uBottom - xHead.uTop, xCloth.uRight - xCloth.uLeft) << "a standing figure, taller than its stride is wide";
 }
 } // namespace Tolva_Program_SampleFrame_Test_Local

@@ -1,19 +1,27 @@
 // tamber4 itself on the sample level: the world hash it prints every 30
-// frames is the same on one worker thread as on the default count, the
-// crates are entities that draw their model, every
-// draw the level records finds its pipeline in the sample renderer data, and
-// the run ends as every run does.
+// frames (and the brain lines after each) is the same on one worker thread as
+// on the default count, the crates are entities that draw their model,
+// every draw the level records finds its pipeline in the sample renderer
+// data, the characters walk their patrols without standing in a wall or on a
+// closed link, and the run ends as every run does.
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Tolva_Program_SampleLevel_Test_Local
 {
+constexpr unsigned int kuFrames = 300;
+
 struct ProgramRun
 {
-    std::vector<std::string> axHashLines;
+    std::vector<std::string> axHashLines;   // hash lines and the brain lines after each
     std::vector<std::string> axWorldLines;
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
@@ -25,8 +33,9 @@ struct ProgramRun
 ProgramRun RunProgram(std::string const& szExtra)
 {
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
-                                  "' --home '" + TOLVA_TAMBER4_CONTENT + "/../program-test-home' --frames 120 --hash-every 30 " +
-                                  szExtra + " -- 'level=Samples\\sample_level.tlx' 2>&1";
+                                  "' --home '" + TOLVA_TAMBER4_CONTENT + "/../program-test-home' --frames " +
+                                  std::to_string(kuFrames) + " --hash-every 30 " + szExtra +
+                                  " -- 'level=Samples\\sample_level.tlx' 2>&1";
     ProgramRun xRun;
     FILE* pxPipe = popen(szCommand.c_str(), "r");
     if (!pxPipe)
@@ -37,7 +46,7 @@ ProgramRun RunProgram(std::string const& szExtra)
         std::string szLine(acLine);
         while (!szLine.empty() && (szLine.back() == '\n' || szLine.back() == '\r'))
             szLine.pop_back();
-        if (szLine.rfind("World: frame ", 0) == 0)
+        if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0)
             xRun.axHashLines.push_back(szLine);
         else if (szLine.rfind("World: ", 0) == 0)
             xRun.axWorldLines.push_back(szLine);
@@ -51,35 +60,125 @@ ProgramRun RunProgram(std::string const& szExtra)
     return xRun;
 }
 
-TEST(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
+class Tolva_Program_SampleLevel : public testing::Test
 {
-    ProgramRun const xDefault = RunProgram("");
-    ProgramRun const xOne = RunProgram("--workers 1");
-    for (ProgramRun const* pxRun : {&xDefault, &xOne})
+protected:
+    // Both runs are shared by the tests: each takes seconds.
+    static void SetUpTestSuite()
+    {
+        s_xDefault = RunProgram("");
+        s_xOne = RunProgram("--workers 1");
+    }
+    static inline ProgramRun s_xDefault;
+    static inline ProgramRun s_xOne;
+};
+
+TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefaultCount)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
     {
         EXPECT_EQ(pxRun->iStatus, 0);
-        EXPECT_EQ(pxRun->szLast, "tamber4: ran 120 frames");
+        EXPECT_EQ(pxRun->szLast, "tamber4: ran " + std::to_string(kuFrames) + " frames");
         // The level plays from a frame after the start-up's: at least three
         // hashes and three seconds of game time at the fixed 30 frames a second.
         ASSERT_GE(pxRun->axHashLines.size(), 3u);
         EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
-        // The pyramid's 385 crates and the four drops: the standing pyramid
-        // falls asleep within the first second, the drops are still falling;
-        // the crates are entities beside the marker, the volume and the two
-        // lights, and each draws its model.
+        // The pyramid's 385 crates, the four drops and the eight characters:
+        // the standing pyramid falls asleep within the first second, the
+        // drops are still falling and the characters walking; the crates and
+        // characters are entities beside the marker, the volume and the two
+        // lights, and each draws its model. Every character's brain ticks
+        // each frame of the second.
         unsigned int uAwake = 0, uAsleep = 0;
         ASSERT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str(), "World: %u bodies awake, %u asleep", &uAwake, &uAsleep), 2)
             << pxRun->axWorldLines[0];
-        EXPECT_EQ(uAwake + uAsleep, 389u) << pxRun->axWorldLines[0];
-        EXPECT_GE(uAwake, 4u) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 393 entities, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_EQ(uAwake + uAsleep, 397u) << pxRun->axWorldLines[0];
+        EXPECT_GE(uAwake, 12u) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 401 entities, "), std::string::npos) << pxRun->axWorldLines[0];
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
-        EXPECT_GT(uDraws, 389u) << pxRun->axWorldLines[0];
+        EXPECT_GT(uDraws, 397u) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 240 brains ticked, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 397 animation instances, "), std::string::npos) << pxRun->axWorldLines[0];
         EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
     }
-    EXPECT_EQ(xDefault.axHashLines, xOne.axHashLines);
+    EXPECT_EQ(s_xDefault.axHashLines, s_xOne.axHashLines);
+}
+
+// Distance in the floor's plane from a point to the segment a-b.
+float DistanceToSegment(float fX, float fZ, float fAX, float fAZ, float fBX, float fBZ)
+{
+    float const fDX = fBX - fAX, fDZ = fBZ - fAZ;
+    float const fLength2 = fDX * fDX + fDZ * fDZ;
+    float const fT = std::clamp(((fX - fAX) * fDX + (fZ - fAZ) * fDZ) / fLength2, 0.0f, 1.0f);
+    return std::hypot(fX - (fAX + fT * fDX), fZ - (fAZ + fT * fDZ));
+}
+
+TEST_F(Tolva_Program_SampleLevel, CharactersWalkTheirPatrolsAndKeepOffWallsAndClosedLinks)
+{
+    namespace C = Tamber4_CharacterSamples;
+    struct Sample
+    {
+        float fX, fY, fZ;
+    };
+    std::map<unsigned int, std::vector<Sample>> xTracks;
+    unsigned int uSearchesDone = 0, uSearchesFailed = 0;
+    for (std::string const& rxLine : s_xDefault.axHashLines)
+    {
+        unsigned int uGuid = 0, uType = 0, uID = 0;
+        Sample xAt{};
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uGuid, &xAt.fX, &xAt.fY, &xAt.fZ, &uType,
+                        &uID) == 6)
+            xTracks[uGuid].push_back(xAt);
+    }
+    for (std::string const& rxLine : s_xDefault.axWorldLines)
+    {
+        unsigned int uDone = 0, uFailed = 0;
+        size_t const uAt = rxLine.find(" brains ticked, ");
+        if (uAt != std::string::npos && std::sscanf(rxLine.c_str() + uAt, " brains ticked, %u path searches done, %u failed", &uDone,
+                                                    &uFailed) == 2)
+        {
+            uSearchesDone += uDone;
+            uSearchesFailed += uFailed;
+        }
+    }
+    // Every character's path was found, none refused.
+    EXPECT_GE(uSearchesDone, C::kuCharacters);
+    EXPECT_EQ(uSearchesFailed, 0u);
+    ASSERT_EQ(xTracks.size(), C::kuCharacters);
+    for (unsigned int u = 0; u < C::kuCharacters; ++u)
+    {
+        unsigned int const uGuid = C::kuFirstCharacterGuid + u;
+        std::vector<Sample> const& rxTrack = xTracks[uGuid];
+        ASSERT_GE(rxTrack.size(), 3u) << uGuid;
+        // Walked: several metres from its start waypoint by the last line.
+        unsigned int const uStart = C::kaxPatrols[u].uStart;
+        Sample const& rxLast = rxTrack.back();
+        EXPECT_GT(std::hypot(rxLast.fX - C::WaypointX(uStart), rxLast.fZ - C::WaypointZ(uStart)), 2.0f) << uGuid;
+        for (Sample const& rxAt : rxTrack)
+        {
+            // On the floor, inside the walls (20 m out, the body 0.3 m wide),
+            // and over the waypoint grid its paths run on.
+            EXPECT_NEAR(rxAt.fY, 0.0f, 0.05f) << uGuid;
+            EXPECT_LT(std::fabs(rxAt.fX), 19.7f) << uGuid;
+            EXPECT_LT(rxAt.fZ, 19.7f) << uGuid;
+            EXPECT_LE(std::fabs(rxAt.fX), 15.0f + C::kfWaypointRadius) << uGuid;
+            EXPECT_GE(rxAt.fZ, -18.0f - C::kfWaypointRadius) << uGuid;
+            EXPECT_LE(rxAt.fZ, -6.0f + C::kfWaypointRadius) << uGuid;
+            // Off every closed link, away from the waypoints at its ends.
+            for (C::GridLink const& rxLink : C::kaxClosedLinks)
+            {
+                float const fAX = C::WaypointX(rxLink.uFrom), fAZ = C::WaypointZ(rxLink.uFrom);
+                float const fBX = C::WaypointX(rxLink.uTo), fBZ = C::WaypointZ(rxLink.uTo);
+                if (std::hypot(rxAt.fX - fAX, rxAt.fZ - fAZ) < C::kfWaypointRadius ||
+                    std::hypot(rxAt.fX - fBX, rxAt.fZ - fBZ) < C::kfWaypointRadius)
+                    continue;
+                EXPECT_GT(DistanceToSegment(rxAt.fX, rxAt.fZ, fAX, fAZ, fBX, fBZ), 0.5f)
+                    << uGuid << " at " << rxAt.fX << ", " << rxAt.fZ << " on the link " << rxLink.uFrom << "-" << rxLink.uTo;
+            }
+        }
+    }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

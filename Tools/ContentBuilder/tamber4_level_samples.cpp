@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -286,11 +287,7 @@ void WriteCrates(Tolva_Chunk_Stream& out)
             pxObject->SetOrientation(xRotation);
             pxObject->SetLinVelocity(Tolva_Vector_3(rxBody.m_afVelocity[0], rxBody.m_afVelocity[1], rxBody.m_afVelocity[2]));
         }
-        out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
-                             static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
-        out << pxCrate->GetGuid() << static_cast<unsigned short>(pxCrate->GetClassID()) << static_cast<unsigned short>(0);
-        pxCrate->WriteToChunkStream(out);
-        out.WriteChunk_End();
+        Tamber4_WorldSamples::WriteServerHalf(out, *pxCrate);
         delete pxEntity;
     }
     Tolva_Physics_Object::Test_Reset();
@@ -353,6 +350,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
     WriteCrates(out);
     WriteDynamicLights(out);
+    Tamber4_CharacterSamples::Write(out, kuCrateMaterial);
 }
 // The game's default font: the game looks it up by the hash of its stored
 // name ("\\fonts\\" and the record's name up to its '.'), so the sample
@@ -392,7 +390,8 @@ bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
     std::vector<char> acRecord(uSize);
     if (rxStream.Read(uSize, acRecord.data()) != uSize)
         return false;
-    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID)
+    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
+        !Tamber4_CharacterSamples::IsCharacterGuid(rxHeader.m_auExtraWords[0]))
         ++s_uCrateRecords;
     return true;
 }
@@ -439,6 +438,7 @@ int Check()
     Tolva_CommandConsole::Printf("content check: Fonts\\fonts.tlx %s", bFontOk ? "holds the default font" : "DOES NOT hold the default font");
     Tolva_Font_System::Test_Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    iFailures += Tamber4_CharacterSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -38,8 +38,13 @@ void WriteSkeleton(Tolva_Chunk_Stream& out, Model const& rxModel)
     Tolva_Bounding_Box const xBox(pfMin[0], pfMax[0], pfMin[1], pfMax[1], pfMin[2], pfMax[2]);
     xSkin.SetCollisionBB(xBox);
     // The whole model as the root bone's box (bit 0 of its word: the box
-    // counts), which the skin's bounds and so culling and line of sight use.
-    xSkin.SetBoneBoxes(new Tolva_Hierarchy_BoneBox[1]{{xBox, 1u}}, 1);
+    // counts), which the skin's bounds and so culling and line of sight use;
+    // the chunk holds a box per bone, so the other bones carry one that does
+    // not count.
+    auto* const pxBoxes = new Tolva_Hierarchy_BoneBox[static_cast<size_t>(iBones)];
+    for (int i = 0; i < iBones; ++i)
+        pxBoxes[i] = {xBox, i == 0 ? 1u : 0u};
+    xSkin.SetBoneBoxes(pxBoxes, iBones);
     Tolva_Chunk_Hierarchy_Skin::Create(out, rxModel.szName, xSkin);
     Tolva_Chunk_Hierarchy_SectionBBs::Create(out, rxModel.szName, xSkin);
     Tolva_Chunk_Hierarchy_Skin_End::Create(out, Tolva_GetHashID(rxModel.szName));
@@ -88,22 +93,14 @@ void Write(Tolva_Chunk_Stream& out, Model const& rxModel)
     WriteSkinRecord(out, rxModel);
 }
 
-Model MakeBox(char const* szName, float const (&afMin)[3], float const (&afMax)[3], uint32_t uMaterial, uint32_t uTint)
+void AddBox(Model& rxModel, float const (&afMin)[3], float const (&afMax)[3], uint8_t ucBone, uint32_t uTint)
 {
-    Model xModel;
-    xModel.szName = szName;
-    xModel.axBones.push_back(Bone{});
-    for (int k = 0; k < 3; ++k)
-    {
-        xModel.afCollisionMin[k] = afMin[k];
-        xModel.afCollisionMax[k] = afMax[k];
-    }
     // Each face: its axis, its side, and the two axes across it.
     for (int iAxis = 0; iAxis < 3; ++iAxis)
         for (int iSide = 0; iSide < 2; ++iSide)
         {
             int const a = (iAxis + 1) % 3, b = (iAxis + 2) % 3;
-            uint16_t const usFirst = static_cast<uint16_t>(xModel.axVertices.size());
+            uint16_t const usFirst = static_cast<uint16_t>(rxModel.axVertices.size());
             for (int c = 0; c < 4; ++c)
             {
                 int const iU = c == 1 || c == 2 ? 1 : 0, iV = c >= 2 ? 1 : 0;
@@ -114,13 +111,27 @@ Model MakeBox(char const* szName, float const (&afMin)[3], float const (&afMax)[
                 xVertex.afNormal[iAxis] = iSide ? 1.0f : -1.0f;
                 xVertex.afUV[0] = static_cast<float>(iU);
                 xVertex.afUV[1] = static_cast<float>(iV);
+                xVertex.aucBones[0] = ucBone;
                 xVertex.uTint = uTint;
-                xModel.axVertices.push_back(xVertex);
+                rxModel.axVertices.push_back(xVertex);
             }
             // The skin pipelines cull nothing: the winding does not matter.
             for (uint16_t us : {0, 1, 2, 0, 2, 3})
-                xModel.ausIndices.push_back(static_cast<uint16_t>(usFirst + us));
+                rxModel.ausIndices.push_back(static_cast<uint16_t>(usFirst + us));
         }
+}
+
+Model MakeBox(char const* szName, float const (&afMin)[3], float const (&afMax)[3], uint32_t uMaterial, uint32_t uTint)
+{
+    Model xModel;
+    xModel.szName = szName;
+    xModel.axBones.push_back(Bone{});
+    for (int k = 0; k < 3; ++k)
+    {
+        xModel.afCollisionMin[k] = afMin[k];
+        xModel.afCollisionMax[k] = afMax[k];
+    }
+    AddBox(xModel, afMin, afMax, 0, uTint);
     xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
     return xModel;
 }

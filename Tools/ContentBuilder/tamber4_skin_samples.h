@@ -61,6 +61,11 @@ struct Model
 // Writes the skeleton's chunks and the skin record.
 void Write(Tolva_Chunk_Stream& out, Model const& rxModel);
 
+// Adds a box from min to max skinned wholly to one bone, each face its own
+// four vertices (texture corners 0 to 1) in the tint; the caller adds the
+// strips that draw it.
+void AddBox(Model& rxModel, float const (&afMin)[3], float const (&afMax)[3], uint8_t ucBone, uint32_t uTint);
+
 // A box of one bone from min to max, one strip of the material, each face
 // its own four vertices (texture corners 0 to 1) in the tint; the collision
 // box is the box.

@@ -419,6 +419,15 @@ bool HasOcclusionMesh()
     return occluders && occluders->GetVertexCount() == 8 && occluders->GetIndexCount() == 8 && occluders->GetIndices()[7] == 7;
 }
 
+void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntity)
+{
+    out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
+                         static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));
+    out << rxEntity.GetGuid() << static_cast<unsigned short>(rxEntity.GetClassID()) << static_cast<unsigned short>(0);
+    rxEntity.WriteToChunkStream(out);
+    out.WriteChunk_End();
+}
+
 bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&))
 {
     Tolva_Chunk_Memory_Stream stream(4096u);   // grows as written

@@ -7,6 +7,7 @@
 #include <string>
 
 class Tolva_Chunk_Stream;
+class Tolva_Entity_Server;
 
 namespace Tamber4_WorldSamples
 {
@@ -18,6 +19,9 @@ int Check();
 // Writes an archive at path: the header, what pfnWrite writes, the end
 // marker. False (and a console line) when the file cannot be written.
 bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&));
+// An "ENTI" placement of the entity's server half only (its client halves
+// come from the messages the server half sends), written by its own writer.
+void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntity);
 // The sample occlusion mesh chunk ("OCMH"): a wall across the first start's
 // view (z = 8) and a quad beside it, both facing the start. The level carries
 // it, and so does the start-up animation archive, so the running program

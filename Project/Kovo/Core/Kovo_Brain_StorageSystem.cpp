@@ -139,6 +139,8 @@ void Kovo_Brain_StorageSystem::ThreadedUpdateBrains(float fTimeStep)
     if (uTotal == 0)
         return;
     s_fTaskTimeStep = fTimeStep;
+    for (Kovo_Brain const* pxBrain : s_apxBrains)
+        s_uBrainsTicked += pxBrain->IsActive() ? 1u : 0u;
     if (!s_pxBrainTask)
     {
         UpdateBatch(0, uTotal, uTotal, nullptr);
@@ -153,5 +155,6 @@ void Kovo_Brain_StorageSystem::Test_Reset()
 {
     DiscardQueuedMessages();
     s_uRefused.store(0u, std::memory_order_relaxed);
+    s_uBrainsTicked = 0;
     s_apxBrains.clear();
 }

@@ -77,6 +77,9 @@ public:
     // kuBrainsPerBatch), waited for before it returns.
     static constexpr unsigned int kuBrainsPerBatch = 16;
     static void ThreadedUpdateBrains(float fTimeStep);
+    // Threaded updates run for active brains since the last reset (the
+    // world report's brains ticked), counted on the main thread.
+    static unsigned int GetNumBrainsTicked() { return s_uBrainsTicked; }
 
     static void Initialise();
     static void Shutdown();
@@ -99,5 +102,6 @@ private:
     static Kovo_Brain_QueuedMessage s_axQueue[kuMaxQueuedMessages];
     // Slots handed out; runs past the end while a full queue refuses records.
     static std::atomic<unsigned int> s_uNumQueued;
+    static inline unsigned int s_uBrainsTicked = 0;
     static std::atomic<unsigned int> s_uRefused;
 };

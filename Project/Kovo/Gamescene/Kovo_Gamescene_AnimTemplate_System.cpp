@@ -208,6 +208,14 @@ unsigned int Kovo_Gamescene_AnimTemplate_System::FindMatchingTemplate(Tolva_Meta
 
 void Kovo_Gamescene_AnimTemplate_System::DeleteAnimTemplate(unsigned int, Kovo_Gamescene_AnimTemplate*& rpxTemplate)
 {
+    // A template the system still holds leaves the id table and the library
+    // first: deleting it in place would leave both answering with freed
+    // memory. The template's own id finds it; the one passed may be stale.
+    if (rpxTemplate && s_xAnimTemplatePtrTree.Find(rpxTemplate->GetID()) == rpxTemplate)
+    {
+        s_xTemplateLibrary.Unregister(*rpxTemplate);
+        s_xAnimTemplatePtrTree.Erase(rpxTemplate->GetID());
+    }
     delete rpxTemplate;
     rpxTemplate = nullptr;
 }

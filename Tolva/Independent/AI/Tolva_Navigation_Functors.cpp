@@ -107,6 +107,9 @@ int NavigationFunctor::RunToEnd()
 int NavigationFunctor::Finish(int iStatus)
 {
     m_iStatus = iStatus;
+    s_uFinished.fetch_add(1u, std::memory_order_relaxed);
+    if (iStatus == kiStatusFailed)
+        s_uFailed.fetch_add(1u, std::memory_order_relaxed);
     m_uConnectionGeneration = Tolva_AI_Navigation_System::s_uConnectionGeneration;
     ReleaseSpace();
     return iStatus;

@@ -32,6 +32,7 @@
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -205,6 +206,16 @@ public:
     uint32_t GetConnectionGeneration() const { return m_uConnectionGeneration; }
     // Runs to the end on the calling thread.
     int RunToEnd();
+    // Functors that finished (done or failed) and those that failed, since
+    // the start or Test_ResetCounts; searches finish on brains' worker
+    // threads, so the counts are atomic.
+    static unsigned int GetNumFinished() { return s_uFinished.load(std::memory_order_relaxed); }
+    static unsigned int GetNumFailed() { return s_uFailed.load(std::memory_order_relaxed); }
+    static void Test_ResetCounts()
+    {
+        s_uFinished.store(0u, std::memory_order_relaxed);
+        s_uFailed.store(0u, std::memory_order_relaxed);
+    }
 
 protected:
     int Finish(int iStatus);
@@ -218,6 +229,10 @@ protected:
     APParams* m_pxAPParams = nullptr;
     uint32_t m_uConnectionGeneration = 0;
     SearchSpace* m_pxSpace = nullptr;
+
+private:
+    static inline std::atomic<unsigned int> s_uFinished{0};
+    static inline std::atomic<unsigned int> s_uFailed{0};
 };
 
 class SearchFunctor : public NavigationFunctor

@@ -563,6 +563,7 @@ void Tolva_Animation::UpdateBones(Tolva_Animation_ControllerData::Tolva_Animatio
         m_pxFacialHandler->UpdateBones();
     rxData.UpdateBones(this, eLevel);
     UpdateModelSpaceTransforms();
+    s_uBonesPosed.fetch_add(m_xTransforms.m_axBones.size(), std::memory_order_relaxed);
 }
 
 void Tolva_Animation::UpdateCoarseBoundingSphere()

@@ -175,6 +175,9 @@ public:
     float GetProjectedSize() const { return m_fProjectedSize; }
     // Worker updates run (tests and statistics).
     unsigned int GetNumUpdates() const { return m_uNumUpdates.load(std::memory_order_relaxed); }
+    // Bones posed by every instance's bone update since the start (the
+    // world report's count; instances pose on the workers).
+    static unsigned long long GetNumBonesPosed() { return s_uBonesPosed.load(std::memory_order_relaxed); }
     // The expiry pass: attachments that need deleting are unlinked with
     // deletion; the others' attached animations are searched in turn.
     void UnlinkExpiredAttachments();
@@ -384,6 +387,7 @@ public:
     mutable std::atomic<uint32_t> m_uLastRenderedFrame{0};
 
 private:
+    static inline std::atomic<unsigned long long> s_uBonesPosed{0};
     friend class Tolva_AnimationAttachment;
 
     // The parts every constructor shares.

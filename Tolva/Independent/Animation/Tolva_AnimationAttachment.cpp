@@ -218,17 +218,26 @@ void Tolva_AnimationAttachment::UnlinkAttachment(bool bMarkForDeletion)
 bool Tolva_AnimationAttachment::MoveAttachment(Tolva_Animation* pxParent, char const* pszMarkerName,
                                                bool bDeleteOnUnlink)
 {
-    if (m_pxParent)
-        UnlinkAttachment();
+    DetachForMove();
     return LinkAttachment(pxParent, pszMarkerName, bDeleteOnUnlink);
 }
 
 bool Tolva_AnimationAttachment::MoveAttachment(Tolva_Animation* pxParent, unsigned int uMarkerHash,
                                                bool bDeleteOnUnlink)
 {
-    if (m_pxParent)
-        UnlinkAttachment();
+    DetachForMove();
     return LinkAttachment(pxParent, uMarkerHash, bDeleteOnUnlink);
+}
+
+void Tolva_AnimationAttachment::DetachForMove()
+{
+    if (!m_pxParent)
+        return;
+    // A move hangs the attachment elsewhere: the unlink on the way must not
+    // destroy one its parent owned, or the link that follows would run on
+    // freed memory. The link sets the flag again from its own argument.
+    SetDeleteOnUnlink(false);
+    UnlinkAttachment();
 }
 
 int Tolva_AnimationAttachment::GetBoneID() const

@@ -167,6 +167,8 @@ protected:
     {
         m_ucFlags = static_cast<uint8_t>(bSet ? (m_ucFlags | ucFlag) : (m_ucFlags & ~ucFlag));
     }
+    // The unlink half of a move: out of the parent's list, never destroyed.
+    void DetachForMove();
     // Whether the once-a-frame update already ran (and stamps it when not);
     // forced updates always run.
     bool ConsumeUpdateStamp(bool bForce) const;

@@ -470,7 +470,12 @@ bool Tolva_AnimationAttachment_ClientContainerInstance::MoveAttachment(Tolva_Ani
                                                                        bool bDeleteOnUnlink)
 {
     if (m_pxParent)
+    {
+        // The base unlink keeps the instance; with delete-on-unlink set it
+        // would free the attachment the link below then runs on.
+        SetDeleteOnUnlink(false);
         Tolva_AnimationAttachment::UnlinkAttachment();
+    }
     bool const bLinked = LinkAttachment(pxParent, uMarkerHash, bDeleteOnUnlink);
     if (!bLinked && !bDeleteOnUnlink)
     {

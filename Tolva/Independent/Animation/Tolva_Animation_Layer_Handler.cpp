@@ -50,11 +50,11 @@ Tolva_Animation_Layer_Handler::~Tolva_Animation_Layer_Handler()
         delete m_pxAnimation;
     m_pxAnimation = nullptr;
     DestroySecondaryChain();
+    // Any handler may have been queued: a freed one left in the update list
+    // would be updated next frame.
+    Tolva_Animation_Layer_System::RemoveFromUpdateList(this);
     if (m_bOwnsList)
-    {
         m_pxFullBody->GetHandlerList().Clear();
-        Tolva_Animation_Layer_System::RemoveFromUpdateList(this);
-    }
     else
         m_pxFullBody->RemoveHandler(this);   // wherever it stands: a later layer must not find it
 }

@@ -458,6 +458,9 @@ public:
     Tolva_Animation_Layer_Data const& GetLayerData() const { return m_xLayerData; }
     unsigned int GetFlags() const { return m_uFlags; }
     void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
+    // Set while the layer system's update list holds the handler.
+    bool IsInUpdateList() const { return m_bInUpdateList; }
+    void SetInUpdateList(bool bIn) { m_bInUpdateList = bIn; }
     unsigned int GetGraphNameHash() const { return m_uGraphNameHash; }
     unsigned int GetLayerGroupID() const { return m_uLayerGroupID; }
     Tolva_Animation* GetAnimation() const { return m_pxAnimation; }
@@ -527,4 +530,5 @@ private:
     bool m_bSkipNextUpdate = false;
     // Made without a primary: owns the full-body data and the update-list entry.
     bool m_bOwnsList = true;
+    bool m_bInUpdateList = false;
 };

@@ -146,7 +146,7 @@ void Tolva_Animation_Layer_System::Reset()
 
 void Tolva_Animation_Layer_System::Shutdown()
 {
-    s_uNumUpdateListEntries = 0;
+    EmptyUpdateList();
     s_uNumPendingMoveStarts.store(0);
     s_bPerformingMultiThreadedUpdate = false;
     s_xLayerList.Release();
@@ -195,24 +195,36 @@ bool Tolva_Animation_Layer_System::FindFullBodyIndex(unsigned int uGraphHash, un
 
 void Tolva_Animation_Layer_System::AddToUpdateList(Tolva_Animation_Layer_Handler* pxHandler)
 {
-    if (!pxHandler || !pxHandler->IsActive() || !pxHandler->HasAnimation())
+    // Queued twice, one handler would be updated on two workers at once.
+    if (!pxHandler || !pxHandler->IsActive() || !pxHandler->HasAnimation() || pxHandler->IsInUpdateList())
         return;
     if (s_uNumUpdateListEntries >= kuMaxUpdateListEntries)
     {
         pxHandler->Update();
         return;
     }
+    pxHandler->SetInUpdateList(true);
     s_apxUpdateList[s_uNumUpdateListEntries++] = pxHandler;
 }
 
 void Tolva_Animation_Layer_System::RemoveFromUpdateList(Tolva_Animation_Layer_Handler* pxHandler)
 {
+    if (!pxHandler || !pxHandler->IsInUpdateList())
+        return;
+    pxHandler->SetInUpdateList(false);
     for (unsigned int u = 0; u < s_uNumUpdateListEntries; ++u)
         if (s_apxUpdateList[u] == pxHandler)
         {
             s_apxUpdateList[u] = s_apxUpdateList[--s_uNumUpdateListEntries];
             return;
         }
+}
+
+void Tolva_Animation_Layer_System::EmptyUpdateList()
+{
+    for (unsigned int u = 0; u < s_uNumUpdateListEntries; ++u)
+        s_apxUpdateList[u]->SetInUpdateList(false);
+    s_uNumUpdateListEntries = 0;
 }
 
 void Tolva_Animation_Layer_System::Update()
@@ -229,7 +241,7 @@ void Tolva_Animation_Layer_System::Update()
     Tolva_Task_System::SubmitTask(&rxTask);
     rxTask.YieldUntilTaskFinished(true);
     s_bPerformingMultiThreadedUpdate = false;
-    s_uNumUpdateListEntries = 0;
+    EmptyUpdateList();
     Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands();
     unsigned int const uQueued = std::min(s_uNumPendingMoveStarts.load(), kuMaxPendingMoveStarts);
     // Slots are taken in worker order; sending by owner (each owner's own

@@ -140,6 +140,8 @@ public:
     static Tolva_Collection_Vector<Tolva_Animation_Layer_SequenceGraph> s_xSequenceList;
 
 private:
+    // Drops every entry and clears the handlers' queued marks.
+    static void EmptyUpdateList();
     friend struct Tolva_Animation_Layer_SystemTestAccess;
 
     static Tolva_Animation_Layer_Handler* s_apxUpdateList[kuMaxUpdateListEntries];

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PickupObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
@@ -296,6 +297,7 @@ void Tolva_EntityClass_Registry::RegisterEntityClasses()
     Tolva_ServerEntity_AttractorController::RegisterClass();
     Tolva_ServerEntity_PhysicalObject::RegisterClass();
     Tolva_ServerEntity_PhysicsObject::RegisterClass();
+    Tolva_ServerEntity_PickupObject::RegisterClass();
 }
 
 bool Tolva_EntityClass_Registry::Grow(unsigned int uIndex)

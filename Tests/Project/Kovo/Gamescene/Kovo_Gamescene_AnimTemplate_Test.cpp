@@ -621,6 +621,39 @@ TEST_F(Kovo_Gamescene_AnimTemplateSystemTest, ADuplicateIDLeavesTheLibraryAlone)
     EXPECT_EQ(System::FindMatchingTemplate(Query({kuCrouch})), Template::kuNoID);
 }
 
+// Deleting a template the system holds takes it out of the id table and the
+// library (whatever id the caller passes); one the system never took is
+// simply deleted.
+TEST_F(Kovo_Gamescene_AnimTemplateSystemTest, DeletingAHeldTemplateForgetsIt)
+{
+    Template* pxHeld = new Template();
+    pxHeld->Test_SetID(50u);
+    pxHeld->Test_GetMetaTags().PushBack(kuHappy);
+    ASSERT_TRUE(System::AddAnimTemplate(pxHeld));
+    Template* pxKept = new Template();
+    pxKept->Test_SetID(51u);
+    pxKept->Test_GetMetaTags().PushBack(kuSad);
+    ASSERT_TRUE(System::AddAnimTemplate(pxKept));
+
+    System::DeleteAnimTemplate(999u, pxHeld);
+    EXPECT_EQ(pxHeld, nullptr);
+    EXPECT_EQ(System::GetAnimTemplateByID(50u), nullptr);
+    EXPECT_EQ(System::GetNumAnimTemplates(), 1u);
+    EXPECT_EQ(System::FindMatchingTemplate(Query({kuHappy})), Template::kuNoID);
+    EXPECT_EQ(System::FindMatchingTemplate(Query({kuSad})), 51u);
+
+    // A loose template of a held id leaves the held one alone.
+    Template* pxLoose = new Template();
+    pxLoose->Test_SetID(51u);
+    System::DeleteAnimTemplate(51u, pxLoose);
+    EXPECT_EQ(pxLoose, nullptr);
+    EXPECT_EQ(System::GetAnimTemplateByID(51u), pxKept);
+    EXPECT_EQ(System::FindMatchingTemplate(Query({kuSad})), 51u);
+    Template* pxNone = nullptr;
+    System::DeleteAnimTemplate(51u, pxNone);
+    EXPECT_EQ(System::GetNumAnimTemplates(), 1u);
+}
+
 TEST_F(Kovo_Gamescene_AnimTemplateSystemTest, BrainsAskTheSystem)
 {
     Template* pxTemplate = new Template();

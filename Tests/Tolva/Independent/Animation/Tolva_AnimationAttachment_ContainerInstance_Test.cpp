@@ -219,6 +219,23 @@ TEST_F(Tolva_AnimationAttachment_ContainerTest, VisibilityDisablingAndStatesRecr
     EXPECT_NE(pxCopied->GetContainerData().GetInstance(), rxData.GetInstance());
 }
 
+// A move keeps an attachment its old parent owned, and its tree with it.
+TEST_F(Tolva_AnimationAttachment_ContainerTest, MovingAnOwnedAttachmentKeepsItsTree)
+{
+    Tolva_TestPosedAnimation xActor(m_xSkin, {10, 0, 0});
+    Tolva_TestPosedAnimation xOther(m_xSkin, {-10, 0, 0});
+    auto* pxLamp = new Tolva_AnimationAttachment_ClientContainerInstance(kuLamp, State(Tolva_ContainerStateHash::kuOn), 77u);
+    ASSERT_TRUE(pxLamp->LinkAttachment(&xActor, kuHand, true));
+    Tolva_ClientContainerInstance const* const pxTree = pxLamp->GetContainerData().GetInstance();
+    ASSERT_NE(pxTree, nullptr);
+    ASSERT_TRUE(pxLamp->MoveAttachment(&xOther, kuHand, true));
+    EXPECT_EQ(pxLamp->GetParent(), &xOther);
+    EXPECT_EQ(xActor.GetAttachments(), nullptr);
+    EXPECT_EQ(xOther.GetAttachments(), pxLamp);
+    EXPECT_TRUE(pxLamp->IsDeleteOnUnlink());
+    EXPECT_EQ(pxLamp->GetContainerData().GetInstance(), pxTree);
+}
+
 // The bone kind: a negative bone is a fixed world placement.
 TEST_F(Tolva_AnimationAttachment_ContainerTest, BoneKindTakesFixedPlacements)
 {

@@ -144,6 +144,36 @@ TEST_F(Tolva_AnimationAttachmentTest, MarkerLinksAndFailures)
     delete pxSecond;
 }
 
+// Moving re-hangs an attachment its parent owned instead of destroying it on
+// the way; the new link takes ownership from its own argument, and a move
+// that finds no marker destroys only when that argument asks.
+TEST_F(Tolva_AnimationAttachmentTest, MovingAnOwnedAttachmentKeepsIt)
+{
+    Tolva_TestPosedAnimation xFrom(m_xSkin);
+    Tolva_TestPosedAnimation xTo(m_xSkin);
+    int iDestroyed = 0;
+    auto* pxOwned = new CountingAttachment(&iDestroyed);
+    ASSERT_TRUE(pxOwned->LinkAttachment(&xFrom, kuHand, true));
+    ASSERT_TRUE(pxOwned->MoveAttachment(&xTo, kuHead, true));
+    EXPECT_EQ(iDestroyed, 0);
+    EXPECT_EQ(pxOwned->GetParent(), &xTo);
+    EXPECT_EQ(CountInList(xFrom, pxOwned), 0);
+    EXPECT_EQ(CountInList(xTo, pxOwned), 1);
+    EXPECT_EQ(pxOwned->GetMarkerIndex(), 1);
+    EXPECT_TRUE(pxOwned->IsDeleteOnUnlink());
+
+    ASSERT_TRUE(pxOwned->MoveAttachment(&xFrom, kuHand, false));
+    EXPECT_FALSE(pxOwned->IsDeleteOnUnlink());
+    EXPECT_FALSE(pxOwned->MoveAttachment(&xTo, 0x9999u, false));
+    EXPECT_EQ(iDestroyed, 0);
+    EXPECT_EQ(pxOwned->GetParent(), nullptr);
+    ASSERT_TRUE(pxOwned->LinkAttachment(&xFrom, kuHand, true));
+    EXPECT_FALSE(pxOwned->MoveAttachment(&xTo, "no such marker", true));
+    EXPECT_EQ(iDestroyed, 1);
+    EXPECT_EQ(xFrom.GetAttachments(), nullptr);
+    EXPECT_EQ(xTo.GetAttachments(), nullptr);
+}
+
 // A marker only a carried animation has links into that animation's list.
 TEST_F(Tolva_AnimationAttachmentTest, MarkerOnNestedAnimationLinksThere)
 {

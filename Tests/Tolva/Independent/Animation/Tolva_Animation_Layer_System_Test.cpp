@@ -103,6 +103,34 @@ protected:
     MoveRecorder m_xMoves;
 };
 
+// A handler asked for twice in one frame is queued once (two workers would
+// otherwise update it at once); once updated it may be queued again, and a
+// queued handler that goes leaves the list.
+TEST_F(Tolva_Animation_Layer_SystemTest, AHandlerIsQueuedOnce)
+{
+    m_xMoves.AddOwners(40, 2);
+    CountingHandler xHandler(40);
+    System::AddToUpdateList(&xHandler);
+    System::AddToUpdateList(&xHandler);
+    EXPECT_EQ(System::GetNumUpdateListEntries(), 1u);
+    System::Update();
+    EXPECT_EQ(xHandler.m_uUpdates.load(), 1u);
+    System::AddToUpdateList(&xHandler);
+    EXPECT_EQ(System::GetNumUpdateListEntries(), 1u);
+    System::RemoveFromUpdateList(&xHandler);
+    System::RemoveFromUpdateList(&xHandler);
+    EXPECT_EQ(System::GetNumUpdateListEntries(), 0u);
+    {
+        CountingHandler xGone(41);
+        System::AddToUpdateList(&xGone);
+        System::AddToUpdateList(&xHandler);
+        EXPECT_EQ(System::GetNumUpdateListEntries(), 2u);
+    }
+    EXPECT_EQ(System::GetNumUpdateListEntries(), 1u);
+    System::Update();
+    EXPECT_EQ(xHandler.m_uUpdates.load(), 2u);
+}
+
 TEST_F(Tolva_Animation_Layer_SystemTest, TheUpdateListAndTheMoveQueueHold512)
 {
     std::vector<std::unique_ptr<CountingHandler>> axHandlers;

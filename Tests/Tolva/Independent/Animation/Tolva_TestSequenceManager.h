@@ -147,28 +147,33 @@ class RecordingAttachments : public Tolva_PhysicalObject_AttachmentManager
 {
 public:
     bool DoesAttachmentExist(unsigned int uID) const override { return m_xIDs.count(uID) != 0; }
-    void AddAttachment(Tolva_Blueprint const*, unsigned int uID, unsigned int uMarker, unsigned int uState) override
+    unsigned int AddAttachment(Tolva_Blueprint const*, unsigned int uID, unsigned int uMarker, unsigned int uState) override
     {
         m_xIDs.insert(uID);
         Log("add " + std::to_string(uID) + " marker " + std::to_string(uMarker) + " state " + std::to_string(uState));
+        return uID;
     }
-    void ChangeAttachmentState(unsigned int uID, unsigned int uState, unsigned int) override
+    bool ChangeAttachmentState(unsigned int uID, unsigned int uState, unsigned int) override
     {
         Log("state " + std::to_string(uID) + " " + std::to_string(uState));
+        return true;
     }
-    void MoveAttachment(unsigned int uID, unsigned int uMarker, unsigned int) override
+    bool MoveAttachment(unsigned int uID, unsigned int uMarker, unsigned int) override
     {
         Log("move " + std::to_string(uID) + " " + std::to_string(uMarker));
+        return true;
     }
-    void DetachAttachment(unsigned int uID, Tolva_Vector_3 const&) override
+    unsigned int DetachAttachment(unsigned int uID, Tolva_Vector_3 const&) override
     {
         m_xIDs.erase(uID);
         Log("detach " + std::to_string(uID));
+        return 999;
     }
-    void DestroyAttachment(unsigned int uID) override
+    bool DestroyAttachment(unsigned int uID) override
     {
         m_xIDs.erase(uID);
         Log("destroy " + std::to_string(uID));
+        return true;
     }
     void Log(std::string const& rx) { m_axCalls.push_back(rx); }
 

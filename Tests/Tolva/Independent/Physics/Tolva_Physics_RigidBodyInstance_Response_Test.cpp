@@ -2,6 +2,7 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
@@ -33,6 +34,8 @@ protected:
     {
         Body::Test_Reset();
         Tolva_Physics_System::Test_Reset();
+        // The floor some tests lay would otherwise catch the next suite's bodies.
+        Tolva_Physics_Environment::Shutdown();
         Fixture::TearDown();
     }
 

@@ -174,18 +174,7 @@ public:
         const uint32_t uFrom = m_uNextHalf == 0 ? uCount : uSplit;
         const uint32_t uTo = m_uNextHalf == 0 ? uSplit : 0;
         for (uint32_t u = uFrom; u-- > uTo;)
-        {
-            Node& rxNode = m_xNodes[u];
-            if (rxNode.uChild)
-            {
-                rxNode.xBox = m_xNodes[rxNode.uChild].xBox;
-                rxNode.xBox.Expand(m_xNodes[rxNode.uChild + 1].xBox);
-            }
-            else if (rxNode.pxObject)
-                rxNode.xBox = getBox(*rxNode.pxObject);
-            else
-                rxNode.xBox.SetEmpty();
-        }
+            RefitNode(u, getBox);
         m_uNextHalf ^= 1;
     }
 
@@ -210,6 +199,37 @@ public:
         else
             Build(apxObjects, getBox);
     }
+
+    // Refits the whole node array in one pass (boxes refreshed, structure
+    // kept): children sit above their parent, so a descending pass sees each
+    // child before its parent.
+    template <class GetBox>
+    void Refit(GetBox&& getBox)
+    {
+        for (uint32_t u = uint32_t(m_xNodes.size()); u-- > 0;)
+            RefitNode(u, getBox);
+    }
+
+    // Once per frame number: builds when there is no tree, else refits the
+    // whole tree, or builds anew after kuRefitsBeforeRebuild refits. For
+    // trees that are queried in the frame they are brought up to date in
+    // (the deferred form leaves half of the boxes a frame behind).
+    template <class GetBox>
+    void CreateOrRefit(const std::vector<T*>& apxObjects, uint32_t uFrame, GetBox&& getBox)
+    {
+        if (m_bHasTree && m_bUpdatedOnce && m_uLastUpdateFrame == uFrame)
+            return;
+        m_bUpdatedOnce = true;
+        m_uLastUpdateFrame = uFrame;
+        if (m_bHasTree && m_uRefits < kuRefitsBeforeRebuild)
+        {
+            Refit(getBox);
+            ++m_uRefits;
+            return;
+        }
+        Build(apxObjects, getBox);
+    }
+    unsigned int GetRefitCount() const { return m_uRefits; }
 
     // Empties the leaf that holds the object, searching from the last node
     // towards the first and stopping at the first match. False when absent.
@@ -324,6 +344,22 @@ private:
     };
 
     // Empties the tree and takes every object's box; false when there are none.
+    // One node's box from its children, or from its object for a leaf.
+    template <class GetBox>
+    void RefitNode(uint32_t u, GetBox& getBox)
+    {
+            Node& rxNode = m_xNodes[u];
+            if (rxNode.uChild)
+            {
+                rxNode.xBox = m_xNodes[rxNode.uChild].xBox;
+                rxNode.xBox.Expand(m_xNodes[rxNode.uChild + 1].xBox);
+            }
+            else if (rxNode.pxObject)
+                rxNode.xBox = getBox(*rxNode.pxObject);
+            else
+                rxNode.xBox.SetEmpty();
+    }
+
     template <class GetBox>
     bool StartBuild(const std::vector<T*>& apxObjects, GetBox& getBox, std::vector<Entry>& raxEntries)
     {

@@ -161,6 +161,19 @@ void Tolva_ClientContainerInstance_Mesh::Initialise(Tolva_ClientContainerInstanc
     EndInitialisation();
 }
 
+void Tolva_ClientContainerInstance_Mesh::StartAnimation(unsigned int uClipHash, float fBlendTime)
+{
+    Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+    if (!pxSeam || !m_pxAnimation)
+        return;
+    Tolva_Container_Mesh const& rxDefinition = GetMeshDefinition();
+    bool const bTween = rxDefinition.m_bBlendFromPrevious || rxDefinition.m_bBlendKind;
+    int const iTweenKind = bTween && rxDefinition.m_bBlendKind ? 3 : 0;
+    m_uControllerID = pxSeam->CreateController(*m_pxAnimation, rxDefinition.m_iAnimationFlags, uClipHash, iTweenKind, bTween ? fBlendTime : 0.0f);
+    if (m_uControllerID != 0)
+        pxSeam->SetControllerState(*m_pxAnimation, m_uControllerID, 2);
+}
+
 void Tolva_ClientContainerInstance_Mesh::CreateAnimation()
 {
     Tolva_Container_Mesh const& rxDefinition = GetMeshDefinition();

@@ -45,6 +45,8 @@ public:
     // 1 waiting, 2 playing.
     virtual int GetControllerState(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
     virtual void SetControllerState(Tolva_Animation& rxAnimation, unsigned int uID, int iState) = 0;
+    // The clip a controller plays; 0 when the model cannot tell.
+    virtual unsigned int GetControllerClip(Tolva_Animation const&, unsigned int) const { return 0; }
     // Seconds until the clip ends (1e30 for a looping one).
     virtual float GetTimeUntilFinished(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
     virtual void Update(Tolva_Animation& rxAnimation, float fStep) = 0;
@@ -124,6 +126,10 @@ public:
     void SetExternallyControlled(bool bOn);
     void SetIgnorePhysicsFlag(bool bOn);
     void SetAnimTimer(float fTime) { m_fFloatParam = fTime; }
+    // Plays the clip on the model from now: over fBlendTime with the
+    // definition's tween when either blend switch is set, else at once; the
+    // controller is remembered (0 when none could be made).
+    void StartAnimation(unsigned int uClipHash, float fBlendTime);
     bool IsIgnoreForDamage() const { return (GetMeshDefinition().m_uMeshFlags & Tolva_Container_Mesh::kuFlagIgnoreForDamage) != 0; }
     // Hidden: after the visibility switch delay the hidden flag, before it
     // the opposite.

@@ -72,7 +72,7 @@ bool ReadEventVector(Tolva_RecordReader& rxIn, std::vector<Tolva_Event>& rxOut, 
 
 // ---------------------------------------------------------------- base
 
-float Tolva_Container::GetOverrideFloat(unsigned int uNameHash, float fValue) const
+float Tolva_Container::GetBlueprintFloat(unsigned int uNameHash, float fValue) const
 {
     Tolva_Blueprint const* const pxBlueprint = Tolva_Container_Local::FindBlueprint(*this);
     return pxBlueprint ? pxBlueprint->GetParameterAsFloat(uNameHash, fValue) : fValue;

@@ -101,8 +101,12 @@ public:
     void SetLoadPriority(unsigned short usPriority) { m_usLoadPriority = usPriority; }
 
     // The blueprint parameter of that name when the definition names a
-    // loaded blueprint, else the stored value.
-    float GetOverrideFloat(unsigned int uNameHash, float fValue) const;
+    // loaded blueprint, else the stored value. Health is read through the
+    // float form on every damage call: without a blueprint it costs no call.
+    float GetOverrideFloat(unsigned int uNameHash, float fValue) const
+    {
+        return m_uBlueprintHash == 0 ? fValue : GetBlueprintFloat(uNameHash, fValue);
+    }
     bool GetOverrideBool(unsigned int uNameHash, bool bValue) const;
     unsigned int GetOverrideHash(unsigned int uNameHash, unsigned int uValue) const;
 
@@ -135,6 +139,8 @@ protected:
     }
 
 private:
+    float GetBlueprintFloat(unsigned int uNameHash, float fValue) const;
+
     unsigned int m_uClassification = 0;
     unsigned int m_uContainerHash = 0;
     unsigned int m_uBlueprintHash = 0;

@@ -184,7 +184,7 @@ bool Tolva_ContainerEvent_Helper::HasStateChangedOnClient(Tolva_EventContextColl
                                                           unsigned int uStateHash, std::vector<unsigned int>& rxLastStates)
 {
     auto const* const pxEntityContext = FindContext<Tolva_EventContext_ClientEntityContainer>(xContexts);
-    Tolva_ClientEntity_Container const* const pxEntity = pxEntityContext ? pxEntityContext->GetValue() : nullptr;
+    Tolva_ClientEntity_Container const* const pxEntity = pxEntityContext ? pxEntityContext->GetEntity() : nullptr;
     if (!pxEntity)
         return false;
     Tolva_ClientContainerInstance* const pxInstance = pxEntity->FindFromUniqueID(uUniqueID);

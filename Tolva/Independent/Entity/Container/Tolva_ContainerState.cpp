@@ -15,6 +15,15 @@ Tolva_Container_InputState MakeSingle(unsigned int uHash)
     xState.SetHash(0, uHash);
     return xState;
 }
+
+Tolva_Container_InputState MakeUniform(unsigned int uHash, unsigned int uCount)
+{
+    Tolva_Container_InputState xState;
+    xState.SetCount(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+        xState.SetHash(u, uHash);
+    return xState;
+}
 } // namespace
 } // namespace Tolva_ContainerState_Local
 
@@ -25,18 +34,17 @@ Tolva_ContainerState const Tolva_ContainerState::s_xInvariantOn(kuOn);
 Tolva_ContainerState const Tolva_ContainerState::s_xInvariantOff(kuOff);
 Tolva_Container_InputState const Tolva_Container_InputState::s_xOffState = Tolva_ContainerState_Local::MakeSingle(kuOff);
 Tolva_Container_InputState const Tolva_Container_InputState::s_xOnState = Tolva_ContainerState_Local::MakeSingle(kuOn);
+Tolva_Container_InputState const Tolva_Container_InputState::s_axUniform[2][kuMaxEntries] = {
+    {Tolva_ContainerState_Local::MakeUniform(kuOff, 1), Tolva_ContainerState_Local::MakeUniform(kuOff, 2),
+     Tolva_ContainerState_Local::MakeUniform(kuOff, 3), Tolva_ContainerState_Local::MakeUniform(kuOff, 4),
+     Tolva_ContainerState_Local::MakeUniform(kuOff, 5), Tolva_ContainerState_Local::MakeUniform(kuOff, 6),
+     Tolva_ContainerState_Local::MakeUniform(kuOff, 7), Tolva_ContainerState_Local::MakeUniform(kuOff, 8)},
+    {Tolva_ContainerState_Local::MakeUniform(kuOn, 1), Tolva_ContainerState_Local::MakeUniform(kuOn, 2),
+     Tolva_ContainerState_Local::MakeUniform(kuOn, 3), Tolva_ContainerState_Local::MakeUniform(kuOn, 4),
+     Tolva_ContainerState_Local::MakeUniform(kuOn, 5), Tolva_ContainerState_Local::MakeUniform(kuOn, 6),
+     Tolva_ContainerState_Local::MakeUniform(kuOn, 7), Tolva_ContainerState_Local::MakeUniform(kuOn, 8)}};
 
 // ---------------------------------------------------------------- state
-
-unsigned int Tolva_ContainerState::GetChildState(unsigned int uInputIndex, unsigned int uChildHash) const
-{
-    if (IsInvariant())
-        return m_uHash;
-    for (ChildEntry const& rxEntry : m_xChildEntries)
-        if (rxEntry.uContainerHash == uChildHash && rxEntry.uInputIndex == uInputIndex)
-            return rxEntry.uStateHash;
-    return kuOff;
-}
 
 unsigned int Tolva_ContainerState::GetDamageOverrideState(float fHealthPercent) const
 {
@@ -121,14 +129,6 @@ void Tolva_ContainerState::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) cons
 }
 
 // ---------------------------------------------------------------- input state
-
-bool Tolva_Container_InputState::IsOff() const
-{
-    for (unsigned int u = 0; u < m_uCount; ++u)
-        if (!Tolva_ContainerStateHash::IsOff(m_auHashes[u]))
-            return false;
-    return true;
-}
 
 void Tolva_Container_InputState::SetMultipleStateHashes(unsigned int const* puHashes, unsigned int uNum)
 {
@@ -304,6 +304,21 @@ void Tolva_Container_OutputState::GetChildInputState(unsigned int uChildHash, To
     }
     rxOut = Tolva_Container_InputState();
     GetChildInputStateForInputs(uChildHash, pxChild->GetNumInputs(), rxOut);
+}
+
+unsigned int Tolva_Container_OutputState::GetUniformChildState() const
+{
+    unsigned int uUniform = kuOff;
+    for (unsigned int i = 0; i < m_uCount; ++i)
+    {
+        Tolva_ContainerState const* const pxState = m_apxStates[i];
+        if (!pxState || pxState->GetHash() == kuOff)
+            continue;
+        if (pxState->GetHash() == kuOn)
+            return kuOn;
+        uUniform = 0;
+    }
+    return uUniform;
 }
 
 void Tolva_Container_OutputState::GetChildInputStateForInputs(unsigned int uChildHash, unsigned int uNumInputs,

@@ -65,7 +65,17 @@ public:
 
     unsigned int GetHash() const { return m_uHash; }
     bool IsInvariant() const { return m_uHash == Tolva_ContainerStateHash::kuOn || m_uHash == Tolva_ContainerStateHash::kuOff; }
-    unsigned int GetChildState(unsigned int uInputIndex, unsigned int uChildHash) const;
+    // Asked once per child and input whenever a collection changes state:
+    // kept inline, it costs no call on that path.
+    unsigned int GetChildState(unsigned int uInputIndex, unsigned int uChildHash) const
+    {
+        if (IsInvariant())
+            return m_uHash;
+        for (ChildEntry const& rxEntry : m_xChildEntries)
+            if (rxEntry.uContainerHash == uChildHash && rxEntry.uInputIndex == uInputIndex)
+                return rxEntry.uStateHash;
+        return Tolva_ContainerStateHash::kuOff;
+    }
     unsigned int GetDamageOverrideState(float fHealthPercent) const;
     bool HasDamageOverrideChanged(float fA, float fB) const;
 
@@ -104,7 +114,13 @@ public:
             m_auHashes[uIndex] = uHash;
     }
     // Off when every used entry is 0 or "off".
-    bool IsOff() const;
+    bool IsOff() const
+    {
+        for (unsigned int u = 0; u < m_uCount; ++u)
+            if (!Tolva_ContainerStateHash::IsOff(m_auHashes[u]))
+                return false;
+        return true;
+    }
     void SetMultipleStateHashes(unsigned int const* puHashes, unsigned int uNum);
 
     // From the index form: the count clamped to 1..8, each entry the
@@ -121,8 +137,17 @@ public:
 
     static Tolva_Container_InputState const s_xOffState;
     static Tolva_Container_InputState const s_xOnState;
+    // uCount entries (clamped to 1..8), all "on" or all "off": what most
+    // children of a collection receive, handed out without building one.
+    static Tolva_Container_InputState const& GetUniform(bool bOn, unsigned int uCount)
+    {
+        unsigned int const uIndex = uCount < 1 ? 0u : (uCount > kuMaxEntries ? kuMaxEntries - 1 : uCount - 1);
+        return s_axUniform[bOn ? 1 : 0][uIndex];
+    }
 
 private:
+    static Tolva_Container_InputState const s_axUniform[2][kuMaxEntries];
+
     unsigned int m_uCount = 1;
     unsigned int m_auHashes[kuMaxEntries] = {};
 };
@@ -188,6 +213,10 @@ public:
                             Tolva_Container const* pxChild = nullptr) const;
     // The same for a child whose input count is known (1..8 after clamping).
     void GetChildInputStateForInputs(unsigned int uChildHash, unsigned int uNumInputs, Tolva_Container_InputState& rxOut) const;
+    // "on" when every child receives "on" on every input (an output is
+    // "on"), "off" when every child receives "off" (no output names a
+    // state), 0 when the answer depends on the child.
+    unsigned int GetUniformChildState() const;
 
 private:
     unsigned int m_uCount = 0;

@@ -183,10 +183,10 @@ void Tolva_ServerContainerInstance_Interface::TraverseConstraints(Tolva_Containe
 Tolva_ServerContainerInstance::Tolva_ServerContainerInstance(Tolva_Container const& rxDefinition,
                                                              Tolva_ServerContainerInstance_Interface* pxInterface)
     : m_rxDefinition(rxDefinition),
-      m_pxInterface(pxInterface),
-      m_fSwitchedOnTime(Tolva_Timers::GetLocalScaledTime()),
       m_uNumInputs(rxDefinition.GetNumInputs()),
-      m_bBlocksLinks(rxDefinition.ShouldBlockWaypointLinks() || rxDefinition.ShouldBlockWaypointLinksAtRuntime())
+      m_fSwitchedOnTime(Tolva_Timers::GetLocalScaledTime()),
+      m_bBlocksLinks(rxDefinition.ShouldBlockWaypointLinks() || rxDefinition.ShouldBlockWaypointLinksAtRuntime()),
+      m_pxInterface(pxInterface)
 {
     m_xTraversal.m_uKindMask = SCIL::K::Bit(rxDefinition.GetClassification());
     m_xTraversal.m_uTests = Tolva_ContainerTraversalFlags::kuTestFeatures | Tolva_ContainerTraversalFlags::kuTestKinds;
@@ -629,6 +629,9 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
     xMasks.m_uFeatureMask = m_xEventCaches.empty() ? 0u : 1u;
     xMasks.m_uKindMask = SCIL::K::Bit(SCIL::K::kuCollection);
     xMasks.m_uTests = Tolva_ContainerTraversalFlags::kuTestFeatures | Tolva_ContainerTraversalFlags::kuTestKinds;
+    // Invariant outputs ("on" anywhere, or nothing but "off") give every
+    // child the same state: no child needs looking up in the states.
+    unsigned int const uUniform = xOutput.GetUniformChildState();
     for (unsigned int u = 0; u < m_xChildren.size(); ++u)
     {
         Tolva_ServerContainerInstance* const pxChild = m_xChildren[u];
@@ -636,9 +639,14 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
             continue;
         // The slot's own definition (attachments already followed) gave the
         // child's input count when it was built.
-        Tolva_Container_InputState xChild;
-        xOutput.GetChildInputStateForInputs(u < rxHashes.size() ? rxHashes[u] : 0u, pxChild->GetNumInputs(), xChild);
-        bChanged |= pxChild->ChangeState(xChild, pxFunctor);
+        if (uUniform)
+            bChanged |= pxChild->ChangeState(Tolva_Container_InputState::GetUniform(uUniform == Tolva_ContainerStateHash::kuOn, pxChild->GetNumInputs()), pxFunctor);
+        else
+        {
+            Tolva_Container_InputState xChild;
+            xOutput.GetChildInputStateForInputs(u < rxHashes.size() ? rxHashes[u] : 0u, pxChild->GetNumInputs(), xChild);
+            bChanged |= pxChild->ChangeState(xChild, pxFunctor);
+        }
         if (pxChild->IsOff())
             continue;
         Tolva_ContainerTraversalFlags const& rxChild = pxChild->GetTraversalFlags();

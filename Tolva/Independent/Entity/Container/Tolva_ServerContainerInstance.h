@@ -256,18 +256,21 @@ public:
 protected:
     void SetFlag(unsigned int uFlag, bool bSet) { m_uFlags = bSet ? (m_uFlags | uFlag) : (m_uFlags & ~uFlag); }
 
+    // What a state change reads and writes of every part comes first, so
+    // that it shares one cache line with the vtable pointer: a frame's state
+    // changes visit tens of thousands of parts and are bound by their misses.
     Tolva_Container const& m_rxDefinition;
     unsigned int m_uFlags = 0;
     unsigned int m_uUniqueID = Tolva_ContainerUID::kuNone;
     Tolva_ContainerTraversalFlags m_xTraversal;
-    Tolva_ServerContainerInstance_Collection* m_pxParent = nullptr;
-    Tolva_ServerContainerInstance_Interface* m_pxInterface = nullptr;
-    unsigned int m_uOwnerGuid = 999;
-    float m_fSwitchedOnTime = 0.0f;
     // Definitions never change under their instances: the input count and
     // whether this part blocks waypoint links are asked once.
     unsigned int m_uNumInputs = 1;
+    float m_fSwitchedOnTime = 0.0f;
     bool m_bBlocksLinks = false;
+    unsigned int m_uOwnerGuid = 999;
+    Tolva_ServerContainerInstance_Collection* m_pxParent = nullptr;
+    Tolva_ServerContainerInstance_Interface* m_pxInterface = nullptr;
 };
 
 class Tolva_ServerContainerInstance_Collection : public Tolva_ServerContainerInstance

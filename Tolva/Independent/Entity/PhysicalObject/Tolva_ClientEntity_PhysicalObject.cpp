@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Playback.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
@@ -84,6 +85,8 @@ Tolva_ClientEntity_PhysicalObject::~Tolva_ClientEntity_PhysicalObject()
 {
     delete m_pxMovementSystem;
     m_pxMovementSystem = nullptr;
+    delete m_pxAttachmentManager;
+    m_pxAttachmentManager = nullptr;
     StopDialogue();
     if (m_iSoundHandle != Tolva_PhysicalObject_Playback::kiNoHandle)
         Tolva_PhysicalObject_Playback::Get().StopSoundEvent(m_iSoundHandle);
@@ -256,7 +259,16 @@ void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
         m_pxMovementSystem->Reset();
     if (m_uParentGuid != kuNoGuid)
         UnlinkFromParent(kfNeverRefused);
+    delete m_pxAttachmentManager;
+    m_pxAttachmentManager = nullptr;
     Tolva_Entity_Renderable::PreDestructionShutdown();
+}
+
+Tolva_PhysicalObject_AttachmentManager* Tolva_ClientEntity_PhysicalObject::CreateAttachmentManager()
+{
+    if (!m_pxAttachmentManager)
+        m_pxAttachmentManager = new (std::nothrow) Tolva_PhysicalObject_AttachmentManager(this);
+    return m_pxAttachmentManager;
 }
 
 // -------------------------------------------------------------------------
@@ -347,6 +359,8 @@ void Tolva_ClientEntity_PhysicalObject::Update()
 {
     if (m_pxMovementSystem)
         m_pxMovementSystem->Update();
+    if (m_pxAttachmentManager && !m_pxAttachmentManager->IsUpdatingGroupEmpty())
+        m_pxAttachmentManager->Update();
     UpdateAnimation();
     UpdateDialogue();
     UpdateSoundEvent();
@@ -763,15 +777,21 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         if (HasPayload(pxMessage, 8))
             HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));
         return true;
+    case Tolva_PhysicalObject_AttachmentManager::kusMsgCreate:
+    case Tolva_PhysicalObject_AttachmentManager::kusMsgCreateOrReattach:
+        if (CreateAttachmentManager())
+            m_pxAttachmentManager->HandleMessage(pxMessage);
+        return true;
+    case Tolva_PhysicalObject_AttachmentManager::kusMsgDestroy:
+    case Tolva_PhysicalObject_AttachmentManager::kusMsgDetach:
+    case Tolva_PhysicalObject_AttachmentManager::kusMsgHide:
+    case Tolva_PhysicalObject_AttachmentManager::kusMsgUnhide:
+    case Tolva_PhysicalObject_AttachmentManager::kusMsgChangeState:
+        if (m_pxAttachmentManager)
+            m_pxAttachmentManager->HandleMessage(pxMessage);
+        return true;
     case 61:
     case 94:
-    case 123:
-    case 124:
-    case 125:
-    case 126:
-    case 127:
-    case 128:
-    case 155:
     case 228:
         return true;
     default:

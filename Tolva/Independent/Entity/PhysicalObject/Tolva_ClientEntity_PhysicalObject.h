@@ -20,7 +20,8 @@
 // the frame's deferred-movement step), and while its current move controls
 // the pose the object reports the move's position, velocity and orientation.
 //
-// The other companion objects (attachment manager, gamescene handler, layer
+// The attachment manager (made on demand) takes the attachment messages (123
+// to 128, 155). The other companion objects (gamescene handler, layer
 // handler) and the animation attachments are not built yet:
 // a parent link is bookkeeping of guid, time and physics switch, and the
 // messages that belong to those companions are taken and dropped.
@@ -40,6 +41,7 @@ class Tolva_Animation_Layer_Handler;
 class Tolva_Message;
 class Tolva_Message_PhysicalObject_ClientUpdate;
 class Tolva_Movement_System;
+class Tolva_PhysicalObject_AttachmentManager;
 
 class Tolva_ClientEntity_PhysicalObject : public Tolva_Entity_Renderable
 {
@@ -96,6 +98,10 @@ public:
     // Moves: a movement system exists.
     virtual bool CanCurrentlyUseMoves() const { return m_pxMovementSystem != nullptr; }
     Tolva_Movement_System* GetMovementSystem() const { return m_pxMovementSystem; }
+    // The attachment manager, made on demand (the first attachment message
+    // or a game request) and deleted at shutdown.
+    Tolva_PhysicalObject_AttachmentManager* GetAttachmentManager() const { return m_pxAttachmentManager; }
+    Tolva_PhysicalObject_AttachmentManager* CreateAttachmentManager();
     // The object owns the system from now on (an earlier one is deleted).
     void SetMovementSystem(Tolva_Movement_System* pxSystem);
     virtual float GetHealth() const { return m_fHealth; }
@@ -166,6 +172,10 @@ public:
     bool WouldLoop(unsigned int uParentGuid) const;
 
     unsigned char GetFlags() const { return m_ucFlags; }
+    // A word of switches the objects carried by this one set on it (a
+    // carried container hides its meshes through bit 25).
+    unsigned int GetObjectFlags() const { return m_uObjectFlags; }
+    void SetObjectFlag(unsigned int uFlag, bool bOn) { m_uObjectFlags = bOn ? (m_uObjectFlags | uFlag) : (m_uObjectFlags & ~uFlag); }
     float GetHealthTime() const { return m_fHealthTime; }
     unsigned int GetSequenceProperty() const { return m_uSequenceProperty; }
     // The primary layer handler (not owned here yet: whoever creates it
@@ -191,6 +201,7 @@ private:
     void SetFlag(unsigned char ucFlag, bool bOn) { m_ucFlags = bOn ? m_ucFlags | ucFlag : m_ucFlags & static_cast<unsigned char>(~ucFlag); }
 
     Tolva_Movement_System* m_pxMovementSystem = nullptr;
+    Tolva_PhysicalObject_AttachmentManager* m_pxAttachmentManager = nullptr;
     // The current move's orientation as a matrix, refreshed by
     // GetCurrentOrientation while the move controls it.
     mutable Tolva_Matrix_3x3 m_xMoveOrientation;
@@ -200,6 +211,7 @@ private:
     float m_fAnimChangeTime = 0.0f;
     Tolva_Skin_Instance m_xRenderInstance;
     unsigned char m_ucFlags = 0;
+    unsigned int m_uObjectFlags = 0;
     unsigned int m_uParentGuid = 999;
     float m_fLinkTime = 0.0f;
     int m_iDialogueHandle = -1;

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
@@ -138,6 +140,31 @@ struct LinkBlockWork
     unsigned int uLinkCapacity = 0;
 };
 LinkBlockWork g_xWork;
+
+// A tree a node of the brain was built from that the tree system does not
+// hold (0: none): such a node finds no record and cannot run.
+unsigned int FindUnloadedTree(Kovo_Behaviour const* pxNode, unsigned int uDepth)
+{
+    // Trees nest far less deeply; the bound only guards a damaged link.
+    constexpr unsigned int kuMaxDepth = 256;
+    for (; pxNode && uDepth < kuMaxDepth; pxNode = pxNode->GetNextSibling())
+    {
+        unsigned int const uTree = pxNode->GetBTHashID();
+        if (uTree && !Kovo_BehaviourTree_System::GetBT(uTree))
+            return uTree;
+        if (unsigned int const uBelow = FindUnloadedTree(pxNode->GetFirstChild(), uDepth + 1))
+            return uBelow;
+    }
+    return 0;
+}
+
+unsigned int FindUnloadedTree(Kovo_Brain const& rxBrain)
+{
+    for (Kovo_Behaviour const* pxRoot = rxBrain.GetTopBehaviour(); pxRoot; pxRoot = pxRoot->GetNextOnStack())
+        if (unsigned int const uTree = FindUnloadedTree(pxRoot, 0))
+            return uTree;
+    return 0;
+}
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
 
@@ -1325,7 +1352,17 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
             CreateAndInitialiseBrain();
             if (!m_pxBrain)
                 return false;
+            // A brain record that does not read leaves the brain without
+            // trees (the brain says so). One whose trees were refused or
+            // never loaded would run nodes without records, doing nothing
+            // in silence: such an object is not placed.
             m_pxBrain->ReadFromChunkStream(rxIn.GetStream());
+            if (unsigned int const uTree = Tolva_ServerEntity_PhysicalObject_Local::FindUnloadedTree(*m_pxBrain))
+            {
+                Tolva_CommandConsole::Printf("Physical object %u: its brain runs tree %08x, which is not loaded; the object is not placed",
+                                             GetGuid(), uTree);
+                return false;
+            }
             rxIn.Resync();
         }
         else

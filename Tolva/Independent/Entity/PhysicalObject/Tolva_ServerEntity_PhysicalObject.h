@@ -217,6 +217,8 @@ public:
             m_auSkinIDs[uIndex] = uSkin;
     }
     unsigned int GetAnimHash() const { return m_uAnimHash; }
+    void SetAnimHash(unsigned int uHash) { m_uAnimHash = uHash; }
+    void SetAnimTime(float fTime) { m_fAnimTime = fTime; }
     unsigned int GetAnimFlags() const { return m_uAnimFlags; }
     float GetAnimTime() const { return m_fAnimTime; }
     float GetAnimEndTime() const { return m_fAnimEndTime; }

@@ -19,6 +19,7 @@
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -201,7 +202,16 @@ void ZT_Game_GameState_Loading::Execute(float)
         Tolva_AsyncLoader::SetAutoFinish(true);
         m_bLoading = false;
         if (m_bLevelLoaded)
+        {
+            // The level's entities were only read: they take their
+            // blueprints, then report their stored status (an active
+            // object's brain starts from that report), then the client
+            // halves the level made initialise.
+            Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
+            Tolva_Entity_System::PostLoadInitialise();
+            Tolva_Entity_System::PostCreateInitialise();
             Tolva_CommandConsole::Printf("Game: level \"%s\" loaded", ZT_Game::GetLevelFileName());
+        }
         else
             Tolva_CommandConsole::Printf("Game: level \"%s\" did not load: playing an empty world",
                                          ZT_Game::GetLevelFileName());

@@ -1,10 +1,17 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
@@ -47,6 +54,56 @@ std::vector<Body const*> BodiesInHandleOrder()
     return apxBodies;
 }
 
+// The node a brain is running: from its top tree down through the first
+// active child at each level; calls fn(node) from the top.
+template <class F>
+void ForEachRunningNode(Kovo_Brain const& rxBrain, F const& fn)
+{
+    // Trees are at most a few dozen levels deep; the bound only guards a
+    // damaged link.
+    constexpr unsigned int kuMaxDepth = 256;
+    Kovo_Behaviour const* pxNode = rxBrain.GetTopBehaviour();
+    for (unsigned int uDepth = 0; pxNode && uDepth < kuMaxDepth; ++uDepth)
+    {
+        fn(*pxNode);
+        Kovo_Behaviour const* pxChild = pxNode->GetFirstChild();
+        while (pxChild && !pxChild->IsActive())
+            pxChild = pxChild->GetNextSibling();
+        pxNode = pxChild;
+    }
+}
+
+Tolva_Animation const* AnimationOf(Tolva_ServerEntity_PhysicalObject const& rxObject)
+{
+    Tolva_ClientEntity_PhysicalObject const* pxClient =
+        Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxObject.GetGuid(), true);
+    return pxClient ? pxClient->GetAnimation() : nullptr;
+}
+
+// Calls fn(object, brain) for every physical object with a brain, in guid order.
+template <class F>
+void ForEachBrain(F const& fn)
+{
+    Tolva_ServerEntity_PhysicalObject::s_xList.ForEach([&fn](Tolva_ServerEntity_PhysicalObject const* pxObject) {
+        if (Kovo_Brain const* pxBrain = pxObject->GetBrain())
+            fn(*pxObject, *pxBrain);
+    });
+}
+
+void PrintBrains()
+{
+    ForEachBrain([](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
+        unsigned int uType = 0, uID = 0;
+        ForEachRunningNode(rxBrain, [&](Kovo_Behaviour const& rxNode) {
+            uType = rxNode.GetTypeID();
+            uID = rxNode.GetParamsUniqueID();
+        });
+        Tolva_Vector_3 const xAt = rxObject.GetPosition();
+        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u", rxObject.GetGuid(), xAt.x, xAt.y, xAt.z,
+                                     uType, uID);
+    });
+}
+
 Tolva_RUVO_FrameStats::Counts g_xLastFrame;
 } // namespace
 } // namespace ZT_WorldReport_Local
@@ -80,12 +137,25 @@ void ZT_WorldReport::FrameStep()
     {
         s_fSecond -= 1.0f;
         Counts const xCounts = CountWorld();
-        Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes",
+        unsigned int const uTicked = Kovo_Brain_StorageSystem::GetNumBrainsTicked();
+        unsigned int const uDone = Tolva_Navigation::NavigationFunctor::GetNumFinished();
+        unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();
+        unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
+        Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
+                                     "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed",
                                      xCounts.uAwake, xCounts.uAsleep, xCounts.uPairs, xCounts.uEntities, g_xLastFrame.uDraws,
-                                     g_xLastFrame.uPasses);
+                                     g_xLastFrame.uPasses, uTicked - s_uLastBrainsTicked, uDone - s_uLastSearchesDone,
+                                     uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed);
+        s_uLastBrainsTicked = uTicked;
+        s_uLastSearchesDone = uDone;
+        s_uLastSearchesFailed = uFailed;
+        s_uLastBonesPosed = uBones;
     }
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
+    {
         Tolva_CommandConsole::Printf("World: frame %u hash %016llx", s_uFrames, static_cast<unsigned long long>(HashWorld()));
+        PrintBrains();
+    }
 }
 
 uint64_t ZT_WorldReport::HashWorld()
@@ -113,6 +183,20 @@ uint64_t ZT_WorldReport::HashWorld()
         HashBytes(uHash, &usClass, sizeof usClass);
         HashBytes(uHash, aucEntity, sizeof aucEntity);
     });
+    ForEachBrain([&uHash](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
+        unsigned int const uGuid = rxObject.GetGuid();
+        HashBytes(uHash, &uGuid, sizeof uGuid);
+        ForEachRunningNode(rxBrain, [&uHash](Kovo_Behaviour const& rxNode) {
+            unsigned int const auNode[2] = {rxNode.GetTypeID(), rxNode.GetParamsUniqueID()};
+            HashBytes(uHash, auNode, sizeof auNode);
+        });
+        // The pose after the chain: a marker between the two keeps a
+        // shorter chain with more bones from hashing like a longer one.
+        HashBytes(uHash, "|", 1);
+        if (Tolva_Animation const* pxAnimation = AnimationOf(rxObject))
+            for (Tolva_Animation_Transform const& rxBone : pxAnimation->GetModelSpaceTransforms().m_axBones)
+                HashBytes(uHash, rxBone.m_aafRows, sizeof rxBone.m_aafRows);
+    });
     return uHash;
 }
 
@@ -124,6 +208,9 @@ ZT_WorldReport::Counts ZT_WorldReport::CountWorld()
         ++(pxBody->IsAsleep() ? xCounts.uAsleep : xCounts.uAwake);
     xCounts.uPairs = Tolva_Physics_Pairing::GetNumPairings();
     xCounts.uEntities = Tolva_Entity_Server::s_xList.GetCount();
+    Tolva_ClientEntity_PhysicalObject::s_xList.ForEach([&xCounts](Tolva_ClientEntity_PhysicalObject const* pxObject) {
+        xCounts.uAnimations += pxObject->GetAnimation() ? 1u : 0u;
+    });
     return xCounts;
 }
 
@@ -133,5 +220,7 @@ void ZT_WorldReport::Test_Reset()
     s_uHashEvery = 0;
     s_uFrames = 0;
     s_fSecond = 0.0f;
+    s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
+    s_uLastBonesPosed = 0;
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

@@ -4,19 +4,28 @@
 // engine's and the game's own steps).
 //
 //   - Once a second of game time: "World: A bodies awake, S asleep, P
-//     contact pairs, E entities, D draw calls, Q passes" (bodies and pairs
-//     of the physics world, server entities, and what the device layer
-//     recorded in the frame that ended the second).
+//     contact pairs, E entities, D draw calls, Q passes, B brains ticked,
+//     F path searches done, X failed, N animation instances, K bones posed"
+//     (bodies and pairs of the physics world, server entities, what the
+//     device layer recorded in the frame that ended the second; brain
+//     updates, finished and failed searches and posed bones over the
+//     second, and the physical objects' animation instances now).
 //   - With the command-line argument "hashevery=N" (N > 0): every N frames
 //     "World: frame F hash H", H the 64-bit hash of the world state (HashWorld).
 //     So that the hash depends only on the content and the frame count,
 //     hashing also fixes the frame time at 1/30 s (the engine's starting
-//     rate) instead of measuring it.
+//     rate) instead of measuring it. Each hash line is followed by one
+//     line per physical object with a brain, in guid order: "World:
+//     brain G at (x, y, z) node T/U" (T and U the type and tree-unique id
+//     of the deepest running node; 0/0 for none).
 //
 // HashWorld: FNV-1a over every rigid body in handle order (the bits of its
 // centre of mass, orientation rows, linear and angular velocity; x, y, z of
 // each) and then every server entity in guid order (guid, class, own and
-// template status, destroyed flag). Both orders are the data's, never the
+// template status, destroyed flag), then every physical object with a
+// brain in guid order: the chain of running nodes from its top tree down
+// (type and tree-unique id of each) and its client half's bone pose (the
+// model-space rows of every bone). The orders are the data's, never the
 // order in which worker threads finished, so the same frame gives the same
 // hash on one worker or many.
 //
@@ -34,6 +43,7 @@ public:
         unsigned int uAsleep = 0;
         unsigned int uPairs = 0;
         unsigned int uEntities = 0;
+        unsigned int uAnimations = 0;   // physical objects' animation instances
     };
 
     static constexpr unsigned int kuStepID = Tolva_GetHashID("World Report");
@@ -58,4 +68,9 @@ private:
     static inline unsigned int s_uHashEvery = 0;
     static inline unsigned int s_uFrames = 0;
     static inline float s_fSecond = 0.0f;
+    // The running totals at the last world line, for the second's counts.
+    static inline unsigned int s_uLastBrainsTicked = 0;
+    static inline unsigned int s_uLastSearchesDone = 0;
+    static inline unsigned int s_uLastSearchesFailed = 0;
+    static inline unsigned long long s_uLastBonesPosed = 0;
 };

@@ -128,6 +128,45 @@ TEST_F(Tolva_ContainerStateTest, ChildInputsKeepOnAndTakeTheLaterOutput)
     EXPECT_EQ(xChild, Tolva_Container_InputState::s_xOffState);
 }
 
+// What a collection hands every child at once must be what each child
+// would have been given one by one.
+TEST_F(Tolva_ContainerStateTest, UniformOutputsMatchThePerChildAnswer)
+{
+    AddCollection(0xC1u, {})->GetStateMachine().SetNumInputs(2);
+    Tolva_ContainerState const xOn(H::kuOn);
+    Tolva_ContainerState const xOff(H::kuOff);
+    Tolva_ContainerState xOpen(CST::kuOpen);
+    xOpen.GetChildEntries() = {{0xC1u, CST::kuA, 0}};
+    Tolva_ContainerState const xZero(0u);
+    struct Case
+    {
+        std::vector<Tolva_ContainerState const*> xStates;
+        unsigned int uUniform;
+    } const axCases[] = {
+        {{}, H::kuOff},
+        {{nullptr, &xOff}, H::kuOff},
+        {{&xOpen}, 0u},
+        {{&xOpen, &xOn}, H::kuOn},
+        {{&xOn, &xOpen}, H::kuOn},
+        {{&xOff, &xZero}, 0u}, // a state named 0 is asked like any other
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Container_OutputState xOut;
+        xOut.SetNumInputs(static_cast<unsigned int>(rxCase.xStates.size()));
+        for (unsigned int u = 0; u < rxCase.xStates.size(); ++u)
+            xOut.SetState(u, rxCase.xStates[u]);
+        EXPECT_EQ(xOut.GetUniformChildState(), rxCase.uUniform) << rxCase.xStates.size();
+        if (rxCase.uUniform == 0)
+            continue;
+        Tolva_Container_InputState xChild;
+        xOut.GetChildInputState(0xC1u, xChild);
+        EXPECT_EQ(xChild, Tolva_Container_InputState::GetUniform(rxCase.uUniform == H::kuOn, 2));
+    }
+    EXPECT_EQ(Tolva_Container_InputState::GetUniform(true, 0), Tolva_Container_InputState::s_xOnState);
+    EXPECT_EQ(Tolva_Container_InputState::GetUniform(false, 12).GetCount(), 8u);
+}
+
 TEST_F(Tolva_ContainerStateTest, OrdinaryChangesHonourStickyAndOneShotOverrides)
 {
     Tolva_Container_InputState xCurrent = CST::Inputs({CST::kuClosed, CST::kuClosed});

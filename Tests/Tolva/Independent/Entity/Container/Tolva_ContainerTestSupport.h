@@ -265,6 +265,12 @@ public:
     {
         m_xModels[&rxAnimation].xStates[uID] = iState;
     }
+    // The model's newest controller plays its clip; older ones answer 0.
+    unsigned int GetControllerClip(Tolva_Animation const& rxAnimation, unsigned int uID) const override
+    {
+        auto const it = m_xModels.find(&rxAnimation);
+        return it != m_xModels.end() && !it->second.xStates.empty() && it->second.xStates.rbegin()->first == uID ? it->second.uClip : 0u;
+    }
     float GetTimeUntilFinished(Tolva_Animation const&, unsigned int) const override { return m_fClipLength; }
     void Update(Tolva_Animation&, float) override {}
     bool GetCoarseBoundingBox(Tolva_Animation const& rxAnimation, Tolva_Bounding_Box& rxBox) const override

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace Tolva_PlacedPhysicsObject_Test
+namespace tolva_placedphysicsobject_test
 {
 using PhysicsObject = Tolva_ServerEntity_PhysicsObject;
 
@@ -135,4 +135,4 @@ TEST_F(Tolva_PlacedPhysicsObjectTest, WithoutASkinTheBodyIsTheDefaultBox)
     EXPECT_EQ(Tolva_Dynamic_Extents::GetCollisionObject(2, 6100u), &Tolva_Dynamic_Extents::GetDefaultBox());
     Tolva_Dynamic_Extents::SetExtentsHandler(nullptr);
 }
-} // namespace Tolva_PlacedPhysicsObject_Test
+} // namespace tolva_placedphysicsobject_test

@@ -1,5 +1,9 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -685,6 +689,37 @@ TEST_F(Tolva_PhysicalObjectRecordTest, RandomStartDrawsOnce)
     ASSERT_TRUE(Read(rxObject, xOut));
     EXPECT_EQ(rxObject.GetAnimTime(), 10.0f * fUnit);
     EXPECT_EQ(Tolva_Random::s_xSharedGenerator.GetUnitFloat(), xExpected.GetUnitFloat()) << "one step taken";
+}
+
+TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseBrainRunsAnUnloadedTreeIsRefused)
+{
+    // A brain running a loop over idle, written while its tree is held.
+    constexpr unsigned int kuTree = 0x7EE0u;
+    Kovo_BehaviourTree_System::Initialise();
+    auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
+    pxLoop->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    auto* pxTree = new Kovo_BehaviourTree(kuTree);
+    pxTree->AdoptNodes(pxLoop);
+    ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    RecordingObject& rxSource = Make(5600);
+    rxSource.CreateAndInitialiseBrain();
+    ASSERT_NE(rxSource.GetBrain(), nullptr);
+    ASSERT_NE(rxSource.GetBrain()->CreateAndPushBehaviourTree(kuTree, false), nullptr);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSource.WriteToChunkStream(xOut);
+    rxSource.ShutdownAndDestroyBrain();
+    // With the tree held the record reads; without it (its record refused,
+    // or never loaded) the object is refused with a line naming the tree.
+    EXPECT_TRUE(Read(Make(5601), xOut));
+    Kovo_BehaviourTree_System::Shutdown();
+    Kovo_BehaviourTree_System::Initialise();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_FALSE(Read(Make(5602), xOut));
+    bool bReported = false;
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+        bReported = bReported || rxLine.find(L"runs tree 00007ee0, which is not loaded") != std::wstring::npos;
+    EXPECT_TRUE(bReported);
+    Kovo_BehaviourTree_System::Shutdown();
 }
 
 TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)

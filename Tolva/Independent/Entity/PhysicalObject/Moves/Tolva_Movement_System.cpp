@@ -28,6 +28,14 @@ constexpr unsigned int kuMinBytesPerMove = 4 + 4 + 4 + 4 + 3 + 4;
 // start; flags.
 constexpr unsigned int kuPoseBytes = 2 * (12 + 12 + 16) + 16 + 16 + 4 + 4;
 
+// The deferred update's guid list, kept from frame to frame so that the pass
+// the main loop runs every frame does not allocate once its size is reached.
+std::vector<unsigned int>& DeferredGuids()
+{
+    static std::vector<unsigned int> s_auGuids;
+    return s_auGuids;
+}
+
 template <class T>
 void Put(Tolva_Chunk_Stream& rxStream, T const& xValue)
 {
@@ -351,8 +359,8 @@ void Tolva_Movement_System::DeferredUpdate()
     if (!s_xDeferredUpdateTree.GetNumEntries())
         return;
     // Guid order, so that the step does not depend on where keys landed.
-    std::vector<unsigned int> auGuids;
-    auGuids.reserve(s_xDeferredUpdateTree.GetNumEntries());
+    std::vector<unsigned int>& auGuids = Tolva_Movement_System_Local::DeferredGuids();
+    auGuids.clear();
     for (Tolva_HashTable_ConstIt<Tolva_Movement_System, Tolva_HashTable_DefaultAllocator> it(s_xDeferredUpdateTree); it.IsValid(); it.Next())
         auGuids.push_back(it.GetKey());
     std::sort(auGuids.begin(), auGuids.end());

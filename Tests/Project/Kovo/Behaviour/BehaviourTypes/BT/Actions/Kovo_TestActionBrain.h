@@ -13,6 +13,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tests/Project/Kovo/Core/Kovo_TestBoardBrain.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
@@ -216,10 +217,10 @@ private:
     MoverScript& m_rxScript;
 };
 
-class ActionBrain final : public Kovo_Brain
+class ActionBrain final : public kovo_test_board_brain::BoardBrain
 {
 public:
-    explicit ActionBrain(ActionOwner& rxOwner) : Kovo_Brain(&rxOwner), m_rxOwner(rxOwner) {}
+    explicit ActionBrain(ActionOwner& rxOwner) : BoardBrain(&rxOwner), m_rxOwner(rxOwner) {}
 
     unsigned int GetBehaviourSize(unsigned int uType) const override
     {
@@ -278,26 +279,6 @@ public:
             m_rxOwner.m_xLook = rxDirection;
     }
     bool IsOnThisGS2Object(unsigned int uGuid) const override { return uGuid == m_uOnNode; }
-    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override
-    {
-        auto const it = m_xVars.find({rxRef.m_uBlackboardHash, rxRef.m_uVariableHash});
-        if (it == m_xVars.end())
-            return false;
-        rxValue = it->second;
-        return true;
-    }
-    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override
-    {
-        auto const it = m_xVars.find({rxRef.m_uBlackboardHash, rxRef.m_uVariableHash});
-        if (it == m_xVars.end())
-            return false;
-        it->second = rxValue;
-        return true;
-    }
-    Tolva_Blackboard* GetBlackboard(unsigned int uNameHash) const override
-    {
-        return m_pxBoard && m_pxBoard->GetHashID() == uNameHash ? m_pxBoard : Kovo_Brain::GetBlackboard(uNameHash);
-    }
 
     ActionOwner& m_rxOwner;
     MoverScript m_xMover;
@@ -311,8 +292,6 @@ public:
     bool m_bAcceptsLook = true;
     bool m_bBuildsActors = true;
     unsigned int m_uOnNode = 0xFFFFFFFFu;
-    std::map<std::pair<unsigned int, unsigned int>, Tolva_Any_Type> m_xVars;
-    Tolva_Blackboard* m_pxBoard = nullptr;
 };
 
 inline Kovo_MetaValue Literal(Tolva_Any_Type const& rxValue)

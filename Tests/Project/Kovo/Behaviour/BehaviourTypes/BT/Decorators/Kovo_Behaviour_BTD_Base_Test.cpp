@@ -5,6 +5,7 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Variables.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tests/Project/Kovo/Core/Kovo_TestBoardBrain.h"
 #include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
@@ -40,7 +41,7 @@ public:
 };
 
 // A brain holding float blackboard variables in a map, with the owner guid 7.
-class BoardBrain final : public Kovo_Brain
+class BoardBrain final : public kovo_test_board_brain::BoardBrain
 {
 public:
     unsigned int GetBehaviourSize(unsigned int uType) const override
@@ -51,34 +52,11 @@ public:
     {
         return uType >= 1000u ? new (pMemory) Leaf(uType, *this) : Kovo_Brain::CreateBehaviourHere(uType, pMemory);
     }
-    bool GetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type& rxValue) const override
-    {
-        auto const it = m_xVars.find({rxRef.m_uBlackboardHash, rxRef.m_uVariableHash});
-        if (it == m_xVars.end())
-            return false;
-        rxValue = it->second;
-        return true;
-    }
-    bool SetBlackboardVar(Tolva_Blackboard_Var_Ref const& rxRef, Tolva_Any_Type const& rxValue) override
-    {
-        auto const it = m_xVars.find({rxRef.m_uBlackboardHash, rxRef.m_uVariableHash});
-        if (it == m_xVars.end())
-            return false;
-        it->second = rxValue;
-        return true;
-    }
-    // Expressions reach boards themselves: the one a test hands over.
-    Tolva_Blackboard* GetBlackboard(unsigned int uNameHash) const override
-    {
-        return m_pxBoard && m_pxBoard->GetHashID() == uNameHash ? m_pxBoard : Kovo_Brain::GetBlackboard(uNameHash);
-    }
     float GetFloat(unsigned int uBoard, unsigned int uVar) const
     {
         float const* pf = m_xVars.at({uBoard, uVar}).GetValuePointer<float>();
         return pf ? *pf : -1.0f;
     }
-    std::map<std::pair<unsigned int, unsigned int>, Tolva_Any_Type> m_xVars;
-    Tolva_Blackboard* m_pxBoard = nullptr;
 };
 
 class Kovo_Behaviour_BTD_BaseTest : public testing::Test

@@ -1,0 +1,335 @@
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_skin_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Look.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_System.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Navigation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Tamber4_CharacterSamples
+{
+namespace
+{
+constexpr uint32_t kuClothTint = 0xFF3C5A96u;   // red 60, green 90, blue 150
+constexpr uint32_t kuSkinTint = 0xFFC8966Eu;    // red 200, green 150, blue 110
+constexpr unsigned int kuBones = 7;
+// Where the characters look when they stop: the pyramid's middle.
+constexpr float kafLookAt[3] = {0.0f, -3.0f, 6.0f};
+constexpr float kfWaitSeconds = 1.5f;
+constexpr float kfLookSeconds = 1.0f;
+// The physical object's animation flags of a looping clip.
+constexpr unsigned int kuLoopingAnimFlags = 0x10009u;
+
+// Parent and rest position (relative to the parent; up is -y) of each bone.
+struct BoneRest
+{
+    int iParent;
+    float afAt[3];
+};
+constexpr BoneRest kaxBones[kuBones] = {
+    {-1, {0.0f, -0.95f, 0.0f}},  // pelvis
+    {0, {0.0f, -0.35f, 0.0f}},   // spine
+    {1, {0.0f, -0.45f, 0.0f}},   // head
+    {0, {-0.12f, 0.0f, 0.0f}},   // left leg, at the hip
+    {0, {0.12f, 0.0f, 0.0f}},    // right leg
+    {1, {-0.26f, -0.3f, 0.0f}},  // left arm, at the shoulder
+    {1, {0.26f, -0.3f, 0.0f}},   // right arm
+};
+
+// One box of skin per bone, in model space, with its tint.
+struct Part
+{
+    uint8_t ucBone;
+    float afMin[3], afMax[3];
+    uint32_t uTint;
+};
+constexpr Part kaxParts[] = {
+    {1, {-0.2f, -1.55f, -0.12f}, {0.2f, -0.9f, 0.12f}, kuClothTint},
+    {2, {-0.11f, -1.8f, -0.11f}, {0.11f, -1.57f, 0.11f}, kuSkinTint},
+    {3, {-0.2f, -0.95f, -0.08f}, {-0.04f, 0.0f, 0.08f}, kuClothTint},
+    {4, {0.04f, -0.95f, -0.08f}, {0.2f, 0.0f, 0.08f}, kuClothTint},
+    {5, {-0.33f, -1.6f, -0.06f}, {-0.21f, -1.0f, 0.06f}, kuSkinTint},
+    {6, {0.21f, -1.6f, -0.06f}, {0.33f, -1.0f, 0.06f}, kuSkinTint},
+};
+
+void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
+{
+    Tamber4_SkinSamples::Model xModel;
+    xModel.szName = kszCharacterSkin;
+    for (BoneRest const& rxBone : kaxBones)
+        xModel.axBones.push_back({rxBone.iParent, {rxBone.afAt[0], rxBone.afAt[1], rxBone.afAt[2]}});
+    float const afMin[3] = {-0.3f, -1.8f, -0.3f}, afMax[3] = {0.3f, 0.0f, 0.3f};
+    for (int k = 0; k < 3; ++k)
+    {
+        xModel.afCollisionMin[k] = afMin[k];
+        xModel.afCollisionMax[k] = afMax[k];
+    }
+    for (Part const& rxPart : kaxParts)
+        Tamber4_SkinSamples::AddBox(xModel, rxPart.afMin, rxPart.afMax, rxPart.ucBone, rxPart.uTint);
+    xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
+    Tamber4_SkinSamples::Write(out, xModel);
+}
+
+// A clip of the seven bones over fDuration: each bone turns about x from
+// its rest to afSwing[bone] radians at mid-time and back (three keys), and
+// keeps its rest position. fSpeed is the clip's movement speed.
+std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, float const (&afSwing)[kuBones])
+{
+    std::unique_ptr<Tolva_Hierarchy_Anim> xClip(new Tolva_Hierarchy_Anim());
+    constexpr unsigned int kuKeys = 3;
+    xClip->m_iNumBones = kuBones;
+    xClip->m_fDuration = fDuration;
+    xClip->m_fMovementSpeed = fSpeed;
+    xClip->m_uNumTracks = kuBones;
+    xClip->m_pxTracks = new Tolva_Hierarchy_Anim_Track[kuBones];
+    xClip->m_uNumRotKeys = kuKeys * kuBones;
+    xClip->m_pausRotKeys = new unsigned short[kuKeys * kuBones][4];
+    xClip->m_pusRotFrames = new unsigned short[kuKeys * kuBones];
+    xClip->m_uNumPosKeys = kuBones;
+    xClip->m_pafPositions = new float[kuBones][3];
+    xClip->m_uNumPosFrames = kuBones;
+    xClip->m_pusPosFrames = new unsigned short[kuBones];
+    for (unsigned int b = 0; b < kuBones; ++b)
+    {
+        xClip->m_pxTracks[b] = {kuKeys, 1, kuKeys * b, b};
+        for (unsigned int k = 0; k < kuKeys; ++k)
+        {
+            float const fHalfAngle = 0.5f * (k == 1 ? afSwing[b] : 0.0f);
+            float const afKey[4] = {std::sin(fHalfAngle), 0.0f, 0.0f, std::cos(fHalfAngle)};
+            for (int c = 0; c < 4; ++c)
+                xClip->m_pausRotKeys[kuKeys * b + k][c] = Tolva_FloatToHalf(afKey[c]);
+            xClip->m_pusRotFrames[kuKeys * b + k] = static_cast<unsigned short>(k * 65535u / (kuKeys - 1));
+        }
+        for (int c = 0; c < 3; ++c)
+            xClip->m_pafPositions[b][c] = kaxBones[b].afAt[c];
+        xClip->m_pusPosFrames[b] = 0;
+    }
+    return xClip;
+}
+
+void WriteClips(Tolva_Chunk_Stream& out)
+{
+    // Walking: the legs swing opposite ways, each arm against its leg.
+    float const afWalk[kuBones] = {0.0f, 0.05f, 0.0f, 0.45f, -0.45f, -0.35f, 0.35f};
+    // Standing: a slow sway of the spine and head.
+    float const afIdle[kuBones] = {0.0f, 0.06f, -0.04f, 0.0f, 0.0f, 0.03f, 0.03f};
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszWalkClip, *MakeClip(1.0f, 1.0f, afWalk));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(2.0f, 0.0f, afIdle));
+}
+
+bool IsClosed(unsigned int uFrom, unsigned int uTo)
+{
+    for (GridLink const& rxLink : kaxClosedLinks)
+        if ((rxLink.uFrom == uFrom && rxLink.uTo == uTo) || (rxLink.uFrom == uTo && rxLink.uTo == uFrom))
+            return true;
+    return false;
+}
+
+void WriteWaypoints(Tolva_Chunk_Stream& out)
+{
+    constexpr unsigned int kuWaypoints = kuGridColumns * kuGridRows;
+    std::vector<Tolva_AI_NavVertex> axWaypoints(kuWaypoints);
+    std::vector<float> afRadii(kuWaypoints, kfWaypointRadius);
+    std::vector<Tolva_AI_NavConnection> axLinks;
+    std::vector<float> afCosts;
+    for (unsigned int u = 0; u < kuWaypoints; ++u)
+    {
+        Tolva_AI_NavVertex& rxWaypoint = axWaypoints[u];
+        rxWaypoint.m_afPosition[0] = WaypointX(u);
+        rxWaypoint.m_afPosition[1] = 0.0f;
+        rxWaypoint.m_afPosition[2] = WaypointZ(u);
+        unsigned int const uColumn = u % kuGridColumns, uRow = u / kuGridColumns;
+        // Neighbours in a fixed order: -x, +x, -z, +z.
+        int const aiStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (auto const& aiDelta : aiStep)
+        {
+            int const iColumn = static_cast<int>(uColumn) + aiDelta[0], iRow = static_cast<int>(uRow) + aiDelta[1];
+            if (iColumn < 0 || iRow < 0 || iColumn >= static_cast<int>(kuGridColumns) || iRow >= static_cast<int>(kuGridRows))
+                continue;
+            unsigned int const uTo = static_cast<unsigned int>(iRow) * kuGridColumns + static_cast<unsigned int>(iColumn);
+            Tolva_AI_NavConnection xLink;
+            xLink.m_usTarget = static_cast<uint16_t>(uTo);
+            xLink.m_usFlags = IsClosed(u, uTo) ? kusLinkClosed : 0;
+            axLinks.push_back(xLink);
+            afCosts.push_back(aiDelta[0] ? kfGridDX : kfGridDZ);
+            ++rxWaypoint.m_ucNumConnections;
+        }
+    }
+    Tolva_Chunk_Navigation::Create(out, axWaypoints.data(), afRadii.data(), kuWaypoints, axLinks.data(), afCosts.data(),
+                                   static_cast<unsigned int>(axLinks.size()));
+}
+
+unsigned int PatrolTreeHash(unsigned int uCharacter)
+{
+    char acName[32];
+    std::snprintf(acName, sizeof(acName), "sample_patrol_%u", uCharacter);
+    return Tolva_GetHashID(acName);
+}
+
+Kovo_BehaviourParams* MoveTo(unsigned int uWaypoint)
+{
+    auto* pxMove = new Kovo_BehaviourParams_BTA_MoveTo();
+    pxMove->m_xDestination = Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(WaypointX(uWaypoint), 0.0f, WaypointZ(uWaypoint))),
+                                            Kovo_MetaValue::kuLiteral);
+    return pxMove;
+}
+
+// A child under a timer: it runs for at most fSeconds, then the timer
+// succeeds.
+Kovo_BehaviourParams* ForSeconds(float fSeconds, Kovo_BehaviourParams* pxChild)
+{
+    auto* pxTimer = new Kovo_BehaviourParams_BTD_Timer();
+    pxTimer->m_xDuration = Kovo_MetaValue::MakeLiteral(fSeconds);
+    pxTimer->LinkChild(pxChild);
+    return pxTimer;
+}
+
+Kovo_BehaviourParams* LookAround()
+{
+    auto* pxLook = new Kovo_BehaviourParams_BTA_LookAt();
+    pxLook->m_xTarget = Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(kafLookAt[0], kafLookAt[1], kafLookAt[2])), Kovo_MetaValue::kuLiteral);
+    return ForSeconds(kfLookSeconds, pxLook);
+}
+
+// For ever: to the far waypoint, wait, look, back to the start, wait.
+Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
+{
+    Patrol const& rxPatrol = kaxPatrols[uCharacter];
+    auto* pxSteps = new Kovo_BehaviourParams_BTM_Serial();
+    pxSteps->LinkChild(MoveTo(rxPatrol.uFar));
+    pxSteps->LinkChild(ForSeconds(kfWaitSeconds, new Kovo_BehaviourParams_BTA_Idle()));
+    pxSteps->LinkChild(LookAround());
+    pxSteps->LinkChild(MoveTo(rxPatrol.uStart));
+    pxSteps->LinkChild(ForSeconds(kfWaitSeconds, new Kovo_BehaviourParams_BTA_Idle()));
+    auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
+    pxLoop->LinkChild(pxSteps);
+    auto* pxTree = new Kovo_BehaviourTree(PatrolTreeHash(uCharacter));
+    pxTree->AdoptNodes(pxLoop);
+    return pxTree;
+}
+
+// The trees go to the builder's own tree system too: the characters'
+// brains instantiate them from there before they are written.
+void WriteTrees(Tolva_Chunk_Stream& out)
+{
+    out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
+    out << static_cast<int>(kuCharacters);
+    for (unsigned int u = 0; u < kuCharacters; ++u)
+    {
+        Kovo_BehaviourTree* pxTree = MakePatrolTree(u);
+        pxTree->WriteToChunkStream(out);
+        if (!Kovo_BehaviourTree_System::AddBT(pxTree))
+            delete pxTree;
+    }
+    out.WriteChunk_End();
+}
+
+void WriteCharacters(Tolva_Chunk_Stream& out)
+{
+    Tolva_Physics_RigidBodyInstance::Initialise();
+    for (unsigned int u = 0; u < kuCharacters; ++u)
+    {
+        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(kuFirstCharacterGuid + u);
+        auto* const pxCharacter = static_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
+        // An actor body: the physics step's actor pass walks it at the
+        // velocity its brain's movement sets, on the floor and round what it
+        // meets.
+        pxCharacter->SetupPhysicsObject(Tolva_Physics_Object::TYPE_ACTOR, false);
+        pxCharacter->SetSkinID(0, Tolva_GetHashID(kszCharacterSkin));
+        unsigned int const uStart = kaxPatrols[u].uStart;
+        if (Tolva_Physics_Object* const pxObject = pxCharacter->GetPhysicsObject())
+        {
+            pxObject->SetCollisionProxy(COLLISION_PROXY_BOX);
+            pxObject->TeleportTo(Tolva_Vector_3(WaypointX(uStart), 0.0f, WaypointZ(uStart)));
+        }
+        // The walk plays from the start, looping; the client half's skin
+        // instance takes it from the first client update.
+        unsigned char aucAnim[32] = {};
+        unsigned int const uWalk = Tolva_GetHashID(kszWalkClip), uLooping = kuLoopingAnimFlags;
+        std::memcpy(aucAnim, &uWalk, 4);
+        std::memcpy(aucAnim + 8, &uLooping, 4);
+        pxCharacter->ChangeAnim(aucAnim, sizeof aucAnim);
+        pxCharacter->CreateAndInitialiseBrain();
+        if (Kovo_Brain* const pxBrain = pxCharacter->GetBrain())
+            pxBrain->CreateAndPushBehaviourTree(PatrolTreeHash(u), false);
+        Tamber4_WorldSamples::WriteServerHalf(out, *pxCharacter);
+        delete pxEntity;
+    }
+    Tolva_Physics_Object::Test_Reset();
+    Tolva_Physics_RigidBodyInstance::Shutdown();
+}
+unsigned int s_uCharacterRecords = 0;
+bool CountCharacterRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
+    std::vector<char> acRecord(uSize);
+    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+        return false;
+    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
+        IsCharacterGuid(rxHeader.m_auExtraWords[0]))
+        ++s_uCharacterRecords;
+    return true;
+}
+} // namespace
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_Chunk_Navigation::RegisterHandlers();
+    // The framework registers the tree chunk and the record kinds trees
+    // are made of.
+    Kovo_System::Initialise();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &CountCharacterRecord);
+    s_uCharacterRecords = 0;
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    unsigned int const uWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
+    unsigned int const uTrees = Kovo_BehaviourTree_System::GetNumBTs();
+    bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
+                     uTrees == kuCharacters;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees)",
+                                 bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
+                                 uTrees);
+    Kovo_System::Shutdown();
+    Tolva_AI_Navigation_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
+
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
+{
+    WriteModel(out, uMaterial);
+    WriteClips(out);
+    WriteWaypoints(out);
+    Kovo_System::Initialise();
+    WriteTrees(out);
+    WriteCharacters(out);
+    Kovo_System::Shutdown();
+}
+} // namespace Tamber4_CharacterSamples

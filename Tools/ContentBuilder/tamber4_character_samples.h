@@ -1,0 +1,87 @@
+#pragma once
+// The sample level's inhabitants, written into samples/sample_level.tlx
+// after its crates:
+//
+//   "HSKN", "HSBB", "HSKE", "RSCF"  the character model "sample_character":
+//           seven bones (pelvis, spine, head, two legs, two arms), a box of
+//           skin per bone skinned to it only, standing on its origin (up is
+//           -y) with the 0.6 x 1.8 x 0.6 box it collides as
+//   "HCAN"  "sample_character_walk" (1 s: legs and arms swing) and
+//           "sample_character_idle" (2 s: the spine sways), both of the
+//           seven bones
+//   "NAV1"  a 7 x 4 grid of waypoints on the floor in front of the pyramid
+//           (x -15 to 15 every 5 m, z -18 to -6 every 4 m, radius 1.5),
+//           linked to their four neighbours; three pairs of links carry
+//           kusLinkClosed, which the default search rules never take
+//   "KVBT"  one patrol tree per character ("sample_patrol_0" to _7): for
+//           ever, walk to the far waypoint, wait, look at the pyramid, walk
+//           back, wait
+//   "ENTI"  the characters (class 7, guids 7000 on): physics objects with
+//           actor bodies showing the model, each with a brain whose
+//           stack holds its patrol tree, not yet activated (the brain
+//           activates with its entity)
+//
+// Threads: the builder's main thread.
+#include <cstdint>
+
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_CharacterSamples
+{
+constexpr unsigned int kuCharacters = 8;
+constexpr unsigned int kuFirstCharacterGuid = 7000u;
+constexpr unsigned int kuGridColumns = 7;
+constexpr unsigned int kuGridRows = 4;
+constexpr float kfGridX0 = -15.0f, kfGridDX = 5.0f;
+constexpr float kfGridZ0 = -18.0f, kfGridDZ = 4.0f;
+constexpr float kfWaypointRadius = 1.5f;
+// A link flag the game names: a closed way (a locked gate, rubble) that the
+// default search rules exclude, so no path ever runs along it.
+constexpr uint16_t kusLinkClosed = 0x2;
+
+struct GridLink
+{
+    unsigned int uFrom, uTo;   // waypoint indices (row * kuGridColumns + column)
+};
+// The closed pairs (each closed both ways).
+constexpr GridLink kaxClosedLinks[3] = {{1 * kuGridColumns + 3, 2 * kuGridColumns + 3},
+                                        {2 * kuGridColumns + 1, 2 * kuGridColumns + 2},
+                                        {0 * kuGridColumns + 5, 1 * kuGridColumns + 5}};
+
+// Each character's patrol: the waypoint it starts on and the far one. The
+// camera at the level's start sees one character (the sixth, right of the
+// pyramid, 11 m ahead); none stands between it and the pyramid at first.
+struct Patrol
+{
+    unsigned int uStart, uFar;
+};
+constexpr Patrol kaxPatrols[kuCharacters] = {
+    {0 * kuGridColumns + 0, 0 * kuGridColumns + 6}, {1 * kuGridColumns + 6, 1 * kuGridColumns + 0},
+    {2 * kuGridColumns + 0, 2 * kuGridColumns + 6}, {3 * kuGridColumns + 6, 3 * kuGridColumns + 0},
+    {0 * kuGridColumns + 1, 3 * kuGridColumns + 1}, {3 * kuGridColumns + 4, 0 * kuGridColumns + 2},
+    {0 * kuGridColumns + 5, 3 * kuGridColumns + 5}, {1 * kuGridColumns + 2, 2 * kuGridColumns + 4},
+};
+
+inline float WaypointX(unsigned int uWaypoint) { return kfGridX0 + kfGridDX * static_cast<float>(uWaypoint % kuGridColumns); }
+inline float WaypointZ(unsigned int uWaypoint) { return kfGridZ0 + kfGridDZ * static_cast<float>(uWaypoint / kuGridColumns); }
+
+char const* const kszCharacterSkin = "sample_character";
+char const* const kszWalkClip = "sample_character_walk";
+char const* const kszIdleClip = "sample_character_idle";
+
+// Writes the model, clips, waypoint graph, trees and characters; uMaterial
+// is the material the model's strip draws with.
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial);
+
+// The content check's part: loads Samples\sample_level.tlx's waypoint graph
+// and trees back through their chunk handlers and counts the character
+// records (class 7, guids from kuFirstCharacterGuid); prints a console
+// line and answers the number of failures (0 or 1).
+int Check();
+
+// Whether a class-7 record of this guid is a character's.
+inline bool IsCharacterGuid(unsigned int uGuid)
+{
+    return uGuid >= kuFirstCharacterGuid && uGuid < kuFirstCharacterGuid + kuCharacters;
+}
+} // namespace Tamber4_CharacterSamples
