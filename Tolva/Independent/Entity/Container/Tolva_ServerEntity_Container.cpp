@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
@@ -1318,4 +1319,74 @@ void Tolva_ServerEntity_Container::FillThreadedClientUpdateMessage()
 {
     if (Tolva_Message* const pxMessage = GetPendingClientUpdateMessage())
         FillClientUpdate(*pxMessage);
+}
+
+// ---- placement
+
+bool Tolva_ServerEntity_Container::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
+{
+    float const x = m_xOrientation.x;
+    float const y = m_xOrientation.y;
+    float const z = m_xOrientation.z;
+    float const w = m_xOrientation.w;
+    switch (uNameHash)
+    {
+    case 0x02A6AF24u:
+        rxOut = m_xPosition;
+        return true;
+    case 0x359CD9F5u:
+        rxOut = m_xOrientation;
+        return true;
+    case 0x288598ABu:
+        rxOut = Tolva_Vector_3(-(2.0f * (x * y - z * w)), -(1.0f - 2.0f * (x * x + z * z)), -(2.0f * (y * z + x * w)));
+        return true;
+    case 0x8EECF456u:
+        rxOut = Tolva_Vector_3(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + z * w), 2.0f * (x * z - y * w));
+        return true;
+    case 0xEDF9833Fu:
+        rxOut = Tolva_Vector_3(2.0f * (x * z + y * w), 2.0f * (y * z - x * w), 1.0f - 2.0f * (x * x + y * y));
+        return true;
+    default:
+        return Tolva_Entity::GetProperty(uNameHash, rxOut, xArgument);
+    }
+}
+
+void Tolva_ServerEntity_Container::SendTeleportMessage(bool bSendWhole) const
+{
+    unsigned char aucPayload[28] = {};
+    std::memcpy(aucPayload, &m_xPosition, 12);
+    float const afQuat[4] = {m_xOrientation.x, m_xOrientation.y, m_xOrientation.z, m_xOrientation.w};
+    std::memcpy(aucPayload + 12, afQuat, 16);
+    SendToClient(kusMsgTeleport, aucPayload, sizeof aucPayload, bSendWhole);
+}
+
+void Tolva_ServerEntity_Container::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bSend)
+{
+    m_xPosition = rxPosition;
+    m_xOrientation = Tolva_Quat(rxOrientation);
+    if (bSend)
+        SendTeleportMessage(true);
+}
+
+void Tolva_ServerEntity_Container::SetPositionFromGS2(Tolva_Vector_3 const& rxPosition)
+{
+    Tolva_Vector_3 const xDelta = rxPosition - m_xPosition;
+    if (xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z < 1e-8f)
+        return;
+    m_xPosition = rxPosition;
+    if (Tolva_ClientEntity_Container* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true))
+        pxClient->TeleportFromMessage(m_xPosition, m_xOrientation, Tolva_Timers::GetServerAbsoluteTime());
+    RequestClientUpdate();
+}
+
+void Tolva_ServerEntity_Container::SetOrientationFromGS2(Tolva_Matrix_3x3 const& rxOrientation)
+{
+    Tolva_Quat const xNew(rxOrientation);
+    // q and -q are one rotation: compare the size of the dot product.
+    if (std::fabs(xNew.Dot(m_xOrientation)) >= m_xOrientation.MagnitudeSqd() - 1e-6f)
+        return;
+    m_xOrientation = xNew;
+    if (Tolva_ClientEntity_Container* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true))
+        pxClient->TeleportFromMessage(m_xPosition, m_xOrientation, Tolva_Timers::GetServerAbsoluteTime());
+    RequestClientUpdate();
 }

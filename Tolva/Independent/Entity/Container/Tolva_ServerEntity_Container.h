@@ -143,6 +143,7 @@ public:
         kusMsgExternalOff = 214,
         kusMsgForceOff = 226,
         kusMsgRequestCreate = 173,
+        kusMsgTeleport = 197,
     };
     enum : unsigned short
     {
@@ -294,6 +295,20 @@ public:
     // The client half took the pending velocity: freed at the next Update.
     void OnPendingVelocityUsed() { SetFlag(kuFlagPendingVelocityUsed, true); }
     bool GetStoredPhysicsVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular, bool bUsePending) const;
+
+    // Position 0x02A6AF24, orientation 0x359CD9F5, minus the second column
+    // 0x288598AB, first column 0x8EECF456, third column 0xEDF9833F; the rest
+    // as any entity.
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+
+    // Moving the container. A teleport does not move the client half by
+    // itself (the message does); the gamescene setters move it at once and
+    // ignore moves too small to matter.
+    virtual void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bSend);
+    virtual void SetPositionFromGS2(Tolva_Vector_3 const& rxPosition);
+    virtual void SetOrientationFromGS2(Tolva_Matrix_3x3 const& rxOrientation);
+    // Message 197: position and quaternion (28 bytes).
+    void SendTeleportMessage(bool bSendWhole) const;
 
     unsigned int GetContainerHash() const { return m_uContainerHash; }
     void SetContainerHash(unsigned int uHash) { m_uContainerHash = uHash; }

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 
 #include <gtest/gtest.h>
@@ -652,4 +653,59 @@ TEST_F(Tolva_ServerEntityContainerTest, APendingVelocityIsAnsweredUntilTheClient
     m_pxEntity->Update();
     EXPECT_FALSE(m_pxEntity->HasPendingVelocity());
     EXPECT_FALSE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, true));
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, PlacementPropertiesTeleportsAndGamesceneMoves)
+{
+    float const fHalf = std::sqrt(0.5f);
+    Tolva_Quat const xTurn = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.5707963f);
+    m_pxEntity->SetPlacement(Tolva_Vector_3(4.0f, 5.0f, 6.0f), xTurn);
+    struct Case
+    {
+        unsigned int uHash;
+        Tolva_Vector_3 xExpected;
+    };
+    Case const axCases[] = {
+        {0x02A6AF24u, Tolva_Vector_3(4.0f, 5.0f, 6.0f)},
+        {0x8EECF456u, Tolva_Vector_3(0.0f, 0.0f, -1.0f)},
+        {0x288598ABu, Tolva_Vector_3(0.0f, -1.0f, 0.0f)},
+        {0xEDF9833Fu, Tolva_Vector_3(1.0f, 0.0f, 0.0f)},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Any_Type xValue;
+        ASSERT_TRUE(m_pxEntity->GetProperty(rxCase.uHash, xValue, Tolva_Any_Type())) << std::hex << rxCase.uHash;
+        Tolva_Vector_3 const* const pxValue = xValue.GetValuePointer<Tolva_Vector_3>();
+        ASSERT_NE(pxValue, nullptr);
+        EXPECT_NEAR(pxValue->x, rxCase.xExpected.x, 1e-5f) << std::hex << rxCase.uHash;
+        EXPECT_NEAR(pxValue->y, rxCase.xExpected.y, 1e-5f) << std::hex << rxCase.uHash;
+        EXPECT_NEAR(pxValue->z, rxCase.xExpected.z, 1e-5f) << std::hex << rxCase.uHash;
+    }
+    Tolva_Any_Type xQuat;
+    ASSERT_TRUE(m_pxEntity->GetProperty(0x359CD9F5u, xQuat, Tolva_Any_Type()));
+    ASSERT_NE(xQuat.GetValuePointer<Tolva_Quat>(), nullptr);
+    EXPECT_NEAR(xQuat.GetValuePointer<Tolva_Quat>()->y, fHalf, 1e-5f);
+
+    // A teleport sends position and quaternion whole.
+    Tolva_Matrix_3x3 xIdentity;
+    SECT::LL::g_xClientHandled.clear();
+    m_pxEntity->TeleportTo(Tolva_Vector_3(7.0f, 8.0f, 9.0f), xIdentity, true);
+    std::vector<SECT::LL::Handled> const xTeleports = Sent(Tolva_ServerEntity_Container::kusMsgTeleport);
+    ASSERT_EQ(xTeleports.size(), 1u);
+    ASSERT_EQ(xTeleports[0].xPayload.size(), 28u);
+    EXPECT_EQ(FloatAt(xTeleports[0].xPayload, 0), 7.0f);
+    EXPECT_EQ(FloatAt(xTeleports[0].xPayload, 24), 1.0f);
+    EXPECT_TRUE(xTeleports[0].bGuaranteed);
+
+    // Gamescene moves: a move below 1e-4 and the same rotation change nothing.
+    m_pxEntity->SetPositionFromGS2(Tolva_Vector_3(7.00001f, 8.0f, 9.0f));
+    EXPECT_EQ(m_pxEntity->GetPosition().x, 7.0f);
+    m_pxEntity->SetPositionFromGS2(Tolva_Vector_3(7.5f, 8.0f, 9.0f));
+    EXPECT_EQ(m_pxEntity->GetPosition().x, 7.5f);
+    m_pxEntity->SetOrientationFromGS2(xIdentity);
+    EXPECT_EQ(m_pxEntity->GetOrientation().w, 1.0f);
+    Tolva_Matrix_3x3 xTurned;
+    xTurn.ToMatrix(xTurned);
+    m_pxEntity->SetOrientationFromGS2(xTurned);
+    EXPECT_NEAR(std::fabs(m_pxEntity->GetOrientation().y), fHalf, 1e-5f);
 }
