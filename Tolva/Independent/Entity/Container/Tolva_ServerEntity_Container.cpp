@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
@@ -162,6 +163,27 @@ Tolva_ServerEntity_Container::~Tolva_ServerEntity_Container()
 }
 
 Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uGuid) { return Tolva_ContainerRegistry::CreateServerEntity(uGuid); }
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                                   Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation)
+{
+    if (!Tolva_Network::GetProjectServerMessageHandler())
+        return nullptr;
+    Tolva_ServerEntity_Container* const pxEntity = Create(Tolva_Entity_System::GetCreatedByGameGuid());
+    if (!pxEntity)
+        return nullptr;
+    pxEntity->m_uContainerHash = uContainerHash;
+    pxEntity->m_xInputState.SetCount(rxState.GetCount());
+    for (unsigned int u = 0; u < rxState.GetCount(); ++u)
+        pxEntity->m_xInputState.SetHash(u, rxState.GetHash(u));
+    pxEntity->m_xPosition = rxPosition;
+    pxEntity->m_xOrientation = rxOrientation;
+    pxEntity->PostLoadInitialise();
+    // Without heartbeats nothing resends it: send it whole.
+    pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, !Tolva_Container_System::s_bEnableHeartbeats);
+    pxEntity->SetFlag(kuFlagCreateSent, true);
+    return pxEntity;
+}
 
 Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {

@@ -168,6 +168,11 @@ public:
     // Through the container registry (the registered class is built).
     static Tolva_ServerEntity_Container* Create(unsigned int uGuid);
     static Tolva_ServerEntity_Container* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    // A container spawned at run time (server only: null without a server
+    // message handler or when the registry makes none): a run-time guid,
+    // initialised at once, its create message sent to every client.
+    static Tolva_ServerEntity_Container* Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);
     // Both halves of class 83 go by one name.
     static constexpr char const* kszClassName = "TolvaEntityClass_Container";
     // Registers class 83's server half with the entity class registry (the

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 
@@ -708,4 +709,24 @@ TEST_F(Tolva_ServerEntityContainerTest, PlacementPropertiesTeleportsAndGamescene
     xTurn.ToMatrix(xTurned);
     m_pxEntity->SetOrientationFromGS2(xTurned);
     EXPECT_NEAR(std::fabs(m_pxEntity->GetOrientation().y), fHalf, 1e-5f);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, ARunTimeContainerIsInitialisedAndAnnouncedAtOnce)
+{
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    Tolva_Container_InputState xState = State(SECT::kuLit);
+    std::unique_ptr<SECT::E> pxSpawned(SECT::E::Create(0x100u, xState, Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Quat()));
+    ASSERT_NE(pxSpawned, nullptr);
+    Tolva_Network::FlushBufferedMessages();
+    EXPECT_GE(pxSpawned->GetGuid(), 10000000u);
+    EXPECT_NE(pxSpawned->GetRoot(), nullptr);
+    EXPECT_EQ(pxSpawned->GetInputState().GetHash(0), SECT::kuLit);
+    EXPECT_TRUE(pxSpawned->GetFlags() & SECT::E::kuFlagCreateSent);
+    pxSpawned.reset();
+
+    // Only where the server runs.
+    Tolva_Network::MessageHandler const pfnHandler = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    EXPECT_EQ(SECT::E::Create(0x100u, xState, Tolva_Vector_3(), Tolva_Quat()), nullptr);
+    Tolva_Network::SetProjectServerMessageHandler(pfnHandler);
 }
