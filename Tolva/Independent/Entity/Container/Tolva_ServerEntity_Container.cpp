@@ -673,6 +673,9 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgWakeUpPhysics:
         WakeUpPhysics();
         return true;
+    case kusMsgApplyForceLinear:
+        ProcessMessage_ApplyLinearImpulse(pxMessage);
+        return true;
     case kusMsgExternalOn:
         SetExternallyControlled(true);
         return true;
@@ -1153,6 +1156,43 @@ void Tolva_Container_ClientFunctor_FindDamageableMeshes::Process(Tolva_ClientCon
     m_afDistances[m_uCount] = fDistance;
     m_auUniqueIDs[m_uCount] = uID;
     ++m_uCount;
+}
+
+void Tolva_ServerEntity_Container::ProcessMessage_ApplyLinearImpulse(Tolva_Message const* pxMessage)
+{
+    struct Payload
+    {
+        float afOffset[3];
+        unsigned int uSourceGuid;
+        unsigned int uImpulseHash;
+        float fYaw;
+        float fPitch;
+    } xPayload{};
+    static_assert(sizeof(Payload) == 28);
+    if (!IsEntityActive() || !pxMessage || !SECL::ReadPayload(pxMessage, xPayload, sizeof xPayload))
+        return;
+    if (!std::isfinite(xPayload.afOffset[0]) || !std::isfinite(xPayload.afOffset[1]) || !std::isfinite(xPayload.afOffset[2]) ||
+        !std::isfinite(xPayload.fYaw) || !std::isfinite(xPayload.fPitch))
+    {
+        Tolva_CommandConsole::Printf("Container %u: linear impulse with non-finite fields ignored", GetGuid());
+        return;
+    }
+    Tolva_Vector_3 const xOffset(xPayload.afOffset[0], xPayload.afOffset[1], xPayload.afOffset[2]);
+    Tolva_Vector_3 xDirection;
+    Tolva_Vector_3 xOrigin;
+    if (xPayload.uSourceGuid == TOLVA_GUID_NONE)
+    {
+        float const fCosPitch = std::cos(xPayload.fPitch);
+        xDirection = Tolva_Vector_3(std::sin(xPayload.fYaw) * fCosPitch, -std::sin(xPayload.fPitch), std::cos(xPayload.fYaw) * fCosPitch);
+        xOrigin = m_xPosition - xDirection;
+    }
+    else if (!Tolva_Entity_System::GetWorldObjects().GetEntityPositionFromPhysics(xPayload.uSourceGuid, xOrigin) &&
+             !Tolva_Entity_System::GetWorldObjects().GetEntityPositionFromPhysics(pxMessage->uEntityGuid, xOrigin))
+        return;
+    ApplyForceMsg_ImpulseData xData;
+    if (!xData.FillFromBlueprint(xPayload.uImpulseHash))
+        return;
+    OnApplyLinearImpulseFromMsg(xOrigin, xDirection, xOffset, xData, pxMessage->uEntityGuid, -1);
 }
 
 void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const&, Tolva_Vector_3 const&,

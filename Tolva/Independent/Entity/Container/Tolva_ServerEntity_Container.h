@@ -40,8 +40,8 @@
 // updates following a state change.
 //
 // Placeholders: the brain (a record that holds one cannot be read past it:
-// refused with a console line; message 211 is never chosen), the part
-// physics accessors and the linear-impulse messages.
+// refused with a console line; message 211 is never chosen) and the part
+// physics accessors.
 //
 // Physics: ThreadedUpdate gathers the client half's bodies every frame (in
 // block-id order, so any worker gives the same records and cull list); a
@@ -144,6 +144,7 @@ public:
         kusMsgForceOff = 226,
         kusMsgRequestCreate = 173,
         kusMsgTeleport = 197,
+        kusMsgApplyForceLinear = 116,
     };
     enum : unsigned short
     {
@@ -242,6 +243,12 @@ public:
     virtual void OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
                                              Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
                                              int iBodyHandle);
+
+    // Message 116 (offset, source guid, impulse blueprint, yaw, pitch; 28
+    // bytes): from source 999 a push along yaw and pitch from one unit
+    // behind the container, else from the source's position (or the
+    // sender's). A short payload or non-finite fields push nothing.
+    virtual void ProcessMessage_ApplyLinearImpulse(Tolva_Message const* pxMessage);
 
     // State.
     void ChangeState(Tolva_Container_InputState const& rxState, bool bSendImmediately);

@@ -730,3 +730,31 @@ TEST_F(Tolva_ServerEntityContainerTest, ARunTimeContainerIsInitialisedAndAnnounc
     EXPECT_EQ(SECT::E::Create(0x100u, xState, Tolva_Vector_3(), Tolva_Quat()), nullptr);
     Tolva_Network::SetProjectServerMessageHandler(pfnHandler);
 }
+
+TEST_F(Tolva_ServerEntityContainerTest, LinearImpulseMessagesThatCannotBeReadPushNothing)
+{
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    auto const Payload = [](float fX, float fYaw, unsigned int uBytes) {
+        SECT::LL::Bytes xOut;
+        SECT::LL::Append(xOut, fX);
+        SECT::LL::Append(xOut, 0.0f);
+        SECT::LL::Append(xOut, 0.0f);
+        SECT::LL::Append(xOut, 999u);
+        SECT::LL::Append(xOut, 0x1234u);
+        SECT::LL::Append(xOut, fYaw);
+        SECT::LL::Append(xOut, 0.0f);
+        xOut.resize(uBytes);
+        return xOut;
+    };
+    float const fHealth = m_pxEntity->GetHealth(SECT::kuHealthID);
+    // Short, non-finite offset, non-finite yaw, and an impulse blueprint
+    // that does not exist.
+    for (SECT::LL::Bytes const& rxPayload :
+         {Payload(0.0f, 0.0f, 27u), Payload(fNaN, 0.0f, 28u), Payload(0.0f, fNaN, 28u), Payload(0.0f, 0.0f, 28u)})
+    {
+        SECT::LL::g_xClientHandled.clear();
+        EXPECT_TRUE(SECT::LL::Deliver(*m_pxEntity, Tolva_ServerEntity_Container::kusMsgApplyForceLinear, rxPayload));
+        EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuHealthID), fHealth);
+        EXPECT_TRUE(SECT::LL::g_xClientHandled.empty());
+    }
+}
