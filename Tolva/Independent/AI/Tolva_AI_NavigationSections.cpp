@@ -16,11 +16,6 @@ bool Refuse(char const* szWhat, char const* szWhy)
     return false;
 }
 
-bool Finite(Tolva_Vector_3 const& rxValue)
-{
-    return std::isfinite(rxValue.x) && std::isfinite(rxValue.y) && std::isfinite(rxValue.z);
-}
-
 // A count of records of uBytes each, checked against the bytes left.
 bool ReadCount(Tolva_RecordReader& rxIn, unsigned int uBytes, unsigned int& ruCount)
 {
@@ -48,7 +43,7 @@ bool ReadUserWaypoints(Tolva_Chunk_Stream& rxStream, std::vector<Tolva_AI_UserWa
     {
         if (!xIn.Read(rxWaypoint.m_xPosition) || (uVersion >= 1 && !xIn.Read(rxWaypoint.m_fRadius)))
             return Refuse("user-defined waypoints", "cut short");
-        if (!Finite(rxWaypoint.m_xPosition) || !std::isfinite(rxWaypoint.m_fRadius) || rxWaypoint.m_fRadius < 0.0f)
+        if (!Tolva_IsFinite(rxWaypoint.m_xPosition) || !std::isfinite(rxWaypoint.m_fRadius) || rxWaypoint.m_fRadius < 0.0f)
             return Refuse("user-defined waypoints", "a value is not a usable number");
     }
     rxOut.swap(xRead);
@@ -79,7 +74,7 @@ bool ReadLanes(Tolva_Chunk_Stream& rxStream, Tolva_AI_WaypointLanes& rxOut)
     {
         if (!xIn.Read(rxPoint.m_xPosition) || !xIn.Read(rxPoint.m_usWaypoint) || !xIn.Read(rxPoint.m_usFlags))
             return Refuse("waypoint lanes", "cut short in the points");
-        if (!Finite(rxPoint.m_xPosition))
+        if (!Tolva_IsFinite(rxPoint.m_xPosition))
             return Refuse("waypoint lanes", "a point is not a usable position");
     }
     if (!ReadCount(xIn, 4u, uCount))

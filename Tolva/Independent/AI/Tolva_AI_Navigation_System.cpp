@@ -38,11 +38,6 @@ struct WaypointBoxes
     }
 };
 
-bool Finite(Tolva_Vector_3 const& rxValue)
-{
-    return std::isfinite(rxValue.x) && std::isfinite(rxValue.y) && std::isfinite(rxValue.z);
-}
-
 bool Contains(Tolva_AI_NavVertex const& rxWaypoint, Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestParams const& rxParams)
 {
     float const fX = xPosition.x - rxWaypoint.m_afPosition[0];
@@ -78,7 +73,7 @@ void ForEachInQueryBox(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestPa
 // containing the position when bContaining.
 uint16_t FindNearest(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestParams const& rxParams, bool bContaining)
 {
-    if (!Finite(xPosition) || !Tolva_AI_Navigation_System::s_bWaypointsValid)
+    if (!Tolva_IsFinite(xPosition) || !Tolva_AI_Navigation_System::s_bWaypointsValid)
         return 0xFFFF;
     Tolva_Vector_3 const& h = rxParams.m_xQueryHalfSize;
     uint16_t usBest = 0xFFFF;
@@ -102,6 +97,25 @@ uint16_t FindNearest(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestPara
 }
 
 char const* const s_apszConnectionFlags[] = {"Blocked", nullptr};
+
+// The engine's own parameter records by type; null for a type it does not know.
+Tolva_Navigation::NavigationFunctorParams* CreateEngineFunctorParams(int iType)
+{
+    using namespace Tolva_Navigation;
+    switch (iType)
+    {
+    case NavigationFunctorParams::kiKind:
+        return new NavigationFunctorParams();
+    case FromToNFParams::kiKind:
+        return new FromToNFParams();
+    case FromToCombinedNFParams::kiKind:
+        return new FromToCombinedNFParams();
+    case BreadthFirstNFParams::kiKind:
+        return new BreadthFirstNFParams();
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 } // namespace Tolva_AI_Navigation_System_Local
 
@@ -224,20 +238,13 @@ char const* const* Tolva_AI_Navigation_System::GetAIConnectionFlagStrings() cons
 
 Tolva_Navigation::NavigationFunctorParams* Tolva_AI_Navigation_System::CreateNavigationFunctorParams(int iType)
 {
-    using namespace Tolva_Navigation;
-    switch (iType)
-    {
-    case NavigationFunctorParams::kiKind:
-        return new NavigationFunctorParams();
-    case FromToNFParams::kiKind:
-        return new FromToNFParams();
-    case FromToCombinedNFParams::kiKind:
-        return new FromToCombinedNFParams();
-    case BreadthFirstNFParams::kiKind:
-        return new BreadthFirstNFParams();
-    default:
-        return nullptr;
-    }
+    return Tolva_AI_Navigation_System_Local::CreateEngineFunctorParams(iType);
+}
+
+Tolva_Navigation::NavigationFunctorParams* Tolva_AI_Navigation_System::CreateFunctorParams(int iType)
+{
+    return s_pxThis ? s_pxThis->CreateNavigationFunctorParams(iType)
+                    : Tolva_AI_Navigation_System_Local::CreateEngineFunctorParams(iType);
 }
 
 void Tolva_AI_Navigation_System::DestroyNavigationFunctorParams(Tolva_Navigation::NavigationFunctorParams* pxParams)
@@ -428,7 +435,7 @@ Tolva_AI_NavVertex const* Tolva_AI_Navigation_System::GetNearestWaypoint(Tolva_V
 uint16_t Tolva_AI_Navigation_System::GetNearestWaypointIDThatAlsoContainsPosition(Tolva_Vector_3 const& xPosition, unsigned int uHint,
                                                                                   Tolva_Navigation::TestParams const& rxParams)
 {
-    if (!Tolva_AI_Navigation_System_Local::Finite(xPosition))
+    if (!Tolva_IsFinite(xPosition))
         return 0xFFFF;
     Tolva_AI_NavVertex const* pxHint = GetWaypoint(uHint);
     if (pxHint && Tolva_AI_Navigation_System_Local::Contains(*pxHint, xPosition, rxParams) && rxParams.IsValidWaypoint(*pxHint))
@@ -444,7 +451,7 @@ void Tolva_AI_Navigation_System::UpdateNearestWaypointID(Tolva_Vector_3 const& x
 {
     using Tolva_AI_Navigation_System_Local::Contains;
     Tolva_AI_NavVertex const* pxKnown = GetWaypoint(rusWaypoint);
-    if (pxKnown && Tolva_AI_Navigation_System_Local::Finite(xPosition))
+    if (pxKnown && Tolva_IsFinite(xPosition))
     {
         uint16_t usBest = 0xFFFF;
         float fBestSqd = 0.0f;
@@ -481,7 +488,7 @@ bool Tolva_AI_Navigation_System::PositionIsInWaypointSpace(Tolva_Vector_3 const&
 bool Tolva_AI_Navigation_System::ResolveToValidPosition(Tolva_Vector_3& rxPosition, Tolva_Navigation::TestParams const& rxParams,
                                                         unsigned int uHint)
 {
-    if (!Tolva_AI_Navigation_System_Local::Finite(rxPosition))
+    if (!Tolva_IsFinite(rxPosition))
         return false;
     Tolva_AI_NavVertex const* pxWaypoint = GetWaypoint(uHint);
     if (!pxWaypoint || !rxParams.IsValidWaypoint(*pxWaypoint))
@@ -507,7 +514,7 @@ bool Tolva_AI_Navigation_System::ResolveToValidPosition(Tolva_Vector_3& rxPositi
 bool Tolva_AI_Navigation_System::AtPosition(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xTarget,
                                             Tolva_Navigation::APParams const& rxParams)
 {
-    if (!Tolva_AI_Navigation_System_Local::Finite(xPosition) || !Tolva_AI_Navigation_System_Local::Finite(xTarget))
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xTarget))
         return false;
     float const fX = xPosition.x - xTarget.x;
     float const fZ = xPosition.z - xTarget.z;

@@ -103,6 +103,9 @@ public:
 
     // Virtual operations in the engine's slot order; the game overrides some.
     virtual Tolva_Navigation::NavigationFunctorParams* CreateNavigationFunctorParams(int iType);
+    // A record of type iType from the project's system, which knows the
+    // project's types too; before there is a system, the engine's own types.
+    static Tolva_Navigation::NavigationFunctorParams* CreateFunctorParams(int iType);
     virtual unsigned int GetAIConnectionFlagLastMask() const { return 1; }
     virtual char const* const* GetAIConnectionFlagStrings() const;
     // Objects of the project's own for user-defined waypoints and lanes (the

@@ -71,8 +71,7 @@ NavigationFunctor::~NavigationFunctor()
 
 NavigationFunctorParams* NavigationFunctor::CreateNFParams() const
 {
-    return Tolva_AI_Navigation_System::s_pxThis ? Tolva_AI_Navigation_System::s_pxThis->CreateNavigationFunctorParams(0)
-                                               : new NavigationFunctorParams();
+    return Tolva_AI_Navigation_System::CreateFunctorParams(NavigationFunctorParams::kiKind);
 }
 
 void NavigationFunctor::SetNFParams(void const*, NavigationFunctorParams const&) {}
@@ -349,8 +348,7 @@ void FromToPathFindFunctor::PostSearchProcessing(uint16_t usGoal) { BuildPath(us
 
 NavigationFunctorParams* FromToPathFindFunctor::CreateNFParams() const
 {
-    return Tolva_AI_Navigation_System::s_pxThis ? Tolva_AI_Navigation_System::s_pxThis->CreateNavigationFunctorParams(10)
-                                               : new FromToNFParams();
+    return Tolva_AI_Navigation_System::CreateFunctorParams(FromToNFParams::kiKind);
 }
 
 // ---------------------------------------------------------------------------
@@ -364,8 +362,7 @@ bool FromToCombinedPathFindFunctor::ShouldIgnoreLink(SearchData const& rxData) c
 
 NavigationFunctorParams* FromToCombinedPathFindFunctor::CreateNFParams() const
 {
-    return Tolva_AI_Navigation_System::s_pxThis ? Tolva_AI_Navigation_System::s_pxThis->CreateNavigationFunctorParams(11)
-                                               : new FromToCombinedNFParams();
+    return Tolva_AI_Navigation_System::CreateFunctorParams(FromToCombinedNFParams::kiKind);
 }
 
 void FromToCombinedPathFindFunctor::SetNFParams(void const*, NavigationFunctorParams const& rxParams)
@@ -566,8 +563,7 @@ int BreadthFirstFunctor::Continue(unsigned int uIterations)
 
 NavigationFunctorParams* BreadthFirstFunctor::CreateNFParams() const
 {
-    return Tolva_AI_Navigation_System::s_pxThis ? Tolva_AI_Navigation_System::s_pxThis->CreateNavigationFunctorParams(100)
-                                               : new BreadthFirstNFParams();
+    return Tolva_AI_Navigation_System::CreateFunctorParams(BreadthFirstNFParams::kiKind);
 }
 
 void BreadthFirstFunctor::SetNFParams(void const*, NavigationFunctorParams const& rxParams)

@@ -11,11 +11,6 @@ namespace Tolva_Navigation_Params_Local
 {
 namespace
 {
-bool Finite(Tolva_Vector_3 const& rxValue)
-{
-    return std::isfinite(rxValue.x) && std::isfinite(rxValue.y) && std::isfinite(rxValue.z);
-}
-
 bool Refuse(char const* szWhat, char const* szWhy)
 {
     Tolva_CommandConsole::Printf("Navigation record %s: %s; not read", szWhat, szWhy);
@@ -92,7 +87,7 @@ bool PathPoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     if (!xIn.Read(xPoint.m_usWaypoint) || !xIn.Read(xPoint.m_ucLink) || !xIn.Read(xPoint.m_ucFlags) ||
         !xIn.Read(xPoint.m_xPosition))
         return Tolva_Navigation_Params_Local::Refuse("path point", "cut short");
-    if (!Tolva_Navigation_Params_Local::Finite(xPoint.m_xPosition))
+    if (!Tolva_IsFinite(xPoint.m_xPosition))
         return Tolva_Navigation_Params_Local::Refuse("path point", "position is not finite");
     *this = xPoint;
     return true;
@@ -141,7 +136,7 @@ bool FromToCombinedNFParams::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     float fDistance = 0.0f;
     if (!xIn.Read(xPosition) || !xIn.Read(fDistance))
         return Tolva_Navigation_Params_Local::Refuse("from-to combined params", "cut short");
-    if (!Tolva_Navigation_Params_Local::Finite(xPosition) || !std::isfinite(fDistance))
+    if (!Tolva_IsFinite(xPosition) || !std::isfinite(fDistance))
         return Tolva_Navigation_Params_Local::Refuse("from-to combined params", "a value is not finite");
     m_xKeepAwayPosition = xPosition;
     m_fKeepAwayDistance = fDistance;

@@ -56,7 +56,6 @@ Queues& GetQueues()
 
 Tolva_Animation_Layer_SequenceNeighbours const& Neighbours() { return Tolva_Animation_Layer_SequenceNeighbours::s_xInstalled; }
 
-bool IsFinite(float f) { return std::isfinite(f); }
 
 // Reads a record's fields into a copy, so a block cut short changes nothing.
 bool HasBytes(Tolva_Chunk_Stream const& rxIn, unsigned int uBytes) { return rxIn.GetBytesLeft() >= uBytes; }
@@ -141,13 +140,13 @@ private:
     rxOut.m_uStateHash = rxIn.Bit() ? rxIn.Unpack(32) : 0u;
     rxOut.m_uMarkerHash = (uVersion >= 1 && rxIn.Bit()) ? rxIn.Unpack(32) : 0u;
     rxOut.m_iOperation = static_cast<int>(rxIn.Unpack(4));
-    if (rxIn.IsShort() || !IsFinite(fLeft))
+    if (rxIn.IsShort() || !Tolva_IsFinite(fLeft))
         return false;
     rxOut.m_fTime = std::max(fLeft, 0.0f) + Tolva_Timers::GetLocalScaledTime();
     return true;
 }
 
-float ClampPackedTime(float f) { return IsFinite(f) ? std::clamp(f, 0.0f, 65535.0f) : 0.0f; }
+float ClampPackedTime(float f) { return Tolva_IsFinite(f) ? std::clamp(f, 0.0f, 65535.0f) : 0.0f; }
 } // namespace
 } // namespace Tolva_Animation_Layer_SequenceManager_Local
 
@@ -794,7 +793,7 @@ bool Tolva_Animation_Layer_SequenceManager::OnCommand(Tolva_AL_Deferred_Sequence
         Tolva_Animation_Layer_CmdData_SetPTime xRecord;
         Tolva_Animation_Layer_GetCommandData(pxData, xRecord);
         // A time from data that is no number starts from the beginning.
-        m_fStartParametricTime = IsFinite(xRecord.m_fParametricTime) ? xRecord.m_fParametricTime : 0.0f;
+        m_fStartParametricTime = Tolva_IsFinite(xRecord.m_fParametricTime) ? xRecord.m_fParametricTime : 0.0f;
         return true;
     }
     case COMMAND_UNLOCK_PROPERTIES:
@@ -812,14 +811,14 @@ bool Tolva_Animation_Layer_SequenceManager::OnCommand(Tolva_AL_Deferred_Sequence
         m_uOrientationOffsetMode = xRecord.m_uOrientationOffsetMode;
         m_uPositionOffsetMode = xRecord.m_uPositionOffsetMode;
         m_uVelocityMode = xRecord.m_uVelocityMode;
-        m_fInterpolationDuration = IsFinite(xRecord.m_fDuration) ? xRecord.m_fDuration : 0.0f;
+        m_fInterpolationDuration = Tolva_IsFinite(xRecord.m_fDuration) ? xRecord.m_fDuration : 0.0f;
         return true;
     }
     case COMMAND_ATTACHMENT:
     {
         Tolva_Animation_Layer_CmdData_Attachment xRecord;
         Tolva_Animation_Layer_GetCommandData(pxData, xRecord);
-        if (!IsFinite(xRecord.m_fTime))
+        if (!Tolva_IsFinite(xRecord.m_fTime))
         {
             Tolva_CommandConsole::Printf("Layer sequence command: attachment delay is not a number; ignored");
             return true;
@@ -832,7 +831,7 @@ bool Tolva_Animation_Layer_SequenceManager::OnCommand(Tolva_AL_Deferred_Sequence
     {
         Tolva_Animation_Layer_CmdData_WaitForPartner xRecord;
         Tolva_Animation_Layer_GetCommandData(pxData, xRecord);
-        if (!IsFinite(xRecord.m_fTime))
+        if (!Tolva_IsFinite(xRecord.m_fTime))
         {
             // A wait that never counts down would hold both partners forever.
             Tolva_CommandConsole::Printf("Layer sequence command: partner wait time is not a number; no wait");
@@ -1151,7 +1150,7 @@ Tolva_PhysicalObject_AttachmentManager* Tolva_Animation_Layer_SequenceManager::G
 
 void Tolva_Animation_Layer_SequenceManager::StoreAttachOperation(Tolva_Animation_Layer_CmdData_Attachment const& rxRecord)
 {
-    if (rxRecord.m_iOperation == 0 || rxRecord.m_uBlueprintHash == 0 || rxRecord.m_uBlueprintTypeHash == 0 || !IsFinite(rxRecord.m_fTime))
+    if (rxRecord.m_iOperation == 0 || rxRecord.m_uBlueprintHash == 0 || rxRecord.m_uBlueprintTypeHash == 0 || !Tolva_IsFinite(rxRecord.m_fTime))
         return;
     if (m_axAttachments.size() == m_axAttachments.capacity())
         m_axAttachments.reserve(m_axAttachments.size() + 2);
@@ -1297,7 +1296,7 @@ void Tolva_Animation_Layer_SequenceManager::ProcessSyncTimeDifference(float fDif
     if (!HasStateFlag(STATE_STARTED) || HasStateFlag(STATE_WAITING_FOR_PARTNER) || !m_pxOwnerHandler || m_fAnimationDurationAtStart == 0.0f ||
         Neighbours().pfnIsPlayingBlendPairOrListCompoundAnim(*m_pxOwnerHandler))
         return;
-    float fD = (IsFinite(fDifference) && std::fabs(fDifference) <= kfMaxSyncDifference) ? fDifference : 0.0f;
+    float fD = (Tolva_IsFinite(fDifference) && std::fabs(fDifference) <= kfMaxSyncDifference) ? fDifference : 0.0f;
     float const fDuration = m_fAnimationDurationAtStart;
     float fFactor = 1.0f;
     bool bForced = false;
@@ -1385,7 +1384,7 @@ void Tolva_Animation_Layer_SequenceManager::Pack(Tolva_BitPacker& rxPacker) cons
                                 (m_uPositionOffsetMode & 3u) << 1 | (m_uVelocityMode & 1u);
     rxPacker.Pack(kuPackVersion << 9 | uModes << 1 | (bDuration ? 1u : 0u), 17);
     if (bDuration)
-        rxPacker.PackFloat(std::clamp(IsFinite(m_fInterpolationDuration) ? m_fInterpolationDuration : 0.01f, 0.01f, 2.0f), 0.01f, 2.0f, 8);
+        rxPacker.PackFloat(std::clamp(Tolva_IsFinite(m_fInterpolationDuration) ? m_fInterpolationDuration : 0.01f, 0.01f, 2.0f), 0.01f, 2.0f, 8);
     unsigned int const uPackedFlags = ((uFlags & STATE_EARLY_FINISH_WINDOW) ? 16u : 0u) | ((uFlags & STATE_FINISH_EARLY) ? 8u : 0u) |
                                       ((uFlags & STATE_WAITING_FOR_PARTNER) ? 4u : 0u) | ((uFlags & STATE_PROPERTIES_LOCKED) ? 2u : 0u) |
                                       ((uFlags & STATE_HANDED_OVER) ? 1u : 0u);
@@ -1404,7 +1403,7 @@ void Tolva_Animation_Layer_SequenceManager::Pack(Tolva_BitPacker& rxPacker) cons
     float fDuration = 0.0f;
     if (m_pxOwnerHandler)
         Neighbours().pfnGetControllerTiming(*m_pxOwnerHandler, fParametricTime, fDuration);
-    fParametricTime = IsFinite(fParametricTime) ? std::clamp(fParametricTime, 0.0f, 1.0f) : 0.0f;
+    fParametricTime = Tolva_IsFinite(fParametricTime) ? std::clamp(fParametricTime, 0.0f, 1.0f) : 0.0f;
     rxPacker.Pack(fParametricTime != 0.0f ? 1u : 0u, 1);
     if (fParametricTime != 0.0f)
         rxPacker.PackFloat(fParametricTime, 0.0f, 1.0f, 10);

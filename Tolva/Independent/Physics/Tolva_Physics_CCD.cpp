@@ -30,15 +30,10 @@ constexpr unsigned int kClipCapacity = 10;
 // Clipped points closer than this (1e-6) are one point.
 constexpr float kSamePointSqd = 1e-12f;
 
-bool IsFinite(const Vec& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool AreFinite(const Vec* pxPoints, unsigned int uCount)
 {
     for (unsigned int i = 0; i < uCount; ++i)
-        if (!IsFinite(pxPoints[i]))
+        if (!Tolva_IsFinite(pxPoints[i]))
             return false;
     return true;
 }
@@ -46,7 +41,7 @@ bool AreFinite(const Vec* pxPoints, unsigned int uCount)
 // A usable normal: finite and not zero.
 bool IsUsableDirection(const Vec& v)
 {
-    return IsFinite(v) && v.MagnitudeSqd() > 0.0f;
+    return Tolva_IsFinite(v) && v.MagnitudeSqd() > 0.0f;
 }
 
 // The features' thresholds are angles: they are taken for a unit normal,
@@ -60,10 +55,10 @@ bool GetUnitDirection(const Vec& v, Vec& rxUnit)
 
 bool IsUsableBox(const Tolva_OBB& rxBox)
 {
-    if (!IsFinite(rxBox.centre) || !IsFinite(rxBox.halfExtents))
+    if (!Tolva_IsFinite(rxBox.centre) || !Tolva_IsFinite(rxBox.halfExtents))
         return false;
     for (int k = 0; k < 3; ++k)
-        if (!(rxBox.halfExtents[k] >= 0.0f) || !IsFinite(rxBox.axes[k]) ||
+        if (!(rxBox.halfExtents[k] >= 0.0f) || !Tolva_IsFinite(rxBox.axes[k]) ||
             rxBox.axes[k].MagnitudeSqd() < kMinAxisLengthSqd)
             return false;
     return true;
@@ -626,7 +621,7 @@ bool Tolva_Physics_CCD::FindPenetration_SphereVsTri(const Tolva_Physics_Tri& rxT
                                                     float fRadius, float& rfDepth, Tolva_AVector3& rxNormal,
                                                     Tolva_AVector3& rxClosestPoint)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) ||
+    if (!Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) || !Tolva_IsFinite(rxCentre) ||
         !std::isfinite(fRadius) || fRadius < 0.0f)
         return false;
     Tolva_AVector3 xClosest;
@@ -649,7 +644,7 @@ bool Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsOBB(const Tolva_OBB& rx
                                                              Tolva_AVector3& rxAxis, bool bFailWhenOverlapping)
 {
     if (!Tolva_Physics_CCD_Local::IsUsableBox(rxA) || !Tolva_Physics_CCD_Local::IsUsableBox(rxB) ||
-        !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
+        !Tolva_IsFinite(rxDisplacement))
         return false;
     Tolva_AVector3 axAxes[15];
     for (int i = 0; i < 3; ++i)
@@ -711,7 +706,7 @@ float Tolva_Physics_CCD::FindTimeOfIntersection_SweptOBBVsTri(const Tolva_OBB& r
 {
     rbEdgeContact = false;
     if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsUsableTriangle(rxTri) ||
-        !Tolva_Physics_CCD_Local::IsFinite(rxDisplacement))
+        !Tolva_IsFinite(rxDisplacement))
         return kSweepMissed;
     if (bFrontOnly && Tolva_Physics_CCD_Local::TriangleNormal(rxTri).Dot(rxDisplacement) >= 0.0f)
         return kSweepMissed;
@@ -812,7 +807,7 @@ bool Tolva_Physics_CCD::DoesOBBIntersectTri(const Tolva_OBB& rxBox, const Tolva_
 bool Tolva_Physics_CCD::DoesOBBIntersectSphere(const Tolva_OBB& rxBox, const Tolva_AVector3& rxCentre, float fRadius,
                                                float& rfDepth, Tolva_AVector3& rxNormal)
 {
-    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_Physics_CCD_Local::IsFinite(rxCentre) ||
+    if (!Tolva_Physics_CCD_Local::IsUsableBox(rxBox) || !Tolva_IsFinite(rxCentre) ||
         !std::isfinite(fRadius) || fRadius < 0.0f)
         return false;
     const Tolva_AVector3 xOffset = rxCentre - rxBox.centre;

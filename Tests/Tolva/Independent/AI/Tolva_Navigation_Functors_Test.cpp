@@ -296,6 +296,57 @@ TEST(Tolva_NavigationFunctorPoolTest, AFunctorBiggerThanItsBlockIsRefused)
     Tolva_AI_Navigation_System::Shutdown();
 }
 
+// A project system that answers every record type with a record of its own
+// (a combined record, so that it can be told from the engine's).
+struct OwnRecordsSystem : Tolva_AI_Navigation_System
+{
+    NavigationFunctorParams* CreateNavigationFunctorParams(int iType) override
+    {
+        ++m_iAsked;
+        m_iLastType = iType;
+        return new FromToCombinedNFParams();
+    }
+    int m_iAsked = 0;
+    int m_iLastType = -1;
+};
+
+TEST(Tolva_NavigationFunctorRecordTest, FunctorRecordsComeFromTheProjectSystemOrTheEngine)
+{
+    FromToPathFindFunctor xFromTo;
+    FromToCombinedPathFindFunctor xCombined;
+    BreadthFirstFunctor xBreadth;
+    InDirectionFunctor xInDirection;
+    struct Case
+    {
+        NavigationFunctor const* pxFunctor;
+        int iRecordType;
+    } const axCases[] = {{&xFromTo, 10}, {&xCombined, 11}, {&xBreadth, 100}, {&xInDirection, 0}};
+
+    // No system: the engine's own record of the functor's type.
+    ASSERT_EQ(Tolva_AI_Navigation_System::s_pxThis, nullptr);
+    for (Case const& c : axCases)
+    {
+        std::unique_ptr<NavigationFunctorParams> pxParams(c.pxFunctor->CreateNFParams());
+        ASSERT_NE(pxParams, nullptr) << c.iRecordType;
+        EXPECT_TRUE(pxParams->IsBaseOrDerivativeOf(c.iRecordType)) << c.iRecordType;
+        EXPECT_EQ(pxParams->IsBaseOrDerivativeOf(11), c.iRecordType == 11) << c.iRecordType;
+    }
+
+    // A project system is asked for the functor's type, and its record is the answer.
+    auto* pxSystem = new OwnRecordsSystem;
+    Tolva_AI_Navigation_System::s_pxThis = pxSystem;
+    pxSystem->InitialiseThis();
+    for (Case const& c : axCases)
+    {
+        std::unique_ptr<NavigationFunctorParams> pxParams(c.pxFunctor->CreateNFParams());
+        EXPECT_EQ(pxSystem->m_iLastType, c.iRecordType);
+        ASSERT_NE(pxParams, nullptr) << c.iRecordType;
+        EXPECT_TRUE(pxParams->IsBaseOrDerivativeOf(11)) << c.iRecordType;
+    }
+    EXPECT_EQ(pxSystem->m_iAsked, 4);
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
 TEST_F(Tolva_NavigationFunctorsTest, AsynchronousSearchSlicesAndQueue)
 {
     Tolva_TestWaypointGrid::Build(20, 20);

@@ -42,7 +42,7 @@ void Tolva_ServerEntity_Node::RegisterClass()
 void Tolva_ServerEntity_Node::SetPosition(Tolva_Vector_3 const& xPosition)
 {
     // A position that is not finite would poison every distance test.
-    if (std::isfinite(xPosition.x) && std::isfinite(xPosition.y) && std::isfinite(xPosition.z))
+    if (Tolva_IsFinite(xPosition))
         m_xPosition = xPosition;
 }
 

@@ -42,7 +42,6 @@ void LightSetPhotonFlag(Tolva_Photon& rxPhoton, uint16_t uFlag, bool bSet)
 
 void LightMarkChanged(Tolva_Photon& rxPhoton) { rxPhoton.m_bBoundingBoxValid = false; }
 
-bool LightIsFinite(Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); }
 } // namespace
 } // namespace Tolva_Entity_DynamicLight_Local
 
@@ -449,6 +448,30 @@ void Tolva_ClientEntity_DynamicLight::DestroyPhoton()
     if (m_pxPhoton != nullptr)
         Tolva_Photon_System::DestroyPhoton(m_pxPhoton);
     m_pxPhoton = nullptr;
+    m_xBuiltFrustum = FrustumInputs();
+}
+
+void Tolva_ClientEntity_DynamicLight::UpdatePhotonVertices(Tolva_Photon& rxPhoton)
+{
+    if (!rxPhoton.HasFlag(Tolva_Photon::kuFrustum))
+        return;
+    auto const Inputs = [&rxPhoton] {
+        return FrustumInputs{&rxPhoton, rxPhoton.m_xPosition, rxPhoton.m_xOrientation, rxPhoton.m_fNearDistance,
+                             rxPhoton.m_fRange, rxPhoton.m_fFieldOfView, rxPhoton.m_fAspect, rxPhoton.m_fOrthographicSize,
+                             rxPhoton.m_uFlags};
+    };
+    if (Inputs() == m_xBuiltFrustum)
+        return;
+    rxPhoton.UpdateVertices();
+    // Taken after the build, which raises the near distance to its minimum.
+    m_xBuiltFrustum = Inputs();
+}
+
+bool Tolva_ClientEntity_DynamicLight::MustWake() const
+{
+    Tolva_Photon const* const pxPhoton = GetPhoton();
+    return !(m_xState.m_uFlags & State::kuFlagAttachFound) || (m_xState.m_uFlags & State::kuFlagSleeping) ||
+           (pxPhoton && !pxPhoton->HasFlag(Tolva_Photon::kuActive));
 }
 
 void Tolva_ClientEntity_DynamicLight::DestroyCorona()
@@ -493,6 +516,8 @@ void Tolva_ClientEntity_DynamicLight::UpdateParams()
     }
     Tolva_Photon* pxPhoton = GetPhoton();
     float afAccumulated[2] = {0.0f, 0.0f};
+    // The photon is made or reset below: its corners are built afresh.
+    m_xBuiltFrustum = FrustumInputs();
     if (pxPhoton == nullptr)
     {
         pxPhoton = Tolva_Photon_System::CreatePhoton();
@@ -616,8 +641,12 @@ void Tolva_ClientEntity_DynamicLight::UpdatePosition()
             }
             else
             {
+                // Waking every frame would make the photon system rebuild its
+                // light tree every frame; only a change of state needs it.
+                bool const bWake = MustWake();
                 m_xState.m_uFlags |= State::kuFlagAttachFound;
-                SetSleeping(false);
+                if (bWake)
+                    SetSleeping(false);
                 Tolva_Vector_3 xPosition;
                 Tolva_Matrix_3x3 xOrientation;
                 if (p.m_uAttachMarkerHash != 0 && xAttach.m_bClientObject &&
@@ -639,7 +668,7 @@ void Tolva_ClientEntity_DynamicLight::UpdatePosition()
     if (Tolva_Photon* const pxPhoton = GetPhoton())
     {
         Tolva_Photon& x = *pxPhoton;
-        if (LightIsFinite(m_xWorldPosition) && (x.m_xPosition - m_xWorldPosition).MagnitudeSqd() >= kfLightMovedSquared)
+        if (Tolva_IsFinite(m_xWorldPosition) && (x.m_xPosition - m_xWorldPosition).MagnitudeSqd() >= kfLightMovedSquared)
         {
             x.m_xPosition = m_xWorldPosition;
             LightMarkChanged(x);
@@ -652,7 +681,7 @@ void Tolva_ClientEntity_DynamicLight::UpdatePosition()
             x.SetAngularFalloff(p.m_fDirectionalInner, p.m_fDirectionalOuter);
             x.m_fFieldOfView = p.m_fDirectionalOuter;
         }
-        x.UpdateVertices();
+        UpdatePhotonVertices(x);
     }
     if (Tolva_Corona* const pxCorona = Tolva_DynamicLight_Neighbours::Get().GetCorona(m_iCorona))
         pxCorona->m_xPosition = m_xWorldPosition;
@@ -701,7 +730,7 @@ void Tolva_ClientEntity_DynamicLight::UpdateLightColourAndRange()
             x.m_fFieldOfView = p.m_fConeAngle * fScale;
             if (x.HasFlag(Tolva_Photon::kuFrustumFalloff))
                 x.SetAngularFalloff(fScale * p.m_fConeInnerAngle, p.m_fConeAngle * fScale);
-            x.UpdateVertices();
+            UpdatePhotonVertices(x);
         }
         else
         {

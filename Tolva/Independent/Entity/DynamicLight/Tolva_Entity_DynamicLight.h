@@ -148,9 +148,34 @@ public:
     static inline bool g_bReadingFromChunkStream = false;
 
 private:
+    // What the photon's frustum corners and planes were last built from.
+    // Built again from the same values they come out the same, so a light
+    // that neither moved nor changed shape keeps them.
+    struct FrustumInputs
+    {
+        Tolva_Photon const* pxPhoton = nullptr;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        float fNearDistance = 0.0f;
+        float fRange = 0.0f;
+        float fFieldOfView = 0.0f;
+        float fAspect = 0.0f;
+        float fOrthographicSize = 0.0f;
+        uint16_t uFlags = 0;
+        bool operator==(FrustumInputs const&) const = default;
+    };
+
     void DestroyPhoton();
     void DestroyCorona();
     void ApplyPhotonShape(Tolva_Photon& rxPhoton);
+    // Tolva_Photon::UpdateVertices, unless nothing it reads changed since
+    // the last time.
+    void UpdatePhotonVertices(Tolva_Photon& rxPhoton);
+    // True when the light, attached to a live entity, must run SetSleeping
+    // (false): it was asleep, had not found the entity yet, or its photon is
+    // inactive (a wake the photon system refused while the light set was
+    // frozen is tried again).
+    bool MustWake() const;
 
     Tolva_DynamicLight_Parameters m_xParams;
     Tolva_ClientEntity_DynamicLight_State m_xState;
@@ -160,4 +185,5 @@ private:
     unsigned int m_uLinkedShaftGuid = Tolva_DynamicLight_Parameters::kuGuidNone;
     Tolva_Vector_3 m_xWorldPosition{0.0f, 0.0f, 0.0f};
     Tolva_Matrix_3x3 m_xWorldOrientation{};
+    FrustumInputs m_xBuiltFrustum;
 };

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -26,7 +27,7 @@ void OrientationFromVelocity(const Tolva_Vector_3& rxVelocity, Tolva_Euler_3& rx
     Tolva_Matrix_3x3 xMatrix;
     Tolva_Maths::OrientationFromDirection(xMatrix, rxVelocity);
     const Tolva_Euler_3 xAngles(xMatrix);
-    if (std::isfinite(xAngles.x) && std::isfinite(xAngles.y) && std::isfinite(xAngles.z))
+    if (Tolva_IsFinite(xAngles))
         rxOrientation = xAngles;
 }
 } // namespace

@@ -18,7 +18,6 @@ namespace Tolva_Entity_PFX_Effect_Local
 {
 namespace
 {
-bool EffectFinite(Tolva_Vector_3 const& rx) { return std::isfinite(rx.x) && std::isfinite(rx.y) && std::isfinite(rx.z); }
 
 float EffectUnpackFloat(Tolva_BitUnpacker& rxUnpacker)
 {
@@ -141,7 +140,7 @@ void Tolva_Entity_PFX_Effect_Data::SetDefaultPlane(Tolva_Vector_3 const& rxPosit
 
 bool Tolva_Entity_PFX_Effect_Data::IsFinite() const
 {
-    if (!EffectFinite(m_xPlanePoint) || !EffectFinite(m_xPlaneNormal) || !std::isfinite(m_fRespawnDelayMin) ||
+    if (!Tolva_IsFinite(m_xPlanePoint) || !Tolva_IsFinite(m_xPlaneNormal) || !std::isfinite(m_fRespawnDelayMin) ||
         !std::isfinite(m_fRespawnDelayMax))
         return false;
     for (unsigned int u = 0; u < Tolva_PFX_Volume::GetNumShapeValues(m_xVolume.m_iType); ++u)
@@ -180,7 +179,7 @@ bool Tolva_Entity_PFX_Effect_Data::ReadFromChunkStream(Tolva_Chunk_Stream& rxStr
         if (!xData.m_pxSpline->ReadFromChunkStream(rxStream))
             return false;
     }
-    if (!EffectFinite(xPosition) || !xData.IsFinite())
+    if (!Tolva_IsFinite(xPosition) || !xData.IsFinite())
         return false;
     rxPosition = xPosition;
     rxOrientation = Tolva_Comp_Quat_Fast(uOrientation).GetQuat().GetMatrix();
@@ -244,7 +243,7 @@ bool Tolva_Entity_PFX_Effect_Data::ReadFromNetworkChunkStream(Tolva_Chunk_Stream
             xData.m_fRespawnDelayMax = EffectUnpackFloat(xUnpacker);
         }
     }
-    if (!EffectFinite(xPosition) || !xData.IsFinite())
+    if (!Tolva_IsFinite(xPosition) || !xData.IsFinite())
         return false;
     rxPosition = xPosition;
     rxOrientation = xOrientation;
@@ -367,7 +366,7 @@ bool Tolva_ServerEntity_PFX_Effect::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
             xData.m_pxSpline.reset();
             bOk = Tolva_PFX_VolumeRecord::ReadFromChunkStream(xData.m_xVolume, rxStream);
         }
-        bOk = bOk && EffectFinite(xPosition) && xData.IsFinite();
+        bOk = bOk && Tolva_IsFinite(xPosition) && xData.IsFinite();
     }
     if (!bOk)
     {

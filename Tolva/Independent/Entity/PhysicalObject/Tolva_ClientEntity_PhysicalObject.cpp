@@ -519,9 +519,9 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
     {
         if (!(uFlags & ServerHalf::kuKeepBodyIgnored))
         {
-            Tolva_Vector_3 const xPlace = Finite(rxUpdate.xPosition) ? rxUpdate.xPosition : GetLastReportedPosition();
+            Tolva_Vector_3 const xPlace = Tolva_IsFinite(rxUpdate.xPosition) ? rxUpdate.xPosition : GetLastReportedPosition();
             Tolva_Matrix_3x3 xTurn = GetCurrentOrientation();
-            if (Finite(rxUpdate.xOrientation) && rxUpdate.xOrientation.MagnitudeSqd() > 0.0f)
+            if (Tolva_IsFinite(rxUpdate.xOrientation) && rxUpdate.xOrientation.MagnitudeSqd() > 0.0f)
                 rxUpdate.xOrientation.GetNormalised().ToMatrix(xTurn);
             float const fAnimTime = std::isfinite(rxUpdate.fAnimTime) ? rxUpdate.fAnimTime : 0.0f;
             if (Carried(offsetof(M, auSkinIDs)) && SetSkinAndAnimID(rxUpdate.auSkinIDs[0], rxUpdate.uAnimHash,
@@ -557,7 +557,7 @@ void Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(Tolva_Message_Physic
     else
         AddToLineOfSightList();
     // 6. Pose, only while free of a parent.
-    if (Carried(offsetof(M, xPosition)) && m_uParentGuid == kuNoGuid && Finite(rxUpdate.xPosition) && Finite(rxUpdate.xOrientation) &&
+    if (Carried(offsetof(M, xPosition)) && m_uParentGuid == kuNoGuid && Tolva_IsFinite(rxUpdate.xPosition) && Tolva_IsFinite(rxUpdate.xOrientation) &&
         rxUpdate.xOrientation.MagnitudeSqd() > 0.0f)
     {
         Tolva_Quat const xRotation = rxUpdate.xOrientation.GetNormalised();
@@ -642,7 +642,7 @@ bool Tolva_ClientEntity_PhysicalObject::LinkToParent(unsigned int uParentGuid, u
 bool Tolva_ClientEntity_PhysicalObject::LinkToParent(unsigned int uParentGuid, Tolva_Vector_3 const& xOffset, Tolva_Quat const& xRotation,
                                                      unsigned int, float fTime, int)
 {
-    if (!Finite(xOffset) || !Finite(xRotation))
+    if (!Tolva_IsFinite(xOffset) || !Tolva_IsFinite(xRotation))
         return false;
     return LinkTo(uParentGuid, false, fTime);
 }
@@ -748,7 +748,7 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         {
             Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
             Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
-            if (Finite(xPosition) && Finite(xRotation) && xRotation.MagnitudeSqd() > 0.0f)
+            if (Tolva_IsFinite(xPosition) && Tolva_IsFinite(xRotation) && xRotation.MagnitudeSqd() > 0.0f)
             {
                 Tolva_Matrix_3x3 xOrientation;
                 xRotation.GetNormalised().ToMatrix(xOrientation);
@@ -765,7 +765,7 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         {
             // The zero vector stands for the object itself.
             Tolva_Vector_3 const xAt = ReadPayload<Tolva_Vector_3>(pxMessage, 4);
-            if (!Finite(xAt))
+            if (!Tolva_IsFinite(xAt))
                 Tolva_CommandConsole::Printf("Physical object %u: sound event at a non-finite position refused\n", GetGuid());
             else
                 PlaySoundEvent(ReadPayload<unsigned int>(pxMessage, 0), xAt == Tolva_Vector_3(0.0f, 0.0f, 0.0f) ? nullptr : &xAt);

@@ -1,14 +1,14 @@
 #pragma once
 // Reading the payloads of the messages physical objects take: fields at
-// byte offsets (payloads are unaligned), the size check before them, and the
-// finiteness test poses and offsets from a message must pass.
+// byte offsets (payloads are unaligned) and the size check before them. Poses
+// and offsets from a message must pass Tolva_IsFinite (Tolva_Vector.h,
+// Tolva_Quat.h) before use.
 //
 // Threads: any.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace Tolva_PhysicalObject_MessagePayload
@@ -24,7 +24,4 @@ T ReadPayload(Tolva_Message const* pxMessage, unsigned int uOffset)
 }
 
 inline bool HasPayload(Tolva_Message const* pxMessage, unsigned int uBytes) { return pxMessage->pData && pxMessage->uDataSize >= uBytes; }
-
-inline bool Finite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Finite(Tolva_Quat const& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 } // namespace Tolva_PhysicalObject_MessagePayload

@@ -32,9 +32,11 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> Tolva_ServerEntity_PhysicalObject::s_xList(1024);
 
@@ -129,15 +131,13 @@ bool FindLookAtParent(unsigned int uGuid, bool bClient, Tolva_Vector_3& rxPositi
     return true;
 }
 
-// The work arrays of a link-blocking calculation; they exist only during one.
+// The work arrays of a link-blocking calculation; they exist only during one
+// (bActive), and are shared by every object that calculates in it.
 struct LinkBlockWork
 {
-    unsigned short* pusWaypoints = nullptr;
-    unsigned int uNumWaypoints = 0;
-    unsigned int uWaypointCapacity = 0;
-    Tolva_ServerEntity_PhysicalObject::BlockedLink* pxLinks = nullptr;
-    unsigned int uNumLinks = 0;
-    unsigned int uLinkCapacity = 0;
+    bool bActive = false;
+    std::vector<unsigned short> xWaypoints;
+    std::vector<Tolva_ServerEntity_PhysicalObject::BlockedLink> xLinks;
 };
 LinkBlockWork g_xWork;
 
@@ -458,7 +458,7 @@ void Tolva_ServerEntity_PhysicalObject::ProcessMessage_ApplyLinearImpulse(Tolva_
     unsigned int const uBlueprint = ReadPayload<unsigned int>(pxMessage, 16);
     float const fYaw = ReadPayload<float>(pxMessage, 20);
     float const fPitch = ReadPayload<float>(pxMessage, 24);
-    if (!Finite(xOffset) || !std::isfinite(fYaw) || !std::isfinite(fPitch))
+    if (!Tolva_IsFinite(xOffset) || !std::isfinite(fYaw) || !std::isfinite(fPitch))
     {
         Tolva_CommandConsole::Printf("Physical object %u: impulse message with a non-finite offset or angle refused\n", GetGuid());
         return;
@@ -971,7 +971,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         {
             Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 8);
             Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 20);
-            if (Finite(xOffset) && Finite(xRotation))
+            if (Tolva_IsFinite(xOffset) && Tolva_IsFinite(xRotation))
                 LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), xOffset, xRotation, ReadPayload<unsigned int>(pxMessage, 4),
                              0xFFFFFFFFu);
         }
@@ -981,7 +981,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         {
             Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
             Tolva_Quat xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
-            if (!Finite(xPosition) || !Finite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
+            if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
             {
                 Tolva_CommandConsole::Printf("Physical object %u: teleport to a non-finite pose refused\n", GetGuid());
                 return true;
@@ -1133,51 +1133,30 @@ bool Tolva_ServerEntity_PhysicalObject::GetLinkBlockingBoundingBox(Tolva_Boundin
 
 void Tolva_ServerEntity_PhysicalObject::InitialiseWaypointLinkBlockCalculations()
 {
-    if (g_xWork.pusWaypoints)
+    if (g_xWork.bActive)
         return;
-    g_xWork.pusWaypoints = new (std::nothrow) unsigned short[512];
-    g_xWork.pxLinks = new (std::nothrow) BlockedLink[512];
-    g_xWork.uWaypointCapacity = g_xWork.pusWaypoints ? 512 : 0;
-    g_xWork.uLinkCapacity = g_xWork.pxLinks ? 512 : 0;
-    g_xWork.uNumWaypoints = 0;
-    g_xWork.uNumLinks = 0;
+    g_xWork.bActive = true;
+    g_xWork.xWaypoints.clear();
+    g_xWork.xLinks.clear();
+    // Enough for an ordinary object, so that one calculation rarely grows them.
+    g_xWork.xWaypoints.reserve(512);
+    g_xWork.xLinks.reserve(512);
 }
 
 void Tolva_ServerEntity_PhysicalObject::ShutdownWaypointLinkBlockCalculations()
 {
-    delete[] g_xWork.pusWaypoints;
-    delete[] g_xWork.pxLinks;
+    // Assigning empty arrays frees their storage: nothing stays between calculations.
     g_xWork = LinkBlockWork();
 }
 
 void Tolva_ServerEntity_PhysicalObject::AddWaypointToTest(unsigned int uWaypoint)
 {
-    if (g_xWork.uNumWaypoints == g_xWork.uWaypointCapacity)
-    {
-        unsigned short* pusGrown = new (std::nothrow) unsigned short[g_xWork.uWaypointCapacity + 256];
-        if (!pusGrown)
-            return;
-        std::memcpy(pusGrown, g_xWork.pusWaypoints, sizeof(unsigned short) * g_xWork.uNumWaypoints);
-        delete[] g_xWork.pusWaypoints;
-        g_xWork.pusWaypoints = pusGrown;
-        g_xWork.uWaypointCapacity += 256;
-    }
-    g_xWork.pusWaypoints[g_xWork.uNumWaypoints++] = static_cast<unsigned short>(uWaypoint);
+    g_xWork.xWaypoints.push_back(static_cast<unsigned short>(uWaypoint));
 }
 
 void Tolva_ServerEntity_PhysicalObject::AddLinkToBlock(unsigned int uWaypoint, unsigned int uLink)
 {
-    if (g_xWork.uNumLinks == g_xWork.uLinkCapacity)
-    {
-        BlockedLink* pxGrown = new (std::nothrow) BlockedLink[g_xWork.uLinkCapacity + 256];
-        if (!pxGrown)
-            return;
-        std::memcpy(pxGrown, g_xWork.pxLinks, sizeof(BlockedLink) * g_xWork.uNumLinks);
-        delete[] g_xWork.pxLinks;
-        g_xWork.pxLinks = pxGrown;
-        g_xWork.uLinkCapacity += 256;
-    }
-    g_xWork.pxLinks[g_xWork.uNumLinks++] = {static_cast<unsigned short>(uWaypoint), static_cast<unsigned short>(uLink)};
+    g_xWork.xLinks.push_back({static_cast<unsigned short>(uWaypoint), static_cast<unsigned short>(uLink)});
 }
 
 void Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocksForAllPhysicalObjects()
@@ -1308,7 +1287,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         rxIn.SkipToAlignment4();
     if (!rxIn.IsOk() || !rxIn.HasRoomFor(x.uNumLinks, 4))
         return false;
-    if (!Finite(x.xPosition) || !Finite(x.xOrientation) || !Finite(x.xLinVelocity) || !Finite(x.xAngVelocity))
+    if (!Tolva_IsFinite(x.xPosition) || !Tolva_IsFinite(x.xOrientation) || !Tolva_IsFinite(x.xLinVelocity) || !Tolva_IsFinite(x.xAngVelocity))
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
         return false;
@@ -1483,7 +1462,7 @@ void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEven
 
 bool Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocks()
 {
-    if (!g_xWork.pusWaypoints || !g_xWork.pxLinks)
+    if (!g_xWork.bActive)
         return false;
     // BlockLinks walks the own list: unblock the old links, then keep them aside.
     BlockLinks(false);
@@ -1499,21 +1478,22 @@ bool Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocks()
     if (!bApplies)
         return uOldCount != 0;
 
-    g_xWork.uNumWaypoints = 0;
-    g_xWork.uNumLinks = 0;
+    g_xWork.xWaypoints.clear();
+    g_xWork.xLinks.clear();
     float const fGrow = 1.5f * Tolva_AI_Navigation_System::s_fMaxWaypointRadius;
     Tolva_Vector_3 const xGrow(fGrow, fGrow, fGrow);
     Tolva_Bounding_Box const xQuery(xBox.GetMin() - xGrow, xBox.GetMax() + xGrow);
     Tolva_AI_Navigation_System::s_xWaypointTree.TestAABB(xQuery, [](unsigned int uItem) { AddWaypointToTest(uItem); });
     TestForBlockedLinks(m_pxPhysicsObject);
 
-    if (g_xWork.uNumLinks)
+    if (!g_xWork.xLinks.empty())
     {
-        m_pxBlockedLinks.reset(new (std::nothrow) BlockedLink[g_xWork.uNumLinks]);
+        unsigned int const uCount = static_cast<unsigned int>(g_xWork.xLinks.size());
+        m_pxBlockedLinks.reset(new (std::nothrow) BlockedLink[uCount]);
         if (m_pxBlockedLinks)
         {
-            m_uNumBlockedLinks = g_xWork.uNumLinks;
-            std::memcpy(m_pxBlockedLinks.get(), g_xWork.pxLinks, sizeof(BlockedLink) * g_xWork.uNumLinks);
+            m_uNumBlockedLinks = uCount;
+            std::copy(g_xWork.xLinks.begin(), g_xWork.xLinks.end(), m_pxBlockedLinks.get());
         }
     }
     if (m_uNumBlockedLinks != uOldCount)
@@ -1526,21 +1506,17 @@ bool Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocks()
 
 void Tolva_ServerEntity_PhysicalObject::TestForBlockedLinks(Tolva_Physics_Object const* pxBody)
 {
-    g_xWork.uNumLinks = 0;
+    g_xWork.xLinks.clear();
     Tolva_Bounding_Box xLocal;
     if (!pxBody || !GetLinkBlockingBoundingBox(xLocal, false))
         return;
     Tolva_Vector_3 const xBodyPosition = pxBody->GetPosition();
     Tolva_Matrix_3x3 const xBodyOrientation = pxBody->GetOrientation();
     auto const IsGathered = [](unsigned int uWaypoint) {
-        for (unsigned int u = 0; u < g_xWork.uNumWaypoints; ++u)
-            if (g_xWork.pusWaypoints[u] == uWaypoint)
-                return true;
-        return false;
+        return std::find(g_xWork.xWaypoints.begin(), g_xWork.xWaypoints.end(), uWaypoint) != g_xWork.xWaypoints.end();
     };
-    for (unsigned int uAt = 0; uAt < g_xWork.uNumWaypoints; ++uAt)
+    for (unsigned int const uW : g_xWork.xWaypoints)
     {
-        unsigned int const uW = g_xWork.pusWaypoints[uAt];
         Tolva_AI_NavVertex const* pxW = Tolva_AI_Navigation_System::GetWaypoint(uW);
         if (!pxW)
             continue;

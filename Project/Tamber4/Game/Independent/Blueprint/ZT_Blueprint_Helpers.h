@@ -16,4 +16,7 @@ public:
     // The int parameter of that name hash along the blueprint's chain; the
     // default when the blueprint is null, lacks it or holds another type.
     static int GetParameterAsInt(Tolva_Blueprint const* pxBlueprint, unsigned int uNameHash, int iDefault);
+    // The same for float and bool parameters.
+    static float GetParameterAsFloat(Tolva_Blueprint const* pxBlueprint, unsigned int uNameHash, float fDefault);
+    static bool GetParameterAsBool(Tolva_Blueprint const* pxBlueprint, unsigned int uNameHash, bool bDefault);
 };

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 
+#include "Project/Tamber4/Game/Independent/Blueprint/ZT_Blueprint_Helpers.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -140,21 +141,6 @@ Tolva_Blueprint const* FindLevelBlueprint(unsigned int uType, unsigned int uLeve
     return uLevel ? Tolva_Blueprint_System::GetBlueprintByHashID(uType, uLevel) : nullptr;
 }
 
-float ReadFloat(Tolva_Blueprint const* pxBlueprint, unsigned int uParam, float fDefault)
-{
-    return pxBlueprint ? pxBlueprint->GetParameterAsFloat(uParam, fDefault) : fDefault;
-}
-
-int ReadInt(Tolva_Blueprint const* pxBlueprint, unsigned int uParam, int iDefault)
-{
-    return pxBlueprint ? pxBlueprint->GetParameterAsInt(uParam, iDefault) : iDefault;
-}
-
-bool ReadBool(Tolva_Blueprint const* pxBlueprint, unsigned int uParam, bool bDefault)
-{
-    return pxBlueprint ? pxBlueprint->GetParameterAsBool(uParam, bDefault) : bDefault;
-}
-
 bool ConsoleOverallDifficulty(bool bHelp)
 {
     if (bHelp)
@@ -254,14 +240,16 @@ void ZT_Difficulty::SetDifficulty(unsigned int uHash)
         Tolva_Blueprint const* pxPreset = FindLevelBlueprint(kuPresetType, uHash);
         for (unsigned int u = 0; u < ZT_DIFFICULTY_OPTION_COUNT; ++u)
             m_abOptionSwitches[u] =
-                ReadBool(pxPreset, Tolva_GetHashID(kaxOptions[u].szName), kaxOptions[u].bDefaultSwitch);
-        int const iSaveType = ReadInt(pxPreset, kuSaveTypeParam, ZT_SAVE_TYPE_CHECKPOINTS_AND_MANUAL);
+                ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, Tolva_GetHashID(kaxOptions[u].szName),
+                                                         kaxOptions[u].bDefaultSwitch);
+        int const iSaveType =
+            ZT_Blueprint_Helpers::GetParameterAsInt(pxPreset, kuSaveTypeParam, ZT_SAVE_TYPE_CHECKPOINTS_AND_MANUAL);
         // A save type the game does not know keeps every way of saving.
         m_eSaveType = iSaveType >= 0 && iSaveType < static_cast<int>(ZT_SAVE_TYPE_COUNT)
                           ? static_cast<ZT_SAVE_TYPE>(iSaveType)
                           : ZT_SAVE_TYPE_CHECKPOINTS_AND_MANUAL;
-        m_bSkillsAllowed = ReadBool(pxPreset, kuSkillsAllowedParam, true);
-        m_bLoadoutProgress = ReadBool(pxPreset, kuLoadoutProgressParam, true);
+        m_bSkillsAllowed = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuSkillsAllowedParam, true);
+        m_bLoadoutProgress = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuLoadoutProgressParam, true);
     }
     InitialiseFromOptions();
 }
@@ -327,29 +315,31 @@ void ZT_Difficulty::SetAIResponsiveness(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_AI_RESPONSIVENESS] = uLevel;
     Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuAIResponsivenessType, uLevel);
-    m_fLKPCoolDownRate = ReadFloat(pxBlueprint, 0x073B28BCu, 1.0f);
-    m_iInvestigationRepeatsHigh = ReadInt(pxBlueprint, 0x92B6562Eu, 1);
-    m_iInvestigationRepeatsLow = ReadInt(pxBlueprint, 0xA4C90072u, 1);
+    m_fLKPCoolDownRate = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0x073B28BCu, 1.0f);
+    m_iInvestigationRepeatsHigh = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, 0x92B6562Eu, 1);
+    m_iInvestigationRepeatsLow = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, 0xA4C90072u, 1);
     for (unsigned int u = 0; u < ZT_DIFFICULTY_AI_MULTIPLIER_COUNT; ++u)
-        m_afAIMultipliers[u] = ReadFloat(pxBlueprint, kauAIMultiplierParams[u], 1.0f);
+        m_afAIMultipliers[u] = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, kauAIMultiplierParams[u], 1.0f);
 }
 
 void ZT_Difficulty::SetAISkill(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_AI_SKILL] = uLevel;
     Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuAISkillType, uLevel);
-    m_fAISpreadMultiplier = ReadFloat(pxBlueprint, 0x436457D4u, 1.0f);
-    m_fAIRelocationDistanceScale = ReadFloat(pxBlueprint, 0xBBD2283Cu, 1.0f);
-    m_iSniperMisses = ReadInt(pxBlueprint, Tolva_GetHashID("SniperMisses"), 0);
-    m_iSniperMissesAdjustment = ReadInt(pxBlueprint, Tolva_GetHashID("SniperMissesAdjustment"), 0);
+    m_fAISpreadMultiplier = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0x436457D4u, 1.0f);
+    m_fAIRelocationDistanceScale = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xBBD2283Cu, 1.0f);
+    m_iSniperMisses = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, Tolva_GetHashID("SniperMisses"), 0);
+    m_iSniperMissesAdjustment = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, Tolva_GetHashID("SniperMissesAdjustment"), 0);
     for (unsigned int u = 0; u < kuSniperValues; ++u)
-        m_afSniperValues[u] = ReadFloat(pxBlueprint, kauSniperValueParams[u], kafSniperValueDefaults[u]);
+        m_afSniperValues[u] =
+            ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, kauSniperValueParams[u], kafSniperValueDefaults[u]);
 }
 
 void ZT_Difficulty::SetAIToughness(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_AI_TOUGHNESS] = uLevel;
-    m_fAIExplosiveFactor = ReadFloat(FindLevelBlueprint(kuAIToughnessType, uLevel), 0x1411C51Du, 1.0f);
+    m_fAIExplosiveFactor =
+        ZT_Blueprint_Helpers::GetParameterAsFloat(FindLevelBlueprint(kuAIToughnessType, uLevel), 0x1411C51Du, 1.0f);
 }
 
 void ZT_Difficulty::SetAmmoAbundance(unsigned int uLevel)
@@ -361,8 +351,8 @@ void ZT_Difficulty::SetCombatFinesse(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_COMBAT_FINESSE] = uLevel;
     Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuCombatFinesseType, uLevel);
-    m_fPlayerDefuseReachScale = ReadFloat(pxBlueprint, 0xA5B1B316u, 1.0f);
-    m_fPlayerTrapTriggerRadiusScale = ReadFloat(pxBlueprint, 0xD10069CAu, 1.0f);
+    m_fPlayerDefuseReachScale = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xA5B1B316u, 1.0f);
+    m_fPlayerTrapTriggerRadiusScale = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xD10069CAu, 1.0f);
 }
 
 void ZT_Difficulty::SetExplosionVolume(unsigned int uLevel)
@@ -386,9 +376,10 @@ void ZT_Difficulty::SetHUD(unsigned int uLevel)
     {
         HUDDesc const& rxDesc = kaxHUD[u];
         if (rxDesc.bStoredAsFloat)
-            m_abHUD[u] = ReadFloat(pxBlueprint, rxDesc.uParam, rxDesc.bDefault ? 1.0f : 0.0f) != 0.0f;
+            m_abHUD[u] =
+                ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, rxDesc.uParam, rxDesc.bDefault ? 1.0f : 0.0f) != 0.0f;
         else
-            m_abHUD[u] = ReadBool(pxBlueprint, rxDesc.uParam, rxDesc.bDefault);
+            m_abHUD[u] = ZT_Blueprint_Helpers::GetParameterAsBool(pxBlueprint, rxDesc.uParam, rxDesc.bDefault);
     }
 }
 
@@ -401,8 +392,8 @@ void ZT_Difficulty::SetPlayerToughness(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_PLAYER_TOUGHNESS] = uLevel;
     Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuPlayerToughnessType, uLevel);
-    m_fPlayerExplosiveFactorNonPlayers = ReadFloat(pxBlueprint, 0x61E49370u, 1.0f);
-    m_fPlayerExplosiveFactorPlayers = ReadFloat(pxBlueprint, 0xEAF538A5u, 1.0f);
+    m_fPlayerExplosiveFactorNonPlayers = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0x61E49370u, 1.0f);
+    m_fPlayerExplosiveFactorPlayers = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xEAF538A5u, 1.0f);
 }
 
 void ZT_Difficulty::SetScopeDrift(unsigned int uLevel)
@@ -500,8 +491,8 @@ bool ZT_Difficulty::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     if (uHash)
     {
         Tolva_Blueprint const* pxPreset = FindLevelBlueprint(kuPresetType, uHash);
-        m_bSkillsAllowed = ReadBool(pxPreset, kuSkillsAllowedParam, true);
-        m_bLoadoutProgress = ReadBool(pxPreset, kuLoadoutProgressParam, true);
+        m_bSkillsAllowed = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuSkillsAllowedParam, true);
+        m_bLoadoutProgress = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuLoadoutProgressParam, true);
     }
     InitialiseFromOptions();
     return true;

@@ -45,6 +45,17 @@ protected:
         pxLight->SetParams(rxParams);
         return *pxLight;
     }
+    // A client light of those parameters fixed 2 up the carrier's z axis; the
+    // carrier (uCarrierGuid) stands at (10, 0, 0) and is alive.
+    Client& MakeAttachedClient(unsigned int uGuid, unsigned int uCarrierGuid, Params xParams)
+    {
+        xParams.m_uAttachGuid = uCarrierGuid;
+        xParams.m_xAttachOffset = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+        Tolva_DynamicLight_Neighbours::Attachment xCarrier;
+        xCarrier.m_xPosition = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
+        m_xNeighbours.m_xAttachments[uCarrierGuid] = xCarrier;
+        return MakeClient(uGuid, xParams);
+    }
     static FadePayload MakeFade(float fDuration, uint32_t uFlags)
     {
         FadePayload xFade;
@@ -346,12 +357,7 @@ TEST_F(DynamicLightTest, ALightOnADestroyedEntitySleepsAndKeepsItsPhoton)
 {
     Params xParams;
     xParams.m_uFlags |= Params::kuFlagCorona;
-    xParams.m_uAttachGuid = 700;
-    xParams.m_xAttachOffset = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
-    Tolva_DynamicLight_Neighbours::Attachment xCarrier;
-    xCarrier.m_xPosition = Tolva_Vector_3(10.0f, 0.0f, 0.0f);
-    m_xNeighbours.m_xAttachments[700] = xCarrier;
-    Client& rxLight = MakeClient(603, xParams);
+    Client& rxLight = MakeAttachedClient(603, 700, xParams);
     Tolva_Photon* const pxPhoton = rxLight.GetPhoton();
     ASSERT_NE(pxPhoton, nullptr);
     EXPECT_EQ(pxPhoton->m_xPosition, Tolva_Vector_3(10.0f, 0.0f, 2.0f));
@@ -380,6 +386,56 @@ TEST_F(DynamicLightTest, ALightOnADestroyedEntitySleepsAndKeepsItsPhoton)
     EXPECT_FALSE(rxLight.GetState().m_uFlags & State::kuFlagSleeping);
     rxLight.UpdatePosition();
     EXPECT_TRUE(rxLight.GetState().m_uFlags & State::kuFlagSleeping);
+}
+
+TEST_F(DynamicLightTest, AStillAttachedLightNeitherWakesNorRebuildsItsFrustumAgain)
+{
+    Params xParams;
+    xParams.m_uLightType = Params::LIGHT_TYPE_SPOT;
+    Client& rxLight = MakeAttachedClient(604, 710, xParams);
+    Tolva_Photon* const pxPhoton = rxLight.GetPhoton();
+    ASSERT_NE(pxPhoton, nullptr);
+    // A frame of the photon system takes the pending rebuild and the boxes.
+    auto const RenderFrame = [] {
+        Tolva_Photon_System::UpdatePhotonBVH();
+        Tolva_Photon_System::FinishedWithPhotonBVH();
+    };
+    RenderFrame();
+    ASSERT_NE(Tolva_Photon_System::GetPhotonBVH(), nullptr);
+    ASSERT_TRUE(pxPhoton->m_bBoundingBoxValid);
+    Tolva_Vector_3 axCorners[8];
+    std::copy(std::begin(pxPhoton->m_axFrustumCorners), std::end(pxPhoton->m_axFrustumCorners), axCorners);
+
+    // Nothing changed: no forced rebuild of the light tree, corners and box kept.
+    rxLight.UpdatePositionAfterEntityUpdate();
+    EXPECT_NE(Tolva_Photon_System::GetPhotonBVH(), nullptr);
+    EXPECT_TRUE(pxPhoton->m_bBoundingBoxValid);
+    EXPECT_TRUE(std::equal(std::begin(axCorners), std::end(axCorners), pxPhoton->m_axFrustumCorners));
+
+    // The carrier moves: the corners follow it, exactly as a fresh build places them.
+    m_xNeighbours.m_xAttachments[710].m_xPosition = Tolva_Vector_3(10.0f, 0.0f, 3.0f);
+    rxLight.UpdatePositionAfterEntityUpdate();
+    EXPECT_FALSE(pxPhoton->m_bBoundingBoxValid);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(pxPhoton->m_axFrustumCorners[i], axCorners[i] + Tolva_Vector_3(0.0f, 0.0f, 3.0f)) << i;
+    Tolva_Vector_3 axMoved[8];
+    std::copy(std::begin(pxPhoton->m_axFrustumCorners), std::end(pxPhoton->m_axFrustumCorners), axMoved);
+    pxPhoton->UpdateVertices();
+    EXPECT_TRUE(std::equal(std::begin(axMoved), std::end(axMoved), pxPhoton->m_axFrustumCorners));
+
+    // Asleep on a destroyed carrier; a wake the frozen light set refuses is
+    // tried again on the next update.
+    m_xNeighbours.m_xAttachments[710].m_bDestroyed = true;
+    rxLight.UpdatePositionAfterEntityUpdate();
+    ASSERT_FALSE(pxPhoton->HasFlag(Tolva_Photon::kuActive));
+    m_xNeighbours.m_xAttachments[710].m_bDestroyed = false;
+    Tolva_Photon_System::UpdatePhotonBVH();
+    rxLight.UpdatePositionAfterEntityUpdate();
+    EXPECT_FALSE(pxPhoton->HasFlag(Tolva_Photon::kuActive)) << "refused while frozen";
+    Tolva_Photon_System::FinishedWithPhotonBVH();
+    rxLight.UpdatePositionAfterEntityUpdate();
+    EXPECT_TRUE(pxPhoton->HasFlag(Tolva_Photon::kuActive));
+    EXPECT_FALSE(rxLight.GetState().m_uFlags & State::kuFlagSleeping);
 }
 
 TEST_F(DynamicLightTest, ASpinningLightTurnsWhenTheEntitySystemHasUpdatedEveryEntity)

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -430,6 +431,37 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BodiesBlockTheLinksTheyStandOn)
             EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount({rxLink.usWaypoint, rxLink.usLink}), 1u) << c.szName;
         rxObject.UpdateWaypointLinkBlocks(true);
     }
+    Tolva_AI_Navigation_System::Shutdown();
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheWholeLevelPassGathersPastTheFirstWorkArrays)
+{
+    // A 25 x 25 grid under one body that covers it: 625 waypoints and 2400
+    // links, far more than the work arrays start with.
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(25, 25, 1.0f, 0.4f);
+    Tolva_Collision_Box const xBox{-13.0f, 13.0f, -0.3f, 0.3f, -13.0f, 13.0f};
+    RecordingObject& rxCover = Make(5070);
+    rxCover.GetPhysicsObject()->SetCollisionObject(&xBox, false);
+    rxCover.InitialisePosition(Tolva_Vector_3(12.0f, 0.0f, 12.0f));
+    rxCover.SetBlockWaypointLinksFlag(true);
+    RecordingObject& rxIdle = Make(5071);
+    rxIdle.GetPhysicsObject()->SetCollisionObject(&xBox, false);
+    rxIdle.InitialisePosition(Tolva_Vector_3(12.0f, 0.0f, 12.0f));
+
+    PO::CalculateWaypointLinkBlocksForAllPhysicalObjects();
+    // Both ends of every link are gathered, so each link is listed once, from its own waypoint.
+    ASSERT_EQ(rxCover.GetNumBlockedLinks(), Tolva_AI_Navigation_System::s_uNumConnections);
+    std::vector<PO::BlockedLink> axGot(rxCover.GetBlockedLinks(), rxCover.GetBlockedLinks() + rxCover.GetNumBlockedLinks());
+    std::sort(axGot.begin(), axGot.end(), [](PO::BlockedLink const& a, PO::BlockedLink const& b) {
+        return a.usWaypoint != b.usWaypoint ? a.usWaypoint < b.usWaypoint : a.usLink < b.usLink;
+    });
+    EXPECT_EQ(std::adjacent_find(axGot.begin(), axGot.end()), axGot.end()) << "no link twice";
+    EXPECT_EQ(rxIdle.GetNumBlockedLinks(), 0u) << "an object that does not block links lists none";
+
+    // The pass freed its work arrays: a calculation outside one changes nothing.
+    EXPECT_FALSE(rxCover.CalculateWaypointLinkBlocks());
+    EXPECT_EQ(rxCover.GetNumBlockedLinks(), Tolva_AI_Navigation_System::s_uNumConnections);
     Tolva_AI_Navigation_System::Shutdown();
 }
 
