@@ -120,6 +120,13 @@ public:
     unsigned int GetRecordCount() const { return m_uRecords; }
     void ResetRecordCount() { m_uRecords = 0; }
     void CountRecord() { ++m_uRecords; }
+    // Back to an empty stream for the next message (the buffer is kept).
+    void RewindForWriting()
+    {
+        SetPosition(0);
+        m_uRecords = 0;
+        m_bRefused = false;
+    }
 
 private:
     unsigned int m_uRecords = 0;

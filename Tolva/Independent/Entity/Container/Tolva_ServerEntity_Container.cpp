@@ -2,15 +2,19 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
@@ -122,6 +126,19 @@ bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut, unsigned int uSize)
     std::memcpy(&rxOut, pxMessage->pData, sizeof rxOut < uSize ? sizeof rxOut : uSize);
     return true;
 }
+
+// One stream for every container create message, made on first use and
+// reused: nothing but the network message is allocated per message.
+Tolva_Container_Create_Stream& GetCreateStream()
+{
+    static Tolva_Container_Create_Stream s_xStream;
+    return s_xStream;
+}
+
+void WriteGameData(Tolva_Container_Create_Stream& rxStream, void const* pContext)
+{
+    static_cast<Tolva_ServerEntity_Container const*>(pContext)->FillCreateMessageProjectData(rxStream);
+}
 } // namespace
 } // namespace Tolva_ServerEntity_Container_Local
 
@@ -146,6 +163,27 @@ Tolva_ServerEntity_Container::~Tolva_ServerEntity_Container()
 }
 
 Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uGuid) { return Tolva_ContainerRegistry::CreateServerEntity(uGuid); }
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                                   Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation)
+{
+    if (!Tolva_Network::GetProjectServerMessageHandler())
+        return nullptr;
+    Tolva_ServerEntity_Container* const pxEntity = Create(Tolva_Entity_System::GetCreatedByGameGuid());
+    if (!pxEntity)
+        return nullptr;
+    pxEntity->m_uContainerHash = uContainerHash;
+    pxEntity->m_xInputState.SetCount(rxState.GetCount());
+    for (unsigned int u = 0; u < rxState.GetCount(); ++u)
+        pxEntity->m_xInputState.SetHash(u, rxState.GetHash(u));
+    pxEntity->m_xPosition = rxPosition;
+    pxEntity->m_xOrientation = rxOrientation;
+    pxEntity->PostLoadInitialise();
+    // Without heartbeats nothing resends it: send it whole.
+    pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, !Tolva_Container_System::s_bEnableHeartbeats);
+    pxEntity->SetFlag(kuFlagCreateSent, true);
+    return pxEntity;
+}
 
 Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream)
 {
@@ -211,11 +249,153 @@ void Tolva_ServerEntity_Container::SetLifetime(float fSeconds)
 
 void Tolva_ServerEntity_Container::Update()
 {
+    Tolva_Entity_Server::Update();
+    if (m_usFlags & kuFlagRequestUpdates)
+    {
+        SetNeverUpdates(false);
+        SetFlag(kuFlagRequestUpdates, false);
+    }
+    else if (m_usFlags & kuFlagRequestNoUpdates)
+    {
+        SetNeverUpdates(true);
+        SetFlag(kuFlagRequestNoUpdates, false);
+    }
+    if (m_usFlags & kuFlagPendingVelocityUsed)
+    {
+        SetFlag(kuFlagPendingVelocityUsed, false);
+        m_pxPendingVelocity.reset();
+    }
+    // Awake bodies update their clients every time the periodic list runs;
+    // sleeping ones drop back to its count-down mode.
+    bool const bAwake = (m_usFlags & kuFlagPhysicsAwake) != 0;
+    if (bAwake != ((m_usFlags & kuFlagAlwaysUpdateClient) != 0))
+    {
+        SetAlwaysUpdateClient(bAwake);
+        SetFlag(kuFlagAlwaysUpdateClient, bAwake);
+    }
     if (m_fLifetime > 0.0f && Tolva_Timers::GetLocalScaledTime() > m_fLifetime)
     {
         SendMessagesForEvent(kiEventOnDestruction);
         SetThisAndClientsAsDestroyed();
     }
+    RefreshUpdateableStatus();
+}
+
+void Tolva_ServerEntity_Container::RefreshUpdateableStatus()
+{
+    bool const bNeedsUpdate = m_uNumLiveBodies > 0 || (m_usFlags & (kuFlagAlwaysUpdateClient | kuFlagPendingVelocityUsed)) != 0 ||
+                              m_fLifetime > 0.0f;
+    if (bNeedsUpdate == IsOnUpdateableList())
+        return;
+    if (Tolva_Thread_System::IsActivityThread())
+        SetNeverUpdates(!bNeedsUpdate);
+    else
+        SetNeverUpdatesRequest(!bNeedsUpdate);
+}
+
+void Tolva_ServerEntity_Container::SetNeverUpdatesRequest(bool bNeverUpdate)
+{
+    SetFlag(kuFlagRequestNoUpdates, bNeverUpdate);
+    SetFlag(kuFlagRequestUpdates, !bNeverUpdate);
+}
+
+// ---- physics
+
+void Tolva_ServerEntity_Container::UpdateDynamicPhysicsData(bool bForce)
+{
+    unsigned int const uFrame = Tolva_Timers::GetFrameNumber();
+    if (!bForce && m_uGatheringFrame == uFrame)
+        return;
+    SetFlag(kuFlagPhysicsAwake, false);
+    m_uNumLiveBodies = 0;
+    m_uGatheringFrame = uFrame;
+    Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    // The block map is ordered by id: the stored records and the cull list
+    // come out the same on any worker.
+    for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
+    {
+        Tolva_Physics_Object const* const pxBody = rxEntry.second.GetPhysics();
+        if (!pxBody)
+            continue;
+        if (m_pxRoot)
+            if (Tolva_ServerContainerInstance* const pxInstance = FindFromUniqueID(rxEntry.first))
+                if (pxInstance->StorePhysicsParam(pxBody))
+                    AddStoredPhysics();
+        if (pxBody->IsIgnore())
+            continue;
+        if (!pxBody->IsAsleep())
+            SetFlag(kuFlagPhysicsAwake, true);
+        ++m_uNumLiveBodies;
+        // y points down: a box whose top is past the plane has fallen through.
+        if (pxBody->GetBroadphaseAABB().minY > Tolva_Container_System::s_fKillPlaneY)
+            Tolva_Container_System::AddToCullList(GetGuid(), rxEntry.first);
+    }
+    if (!IsOnUpdateableList())
+        RefreshUpdateableStatus();
+}
+
+void Tolva_ServerEntity_Container::WakeUpPhysics()
+{
+    Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
+    {
+        Tolva_Physics_Object* const pxBody = rxEntry.second.GetPhysics();
+        if (pxBody && pxBody->GetType() == Tolva_Physics_Object::TYPE_DYNAMIC && !pxBody->IsIgnore())
+        {
+            pxBody->WakeUp();
+            SetFlag(kuFlagPhysicsAwake, true);
+        }
+    }
+}
+
+void Tolva_ServerEntity_Container::WakeUpPhysics(unsigned int uUniqueID)
+{
+    Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    Tolva_ClientContainerInstance const* const pxInstance = pxClient ? pxClient->FindFromUniqueID(uUniqueID) : nullptr;
+    bool bWoke = false;
+    if (pxInstance && pxInstance->GetClassification() == Tolva_ContainerClass::kuCollection)
+    {
+        for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
+        {
+            // A block belongs to the collection when its id reaches the
+            // collection's by dropping child bytes (the root holds all).
+            unsigned int uID = rxEntry.first;
+            while (uID != uUniqueID && uID != 0 && uID != Tolva_ContainerUID::kuNone)
+                uID >>= 8;
+            Tolva_Physics_Object* const pxBody = rxEntry.second.GetPhysics();
+            if (uID != uUniqueID || !pxBody || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC || pxBody->IsIgnore())
+                continue;
+            pxBody->WakeUp();
+            bWoke = true;
+        }
+    }
+    SetFlag(kuFlagPhysicsAwake, bWoke);
+}
+
+void Tolva_ServerEntity_Container::SetPendingVelocity(Tolva_Vector_3 const& rxLinear, Tolva_Vector_3 const& rxAngular)
+{
+    if (!m_pxPendingVelocity)
+        m_pxPendingVelocity = std::make_unique<PendingVelocity>();
+    m_pxPendingVelocity->xLinear = rxLinear;
+    m_pxPendingVelocity->xAngular = rxAngular;
+    SetFlag(kuFlagPendingVelocityUsed, false);
+}
+
+bool Tolva_ServerEntity_Container::GetStoredPhysicsVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular,
+                                                            bool bUsePending) const
+{
+    if (bUsePending && m_pxPendingVelocity)
+    {
+        rxLinear = m_pxPendingVelocity->xLinear;
+        rxAngular = m_pxPendingVelocity->xAngular;
+        return true;
+    }
+    Tolva_ServerContainerInstance const* const pxInstance = m_pxRoot ? FindFromUniqueID(uUniqueID) : nullptr;
+    return pxInstance && pxInstance->GetPhysicsVelocity(rxLinear, rxAngular);
 }
 
 void Tolva_ServerEntity_Container::OnEntityActivateMessage()
@@ -241,6 +421,7 @@ void Tolva_ServerEntity_Container::CreateInstance(bool bApplyState)
     m_pxRoot = Tolva_Container_System::CreateServerInstance(m_uContainerHash, &m_xInterface, nullptr);
     if (!m_pxRoot)
         return;
+    RefreshRootEventContext();
     Tolva_ServerContainerInstance_Properties xProperties;
     xProperties.uOwnerGuid = GetGuid();
     m_pxRoot->SetUniqueID(Tolva_ContainerUID::kuRoot);
@@ -264,6 +445,34 @@ void Tolva_ServerEntity_Container::DestroyInstance()
         Tolva_Container_System::DestroyServerInstance(m_pxRoot);
     m_pxRoot = nullptr;
     SetNumStoredPhysics(0);
+    m_pxPendingVelocity.reset();
+    RefreshRootEventContext();
+}
+
+// ---- events
+
+void Tolva_ServerEntity_Container::InitialiseEventContext()
+{
+    if (m_xEventContexts.GetCount() != 0)
+        return;
+    // Add destroys a context whose kind is already held.
+    m_xEventContexts.SetFlags(Tolva_EventContextCollection::kucFlagServerHalf);
+    m_xEventContexts.Add(new Tolva_EventContext_ServerEntityContainer(this));
+    m_xEventContexts.Add(new Tolva_EventContext_ServerContainerInstance_Collection(nullptr));
+    m_xEventContexts.Add(new Tolva_EventContext_ContainerInstance_UniqueID(0));
+    m_xEventContexts.Add(new Tolva_EventContext_Container_MeshAnimFinished(0));
+    RefreshRootEventContext();
+}
+
+void Tolva_ServerEntity_Container::RefreshRootEventContext()
+{
+    // The contexts outlive a rebuilt tree: the collection context must never
+    // keep a root that is gone.
+    if (auto* const pxContext = static_cast<Tolva_EventContext_ServerContainerInstance_Collection*>(
+            m_xEventContexts.Find(Tolva_EventContext_ServerContainerInstance_Collection::kuClassHash)))
+        pxContext->SetValue(m_pxRoot && m_pxRoot->GetClassification() == Tolva_ContainerClass::kuCollection
+                                ? static_cast<Tolva_ServerContainerInstance_Collection*>(m_pxRoot)
+                                : nullptr);
 }
 
 void Tolva_ServerEntity_Container::AdjustNumberOfInputStates()
@@ -411,6 +620,9 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusMsgNothing:
         return true;
+    case kusMsgRequestCreate:
+        MakeCreateMessage(pxMessage->uEntityGuid, false);
+        return true;
     case kusMsgRestoreHealth:
         RestoreHealth(pxMessage);
         return true;
@@ -460,6 +672,9 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
     }
     case kusMsgWakeUpPhysics:
         WakeUpPhysics();
+        return true;
+    case kusMsgApplyForceLinear:
+        ProcessMessage_ApplyLinearImpulse(pxMessage);
         return true;
     case kusMsgExternalOn:
         SetExternallyControlled(true);
@@ -943,6 +1158,43 @@ void Tolva_Container_ClientFunctor_FindDamageableMeshes::Process(Tolva_ClientCon
     ++m_uCount;
 }
 
+void Tolva_ServerEntity_Container::ProcessMessage_ApplyLinearImpulse(Tolva_Message const* pxMessage)
+{
+    struct Payload
+    {
+        float afOffset[3];
+        unsigned int uSourceGuid;
+        unsigned int uImpulseHash;
+        float fYaw;
+        float fPitch;
+    } xPayload{};
+    static_assert(sizeof(Payload) == 28);
+    if (!IsEntityActive() || !pxMessage || !SECL::ReadPayload(pxMessage, xPayload, sizeof xPayload))
+        return;
+    if (!std::isfinite(xPayload.afOffset[0]) || !std::isfinite(xPayload.afOffset[1]) || !std::isfinite(xPayload.afOffset[2]) ||
+        !std::isfinite(xPayload.fYaw) || !std::isfinite(xPayload.fPitch))
+    {
+        Tolva_CommandConsole::Printf("Container %u: linear impulse with non-finite fields ignored", GetGuid());
+        return;
+    }
+    Tolva_Vector_3 const xOffset(xPayload.afOffset[0], xPayload.afOffset[1], xPayload.afOffset[2]);
+    Tolva_Vector_3 xDirection;
+    Tolva_Vector_3 xOrigin;
+    if (xPayload.uSourceGuid == TOLVA_GUID_NONE)
+    {
+        float const fCosPitch = std::cos(xPayload.fPitch);
+        xDirection = Tolva_Vector_3(std::sin(xPayload.fYaw) * fCosPitch, -std::sin(xPayload.fPitch), std::cos(xPayload.fYaw) * fCosPitch);
+        xOrigin = m_xPosition - xDirection;
+    }
+    else if (!Tolva_Entity_System::GetWorldObjects().GetEntityPositionFromPhysics(xPayload.uSourceGuid, xOrigin) &&
+             !Tolva_Entity_System::GetWorldObjects().GetEntityPositionFromPhysics(pxMessage->uEntityGuid, xOrigin))
+        return;
+    ApplyForceMsg_ImpulseData xData;
+    if (!xData.FillFromBlueprint(xPayload.uImpulseHash))
+        return;
+    OnApplyLinearImpulseFromMsg(xOrigin, xDirection, xOffset, xData, pxMessage->uEntityGuid, -1);
+}
+
 void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
                                                                ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
                                                                int iBodyHandle)
@@ -963,4 +1215,240 @@ void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 co
             if (!ApplyDamageFromMsg(xFind.GetUniqueID(u), rxData.CalculateDamagePower(xFind.GetDistance(u)), rxOrigin, uSourceGuid, true))
                 return;
     }
+}
+
+// ---- messages to the client half
+
+Tolva_Chunk_Memory_Stream& Tolva_ServerEntity_Container::AcquireCreateStream() const
+{
+    Tolva_Container_Create_Stream& rxStream = SECL::GetCreateStream();
+    rxStream.RewindForWriting();
+    return rxStream;
+}
+
+bool Tolva_ServerEntity_Container::WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const
+{
+    unsigned int const uStart = rxStream.GetPosition();
+    unsigned char aucZero[Tolva_Message_Container_Create::kuHeaderSize] = {};
+    if (!rxStream.HasRoomToWrite(sizeof aucZero) || rxStream.Write(sizeof aucZero, aucZero) != sizeof aucZero)
+        return false;
+    Tolva_Message_Container_CreateSource xSource;
+    xSource.uContainerHash = m_uContainerHash;
+    xSource.xPosition = m_xPosition;
+    xSource.xOrientation = m_xOrientation;
+    xSource.xPlaneNormal = m_xEffectPlaneNormal;
+    xSource.xPlanePoint = m_xEffectPlanePoint;
+    xSource.bExternallyControlled = (m_usFlags & kuFlagExternallyControlled) != 0;
+    xSource.bShadowsDisabled = (m_usFlags & kuFlagNoShadows) != 0;
+    xSource.bCascadedShadowsDisabled = (m_usFlags & kuFlagNoCSMShadows) != 0;
+    xSource.uVolumeKind = m_iLightVolumeKind >= 0 && m_iLightVolumeKind <= 2 ? static_cast<unsigned int>(m_iLightVolumeKind) : 0u;
+    xSource.xVolumeBox = m_xLightBox.GetVolumeBox();
+    xSource.xVolumeOrientation = m_xLightBox.m_xOrientation;
+    xSource.xInputState = m_xInputState;
+    xSource.pxRoot = m_pxRoot;
+    xSource.uPerPartValues = m_uNumFloatParams;
+    xSource.pfnWriteGameData = &SECL::WriteGameData;
+    xSource.pGameDataContext = this;
+    Tolva_Message_Container_Create xHeader;
+    if (!xHeader.FillIn(rxStream, xSource))
+    {
+        rxStream.SetPosition(uStart);
+        return false;
+    }
+    rxStream.Write(sizeof xHeader, &xHeader, uStart);
+    return true;
+}
+
+void Tolva_ServerEntity_Container::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const
+{
+    // Only the container stream bounds its records; another stream gets
+    // nothing rather than an unbounded create message.
+    if (rxStream.GetStreamType() != Tolva_Container_Create_Stream::kuClassHash)
+        return;
+    WriteCreateMessage(static_cast<Tolva_Container_Create_Stream&>(rxStream));
+}
+
+void Tolva_ServerEntity_Container::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
+{
+    if (!IsEntityActive())
+        return;
+    // Not the base's path: a container's create stream is never its level
+    // data (message 170), and a refused stream must send nothing at all.
+    Tolva_Container_Create_Stream& rxStream = static_cast<Tolva_Container_Create_Stream&>(AcquireCreateStream());
+    if (!WriteCreateMessage(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Container %u: create message not sent (its records do not fit)", GetGuid());
+        return;
+    }
+    unsigned int const uLength = rxStream.GetPosition();
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgCreateWithPayload, uLength, GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    if (uLength && pxMessage->pData)
+        std::memcpy(pxMessage->pData, rxStream.GetBuffer(), uLength);
+    SendCreateMessage(pxMessage, uMachine, bFlagged);
+    SetFlag(kuFlagCreateSent, true);
+    InitialiseConstraints();
+}
+
+unsigned short Tolva_ServerEntity_Container::GetClientUpdateMessageID(unsigned int& ruSize) const
+{
+    unsigned int const uStored = GetNumStoredPhysics();
+    if (uStored == 0)
+    {
+        ruSize = sizeof(Tolva_Message_Container_ClientUpdate);
+        return Tolva_Container_MessageID::kusClientUpdate;
+    }
+    if (uStored == 1)
+    {
+        ruSize = sizeof(Tolva_Message_Container_ClientUpdate_Extended1);
+        return Tolva_Container_MessageID::kusExtended1;
+    }
+    ruSize = sizeof(Tolva_Message_Container_ClientUpdate_Extended);
+    return Tolva_Container_MessageID::kusExtended;
+}
+
+void Tolva_ServerEntity_Container::FillClientUpdate(Tolva_Message& rxMessage) const
+{
+    if (!rxMessage.pData)
+        return;
+    Tolva_ContainerStateMachine const* const pxMachine = GetContainerStateMachine();
+    Tolva_Message_Container_PoseSource xPoses;
+    xPoses.pxRoot = m_pxRoot;
+    xPoses.uNumStored = GetNumStoredPhysics();
+    xPoses.uLatestFrame = m_uGatheringFrame;
+    // The message was sized when it was made; the stored count may have
+    // moved since (threaded fill), so fill only what the payload holds.
+    if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended &&
+        rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_Extended))
+    {
+        Tolva_Message_Container_ClientUpdate_Extended xUpdate;
+        xUpdate.FillIn(m_xInputState, pxMachine, xPoses);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+    else if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended1 &&
+             rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_Extended1))
+    {
+        Tolva_Message_Container_ClientUpdate_Extended1 xUpdate;
+        xUpdate.FillIn(m_xInputState, pxMachine, xPoses);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+    else if (rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate))
+    {
+        Tolva_Message_Container_ClientUpdate xUpdate;
+        xUpdate.FillInInputState(m_xInputState, pxMachine);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+}
+
+void Tolva_ServerEntity_Container::CountDownClientUpdates()
+{
+    // Without heartbeats a container only needs the periodic list for a few
+    // slow updates after a change (remote clients may have missed one).
+    if (Tolva_Container_System::s_bEnableHeartbeats || !Tolva_Network::IsExternalNetworkActive() || GetClientUpdateMode() != 2)
+        return;
+    int const iBefore = m_iClientUpdateCountdown;
+    --m_iClientUpdateCountdown;
+    if (iBefore <= 0)
+    {
+        m_iClientUpdateCountdown = 0;
+        SetNeverUpdateClient();
+    }
+}
+
+void Tolva_ServerEntity_Container::MakeClientUpdateMessage()
+{
+    UpdateDynamicPhysicsData(false);
+    unsigned int uSize = 0;
+    unsigned short const usID = GetClientUpdateMessageID(uSize);
+    if (Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usID, uSize, kusClassID, nullptr))
+    {
+        FillClientUpdate(*pxMessage);
+        Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    }
+    CountDownClientUpdates();
+}
+
+void Tolva_ServerEntity_Container::CreateThreadedClientUpdateMessage()
+{
+    unsigned int uSize = 0;
+    unsigned short const usID = GetClientUpdateMessageID(uSize);
+    SetPendingClientUpdateMessage(Tolva_Network::CreateMessage(usID, uSize, kusClassID, nullptr));
+    CountDownClientUpdates();
+}
+
+void Tolva_ServerEntity_Container::FillThreadedClientUpdateMessage()
+{
+    if (Tolva_Message* const pxMessage = GetPendingClientUpdateMessage())
+        FillClientUpdate(*pxMessage);
+}
+
+// ---- placement
+
+bool Tolva_ServerEntity_Container::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
+{
+    float const x = m_xOrientation.x;
+    float const y = m_xOrientation.y;
+    float const z = m_xOrientation.z;
+    float const w = m_xOrientation.w;
+    switch (uNameHash)
+    {
+    case 0x02A6AF24u:
+        rxOut = m_xPosition;
+        return true;
+    case 0x359CD9F5u:
+        rxOut = m_xOrientation;
+        return true;
+    case 0x288598ABu:
+        rxOut = Tolva_Vector_3(-(2.0f * (x * y - z * w)), -(1.0f - 2.0f * (x * x + z * z)), -(2.0f * (y * z + x * w)));
+        return true;
+    case 0x8EECF456u:
+        rxOut = Tolva_Vector_3(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + z * w), 2.0f * (x * z - y * w));
+        return true;
+    case 0xEDF9833Fu:
+        rxOut = Tolva_Vector_3(2.0f * (x * z + y * w), 2.0f * (y * z - x * w), 1.0f - 2.0f * (x * x + y * y));
+        return true;
+    default:
+        return Tolva_Entity::GetProperty(uNameHash, rxOut, xArgument);
+    }
+}
+
+void Tolva_ServerEntity_Container::SendTeleportMessage(bool bSendWhole) const
+{
+    unsigned char aucPayload[28] = {};
+    std::memcpy(aucPayload, &m_xPosition, 12);
+    float const afQuat[4] = {m_xOrientation.x, m_xOrientation.y, m_xOrientation.z, m_xOrientation.w};
+    std::memcpy(aucPayload + 12, afQuat, 16);
+    SendToClient(kusMsgTeleport, aucPayload, sizeof aucPayload, bSendWhole);
+}
+
+void Tolva_ServerEntity_Container::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bSend)
+{
+    m_xPosition = rxPosition;
+    m_xOrientation = Tolva_Quat(rxOrientation);
+    if (bSend)
+        SendTeleportMessage(true);
+}
+
+void Tolva_ServerEntity_Container::SetPositionFromGS2(Tolva_Vector_3 const& rxPosition)
+{
+    Tolva_Vector_3 const xDelta = rxPosition - m_xPosition;
+    if (xDelta.x * xDelta.x + xDelta.y * xDelta.y + xDelta.z * xDelta.z < 1e-8f)
+        return;
+    m_xPosition = rxPosition;
+    if (Tolva_ClientEntity_Container* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true))
+        pxClient->TeleportFromMessage(m_xPosition, m_xOrientation, Tolva_Timers::GetServerAbsoluteTime());
+    RequestClientUpdate();
+}
+
+void Tolva_ServerEntity_Container::SetOrientationFromGS2(Tolva_Matrix_3x3 const& rxOrientation)
+{
+    Tolva_Quat const xNew(rxOrientation);
+    // q and -q are one rotation: compare the size of the dot product.
+    if (std::fabs(xNew.Dot(m_xOrientation)) >= m_xOrientation.MagnitudeSqd() - 1e-6f)
+        return;
+    m_xOrientation = xNew;
+    if (Tolva_ClientEntity_Container* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true))
+        pxClient->TeleportFromMessage(m_xPosition, m_xOrientation, Tolva_Timers::GetServerAbsoluteTime());
+    RequestClientUpdate();
 }

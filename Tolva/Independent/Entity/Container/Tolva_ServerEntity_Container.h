@@ -32,10 +32,21 @@
 // of it, the damage passes on to the child nearest the damage position.
 // Non-finite damage is refused.
 //
+// Messages to the client half: the create message (169, header and the
+// shared 16 KiB create stream; a tree whose records do not fit sends none)
+// and the client updates sized by the parts holding stored poses: 168 (no
+// pose), 209 (one), 210 (up to twelve, the newest first). Without heartbeats
+// a container sent in the periodic list's slow mode leaves it after three
+// updates following a state change.
+//
 // Placeholders: the brain (a record that holds one cannot be read past it:
-// refused with a console line), the physics gathering and waking, the
-// create and client-update messages, the part physics accessors and the
-// linear-impulse messages.
+// refused with a console line; message 211 is never chosen) and the part
+// physics accessors.
+//
+// Physics: ThreadedUpdate gathers the client half's bodies every frame (in
+// block-id order, so any worker gives the same records and cull list); a
+// pending velocity waits for the client's first bodies and is freed by the
+// Update after they took it.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -131,6 +142,9 @@ public:
         kusMsgExternalOn = 213,
         kusMsgExternalOff = 214,
         kusMsgForceOff = 226,
+        kusMsgRequestCreate = 173,
+        kusMsgTeleport = 197,
+        kusMsgApplyForceLinear = 116,
     };
     enum : unsigned short
     {
@@ -155,6 +169,11 @@ public:
     // Through the container registry (the registered class is built).
     static Tolva_ServerEntity_Container* Create(unsigned int uGuid);
     static Tolva_ServerEntity_Container* Create(unsigned int uGuid, Tolva_Chunk_Stream& rxStream);
+    // A container spawned at run time (server only: null without a server
+    // message handler or when the registry makes none): a run-time guid,
+    // initialised at once, its create message sent to every client.
+    static Tolva_ServerEntity_Container* Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);
     // Both halves of class 83 go by one name.
     static constexpr char const* kszClassName = "TolvaEntityClass_Container";
     // Registers class 83's server half with the entity class registry (the
@@ -176,6 +195,25 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
+    // Nothing while the entity is not active; a create stream that cannot
+    // hold the tree's records sends nothing (a short one would put the
+    // client's parts in the wrong states).
+    void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
+    void MakeClientUpdateMessage() override;
+    void CreateThreadedClientUpdateMessage() override;
+    void FillThreadedClientUpdateMessage() override;
+    // The 52-byte header, then the records (refused: the position goes back
+    // to where it was).
+    void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
+    // The shared container create stream, rewound.
+    Tolva_Chunk_Memory_Stream& AcquireCreateStream() const override;
+    // The game's own create-message data, written between the shared-mesh
+    // and the override records.
+    virtual void FillCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream) const { (void)rxStream; }
+    // The client update this entity sends now: 168, 209 or 210.
+    unsigned short GetClientUpdateMessageID(unsigned int& ruSize) const;
+    unsigned int GetGatheringFrame() const { return m_uGatheringFrame; }
+
     // Tolva_ServerContainerInstance_Owner.
     unsigned int GetOwnerGuid() const override { return GetGuid(); }
     bool IsOwnerActive() const override { return IsEntityActive(); }
@@ -187,7 +225,10 @@ public:
     {
         Tolva_ServerContainer_WaypointLinks::CalculateLinkToBlock(GetGuid(), uUniqueID, rxDefinition);
     }
-    void InitialiseEventContext() override {}
+    // The entity, its root collection, a unique id and a finished mesh
+    // animation, made once while the collection is empty.
+    void InitialiseEventContext() override;
+    Tolva_EventContextCollection const& GetEventContexts() const { return m_xEventContexts; }
 
     // Called before and after every change of the tree's state (the base
     // re-initialises the attached constraints afterwards).
@@ -202,6 +243,12 @@ public:
     virtual void OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
                                              Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
                                              int iBodyHandle);
+
+    // Message 116 (offset, source guid, impulse blueprint, yaw, pitch; 28
+    // bytes): from source 999 a push along yaw and pitch from one unit
+    // behind the container, else from the source's position (or the
+    // sender's). A short payload or non-finite fields push nothing.
+    virtual void ProcessMessage_ApplyLinearImpulse(Tolva_Message const* pxMessage);
 
     // State.
     void ChangeState(Tolva_Container_InputState const& rxState, bool bSendImmediately);
@@ -238,9 +285,42 @@ public:
     // Physics constraint entities attached to the container.
     void AddConstraint(unsigned int uGuid);
     void InitialiseConstraints();
-    // Placeholders of the physics gathering (not built).
-    void WakeUpPhysics(unsigned int uUniqueID = Tolva_ContainerUID::kuRoot) { (void)uUniqueID; }
-    void UpdateDynamicPhysicsData(bool bForce) { (void)bForce; }
+    // Physics gathering: the client half's bodies, in block order, stored
+    // into the server parts (once a frame unless forced); bodies below the
+    // kill plane go to the system's cull list.
+    void UpdateDynamicPhysicsData(bool bForce);
+    // Every dynamic body not ignored.
+    void WakeUpPhysics();
+    // The bodies of one collection of the client half (and those below it);
+    // the awake flag says whether one woke.
+    void WakeUpPhysics(unsigned int uUniqueID);
+    void ThreadedUpdate() override { UpdateDynamicPhysicsData(true); }
+    // Whether the entity needs the server update list; off the activity
+    // thread the change is only requested (the next Update applies it).
+    virtual void RefreshUpdateableStatus();
+    void SetNeverUpdatesRequest(bool bNeverUpdate);
+    unsigned int GetNumLiveBodies() const { return m_uNumLiveBodies; }
+
+    // A velocity for the client's bodies when they are next made.
+    void SetPendingVelocity(Tolva_Vector_3 const& rxLinear, Tolva_Vector_3 const& rxAngular);
+    bool HasPendingVelocity() const { return m_pxPendingVelocity != nullptr; }
+    // The client half took the pending velocity: freed at the next Update.
+    void OnPendingVelocityUsed() { SetFlag(kuFlagPendingVelocityUsed, true); }
+    bool GetStoredPhysicsVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular, bool bUsePending) const;
+
+    // Position 0x02A6AF24, orientation 0x359CD9F5, minus the second column
+    // 0x288598AB, first column 0x8EECF456, third column 0xEDF9833F; the rest
+    // as any entity.
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+
+    // Moving the container. A teleport does not move the client half by
+    // itself (the message does); the gamescene setters move it at once and
+    // ignore moves too small to matter.
+    virtual void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bSend);
+    virtual void SetPositionFromGS2(Tolva_Vector_3 const& rxPosition);
+    virtual void SetOrientationFromGS2(Tolva_Matrix_3x3 const& rxOrientation);
+    // Message 197: position and quaternion (28 bytes).
+    void SendTeleportMessage(bool bSendWhole) const;
 
     unsigned int GetContainerHash() const { return m_uContainerHash; }
     void SetContainerHash(unsigned int uHash) { m_uContainerHash = uHash; }
@@ -269,6 +349,10 @@ private:
                       bool bSendMessage, Tolva_Container_ServerFunctor_NonConst* pxPre, Tolva_Container_ServerFunctor_NonConst* pxChange,
                       Tolva_Container_ServerFunctor_NonConst* pxPost);
     bool ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion);
+    void RefreshRootEventContext();
+    bool WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const;
+    void FillClientUpdate(Tolva_Message& rxMessage) const;
+    void CountDownClientUpdates();
 
     unsigned int m_uContainerHash = 0;
     Tolva_Vector_3 m_xPosition;
@@ -276,6 +360,14 @@ private:
     unsigned short m_usFlags = 0;
     Tolva_Container_InputState m_xInputState;
     int m_iClientUpdateCountdown = 0;
+    unsigned int m_uGatheringFrame = 0;
+    unsigned int m_uNumLiveBodies = 0;
+    struct PendingVelocity
+    {
+        Tolva_Vector_3 xLinear;
+        Tolva_Vector_3 xAngular;
+    };
+    std::unique_ptr<PendingVelocity> m_pxPendingVelocity;
     Tolva_ServerContainerInstance_Interface m_xInterface;
     Tolva_ServerContainerInstance* m_pxRoot = nullptr;
     unsigned int m_uNumFloatParams = 0;

@@ -3,10 +3,15 @@
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 
 #include <gtest/gtest.h>
@@ -475,4 +480,281 @@ TEST_F(Tolva_ServerEntityContainerTest, RadialDamageGathersOneMeshPerCollectionA
     Tolva_Container_ClientFunctor_FindDamageableMeshes xNone(xFar, -1, 10.0f);
     xClient.GetRoot()->TraverseWith(xNone);
     EXPECT_EQ(xNone.GetCount(), 0u);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, TheCreateMessageCarriesTheHeaderAndStreamAndIsResentOnRequest)
+{
+    Tolva_Container_InputState xTwo;
+    xTwo.SetCount(2);
+    xTwo.SetHash(0, SECT::kuLit);
+    xTwo.SetHash(1, 0x11u);
+    m_pxEntity->ChangeState(xTwo, false);
+    m_pxEntity->SetPlacement(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Quat());
+    ASSERT_TRUE(m_pxEntity->ForceOff(SECT::kuLampID, false));
+    SECT::LL::g_xClientHandled.clear();
+
+    m_pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, false);
+    Tolva_Network::FlushBufferedMessages();
+    std::vector<SECT::LL::Handled> xCreates = Sent(Tolva_Container_MessageID::kusCreate);
+    ASSERT_EQ(xCreates.size(), 1u);
+    SECT::LL::Bytes const rxBytes = xCreates[0].xPayload;
+    // Header, two input hashes, one forced-off record.
+    ASSERT_EQ(rxBytes.size(), Tolva_Message_Container_Create::kuHeaderSize + 8u + 4u);
+    EXPECT_EQ(WordAt(rxBytes, 0), 0x100u);
+    EXPECT_EQ(rxBytes[4], 2u);
+    EXPECT_EQ(rxBytes[8], 1u);
+    EXPECT_EQ(FloatAt(rxBytes, 12), 1.0f);
+    EXPECT_EQ(FloatAt(rxBytes, 20), 3.0f);
+    EXPECT_EQ(WordAt(rxBytes, 52), SECT::kuLit);
+    EXPECT_EQ(WordAt(rxBytes, 56), 0x11u);
+    EXPECT_EQ(WordAt(rxBytes, 60), SECT::kuLampID);
+    EXPECT_TRUE(m_pxEntity->GetFlags() & Tolva_ServerEntity_Container::kuFlagCreateSent);
+
+    // A client asking again gets the same bytes (the shared stream starts
+    // over for every message); the request names the asking machine, here
+    // none (an ordinary send).
+    SECT::LL::g_xClientHandled.clear();
+    Tolva_Message* const pxRequest = SECT::LL::MakeWithPayload(Tolva_ServerEntity_Container::kusMsgRequestCreate, TOLVA_GUID_NONE, {});
+    EXPECT_TRUE(m_pxEntity->HandleMessage(pxRequest));
+    Tolva_Network::DestroyMessage(pxRequest);
+    Tolva_Network::FlushBufferedMessages();
+    xCreates = Sent(Tolva_Container_MessageID::kusCreate);
+    ASSERT_EQ(xCreates.size(), 1u);
+    EXPECT_EQ(xCreates[0].xPayload, rxBytes);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, ClientUpdatesAreSizedByThePartsHoldingStoredPoses)
+{
+    struct Case
+    {
+        unsigned int uStored;
+        unsigned short usMsgID;
+        unsigned int uSize;
+    };
+    Case const axCases[] = {
+        {0u, Tolva_Container_MessageID::kusClientUpdate, 8u},
+        {1u, Tolva_Container_MessageID::kusExtended1, 40u},
+        {2u, Tolva_Container_MessageID::kusExtended, 396u},
+        {15u, Tolva_Container_MessageID::kusExtended, 396u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_pxEntity->SetNumStoredPhysics(rxCase.uStored);
+        SECT::LL::g_xClientHandled.clear();
+        m_pxEntity->MakeClientUpdateMessage();
+        Tolva_Network::FlushBufferedMessages();
+        std::vector<SECT::LL::Handled> const xSent = Sent(rxCase.usMsgID);
+        ASSERT_EQ(xSent.size(), 1u) << rxCase.uStored;
+        ASSERT_EQ(xSent[0].xPayload.size(), rxCase.uSize) << rxCase.uStored;
+        // Input 0 "lit" is the root machine's first state (index 2); the
+        // inputs past the count are 0.
+        EXPECT_EQ(xSent[0].xPayload[0], 2u);
+        EXPECT_EQ(xSent[0].xPayload[1], 0u);
+        // The tree holds no stored pose: every record says "none".
+        if (rxCase.uSize == 40u)
+            EXPECT_EQ(WordAt(xSent[0].xPayload, 36), 0xFFFFFFFFu);
+        if (rxCase.uSize == 396u)
+        {
+            EXPECT_EQ(WordAt(xSent[0].xPayload, 8), 0u);
+            EXPECT_EQ(WordAt(xSent[0].xPayload, 12 + 11 * 32 + 28), 0xFFFFFFFFu);
+        }
+    }
+
+    // The threaded pair makes the message first and fills it later.
+    m_pxEntity->SetNumStoredPhysics(1u);
+    m_pxEntity->CreateThreadedClientUpdateMessage();
+    Tolva_Message* const pxPending = m_pxEntity->GetPendingClientUpdateMessage();
+    ASSERT_NE(pxPending, nullptr);
+    EXPECT_EQ(pxPending->usMsgID, Tolva_Container_MessageID::kusExtended1);
+    ASSERT_EQ(pxPending->uDataSize, 40u);
+    m_pxEntity->FillThreadedClientUpdateMessage();
+    EXPECT_EQ(static_cast<unsigned char const*>(pxPending->pData)[0], 2u);
+    m_pxEntity->SetPendingClientUpdateMessage(nullptr);
+    Tolva_Network::DestroyMessage(pxPending);
+    m_pxEntity->SetNumStoredPhysics(0u);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, EventContextsAreMadeOnceAndFollowARebuiltTree)
+{
+    m_pxEntity->InitialiseEventContext();
+    Tolva_EventContextCollection const& rxContexts = m_pxEntity->GetEventContexts();
+    ASSERT_EQ(rxContexts.GetCount(), 4u);
+    auto const* const pxEntity = static_cast<Tolva_EventContext_ServerEntityContainer const*>(
+        rxContexts.Find(Tolva_EventContext_ServerEntityContainer::kuClassHash));
+    ASSERT_NE(pxEntity, nullptr);
+    EXPECT_EQ(pxEntity->GetValue(), m_pxEntity.get());
+    EXPECT_TRUE(rxContexts.Contains(Tolva_EventContext_ContainerInstance_UniqueID::kuClassHash));
+    EXPECT_TRUE(rxContexts.Contains(Tolva_EventContext_Container_MeshAnimFinished::kuClassHash));
+    auto const RootContext = [&] {
+        return static_cast<Tolva_EventContext_ServerContainerInstance_Collection const*>(
+                   rxContexts.Find(Tolva_EventContext_ServerContainerInstance_Collection::kuClassHash))
+            ->GetValue();
+    };
+    EXPECT_EQ(RootContext(), static_cast<void*>(m_pxEntity->GetRoot()));
+
+    m_pxEntity->InitialiseEventContext();
+    EXPECT_EQ(rxContexts.GetCount(), 4u);
+    // A destroyed tree leaves no root behind; a new one is seen.
+    m_pxEntity->DestroyInstance();
+    EXPECT_EQ(RootContext(), nullptr);
+    m_pxEntity->CreateInstance(true);
+    ASSERT_NE(m_pxEntity->GetRoot(), nullptr);
+    EXPECT_EQ(RootContext(), static_cast<void*>(m_pxEntity->GetRoot()));
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, GatheringStoresTheClientBodiesAndWakingFollowsTheCollection)
+{
+    Tolva_Container_PhysicsBlock_Storage* const pxStorage = Tolva_Container_PhysicsBlock_Storage::FindByOwner(SECT::kuGuid);
+    ASSERT_NE(pxStorage, nullptr);
+    std::vector<Tolva_Physics_Object*> xBodies;
+    for (unsigned int const uID : {SECT::kuLampID, SECT::kuInnerMeshID})
+    {
+        xBodies.push_back(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        pxStorage->RegisterPhysicsObject(*pxStorage->FindOrAdd(uID, nullptr), xBodies.back(), nullptr);
+    }
+
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_EQ(m_pxEntity->GetNumLiveBodies(), 2u);
+    EXPECT_EQ(m_pxEntity->GetGatheringFrame(), Tolva_Timers::GetFrameNumber());
+    unsigned int const uStored = m_pxEntity->GetNumStoredPhysics();
+    EXPECT_GE(uStored, 1u);
+    // A part's record is made once: gathering again counts nothing new.
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_EQ(m_pxEntity->GetNumStoredPhysics(), uStored);
+
+    // Waking all sets the flag; a collection the client half does not hold
+    // (its tree is not built here) wakes nothing and clears it.
+    m_pxEntity->WakeUpPhysics();
+    EXPECT_TRUE(m_pxEntity->GetFlags() & SECT::E::kuFlagPhysicsAwake);
+    m_pxEntity->WakeUpPhysics(SECT::kuInnerID);
+    EXPECT_FALSE(m_pxEntity->GetFlags() & SECT::E::kuFlagPhysicsAwake);
+
+    pxStorage->Clear();
+    for (Tolva_Physics_Object* const pxBody : xBodies)
+        Tolva_Physics_Object::Destroy(pxBody);
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_EQ(m_pxEntity->GetNumLiveBodies(), 0u);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, APendingVelocityIsAnsweredUntilTheClientTookIt)
+{
+    Tolva_Vector_3 xLinear;
+    Tolva_Vector_3 xAngular;
+    EXPECT_FALSE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, true));
+    m_pxEntity->SetPendingVelocity(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Vector_3(0.0f, 4.0f, 0.0f));
+    ASSERT_TRUE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, true));
+    EXPECT_EQ(xLinear.y, 2.0f);
+    EXPECT_EQ(xAngular.y, 4.0f);
+    // Without the pending record asked for, the part's own (none) answers.
+    EXPECT_FALSE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, false));
+
+    m_pxEntity->Update();
+    EXPECT_TRUE(m_pxEntity->HasPendingVelocity());
+    m_pxEntity->OnPendingVelocityUsed();
+    m_pxEntity->Update();
+    EXPECT_FALSE(m_pxEntity->HasPendingVelocity());
+    EXPECT_FALSE(m_pxEntity->GetStoredPhysicsVelocity(SECT::kuLampID, xLinear, xAngular, true));
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, PlacementPropertiesTeleportsAndGamesceneMoves)
+{
+    float const fHalf = std::sqrt(0.5f);
+    Tolva_Quat const xTurn = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.5707963f);
+    m_pxEntity->SetPlacement(Tolva_Vector_3(4.0f, 5.0f, 6.0f), xTurn);
+    struct Case
+    {
+        unsigned int uHash;
+        Tolva_Vector_3 xExpected;
+    };
+    Case const axCases[] = {
+        {0x02A6AF24u, Tolva_Vector_3(4.0f, 5.0f, 6.0f)},
+        {0x8EECF456u, Tolva_Vector_3(0.0f, 0.0f, -1.0f)},
+        {0x288598ABu, Tolva_Vector_3(0.0f, -1.0f, 0.0f)},
+        {0xEDF9833Fu, Tolva_Vector_3(1.0f, 0.0f, 0.0f)},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Any_Type xValue;
+        ASSERT_TRUE(m_pxEntity->GetProperty(rxCase.uHash, xValue, Tolva_Any_Type())) << std::hex << rxCase.uHash;
+        Tolva_Vector_3 const* const pxValue = xValue.GetValuePointer<Tolva_Vector_3>();
+        ASSERT_NE(pxValue, nullptr);
+        EXPECT_NEAR(pxValue->x, rxCase.xExpected.x, 1e-5f) << std::hex << rxCase.uHash;
+        EXPECT_NEAR(pxValue->y, rxCase.xExpected.y, 1e-5f) << std::hex << rxCase.uHash;
+        EXPECT_NEAR(pxValue->z, rxCase.xExpected.z, 1e-5f) << std::hex << rxCase.uHash;
+    }
+    Tolva_Any_Type xQuat;
+    ASSERT_TRUE(m_pxEntity->GetProperty(0x359CD9F5u, xQuat, Tolva_Any_Type()));
+    ASSERT_NE(xQuat.GetValuePointer<Tolva_Quat>(), nullptr);
+    EXPECT_NEAR(xQuat.GetValuePointer<Tolva_Quat>()->y, fHalf, 1e-5f);
+
+    // A teleport sends position and quaternion whole.
+    Tolva_Matrix_3x3 xIdentity;
+    SECT::LL::g_xClientHandled.clear();
+    m_pxEntity->TeleportTo(Tolva_Vector_3(7.0f, 8.0f, 9.0f), xIdentity, true);
+    std::vector<SECT::LL::Handled> const xTeleports = Sent(Tolva_ServerEntity_Container::kusMsgTeleport);
+    ASSERT_EQ(xTeleports.size(), 1u);
+    ASSERT_EQ(xTeleports[0].xPayload.size(), 28u);
+    EXPECT_EQ(FloatAt(xTeleports[0].xPayload, 0), 7.0f);
+    EXPECT_EQ(FloatAt(xTeleports[0].xPayload, 24), 1.0f);
+    EXPECT_TRUE(xTeleports[0].bGuaranteed);
+
+    // Gamescene moves: a move below 1e-4 and the same rotation change nothing.
+    m_pxEntity->SetPositionFromGS2(Tolva_Vector_3(7.00001f, 8.0f, 9.0f));
+    EXPECT_EQ(m_pxEntity->GetPosition().x, 7.0f);
+    m_pxEntity->SetPositionFromGS2(Tolva_Vector_3(7.5f, 8.0f, 9.0f));
+    EXPECT_EQ(m_pxEntity->GetPosition().x, 7.5f);
+    m_pxEntity->SetOrientationFromGS2(xIdentity);
+    EXPECT_EQ(m_pxEntity->GetOrientation().w, 1.0f);
+    Tolva_Matrix_3x3 xTurned;
+    xTurn.ToMatrix(xTurned);
+    m_pxEntity->SetOrientationFromGS2(xTurned);
+    EXPECT_NEAR(std::fabs(m_pxEntity->GetOrientation().y), fHalf, 1e-5f);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, ARunTimeContainerIsInitialisedAndAnnouncedAtOnce)
+{
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    Tolva_Container_InputState xState = State(SECT::kuLit);
+    std::unique_ptr<SECT::E> pxSpawned(SECT::E::Create(0x100u, xState, Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Quat()));
+    ASSERT_NE(pxSpawned, nullptr);
+    Tolva_Network::FlushBufferedMessages();
+    EXPECT_GE(pxSpawned->GetGuid(), 10000000u);
+    EXPECT_NE(pxSpawned->GetRoot(), nullptr);
+    EXPECT_EQ(pxSpawned->GetInputState().GetHash(0), SECT::kuLit);
+    EXPECT_TRUE(pxSpawned->GetFlags() & SECT::E::kuFlagCreateSent);
+    pxSpawned.reset();
+
+    // Only where the server runs.
+    Tolva_Network::MessageHandler const pfnHandler = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    EXPECT_EQ(SECT::E::Create(0x100u, xState, Tolva_Vector_3(), Tolva_Quat()), nullptr);
+    Tolva_Network::SetProjectServerMessageHandler(pfnHandler);
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, LinearImpulseMessagesThatCannotBeReadPushNothing)
+{
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    auto const Payload = [](float fX, float fYaw, unsigned int uBytes) {
+        SECT::LL::Bytes xOut;
+        SECT::LL::Append(xOut, fX);
+        SECT::LL::Append(xOut, 0.0f);
+        SECT::LL::Append(xOut, 0.0f);
+        SECT::LL::Append(xOut, 999u);
+        SECT::LL::Append(xOut, 0x1234u);
+        SECT::LL::Append(xOut, fYaw);
+        SECT::LL::Append(xOut, 0.0f);
+        xOut.resize(uBytes);
+        return xOut;
+    };
+    float const fHealth = m_pxEntity->GetHealth(SECT::kuHealthID);
+    // Short, non-finite offset, non-finite yaw, and an impulse blueprint
+    // that does not exist.
+    for (SECT::LL::Bytes const& rxPayload :
+         {Payload(0.0f, 0.0f, 27u), Payload(fNaN, 0.0f, 28u), Payload(0.0f, fNaN, 28u), Payload(0.0f, 0.0f, 28u)})
+    {
+        SECT::LL::g_xClientHandled.clear();
+        EXPECT_TRUE(SECT::LL::Deliver(*m_pxEntity, Tolva_ServerEntity_Container::kusMsgApplyForceLinear, rxPayload));
+        EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuHealthID), fHealth);
+        EXPECT_TRUE(SECT::LL::g_xClientHandled.empty());
+    }
 }
