@@ -552,7 +552,9 @@ TEST_F(Tolva_ServerEntityContainerTest, ClientUpdatesAreSizedByThePartsHoldingSt
         EXPECT_EQ(xSent[0].xPayload[1], 0u);
         // The tree holds no stored pose: every record says "none".
         if (rxCase.uSize == 40u)
+        {
             EXPECT_EQ(WordAt(xSent[0].xPayload, 36), 0xFFFFFFFFu);
+        }
         if (rxCase.uSize == 396u)
         {
             EXPECT_EQ(WordAt(xSent[0].xPayload, 8), 0u);
