@@ -50,7 +50,7 @@ TEST_F(Tolva_ContainerBrainInterfaceTest, IdentityComesFromTheEntity)
     EXPECT_EQ(m_pxInterface->GetOwnerGuid(), tolva_container_brain_interface_test::kuGuid);
     unsigned short usClass = 0;
     m_pxInterface->GetClassification(usClass);
-    EXPECT_EQ(usClass, m_pxEntity->GetClassID());
+    EXPECT_EQ(usClass, Tolva_ServerEntity_Container::kusClassID);
     Tolva_Blueprint_Reference xRef{7u, 8u};
     m_pxInterface->GetBlueprintRef(xRef);
     EXPECT_EQ(xRef.m_uTypeHash, m_pxEntity->GetBlueprintTypeHash());
