@@ -398,6 +398,23 @@ bool Tolva_ServerEntity_Container::GetStoredPhysicsVelocity(unsigned int uUnique
     return pxInstance && pxInstance->GetPhysicsVelocity(rxLinear, rxAngular);
 }
 
+Tolva_Container_PosOrientVel const* Tolva_ServerEntity_Container::GetStoredPhysicsData(unsigned int uUniqueID) const
+{
+    using M = Tolva_Container_Mesh;
+    Tolva_ServerContainerInstance const* const pxInstance = m_pxRoot ? FindFromUniqueID(uUniqueID) : nullptr;
+    if (!pxInstance)
+        return nullptr;
+    if (Tolva_Container_PosOrientVel const* const pxData = pxInstance->GetStoredPhysicsData())
+        return pxData;
+    if (pxInstance->GetClassification() != Tolva_ContainerClass::kuMesh)
+        return nullptr;
+    unsigned int const uMeshFlags = static_cast<M const&>(pxInstance->GetDefinition()).m_uMeshFlags;
+    if ((uMeshFlags & (M::kuFlagDynamic | M::kuFlagNoPhysics | M::kuFlagOwnPhysicsBlock)) != M::kuFlagDynamic)
+        return nullptr;
+    Tolva_ServerContainerInstance const* const pxParent = FindFromUniqueID(uUniqueID >> 8);
+    return pxParent ? pxParent->GetStoredPhysicsData() : nullptr;
+}
+
 void Tolva_ServerEntity_Container::OnEntityActivateMessage()
 {
     Tolva_Entity_Server::OnEntityActivateMessage();

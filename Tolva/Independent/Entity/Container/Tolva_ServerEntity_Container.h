@@ -307,6 +307,10 @@ public:
     // The client half took the pending velocity: freed at the next Update.
     void OnPendingVelocityUsed() { SetFlag(kuFlagPendingVelocityUsed, true); }
     bool GetStoredPhysicsVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular, bool bUsePending) const;
+    // The pose and velocities the server keeps for a part; a dynamic mesh
+    // that moves with its collection's body (no physics block of its own)
+    // answers its collection's. Null when neither holds any.
+    Tolva_Container_PosOrientVel const* GetStoredPhysicsData(unsigned int uUniqueID) const;
 
     // Position 0x02A6AF24, orientation 0x359CD9F5, minus the second column
     // 0x288598AB, first column 0x8EECF456, third column 0xEDF9833F; the rest

@@ -760,3 +760,43 @@ TEST_F(Tolva_ServerEntityContainerTest, LinearImpulseMessagesThatCannotBeReadPus
         EXPECT_TRUE(SECT::LL::g_xClientHandled.empty());
     }
 }
+
+// A dynamic mesh without a physics block of its own moves with its
+// collection's body, so it answers the collection's stored pose; a mesh with
+// its own block, or one without physics, has none until it stores its own.
+TEST_F(Tolva_ServerEntityContainerTest, StoredPhysicsDataFallsBackToTheCollectionForSharedBodies)
+{
+    using M = Tolva_Container_Mesh;
+    Tolva_Physics_Object* const pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxBody, nullptr);
+    pxBody->TeleportTo(Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    struct Case
+    {
+        unsigned int uMeshFlags;
+        bool bShared;
+    };
+    for (Case const& rxCase : {Case{0x8000u | M::kuFlagDynamic, true}, Case{0x8000u | M::kuFlagDynamic | M::kuFlagOwnPhysicsBlock, false},
+                               Case{0x8000u | M::kuFlagDynamic | M::kuFlagNoPhysics, false}, Case{0x8000u, false}})
+    {
+        auto* const pxMesh = static_cast<M*>(Tolva_Container_System::FindContainer(0x201u));
+        ASSERT_NE(pxMesh, nullptr);
+        pxMesh->m_uMeshFlags = rxCase.uMeshFlags;
+        m_pxEntity->DestroyInstance();
+        m_pxEntity->CreateInstance(true);
+        EXPECT_EQ(m_pxEntity->GetStoredPhysicsData(SECT::kuInnerMeshID), nullptr);
+        Tolva_ServerContainerInstance* const pxCollection = m_pxEntity->FindFromUniqueID(SECT::kuInnerID);
+        ASSERT_NE(pxCollection, nullptr);
+        pxCollection->StorePhysicsParam(pxBody);
+        Tolva_Container_PosOrientVel const* const pxShared = m_pxEntity->GetStoredPhysicsData(SECT::kuInnerMeshID);
+        EXPECT_EQ(pxShared, rxCase.bShared ? pxCollection->GetStoredPhysicsData() : nullptr) << rxCase.uMeshFlags;
+        m_pxEntity->FindFromUniqueID(SECT::kuInnerMeshID)->StorePhysicsParam(pxBody);
+        Tolva_Container_PosOrientVel const* const pxOwn = m_pxEntity->GetStoredPhysicsData(SECT::kuInnerMeshID);
+        ASSERT_NE(pxOwn, nullptr);
+        EXPECT_NE(pxOwn, pxCollection->GetStoredPhysicsData());
+        EXPECT_EQ(pxOwn->xPosition, Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    }
+    EXPECT_EQ(m_pxEntity->GetStoredPhysicsData(0x7777u), nullptr);
+    m_pxEntity->DestroyInstance();
+    EXPECT_EQ(m_pxEntity->GetStoredPhysicsData(SECT::kuInnerMeshID), nullptr);
+    Tolva_Physics_Object::Destroy(pxBody);
+}
