@@ -40,8 +40,9 @@
 // updates following a state change.
 //
 // Placeholders: the brain (a record that holds one cannot be read past it:
-// refused with a console line; message 211 is never chosen) and the part
-// physics accessors.
+// refused with a console line; message 211 is never chosen; the brain
+// interface, Tolva_Container_BrainInterface, is built but not yet created
+// here) and the part physics accessors other than the stored data.
 //
 // Physics: ThreadedUpdate gathers the client half's bodies every frame (in
 // block-id order, so any worker gives the same records and cull list); a
