@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -1056,9 +1057,13 @@ bool Tolva_ServerEntity_PhysicalObject::GetProperty(unsigned int uNameHash, Tolv
         rxOut = GetOrientation().GetColumn(2);
         return true;
     case 0xEFFAEBDCu:
-        // The client half's movement system is not built yet: no current move.
-        rxOut = false;
+    {
+        // Whether the client half is playing a scripted move.
+        Tolva_ClientEntity_PhysicalObject const* const pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(GetGuid(), true);
+        Tolva_Movement_System const* const pxMoves = pxClient ? pxClient->GetMovementSystem() : nullptr;
+        rxOut = pxMoves && pxMoves->GetCurrentMove();
         return true;
+    }
     default:
         return Tolva_Entity_Server::GetProperty(uNameHash, rxOut, xArgument);
     }

@@ -5,7 +5,9 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,23 @@ TEST_F(Tolva_Movement_SystemTest, StartAndAbortMessages)
     EXPECT_EQ(m_pxSystem->GetCurrentMove(), nullptr);
     EXPECT_EQ(Tolva_CommandConsole_TestSupport::TakeLines().size(), 1u);
     EXPECT_FALSE(m_pxSystem->HandleMessage(nullptr));
+}
+
+// The server half answers whether its client half is playing a move.
+TEST_F(Tolva_Movement_SystemTest, TheServerHalfSeesTheClientHalfsCurrentMove)
+{
+    Tolva_ServerEntity_PhysicalObject xServer(Tolva_ServerEntity_PhysicalObject::kusClassID, kuGuid);
+    Tolva_ServerEntity_PhysicalObject xAlone(Tolva_ServerEntity_PhysicalObject::kusClassID, kuGuid + 1);
+    auto const Playing = [](Tolva_ServerEntity_PhysicalObject& rxServer) {
+        Tolva_Any_Type xOut;
+        EXPECT_TRUE(rxServer.GetProperty(0xEFFAEBDCu, xOut, Tolva_Any_Type::s_xEmpty));
+        return xOut.GetValuePointer<bool>() && *xOut.GetValuePointer<bool>();
+    };
+    AddMove(0xA);
+    EXPECT_FALSE(Playing(xServer));
+    ASSERT_TRUE(Start(0xA));
+    EXPECT_TRUE(Playing(xServer));
+    EXPECT_FALSE(Playing(xAlone)) << "no client half";
 }
 
 TEST_F(Tolva_Movement_SystemTest, RefusedRequestsAreConsumedUnlessForced)
