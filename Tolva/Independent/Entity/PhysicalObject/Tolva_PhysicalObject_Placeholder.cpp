@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -13,15 +14,21 @@ Tolva_PhysicalObject_Placeholder* g_pxInstalled = &g_xNothing;
 } // namespace
 } // namespace Tolva_PhysicalObject_Placeholder_Local
 
-// Physical objects answer for themselves; containers are not built yet.
+// Physical objects and server containers answer for themselves.
 bool Tolva_PhysicalObject_Placeholder::TeleportServerObject(unsigned int uGuid, Tolva_Vector_3 const& rxPosition,
                                                             Tolva_Matrix_3x3 const& rxOrientation)
 {
-    Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
-    if (!pxObject)
-        return false;
-    pxObject->TeleportTo(rxPosition, rxOrientation, false);
-    return true;
+    if (Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true))
+    {
+        pxObject->TeleportTo(rxPosition, rxOrientation, false);
+        return true;
+    }
+    if (Tolva_ServerEntity_Container* pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true))
+    {
+        pxContainer->TeleportTo(rxPosition, rxOrientation, false);
+        return true;
+    }
+    return false;
 }
 
 bool Tolva_PhysicalObject_Placeholder::TeleportClientObject(unsigned int uGuid, Tolva_Vector_3 const& rxPosition,
@@ -45,9 +52,16 @@ bool Tolva_PhysicalObject_Placeholder::FindServerObjectPhysicsHandle(unsigned in
     return true;
 }
 
-bool Tolva_PhysicalObject_Placeholder::IsServerContainer(unsigned int) { return false; }
+bool Tolva_PhysicalObject_Placeholder::IsServerContainer(unsigned int uGuid)
+{
+    return Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true) != nullptr;
+}
 
-void Tolva_PhysicalObject_Placeholder::AddConstraintToContainer(unsigned int, unsigned int) {}
+void Tolva_PhysicalObject_Placeholder::AddConstraintToContainer(unsigned int uContainerGuid, unsigned int uConstraintGuid)
+{
+    if (Tolva_ServerEntity_Container* pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uContainerGuid, true))
+        pxContainer->AddConstraint(uConstraintGuid);
+}
 
 int Tolva_PhysicalObject_Placeholder::GetContainerPhysicsHandleForMeshGroup(unsigned int, unsigned int, unsigned int)
 {

@@ -1,9 +1,10 @@
 #pragma once
 // Tolva_PhysicalObject_Placeholder: what the teleporters and the constraint
 // entities ask of the engine's physical objects and containers. Without an
-// installed object (tests install recording fakes) the physical objects
-// answer for themselves (teleports, body handles); containers are not built
-// yet, so no container is found and no constraint reaches one.
+// installed object (tests install recording fakes) the physical objects and
+// server containers answer for themselves (teleports, body handles,
+// constraints a container keeps); a container's mesh-group body handle is
+// not answered yet (-1).
 //
 //   Tolva_PhysicalObject_Placeholder::Set(&xFake);
 //   Tolva_PhysicalObject_Placeholder::Get().TeleportServerObject(uGuid, xPosition, xOrientation);

@@ -13,14 +13,16 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace tolva_server_entity_container_test
@@ -438,6 +440,21 @@ TEST_F(Tolva_ServerEntityContainerTest, PartsAndEventsReachTheEntityThroughTheSe
     rxSeam.m_pfnRestoreHealth(m_pxEntity.get(), SECT::kuLampID, false, true);
     EXPECT_EQ(m_pxEntity->GetHealth(SECT::kuLampID), 100.0f);
     Tolva_ContainerServerSeam::Test_Reset();
+}
+
+// Teleporters and constraint entities find server containers through the
+// physical-object answers.
+TEST_F(Tolva_ServerEntityContainerTest, ConstraintsAndTeleportsReachTheContainer)
+{
+    Tolva_PhysicalObject_Placeholder& rxObjects = Tolva_PhysicalObject_Placeholder::Get();
+    EXPECT_TRUE(rxObjects.IsServerContainer(SECT::kuGuid));
+    EXPECT_FALSE(rxObjects.IsServerContainer(SECT::kuGuid + 99u));
+    rxObjects.AddConstraintToContainer(SECT::kuGuid, 4321u);
+    rxObjects.AddConstraintToContainer(SECT::kuGuid + 99u, 4322u);
+    EXPECT_EQ(m_pxEntity->GetConstraints(), (std::set<unsigned int>{4321u}));
+    EXPECT_TRUE(rxObjects.TeleportServerObject(SECT::kuGuid, Tolva_Vector_3(3.0f, 0.0f, 4.0f), Tolva_Matrix_3x3()));
+    EXPECT_EQ(m_pxEntity->GetPosition(), Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    EXPECT_FALSE(rxObjects.TeleportServerObject(SECT::kuGuid + 99u, Tolva_Vector_3(), Tolva_Matrix_3x3()));
 }
 
 TEST_F(Tolva_ServerEntityContainerTest, RadialDamageGathersOneMeshPerCollectionAndAtMost32)
