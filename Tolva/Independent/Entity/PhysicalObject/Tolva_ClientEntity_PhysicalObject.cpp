@@ -771,8 +771,10 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
                 PlaySoundEvent(ReadPayload<unsigned int>(pxMessage, 0), xAt == Tolva_Vector_3(0.0f, 0.0f, 0.0f) ? nullptr : &xAt);
         }
         return true;
-    // Template data, effects, attachments and bone effects go to companions
-    // that are not built yet.
+    // Sequence requests go to the layer handler, attachment messages to the
+    // attachment manager; template data, effects and bone effects (61, 94,
+    // 228) belong to the game's gamescene and effect companions and are
+    // taken here.
     case 162:
         if (HasPayload(pxMessage, 8))
             HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));
