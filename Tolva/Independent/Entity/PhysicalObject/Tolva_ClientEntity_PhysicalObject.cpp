@@ -772,9 +772,9 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         }
         return true;
     // Sequence requests go to the layer handler, attachment messages to the
-    // attachment manager; template data, effects and bone effects (61, 94,
-    // 228) belong to the game's gamescene and effect companions and are
-    // taken here.
+    // attachment manager; template data (61) belongs to the gamescene
+    // template handler, which the object does not own yet, and effects and
+    // bone effects (94, 228) to the effect companions: taken here.
     case 162:
         if (HasPayload(pxMessage, 8))
             HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));

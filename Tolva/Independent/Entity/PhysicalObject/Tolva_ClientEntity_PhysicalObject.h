@@ -22,9 +22,9 @@
 //
 // The attachment manager (made on demand) takes the attachment messages (123
 // to 128, 155); a layer handler, when the owner sets one, hears every
-// message first. The gamescene handler is the game's companion: a parent
-// link is bookkeeping of guid, time and physics switch, and the messages
-// that belong to the game's companions are taken and dropped.
+// message first. The object does not own a gamescene template handler yet:
+// a parent link is bookkeeping of guid, time and physics switch, and the
+// messages of the companions it lacks are taken and dropped.
 //
 // Flags: 0x01 at rest, 0x02 rest pose applied, 0x04 animation changed since
 // then, 0x08 ignore animation data, 0x10 linked with the physics-ignore
