@@ -14,7 +14,9 @@ namespace
 {
 // The engine's own prop: nothing of its own beyond the physics object, and
 // each frame the physical object's update, which carries the animation to
-// where the body's updates put the object.
+// where the body's updates put the object. It hears what a game class
+// deriving from both would: the physics object's update, then every
+// physical-object message (animation changes, attachments, links).
 class PlacedProp final : public Tolva_ClientEntity_PhysicsObject
 {
 public:
@@ -27,6 +29,10 @@ public:
     {
         Tolva_ClientEntity_PhysicsObject::Update();
         Tolva_ClientEntity_PhysicalObject::Update();
+    }
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        return Tolva_ClientEntity_PhysicsObject::HandleMessage(pxMessage) || Tolva_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
     }
     void FirstUpdate(Tolva_Message const* pxMessage) { ApplyFirstClientUpdate(pxMessage); }
 };
