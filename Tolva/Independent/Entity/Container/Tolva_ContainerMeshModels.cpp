@@ -99,7 +99,10 @@ int Tolva_ContainerMeshModels::GetControllerState(Tolva_Animation const& rxAnima
     Tolva_AnimationController_Animation const* const pxController = CMM::Find(rxAnimation, uID);
     if (!pxController)
         return 0;
-    int const iState = pxController->GetState();
+    // A requested state is what the mesh last asked for: it is taken on at
+    // the controller's next timer update.
+    int const iPending = pxController->GetPendingState();
+    int const iState = iPending != Tolva_AnimationController_Animation::STATE_NONE ? iPending : pxController->GetState();
     return iState == Tolva_AnimationController_Animation::STATE_PLAYING ? CMM::kiPlaying
            : iState == Tolva_AnimationController_Animation::STATE_STOPPED ? CMM::kiWaiting
                                                                           : iState;
