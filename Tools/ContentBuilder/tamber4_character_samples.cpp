@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -92,6 +93,10 @@ void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     }
     for (Part const& rxPart : kaxParts)
         Tamber4_SkinSamples::AddBox(xModel, rxPart.afMin, rxPart.afMax, rxPart.ucBone, rxPart.uTint);
+    // The kit's helmet sits on the head.
+    namespace Kit = Tamber4_CharacterKitSamples;
+    xModel.axMarkers.push_back({Kit::kszHelmetMarker, Kit::kiHelmetMarkerBone,
+                                {Kit::kafHelmetMarker[0], Kit::kafHelmetMarker[1], Kit::kafHelmetMarker[2]}});
     xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
     Tamber4_SkinSamples::Write(out, xModel);
 }
@@ -278,6 +283,7 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
         pxCharacter->CreateAndInitialiseBrain();
         if (Kovo_Brain* const pxBrain = pxCharacter->GetBrain())
             pxBrain->CreateAndPushBehaviourTree(PatrolTreeHash(u), false);
+        Tamber4_CharacterKitSamples::CarryKit(*pxCharacter, u);
         Tamber4_WorldSamples::WriteServerHalf(out, *pxCharacter);
         delete pxEntity;
     }
@@ -319,7 +325,7 @@ int Check()
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return bOk ? 0 : 1;
+    return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters);
 }
 
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
@@ -329,6 +335,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
+    Tamber4_CharacterKitSamples::Write(out, uMaterial, kuFirstCharacterGuid, kuCharacters);
     WriteCharacters(out);
     Kovo_System::Shutdown();
 }
