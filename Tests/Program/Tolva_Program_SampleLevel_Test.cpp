@@ -87,15 +87,16 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // The pyramid's 385 crates, the four drops and the eight characters:
         // the standing pyramid falls asleep within the first second, the
         // drops are still falling and the characters walking; the crates and
-        // characters are entities beside the marker, the volume and the two
-        // lights, and each draws its model. Every character's brain ticks
+        // characters are entities beside the marker, the volume, the two
+        // lights and the timeline that hands out the characters' kit, and
+        // each draws its model. Every character's brain ticks
         // each frame of the second.
         unsigned int uAwake = 0, uAsleep = 0;
         ASSERT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str(), "World: %u bodies awake, %u asleep", &uAwake, &uAsleep), 2)
             << pxRun->axWorldLines[0];
         EXPECT_EQ(uAwake + uAsleep, 397u) << pxRun->axWorldLines[0];
         EXPECT_GE(uAwake, 12u) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 401 entities, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 402 entities, "), std::string::npos) << pxRun->axWorldLines[0];
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
         EXPECT_GT(uDraws, 397u) << pxRun->axWorldLines[0];
