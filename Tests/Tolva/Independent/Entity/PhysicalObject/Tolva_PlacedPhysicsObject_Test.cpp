@@ -4,6 +4,10 @@
 // box, else the default box), resting on the floor they were placed on.
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -134,5 +138,33 @@ TEST_F(Tolva_PlacedPhysicsObjectTest, WithoutASkinTheBodyIsTheDefaultBox)
     EXPECT_EQ(Tolva_Dynamic_Extents::GetCollisionObject(3, 6100u), &s_xHandled);
     EXPECT_EQ(Tolva_Dynamic_Extents::GetCollisionObject(2, 6100u), &Tolva_Dynamic_Extents::GetDefaultBox());
     Tolva_Dynamic_Extents::SetExtentsHandler(nullptr);
+}
+
+// The client half the first client update makes applies updates and hears
+// the physical object's messages: an attachment message gives it its
+// attachment manager; what neither answers stays unanswered.
+TEST_F(Tolva_PlacedPhysicsObjectTest, TheClientHalfHearsThePhysicalObjectsMessages)
+{
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    xUpdate.fHealth = 1.0f;
+    Tolva_Message xFirst;
+    xFirst.usMsgID = Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID;
+    xFirst.uEntityGuid = 6200u;
+    xFirst.pData = &xUpdate;
+    xFirst.uDataSize = sizeof xUpdate;
+    std::unique_ptr<Tolva_Entity> pxEntity(Tolva_ClientEntity_PhysicsObject::CreateFromUpdateMessage(&xFirst));
+    auto* const pxClient = dynamic_cast<Tolva_ClientEntity_PhysicsObject*>(pxEntity.get());
+    ASSERT_NE(pxClient, nullptr);
+    EXPECT_TRUE(pxClient->HandleMessage(&xFirst));
+    EXPECT_EQ(pxClient->GetAttachmentManager(), nullptr);
+
+    unsigned int auCreate[3] = {0x1111u, 0u, 0u};   // blueprint 0: nothing is added
+    Tolva_Message xCreate;
+    xCreate.usMsgID = Tolva_PhysicalObject_AttachmentManager::kusMsgCreate;
+    xCreate.pData = auCreate;
+    xCreate.uDataSize = sizeof auCreate;
+    EXPECT_TRUE(pxClient->HandleMessage(&xCreate));
+    ASSERT_NE(pxClient->GetAttachmentManager(), nullptr);
+    EXPECT_EQ(pxClient->GetAttachmentManager()->GetNumAttachments(), 0u);
 }
 } // namespace tolva_placedphysicsobject_test
