@@ -129,6 +129,7 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, AccessorsAnswerFromTheBodyThe
         bool bStore;
         bool bOff;
         From eFrom;
+        bool bNoClient = false;
     };
     Case const axCases[] = {
         {"live body over stored data", SCPP::kuDynamicID, true, false, From::Body},
@@ -137,6 +138,7 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, AccessorsAnswerFromTheBodyThe
         {"off: the body is not asked", SCPP::kuDynamicID, true, true, From::Stored},
         {"off without stored data", SCPP::kuDynamicID, false, true, From::Neither},
         {"no part", 0xFFFFFFFFu, false, false, From::Neither},
+        {"no client half (the last row)", SCPP::kuDynamicID, true, false, From::Stored, true},
     };
     for (Case const& rxCase : axCases)
     {
@@ -147,6 +149,8 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, AccessorsAnswerFromTheBodyThe
             rxCase.bStore ? &Store(rxCase.uUniqueID, Tolva_Vector_3(-6.0f, 7.0f, 8.0f)) : nullptr;
         if (rxCase.bOff)
             m_pxEntity->ChangeState(State(Tolva_ContainerStateHash::kuOff), false);
+        if (rxCase.bNoClient)
+            m_pxClient.reset();
         Tolva_Physics_Object const* const pxBody = rxCase.eFrom == From::Body ? Body(rxCase.uUniqueID) : nullptr;
         ASSERT_EQ(m_pxEntity->GetPhysicsObject(rxCase.uUniqueID), pxBody);
 
@@ -187,7 +191,7 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, AccessorsAnswerFromTheBodyThe
     // The parts' physics questions of other systems reach these answers.
     Tolva_ContainerServerSeam::Test_Reset();
     SCPP::E::InstallServerSeam();
-    EXPECT_EQ(Tolva_ContainerServerSeam::Get().m_pfnGetPosition(m_pxEntity.get(), SCPP::kuDynamicID), Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(Tolva_ContainerServerSeam::Get().m_pfnGetPosition(m_pxEntity.get(), SCPP::kuDynamicID), Tolva_Vector_3(-6.0f, 7.0f, 8.0f));
     Tolva_ContainerServerSeam::Test_Reset();
     Tolva_PhysicalObject_WorldObjects xWorld;
     Tolva_Vector_3 xFromPhysics;
