@@ -159,7 +159,9 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, AccessorsAnswerFromTheBodyThe
         Tolva_Vector_3 xOut(9.0f, 9.0f, 9.0f);
         EXPECT_EQ(m_pxEntity->GetPosition(rxCase.uUniqueID, xOut), rxCase.eFrom != From::Neither);
         if (rxCase.eFrom != From::Neither)
+        {
             EXPECT_EQ(xOut, xPosition);
+        }
         Tolva_Quat const xQuat =
             pxBody ? Tolva_Quat(pxBody->GetOrientation()) : pxStored ? pxStored->xOrientation : m_pxEntity->GetOrientation();
         Tolva_Quat const xGot = m_pxEntity->GetOrientationQuat(rxCase.uUniqueID);
@@ -288,7 +290,9 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, MeshGroupHandlesAndIgnoredHan
     ASSERT_EQ(m_pxClient->GetPhysicsBlocks().GetNumRegisteredBodies(), 2u);
     for (auto const& rxEntry : m_pxClient->GetPhysicsBlocks().GetBlocks())
         if (Tolva_Physics_Object const* const pxBody = rxEntry.second.GetPhysics())
+        {
             EXPECT_EQ(pxBody->GetHandleToIgnore(), 4321) << rxEntry.first;
+        }
 
     // The part owning a body is found by the body's handle.
     EXPECT_EQ(m_pxClient->FindFromRigidBodyHandle(iSecond), m_pxClient->FindFromUniqueID(SCPP::kuSecondDynamicID));
