@@ -25,6 +25,8 @@ struct ProgramRun
     std::vector<std::string> axWorldLines;
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
+    // Lines of objects the level could not place (a tree, clip or kit missing).
+    std::vector<std::string> axNotPlacedLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -53,6 +55,8 @@ ProgramRun RunProgram(std::string const& szExtra)
         if (szLine.find("no pipeline for") != std::string::npos ||
             szLine.find("without a render pipeline state") != std::string::npos)
             xRun.axNoPipelineLines.push_back(szLine);
+        if (szLine.find("the object is not placed") != std::string::npos)
+            xRun.axNotPlacedLines.push_back(szLine);
         if (!szLine.empty())
             xRun.szLast = szLine;
     }
@@ -104,6 +108,8 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axWorldLines[0].find(", 397 animation instances, "), std::string::npos) << pxRun->axWorldLines[0];
         EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
+        // Every character's tree and kit loaded, so each is placed.
+        EXPECT_TRUE(pxRun->axNotPlacedLines.empty()) << pxRun->axNotPlacedLines[0];
     }
     EXPECT_EQ(s_xDefault.axHashLines, s_xOne.axHashLines);
 }
