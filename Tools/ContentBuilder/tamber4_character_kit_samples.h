@@ -38,7 +38,8 @@ char const* const kszHelmetModel = "sample_character_helmet";
 char const* const kszHelmetMesh = "sample_character_helmet";
 char const* const kszHelmetMarker = "helmet";
 char const* const kszKitOnEvent = "kit on";
-constexpr unsigned int kuKitTimelineGuid = 7100u;
+// Beside the level's other logic (5001 on), clear of any count of characters.
+constexpr unsigned int kuKitTimelineGuid = 5200u;
 
 // Where the helmet sits on the character model: on the head bone (index 2),
 // relative to that bone's rest place (up is -y).
