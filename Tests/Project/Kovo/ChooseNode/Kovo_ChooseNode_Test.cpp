@@ -152,7 +152,7 @@ class Kovo_ChooseNode_EvaluationTest : public testing::Test
 protected:
     void SetUp() override
     {
-        Tolva_Random::s_xSharedGenerator.Seed(99u, 7u);
+        m_xBrain.GetRandomGenerator().Seed(99u, 7u);
         Kovo_BehaviourTree_System::Initialise();
         auto* pxBoard = new Tolva_Blackboard();
         pxBoard->SetIdentity(kuBoard, "choice", nullptr);
@@ -524,7 +524,7 @@ TEST(Kovo_ChooseNode_ScoreItems, FiltersKeepAndDrop)
     Tolva_Vector_3 const xAt;
 
     // Random rejection: probability 1 drops all, 0 keeps (a zero draw aside).
-    Tolva_Random::s_xSharedGenerator.Seed(5u, 6u);
+    xBrain.GetRandomGenerator().Seed(5u, 6u);
     Kovo_ChooseNode_ScoreItem_RandomRejection xRandom;
     xRandom.m_xProbability = Kovo_MetaValue::MakeLiteral(1.0f);
     for (int i = 0; i < 20; ++i)
