@@ -239,6 +239,28 @@ TEST_F(Kovo_ChooseNode_EvaluationTest, GathersInRangeScoresAndPicksTheBest)
     EXPECT_FALSE(Evaluate(uGuid));
 }
 
+TEST_F(Kovo_ChooseNode_EvaluationTest, TiesAreDrawnFromTheEvaluatingBrainsGenerator)
+{
+    // The pick is shared by every brain running the tree; its draw is the
+    // evaluating brain's (one step per tied pick), never the shared one's.
+    AddScores({9, 9, 9, 9, 9, 9, 9, 9});
+    Tolva_RandomGenerator const xShared = Tolva_Random::s_xSharedGenerator;
+    std::set<unsigned int> xChosen;
+    for (int i = 0; i < 40; ++i)
+    {
+        Tolva_RandomGenerator xExpected = m_xBrain.GetRandomGenerator();
+        xExpected.Step();
+        unsigned int uGuid = 0;
+        ASSERT_TRUE(Evaluate(uGuid));
+        xChosen.insert(uGuid);
+        EXPECT_EQ(xExpected.m_uX, m_xBrain.GetRandomGenerator().m_uX);
+        EXPECT_EQ(xExpected.m_uY, m_xBrain.GetRandomGenerator().m_uY);
+    }
+    EXPECT_GT(xChosen.size(), 4u);
+    EXPECT_EQ(xShared.m_uX, Tolva_Random::s_xSharedGenerator.m_uX);
+    EXPECT_EQ(xShared.m_uY, Tolva_Random::s_xSharedGenerator.m_uY);
+}
+
 TEST_F(Kovo_ChooseNode_EvaluationTest, RejectionsSwapInTheLastAndScoreEachOnce)
 {
     // Negative and NaN scores reject; 0 keeps.

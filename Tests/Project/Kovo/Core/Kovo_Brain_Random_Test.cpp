@@ -1,9 +1,17 @@
 // Brains' random numbers: every node draws from its brain's own generator,
 // seeded from the owner's guid, so a crowd of wandering brains plays the
 // same on one worker as on four, and each brain plays as it would alone.
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Movement.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_FollowActor.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_UseNodes.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Conditions/Kovo_Behaviour_BTC_CanPathfindBetween.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Node.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
@@ -11,6 +19,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Kovo/ChooseNode/Kovo_ChooseNode_ScoreItem.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -20,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -266,6 +276,122 @@ TEST(Kovo_Brain_RandomSeed, TheGeneratorFollowsTheOwnersGuid)
         xFirstDraws.insert(xGenerator.Step());
     }
     EXPECT_EQ(7u, xFirstDraws.size());
+}
+
+// The nodes that draw, each made under a brain of its own: a draw steps the
+// brain's generator (by the count the node takes) and leaves the engine's
+// shared one alone.
+TEST(Kovo_Brain_RandomNodes, EveryDrawingNodeStepsItsBrainsGeneratorOnly)
+{
+    Kovo_System::Initialise();
+    struct Case
+    {
+        char const* m_szName;
+        unsigned int m_uDraws;
+        std::function<void(Kovo_Brain&)> m_fnDraw;
+    };
+    // Each case's node lives as long as its brain's case.
+    auto const Node = [](Kovo_Brain& rxBrain, unsigned int uType, Kovo_BehaviourParams const* pxRecord) {
+        Kovo_Behaviour* pxNode = rxBrain.CreateBehaviour(uType);
+        EXPECT_NE(nullptr, pxNode) << uType;
+        if (pxNode && pxRecord)
+            pxNode->HandleParams(pxRecord);
+        return pxNode;
+    };
+    Kovo_BehaviourParams_BTA_Wander xWander;
+    xWander.m_fRadius = 3.0f;
+    Kovo_BehaviourParams_BTA_MoveTo xMoveTo;
+    xMoveTo.m_xDestination = Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(20.0f, 0.0f, 0.0f)), Kovo_MetaValue::kuLiteral);
+    xMoveTo.m_xMaximumOffset = Kovo_MetaValue::MakeLiteral(2.0f);
+    Kovo_BehaviourParams_GS2Node xGS2Node;
+    xGS2Node.m_fMinTime = 1.0f;
+    xGS2Node.m_fMaxTime = 3.0f;
+    Kovo_BehaviourParams_BTM_Probability xPick;
+    xPick.LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    xPick.LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    Case const axCases[] = {
+        // Found no path (no navigation runs here), so it waits a random time.
+        {"wander 105: wait", 1,
+         [&](Kovo_Brain& rxBrain) {
+             Kovo_Behaviour* pxNode = Node(rxBrain, Kovo_Behaviour_BTA_Wander::kuTypeID, &xWander);
+             EXPECT_TRUE(pxNode->Activate());
+             pxNode->Deactivate();
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+        {"move to 107: offset, distance then angle", 2,
+         [&](Kovo_Brain& rxBrain) {
+             Kovo_Behaviour* pxNode = Node(rxBrain, Kovo_Behaviour_BTA_MoveTo::kuTypeID, &xMoveTo);
+             pxNode->Activate();
+             pxNode->Deactivate();
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+        {"follow actor 102: preferred distance", 1,
+         [&](Kovo_Brain& rxBrain) {
+             Kovo_Behaviour* pxNode = Node(rxBrain, Kovo_Behaviour_BTA_FollowActor::kuTypeID, nullptr);
+             static_cast<Kovo_Behaviour_BTA_FollowActor*>(pxNode)->SetRadii(2.0f, 6.0f);
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+        {"use cover point 118: time in cover", 1,
+         [&](Kovo_Brain& rxBrain) {
+             Kovo_Behaviour* pxNode = Node(rxBrain, Kovo_Behaviour_BTA_UseCoverpoint::kuTypeID, nullptr);
+             static_cast<Kovo_Behaviour_BTA_UseCoverpoint*>(pxNode)->SwitchToState(Kovo_Behaviour_BTA_UseCoverpoint::STATE_IN_COVER);
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+        {"probability 702: the child", 1,
+         [&](Kovo_Brain& rxBrain) {
+             bool bOk = true;
+             Kovo_Behaviour* pxNode = rxBrain.CreateAndInitialiseBehaviourTree(&xPick, 0x7E57u, bOk);
+             ASSERT_TRUE(bOk);
+             EXPECT_TRUE(pxNode->Activate());
+             EXPECT_NE(nullptr, static_cast<Kovo_Behaviour_BTM_Probability*>(pxNode)->GetCurrentChild());
+             pxNode->Deactivate();
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+        {"can pathfind between 906: first wait", 1,
+         [&](Kovo_Brain& rxBrain) {
+             Kovo_Behaviour* pxNode = Node(rxBrain, Kovo_Behaviour_BTC_CanPathfindBetween::kuTypeID, nullptr);
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+        {"gamescene node 7: timer", 1,
+         [&](Kovo_Brain& rxBrain) {
+             Kovo_Behaviour* pxNode = Node(rxBrain, Kovo_Behaviour_GS2Node::kuTypeID, &xGS2Node);
+             float const fTimer = static_cast<Kovo_Behaviour_GS2Node*>(pxNode)->GetTimer();
+             EXPECT_GE(fTimer, 1.0f);
+             EXPECT_LE(fTimer, 3.0f);
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+        {"choose-node random rejection", 1,
+         [&](Kovo_Brain& rxBrain) {
+             Kovo_Behaviour* pxNode = Node(rxBrain, Kovo_Behaviour_BTA_Wander::kuTypeID, nullptr);
+             Kovo_ChooseNode_ScoreItem_RandomRejection xItem;
+             xItem.m_xProbability = Kovo_MetaValue::MakeLiteral(0.5f);
+             EXPECT_TRUE(xItem.PreScoreInitialise(*pxNode));
+             xItem.ScoreNode(*pxNode, Kovo_ChooseNode_ObjectData());
+             xItem.PostScoreShutdown();
+             rxBrain.DestroyBehaviour(pxNode);
+         }},
+    };
+    Tolva_RandomGenerator const xSavedShared = Tolva_Random::s_xSharedGenerator;
+    unsigned int uGuid = 9100;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szName);
+        WalkingOwner xOwner(uGuid++, Tolva_Vector_3());
+        Kovo_Brain xBrain(&xOwner);
+        Tolva_Random::s_xSharedGenerator.Seed(0x1234u, 0x5678u);
+        Tolva_RandomGenerator xExpected = xBrain.GetRandomGenerator();
+        for (unsigned int u = 0; u < rxCase.m_uDraws; ++u)
+            xExpected.Step();
+        rxCase.m_fnDraw(xBrain);
+        EXPECT_EQ(xExpected.m_uX, xBrain.GetRandomGenerator().m_uX);
+        EXPECT_EQ(xExpected.m_uY, xBrain.GetRandomGenerator().m_uY);
+        EXPECT_EQ(0x1234u, Tolva_Random::s_xSharedGenerator.m_uX);
+        EXPECT_EQ(0x5678u, Tolva_Random::s_xSharedGenerator.m_uY);
+        xBrain.Shutdown();
+    }
+    Tolva_Random::s_xSharedGenerator = xSavedShared;
+    Kovo_System::Reset();
+    Kovo_System::Shutdown();
 }
 
 } // namespace kovo_brain_random_test
