@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_BrainInterface.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -29,6 +31,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 Tolva_EntityHashTable<Tolva_ServerEntity_Container> Tolva_ServerEntity_Container::s_xList;
 
@@ -44,6 +47,10 @@ constexpr unsigned int kuOneShotOverrideSent = 0xFFFF0000u;
 constexpr unsigned int kuPosePairBytes = 28;
 constexpr unsigned int kuDroppedPairBytes = 4;
 constexpr float kfNoSphere = 1e30f;
+constexpr unsigned short kusMsgBrainActivate = 3;
+constexpr unsigned short kusMsgBrainDeactivate = 4;
+constexpr unsigned short kusMsgBrainPause = 42;
+constexpr unsigned int kuBrainPausePayload = 8;
 
 Tolva_ContainerTraversalFlags KindsOnly(unsigned int uKindMask)
 {
@@ -158,6 +165,10 @@ Tolva_ServerEntity_Container::Tolva_ServerEntity_Container(unsigned int uGuid)
 
 Tolva_ServerEntity_Container::~Tolva_ServerEntity_Container()
 {
+    // Normally gone in PreDestructionShutdown; a container deleted without
+    // it (a failed load) must not leak its brain.
+    if (m_pxBrain || m_pxBrainInterface)
+        ShutdownAndDestroyBrain();
     DestroyInstance();
     Tolva_Entity_ListMembership<Tolva_ServerEntity_Container>::LeaveTable(s_xList, this);
 }
@@ -166,6 +177,19 @@ Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int 
 
 Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
                                                                    Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation)
+{
+    return CreateAtRunTime(uContainerHash, rxState, rxPosition, rxOrientation, nullptr);
+}
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                                   Tolva_Container_PosOrientVel const& rxPosOrientVel)
+{
+    return CreateAtRunTime(uContainerHash, rxState, rxPosOrientVel.xPosition, rxPosOrientVel.xOrientation, &rxPosOrientVel);
+}
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::CreateAtRunTime(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                                            Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
+                                                                            Tolva_Container_PosOrientVel const* pxVelocities)
 {
     if (!Tolva_Network::GetProjectServerMessageHandler())
         return nullptr;
@@ -178,6 +202,10 @@ Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int 
         pxEntity->m_xInputState.SetHash(u, rxState.GetHash(u));
     pxEntity->m_xPosition = rxPosition;
     pxEntity->m_xOrientation = rxOrientation;
+    // Before the tree and the client half exist: the client's first bodies
+    // take it when they are made.
+    if (pxVelocities)
+        pxEntity->SetPendingVelocity(pxVelocities->xLinearVelocity, pxVelocities->xAngularVelocity);
     pxEntity->PostLoadInitialise();
     // Without heartbeats nothing resends it: send it whole.
     pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, !Tolva_Container_System::s_bEnableHeartbeats);
@@ -229,6 +257,95 @@ void Tolva_ServerEntity_Container::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
     CreateInstance(true);
+    if (m_pxBrain)
+        m_pxBrain->PostLoadInitialise();
+}
+
+void Tolva_ServerEntity_Container::PreDestructionShutdown()
+{
+    ShutdownAndDestroyBrain();
+    DestroyInstance();
+    Tolva_Entity_Server::PreDestructionShutdown();
+}
+
+void Tolva_ServerEntity_Container::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
+{
+    if (m_pxBrain)
+        m_pxBrain->InitialiseFromBlueprint(rxBlueprint);
+}
+
+void Tolva_ServerEntity_Container::OnEntityActivate()
+{
+    Tolva_Entity_Server::OnEntityActivate();
+    SetBrainActive(true);
+}
+
+void Tolva_ServerEntity_Container::OnEntityDeactivate()
+{
+    SetBrainActive(false);
+    Tolva_Entity_Server::OnEntityDeactivate();
+}
+
+// ---- the brain
+
+Kovo_Brain* Tolva_ServerEntity_Container::CreateBrain()
+{
+    if (!m_pxBrainInterface)
+        m_pxBrainInterface.reset(new (std::nothrow) Tolva_Container_BrainInterface(*this));
+    if (!m_pxBrainInterface)
+        return nullptr;
+    return new (std::nothrow) Kovo_Brain(m_pxBrainInterface.get());
+}
+
+void Tolva_ServerEntity_Container::DestroyBrain(Kovo_Brain* pxBrain) { delete pxBrain; }
+
+void Tolva_ServerEntity_Container::CreateAndInitialiseBrain()
+{
+    if (m_pxBrain)
+    {
+        SetFlag(kuFlagHasBrain, true);
+        return;
+    }
+    m_pxBrain = CreateBrain();
+    SetFlag(kuFlagHasBrain, m_pxBrain != nullptr);
+    if (m_pxBrain)
+        m_pxBrain->Initialise();
+}
+
+void Tolva_ServerEntity_Container::ShutdownAndDestroyBrain()
+{
+    if (m_pxBrain)
+    {
+        m_pxBrain->Shutdown();
+        DestroyBrain(m_pxBrain);
+        m_pxBrain = nullptr;
+    }
+    m_pxBrainInterface.reset();
+    SetFlag(kuFlagHasBrain, false);
+}
+
+void Tolva_ServerEntity_Container::SetBrainActive(bool bActive)
+{
+    if (!m_pxBrain)
+        return;
+    Tolva_Message xMessage;
+    xMessage.uTargetGuid = GetGuid();
+    xMessage.uEntityGuid = GetGuid();
+    xMessage.usMsgID = bActive ? SECL::kusMsgBrainActivate : SECL::kusMsgBrainDeactivate;
+    m_pxBrain->DoHandleMessage(&xMessage);
+}
+
+void Tolva_ServerEntity_Container::SetBrainPaused(bool bPaused)
+{
+    if (!m_pxBrain)
+        return;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(SECL::kusMsgBrainPause, SECL::kuBrainPausePayload, GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    std::memset(pxMessage->pData, 0, SECL::kuBrainPausePayload);
+    static_cast<unsigned char*>(pxMessage->pData)[4] = bPaused ? 1 : 0;
+    m_pxBrain->DoHandleMessage(pxMessage);
+    Tolva_Network::DestroyMessage(pxMessage);
 }
 
 bool Tolva_ServerEntity_Container::IsOn() const
@@ -699,6 +816,22 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgExternalOff:
         SetExternallyControlled(false);
         return true;
+    // The behaviour framework's messages (gamescene paths, nodes, links,
+    // animations, trees) are the brain's business; a container without one
+    // has nothing to do with them.
+    case 58:
+    case 66:
+    case 99:
+    case 100:
+    case 101:
+    case 103:
+    case 105:
+    case 122:
+    case 206:
+    case 207:
+        if (m_pxBrain)
+            m_pxBrain->DoHandleMessage(pxMessage);
+        return true;
     default:
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
@@ -770,11 +903,15 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
             !xIn.Skip(static_cast<unsigned int>(iPairs) * SECL::kuPosePairBytes))
             return false;
     }
+    // The nested records read the stream themselves; each time the reader
+    // takes the stream's position again, so the record's end still bounds
+    // what follows.
     if (iVersion >= 10)
     {
         ClearLinks();
         if (!Tolva_ServerContainer_WaypointLinks::ReadFromChunkStream(rxStream))
             return false;
+        xIn.Resynchronise();
     }
     if (bBody)
     {
@@ -782,6 +919,7 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
         ResetReadCounts();
         if (!Tolva_ServerContainerInstance::ReadAllData(rxStream, m_pxRoot, this))
             return false;
+        xIn.Resynchronise();
         if (m_pxRoot)
             m_pxRoot->ChangeState(m_xInputState, nullptr);
     }
@@ -800,11 +938,25 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
             return false;
         if (bHasBrain)
         {
-            // The brain's record has no size of its own: without a brain to
-            // read it, nothing after it can be found.
-            Tolva_CommandConsole::Printf("Server container %u: the record holds a brain, which cannot be read here", GetGuid());
-            return false;
+            // The brain's record has no size of its own: a missing brain is
+            // made before it, or the record would be read as the fields that
+            // follow, and one that does not read leaves nothing after it to
+            // be found.
+            CreateAndInitialiseBrain();
+            if (!m_pxBrain)
+            {
+                Tolva_CommandConsole::Printf("Server container %u: no brain could be made for the record's brain", GetGuid());
+                return false;
+            }
+            if (!m_pxBrain->ReadFromChunkStream(rxStream))
+            {
+                Tolva_CommandConsole::Printf("Server container %u: its brain's record does not read", GetGuid());
+                return false;
+            }
+            xIn.Resynchronise();
         }
+        else
+            ShutdownAndDestroyBrain();
     }
     bool bExternal = false;
     if (iVersion >= 9 && !xIn.ReadBool(bExternal))
@@ -846,7 +998,10 @@ void Tolva_ServerEntity_Container::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
     rxStream.Write(4, &uRetired);
     rxStream.Write(sizeof m_xEffectPlaneNormal, &m_xEffectPlaneNormal);
     rxStream.Write(sizeof m_xEffectPlanePoint, &m_xEffectPlanePoint);
-    rxStream << ((m_usFlags & kuFlagHasBrain) != 0);
+    bool const bHasBrain = (m_usFlags & kuFlagHasBrain) && m_pxBrain;
+    rxStream << bHasBrain;
+    if (bHasBrain)
+        m_pxBrain->WriteToChunkStream(rxStream);
     rxStream << ((m_usFlags & kuFlagExternallyControlled) != 0);
     rxStream << ((m_usFlags & kuFlagNoShadows) != 0);
     rxStream << ((m_usFlags & kuFlagNoCSMShadows) != 0);
@@ -1310,6 +1465,13 @@ void Tolva_ServerEntity_Container::MakeCreateMessage(unsigned int uMachine, bool
 
 unsigned short Tolva_ServerEntity_Container::GetClientUpdateMessageID(unsigned int& ruSize) const
 {
+    // A gamescene moves the whole container: its own pose is what the
+    // client must follow, not its parts'.
+    if (m_pxBrain && m_pxBrain->IsOnGamescene())
+    {
+        ruSize = sizeof(Tolva_Message_Container_ClientUpdate_PosOri);
+        return Tolva_Container_MessageID::kusPosOri;
+    }
     unsigned int const uStored = GetNumStoredPhysics();
     if (uStored == 0)
     {
@@ -1336,7 +1498,14 @@ void Tolva_ServerEntity_Container::FillClientUpdate(Tolva_Message& rxMessage) co
     xPoses.uLatestFrame = m_uGatheringFrame;
     // The message was sized when it was made; the stored count may have
     // moved since (threaded fill), so fill only what the payload holds.
-    if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended &&
+    if (rxMessage.usMsgID == Tolva_Container_MessageID::kusPosOri &&
+        rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_PosOri))
+    {
+        Tolva_Message_Container_ClientUpdate_PosOri xUpdate;
+        xUpdate.FillIn(m_xInputState, pxMachine, m_xPosition, m_xOrientation);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+    else if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended &&
         rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_Extended))
     {
         Tolva_Message_Container_ClientUpdate_Extended xUpdate;
@@ -1404,6 +1573,8 @@ void Tolva_ServerEntity_Container::FillThreadedClientUpdateMessage()
 
 bool Tolva_ServerEntity_Container::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
 {
+    if (m_pxBrain && m_pxBrain->GetProperty(uNameHash, rxOut, xArgument))
+        return true;
     float const x = m_xOrientation.x;
     float const y = m_xOrientation.y;
     float const z = m_xOrientation.z;

@@ -1,0 +1,372 @@
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_BrainInterface.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tolva_server_entity_container_brain_test
+{
+namespace S = tolva_container_test_support;
+namespace LL = Tolva_LevelLogicTestSupport;
+using E = Tolva_ServerEntity_Container;
+
+inline constexpr unsigned int kuGuid = 3300u;
+inline constexpr unsigned int kuRootHash = 0x700u;
+inline constexpr unsigned int kuTree = 0x7EE1u;
+inline constexpr unsigned int kuOtherTree = 0x7EE2u;
+inline constexpr unsigned int kuPositionProperty = 0x02A6AF24u;
+
+// A brain that answers the position property itself (as a gamescene brain
+// would while it steers its owner), over its own container's interface.
+class AnsweringBrain final : public Kovo_Brain
+{
+public:
+    using Kovo_Brain::Kovo_Brain;
+    bool GetProperty(unsigned int uHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const&) const override
+    {
+        if (uHash != kuPositionProperty)
+            return false;
+        rxOut = Tolva_Vector_3(9.0f, 9.0f, 9.0f);
+        return true;
+    }
+};
+
+class AnsweringContainer final : public E
+{
+public:
+    explicit AnsweringContainer(unsigned int uGuid) : E(uGuid), m_xInterface(*this) {}
+    // The brain goes while the interface it was built on is still here.
+    ~AnsweringContainer() override { ShutdownAndDestroyBrain(); }
+    Kovo_Brain* CreateBrain() override { return new AnsweringBrain(&m_xInterface); }
+
+private:
+    Tolva_Container_BrainInterface m_xInterface;
+};
+
+// The client half, noting what reaches it before it handles it.
+class NotingClient final : public Tolva_ClientEntity_Container
+{
+public:
+    using Tolva_ClientEntity_Container::Tolva_ClientEntity_Container;
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        LL::g_xClientHandled.push_back(LL::Copy(pxMessage));
+        return Tolva_ClientEntity_Container::HandleMessage(pxMessage);
+    }
+};
+
+// Root 0x700 "on" with one mesh; two tree assets looping over idle; the
+// server half and its client half.
+class ServerEntityContainerBrainTest : public S::ContainerFixture
+{
+protected:
+    void SetUp() override
+    {
+        S::ContainerFixture::SetUp();
+        LL::g_xServerHandled.clear();
+        LL::g_xClientHandled.clear();
+        Tolva_Network::Initialise(false, true, &LL::RecordServer, &LL::RecordClient, 1, 1, 1, nullptr);
+        Tolva_CommandConsole::EarlyInitialise();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        AddState(*AddCollection(kuRootHash, {0x701u}), Tolva_ContainerStateHash::kuOn, {0x701u});
+        AddMesh(0x701u);
+        Kovo_BehaviourTree_System::Initialise();
+        AddLoopTree(kuTree);
+        AddLoopTree(kuOtherTree);
+        m_pxEntity = std::make_unique<E>(kuGuid);
+        m_pxClient = std::make_unique<NotingClient>(kuGuid);
+        m_pxEntity->SetContainerHash(kuRootHash);
+        m_pxEntity->ChangeState(State(Tolva_ContainerStateHash::kuOn), false);
+        m_pxEntity->CreateInstance(true);
+        LL::g_xClientHandled.clear();
+    }
+    void TearDown() override
+    {
+        m_pxEntity.reset();
+        m_pxClient.reset();
+        Kovo_BehaviourTree_System::Shutdown();
+        Tolva_Network::FlushBufferedMessages();
+        Tolva_StaticMessage_System::Test_Reset();
+        Tolva_Network::Test_Reset();
+        LL::g_xServerHandled.clear();
+        LL::g_xClientHandled.clear();
+        Tolva_CommandConsole::Shutdown();
+        S::ContainerFixture::TearDown();
+    }
+    static void AddLoopTree(unsigned int uHash)
+    {
+        auto* const pxLoop = new Kovo_BehaviourParams_BTD_Loop();
+        pxLoop->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+        auto* const pxTree = new Kovo_BehaviourTree(uHash);
+        pxTree->AdoptNodes(pxLoop);
+        ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    }
+    // The entity's brain, made and running the loop tree.
+    Kovo_Brain& MakeBrain()
+    {
+        m_pxEntity->CreateAndInitialiseBrain();
+        EXPECT_NE(m_pxEntity->GetBrain(), nullptr);
+        EXPECT_NE(m_pxEntity->GetBrain()->CreateAndPushBehaviourTree(kuTree, false), nullptr);
+        return *m_pxEntity->GetBrain();
+    }
+    static unsigned int TopTree(E const& rxEntity)
+    {
+        Kovo_Brain const* const pxBrain = rxEntity.GetBrain();
+        return pxBrain && pxBrain->GetTopBehaviour() ? pxBrain->GetTopBehaviour()->GetBTHashID() : 0u;
+    }
+    std::vector<unsigned char> Record() const
+    {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        m_pxEntity->WriteToChunkStream(xOut);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    }
+    static bool Read(E& rxEntity, std::vector<unsigned char> const& rxBytes, size_t uSize, unsigned int* puPosition = nullptr)
+    {
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxBytes.data()), static_cast<unsigned int>(uSize));
+        bool const bRead = rxEntity.ReadFromChunkStream(xIn);
+        if (puPosition)
+            *puPosition = xIn.GetPosition();
+        return bRead;
+    }
+    static bool Logged(wchar_t const* szText)
+    {
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            if (rxLine.find(szText) != std::wstring::npos)
+                return true;
+        return false;
+    }
+    static std::vector<LL::Handled> Sent(unsigned short usMsgID)
+    {
+        std::vector<LL::Handled> xOut;
+        for (LL::Handled const& rxHandled : LL::g_xClientHandled)
+            if (rxHandled.usMsgID == usMsgID)
+                xOut.push_back(rxHandled);
+        return xOut;
+    }
+
+    std::unique_ptr<E> m_pxEntity;
+    std::unique_ptr<NotingClient> m_pxClient;
+};
+} // namespace tolva_server_entity_container_brain_test
+
+using Tolva_ServerEntityContainerBrainTest = tolva_server_entity_container_brain_test::ServerEntityContainerBrainTest;
+namespace SECBT = tolva_server_entity_container_brain_test;
+
+TEST_F(Tolva_ServerEntityContainerBrainTest, TheBrainRunsItsTreeAndFollowsTheEntity)
+{
+    Kovo_Brain& rxBrain = MakeBrain();
+    EXPECT_TRUE(m_pxEntity->GetFlags() & SECBT::E::kuFlagHasBrain);
+    ASSERT_NE(m_pxEntity->GetBrainInterface(), nullptr);
+    EXPECT_EQ(&m_pxEntity->GetBrainInterface()->GetOwner(), m_pxEntity.get());
+    EXPECT_EQ(rxBrain.GetOwnerGuid(), SECBT::kuGuid);
+    // A second call keeps the brain it has.
+    m_pxEntity->CreateAndInitialiseBrain();
+    EXPECT_EQ(m_pxEntity->GetBrain(), &rxBrain);
+
+    // Activation reaches the brain; its update then starts the tree.
+    m_pxEntity->SetEntityActive(true);
+    ASSERT_TRUE(rxBrain.IsActive());
+    rxBrain.UpdateBehaviours(0.1f);
+    ASSERT_NE(rxBrain.GetTopBehaviour(), nullptr);
+    EXPECT_TRUE(rxBrain.GetTopBehaviour()->IsActive());
+    EXPECT_EQ(TopTree(*m_pxEntity), SECBT::kuTree);
+
+    m_pxEntity->SetBrainPaused(true);
+    EXPECT_TRUE(rxBrain.IsPaused());
+    m_pxEntity->SetBrainPaused(false);
+    EXPECT_FALSE(rxBrain.IsPaused());
+    m_pxEntity->SetEntityActive(false);
+    EXPECT_FALSE(rxBrain.IsActive()) << "the brain is deactivated with the entity";
+    m_pxEntity->SetEntityActive(true);
+    EXPECT_TRUE(rxBrain.IsActive());
+    m_pxEntity->SetEntityFrozen(true);
+    EXPECT_FALSE(rxBrain.IsActive()) << "a frozen container is not active";
+
+    m_pxEntity->ShutdownAndDestroyBrain();
+    EXPECT_EQ(m_pxEntity->GetBrain(), nullptr);
+    EXPECT_EQ(m_pxEntity->GetBrainInterface(), nullptr);
+    EXPECT_FALSE(m_pxEntity->GetFlags() & SECBT::E::kuFlagHasBrain);
+    // Without a brain the switches do nothing.
+    m_pxEntity->SetBrainActive(true);
+    m_pxEntity->SetBrainPaused(true);
+
+    // Shutting down before destruction takes the brain and the tree.
+    MakeBrain();
+    m_pxEntity->PreDestructionShutdown();
+    EXPECT_EQ(m_pxEntity->GetBrain(), nullptr);
+    EXPECT_EQ(m_pxEntity->GetRoot(), nullptr);
+}
+
+TEST_F(Tolva_ServerEntityContainerBrainTest, BehaviourMessagesAndPropertiesGoToTheBrainFirst)
+{
+    // 122 (mode 1: replace the stack) through the entity's own handler.
+    Kovo_Msg_BT_Set_Behaviour_Tree const xSet{1, SECBT::kuOtherTree};
+    SECBT::LL::Bytes xPayload(sizeof xSet);
+    std::memcpy(xPayload.data(), &xSet, sizeof xSet);
+    EXPECT_TRUE(SECBT::LL::Deliver(*m_pxEntity, 122, xPayload)) << "handled even without a brain";
+
+    MakeBrain();
+    m_pxEntity->SetEntityActive(true);
+    ASSERT_EQ(TopTree(*m_pxEntity), SECBT::kuTree);
+    EXPECT_TRUE(SECBT::LL::Deliver(*m_pxEntity, 122, xPayload));
+    EXPECT_EQ(TopTree(*m_pxEntity), SECBT::kuOtherTree);
+    EXPECT_EQ(m_pxEntity->GetBrain()->GetNumStackedBehaviours(), 1u);
+    // The container's own messages still reach the container.
+    SECBT::LL::Bytes xState(5, 0);
+    unsigned int const uOff = Tolva_ContainerStateHash::kuOff;
+    std::memcpy(xState.data(), &uOff, 4);
+    EXPECT_TRUE(SECBT::LL::Deliver(*m_pxEntity, SECBT::E::kusMsgChangeState, xState));
+    EXPECT_EQ(m_pxEntity->GetInputState().GetHash(0), Tolva_ContainerStateHash::kuOff);
+
+    // Properties: the brain first, the entity for what the brain leaves.
+    SECBT::AnsweringContainer xAnswering(SECBT::kuGuid + 1);
+    xAnswering.SetPlacement(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Quat());
+    Tolva_Any_Type xValue;
+    ASSERT_TRUE(xAnswering.GetProperty(SECBT::kuPositionProperty, xValue, Tolva_Any_Type()));
+    EXPECT_EQ(*xValue.GetValuePointer<Tolva_Vector_3>(), Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    xAnswering.CreateAndInitialiseBrain();
+    ASSERT_TRUE(xAnswering.GetProperty(SECBT::kuPositionProperty, xValue, Tolva_Any_Type()));
+    EXPECT_EQ(*xValue.GetValuePointer<Tolva_Vector_3>(), Tolva_Vector_3(9.0f, 9.0f, 9.0f));
+    ASSERT_TRUE(xAnswering.GetProperty(0x8EECF456u, xValue, Tolva_Any_Type()));
+    EXPECT_EQ(*xValue.GetValuePointer<Tolva_Vector_3>(), Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(Tolva_ServerEntityContainerBrainTest, TheRecordCarriesTheBrainAndRefusesADamagedOne)
+{
+    std::vector<unsigned char> const xWithout = Record();
+    MakeBrain();
+    std::vector<unsigned char> const xBytes = Record();
+    ASSERT_GT(xBytes.size(), xWithout.size());
+    {
+        SECBT::E xRead(SECBT::kuGuid + 1);
+        unsigned int uPosition = 0;
+        ASSERT_TRUE(Read(xRead, xBytes, xBytes.size(), &uPosition));
+        EXPECT_EQ(uPosition, xBytes.size());
+        EXPECT_TRUE(xRead.GetFlags() & SECBT::E::kuFlagHasBrain);
+        EXPECT_EQ(TopTree(xRead), SECBT::kuTree);
+        // The fields after the brain are read too.
+        EXPECT_EQ(xRead.GetInputState(), m_pxEntity->GetInputState());
+        // A record without a brain takes an existing one away.
+        ASSERT_TRUE(Read(xRead, xWithout, xWithout.size()));
+        EXPECT_EQ(xRead.GetBrain(), nullptr);
+        EXPECT_FALSE(xRead.GetFlags() & SECBT::E::kuFlagHasBrain);
+    }
+    // Cut short anywhere, the brain's part above all: refused, never read past.
+    for (size_t uSize = 0; uSize < xBytes.size(); ++uSize)
+    {
+        SECBT::E xRead(SECBT::kuGuid + 1);
+        unsigned int uPosition = 0;
+        EXPECT_FALSE(Read(xRead, xBytes, uSize, &uPosition)) << uSize;
+        EXPECT_LE(uPosition, uSize);
+    }
+    // The has-brain byte is where the two records first differ; a brain
+    // record of another version refuses the container with a line.
+    size_t uFlag = 0;
+    while (uFlag < xWithout.size() && xWithout[uFlag] == xBytes[uFlag])
+        ++uFlag;
+    ASSERT_EQ(xBytes[uFlag], 1u);
+    std::vector<unsigned char> xDamaged = xBytes;
+    unsigned int const uVersion = 7;
+    std::memcpy(xDamaged.data() + uFlag + 1, &uVersion, 4);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    SECBT::E xRead(SECBT::kuGuid + 2);
+    unsigned int uPosition = 0;
+    EXPECT_FALSE(Read(xRead, xDamaged, xDamaged.size(), &uPosition));
+    EXPECT_LE(uPosition, uFlag + 5);
+    EXPECT_TRUE(Logged(L"its brain's record does not read"));
+}
+
+TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerOnAGamesceneSendsItsOwnPose)
+{
+    Kovo_Brain& rxBrain = MakeBrain();
+    m_pxEntity->SetPlacement(Tolva_Vector_3(4.0f, 5.0f, 6.0f), Tolva_Quat(0.0f, 1.0f, 0.0f, 0.0f));
+    m_pxEntity->SetNumStoredPhysics(2u);
+    unsigned int uSize = 0;
+    EXPECT_EQ(m_pxEntity->GetClientUpdateMessageID(uSize), Tolva_Container_MessageID::kusExtended) << "not on a gamescene yet";
+
+    rxBrain.RegisterGS2ActorBehaviour();
+    EXPECT_EQ(m_pxEntity->GetClientUpdateMessageID(uSize), Tolva_Container_MessageID::kusPosOri);
+    EXPECT_EQ(uSize, 36u);
+    m_pxEntity->MakeClientUpdateMessage();
+    Tolva_Network::FlushBufferedMessages();
+    std::vector<SECBT::LL::Handled> const xSent = Sent(Tolva_Container_MessageID::kusPosOri);
+    ASSERT_EQ(xSent.size(), 1u);
+    ASSERT_EQ(xSent[0].xPayload.size(), 36u);
+    EXPECT_EQ(xSent[0].xPayload[0], 1u) << "input 0 \"on\"";
+    Tolva_Message_Container_ClientUpdate_PosOri xPayload;
+    std::memcpy(&xPayload, xSent[0].xPayload.data(), sizeof xPayload);
+    EXPECT_EQ(xPayload.xPosition, Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(xPayload.xOrientation.y, 1.0f);
+
+    // The client half followed the pose it carries.
+    EXPECT_EQ(m_pxClient->GetCurrentPosition(), Tolva_Vector_3(4.0f, 5.0f, 6.0f));
+
+    // The threaded pair makes the same choice.
+    m_pxEntity->CreateThreadedClientUpdateMessage();
+    Tolva_Message* const pxPending = m_pxEntity->GetPendingClientUpdateMessage();
+    ASSERT_NE(pxPending, nullptr);
+    EXPECT_EQ(pxPending->usMsgID, Tolva_Container_MessageID::kusPosOri);
+    m_pxEntity->FillThreadedClientUpdateMessage();
+    EXPECT_EQ(static_cast<float const*>(pxPending->pData)[3], 5.0f);
+    m_pxEntity->SetPendingClientUpdateMessage(nullptr);
+    Tolva_Network::DestroyMessage(pxPending);
+
+    rxBrain.DeregisterGS2ActorBehaviour();
+    EXPECT_EQ(m_pxEntity->GetClientUpdateMessageID(uSize), Tolva_Container_MessageID::kusExtended);
+    m_pxEntity->SetNumStoredPhysics(0u);
+}
+
+TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerSetLooseWithAVelocityHandsItToItsFirstBodies)
+{
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    Tolva_Container_PosOrientVel xLoose;
+    xLoose.xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xLoose.xOrientation = Tolva_Quat(0.0f, 0.0f, 1.0f, 0.0f);
+    xLoose.xLinearVelocity = Tolva_Vector_3(0.0f, -4.0f, 0.0f);
+    xLoose.xAngularVelocity = Tolva_Vector_3(0.5f, 0.0f, 0.0f);
+    std::unique_ptr<SECBT::E> pxLoose(SECBT::E::Create(SECBT::kuRootHash, State(Tolva_ContainerStateHash::kuOn), xLoose));
+    ASSERT_NE(pxLoose, nullptr);
+    EXPECT_GE(pxLoose->GetGuid(), 10000000u);
+    EXPECT_NE(pxLoose->GetRoot(), nullptr) << "initialised at once";
+    EXPECT_EQ(pxLoose->GetPosition(), xLoose.xPosition);
+    EXPECT_EQ(pxLoose->GetOrientation().z, 1.0f);
+    EXPECT_TRUE(pxLoose->GetFlags() & SECBT::E::kuFlagCreateSent);
+    Tolva_Vector_3 xLinear;
+    Tolva_Vector_3 xAngular;
+    ASSERT_TRUE(pxLoose->GetStoredPhysicsVelocity(0x701u, xLinear, xAngular, true)) << "the pending velocity outlived the initialisation";
+    EXPECT_EQ(xLinear, xLoose.xLinearVelocity);
+    EXPECT_EQ(xAngular, xLoose.xAngularVelocity);
+    // Once the client's bodies took it, the parts' own answer (none here).
+    pxLoose->OnPendingVelocityUsed();
+    pxLoose->Update();
+    EXPECT_FALSE(pxLoose->HasPendingVelocity());
+    EXPECT_FALSE(pxLoose->GetStoredPhysicsVelocity(0x701u, xLinear, xAngular, true));
+    pxLoose.reset();
+
+    Tolva_Network::MessageHandler const pfnHandler = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    EXPECT_EQ(SECBT::E::Create(SECBT::kuRootHash, State(Tolva_ContainerStateHash::kuOn), xLoose), nullptr);
+    Tolva_Network::SetProjectServerMessageHandler(pfnHandler);
+}
