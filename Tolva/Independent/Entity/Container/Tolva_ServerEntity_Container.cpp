@@ -107,6 +107,36 @@ public:
     bool m_bChanged = false;
 };
 
+// Each server mesh that keeps an animation time takes the time of the
+// client mesh of its id (0 when that mesh has no model or controller).
+class UpdateStoredAnimTimersFunctor : public Tolva_Container_ServerFunctor_NonConst
+{
+public:
+    explicit UpdateStoredAnimTimersFunctor(Tolva_ClientEntity_Container& rxClient) : m_rxClient(rxClient) {}
+    void Process(Tolva_ServerContainerInstance& rxInstance) override
+    {
+        if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+            return;
+        auto& rxMesh = static_cast<Tolva_ServerContainerInstance_Mesh&>(rxInstance);
+        if (!rxMesh.KeepsAnimationTime())
+            return;
+        float fTime = 0.0f;
+        Tolva_ClientContainerInstance* const pxClient = m_rxClient.FindFromUniqueID(rxMesh.GetUniqueID());
+        Tolva_ContainerMeshAnimation const* const pxModels = Tolva_ContainerMeshAnimation::Get();
+        if (pxClient && pxClient->GetClassification() == Tolva_ContainerClass::kuMesh && pxModels)
+        {
+            auto& rxClientMesh = static_cast<Tolva_ClientContainerInstance_Mesh&>(*pxClient);
+            Tolva_Animation const* const pxAnimation = rxClientMesh.GetAnimation();
+            if (pxAnimation && pxModels->HasController(*pxAnimation, rxClientMesh.GetControllerID()))
+                fTime = pxModels->GetControllerTime(*pxAnimation, rxClientMesh.GetControllerID());
+        }
+        rxMesh.SetAnimationTime(fTime);
+    }
+
+private:
+    Tolva_ClientEntity_Container& m_rxClient;
+};
+
 // The collection a part's damage goes to: a collection itself, else the
 // part's parent (the part already found, so the tree is not walked again).
 Tolva_ServerContainerInstance_Collection* CollectionOrParent(Tolva_ServerContainerInstance& rxRoot, Tolva_ServerContainerInstance& rxPart,
@@ -977,8 +1007,20 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
     return xIn.IsOk();
 }
 
+void Tolva_ServerEntity_Container::UpdateStoredAnimTimerData() const
+{
+    Tolva_ClientEntity_Container* const pxClient = m_pxRoot ? Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true) : nullptr;
+    if (!pxClient)
+        return;
+    SECL::UpdateStoredAnimTimersFunctor xUpdate(*pxClient);
+    m_pxRoot->Traverse(xUpdate, SECL::KindsOnly(1u << Tolva_ContainerClass::kuMesh));
+}
+
 void Tolva_ServerEntity_Container::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
+    // The client's models play the animations: their times are what a
+    // loaded container must start from.
+    UpdateStoredAnimTimerData();
     int const iVersion = kiRecordVersion;
     rxStream.Write(4, &iVersion);
     Tolva_Entity_Server::WriteToChunkStream(rxStream);

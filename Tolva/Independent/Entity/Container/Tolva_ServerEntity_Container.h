@@ -324,6 +324,10 @@ public:
     // into the server parts (once a frame unless forced); bodies below the
     // kill plane go to the system's cull list.
     void UpdateDynamicPhysicsData(bool bForce);
+    // The animation times the server meshes keep, taken from the client
+    // half's models (run before the record is written). Only the stored
+    // copies change, so the entity itself does not.
+    void UpdateStoredAnimTimerData() const;
     // Every dynamic body not ignored.
     void WakeUpPhysics();
     // The bodies of one collection of the client half (and those below it);

@@ -11,6 +11,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_BrainInterface.h"
@@ -77,7 +78,7 @@ public:
     }
 };
 
-// Root 0x700 "on" with one mesh; two tree assets looping over idle; the
+// Root 0x700 "on" with one mesh (unique id 1); two tree assets looping over idle; the
 // server half and its client half.
 class ServerEntityContainerBrainTest : public S::ContainerFixture
 {
@@ -91,7 +92,7 @@ protected:
         Tolva_CommandConsole::EarlyInitialise();
         Tolva_CommandConsole_TestSupport::ClearStore();
         AddState(*AddCollection(kuRootHash, {0x701u}), Tolva_ContainerStateHash::kuOn, {0x701u});
-        AddMesh(0x701u);
+        m_pxMesh = AddMesh(0x701u);
         Kovo_BehaviourTree_System::Initialise();
         AddLoopTree(kuTree);
         AddLoopTree(kuOtherTree);
@@ -166,6 +167,9 @@ protected:
         return xOut;
     }
 
+    // Outlives the client half, whose meshes' models it made.
+    S::RecordingMeshAnimation m_xModels;
+    Tolva_Container_Mesh* m_pxMesh = nullptr;
     std::unique_ptr<E> m_pxEntity;
     std::unique_ptr<NotingClient> m_pxClient;
 };
@@ -369,4 +373,42 @@ TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerSetLooseWithAVelocityHand
     Tolva_Network::SetProjectServerMessageHandler(nullptr);
     EXPECT_EQ(SECBT::E::Create(SECBT::kuRootHash, State(Tolva_ContainerStateHash::kuOn), xLoose), nullptr);
     Tolva_Network::SetProjectServerMessageHandler(pfnHandler);
+}
+
+TEST_F(Tolva_ServerEntityContainerBrainTest, WritingTheRecordKeepsTheTimeTheClientModelPlays)
+{
+    // A mesh that starts from its stored time, playing a clip on the client.
+    m_pxMesh->m_uMeshFlags |= Tolva_Container_Mesh::kuFlagStartFromParam;
+    m_pxMesh->m_uAnimationHash = 0xA11u;
+    Tolva_ContainerMeshAnimation::Set(&m_xModels);
+    m_pxClient->SetContainerHash(SECBT::kuRootHash);
+    ASSERT_TRUE(m_pxClient->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f));
+    Tolva_ClientContainerInstance* const pxClientMesh = m_pxClient->FindFromUniqueID(1u);
+    ASSERT_NE(pxClientMesh, nullptr);
+    auto& rxClientMesh = static_cast<Tolva_ClientContainerInstance_Mesh&>(*pxClientMesh);
+    ASSERT_NE(rxClientMesh.GetAnimation(), nullptr);
+    ASSERT_NE(rxClientMesh.GetControllerID(), 0u);
+    m_xModels.SetControllerTime(*rxClientMesh.GetAnimation(), rxClientMesh.GetControllerID(), 2.5f);
+
+    std::vector<unsigned char> const xBytes = Record();
+    auto const* const pxServerMesh = static_cast<Tolva_ServerContainerInstance_Mesh const*>(m_pxEntity->FindFromUniqueID(1u));
+    ASSERT_NE(pxServerMesh, nullptr);
+    EXPECT_EQ(pxServerMesh->GetAnimationTime(), 2.5f);
+    SECBT::E xRead(SECBT::kuGuid + 1);
+    ASSERT_TRUE(Read(xRead, xBytes, xBytes.size()));
+    auto const* const pxReadMesh = static_cast<Tolva_ServerContainerInstance_Mesh const*>(xRead.FindFromUniqueID(1u));
+    ASSERT_NE(pxReadMesh, nullptr);
+    EXPECT_EQ(pxReadMesh->GetAnimationTime(), 2.5f);
+
+    // A client mesh without a model answers 0; without a client half the
+    // stored time stays.
+    m_pxClient.reset();
+    Record();
+    EXPECT_EQ(pxServerMesh->GetAnimationTime(), 2.5f);
+    Tolva_ContainerMeshAnimation::Set(nullptr);
+    m_pxClient = std::make_unique<SECBT::NotingClient>(SECBT::kuGuid);
+    m_pxClient->SetContainerHash(SECBT::kuRootHash);
+    ASSERT_TRUE(m_pxClient->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f));
+    Record();
+    EXPECT_EQ(pxServerMesh->GetAnimationTime(), 0.0f);
 }
