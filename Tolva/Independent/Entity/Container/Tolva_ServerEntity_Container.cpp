@@ -137,6 +137,13 @@ private:
     Tolva_ClientEntity_Container& m_rxClient;
 };
 
+class CountForcedOffFunctor : public Tolva_Container_ServerFunctor_Const
+{
+public:
+    void Process(Tolva_ServerContainerInstance const& rxInstance) override { m_uCount += rxInstance.IsForcedOff() ? 1u : 0u; }
+    unsigned int m_uCount = 0;
+};
+
 // The collection a part's damage goes to: a collection itself, else the
 // part's parent (the part already found, so the tree is not walked again).
 Tolva_ServerContainerInstance_Collection* CollectionOrParent(Tolva_ServerContainerInstance& rxRoot, Tolva_ServerContainerInstance& rxPart,
@@ -668,6 +675,15 @@ Tolva_ContainerStateMachine const* Tolva_ServerEntity_Container::GetContainerSta
 }
 
 // ---- state
+
+unsigned int Tolva_ServerEntity_Container::CalculateNumForcedOffInstanceParam() const
+{
+    if (!m_pxRoot)
+        return 0;
+    SECL::CountForcedOffFunctor xCount;
+    m_pxRoot->Traverse(xCount, Tolva_ContainerTraversalFlags());
+    return xCount.m_uCount;
+}
 
 void Tolva_ServerEntity_Container::ChangeState(Tolva_Container_InputState const& rxState, bool bSendImmediately)
 {

@@ -378,6 +378,9 @@ public:
     Tolva_Container_InputState const& GetInputState() const { return m_xInputState; }
     unsigned short GetFlags() const { return m_usFlags; }
     unsigned int GetNumForcedOff() const { return m_uNumForcedOff; }
+    // The parts of the whole tree now forced off (the count above only
+    // grows; a rebuilt tree starts with none forced off).
+    unsigned int CalculateNumForcedOffInstanceParam() const;
     int GetClientUpdateCountdown() const { return m_iClientUpdateCountdown; }
     unsigned int GetNumFloatParams() const { return m_uNumFloatParams; }
     std::set<unsigned int> const& GetConstraints() const { return m_xConstraints; }

@@ -292,10 +292,13 @@ TEST_F(Tolva_ServerEntityContainerTest, StateMessagesChangeOneInputAndTheSameSta
 
 TEST_F(Tolva_ServerEntityContainerTest, ForcingOffAndExternalControlTellTheClientOnce)
 {
+    EXPECT_EQ(m_pxEntity->CalculateNumForcedOffInstanceParam(), 0u);
     EXPECT_TRUE(m_pxEntity->ForceOff(SECT::kuLampID, true));
     EXPECT_FALSE(m_pxEntity->ForceOff(SECT::kuLampID, true));
     EXPECT_FALSE(m_pxEntity->ForceOff(77u, true));
-    EXPECT_EQ(m_pxEntity->GetNumForcedOff(), 1u);
+    EXPECT_TRUE(m_pxEntity->ForceOff(SECT::kuInnerMeshID, false)) << "a part below the root's children";
+    EXPECT_EQ(m_pxEntity->GetNumForcedOff(), 2u);
+    EXPECT_EQ(m_pxEntity->CalculateNumForcedOffInstanceParam(), 2u);
     std::vector<SECT::LL::Handled> const xForced = Sent(Tolva_ServerEntity_Container::kusMsgForceOff);
     ASSERT_EQ(xForced.size(), 1u);
     EXPECT_EQ(WordAt(xForced[0].xPayload, 0), SECT::kuLampID);
