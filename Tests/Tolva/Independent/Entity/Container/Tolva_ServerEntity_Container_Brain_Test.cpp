@@ -16,9 +16,11 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_BrainInterface.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
@@ -342,7 +344,7 @@ TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerOnAGamesceneSendsItsOwnPo
     m_pxEntity->SetNumStoredPhysics(0u);
 }
 
-TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerSetLooseWithAVelocityHandsItToItsFirstBodies)
+TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerSetLooseWithAVelocityHandsItToItsFirstBody)
 {
     Tolva_ContainerRegistry::RegisterEngineKinds();
     Tolva_Container_PosOrientVel xLoose;
@@ -362,11 +364,35 @@ TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerSetLooseWithAVelocityHand
     ASSERT_TRUE(pxLoose->GetStoredPhysicsVelocity(0x701u, xLinear, xAngular, true)) << "the pending velocity outlived the initialisation";
     EXPECT_EQ(xLinear, xLoose.xLinearVelocity);
     EXPECT_EQ(xAngular, xLoose.xAngularVelocity);
-    // Once the client's bodies took it, the parts' own answer (none here).
-    pxLoose->OnPendingVelocityUsed();
+
+    // The client half's first body starts with it; the next copy to the
+    // bodies marks it taken and the server's update lets it go.
+    SECBT::NotingClient xClient(pxLoose->GetGuid());
+    xClient.SetContainerHash(SECBT::kuRootHash);
+    ASSERT_TRUE(xClient.SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f));
+    Tolva_Physics_Object* const pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxBody, nullptr);
+    EXPECT_FALSE(xClient.AddDynamicPhysics(pxBody, 1u, xClient.FindFromUniqueID(1u), false, false)) << "no pose to copy yet";
+    pxBody->GetVelocities(xLinear, xAngular);
+    EXPECT_EQ(xLinear, xLoose.xLinearVelocity);
+    EXPECT_EQ(xAngular, xLoose.xAngularVelocity);
+    Tolva_Container_PhysicsBlock_Storage* const pxStorage = Tolva_Container_PhysicsBlock_Storage::FindByOwner(pxLoose->GetGuid());
+    ASSERT_NE(pxStorage, nullptr);
+    pxStorage->CopyDataToDynamicPhysics();
+    EXPECT_TRUE(pxLoose->GetFlags() & SECBT::E::kuFlagPendingVelocityUsed);
     pxLoose->Update();
     EXPECT_FALSE(pxLoose->HasPendingVelocity());
-    EXPECT_FALSE(pxLoose->GetStoredPhysicsVelocity(0x701u, xLinear, xAngular, true));
+    // From now on the part's own stored velocities answer (none: the mesh
+    // keeps no physics).
+    EXPECT_FALSE(pxLoose->GetStoredPhysicsVelocity(1u, xLinear, xAngular, true));
+    // Velocities below 1e-3 are rest: the body keeps its own.
+    pxLoose->SetPendingVelocity(Tolva_Vector_3(0.0005f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0005f));
+    pxBody->SetVelocities(Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3());
+    Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(*pxBody, pxLoose->GetGuid(), 1u, true);
+    pxBody->GetVelocities(xLinear, xAngular);
+    EXPECT_EQ(xLinear, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    pxStorage->Clear();
+    Tolva_Physics_Object::Destroy(pxBody);
     pxLoose.reset();
 
     Tolva_Network::MessageHandler const pfnHandler = Tolva_Network::GetProjectServerMessageHandler();
