@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityBrain.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
@@ -47,10 +48,6 @@ constexpr unsigned int kuOneShotOverrideSent = 0xFFFF0000u;
 constexpr unsigned int kuPosePairBytes = 28;
 constexpr unsigned int kuDroppedPairBytes = 4;
 constexpr float kfNoSphere = 1e30f;
-constexpr unsigned short kusMsgBrainActivate = 3;
-constexpr unsigned short kusMsgBrainDeactivate = 4;
-constexpr unsigned short kusMsgBrainPause = 42;
-constexpr unsigned int kuBrainPausePayload = 8;
 
 Tolva_ContainerTraversalFlags KindsOnly(unsigned int uKindMask)
 {
@@ -363,26 +360,14 @@ void Tolva_ServerEntity_Container::ShutdownAndDestroyBrain()
 
 void Tolva_ServerEntity_Container::SetBrainActive(bool bActive)
 {
-    if (!m_pxBrain)
-        return;
-    Tolva_Message xMessage;
-    xMessage.uTargetGuid = GetGuid();
-    xMessage.uEntityGuid = GetGuid();
-    xMessage.usMsgID = bActive ? SECL::kusMsgBrainActivate : SECL::kusMsgBrainDeactivate;
-    m_pxBrain->DoHandleMessage(&xMessage);
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetActive(*m_pxBrain, GetGuid(), bActive);
 }
 
 void Tolva_ServerEntity_Container::SetBrainPaused(bool bPaused)
 {
-    if (!m_pxBrain)
-        return;
-    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(SECL::kusMsgBrainPause, SECL::kuBrainPausePayload, GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    std::memset(pxMessage->pData, 0, SECL::kuBrainPausePayload);
-    static_cast<unsigned char*>(pxMessage->pData)[4] = bPaused ? 1 : 0;
-    m_pxBrain->DoHandleMessage(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetPaused(*m_pxBrain, GetClassID(), bPaused);
 }
 
 bool Tolva_ServerEntity_Container::IsOn() const
@@ -862,23 +847,15 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgExternalOff:
         SetExternallyControlled(false);
         return true;
-    // The behaviour framework's messages (gamescene paths, nodes, links,
-    // animations, trees) are the brain's business; a container without one
-    // has nothing to do with them.
-    case 58:
-    case 66:
-    case 99:
-    case 100:
-    case 101:
-    case 103:
-    case 105:
-    case 122:
-    case 206:
-    case 207:
-        if (m_pxBrain)
-            m_pxBrain->DoHandleMessage(pxMessage);
-        return true;
     default:
+        // A container without a brain has nothing to do with the brain's
+        // messages either.
+        if (Tolva_EntityBrain::IsBrainMessage(pxMessage->usMsgID))
+        {
+            if (m_pxBrain)
+                m_pxBrain->DoHandleMessage(pxMessage);
+            return true;
+        }
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
 }

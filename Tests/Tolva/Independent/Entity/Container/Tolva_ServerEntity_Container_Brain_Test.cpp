@@ -5,8 +5,7 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
-#include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
-#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -18,7 +17,6 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
-#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -80,17 +78,14 @@ public:
     }
 };
 
-// Root 0x700 "on" with one mesh (unique id 1); two tree assets looping over idle; the
-// server half and its client half.
-class ServerEntityContainerBrainTest : public S::ContainerFixture
+// Root 0x700 "on" with one mesh (unique id 1); two tree assets looping over
+// idle; the server half and its client half.
+class ServerEntityContainerBrainTest : public tolva_server_container_entity_test_support::EntityFixture
 {
 protected:
     void SetUp() override
     {
-        S::ContainerFixture::SetUp();
-        LL::g_xServerHandled.clear();
-        LL::g_xClientHandled.clear();
-        Tolva_Network::Initialise(false, true, &LL::RecordServer, &LL::RecordClient, 1, 1, 1, nullptr);
+        EntityFixture::SetUp();
         Tolva_CommandConsole::EarlyInitialise();
         Tolva_CommandConsole_TestSupport::ClearStore();
         AddState(*AddCollection(kuRootHash, {0x701u}), Tolva_ContainerStateHash::kuOn, {0x701u});
@@ -110,13 +105,8 @@ protected:
         m_pxEntity.reset();
         m_pxClient.reset();
         Kovo_BehaviourTree_System::Shutdown();
-        Tolva_Network::FlushBufferedMessages();
-        Tolva_StaticMessage_System::Test_Reset();
-        Tolva_Network::Test_Reset();
-        LL::g_xServerHandled.clear();
-        LL::g_xClientHandled.clear();
         Tolva_CommandConsole::Shutdown();
-        S::ContainerFixture::TearDown();
+        EntityFixture::TearDown();
     }
     static void AddLoopTree(unsigned int uHash)
     {
@@ -159,14 +149,6 @@ protected:
             if (rxLine.find(szText) != std::wstring::npos)
                 return true;
         return false;
-    }
-    static std::vector<LL::Handled> Sent(unsigned short usMsgID)
-    {
-        std::vector<LL::Handled> xOut;
-        for (LL::Handled const& rxHandled : LL::g_xClientHandled)
-            if (rxHandled.usMsgID == usMsgID)
-                xOut.push_back(rxHandled);
-        return xOut;
     }
 
     // Outlives the client half, whose meshes' models it made.
