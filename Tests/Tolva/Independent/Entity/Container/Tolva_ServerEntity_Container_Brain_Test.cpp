@@ -286,6 +286,38 @@ TEST_F(Tolva_ServerEntityContainerBrainTest, TheRecordCarriesTheBrainAndRefusesA
     EXPECT_TRUE(Logged(L"its brain's record does not read"));
 }
 
+TEST_F(Tolva_ServerEntityContainerBrainTest, ARecordInAChunkNeverReadsTheNextChunk)
+{
+    // The record without its last 20 bytes (light-volume orientation and
+    // kind) as a chunk, another chunk after it: the fields past the tree and
+    // the brain, which read the stream themselves, must still stop at the
+    // chunk's end.
+    MakeBrain();
+    m_pxEntity->AddLink({1u, 4u, 1u});
+    std::vector<unsigned char> const xBytes = Record();
+    unsigned int const uCut = static_cast<unsigned int>(xBytes.size()) - 20u;
+    std::vector<unsigned char> xFramed;
+    auto const fnPut = [&xFramed](unsigned int uWord) {
+        unsigned char aucWord[4];
+        std::memcpy(aucWord, &uWord, 4);
+        xFramed.insert(xFramed.end(), aucWord, aucWord + 4);
+    };
+    for (unsigned int const uWord : {Tolva_ChunkID("CONT"), 16u + uCut, 0u, 0u})
+        fnPut(uWord);
+    xFramed.insert(xFramed.end(), xBytes.begin(), xBytes.begin() + uCut);
+    for (unsigned int const uWord : {Tolva_ChunkID("NEXT"), 48u, 0u, 0u})
+        fnPut(uWord);
+    for (unsigned int u = 0; u < 8; ++u)
+        fnPut(0x3F800000u);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xFramed.data()), static_cast<unsigned int>(xFramed.size()));
+    Tolva_Chunk_Header xHeader;
+    ASSERT_TRUE(xIn.ReadChunk_GetNextID(xHeader));
+    ASSERT_TRUE(xIn.ReadChunk_GetNextHeader(xHeader, Tolva_Chunk_Header::kuBaseSize));
+    SECBT::E xRead(SECBT::kuGuid + 1);
+    EXPECT_FALSE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_LE(xIn.GetPosition(), 16u + uCut);
+}
+
 TEST_F(Tolva_ServerEntityContainerBrainTest, AContainerOnAGamesceneSendsItsOwnPose)
 {
     Kovo_Brain& rxBrain = MakeBrain();
