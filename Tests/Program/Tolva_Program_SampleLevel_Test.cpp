@@ -1,6 +1,7 @@
 // tamber4 itself on the sample level: the world hash it prints every 30
 // frames (and the brain lines after each) is the same on one worker thread as
-// on the default count, the crates are entities that draw their model,
+// on the default count (two characters wander first, drawing on the
+// workers), the crates are entities that draw their model,
 // every draw the level records finds its pipeline in the sample renderer
 // data, the characters walk their patrols without standing in a wall or on a
 // closed link, two of them play the gamescene once, and the run ends as
@@ -164,6 +165,26 @@ TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)
         EXPECT_TRUE(bPlayed) << uGuid;
         EXPECT_EQ(uLastType, 5u) << uGuid << " walks its patrol again";
     }
+}
+
+TEST_F(Tolva_Program_SampleLevel, TheSideCharactersWanderFirstTheSameOnEveryWorkerCount)
+{
+    // The third and fourth characters wander about their start before their
+    // patrol: their brains run the wander action (105), which draws on the
+    // workers, and the hash above still matches between the worker counts.
+    namespace C = Tamber4_CharacterSamples;
+    std::map<unsigned int, unsigned int> xWanderLines;
+    for (std::string const& rxLine : s_xDefault.axHashLines)
+    {
+        unsigned int uGuid = 0, uType = 0, uID = 0;
+        float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uGuid, &fX, &fY, &fZ, &uType, &uID) == 6 &&
+            uType == 105)
+            ++xWanderLines[uGuid];
+    }
+    EXPECT_GT(xWanderLines[C::kuFirstCharacterGuid + 2], 0u);
+    EXPECT_GT(xWanderLines[C::kuFirstCharacterGuid + 3], 0u);
+    EXPECT_EQ(2u, xWanderLines.size()) << "only the two wander";
 }
 
 // Distance in the floor's plane from a point to the segment a-b.

@@ -45,6 +45,10 @@ constexpr unsigned int kuBones = 7;
 constexpr float kafLookAt[3] = {0.0f, -3.0f, 6.0f};
 constexpr float kfWaitSeconds = 1.5f;
 constexpr float kfLookSeconds = 1.0f;
+// A wander reaches the waypoints next to its start (4 and 5 m away) and the
+// diagonal ones.
+constexpr float kfWanderSeconds = 5.0f;
+constexpr float kfWanderRadius = 8.0f;
 // The physical object's animation flags of a looping clip.
 constexpr unsigned int kuLoopingAnimFlags = 0x10009u;
 
@@ -223,11 +227,28 @@ Kovo_BehaviourParams* LookAround()
     return ForSeconds(kfLookSeconds, pxLook);
 }
 
-// For ever: to the far waypoint, wait, look, back to the start, wait.
+// The characters on the grid's side edges (the third and fourth) first
+// wander about their start for a while: random points within the radius,
+// random waits between them.
+bool WandersFirst(unsigned int uCharacter) { return uCharacter == 2 || uCharacter == 3; }
+
+Kovo_BehaviourParams* WanderAbout()
+{
+    auto* pxWander = new Kovo_BehaviourParams_BTA_Wander();
+    pxWander->m_fRadius = kfWanderRadius;
+    pxWander->m_fMinimumWait = 0.5f;
+    pxWander->m_fMaximumWait = 1.5f;
+    return ForSeconds(kfWanderSeconds, pxWander);
+}
+
+// For ever: (for the wanderers, wander about the start,) to the far
+// waypoint, wait, look, back to the start, wait.
 Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
 {
     Patrol const& rxPatrol = kaxPatrols[uCharacter];
     auto* pxSteps = new Kovo_BehaviourParams_BTM_Serial();
+    if (WandersFirst(uCharacter))
+        pxSteps->LinkChild(WanderAbout());
     pxSteps->LinkChild(MoveTo(rxPatrol.uFar));
     pxSteps->LinkChild(ForSeconds(kfWaitSeconds, new Kovo_BehaviourParams_BTA_Idle()));
     pxSteps->LinkChild(LookAround());

@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
+#include "Tolva/Independent/Entity/Tolva_EntityBrain.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -57,8 +58,6 @@ namespace Tolva_ServerEntity_PhysicalObject_Local
 namespace
 {
 // Messages the object answers or sends.
-constexpr unsigned short kusMsgActivate = 3;
-constexpr unsigned short kusMsgDeactivate = 4;
 constexpr unsigned short kusMsgChangeAnim = 8;
 constexpr unsigned short kusMsgTextureAnimation = 26;
 constexpr unsigned short kusMsgSetInvisible = 27;
@@ -66,7 +65,6 @@ constexpr unsigned short kusMsgClearInvisible = 28;
 constexpr unsigned short kusMsgEnablePhysics = 29;
 constexpr unsigned short kusMsgDisablePhysics = 30;
 constexpr unsigned short kusMsgSetDestructible = 38;
-constexpr unsigned short kusMsgBrainPause = 42;
 constexpr unsigned short kusMsgTemplateData = 61;
 constexpr unsigned short kusMsgDialoguePlayLine = 75;
 constexpr unsigned short kusMsgPlayPFX = 94;
@@ -768,26 +766,14 @@ void Tolva_ServerEntity_PhysicalObject::ShutdownAndDestroyBrain()
 
 void Tolva_ServerEntity_PhysicalObject::SetBrainActive(bool bActive)
 {
-    if (!m_pxBrain)
-        return;
-    Tolva_Message xMessage;
-    xMessage.uTargetGuid = GetGuid();
-    xMessage.uEntityGuid = GetGuid();
-    xMessage.usMsgID = bActive ? kusMsgActivate : kusMsgDeactivate;
-    m_pxBrain->DoHandleMessage(&xMessage);
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetActive(*m_pxBrain, GetGuid(), bActive);
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetBrainPaused(bool bPaused)
 {
-    if (!m_pxBrain)
-        return;
-    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusMsgBrainPause, 8, GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    std::memset(pxMessage->pData, 0, 8);
-    static_cast<unsigned char*>(pxMessage->pData)[4] = bPaused ? 1 : 0;
-    m_pxBrain->DoHandleMessage(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetPaused(*m_pxBrain, GetClassID(), bPaused);
 }
 
 void Tolva_ServerEntity_PhysicalObject::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
@@ -1003,19 +989,6 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         if (HasPayload(pxMessage, 1))
             SetDestructible(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;
-    case 58:
-    case 66:
-    case 99:
-    case 100:
-    case 101:
-    case 103:
-    case 105:
-    case 122:
-    case 206:
-    case 207:
-        if (m_pxBrain)
-            m_pxBrain->DoHandleMessage(pxMessage);
-        return true;
     case kusMsgTemplateData:
         if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true))
             ForwardToClient(pxMessage, false);
@@ -1113,6 +1086,12 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
     case kusMsgChainComplete:
         return true;
     default:
+        if (Tolva_EntityBrain::IsBrainMessage(pxMessage->usMsgID))
+        {
+            if (m_pxBrain)
+                m_pxBrain->DoHandleMessage(pxMessage);
+            return true;
+        }
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
 }
