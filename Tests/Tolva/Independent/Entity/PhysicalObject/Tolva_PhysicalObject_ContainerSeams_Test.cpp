@@ -1,0 +1,187 @@
+// The physical objects' neighbours reaching the built containers: the
+// entity system's world objects, the constraint look-ups, the volume
+// entities, the pickups' own containers and effects, and the free container
+// a detached attachment becomes.
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/PFX/Tolva_PFX_EffectTestHost.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
+
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Callback.h"
+#include "Tolva/Independent/Entity/Constraints/Tolva_ServerEntity_Physics_Constraint.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PickupObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PickupObject.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace tolva_physicalobject_containerseams_test
+{
+namespace S = tolva_container_test_support;
+namespace LL = Tolva_LevelLogicTestSupport;
+using E = Tolva_ServerEntity_Container;
+using Pickup = Tolva_ServerEntity_PickupObject;
+using ClientPickup = Tolva_ClientEntity_PickupObject;
+using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+
+inline constexpr unsigned int kuGuid = 3400u;
+inline constexpr unsigned int kuRoot = 0x700u;
+inline constexpr unsigned int kuBlast = 0xB1A5u;
+// Unique ids of the tree below: the root's children in order.
+inline constexpr unsigned int kuHealthID = 1u;
+inline constexpr unsigned int kuMeshID = 2u;
+inline constexpr unsigned int kuStillMeshID = 3u;
+
+// Calls back into a list of the instance ids it is given.
+class CollectIds : public Tolva_VolumeEntity_Neighbours::InstanceCallback
+{
+public:
+    explicit CollectIds(std::vector<unsigned int>& rxIds) : m_pxIds(&rxIds) {}
+    Tolva_Callback_Base_1Arg<void, unsigned int>* Clone() const override { return new CollectIds(*this); }
+    Tolva_Callback_Base_1Arg<void, unsigned int>* Clone(void* pvPlace) const override { return new (pvPlace) CollectIds(*this); }
+    void Execute(unsigned int uId) const override { m_pxIds->push_back(uId); }
+    bool IsNull() const override { return false; }
+    unsigned GetSize() const override { return sizeof(CollectIds); }
+
+private:
+    std::vector<unsigned int>* m_pxIds;
+};
+
+// Root 0x700 "on": health 0x701 (100 of 100), a mesh with a body 0x702
+// and one without physics 0x703. The server runs here; the container's two
+// halves are made by Make.
+class ContainerSeamsTest : public S::ContainerFixture
+{
+protected:
+    void SetUp() override
+    {
+        S::ContainerFixture::SetUp();
+        Tolva_Network::Initialise(false, true, &LL::RecordServer, &LL::RecordClient, 1, 1, 1, nullptr);
+        Tolva_ContainerMeshAnimation::Set(&m_xModels);
+        Tolva_Container_Collection* const pxRoot = AddCollection(kuRoot, {0x701u, 0x702u, 0x703u});
+        AddState(*pxRoot, Tolva_ContainerStateHash::kuOn, {0x701u, 0x702u, 0x703u});
+        AddHealth(0x701u);
+        AddMesh(0x702u, 0x8000u);
+        AddMesh(0x703u);
+    }
+    void TearDown() override
+    {
+        m_xPickups.clear();
+        m_xClientPickups.clear();
+        m_pxClient.reset();
+        m_pxEntity.reset();
+        Tolva_Entity_System::SetWorldObjects(nullptr);
+        Tolva_PhysicalObject_Placeholder::Set(nullptr);
+        Pickup::SetContainerSeam(nullptr);
+        ClientPickup::SetContainerSeam(nullptr);
+        ClientPickup::SetEffectSeam(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Network::FlushBufferedMessages();
+        Tolva_Network::Test_Reset();
+        LL::g_xServerHandled.clear();
+        LL::g_xClientHandled.clear();
+        S::ContainerFixture::TearDown();
+    }
+    // Both halves of the container, switched on, at the placement.
+    void Make(Tolva_Vector_3 const& rxAt = Tolva_Vector_3(0.0f, 0.0f, 0.0f))
+    {
+        m_pxEntity = std::make_unique<E>(kuGuid);
+        m_pxEntity->SetContainerHash(kuRoot);
+        m_pxEntity->SetPlacement(rxAt, Tolva_Quat());
+        m_pxEntity->ChangeState(State(Tolva_ContainerStateHash::kuOn), false);
+        m_pxEntity->CreateInstance(true);
+        m_pxClient = std::make_unique<Tolva_ClientEntity_Container>(kuGuid);
+        m_pxClient->SetContainerHash(kuRoot);
+        m_pxClient->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f);
+    }
+    // An impulse blueprint doing 40 damage up to 1 unit away, 0 from 3 on.
+    static void AddBlastBlueprint()
+    {
+        Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ApplyForceMsg_ImpulseData::kuBlueprintTypeHash);
+        pxType->GetBlueprints().AllocateBuckets(4);
+        auto* const pxBlueprint = new Tolva_Blueprint();
+        pxBlueprint->SetHashIDs(kuBlast, 0);
+        for (auto [uName, fValue] : {std::pair<unsigned int, float>{0x6DD81B43u, 40.0f}, {0x911AC639u, 1.0f}, {0xD321C6E6u, 3.0f}})
+        {
+            Tolva_Value x;
+            x.SetValue(fValue);
+            pxBlueprint->AddParameter(uName, x);
+        }
+        pxType->GetBlueprints().Insert(kuBlast, pxBlueprint);
+    }
+    static bool SendRadialForce(Tolva_Vector_3 const& rxCentre, unsigned int uTarget)
+    {
+        float const afCentre[3] = {rxCentre.x, rxCentre.y, rxCentre.z};
+        unsigned int auWords[6] = {0, 0, 0, kuBlast, 999u, uTarget};
+        std::memcpy(auWords, afCentre, sizeof afCentre);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 216;
+        xMessage.uEntityGuid = 3000u;
+        xMessage.pData = auWords;
+        xMessage.uDataSize = sizeof auWords;
+        return Tolva_Entity_System::HandleRadialForceMessage(&xMessage);
+    }
+    static void AddHash(Tolva_Blueprint& rxBlueprint, unsigned int uName, unsigned int uHash)
+    {
+        Tolva_Value x;
+        x.SetValue(uHash);
+        rxBlueprint.AddParameter(uName, x);
+    }
+
+    S::RecordingMeshAnimation m_xModels;
+    std::unique_ptr<E> m_pxEntity;
+    std::unique_ptr<Tolva_ClientEntity_Container> m_pxClient;
+    std::vector<std::unique_ptr<Pickup>> m_xPickups;
+    std::vector<std::unique_ptr<ClientPickup>> m_xClientPickups;
+};
+
+using Tolva_PhysicalObjectContainerSeamsTest = ContainerSeamsTest;
+
+// A radial force aimed at a container reaches its server half through the
+// default world objects: the mesh within reach takes the blueprint's damage.
+TEST_F(Tolva_PhysicalObjectContainerSeamsTest, TheWorldObjectsFindAndPushServerContainers)
+{
+    Make();
+    AddBlastBlueprint();
+    ASSERT_NE(m_pxClient->GetPhysicsObject_Internal(kuMeshID), nullptr);
+    Tolva_Entity_System::SetWorldObjects(nullptr);
+    Tolva_Entity_WorldObjects& rxObjects = Tolva_Entity_System::GetWorldObjects();
+    EXPECT_TRUE(rxObjects.IsServerContainer(kuGuid));
+    EXPECT_FALSE(rxObjects.IsServerContainer(kuGuid + 1u));
+    EXPECT_FALSE(rxObjects.IsServerContainer(999u));
+
+    ASSERT_EQ(m_pxEntity->GetHealth(kuHealthID), 100.0f);
+    EXPECT_TRUE(SendRadialForce(Tolva_Vector_3(0.5f, 0.0f, 0.0f), kuGuid));
+    EXPECT_FLOAT_EQ(m_pxEntity->GetHealth(kuHealthID), 60.0f);
+    // Out of the blueprint's reach: nothing more.
+    EXPECT_TRUE(SendRadialForce(Tolva_Vector_3(50.0f, 0.0f, 0.0f), kuGuid));
+    EXPECT_FLOAT_EQ(m_pxEntity->GetHealth(kuHealthID), 60.0f);
+
+    // A destroyed container is no longer found.
+    m_pxEntity->SetAsDestroyed();
+    EXPECT_FALSE(rxObjects.IsServerContainer(kuGuid));
+    rxObjects.PushContainer(kuGuid, Tolva_Vector_3(0.5f, 0.0f, 0.0f), Tolva_Vector_3(), Tolva_Vector_3(), ApplyForceMsg_ImpulseData(),
+                            3000u, -1);
+    EXPECT_FLOAT_EQ(m_pxEntity->GetHealth(kuHealthID), 60.0f);
+}
+} // namespace tolva_physicalobject_containerseams_test
