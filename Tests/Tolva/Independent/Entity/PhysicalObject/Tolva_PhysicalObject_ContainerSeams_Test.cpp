@@ -184,4 +184,33 @@ TEST_F(Tolva_PhysicalObjectContainerSeamsTest, TheWorldObjectsFindAndPushServerC
                             3000u, -1);
     EXPECT_FLOAT_EQ(m_pxEntity->GetHealth(kuHealthID), 60.0f);
 }
+
+// Constraints bind rigid-body instances: with a stray instance made first,
+// the two pools number a physical object's body differently, and the
+// look-up must answer the instance's handle.
+TEST_F(Tolva_PhysicalObjectContainerSeamsTest, ConstraintsBindAPhysicalObjectsRigidBodyInstance)
+{
+    int const iStray = Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    {
+        Tolva_ServerEntity_PhysicalObject xObject(Tolva_ServerEntity_PhysicalObject::kusClassID, 5100u);
+        xObject.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        Tolva_Physics_Object const* const pxBody = xObject.GetPhysicsObject();
+        ASSERT_NE(pxBody, nullptr);
+        ASSERT_NE(pxBody->GetHandle(), pxBody->GetInstanceHandle());
+
+        int iHandle = -7;
+        EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5100u, iHandle));
+        EXPECT_EQ(iHandle, pxBody->GetInstanceHandle());
+
+        Tolva_ServerEntity_Physics_Constraint_OneBody xConstraint(5101u);
+        xConstraint.SetBodyGuid(5100u);
+        xConstraint.InitialiseConstraint();
+        Tolva_Physics_Constraint_OneBody const* const pxRecord = Tolva_Physics_Constraint_System::FindOneBody(xConstraint.GetConstraintHandle());
+        ASSERT_NE(pxRecord, nullptr);
+        EXPECT_EQ(pxRecord->GetBody().GetHandle(), pxBody->GetInstanceHandle());
+        EXPECT_EQ(Tolva_Physics_RigidBodyInstance::GetInstance(pxRecord->GetBody().GetHandle()), pxBody->GetInstance());
+        xConstraint.DestroyConstraint();
+    }
+    Tolva_Physics_RigidBodyInstance::Destroy(iStray);
+}
 } // namespace tolva_physicalobject_containerseams_test
