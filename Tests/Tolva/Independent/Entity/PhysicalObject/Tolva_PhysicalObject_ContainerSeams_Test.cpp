@@ -213,4 +213,40 @@ TEST_F(Tolva_PhysicalObjectContainerSeamsTest, ConstraintsBindAPhysicalObjectsRi
     }
     Tolva_Physics_RigidBodyInstance::Destroy(iStray);
 }
+
+// Proxy volumes see a container's pose and every part of its server tree,
+// and reach physics objects only while they are in their own table.
+TEST_F(Tolva_PhysicalObjectContainerSeamsTest, VolumeEntitiesAnswerFromTheServerContainers)
+{
+    Tolva_VolumeEntity_Neighbours::Set(nullptr);
+    Tolva_VolumeEntity_Neighbours& rxWorld = Tolva_VolumeEntity_Neighbours::Get();
+    std::vector<unsigned int> xIds;
+    Tolva_Vector_3 xPosition;
+    Tolva_Quat xOrientation;
+    EXPECT_FALSE(rxWorld.ForEachContainerInstance(kuGuid, CollectIds(xIds)));
+    EXPECT_FALSE(rxWorld.GetContainerPose(kuGuid, xPosition, xOrientation));
+
+    Make(Tolva_Vector_3(4.0f, 0.0f, -2.0f));
+    ASSERT_TRUE(rxWorld.GetContainerPose(kuGuid, xPosition, xOrientation));
+    EXPECT_EQ(xPosition, Tolva_Vector_3(4.0f, 0.0f, -2.0f));
+    ASSERT_TRUE(rxWorld.ForEachContainerInstance(kuGuid, CollectIds(xIds)));
+    EXPECT_EQ(xIds, (std::vector<unsigned int>{0u, kuHealthID, kuMeshID, kuStillMeshID}));
+    // The mesh's body gives its position; a part with neither a body nor
+    // stored data has none.
+    Tolva_Physics_Object* const pxBody = m_pxClient->GetPhysicsObject_Internal(kuMeshID);
+    ASSERT_NE(pxBody, nullptr);
+    pxBody->TeleportTo(Tolva_Vector_3(4.0f, 1.0f, -2.0f));
+    ASSERT_TRUE(rxWorld.GetContainerInstancePosition(kuGuid, kuMeshID, xPosition));
+    EXPECT_EQ(xPosition, Tolva_Vector_3(4.0f, 1.0f, -2.0f));
+    EXPECT_FALSE(rxWorld.GetContainerInstancePosition(kuGuid, kuStillMeshID, xPosition));
+    EXPECT_FALSE(rxWorld.GetContainerInstancePosition(kuGuid + 1u, kuMeshID, xPosition));
+
+    EXPECT_FALSE(rxWorld.IsPhysicsObjectRelayable(5200u));
+    {
+        Tolva_ServerEntity_PhysicsObject xProp(Tolva_ServerEntity_PhysicsObject::kusClassID, 5200u);
+        EXPECT_TRUE(rxWorld.IsPhysicsObjectRelayable(5200u));
+        xProp.SetAsDestroyed();
+        EXPECT_FALSE(rxWorld.IsPhysicsObjectRelayable(5200u));
+    }
+}
 } // namespace tolva_physicalobject_containerseams_test
