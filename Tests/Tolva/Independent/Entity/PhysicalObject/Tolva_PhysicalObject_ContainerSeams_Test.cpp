@@ -249,4 +249,96 @@ TEST_F(Tolva_PhysicalObjectContainerSeamsTest, VolumeEntitiesAnswerFromTheServer
         EXPECT_FALSE(rxWorld.IsPhysicsObjectRelayable(5200u));
     }
 }
+
+// A server pickup naming a container builds its own server tree, which
+// gives the pickup its skin; destroying the pickup takes the tree along.
+TEST_F(Tolva_PhysicalObjectContainerSeamsTest, AServerPickupBuildsItsOwnContainerTree)
+{
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    Tolva_Blueprint xBlueprint;
+    AddHash(xBlueprint, Tolva_GetHashID("Container"), kuRoot);
+    m_xPickups.emplace_back(new Pickup(Pickup::kusClassID, 7100u));
+    Pickup& rxPickup = *m_xPickups.back();
+    rxPickup.InitialiseFromBlueprint(xBlueprint);
+    ASSERT_TRUE(rxPickup.HasContainer());
+    ASSERT_NE(rxPickup.GetContainer().GetRoot(), nullptr);
+    EXPECT_EQ(rxPickup.GetContainer().GetContainerHash(), kuRoot);
+    EXPECT_EQ(rxPickup.GetContainer().GetInputState(), Tolva_Container_InputState::s_xOnState);
+    EXPECT_EQ(rxPickup.GetSkinID(0), 0x5C1Au);
+    // Made again, the tree is rebuilt rather than kept.
+    rxPickup.InitContainer();
+    EXPECT_NE(rxPickup.GetContainer().GetRoot(), nullptr);
+
+    // A container the set does not hold makes none.
+    Tolva_Blueprint xMissing;
+    AddHash(xMissing, Tolva_GetHashID("Container"), 0xDEADu);
+    m_xPickups.emplace_back(new Pickup(Pickup::kusClassID, 7101u));
+    m_xPickups.back()->InitialiseFromBlueprint(xMissing);
+    EXPECT_FALSE(m_xPickups.back()->HasContainer());
+    EXPECT_EQ(m_xPickups.back()->GetContainer().GetRoot(), nullptr);
+}
+
+// A client pickup showing a container hangs it on its animation and drives
+// its state; its effects go to the particle system.
+TEST_F(Tolva_PhysicalObjectContainerSeamsTest, AClientPickupShowsItsContainerAndPlaysItsEffects)
+{
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    Store xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_PFX_EffectTestHost::RecordingHost xEffects;
+    xEffects.AddTemplate(0x1D1Eu, true);
+    xEffects.AddTemplate(0x7A4Eu, false);
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(Pickup::kuBlueprintTypeHash);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(0xB100u, 0);
+    AddHash(*pxBlueprint, Tolva_GetHashID("Container"), kuRoot);
+    AddHash(*pxBlueprint, ClientPickup::kuEffectIdle, 0x1D1Eu);
+    AddHash(*pxBlueprint, ClientPickup::kuEffectTaken, 0x7A4Eu);
+    pxType->GetBlueprints().Insert(0xB100u, pxBlueprint);
+
+    m_xClientPickups.emplace_back(new ClientPickup(ClientPickup::kusClassID, 8100u));
+    ClientPickup& rxPickup = *m_xClientPickups.back();
+    // Without an animation there is nothing to hang the container on.
+    rxPickup.SetBlueprint(Pickup::kuBlueprintTypeHash, 0xB100u);
+    rxPickup.InitialiseFromBlueprint(*pxBlueprint);
+    rxPickup.InitContainer();
+    EXPECT_FALSE(rxPickup.HasContainer());
+
+    ASSERT_TRUE(rxPickup.SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(0.0f, 0.0f, 0.0f),
+                                          Tolva_Matrix_3x3()));
+    rxPickup.InitContainer();
+    ASSERT_TRUE(rxPickup.HasContainer());
+    ASSERT_NE(rxPickup.GetContainer().GetAttachment(), nullptr);
+    EXPECT_EQ(rxPickup.GetContainer().GetAttachment()->GetParent(), rxPickup.GetAnimation());
+    EXPECT_EQ(rxPickup.GetContainer().GetInputStateHash(0), Tolva_ContainerStateHash::kuOn);
+
+    Tolva_UpdateMsgData_PickupObject xHidden;
+    xHidden.uPickupState = Pickup::kuStateHidden;
+    rxPickup.ProcessClientUpdate(xHidden);
+    EXPECT_FALSE(rxPickup.IsInvisible()) << "the container shows the state";
+    rxPickup.Update();
+    EXPECT_EQ(rxPickup.GetContainer().GetInputStateHash(0), ClientPickup::kuHiddenStateHash);
+    rxPickup.ProcessClientUpdate(Tolva_UpdateMsgData_PickupObject());
+    rxPickup.Update();
+    EXPECT_EQ(rxPickup.GetContainer().GetInputStateHash(0), Tolva_ContainerStateHash::kuOn);
+
+    // The idle effect plays from the particle system, pointing down, and is
+    // stopped when the pickup is taken; the taken effect plays once.
+    xEffects.m_xCreated.clear();
+    rxPickup.PostCreateInitialise();
+    ASSERT_EQ(xEffects.m_xCreated.size(), 1u);
+    EXPECT_EQ(xEffects.m_xCreated[0].m_uHash, 0x1D1Eu);
+    EXPECT_EQ(xEffects.m_xCreated[0].m_usFlags, ClientPickup::kusEffectArgument);
+    EXPECT_EQ(xEffects.m_xCreated[0].m_uOwner, 999u);
+    EXPECT_FALSE(xEffects.m_xCreated[0].m_bHasVolume);
+    unsigned int const uIdle = rxPickup.GetIdleEffect();
+    ASSERT_NE(uIdle, 0u);
+    rxPickup.ProcessClientUpdate(xHidden);
+    ASSERT_EQ(xEffects.m_xStops.size(), 1u);
+    EXPECT_EQ(xEffects.m_xStops[0].m_uHandle, uIdle);
+    ASSERT_EQ(xEffects.m_xCreated.size(), 2u);
+    EXPECT_EQ(xEffects.m_xCreated[1].m_uHash, 0x7A4Eu);
+    m_xClientPickups.clear();
+}
 } // namespace tolva_physicalobject_containerseams_test
