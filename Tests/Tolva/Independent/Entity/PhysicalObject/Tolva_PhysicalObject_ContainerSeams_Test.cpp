@@ -341,4 +341,36 @@ TEST_F(Tolva_PhysicalObjectContainerSeamsTest, AClientPickupShowsItsContainerAnd
     EXPECT_EQ(xEffects.m_xCreated[1].m_uHash, 0x7A4Eu);
     m_xClientPickups.clear();
 }
+
+// A detached container becomes a free server container of the same
+// container, its velocity pending for the bodies its client half makes.
+TEST_F(Tolva_PhysicalObjectContainerSeamsTest, ADetachedContainerBecomesAFreeServerContainer)
+{
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    using Manager = Tolva_PhysicalObject_AttachmentManager;
+    Manager::SetSpawnSeam(nullptr);
+    ASSERT_EQ(Manager::GetSpawnSeam(), &Manager::SpawnServerContainer);
+    Tolva_Container_InputState xState = State(Tolva_ContainerStateHash::kuOn);
+    unsigned int const uGuid =
+        Manager::GetSpawnSeam()(kuRoot, xState, Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Quat(), Tolva_Vector_3(0.0f, 4.0f, 0.0f), 999u);
+    ASSERT_NE(uGuid, 999u);
+    std::unique_ptr<E> pxSpawned(E::s_xList.FindEntity(uGuid, true));
+    ASSERT_NE(pxSpawned, nullptr);
+    EXPECT_EQ(pxSpawned->GetContainerHash(), kuRoot);
+    EXPECT_EQ(pxSpawned->GetPosition(), Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    EXPECT_NE(pxSpawned->GetRoot(), nullptr);
+    ASSERT_TRUE(pxSpawned->HasPendingVelocity());
+    Tolva_Vector_3 xLinear;
+    Tolva_Vector_3 xAngular(1.0f, 1.0f, 1.0f);
+    ASSERT_TRUE(pxSpawned->GetStoredPhysicsVelocity(kuMeshID, xLinear, xAngular, true));
+    EXPECT_EQ(xLinear, Tolva_Vector_3(0.0f, 4.0f, 0.0f));
+    EXPECT_EQ(xAngular, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    pxSpawned.reset();
+
+    // Free containers are server entities: none where no server runs.
+    Tolva_Network::MessageHandler const pfnHandler = Tolva_Network::GetProjectServerMessageHandler();
+    Tolva_Network::SetProjectServerMessageHandler(nullptr);
+    EXPECT_EQ(Manager::SpawnServerContainer(kuRoot, xState, Tolva_Vector_3(), Tolva_Quat(), Tolva_Vector_3(), 999u), 999u);
+    Tolva_Network::SetProjectServerMessageHandler(pfnHandler);
+}
 } // namespace tolva_physicalobject_containerseams_test
