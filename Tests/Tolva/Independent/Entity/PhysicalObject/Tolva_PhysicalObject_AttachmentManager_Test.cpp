@@ -298,13 +298,7 @@ TEST_F(AttachmentManagerTest, SkinAttachmentsCarryTheirOwnAnimation)
 TEST_F(AttachmentManagerTest, SkinAttachmentsMakeALayerHandlerForAKnownFullBodyGraph)
 {
     using LayerSystem = Tolva_Animation_Layer_System;
-    ASSERT_TRUE(LayerSystem::InitialiseArrays(1, 1, 0));
-    Tolva_Animation_Layer_Graph xBody;
-    xBody.m_xName = "AttachmentBody";
-    xBody.m_uNameHash = Tolva_GetHashID("AttachmentBody");
-    Tolva_TestLayerGraphs::AddStates(xBody, 2);
-    LayerSystem::s_xLayerList.PushBack(std::move(xBody));
-    LayerSystem::PostLoadInitialise();
+    ASSERT_TRUE(Tolva_TestLayerGraphs::RegisterFullBodyGraph("AttachmentBody", 2));
 
     Tolva_Blueprint& rxBlueprint = Blank(0x5555);
     AddHash(rxBlueprint, Tolva_GetHashID("Skin"), Store::Skin());
