@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -190,19 +191,15 @@ protected:
             xState.m_uContentHash = uClip;
             xGraph.m_xStates.PushBack(xState);
         }
-        for (uint16_t u = 0; u + 1u < rxClips.size(); ++u)
-            for (uint16_t const uFrom : {u, static_cast<uint16_t>(u + 1)})
-            {
-                Tolva_Animation_Layer_Link xLink;
-                xLink.m_uSource = uFrom;
-                xLink.m_iTarget = static_cast<int16_t>(uFrom == u ? u + 1 : u);
-                xLink.m_uFlags = 0;
-                xGraph.m_xStates[uFrom].m_uFirstLink = xGraph.m_xStates[uFrom].m_uFirstLink == 0xFFFF
-                                                           ? static_cast<uint16_t>(xGraph.m_xLinks.GetCount())
-                                                           : xGraph.m_xStates[uFrom].m_uFirstLink;
-                xGraph.m_xStates[uFrom].m_uLastLink = static_cast<uint16_t>(xGraph.m_xLinks.GetCount());
-                xGraph.m_xLinks.PushBack(xLink);
-            }
+        std::vector<Tolva_TestLayerGraphs::LinkSpec> axLinks;
+        for (unsigned int u = 0; u + 1u < rxClips.size(); ++u)
+        {
+            axLinks.push_back({u, static_cast<int>(u + 1)});
+            axLinks.push_back({u + 1, static_cast<int>(u)});
+        }
+        Tolva_TestLayerGraphs::SetLinks(xGraph, axLinks);
+        for (Tolva_Animation_Layer_Link& rxLink : xGraph.m_xLinks)
+            rxLink.m_uFlags = 0;
         unsigned int const uCells = static_cast<unsigned int>(rxClips.size());
         xGraph.m_xLookupTable.m_xKeys.PushBack({kuSpeedProperty, 0, static_cast<int>(uCells) - 1});
         xGraph.m_xLookupTable.m_xIndices.PushBack({kuSpeedProperty, 0, 0});
