@@ -366,7 +366,7 @@ bool Tolva_ServerEntity_PhysicalObject::GetEntityPositionFromPhysics(unsigned in
         rxOut = pxObject->GetPosition();
         return true;
     }
-    // Containers answer through the world objects until they are built.
+    // Containers (and what tests stand in) answer through the world objects.
     return Tolva_Entity_System::GetWorldObjects().GetEntityPositionFromPhysics(uGuid, rxOut);
 }
 
