@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -242,7 +243,7 @@ Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
     auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
     pxLoop->LinkChild(pxSteps);
     auto* pxTree = new Kovo_BehaviourTree(PatrolTreeHash(uCharacter));
-    pxTree->AdoptNodes(pxLoop);
+    pxTree->AdoptNodes(Tamber4_GamesceneSamples::BeforePatrol(uCharacter, pxLoop));
     return pxTree;
 }
 
@@ -327,8 +328,9 @@ int Check()
     unsigned int uGraph = 0;
     bool const bGraph = Tolva_Animation_Layer_System::FindFullBodyIndex(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), uGraph) &&
                         Tamber4_CharacterAnimation::IsTheGraph(Tolva_Animation_Layer_System::s_xLayerList[uGraph]);
+    // The gamescene's node trees arrive with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
-                     uTrees == kuCharacters && bGraph;
+                     uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes && bGraph;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
                                  uTrees, bGraph ? "their layer graph" : "NO layer graph");
@@ -336,7 +338,7 @@ int Check()
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return bOk ? 0 : 1;
+    return (bOk ? 0 : 1) + Tamber4_GamesceneSamples::Check();
 }
 
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
@@ -347,6 +349,9 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
+    // Before the characters: reading a character looks up the gamescene
+    // node its tree uses.
+    Tamber4_GamesceneSamples::Write(out);
     WriteCharacters(out);
     Kovo_System::Shutdown();
 }

@@ -22,6 +22,10 @@
 //     only for animations drawn this frame or the last, so on the frame
 //     before each hash every such object's animation is marked drawn: the
 //     hash reads the pose its clips give it, seen or not.
+//   - The level's gamescene, once a run: "Gamescene started: actor G at
+//     node N" on the first frame an actor uses a gamescene node, and
+//     "Gamescene ended: A actors at N nodes" on the first frame after that
+//     on which no node is in use and every node has been (ReportGamescene).
 //
 // HashWorld: FNV-1a over every rigid body in handle order (the bits of its
 // centre of mass, orientation rows, linear and angular velocity; x, y, z of
@@ -37,6 +41,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <cstdint>
+#include <vector>
 
 class ZT_WorldReport
 {
@@ -61,6 +66,9 @@ public:
     // The step: counts the frame, prints the lines that are due.
     static void FrameStep();
 
+    // The gamescene lines that are due (called by the step every frame).
+    static void ReportGamescene();
+
     static uint64_t HashWorld();
     static Counts CountWorld();
 
@@ -77,4 +85,9 @@ private:
     static inline unsigned int s_uLastSearchesDone = 0;
     static inline unsigned int s_uLastSearchesFailed = 0;
     static inline unsigned long long s_uLastBonesPosed = 0;
+    // The gamescene: 0 not started, 1 playing, 2 ended; the nodes and
+    // actors seen in use while it played (guids, each once).
+    static inline unsigned int s_uGamesceneState = 0;
+    static inline std::vector<unsigned int> s_xGamesceneNodes;
+    static inline std::vector<unsigned int> s_xGamesceneActors;
 };
