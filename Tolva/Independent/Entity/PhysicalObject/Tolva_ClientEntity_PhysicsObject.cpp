@@ -4,7 +4,6 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
-
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -46,7 +45,11 @@ public:
     }
     void Update() override
     {
-        TrackMovement();
+        // Only a prop that plays a graph is asked how it moves.
+        if (GetLayerHandler())
+            TrackMovement();
+        else
+            m_bHeadingKnown = false;
         Tolva_ClientEntity_PhysicsObject::Update();
         Tolva_ClientEntity_PhysicalObject::Update();
     }
