@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -47,6 +48,10 @@ constexpr unsigned int kuBones = 7;
 constexpr float kafLookAt[3] = {0.0f, -3.0f, 6.0f};
 constexpr float kfWaitSeconds = 1.5f;
 constexpr float kfLookSeconds = 1.0f;
+// A wander reaches the waypoints next to its start (4 and 5 m away) and the
+// diagonal ones.
+constexpr float kfWanderSeconds = 5.0f;
+constexpr float kfWanderRadius = 8.0f;
 
 // Parent and rest position (relative to the parent; up is -y) of each bone.
 struct BoneRest
@@ -94,6 +99,10 @@ void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     }
     for (Part const& rxPart : kaxParts)
         Tamber4_SkinSamples::AddBox(xModel, rxPart.afMin, rxPart.afMax, rxPart.ucBone, rxPart.uTint);
+    // The kit's helmet sits on the head.
+    namespace Kit = Tamber4_CharacterKitSamples;
+    xModel.axMarkers.push_back({Kit::kszHelmetMarker, Kit::kiHelmetMarkerBone,
+                                {Kit::kafHelmetMarker[0], Kit::kafHelmetMarker[1], Kit::kafHelmetMarker[2]}});
     xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
     Tamber4_SkinSamples::Write(out, xModel);
 }
@@ -230,11 +239,28 @@ Kovo_BehaviourParams* LookAround()
     return ForSeconds(kfLookSeconds, pxLook);
 }
 
-// For ever: to the far waypoint, wait, look, back to the start, wait.
+// The characters on the grid's side edges (the third and fourth) first
+// wander about their start for a while: random points within the radius,
+// random waits between them.
+bool WandersFirst(unsigned int uCharacter) { return uCharacter == 2 || uCharacter == 3; }
+
+Kovo_BehaviourParams* WanderAbout()
+{
+    auto* pxWander = new Kovo_BehaviourParams_BTA_Wander();
+    pxWander->m_fRadius = kfWanderRadius;
+    pxWander->m_fMinimumWait = 0.5f;
+    pxWander->m_fMaximumWait = 1.5f;
+    return ForSeconds(kfWanderSeconds, pxWander);
+}
+
+// For ever: (for the wanderers, wander about the start,) to the far
+// waypoint, wait, look, back to the start, wait.
 Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
 {
     Patrol const& rxPatrol = kaxPatrols[uCharacter];
     auto* pxSteps = new Kovo_BehaviourParams_BTM_Serial();
+    if (WandersFirst(uCharacter))
+        pxSteps->LinkChild(WanderAbout());
     pxSteps->LinkChild(MoveTo(rxPatrol.uFar));
     pxSteps->LinkChild(ForSeconds(kfWaitSeconds, new Kovo_BehaviourParams_BTA_Idle()));
     pxSteps->LinkChild(LookAround());
@@ -290,6 +316,7 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
         pxCharacter->CreateAndInitialiseBrain();
         if (Kovo_Brain* const pxBrain = pxCharacter->GetBrain())
             pxBrain->CreateAndPushBehaviourTree(PatrolTreeHash(u), false);
+        Tamber4_CharacterKitSamples::CarryKit(*pxCharacter, u);
         Tamber4_WorldSamples::WriteServerHalf(out, *pxCharacter);
         delete pxEntity;
     }
@@ -338,7 +365,7 @@ int Check()
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return (bOk ? 0 : 1) + Tamber4_GamesceneSamples::Check();
+    return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
 }
 
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
@@ -349,6 +376,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
+    Tamber4_CharacterKitSamples::Write(out, uMaterial, kuFirstCharacterGuid, kuCharacters);
     // Before the characters: reading a character looks up the gamescene
     // node its tree uses.
     Tamber4_GamesceneSamples::Write(out);

@@ -19,7 +19,8 @@
 //   "KVBT"  one patrol tree per character ("sample_patrol_0" to _7): for
 //           ever, walk to the far waypoint, wait, look at the pyramid, walk
 //           back, wait; characters 0 and 4 first play the gamescene
-//           (tamber4_gamescene_samples.h, written next)
+//           (tamber4_gamescene_samples.h, written next); the third and
+//           fourth characters wander about their start for 5 s each round
 //   "ENTI"  the characters (class 7, guids 7000 on): physics objects with
 //           actor bodies showing the model, the layer graph as their
 //           animation, each with a brain whose stack holds its patrol

@@ -19,7 +19,9 @@ namespace
 {
 // The engine's own prop: nothing of its own beyond the physics object, and
 // each frame the physical object's update, which carries the animation to
-// where the body's updates put the object.
+// where the body's updates put the object. It hears what a game class
+// deriving from both would: the physics object's update, then every
+// physical-object message (animation changes, attachments, links).
 //
 // Until the game's classes take class 7, the prop also stands in for a
 // character: a prop whose animation names a full-body layer graph rather
@@ -55,10 +57,10 @@ public:
     }
     bool HandleMessage(Tolva_Message const* pxMessage) override
     {
-        bool const bHandled = Tolva_ClientEntity_PhysicsObject::HandleMessage(pxMessage);
-        if (bHandled)
-            MatchLayerHandlerToAnimation(pxMessage);
-        return bHandled;
+        if (!Tolva_ClientEntity_PhysicsObject::HandleMessage(pxMessage))
+            return Tolva_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
+        MatchLayerHandlerToAnimation(pxMessage);
+        return true;
     }
     void FirstUpdate(Tolva_Message const* pxMessage)
     {

@@ -7,15 +7,16 @@
 // handler.
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
-#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
-#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
-#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -302,5 +303,33 @@ TEST_F(Tolva_PlacedPhysicsObjectLayerTest, AClientHalfWhoseAnimationNamesAGraphP
     ApplyUpdate(pxEntity.get(), 6300, uSkin, Tolva_PhysicalObjectTestFixture::AnimationStore::Moving(), 2.0f);
     EXPECT_EQ(pxClient->GetLayerHandler(), nullptr);
     EXPECT_EQ(Tolva_Animation_Layer_System::GetNumUpdateListEntries(), 0u);
+}
+
+// The client half the first client update makes applies updates and hears
+// the physical object's messages: an attachment message gives it its
+// attachment manager; what neither answers stays unanswered.
+TEST_F(Tolva_PlacedPhysicsObjectTest, TheClientHalfHearsThePhysicalObjectsMessages)
+{
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    xUpdate.fHealth = 1.0f;
+    Tolva_Message xFirst;
+    xFirst.usMsgID = Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID;
+    xFirst.uEntityGuid = 6200u;
+    xFirst.pData = &xUpdate;
+    xFirst.uDataSize = sizeof xUpdate;
+    std::unique_ptr<Tolva_Entity> pxEntity(Tolva_ClientEntity_PhysicsObject::CreateFromUpdateMessage(&xFirst));
+    auto* const pxClient = dynamic_cast<Tolva_ClientEntity_PhysicsObject*>(pxEntity.get());
+    ASSERT_NE(pxClient, nullptr);
+    EXPECT_TRUE(pxClient->HandleMessage(&xFirst));
+    EXPECT_EQ(pxClient->GetAttachmentManager(), nullptr);
+
+    unsigned int auCreate[3] = {0x1111u, 0u, 0u};   // blueprint 0: nothing is added
+    Tolva_Message xCreate;
+    xCreate.usMsgID = Tolva_PhysicalObject_AttachmentManager::kusMsgCreate;
+    xCreate.pData = auCreate;
+    xCreate.uDataSize = sizeof auCreate;
+    EXPECT_TRUE(pxClient->HandleMessage(&xCreate));
+    ASSERT_NE(pxClient->GetAttachmentManager(), nullptr);
+    EXPECT_EQ(pxClient->GetAttachmentManager()->GetNumAttachments(), 0u);
 }
 } // namespace tolva_placedphysicsobject_test
