@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
@@ -90,6 +91,15 @@ void ForEachBrain(F const& fn)
     });
 }
 
+// The model-space rows of every bone of the object's client half, after
+// what has been hashed (nothing without an animation).
+void HashPose(uint64_t& ruHash, Tolva_ServerEntity_PhysicalObject const& rxObject)
+{
+    if (Tolva_Animation const* pxAnimation = AnimationOf(rxObject))
+        for (Tolva_Animation_Transform const& rxBone : pxAnimation->GetModelSpaceTransforms().m_axBones)
+            HashBytes(ruHash, rxBone.m_aafRows, sizeof rxBone.m_aafRows);
+}
+
 void PrintBrains()
 {
     ForEachBrain([](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
@@ -98,9 +108,24 @@ void PrintBrains()
             uType = rxNode.GetTypeID();
             uID = rxNode.GetParamsUniqueID();
         });
+        uint64_t uPose = kuFnvOffset;
+        HashPose(uPose, rxObject);
         Tolva_Vector_3 const xAt = rxObject.GetPosition();
-        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u", rxObject.GetGuid(), xAt.x, xAt.y, xAt.z,
-                                     uType, uID);
+        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u pose %016llx", rxObject.GetGuid(), xAt.x, xAt.y,
+                                     xAt.z, uType, uID, static_cast<unsigned long long>(uPose));
+    });
+}
+
+// Bones are posed only for an animation drawn this frame or the last: the
+// hashed objects are marked drawn on the frame before a hash, so that the
+// hash reads the pose their clips give them rather than whatever pose they
+// last had in view.
+void PoseBrainsNextFrame()
+{
+    ForEachBrain([](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const&) {
+        Tolva_ClientEntity_PhysicalObject* const pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxObject.GetGuid(), true);
+        if (Tolva_Animation* const pxAnimation = pxClient ? pxClient->GetAnimation() : nullptr)
+            pxAnimation->ForceUpdateBonesThisFrame();
     });
 }
 
@@ -114,6 +139,9 @@ void ZT_WorldReport::Initialise()
     s_uHashEvery = Tolva_CommandLine::GetUintArgument("hashevery", &uEvery) ? uEvery : 0;
     s_uFrames = 0;
     s_fSecond = 0.0f;
+    s_uGamesceneState = 0;
+    s_xGamesceneNodes.clear();
+    s_xGamesceneActors.clear();
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(kfHashFrameRate);
     Tolva_MainLoop::s_xSequence.Add(kuStepID, Tolva_Callback_Void<void>(&ZT_WorldReport::FrameStep));
@@ -151,11 +179,14 @@ void ZT_WorldReport::FrameStep()
         s_uLastSearchesFailed = uFailed;
         s_uLastBonesPosed = uBones;
     }
+    ReportGamescene();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
         Tolva_CommandConsole::Printf("World: frame %u hash %016llx", s_uFrames, static_cast<unsigned long long>(HashWorld()));
         PrintBrains();
     }
+    if (s_uHashEvery && (s_uFrames + 1) % s_uHashEvery == 0)
+        PoseBrainsNextFrame();
 }
 
 uint64_t ZT_WorldReport::HashWorld()
@@ -193,9 +224,7 @@ uint64_t ZT_WorldReport::HashWorld()
         // The pose after the chain: a marker between the two keeps a
         // shorter chain with more bones from hashing like a longer one.
         HashBytes(uHash, "|", 1);
-        if (Tolva_Animation const* pxAnimation = AnimationOf(rxObject))
-            for (Tolva_Animation_Transform const& rxBone : pxAnimation->GetModelSpaceTransforms().m_axBones)
-                HashBytes(uHash, rxBone.m_aafRows, sizeof rxBone.m_aafRows);
+        HashPose(uHash, rxObject);
     });
     return uHash;
 }
@@ -214,8 +243,56 @@ ZT_WorldReport::Counts ZT_WorldReport::CountWorld()
     return xCounts;
 }
 
+void ZT_WorldReport::ReportGamescene()
+{
+    if (s_uGamesceneState == 2)
+        return;
+    // Guid order, so the line names the same actor on every run.
+    unsigned int uInUse = 0, uNodes = 0, uFirstNode = 0, uFirstActor = 0;
+    bool bAllUsed = true;
+    Tolva_ServerNode_GS2Node::s_xList.ForEach([&](Tolva_ServerNode_GS2Node* pxNode) {
+        if (!pxNode || pxNode->IsDestroyed())
+            return;
+        ++uNodes;
+        unsigned int const uGuid = pxNode->GetGuid();
+        if (pxNode->GetNumParticipants() > 0)
+        {
+            ++uInUse;
+            if (!uFirstNode)
+            {
+                uFirstNode = uGuid;
+                uFirstActor = pxNode->GetParticipantGuid(0);
+            }
+            if (std::find(s_xGamesceneNodes.begin(), s_xGamesceneNodes.end(), uGuid) == s_xGamesceneNodes.end())
+                s_xGamesceneNodes.push_back(uGuid);
+            for (unsigned int u = 0; u < pxNode->GetNumParticipants(); ++u)
+            {
+                unsigned int const uActor = pxNode->GetParticipantGuid(u);
+                if (std::find(s_xGamesceneActors.begin(), s_xGamesceneActors.end(), uActor) == s_xGamesceneActors.end())
+                    s_xGamesceneActors.push_back(uActor);
+            }
+        }
+        else if (std::find(s_xGamesceneNodes.begin(), s_xGamesceneNodes.end(), uGuid) == s_xGamesceneNodes.end())
+            bAllUsed = false;
+    });
+    if (s_uGamesceneState == 0 && uInUse > 0)
+    {
+        Tolva_CommandConsole::Printf("Gamescene started: actor %u at node %u", uFirstActor, uFirstNode);
+        s_uGamesceneState = 1;
+    }
+    else if (s_uGamesceneState == 1 && uInUse == 0 && bAllUsed)
+    {
+        Tolva_CommandConsole::Printf("Gamescene ended: %u actors at %u nodes", static_cast<unsigned int>(s_xGamesceneActors.size()),
+                                     uNodes);
+        s_uGamesceneState = 2;
+    }
+}
+
 void ZT_WorldReport::Test_Reset()
 {
+    s_uGamesceneState = 0;
+    s_xGamesceneNodes.clear();
+    s_xGamesceneActors.clear();
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
     s_uHashEvery = 0;
     s_uFrames = 0;
