@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
@@ -373,11 +374,17 @@ unsigned int Manager::SpawnServerContainer(unsigned int uContainerHash, Tolva_Co
                                            Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
                                            Tolva_Vector_3 const& rxVelocity, unsigned int uOwnerGuid)
 {
-    Tolva_ServerEntity_Container* const pxContainer = Tolva_ServerEntity_Container::Create(uContainerHash, rxState, rxPosition, rxOrientation);
+    // The velocity waits as the container's pending velocity, set before its
+    // client half can make the bodies that take it.
+    Tolva_Container_PosOrientVel xPlacement;
+    xPlacement.xPosition = rxPosition;
+    xPlacement.xOrientation = rxOrientation;
+    xPlacement.xLinearVelocity = rxVelocity;
+    xPlacement.xAngularVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_ServerEntity_Container* const pxContainer = Tolva_ServerEntity_Container::Create(uContainerHash, rxState, xPlacement);
     if (!pxContainer)
         return kuNoGuid;
     pxContainer->WakeUpPhysics();
-    pxContainer->SetPendingVelocity(rxVelocity, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     // Bodies ignore each other by rigid-body instance handle.
     Tolva_ServerEntity_PhysicalObject const* const pxOwner = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uOwnerGuid, true);
     Tolva_Physics_Object const* const pxOwnerBody = pxOwner ? pxOwner->GetPhysicsObject() : nullptr;
