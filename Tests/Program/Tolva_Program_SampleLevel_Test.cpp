@@ -4,8 +4,9 @@
 // workers), the crates are entities that draw their model,
 // every draw the level records finds its pipeline in the sample renderer
 // data, the characters walk their patrols without standing in a wall or on a
-// closed link, two of them play the gamescene once, and the run ends as
-// every run does.
+// closed link, two of them play the gamescene once, their hashed poses are
+// the poses their clips give them (a walking character's differs from one
+// hash to the next), and the run ends as every run does.
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 
@@ -259,6 +260,42 @@ TEST_F(Tolva_Program_SampleLevel, CharactersWalkTheirPatrolsAndKeepOffWallsAndCl
                     << uGuid << " at " << rxAt.fX << ", " << rxAt.fZ << " on the link " << rxLink.uFrom << "-" << rxLink.uTo;
             }
         }
+    }
+}
+
+// Every character is posed on each hashed frame, drawn or not: one that
+// walked between two hashes shows another phase of its walk at the second
+// (the walk's length divides no whole number of seconds).
+TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHashToTheNext)
+{
+    namespace C = Tamber4_CharacterSamples;
+    struct Sample
+    {
+        float fX, fZ;
+        unsigned long long uPose;
+    };
+    std::map<unsigned int, std::vector<Sample>> xTracks;
+    for (std::string const& rxLine : s_xDefault.axHashLines)
+    {
+        unsigned int uGuid = 0, uType = 0, uID = 0;
+        float fY = 0.0f;
+        Sample xAt{};
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u pose %llx", &uGuid, &xAt.fX, &fY, &xAt.fZ, &uType,
+                        &uID, &xAt.uPose) == 7)
+            xTracks[uGuid].push_back(xAt);
+    }
+    ASSERT_EQ(xTracks.size(), C::kuCharacters);
+    for (auto const& [uGuid, rxTrack] : xTracks)
+    {
+        unsigned int uWalked = 0, uDiffered = 0;
+        for (size_t u = 1; u < rxTrack.size(); ++u)
+            if (std::hypot(rxTrack[u].fX - rxTrack[u - 1].fX, rxTrack[u].fZ - rxTrack[u - 1].fZ) > 0.5f)
+            {
+                ++uWalked;
+                uDiffered += rxTrack[u].uPose != rxTrack[u - 1].uPose ? 1u : 0u;
+            }
+        EXPECT_GE(uWalked, 2u) << uGuid;
+        EXPECT_EQ(uDiffered, uWalked) << uGuid;
     }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local
