@@ -598,6 +598,10 @@ bool Tolva_ServerContainerInstance_Collection::ForceOff()
 
 void Tolva_ServerContainerInstance_Collection::PreStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor)
 {
+    // Without a functor no part has anything to do: the entity brackets
+    // every state change with these, so the walk is not made for nothing.
+    if (!pxFunctor)
+        return;
     Tolva_ServerContainerInstance::PreStateChange(pxFunctor);
     for (Tolva_ServerContainerInstance* const pxChild : m_xChildren)
         if (pxChild)
@@ -606,6 +610,10 @@ void Tolva_ServerContainerInstance_Collection::PreStateChange(Tolva_Container_Se
 
 void Tolva_ServerContainerInstance_Collection::PostStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor)
 {
+    // Without a functor no part has anything to do: the entity brackets
+    // every state change with these, so the walk is not made for nothing.
+    if (!pxFunctor)
+        return;
     Tolva_ServerContainerInstance::PostStateChange(pxFunctor);
     for (Tolva_ServerContainerInstance* const pxChild : m_xChildren)
         if (pxChild)

@@ -201,6 +201,8 @@ public:
     }
     // True when the instance was not forced off before.
     virtual bool ForceOff();
+    // Pre and post: the functor visits every part (a collection, then its
+    // children); without one nothing happens.
     virtual void PreStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     // True when the off bit (for a collection: anything below) changed.
     virtual bool ChangeState(Tolva_Container_InputState const& rxState, Tolva_Container_ServerFunctor_NonConst* pxFunctor);
