@@ -283,8 +283,11 @@ bool Tolva_Container_InputStateWithOverride::ChangeState(Tolva_Container_InputSt
 void Tolva_Container_OutputState::SetNumInputs(unsigned int uNum)
 {
     m_uCount = uNum > Tolva_Container_InputState::kuMaxEntries ? Tolva_Container_InputState::kuMaxEntries : uNum;
-    for (unsigned int u = 0; u < m_uCount; ++u)
-        m_apxStates[u] = nullptr;
+    // All eight, not the count: a fixed length clears in a few stores where
+    // a variable one became a string instruction costing more than the
+    // rest of a state change. Entries past the count are never read.
+    for (Tolva_ContainerState const*& rpxState : m_apxStates)
+        rpxState = nullptr;
 }
 
 unsigned int Tolva_Container_OutputState::GetOutputStateHash(unsigned int uIndex) const
@@ -350,6 +353,38 @@ void Tolva_Container_OutputState::GetChildInputStateForInputs(unsigned int uChil
     }
 }
 
+bool Tolva_Container_OutputState::GetChildStatesForSlots(unsigned int const* puChildHashes, unsigned int const* puNumInputs, unsigned int uSlots,
+                                                         unsigned int* puStates) const
+{
+    Tolva_ContainerState const* pxNamed = nullptr;
+    for (unsigned int i = 0; i < m_uCount; ++i)
+    {
+        Tolva_ContainerState const* const pxState = m_apxStates[i];
+        if (!pxState || pxState->GetHash() == kuOff)
+            continue;
+        if (pxState->GetHash() == kuOn || pxNamed)
+            return false;
+        pxNamed = pxState;
+    }
+    if (!pxNamed)
+        return false;
+    constexpr unsigned int kuStride = Tolva_Container_InputState::kuMaxEntries;
+    for (unsigned int s = 0; s < uSlots; ++s)
+        for (unsigned int j = 0; j < puNumInputs[s]; ++j)
+            puStates[s * kuStride + j] = kuOff;
+    // Last entry first, so that the first entry for a child and input is
+    // the one left standing.
+    std::vector<Tolva_ContainerState::ChildEntry> const& rxEntries = pxNamed->GetChildEntries();
+    for (size_t e = rxEntries.size(); e-- > 0;)
+    {
+        Tolva_ContainerState::ChildEntry const& rxEntry = rxEntries[e];
+        for (unsigned int s = 0; s < uSlots; ++s)
+            if (puChildHashes[s] == rxEntry.uContainerHash && rxEntry.uInputIndex < puNumInputs[s])
+                puStates[s * kuStride + rxEntry.uInputIndex] = rxEntry.uStateHash;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- machine
 
 Tolva_ContainerState const& Tolva_ContainerStateMachine::FindState(unsigned int uHash) const
@@ -398,15 +433,7 @@ bool Tolva_ContainerStateMachine::DoesStateExist(unsigned int uHash) const
 void Tolva_ContainerStateMachine::ConvertState(Tolva_Container_InputState const& rxIn, float fHealthPercent,
                                                Tolva_Container_OutputState& rxOut) const
 {
-    rxOut.SetNumInputs(rxIn.GetCount());
-    for (unsigned int u = 0; u < rxIn.GetCount(); ++u)
-    {
-        Tolva_ContainerState const* pxState = &FindState(rxIn.GetHash(u));
-        unsigned int const uDamaged = pxState->GetDamageOverrideState(fHealthPercent);
-        if (uDamaged != rxIn.GetHash(u))
-            pxState = &FindState(uDamaged);
-        rxOut.SetState(u, pxState);
-    }
+    ConvertStateHealthOnDemand(rxIn, [fHealthPercent] { return fHealthPercent; }, rxOut);
 }
 
 unsigned int Tolva_ContainerStateMachine::GetDamageOverrideState(Tolva_Container_InputState const& rxIn, float fHealthPercent,
