@@ -211,6 +211,35 @@ TEST_F(Tolva_ContainerStateTest, SlotsAtOnceMatchThePerChildAnswer)
                 EXPECT_EQ(auStates[s * Tolva_Container_InputState::kuMaxEntries + j], xAlone.GetHash(j)) << "slot " << s << " input " << j;
         }
     }
+    // Full hashed tables (their buckets collide) and collections past them
+    // (searched slot by slot): every slot as it is alone.
+    for (unsigned int const uSlots : {32u, 33u, 40u})
+    {
+        Tolva_ContainerState xMany(CST::kuOpen);
+        std::vector<unsigned int> xHashes(uSlots);
+        std::vector<unsigned int> xInputs(uSlots);
+        for (unsigned int s = 0; s < uSlots; ++s)
+        {
+            xHashes[s] = 0x100u + (s % 29u) * 0x40u; // some hashes in two slots
+            xInputs[s] = s % 7u == 6u ? 0u : 1u + s % 3u;
+            if (s % 4u != 3u)
+                xMany.GetChildEntries().push_back({xHashes[s], s % 2u ? CST::kuA : CST::kuB, s % 3u});
+        }
+        xMany.GetChildEntries().push_back({xHashes[0], CST::kuBroken, 0}); // later: the first stays
+        Tolva_Container_OutputState xOut;
+        xOut.SetNumInputs(1);
+        xOut.SetState(0, &xMany);
+        std::vector<unsigned int> xStates(uSlots * Tolva_Container_InputState::kuMaxEntries);
+        ASSERT_TRUE(xOut.GetChildStatesForSlots(xHashes.data(), xInputs.data(), uSlots, xStates.data()));
+        for (unsigned int s = 0; s < uSlots; ++s)
+        {
+            Tolva_Container_InputState xAlone;
+            xOut.GetChildInputStateForInputs(xHashes[s], xInputs[s], xAlone);
+            for (unsigned int j = 0; j < xInputs[s]; ++j)
+                EXPECT_EQ(xStates[s * Tolva_Container_InputState::kuMaxEntries + j], xAlone.GetHash(j))
+                    << uSlots << " slots, slot " << s << " input " << j;
+        }
+    }
     // Spot checks of the rules themselves.
     unsigned int auStates[kuSlots * Tolva_Container_InputState::kuMaxEntries] = {};
     Tolva_Container_OutputState xOut;
