@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -230,7 +231,7 @@ Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
     auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
     pxLoop->LinkChild(pxSteps);
     auto* pxTree = new Kovo_BehaviourTree(PatrolTreeHash(uCharacter));
-    pxTree->AdoptNodes(pxLoop);
+    pxTree->AdoptNodes(Tamber4_GamesceneSamples::BeforePatrol(uCharacter, pxLoop));
     return pxTree;
 }
 
@@ -311,15 +312,16 @@ int Check()
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
     unsigned int const uTrees = Kovo_BehaviourTree_System::GetNumBTs();
+    // The gamescene's node trees arrive with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
-                     uTrees == kuCharacters;
+                     uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
                                  uTrees);
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return bOk ? 0 : 1;
+    return (bOk ? 0 : 1) + Tamber4_GamesceneSamples::Check();
 }
 
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
@@ -329,6 +331,9 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
+    // Before the characters: reading a character looks up the gamescene
+    // node its tree uses.
+    Tamber4_GamesceneSamples::Write(out);
     WriteCharacters(out);
     Kovo_System::Shutdown();
 }

@@ -538,8 +538,14 @@ void Kovo_Brain::UpdateBehaviours(float fTimeStep)
 
 void Kovo_Brain::DoPerFrameUpdate(float fTimeStep)
 {
-    if (IsActive() && !IsPaused())
-        RunTopTree(fTimeStep, true);
+    if (!IsActive() || IsPaused())
+        return;
+    // A context ranks the requests of one frame against each other. Kept
+    // from frame to frame, the context of a behaviour that has ended (a
+    // gamescene node turning its owner, context 2) would refuse every later
+    // request of a lower rank (the movement's, context 1) for good.
+    m_uPosAndOriContext = 0;
+    RunTopTree(fTimeStep, true);
 }
 
 void Kovo_Brain::ThreadedUpdate(float fTimeStep)

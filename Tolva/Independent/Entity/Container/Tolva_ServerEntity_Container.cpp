@@ -205,13 +205,7 @@ void Tolva_ServerEntity_Container::InstallServerSeam()
 {
     Tolva_ContainerServerSeam& rxSeam = Tolva_ContainerServerSeam::Get();
     rxSeam.m_pfnFindContainer = [](unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); };
-    rxSeam.m_pfnGetPosition = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID) {
-        // No live body is asked for here: a part's stored pose, else the
-        // container's position.
-        Tolva_ServerContainerInstance const* const pxPart = pxEntity->FindFromUniqueID(uUniqueID);
-        Tolva_Container_PosOrientVel const* const pxStored = pxPart ? pxPart->GetStoredPhysicsData() : nullptr;
-        return pxStored ? pxStored->xPosition : pxEntity->GetPosition();
-    };
+    rxSeam.m_pfnGetPosition = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID) { return pxEntity->GetPosition(uUniqueID); };
     rxSeam.m_pfnApplyDamage = [](Tolva_ServerEntity_Container* pxEntity, float fDamage, Tolva_Vector_3 const& rxPosition, unsigned int uUniqueID,
                                  bool bSendMessage) {
         Tolva_Container_ApplyDamageOutput xOutput;
@@ -1145,7 +1139,7 @@ void Tolva_Container_ClientFunctor_FindDamageableMeshes::Process(Tolva_ClientCon
         return;
     auto const& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh const&>(rxInstance);
     Tolva_Physics_Object const* const pxBody = rxMesh.GetBody();
-    if (!pxBody || (m_iBodyHandle != -1 && pxBody->GetHandle() != m_iBodyHandle) || rxMesh.IsIgnoreForDamage())
+    if (!pxBody || (m_iBodyHandle != -1 && pxBody->GetInstanceHandle() != m_iBodyHandle) || rxMesh.IsIgnoreForDamage())
         return;
     float const fDistance = (pxBody->GetPosition() - m_rxOrigin).Magnitude();
     float const fRadius = pxBody->GetCollisionObject() ? pxBody->GetCollisionObject()->GetRadius() : 0.0f;

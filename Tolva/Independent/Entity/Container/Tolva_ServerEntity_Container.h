@@ -42,7 +42,7 @@
 // Placeholders: the brain (a record that holds one cannot be read past it:
 // refused with a console line; message 211 is never chosen; the brain
 // interface, Tolva_Container_BrainInterface, is built but not yet created
-// here) and the part physics accessors other than the stored data.
+// here).
 //
 // Physics: ThreadedUpdate gathers the client half's bodies every frame (in
 // block-id order, so any worker gives the same records and cull list); a
@@ -118,6 +118,9 @@ private:
 };
 
 class ApplyForceMsg_ImpulseData;
+class Tolva_Bounding_Box;
+class Tolva_ClientEntity_Container;
+class Tolva_Physics_Object;
 
 class Tolva_ServerEntity_Container : public Tolva_Entity_Server,
                                      public Tolva_ServerContainerInstance_Owner,
@@ -129,6 +132,9 @@ public:
     static constexpr int kiEventOnDestruction = 119;
     static constexpr int kiEventHealthPercent0 = 15;
     static constexpr int kiEventHealthPercent100 = 114;
+    // The name hash of "collisioneffect": the blueprint type of collision
+    // effects, and the parameter by which a mesh's blueprint names one.
+    static constexpr unsigned int kuCollisionEffectHash = 0xA3D05343u;
 
     enum : unsigned short
     {
@@ -312,6 +318,58 @@ public:
     // that moves with its collection's body (no physics block of its own)
     // answers its collection's. Null when neither holds any.
     Tolva_Container_PosOrientVel const* GetStoredPhysicsData(unsigned int uUniqueID) const;
+
+    // Part physics, by unique id. The live body is the client half's body
+    // for the part (none for the id 0xFFFFFFFF, while the container is off
+    // or without a client half); without one the part's stored data
+    // answers, and without that the container's own placement or a neutral
+    // value. Handles are rigid-body instance handles (-1: none).
+    Tolva_Physics_Object* GetPhysicsObject(unsigned int uUniqueID) const;
+    Tolva_Vector_3 GetPosition(unsigned int uUniqueID) const;
+    // False only when neither a body nor stored data exists.
+    bool GetPosition(unsigned int uUniqueID, Tolva_Vector_3& rxPosition) const;
+    Tolva_Quat GetOrientationQuat(unsigned int uUniqueID) const;
+    // Identity without a body.
+    Tolva_Matrix_3x3 GetOrientation(unsigned int uUniqueID) const;
+    Tolva_Vector_3 GetCentreOfMass(unsigned int uUniqueID) const;
+    // The body's velocity over its last move; zero without a body.
+    Tolva_Vector_3 GetImpulse(unsigned int uUniqueID) const;
+    // As the impulse, else the stored linear velocity.
+    Tolva_Vector_3 GetVelocity(unsigned int uUniqueID) const;
+    void GetAngVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxAngular) const;
+    // True without a body.
+    bool IsPhysicsObjectIgnored(unsigned int uUniqueID) const;
+    int GetPhysicsObjectHandle(unsigned int uUniqueID) const;
+    // Without a body 0 when bZeroForUnmoved, else 1.
+    float GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const;
+    // The body's broadphase box; a box of zeros without one.
+    void GetBoundingBox(unsigned int uUniqueID, Tolva_Bounding_Box& rxBox) const;
+    // A marker of the part in world space: the client half's model first,
+    // else the marker of the rest pose of the part's skin placed at the
+    // part's pose. False for the id 0xFFFFFFFF, marker 0, or when neither
+    // finds it.
+    bool GetMarkerLocation(unsigned int uUniqueID, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    // A world pose in the frame of the part's model on the client half;
+    // false without that model.
+    bool ConvertToObjectSpace(unsigned int uUniqueID, Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
+                              Tolva_Vector_3& rxLocalPosition, Tolva_Quat& rxLocalOrientation) const;
+    // Every body of the client half's physics blocks stops colliding with
+    // the body of that handle (a container let go by its carrier).
+    void SetPhysicsHandleToIgnore(int iHandle) const;
+    // The first or the last dynamic, not ignored body of a mesh group in
+    // mesh order; -1 without a client half or such a body.
+    int GetDynamicPhysicsObjectHandleForMeshGroup(unsigned int uMeshGroup, bool bFirst) const;
+    // The container's position (the stored part poses are not averaged).
+    Tolva_Vector_3 const& GetAveragePhysicsPosition() const { return m_xPosition; }
+    // The client half's root while the container is on, else null.
+    Tolva_ClientContainerInstance* GetClientInstance() const;
+    // A blueprint part of that type: from the definition, else from the
+    // client half's root collection. Null when there is none.
+    Tolva_Container const* FindBlueprint(unsigned int uTypeHash, bool bFromDefinition) const;
+    // The collision-effect blueprint for a hit on the body of that handle:
+    // the one the hit mesh names, else the container's collision-effect
+    // blueprint part's; 0 when neither names one.
+    unsigned int FindCFXBlueprintHash(int iBodyHandle, bool bFromDefinition) const;
 
     // Position 0x02A6AF24, orientation 0x359CD9F5, minus the second column
     // 0x288598AB, first column 0x8EECF456, third column 0xEDF9833F; the rest
