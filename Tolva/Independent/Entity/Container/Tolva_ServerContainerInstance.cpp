@@ -100,15 +100,21 @@ struct Header
 };
 static_assert(sizeof(Header) == Tolva_ServerContainerInstance::kuHeaderSize);
 
-// The kinds a collection switches through SwitchOnOff keep the base state
-// change: an override there would never be called from a parent.
-using ChangeStateFunction = bool (Tolva_ServerContainerInstance::*)(Tolva_Container_InputState const&, Tolva_Container_ServerFunctor_NonConst*);
-static_assert(std::is_same_v<decltype(&Tolva_ServerContainerInstance_Mesh::ChangeState), ChangeStateFunction> &&
-                  std::is_same_v<decltype(&Tolva_ServerContainerInstance_Health::ChangeState), ChangeStateFunction> &&
-                  std::is_same_v<decltype(&Tolva_ServerContainerInstance_TwoBodyConstraint::ChangeState), ChangeStateFunction> &&
-                  std::is_same_v<decltype(&Tolva_ServerContainerInstance_OneBodyConstraint::ChangeState), ChangeStateFunction> &&
-                  std::is_same_v<decltype(&Tolva_ServerContainerInstance_WaypointBlocker::ChangeState), ChangeStateFunction>,
-              "server part kinds other than collections keep the base state change");
+// The kinds a collection switches through SwitchOnOff and finds without a
+// call keep the base state change and look-up: an override there would
+// never be called from a parent.
+template <class T>
+constexpr bool KeepsBaseSwitching()
+{
+    using Change = bool (Tolva_ServerContainerInstance::*)(Tolva_Container_InputState const&, Tolva_Container_ServerFunctor_NonConst*);
+    using Find = Tolva_ServerContainerInstance* (Tolva_ServerContainerInstance::*)(unsigned int);
+    return std::is_same_v<decltype(&T::ChangeState), Change> && std::is_same_v<decltype(&T::FindFromUniqueID_Internal), Find>;
+}
+static_assert(KeepsBaseSwitching<Tolva_ServerContainerInstance_Mesh>() && KeepsBaseSwitching<Tolva_ServerContainerInstance_Health>() &&
+                  KeepsBaseSwitching<Tolva_ServerContainerInstance_TwoBodyConstraint>() &&
+                  KeepsBaseSwitching<Tolva_ServerContainerInstance_OneBodyConstraint>() &&
+                  KeepsBaseSwitching<Tolva_ServerContainerInstance_WaypointBlocker>(),
+              "server part kinds other than collections keep the base state change and look-up");
 
 bool ReadHeader(Tolva_Chunk_Stream& rxStream, Header& rxHeader)
 {
@@ -428,7 +434,7 @@ Tolva_ServerContainerInstance_Collection::Tolva_ServerContainerInstance_Collecti
                                                                                    void* pInstance)
     : Tolva_ServerContainerInstance(rxDefinition, pxInterface)
 {
-    m_bOwnStateChange = true;
+    m_bCollection = true;
     m_xInputState.m_xState.SetHash(0, 0);
     std::vector<unsigned int> const& rxChildren = static_cast<Tolva_Container_Collection const&>(rxDefinition).GetChildren();
     m_xChildren.reserve(rxChildren.size());
@@ -548,14 +554,23 @@ bool Tolva_ServerContainerInstance_Collection::HasOnParentStateChangeEvent() con
 
 Tolva_ServerContainerInstance* Tolva_ServerContainerInstance_Collection::FindFromUniqueID_Internal(unsigned int uRelativeID)
 {
-    if (uRelativeID == 0)
-        return this;
-    if (uRelativeID == Tolva_ContainerUID::kuNone)
-        return nullptr;
-    unsigned int const uSlot = (uRelativeID >> 24) - 1;
-    if (uSlot >= m_xChildren.size() || !m_xChildren[uSlot])
-        return nullptr;
-    return m_xChildren[uSlot]->FindFromUniqueID_Internal(uRelativeID << 8);
+    // Down the levels in a loop (every damage call finds its part by id):
+    // only collections have children, so any other part ends the walk.
+    for (Tolva_ServerContainerInstance_Collection* pxAt = this;;)
+    {
+        if (uRelativeID == 0)
+            return pxAt;
+        if (uRelativeID == Tolva_ContainerUID::kuNone)
+            return nullptr;
+        unsigned int const uSlot = (uRelativeID >> 24) - 1;
+        if (uSlot >= pxAt->m_xChildren.size() || !pxAt->m_xChildren[uSlot])
+            return nullptr;
+        Tolva_ServerContainerInstance* const pxChild = pxAt->m_xChildren[uSlot];
+        uRelativeID <<= 8;
+        if (!pxChild->m_bCollection)
+            return pxChild->Tolva_ServerContainerInstance::FindFromUniqueID_Internal(uRelativeID);
+        pxAt = static_cast<Tolva_ServerContainerInstance_Collection*>(pxChild);
+    }
 }
 
 Tolva_ServerContainerInstance_Health* Tolva_ServerContainerInstance_Collection::FindHealth(bool bExcludeOff) const
@@ -679,7 +694,7 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
         if (!pxChild)
             continue;
         // A plain child needs no more than whether all its inputs are off.
-        bool const bPlain = !pxChild->m_bOwnStateChange;
+        bool const bPlain = !pxChild->m_bCollection;
         if (uUniform)
         {
             bool const bOn = uUniform == Tolva_ContainerStateHash::kuOn;

@@ -205,9 +205,9 @@ public:
     // children); without one nothing happens.
     virtual void PreStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     // True when the off bit (for a collection: anything below) changed.
-    // A kind that overrides this sets m_bOwnStateChange (collections do):
-    // a collection switches every other child through SwitchOnOff, with no
-    // call through the table.
+    // Only collections override this and FindFromUniqueID_Internal (they
+    // set m_bCollection): a collection switches and finds its other
+    // children directly, with no call through the table.
     virtual bool ChangeState(Tolva_Container_InputState const& rxState, Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     virtual void PostStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     virtual Tolva_Container_InputState const& GetInputState() const;
@@ -297,7 +297,7 @@ protected:
     unsigned int m_uNumInputs = 1;
     float m_fSwitchedOnTime = 0.0f;
     bool m_bBlocksLinks = false;
-    bool m_bOwnStateChange = false;
+    bool m_bCollection = false;
     unsigned int m_uOwnerGuid = 999;
     Tolva_ServerContainerInstance_Collection* m_pxParent = nullptr;
     Tolva_ServerContainerInstance_Interface* m_pxInterface = nullptr;
