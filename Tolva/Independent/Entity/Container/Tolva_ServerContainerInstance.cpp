@@ -688,7 +688,9 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
         }
         bSlotsResolved = xOutput.GetChildStatesForSlots(auSlotHashes, auSlotInputs, uSlots, auSlotStates);
     }
-    for (unsigned int u = 0; u < uSlots; ++u)
+    // The size is asked each time round: a functor is free to change the
+    // tree under the walk (a slot filled or refilled since is asked alone).
+    for (unsigned int u = 0; u < m_xChildren.size(); ++u)
     {
         Tolva_ServerContainerInstance* const pxChild = m_xChildren[u];
         if (!pxChild)
@@ -701,7 +703,7 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
             bChanged |= bPlain ? pxChild->SwitchOnOff(!bOn, pxFunctor)
                                : pxChild->ChangeState(Tolva_Container_InputState::GetUniform(bOn, pxChild->GetNumInputs()), pxFunctor);
         }
-        else if (bSlotsResolved)
+        else if (bSlotsResolved && u < uSlots && auSlotInputs[u] == SCIL::ClampInputs(pxChild->GetNumInputs()))
         {
             unsigned int const* const puStates = &auSlotStates[u * Tolva_Container_InputState::kuMaxEntries];
             if (bPlain)
