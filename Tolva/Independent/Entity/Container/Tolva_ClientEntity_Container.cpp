@@ -421,8 +421,10 @@ bool Tolva_ClientEntity_Container::AddDynamicPhysics(Tolva_Physics_Object* pxBod
     if (bCopyFromParentBlock)
         if (Tolva_Container_PhysicsBlock const* const pxParent = m_xPhysicsBlocks.Find(uBlockID >> 8))
             return Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(*pxBlock, *pxParent, *this);
-    // The server's stored velocities would be handed over here; the server
-    // container does not keep them yet.
+    // A new part: it starts with the server's velocity for it (a container
+    // set loose hands its pending one to its first bodies).
+    if (pxBody)
+        Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(*pxBody, GetGuid(), uBlockID, true);
     return false;
 }
 
