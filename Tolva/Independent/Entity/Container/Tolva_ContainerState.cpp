@@ -403,14 +403,14 @@ bool Tolva_Container_OutputState::GetChildStatesForSlots(unsigned int const* puC
     if (!pxNamed)
         return false;
     constexpr unsigned int kuStride = Tolva_Container_InputState::kuMaxEntries;
-    for (unsigned int s = 0; s < uSlots; ++s)
-        for (unsigned int j = 0; j < puNumInputs[s]; ++j)
-            puStates[s * kuStride + j] = kuOff;
     // Last entry first, so that the first entry for a child and input is
     // the one left standing.
     std::vector<Tolva_ContainerState::ChildEntry> const& rxEntries = pxNamed->GetChildEntries();
     if (uSlots > Tolva_ContainerState_Local::kuMaxHashedSlots)
     {
+        for (unsigned int s = 0; s < uSlots; ++s)
+            for (unsigned int j = 0; j < puNumInputs[s]; ++j)
+                puStates[s * kuStride + j] = kuOff;
         for (size_t e = rxEntries.size(); e-- > 0;)
         {
             Tolva_ContainerState::ChildEntry const& rxEntry = rxEntries[e];
@@ -426,8 +426,13 @@ bool Tolva_Container_OutputState::GetChildStatesForSlots(unsigned int const* puC
     // same hash are chained.
     Tolva_ContainerState_Local::SlotTable xTable(puChildHashes);
     for (unsigned int s = uSlots; s-- > 0;)
-        if (puNumInputs[s] != 0)
-            xTable.Add(s);
+    {
+        if (puNumInputs[s] == 0)
+            continue;
+        for (unsigned int j = 0; j < puNumInputs[s]; ++j)
+            puStates[s * kuStride + j] = kuOff;
+        xTable.Add(s);
+    }
     for (size_t e = rxEntries.size(); e-- > 0;)
     {
         Tolva_ContainerState::ChildEntry const& rxEntry = rxEntries[e];

@@ -681,12 +681,17 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
     bool bSlotsResolved = false;
     if (!uUniform && uSlots <= SCIL::kuMaxSlotsAtOnce)
     {
-        for (unsigned int u = 0; u < uSlots; ++u)
+        // The definition's own list when it covers every slot.
+        unsigned int const* puSlotHashes = rxHashes.data();
+        if (rxHashes.size() < uSlots)
         {
-            auSlotHashes[u] = u < rxHashes.size() ? rxHashes[u] : 0u;
-            auSlotInputs[u] = m_xChildren[u] ? SCIL::ClampInputs(m_xChildren[u]->GetNumInputs()) : 0u;
+            for (unsigned int u = 0; u < uSlots; ++u)
+                auSlotHashes[u] = u < rxHashes.size() ? rxHashes[u] : 0u;
+            puSlotHashes = auSlotHashes;
         }
-        bSlotsResolved = xOutput.GetChildStatesForSlots(auSlotHashes, auSlotInputs, uSlots, auSlotStates);
+        for (unsigned int u = 0; u < uSlots; ++u)
+            auSlotInputs[u] = m_xChildren[u] ? SCIL::ClampInputs(m_xChildren[u]->GetNumInputs()) : 0u;
+        bSlotsResolved = xOutput.GetChildStatesForSlots(puSlotHashes, auSlotInputs, uSlots, auSlotStates);
     }
     // The size is asked each time round: a functor is free to change the
     // tree under the walk (a slot filled or refilled since is asked alone).
