@@ -1013,6 +1013,8 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
         if (m_pxRoot)
             m_pxRoot->ChangeState(m_xInputState, nullptr);
     }
+    // What the record brought back counts as this frame's gathering.
+    m_uGatheringFrame = Tolva_Timers::GetFrameNumber();
     if (iVersion >= 5)
     {
         unsigned int uPairs = 0;
