@@ -67,17 +67,7 @@ private:
     Tolva_Container_BrainInterface m_xInterface;
 };
 
-// The client half, noting what reaches it before it handles it.
-class NotingClient final : public Tolva_ClientEntity_Container
-{
-public:
-    using Tolva_ClientEntity_Container::Tolva_ClientEntity_Container;
-    bool HandleMessage(Tolva_Message const* pxMessage) override
-    {
-        LL::g_xClientHandled.push_back(LL::Copy(pxMessage));
-        return Tolva_ClientEntity_Container::HandleMessage(pxMessage);
-    }
-};
+using NotingClient = tolva_server_container_entity_test_support::NotingClient;
 
 // Root 0x700 "on" with one mesh (unique id 1); two tree assets looping over
 // idle; the server half and its client half.

@@ -35,17 +35,7 @@ inline constexpr unsigned int kuTwoBody = 3u;
 inline constexpr unsigned int kuOneBody = 4u;
 inline constexpr unsigned int kuHealthID = 5u;
 
-// The client half, noting what reaches it before it handles it.
-class NotingClient final : public Tolva_ClientEntity_Container
-{
-public:
-    using Tolva_ClientEntity_Container::Tolva_ClientEntity_Container;
-    bool HandleMessage(Tolva_Message const* pxMessage) override
-    {
-        Tolva_LevelLogicTestSupport::g_xClientHandled.push_back(Tolva_LevelLogicTestSupport::Copy(pxMessage));
-        return Tolva_ClientEntity_Container::HandleMessage(pxMessage);
-    }
-};
+using NotingClient = tolva_server_container_entity_test_support::NotingClient;
 
 // Root 0x600 "on": dynamic meshes of groups A and B with their own bodies, a
 // two-body constraint between them, a one-body constraint on A (both of
