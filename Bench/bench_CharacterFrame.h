@@ -11,8 +11,8 @@
 //              their movement nodes' path following.
 //   Paths:     the navigation step (the queued searches and refinements)
 //              and, after the frame, one more path-following pass of every
-//              walking character (its movement node's route update with no
-//              time passing, so stuck times do not grow).
+//              walking character (its link traverser's update with no time
+//              passing, so stuck times do not grow).
 //   Animation: the layer handlers' and the animation system's updates
 //              (controllers, blending, bone posing on the workers).
 //   Skinning:  the animation render step (instances to the instanced skin
@@ -37,6 +37,7 @@
 // waits), at least one:
 //   taskset -c 4-5 build/bench/Bench/bench_character_frame --benchmark_repetitions=3
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_StartCamera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
@@ -72,8 +73,9 @@ constexpr float kfFrameRate = 30.0f;
 // Frames the level plays before the first row (15 s): the drops have landed
 // and the pile has gone back to sleep, every brain walks its patrol.
 constexpr unsigned int kuWarmUpFrames = 450;
-// Frames each row shows (five seconds of game time).
-constexpr unsigned int kuRowFrames = 150;
+// Frames each row shows (ten seconds of game time: a third of a patrol's
+// walk and wait).
+constexpr unsigned int kuRowFrames = 300;
 // Start-up and loading take a few frames; a level that does not play by
 // then is reported rather than waited on.
 constexpr unsigned int kuMaxStartFrames = 600;
@@ -189,17 +191,22 @@ inline Kovo_Behaviour_Movement* RunningMovement(Kovo_Brain const& rxBrain)
     return nullptr;
 }
 
-// One more route update of every walking character; answers how many walk.
+// One more update of every walking character's link traverser (the nearest
+// point on its path, the point it follows, its velocity), with no time
+// passing; answers how many walk. The route's own update is left to the
+// brains: arrival there finishes the node, which only the brain's update
+// may see.
 inline unsigned int FollowPaths()
 {
     unsigned int uWalking = 0;
     Tolva_ServerEntity_PhysicalObject::s_xList.ForEach([&uWalking](Tolva_ServerEntity_PhysicalObject const* pxObject) {
         if (Kovo_Brain const* pxBrain = pxObject->GetBrain())
-            if (Kovo_Behaviour_Movement* pxMove = RunningMovement(*pxBrain))
-            {
-                pxMove->UpdateTraversingRoute(0.0f);
-                ++uWalking;
-            }
+            if (Kovo_Behaviour_Movement const* pxMove = RunningMovement(*pxBrain))
+                if (Kovo_LinkTraverser* pxTraverser = pxMove->GetCurrentTraverser(); pxTraverser && pxMove->GetCurrentPathPoint())
+                {
+                    pxTraverser->PerFrameUpdate(0.0f);
+                    ++uWalking;
+                }
     });
     return uWalking;
 }

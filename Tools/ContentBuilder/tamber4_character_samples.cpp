@@ -79,9 +79,11 @@ constexpr Part kaxParts[] = {
 };
 
 // The waypoint grid and patrols of the level being written: the sample
-// level's, or the bench's crowd (rows of characters that walk in step, each
-// kuCrowdStride columns along its row and back, so none walks into
-// another). The builder writes one level at a time.
+// level's, or the bench's crowd: rows of characters that walk in step along
+// their row and back, so none walks into another, each row a different
+// number of columns (kuCrowdStride down to five fewer), so the rows soon
+// walk and wait at different times, as the sample level's characters do.
+// The builder writes one level at a time.
 constexpr unsigned int kuCrowdPerRow = 20;
 constexpr unsigned int kuCrowdStride = 10;
 struct Grid
@@ -98,8 +100,9 @@ struct Grid
     {
         if (!bCrowd)
             return kaxPatrols[uCharacter];
-        unsigned int const uStart = (uCharacter / kuCrowdPerRow) * uColumns + uCharacter % kuCrowdPerRow;
-        return {uStart, uStart + kuCrowdStride};
+        unsigned int const uRow = uCharacter / kuCrowdPerRow;
+        unsigned int const uStart = uRow * uColumns + uCharacter % kuCrowdPerRow;
+        return {uStart, uStart + kuCrowdStride - uRow % 5};
     }
 };
 Grid g_xGrid;
