@@ -1,7 +1,9 @@
 #include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
 
 #include <algorithm>
+#include <vector>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
@@ -43,7 +45,9 @@ struct Scaling
     Scaling(Scaling const&) = delete;
     Scaling& operator=(Scaling const&) = delete;
 
-    // Bilinear, texel centres mapped onto texel centres, per 8-bit channel.
+    // Bilinear, texel centres mapped onto texel centres, per 8-bit channel,
+    // with weights in 1/256ths: a whole frame is enlarged every frame, so the
+    // per-texel work is integer arithmetic over spans worked out once.
     void Run() const
     {
         unsigned char const* const pSource = pxColour->StandIn_Memory();
@@ -51,42 +55,63 @@ struct Scaling
         uint64_t const uInW = xSettings.uInputWidth, uInH = xSettings.uInputHeight;
         uint64_t const uSourceRow = pxColour->width() * 4, uDestRow = pxOutput->width() * 4;
         // The two source texels an output texel lies between on one axis, and
-        // the weight of the second.
+        // the weight of the second (0 to 256).
         struct Span
         {
             uint64_t u0, u1;
-            float fT;
+            uint32_t uW;
         };
         auto const fnSpan = [](uint64_t uOut, uint64_t uInSize, uint64_t uOutSize) {
             float const fScale = static_cast<float>(uInSize) / static_cast<float>(uOutSize);
             float const fAt = std::clamp((static_cast<float>(uOut) + 0.5f) * fScale - 0.5f, 0.0f,
                                          static_cast<float>(uInSize - 1));
             uint64_t const u0 = static_cast<uint64_t>(fAt);
-            return Span{u0, std::min(u0 + 1, uInSize - 1), fAt - static_cast<float>(u0)};
+            auto const uW = static_cast<uint32_t>((fAt - static_cast<float>(u0)) * 256.0f + 0.5f);
+            return Span{u0, std::min(u0 + 1, uInSize - 1), uW};
         };
+        std::vector<Span> axColumns(xSettings.uOutputWidth);
+        for (uint64_t uX = 0; uX < xSettings.uOutputWidth; ++uX)
+        {
+            axColumns[uX] = fnSpan(uX, uInW, xSettings.uOutputWidth);
+            axColumns[uX].u0 *= 4;
+            axColumns[uX].u1 *= 4;
+        }
         for (uint64_t uY = 0; uY < xSettings.uOutputHeight; ++uY)
         {
             Span const xY = fnSpan(uY, uInH, xSettings.uOutputHeight);
-            uint64_t const uY0 = xY.u0, uY1 = xY.u1;
-            float const fTY = xY.fT;
-            for (uint64_t uX = 0; uX < xSettings.uOutputWidth; ++uX)
+            uint64_t const uWY = xY.uW, uKY = 256u - uWY;
+            unsigned char const* const pRow0 = pSource + xY.u0 * uSourceRow;
+            unsigned char const* const pRow1 = pSource + xY.u1 * uSourceRow;
+            unsigned char* pOut = pDest + uY * uDestRow;
+            for (Span const& xX : axColumns)
             {
-                Span const xX = fnSpan(uX, uInW, xSettings.uOutputWidth);
-                uint64_t const uX0 = xX.u0, uX1 = xX.u1;
-                float const fTX = xX.fT;
-                unsigned char const* const p00 = pSource + uY0 * uSourceRow + uX0 * 4;
-                unsigned char const* const p01 = pSource + uY0 * uSourceRow + uX1 * 4;
-                unsigned char const* const p10 = pSource + uY1 * uSourceRow + uX0 * 4;
-                unsigned char const* const p11 = pSource + uY1 * uSourceRow + uX1 * 4;
-                unsigned char* const pOut = pDest + uY * uDestRow + uX * 4;
-                for (unsigned uC = 0; uC < 4; ++uC)
-                {
-                    float const fTop = p00[uC] + (p01[uC] - p00[uC]) * fTX;
-                    float const fBottom = p10[uC] + (p11[uC] - p10[uC]) * fTX;
-                    pOut[uC] = static_cast<unsigned char>(fTop + (fBottom - fTop) * fTY + 0.5f);
-                }
+                uint64_t const uWX = xX.uW, uKX = 256u - uWX;
+                uint64_t const uTop = Spread(pRow0 + xX.u0) * uKX + Spread(pRow0 + xX.u1) * uWX;
+                uint64_t const uBottom = Spread(pRow1 + xX.u0) * uKX + Spread(pRow1 + xX.u1) * uWX;
+                uint64_t const uMixed = Narrow(uTop) * uKY + Narrow(uBottom) * uWY;
+                Pack(Narrow(uMixed), pOut);
+                pOut += 4;
             }
         }
+    }
+
+    // A texel's four channels, each in a 16-bit lane, so that one multiply
+    // weighs all four (a lane holds at most 255 x 256).
+    static uint64_t Spread(unsigned char const* pTexel)
+    {
+        uint32_t uTexel;
+        std::memcpy(&uTexel, pTexel, 4);
+        uint64_t u = uTexel;
+        u = (u | (u << 16)) & 0x0000FFFF0000FFFFull;
+        return (u | (u << 8)) & 0x00FF00FF00FF00FFull;
+    }
+    // Weighted lanes (8 fraction bits) back to rounded 8-bit values.
+    static uint64_t Narrow(uint64_t u) { return ((u + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull; }
+    static void Pack(uint64_t u, unsigned char* pTexel)
+    {
+        u = (u | (u >> 8)) & 0x0000FFFF0000FFFFull;
+        auto const uTexel = static_cast<uint32_t>(u | (u >> 16));
+        std::memcpy(pTexel, &uTexel, 4);
     }
 
     MTL::Texture* pxColour;

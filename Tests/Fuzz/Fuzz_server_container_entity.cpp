@@ -1,9 +1,11 @@
-// The server container entity's record (every version), bare and framed in
-// a chunk, read into an entity of a fixed container (a root collection of
-// two inputs holding a mesh, a health part, a sub-collection with a mesh
-// and a waypoint blocker); what was read is written again and read back,
-// and the entity then takes damage, restores it and changes state. Nothing
-// may read past the bytes given, and the entity must tear down cleanly.
+// The server container entity's record (every version, with and without a
+// brain's record), bare and framed in a chunk, read into an entity of a
+// fixed container (a root collection of two inputs holding a mesh, a health
+// part, a sub-collection with a mesh and a waypoint blocker); what was read
+// is written again and read back, the brain (when the record made one) is
+// activated and paused, and the entity then takes damage, restores it and
+// changes state. Nothing may read past the bytes given, and the entity must
+// tear down cleanly.
 #include "Tests/Fuzz/Support/Tolva_FuzzContainerSupport.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -42,6 +44,9 @@ bool ReadIntoEntity(Tolva_Chunk_Stream& rxStream)
     Tolva_ServerEntity_Container xAgain(4101u);
     Tolva_Chunk_Memory_Stream xBack(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
     xAgain.ReadFromChunkStream(xBack);
+    xEntity.SetBrainActive(true);
+    xEntity.SetBrainPaused(true);
+    xEntity.SetBrainPaused(false);
     xEntity.CreateInstance(true);
     for (unsigned int const uID : {0u, 1u, 2u, 3u, 4u * 256u + 1u, 0xFFFFFFFFu})
     {

@@ -1,10 +1,13 @@
 // tamber4 itself on the sample level: the world hash it prints every 30
 // frames (and the brain lines after each) is the same on one worker thread as
-// on the default count, the crates are entities that draw their model,
+// on the default count (two characters wander first, drawing on the
+// workers), the crates are entities that draw their model,
 // every draw the level records finds its pipeline in the sample renderer
 // data, the characters walk their patrols without standing in a wall or on a
-// closed link, and the run ends as every run does.
+// closed link, two of them play the gamescene once, and the run ends as
+// every run does.
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,9 @@ struct ProgramRun
     std::vector<std::string> axWorldLines;
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
+    // The gamescene's lines, and the number of hash lines printed before each.
+    std::vector<std::string> axGamesceneLines;
+    std::vector<size_t> auGamesceneAfterHashes;
     std::string szLast;
     int iStatus = -1;
 };
@@ -53,6 +59,11 @@ ProgramRun RunProgram(std::string const& szExtra)
         if (szLine.find("no pipeline for") != std::string::npos ||
             szLine.find("without a render pipeline state") != std::string::npos)
             xRun.axNoPipelineLines.push_back(szLine);
+        if (szLine.rfind("Gamescene ", 0) == 0)
+        {
+            xRun.axGamesceneLines.push_back(szLine);
+            xRun.auGamesceneAfterHashes.push_back(xRun.axHashLines.size());
+        }
         if (!szLine.empty())
             xRun.szLast = szLine;
     }
@@ -87,15 +98,15 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // The pyramid's 385 crates, the four drops and the eight characters:
         // the standing pyramid falls asleep within the first second, the
         // drops are still falling and the characters walking; the crates and
-        // characters are entities beside the marker, the volume and the two
-        // lights, and each draws its model. Every character's brain ticks
+        // characters are entities beside the marker, the volume, the two
+        // lights and the two gamescene nodes, and each draws its model. Every character's brain ticks
         // each frame of the second.
         unsigned int uAwake = 0, uAsleep = 0;
         ASSERT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str(), "World: %u bodies awake, %u asleep", &uAwake, &uAsleep), 2)
             << pxRun->axWorldLines[0];
         EXPECT_EQ(uAwake + uAsleep, 397u) << pxRun->axWorldLines[0];
         EXPECT_GE(uAwake, 12u) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 401 entities, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 403 entities, "), std::string::npos) << pxRun->axWorldLines[0];
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
         EXPECT_GT(uDraws, 397u) << pxRun->axWorldLines[0];
@@ -105,6 +116,67 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
     }
     EXPECT_EQ(s_xDefault.axHashLines, s_xOne.axHashLines);
+}
+
+TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)
+{
+    namespace C = Tamber4_CharacterSamples;
+    namespace G = Tamber4_GamesceneSamples;
+    std::string const szStarted = "Gamescene started: actor " + std::to_string(C::kuFirstCharacterGuid + G::kauActors[0]) +
+                                  " at node " + std::to_string(G::kuFirstNodeGuid);
+    std::string const szEnded = "Gamescene ended: 2 actors at 2 nodes";
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axGamesceneLines, (std::vector<std::string>{szStarted, szEnded}));
+        // It takes a few seconds: a walk of 3.5 m and the templates.
+        EXPECT_LT(pxRun->auGamesceneAfterHashes[0], pxRun->auGamesceneAfterHashes[1]);
+    }
+    EXPECT_EQ(s_xDefault.auGamesceneAfterHashes, s_xOne.auGamesceneAfterHashes);
+    // Each actor's deepest node is the gamescene node behaviour (type 7) on
+    // some hash line and the movement again by the last one; at the node it
+    // stands within the arrival range.
+    for (unsigned int u = 0; u < G::kuNodes; ++u)
+    {
+        unsigned int const uGuid = C::kuFirstCharacterGuid + G::kauActors[u];
+        bool bPlayed = false;
+        unsigned int uLastType = 0;
+        for (std::string const& rxLine : s_xDefault.axHashLines)
+        {
+            unsigned int uAt = 0, uType = 0, uID = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+            if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uAt, &fX, &fY, &fZ, &uType, &uID) != 6 ||
+                uAt != uGuid)
+                continue;
+            if (uType == 7)
+            {
+                bPlayed = true;
+                EXPECT_LT(std::hypot(fX - G::kaafNodeAt[u][0], fZ - G::kaafNodeAt[u][1]), 0.3f) << uGuid;
+            }
+            uLastType = uType;
+        }
+        EXPECT_TRUE(bPlayed) << uGuid;
+        EXPECT_EQ(uLastType, 5u) << uGuid << " walks its patrol again";
+    }
+}
+
+TEST_F(Tolva_Program_SampleLevel, TheSideCharactersWanderFirstTheSameOnEveryWorkerCount)
+{
+    // The third and fourth characters wander about their start before their
+    // patrol: their brains run the wander action (105), which draws on the
+    // workers, and the hash above still matches between the worker counts.
+    namespace C = Tamber4_CharacterSamples;
+    std::map<unsigned int, unsigned int> xWanderLines;
+    for (std::string const& rxLine : s_xDefault.axHashLines)
+    {
+        unsigned int uGuid = 0, uType = 0, uID = 0;
+        float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uGuid, &fX, &fY, &fZ, &uType, &uID) == 6 &&
+            uType == 105)
+            ++xWanderLines[uGuid];
+    }
+    EXPECT_GT(xWanderLines[C::kuFirstCharacterGuid + 2], 0u);
+    EXPECT_GT(xWanderLines[C::kuFirstCharacterGuid + 3], 0u);
+    EXPECT_EQ(2u, xWanderLines.size()) << "only the two wander";
 }
 
 // Distance in the floor's plane from a point to the segment a-b.

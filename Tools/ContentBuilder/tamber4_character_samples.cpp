@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -43,6 +44,10 @@ constexpr unsigned int kuBones = 7;
 constexpr float kafLookAt[3] = {0.0f, -3.0f, 6.0f};
 constexpr float kfWaitSeconds = 1.5f;
 constexpr float kfLookSeconds = 1.0f;
+// A wander reaches the waypoints next to its start (4 and 5 m away) and the
+// diagonal ones.
+constexpr float kfWanderSeconds = 5.0f;
+constexpr float kfWanderRadius = 8.0f;
 // The physical object's animation flags of a looping clip.
 constexpr unsigned int kuLoopingAnimFlags = 0x10009u;
 
@@ -266,11 +271,28 @@ Kovo_BehaviourParams* LookAround()
     return ForSeconds(kfLookSeconds, pxLook);
 }
 
-// For ever: to the far waypoint, wait, look, back to the start, wait.
+// The characters on the grid's side edges (the third and fourth) first
+// wander about their start for a while: random points within the radius,
+// random waits between them.
+bool WandersFirst(unsigned int uCharacter) { return uCharacter == 2 || uCharacter == 3; }
+
+Kovo_BehaviourParams* WanderAbout()
+{
+    auto* pxWander = new Kovo_BehaviourParams_BTA_Wander();
+    pxWander->m_fRadius = kfWanderRadius;
+    pxWander->m_fMinimumWait = 0.5f;
+    pxWander->m_fMaximumWait = 1.5f;
+    return ForSeconds(kfWanderSeconds, pxWander);
+}
+
+// For ever: (for the wanderers, wander about the start,) to the far
+// waypoint, wait, look, back to the start, wait.
 Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
 {
     Patrol const rxPatrol = g_xGrid.PatrolOf(uCharacter);
     auto* pxSteps = new Kovo_BehaviourParams_BTM_Serial();
+    if (WandersFirst(uCharacter))
+        pxSteps->LinkChild(WanderAbout());
     pxSteps->LinkChild(MoveTo(rxPatrol.uFar));
     pxSteps->LinkChild(ForSeconds(kfWaitSeconds, new Kovo_BehaviourParams_BTA_Idle()));
     pxSteps->LinkChild(LookAround());
@@ -279,7 +301,7 @@ Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
     auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
     pxLoop->LinkChild(pxSteps);
     auto* pxTree = new Kovo_BehaviourTree(PatrolTreeHash(uCharacter));
-    pxTree->AdoptNodes(pxLoop);
+    pxTree->AdoptNodes(Tamber4_GamesceneSamples::BeforePatrol(uCharacter, pxLoop));
     return pxTree;
 }
 
@@ -360,15 +382,16 @@ int Check()
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
     unsigned int const uTrees = Kovo_BehaviourTree_System::GetNumBTs();
+    // The gamescene's node trees arrive with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
-                     uTrees == kuCharacters;
+                     uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
                                  uTrees);
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return bOk ? 0 : 1;
+    return (bOk ? 0 : 1) + Tamber4_GamesceneSamples::Check();
 }
 
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters)
@@ -379,6 +402,9 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
+    // Before the characters: reading a character looks up the gamescene
+    // node its tree uses.
+    Tamber4_GamesceneSamples::Write(out);
     WriteCharacters(out);
     Kovo_System::Shutdown();
 }

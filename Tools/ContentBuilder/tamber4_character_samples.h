@@ -15,7 +15,9 @@
 //           kusLinkClosed, which the default search rules never take
 //   "KVBT"  one patrol tree per character ("sample_patrol_0" to _7): for
 //           ever, walk to the far waypoint, wait, look at the pyramid, walk
-//           back, wait
+//           back, wait; characters 0 and 4 first play the gamescene
+//           (tamber4_gamescene_samples.h, written next); the third and
+//           fourth characters wander about their start for 5 s each round
 //   "ENTI"  the characters (class 7, guids 7000 on): physics objects with
 //           actor bodies showing the model, each with a brain whose
 //           stack holds its patrol tree, not yet activated (the brain
@@ -82,8 +84,9 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
 
 // The content check's part: loads Samples\sample_level.tlx's waypoint graph
 // and trees back through their chunk handlers and counts the character
-// records (class 7, guids from kuFirstCharacterGuid); prints a console
-// line and answers the number of failures (0 or 1).
+// records (class 7, guids from kuFirstCharacterGuid), then checks the
+// gamescene (Tamber4_GamesceneSamples::Check); prints a console line each
+// and answers the number of failures (0 to 2).
 int Check();
 
 // Whether a class-7 record of this guid is a character's.

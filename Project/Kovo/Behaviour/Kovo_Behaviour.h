@@ -25,7 +25,9 @@
 // A stored tree nests at most kuMaxTreeDepth levels; a deeper one fails.
 //
 // Threads: a brain's trees are walked by one thread at a time (its threaded
-// update on a worker, everything else on the main thread); no locks.
+// update on a worker, everything else on the main thread); no locks. Nodes
+// draw random numbers from their brain's generator (GetRandomGenerator),
+// which only that thread steps.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 
 class Kovo_BehaviourParams;
@@ -99,6 +101,7 @@ public:
     // Fields.
     unsigned int GetUniqueID() const { return m_uUniqueID; }
     Kovo_Brain& GetBrain() const { return m_rxBrain; }
+    Tolva_RandomGenerator& GetRandomGenerator() const { return m_rxBrain.GetRandomGenerator(); }
     unsigned int GetFlags() const { return m_uFlags; }
     unsigned int GetTypeID() const { return m_uTypeID; }
     // Whether the node is one of the framework's simple conditions (true,

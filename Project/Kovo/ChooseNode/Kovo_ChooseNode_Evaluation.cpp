@@ -1,5 +1,6 @@
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_Evaluation.h"
 
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -248,7 +249,12 @@ bool Kovo_ChooseNode_Evaluate(Kovo_Behaviour const& rxBehaviour, Kovo_ChooseNode
         pxItem->PostScoreShutdown();
 
     unsigned int uIndex = 0;
-    if (uCount == 0 || !pxPick->Pick(pxCandidates, uCount, uIndex) || uIndex >= uCount)
+    // The settings (and so the pick) are shared by every brain running the
+    // tree: the draw is this brain's, never another's on another worker.
+    pxPick->SetRandomGenerator(&rxBehaviour.GetRandomGenerator());
+    bool const bPicked = uCount != 0 && pxPick->Pick(pxCandidates, uCount, uIndex);
+    pxPick->SetRandomGenerator(nullptr);
+    if (!bPicked || uIndex >= uCount)
         return false;
     Tolva_Entity const* pxChosen = pxCandidates[uIndex].m_pxObject;
     if (!pxChosen)

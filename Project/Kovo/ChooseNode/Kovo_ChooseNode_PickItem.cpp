@@ -71,9 +71,9 @@ void Kovo_ChooseNode_PickItem::Destroy(Kovo_ChooseNode_PickItem*& rpxItem)
     rpxItem = nullptr;
 }
 
-unsigned int Kovo_ChooseNode_PickItem::RandomIndexBelow(unsigned int uLimit)
+unsigned int Kovo_ChooseNode_PickItem::RandomIndexBelow(unsigned int uLimit) const
 {
-    return Tolva_Random::s_xSharedGenerator.GetIntBelow(uLimit);
+    return (m_pxRandom ? *m_pxRandom : Tolva_Random::s_xSharedGenerator).GetIntBelow(uLimit);
 }
 
 void Kovo_ChooseNode_PickItem::SortByScore(Kovo_ChooseNode_ObjectData* pxCandidates, unsigned int uCount)

@@ -12,7 +12,9 @@
 //         percent           best total (percent meta value, 10)
 // The game's own kinds come from Project_Create. The top-X items sort the
 // candidates by total, highest first; best moves its ties to the front. A
-// random index below k is (shared generator step >> 1) mod k.
+// random index below k is (generator step >> 1) mod k, the generator being
+// the evaluating brain's (an evaluation names it for its pick; a pick made
+// outside an evaluation draws from the engine's shared one).
 //
 // Record: u32 version 0 (the base), then the item's u32 version 0 and, for
 // the top-X items, the meta value. Another version stops the item's read.
@@ -22,6 +24,7 @@
 
 class Kovo_Behaviour;
 class Tolva_Chunk_Stream;
+class Tolva_RandomGenerator;
 struct Kovo_ChooseNode_ObjectData;
 
 class Kovo_ChooseNode_PickItem
@@ -57,8 +60,12 @@ public:
     static void Destroy(Kovo_ChooseNode_PickItem*& rpxItem);
     static Kovo_ChooseNode_PickItem* Project_Create(unsigned int uType);
 
+    // The generator the picks draw from until it is named again (null: the
+    // shared one). Kovo_ChooseNode_Evaluate names the evaluating brain's for
+    // the pick, under the settings' lock, and clears it afterwards.
+    void SetRandomGenerator(Tolva_RandomGenerator* pxRandom) { m_pxRandom = pxRandom; }
     // A random index below uLimit (0 for a limit of 0).
-    static unsigned int RandomIndexBelow(unsigned int uLimit);
+    unsigned int RandomIndexBelow(unsigned int uLimit) const;
     // Highest total first.
     static void SortByScore(Kovo_ChooseNode_ObjectData* pxCandidates, unsigned int uCount);
 
@@ -70,6 +77,7 @@ protected:
 
 private:
     unsigned int m_uType;
+    Tolva_RandomGenerator* m_pxRandom = nullptr;
 };
 
 Tolva_Chunk_Stream& operator<<(Tolva_Chunk_Stream& rxStream, Kovo_ChooseNode_PickItem const& rxItem);

@@ -10,7 +10,6 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -627,9 +626,9 @@ Kovo_ChooseNode_ScoreItem* Kovo_ChooseNode_ScoreItem_RandomRejection::Clone() co
     return new (std::nothrow) Kovo_ChooseNode_ScoreItem_RandomRejection(*this);
 }
 
-float Kovo_ChooseNode_ScoreItem_RandomRejection::ScoreNode(Kovo_Behaviour const&, Kovo_ChooseNode_ObjectData const&)
+float Kovo_ChooseNode_ScoreItem_RandomRejection::ScoreNode(Kovo_Behaviour const& rxBehaviour, Kovo_ChooseNode_ObjectData const&)
 {
-    return Tolva_Random::s_xSharedGenerator.GetUnitFloat() <= m_fProbability ? kfDrop : kfKeep;
+    return rxBehaviour.GetRandomGenerator().GetUnitFloat() <= m_fProbability ? kfDrop : kfKeep;
 }
 
 // ---------------------------------------------------------------------------

@@ -34,7 +34,7 @@
 // Threads: the thread that updates the evaluating brain. The expression
 // items share one global blackboard between all brains and hold one lock
 // from publishing a candidate to reading what the expression wrote; random
-// draws come from the engine's shared generator, whose steps are atomic.
+// draws come from the evaluating brain's generator.
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

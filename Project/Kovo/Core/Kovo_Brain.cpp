@@ -137,6 +137,7 @@ Kovo_Brain::Kovo_Brain(Kovo_Brain_OwnerInterface* pxOwner) : m_pxOwner(pxOwner)
         m_axPools[u].m_uBlockSize = auSizes[u];
         m_axPools[u].m_uCapacity = kuUnlimitedBlocks;
     }
+    SeedRandomGenerator();
 }
 
 Kovo_Brain::~Kovo_Brain()
@@ -148,8 +149,11 @@ Kovo_Brain::~Kovo_Brain()
 
 void Kovo_Brain::Initialise()
 {
-    if (!m_bInStorage)
-        m_bInStorage = Kovo_Brain_StorageSystem::AddBrain(this);
+    if (m_bInStorage)
+        return;
+    // The owner may have taken its guid after it built the brain.
+    SeedRandomGenerator();
+    m_bInStorage = Kovo_Brain_StorageSystem::AddBrain(this);
 }
 
 void Kovo_Brain::Shutdown()
@@ -176,6 +180,31 @@ unsigned int Kovo_Brain::GetOwnerGuid() const
     if (m_pxOwner)
         m_pxOwner->GetGuid(uGuid);
     return uGuid;
+}
+
+void Kovo_Brain::SeedRandomGenerator()
+{
+    uint32_t uX = 0, uY = 0;
+    MakeRandomSeed(GetOwnerGuid(), uX, uY);
+    m_xRandom.Seed(uX, uY);
+}
+
+void Kovo_Brain::MakeRandomSeed(unsigned int uGuid, uint32_t& ruX, uint32_t& ruY)
+{
+    // A 32-bit finaliser (multiply and xor-shift rounds): every guid bit
+    // reaches every state bit, and distinct guids give distinct words.
+    auto const Mix = [](uint32_t u) {
+        u ^= u >> 16;
+        u *= 0x85EBCA6Bu;
+        u ^= u >> 13;
+        u *= 0xC2B2AE35u;
+        u ^= u >> 16;
+        return u;
+    };
+    ruX = Mix(uGuid ^ 0x9E3779B9u);
+    ruY = Mix(ruX + 0x7F4A7C15u);
+    if ((ruX | ruY) == 0u)
+        ruX = 0xFFFFFFFFu;
 }
 
 // ---------------------------------------------------------------------------
@@ -538,8 +567,14 @@ void Kovo_Brain::UpdateBehaviours(float fTimeStep)
 
 void Kovo_Brain::DoPerFrameUpdate(float fTimeStep)
 {
-    if (IsActive() && !IsPaused())
-        RunTopTree(fTimeStep, true);
+    if (!IsActive() || IsPaused())
+        return;
+    // A context ranks the requests of one frame against each other. Kept
+    // from frame to frame, the context of a behaviour that has ended (a
+    // gamescene node turning its owner, context 2) would refuse every later
+    // request of a lower rank (the movement's, context 1) for good.
+    m_uPosAndOriContext = 0;
+    RunTopTree(fTimeStep, true);
 }
 
 void Kovo_Brain::ThreadedUpdate(float fTimeStep)
@@ -1144,6 +1179,9 @@ void Kovo_Brain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     DestroyAllBehaviours();
+    // The record holds no generator state: the loaded brain starts its
+    // sequence again, before its nodes (which may draw as they read) exist.
+    SeedRandomGenerator();
     unsigned int uVersion = 0, uFlags = 0, uPosAndOri = 0, uLook = 0, uGS2 = 0, uTypes = 0, uTrees = 0;
     int aiTypes[kuMaxPhysicsTypes] = {};
     {

@@ -36,6 +36,16 @@
 // tree that fails to read are refused with a console line; the brain is then
 // left without trees.
 //
+// Random numbers: every node of a brain draws from the brain's own generator
+// (GetRandomGenerator), never from the engine's shared one. Brains update on
+// the worker pool side by side; on one shared generator their draws would
+// race and which brain got which value would follow thread timing, so the
+// same level would play differently on one worker and on four. A brain's
+// generator is seeded from its owner's guid (SeedRandomGenerator) when the
+// brain is built, when it joins the brain storage and when its record is
+// read; the record keeps no generator state, so a loaded brain draws its
+// sequence from the start again.
+//
 // Threads: a brain belongs to the main thread, except ThreadedUpdate, which
 // the brain storage's worker task runs (one worker per brain at a time).
 // Nodes are created on the main thread and in a brain's threaded update;
@@ -45,6 +55,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_Reference.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <atomic>
@@ -489,6 +500,17 @@ public:
     Kovo_Brain_OwnerInterface* GetOwnerInterface() const { return m_pxOwner; }
     unsigned int GetOwnerGuid() const;
 
+    // ---------------------------------------------------------------------
+    // Random numbers (see the top of this file).
+    // The generator the brain's nodes draw from; one worker at a time.
+    Tolva_RandomGenerator& GetRandomGenerator() { return m_xRandom; }
+    // Restarts the generator from the owner's guid.
+    void SeedRandomGenerator();
+    // The generator state of a guid: the guid's bits spread over both words,
+    // so owners with neighbouring guids draw unrelated sequences. Never the
+    // all-zero state, which steps to itself for ever.
+    static void MakeRandomSeed(unsigned int uGuid, uint32_t& ruX, uint32_t& ruY);
+
 protected:
     Tolva_Navigation::TestParams m_xTestParams;
     Tolva_Navigation::APParams m_xAPParams;
@@ -560,4 +582,5 @@ private:
     int m_aiPhysicsTypes[kuMaxPhysicsTypes] = {};
     unsigned int m_uNumPhysicsTypes = 0;
     BlockPool m_axPools[kuNumPools];
+    Tolva_RandomGenerator m_xRandom;
 };

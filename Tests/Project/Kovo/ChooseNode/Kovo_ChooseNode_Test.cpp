@@ -152,7 +152,7 @@ class Kovo_ChooseNode_EvaluationTest : public testing::Test
 protected:
     void SetUp() override
     {
-        Tolva_Random::s_xSharedGenerator.Seed(99u, 7u);
+        m_xBrain.GetRandomGenerator().Seed(99u, 7u);
         Kovo_BehaviourTree_System::Initialise();
         auto* pxBoard = new Tolva_Blackboard();
         pxBoard->SetIdentity(kuBoard, "choice", nullptr);
@@ -237,6 +237,28 @@ TEST_F(Kovo_ChooseNode_EvaluationTest, GathersInRangeScoresAndPicksTheBest)
     // An object-type item of another score type fails at once.
     m_xRecord.m_xSettings.SetObjectTypeItem(Kovo_ChooseNode_ScoreItem::Create(4));
     EXPECT_FALSE(Evaluate(uGuid));
+}
+
+TEST_F(Kovo_ChooseNode_EvaluationTest, TiesAreDrawnFromTheEvaluatingBrainsGenerator)
+{
+    // The pick is shared by every brain running the tree; its draw is the
+    // evaluating brain's (one step per tied pick), never the shared one's.
+    AddScores({9, 9, 9, 9, 9, 9, 9, 9});
+    Tolva_RandomGenerator const xShared = Tolva_Random::s_xSharedGenerator;
+    std::set<unsigned int> xChosen;
+    for (int i = 0; i < 40; ++i)
+    {
+        Tolva_RandomGenerator xExpected = m_xBrain.GetRandomGenerator();
+        xExpected.Step();
+        unsigned int uGuid = 0;
+        ASSERT_TRUE(Evaluate(uGuid));
+        xChosen.insert(uGuid);
+        EXPECT_EQ(xExpected.m_uX, m_xBrain.GetRandomGenerator().m_uX);
+        EXPECT_EQ(xExpected.m_uY, m_xBrain.GetRandomGenerator().m_uY);
+    }
+    EXPECT_GT(xChosen.size(), 4u);
+    EXPECT_EQ(xShared.m_uX, Tolva_Random::s_xSharedGenerator.m_uX);
+    EXPECT_EQ(xShared.m_uY, Tolva_Random::s_xSharedGenerator.m_uY);
 }
 
 TEST_F(Kovo_ChooseNode_EvaluationTest, RejectionsSwapInTheLastAndScoreEachOnce)
@@ -524,7 +546,7 @@ TEST(Kovo_ChooseNode_ScoreItems, FiltersKeepAndDrop)
     Tolva_Vector_3 const xAt;
 
     // Random rejection: probability 1 drops all, 0 keeps (a zero draw aside).
-    Tolva_Random::s_xSharedGenerator.Seed(5u, 6u);
+    xBrain.GetRandomGenerator().Seed(5u, 6u);
     Kovo_ChooseNode_ScoreItem_RandomRejection xRandom;
     xRandom.m_xProbability = Kovo_MetaValue::MakeLiteral(1.0f);
     for (int i = 0; i < 20; ++i)

@@ -29,6 +29,11 @@ void Tolva_ServerNode_GuardZone::RegisterClass()
 
 Tolva_ServerNode_OrientedNode* Tolva_ServerNode_GuardZone::GetRandomUnoccupiedGuardPoint() const
 {
+    return GetRandomUnoccupiedGuardPoint(Tolva_Random::s_xSharedGenerator);
+}
+
+Tolva_ServerNode_OrientedNode* Tolva_ServerNode_GuardZone::GetRandomUnoccupiedGuardPoint(Tolva_RandomGenerator& rxRandom) const
+{
     // At most 255 links: the free ones are gathered in link order, then one
     // is drawn, so every free point is equally likely.
     Tolva_ServerNode_OrientedNode* apxFree[256];
@@ -42,7 +47,7 @@ Tolva_ServerNode_OrientedNode* Tolva_ServerNode_GuardZone::GetRandomUnoccupiedGu
     }
     if (uNumFree == 0)
         return nullptr;
-    return apxFree[Tolva_Random::s_xSharedGenerator.GetIntBelow(uNumFree)];
+    return apxFree[rxRandom.GetIntBelow(uNumFree)];
 }
 
 bool Tolva_ServerNode_GuardZone::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)

@@ -7,9 +7,11 @@
 // version. A record that is cut short or has an unknown version is refused
 // with a console line.
 //
-// Threads: main thread (the pick draws from the shared generator).
+// Threads: main thread (the pick draws from the generator it is given, the
+// shared one unless the caller names its own).
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 
+class Tolva_RandomGenerator;
 class Tolva_ServerNode_OrientedNode;
 
 class Tolva_ServerNode_GuardZone : public Tolva_ServerEntity_Node
@@ -29,4 +31,6 @@ public:
     // Links to missing or destroyed nodes, or to nodes that are not oriented
     // nodes, are passed over.
     Tolva_ServerNode_OrientedNode* GetRandomUnoccupiedGuardPoint() const;
+    // The same, drawing from rxRandom (a brain's guard action its brain's).
+    Tolva_ServerNode_OrientedNode* GetRandomUnoccupiedGuardPoint(Tolva_RandomGenerator& rxRandom) const;
 };

@@ -75,44 +75,6 @@ private:
     float m_afLimits[3] = {m_rxConstraint.GetSwingLimit1(), m_rxConstraint.GetSwingLimit2(), m_rxConstraint.GetTwistLimit()};
 };
 
-// The dynamic meshes with bodies of one mesh group, in mesh order. Handles
-// for a constraint skip ignored bodies; the mesh a pure client anchors (its
-// body ignored while another machine simulates it) does not.
-class FindPhysicsHandle final : public Tolva_Container_ClientFunctor_Const
-{
-public:
-    FindPhysicsHandle(unsigned int uMeshGroup, bool bSkipIgnored) : m_uMeshGroup(uMeshGroup), m_bSkipIgnored(bSkipIgnored) {}
-    void Process(Tolva_ClientContainerInstance const& rxInstance) override
-    {
-        if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
-            return;
-        auto const& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh const&>(rxInstance);
-        Tolva_Physics_Object const* const pxBody = rxMesh.GetBody();
-        // A dynamic mesh keeps its flag where another machine simulates it
-        // (its body then follows that machine's poses).
-        if (rxMesh.GetMeshDefinition().m_uAnimTimerKey != m_uMeshGroup || !pxBody || (m_bSkipIgnored && pxBody->IsIgnore()) ||
-            !rxMesh.HasFlag(Tolva_ClientContainerInstance::kuFlagDynamicBody))
-            return;
-        if (m_iFirstHandle == -1)
-        {
-            m_iFirstHandle = pxBody->GetInstanceHandle();
-            m_uFirstID = rxMesh.GetUniqueID();
-            m_pxFirstMesh = &rxMesh;
-        }
-        m_iLastHandle = pxBody->GetInstanceHandle();
-        m_uLastID = rxMesh.GetUniqueID();
-        m_pxLastMesh = &rxMesh;
-    }
-
-    unsigned int m_uMeshGroup;
-    bool m_bSkipIgnored;
-    int m_iFirstHandle = -1;
-    int m_iLastHandle = -1;
-    unsigned int m_uFirstID = Tolva_ContainerUID::kuNone;
-    unsigned int m_uLastID = Tolva_ContainerUID::kuNone;
-    Tolva_ClientContainerInstance_Mesh const* m_pxFirstMesh = nullptr;
-    Tolva_ClientContainerInstance_Mesh const* m_pxLastMesh = nullptr;
-};
 } // namespace
 } // namespace Tolva_ClientContainerInstance_Constraints_Local
 
@@ -197,12 +159,12 @@ void Tolva_ClientContainerInstance_BaseConstraint::OnTimerExpired(unsigned int u
 
 int Tolva_ClientContainerInstance_BaseConstraint::GetPhysicsHandle(unsigned int uMeshGroup, bool bFirst, unsigned int* puUniqueID) const
 {
-    L::FindPhysicsHandle xFind(uMeshGroup, true);
+    Tolva_Container_ClientFunctor_FindPhysicsHandle xFind(uMeshGroup);
     if (GetInterface())
         GetInterface()->TraverseMeshes(xFind);
     if (puUniqueID)
-        *puUniqueID = bFirst ? xFind.m_uFirstID : xFind.m_uLastID;
-    return bFirst ? xFind.m_iFirstHandle : xFind.m_iLastHandle;
+        *puUniqueID = bFirst ? xFind.GetFirstID() : xFind.GetLastID();
+    return bFirst ? xFind.GetFirstHandle() : xFind.GetLastHandle();
 }
 
 // ---------------------------------------------------------------- two bodies
@@ -293,10 +255,10 @@ Tolva_Physics_Constraint* Tolva_ClientContainerInstance_OneBodyConstraint::FindB
 
 Tolva_ClientContainerInstance_Mesh* Tolva_ClientContainerInstance_OneBodyConstraint::GetPhysicsMesh(unsigned int uMeshGroup) const
 {
-    L::FindPhysicsHandle xFind(uMeshGroup, false);
+    Tolva_Container_ClientFunctor_FindPhysicsHandle xFind(uMeshGroup, false);
     if (GetInterface())
         GetInterface()->TraverseMeshes(xFind);
-    return const_cast<Tolva_ClientContainerInstance_Mesh*>(xFind.m_pxLastMesh);
+    return const_cast<Tolva_ClientContainerInstance_Mesh*>(xFind.GetLastMesh());
 }
 
 void Tolva_ClientContainerInstance_OneBodyConstraint::ClearMeshOneBodyConstraintClientData(unsigned int uUniqueID) const

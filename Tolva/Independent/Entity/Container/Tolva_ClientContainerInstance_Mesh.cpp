@@ -708,7 +708,9 @@ void Tolva_ClientContainerInstance_Mesh::SetAttachedToMarkerPoint()
 
 Tolva_ClientContainerInstance* Tolva_ClientContainerInstance_Mesh::FindFromRigidBodyHandle(int iHandle)
 {
-    return m_pxBody && iHandle != -1 && m_pxBody->GetHandle() == iHandle ? this : nullptr;
+    // Handles come from the rigid-body world (collision reports, force
+    // parts), which knows bodies by their instance handle.
+    return m_pxBody && iHandle != -1 && m_pxBody->GetInstanceHandle() == iHandle ? this : nullptr;
 }
 
 bool Tolva_ClientContainerInstance_Mesh::GetBasePosOriForAttachment(bool bUseCentreOfMass, Tolva_Vector_3& rxPosition,
@@ -800,7 +802,8 @@ void Tolva_Container_ClientFunctor_ApplyImpulse::Process(Tolva_ClientContainerIn
         return;
     auto& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh&>(rxInstance);
     Tolva_Physics_Object* const pxBody = rxMesh.GetBody();
-    if (!pxBody || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC || (m_iBodyHandle != -1 && pxBody->GetHandle() != m_iBodyHandle))
+    if (!pxBody || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC ||
+        (m_iBodyHandle != -1 && pxBody->GetInstanceHandle() != m_iBodyHandle))
         return;
     Tolva_Vector_3 const xCentre = pxBody->GetCentreOfMass();
     bool const bNoDirection = m_xDirection.x == 0.0f && m_xDirection.y == 0.0f && m_xDirection.z == 0.0f;
@@ -813,4 +816,24 @@ void Tolva_Container_ClientFunctor_ApplyImpulse::Process(Tolva_ClientContainerIn
         return;
     xDirection = fDistance > 0.0f ? xDirection * (1.0f / fDistance) : Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     ApplyImpulse(rxMesh, xDirection * fPower, xCentre + m_xOffset, m_rxData.m_bFlag);
+}
+
+void Tolva_Container_ClientFunctor_FindPhysicsHandle::Process(Tolva_ClientContainerInstance const& rxInstance)
+{
+    if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+        return;
+    auto const& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh const&>(rxInstance);
+    Tolva_Physics_Object const* const pxBody = rxMesh.GetBody();
+    if (rxMesh.GetMeshDefinition().m_uAnimTimerKey != m_uMeshGroup || !pxBody || (m_bSkipIgnored && pxBody->IsIgnore()) ||
+        !rxMesh.HasFlag(Tolva_ClientContainerInstance::kuFlagDynamicBody))
+        return;
+    if (m_iFirstHandle == -1)
+    {
+        m_iFirstHandle = pxBody->GetInstanceHandle();
+        m_uFirstID = rxMesh.GetUniqueID();
+        m_pxFirstMesh = &rxMesh;
+    }
+    m_iLastHandle = pxBody->GetInstanceHandle();
+    m_uLastID = rxMesh.GetUniqueID();
+    m_pxLastMesh = &rxMesh;
 }

@@ -261,3 +261,37 @@ private:
     ApplyForceMsg_ImpulseData const& m_rxData;
     int m_iBodyHandle;
 };
+
+// The dynamic bodies of one mesh group (the meshes' animation timer key), in
+// mesh order: the first and the last found, with their meshes. A mesh keeps
+// its dynamic flag where another machine simulates it (its body then follows
+// that machine's poses), so the flag decides, not the body's type. Ignored
+// bodies are passed over unless bSkipIgnored is false (a pure client
+// anchoring a mesh whose body another machine moves). Handles are rigid-body
+// instance handles, as constraints and collision pairs take them.
+class Tolva_Container_ClientFunctor_FindPhysicsHandle : public Tolva_Container_ClientFunctor_Const
+{
+public:
+    explicit Tolva_Container_ClientFunctor_FindPhysicsHandle(unsigned int uMeshGroup, bool bSkipIgnored = true)
+        : m_uMeshGroup(uMeshGroup), m_bSkipIgnored(bSkipIgnored)
+    {
+    }
+    void Process(Tolva_ClientContainerInstance const& rxInstance) override;
+
+    int GetFirstHandle() const { return m_iFirstHandle; }
+    int GetLastHandle() const { return m_iLastHandle; }
+    unsigned int GetFirstID() const { return m_uFirstID; }
+    unsigned int GetLastID() const { return m_uLastID; }
+    Tolva_ClientContainerInstance_Mesh const* GetFirstMesh() const { return m_pxFirstMesh; }
+    Tolva_ClientContainerInstance_Mesh const* GetLastMesh() const { return m_pxLastMesh; }
+
+private:
+    unsigned int m_uMeshGroup;
+    bool m_bSkipIgnored;
+    int m_iFirstHandle = -1;
+    int m_iLastHandle = -1;
+    unsigned int m_uFirstID = Tolva_ContainerUID::kuNone;
+    unsigned int m_uLastID = Tolva_ContainerUID::kuNone;
+    Tolva_ClientContainerInstance_Mesh const* m_pxFirstMesh = nullptr;
+    Tolva_ClientContainerInstance_Mesh const* m_pxLastMesh = nullptr;
+};

@@ -421,8 +421,10 @@ bool Tolva_ClientEntity_Container::AddDynamicPhysics(Tolva_Physics_Object* pxBod
     if (bCopyFromParentBlock)
         if (Tolva_Container_PhysicsBlock const* const pxParent = m_xPhysicsBlocks.Find(uBlockID >> 8))
             return Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(*pxBlock, *pxParent, *this);
-    // The server's stored velocities would be handed over here; the server
-    // container does not keep them yet.
+    // A new part: it starts with the server's velocity for it (a container
+    // set loose hands its pending one to its first bodies).
+    if (pxBody)
+        Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(*pxBody, GetGuid(), uBlockID, true);
     return false;
 }
 
@@ -563,10 +565,29 @@ float Tolva_ClientEntity_Container::GetHealthPercent(unsigned int uUniqueID) con
     return pxHealth ? pxHealth->GetHealthPercent() : 100.0f;
 }
 
-float Tolva_ClientEntity_Container::GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const
+Tolva_Physics_Object* Tolva_ClientEntity_Container::GetPhysicsObject_Internal(unsigned int uUniqueID) const
 {
     Tolva_ClientContainerInstance* const pxPart = m_pxRoot ? m_pxRoot->FindFromUniqueID_Mesh(uUniqueID) : nullptr;
-    Tolva_Physics_Object const* const pxBody = pxPart ? static_cast<Tolva_ClientContainerInstance_Mesh*>(pxPart)->GetBody() : nullptr;
+    return pxPart ? static_cast<Tolva_ClientContainerInstance_Mesh*>(pxPart)->GetBody() : nullptr;
+}
+
+Tolva_Animation* Tolva_ClientEntity_Container::GetAnimationFromUniqueID(unsigned int uUniqueID) const
+{
+    Tolva_ClientContainerInstance* const pxPart = FindFromUniqueID(uUniqueID);
+    return pxPart ? pxPart->GetAnimation() : nullptr;
+}
+
+bool Tolva_ClientEntity_Container::GetMarkerLocation(unsigned int uUniqueID, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                                     Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_ContainerMeshAnimation const* const pxSeam = Tolva_ContainerMeshAnimation::Get();
+    Tolva_Animation const* const pxAnimation = GetAnimationFromUniqueID(uUniqueID);
+    return pxAnimation && pxSeam && pxSeam->GetMarkerLocation(*pxAnimation, uMarker, rxPosition, rxOrientation);
+}
+
+float Tolva_ClientEntity_Container::GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const
+{
+    Tolva_Physics_Object const* const pxBody = GetPhysicsObject_Internal(uUniqueID);
     if (!pxBody)
         return bZeroForUnmoved ? 0.0f : 1.0f;
     return pxBody->GetInvMass(bZeroForUnmoved);
@@ -641,23 +662,12 @@ bool Tolva_ClientEntity_Container::ApplyRotationalImpulse(Tolva_Euler_3 const& r
 
 // ---------------------------------------------------------------- linked animations
 
-namespace Tolva_ClientEntity_Container_Local
-{
-namespace
-{
-Tolva_Animation* PartAnimation(Tolva_ClientContainerInstance* pxPart)
-{
-    return pxPart ? pxPart->GetAnimation() : nullptr;
-}
-} // namespace
-} // namespace Tolva_ClientEntity_Container_Local
-
 bool Tolva_ClientEntity_Container::LinkAnimation_BoneRelativeObjectSpace(Tolva_Animation* pxAnimation, Tolva_Vector_3 const& rxOffset,
                                                                          Tolva_Quat const& rxRotation, unsigned int uBone,
                                                                          unsigned int uUniqueID, bool bTemporary)
 {
     Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
-    Tolva_Animation* const pxPart = EL::PartAnimation(FindFromUniqueID(uUniqueID));
+    Tolva_Animation* const pxPart = GetAnimationFromUniqueID(uUniqueID);
     if (!pxAnimation || !pxPart || !pxSeam || uBone >= pxSeam->GetBoneCount(*pxPart))
         return false;
     if (!pxSeam->LinkBoneRelative(*pxPart, *pxAnimation, rxOffset, rxRotation, uBone))
@@ -706,7 +716,7 @@ void Tolva_ClientEntity_Container::RestoreLinkedAnim(LinkedAnim& rxRecord)
     Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
     if (rxRecord.uUniqueID == Tolva_ContainerUID::kuNone || !rxRecord.pxAnimation || !pxSeam || !m_pxRoot)
         return;
-    Tolva_Animation* const pxPart = EL::PartAnimation(FindFromUniqueID(rxRecord.uUniqueID));
+    Tolva_Animation* const pxPart = GetAnimationFromUniqueID(rxRecord.uUniqueID);
     if (pxPart)
     {
         if (pxSeam->IsLinked(*pxPart, *rxRecord.pxAnimation))

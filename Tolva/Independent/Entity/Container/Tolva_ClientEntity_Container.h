@@ -139,6 +139,15 @@ public:
 
     // Parts by id.
     Tolva_ClientContainerInstance* FindFromUniqueID(unsigned int uUniqueID) const { return m_xInterface.FindFromUniqueID(uUniqueID); }
+    // The body and the model of the mesh with that id; null for any other
+    // part and for a mesh without one.
+    Tolva_Physics_Object* GetPhysicsObject_Internal(unsigned int uUniqueID) const;
+    Tolva_Animation* GetAnimationFromUniqueID(unsigned int uUniqueID) const;
+    // The marker on the model of the part with that id, in world space;
+    // false without the model or the marker.
+    bool GetMarkerLocation(unsigned int uUniqueID, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    // The part whose body has that rigid-body instance handle (-1: none).
+    Tolva_ClientContainerInstance* FindFromRigidBodyHandle(int iHandle) const { return m_xInterface.FindFromRigidBodyHandle(iHandle); }
     float GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const;
     Tolva_Container const* FindBlueprint(unsigned int uTypeHash, bool bFromDefinition) const;
 

@@ -88,6 +88,14 @@ void Tolva_Message_Container_ClientUpdate_Extended1::FillIn(Tolva_Container_Inpu
     rxPoses.Fill(&xPose, 1);
 }
 
+void Tolva_Message_Container_ClientUpdate_PosOri::FillIn(Tolva_Container_InputState const& rxState, Tolva_ContainerStateMachine const* pxMachine,
+                                                         Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation)
+{
+    xUpdate.FillInInputState(rxState, pxMachine);
+    xPosition = rxPosition;
+    xOrientation = rxOrientation;
+}
+
 void Tolva_Message_Container_ClientUpdate_Extended::FillIn(Tolva_Container_InputState const& rxState,
                                                            Tolva_ContainerStateMachine const* pxMachine,
                                                            Tolva_Message_Container_PoseSource const& rxPoses)

@@ -103,6 +103,9 @@ struct Tolva_Message_Container_ClientUpdate_PosOri
     Tolva_Vector_3 xPosition;
     Tolva_Quat xOrientation;
 
+    // The index bytes and the container's own pose.
+    void FillIn(Tolva_Container_InputState const& rxState, Tolva_ContainerStateMachine const* pxMachine, Tolva_Vector_3 const& rxPosition,
+                Tolva_Quat const& rxOrientation);
     static bool RegisterFields(unsigned short usMsgID, unsigned short usClassID);
     static bool RegisterFields(Tolva_NetMsg* pxNetMsg);
 };

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -13,6 +14,8 @@ namespace Tolva_Container_PhysicsBlock_Local
 namespace
 {
 constexpr float kfMoveEpsilon = 1e-6f;
+// Velocities below 1e-3 (squared 1e-6) are rest: a body is left as made.
+constexpr float kfMinVelocitySqd = 1e-6f;
 
 // Owner guid -> storage, ascending, so the container system visits every
 // container's blocks in the same order on every run.
@@ -151,11 +154,44 @@ void Tolva_Container_PhysicsBlock_Storage::ProcessPose(Tolva_Container_PhysicsBl
     rxBlock.m_pxInterpolator->ProcessNewData(rxPosition, rxOrientation, fServerTime, nullptr);
 }
 
+void Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(Tolva_Physics_Object& rxBody, unsigned int uOwnerGuid, unsigned int uID,
+                                                                        bool bUsePending)
+{
+    if (!Tolva_Container_System::IsLocalServer())
+        return;
+    Tolva_ServerEntity_Container const* const pxServer = Tolva_ServerEntity_Container::s_xList.FindEntity(uOwnerGuid, true);
+    Tolva_Vector_3 xLinear;
+    Tolva_Vector_3 xAngular;
+    if (!pxServer || !pxServer->GetStoredPhysicsVelocity(uID, xLinear, xAngular, bUsePending))
+        return;
+    if (xLinear.MagnitudeSqd() >= PBL::kfMinVelocitySqd || xAngular.MagnitudeSqd() >= PBL::kfMinVelocitySqd)
+        rxBody.SetVelocities(xLinear, xAngular);
+}
+
 void Tolva_Container_PhysicsBlock_Storage::CopyDataToDynamicPhysics()
 {
+    if (m_xBlocks.empty())
+        return;
+    Tolva_ServerEntity_Container* const pxServer =
+        Tolva_Container_System::IsLocalServer() ? Tolva_ServerEntity_Container::s_xList.FindEntity(m_uOwnerGuid, true) : nullptr;
+    bool const bPending = pxServer && pxServer->HasPendingVelocity();
     for (auto& rxEntry : m_xBlocks)
-        if (rxEntry.second.m_pxBody)
-            CopyPosOriToDynamicPhysics(rxEntry.second);
+    {
+        Tolva_Container_PhysicsBlock& rxBlock = rxEntry.second;
+        if (!rxBlock.m_pxBody)
+            continue;
+        if (pxServer && (bPending || rxBlock.m_pxStoredPose))
+            SetPendingVelocityForPhysics(*rxBlock.m_pxBody, m_uOwnerGuid, rxBlock.m_uBlockID, true);
+        CopyPosOriToDynamicPhysics(rxBlock);
+    }
+    if (!pxServer)
+        return;
+    if (bPending)
+        pxServer->OnPendingVelocityUsed();
+    // The bodies were moved: the server's stored poses follow at once
+    // unless its own update gathers them this frame anyway.
+    if (!pxServer->IsOnUpdateableList())
+        pxServer->UpdateDynamicPhysicsData(true);
 }
 
 bool Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(Tolva_Container_PhysicsBlock const& rxBlock)
@@ -196,7 +232,11 @@ bool Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(Tolva_Cont
     else
         return false;
     rxContainer.ProcessDynamicPhysicsData(rxBlock.m_uBlockID, xPosition, xOrientation, fTime);
-    return CopyPosOriToDynamicPhysics(rxBlock);
+    if (!CopyPosOriToDynamicPhysics(rxBlock))
+        return false;
+    // A part breaking off its collection moves on as the collection did.
+    SetPendingVelocityForPhysics(*rxBlock.m_pxBody, rxContainer.GetGuid(), rxParent.m_uBlockID, true);
+    return true;
 }
 
 bool Tolva_Container_PhysicsBlock_Storage::MovePhysics(Tolva_Physics_Object& rxBody, Tolva_Vector_3 const& rxPosition,

@@ -98,13 +98,19 @@ public:
     // A pose for the block from the server (bServer: this process runs it).
     void ProcessPose(Tolva_Container_PhysicsBlock& rxBlock, Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
                      float fServerTime, bool bServer);
-    // Moves every body to its block's pose.
+    // Moves every body to its block's pose. Where this process runs the
+    // server, bodies first take the server's velocities (a pending one is
+    // then marked as taken) and the server gathers the bodies again.
     void CopyDataToDynamicPhysics();
     // Moves the block's body to its pose; false without a body or pose.
     static bool CopyPosOriToDynamicPhysics(Tolva_Container_PhysicsBlock const& rxBlock);
     // Gives the block the parent block's pose, then moves its body there.
     static bool CopyPosOriToDynamicPhysics(Tolva_Container_PhysicsBlock& rxBlock, Tolva_Container_PhysicsBlock const& rxParent,
                                            Tolva_ClientEntity_Container& rxContainer);
+    // Where this process runs the server: the velocities the server
+    // container of the owner keeps for the part (its pending velocity first
+    // when bUsePending) given to the body, unless both are below 1e-3.
+    static void SetPendingVelocityForPhysics(Tolva_Physics_Object& rxBody, unsigned int uOwnerGuid, unsigned int uID, bool bUsePending);
     // Sets position (teleports from the origin) and orientation when they
     // differ by more than 1e-6; true when anything changed.
     static bool MovePhysics(Tolva_Physics_Object& rxBody, Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_BrainInterface.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -13,6 +15,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_Messages.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Tolva_EntityBrain.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
@@ -29,6 +32,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 Tolva_EntityHashTable<Tolva_ServerEntity_Container> Tolva_ServerEntity_Container::s_xList;
 
@@ -100,6 +104,43 @@ public:
     bool m_bChanged = false;
 };
 
+// Each server mesh that keeps an animation time takes the time of the
+// client mesh of its id (0 when that mesh has no model or controller).
+class UpdateStoredAnimTimersFunctor : public Tolva_Container_ServerFunctor_NonConst
+{
+public:
+    explicit UpdateStoredAnimTimersFunctor(Tolva_ClientEntity_Container& rxClient) : m_rxClient(rxClient) {}
+    void Process(Tolva_ServerContainerInstance& rxInstance) override
+    {
+        if (rxInstance.GetClassification() != Tolva_ContainerClass::kuMesh)
+            return;
+        auto& rxMesh = static_cast<Tolva_ServerContainerInstance_Mesh&>(rxInstance);
+        if (!rxMesh.KeepsAnimationTime())
+            return;
+        float fTime = 0.0f;
+        Tolva_ClientContainerInstance* const pxClient = m_rxClient.FindFromUniqueID(rxMesh.GetUniqueID());
+        Tolva_ContainerMeshAnimation const* const pxModels = Tolva_ContainerMeshAnimation::Get();
+        if (pxClient && pxClient->GetClassification() == Tolva_ContainerClass::kuMesh && pxModels)
+        {
+            auto& rxClientMesh = static_cast<Tolva_ClientContainerInstance_Mesh&>(*pxClient);
+            Tolva_Animation const* const pxAnimation = rxClientMesh.GetAnimation();
+            if (pxAnimation && pxModels->HasController(*pxAnimation, rxClientMesh.GetControllerID()))
+                fTime = pxModels->GetControllerTime(*pxAnimation, rxClientMesh.GetControllerID());
+        }
+        rxMesh.SetAnimationTime(fTime);
+    }
+
+private:
+    Tolva_ClientEntity_Container& m_rxClient;
+};
+
+class CountForcedOffFunctor : public Tolva_Container_ServerFunctor_Const
+{
+public:
+    void Process(Tolva_ServerContainerInstance const& rxInstance) override { m_uCount += rxInstance.IsForcedOff() ? 1u : 0u; }
+    unsigned int m_uCount = 0;
+};
+
 // The collection a part's damage goes to: a collection itself, else the
 // part's parent (the part already found, so the tree is not walked again).
 Tolva_ServerContainerInstance_Collection* CollectionOrParent(Tolva_ServerContainerInstance& rxRoot, Tolva_ServerContainerInstance& rxPart,
@@ -158,6 +199,10 @@ Tolva_ServerEntity_Container::Tolva_ServerEntity_Container(unsigned int uGuid)
 
 Tolva_ServerEntity_Container::~Tolva_ServerEntity_Container()
 {
+    // Normally gone in PreDestructionShutdown; a container deleted without
+    // it (a failed load) must not leak its brain.
+    if (m_pxBrain || m_pxBrainInterface)
+        ShutdownAndDestroyBrain();
     DestroyInstance();
     Tolva_Entity_ListMembership<Tolva_ServerEntity_Container>::LeaveTable(s_xList, this);
 }
@@ -166,6 +211,19 @@ Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int 
 
 Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
                                                                    Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation)
+{
+    return CreateAtRunTime(uContainerHash, rxState, rxPosition, rxOrientation, nullptr);
+}
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                                   Tolva_Container_PosOrientVel const& rxPosOrientVel)
+{
+    return CreateAtRunTime(uContainerHash, rxState, rxPosOrientVel.xPosition, rxPosOrientVel.xOrientation, &rxPosOrientVel);
+}
+
+Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::CreateAtRunTime(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                                            Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
+                                                                            Tolva_Container_PosOrientVel const* pxVelocities)
 {
     if (!Tolva_Network::GetProjectServerMessageHandler())
         return nullptr;
@@ -178,6 +236,10 @@ Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::Create(unsigned int 
         pxEntity->m_xInputState.SetHash(u, rxState.GetHash(u));
     pxEntity->m_xPosition = rxPosition;
     pxEntity->m_xOrientation = rxOrientation;
+    // Before the tree and the client half exist: the client's first bodies
+    // take it when they are made.
+    if (pxVelocities)
+        pxEntity->SetPendingVelocity(pxVelocities->xLinearVelocity, pxVelocities->xAngularVelocity);
     pxEntity->PostLoadInitialise();
     // Without heartbeats nothing resends it: send it whole.
     pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, !Tolva_Container_System::s_bEnableHeartbeats);
@@ -205,13 +267,7 @@ void Tolva_ServerEntity_Container::InstallServerSeam()
 {
     Tolva_ContainerServerSeam& rxSeam = Tolva_ContainerServerSeam::Get();
     rxSeam.m_pfnFindContainer = [](unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); };
-    rxSeam.m_pfnGetPosition = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID) {
-        // No live body is asked for here: a part's stored pose, else the
-        // container's position.
-        Tolva_ServerContainerInstance const* const pxPart = pxEntity->FindFromUniqueID(uUniqueID);
-        Tolva_Container_PosOrientVel const* const pxStored = pxPart ? pxPart->GetStoredPhysicsData() : nullptr;
-        return pxStored ? pxStored->xPosition : pxEntity->GetPosition();
-    };
+    rxSeam.m_pfnGetPosition = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID) { return pxEntity->GetPosition(uUniqueID); };
     rxSeam.m_pfnApplyDamage = [](Tolva_ServerEntity_Container* pxEntity, float fDamage, Tolva_Vector_3 const& rxPosition, unsigned int uUniqueID,
                                  bool bSendMessage) {
         Tolva_Container_ApplyDamageOutput xOutput;
@@ -229,6 +285,83 @@ void Tolva_ServerEntity_Container::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
     CreateInstance(true);
+    if (m_pxBrain)
+        m_pxBrain->PostLoadInitialise();
+}
+
+void Tolva_ServerEntity_Container::PreDestructionShutdown()
+{
+    ShutdownAndDestroyBrain();
+    DestroyInstance();
+    Tolva_Entity_Server::PreDestructionShutdown();
+}
+
+void Tolva_ServerEntity_Container::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
+{
+    if (m_pxBrain)
+        m_pxBrain->InitialiseFromBlueprint(rxBlueprint);
+}
+
+void Tolva_ServerEntity_Container::OnEntityActivate()
+{
+    Tolva_Entity_Server::OnEntityActivate();
+    SetBrainActive(true);
+}
+
+void Tolva_ServerEntity_Container::OnEntityDeactivate()
+{
+    SetBrainActive(false);
+    Tolva_Entity_Server::OnEntityDeactivate();
+}
+
+// ---- the brain
+
+Kovo_Brain* Tolva_ServerEntity_Container::CreateBrain()
+{
+    if (!m_pxBrainInterface)
+        m_pxBrainInterface.reset(new (std::nothrow) Tolva_Container_BrainInterface(*this));
+    if (!m_pxBrainInterface)
+        return nullptr;
+    return new (std::nothrow) Kovo_Brain(m_pxBrainInterface.get());
+}
+
+void Tolva_ServerEntity_Container::DestroyBrain(Kovo_Brain* pxBrain) { delete pxBrain; }
+
+void Tolva_ServerEntity_Container::CreateAndInitialiseBrain()
+{
+    if (m_pxBrain)
+    {
+        SetFlag(kuFlagHasBrain, true);
+        return;
+    }
+    m_pxBrain = CreateBrain();
+    SetFlag(kuFlagHasBrain, m_pxBrain != nullptr);
+    if (m_pxBrain)
+        m_pxBrain->Initialise();
+}
+
+void Tolva_ServerEntity_Container::ShutdownAndDestroyBrain()
+{
+    if (m_pxBrain)
+    {
+        m_pxBrain->Shutdown();
+        DestroyBrain(m_pxBrain);
+        m_pxBrain = nullptr;
+    }
+    m_pxBrainInterface.reset();
+    SetFlag(kuFlagHasBrain, false);
+}
+
+void Tolva_ServerEntity_Container::SetBrainActive(bool bActive)
+{
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetActive(*m_pxBrain, GetGuid(), bActive);
+}
+
+void Tolva_ServerEntity_Container::SetBrainPaused(bool bPaused)
+{
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetPaused(*m_pxBrain, GetClassID(), bPaused);
 }
 
 bool Tolva_ServerEntity_Container::IsOn() const
@@ -522,6 +655,15 @@ Tolva_ContainerStateMachine const* Tolva_ServerEntity_Container::GetContainerSta
 
 // ---- state
 
+unsigned int Tolva_ServerEntity_Container::CalculateNumForcedOffInstanceParam() const
+{
+    if (!m_pxRoot)
+        return 0;
+    SECL::CountForcedOffFunctor xCount;
+    m_pxRoot->Traverse(xCount, Tolva_ContainerTraversalFlags());
+    return xCount.m_uCount;
+}
+
 void Tolva_ServerEntity_Container::ChangeState(Tolva_Container_InputState const& rxState, bool bSendImmediately)
 {
     if (!(rxState != m_xInputState))
@@ -700,6 +842,14 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
         SetExternallyControlled(false);
         return true;
     default:
+        // A container without a brain has nothing to do with the brain's
+        // messages either.
+        if (Tolva_EntityBrain::IsBrainMessage(pxMessage->usMsgID))
+        {
+            if (m_pxBrain)
+                m_pxBrain->DoHandleMessage(pxMessage);
+            return true;
+        }
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
 }
@@ -770,11 +920,15 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
             !xIn.Skip(static_cast<unsigned int>(iPairs) * SECL::kuPosePairBytes))
             return false;
     }
+    // The nested records read the stream themselves; each time the reader
+    // takes the stream's position again, so the record's end still bounds
+    // what follows.
     if (iVersion >= 10)
     {
         ClearLinks();
         if (!Tolva_ServerContainer_WaypointLinks::ReadFromChunkStream(rxStream))
             return false;
+        xIn.Resynchronise();
     }
     if (bBody)
     {
@@ -782,6 +936,7 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
         ResetReadCounts();
         if (!Tolva_ServerContainerInstance::ReadAllData(rxStream, m_pxRoot, this))
             return false;
+        xIn.Resynchronise();
         if (m_pxRoot)
             m_pxRoot->ChangeState(m_xInputState, nullptr);
     }
@@ -800,11 +955,25 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
             return false;
         if (bHasBrain)
         {
-            // The brain's record has no size of its own: without a brain to
-            // read it, nothing after it can be found.
-            Tolva_CommandConsole::Printf("Server container %u: the record holds a brain, which cannot be read here", GetGuid());
-            return false;
+            // The brain's record has no size of its own: a missing brain is
+            // made before it, or the record would be read as the fields that
+            // follow, and one that does not read leaves nothing after it to
+            // be found.
+            CreateAndInitialiseBrain();
+            if (!m_pxBrain)
+            {
+                Tolva_CommandConsole::Printf("Server container %u: no brain could be made for the record's brain", GetGuid());
+                return false;
+            }
+            if (!m_pxBrain->ReadFromChunkStream(rxStream))
+            {
+                Tolva_CommandConsole::Printf("Server container %u: its brain's record does not read", GetGuid());
+                return false;
+            }
+            xIn.Resynchronise();
         }
+        else
+            ShutdownAndDestroyBrain();
     }
     bool bExternal = false;
     if (iVersion >= 9 && !xIn.ReadBool(bExternal))
@@ -825,8 +994,20 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
     return xIn.IsOk();
 }
 
+void Tolva_ServerEntity_Container::UpdateStoredAnimTimerData() const
+{
+    Tolva_ClientEntity_Container* const pxClient = m_pxRoot ? Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true) : nullptr;
+    if (!pxClient)
+        return;
+    SECL::UpdateStoredAnimTimersFunctor xUpdate(*pxClient);
+    m_pxRoot->Traverse(xUpdate, SECL::KindsOnly(1u << Tolva_ContainerClass::kuMesh));
+}
+
 void Tolva_ServerEntity_Container::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
+    // The client's models play the animations: their times are what a
+    // loaded container must start from.
+    UpdateStoredAnimTimerData();
     int const iVersion = kiRecordVersion;
     rxStream.Write(4, &iVersion);
     Tolva_Entity_Server::WriteToChunkStream(rxStream);
@@ -846,7 +1027,10 @@ void Tolva_ServerEntity_Container::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
     rxStream.Write(4, &uRetired);
     rxStream.Write(sizeof m_xEffectPlaneNormal, &m_xEffectPlaneNormal);
     rxStream.Write(sizeof m_xEffectPlanePoint, &m_xEffectPlanePoint);
-    rxStream << ((m_usFlags & kuFlagHasBrain) != 0);
+    bool const bHasBrain = (m_usFlags & kuFlagHasBrain) && m_pxBrain;
+    rxStream << bHasBrain;
+    if (bHasBrain)
+        m_pxBrain->WriteToChunkStream(rxStream);
     rxStream << ((m_usFlags & kuFlagExternallyControlled) != 0);
     rxStream << ((m_usFlags & kuFlagNoShadows) != 0);
     rxStream << ((m_usFlags & kuFlagNoCSMShadows) != 0);
@@ -1145,7 +1329,7 @@ void Tolva_Container_ClientFunctor_FindDamageableMeshes::Process(Tolva_ClientCon
         return;
     auto const& rxMesh = static_cast<Tolva_ClientContainerInstance_Mesh const&>(rxInstance);
     Tolva_Physics_Object const* const pxBody = rxMesh.GetBody();
-    if (!pxBody || (m_iBodyHandle != -1 && pxBody->GetHandle() != m_iBodyHandle) || rxMesh.IsIgnoreForDamage())
+    if (!pxBody || (m_iBodyHandle != -1 && pxBody->GetInstanceHandle() != m_iBodyHandle) || rxMesh.IsIgnoreForDamage())
         return;
     float const fDistance = (pxBody->GetPosition() - m_rxOrigin).Magnitude();
     float const fRadius = pxBody->GetCollisionObject() ? pxBody->GetCollisionObject()->GetRadius() : 0.0f;
@@ -1310,6 +1494,13 @@ void Tolva_ServerEntity_Container::MakeCreateMessage(unsigned int uMachine, bool
 
 unsigned short Tolva_ServerEntity_Container::GetClientUpdateMessageID(unsigned int& ruSize) const
 {
+    // A gamescene moves the whole container: its own pose is what the
+    // client must follow, not its parts'.
+    if (m_pxBrain && m_pxBrain->IsOnGamescene())
+    {
+        ruSize = sizeof(Tolva_Message_Container_ClientUpdate_PosOri);
+        return Tolva_Container_MessageID::kusPosOri;
+    }
     unsigned int const uStored = GetNumStoredPhysics();
     if (uStored == 0)
     {
@@ -1336,7 +1527,14 @@ void Tolva_ServerEntity_Container::FillClientUpdate(Tolva_Message& rxMessage) co
     xPoses.uLatestFrame = m_uGatheringFrame;
     // The message was sized when it was made; the stored count may have
     // moved since (threaded fill), so fill only what the payload holds.
-    if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended &&
+    if (rxMessage.usMsgID == Tolva_Container_MessageID::kusPosOri &&
+        rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_PosOri))
+    {
+        Tolva_Message_Container_ClientUpdate_PosOri xUpdate;
+        xUpdate.FillIn(m_xInputState, pxMachine, m_xPosition, m_xOrientation);
+        std::memcpy(rxMessage.pData, &xUpdate, sizeof xUpdate);
+    }
+    else if (rxMessage.usMsgID == Tolva_Container_MessageID::kusExtended &&
         rxMessage.uDataSize >= sizeof(Tolva_Message_Container_ClientUpdate_Extended))
     {
         Tolva_Message_Container_ClientUpdate_Extended xUpdate;
@@ -1404,6 +1602,8 @@ void Tolva_ServerEntity_Container::FillThreadedClientUpdateMessage()
 
 bool Tolva_ServerEntity_Container::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const
 {
+    if (m_pxBrain && m_pxBrain->GetProperty(uNameHash, rxOut, xArgument))
+        return true;
     float const x = m_xOrientation.x;
     float const y = m_xOrientation.y;
     float const z = m_xOrientation.z;

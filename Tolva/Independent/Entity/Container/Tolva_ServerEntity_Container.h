@@ -39,10 +39,13 @@
 // a container sent in the periodic list's slow mode leaves it after three
 // updates following a state change.
 //
-// Placeholders: the brain (a record that holds one cannot be read past it:
-// refused with a console line; message 211 is never chosen; the brain
-// interface, Tolva_Container_BrainInterface, is built but not yet created
-// here) and the part physics accessors other than the stored data.
+// Brain: a container driven by behaviour trees or gamescenes owns a
+// Kovo_Brain on its own Tolva_Container_BrainInterface. The brain follows
+// the entity's activation (messages 3 / 4), is asked for properties first,
+// takes the behaviour-framework messages and reads and writes its record
+// inside the entity's; while it keeps the container on a gamescene the
+// client update is 211 (the container's own pose), whatever parts hold
+// stored poses.
 //
 // Physics: ThreadedUpdate gathers the client half's bodies every frame (in
 // block-id order, so any worker gives the same records and cull list); a
@@ -62,6 +65,8 @@
 #include <memory>
 #include <set>
 
+class Kovo_Brain;
+class Tolva_Container_BrainInterface;
 class Tolva_ContainerStateMachine;
 
 struct Tolva_Container_ApplyDamageInput
@@ -118,6 +123,9 @@ private:
 };
 
 class ApplyForceMsg_ImpulseData;
+class Tolva_Bounding_Box;
+class Tolva_ClientEntity_Container;
+class Tolva_Physics_Object;
 
 class Tolva_ServerEntity_Container : public Tolva_Entity_Server,
                                      public Tolva_ServerContainerInstance_Owner,
@@ -129,6 +137,9 @@ public:
     static constexpr int kiEventOnDestruction = 119;
     static constexpr int kiEventHealthPercent0 = 15;
     static constexpr int kiEventHealthPercent100 = 114;
+    // The name hash of "collisioneffect": the blueprint type of collision
+    // effects, and the parameter by which a mesh's blueprint names one.
+    static constexpr unsigned int kuCollisionEffectHash = 0xA3D05343u;
 
     enum : unsigned short
     {
@@ -175,6 +186,11 @@ public:
     // initialised at once, its create message sent to every client.
     static Tolva_ServerEntity_Container* Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
                                                 Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);
+    // The same from a part's pose and velocities (an attachment set loose
+    // as a container of its own): the velocities wait, as the pending
+    // velocity, for the client half's first bodies.
+    static Tolva_ServerEntity_Container* Create(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                Tolva_Container_PosOrientVel const& rxPosOrientVel);
     // Both halves of class 83 go by one name.
     static constexpr char const* kszClassName = "TolvaEntityClass_Container";
     // Registers class 83's server half with the entity class registry (the
@@ -189,8 +205,15 @@ public:
     static Tolva_ServerEntity_Container* CreateThis(unsigned int uGuid) { return new Tolva_ServerEntity_Container(uGuid); }
 
     void PostLoadInitialise() override;
+    // The brain goes first (its trees may still reach the tree), then the tree.
+    void PreDestructionShutdown() override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void Update() override;
+    // Passed on to the brain; a container without one takes nothing from it.
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    // The brain is activated after the entity and deactivated before it.
+    void OnEntityActivate() override;
+    void OnEntityDeactivate() override;
     void OnEntityActivateMessage() override;
     void OnEntityDeactivateMessage() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
@@ -211,7 +234,8 @@ public:
     // The game's own create-message data, written between the shared-mesh
     // and the override records.
     virtual void FillCreateMessageProjectData(Tolva_Container_Create_Stream& rxStream) const { (void)rxStream; }
-    // The client update this entity sends now: 168, 209 or 210.
+    // The client update this entity sends now: 211 while its brain keeps it
+    // on a gamescene, else 168, 209 or 210.
     unsigned short GetClientUpdateMessageID(unsigned int& ruSize) const;
     unsigned int GetGatheringFrame() const { return m_uGatheringFrame; }
 
@@ -230,6 +254,20 @@ public:
     // animation, made once while the collection is empty.
     void InitialiseEventContext() override;
     Tolva_EventContextCollection const& GetEventContexts() const { return m_xEventContexts; }
+
+    // Brain. CreateBrain makes the brain interface (kept by the entity) and
+    // a framework brain on it; a game's container makes its own brain kind.
+    // DestroyBrain deletes what CreateBrain made.
+    virtual Kovo_Brain* CreateBrain();
+    virtual void DestroyBrain(Kovo_Brain* pxBrain);
+    // A brain that exists is kept (flag bit 6 set again).
+    virtual void CreateAndInitialiseBrain();
+    virtual void ShutdownAndDestroyBrain();
+    // Messages 3 / 4 and 42 (8 bytes, byte 4 the switch), delivered at once.
+    void SetBrainActive(bool bActive);
+    void SetBrainPaused(bool bPaused);
+    Kovo_Brain* GetBrain() const { return m_pxBrain; }
+    Tolva_Container_BrainInterface* GetBrainInterface() const { return m_pxBrainInterface.get(); }
 
     // Called before and after every change of the tree's state (the base
     // re-initialises the attached constraints afterwards).
@@ -290,6 +328,10 @@ public:
     // into the server parts (once a frame unless forced); bodies below the
     // kill plane go to the system's cull list.
     void UpdateDynamicPhysicsData(bool bForce);
+    // The animation times the server meshes keep, taken from the client
+    // half's models (run before the record is written). Only the stored
+    // copies change, so the entity itself does not.
+    void UpdateStoredAnimTimerData() const;
     // Every dynamic body not ignored.
     void WakeUpPhysics();
     // The bodies of one collection of the client half (and those below it);
@@ -313,7 +355,60 @@ public:
     // answers its collection's. Null when neither holds any.
     Tolva_Container_PosOrientVel const* GetStoredPhysicsData(unsigned int uUniqueID) const;
 
-    // Position 0x02A6AF24, orientation 0x359CD9F5, minus the second column
+    // Part physics, by unique id. The live body is the client half's body
+    // for the part (none for the id 0xFFFFFFFF, while the container is off
+    // or without a client half); without one the part's stored data
+    // answers, and without that the container's own placement or a neutral
+    // value. Handles are rigid-body instance handles (-1: none).
+    Tolva_Physics_Object* GetPhysicsObject(unsigned int uUniqueID) const;
+    Tolva_Vector_3 GetPosition(unsigned int uUniqueID) const;
+    // False only when neither a body nor stored data exists.
+    bool GetPosition(unsigned int uUniqueID, Tolva_Vector_3& rxPosition) const;
+    Tolva_Quat GetOrientationQuat(unsigned int uUniqueID) const;
+    // Identity without a body.
+    Tolva_Matrix_3x3 GetOrientation(unsigned int uUniqueID) const;
+    Tolva_Vector_3 GetCentreOfMass(unsigned int uUniqueID) const;
+    // The body's velocity over its last move; zero without a body.
+    Tolva_Vector_3 GetImpulse(unsigned int uUniqueID) const;
+    // As the impulse, else the stored linear velocity.
+    Tolva_Vector_3 GetVelocity(unsigned int uUniqueID) const;
+    void GetAngVelocity(unsigned int uUniqueID, Tolva_Vector_3& rxAngular) const;
+    // True without a body.
+    bool IsPhysicsObjectIgnored(unsigned int uUniqueID) const;
+    int GetPhysicsObjectHandle(unsigned int uUniqueID) const;
+    // Without a body 0 when bZeroForUnmoved, else 1.
+    float GetInvMass(unsigned int uUniqueID, bool bZeroForUnmoved) const;
+    // The body's broadphase box; a box of zeros without one.
+    void GetBoundingBox(unsigned int uUniqueID, Tolva_Bounding_Box& rxBox) const;
+    // A marker of the part in world space: the client half's model first,
+    // else the marker of the rest pose of the part's skin placed at the
+    // part's pose. False for the id 0xFFFFFFFF, marker 0, or when neither
+    // finds it.
+    bool GetMarkerLocation(unsigned int uUniqueID, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    // A world pose in the frame of the part's model on the client half;
+    // false without that model.
+    bool ConvertToObjectSpace(unsigned int uUniqueID, Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
+                              Tolva_Vector_3& rxLocalPosition, Tolva_Quat& rxLocalOrientation) const;
+    // Every body of the client half's physics blocks stops colliding with
+    // the body of that handle (a container let go by its carrier).
+    void SetPhysicsHandleToIgnore(int iHandle) const;
+    // The first or the last dynamic, not ignored body of a mesh group in
+    // mesh order; -1 without a client half or such a body.
+    int GetDynamicPhysicsObjectHandleForMeshGroup(unsigned int uMeshGroup, bool bFirst) const;
+    // The container's position (the stored part poses are not averaged).
+    Tolva_Vector_3 const& GetAveragePhysicsPosition() const { return m_xPosition; }
+    // The client half's root while the container is on, else null.
+    Tolva_ClientContainerInstance* GetClientInstance() const;
+    // A blueprint part of that type: from the definition, else from the
+    // client half's root collection. Null when there is none.
+    Tolva_Container const* FindBlueprint(unsigned int uTypeHash, bool bFromDefinition) const;
+    // The collision-effect blueprint for a hit on the body of that handle:
+    // the one the hit mesh names, else the container's collision-effect
+    // blueprint part's; 0 when neither names one.
+    unsigned int FindCFXBlueprintHash(int iBodyHandle, bool bFromDefinition) const;
+
+    // The brain answers first when it has one. Then position 0x02A6AF24,
+    // orientation 0x359CD9F5, minus the second column
     // 0x288598AB, first column 0x8EECF456, third column 0xEDF9833F; the rest
     // as any entity.
     bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
@@ -339,6 +434,9 @@ public:
     Tolva_Container_InputState const& GetInputState() const { return m_xInputState; }
     unsigned short GetFlags() const { return m_usFlags; }
     unsigned int GetNumForcedOff() const { return m_uNumForcedOff; }
+    // The parts of the whole tree now forced off (the count above only
+    // grows; a rebuilt tree starts with none forced off).
+    unsigned int CalculateNumForcedOffInstanceParam() const;
     int GetClientUpdateCountdown() const { return m_iClientUpdateCountdown; }
     unsigned int GetNumFloatParams() const { return m_uNumFloatParams; }
     std::set<unsigned int> const& GetConstraints() const { return m_xConstraints; }
@@ -353,6 +451,9 @@ private:
     void PassDamageOn(Tolva_ServerContainerInstance_Collection& rxCollection, Tolva_Container_ApplyDamageInput const& rxInput,
                       bool bSendMessage, Tolva_Container_ServerFunctor_NonConst* pxPre, Tolva_Container_ServerFunctor_NonConst* pxChange,
                       Tolva_Container_ServerFunctor_NonConst* pxPost);
+    static Tolva_ServerEntity_Container* CreateAtRunTime(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                                         Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
+                                                         Tolva_Container_PosOrientVel const* pxVelocities);
     bool ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion);
     void RefreshRootEventContext();
     bool WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const;
@@ -362,6 +463,8 @@ private:
     unsigned int m_uContainerHash = 0;
     Tolva_Vector_3 m_xPosition;
     Tolva_Quat m_xOrientation;
+    std::unique_ptr<Tolva_Container_BrainInterface> m_pxBrainInterface;
+    Kovo_Brain* m_pxBrain = nullptr;
     unsigned short m_usFlags = 0;
     Tolva_Container_InputState m_xInputState;
     int m_iClientUpdateCountdown = 0;

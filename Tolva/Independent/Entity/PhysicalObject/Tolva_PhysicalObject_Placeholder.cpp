@@ -63,9 +63,12 @@ void Tolva_PhysicalObject_Placeholder::AddConstraintToContainer(unsigned int uCo
         pxContainer->AddConstraint(uConstraintGuid);
 }
 
-int Tolva_PhysicalObject_Placeholder::GetContainerPhysicsHandleForMeshGroup(unsigned int, unsigned int, unsigned int)
+int Tolva_PhysicalObject_Placeholder::GetContainerPhysicsHandleForMeshGroup(unsigned int uContainerGuid, unsigned int uPart,
+                                                                           unsigned int uWhich)
 {
-    return -1;
+    // Which 1 asks for the first body of the group, 0 for the last.
+    Tolva_ServerEntity_Container const* pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uContainerGuid, true);
+    return pxContainer ? pxContainer->GetDynamicPhysicsObjectHandleForMeshGroup(uPart, uWhich != 0) : -1;
 }
 
 void Tolva_PhysicalObject_Placeholder::Set(Tolva_PhysicalObject_Placeholder* pxPlaceholder)

@@ -3,8 +3,7 @@
 // entities ask of the engine's physical objects and containers. Without an
 // installed object (tests install recording fakes) the physical objects and
 // server containers answer for themselves (teleports, body handles,
-// constraints a container keeps); a container's mesh-group body handle is
-// not answered yet (-1).
+// constraints a container keeps, a container's mesh-group bodies).
 //
 //   Tolva_PhysicalObject_Placeholder::Set(&xFake);
 //   Tolva_PhysicalObject_Placeholder::Get().TeleportServerObject(uGuid, xPosition, xOrientation);
@@ -32,8 +31,8 @@ public:
     // The container keeps the constraint's guid and re-initialises it when
     // its physics objects change.
     virtual void AddConstraintToContainer(unsigned int uContainerGuid, unsigned int uConstraintGuid);
-    // The handle of one of the dynamic physics objects of a mesh group, -1
-    // when there is none.
+    // The rigid-body handle of the first (uWhich 1) or the last (0) dynamic
+    // body of a container's mesh group, -1 when there is none.
     virtual int GetContainerPhysicsHandleForMeshGroup(unsigned int uContainerGuid, unsigned int uPart, unsigned int uWhich);
 
     // Null restores the default (nothing exists); the object is not owned.

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
@@ -29,7 +30,15 @@ bool Tolva_PhysicalObject_WorldObjects::FindClientPhysicalObject(unsigned int uG
 
 bool Tolva_PhysicalObject_WorldObjects::GetEntityPositionFromPhysics(unsigned int uGuid, Tolva_Vector_3& rxPosition)
 {
-    return uGuid != 999u && FindServerPhysicalObject(uGuid, rxPosition);
+    if (uGuid == 999u)
+        return false;
+    if (FindServerPhysicalObject(uGuid, rxPosition))
+        return true;
+    Tolva_ServerEntity_Container const* const pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true);
+    if (!pxContainer)
+        return false;
+    rxPosition = pxContainer->GetAveragePhysicsPosition();
+    return true;
 }
 
 void Tolva_PhysicalObject_WorldObjects::PushPhysicalObject(unsigned int uGuid, Tolva_Vector_3 const& xCentre, Tolva_Vector_3 const& xOffset,

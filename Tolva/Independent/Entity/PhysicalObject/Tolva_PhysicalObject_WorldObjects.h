@@ -1,8 +1,9 @@
 #pragma once
 // Tolva_PhysicalObject_WorldObjects: the entity system's default answers
 // about world objects (radial force, line of sight): the physical objects
-// answer for themselves; containers and impulse blueprints keep the base
-// answers (none) until containers are built.
+// answer for themselves, and a server container gives its position from
+// physics (the container's position); the other container questions and
+// impulse blueprints keep the base answers (none).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"

@@ -1,6 +1,10 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_UseNodes.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnController.h"
@@ -22,6 +26,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
+#include "Tolva/Independent/Entity/Tolva_EntityBrain.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -46,8 +51,6 @@ namespace Tolva_ServerEntity_PhysicalObject_Local
 namespace
 {
 // Messages the object answers or sends.
-constexpr unsigned short kusMsgActivate = 3;
-constexpr unsigned short kusMsgDeactivate = 4;
 constexpr unsigned short kusMsgChangeAnim = 8;
 constexpr unsigned short kusMsgTextureAnimation = 26;
 constexpr unsigned short kusMsgSetInvisible = 27;
@@ -55,7 +58,6 @@ constexpr unsigned short kusMsgClearInvisible = 28;
 constexpr unsigned short kusMsgEnablePhysics = 29;
 constexpr unsigned short kusMsgDisablePhysics = 30;
 constexpr unsigned short kusMsgSetDestructible = 38;
-constexpr unsigned short kusMsgBrainPause = 42;
 constexpr unsigned short kusMsgTemplateData = 61;
 constexpr unsigned short kusMsgDialoguePlayLine = 75;
 constexpr unsigned short kusMsgPlayPFX = 94;
@@ -165,6 +167,71 @@ unsigned int FindUnloadedTree(Kovo_Brain const& rxBrain)
         if (unsigned int const uTree = FindUnloadedTree(pxRoot, 0))
             return uTree;
     return 0;
+}
+// What a gamescene node a brain's tree uses lacks: the node itself, the
+// tree it runs its actors through, or the template that tree plays. A
+// character joining it would stand at a node that plays nothing, or fail
+// there, every time its tree comes round.
+struct MissingGamescene
+{
+    unsigned int uNode = 0;       // 0: nothing is missing
+    unsigned int uTree = 0;       // the node's tree, when that is missing
+    unsigned int uTemplate = 0;   // the tree's template, when that is missing
+};
+
+// Only nodes named by a literal guid are known at load; one that comes from
+// a blackboard or a property is found (or not) when the tree runs.
+MissingGamescene FindMissingGamescene(Kovo_Behaviour const* pxNode, unsigned int uDepth)
+{
+    constexpr unsigned int kuMaxDepth = 256;
+    for (; pxNode && uDepth < kuMaxDepth; pxNode = pxNode->GetNextSibling())
+    {
+        Kovo_BehaviourParams const* pxRecord = pxNode->GetParams();
+        if (pxRecord && pxRecord->GetTypeID() == Kovo_BehaviourParams_BTA_UseGS2::kuTypeID)
+        {
+            Kovo_MetaValue const& rxGuid = static_cast<Kovo_BehaviourParams_BTA_UseGS2 const*>(pxRecord)->m_xNode;
+            Tolva_GuidAndUserData const* pxGuid = rxGuid.GetValue().GetValuePointer<Tolva_GuidAndUserData>();
+            if (rxGuid.GetMetaType() == Kovo_MetaValue::kuLiteral && pxGuid)
+            {
+                MissingGamescene xMissing;
+                xMissing.uNode = pxGuid->m_uGuid;
+                Tolva_ServerNode_GS2Node const* pxGS2Node = Tolva_ServerNode_GS2Node::s_xList.FindEntity(pxGuid->m_uGuid, true);
+                if (!pxGS2Node)
+                    return xMissing;
+                if (pxGS2Node->GetTreeHash() && !pxGS2Node->GetBT())
+                {
+                    xMissing.uTree = pxGS2Node->GetTreeHash();
+                    return xMissing;
+                }
+                Kovo_BehaviourParams const* pxRoot = pxGS2Node->GetBespokeBTParams();
+                if (pxRoot && pxRoot->IsBaseOrDerivativeOf(Kovo_BehaviourParams_GS2Node::kuTypeID))
+                {
+                    unsigned int const uTemplate = static_cast<Kovo_BehaviourParams_GS2Node const*>(pxRoot)->m_uAnimTemplate;
+                    if (uTemplate != Kovo_BehaviourParams_GS2Node::kuNoTemplate &&
+                        !Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uTemplate))
+                    {
+                        xMissing.uTemplate = uTemplate;
+                        return xMissing;
+                    }
+                }
+            }
+        }
+        MissingGamescene const xBelow = FindMissingGamescene(pxNode->GetFirstChild(), uDepth + 1);
+        if (xBelow.uNode)
+            return xBelow;
+    }
+    return {};
+}
+
+MissingGamescene FindMissingGamescene(Kovo_Brain const& rxBrain)
+{
+    for (Kovo_Behaviour const* pxRoot = rxBrain.GetTopBehaviour(); pxRoot; pxRoot = pxRoot->GetNextOnStack())
+    {
+        MissingGamescene const xMissing = FindMissingGamescene(pxRoot, 0);
+        if (xMissing.uNode)
+            return xMissing;
+    }
+    return {};
 }
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
@@ -366,7 +433,7 @@ bool Tolva_ServerEntity_PhysicalObject::GetEntityPositionFromPhysics(unsigned in
         rxOut = pxObject->GetPosition();
         return true;
     }
-    // Containers answer through the world objects until they are built.
+    // Containers (and what tests stand in) answer through the world objects.
     return Tolva_Entity_System::GetWorldObjects().GetEntityPositionFromPhysics(uGuid, rxOut);
 }
 
@@ -649,26 +716,14 @@ void Tolva_ServerEntity_PhysicalObject::ShutdownAndDestroyBrain()
 
 void Tolva_ServerEntity_PhysicalObject::SetBrainActive(bool bActive)
 {
-    if (!m_pxBrain)
-        return;
-    Tolva_Message xMessage;
-    xMessage.uTargetGuid = GetGuid();
-    xMessage.uEntityGuid = GetGuid();
-    xMessage.usMsgID = bActive ? kusMsgActivate : kusMsgDeactivate;
-    m_pxBrain->DoHandleMessage(&xMessage);
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetActive(*m_pxBrain, GetGuid(), bActive);
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetBrainPaused(bool bPaused)
 {
-    if (!m_pxBrain)
-        return;
-    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kusMsgBrainPause, 8, GetClassID(), nullptr);
-    if (!pxMessage)
-        return;
-    std::memset(pxMessage->pData, 0, 8);
-    static_cast<unsigned char*>(pxMessage->pData)[4] = bPaused ? 1 : 0;
-    m_pxBrain->DoHandleMessage(pxMessage);
-    Tolva_Network::DestroyMessage(pxMessage);
+    if (m_pxBrain)
+        Tolva_EntityBrain::SetPaused(*m_pxBrain, GetClassID(), bPaused);
 }
 
 void Tolva_ServerEntity_PhysicalObject::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
@@ -884,19 +939,6 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         if (HasPayload(pxMessage, 1))
             SetDestructible(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;
-    case 58:
-    case 66:
-    case 99:
-    case 100:
-    case 101:
-    case 103:
-    case 105:
-    case 122:
-    case 206:
-    case 207:
-        if (m_pxBrain)
-            m_pxBrain->DoHandleMessage(pxMessage);
-        return true;
     case kusMsgTemplateData:
         if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true))
             ForwardToClient(pxMessage, false);
@@ -994,6 +1036,12 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
     case kusMsgChainComplete:
         return true;
     default:
+        if (Tolva_EntityBrain::IsBrainMessage(pxMessage->usMsgID))
+        {
+            if (m_pxBrain)
+                m_pxBrain->DoHandleMessage(pxMessage);
+            return true;
+        }
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
 }
@@ -1345,6 +1393,29 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
             {
                 Tolva_CommandConsole::Printf("Physical object %u: its brain runs tree %08x, which is not loaded; the object is not placed",
                                              GetGuid(), uTree);
+                return false;
+            }
+            // Likewise a gamescene its tree joins: the nodes come before the
+            // characters that use them, as trees and templates do.
+            MissingGamescene const xMissing = FindMissingGamescene(*m_pxBrain);
+            if (xMissing.uTemplate)
+            {
+                Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, whose template %08x is not loaded; "
+                                             "the object is not placed",
+                                             GetGuid(), xMissing.uNode, xMissing.uTemplate);
+                return false;
+            }
+            if (xMissing.uTree)
+            {
+                Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, whose tree %08x is not loaded; "
+                                             "the object is not placed",
+                                             GetGuid(), xMissing.uNode, xMissing.uTree);
+                return false;
+            }
+            if (xMissing.uNode)
+            {
+                Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, which is not loaded; the object is not placed",
+                                             GetGuid(), xMissing.uNode);
                 return false;
             }
             rxIn.Resync();

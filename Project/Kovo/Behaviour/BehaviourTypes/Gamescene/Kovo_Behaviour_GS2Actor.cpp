@@ -7,7 +7,6 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -657,7 +656,7 @@ int Kovo_Behaviour_GS2Actor::ChooseLinkToTake(unsigned int uNodeGuid, unsigned i
     if (uCount == 0)
         return LINK_NONE_AVAILABLE;
 
-    Tolva_RandomGenerator& rxRandom = Tolva_Random::s_xSharedGenerator;
+    Tolva_RandomGenerator& rxRandom = GetRandomGenerator();
     if ((pxNode->GetOptions() & Tolva_ServerNode_GS2Node::kuOptionWeightedLinks) != 0)
     {
         float fTotal = 0.0f;

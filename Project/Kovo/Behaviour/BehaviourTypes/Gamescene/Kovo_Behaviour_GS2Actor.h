@@ -30,7 +30,7 @@
 // the bytes left refuses the record with a console line.
 //
 // Threads: the brain's per-frame update and message delivery (main thread);
-// the node counters and the shared generator are changed in place.
+// the node counters and the brain's generator are changed in place.
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Tolva/Independent/Collections/Tolva_LinkList.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"

@@ -5,7 +5,6 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -39,15 +38,16 @@ bool IsLinkOf(Tolva_ServerNode_GS2Node const& rxNode, unsigned int uGuid)
 } // namespace
 } // namespace Kovo_Behaviour_GS2Node_Local
 
-void Kovo_GS2_PickPointNearNode(Tolva_ServerNode_GS2Node const& rxNode, float fRadius, Tolva_Vector_3& rxPoint)
+void Kovo_GS2_PickPointNearNode(Tolva_ServerNode_GS2Node const& rxNode, float fRadius, Tolva_RandomGenerator& rxRandom,
+                                Tolva_Vector_3& rxPoint)
 {
     Tolva_Matrix_3x3 xOrientation;
     rxNode.GetOrientation(xOrientation);
     rxPoint = rxNode.GetPosition();
     if (fRadius > 0.0f)
     {
-        float const fR1 = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
-        float const fR2 = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+        float const fR1 = rxRandom.GetUnitFloat();
+        float const fR2 = rxRandom.GetUnitFloat();
         float const fDistance = fR1 * fRadius;
         float const fAngle = fR2 * 2.0f * std::numbers::pi_v<float> - std::numbers::pi_v<float>;
         rxPoint += xOrientation.Transform(Tolva_Vector_3(fDistance * std::sin(fAngle), 0.0f, fDistance * std::cos(fAngle)));
@@ -79,7 +79,7 @@ void Kovo_Behaviour_GS2Node::HandleParams(Kovo_BehaviourParams const* pxParams)
     m_uAnimSequence = pxRecord->m_uAnimSequence;
     m_iSequenceOption = pxRecord->m_iSequenceOption;
     float const fMin = pxRecord->m_fMinTime;
-    m_fTimer = fMin + Tolva_Random::s_xSharedGenerator.GetUnitFloat() * (std::max(fMin, pxRecord->m_fMaxTime) - fMin);
+    m_fTimer = fMin + GetRandomGenerator().GetUnitFloat() * (std::max(fMin, pxRecord->m_fMaxTime) - fMin);
     SetUpdateOnFinish(pxRecord->GetUpdateOnFinish());
 }
 
@@ -320,7 +320,7 @@ bool Kovo_Behaviour_GS2Node::GetLinkToNextFreeNode(unsigned int& ruLinkGuid) con
             auFree[uCount++] = pxSpline->GetGuid();
     }
     if (uCount != 0)
-        ruLinkGuid = auFree[Tolva_Random::s_xSharedGenerator.GetIntBelow(uCount)];
+        ruLinkGuid = auFree[GetRandomGenerator().GetIntBelow(uCount)];
     return true;
 }
 
@@ -415,7 +415,7 @@ void Kovo_Behaviour_GS2AttractorEnRoute::StartMoving()
     Tolva_ServerNode_GS2Attractor const* pxAttractor = pxActor ? FindGS2Attractor(pxActor->GetCurrentObject()) : nullptr;
     if (!pxAttractor)
         return;
-    Kovo_GS2_PickPointNearNode(*pxAttractor, m_fApproachRadius, m_xTarget);
+    Kovo_GS2_PickPointNearNode(*pxAttractor, m_fApproachRadius, GetRandomGenerator(), m_xTarget);
     Kovo_Behaviour* pxChild = CreateChildWithType(kuMovementType, nullptr, true);
     if (!pxChild || !pxChild->IsBaseOrDerivativeOf(kuMovementType))
         return;

@@ -151,7 +151,8 @@ private:
 };
 
 // A point near a gamescene node: within the radius around it (two draws of
-// the shared generator, distance then angle, when the radius is above 0),
+// the generator, distance then angle, when the radius is above 0),
 // then moved onto the ground along the node's up axis when the node follows
 // the surface (option bit 1). Shared by the en-route and spline behaviours.
-void Kovo_GS2_PickPointNearNode(Tolva_ServerNode_GS2Node const& rxNode, float fRadius, Tolva_Vector_3& rxPoint);
+void Kovo_GS2_PickPointNearNode(Tolva_ServerNode_GS2Node const& rxNode, float fRadius, Tolva_RandomGenerator& rxRandom,
+                                Tolva_Vector_3& rxPoint);

@@ -231,7 +231,7 @@ void Kovo_Behaviour_GS2Spline::EnterState(int iState)
         Tolva_ServerNode_GS2Node const* pxEnd = pxSpline ? FindGS2Node(pxSpline->GetEndNodeGuid()) : nullptr;
         if (!pxEnd)
             return;
-        Kovo_GS2_PickPointNearNode(*pxEnd, m_fApproachRadius, m_xFreeMoveTarget);
+        Kovo_GS2_PickPointNearNode(*pxEnd, m_fApproachRadius, GetRandomGenerator(), m_xFreeMoveTarget);
         Kovo_Behaviour_Movement* pxMovement = CreateMovementBehaviour();
         if (!pxMovement)
             return;

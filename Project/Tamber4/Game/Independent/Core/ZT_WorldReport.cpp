@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
@@ -114,6 +115,9 @@ void ZT_WorldReport::Initialise()
     s_uHashEvery = Tolva_CommandLine::GetUintArgument("hashevery", &uEvery) ? uEvery : 0;
     s_uFrames = 0;
     s_fSecond = 0.0f;
+    s_uGamesceneState = 0;
+    s_xGamesceneNodes.clear();
+    s_xGamesceneActors.clear();
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(kfHashFrameRate);
     Tolva_MainLoop::s_xSequence.Add(kuStepID, Tolva_Callback_Void<void>(&ZT_WorldReport::FrameStep));
@@ -151,6 +155,7 @@ void ZT_WorldReport::FrameStep()
         s_uLastSearchesFailed = uFailed;
         s_uLastBonesPosed = uBones;
     }
+    ReportGamescene();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
         Tolva_CommandConsole::Printf("World: frame %u hash %016llx", s_uFrames, static_cast<unsigned long long>(HashWorld()));
@@ -214,8 +219,56 @@ ZT_WorldReport::Counts ZT_WorldReport::CountWorld()
     return xCounts;
 }
 
+void ZT_WorldReport::ReportGamescene()
+{
+    if (s_uGamesceneState == 2)
+        return;
+    // Guid order, so the line names the same actor on every run.
+    unsigned int uInUse = 0, uNodes = 0, uFirstNode = 0, uFirstActor = 0;
+    bool bAllUsed = true;
+    Tolva_ServerNode_GS2Node::s_xList.ForEach([&](Tolva_ServerNode_GS2Node* pxNode) {
+        if (!pxNode || pxNode->IsDestroyed())
+            return;
+        ++uNodes;
+        unsigned int const uGuid = pxNode->GetGuid();
+        if (pxNode->GetNumParticipants() > 0)
+        {
+            ++uInUse;
+            if (!uFirstNode)
+            {
+                uFirstNode = uGuid;
+                uFirstActor = pxNode->GetParticipantGuid(0);
+            }
+            if (std::find(s_xGamesceneNodes.begin(), s_xGamesceneNodes.end(), uGuid) == s_xGamesceneNodes.end())
+                s_xGamesceneNodes.push_back(uGuid);
+            for (unsigned int u = 0; u < pxNode->GetNumParticipants(); ++u)
+            {
+                unsigned int const uActor = pxNode->GetParticipantGuid(u);
+                if (std::find(s_xGamesceneActors.begin(), s_xGamesceneActors.end(), uActor) == s_xGamesceneActors.end())
+                    s_xGamesceneActors.push_back(uActor);
+            }
+        }
+        else if (std::find(s_xGamesceneNodes.begin(), s_xGamesceneNodes.end(), uGuid) == s_xGamesceneNodes.end())
+            bAllUsed = false;
+    });
+    if (s_uGamesceneState == 0 && uInUse > 0)
+    {
+        Tolva_CommandConsole::Printf("Gamescene started: actor %u at node %u", uFirstActor, uFirstNode);
+        s_uGamesceneState = 1;
+    }
+    else if (s_uGamesceneState == 1 && uInUse == 0 && bAllUsed)
+    {
+        Tolva_CommandConsole::Printf("Gamescene ended: %u actors at %u nodes", static_cast<unsigned int>(s_xGamesceneActors.size()),
+                                     uNodes);
+        s_uGamesceneState = 2;
+    }
+}
+
 void ZT_WorldReport::Test_Reset()
 {
+    s_uGamesceneState = 0;
+    s_xGamesceneNodes.clear();
+    s_xGamesceneActors.clear();
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
     s_uHashEvery = 0;
     s_uFrames = 0;

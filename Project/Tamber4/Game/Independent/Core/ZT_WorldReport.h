@@ -18,6 +18,10 @@
 //     line per physical object with a brain, in guid order: "World:
 //     brain G at (x, y, z) node T/U" (T and U the type and tree-unique id
 //     of the deepest running node; 0/0 for none).
+//   - The level's gamescene, once a run: "Gamescene started: actor G at
+//     node N" on the first frame an actor uses a gamescene node, and
+//     "Gamescene ended: A actors at N nodes" on the first frame after that
+//     on which no node is in use and every node has been (ReportGamescene).
 //
 // HashWorld: FNV-1a over every rigid body in handle order (the bits of its
 // centre of mass, orientation rows, linear and angular velocity; x, y, z of
@@ -33,6 +37,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <cstdint>
+#include <vector>
 
 class ZT_WorldReport
 {
@@ -57,6 +62,9 @@ public:
     // The step: counts the frame, prints the lines that are due.
     static void FrameStep();
 
+    // The gamescene lines that are due (called by the step every frame).
+    static void ReportGamescene();
+
     static uint64_t HashWorld();
     static Counts CountWorld();
 
@@ -73,4 +81,9 @@ private:
     static inline unsigned int s_uLastSearchesDone = 0;
     static inline unsigned int s_uLastSearchesFailed = 0;
     static inline unsigned long long s_uLastBonesPosed = 0;
+    // The gamescene: 0 not started, 1 playing, 2 ended; the nodes and
+    // actors seen in use while it played (guids, each once).
+    static inline unsigned int s_uGamesceneState = 0;
+    static inline std::vector<unsigned int> s_xGamesceneNodes;
+    static inline std::vector<unsigned int> s_xGamesceneActors;
 };

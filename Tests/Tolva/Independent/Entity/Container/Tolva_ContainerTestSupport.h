@@ -294,7 +294,17 @@ public:
     }
     bool LOSTest(Tolva_Animation&, Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) override { return m_bHit; }
     bool HasMarker(Tolva_Animation const&, unsigned int uMarker) const override { return uMarker == m_uMarker; }
-    bool GetMarkerLocation(Tolva_Animation const&, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) const override { return false; }
+    // Every model carries the located marker (none while it is 0) at one
+    // place.
+    bool GetMarkerLocation(Tolva_Animation const&, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                           Tolva_Matrix_3x3& rxOrientation) const override
+    {
+        if (m_uLocatedMarker == 0 || uMarker != m_uLocatedMarker)
+            return false;
+        rxPosition = m_xMarkerPosition;
+        rxOrientation = m_xMarkerOrientation;
+        return true;
+    }
     unsigned int GetBoneCount(Tolva_Animation const&) const override { return m_uBones; }
     bool LinkBoneRelative(Tolva_Animation& rxPart, Tolva_Animation& rxLinked, Tolva_Vector_3 const&, Tolva_Quat const&,
                           unsigned int uBone) override
@@ -315,6 +325,9 @@ public:
     float m_fClipLength = 1e30f;
     bool m_bHit = true;
     unsigned int m_uMarker = 0;
+    unsigned int m_uLocatedMarker = 0;
+    Tolva_Vector_3 m_xMarkerPosition;
+    Tolva_Matrix_3x3 m_xMarkerOrientation;
     unsigned int m_uBones = 0;
     // The skin every model is made on (none: models without skins).
     Tolva_Hierarchy_Skin const* m_pxSkin = nullptr;

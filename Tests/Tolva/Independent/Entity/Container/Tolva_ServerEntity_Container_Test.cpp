@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
+#include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -58,15 +59,12 @@ public:
 // Root 0x100 "lit": health 0x110 (100 of 100), collection 0x200 (a mesh, no
 // health of its own), the lamp mesh 0x300 and a mesh 0x202 that ignores
 // damage. Below 50 % "lit" becomes "broken", which switches the lamp off.
-class ServerEntityContainerTest : public S::ContainerFixture
+class ServerEntityContainerTest : public tolva_server_container_entity_test_support::EntityFixture
 {
 protected:
     void SetUp() override
     {
-        S::ContainerFixture::SetUp();
-        LL::g_xServerHandled.clear();
-        LL::g_xClientHandled.clear();
-        Tolva_Network::Initialise(false, true, &LL::RecordServer, &LL::RecordClient, 1, 1, 1, nullptr);
+        EntityFixture::SetUp();
         m_pxReceiver = std::make_unique<TT::Receiver>(7000u);
         TT::g_xLog.clear();
         Tolva_Container_Collection* const pxRoot = AddCollection(0x100u, {0x110u, 0x200u, 0x300u, 0x202u});
@@ -95,27 +93,13 @@ protected:
         m_pxReceiver.reset();
         TT::g_xLog.clear();
         m_pxClient.reset();
-        Tolva_Network::FlushBufferedMessages();
-        Tolva_StaticMessage_System::Test_Reset();
-        Tolva_Network::Test_Reset();
-        LL::g_xServerHandled.clear();
-        LL::g_xClientHandled.clear();
-        S::ContainerFixture::TearDown();
+        EntityFixture::TearDown();
     }
     bool Damage(unsigned int uUniqueID, float fDamage, Tolva_Container_ApplyDamageOutput* pxOut = nullptr)
     {
         Tolva_Container_ApplyDamageOutput xOutput;
         bool const bDone = m_pxEntity->ApplyDamage(pxOut ? *pxOut : xOutput, {fDamage, Tolva_Vector_3()}, uUniqueID, true);
         return bDone;
-    }
-    // The client messages of one id, in order.
-    static std::vector<LL::Handled> Sent(unsigned short usMsgID)
-    {
-        std::vector<LL::Handled> xOut;
-        for (LL::Handled const& rxHandled : LL::g_xClientHandled)
-            if (rxHandled.usMsgID == usMsgID)
-                xOut.push_back(rxHandled);
-        return xOut;
     }
     static float FloatAt(LL::Bytes const& rxBytes, size_t uOffset)
     {
@@ -292,10 +276,13 @@ TEST_F(Tolva_ServerEntityContainerTest, StateMessagesChangeOneInputAndTheSameSta
 
 TEST_F(Tolva_ServerEntityContainerTest, ForcingOffAndExternalControlTellTheClientOnce)
 {
+    EXPECT_EQ(m_pxEntity->CalculateNumForcedOffInstanceParam(), 0u);
     EXPECT_TRUE(m_pxEntity->ForceOff(SECT::kuLampID, true));
     EXPECT_FALSE(m_pxEntity->ForceOff(SECT::kuLampID, true));
     EXPECT_FALSE(m_pxEntity->ForceOff(77u, true));
-    EXPECT_EQ(m_pxEntity->GetNumForcedOff(), 1u);
+    EXPECT_TRUE(m_pxEntity->ForceOff(SECT::kuInnerMeshID, false)) << "a part below the root's children";
+    EXPECT_EQ(m_pxEntity->GetNumForcedOff(), 2u);
+    EXPECT_EQ(m_pxEntity->CalculateNumForcedOffInstanceParam(), 2u);
     std::vector<SECT::LL::Handled> const xForced = Sent(Tolva_ServerEntity_Container::kusMsgForceOff);
     ASSERT_EQ(xForced.size(), 1u);
     EXPECT_EQ(WordAt(xForced[0].xPayload, 0), SECT::kuLampID);

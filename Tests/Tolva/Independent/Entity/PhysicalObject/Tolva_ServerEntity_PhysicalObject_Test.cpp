@@ -1,7 +1,11 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_UseNodes.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -613,6 +618,26 @@ protected:
         m_uEnd = xIn.GetPosition();
         return bOk;
     }
+    // The record of an object whose brain runs the held tree.
+    void WriteObjectRunning(unsigned int uTree, unsigned int uGuid, Tolva_Chunk_Memory_Stream& rxOut)
+    {
+        RecordingObject& rxSource = Make(uGuid);
+        rxSource.CreateAndInitialiseBrain();
+        ASSERT_NE(rxSource.GetBrain(), nullptr);
+        ASSERT_NE(rxSource.GetBrain()->CreateAndPushBehaviourTree(uTree, false), nullptr);
+        rxSource.WriteToChunkStream(rxOut);
+        rxSource.ShutdownAndDestroyBrain();
+    }
+    // Whether a new object refuses the record and says why in a console line.
+    bool RefusedWith(unsigned int uGuid, Tolva_Chunk_Memory_Stream const& rxOut, wchar_t const* szLine)
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        bool const bRead = Read(Make(uGuid), rxOut);
+        bool bReported = false;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            bReported = bReported || rxLine.find(szLine) != std::wstring::npos;
+        return !bRead && bReported;
+    }
     unsigned int m_uEnd = 0;
 };
 
@@ -733,24 +758,59 @@ TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseBrainRunsAnUnloadedTreeIsRef
     auto* pxTree = new Kovo_BehaviourTree(kuTree);
     pxTree->AdoptNodes(pxLoop);
     ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
-    RecordingObject& rxSource = Make(5600);
-    rxSource.CreateAndInitialiseBrain();
-    ASSERT_NE(rxSource.GetBrain(), nullptr);
-    ASSERT_NE(rxSource.GetBrain()->CreateAndPushBehaviourTree(kuTree, false), nullptr);
     Tolva_Chunk_Memory_Stream xOut(1024u);
-    rxSource.WriteToChunkStream(xOut);
-    rxSource.ShutdownAndDestroyBrain();
+    WriteObjectRunning(kuTree, 5600, xOut);
     // With the tree held the record reads; without it (its record refused,
     // or never loaded) the object is refused with a line naming the tree.
     EXPECT_TRUE(Read(Make(5601), xOut));
     Kovo_BehaviourTree_System::Shutdown();
     Kovo_BehaviourTree_System::Initialise();
-    Tolva_CommandConsole_TestSupport::ClearStore();
-    EXPECT_FALSE(Read(Make(5602), xOut));
-    bool bReported = false;
-    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
-        bReported = bReported || rxLine.find(L"runs tree 00007ee0, which is not loaded") != std::wstring::npos;
-    EXPECT_TRUE(bReported);
+    EXPECT_TRUE(RefusedWith(5602, xOut, L"runs tree 00007ee0, which is not loaded"));
+    Kovo_BehaviourTree_System::Shutdown();
+}
+
+TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseTreeJoinsAnIncompleteGamesceneIsRefused)
+{
+    // A brain whose tree uses gamescene node 7100, whose own tree plays
+    // template 0x5A5A.
+    constexpr unsigned int kuTree = 0x7EE1u, kuNodeTree = 0x7EE2u, kuTemplate = 0x5A5Au, kuNode = 7100u;
+    auto const AddTree = [](unsigned int uHash, Kovo_BehaviourParams* pxRoot) {
+        auto* pxTree = new Kovo_BehaviourTree(uHash);
+        pxTree->AdoptNodes(pxRoot);
+        return Kovo_BehaviourTree_System::AddBT(pxTree);
+    };
+    auto const AddUseTree = [&] {
+        auto* pxUse = new Kovo_BehaviourParams_BTA_UseGS2();
+        pxUse->m_xNode = Kovo_MetaValue(Tolva_Any_Type(Tolva_GuidAndUserData{kuNode, 80}), Kovo_MetaValue::kuLiteral);
+        return AddTree(kuTree, pxUse);
+    };
+    Kovo_BehaviourTree_System::Initialise();
+    Kovo_Gamescene_AnimTemplate_System::Initialise();
+    ASSERT_TRUE(AddUseTree());
+    auto* pxPlay = new Kovo_BehaviourParams_GS2Node();
+    pxPlay->m_uAnimTemplate = kuTemplate;
+    ASSERT_TRUE(AddTree(kuNodeTree, pxPlay));
+    auto* pxTemplate = new Kovo_Gamescene_AnimTemplate(Kovo_Gamescene_AnimTemplate::kuTypePlain);
+    pxTemplate->Test_SetID(kuTemplate);
+    ASSERT_TRUE(Kovo_Gamescene_AnimTemplate_System::AddAnimTemplate(pxTemplate));
+    auto pxNode = std::make_unique<Tolva_ServerNode_GS2Node>(Tolva_ServerNode_GS2Node::kusClassID, kuNode);
+    pxNode->SetTreeHash(kuNodeTree);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    WriteObjectRunning(kuTree, 5700, xOut);
+    EXPECT_TRUE(Read(Make(5701), xOut)) << "the node, its tree and its template are loaded";
+
+    // Each missing piece refuses the object with a line naming it: the
+    // template (its "KVAT" record refused), the node's tree, the node.
+    Kovo_Gamescene_AnimTemplate_System::Shutdown();
+    Kovo_Gamescene_AnimTemplate_System::Initialise();
+    EXPECT_TRUE(RefusedWith(5702, xOut, L"uses gamescene node 7100, whose template 00005a5a is not loaded; the object is not placed"));
+    Kovo_BehaviourTree_System::Shutdown();
+    Kovo_BehaviourTree_System::Initialise();
+    ASSERT_TRUE(AddUseTree());
+    EXPECT_TRUE(RefusedWith(5703, xOut, L"uses gamescene node 7100, whose tree 00007ee2 is not loaded; the object is not placed"));
+    pxNode.reset();
+    EXPECT_TRUE(RefusedWith(5704, xOut, L"uses gamescene node 7100, which is not loaded; the object is not placed"));
+    Kovo_Gamescene_AnimTemplate_System::Shutdown();
     Kovo_BehaviourTree_System::Shutdown();
 }
 

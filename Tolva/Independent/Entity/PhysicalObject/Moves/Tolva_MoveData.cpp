@@ -28,6 +28,15 @@ constexpr unsigned int kuPositionRecordBytes = 4 + 6 * 16 + 4 * 4 + 4;
 constexpr unsigned int kuOrientationRecordBytes = 4 + 7 * 16 + 4 * 4 + 2 * 16 + 4 + 4;
 constexpr float kfTwoPi = 6.2831855f;
 
+// How far a speed-based part may go this step. A speed below zero (or not a
+// number) from a record would step away from the target for ever; it holds
+// the part still instead.
+float SpeedStep(float fSpeed, float fTimeStep)
+{
+    float const fStep = fSpeed * fTimeStep;
+    return fStep > 0.0f ? fStep : 0.0f;
+}
+
 // The version word, then whether the rest of the record is there. Either
 // failure leaves the part as it was.
 bool BeginRecord(Tolva_Chunk_Stream& rxStream, unsigned int uRecordBytes, char const* pcWhat)
@@ -494,7 +503,7 @@ bool Tolva_MoveData_PositionInterpolation::UpdateSpeedBased(float fTimeStep)
 {
     Tolva_Vector_3 const xDelta = m_xTarget - m_xCurrent;
     float const fDistance = xDelta.Magnitude();
-    float const fStep = m_fSpeed * fTimeStep;
+    float const fStep = Tolva_MoveData_Local::SpeedStep(m_fSpeed, fTimeStep);
     bool bGoing = false;
     if (fDistance > fStep)
     {
@@ -698,7 +707,7 @@ bool Tolva_MoveData_OrientationInterpolation::UpdateSpeedBased(float fTimeStep)
     float fAngle = Tolva_MoveData_Local::AxisAngle(m_xTarget * m_xCurrent.GetInverse(), xAxis);
     if (fAngle > Tolva_Maths::Pi)
         fAngle -= Tolva_MoveData_Local::kfTwoPi;
-    float const fLimit = m_fSpeed * fTimeStep;
+    float const fLimit = Tolva_MoveData_Local::SpeedStep(m_fSpeed, fTimeStep);
     fAngle = std::fmax(-fLimit, std::fmin(fLimit, fAngle));
     m_xCurrent = Tolva_Quat::FromAxisAngle(xAxis, fAngle) * m_xCurrent;
     m_xCurrent.Normalise();

@@ -67,7 +67,7 @@ void Kovo_Behaviour_BTA_FollowActor::SetRadii(float fMinimum, float fMaximum)
 {
     m_fMinimumDistanceSqd = fMinimum * fMinimum;
     m_fMaximumDistanceSqd = fMaximum * fMaximum;
-    m_fPreferredDistance = fMinimum + (fMaximum - fMinimum) * (0.3f + 0.4f * Kovo_Behaviour_BTA_MovementChild::Draw());
+    m_fPreferredDistance = fMinimum + (fMaximum - fMinimum) * (0.3f + 0.4f * Kovo_Behaviour_BTA_MovementChild::Draw(*this));
     m_fTolerance = (fMaximum - fMinimum) * 0.1f;
 }
 
@@ -201,8 +201,8 @@ bool Kovo_Behaviour_BTA_FollowActor::Reposition(Tolva_Vector_3 const& rxTarget)
 {
     using namespace Kovo_Behaviour_BTA_FollowActor_Local;
     Kovo_Brain& rxBrain = GetBrain();
-    Tolva_Vector_3 xDirection(2.0f * Kovo_Behaviour_BTA_MovementChild::Draw() - 1.0f, 0.0f,
-                              2.0f * Kovo_Behaviour_BTA_MovementChild::Draw() - 1.0f);
+    Tolva_Vector_3 xDirection(2.0f * Kovo_Behaviour_BTA_MovementChild::Draw(*this) - 1.0f, 0.0f,
+                              2.0f * Kovo_Behaviour_BTA_MovementChild::Draw(*this) - 1.0f);
     xDirection.Normalise();
     auto* pxSearch = MakeFunctor<Tolva_Navigation::InDirectionToIdealFunctor>(rxBrain, kiInDirectionToIdealType);
     if (!pxSearch)
@@ -246,7 +246,7 @@ void Kovo_Behaviour_BTA_FollowActor::SwitchToState(int iState)
     switch (iState)
     {
     case STATE_WAIT:
-        m_fStateTimer = 5.0f + 10.0f * Kovo_Behaviour_BTA_MovementChild::Draw();
+        m_fStateTimer = 5.0f + 10.0f * Kovo_Behaviour_BTA_MovementChild::Draw(*this);
         return;
     case STATE_PATH_TO_TARGET:
     {

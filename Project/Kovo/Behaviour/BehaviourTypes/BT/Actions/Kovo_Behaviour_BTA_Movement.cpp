@@ -5,7 +5,6 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
@@ -53,9 +52,9 @@ void Destroy(Kovo_Behaviour& rxAction)
     rxAction.DestroyChildWithType(Kovo_Behaviour_BTA_Movement_Local::kuMovementType, true, false);
 }
 
-float Draw()
+float Draw(Kovo_Behaviour const& rxAction)
 {
-    return Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    return rxAction.GetRandomGenerator().GetUnitFloat();
 }
 } // namespace Kovo_Behaviour_BTA_MovementChild
 
@@ -126,8 +125,8 @@ void Kovo_Behaviour_BTA_MoveTo::ApplyOffsetToDestination()
 {
     if (m_fMaximumOffset <= 0.0f)
         return;
-    float const fDistance = m_fMinimumOffset + Kovo_Behaviour_BTA_MovementChild::Draw() * (m_fMaximumOffset - m_fMinimumOffset);
-    float const fAngle = Kovo_Behaviour_BTA_MovementChild::Draw() * 6.2831855f - 3.1415927f;
+    float const fDistance = m_fMinimumOffset + Kovo_Behaviour_BTA_MovementChild::Draw(*this) * (m_fMaximumOffset - m_fMinimumOffset);
+    float const fAngle = Kovo_Behaviour_BTA_MovementChild::Draw(*this) * 6.2831855f - 3.1415927f;
     m_xDestination.x += fDistance * std::sin(fAngle);
     m_xDestination.z += fDistance * std::cos(fAngle);
 }
@@ -441,7 +440,7 @@ bool Kovo_Behaviour_BTA_Wander::Activate()
 
 void Kovo_Behaviour_BTA_Wander::SetWaitAtPositionTimer()
 {
-    m_fWaitDuration = m_fMinimumWait + Kovo_Behaviour_BTA_MovementChild::Draw() * (m_fMaximumWait - m_fMinimumWait);
+    m_fWaitDuration = m_fMinimumWait + Kovo_Behaviour_BTA_MovementChild::Draw(*this) * (m_fMaximumWait - m_fMinimumWait);
 }
 
 void Kovo_Behaviour_BTA_Wander::StartWaitAtPosition()
@@ -500,7 +499,7 @@ bool Kovo_Behaviour_BTA_Wander::StartWanderMove()
         Tolva_Vector_3 xOwner;
         rxBrain.GetPosition(xOwner, 0);
         float const fDistance =
-            0.25f * m_fRadius + Kovo_Behaviour_BTA_MovementChild::Draw() * (0.75f * m_fRadius - 0.25f * m_fRadius);
+            0.25f * m_fRadius + Kovo_Behaviour_BTA_MovementChild::Draw(*this) * (0.75f * m_fRadius - 0.25f * m_fRadius);
         pxSearch->SetFromPos(xOwner, xOwner, fDistance);
         pxSearch->m_fRangeSqd = m_fRadius * m_fRadius;
         pxSearch->m_xRangeCentre = m_xCentre;

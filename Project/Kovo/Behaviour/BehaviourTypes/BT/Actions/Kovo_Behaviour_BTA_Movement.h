@@ -30,7 +30,7 @@
 //
 // Threads: move to and wander poll their child in the brains' threaded
 // update; move away from on the main thread. Random draws take steps of the
-// shared generator.
+// brain's generator.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 
 class Kovo_Behaviour_Movement;
@@ -42,8 +42,8 @@ namespace Kovo_Behaviour_BTA_MovementChild
 Kovo_Behaviour_Movement* Create(Kovo_Behaviour& rxAction);
 Kovo_Behaviour_Movement* Get(Kovo_Behaviour const& rxAction);
 void Destroy(Kovo_Behaviour& rxAction);
-// One step of the shared generator as a unit value, (v >> 1) × 2^-31.
-float Draw();
+// One step of the action's brain's generator as a unit value, (v >> 1) × 2^-31.
+float Draw(Kovo_Behaviour const& rxAction);
 } // namespace Kovo_Behaviour_BTA_MovementChild
 
 class Kovo_Behaviour_BTA_MoveTo : public Kovo_Behaviour_BTA_Base

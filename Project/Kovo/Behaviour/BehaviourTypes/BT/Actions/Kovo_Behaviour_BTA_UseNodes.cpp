@@ -9,7 +9,6 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -20,10 +19,10 @@ namespace
 {
 constexpr unsigned short kusUseNode = 105;
 
-// A wait of 0.75 to 1.25 times the time (one draw of the shared generator).
-float RandomWait(float fTime)
+// A wait of 0.75 to 1.25 times the time (one draw of the node's brain's generator).
+float RandomWait(Kovo_Behaviour const& rxNode, float fTime)
 {
-    float const fUnit = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    float const fUnit = rxNode.GetRandomGenerator().GetUnitFloat();
     return 0.75f * fTime + fUnit * (1.25f * fTime - 0.75f * fTime);
 }
 
@@ -84,7 +83,7 @@ void Kovo_Behaviour_BTA_UseCoverpoint::SwitchToState(unsigned int uState)
     switch (uState)
     {
     case STATE_IN_COVER:
-        m_fStateTimer = RandomWait(m_fTimeInCover);
+        m_fStateTimer = RandomWait(*this, m_fTimeInCover);
         return;
     case STATE_CHOOSE_EMERGE:
     {
@@ -104,7 +103,7 @@ void Kovo_Behaviour_BTA_UseCoverpoint::SwitchToState(unsigned int uState)
                 SetFinished(true);
             return;
         }
-        unsigned int const uChoice = Tolva_Random::s_xSharedGenerator.GetIntBelow(uCount + uLow);
+        unsigned int const uChoice = GetRandomGenerator().GetIntBelow(uCount + uLow);
         if (uChoice < uCount)
         {
             m_iEmergePointIndex = static_cast<int>(uChoice);
@@ -120,7 +119,7 @@ void Kovo_Behaviour_BTA_UseCoverpoint::SwitchToState(unsigned int uState)
         return;
     case STATE_EMERGED_AT_POINT:
     case STATE_EMERGED_IN_PLACE:
-        m_fStateTimer = RandomWait(m_fTimeEmerged);
+        m_fStateTimer = RandomWait(*this, m_fTimeEmerged);
         return;
     default:
         SetFinished(true);
@@ -406,7 +405,7 @@ bool Kovo_Behaviour_BTA_UseGuardZone::LookForPoint()
         SwitchToState(STATE_STOPPED, nullptr);
         return false;
     }
-    if (Tolva_ServerNode_OrientedNode* pxPoint = pxZone->GetRandomUnoccupiedGuardPoint())
+    if (Tolva_ServerNode_OrientedNode* pxPoint = pxZone->GetRandomUnoccupiedGuardPoint(GetRandomGenerator()))
     {
         SwitchToState(STATE_MOVING, pxPoint);
         return true;

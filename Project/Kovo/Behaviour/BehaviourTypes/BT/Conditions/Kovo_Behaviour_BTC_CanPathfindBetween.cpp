@@ -6,7 +6,6 @@
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -32,7 +31,7 @@ bool ResolvePosition(Kovo_MetaValue const& rxMeta, Kovo_Behaviour const& rxNode,
 
 Kovo_Behaviour_BTC_CanPathfindBetween::Kovo_Behaviour_BTC_CanPathfindBetween(Kovo_Brain& rxBrain)
     : Kovo_Behaviour_BTC_Base(kuTypeID, rxBrain),
-      m_fWaitTime(Tolva_Random::s_xSharedGenerator.GetUnitFloat()),
+      m_fWaitTime(rxBrain.GetRandomGenerator().GetUnitFloat()),
       m_pxFunctor(rxBrain.CreateNavigationFunctor(kiFunctorType))
 {
 }
@@ -60,8 +59,8 @@ void Kovo_Behaviour_BTC_CanPathfindBetween::ResetWaitTime()
 {
     // Spread the retries of many nodes failing together over the period.
     float const fPeriod = std::max(GetConditionCheckPeriod(), 1.0f);
-    float const fR1 = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
-    float const fR2 = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    float const fR1 = GetRandomGenerator().GetUnitFloat();
+    float const fR2 = GetRandomGenerator().GetUnitFloat();
     m_fWaitTime = fR2 * fPeriod * (0.9f + 0.2f * fR1);
 }
 
@@ -138,7 +137,7 @@ bool Kovo_Behaviour_BTC_CanPathfindBetween::ReadFromChunkStream(Tolva_Chunk_Stre
     m_bSearched = bSearched;
     m_bPathFound = bFound;
     if (IsActive() && !IsPaused() && !(m_fWaitTime > 0.0f))
-        m_fWaitTime = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+        m_fWaitTime = GetRandomGenerator().GetUnitFloat();
     return true;
 }
 

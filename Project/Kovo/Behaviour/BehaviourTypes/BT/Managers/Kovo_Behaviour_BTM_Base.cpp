@@ -4,7 +4,6 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour_BlackboardFetcher.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
@@ -200,7 +199,7 @@ bool Kovo_Behaviour_BTM_Probability::Activate()
 {
     if (!Kovo_Behaviour_BTM_Base::Activate())
         return false;
-    m_pxCurrent = PickChild(Tolva_Random::s_xSharedGenerator.GetUnitFloat());
+    m_pxCurrent = PickChild(GetRandomGenerator().GetUnitFloat());
     return true;
 }
 

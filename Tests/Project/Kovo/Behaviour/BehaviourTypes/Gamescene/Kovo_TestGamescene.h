@@ -154,8 +154,7 @@ protected:
     {
         Kovo_BehaviourParams_GS2::RegisterCreators();
         Kovo_BehaviourTree_System::Initialise();
-        m_xSavedGenerator = Tolva_Random::s_xSharedGenerator;
-        Tolva_Random::s_xSharedGenerator.Seed(2468u, 1357u);
+        m_xBrain.GetRandomGenerator().Seed(2468u, 1357u);
         AddTree(kuLeafTree, new Kovo_BehaviourParams(ScriptLeaf::kuTypeID));
     }
     void TearDown() override
@@ -163,7 +162,6 @@ protected:
         m_xBrain.DestroyBehaviour(m_pxRoot);
         Kovo_BehaviourTree_System::Test_Reset();
         Kovo_Brain_StorageSystem::DiscardQueuedMessages();
-        Tolva_Random::s_xSharedGenerator = m_xSavedGenerator;
     }
 
     static void AddTree(unsigned int uHash, Kovo_BehaviourParams* pxRoot)
@@ -252,7 +250,6 @@ protected:
     std::vector<std::unique_ptr<Tolva_ServerNode_GS2Node>> m_axNodes;
     std::vector<std::unique_ptr<Tolva_ServerNode_GS2Attractor>> m_axAttractors;
     std::vector<std::unique_ptr<Tolva_ServerNode_GS2Spline>> m_axSplines;
-    Tolva_RandomGenerator m_xSavedGenerator;
 };
 
 } // namespace kovo_test_gamescene

@@ -175,6 +175,32 @@ TEST(Tolva_MoveData_Orientation, HalfTurnRuleAndSnap)
     EXPECT_EQ(xSpeed.GetOutput(), YawQuat(1.0f));
 }
 
+// A speed below zero or not a number (a damaged record) holds the part
+// where it is: it never steps away from its target.
+TEST(Tolva_MoveData_Speed, NegativeOrNaNSpeedHoldsStill)
+{
+    for (float const fSpeed : {-3.0f, std::nanf("")})
+    {
+        P xPosition;
+        xPosition.SetFlags(static_cast<uint16_t>(P::kuFlagEnabled | P::kuFlagSpeedBased));
+        xPosition.SetSpeed(fSpeed);
+        xPosition.SetTarget(Tolva_Vector_3(0.0f, 0.0f, 5.0f));
+        xPosition.Start(kxZero, 0.0f);
+        O xOrientation;
+        xOrientation.SetFlags(static_cast<uint16_t>(O::kuFlagEnabled | O::kuFlagSpeedBased));
+        xOrientation.SetSpeed(fSpeed);
+        xOrientation.SetTarget(YawQuat(1.0f));
+        xOrientation.Start(kxIdentity, kxIdentity, kxIdentity);
+        for (int i = 0; i < 3; ++i)
+        {
+            xPosition.Update(1.0f);
+            xOrientation.Update(1.0f);
+        }
+        EXPECT_EQ(xPosition.GetOutput(), kxZero) << fSpeed;
+        EXPECT_NEAR(std::fabs(xOrientation.GetOutput().Dot(kxIdentity)), 1.0f, 1e-6f) << fSpeed;
+    }
+}
+
 // Every kind's record: written, read back the same; another version leaves
 // the part as it was; every cut-short length is refused.
 TEST(Tolva_MoveData_Records, RoundTripVersionsAndCutShort)

@@ -308,7 +308,7 @@ inline Kovo_MetaValue BoardVariable(unsigned int uBoard, unsigned int uVariable)
 }
 
 // A fixture over the brain: the action records registered, the network's
-// message pool running, the shared generator seeded; Make builds a node of
+// message pool running, the brain's generator seeded; Make builds a node of
 // a type for a record (the node the fixture keeps and destroys).
 class ActionFixture : public testing::Test
 {
@@ -317,15 +317,13 @@ protected:
     {
         Kovo_BehaviourParams_BTA_Base::RegisterCreators();
         Tolva_Network::Initialise(false, true, &Drop, &Drop, 1, 1, 1, nullptr);
-        m_xSavedGenerator = Tolva_Random::s_xSharedGenerator;
-        Tolva_Random::s_xSharedGenerator.Seed(12345u, 678u);
+        m_xBrain.GetRandomGenerator().Seed(12345u, 678u);
     }
     void TearDown() override
     {
         m_xBrain.DestroyBehaviour(m_pxNode);
         m_xBrain.DestroyBehaviour(m_pxReloaded);
         Tolva_Network::Shutdown();
-        Tolva_Random::s_xSharedGenerator = m_xSavedGenerator;
     }
     template <class TNode = Kovo_Behaviour>
     TNode* Make(unsigned int uType, Kovo_BehaviourParams const* pxRecord)
@@ -394,7 +392,6 @@ protected:
     ActionBrain m_xBrain{m_xOwner};
     Kovo_Behaviour* m_pxNode = nullptr;
     Kovo_Behaviour* m_pxReloaded = nullptr;
-    Tolva_RandomGenerator m_xSavedGenerator;
 };
 
 } // namespace kovo_test_action_brain

@@ -91,15 +91,17 @@ TEST_F(Kovo_Behaviour_BTC_CanPathfindBetweenTest, SearchesBetweenTheResolvedPosi
         else
         {
             // Redrawn from the period (0, once per frame) raised to 1 s:
-            // r2 x 1 x (0.9 + 0.2 r1), r1 drawn first.
-            Tolva_RandomGenerator const xSaved = Tolva_Random::s_xSharedGenerator;
-            Tolva_Random::s_xSharedGenerator = Tolva_RandomGenerator(1234u, 5678u);
+            // r2 x 1 x (0.9 + 0.2 r1), r1 drawn first, from the brain's
+            // generator (the shared one is left alone).
+            m_xBrain.GetRandomGenerator().Seed(1234u, 5678u);
             Tolva_RandomGenerator xExpected(1234u, 5678u);
             float const fR1 = xExpected.GetUnitFloat();
             float const fR2 = xExpected.GetUnitFloat();
+            Tolva_RandomGenerator const xShared = Tolva_Random::s_xSharedGenerator;
             EXPECT_FALSE(rxNode.CheckCondition(0));
             EXPECT_FLOAT_EQ(fR2 * (0.9f + 0.2f * fR1), rxNode.GetWaitTime());
-            Tolva_Random::s_xSharedGenerator = xSaved;
+            EXPECT_EQ(xShared.m_uX, Tolva_Random::s_xSharedGenerator.m_uX);
+            EXPECT_EQ(xShared.m_uY, Tolva_Random::s_xSharedGenerator.m_uY);
         }
     }
 }

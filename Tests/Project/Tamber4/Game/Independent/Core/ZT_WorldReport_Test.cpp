@@ -1,0 +1,71 @@
+// The world report's gamescene lines: one when the first actor takes a
+// node, one when the last has left and every node has been played, and
+// never again in the run.
+#include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
+
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zt_worldreport_test
+{
+class ZT_WorldReportGamescene : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZT_WorldReport::Test_Reset();
+        Tolva_CommandConsole::EarlyInitialise();
+    }
+    void TearDown() override
+    {
+        Tolva_CommandConsole::Shutdown();
+        ZT_WorldReport::Test_Reset();
+    }
+
+    // The gamescene lines printed since the last call.
+    static std::vector<std::wstring> Step()
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        ZT_WorldReport::ReportGamescene();
+        std::vector<std::wstring> axLines;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            if (rxLine.rfind(L"Gamescene ", 0) == 0)
+                axLines.push_back(rxLine);
+        return axLines;
+    }
+};
+
+TEST_F(ZT_WorldReportGamescene, StartsAtTheFirstActorAndEndsOnceEveryNodeHasBeenPlayedAndLeft)
+{
+    Tolva_ServerNode_GS2Node xFirst(Tolva_ServerNode_GS2Node::kusClassID, 7100u);
+    Tolva_ServerNode_GS2Node xSecond(Tolva_ServerNode_GS2Node::kusClassID, 7101u);
+    EXPECT_TRUE(Step().empty()) << "nobody at a node yet";
+    // The second node's actor arrives first: the line names it.
+    xSecond.EnterNode(7004u);
+    EXPECT_EQ(Step(), std::vector<std::wstring>{L"Gamescene started: actor 7004 at node 7101"});
+    // It leaves before the other actor arrives: the first node has not been
+    // played, so the scene goes on.
+    xSecond.ExitNode(7004u, false);
+    EXPECT_TRUE(Step().empty());
+    xFirst.EnterNode(7000u);
+    EXPECT_TRUE(Step().empty()) << "started once";
+    xFirst.ExitNode(7000u, false);
+    EXPECT_EQ(Step(), std::vector<std::wstring>{L"Gamescene ended: 2 actors at 2 nodes"});
+    // A later use of a node is not a second gamescene of the run.
+    xFirst.EnterNode(7000u);
+    EXPECT_TRUE(Step().empty());
+    xFirst.ExitNode(7000u, false);
+    EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(ZT_WorldReportGamescene, ALevelWithoutGamesceneNodesPrintsNothing)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Step().empty());
+}
+} // namespace zt_worldreport_test
