@@ -97,6 +97,7 @@ struct Grid
     unsigned int uColumns = kuGridColumns, uRows = kuGridRows;
     float fX0 = kfGridX0, fDX = kfGridDX, fZ0 = kfGridZ0, fDZ = kfGridDZ;
     float fRadius = kfWaypointRadius;
+    unsigned int uFirstGuid = kuFirstCharacterGuid;
     bool bCrowd = false;
 
     float X(unsigned int uWaypoint) const { return fX0 + fDX * static_cast<float>(uWaypoint % uColumns); }
@@ -119,6 +120,7 @@ Grid CrowdGrid(unsigned int uCharacters)
     Grid xGrid;
     xGrid.uCharacters = uCharacters;
     xGrid.bCrowd = true;
+    xGrid.uFirstGuid = kuFirstCrowdGuid;
     xGrid.uColumns = kuCrowdPerRow + kuCrowdStride;
     xGrid.uRows = (uCharacters + kuCrowdPerRow - 1) / kuCrowdPerRow;
     xGrid.fX0 = -18.0f;
@@ -326,7 +328,7 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
     Tolva_Physics_RigidBodyInstance::Initialise();
     for (unsigned int u = 0; u < g_xGrid.uCharacters; ++u)
     {
-        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(kuFirstCharacterGuid + u);
+        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(g_xGrid.uFirstGuid + u);
         auto* const pxCharacter = static_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
         // An actor body: the physics step's actor pass walks it at the
         // velocity its brain's movement sets, on the floor and round what it
