@@ -235,7 +235,7 @@ inline unsigned int AllowedCores()
 }
 
 // Launches the program on szLevel and plays it to the first row.
-inline void StartLevel(char const* szLevel, unsigned int uCharacters, unsigned int uWorkers)
+inline void StartLevel(char const* szLevel, unsigned int uFirstGuid, unsigned int uCharacters, unsigned int uWorkers)
 {
     Level& x = g_xLevel;
     std::string const szLevelArgument = std::string("level=") + szLevel;
@@ -274,9 +274,10 @@ inline void StartLevel(char const* szLevel, unsigned int uCharacters, unsigned i
     }
     for (unsigned int u = 0; u < kuWarmUpFrames; ++u)
         UI::StandIn_ShowFrame();
-    Tolva_ServerEntity_PhysicalObject::s_xList.ForEach([&x](Tolva_ServerEntity_PhysicalObject const* pxObject) {
-        if (pxObject->GetBrain())
-            x.axCharacters.push_back({pxObject->GetGuid(), 0});
+    Tolva_ServerEntity_PhysicalObject::s_xList.ForEach([&](Tolva_ServerEntity_PhysicalObject const* pxObject) {
+        unsigned int const uGuid = pxObject->GetGuid();
+        if (pxObject->GetBrain() && uGuid >= uFirstGuid && uGuid - uFirstGuid < uCharacters)
+            x.axCharacters.push_back({uGuid, 0});
     });
     if (x.axCharacters.size() != uCharacters)
     {
@@ -327,7 +328,8 @@ inline void RunRow(benchmark::State& state, unsigned int eStage)
 }
 
 // The program's entry: the benchmark flags, then the level and the rows.
-inline int Main(int argc, char** argv, char const* szLevel, unsigned int uCharacters)
+// The characters are the physical objects of guids uFirstGuid on.
+inline int Main(int argc, char** argv, char const* szLevel, unsigned int uFirstGuid, unsigned int uCharacters)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -336,7 +338,7 @@ inline int Main(int argc, char** argv, char const* szLevel, unsigned int uCharac
     unsigned int const uWorkers = uCores > 1 ? uCores - 1 : 1;
     benchmark::AddCustomContext("level", szLevel);
     benchmark::AddCustomContext("worker threads", std::to_string(uWorkers));
-    StartLevel(szLevel, uCharacters, uWorkers);
+    StartLevel(szLevel, uFirstGuid, uCharacters, uWorkers);
     struct Row
     {
         char const* szName;

@@ -9,5 +9,6 @@
 
 int main(int argc, char** argv)
 {
-    return bench_CharacterFrame::Main(argc, argv, "Samples\\sample_crowd.tlx", Tamber4_CharacterSamples::kuCrowdCharacters);
+    return bench_CharacterFrame::Main(argc, argv, "Samples\\sample_crowd.tlx", Tamber4_CharacterSamples::kuFirstCrowdGuid,
+                                     Tamber4_CharacterSamples::kuCrowdCharacters);
 }

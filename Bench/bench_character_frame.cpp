@@ -10,5 +10,6 @@
 
 int main(int argc, char** argv)
 {
-    return bench_CharacterFrame::Main(argc, argv, "Samples\\sample_level.tlx", Tamber4_CharacterSamples::kuCharacters);
+    return bench_CharacterFrame::Main(argc, argv, "Samples\\sample_level.tlx", Tamber4_CharacterSamples::kuFirstCharacterGuid,
+                                     Tamber4_CharacterSamples::kuCharacters);
 }
