@@ -428,7 +428,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
-    Tamber4_CharacterKitSamples::Write(out, uMaterial, kuFirstCharacterGuid, kuCharacters);
+    Tamber4_CharacterKitSamples::Write(out, uMaterial, g_xGrid.uFirstGuid, g_xGrid.uCharacters);
     // Before the characters: reading a character looks up the gamescene
     // node its tree uses.
     Tamber4_GamesceneSamples::Write(out);
