@@ -1,6 +1,9 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
@@ -291,6 +294,46 @@ TEST_F(AttachmentManagerTest, SkinAttachmentsCarryTheirOwnAnimation)
     EXPECT_EQ(pxCarrier->GetAttachedAnimation(), m_pxManager->GetAnimationAttachment(0x6666)->GetParent());
     EXPECT_TRUE(m_pxManager->DestroyAttachment(0x6666));
     EXPECT_TRUE(m_pxManager->DestroyAttachment(0x5555));
+}
+
+// A skin attachment drives its own animation with a layer handler of a
+// full-body graph the layer system knows; the handler joins the layer
+// system's updates while active, the group switches it, and a failed
+// re-creation leaves none.
+TEST_F(AttachmentManagerTest, SkinAttachmentsMakeALayerHandlerForAKnownFullBodyGraph)
+{
+    using LayerSystem = Tolva_Animation_Layer_System;
+    ASSERT_TRUE(Tolva_TestLayerGraphs::RegisterFullBodyGraph("AttachmentBody", 2));
+
+    Tolva_Blueprint& rxBlueprint = Blank(0x5555);
+    AddHash(rxBlueprint, Tolva_GetHashID("Skin"), Store::Skin());
+    AddHash(rxBlueprint, Tolva_GetHashID("MarkerPoint"), Store::Marker());
+    ASSERT_EQ(0x5555u, m_pxManager->AddAttachment(&rxBlueprint, 0, 0, 0));
+    EXPECT_FALSE(m_pxManager->CreateAnimationLayerHandler(0x5555, 0u));
+    EXPECT_FALSE(m_pxManager->CreateAnimationLayerHandler(0x5555, Tolva_GetHashID("NoSuchBody")));
+    EXPECT_EQ(nullptr, m_pxManager->GetAnimationLayerHandler(0x5555));
+
+    ASSERT_TRUE(m_pxManager->CreateAnimationLayerHandler(0x5555, Tolva_GetHashID("AttachmentBody")));
+    Tolva_Animation_Layer_Handler* const pxHandler = m_pxManager->GetAnimationLayerHandler(0x5555);
+    ASSERT_NE(nullptr, pxHandler);
+    EXPECT_EQ(m_pxManager->GetAnimationAttachment(0x5555)->GetAttachedAnimation(), pxHandler->GetAnimation());
+    EXPECT_EQ(m_pxOwner.get(), pxHandler->GetFullBodyData().GetOwner());
+    EXPECT_EQ(Tolva_GetHashID("AttachmentBody"), pxHandler->GetGraphNameHash());
+
+    // Initialised, it is active: the manager's update queues it, once.
+    EXPECT_TRUE(pxHandler->IsActive());
+    m_pxManager->Update();
+    m_pxManager->Update();
+    EXPECT_EQ(1u, LayerSystem::GetNumUpdateListEntries());
+    m_pxManager->SetAnimationLayerHandlerActiveForAllAttachments(false, 0.0f);
+    EXPECT_FALSE(pxHandler->IsActive());
+
+    // A failed re-creation leaves none (nor a queued handler behind).
+    EXPECT_FALSE(m_pxManager->CreateAnimationLayerHandler(0x5555, 0u));
+    EXPECT_EQ(nullptr, m_pxManager->GetAnimationLayerHandler(0x5555));
+    EXPECT_EQ(0u, LayerSystem::GetNumUpdateListEntries());
+    EXPECT_TRUE(m_pxManager->DestroyAttachment(0x5555));
+    LayerSystem::Shutdown();
 }
 
 TEST_F(AttachmentManagerTest, SkinElementOutsideTheSkinStaysInert)

@@ -357,7 +357,7 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(1.0f, 1.0f, 1.0f));
     int iHandle = -7;
     EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5020, iHandle));
-    EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetHandle());
+    EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetInstanceHandle());
     EXPECT_FALSE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5999, iHandle));
     EXPECT_EQ(iHandle, -1);
 }
