@@ -186,34 +186,41 @@ TEST_F(Kovo_Behaviour_BTA_MovementTest, AWalkAfterATurnSetsOffAndArrives)
     EXPECT_NEAR(-1.0f, m_xOwner.m_xOrientation.GetColumn(2).x, 1e-4f);
 
     constexpr float kfFrame = 1.0f / 30.0f;
-    bool bWalked = false, bEnded = false;
-    for (unsigned int uFrame = 0; uFrame < 600 && !bEnded; ++uFrame)
+    bool bEnded = false, bGone = false;
+    Tolva_Vector_3 xLastWalk;
+    for (unsigned int uFrame = 0; uFrame < 600 && !bEnded && !bGone; ++uFrame)
     {
         m_xBrain.ThreadedUpdate(kfFrame);
         // The owner moves at the velocity its brain last set.
         if (!m_xOwner.m_axVelocities.empty())
+        {
             m_xOwner.m_xPosition += m_xOwner.m_axVelocities.back() * kfFrame;
-        bWalked = bWalked || (!m_xOwner.m_axVelocities.empty() && m_xOwner.m_axVelocities.back().MagnitudeSqd() > 0.0f);
+            if (m_xOwner.m_axVelocities.back().MagnitudeSqd() > 0.0f)
+                xLastWalk = m_xOwner.m_axVelocities.back();
+        }
         bEnded = static_cast<Kovo_Behaviour_BTM_Serial*>(pxSteps)->GetCurrentChild() == pxIdle;
         m_xBrain.DoPerFrameUpdate(kfFrame);
         if (uFrame % 3 == 2)
             m_xBrain.UpdateBehaviours(kfFrame * 3.0f);
         Tolva_AI_Navigation_System::Update();
         // Steps that end (only by failing) leave the brain, which destroys them.
-        ASSERT_EQ(1u, m_xBrain.GetNumStackedBehaviours())
-            << "the steps failed on frame " << uFrame << " at " << m_xOwner.m_xPosition.x << ", " << m_xOwner.m_xPosition.z;
+        bGone = m_xBrain.GetNumStackedBehaviours() == 0;
     }
-    EXPECT_TRUE(bWalked);
-    EXPECT_TRUE(bEnded) << "still at " << m_xOwner.m_xPosition.x << ", " << m_xOwner.m_xPosition.z;
-    EXPECT_TRUE(pxMove->IsFinished());
-    EXPECT_FALSE(pxMove->HasFailed());
-    EXPECT_LT((m_xOwner.m_xPosition - xDestination).Magnitude(), 0.3f);
-    // The finished steps no longer run (the walk has let its path go), and
-    // the owner faces the way it walked last.
-    EXPECT_FALSE(pxTurn->IsActive());
-    EXPECT_FALSE(pxMove->IsActive());
-    EXPECT_EQ(nullptr, Kovo_Behaviour::GetChildWithType(pxMove, Kovo_Behaviour_Movement::kuTypeID, false));
-    EXPECT_GT(m_xOwner.m_xOrientation.GetColumn(2).x, 0.0f);
+    EXPECT_FALSE(bGone) << "the steps failed at " << m_xOwner.m_xPosition.x << ", " << m_xOwner.m_xPosition.z;
+    if (!bGone)
+    {
+        EXPECT_TRUE(bEnded) << "still at " << m_xOwner.m_xPosition.x << ", " << m_xOwner.m_xPosition.z;
+        EXPECT_TRUE(pxMove->IsFinished());
+        EXPECT_FALSE(pxMove->HasFailed());
+        EXPECT_LT((m_xOwner.m_xPosition - xDestination).Magnitude(), 0.3f);
+        // The finished steps no longer run (the walk has let its path go),
+        // and the owner faces the way it walked last, not the turn's point.
+        EXPECT_FALSE(pxTurn->IsActive());
+        EXPECT_FALSE(pxMove->IsActive());
+        EXPECT_EQ(nullptr, Kovo_Behaviour::GetChildWithType(pxMove, Kovo_Behaviour_Movement::kuTypeID, false));
+        EXPECT_GT(xLastWalk.MagnitudeSqd(), 0.0f);
+        EXPECT_GT(m_xOwner.m_xOrientation.GetColumn(2).Dot(xLastWalk.GetNormalised()), 0.9f);
+    }
     m_xBrain.OnDeactivate();
     m_xBrain.DestroyAllBehaviours();
     Tolva_AI_Navigation_System::Shutdown();
