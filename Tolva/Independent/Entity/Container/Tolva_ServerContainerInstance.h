@@ -201,8 +201,13 @@ public:
     }
     // True when the instance was not forced off before.
     virtual bool ForceOff();
+    // Pre and post: the functor visits every part (a collection, then its
+    // children); without one nothing happens.
     virtual void PreStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     // True when the off bit (for a collection: anything below) changed.
+    // Only collections override this and FindFromUniqueID_Internal (they
+    // set m_bCollection): a collection switches and finds its other
+    // children directly, with no call through the table.
     virtual bool ChangeState(Tolva_Container_InputState const& rxState, Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     virtual void PostStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     virtual Tolva_Container_InputState const& GetInputState() const;
@@ -254,7 +259,31 @@ public:
     static void WriteAllData(Tolva_Chunk_Stream& rxStream, Tolva_ServerContainerInstance const* pxRoot);
 
 protected:
+    friend class Tolva_ServerContainerInstance_Collection;
+
     void SetFlag(unsigned int uFlag, bool bSet) { m_uFlags = bSet ? (m_uFlags | uFlag) : (m_uFlags & ~uFlag); }
+    // What the base ChangeState does once it knows whether every input is
+    // off: kept inline, as a collection runs it for each of its plain
+    // children on every change.
+    bool SwitchOnOff(bool bAllOff, Tolva_Container_ServerFunctor_NonConst* pxFunctor)
+    {
+        if (m_bBlocksLinks)
+            UpdateLinkBlock(bAllOff);
+        bool const bWasOff = IsOff();
+        if (bAllOff)
+            m_uFlags |= kuFlagOff;
+        else
+        {
+            m_uFlags &= ~kuFlagOff;
+            if (bWasOff)
+                MarkSwitchedOn();
+        }
+        if (pxFunctor)
+            pxFunctor->Process(*this);
+        return bWasOff != IsOff();
+    }
+    void UpdateLinkBlock(bool bAllOff);
+    void MarkSwitchedOn();
 
     // What a state change reads and writes of every part comes first, so
     // that it shares one cache line with the vtable pointer: a frame's state
@@ -268,6 +297,7 @@ protected:
     unsigned int m_uNumInputs = 1;
     float m_fSwitchedOnTime = 0.0f;
     bool m_bBlocksLinks = false;
+    bool m_bCollection = false;
     unsigned int m_uOwnerGuid = 999;
     Tolva_ServerContainerInstance_Collection* m_pxParent = nullptr;
     Tolva_ServerContainerInstance_Interface* m_pxInterface = nullptr;
