@@ -7,6 +7,7 @@
 // the others spawn and walk, and the run ends as every run does. Without the
 // waypoint graph every character is placed and stands: its searches fail,
 // and the tree goes on.
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 
 #include <gtest/gtest.h>
@@ -176,12 +177,9 @@ FILE* StartProgram(std::string const& szRoot)
 DamagedRun ReadProgram(FILE* pxPipe)
 {
     DamagedRun xRun;
-    char acLine[4096];
-    while (std::fgets(acLine, sizeof acLine, pxPipe))
+    std::string szLine;
+    while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
     {
-        std::string szLine(acLine);
-        while (!szLine.empty() && (szLine.back() == '\n' || szLine.back() == '\r'))
-            szLine.pop_back();
         unsigned int uGuid = 0;
         BrainSample xAt;
         float fY = 0.0f;
