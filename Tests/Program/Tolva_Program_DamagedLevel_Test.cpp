@@ -1,14 +1,15 @@
 // tamber4 on copies of the sample level with one piece of the characters'
-// data damaged in the built archive: the last patrol tree cut short, a clip
-// of an unknown version, the layer graph and the waypoint graph with counts
-// past their chunk's bytes, the kit's collection of an unknown version and
-// its helmet part cut short. Each reader refuses its piece with a console
-// line, every character that needed the piece is not placed (a line each),
-// the others spawn and walk, and the run ends as every run does. Without the
-// waypoint graph every character is placed and stands: its searches fail,
-// and the tree goes on.
+// data damaged in the built archive: the last patrol tree and the second
+// gamescene node's tree cut short, a clip of an unknown version, the layer
+// graph and the waypoint graph with counts past their chunk's bytes, the
+// kit's collection of an unknown version and its helmet part cut short.
+// Each reader refuses its piece with a console line, every character that
+// needed the piece is not placed (a line each), the others spawn and walk,
+// and the run ends as every run does. Without the waypoint graph every
+// character is placed and stands: its searches fail, and the tree goes on.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 namespace Tolva_Program_DamagedLevel_Test_Local
 {
 namespace C = Tamber4_CharacterSamples;
+namespace G = Tamber4_GamesceneSamples;
 constexpr unsigned int kuFrames = 90;
 
 enum class DamageKind
@@ -58,12 +60,16 @@ std::set<unsigned int> AllCharacters()
 }
 
 // The clip, the layer graph and the kit are shared by all eight characters;
-// the trees are one per character, and only the last one's record is cut.
+// the patrol trees are one per character, and only the last one's record is
+// cut (a tree cut short keeps the trees before it).
 std::vector<DamageCase> const& Cases()
 {
     static std::vector<DamageCase> const s_xCases = {
         {"tree", "KVBT", 0, ~0u, DamageKind::CutShort, 0, 24, "Chunk \"KVBT\": tree 7 of 8 does not read",
          "its brain runs tree ", {C::kuFirstCharacterGuid + C::kuCharacters - 1}},
+        // The second gamescene node's tree: only that node's actor needs it.
+        {"nodetree", "KVBT", 1, ~0u, DamageKind::CutShort, 0, 24, "Chunk \"KVBT\": tree 1 of 2 does not read",
+         ", whose tree ", {C::kuFirstCharacterGuid + G::kauActors[1]}},
         {"clip", "HCAN", 2, ~0u, DamageKind::BadVersion, 0, 99, "Chunk \"HCAN\": version 99 is not read", "its animation ",
          AllCharacters()},
         {"graph", "AALG", 0, ~0u, DamageKind::CountPastEnd, 4, 0x7FFFFFFFu, "Chunk \"AALG\": graph counts larger than the chunk",
