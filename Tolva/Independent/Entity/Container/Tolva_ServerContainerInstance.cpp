@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Constraints.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
@@ -11,6 +12,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
@@ -1186,6 +1188,29 @@ void Tolva_ServerContainerInstance_BaseConstraint::FillFloatParam(Tolva_Containe
 {
     if (m_fConstraintHealth != GetDefaultConstraintHealth())
         rxStream << Tolva_Container_FloatParam{m_uUniqueID, m_fConstraintHealth};
+}
+
+void Tolva_ServerContainerInstance_BaseConstraint::CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient)
+{
+    if (pxClient)
+        m_fConstraintHealth = pxClient->GetHealth();
+}
+
+void Tolva_ServerContainerInstance_TwoBodyConstraint::CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient)
+{
+    Tolva_ServerContainerInstance_BaseConstraint::CopyDataFromClientInstance(pxClient);
+    if (!pxClient || pxClient->GetClassification() != Tolva_ContainerClass::kuTwoBodyConstraint)
+        return;
+    // Only a bound joint has frames of its bodies: an unbound one would hand
+    // over the defaults and fix the joint there when read back.
+    Tolva_Physics_Constraint_TwoBody const* const pxConstraint =
+        static_cast<Tolva_ClientContainerInstance_TwoBodyConstraint const*>(pxClient)->FindConstraint();
+    if (!pxConstraint || !pxConstraint->IsBound())
+        return;
+    Tolva_Physics_Constraint_RigidBodyData const& rxA = pxConstraint->GetBodyA();
+    Tolva_Physics_Constraint_RigidBodyData const& rxB = pxConstraint->GetBodyB();
+    SetRelativePosOri({Tolva_Vector_3(rxA.GetLocalAnchor()), Tolva_Quat(rxA.GetLocalFrame())},
+                      {Tolva_Vector_3(rxB.GetLocalAnchor()), Tolva_Quat(rxB.GetLocalFrame())});
 }
 
 bool Tolva_ServerContainerInstance_TwoBodyConstraint::GetRelativePosOri(Tolva_Container_PosOrient& rxBodyA, Tolva_Container_PosOrient& rxBodyB) const

@@ -42,6 +42,7 @@
 #include <vector>
 
 class Tolva_Chunk_Stream;
+class Tolva_ClientContainerInstance_BaseConstraint;
 class Tolva_Container;
 class Tolva_EventContextCollection;
 class Tolva_Physics_Object;
@@ -438,6 +439,11 @@ public:
     float GetConstraintHealth() const { return m_fConstraintHealth; }
     void SetConstraintHealth(float fHealth) { m_fConstraintHealth = fHealth; }
     float GetDefaultConstraintHealth() const;
+    // The client part's live values (it owns the simulated constraint): its
+    // health (-1 once broken, so a broken joint stays broken when read
+    // back), and for two bodies the joint frames once the constraint is
+    // bound. Null: nothing changes.
+    virtual void CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient);
 
 protected:
     float m_fConstraintHealth = 0.0f;
@@ -455,6 +461,7 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion, Tolva_ServerContainerInstance_Owner* pxOwner) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
+    void CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient) override;
     // False while the joint frames are not known.
     bool GetRelativePosOri(Tolva_Container_PosOrient& rxBodyA, Tolva_Container_PosOrient& rxBodyB) const;
     void SetRelativePosOri(Tolva_Container_PosOrient const& rxBodyA, Tolva_Container_PosOrient const& rxBodyB);
