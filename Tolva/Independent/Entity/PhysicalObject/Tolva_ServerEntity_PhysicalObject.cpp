@@ -168,9 +168,15 @@ unsigned int FindUnloadedPart(Tolva_Container const& rxDefinition, unsigned int 
     auto const Check = [uDepth, &rxSeen](unsigned int uPart) -> unsigned int {
         if (uPart == 0 || std::find(rxSeen.begin(), rxSeen.end(), uPart) != rxSeen.end())
             return 0;
-        rxSeen.push_back(uPart);
         Tolva_Container const* const pxPart = Tolva_Container_System::FindContainer(uPart);
-        return pxPart ? FindUnloadedPart(*pxPart, uDepth + 1, rxSeen) : uPart;
+        if (!pxPart)
+            return uPart;
+        // Marked only when looked into: met again nearer the top, a part
+        // the bound cut short still has its own parts looked for.
+        if (uDepth + 1 >= kuMaxDepth)
+            return 0;
+        rxSeen.push_back(uPart);
+        return FindUnloadedPart(*pxPart, uDepth + 1, rxSeen);
     };
     if (rxDefinition.GetClassification() == Tolva_ContainerClass::kuCollection)
     {
