@@ -14,7 +14,10 @@ namespace
 {
 // The engine's own prop: nothing of its own beyond the physics object, and
 // each frame the physical object's update, which carries the animation to
-// where the body's updates put the object.
+// where the body's updates put the object. It stands in for the game's
+// class, which hears the physical object's messages after the physics
+// object's and plays gamescene templates through moves when its server half
+// runs a brain.
 class PlacedProp final : public Tolva_ClientEntity_PhysicsObject
 {
 public:
@@ -28,7 +31,15 @@ public:
         Tolva_ClientEntity_PhysicsObject::Update();
         Tolva_ClientEntity_PhysicalObject::Update();
     }
-    void FirstUpdate(Tolva_Message const* pxMessage) { ApplyFirstClientUpdate(pxMessage); }
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        return Tolva_ClientEntity_PhysicsObject::HandleMessage(pxMessage) || Tolva_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
+    }
+    void FirstUpdate(Tolva_Message const* pxMessage)
+    {
+        ApplyFirstClientUpdate(pxMessage);
+        InitialiseMovementSystemIfServerHasBrain();
+    }
 };
 } // namespace
 } // namespace Tolva_ClientEntity_PhysicsObject_Local
