@@ -221,6 +221,30 @@ TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
     EXPECT_EQ(xImage.RGB(x0, yMiddle), uColour);
     EXPECT_EQ(xImage.RGB(x1, yMiddle), uColour);
 }
+// The character model's tints, and the helmet of the kit it wears.
+constexpr uint32_t kuCloth = 0x3C5A96, kuSkin = 0xC8966E, kuHelmet = 0x4B5A2D;
+
+// Where the pixels of one colour lie in a picture.
+struct Box
+{
+    uint32_t uLeft = ~0u, uTop = ~0u, uRight = 0, uBottom = 0, uPixels = 0;
+    void Add(uint32_t x, uint32_t y)
+    {
+        uLeft = std::min(uLeft, x), uRight = std::max(uRight, x);
+        uTop = std::min(uTop, y), uBottom = std::max(uBottom, y);
+        ++uPixels;
+    }
+    static Box Of(Image const& rxImage, uint32_t uRGB)
+    {
+        Box xBox;
+        for (uint32_t y = 0; y < rxImage.uHeight; ++y)
+            for (uint32_t x = 0; x < rxImage.uWidth; ++x)
+                if (rxImage.RGB(x, y) == uRGB)
+                    xBox.Add(x, y);
+        return xBox;
+    }
+};
+
 // A character stands on the floor right of the pyramid, where the camera
 // sees one: its clothes (the character model's tint, 60, 90, 150) from the
 // floor up to the shoulders, its head (200, 150, 110) above them, the
@@ -230,31 +254,30 @@ TEST_F(Tolva_Program_SampleFrame, ACharacterStandsRightOfThePyramid)
     Image xImage;
     ASSERT_TRUE(ReadLightingTarget(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
-    struct Box
-    {
-        uint32_t uLeft = ~0u, uTop = ~0u, uRight = 0, uBottom = 0, uPixels = 0;
-        void Add(uint32_t x, uint32_t y)
-        {
-            uLeft = std::min(uLeft, x), uRight = std::max(uRight, x);
-            uTop = std::min(uTop, y), uBottom = std::max(uBottom, y);
-            ++uPixels;
-        }
-    };
-    Box xCloth, xHead;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x)
-        {
-            uint32_t const uRGB = xImage.RGB(x, y);
-            if (uRGB == 0x3C5A96)
-                xCloth.Add(x, y);
-            else if (uRGB == 0xC8966E)
-                xHead.Add(x, y);
-        }
+    Box const xCloth = Box::Of(xImage, kuCloth), xHead = Box::Of(xImage, kuSkin);
     ASSERT_GT(xCloth.uPixels, 1000u);
     ASSERT_GT(xHead.uPixels, 100u);
     EXPECT_GT(xCloth.uLeft, w / 2 + w / 10) << "right of the pyramid's middle";
     EXPECT_GT(xCloth.uBottom, h / 2) << "the feet on the floor, below the horizon";
     EXPECT_LT(xHead.uTop, xCloth.uTop) << "the head above the clothes";
     EXPECT_GT(xCloth.uBottom - xHead.uTop, xCloth.uRight - xCloth.uLeft) << "a standing figure, taller than its stride is wide";
+}
+
+// The character wears its kit's helmet (tint 75, 90, 45) on its head: the
+// helmet's pixels lie over the head's, its crown above the head's top and
+// its brim above the clothes, no wider than the figure.
+TEST_F(Tolva_Program_SampleFrame, TheCharacterWearsItsHelmetOnItsHead)
+{
+    Image xImage;
+    ASSERT_TRUE(ReadLightingTarget(xImage));
+    Box const xCloth = Box::Of(xImage, kuCloth), xHead = Box::Of(xImage, kuSkin), xHelmet = Box::Of(xImage, kuHelmet);
+    ASSERT_GT(xCloth.uPixels, 1000u);
+    ASSERT_GT(xHelmet.uPixels, 50u);
+    EXPECT_LT(xHelmet.uTop, xHead.uTop) << "the crown above the head";
+    EXPECT_LT(xHelmet.uBottom, xCloth.uTop) << "the brim above the shoulders";
+    EXPECT_GE(xHelmet.uLeft, xHead.uLeft) << "on the head, not beside it";
+    EXPECT_LE(xHelmet.uRight, xHead.uRight) << "on the head, not beside it";
+    EXPECT_GE(xHelmet.uLeft + 2, xCloth.uLeft);
+    EXPECT_LE(xHelmet.uRight, xCloth.uRight + 2);
 }
 } // namespace Tolva_Program_SampleFrame_Test_Local

@@ -4,8 +4,10 @@
 // workers), the crates are entities that draw their model,
 // every draw the level records finds its pipeline in the sample renderer
 // data, the characters walk their patrols without standing in a wall or on a
-// closed link, two of them play the gamescene once, and the run ends as
-// every run does.
+// closed link, two of them play the gamescene once and show their
+// templates' clips, their hashed poses are the poses their clips give them
+// (a walking character's differs from one hash to the next), and the run
+// ends as every run does.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
@@ -29,6 +31,8 @@ struct ProgramRun
     std::vector<std::string> axWorldLines;
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
+    // Lines of objects the level could not place (a tree, clip or kit missing).
+    std::vector<std::string> axNotPlacedLines;
     // The gamescene's lines, and the number of hash lines printed before each.
     std::vector<std::string> axGamesceneLines;
     std::vector<size_t> auGamesceneAfterHashes;
@@ -64,6 +68,8 @@ ProgramRun RunProgram(std::string const& szExtra)
         if (szLine.find("no pipeline for") != std::string::npos ||
             szLine.find("without a render pipeline state") != std::string::npos)
             xRun.axNoPipelineLines.push_back(szLine);
+        if (szLine.find("the object is not placed") != std::string::npos)
+            xRun.axNotPlacedLines.push_back(szLine);
         if (szLine.rfind("Gamescene clip: ", 0) == 0)
         {
             xRun.axClipLines.push_back(szLine);
@@ -109,14 +115,16 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // the standing pyramid falls asleep within the first second, the
         // drops are still falling and the characters walking; the crates and
         // characters are entities beside the marker, the volume, the two
-        // lights and the two gamescene nodes, and each draws its model. Every character's brain ticks
+        // lights, the two gamescene nodes and the timeline that hands out
+        // the characters' kit, and each draws its model. Every character's
+        // brain ticks
         // each frame of the second.
         unsigned int uAwake = 0, uAsleep = 0;
         ASSERT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str(), "World: %u bodies awake, %u asleep", &uAwake, &uAsleep), 2)
             << pxRun->axWorldLines[0];
         EXPECT_EQ(uAwake + uAsleep, 397u) << pxRun->axWorldLines[0];
         EXPECT_GE(uAwake, 12u) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 403 entities, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 404 entities, "), std::string::npos) << pxRun->axWorldLines[0];
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
         EXPECT_GT(uDraws, 397u) << pxRun->axWorldLines[0];
@@ -124,6 +132,8 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axWorldLines[0].find(", 397 animation instances, "), std::string::npos) << pxRun->axWorldLines[0];
         EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
+        // Every character's tree and kit loaded, so each is placed.
+        EXPECT_TRUE(pxRun->axNotPlacedLines.empty()) << pxRun->axNotPlacedLines[0];
     }
     EXPECT_EQ(s_xDefault.axHashLines, s_xOne.axHashLines);
 }
@@ -305,6 +315,42 @@ TEST_F(Tolva_Program_SampleLevel, CharactersWalkTheirPatrolsAndKeepOffWallsAndCl
                     << uGuid << " at " << rxAt.fX << ", " << rxAt.fZ << " on the link " << rxLink.uFrom << "-" << rxLink.uTo;
             }
         }
+    }
+}
+
+// Every character is posed on each hashed frame, drawn or not: one that
+// walked between two hashes shows another phase of its walk at the second
+// (the walk's length divides no whole number of seconds).
+TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHashToTheNext)
+{
+    namespace C = Tamber4_CharacterSamples;
+    struct Sample
+    {
+        float fX, fZ;
+        unsigned long long uPose;
+    };
+    std::map<unsigned int, std::vector<Sample>> xTracks;
+    for (std::string const& rxLine : s_xDefault.axHashLines)
+    {
+        unsigned int uGuid = 0, uType = 0, uID = 0;
+        float fY = 0.0f;
+        Sample xAt{};
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u pose %llx", &uGuid, &xAt.fX, &fY, &xAt.fZ, &uType,
+                        &uID, &xAt.uPose) == 7)
+            xTracks[uGuid].push_back(xAt);
+    }
+    ASSERT_EQ(xTracks.size(), C::kuCharacters);
+    for (auto const& [uGuid, rxTrack] : xTracks)
+    {
+        unsigned int uWalked = 0, uDiffered = 0;
+        for (size_t u = 1; u < rxTrack.size(); ++u)
+            if (std::hypot(rxTrack[u].fX - rxTrack[u - 1].fX, rxTrack[u].fZ - rxTrack[u - 1].fZ) > 0.5f)
+            {
+                ++uWalked;
+                uDiffered += rxTrack[u].uPose != rxTrack[u - 1].uPose ? 1u : 0u;
+            }
+        EXPECT_GE(uWalked, 2u) << uGuid;
+        EXPECT_EQ(uDiffered, uWalked) << uGuid;
     }
 }
 } // namespace Tolva_Program_SampleLevel_Test_Local

@@ -1,4 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_animation.h"
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -14,7 +16,9 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
@@ -48,8 +52,6 @@ constexpr float kfLookSeconds = 1.0f;
 // diagonal ones.
 constexpr float kfWanderSeconds = 5.0f;
 constexpr float kfWanderRadius = 8.0f;
-// The physical object's animation flags of a looping clip.
-constexpr unsigned int kuLoopingAnimFlags = 0x10009u;
 
 // Parent and rest position (relative to the parent; up is -y) of each bone.
 struct BoneRest
@@ -97,14 +99,20 @@ void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     }
     for (Part const& rxPart : kaxParts)
         Tamber4_SkinSamples::AddBox(xModel, rxPart.afMin, rxPart.afMax, rxPart.ucBone, rxPart.uTint);
+    // The kit's helmet sits on the head.
+    namespace Kit = Tamber4_CharacterKitSamples;
+    xModel.axMarkers.push_back({Kit::kszHelmetMarker, Kit::kiHelmetMarkerBone,
+                                {Kit::kafHelmetMarker[0], Kit::kafHelmetMarker[1], Kit::kafHelmetMarker[2]}});
     xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
     Tamber4_SkinSamples::Write(out, xModel);
 }
 
-// A clip of the seven bones over fDuration: each bone turns about x from
-// its rest to afSwing[bone] radians at mid-time and back (three keys), and
-// keeps its rest position. fSpeed is the clip's movement speed.
-std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, float const (&afSwing)[kuBones])
+// A clip of the seven bones over fDuration: each bone turns about x (or the
+// vertical, y, where abYaw says so) from its rest to afSwing[bone] radians
+// at mid-time and back (three keys), and keeps its rest position. fSpeed is
+// the clip's movement speed.
+std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, float const (&afSwing)[kuBones],
+                                               bool const (&abYaw)[kuBones] = {})
 {
     std::unique_ptr<Tolva_Hierarchy_Anim> xClip(new Tolva_Hierarchy_Anim());
     constexpr unsigned int kuKeys = 3;
@@ -126,7 +134,8 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, fl
         for (unsigned int k = 0; k < kuKeys; ++k)
         {
             float const fHalfAngle = 0.5f * (k == 1 ? afSwing[b] : 0.0f);
-            float const afKey[4] = {std::sin(fHalfAngle), 0.0f, 0.0f, std::cos(fHalfAngle)};
+            float const fSin = std::sin(fHalfAngle);
+            float const afKey[4] = {abYaw[b] ? 0.0f : fSin, abYaw[b] ? fSin : 0.0f, 0.0f, std::cos(fHalfAngle)};
             for (int c = 0; c < 4; ++c)
                 xClip->m_pausRotKeys[kuKeys * b + k][c] = Tolva_FloatToHalf(afKey[c]);
             xClip->m_pusRotFrames[kuKeys * b + k] = static_cast<unsigned short>(k * 65535u / (kuKeys - 1));
@@ -138,14 +147,22 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeClip(float fDuration, float fSpeed, fl
     return xClip;
 }
 
+// The lengths divide no whole number of seconds at the 30 frames a second
+// the world hash plays at: a clip that loops every second would show the
+// same key on every hashed frame.
 void WriteClips(Tolva_Chunk_Stream& out)
 {
     // Walking: the legs swing opposite ways, each arm against its leg.
     float const afWalk[kuBones] = {0.0f, 0.05f, 0.0f, 0.45f, -0.45f, -0.35f, 0.35f};
     // Standing: a slow sway of the spine and head.
     float const afIdle[kuBones] = {0.0f, 0.06f, -0.04f, 0.0f, 0.0f, 0.03f, 0.03f};
-    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszWalkClip, *MakeClip(1.0f, 1.0f, afWalk));
-    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(2.0f, 0.0f, afIdle));
+    // Turning on the spot: the pelvis twists about the vertical while the
+    // legs step and the arms swing a little.
+    float const afTurn[kuBones] = {0.5f, -0.1f, -0.15f, 0.3f, -0.3f, -0.15f, 0.15f};
+    bool const abTurnYaw[kuBones] = {true, true, true, false, false, false, false};
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszWalkClip, *MakeClip(kfWalkSeconds, 1.0f, afWalk));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(kfIdleSeconds, 0.0f, afIdle));
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszTurnClip, *MakeClip(kfTurnSeconds, 0.0f, afTurn, abTurnYaw));
 }
 
 bool IsClosed(unsigned int uFrom, unsigned int uTo)
@@ -290,16 +307,16 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
             pxObject->SetCollisionProxy(COLLISION_PROXY_BOX);
             pxObject->TeleportTo(Tolva_Vector_3(WaypointX(uStart), 0.0f, WaypointZ(uStart)));
         }
-        // The walk plays from the start, looping; the client half's skin
-        // instance takes it from the first client update.
+        // The animation names the layer graph: the client half plays it
+        // through a layer handler from the first client update.
         unsigned char aucAnim[32] = {};
-        unsigned int const uWalk = Tolva_GetHashID(kszWalkClip), uLooping = kuLoopingAnimFlags;
-        std::memcpy(aucAnim, &uWalk, 4);
-        std::memcpy(aucAnim + 8, &uLooping, 4);
+        unsigned int const uGraph = Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph);
+        std::memcpy(aucAnim, &uGraph, 4);
         pxCharacter->ChangeAnim(aucAnim, sizeof aucAnim);
         pxCharacter->CreateAndInitialiseBrain();
         if (Kovo_Brain* const pxBrain = pxCharacter->GetBrain())
             pxBrain->CreateAndPushBehaviourTree(PatrolTreeHash(u), false);
+        Tamber4_CharacterKitSamples::CarryKit(*pxCharacter, u);
         Tamber4_WorldSamples::WriteServerHalf(out, *pxCharacter);
         delete pxEntity;
     }
@@ -329,29 +346,37 @@ int Check()
     // are made of.
     Kovo_System::Initialise();
     Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &CountCharacterRecord);
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Animation::kuAnimationLayerID, &Tolva_Chunk_AnimationLayer::Process);
+    Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);
     s_uCharacterRecords = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
     unsigned int const uTrees = Kovo_BehaviourTree_System::GetNumBTs();
+    unsigned int uGraph = 0;
+    bool const bGraph = Tolva_Animation_Layer_System::FindFullBodyIndex(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), uGraph) &&
+                        Tamber4_CharacterAnimation::IsTheGraph(Tolva_Animation_Layer_System::s_xLayerList[uGraph]);
     // The gamescene's node trees arrive with the patrols.
     bool const bOk = bLoaded && s_uCharacterRecords == kuCharacters && uWaypoints == kuGridColumns * kuGridRows &&
-                     uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees)",
+                     uTrees == kuCharacters + Tamber4_GamesceneSamples::kuNodes && bGraph;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u characters, %u waypoints, %u trees, %s)",
                                  bOk ? "has its characters" : "DOES NOT have its characters", s_uCharacterRecords, uWaypoints,
-                                 uTrees);
+                                 uTrees, bGraph ? "their layer graph" : "NO layer graph");
+    Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);
     Kovo_System::Shutdown();
     Tolva_AI_Navigation_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
-    return (bOk ? 0 : 1) + Tamber4_GamesceneSamples::Check();
+    return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
 }
 
 void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
 {
     WriteModel(out, uMaterial);
     WriteClips(out);
+    Tamber4_CharacterAnimation::Write(out);
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
+    Tamber4_CharacterKitSamples::Write(out, uMaterial, kuFirstCharacterGuid, kuCharacters);
     // Before the characters: reading a character looks up the gamescene
     // node its tree uses.
     Tamber4_GamesceneSamples::Write(out);

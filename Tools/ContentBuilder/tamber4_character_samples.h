@@ -6,9 +6,12 @@
 //           seven bones (pelvis, spine, head, two legs, two arms), a box of
 //           skin per bone skinned to it only, standing on its origin (up is
 //           -y) with the 0.6 x 1.8 x 0.6 box it collides as
-//   "HCAN"  "sample_character_walk" (1 s: legs and arms swing) and
-//           "sample_character_idle" (2 s: the spine sways), both of the
-//           seven bones
+//   "HCAN"  "sample_character_walk" (1.1 s: legs and arms swing),
+//           "sample_character_idle" (2.3 s: the spine sways) and
+//           "sample_character_turn" (0.8 s: the pelvis twists, the legs
+//           step), all of the seven bones
+//   "AALG"  the full-body layer graph "sample_character_locomotion" that
+//           chooses between them (tamber4_character_animation.h)
 //   "NAV1"  a 7 x 4 grid of waypoints on the floor in front of the pyramid
 //           (x -15 to 15 every 5 m, z -18 to -6 every 4 m, radius 1.5),
 //           linked to their four neighbours; three pairs of links carry
@@ -19,9 +22,9 @@
 //           (tamber4_gamescene_samples.h, written next); the third and
 //           fourth characters wander about their start for 5 s each round
 //   "ENTI"  the characters (class 7, guids 7000 on): physics objects with
-//           actor bodies showing the model, each with a brain whose
-//           stack holds its patrol tree, not yet activated (the brain
-//           activates with its entity)
+//           actor bodies showing the model, the layer graph as their
+//           animation, each with a brain whose stack holds its patrol
+//           tree, not yet activated (the brain activates with its entity)
 //
 // Threads: the builder's main thread.
 #include <cstdint>
@@ -70,6 +73,10 @@ inline float WaypointZ(unsigned int uWaypoint) { return kfGridZ0 + kfGridDZ * st
 char const* const kszCharacterSkin = "sample_character";
 char const* const kszWalkClip = "sample_character_walk";
 char const* const kszIdleClip = "sample_character_idle";
+char const* const kszTurnClip = "sample_character_turn";
+constexpr float kfWalkSeconds = 1.1f;
+constexpr float kfIdleSeconds = 2.3f;
+constexpr float kfTurnSeconds = 0.8f;
 
 // Writes the model, clips, waypoint graph, trees and characters; uMaterial
 // is the material the model's strip draws with.

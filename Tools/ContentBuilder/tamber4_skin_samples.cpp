@@ -47,6 +47,23 @@ void WriteSkeleton(Tolva_Chunk_Stream& out, Model const& rxModel)
     xSkin.SetBoneBoxes(pxBoxes, iBones);
     Tolva_Chunk_Hierarchy_Skin::Create(out, rxModel.szName, xSkin);
     Tolva_Chunk_Hierarchy_SectionBBs::Create(out, rxModel.szName, xSkin);
+    if (!rxModel.axMarkers.empty())
+    {
+        int const iMarkers = static_cast<int>(rxModel.axMarkers.size());
+        auto* const pxMarkers = new Tolva_Hierarchy_Marker[static_cast<size_t>(iMarkers)];
+        std::vector<char const*> apszNames;
+        for (int i = 0; i < iMarkers; ++i)
+        {
+            Marker const& rxMarker = rxModel.axMarkers[static_cast<size_t>(i)];
+            pxMarkers[i] = {{rxMarker.afPosition[0], rxMarker.afPosition[1], rxMarker.afPosition[2]},
+                            {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                            static_cast<unsigned int>(rxMarker.iBone),
+                            Tolva_GetHashID(rxMarker.szName)};
+            apszNames.push_back(rxMarker.szName);
+        }
+        xSkin.SetMarkers(pxMarkers, iMarkers);
+        Tolva_Chunk_Hierarchy_MarkerPoints::Create(out, rxModel.szName, xSkin, apszNames.data());
+    }
     Tolva_Chunk_Hierarchy_Skin_End::Create(out, Tolva_GetHashID(rxModel.szName));
 }
 

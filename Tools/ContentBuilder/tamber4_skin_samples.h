@@ -40,6 +40,15 @@ struct Vertex
     uint32_t uTint = 0xFFFFFFFFu;
 };
 
+// A marker point (what carried objects hang on): on a bone, at a place
+// relative to the bone's rest place, turned as the bone.
+struct Marker
+{
+    char const* szName = nullptr;
+    int iBone = 0;
+    float afPosition[3] = {};
+};
+
 struct Strip
 {
     uint32_t uMaterial = 0;
@@ -50,6 +59,7 @@ struct Model
 {
     char const* szName = nullptr;
     std::vector<Bone> axBones;
+    std::vector<Marker> axMarkers;   // written as "HMPT" when there are any
     float afCollisionMin[3] = {};   // the box the model's bodies collide as
     float afCollisionMax[3] = {};
     float fDrawDistance = 200.0f;
@@ -58,7 +68,7 @@ struct Model
     std::vector<Strip> axStrips;
 };
 
-// Writes the skeleton's chunks and the skin record.
+// Writes the skeleton's chunks (with its markers) and the skin record.
 void Write(Tolva_Chunk_Stream& out, Model const& rxModel);
 
 // Adds a box from min to max skinned wholly to one bone, each face its own

@@ -145,6 +145,16 @@ public:
     unsigned int GetMainControllerID() const { return m_uMainControllerID; }
     unsigned int GetMainPriority() const { return m_uMainPriority; }
     bool GetStopOnEnd() const { return m_bStopOnEnd; }
+    // The template move lets go of the clip it played while the handler
+    // still plays the template: the clip becomes the main animation, so
+    // that the template's end stops it (without, it would hold its last
+    // pose over the owner's own animation for good). Nothing when a main
+    // animation plays already.
+    void AdoptMainController(unsigned int uControllerID)
+    {
+        if (m_uMainControllerID == 0)
+            m_uMainControllerID = uControllerID;
+    }
     // The current entry resolved to a clip at the last update.
     bool HasAnimation() const { return m_bHasAnimation; }
 

@@ -102,17 +102,21 @@ public:
         Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
         return pxTemplate && pxTemplate->GetAngularVelocity(fTime, m_xContext, rxAxis, rfSpeed);
     }
-    // The move lets go of the clip: unless the owner's handler keeps
-    // playing the template (its clip resolved, or it never stops at the
-    // end), the clip tweens out over its entry's blend-out time, or finishes.
+    // The move lets go of the clip: while the owner's handler plays the
+    // template on (its clip resolved, or it never stops at the end) the
+    // clip is the handler's from now on; otherwise it tweens out over its
+    // entry's blend-out time, or finishes.
     void StopLoopedAnims(unsigned int uOwnerGuid, unsigned int uID, Tolva_MoveData_GS2AnimationTemplate& rxPart) override
     {
         using Controller = Tolva_AnimationController;
         using AnimController = Tolva_AnimationController_Animation;
         using Tween = Tolva_AnimationBlend_Tween;
-        Kovo_GS2_AnimTemplateData_Handler const* const pxHandler = FindHandler(uOwnerGuid);
+        Kovo_GS2_AnimTemplateData_Handler* const pxHandler = FindHandler(uOwnerGuid);
         if (pxHandler && (!pxHandler->GetStopOnEnd() || pxHandler->HasAnimation()))
+        {
+            pxHandler->AdoptMainController(rxPart.GetControllerID());
             return;
+        }
         Tolva_Animation* pxAnimation = rxPart.GetAnimation();
         AnimController* pxController = pxAnimation ? pxAnimation->GetControllerData().FindController(rxPart.GetControllerID()) : nullptr;
         if (!pxController)

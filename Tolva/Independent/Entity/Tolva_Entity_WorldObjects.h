@@ -1,9 +1,10 @@
 #pragma once
 // What the entity system's radial force and line of sight ask of the world
 // objects (server physical objects, containers and the impulse blueprints):
-// Tolva_Entity_WorldObjects. Those classes are not built yet; until they
-// are, the answers come from an installed object (SetWorldObjects; tests
-// install recording ones) and the default knows no object and no blueprint.
+// Tolva_Entity_WorldObjects. The entity system's default is the physical
+// objects' answer (Tolva_PhysicalObject_WorldObjects); tests install
+// recording ones (SetWorldObjects). This base knows no object and no
+// blueprint.
 //
 // Also here: the impulse data of a radial force (ApplyForceMsg_ImpulseData)
 // and the owners a radial force collects from the broad phase

@@ -3,6 +3,8 @@
 // content hash, links given as (source, target, cost) in any order and
 // gathered into each state's contiguous range, and a seeded random graph.
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <algorithm>
@@ -52,6 +54,21 @@ inline void SetLinks(Tolva_Animation_Layer_BaseGraph& rxGraph, std::vector<LinkS
             rxState.m_uFirstLink = uIndex;
         rxState.m_uLastLink = uIndex;
     }
+}
+
+// The layer system's registry holding one full-body graph of that name with
+// the states and nothing else; the caller shuts the layer system down.
+inline bool RegisterFullBodyGraph(char const* pcName, unsigned int uStates)
+{
+    if (!Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 0))
+        return false;
+    Tolva_Animation_Layer_Graph xBody;
+    xBody.m_xName = pcName;
+    xBody.m_uNameHash = Tolva_GetHashID(pcName);
+    AddStates(xBody, uStates);
+    Tolva_Animation_Layer_System::s_xLayerList.PushBack(std::move(xBody));
+    Tolva_Animation_Layer_System::PostLoadInitialise();
+    return true;
 }
 
 // A strongly connected graph: a ring through every state, then random links

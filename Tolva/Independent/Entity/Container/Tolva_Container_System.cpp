@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerHeuristic.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerMeshModels.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicsBlock.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
@@ -103,6 +104,14 @@ void Tolva_Container_System::Initialise()
     Tolva_CommandConsole::AddVar(L"Containers.MaxPhysicsBlocks", &s_uMaxPhysicsBlocksBeforeCulling, 1u, 65535u);
     Tolva_Chunk_Container::RegisterHandlers();
     Tolva_ContainerRegistry::RegisterEngineKinds();
+    // Mesh parts draw models of the animation system's skins.
+    Tolva_ContainerMeshModels::Install();
+}
+
+void Tolva_Container_System::Shutdown()
+{
+    Reset();
+    Tolva_ContainerMeshModels::Uninstall();
 }
 
 void Tolva_Container_System::Reset()

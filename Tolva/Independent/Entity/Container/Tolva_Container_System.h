@@ -35,7 +35,8 @@ public:
     // Registers the container chunk handler ("CONA") and the engine's kinds.
     static void Initialise();
     static void Reset();
-    static void Shutdown() { Reset(); }
+    // Also takes the engine's mesh models away again.
+    static void Shutdown();
     // Frame step: due timers, ticks, external movement, then the entities'
     // events.
     static void Update();

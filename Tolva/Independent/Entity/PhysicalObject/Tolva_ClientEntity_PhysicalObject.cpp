@@ -314,10 +314,30 @@ void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
         m_pxMovementSystem->Reset();
     if (m_uParentGuid != kuNoGuid)
         UnlinkFromParent(kfNeverRefused);
+    if (m_pxOwnLayerHandler)
+        m_pxOwnLayerHandler->Shutdown();
     DeleteAnimTemplateHandler();
     delete m_pxAttachmentManager;
     m_pxAttachmentManager = nullptr;
     Tolva_Entity_Renderable::PreDestructionShutdown();
+}
+
+void Tolva_ClientEntity_PhysicalObject::SetLayerHandler(Tolva_Animation_Layer_Handler* pxHandler)
+{
+    m_pxLayerHandler = pxHandler;
+    if (m_pxOwnLayerHandler.get() != pxHandler)
+        m_pxOwnLayerHandler.reset();
+}
+
+Tolva_Animation_Layer_Handler* Tolva_ClientEntity_PhysicalObject::CreateDefaultAnimationLayerHandler()
+{
+    m_pxLayerHandler = nullptr;
+    m_pxOwnLayerHandler.reset();
+    m_pxOwnLayerHandler.reset(new (std::nothrow) Tolva_Animation_Layer_Handler());
+    if (m_pxOwnLayerHandler)
+        m_pxOwnLayerHandler->GetFullBodyData().SetOwner(this);
+    m_pxLayerHandler = m_pxOwnLayerHandler.get();
+    return m_pxLayerHandler;
 }
 
 Tolva_PhysicalObject_AttachmentManager* Tolva_ClientEntity_PhysicalObject::CreateAttachmentManager()
@@ -413,6 +433,10 @@ void Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(unsigned int uSeq
 
 void Tolva_ClientEntity_PhysicalObject::Update()
 {
+    // Queued only: the layer system's update runs after the entities', then
+    // the animation system's.
+    if (m_pxLayerHandler)
+        Tolva_Animation_Layer_System::AddToUpdateList(m_pxLayerHandler);
     if (m_pxMovementSystem)
         m_pxMovementSystem->Update();
     if (m_pxAttachmentManager && !m_pxAttachmentManager->IsUpdatingGroupEmpty())

@@ -21,10 +21,11 @@
 // the pose the object reports the move's position, velocity and orientation.
 //
 // The attachment manager (made on demand) takes the attachment messages (123
-// to 128, 155); a layer handler, when the owner sets one, hears every
-// message first. A parent link is bookkeeping of guid, time and physics
-// switch, and the messages of the companions the object lacks (effects: 94,
-// 228) are taken and dropped.
+// to 128, 155); a layer handler, made by the object or set by its owner,
+// hears every message first and is queued for the layer system's update
+// at the start of each update. A parent link is bookkeeping of guid, time
+// and physics switch, and the messages of the companions the object lacks
+// (effects: 94, 228) are taken and dropped.
 //
 // Gamescene templates: the first template record (message 61) that names a
 // start time makes the object's template handler
@@ -44,6 +45,8 @@
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
+
+#include <memory>
 
 class Kovo_GS2_AnimTemplateData_Handler;
 class Tolva_Animation;
@@ -213,10 +216,17 @@ public:
     void SetObjectFlag(unsigned int uFlag, bool bOn) { m_uObjectFlags = bOn ? (m_uObjectFlags | uFlag) : (m_uObjectFlags & ~uFlag); }
     float GetHealthTime() const { return m_fHealthTime; }
     unsigned int GetSequenceProperty() const { return m_uSequenceProperty; }
-    // The primary layer handler (not owned here yet: whoever creates it
-    // sets it and clears it before the handler goes); null for none.
+    // The primary layer handler; null for none. One the object made
+    // (CreateAnimationLayerHandler) is its own and goes with it; one set
+    // from outside (SetLayerHandler, which lets an own one go) stays its
+    // maker's, who clears it before the handler goes.
     Tolva_Animation_Layer_Handler* GetLayerHandler() const { return m_pxLayerHandler; }
-    void SetLayerHandler(Tolva_Animation_Layer_Handler* pxHandler) { m_pxLayerHandler = pxHandler; }
+    void SetLayerHandler(Tolva_Animation_Layer_Handler* pxHandler);
+    // Lets any layer handler go and makes a new one whose full-body data
+    // has this object as owner; the maker gives it an animation and a
+    // graph (SetAnimation) and initialises it. Null when memory runs out.
+    Tolva_Animation_Layer_Handler* CreateDefaultAnimationLayerHandler();
+    virtual Tolva_Animation_Layer_Handler* CreateAnimationLayerHandler() { return CreateDefaultAnimationLayerHandler(); }
     // The sequence property is the loop count layer save data keeps.
     void SetSequenceProperty(unsigned int uValue) { m_uSequenceProperty = uValue; }
     unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
@@ -256,4 +266,7 @@ private:
     int m_iSoundHandle = -1;
     unsigned char m_ucSkyboxOrder = 0;
     Tolva_Animation_Layer_Handler* m_pxLayerHandler = nullptr;
+    // Declared after the render instance, so that the handler goes before
+    // the animation it plays into.
+    std::unique_ptr<Tolva_Animation_Layer_Handler> m_pxOwnLayerHandler;
 };

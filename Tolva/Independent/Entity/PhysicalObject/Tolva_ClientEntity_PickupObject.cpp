@@ -10,7 +10,10 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PickupObject_Tree.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
+#include <cmath>
 #include <vector>
 
 Tolva_EntityHashTable<Tolva_ClientEntity_PickupObject> Tolva_ClientEntity_PickupObject::s_xList(16);
@@ -29,13 +32,26 @@ Tolva_Bounding_Box SightBox(Tolva_ClientEntity_PickupObject& rxPickup)
     rxPickup.GetLineOfSightAABB(xBox);
     return xBox;
 }
+
+// An orientation whose third axis is the direction, its first axis as
+// close to x as the direction allows (straight down: x, z, down).
+Tolva_Matrix_3x3 FacingAlong(Tolva_Vector_3 const& rxDirection)
+{
+    Tolva_Vector_3 xForward = rxDirection;
+    if (xForward.Normalise() <= 0.0f)
+        return Tolva_Matrix_3x3();
+    Tolva_Vector_3 const xReference = std::fabs(xForward.x) < 0.9f ? Tolva_Vector_3(1.0f, 0.0f, 0.0f) : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Vector_3 xRight = xReference - xForward * xReference.Dot(xForward);
+    xRight.Normalise();
+    return Tolva_Matrix_3x3::FromColumns(xRight, xForward.Cross(xRight), xForward);
+}
 } // namespace
 } // namespace Tolva_ClientEntity_PickupObject_Local
 
 using namespace Tolva_ClientEntity_PickupObject_Local;
 
 Tolva_ClientEntity_PickupObject::Tolva_ClientEntity_PickupObject(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid)
+    : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid), m_xContainer(this)
 {
     SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, GetBlueprintHash());
     s_xList.AddEntity(this);
@@ -48,9 +64,25 @@ Tolva_ClientEntity_PickupObject::~Tolva_ClientEntity_PickupObject()
     s_xList.InternalErase(GetGuid(), this);
     s_bListHasChanged = true;
     RemoveFromUpdateableList();
-    if (m_bHasContainer && s_pxContainerSeam)
+    DestroyContainer();
+}
+
+void Tolva_ClientEntity_PickupObject::DestroyContainer()
+{
+    if (s_pxContainerSeam && m_bHasContainer)
         s_pxContainerSeam->DestroyInstance(GetGuid());
+    m_xContainer.Destroy();
     m_bHasContainer = false;
+}
+
+void Tolva_ClientEntity_PickupObject::ChangeContainerState(Tolva_Container_InputState const& rxState)
+{
+    if (!m_bHasContainer)
+        return;
+    if (s_pxContainerSeam)
+        s_pxContainerSeam->ChangeState(GetGuid(), rxState);
+    else
+        m_xContainer.ChangeState(rxState);
 }
 
 bool Tolva_ClientEntity_PickupObject::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream)
@@ -73,10 +105,16 @@ void Tolva_ClientEntity_PickupObject::InitialiseFromBlueprint(Tolva_Blueprint co
 
 void Tolva_ClientEntity_PickupObject::InitContainer()
 {
-    if (m_bHasContainer && s_pxContainerSeam)
-        s_pxContainerSeam->DestroyInstance(GetGuid());
-    m_bHasContainer = m_uContainerHash != 0 && s_pxContainerSeam &&
-                      s_pxContainerSeam->CreateInstance(m_uContainerHash, Tolva_Container_InputState::s_xOnState, GetGuid());
+    DestroyContainer();
+    if (m_uContainerHash == 0)
+        return;
+    if (s_pxContainerSeam)
+        m_bHasContainer = s_pxContainerSeam->CreateInstance(m_uContainerHash, Tolva_Container_InputState::s_xOnState, GetGuid());
+    else if (m_xContainer.CreateAndLinkToBone(m_uContainerHash, Tolva_Container_InputState::s_xOnState, -1, false))
+    {
+        m_xContainer.SetModifyDontRenderFlag(false, false);
+        m_bHasContainer = true;
+    }
     if (m_bHasContainer)
         AddToUpdateableList();
 }
@@ -104,8 +142,13 @@ void Tolva_ClientEntity_PickupObject::PostCreateInitialise()
 
 void Tolva_ClientEntity_PickupObject::StopIdleEffect()
 {
-    if (m_uEffectHandle != 0 && s_pxEffectSeam)
-        s_pxEffectSeam->Stop(m_uEffectHandle);
+    if (m_uEffectHandle != 0)
+    {
+        if (s_pxEffectSeam)
+            s_pxEffectSeam->Stop(m_uEffectHandle);
+        else
+            Tolva_PFX_EffectHost::Get().StopEffect(m_uEffectHandle, true);
+    }
     m_uEffectHandle = 0;
 }
 
@@ -134,52 +177,65 @@ unsigned int Tolva_ClientEntity_PickupObject::CreatePFXEffect(unsigned int uPara
 {
     Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
     const unsigned int uTemplate = pxBlueprint ? pxBlueprint->GetParameterAsHash(uParameterHash, 0) : 0u;
-    if (uTemplate == 0 || !s_pxEffectSeam)
+    if (uTemplate == 0)
         return 0;
-    return s_pxEffectSeam->Create(GetCurrentPosition(), Tolva_Vector_3(0.0f, -1.0f, 0.0f), uTemplate, kusEffectArgument,
-                                  Tolva_Entity_System::kuNoGuid);
+    Tolva_Vector_3 const xDown(0.0f, -1.0f, 0.0f);
+    if (s_pxEffectSeam)
+        return s_pxEffectSeam->Create(GetCurrentPosition(), xDown, uTemplate, kusEffectArgument, Tolva_Entity_System::kuNoGuid);
+    return Tolva_PFX_EffectHost::Get().Create(GetCurrentPosition(), FacingAlong(xDown), uTemplate, nullptr, kusEffectArgument,
+                                              Tolva_Entity_System::kuNoGuid, nullptr);
 }
 
 void Tolva_ClientEntity_PickupObject::ChangeToShownState()
 {
-    if (m_bHasContainer && s_pxContainerSeam)
+    if (m_bHasContainer)
     {
         Tolva_Container_InputState xState;
         GetShownState(xState);
-        s_pxContainerSeam->ChangeState(GetGuid(), xState);
+        ChangeContainerState(xState);
     }
 }
 
 void Tolva_ClientEntity_PickupObject::ChangeToHiddenState()
 {
-    if (m_bHasContainer && s_pxContainerSeam)
+    if (m_bHasContainer)
     {
         Tolva_Container_InputState xState;
         xState.SetCount(1);
         xState.SetHash(0, kuHiddenStateHash);
-        s_pxContainerSeam->ChangeState(GetGuid(), xState);
+        ChangeContainerState(xState);
     }
 }
 
 void Tolva_ClientEntity_PickupObject::Update()
 {
-    if (m_bHasContainer && s_pxContainerSeam)
+    if (m_bHasContainer)
     {
         if (IsHidden())
             ChangeToHiddenState();
         else
             ChangeToShownState();
-        s_pxContainerSeam->Update(GetGuid());
+        if (s_pxContainerSeam)
+            s_pxContainerSeam->Update(GetGuid());
+        else
+            m_xContainer.Update();
     }
     Tolva_ClientEntity_PhysicalObject::Update();
 }
 
 void Tolva_ClientEntity_PickupObject::RenderShadow()
 {
-    if (m_bHasContainer && s_pxContainerSeam)
+    if (!m_bHasContainer)
+        Tolva_ClientEntity_PhysicalObject::RenderShadow();
+    else if (s_pxContainerSeam)
         s_pxContainerSeam->RegisterShadow(GetGuid());
     else
-        Tolva_ClientEntity_PhysicalObject::RenderShadow();
+    {
+        // The object's own shadow switches hold for the container it shows.
+        uint32_t const uFlags = GetRenderInstance().GetRenderFlags();
+        m_xContainer.RegisterShadow((uFlags & Tolva_Skin_Instance::kuFlagNoLightShadows) != 0,
+                                    (uFlags & Tolva_Skin_Instance::kuFlagNoSunShadows) != 0);
+    }
 }
 
 Tolva_DynamicBVH<Tolva_ClientEntity_PickupObject> const& Tolva_ClientEntity_PickupObject::GetPickupObjectBVH()

@@ -8,12 +8,16 @@
 //
 // Client create stream: u32 pickup state.
 //
-// Seams (none installed: no container shows, no effect plays): the client
-// container instance (ContainerSeam) and the particle effects (EffectSeam).
+// The container is the pickup's own client container wrapper (an animation
+// attachment of its animation, so a pickup without an animation shows
+// none) and the effects are the particle system's (Tolva_PFX_EffectHost).
+// Tests may install a ContainerSeam or an EffectSeam in their place (null:
+// the pickup's own).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerWrapper_ClientInstance.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PickupObject.h"
 
@@ -80,6 +84,8 @@ public:
     unsigned int GetContainerHash() const { return m_uContainerHash; }
     bool HasContainer() const { return m_bHasContainer; }
     unsigned int GetIdleEffect() const { return m_uEffectHandle; }
+    // The pickup's own container (no attachment while a seam is installed).
+    Tolva_ContainerWrapper_ClientInstance const& GetContainer() const { return m_xContainer; }
 
     static Tolva_DynamicBVH<Tolva_ClientEntity_PickupObject> const& GetPickupObjectBVH();
     static void Reset();
@@ -89,7 +95,10 @@ public:
 
 private:
     void StopIdleEffect();
+    void DestroyContainer();
+    void ChangeContainerState(Tolva_Container_InputState const& rxState);
 
+    Tolva_ContainerWrapper_ClientInstance m_xContainer;
     bool m_bHasContainer = false;
     unsigned int m_uContainerHash = 0;
     unsigned int m_uEffectHandle = 0;

@@ -4,15 +4,21 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Ragdoll.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -167,9 +173,11 @@ void Group::ChangeAttachmentsState(unsigned int uState, unsigned int uIndex)
         pxAttachment->ChangeState(uState, uIndex);
 }
 
-void Group::SetAnimationLayerHandlerActiveForAttachments(bool, float)
+void Group::SetAnimationLayerHandlerActiveForAttachments(bool bActive, float fBlendTime)
 {
-    // Layer handlers belong to the skin kind, whose handler the game makes.
+    for (Attachment* const px : GetAttachments())
+        if (Tolva_Animation_Layer_Handler* const pxHandler = px->GetAnimationLayerHandler())
+            pxHandler->SetActiveForAttachment(bActive, fBlendTime);
 }
 
 // -------------------------------------------------------------------------
@@ -355,13 +363,33 @@ unsigned int Manager::Tolva_PhysicalObject_Attachment_Container::SpawnEntity(Tol
         return kuNoGuid;
     Tolva_Container_InputState xState = m_xState;
     xState.SetHash(0, kuDetachedStateHash);
-    const SpawnSeam pfnSpawn = GetSpawnSeam();
-    const unsigned int uGuid = pfnSpawn ? pfnSpawn(m_uContainerHash, xState, xPosition, Tolva_Quat(xOrientation),
-                                                   rxVelocity, GetManager().GetOwnerGuid())
-                                        : kuNoGuid;
+    const unsigned int uGuid =
+        GetSpawnSeam()(m_uContainerHash, xState, xPosition, Tolva_Quat(xOrientation), rxVelocity, GetManager().GetOwnerGuid());
     if (uGuid != kuNoGuid)
         GetManager().RegisterSpawnedEntity(GetHashID(), uGuid);
     return uGuid;
+}
+
+unsigned int Manager::SpawnServerContainer(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                           Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
+                                           Tolva_Vector_3 const& rxVelocity, unsigned int uOwnerGuid)
+{
+    // The velocity waits as the container's pending velocity, set before its
+    // client half can make the bodies that take it.
+    Tolva_Container_PosOrientVel xPlacement;
+    xPlacement.xPosition = rxPosition;
+    xPlacement.xOrientation = rxOrientation;
+    xPlacement.xLinearVelocity = rxVelocity;
+    xPlacement.xAngularVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_ServerEntity_Container* const pxContainer = Tolva_ServerEntity_Container::Create(uContainerHash, rxState, xPlacement);
+    if (!pxContainer)
+        return kuNoGuid;
+    pxContainer->WakeUpPhysics();
+    // Bodies ignore each other by rigid-body instance handle.
+    Tolva_ServerEntity_PhysicalObject const* const pxOwner = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uOwnerGuid, true);
+    Tolva_Physics_Object const* const pxOwnerBody = pxOwner ? pxOwner->GetPhysicsObject() : nullptr;
+    pxContainer->SetPhysicsHandleToIgnore(pxOwnerBody ? pxOwnerBody->GetInstanceHandle() : -1);
+    return pxContainer->GetGuid();
 }
 
 // -------------------------------------------------------------------------
@@ -397,9 +425,30 @@ Manager::Tolva_PhysicalObject_Attachment_Skin::Tolva_PhysicalObject_Attachment_S
 
 Manager::Tolva_PhysicalObject_Attachment_Skin::~Tolva_PhysicalObject_Attachment_Skin()
 {
+    m_pxLayerHandler.reset();
     Unlink();
     SetAnimationAttachment(nullptr);
     m_pxAnimation.reset();
+}
+
+void Manager::Tolva_PhysicalObject_Attachment_Skin::Update()
+{
+    if (m_pxLayerHandler && m_pxLayerHandler->IsActive())
+        Tolva_Animation_Layer_System::AddToUpdateList(m_pxLayerHandler.get());
+}
+
+bool Manager::Tolva_PhysicalObject_Attachment_Skin::CreateAnimationLayerHandler(unsigned int uFullBodyHash)
+{
+    m_pxLayerHandler.reset();
+    unsigned int uIndex = 0;
+    if (uFullBodyHash == 0 || !m_pxAnimation || !Tolva_Animation_Layer_System::FindFullBodyIndex(uFullBodyHash, uIndex))
+        return false;
+    m_pxLayerHandler = std::make_unique<Tolva_Animation_Layer_Handler>();
+    m_pxLayerHandler->GetFullBodyData().SetOwner(GetManager().GetOwner());
+    m_pxLayerHandler->GetFullBodyData().SetOwnBlueprint(GetBlueprint());
+    m_pxLayerHandler->SetAnimation(m_pxAnimation.get(), uIndex);
+    m_pxLayerHandler->Initialise();
+    return true;
 }
 
 bool Manager::Tolva_PhysicalObject_Attachment_Skin::ChangeState(unsigned int uState, unsigned int uSecondWord)

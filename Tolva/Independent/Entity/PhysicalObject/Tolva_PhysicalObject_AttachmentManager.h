@@ -20,8 +20,8 @@
 // Entity messages 123 to 128 and 155 (HandleMessage): create, destroy,
 // detach, hide, unhide, change state, create or re-attach.
 //
-// Seams (none installed: nothing is spawned): the server container entity a
-// detached container becomes (SpawnSeam).
+// A detached container becomes a free server container entity
+// (SpawnServerContainer); tests may install a SpawnSeam in its place.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -171,7 +171,7 @@ public:
     };
 
     // A second skinned model on a marker (with a ragdoll when the blueprint
-    // names one). The layer handler is the game's to make: none is made here.
+    // names one), optionally driven by its own layered animation graphs.
     class Tolva_PhysicalObject_Attachment_Skin : public Tolva_PhysicalObject_Attachment
     {
     public:
@@ -182,11 +182,21 @@ public:
         // The state hash names a blueprint parameter holding the new skin.
         bool ChangeState(unsigned int uState, unsigned int uSecondWord) override;
         bool SetRagdollEnabled(bool bEnabled) override;
+        // An active layer handler joins the layer system's update list.
+        void Update() override;
+        Tolva_Animation_Layer_Handler* GetAnimationLayerHandler() const override { return m_pxLayerHandler.get(); }
+        // Replaces the handler by one driving this attachment's animation
+        // with the full-body graph of the hash (the manager's owner and this
+        // attachment's blueprint as its own); false, with none, for hash 0,
+        // a graph the layer system does not know or an inert attachment.
+        bool CreateAnimationLayerHandler(unsigned int uFullBodyHash) override;
         unsigned int GetSkinHash() const { return m_uSkinHash; }
 
     private:
         unsigned int m_uSkinHash = 0;
         std::unique_ptr<Tolva_Animation> m_pxAnimation;
+        // Goes before the animation it drives.
+        std::unique_ptr<Tolva_Animation_Layer_Handler> m_pxLayerHandler;
     };
 
     // A switchable element of the owner's own skin.
@@ -212,8 +222,15 @@ public:
     using SpawnSeam = unsigned int (*)(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
                                        Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
                                        Tolva_Vector_3 const& rxVelocity, unsigned int uOwnerGuid);
+    // Null restores the default, SpawnServerContainer.
     static void SetSpawnSeam(SpawnSeam pfnSpawn) { s_pfnSpawn = pfnSpawn; }
-    static SpawnSeam GetSpawnSeam() { return s_pfnSpawn; }
+    static SpawnSeam GetSpawnSeam() { return s_pfnSpawn ? s_pfnSpawn : &SpawnServerContainer; }
+    // A run-time server container entity of the hash in that state and pose,
+    // its physics woken, the velocity pending for its bodies (no spin) and
+    // the owner's server body ignored by its own; 999 when none is made.
+    static unsigned int SpawnServerContainer(unsigned int uContainerHash, Tolva_Container_InputState const& rxState,
+                                             Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
+                                             Tolva_Vector_3 const& rxVelocity, unsigned int uOwnerGuid);
 
     explicit Tolva_PhysicalObject_AttachmentManager(Tolva_ClientEntity_PhysicalObject* pxOwner = nullptr);
     // Destroys every attachment.

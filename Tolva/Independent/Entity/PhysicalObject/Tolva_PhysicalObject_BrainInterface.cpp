@@ -149,7 +149,7 @@ bool Tolva_PhysicalObject_BrainInterface::SetPosition(Tolva_Vector_3 const& xTar
     Tolva_Physics_MovementQuery xQuery(Tolva_AVector3(xCurrent), Tolva_AVector3(xDisplacement), xBox,
                                        Tolva_Physics_MovementQuery::PMQ_PROXY_OBB, 0xFFFF, true, true, true, true, false, false,
                                        0xFFFFFFFFu, 0xFFFFFFFFu);
-    xQuery.SetHandleToIgnore(pxBody->GetHandle());
+    xQuery.SetHandleToIgnore(pxBody->GetInstanceHandle());
     Tolva_Physics_MovementQuery_Results const xResults(xQuery);
     Tolva_Vector_3 const xMoved(xResults.m_xMovement.x, xResults.m_xMovement.y, xResults.m_xMovement.z);
     if ((xMoved - xDisplacement).MagnitudeSqd() >= kfUnsweptDistanceSqd)
@@ -221,7 +221,7 @@ bool Tolva_PhysicalObject_BrainInterface::GetPhysicsObjectData(Kovo_PhysicsObjec
 {
     Tolva_Physics_Object const* pxBody = m_rxOwner.GetPhysicsObject();
     rxOut.iCollisionProxy = pxBody ? static_cast<int>(pxBody->GetCollisionProxy()) : 0;
-    rxOut.iBodyHandle = pxBody ? pxBody->GetHandle() : -1;
+    rxOut.iBodyHandle = pxBody ? pxBody->GetInstanceHandle() : -1;
     return true;
 }
 
@@ -321,9 +321,9 @@ bool Tolva_PhysicalObject_BrainInterface::SweepMovement(Kovo_MovementSweep const
                                        0, true, pbSwitch[0], pbSwitch[1], pbSwitch[2], pbSwitch[3], pbSwitch[4], 0xFFFFFFFFu,
                                        0xFFFFFFFFu);
     if (pxOwnBody)
-        xQuery.SetHandleToIgnore(pxOwnBody->GetHandle());
+        xQuery.SetHandleToIgnore(pxOwnBody->GetInstanceHandle());
     if (Tolva_Physics_Object const* pxIgnored = BodyOf(rxSweep.m_uIgnoredGuid))
-        xQuery.SetSecondHandleToIgnore(pxIgnored->GetHandle());
+        xQuery.SetSecondHandleToIgnore(pxIgnored->GetInstanceHandle());
     Tolva_Physics_MovementQuery_Results const xResults(xQuery);
     rxReached = rxSweep.m_xStart + Tolva_Vector_3(xResults.m_xMovement.x, xResults.m_xMovement.y, xResults.m_xMovement.z);
     return true;

@@ -47,8 +47,10 @@ bool Tolva_PhysicalObject_Placeholder::FindServerObjectPhysicsHandle(unsigned in
     Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
     if (!pxObject)
         return false;
+    // Constraints bind rigid-body instances, whose pool numbers them apart
+    // from the physics objects.
     if (Tolva_Physics_Object const* pxBody = pxObject->GetPhysicsObject())
-        riHandle = pxBody->GetHandle();
+        riHandle = pxBody->GetInstanceHandle();
     return true;
 }
 

@@ -24,7 +24,8 @@ public:
     virtual bool TeleportClientObject(unsigned int uGuid, Tolva_Vector_3 const& rxPosition,
                                       Tolva_Matrix_3x3 const& rxOrientation);
     // Whether a server physical object has the guid; riHandle is then the
-    // handle of its physics object (-1 when it has none).
+    // rigid-body instance handle of its physics object (the one constraints
+    // bind; -1 when it has none).
     virtual bool FindServerObjectPhysicsHandle(unsigned int uGuid, int& riHandle);
     // Whether a server container has the guid.
     virtual bool IsServerContainer(unsigned int uGuid);

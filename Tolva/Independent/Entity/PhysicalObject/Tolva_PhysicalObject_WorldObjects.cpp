@@ -28,6 +28,11 @@ bool Tolva_PhysicalObject_WorldObjects::FindClientPhysicalObject(unsigned int uG
     return true;
 }
 
+bool Tolva_PhysicalObject_WorldObjects::IsServerContainer(unsigned int uGuid)
+{
+    return Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true) != nullptr;
+}
+
 bool Tolva_PhysicalObject_WorldObjects::GetEntityPositionFromPhysics(unsigned int uGuid, Tolva_Vector_3& rxPosition)
 {
     if (uGuid == 999u)
@@ -46,6 +51,14 @@ void Tolva_PhysicalObject_WorldObjects::PushPhysicalObject(unsigned int uGuid, T
 {
     if (Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true))
         pxObject->OnApplyLinearImpulseFromMsg(xCentre, xOffset, rxData, uSourceGuid);
+}
+
+void Tolva_PhysicalObject_WorldObjects::PushContainer(unsigned int uGuid, Tolva_Vector_3 const& xCentre, Tolva_Vector_3 const& xDirection,
+                                                      Tolva_Vector_3 const& xOffset, ApplyForceMsg_ImpulseData const& rxData,
+                                                      unsigned int uSourceGuid, int iBodyHandle)
+{
+    if (Tolva_ServerEntity_Container* pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true))
+        pxContainer->OnApplyLinearImpulseFromMsg(xCentre, xDirection, xOffset, rxData, uSourceGuid, iBodyHandle);
 }
 
 void Tolva_PhysicalObject_WorldObjects::ForEachActiveServerPhysicalObject(void (*pfnVisit)(void*, unsigned int, unsigned int),

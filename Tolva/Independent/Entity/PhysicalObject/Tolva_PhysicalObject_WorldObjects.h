@@ -1,9 +1,10 @@
 #pragma once
 // Tolva_PhysicalObject_WorldObjects: the entity system's default answers
 // about world objects (radial force, line of sight): the physical objects
-// answer for themselves, and a server container gives its position from
-// physics (the container's position); the other container questions and
-// impulse blueprints keep the base answers (none).
+// and the server containers answer for themselves (a container's position
+// from physics is the container's position; a push is its radial damage).
+// Impulse blueprints keep the base answer, so the blueprint system fills
+// them.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
@@ -13,9 +14,12 @@ class Tolva_PhysicalObject_WorldObjects : public Tolva_Entity_WorldObjects
 public:
     bool FindServerPhysicalObject(unsigned int uGuid, Tolva_Vector_3& rxPosition) override;
     bool FindClientPhysicalObject(unsigned int uGuid, Tolva_Bounding_Box* pxLineOfSightBox) override;
+    bool IsServerContainer(unsigned int uGuid) override;
     bool GetEntityPositionFromPhysics(unsigned int uGuid, Tolva_Vector_3& rxPosition) override;
     void PushPhysicalObject(unsigned int uGuid, Tolva_Vector_3 const& xCentre, Tolva_Vector_3 const& xOffset,
                             ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid) override;
+    void PushContainer(unsigned int uGuid, Tolva_Vector_3 const& xCentre, Tolva_Vector_3 const& xDirection, Tolva_Vector_3 const& xOffset,
+                       ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid, int iBodyHandle) override;
     // Active objects that are not destroyed, in guid order, with the guid
     // they are linked to.
     void ForEachActiveServerPhysicalObject(void (*pfnVisit)(void* pContext, unsigned int uGuid, unsigned int uLinkedGuid),

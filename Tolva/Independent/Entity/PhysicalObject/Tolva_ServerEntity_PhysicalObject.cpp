@@ -11,6 +11,8 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_SpawnPoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
@@ -24,7 +26,12 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 #include "Tolva/Independent/Entity/Tolva_EntityBrain.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -168,6 +175,49 @@ unsigned int FindUnloadedTree(Kovo_Brain const& rxBrain)
             return uTree;
     return 0;
 }
+
+// Whether every attachment the trigger events' blocks add (message 123) can
+// be made: its "Attachments" blueprint loaded and the container it names
+// defined. An object whose kit would silently never appear is not placed;
+// the console says which piece is missing.
+bool AttachmentsAreLoaded(unsigned int uGuid, int iEvents, Tolva_ServerEntity_PhysicalObject::TriggerEvent const* pxEvents)
+{
+    using Manager = Tolva_PhysicalObject_AttachmentManager;
+    for (int i = 0; i < iEvents; ++i)
+    {
+        Tolva_StaticMessageBlock const* const pxBlock =
+            Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(pxEvents[i].xBlock.GetIndex());
+        for (unsigned int m = 0; pxBlock && m < pxBlock->GetNumMessages(); ++m)
+        {
+            Tolva_StaticMessage const* const pxMessage = pxBlock->GetMessagePointer(m);
+            if (pxMessage->m_usMessageID != Manager::kusMsgCreate || !pxMessage->GetData() ||
+                pxMessage->m_usDataLength < sizeof(Tolva_Msg_Attachment_Create))
+                continue;
+            Tolva_Msg_Attachment_Create xAdd;
+            std::memcpy(&xAdd, pxMessage->GetData(), sizeof xAdd);
+            if (xAdd.m_uAttachmentBlueprintHash == 0)
+                continue;
+            Tolva_Blueprint const* const pxBlueprint =
+                Tolva_Blueprint_System::GetBlueprintByHashID(Manager::kuBlueprintTypeHash, xAdd.m_uAttachmentBlueprintHash);
+            if (!pxBlueprint)
+            {
+                Tolva_CommandConsole::Printf("Physical object %u: it adds attachment %08x, whose blueprint is not loaded; the object is not placed",
+                                             uGuid, xAdd.m_uAttachmentBlueprintHash);
+                return false;
+            }
+            unsigned int const uContainer = pxBlueprint->GetParameterAsHash(Tolva_GetHashID("Container"), 0);
+            if (uContainer != 0 && !Tolva_Container_System::FindContainer(uContainer))
+            {
+                Tolva_CommandConsole::Printf(
+                    "Physical object %u: its attachment %08x carries container %08x, which is not loaded; the object is not placed", uGuid,
+                    xAdd.m_uAttachmentBlueprintHash, uContainer);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // What a gamescene node a brain's tree uses lacks: the node itself, the
 // tree it runs its actors through, or the template that tree plays. A
 // character joining it would stand at a node that plays nothing, or fail
@@ -1436,7 +1486,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
             rxIn.Read(pxEvents[i].uID);
             pxEvents[i].xBlock.ReadFromRecord(rxIn, v < 24); // older records hold blocks in their old form
         }
-        if (!rxIn.IsOk())
+        if (!rxIn.IsOk() || !AttachmentsAreLoaded(GetGuid(), iEvents, pxEvents.get()))
             return false;
         m_iNumTriggerEvents = iEvents;
         m_pxTriggerEvents = std::move(pxEvents);

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicsObject.h"
@@ -29,16 +31,42 @@ constexpr float kfDefaultInvMass = 1.0f;
 constexpr float kfDefaultAngularDrag = 0.01f;
 constexpr int kiLastProxyKind = COLLISION_PROXY_COMPOUND_PROXY;
 
+// Whether the animation a prop's record names can play: a loaded clip, or
+// a loaded full-body layer graph every clip state of which is loaded.
+bool IsAnimationLoaded(unsigned int uHash)
+{
+    if (Tolva_Animation_System::GetAnim(uHash))
+        return true;
+    unsigned int uGraph = 0;
+    if (!Tolva_Animation_Layer_System::FindFullBodyIndex(uHash, uGraph))
+        return false;
+    for (Tolva_Animation_Layer_State const& rxState : Tolva_Animation_Layer_System::s_xLayerList[uGraph].m_xStates)
+        if (rxState.m_uKind == Tolva_Animation_Layer_State::KIND_ANIMATION && rxState.m_uContentHash &&
+            !Tolva_Animation_System::GetAnim(rxState.m_uContentHash))
+            return false;
+    return true;
+}
+
 // The engine's own class-7 prop: the physics-object part, then the
-// physical object's record, each read in full before the next.
+// physical object's record, each read in full before the next. A prop
+// whose animation is not loaded (its clip or graph refused or missing)
+// would stand frozen in its rest pose in silence: it is not placed.
 class PlacedProp final : public Tolva_ServerEntity_PhysicsObject
 {
 public:
     explicit PlacedProp(unsigned int uGuid) : Tolva_ServerEntity_PhysicsObject(kusClassID, uGuid) {}
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override
     {
-        return Tolva_ServerEntity_PhysicsObject::ReadFromChunkStream(rxStream) &&
-               Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(rxStream);
+        if (!Tolva_ServerEntity_PhysicsObject::ReadFromChunkStream(rxStream) ||
+            !Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(rxStream))
+            return false;
+        if (GetAnimHash() && !IsAnimationLoaded(GetAnimHash()))
+        {
+            Tolva_CommandConsole::Printf("Physics object %u: its animation %08x is not loaded; the object is not placed", GetGuid(),
+                                         GetAnimHash());
+            return false;
+        }
+        return true;
     }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {

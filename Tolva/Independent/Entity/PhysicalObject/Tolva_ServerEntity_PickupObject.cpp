@@ -51,7 +51,7 @@ bool ReadFloats(Tolva_RecordReader& rxIn, float* pf, unsigned int uCount)
 using namespace Tolva_ServerEntity_PickupObject_Local;
 
 Tolva_ServerEntity_PickupObject::Tolva_ServerEntity_PickupObject(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid)
+    : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid), m_xContainer(this)
 {
     SetBlueprint(kuBlueprintTypeHash, GetBlueprintHash());
     if (Tolva_Physics_Object* const pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC))
@@ -70,9 +70,7 @@ Tolva_ServerEntity_PickupObject::~Tolva_ServerEntity_PickupObject()
 {
     s_xList.InternalErase(GetGuid(), this);
     s_bListHasChanged = true;
-    if (m_bHasContainer && s_pxContainerSeam)
-        s_pxContainerSeam->DestroyInstance(GetGuid());
-    m_bHasContainer = false;
+    DestroyContainer();
 }
 
 Tolva_Entity_Server* Tolva_ServerEntity_PickupObject::Create(unsigned int uGuid)
@@ -145,9 +143,22 @@ void Tolva_ServerEntity_PickupObject::InitContainer()
 {
     if (!m_uContainerHash)
         return;
-    if (m_bHasContainer && s_pxContainerSeam)
+    DestroyContainer();
+    if (s_pxContainerSeam)
+    {
+        m_bHasContainer = s_pxContainerSeam->CreateInstance(m_uContainerHash, GetGuid());
+        return;
+    }
+    m_xContainer.Create(m_uContainerHash, Tolva_Container_InputState::s_xOnState, true);
+    m_bHasContainer = m_xContainer.GetRoot() != nullptr;
+}
+
+void Tolva_ServerEntity_PickupObject::DestroyContainer()
+{
+    if (s_pxContainerSeam && m_bHasContainer)
         s_pxContainerSeam->DestroyInstance(GetGuid());
-    m_bHasContainer = s_pxContainerSeam && s_pxContainerSeam->CreateInstance(m_uContainerHash, GetGuid());
+    m_xContainer.Destroy();
+    m_bHasContainer = false;
 }
 
 void Tolva_ServerEntity_PickupObject::OnPickup()

@@ -16,12 +16,14 @@
 //
 // Client create stream: u32 pickup state.
 //
-// The server container the blueprint may name is reached through
-// ContainerSeam (none installed: no container is made).
+// The server container the blueprint may name is the pickup's own server
+// tree (Tolva_ContainerWrapper_ServerInstance), which chooses its skin;
+// tests may install a ContainerSeam in its place.
 //
 // Threads: main thread (the entity system's per-frame update); the tree is
 // built with the pickup table's reader count raised.
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerWrapper_ServerInstance.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
 class Tolva_Blueprint;
@@ -50,9 +52,8 @@ public:
     static constexpr unsigned int kuParamSpawnLimit = 0x9F05FBFCu;
     static constexpr unsigned int kuParamSecondShadow = 0x989A8403u;
 
-    // Where the server container the blueprint names is made. Containers
-    // are built elsewhere; until their seam is installed a pickup shows
-    // its skin only.
+    // Where the server container the blueprint names is made in place of
+    // the pickup's own tree (tests); null: the pickup's own tree.
     struct ContainerSeam
     {
         virtual ~ContainerSeam() = default;
@@ -104,6 +105,8 @@ public:
 
     unsigned int GetContainerHash() const { return m_uContainerHash; }
     bool HasContainer() const { return m_bHasContainer; }
+    // The pickup's own container (no tree while a seam is installed).
+    Tolva_ContainerWrapper_ServerInstance const& GetContainer() const { return m_xContainer; }
     Tolva_Vector_3 const& GetSpawnPosition() const { return m_xSpawnPosition; }
     Tolva_Matrix_3x3 const& GetSpawnOrientation() const { return m_xSpawnOrientation; }
     void SetSpawnPose(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
@@ -129,7 +132,9 @@ public:
 
 private:
     void SetState(unsigned int uBit, bool bOn) { m_uPickupState = bOn ? m_uPickupState | uBit : m_uPickupState & ~uBit; }
+    void DestroyContainer();
 
+    Tolva_ContainerWrapper_ServerInstance m_xContainer;
     unsigned int m_uContainerHash = 0;
     bool m_bHasContainer = false;
     Tolva_Vector_3 m_xSpawnPosition;

@@ -1,13 +1,12 @@
 #pragma once
 // Tolva_VolumeEntity_Neighbours: what the volume entities ask of world
-// objects that are not built yet: server physical objects and containers
-// (parents that volumes ride on, containers that proxy volumes relay to),
-// the physics-object table of class 7, the attractors and the navigation
-// links. Until those systems are built the answers come from an installed
-// placeholder. The default asks the entity system's physical-object
-// placeholders for a pose (Tolva_Entity_System::GetServerPhysicalObject and
-// GetServerPhysicalObjectOrientation), the attractor system for the
-// attractors, knows no other object and changes nothing else.
+// objects: server physical objects and containers (parents that volumes ride
+// on, containers that proxy volumes relay to), the physics-object table of
+// class 7, the attractors and the navigation links. The default answers from
+// the entity system's physical-object answers (Tolva_Entity_System::
+// GetServerPhysicalObject and GetServerPhysicalObjectOrientation), the server
+// containers and their trees, the physics-object table and the attractor
+// system, and changes no navigation link; tests install their own.
 //
 //   struct MyWorld : Tolva_VolumeEntity_Neighbours { ... };
 //   MyWorld xWorld;
@@ -36,15 +35,16 @@ public:
     // position and orientation matrix. False when there is none.
     virtual bool GetPhysicalObjectPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     // The server container of the guid: its stored position and orientation.
-    virtual bool GetContainerPose(unsigned int, Tolva_Vector_3&, Tolva_Quat&) { return false; }
-    // Calls the callback for every server instance of the container; false
-    // when the container has no instance description.
-    virtual bool ForEachContainerInstance(unsigned int, InstanceCallback const&) { return false; }
-    // Whether the instance has a position, and where.
-    virtual bool GetContainerInstancePosition(unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
+    virtual bool GetContainerPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation);
+    // Calls the callback for every server instance of the container (with
+    // the instance's unique id, in tree order); false when the container has
+    // no server tree.
+    virtual bool ForEachContainerInstance(unsigned int uGuid, InstanceCallback const& rxCallback);
+    // Whether the instance (by unique id) has a position, and where.
+    virtual bool GetContainerInstancePosition(unsigned int uGuid, unsigned int uInstance, Tolva_Vector_3& rxPosition);
     // Whether the physics object (class 7) of the guid is in its own table
-    // and its state lets relays reach it.
-    virtual bool IsPhysicsObjectRelayable(unsigned int) { return false; }
+    // (destroyed ones skipped) and its state lets relays reach it.
+    virtual bool IsPhysicsObjectRelayable(unsigned int uGuid);
     // Calls the callback for each attractor, enabled or not, whose bounds
     // meet the box (the default asks the attractor system).
     virtual void CollectAttractors(Tolva_Bounding_Box const& rxBox, AttractorCallback const& rxCallback);

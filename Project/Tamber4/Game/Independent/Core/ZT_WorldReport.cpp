@@ -95,6 +95,15 @@ void ForEachBrain(F const& fn)
     });
 }
 
+// The model-space rows of every bone of the object's client half, after
+// what has been hashed (nothing without an animation).
+void HashPose(uint64_t& ruHash, Tolva_ServerEntity_PhysicalObject const& rxObject)
+{
+    if (Tolva_Animation const* pxAnimation = AnimationOf(rxObject))
+        for (Tolva_Animation_Transform const& rxBone : pxAnimation->GetModelSpaceTransforms().m_axBones)
+            HashBytes(ruHash, rxBone.m_aafRows, sizeof rxBone.m_aafRows);
+}
+
 void PrintBrains()
 {
     ForEachBrain([](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
@@ -103,9 +112,24 @@ void PrintBrains()
             uType = rxNode.GetTypeID();
             uID = rxNode.GetParamsUniqueID();
         });
+        uint64_t uPose = kuFnvOffset;
+        HashPose(uPose, rxObject);
         Tolva_Vector_3 const xAt = rxObject.GetPosition();
-        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u", rxObject.GetGuid(), xAt.x, xAt.y, xAt.z,
-                                     uType, uID);
+        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u pose %016llx", rxObject.GetGuid(), xAt.x, xAt.y,
+                                     xAt.z, uType, uID, static_cast<unsigned long long>(uPose));
+    });
+}
+
+// Bones are posed only for an animation drawn this frame or the last: the
+// hashed objects are marked drawn on the frame before a hash, so that the
+// hash reads the pose their clips give them rather than whatever pose they
+// last had in view.
+void PoseBrainsNextFrame()
+{
+    ForEachBrain([](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const&) {
+        Tolva_ClientEntity_PhysicalObject* const pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(rxObject.GetGuid(), true);
+        if (Tolva_Animation* const pxAnimation = pxClient ? pxClient->GetAnimation() : nullptr)
+            pxAnimation->ForceUpdateBonesThisFrame();
     });
 }
 
@@ -166,6 +190,8 @@ void ZT_WorldReport::FrameStep()
         Tolva_CommandConsole::Printf("World: frame %u hash %016llx", s_uFrames, static_cast<unsigned long long>(HashWorld()));
         PrintBrains();
     }
+    if (s_uHashEvery && (s_uFrames + 1) % s_uHashEvery == 0)
+        PoseBrainsNextFrame();
 }
 
 uint64_t ZT_WorldReport::HashWorld()
@@ -203,9 +229,7 @@ uint64_t ZT_WorldReport::HashWorld()
         // The pose after the chain: a marker between the two keeps a
         // shorter chain with more bones from hashing like a longer one.
         HashBytes(uHash, "|", 1);
-        if (Tolva_Animation const* pxAnimation = AnimationOf(rxObject))
-            for (Tolva_Animation_Transform const& rxBone : pxAnimation->GetModelSpaceTransforms().m_axBones)
-                HashBytes(uHash, rxBone.m_aafRows, sizeof rxBone.m_aafRows);
+        HashPose(uHash, rxObject);
     });
     return uHash;
 }

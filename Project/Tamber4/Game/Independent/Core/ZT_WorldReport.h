@@ -16,8 +16,12 @@
 //     hashing also fixes the frame time at 1/30 s (the engine's starting
 //     rate) instead of measuring it. Each hash line is followed by one
 //     line per physical object with a brain, in guid order: "World:
-//     brain G at (x, y, z) node T/U" (T and U the type and tree-unique id
-//     of the deepest running node; 0/0 for none).
+//     brain G at (x, y, z) node T/U pose P" (T and U the type and
+//     tree-unique id of the deepest running node, 0/0 for none; P the
+//     FNV-1a hash of its client half's bone pose alone). Bones are posed
+//     only for animations drawn this frame or the last, so on the frame
+//     before each hash every such object's animation is marked drawn: the
+//     hash reads the pose its clips give it, seen or not.
 //   - The level's gamescene, once a run: "Gamescene started: actor G at
 //     node N" on the first frame an actor uses a gamescene node, and
 //     "Gamescene ended: A actors at N nodes" on the first frame after that

@@ -85,9 +85,13 @@ protected:
         xMessage.uDataSize = sizeof xData;
         EXPECT_TRUE(m_pxClient->HandleMessage(&xMessage));
     }
+    // One frame, ending at fNow on the template clock (moves advance by the
+    // frame's time).
     void Step(float fNow)
     {
+        Tolva_TimersTestAccess::SetFrameTime(fNow - m_fNow);
         Tolva_TimersTestAccess::SetLocalScaledTime(fNow);
+        m_fNow = fNow;
         m_pxClient->Update();
     }
     // The clip of an animation controller, 0 for none.
@@ -114,6 +118,7 @@ protected:
 
     std::unique_ptr<Store> m_pxStore;
     std::unique_ptr<Client> m_pxClient;
+    float m_fNow = 10.0f;
 };
 
 // The direct path: the handler is made by the first record with a start
@@ -203,6 +208,31 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, FlagBitOnePlaysThroughTh
     EXPECT_TRUE(IsLetGo(uController)) << "the template's clip is let go";
     Step(10.3f);
     EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr);
+}
+
+// The template move ends on its own (the template's time has run out) while
+// the handler still plays the template: the handler takes the move's clip
+// over, so that the template's end lets it go rather than leaving the
+// object in the clip's last pose.
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AFinishedTemplateMoveLeavesItsClipToTheHandler)
+{
+    ASSERT_TRUE(m_pxClient->InitialiseMovementSystem());
+    Send(kuTemplate, 10.0f, 2u);
+    Tolva_Move_AnimTemplateAnim* pxMove = TemplateMove();
+    ASSERT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), pxMove);
+    Step(11.5f);
+    ASSERT_NE(pxMove->GetTemplateData(), nullptr);
+    unsigned int const uController = pxMove->GetTemplateData()->GetControllerID();
+    EXPECT_EQ(ClipOf(uController), kuBow);
+    // Past the template's 2 s: the move finishes, the handler plays on.
+    Step(12.5f);
+    EXPECT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), nullptr);
+    Handler const* pxHandler = m_pxClient->GetAnimTemplateHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    EXPECT_EQ(pxHandler->GetMainControllerID(), uController);
+    EXPECT_FALSE(IsLetGo(uController));
+    Send(Kovo_Gamescene_AnimTemplateData::kuNone, Client::kfNoTemplateStart, 0u);
+    EXPECT_TRUE(IsLetGo(uController));
 }
 
 // Templates may go while a handler holds them: it stops as for a record

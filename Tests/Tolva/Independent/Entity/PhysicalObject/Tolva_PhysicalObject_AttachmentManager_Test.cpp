@@ -1,12 +1,19 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerMeshModels.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
@@ -16,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -288,6 +296,46 @@ TEST_F(AttachmentManagerTest, SkinAttachmentsCarryTheirOwnAnimation)
     EXPECT_TRUE(m_pxManager->DestroyAttachment(0x5555));
 }
 
+// A skin attachment drives its own animation with a layer handler of a
+// full-body graph the layer system knows; the handler joins the layer
+// system's updates while active, the group switches it, and a failed
+// re-creation leaves none.
+TEST_F(AttachmentManagerTest, SkinAttachmentsMakeALayerHandlerForAKnownFullBodyGraph)
+{
+    using LayerSystem = Tolva_Animation_Layer_System;
+    ASSERT_TRUE(Tolva_TestLayerGraphs::RegisterFullBodyGraph("AttachmentBody", 2));
+
+    Tolva_Blueprint& rxBlueprint = Blank(0x5555);
+    AddHash(rxBlueprint, Tolva_GetHashID("Skin"), Store::Skin());
+    AddHash(rxBlueprint, Tolva_GetHashID("MarkerPoint"), Store::Marker());
+    ASSERT_EQ(0x5555u, m_pxManager->AddAttachment(&rxBlueprint, 0, 0, 0));
+    EXPECT_FALSE(m_pxManager->CreateAnimationLayerHandler(0x5555, 0u));
+    EXPECT_FALSE(m_pxManager->CreateAnimationLayerHandler(0x5555, Tolva_GetHashID("NoSuchBody")));
+    EXPECT_EQ(nullptr, m_pxManager->GetAnimationLayerHandler(0x5555));
+
+    ASSERT_TRUE(m_pxManager->CreateAnimationLayerHandler(0x5555, Tolva_GetHashID("AttachmentBody")));
+    Tolva_Animation_Layer_Handler* const pxHandler = m_pxManager->GetAnimationLayerHandler(0x5555);
+    ASSERT_NE(nullptr, pxHandler);
+    EXPECT_EQ(m_pxManager->GetAnimationAttachment(0x5555)->GetAttachedAnimation(), pxHandler->GetAnimation());
+    EXPECT_EQ(m_pxOwner.get(), pxHandler->GetFullBodyData().GetOwner());
+    EXPECT_EQ(Tolva_GetHashID("AttachmentBody"), pxHandler->GetGraphNameHash());
+
+    // Initialised, it is active: the manager's update queues it, once.
+    EXPECT_TRUE(pxHandler->IsActive());
+    m_pxManager->Update();
+    m_pxManager->Update();
+    EXPECT_EQ(1u, LayerSystem::GetNumUpdateListEntries());
+    m_pxManager->SetAnimationLayerHandlerActiveForAllAttachments(false, 0.0f);
+    EXPECT_FALSE(pxHandler->IsActive());
+
+    // A failed re-creation leaves none (nor a queued handler behind).
+    EXPECT_FALSE(m_pxManager->CreateAnimationLayerHandler(0x5555, 0u));
+    EXPECT_EQ(nullptr, m_pxManager->GetAnimationLayerHandler(0x5555));
+    EXPECT_EQ(0u, LayerSystem::GetNumUpdateListEntries());
+    EXPECT_TRUE(m_pxManager->DestroyAttachment(0x5555));
+    LayerSystem::Shutdown();
+}
+
 TEST_F(AttachmentManagerTest, SkinElementOutsideTheSkinStaysInert)
 {
     Tolva_Blueprint& rxBlueprint = Blank(0x4444);
@@ -329,5 +377,69 @@ TEST_F(AttachmentManagerTest, MessagesDriveTheOwnersManager)
     EXPECT_FALSE(m_pxManager->DoesAttachmentExist(0x1111));
     xMessage.usMsgID = 129;
     EXPECT_FALSE(m_pxManager->HandleMessage(&xMessage));
+}
+// A kit as the sample characters carry it: a collection over one mesh of
+// the owner's own skin, drawn by the engine's models. Its model stands on
+// the owner's marker from the start and stays there, turned with it, as the
+// owner walks and turns and is posed frame after frame.
+TEST_F(AttachmentManagerTest, AKitsModelStaysOnTheOwnersMarkerAsTheOwnerWalks)
+{
+    Tolva_ContainerRegistry::RegisterEngineKinds();
+    Tolva_ContainerMeshModels::Install();
+    constexpr unsigned int kuKit = 0xC1C1, kuPart = 0xC2C2;
+    auto* const pxPart = new Tolva_Container_Mesh;
+    pxPart->SetClassification(Tolva_ContainerClass::kuMesh);
+    pxPart->SetContainerHash(kuPart);
+    pxPart->m_uSkinHash = Store::Skin();
+    pxPart->m_uMeshFlags |= Tolva_Container_Mesh::kuFlagNoPhysics;
+    ASSERT_TRUE(Tolva_Container_System::AddContainer(pxPart));
+    auto* const pxKit = new Tolva_Container_Collection;
+    pxKit->SetClassification(Tolva_ContainerClass::kuCollection);
+    pxKit->SetContainerHash(kuKit);
+    pxKit->GetChildren().push_back(kuPart);
+    ASSERT_TRUE(Tolva_Container_System::AddContainer(pxKit));
+    Tolva_Blueprint& rxBlueprint = ContainerBlueprint(0x1111, kuKit);
+    AddHash(rxBlueprint, Manager::kuParamInitialState, Tolva_GetHashID("on"));
+    ASSERT_EQ(0x1111u, m_pxManager->AddAttachment(&rxBlueprint, 0, 0, 0));
+    ASSERT_TRUE(m_pxManager->IsAttachmentLinked(0x1111));
+
+    Tolva_Animation* const pxOwner = m_pxOwner->GetAnimation();
+    Tolva_AnimationAttachment const* const pxAttachment = m_pxManager->GetAnimationAttachment(0x1111);
+    ASSERT_NE(nullptr, pxAttachment);
+    Tolva_Animation const* const pxModel = pxAttachment->GetAttachedAnimation();
+    ASSERT_NE(nullptr, pxModel);
+    EXPECT_EQ(Store::Skin(), pxModel->GetSkinHashID());
+    EXPECT_EQ(m_pxOwner->GetGuid(), pxModel->GetOwnerGuid());
+    for (int iFrame = 0; iFrame < 30; ++iFrame)
+    {
+        // A step along x and a quarter turn spread over the walk.
+        float const fAngle = 1.5707964f * static_cast<float>(iFrame) / 29.0f;
+        float const fCos = std::cos(fAngle), fSin = std::sin(fAngle);
+        Tolva_Matrix_3x3 const xTurn =
+            Tolva_Matrix_3x3::FromRows(Tolva_Vector_3(fCos, 0, -fSin), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(fSin, 0, fCos));
+        pxOwner->SetPositionAndOrientation(Tolva_Vector_3(0.1f * static_cast<float>(iFrame), 0.0f, 2.0f), xTurn);
+        pxOwner->InvalidateBonesUpdateFrameStamp();
+        pxOwner->UpdateTimers(1.0f / 30.0f, true);
+        pxOwner->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+        Tolva_AnimationAttachment_ContainerData::ApplyPendingPlacements();
+        Tolva_Vector_3 xMarker;
+        Tolva_Matrix_3x3 xMarkerTurn;
+        ASSERT_TRUE(pxOwner->GetMarkerLocationInWorldSpace(Store::Marker(), xMarker, xMarkerTurn));
+        Tolva_Vector_3 const& rxAt = pxModel->GetPosition();
+        EXPECT_NEAR(rxAt.x, xMarker.x, 1e-4f) << iFrame;
+        EXPECT_NEAR(rxAt.y, xMarker.y, 1e-4f) << iFrame;
+        EXPECT_NEAR(rxAt.z, xMarker.z, 1e-4f) << iFrame;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(pxModel->GetOrientation()(r, c), xMarkerTurn(r, c), 1e-4f) << iFrame;
+    }
+    // "off" takes the model away; "on" brings it back on the marker.
+    EXPECT_TRUE(m_pxManager->ChangeAttachmentState(0x1111, Tolva_GetHashID("off"), 0));
+    EXPECT_EQ(nullptr, pxAttachment->GetAttachedAnimation());
+    EXPECT_TRUE(m_pxManager->ChangeAttachmentState(0x1111, Tolva_GetHashID("on"), 0));
+    ASSERT_NE(nullptr, pxAttachment->GetAttachedAnimation());
+    m_pxManager->DestroyAttachment(0x1111);
+    Tolva_ContainerMeshModels::Uninstall();
+    Tolva_ContainerRegistry::UnregisterAllClasses();
 }
 } // namespace Tolva_PhysicalObject_AttachmentManager_Test

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,39 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, SetPositionSweepsTheBoxFirst)
     m_xInterface->SetPhysicsObjectType(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
     m_xInterface->GetPhysicsObjectType(iType);
     EXPECT_EQ(iType, Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+}
+
+// Sweeps leave out the owner's body and the body of the entity they are
+// told to ignore by rigid-body instance handle, which differs from the
+// physics object's handle once a body without one was made first; the brain
+// is told the same handle.
+TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, SweepsIgnoreBodiesByTheirInstanceHandles)
+{
+    int const iStray = Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    GiveBody();
+    Tolva_Physics_Object const* const pxBody = m_xObject->GetPhysicsObject();
+    ASSERT_NE(pxBody->GetHandle(), pxBody->GetInstanceHandle());
+    Tolva_ServerEntity_PhysicalObject xOther(Tolva_ServerEntity_PhysicalObject::kusClassID, 8200u);
+    Tolva_Physics_Object* const pxOtherBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    pxOtherBody->SetCollisionObject(&m_xBox, false);
+    xOther.SetPhysicsObject(pxOtherBody);
+    xOther.InitialisePosition(Tolva_Vector_3(0.0f, 0.0f, 3.0f));
+
+    // Against dynamic bodies only.
+    Kovo_MovementSweep xSweep;
+    xSweep.m_xEnd = Tolva_Vector_3(0.0f, 0.0f, 6.0f);
+    xSweep.m_abSwitches[3] = false;
+    xSweep.m_abSwitches[4] = true;
+    Tolva_Vector_3 xReached;
+    ASSERT_TRUE(m_xInterface->SweepMovement(xSweep, xReached));
+    EXPECT_LT(xReached.z, 3.0f) << "the other body is in the way";
+    xSweep.m_uIgnoredGuid = 8200u;
+    ASSERT_TRUE(m_xInterface->SweepMovement(xSweep, xReached));
+    EXPECT_EQ(xReached, xSweep.m_xEnd) << "the own body and the ignored one are left out";
+    Kovo_PhysicsObjectData xData;
+    EXPECT_TRUE(m_xInterface->GetPhysicsObjectData(xData));
+    EXPECT_EQ(xData.iBodyHandle, pxBody->GetInstanceHandle());
+    Tolva_Physics_RigidBodyInstance::Destroy(iStray);
 }
 
 // Animation and marker questions go to the client half of the owner's guid,

@@ -17,7 +17,15 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
@@ -349,7 +357,7 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)
     EXPECT_EQ(rxObject.GetPosition(), Tolva_Vector_3(1.0f, 1.0f, 1.0f));
     int iHandle = -7;
     EXPECT_TRUE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5020, iHandle));
-    EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetHandle());
+    EXPECT_EQ(iHandle, rxObject.GetPhysicsObject()->GetInstanceHandle());
     EXPECT_FALSE(Tolva_PhysicalObject_Placeholder::Get().FindServerObjectPhysicsHandle(5999, iHandle));
     EXPECT_EQ(iHandle, -1);
 }
@@ -812,6 +820,62 @@ TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseTreeJoinsAnIncompleteGamesce
     EXPECT_TRUE(RefusedWith(5704, xOut, L"uses gamescene node 7100, which is not loaded; the object is not placed"));
     Kovo_Gamescene_AnimTemplate_System::Shutdown();
     Kovo_BehaviourTree_System::Shutdown();
+}
+
+// A trigger event whose block adds an attachment: the record reads only
+// when the attachment's blueprint and the container it carries are loaded;
+// otherwise the object is refused with a line naming what is missing.
+TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseAttachmentIsNotLoadedIsRefused)
+{
+    using Manager = Tolva_PhysicalObject_AttachmentManager;
+    constexpr unsigned int kuKit = 0xB1B1u, kuContainer = 0xC1C1u;
+    Tolva_StaticMessage_System::s_xHandler.SetupStorageSpace(1);
+    Tolva_StaticMessage xAdd;
+    xAdd.m_usMessageID = Manager::kusMsgCreate;
+    xAdd.m_uTargetGuid = 5700;
+    Tolva_Msg_Attachment_Create const xPayload{{kuKit}, 0, kuKit};
+    xAdd.AllocateMessageData(sizeof xPayload, true);
+    std::memcpy(xAdd.GetData(), &xPayload, sizeof xPayload);
+    Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(0)->AddMessage(xAdd);
+    RecordingObject& rxSource = Make(5700);
+    PO::TriggerEvent xEvent;
+    xEvent.uID = 0x0E0Eu;
+    xEvent.xBlock.SetIndex(0);
+    rxSource.SetTriggerEvents(1, &xEvent);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSource.WriteToChunkStream(xOut);
+
+    auto const Reported = [](wchar_t const* pszText) {
+        bool bFound = false;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            bFound = bFound || rxLine.find(pszText) != std::wstring::npos;
+        return bFound;
+    };
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_FALSE(Read(Make(5701), xOut));
+    EXPECT_TRUE(Reported(L"adds attachment 0000b1b1, whose blueprint is not loaded"));
+
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(Manager::kuBlueprintTypeHash);
+    auto* const pxKit = new Tolva_Blueprint();
+    pxKit->SetHashIDs(kuKit, 0);
+    Tolva_Value xContainer;
+    xContainer.SetValue(kuContainer);
+    pxKit->AddParameter(Tolva_GetHashID("Container"), xContainer);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().Insert(kuKit, pxKit);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_FALSE(Read(Make(5702), xOut));
+    EXPECT_TRUE(Reported(L"its attachment 0000b1b1 carries container 0000c1c1, which is not loaded"));
+
+    auto* const pxDefinition = new Tolva_Container_Collection;
+    pxDefinition->SetClassification(Tolva_ContainerClass::kuCollection);
+    pxDefinition->SetContainerHash(kuContainer);
+    ASSERT_TRUE(Tolva_Container_System::AddContainer(pxDefinition));
+    RecordingObject& rxRead = Make(5703);
+    EXPECT_TRUE(Read(rxRead, xOut));
+    EXPECT_EQ(rxRead.GetNumTriggerEvents(), 1);
+    Tolva_Container_System::Reset();
+    Tolva_Blueprint_System::DestroyType(Manager::kuBlueprintTypeHash);
 }
 
 TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)

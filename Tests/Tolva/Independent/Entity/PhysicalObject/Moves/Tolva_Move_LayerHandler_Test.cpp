@@ -54,13 +54,7 @@ protected:
         m_pxOwner->SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
         ASSERT_NE(m_pxOwner->GetAnimation(), nullptr);
 
-        ASSERT_TRUE(Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 0));
-        Tolva_Animation_Layer_Graph xBody;
-        xBody.m_xName = "Body";
-        xBody.m_uNameHash = Tolva_GetHashID("Body");
-        Tolva_TestLayerGraphs::AddStates(xBody, 1);
-        Tolva_Animation_Layer_System::s_xLayerList.PushBack(std::move(xBody));
-        Tolva_Animation_Layer_System::PostLoadInitialise();
+        ASSERT_TRUE(Tolva_TestLayerGraphs::RegisterFullBodyGraph("Body", 1));
         m_pxHandler = std::make_unique<Handler>();
         m_pxHandler->GetFullBodyData().SetOwner(m_pxOwner.get());
         m_pxHandler->SetAnimation(m_pxOwner->GetAnimation(), 0);

@@ -1,0 +1,51 @@
+#pragma once
+// The characters' full-body layer graph, written into
+// samples/sample_level.tlx after their clips and before their records (a
+// character whose graph or clips are not loaded is not placed):
+//
+//   "AALG"  one full-body graph, "sample_character_locomotion", named as
+//           the characters' animation. Its lookup table reads two
+//           properties of the character: movement speed (0 standing, 1
+//           walking) and turning (0 or 1). Standing gives idle, walking
+//           walk (turning or not), turning on the spot turn:
+//
+//             state  plays                 cell (speed + 2 x turning)
+//             0      sample_character_idle 0      looping
+//             1      sample_character_walk 1, 3   looping
+//             2      sample_character_turn 2      once, to its end
+//
+//           Links: idle <-> walk and idle -> turn blend over 0.25 s as soon
+//           as the properties change; turn -> idle waits for the turn's
+//           last 0.25 s; turn -> walk leaves the turn at once (a character
+//           that sets off does not finish turning on the spot first).
+//
+// Threads: the builder's main thread.
+#include <cstdint>
+
+class Tolva_Chunk_Stream;
+class Tolva_Animation_Layer_Graph;
+
+namespace Tamber4_CharacterAnimation
+{
+char const* const kszGraph = "sample_character_locomotion";
+// The properties the graph reads, by the hashes the game's actors answer.
+constexpr unsigned int kuMovementSpeedProperty = 0xAAE6E4A3u;
+constexpr unsigned int kuTurningProperty = 0x1E709A8Au;
+enum STATE : uint16_t
+{
+    STATE_IDLE = 0,
+    STATE_WALK = 1,
+    STATE_TURN = 2,
+    NUM_STATES = 3,
+};
+constexpr float kfBlendSeconds = 0.25f;
+
+// The graph as the builder writes it.
+Tolva_Animation_Layer_Graph MakeGraph();
+// The "AALG" chunk with the graph alone; the layer system's registry is
+// empty again afterwards.
+void Write(Tolva_Chunk_Stream& out);
+// Whether a loaded graph is the one written: its states, the clips they
+// play, its links and every cell of its lookup table.
+bool IsTheGraph(Tolva_Animation_Layer_Graph const& rxGraph);
+} // namespace Tamber4_CharacterAnimation
