@@ -202,6 +202,10 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, FlagBitOnePlaysThroughTh
     unsigned int const uController = pxMove->GetTemplateData()->GetControllerID();
     EXPECT_EQ(ClipOf(uController), kuGreet);
     EXPECT_EQ(m_pxClient->GetAnimTemplateHandler()->GetMainControllerID(), 0u) << "the move plays it, not the handler";
+    // In the gamescene group the start names, which a layer graph's own
+    // group would not take from it.
+    EXPECT_TRUE(pxMove->KeepsOwnAnimationGroup());
+    EXPECT_EQ(m_pxClient->GetAnimation()->GetControllerData().FindController(uController)->GetParentID(), Handler::kuGroupID);
 
     Send(Kovo_Gamescene_AnimTemplateData::kuNone, Client::kfNoTemplateStart, 0u);
     EXPECT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), nullptr);
