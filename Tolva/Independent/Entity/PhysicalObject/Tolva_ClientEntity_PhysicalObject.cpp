@@ -480,9 +480,11 @@ void Tolva_ClientEntity_PhysicalObject::HandleAnimTemplateData(void const* pReco
         return;
     }
     std::memcpy(static_cast<void*>(&xData), pRecord, sizeof xData);
-    if (!std::isfinite(xData.m_fStartTime) && xData.m_fStartTime != kfNoTemplateStart)
+    // The target pose becomes the template move's: a non-finite one would
+    // spread into the object's reported pose.
+    if (!std::isfinite(xData.m_fStartTime) || !Tolva_IsFinite(xData.m_xPosition) || !Tolva_IsFinite(xData.m_xOrientation))
     {
-        Tolva_CommandConsole::Printf("Physical object %u: template record with a non-finite start time; dropped\n", GetGuid());
+        Tolva_CommandConsole::Printf("Physical object %u: template record with a non-finite time or target; dropped\n", GetGuid());
         return;
     }
     if (!m_pxAnimTemplateHandler && xData.m_fStartTime != kfNoTemplateStart)

@@ -147,7 +147,7 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, TemplateRecordsMakeAndEn
 }
 
 // A record whose start lies ahead keeps its handler until it plays; a
-// record cut short or with a non-finite start is dropped.
+// record cut short, or with a non-finite start or target, is dropped.
 TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AFutureRecordWaitsAndDamagedRecordsAreDropped)
 {
     Send(kuTemplate, 12.0f, 0u);
@@ -171,6 +171,11 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AFutureRecordWaitsAndDam
     xNaN.m_fStartTime = std::numeric_limits<float>::quiet_NaN();
     xNaN.m_uTemplateID = kuTemplate;
     xOther.HandleAnimTemplateData(&xNaN, sizeof xNaN);
+    Kovo_Gamescene_AnimTemplateData xFarAway;
+    xFarAway.m_fStartTime = 10.0f;
+    xFarAway.m_uTemplateID = kuTemplate;
+    xFarAway.m_xPosition.y = std::numeric_limits<float>::infinity();
+    xOther.HandleAnimTemplateData(&xFarAway, sizeof xFarAway);
     xOther.HandleAnimTemplateData(aucBytes, sizeof aucBytes);
     EXPECT_EQ(xOther.GetAnimTemplateHandler(), nullptr);
 }
