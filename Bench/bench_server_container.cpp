@@ -20,6 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -88,6 +91,48 @@ Tolva_Container_InputState Single(unsigned int uHash)
     return xState;
 }
 
+// What a run leaves behind, folded into one word: per part in tree order
+// its off and forced-off bits, per collection its input state and override
+// flags, per health part its value. Speed work on the tree must leave it
+// unchanged (kuExpectedDigest, taken from the tree before any of it).
+struct Digest
+{
+    void Add(uint32_t uWord)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            m_uValue ^= (uWord >> (8 * i)) & 0xFFu;
+            m_uValue *= 1099511628211ull;
+        }
+    }
+    void Add(Tolva_ServerContainerInstance const& rxPart)
+    {
+        Add(rxPart.GetUniqueID());
+        Add(rxPart.GetFlags() & (Tolva_ServerContainerInstance::kuFlagOff | Tolva_ServerContainerInstance::kuFlagForcedOff));
+        if (rxPart.GetClassification() == Tolva_ContainerClass::kuHealth)
+        {
+            float const fHealth = static_cast<Tolva_ServerContainerInstance_Health const&>(rxPart).GetHealth();
+            uint32_t uBits = 0;
+            std::memcpy(&uBits, &fHealth, sizeof uBits);
+            Add(uBits);
+        }
+        if (rxPart.GetClassification() != Tolva_ContainerClass::kuCollection)
+            return;
+        auto const& rxCollection = static_cast<Tolva_ServerContainerInstance_Collection const&>(rxPart);
+        Tolva_Container_InputStateWithOverride const& rxState = rxCollection.GetInputStateWithOverride();
+        Add(rxState.m_xState.GetCount());
+        for (unsigned int u = 0; u < rxState.m_xState.GetCount(); ++u)
+            Add(rxState.m_xState.GetHash(u));
+        Add(rxState.m_uOverrideFlags);
+        for (Tolva_ServerContainerInstance const* const pxChild : rxCollection.GetChildren())
+            if (pxChild)
+                Add(*pxChild);
+    }
+    uint64_t m_uValue = 14695981039346656037ull;
+};
+constexpr unsigned int kuDigestFrames = 101;
+constexpr uint64_t kuExpectedDigest = 0x6da883764e09ec25ull;
+
 struct Trees
 {
     Trees()
@@ -138,6 +183,14 @@ struct Trees
         }
     }
 
+    uint64_t GetDigest() const
+    {
+        Digest xDigest;
+        for (auto const& rxRoot : m_xRoots)
+            xDigest.Add(*rxRoot);
+        return xDigest.m_uValue;
+    }
+
     Tolva_ServerContainerInstance_Interface m_xInterface;
     std::vector<std::unique_ptr<Tolva_ServerContainerInstance>> m_xRoots;
     std::vector<Tolva_ServerContainerInstance_Collection*> m_xCollections;
@@ -185,8 +238,38 @@ struct Entities
         }
     }
 
+    uint64_t GetDigest() const
+    {
+        Digest xDigest;
+        for (auto const& rxEntity : m_xEntities)
+            if (rxEntity->GetRoot())
+                xDigest.Add(*rxEntity->GetRoot());
+        return xDigest.m_uValue;
+    }
+
     std::vector<std::unique_ptr<Tolva_ServerEntity_Container>> m_xEntities;
 };
+
+// A fresh scene run for a fixed number of frames must leave what it always
+// left: the same frame through the tree and through the entities.
+template <class S>
+bool CheckDigest(benchmark::State& rxState, char const* pcWhat)
+{
+    uint64_t uDigest = 0;
+    {
+        S xScene;
+        for (unsigned int u = 0; u < kuDigestFrames; ++u)
+            xScene.Frame(u);
+        uDigest = xScene.GetDigest();
+    }
+    if (uDigest == kuExpectedDigest)
+        return true;
+    static char s_acError[160];
+    std::snprintf(s_acError, sizeof s_acError, "%s: digest 0x%016llx after %u frames, expected 0x%016llx", pcWhat,
+                  static_cast<unsigned long long>(uDigest), kuDigestFrames, static_cast<unsigned long long>(kuExpectedDigest));
+    rxState.SkipWithError(s_acError);
+    return false;
+}
 
 // The same work over plain structs: per part an on flag; per collection its
 // state, health and the meshes its states switch on.
@@ -215,6 +298,8 @@ void ApplyPlainState(PlainCollection& rxCollection, unsigned int uState)
 
 void BM_ServerContainers(benchmark::State& rxState)
 {
+    if (!CheckDigest<Trees>(rxState, "tree"))
+        return;
     Trees xTrees;
     unsigned int uFrame = 0;
     for (auto _ : rxState)
@@ -224,6 +309,8 @@ void BM_ServerContainers(benchmark::State& rxState)
 
 void BM_ServerContainerEntities(benchmark::State& rxState)
 {
+    if (!CheckDigest<Entities>(rxState, "entities"))
+        return;
     Entities xEntities;
     unsigned int uFrame = 0;
     for (auto _ : rxState)

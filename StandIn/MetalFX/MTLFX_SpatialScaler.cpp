@@ -1,12 +1,29 @@
 #include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
 
 #include <algorithm>
-#include <vector>
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
+
+// The output columns' spans: the sizes are the scaler's for good, so they
+// are worked out once, when it is made, and every frame's scaling shares
+// them.
+struct MTLFX::StandIn_ColumnSpans
+{
+    // The two source texels an output texel lies between on one axis
+    // (texel indices; byte offsets into a row for the columns), and the
+    // weight of the second (0 to 256).
+    struct Span
+    {
+        uint64_t u0, u1;
+        uint32_t uW;
+    };
+    std::vector<Span> axColumns;
+};
 
 namespace MTLFX_SpatialScaler_Local
 {
@@ -28,11 +45,42 @@ void Hold(MTL::Texture*& rpxHeld, MTL::Texture* pxTexture)
     rpxHeld = pxTexture;
 }
 
-// Holds both textures until the command buffer goes.
+using Span = MTLFX::StandIn_ColumnSpans::Span;
+
+Span MakeSpan(uint64_t uOut, uint64_t uInSize, uint64_t uOutSize)
+{
+    float const fScale = static_cast<float>(uInSize) / static_cast<float>(uOutSize);
+    float const fAt = std::clamp((static_cast<float>(uOut) + 0.5f) * fScale - 0.5f, 0.0f, static_cast<float>(uInSize - 1));
+    uint64_t const u0 = static_cast<uint64_t>(fAt);
+    auto const uW = static_cast<uint32_t>((fAt - static_cast<float>(u0)) * 256.0f + 0.5f);
+    return Span{u0, std::min(u0 + 1, uInSize - 1), uW};
+}
+
+// A texel's four channels, each in a 16-bit lane, so that one multiply
+// weighs all four (a lane holds at most 255 x 256).
+uint64_t Spread(unsigned char const* pTexel)
+{
+    uint32_t uTexel;
+    std::memcpy(&uTexel, pTexel, 4);
+    uint64_t u = uTexel;
+    u = (u | (u << 16)) & 0x0000FFFF0000FFFFull;
+    return (u | (u << 8)) & 0x00FF00FF00FF00FFull;
+}
+// Weighted lanes (8 fraction bits) back to rounded 8-bit values.
+uint64_t Narrow(uint64_t u) { return ((u + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull; }
+void Pack(uint64_t u, unsigned char* pTexel)
+{
+    u = (u | (u >> 8)) & 0x0000FFFF0000FFFFull;
+    auto const uTexel = static_cast<uint32_t>(u | (u >> 16));
+    std::memcpy(pTexel, &uTexel, 4);
+}
+// Holds both textures (and the scaler's column spans) until the command
+// buffer goes.
 struct Scaling
 {
-    Scaling(MTL::Texture* pxColourIn, MTL::Texture* pxOutputIn, MTLFX::SpatialScalerSettings const& xIn)
-        : pxColour(pxColourIn), pxOutput(pxOutputIn), xSettings(xIn)
+    Scaling(MTL::Texture* pxColourIn, MTL::Texture* pxOutputIn, MTLFX::SpatialScalerSettings const& xIn,
+            std::shared_ptr<MTLFX::StandIn_ColumnSpans const> pxColumnsIn)
+        : pxColour(pxColourIn), pxOutput(pxOutputIn), xSettings(xIn), pxColumns(std::move(pxColumnsIn))
     {
         pxColour->retain();
         pxOutput->retain();
@@ -52,38 +100,15 @@ struct Scaling
     {
         unsigned char const* const pSource = pxColour->StandIn_Memory();
         unsigned char* const pDest = pxOutput->StandIn_Memory();
-        uint64_t const uInW = xSettings.uInputWidth, uInH = xSettings.uInputHeight;
         uint64_t const uSourceRow = pxColour->width() * 4, uDestRow = pxOutput->width() * 4;
-        // The two source texels an output texel lies between on one axis, and
-        // the weight of the second (0 to 256).
-        struct Span
-        {
-            uint64_t u0, u1;
-            uint32_t uW;
-        };
-        auto const fnSpan = [](uint64_t uOut, uint64_t uInSize, uint64_t uOutSize) {
-            float const fScale = static_cast<float>(uInSize) / static_cast<float>(uOutSize);
-            float const fAt = std::clamp((static_cast<float>(uOut) + 0.5f) * fScale - 0.5f, 0.0f,
-                                         static_cast<float>(uInSize - 1));
-            uint64_t const u0 = static_cast<uint64_t>(fAt);
-            auto const uW = static_cast<uint32_t>((fAt - static_cast<float>(u0)) * 256.0f + 0.5f);
-            return Span{u0, std::min(u0 + 1, uInSize - 1), uW};
-        };
-        std::vector<Span> axColumns(xSettings.uOutputWidth);
-        for (uint64_t uX = 0; uX < xSettings.uOutputWidth; ++uX)
-        {
-            axColumns[uX] = fnSpan(uX, uInW, xSettings.uOutputWidth);
-            axColumns[uX].u0 *= 4;
-            axColumns[uX].u1 *= 4;
-        }
         for (uint64_t uY = 0; uY < xSettings.uOutputHeight; ++uY)
         {
-            Span const xY = fnSpan(uY, uInH, xSettings.uOutputHeight);
+            Span const xY = MakeSpan(uY, xSettings.uInputHeight, xSettings.uOutputHeight);
             uint64_t const uWY = xY.uW, uKY = 256u - uWY;
             unsigned char const* const pRow0 = pSource + xY.u0 * uSourceRow;
             unsigned char const* const pRow1 = pSource + xY.u1 * uSourceRow;
             unsigned char* pOut = pDest + uY * uDestRow;
-            for (Span const& xX : axColumns)
+            for (Span const& xX : pxColumns->axColumns)
             {
                 uint64_t const uWX = xX.uW, uKX = 256u - uWX;
                 uint64_t const uTop = Spread(pRow0 + xX.u0) * uKX + Spread(pRow0 + xX.u1) * uWX;
@@ -95,28 +120,10 @@ struct Scaling
         }
     }
 
-    // A texel's four channels, each in a 16-bit lane, so that one multiply
-    // weighs all four (a lane holds at most 255 x 256).
-    static uint64_t Spread(unsigned char const* pTexel)
-    {
-        uint32_t uTexel;
-        std::memcpy(&uTexel, pTexel, 4);
-        uint64_t u = uTexel;
-        u = (u | (u << 16)) & 0x0000FFFF0000FFFFull;
-        return (u | (u << 8)) & 0x00FF00FF00FF00FFull;
-    }
-    // Weighted lanes (8 fraction bits) back to rounded 8-bit values.
-    static uint64_t Narrow(uint64_t u) { return ((u + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull; }
-    static void Pack(uint64_t u, unsigned char* pTexel)
-    {
-        u = (u | (u >> 8)) & 0x0000FFFF0000FFFFull;
-        auto const uTexel = static_cast<uint32_t>(u | (u >> 16));
-        std::memcpy(pTexel, &uTexel, 4);
-    }
-
     MTL::Texture* pxColour;
     MTL::Texture* pxOutput;
     MTLFX::SpatialScalerSettings xSettings;
+    std::shared_ptr<MTLFX::StandIn_ColumnSpans const> pxColumns;
 };
 } // namespace
 }  // namespace MTLFX_SpatialScaler_Local
@@ -161,6 +168,17 @@ MTLFX::SpatialScaler* MTLFX::SpatialScalerDescriptor::newSpatialScaler(MTL::Devi
 MTLFX::SpatialScaler::SpatialScaler(SpatialScalerSettings const& xSettings)
     : NS::Object("MTLFXSpatialScaler"), m_x(xSettings)
 {
+    using namespace MTLFX_SpatialScaler_Local;
+    auto pxColumns = std::make_shared<StandIn_ColumnSpans>();
+    pxColumns->axColumns.resize(m_x.uOutputWidth);
+    for (uint64_t uX = 0; uX < m_x.uOutputWidth; ++uX)
+    {
+        Span& rxColumn = pxColumns->axColumns[uX];
+        rxColumn = MakeSpan(uX, m_x.uInputWidth, m_x.uOutputWidth);
+        rxColumn.u0 *= 4;
+        rxColumn.u1 *= 4;
+    }
+    m_pxColumns = std::move(pxColumns);
 }
 
 MTLFX::SpatialScaler::~SpatialScaler()
@@ -193,7 +211,7 @@ void MTLFX::SpatialScaler::encodeToCommandBuffer(MTL::CommandBuffer* pxBuffer)
                                  "match its formats and sizes");
         return;
     }
-    auto const pxScaling = std::make_shared<Scaling>(m_pxColour, m_pxOutput, m_x);
+    auto const pxScaling = std::make_shared<Scaling>(m_pxColour, m_pxOutput, m_x, m_pxColumns);
     if (pxBuffer->StandIn_EncodeExternal([pxScaling] { pxScaling->Run(); }, "spatial scaler"))
         ++g_uEncodes;
 }

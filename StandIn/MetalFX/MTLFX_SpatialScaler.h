@@ -9,6 +9,7 @@
 //
 // Threads: any thread; the support answers are atomic.
 #include <cstdint>
+#include <memory>
 
 #include "StandIn/Foundation/NS_Object.h"
 #include "StandIn/Metal/MTL_Device.h"
@@ -28,6 +29,7 @@ enum class SpatialScalerColorProcessingMode : unsigned
 };
 
 class SpatialScaler;
+struct StandIn_ColumnSpans;
 
 // What a descriptor holds and a scaler keeps.
 struct SpatialScalerSettings
@@ -96,6 +98,9 @@ private:
     SpatialScalerSettings m_x;
     MTL::Texture* m_pxColour = nullptr;
     MTL::Texture* m_pxOutput = nullptr;
+    // The output columns' source texels and weights (shared with the
+    // scalings still waiting in command buffers).
+    std::shared_ptr<StandIn_ColumnSpans const> m_pxColumns;
 };
 
 // What supportsDevice answers (both true until a test says otherwise).

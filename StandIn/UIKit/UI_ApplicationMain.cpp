@@ -24,6 +24,8 @@ namespace UI_ApplicationMain_Local
 namespace
 {
 constexpr unsigned long kuMaxFrames = 100000000;
+// The delegate object made at launch; released at termination.
+id g_xLaunchDelegate = nullptr;
 
 struct EventName
 {
@@ -201,13 +203,9 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
     return true;
 }
 
-int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* szDelegateClassName)
+bool UI::StandIn_Launch(HostOptions const& xOptions, char const* szDelegateClassName)
 {
     using namespace UI_ApplicationMain_Local;
-    UI::HostOptions xOptions;
-    if (!xOptions.Parse(iCount, pszArguments))
-        std::exit(2);
-
     if (!xOptions.szContent.empty())
         NS::Bundle::SetMainBundleResourcePath(xOptions.szContent.c_str());
     if (!xOptions.szHome.empty())
@@ -231,8 +229,9 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
     {
         std::fprintf(stderr, "host: no application-delegate class \"%s\"\n",
                      szDelegateClassName ? szDelegateClassName : "");
-        return 1;
+        return false;
     }
+    g_xLaunchDelegate = xLaunchDelegate;
     pxApplication->setDelegate(xLaunchDelegate);
     SEL const xLaunch = sel_registerName("application:didFinishLaunchingWithOptions:");
     char const* szTypes = nullptr;
@@ -241,32 +240,80 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
     else
         objc::Send<bool>(xLaunchDelegate, xLaunch, static_cast<id>(pxApplication), static_cast<id>(nullptr));
     DeliverEventsAfter(xOptions, 0);
+    return true;
+}
+
+UI::PassResult UI::StandIn_DrawPass()
+{
+    MTK::View* const pxView = UI_ApplicationMain_Local::FindMetalView(UI::Window::keyWindow());
+    if (!pxView)
+    {
+        std::fprintf(stderr, "host: the key window holds no Metal view; nothing to draw\n");
+        return PassResult::NoView;
+    }
+    return pxView->draw() ? PassResult::Shown : PassResult::NothingShown;
+}
+
+bool UI::StandIn_ShowFrame()
+{
+    // Start-up's first passes may show nothing: the display waits for the
+    // next pass a little, as the host's own loop does, for a bounded time.
+    for (unsigned int u = 0; u < 10000; ++u)
+    {
+        PassResult const eResult = StandIn_DrawPass();
+        if (eResult != PassResult::NothingShown)
+            return eResult == PassResult::Shown;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::fprintf(stderr, "host: no frame shown in 10000 passes\n");
+    return false;
+}
+
+void UI::StandIn_Terminate()
+{
+    using namespace UI_ApplicationMain_Local;
+    Deliver("applicationWillTerminate:");
+    if (g_xLaunchDelegate)
+        objc_release(g_xLaunchDelegate);
+    g_xLaunchDelegate = nullptr;
+}
+
+int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* szDelegateClassName)
+{
+    using namespace UI_ApplicationMain_Local;
+    UI::HostOptions xOptions;
+    if (!xOptions.Parse(iCount, pszArguments))
+        std::exit(2);
+    if (!UI::StandIn_Launch(xOptions, szDelegateClassName))
+        return 1;
 
     // The display: one draw callback per pass until enough frames were shown.
     unsigned long uFrames = 0;
     auto xNextPass = std::chrono::steady_clock::now();
     while (uFrames < xOptions.uFrames)
     {
-        MTK::View* const pxView = FindMetalView(UI::Window::keyWindow());
-        if (!pxView)
-        {
-            std::fprintf(stderr, "host: the key window holds no Metal view; nothing to draw\n");
-            break;
-        }
         bool const bCapture = xOptions.uFramePng == uFrames + 1;
         if (bCapture)
             MTL::CommandQueue::StandIn_KeepCommitted(true);
-        bool const bShown = pxView->draw();
+        UI::PassResult const eResult = UI::StandIn_DrawPass();
+        if (eResult == UI::PassResult::NoView)
+            break;
+        bool const bShown = eResult == UI::PassResult::Shown;
         if (bShown && bCapture)
             WriteFramePng(xOptions.szFramePng, uFrames + 1);
         if (bShown)
             DeliverEventsAfter(xOptions, ++uFrames);
-        if (xOptions.bPaced && pxView->preferredFramesPerSecond() > 0)
+        if (xOptions.bPaced)
         {
-            xNextPass += std::chrono::microseconds(1000000 / pxView->preferredFramesPerSecond());
-            std::this_thread::sleep_until(xNextPass);
+            MTK::View* const pxView = FindMetalView(UI::Window::keyWindow());
+            if (pxView && pxView->preferredFramesPerSecond() > 0)
+            {
+                xNextPass += std::chrono::microseconds(1000000 / pxView->preferredFramesPerSecond());
+                std::this_thread::sleep_until(xNextPass);
+                continue;
+            }
         }
-        else if (!bShown)
+        if (!bShown)
         {
             // Nothing new to show: the display waits a little for the next pass.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -280,7 +327,6 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
         for (MTL::CommandBuffer* pxBuffer : MTL::CommandQueue::StandIn_TakeKept())
             pxBuffer->release();
     }
-    Deliver("applicationWillTerminate:");
-    objc_release(xLaunchDelegate);
+    UI::StandIn_Terminate();
     return 0;
 }

@@ -69,6 +69,27 @@ struct HostOptions
     // False (with a line on stderr naming the fault) for a bad option.
     bool Parse(int iCount, char** pszArguments);
 };
+
+// UIApplicationMain's parts, for a program that plays the display itself
+// (the benchmarks that time frames of the running program). The frame
+// limit, the frame picture and pacing are UIApplicationMain's alone.
+//   Launch: applies the folder and screen options, makes the delegate of
+//   the named class and sends it the launch message and the events of
+//   frame 0; false (with a line on stderr) when there is no such class.
+bool StandIn_Launch(HostOptions const& xOptions, char const* szDelegateClassName);
+//   One pass: the key window's Metal view's draw callback.
+enum class PassResult
+{
+    Shown,          // its drawable was presented: a frame
+    NothingShown,
+    NoView,         // the key window holds no Metal view (a line on stderr)
+};
+PassResult StandIn_DrawPass();
+//   Passes until one is a frame (false when none is within 10,000 passes
+//   or there is no view).
+bool StandIn_ShowFrame();
+//   "applicationWillTerminate:", then the launch delegate goes.
+void StandIn_Terminate();
 }  // namespace UI
 
 // Returns after the frame limit (on the device it never returns).

@@ -131,9 +131,8 @@ void WriteTimeline(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 unsigned int s_uTimelines = 0;
 bool CountTimeline(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
     if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_TimelineTrigger::kusClassID &&
         rxHeader.m_auExtraWords[0] == kuKitTimelineGuid)

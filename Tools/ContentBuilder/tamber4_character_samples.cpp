@@ -85,6 +85,54 @@ constexpr Part kaxParts[] = {
     {6, {0.21f, -1.6f, -0.06f}, {0.33f, -1.0f, 0.06f}, kuSkinTint},
 };
 
+// The waypoint grid and patrols of the level being written: the sample
+// level's, or the bench's crowd: rows of characters that walk in step along
+// their row and back, so none walks into another, each row a different
+// number of columns (kuCrowdStride down to five fewer), so the rows soon
+// walk and wait at different times, as the sample level's characters do.
+// The builder writes one level at a time.
+constexpr unsigned int kuCrowdPerRow = 20;
+constexpr unsigned int kuCrowdStride = 10;
+struct Grid
+{
+    unsigned int uCharacters = kuCharacters;
+    unsigned int uColumns = kuGridColumns, uRows = kuGridRows;
+    float fX0 = kfGridX0, fDX = kfGridDX, fZ0 = kfGridZ0, fDZ = kfGridDZ;
+    float fRadius = kfWaypointRadius;
+    unsigned int uFirstGuid = kuFirstCharacterGuid;
+    bool bCrowd = false;
+
+    float X(unsigned int uWaypoint) const { return fX0 + fDX * static_cast<float>(uWaypoint % uColumns); }
+    float Z(unsigned int uWaypoint) const { return fZ0 + fDZ * static_cast<float>(uWaypoint / uColumns); }
+    Patrol PatrolOf(unsigned int uCharacter) const
+    {
+        if (!bCrowd)
+            return kaxPatrols[uCharacter];
+        unsigned int const uRow = uCharacter / kuCrowdPerRow;
+        unsigned int const uStart = uRow * uColumns + uCharacter % kuCrowdPerRow;
+        return {uStart, uStart + kuCrowdStride - uRow % 5};
+    }
+};
+Grid g_xGrid;
+
+// The crowd's grid on the floor in front of the pyramid: x -18 to 18, z -19
+// to -3, rows of kuCrowdPerRow characters.
+Grid CrowdGrid(unsigned int uCharacters)
+{
+    Grid xGrid;
+    xGrid.uCharacters = uCharacters;
+    xGrid.bCrowd = true;
+    xGrid.uFirstGuid = kuFirstCrowdGuid;
+    xGrid.uColumns = kuCrowdPerRow + kuCrowdStride;
+    xGrid.uRows = (uCharacters + kuCrowdPerRow - 1) / kuCrowdPerRow;
+    xGrid.fX0 = -18.0f;
+    xGrid.fDX = 36.0f / static_cast<float>(xGrid.uColumns - 1);
+    xGrid.fZ0 = -19.0f;
+    xGrid.fDZ = xGrid.uRows > 1 ? 16.0f / static_cast<float>(xGrid.uRows - 1) : 0.0f;
+    xGrid.fRadius = 0.6f;
+    return xGrid;
+}
+
 void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
 {
     Tamber4_SkinSamples::Model xModel;
@@ -167,6 +215,8 @@ void WriteClips(Tolva_Chunk_Stream& out)
 
 bool IsClosed(unsigned int uFrom, unsigned int uTo)
 {
+    if (g_xGrid.bCrowd)
+        return false;
     for (GridLink const& rxLink : kaxClosedLinks)
         if ((rxLink.uFrom == uFrom && rxLink.uTo == uTo) || (rxLink.uFrom == uTo && rxLink.uTo == uFrom))
             return true;
@@ -175,31 +225,32 @@ bool IsClosed(unsigned int uFrom, unsigned int uTo)
 
 void WriteWaypoints(Tolva_Chunk_Stream& out)
 {
-    constexpr unsigned int kuWaypoints = kuGridColumns * kuGridRows;
+    unsigned int const uColumns = g_xGrid.uColumns, uRows = g_xGrid.uRows;
+    unsigned int const kuWaypoints = uColumns * uRows;
     std::vector<Tolva_AI_NavVertex> axWaypoints(kuWaypoints);
-    std::vector<float> afRadii(kuWaypoints, kfWaypointRadius);
+    std::vector<float> afRadii(kuWaypoints, g_xGrid.fRadius);
     std::vector<Tolva_AI_NavConnection> axLinks;
     std::vector<float> afCosts;
     for (unsigned int u = 0; u < kuWaypoints; ++u)
     {
         Tolva_AI_NavVertex& rxWaypoint = axWaypoints[u];
-        rxWaypoint.m_afPosition[0] = WaypointX(u);
+        rxWaypoint.m_afPosition[0] = g_xGrid.X(u);
         rxWaypoint.m_afPosition[1] = 0.0f;
-        rxWaypoint.m_afPosition[2] = WaypointZ(u);
-        unsigned int const uColumn = u % kuGridColumns, uRow = u / kuGridColumns;
+        rxWaypoint.m_afPosition[2] = g_xGrid.Z(u);
+        unsigned int const uColumn = u % uColumns, uRow = u / uColumns;
         // Neighbours in a fixed order: -x, +x, -z, +z.
         int const aiStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (auto const& aiDelta : aiStep)
         {
             int const iColumn = static_cast<int>(uColumn) + aiDelta[0], iRow = static_cast<int>(uRow) + aiDelta[1];
-            if (iColumn < 0 || iRow < 0 || iColumn >= static_cast<int>(kuGridColumns) || iRow >= static_cast<int>(kuGridRows))
+            if (iColumn < 0 || iRow < 0 || iColumn >= static_cast<int>(uColumns) || iRow >= static_cast<int>(uRows))
                 continue;
-            unsigned int const uTo = static_cast<unsigned int>(iRow) * kuGridColumns + static_cast<unsigned int>(iColumn);
+            unsigned int const uTo = static_cast<unsigned int>(iRow) * uColumns + static_cast<unsigned int>(iColumn);
             Tolva_AI_NavConnection xLink;
             xLink.m_usTarget = static_cast<uint16_t>(uTo);
             xLink.m_usFlags = IsClosed(u, uTo) ? kusLinkClosed : 0;
             axLinks.push_back(xLink);
-            afCosts.push_back(aiDelta[0] ? kfGridDX : kfGridDZ);
+            afCosts.push_back(aiDelta[0] ? g_xGrid.fDX : g_xGrid.fDZ);
             ++rxWaypoint.m_ucNumConnections;
         }
     }
@@ -217,7 +268,7 @@ unsigned int PatrolTreeHash(unsigned int uCharacter)
 Kovo_BehaviourParams* MoveTo(unsigned int uWaypoint)
 {
     auto* pxMove = new Kovo_BehaviourParams_BTA_MoveTo();
-    pxMove->m_xDestination = Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(WaypointX(uWaypoint), 0.0f, WaypointZ(uWaypoint))),
+    pxMove->m_xDestination = Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(g_xGrid.X(uWaypoint), 0.0f, g_xGrid.Z(uWaypoint))),
                                             Kovo_MetaValue::kuLiteral);
     return pxMove;
 }
@@ -257,7 +308,7 @@ Kovo_BehaviourParams* WanderAbout()
 // waypoint, wait, look, back to the start, wait.
 Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
 {
-    Patrol const& rxPatrol = kaxPatrols[uCharacter];
+    Patrol const rxPatrol = g_xGrid.PatrolOf(uCharacter);
     auto* pxSteps = new Kovo_BehaviourParams_BTM_Serial();
     if (WandersFirst(uCharacter))
         pxSteps->LinkChild(WanderAbout());
@@ -278,8 +329,8 @@ Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
 void WriteTrees(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
-    out << static_cast<int>(kuCharacters);
-    for (unsigned int u = 0; u < kuCharacters; ++u)
+    out << static_cast<int>(g_xGrid.uCharacters);
+    for (unsigned int u = 0; u < g_xGrid.uCharacters; ++u)
     {
         Kovo_BehaviourTree* pxTree = MakePatrolTree(u);
         pxTree->WriteToChunkStream(out);
@@ -292,20 +343,20 @@ void WriteTrees(Tolva_Chunk_Stream& out)
 void WriteCharacters(Tolva_Chunk_Stream& out)
 {
     Tolva_Physics_RigidBodyInstance::Initialise();
-    for (unsigned int u = 0; u < kuCharacters; ++u)
+    for (unsigned int u = 0; u < g_xGrid.uCharacters; ++u)
     {
-        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(kuFirstCharacterGuid + u);
+        Tolva_Entity_Server* const pxEntity = Tolva_ServerEntity_PhysicsObject::Create(g_xGrid.uFirstGuid + u);
         auto* const pxCharacter = static_cast<Tolva_ServerEntity_PhysicsObject*>(pxEntity);
         // An actor body: the physics step's actor pass walks it at the
         // velocity its brain's movement sets, on the floor and round what it
         // meets.
         pxCharacter->SetupPhysicsObject(Tolva_Physics_Object::TYPE_ACTOR, false);
         pxCharacter->SetSkinID(0, Tolva_GetHashID(kszCharacterSkin));
-        unsigned int const uStart = kaxPatrols[u].uStart;
+        unsigned int const uStart = g_xGrid.PatrolOf(u).uStart;
         if (Tolva_Physics_Object* const pxObject = pxCharacter->GetPhysicsObject())
         {
             pxObject->SetCollisionProxy(COLLISION_PROXY_BOX);
-            pxObject->TeleportTo(Tolva_Vector_3(WaypointX(uStart), 0.0f, WaypointZ(uStart)));
+            pxObject->TeleportTo(Tolva_Vector_3(g_xGrid.X(uStart), 0.0f, g_xGrid.Z(uStart)));
         }
         // The animation names the layer graph: the client half plays it
         // through a layer handler from the first client update.
@@ -368,15 +419,16 @@ int Check()
     return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
 }
 
-void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial)
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters)
 {
+    g_xGrid = uCharacters == kuCharacters ? Grid() : CrowdGrid(uCharacters);
     WriteModel(out, uMaterial);
     WriteClips(out);
     Tamber4_CharacterAnimation::Write(out);
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
-    Tamber4_CharacterKitSamples::Write(out, uMaterial, kuFirstCharacterGuid, kuCharacters);
+    Tamber4_CharacterKitSamples::Write(out, uMaterial, g_xGrid.uFirstGuid, g_xGrid.uCharacters);
     // Before the characters: reading a character looks up the gamescene
     // node its tree uses.
     Tamber4_GamesceneSamples::Write(out);

@@ -78,9 +78,20 @@ constexpr float kfWalkSeconds = 1.1f;
 constexpr float kfIdleSeconds = 2.3f;
 constexpr float kfTurnSeconds = 0.8f;
 
+// The characters of the frame bench's crowd level (samples/sample_crowd.tlx,
+// written on request): the sample level with this many characters in rows
+// on a denser grid of their own in front of the pyramid, without closed links.
+constexpr unsigned int kuCrowdCharacters = 200;
+// The crowd's guids: above the sample level's characters and the other
+// entities that share the level (the gamescene's nodes follow the
+// characters' guids).
+constexpr unsigned int kuFirstCrowdGuid = 8000u;
+
 // Writes the model, clips, waypoint graph, trees and characters; uMaterial
-// is the material the model's strip draws with.
-void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial);
+// is the material the model's strip draws with. Any other number of
+// characters than kuCharacters writes a crowd's grid and patrols (guids
+// from kuFirstCrowdGuid on) [Limit: 1 to 1000 characters].
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters = kuCharacters);
 
 // The content check's part: loads Samples\sample_level.tlx's waypoint graph
 // and trees back through their chunk handlers and counts the character

@@ -450,7 +450,7 @@ int CheckSubsystemSamples()
     return failures;
 }
 
-int Build(std::string const& root)
+int Build(std::string const& root, bool bCrowd)
 {
     std::string const folder = root + "/samples";
     ::mkdir(root.c_str(), 0755);
@@ -497,7 +497,7 @@ int Build(std::string const& root)
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
         return 1;
     if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) ||
-        !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root))
+        !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root, bCrowd))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",
@@ -566,9 +566,12 @@ int Check(std::string const& root)
 int main(int argc, char** argv)
 {
     if (argc == 2)
-        return Tamber4_ContentBuilder::Build(argv[1]);
+        return Tamber4_ContentBuilder::Build(argv[1], false);
+    // The benchmarks' build adds the crowd level of the characters' frame bench.
+    if (argc == 3 && !std::strcmp(argv[2], "--crowd"))
+        return Tamber4_ContentBuilder::Build(argv[1], true);
     if (argc == 3 && !std::strcmp(argv[1], "--check"))
         return Tamber4_ContentBuilder::Check(argv[2]);
-    std::fprintf(stderr, "usage: tamber4_content_builder DIR | --check DIR\n");
+    std::fprintf(stderr, "usage: tamber4_content_builder DIR [--crowd] | --check DIR\n");
     return 2;
 }

@@ -109,13 +109,12 @@ void WriteNodes(Tolva_Chunk_Stream& out)
 std::vector<std::unique_ptr<Tolva_ServerNode_GS2Node>> s_axNodes;
 bool ReadNodeRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
     if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) != Tolva_ServerNode_GS2Node::kusClassID)
         return true;
-    Tolva_Chunk_Memory_Stream xRecord(acRecord.data(), uSize);
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
     auto pxNode = std::make_unique<Tolva_ServerNode_GS2Node>(Tolva_ServerNode_GS2Node::kusClassID, rxHeader.m_auExtraWords[0]);
     if (pxNode->ReadFromChunkStream(xRecord))
         s_axNodes.push_back(std::move(pxNode));

@@ -294,7 +294,7 @@ void WriteCrates(Tolva_Chunk_Stream& out)
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
 
-void WriteLevel(Tolva_Chunk_Stream& out)
+void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 {
     SetEnvironmentMesh();
     Tolva_Chunk_PhysicsEnvironment::Create(out);
@@ -350,8 +350,10 @@ void WriteLevel(Tolva_Chunk_Stream& out)
 
     WriteCrates(out);
     WriteDynamicLights(out);
-    Tamber4_CharacterSamples::Write(out, kuCrateMaterial);
+    Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters);
 }
+void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
+void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
 // The game's default font: the game looks it up by the hash of its stored
 // name ("\\fonts\\" and the record's name up to its '.'), so the sample
 // font carries a name with exactly that hash. One page of block glyphs from
@@ -386,9 +388,8 @@ void WriteFonts(Tolva_Chunk_Stream& out)
 unsigned int s_uCrateRecords = 0;
 bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
     if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
         !Tamber4_CharacterSamples::IsCharacterGuid(rxHeader.m_auExtraWords[0]))
@@ -397,10 +398,11 @@ bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
 }
 } // namespace
 
-bool Write(std::string const& root)
+bool Write(std::string const& root, bool bCrowd)
 {
     ::mkdir((root + "/fonts").c_str(), 0755);
     return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel) &&
+           (!bCrowd || Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_crowd.tlx", &WriteCrowdLevel)) &&
            Tamber4_WorldSamples::WriteArchive(root + "/fonts/fonts.tlx", &WriteFonts);
 }
 

@@ -16,7 +16,9 @@
 //           that model: a 10-layer square pyramid of 385 (bottom layer 10 x
 //           10 centred at (0, y, 6)) and four dropped onto it
 //
-// and fonts/fonts.tlx, the game's default font (found by kuDefaultFontHash):
+// (samples/sample_crowd.tlx, written for the benchmarks only, is the same
+// level with a crowd of characters: tamber4_character_samples.h), and
+// fonts/fonts.tlx, the game's default font (found by kuDefaultFontHash):
 //
 //   "RSCF"  its page, a white 2 x 2 texture
 //   "FONT"  ' ' to '~' as solid 10 x 16 cells (a space is half as wide)
@@ -83,8 +85,10 @@ inline std::vector<Tolva_Physics_PlacedBodies::Record> PyramidAndDrops()
     return axBodies;
 }
 
-// Writes samples/sample_level.tlx below root.
-bool Write(std::string const& root);
+// Writes samples/sample_level.tlx below root and, with bCrowd, the frame
+// bench's samples/sample_crowd.tlx: the same level with
+// Tamber4_CharacterSamples::kuCrowdCharacters characters.
+bool Write(std::string const& root, bool bCrowd = false);
 // Loads it back through the engine's handlers (the file layer over root
 // already); answers the number of failures.
 int Check();

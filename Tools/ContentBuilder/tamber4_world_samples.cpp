@@ -428,6 +428,14 @@ void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntit
     out.WriteChunk_End();
 }
 
+bool ReadEntityRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, std::vector<char>& racRecord)
+{
+    // The stream has checked that the size covers the header.
+    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
+    racRecord.resize(uSize);
+    return rxStream.Read(uSize, racRecord.data()) == uSize;
+}
+
 bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&))
 {
     Tolva_Chunk_Memory_Stream stream(4096u);   // grows as written

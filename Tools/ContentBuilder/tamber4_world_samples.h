@@ -5,8 +5,10 @@
 //
 // Threads: the builder's main thread.
 #include <string>
+#include <vector>
 
 class Tolva_Chunk_Stream;
+struct Tolva_Chunk_Header;
 class Tolva_Entity_Server;
 
 namespace Tamber4_WorldSamples
@@ -22,6 +24,10 @@ bool WriteArchive(std::string const& path, void (*pfnWrite)(Tolva_Chunk_Stream&)
 // An "ENTI" placement of the entity's server half only (its client halves
 // come from the messages the server half sends), written by its own writer.
 void WriteServerHalf(Tolva_Chunk_Stream& out, Tolva_Entity_Server const& rxEntity);
+// For a content check's "ENTI" handler, which looks at placements without
+// making their entities: the record after the header, read whole into
+// racRecord. False when the stream holds less.
+bool ReadEntityRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream, std::vector<char>& racRecord);
 // The sample occlusion mesh chunk ("OCMH"): a wall across the first start's
 // view (z = 8) and a quad beside it, both facing the start. The level carries
 // it, and so does the start-up animation archive, so the running program

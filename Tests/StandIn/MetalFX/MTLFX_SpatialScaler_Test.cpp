@@ -172,4 +172,32 @@ TEST_F(MTLFX_SpatialScalerTest, CommitEnlargesTheInputRectangleBilinearly)
     pxBuffer->release();
     pxScaler->release();
 }
+TEST_F(MTLFX_SpatialScalerTest, RecordedScalingsOutliveTheirScaler)
+{
+    // Two frames recorded, then the scaler let go before either commits: each
+    // recorded scaling keeps what it needs and enlarges as the scaler would.
+    MTL::Texture* const pxColour = Make(2, 1);
+    Set(pxColour, 0, 0, 0xFF000000u);
+    Set(pxColour, 1, 0, 0xFF808080u);
+    MTL::Texture* const apxOutputs[2] = {Make(4, 1), Make(4, 1)};
+    MTLFX::SpatialScaler* const pxScaler = Scaler(2, 1, 4, 1);
+    ASSERT_NE(pxScaler, nullptr);
+    pxScaler->setColorTexture(pxColour);
+    MTL::CommandBuffer* apxBuffers[2] = {};
+    for (unsigned u = 0; u < 2; ++u)
+    {
+        apxBuffers[u] = m_pxQueue->commandBuffer();
+        pxScaler->setOutputTexture(apxOutputs[u]);
+        pxScaler->encodeToCommandBuffer(apxBuffers[u]);
+    }
+    pxScaler->release();
+    uint32_t const auExpected[4] = {0xFF000000u, 0xFF202020u, 0xFF606060u, 0xFF808080u};
+    for (unsigned u = 0; u < 2; ++u)
+    {
+        apxBuffers[u]->commit();
+        for (uint64_t uX = 0; uX < 4; ++uX)
+            EXPECT_EQ(Get(apxOutputs[u], uX, 0), auExpected[uX]) << u << ": " << uX;
+        apxBuffers[u]->release();
+    }
+}
 }  // namespace MTLFX_SpatialScaler_Test

@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityBrain.h"
 
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -15,6 +17,21 @@ constexpr unsigned short kusMsgDeactivate = 4;
 constexpr unsigned short kusMsgPause = 42;
 constexpr unsigned int kuPausePayload = 8;
 constexpr unsigned int kuPauseSwitch = 4;
+
+unsigned int FindUnloadedTree(Kovo_Behaviour const* pxNode, unsigned int uDepth)
+{
+    // Trees nest far less deeply; the bound only guards a damaged link.
+    constexpr unsigned int kuMaxDepth = 256;
+    for (; pxNode && uDepth < kuMaxDepth; pxNode = pxNode->GetNextSibling())
+    {
+        unsigned int const uTree = pxNode->GetBTHashID();
+        if (uTree && !Kovo_BehaviourTree_System::GetBT(uTree))
+            return uTree;
+        if (unsigned int const uBelow = FindUnloadedTree(pxNode->GetFirstChild(), uDepth + 1))
+            return uBelow;
+    }
+    return 0;
+}
 } // namespace
 } // namespace Tolva_EntityBrain_Local
 
@@ -58,4 +75,12 @@ void Tolva_EntityBrain::SetPaused(Kovo_Brain& rxBrain, unsigned short usOwnerCla
     static_cast<unsigned char*>(pxMessage->pData)[kuPauseSwitch] = bPaused ? 1 : 0;
     rxBrain.DoHandleMessage(pxMessage);
     Tolva_Network::DestroyMessage(pxMessage);
+}
+
+unsigned int Tolva_EntityBrain::FindUnloadedTree(Kovo_Brain const& rxBrain)
+{
+    for (Kovo_Behaviour const* pxRoot = rxBrain.GetTopBehaviour(); pxRoot; pxRoot = pxRoot->GetNextOnStack())
+        if (unsigned int const uTree = Tolva_EntityBrain_Local::FindUnloadedTree(pxRoot, 0))
+            return uTree;
+    return 0;
 }

@@ -24,6 +24,40 @@ Tolva_Container_InputState MakeUniform(unsigned int uHash, unsigned int uCount)
         xState.SetHash(u, uHash);
     return xState;
 }
+// Children a collection's slots are hashed for (more are searched).
+constexpr unsigned int kuMaxHashedSlots = 32;
+
+class SlotTable
+{
+public:
+    explicit SlotTable(unsigned int const* puHashes) : m_puHashes(puHashes) {}
+    // Slot s heads its hash's chain (slots are added last first, so a
+    // chain runs in slot order).
+    void Add(unsigned int uSlot)
+    {
+        unsigned char& rucBucket = m_aucBuckets[Find(m_puHashes[uSlot])];
+        m_aucNext[uSlot] = rucBucket;
+        rucBucket = static_cast<unsigned char>(uSlot + 1);
+    }
+    // Slot + 1 of the first slot holding the hash, 0 for none.
+    unsigned int First(unsigned int uHash) const { return m_aucBuckets[Find(uHash)]; }
+    unsigned int Next(unsigned int uSlotPlusOne) const { return m_aucNext[uSlotPlusOne - 1]; }
+
+private:
+    static constexpr unsigned int kuBuckets = 2 * kuMaxHashedSlots;
+    unsigned int Find(unsigned int uHash) const
+    {
+        unsigned int uBucket = (uHash * 2654435761u) >> 26;
+        static_assert(kuBuckets == 1u << 6, "the bucket index takes the top 6 bits");
+        while (m_aucBuckets[uBucket] != 0 && m_puHashes[m_aucBuckets[uBucket] - 1] != uHash)
+            uBucket = (uBucket + 1) & (kuBuckets - 1);
+        return uBucket;
+    }
+
+    unsigned int const* m_puHashes;
+    unsigned char m_aucBuckets[kuBuckets] = {};
+    unsigned char m_aucNext[kuMaxHashedSlots];
+};
 } // namespace
 } // namespace Tolva_ContainerState_Local
 
@@ -283,8 +317,11 @@ bool Tolva_Container_InputStateWithOverride::ChangeState(Tolva_Container_InputSt
 void Tolva_Container_OutputState::SetNumInputs(unsigned int uNum)
 {
     m_uCount = uNum > Tolva_Container_InputState::kuMaxEntries ? Tolva_Container_InputState::kuMaxEntries : uNum;
-    for (unsigned int u = 0; u < m_uCount; ++u)
-        m_apxStates[u] = nullptr;
+    // All eight, not the count: a fixed length clears in a few stores where
+    // a variable one became a string instruction costing more than the
+    // rest of a state change. Entries past the count are never read.
+    for (Tolva_ContainerState const*& rpxState : m_apxStates)
+        rpxState = nullptr;
 }
 
 unsigned int Tolva_Container_OutputState::GetOutputStateHash(unsigned int uIndex) const
@@ -350,6 +387,62 @@ void Tolva_Container_OutputState::GetChildInputStateForInputs(unsigned int uChil
     }
 }
 
+bool Tolva_Container_OutputState::GetChildStatesForSlots(unsigned int const* puChildHashes, unsigned int const* puNumInputs, unsigned int uSlots,
+                                                         unsigned int* puStates) const
+{
+    Tolva_ContainerState const* pxNamed = nullptr;
+    for (unsigned int i = 0; i < m_uCount; ++i)
+    {
+        Tolva_ContainerState const* const pxState = m_apxStates[i];
+        if (!pxState || pxState->GetHash() == kuOff)
+            continue;
+        if (pxState->GetHash() == kuOn || pxNamed)
+            return false;
+        pxNamed = pxState;
+    }
+    if (!pxNamed)
+        return false;
+    constexpr unsigned int kuStride = Tolva_Container_InputState::kuMaxEntries;
+    // Last entry first, so that the first entry for a child and input is
+    // the one left standing.
+    std::vector<Tolva_ContainerState::ChildEntry> const& rxEntries = pxNamed->GetChildEntries();
+    if (uSlots > Tolva_ContainerState_Local::kuMaxHashedSlots)
+    {
+        for (unsigned int s = 0; s < uSlots; ++s)
+            for (unsigned int j = 0; j < puNumInputs[s]; ++j)
+                puStates[s * kuStride + j] = kuOff;
+        for (size_t e = rxEntries.size(); e-- > 0;)
+        {
+            Tolva_ContainerState::ChildEntry const& rxEntry = rxEntries[e];
+            for (unsigned int s = 0; s < uSlots; ++s)
+                if (puChildHashes[s] == rxEntry.uContainerHash && rxEntry.uInputIndex < puNumInputs[s])
+                    puStates[s * kuStride + rxEntry.uInputIndex] = rxEntry.uStateHash;
+        }
+        return true;
+    }
+    // The slots by child hash in a table at most half full, so that an
+    // entry costs one probe rather than a pass over the slots: a bucket
+    // holds the first slot (+ 1) of a hash, the slots after it with the
+    // same hash are chained.
+    Tolva_ContainerState_Local::SlotTable xTable(puChildHashes);
+    for (unsigned int s = uSlots; s-- > 0;)
+    {
+        if (puNumInputs[s] == 0)
+            continue;
+        for (unsigned int j = 0; j < puNumInputs[s]; ++j)
+            puStates[s * kuStride + j] = kuOff;
+        xTable.Add(s);
+    }
+    for (size_t e = rxEntries.size(); e-- > 0;)
+    {
+        Tolva_ContainerState::ChildEntry const& rxEntry = rxEntries[e];
+        for (unsigned int s = xTable.First(rxEntry.uContainerHash); s != 0; s = xTable.Next(s))
+            if (rxEntry.uInputIndex < puNumInputs[s - 1])
+                puStates[(s - 1) * kuStride + rxEntry.uInputIndex] = rxEntry.uStateHash;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- machine
 
 Tolva_ContainerState const& Tolva_ContainerStateMachine::FindState(unsigned int uHash) const
@@ -398,15 +491,7 @@ bool Tolva_ContainerStateMachine::DoesStateExist(unsigned int uHash) const
 void Tolva_ContainerStateMachine::ConvertState(Tolva_Container_InputState const& rxIn, float fHealthPercent,
                                                Tolva_Container_OutputState& rxOut) const
 {
-    rxOut.SetNumInputs(rxIn.GetCount());
-    for (unsigned int u = 0; u < rxIn.GetCount(); ++u)
-    {
-        Tolva_ContainerState const* pxState = &FindState(rxIn.GetHash(u));
-        unsigned int const uDamaged = pxState->GetDamageOverrideState(fHealthPercent);
-        if (uDamaged != rxIn.GetHash(u))
-            pxState = &FindState(uDamaged);
-        rxOut.SetState(u, pxState);
-    }
+    ConvertStateHealthOnDemand(rxIn, [fHealthPercent] { return fHealthPercent; }, rxOut);
 }
 
 unsigned int Tolva_ContainerStateMachine::GetDamageOverrideState(Tolva_Container_InputState const& rxIn, float fHealthPercent,

@@ -78,6 +78,8 @@ public:
     }
     unsigned int GetDamageOverrideState(float fHealthPercent) const;
     bool HasDamageOverrideChanged(float fA, float fB) const;
+    // Whether health can turn this state into another.
+    bool HasDamageOverrides() const { return !IsInvariant() && !m_xDamageOverrides.empty(); }
 
     // False when cut short (the state is then left empty); *pbEnded is set
     // when the version is refused (nothing after it can be placed).
@@ -213,6 +215,16 @@ public:
                             Tolva_Container const* pxChild = nullptr) const;
     // The same for a child whose input count is known (1..8 after clamping).
     void GetChildInputStateForInputs(unsigned int uChildHash, unsigned int uNumInputs, Tolva_Container_InputState& rxOut) const;
+    // Every child slot's entries at once when the outputs name exactly one
+    // state besides "off" and it is not "on" (the usual case of a machine
+    // with one input): one pass over that state's entries in place of a
+    // search of them per child, with the same answers (an input no entry
+    // names is "off"; the first entry for a child and input wins). Slot s
+    // has puNumInputs[s] inputs (1..8, or 0 for an empty slot) and gets
+    // them at puStates[s * 8 + j]. False, writing nothing, for any other
+    // outputs.
+    bool GetChildStatesForSlots(unsigned int const* puChildHashes, unsigned int const* puNumInputs, unsigned int uSlots,
+                                unsigned int* puStates) const;
     // "on" when every child receives "on" on every input (an output is
     // "on"), "off" when every child receives "off" (no output names a
     // state), 0 when the answer depends on the child.
@@ -236,6 +248,35 @@ public:
     unsigned int FindStateHashFromIndex(unsigned int uIndex) const;
     bool DoesStateExist(unsigned int uHash) const;
     void ConvertState(Tolva_Container_InputState const& rxIn, float fHealthPercent, Tolva_Container_OutputState& rxOut) const;
+    // The same, calling fnHealthPercent() (at most once) only when a state
+    // with damage overrides needs the health: the health part is an
+    // allocation of its own, not worth a cache miss when nothing reads it.
+    template <class F>
+    void ConvertStateHealthOnDemand(Tolva_Container_InputState const& rxIn, F&& fnHealthPercent, Tolva_Container_OutputState& rxOut) const
+    {
+        rxOut.SetNumInputs(rxIn.GetCount());
+        float fHealthPercent = 100.0f;
+        bool bHealthKnown = false;
+        for (unsigned int u = 0; u < rxIn.GetCount(); ++u)
+        {
+            unsigned int const uHash = rxIn.GetHash(u);
+            Tolva_ContainerState const* pxState = &FindState(uHash);
+            // Without overrides the state found is the one output (an
+            // unknown hash finds the invariant "off", as "off" itself does).
+            if (pxState->HasDamageOverrides())
+            {
+                if (!bHealthKnown)
+                {
+                    fHealthPercent = fnHealthPercent();
+                    bHealthKnown = true;
+                }
+                unsigned int const uDamaged = pxState->GetDamageOverrideState(fHealthPercent);
+                if (uDamaged != uHash)
+                    pxState = &FindState(uDamaged);
+            }
+            rxOut.SetState(u, pxState);
+        }
+    }
     unsigned int GetDamageOverrideState(Tolva_Container_InputState const& rxIn, float fHealthPercent, unsigned int uInput) const;
     bool HasDamageOverrideChanged(Tolva_Container_InputState const& rxIn, float fA, float fB) const;
 

@@ -336,9 +336,19 @@ void Tolva_Container_System::AddToCullList(unsigned int uEntityGuid, unsigned in
     if (!IsLocalServer())
         return;
     std::lock_guard<std::mutex> const xLock(s_xGuard);
-    for (Tolva_ContainerInstance_HeuristicScore const& rxEntry : L::g_xCullList)
+    // Requests come from the threaded entity update in thread order: of
+    // those of one pass the lowest (guid, id) waits, so the part culled
+    // does not depend on which worker asked first.
+    for (Tolva_ContainerInstance_HeuristicScore& rxEntry : L::g_xCullList)
         if (rxEntry.uScore == 0 && rxEntry.ucForce)
+        {
+            if (uEntityGuid < rxEntry.uEntityGuid || (uEntityGuid == rxEntry.uEntityGuid && uUniqueID < rxEntry.uUniqueID))
+            {
+                rxEntry.uEntityGuid = uEntityGuid;
+                rxEntry.uUniqueID = uUniqueID;
+            }
             return;
+        }
     if (L::g_xCullList.size() < kuMaxCullEntries)
         L::g_xCullList.push_back({uEntityGuid, uUniqueID, 0, 1});
 }

@@ -107,7 +107,7 @@ public:
     // Culling of physics blocks (only where this process runs the server).
     // Kill-plane requests (AddToCullList, from server entities' threaded
     // updates) force their part off on the next pass; at most one waits at a
-    // time. With a heuristic installed, every block with a body is scored
+    // time, the lowest (guid, id) asked since the last pass. With a heuristic installed, every block with a body is scored
     // and the highest scores are forced off until fewer than
     // s_uMaxPhysicsBlocksBeforeCulling remain. Parts are forced off through
     // s_pfnForceOffServerPart (installed by the server container entity).

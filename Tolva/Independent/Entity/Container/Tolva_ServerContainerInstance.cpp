@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Constraints.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerEventContexts.h"
@@ -11,10 +12,12 @@
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_VisualParts.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Constraints/Tolva_Physics_Constraint.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Tolva_ServerContainerInstance_Local
 {
@@ -26,6 +29,14 @@ using Tolva_ContainerStateHash::kuOff;
 constexpr unsigned int kuPoseBytes = 28;
 constexpr unsigned int kuPhysicsBytes = 52;
 constexpr unsigned int kuSharedMeshBytes = 40;
+// Children whose states a collection works out together (their scratch
+// lives on the stack of every state change).
+constexpr unsigned int kuMaxSlotsAtOnce = 64;
+
+unsigned int ClampInputs(unsigned int uCount)
+{
+    return uCount < 1 ? 1u : (uCount > Tolva_Container_InputState::kuMaxEntries ? Tolva_Container_InputState::kuMaxEntries : uCount);
+}
 
 float Clamp(float fValue, float fMin, float fMax)
 {
@@ -90,6 +101,22 @@ struct Header
     unsigned int uClassification = 0;
 };
 static_assert(sizeof(Header) == Tolva_ServerContainerInstance::kuHeaderSize);
+
+// The kinds a collection switches through SwitchOnOff and finds without a
+// call keep the base state change and look-up: an override there would
+// never be called from a parent.
+template <class T>
+constexpr bool KeepsBaseSwitching()
+{
+    using Change = bool (Tolva_ServerContainerInstance::*)(Tolva_Container_InputState const&, Tolva_Container_ServerFunctor_NonConst*);
+    using Find = Tolva_ServerContainerInstance* (Tolva_ServerContainerInstance::*)(unsigned int);
+    return std::is_same_v<decltype(&T::ChangeState), Change> && std::is_same_v<decltype(&T::FindFromUniqueID_Internal), Find>;
+}
+static_assert(KeepsBaseSwitching<Tolva_ServerContainerInstance_Mesh>() && KeepsBaseSwitching<Tolva_ServerContainerInstance_Health>() &&
+                  KeepsBaseSwitching<Tolva_ServerContainerInstance_TwoBodyConstraint>() &&
+                  KeepsBaseSwitching<Tolva_ServerContainerInstance_OneBodyConstraint>() &&
+                  KeepsBaseSwitching<Tolva_ServerContainerInstance_WaypointBlocker>(),
+              "server part kinds other than collections keep the base state change and look-up");
 
 bool ReadHeader(Tolva_Chunk_Stream& rxStream, Header& rxHeader)
 {
@@ -239,28 +266,19 @@ void Tolva_ServerContainerInstance::PostStateChange(Tolva_Container_ServerFuncto
 
 bool Tolva_ServerContainerInstance::ChangeState(Tolva_Container_InputState const& rxState, Tolva_Container_ServerFunctor_NonConst* pxFunctor)
 {
-    bool const bAllOff = rxState.IsOff();
-    if (m_bBlocksLinks)
-    {
-        bool const bBlocked = (m_uFlags & kuFlagLinksBlocked) != 0;
-        if (bBlocked && bAllOff)
-            BlockLink(false, false);
-        else if (!bBlocked && !bAllOff)
-            BlockLink(true, false);
-    }
-    bool const bWasOff = IsOff();
-    if (bAllOff)
-        m_uFlags |= kuFlagOff;
-    else
-    {
-        m_uFlags &= ~kuFlagOff;
-        if (bWasOff)
-            m_fSwitchedOnTime = Tolva_Timers::GetLocalScaledTime();
-    }
-    if (pxFunctor)
-        pxFunctor->Process(*this);
-    return bWasOff != IsOff();
+    return SwitchOnOff(rxState.IsOff(), pxFunctor);
 }
+
+void Tolva_ServerContainerInstance::UpdateLinkBlock(bool bAllOff)
+{
+    bool const bBlocked = (m_uFlags & kuFlagLinksBlocked) != 0;
+    if (bBlocked && bAllOff)
+        BlockLink(false, false);
+    else if (!bBlocked && !bAllOff)
+        BlockLink(true, false);
+}
+
+void Tolva_ServerContainerInstance::MarkSwitchedOn() { m_fSwitchedOnTime = Tolva_Timers::GetLocalScaledTime(); }
 
 Tolva_Container_InputState const& Tolva_ServerContainerInstance::GetInputState() const
 {
@@ -418,6 +436,7 @@ Tolva_ServerContainerInstance_Collection::Tolva_ServerContainerInstance_Collecti
                                                                                    void* pInstance)
     : Tolva_ServerContainerInstance(rxDefinition, pxInterface)
 {
+    m_bCollection = true;
     m_xInputState.m_xState.SetHash(0, 0);
     std::vector<unsigned int> const& rxChildren = static_cast<Tolva_Container_Collection const&>(rxDefinition).GetChildren();
     m_xChildren.reserve(rxChildren.size());
@@ -537,14 +556,23 @@ bool Tolva_ServerContainerInstance_Collection::HasOnParentStateChangeEvent() con
 
 Tolva_ServerContainerInstance* Tolva_ServerContainerInstance_Collection::FindFromUniqueID_Internal(unsigned int uRelativeID)
 {
-    if (uRelativeID == 0)
-        return this;
-    if (uRelativeID == Tolva_ContainerUID::kuNone)
-        return nullptr;
-    unsigned int const uSlot = (uRelativeID >> 24) - 1;
-    if (uSlot >= m_xChildren.size() || !m_xChildren[uSlot])
-        return nullptr;
-    return m_xChildren[uSlot]->FindFromUniqueID_Internal(uRelativeID << 8);
+    // Down the levels in a loop (every damage call finds its part by id):
+    // only collections have children, so any other part ends the walk.
+    for (Tolva_ServerContainerInstance_Collection* pxAt = this;;)
+    {
+        if (uRelativeID == 0)
+            return pxAt;
+        if (uRelativeID == Tolva_ContainerUID::kuNone)
+            return nullptr;
+        unsigned int const uSlot = (uRelativeID >> 24) - 1;
+        if (uSlot >= pxAt->m_xChildren.size() || !pxAt->m_xChildren[uSlot])
+            return nullptr;
+        Tolva_ServerContainerInstance* const pxChild = pxAt->m_xChildren[uSlot];
+        uRelativeID <<= 8;
+        if (!pxChild->m_bCollection)
+            return pxChild->Tolva_ServerContainerInstance::FindFromUniqueID_Internal(uRelativeID);
+        pxAt = static_cast<Tolva_ServerContainerInstance_Collection*>(pxChild);
+    }
 }
 
 Tolva_ServerContainerInstance_Health* Tolva_ServerContainerInstance_Collection::FindHealth(bool bExcludeOff) const
@@ -598,6 +626,10 @@ bool Tolva_ServerContainerInstance_Collection::ForceOff()
 
 void Tolva_ServerContainerInstance_Collection::PreStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor)
 {
+    // Without a functor no part has anything to do: the entity brackets
+    // every state change with these, so the walk is not made for nothing.
+    if (!pxFunctor)
+        return;
     Tolva_ServerContainerInstance::PreStateChange(pxFunctor);
     for (Tolva_ServerContainerInstance* const pxChild : m_xChildren)
         if (pxChild)
@@ -606,6 +638,10 @@ void Tolva_ServerContainerInstance_Collection::PreStateChange(Tolva_Container_Se
 
 void Tolva_ServerContainerInstance_Collection::PostStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor)
 {
+    // Without a functor no part has anything to do: the entity brackets
+    // every state change with these, so the walk is not made for nothing.
+    if (!pxFunctor)
+        return;
     Tolva_ServerContainerInstance::PostStateChange(pxFunctor);
     for (Tolva_ServerContainerInstance* const pxChild : m_xChildren)
         if (pxChild)
@@ -617,11 +653,15 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
 {
     bool bChanged = Tolva_Container_InputStateWithOverride::ChangeState(m_xInputState.m_xState, m_xInputState.m_uOverrideFlags, rxState);
     bChanged |= Tolva_ServerContainerInstance::ChangeState(m_xInputState.m_xState, pxFunctor);
-    Tolva_ServerContainerInstance_Health const* const pxHealth = FindHealth(false);
-    float const fHealthPercent = pxHealth ? pxHealth->GetHealthPercent() : 100.0f;
     auto const& rxDefinition = static_cast<Tolva_Container_Collection const&>(m_rxDefinition);
     Tolva_Container_OutputState xOutput;
-    rxDefinition.GetStateMachine().ConvertState(m_xInputState.m_xState, fHealthPercent, xOutput);
+    rxDefinition.GetStateMachine().ConvertStateHealthOnDemand(
+        m_xInputState.m_xState,
+        [this] {
+            Tolva_ServerContainerInstance_Health const* const pxHealth = FindHealth(false);
+            return pxHealth ? pxHealth->GetHealthPercent() : 100.0f;
+        },
+        xOutput);
     std::vector<unsigned int> const& rxHashes = rxDefinition.GetChildren();
     // The traversal masks are gathered as the children change (the same
     // result as RefreshTraversalFlags, without a second walk over them).
@@ -632,20 +672,68 @@ bool Tolva_ServerContainerInstance_Collection::ChangeState(Tolva_Container_Input
     // Invariant outputs ("on" anywhere, or nothing but "off") give every
     // child the same state: no child needs looking up in the states.
     unsigned int const uUniform = xOutput.GetUniformChildState();
+    // One named state: the children are found in its entries in one pass
+    // (up to kuMaxSlotsAtOnce slots; a larger collection asks per child).
+    // The slot's own definition (attachments already followed) gave the
+    // child's input count when it was built.
+    unsigned int const uSlots = static_cast<unsigned int>(m_xChildren.size());
+    unsigned int auSlotHashes[SCIL::kuMaxSlotsAtOnce];
+    unsigned int auSlotInputs[SCIL::kuMaxSlotsAtOnce];
+    unsigned int auSlotStates[SCIL::kuMaxSlotsAtOnce * Tolva_Container_InputState::kuMaxEntries];
+    bool bSlotsResolved = false;
+    if (!uUniform && uSlots <= SCIL::kuMaxSlotsAtOnce)
+    {
+        // The definition's own list when it covers every slot.
+        unsigned int const* puSlotHashes = rxHashes.data();
+        if (rxHashes.size() < uSlots)
+        {
+            for (unsigned int u = 0; u < uSlots; ++u)
+                auSlotHashes[u] = u < rxHashes.size() ? rxHashes[u] : 0u;
+            puSlotHashes = auSlotHashes;
+        }
+        for (unsigned int u = 0; u < uSlots; ++u)
+            auSlotInputs[u] = m_xChildren[u] ? SCIL::ClampInputs(m_xChildren[u]->GetNumInputs()) : 0u;
+        bSlotsResolved = xOutput.GetChildStatesForSlots(puSlotHashes, auSlotInputs, uSlots, auSlotStates);
+    }
+    // The size is asked each time round: a functor is free to change the
+    // tree under the walk (a slot filled or refilled since is asked alone).
     for (unsigned int u = 0; u < m_xChildren.size(); ++u)
     {
         Tolva_ServerContainerInstance* const pxChild = m_xChildren[u];
         if (!pxChild)
             continue;
-        // The slot's own definition (attachments already followed) gave the
-        // child's input count when it was built.
+        // A plain child needs no more than whether all its inputs are off.
+        bool const bPlain = !pxChild->m_bCollection;
         if (uUniform)
-            bChanged |= pxChild->ChangeState(Tolva_Container_InputState::GetUniform(uUniform == Tolva_ContainerStateHash::kuOn, pxChild->GetNumInputs()), pxFunctor);
+        {
+            bool const bOn = uUniform == Tolva_ContainerStateHash::kuOn;
+            bChanged |= bPlain ? pxChild->SwitchOnOff(!bOn, pxFunctor)
+                               : pxChild->ChangeState(Tolva_Container_InputState::GetUniform(bOn, pxChild->GetNumInputs()), pxFunctor);
+        }
+        else if (bSlotsResolved && u < uSlots && auSlotInputs[u] == SCIL::ClampInputs(pxChild->GetNumInputs()))
+        {
+            unsigned int const* const puStates = &auSlotStates[u * Tolva_Container_InputState::kuMaxEntries];
+            if (bPlain)
+            {
+                bool bAllOff = true;
+                for (unsigned int j = 0; j < auSlotInputs[u]; ++j)
+                    bAllOff &= Tolva_ContainerStateHash::IsOff(puStates[j]);
+                bChanged |= pxChild->SwitchOnOff(bAllOff, pxFunctor);
+            }
+            else
+            {
+                Tolva_Container_InputState xChild;
+                xChild.SetCount(auSlotInputs[u]);
+                for (unsigned int j = 0; j < auSlotInputs[u]; ++j)
+                    xChild.SetHash(j, puStates[j]);
+                bChanged |= pxChild->ChangeState(xChild, pxFunctor);
+            }
+        }
         else
         {
             Tolva_Container_InputState xChild;
             xOutput.GetChildInputStateForInputs(u < rxHashes.size() ? rxHashes[u] : 0u, pxChild->GetNumInputs(), xChild);
-            bChanged |= pxChild->ChangeState(xChild, pxFunctor);
+            bChanged |= bPlain ? pxChild->SwitchOnOff(xChild.IsOff(), pxFunctor) : pxChild->ChangeState(xChild, pxFunctor);
         }
         if (pxChild->IsOff())
             continue;
@@ -1100,6 +1188,29 @@ void Tolva_ServerContainerInstance_BaseConstraint::FillFloatParam(Tolva_Containe
 {
     if (m_fConstraintHealth != GetDefaultConstraintHealth())
         rxStream << Tolva_Container_FloatParam{m_uUniqueID, m_fConstraintHealth};
+}
+
+void Tolva_ServerContainerInstance_BaseConstraint::CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient)
+{
+    if (pxClient)
+        m_fConstraintHealth = pxClient->GetHealth();
+}
+
+void Tolva_ServerContainerInstance_TwoBodyConstraint::CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient)
+{
+    Tolva_ServerContainerInstance_BaseConstraint::CopyDataFromClientInstance(pxClient);
+    if (!pxClient || pxClient->GetClassification() != Tolva_ContainerClass::kuTwoBodyConstraint)
+        return;
+    // Only a bound joint has frames of its bodies: an unbound one would hand
+    // over the defaults and fix the joint there when read back.
+    Tolva_Physics_Constraint_TwoBody const* const pxConstraint =
+        static_cast<Tolva_ClientContainerInstance_TwoBodyConstraint const*>(pxClient)->FindConstraint();
+    if (!pxConstraint || !pxConstraint->IsBound())
+        return;
+    Tolva_Physics_Constraint_RigidBodyData const& rxA = pxConstraint->GetBodyA();
+    Tolva_Physics_Constraint_RigidBodyData const& rxB = pxConstraint->GetBodyB();
+    SetRelativePosOri({Tolva_Vector_3(rxA.GetLocalAnchor()), Tolva_Quat(rxA.GetLocalFrame())},
+                      {Tolva_Vector_3(rxB.GetLocalAnchor()), Tolva_Quat(rxB.GetLocalFrame())});
 }
 
 bool Tolva_ServerContainerInstance_TwoBodyConstraint::GetRelativePosOri(Tolva_Container_PosOrient& rxBodyA, Tolva_Container_PosOrient& rxBodyB) const

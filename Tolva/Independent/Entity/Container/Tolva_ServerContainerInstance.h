@@ -42,6 +42,7 @@
 #include <vector>
 
 class Tolva_Chunk_Stream;
+class Tolva_ClientContainerInstance_BaseConstraint;
 class Tolva_Container;
 class Tolva_EventContextCollection;
 class Tolva_Physics_Object;
@@ -201,8 +202,13 @@ public:
     }
     // True when the instance was not forced off before.
     virtual bool ForceOff();
+    // Pre and post: the functor visits every part (a collection, then its
+    // children); without one nothing happens.
     virtual void PreStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     // True when the off bit (for a collection: anything below) changed.
+    // Only collections override this and FindFromUniqueID_Internal (they
+    // set m_bCollection): a collection switches and finds its other
+    // children directly, with no call through the table.
     virtual bool ChangeState(Tolva_Container_InputState const& rxState, Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     virtual void PostStateChange(Tolva_Container_ServerFunctor_NonConst* pxFunctor);
     virtual Tolva_Container_InputState const& GetInputState() const;
@@ -254,7 +260,31 @@ public:
     static void WriteAllData(Tolva_Chunk_Stream& rxStream, Tolva_ServerContainerInstance const* pxRoot);
 
 protected:
+    friend class Tolva_ServerContainerInstance_Collection;
+
     void SetFlag(unsigned int uFlag, bool bSet) { m_uFlags = bSet ? (m_uFlags | uFlag) : (m_uFlags & ~uFlag); }
+    // What the base ChangeState does once it knows whether every input is
+    // off: kept inline, as a collection runs it for each of its plain
+    // children on every change.
+    bool SwitchOnOff(bool bAllOff, Tolva_Container_ServerFunctor_NonConst* pxFunctor)
+    {
+        if (m_bBlocksLinks)
+            UpdateLinkBlock(bAllOff);
+        bool const bWasOff = IsOff();
+        if (bAllOff)
+            m_uFlags |= kuFlagOff;
+        else
+        {
+            m_uFlags &= ~kuFlagOff;
+            if (bWasOff)
+                MarkSwitchedOn();
+        }
+        if (pxFunctor)
+            pxFunctor->Process(*this);
+        return bWasOff != IsOff();
+    }
+    void UpdateLinkBlock(bool bAllOff);
+    void MarkSwitchedOn();
 
     // What a state change reads and writes of every part comes first, so
     // that it shares one cache line with the vtable pointer: a frame's state
@@ -268,6 +298,7 @@ protected:
     unsigned int m_uNumInputs = 1;
     float m_fSwitchedOnTime = 0.0f;
     bool m_bBlocksLinks = false;
+    bool m_bCollection = false;
     unsigned int m_uOwnerGuid = 999;
     Tolva_ServerContainerInstance_Collection* m_pxParent = nullptr;
     Tolva_ServerContainerInstance_Interface* m_pxInterface = nullptr;
@@ -408,6 +439,11 @@ public:
     float GetConstraintHealth() const { return m_fConstraintHealth; }
     void SetConstraintHealth(float fHealth) { m_fConstraintHealth = fHealth; }
     float GetDefaultConstraintHealth() const;
+    // The client part's live values (it owns the simulated constraint): its
+    // health (-1 once broken, so a broken joint stays broken when read
+    // back), and for two bodies the joint frames once the constraint is
+    // bound. Null: nothing changes.
+    virtual void CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient);
 
 protected:
     float m_fConstraintHealth = 0.0f;
@@ -425,6 +461,7 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion, Tolva_ServerContainerInstance_Owner* pxOwner) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
+    void CopyDataFromClientInstance(Tolva_ClientContainerInstance_BaseConstraint const* pxClient) override;
     // False while the joint frames are not known.
     bool GetRelativePosOri(Tolva_Container_PosOrient& rxBodyA, Tolva_Container_PosOrient& rxBodyB) const;
     void SetRelativePosOri(Tolva_Container_PosOrient const& rxBodyA, Tolva_Container_PosOrient const& rxBodyB);

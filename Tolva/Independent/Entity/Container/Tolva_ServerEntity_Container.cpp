@@ -20,11 +20,13 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Constraints.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Mesh.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -134,6 +136,30 @@ private:
     Tolva_ClientEntity_Container& m_rxClient;
 };
 
+// Each server constraint part takes the live values of the client part of
+// its id, which owns the simulated constraint.
+class UpdateStoredConstraintDataFunctor : public Tolva_Container_ServerFunctor_NonConst
+{
+public:
+    explicit UpdateStoredConstraintDataFunctor(Tolva_ClientEntity_Container& rxClient) : m_rxClient(rxClient) {}
+    void Process(Tolva_ServerContainerInstance& rxInstance) override
+    {
+        if (!IsConstraint(rxInstance.GetClassification()))
+            return;
+        Tolva_ClientContainerInstance const* const pxClient = m_rxClient.FindFromUniqueID(rxInstance.GetUniqueID());
+        if (pxClient && IsConstraint(pxClient->GetClassification()))
+            static_cast<Tolva_ServerContainerInstance_BaseConstraint&>(rxInstance)
+                .CopyDataFromClientInstance(static_cast<Tolva_ClientContainerInstance_BaseConstraint const*>(pxClient));
+    }
+
+private:
+    static bool IsConstraint(unsigned int uKind)
+    {
+        return uKind == Tolva_ContainerClass::kuTwoBodyConstraint || uKind == Tolva_ContainerClass::kuOneBodyConstraint;
+    }
+    Tolva_ClientEntity_Container& m_rxClient;
+};
+
 class CountForcedOffFunctor : public Tolva_Container_ServerFunctor_Const
 {
 public:
@@ -191,6 +217,8 @@ Tolva_ServerEntity_Container::Tolva_ServerEntity_Container(unsigned int uGuid)
     m_xInputState.SetCount(1);
     m_xInterface.SetEventContexts(&m_xEventContexts);
     Tolva_Entity_ListMembership<Tolva_ServerEntity_Container>::JoinTable(s_xList, this, "server container");
+    // Physics gathering runs every frame in the threaded entity update.
+    Tolva_Entity_MultiThreadSystem::AddToList(this);
     if (Tolva_Container_System::s_bEnableHeartbeats)
         SetAlwaysUpdateClient(false);
     else
@@ -199,6 +227,9 @@ Tolva_ServerEntity_Container::Tolva_ServerEntity_Container(unsigned int uGuid)
 
 Tolva_ServerEntity_Container::~Tolva_ServerEntity_Container()
 {
+    // First: a threaded update still running must not gather into a tree
+    // being destroyed.
+    Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
     // Normally gone in PreDestructionShutdown; a container deleted without
     // it (a failed load) must not leak its brain.
     if (m_pxBrain || m_pxBrainInterface)
@@ -279,6 +310,30 @@ void Tolva_ServerEntity_Container::InstallServerSeam()
     rxSeam.m_pfnOverrideInputState = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, Tolva_Container_InputState const& rxState,
                                         bool bHeld) { pxEntity->OverrideInputState(uUniqueID, rxState, bHeld); };
     rxSeam.m_pfnSendMessagesForEvent = [](Tolva_ServerEntity_Container* pxEntity, int iEvent) { pxEntity->SendMessagesForEvent(iEvent); };
+    rxSeam.m_pfnGetConstraintRelativePosOri = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, Tolva_Vector_3& rxPositionA,
+                                                 Tolva_Vector_3& rxPositionB, Tolva_Quat& rxOrientationA, Tolva_Quat& rxOrientationB) {
+        Tolva_ServerContainerInstance const* const pxPart = pxEntity->FindFromUniqueID(uUniqueID);
+        Tolva_Container_PosOrient xA, xB;
+        if (!pxPart || pxPart->GetClassification() != Tolva_ContainerClass::kuTwoBodyConstraint ||
+            !static_cast<Tolva_ServerContainerInstance_TwoBodyConstraint const*>(pxPart)->GetRelativePosOri(xA, xB))
+            return false;
+        rxPositionA = xA.xPosition;
+        rxPositionB = xB.xPosition;
+        rxOrientationA = xA.xOrientation;
+        rxOrientationB = xB.xOrientation;
+        return true;
+    };
+    // The container system's calls into server containers: the events their
+    // trees registered, and the parts its culling forces off (the clients
+    // are told).
+    Tolva_Container_System::s_pfnHandleServerEntityEvents = [](unsigned int uGuid) {
+        if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true); pxEntity && pxEntity->IsEntityActive())
+            pxEntity->HandleEvents();
+    };
+    Tolva_Container_System::s_pfnForceOffServerPart = [](unsigned int uGuid, unsigned int uUniqueID) {
+        if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true))
+            pxEntity->ForceOff(uUniqueID, true);
+    };
 }
 
 void Tolva_ServerEntity_Container::PostLoadInitialise()
@@ -408,7 +463,7 @@ void Tolva_ServerEntity_Container::Update()
     }
     if (m_fLifetime > 0.0f && Tolva_Timers::GetLocalScaledTime() > m_fLifetime)
     {
-        SendMessagesForEvent(kiEventOnDestruction);
+        SendOnDestructionMessages();
         SetThisAndClientsAsDestroyed();
     }
     RefreshUpdateableStatus();
@@ -550,12 +605,22 @@ Tolva_Container_PosOrientVel const* Tolva_ServerEntity_Container::GetStoredPhysi
 
 void Tolva_ServerEntity_Container::OnEntityActivateMessage()
 {
+    // A placed container announces itself when it first becomes active;
+    // the base then sends what every activation sends.
+    if (!(m_usFlags & kuFlagCreateSent))
+    {
+        MakeCreateMessage(TOLVA_GUID_NONE, false);
+        SetFlag(kuFlagCreateSent, true);
+    }
     Tolva_Entity_Server::OnEntityActivateMessage();
     UpdateWaypointLinkBlocksOnActiveChange(m_pxRoot, true);
 }
 
 void Tolva_ServerEntity_Container::OnEntityDeactivateMessage()
 {
+    // The base destroys the client half, and its constraints with it: keep
+    // their state first.
+    UpdateStoredConstraintData();
     Tolva_Entity_Server::OnEntityDeactivateMessage();
     UpdateWaypointLinkBlocksOnActiveChange(m_pxRoot, false);
 }
@@ -600,6 +665,14 @@ void Tolva_ServerEntity_Container::DestroyInstance()
 }
 
 // ---- events
+
+void Tolva_ServerEntity_Container::HandleEvents()
+{
+    if (!m_pxRoot)
+        return;
+    InitialiseEventContext();
+    m_xInterface.HandleEvents(m_xEventContexts);
+}
 
 void Tolva_ServerEntity_Container::InitialiseEventContext()
 {
@@ -774,7 +847,7 @@ bool Tolva_ServerEntity_Container::HandleMessage(Tolva_Message const* pxMessage)
     switch (pxMessage->usMsgID)
     {
     case kusMsgDestroy:
-        SendMessagesForEvent(kiEventOnDestruction);
+        SendOnDestructionMessages();
         SetThisAndClientsAsDestroyed();
         return true;
     case kusMsgNothing:
@@ -940,6 +1013,8 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
         if (m_pxRoot)
             m_pxRoot->ChangeState(m_xInputState, nullptr);
     }
+    // What the record brought back counts as this frame's gathering.
+    m_uGatheringFrame = Tolva_Timers::GetFrameNumber();
     if (iVersion >= 5)
     {
         unsigned int uPairs = 0;
@@ -968,6 +1043,15 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
             if (!m_pxBrain->ReadFromChunkStream(rxStream))
             {
                 Tolva_CommandConsole::Printf("Server container %u: its brain's record does not read", GetGuid());
+                return false;
+            }
+            // As for physical objects: a brain whose trees were refused or
+            // never loaded would run nodes without records, doing nothing
+            // in silence.
+            if (unsigned int const uTree = Tolva_EntityBrain::FindUnloadedTree(*m_pxBrain))
+            {
+                Tolva_CommandConsole::Printf("Server container %u: its brain runs tree %08x, which is not loaded; the container is not placed",
+                                             GetGuid(), uTree);
                 return false;
             }
             xIn.Resynchronise();
@@ -1003,11 +1087,25 @@ void Tolva_ServerEntity_Container::UpdateStoredAnimTimerData() const
     m_pxRoot->Traverse(xUpdate, SECL::KindsOnly(1u << Tolva_ContainerClass::kuMesh));
 }
 
+void Tolva_ServerEntity_Container::UpdateStoredConstraintData() const
+{
+    if (m_xInterface.GetNumConstraints() == 0)
+        return;
+    Tolva_ClientEntity_Container* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (!pxClient)
+        return;
+    SECL::UpdateStoredConstraintDataFunctor xUpdate(*pxClient);
+    // As the animation times: only the parts' stored copies change.
+    const_cast<Tolva_ServerContainerInstance_Interface&>(m_xInterface).TraverseConstraints(xUpdate);
+}
+
 void Tolva_ServerEntity_Container::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    // The client's models play the animations: their times are what a
-    // loaded container must start from.
+    // The client's models play the animations and its parts own the
+    // simulated constraints: their times, health and joint frames are what
+    // a loaded container must start from.
     UpdateStoredAnimTimerData();
+    UpdateStoredConstraintData();
     int const iVersion = kiRecordVersion;
     rxStream.Write(4, &iVersion);
     Tolva_Entity_Server::WriteToChunkStream(rxStream);

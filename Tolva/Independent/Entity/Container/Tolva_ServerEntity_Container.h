@@ -199,8 +199,9 @@ public:
     static void RegisterClass();
     // What container parts and events ask of server containers
     // (Tolva_ContainerServerSeam): finding one by guid, a part's position,
-    // damage, restores, overrides and events. Forces, impulses and
-    // constraint poses are not answered here.
+    // damage, restores, overrides, events and a two-body part's joint
+    // frames; and the container system's calls (registered events, culled
+    // parts forced off). Forces and impulses are not answered here.
     static void InstallServerSeam();
     static Tolva_ServerEntity_Container* CreateThis(unsigned int uGuid) { return new Tolva_ServerEntity_Container(uGuid); }
 
@@ -253,6 +254,12 @@ public:
     // The entity, its root collection, a unique id and a finished mesh
     // animation, made once while the collection is empty.
     void InitialiseEventContext() override;
+    // The events the tree's collections registered for this update (the
+    // container system calls it for active containers).
+    void HandleEvents();
+    // Event 119's messages alone (message 2 and the lifetime send them
+    // before destroying the container).
+    void SendOnDestructionMessages() { SendMessagesForEvent(kiEventOnDestruction); }
     Tolva_EventContextCollection const& GetEventContexts() const { return m_xEventContexts; }
 
     // Brain. CreateBrain makes the brain interface (kept by the entity) and
@@ -332,6 +339,10 @@ public:
     // half's models (run before the record is written). Only the stored
     // copies change, so the entity itself does not.
     void UpdateStoredAnimTimerData() const;
+    // The constraint parts' health and joint frames, taken from the client
+    // half's parts (run before the record is written and before the client
+    // half goes with a deactivation).
+    void UpdateStoredConstraintData() const;
     // Every dynamic body not ignored.
     void WakeUpPhysics();
     // The bodies of one collection of the client half (and those below it);

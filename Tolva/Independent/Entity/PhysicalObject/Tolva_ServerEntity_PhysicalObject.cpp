@@ -151,31 +151,6 @@ struct LinkBlockWork
 };
 LinkBlockWork g_xWork;
 
-// A tree a node of the brain was built from that the tree system does not
-// hold (0: none): such a node finds no record and cannot run.
-unsigned int FindUnloadedTree(Kovo_Behaviour const* pxNode, unsigned int uDepth)
-{
-    // Trees nest far less deeply; the bound only guards a damaged link.
-    constexpr unsigned int kuMaxDepth = 256;
-    for (; pxNode && uDepth < kuMaxDepth; pxNode = pxNode->GetNextSibling())
-    {
-        unsigned int const uTree = pxNode->GetBTHashID();
-        if (uTree && !Kovo_BehaviourTree_System::GetBT(uTree))
-            return uTree;
-        if (unsigned int const uBelow = FindUnloadedTree(pxNode->GetFirstChild(), uDepth + 1))
-            return uBelow;
-    }
-    return 0;
-}
-
-unsigned int FindUnloadedTree(Kovo_Brain const& rxBrain)
-{
-    for (Kovo_Behaviour const* pxRoot = rxBrain.GetTopBehaviour(); pxRoot; pxRoot = pxRoot->GetNextOnStack())
-        if (unsigned int const uTree = FindUnloadedTree(pxRoot, 0))
-            return uTree;
-    return 0;
-}
-
 // Whether every attachment the trigger events' blocks add (message 123) can
 // be made: its "Attachments" blueprint loaded and the container it names
 // defined. An object whose kit would silently never appear is not placed;
@@ -1439,7 +1414,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
             // never loaded would run nodes without records, doing nothing
             // in silence: such an object is not placed.
             m_pxBrain->ReadFromChunkStream(rxIn.GetStream());
-            if (unsigned int const uTree = Tolva_ServerEntity_PhysicalObject_Local::FindUnloadedTree(*m_pxBrain))
+            if (unsigned int const uTree = Tolva_EntityBrain::FindUnloadedTree(*m_pxBrain))
             {
                 Tolva_CommandConsole::Printf("Physical object %u: its brain runs tree %08x, which is not loaded; the object is not placed",
                                              GetGuid(), uTree);

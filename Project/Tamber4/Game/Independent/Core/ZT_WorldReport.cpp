@@ -252,34 +252,43 @@ void ZT_WorldReport::ReportGamescene()
 {
     if (s_uGamesceneState == 2)
         return;
-    // Guid order, so the line names the same actor on every run.
+    // Every frame until the scene has ended: a walk of the table in slot
+    // order, with no list to build or sort. The line names the lowest guid
+    // of the nodes in use, so the same actor on every run.
     unsigned int uInUse = 0, uNodes = 0, uFirstNode = 0, uFirstActor = 0;
     bool bAllUsed = true;
-    Tolva_ServerNode_GS2Node::s_xList.ForEach([&](Tolva_ServerNode_GS2Node* pxNode) {
-        if (!pxNode || pxNode->IsDestroyed())
-            return;
+    // Destroyed nodes are passed over one by one (not every node while the
+    // entity system destroys them all: an empty frame would end the scene).
+    for (Tolva_EntityHashTable_ConstIt<Tolva_ServerNode_GS2Node> xIt(Tolva_ServerNode_GS2Node::s_xList, false); xIt.GetCurrent();
+         xIt.Next())
+    {
+        Tolva_ServerNode_GS2Node const& rxNode = *xIt.GetCurrent();
+        if (rxNode.IsDestroyed())
+            continue;
         ++uNodes;
-        unsigned int const uGuid = pxNode->GetGuid();
-        if (pxNode->GetNumParticipants() > 0)
+        unsigned int const uGuid = rxNode.GetGuid();
+        bool const bSeen = std::find(s_xGamesceneNodes.begin(), s_xGamesceneNodes.end(), uGuid) != s_xGamesceneNodes.end();
+        unsigned int const uParticipants = rxNode.GetNumParticipants();
+        if (uParticipants == 0)
         {
-            ++uInUse;
-            if (!uFirstNode)
-            {
-                uFirstNode = uGuid;
-                uFirstActor = pxNode->GetParticipantGuid(0);
-            }
-            if (std::find(s_xGamesceneNodes.begin(), s_xGamesceneNodes.end(), uGuid) == s_xGamesceneNodes.end())
-                s_xGamesceneNodes.push_back(uGuid);
-            for (unsigned int u = 0; u < pxNode->GetNumParticipants(); ++u)
-            {
-                unsigned int const uActor = pxNode->GetParticipantGuid(u);
-                if (std::find(s_xGamesceneActors.begin(), s_xGamesceneActors.end(), uActor) == s_xGamesceneActors.end())
-                    s_xGamesceneActors.push_back(uActor);
-            }
+            bAllUsed = bAllUsed && bSeen;
+            continue;
         }
-        else if (std::find(s_xGamesceneNodes.begin(), s_xGamesceneNodes.end(), uGuid) == s_xGamesceneNodes.end())
-            bAllUsed = false;
-    });
+        ++uInUse;
+        if (!uFirstNode || uGuid < uFirstNode)
+        {
+            uFirstNode = uGuid;
+            uFirstActor = rxNode.GetParticipantGuid(0);
+        }
+        if (!bSeen)
+            s_xGamesceneNodes.push_back(uGuid);
+        for (unsigned int u = 0; u < uParticipants; ++u)
+        {
+            unsigned int const uActor = rxNode.GetParticipantGuid(u);
+            if (std::find(s_xGamesceneActors.begin(), s_xGamesceneActors.end(), uActor) == s_xGamesceneActors.end())
+                s_xGamesceneActors.push_back(uActor);
+        }
+    }
     if (s_uGamesceneState == 0 && uInUse > 0)
     {
         Tolva_CommandConsole::Printf("Gamescene started: actor %u at node %u", uFirstActor, uFirstNode);

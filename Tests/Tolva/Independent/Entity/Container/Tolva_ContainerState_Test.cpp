@@ -167,6 +167,93 @@ TEST_F(Tolva_ContainerStateTest, UniformOutputsMatchThePerChildAnswer)
     EXPECT_EQ(Tolva_Container_InputState::GetUniform(false, 12).GetCount(), 8u);
 }
 
+// All slots at once must give what each child is given alone: duplicate
+// entries (the first wins), a child hash in two slots, entries naming an
+// input the child lacks, "off" and 0 named, empty slots, several inputs.
+TEST_F(Tolva_ContainerStateTest, SlotsAtOnceMatchThePerChildAnswer)
+{
+    Tolva_ContainerState xOpen(CST::kuOpen);
+    xOpen.GetChildEntries() = {{0xC1u, CST::kuA, 0}, {0xC2u, CST::kuB, 1}, {0xC1u, CST::kuB, 0}, {0xC3u, H::kuOff, 0},
+                               {0xC2u, 0u, 0},        {0xC1u, CST::kuA, 7}, {0xC4u, CST::kuA, 9}, {0xC2u, CST::kuA, 1}};
+    unsigned int const auHashes[] = {0xC1u, 0xC2u, 0xC3u, 0xC1u, 0xC4u, 0xC5u, 0xC2u};
+    unsigned int const auInputs[] = {1u, 2u, 1u, 8u, 1u, 3u, 0u};
+    constexpr unsigned int kuSlots = 7;
+    Tolva_ContainerState const xOff(H::kuOff);
+    Tolva_ContainerState const xOn(H::kuOn);
+    struct Case
+    {
+        std::vector<Tolva_ContainerState const*> xStates;
+        bool bAtOnce;
+    } const axCases[] = {
+        {{&xOpen}, true},
+        {{nullptr, &xOff, &xOpen}, true},
+        {{&xOpen, &xOpen}, false}, // two named outputs: asked per child
+        {{&xOpen, &xOn}, false},
+        {{&xOff}, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Container_OutputState xOut;
+        xOut.SetNumInputs(static_cast<unsigned int>(rxCase.xStates.size()));
+        for (unsigned int u = 0; u < rxCase.xStates.size(); ++u)
+            xOut.SetState(u, rxCase.xStates[u]);
+        unsigned int auStates[kuSlots * Tolva_Container_InputState::kuMaxEntries] = {};
+        ASSERT_EQ(xOut.GetChildStatesForSlots(auHashes, auInputs, kuSlots, auStates), rxCase.bAtOnce) << rxCase.xStates.size();
+        if (!rxCase.bAtOnce)
+            continue;
+        for (unsigned int s = 0; s < kuSlots; ++s)
+        {
+            if (auInputs[s] == 0)
+                continue;
+            Tolva_Container_InputState xAlone;
+            xOut.GetChildInputStateForInputs(auHashes[s], auInputs[s], xAlone);
+            for (unsigned int j = 0; j < auInputs[s]; ++j)
+                EXPECT_EQ(auStates[s * Tolva_Container_InputState::kuMaxEntries + j], xAlone.GetHash(j)) << "slot " << s << " input " << j;
+        }
+    }
+    // Full hashed tables (their buckets collide) and collections past them
+    // (searched slot by slot): every slot as it is alone.
+    for (unsigned int const uSlots : {32u, 33u, 40u})
+    {
+        Tolva_ContainerState xMany(CST::kuOpen);
+        std::vector<unsigned int> xHashes(uSlots);
+        std::vector<unsigned int> xInputs(uSlots);
+        for (unsigned int s = 0; s < uSlots; ++s)
+        {
+            xHashes[s] = 0x100u + (s % 29u) * 0x40u; // some hashes in two slots
+            xInputs[s] = s % 7u == 6u ? 0u : 1u + s % 3u;
+            if (s % 4u != 3u)
+                xMany.GetChildEntries().push_back({xHashes[s], s % 2u ? CST::kuA : CST::kuB, s % 3u});
+        }
+        xMany.GetChildEntries().push_back({xHashes[0], CST::kuBroken, 0}); // later: the first stays
+        Tolva_Container_OutputState xOut;
+        xOut.SetNumInputs(1);
+        xOut.SetState(0, &xMany);
+        std::vector<unsigned int> xStates(uSlots * Tolva_Container_InputState::kuMaxEntries);
+        ASSERT_TRUE(xOut.GetChildStatesForSlots(xHashes.data(), xInputs.data(), uSlots, xStates.data()));
+        for (unsigned int s = 0; s < uSlots; ++s)
+        {
+            Tolva_Container_InputState xAlone;
+            xOut.GetChildInputStateForInputs(xHashes[s], xInputs[s], xAlone);
+            for (unsigned int j = 0; j < xInputs[s]; ++j)
+                EXPECT_EQ(xStates[s * Tolva_Container_InputState::kuMaxEntries + j], xAlone.GetHash(j))
+                    << uSlots << " slots, slot " << s << " input " << j;
+        }
+    }
+    // Spot checks of the rules themselves.
+    unsigned int auStates[kuSlots * Tolva_Container_InputState::kuMaxEntries] = {};
+    Tolva_Container_OutputState xOut;
+    xOut.SetNumInputs(1);
+    xOut.SetState(0, &xOpen);
+    ASSERT_TRUE(xOut.GetChildStatesForSlots(auHashes, auInputs, kuSlots, auStates));
+    EXPECT_EQ(auStates[0], CST::kuA);              // first of two entries
+    EXPECT_EQ(auStates[1 * 8 + 1], CST::kuB);      // first of two entries on input 1
+    EXPECT_EQ(auStates[1 * 8 + 0], 0u);            // 0 named is passed on
+    EXPECT_EQ(auStates[3 * 8 + 7], CST::kuA);      // the same child in another slot, input 7
+    EXPECT_EQ(auStates[4 * 8 + 0], H::kuOff);      // an entry for input 9 is nobody's
+    EXPECT_EQ(auStates[5 * 8 + 2], H::kuOff);      // no entry
+}
+
 TEST_F(Tolva_ContainerStateTest, OrdinaryChangesHonourStickyAndOneShotOverrides)
 {
     Tolva_Container_InputState xCurrent = CST::Inputs({CST::kuClosed, CST::kuClosed});

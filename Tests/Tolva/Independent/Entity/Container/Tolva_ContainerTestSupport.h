@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,9 @@ protected:
         Tolva_ContainerRegistry::UnregisterAllClasses();
         Tolva_Container_System::Reset();
         Tolva_Physics_Object::Test_Reset();
+        // Handle numbering starts afresh: tests that tell an object's handle
+        // from its rigid-body instance's rely on both pools starting empty.
+        Tolva_Physics_RigidBodyInstance::Test_Reset();
     }
     void TearDown() override
     {

@@ -237,6 +237,12 @@ TEST_F(Tolva_ContainerSystemTest, OneKillPlaneRequestWaitsAtATime)
     EXPECT_EQ(s_xForcedOff, (std::vector<std::pair<unsigned int, unsigned int>>{{2000u, 5u}}));
     Tolva_Container_System::AddToCullList(2001u, 6u);
     EXPECT_EQ(Tolva_Container_System::GetNumCullEntries(), 1u);
+    // Asked in any order (threads), the lowest guid and id waits.
+    s_xForcedOff.clear();
+    Tolva_Container_System::AddToCullList(2000u, 7u);
+    Tolva_Container_System::AddToCullList(2000u, 4u);
+    Tolva_Container_System::Update();
+    EXPECT_EQ(s_xForcedOff, (std::vector<std::pair<unsigned int, unsigned int>>{{2000u, 4u}}));
 }
 
 TEST_F(Tolva_ContainerSystemTest, CameraScoresBlocksItCannotSee)

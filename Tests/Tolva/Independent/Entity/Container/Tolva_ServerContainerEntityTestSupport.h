@@ -6,6 +6,7 @@
 // fixture releases its entities before calling TearDown.
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ContainerTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -13,6 +14,18 @@
 
 namespace tolva_server_container_entity_test_support
 {
+// The client half, noting what reaches it before it handles it.
+class NotingClient final : public Tolva_ClientEntity_Container
+{
+public:
+    using Tolva_ClientEntity_Container::Tolva_ClientEntity_Container;
+    bool HandleMessage(Tolva_Message const* pxMessage) override
+    {
+        Tolva_LevelLogicTestSupport::g_xClientHandled.push_back(Tolva_LevelLogicTestSupport::Copy(pxMessage));
+        return Tolva_ClientEntity_Container::HandleMessage(pxMessage);
+    }
+};
+
 class EntityFixture : public tolva_container_test_support::ContainerFixture
 {
 protected:

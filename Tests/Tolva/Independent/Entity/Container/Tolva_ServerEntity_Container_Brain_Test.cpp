@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,17 +67,7 @@ private:
     Tolva_Container_BrainInterface m_xInterface;
 };
 
-// The client half, noting what reaches it before it handles it.
-class NotingClient final : public Tolva_ClientEntity_Container
-{
-public:
-    using Tolva_ClientEntity_Container::Tolva_ClientEntity_Container;
-    bool HandleMessage(Tolva_Message const* pxMessage) override
-    {
-        LL::g_xClientHandled.push_back(LL::Copy(pxMessage));
-        return Tolva_ClientEntity_Container::HandleMessage(pxMessage);
-    }
-};
+using NotingClient = tolva_server_container_entity_test_support::NotingClient;
 
 // Root 0x700 "on" with one mesh (unique id 1); two tree assets looping over
 // idle; the server half and its client half.
@@ -284,6 +275,29 @@ TEST_F(Tolva_ServerEntityContainerBrainTest, TheRecordCarriesTheBrainAndRefusesA
     EXPECT_FALSE(Read(xRead, xDamaged, xDamaged.size(), &uPosition));
     EXPECT_LE(uPosition, uFlag + 5);
     EXPECT_TRUE(Logged(L"its brain's record does not read"));
+}
+
+// As for physical objects: a brain running a tree the tree system does not
+// hold (its record refused, or never loaded) would run nodes without
+// records, doing nothing in silence; the container is refused with a line
+// naming the tree.
+TEST_F(Tolva_ServerEntityContainerBrainTest, ARecordWhoseBrainRunsAnUnloadedTreeIsRefused)
+{
+    MakeBrain();
+    std::vector<unsigned char> const xBytes = Record();
+    {
+        SECBT::E xRead(SECBT::kuGuid + 1);
+        EXPECT_TRUE(Read(xRead, xBytes, xBytes.size()));
+    }
+    Kovo_BehaviourTree_System::Shutdown();
+    Kovo_BehaviourTree_System::Initialise();
+    AddLoopTree(SECBT::kuOtherTree);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    SECBT::E xRead(SECBT::kuGuid + 2);
+    EXPECT_FALSE(Read(xRead, xBytes, xBytes.size()));
+    wchar_t szLine[64] = {};
+    std::swprintf(szLine, 64, L"runs tree %08x, which is not loaded", SECBT::kuTree);
+    EXPECT_TRUE(Logged(szLine));
 }
 
 TEST_F(Tolva_ServerEntityContainerBrainTest, ARecordInAChunkNeverReadsTheNextChunk)

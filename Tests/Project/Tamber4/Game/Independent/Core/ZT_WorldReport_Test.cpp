@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,23 @@ TEST_F(ZT_WorldReportGamescene, StartsAtTheFirstActorAndEndsOnceEveryNodeHasBeen
     EXPECT_TRUE(Step().empty());
     xFirst.ExitNode(7000u, false);
     EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(ZT_WorldReportGamescene, ActorsArrivingTogetherAreNamedByTheLowestNodeGuid)
+{
+    // Nodes walked in the table's slot order: the line must still name the
+    // node of the lowest guid, whatever order the table keeps them in.
+    constexpr unsigned int kuNodes = 9;
+    std::vector<std::unique_ptr<Tolva_ServerNode_GS2Node>> axNodes;
+    for (unsigned int u = 0; u < kuNodes; ++u)
+        axNodes.push_back(std::make_unique<Tolva_ServerNode_GS2Node>(Tolva_ServerNode_GS2Node::kusClassID, 7300u - 37u * u));
+    for (unsigned int u = 0; u < kuNodes; ++u)
+        axNodes[u]->EnterNode(7500u + u);
+    // 7300 - 37 * 8 = 7004 is the lowest guid; its actor is 7508.
+    EXPECT_EQ(Step(), std::vector<std::wstring>{L"Gamescene started: actor 7508 at node 7004"});
+    for (unsigned int u = 0; u < kuNodes; ++u)
+        axNodes[u]->ExitNode(7500u + u, false);
+    EXPECT_EQ(Step(), std::vector<std::wstring>{L"Gamescene ended: 9 actors at 9 nodes"});
 }
 
 TEST_F(ZT_WorldReportGamescene, ALevelWithoutGamesceneNodesPrintsNothing)
