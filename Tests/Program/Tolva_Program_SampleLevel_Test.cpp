@@ -8,6 +8,7 @@
 // templates' clips, their hashed poses are the poses their clips give them
 // (a walking character's differs from one hash to the next), and the run
 // ends as every run does.
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
@@ -55,12 +56,9 @@ ProgramRun RunProgram(std::string const& szExtra)
     FILE* pxPipe = popen(szCommand.c_str(), "r");
     if (!pxPipe)
         return xRun;
-    char acLine[4096];
-    while (std::fgets(acLine, sizeof acLine, pxPipe))
+    std::string szLine;
+    while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
     {
-        std::string szLine(acLine);
-        while (!szLine.empty() && (szLine.back() == '\n' || szLine.back() == '\r'))
-            szLine.pop_back();
         if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0)
             xRun.axHashLines.push_back(szLine);
         else if (szLine.rfind("World: ", 0) == 0)
