@@ -283,6 +283,15 @@ Kovo_BehaviourParams* ForSeconds(float fSeconds, Kovo_BehaviourParams* pxChild)
     return pxTimer;
 }
 
+// Turns the body to face the pyramid before the look (the characters'
+// layer graph plays its turning clip); done once it faces it.
+Kovo_BehaviourParams* TurnToLook()
+{
+    auto* pxTurn = new Kovo_BehaviourParams_BTA_TurnTo();
+    pxTurn->m_xTarget = Kovo_MetaValue(Tolva_Any_Type(Tolva_Vector_3(kafLookAt[0], kafLookAt[1], kafLookAt[2])), Kovo_MetaValue::kuLiteral);
+    return pxTurn;
+}
+
 Kovo_BehaviourParams* LookAround()
 {
     auto* pxLook = new Kovo_BehaviourParams_BTA_LookAt();
@@ -305,7 +314,7 @@ Kovo_BehaviourParams* WanderAbout()
 }
 
 // For ever: (for the wanderers, wander about the start,) to the far
-// waypoint, wait, look, back to the start, wait.
+// waypoint, wait, turn to the pyramid, look, back to the start, wait.
 Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
 {
     Patrol const rxPatrol = g_xGrid.PatrolOf(uCharacter);
@@ -314,6 +323,7 @@ Kovo_BehaviourTree* MakePatrolTree(unsigned int uCharacter)
         pxSteps->LinkChild(WanderAbout());
     pxSteps->LinkChild(MoveTo(rxPatrol.uFar));
     pxSteps->LinkChild(ForSeconds(kfWaitSeconds, new Kovo_BehaviourParams_BTA_Idle()));
+    pxSteps->LinkChild(TurnToLook());
     pxSteps->LinkChild(LookAround());
     pxSteps->LinkChild(MoveTo(rxPatrol.uStart));
     pxSteps->LinkChild(ForSeconds(kfWaitSeconds, new Kovo_BehaviourParams_BTA_Idle()));
@@ -377,9 +387,8 @@ void WriteCharacters(Tolva_Chunk_Stream& out)
 unsigned int s_uCharacterRecords = 0;
 bool CountCharacterRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
-    unsigned int const uSize = rxHeader.m_uSize - Tolva_Chunk_Entity::kuHeaderSize;
-    std::vector<char> acRecord(uSize);
-    if (rxStream.Read(uSize, acRecord.data()) != uSize)
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
         return false;
     if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) == Tolva_ServerEntity_PhysicsObject::kusClassID &&
         IsCharacterGuid(rxHeader.m_auExtraWords[0]))

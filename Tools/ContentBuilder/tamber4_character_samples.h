@@ -17,8 +17,8 @@
 //           linked to their four neighbours; three pairs of links carry
 //           kusLinkClosed, which the default search rules never take
 //   "KVBT"  one patrol tree per character ("sample_patrol_0" to _7): for
-//           ever, walk to the far waypoint, wait, look at the pyramid, walk
-//           back, wait; characters 0 and 4 first play the gamescene
+//           ever, walk to the far waypoint, wait, turn to face the pyramid
+//           and look at it, walk back, wait; characters 0 and 4 first play the gamescene
 //           (tamber4_gamescene_samples.h, written next); the third and
 //           fourth characters wander about their start for 5 s each round
 //   "ENTI"  the characters (class 7, guids 7000 on): physics objects with

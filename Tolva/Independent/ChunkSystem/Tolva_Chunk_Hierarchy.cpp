@@ -996,9 +996,12 @@ bool Tolva_Chunk_Hierarchy_CompressedAnim::Process(Tolva_Chunk_Header const& rxH
     char const* szName = xName.GetData() ? xName.GetData() : "";
     if (!xIn.IsOk())
         return Refuse("HCAN", "cut short in its header", szName), false;
-    // Playback divides by the duration and steps by it.
+    // Playback divides by the duration and steps by it; a clip played at its
+    // movement's pace takes its duration from the movement speed.
     if (!std::isfinite(fDuration))
         return Refuse("HCAN", "its duration is not a finite number", szName), false;
+    if (!std::isfinite(fSpeed))
+        return Refuse("HCAN", "its movement speed is not a finite number", szName), false;
     unsigned int const uTracks = static_cast<unsigned int>(iBones) + ((f & ANIM_MOVEMENT_TRACK) ? 1u : 0u);
     unsigned int const uRotBytes = v >= 12 ? 8u : 4u;
     if (iBones < 0 || iFlagRanges < 0 || !xIn.HasRoomFor(uTracks, 8) || !xIn.HasRoomFor(uRotKeys, uRotBytes + 2) ||

@@ -323,6 +323,8 @@ TEST_F(Tolva_Chunk_HierarchyTest, DamagedChunksAreRefusedAndLeaveNothingBehind)
         {"parent after the bone", Skin, 32, 2u},
         {"infinite clip duration", Clip, 20, 0x7F800000u},
         {"clip duration not a number", Clip, 20, 0x7FC00000u},
+        {"clip movement speed not a number", Clip, 24, 0x7FC00000u},
+        {"infinite clip movement speed", Clip, 24, 0xFF800000u},
         {"rotation keys without position keys", Clip, 44, 2u},
         {"huge rotation key count", Clip, 28, 0x40000000u},
         {"track outside the keys", Clip, 48, 60u},

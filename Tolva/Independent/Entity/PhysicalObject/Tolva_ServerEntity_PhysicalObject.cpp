@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
@@ -151,10 +152,39 @@ struct LinkBlockWork
 };
 LinkBlockWork g_xWork;
 
+// A part a container definition is built from that the container set does
+// not hold (0: none): a collection's children and what an attachment hangs,
+// all the way down. A kit whose part was refused at load would otherwise
+// hang without it (a helmet marker with no helmet).
+unsigned int FindUnloadedPart(Tolva_Container const& rxDefinition, unsigned int uDepth)
+{
+    // Kits nest a few levels; the bound only guards a collection that lists
+    // itself or an ancestor.
+    constexpr unsigned int kuMaxDepth = 16;
+    if (uDepth >= kuMaxDepth)
+        return 0;
+    auto const Check = [uDepth](unsigned int uPart) -> unsigned int {
+        if (uPart == 0)
+            return 0;
+        Tolva_Container const* const pxPart = Tolva_Container_System::FindContainer(uPart);
+        return pxPart ? FindUnloadedPart(*pxPart, uDepth + 1) : uPart;
+    };
+    if (rxDefinition.GetClassification() == Tolva_ContainerClass::kuCollection)
+    {
+        for (unsigned int const uChild : static_cast<Tolva_Container_Collection const&>(rxDefinition).GetChildren())
+            if (unsigned int const uMissing = Check(uChild))
+                return uMissing;
+    }
+    else if (rxDefinition.GetClassification() == Tolva_ContainerClass::kuAttachment)
+        return Check(static_cast<Tolva_Container_Attachment const&>(rxDefinition).GetChildHash());
+    return 0;
+}
+
 // Whether every attachment the trigger events' blocks add (message 123) can
-// be made: its "Attachments" blueprint loaded and the container it names
-// defined. An object whose kit would silently never appear is not placed;
-// the console says which piece is missing.
+// be made: its "Attachments" blueprint loaded, the container it names
+// defined, and every part of that container. An object whose kit would
+// silently never appear (or appear without a part) is not placed; the
+// console says which piece is missing.
 bool AttachmentsAreLoaded(unsigned int uGuid, int iEvents, Tolva_ServerEntity_PhysicalObject::TriggerEvent const* pxEvents)
 {
     using Manager = Tolva_PhysicalObject_AttachmentManager;
@@ -186,6 +216,14 @@ bool AttachmentsAreLoaded(unsigned int uGuid, int iEvents, Tolva_ServerEntity_Ph
                 Tolva_CommandConsole::Printf(
                     "Physical object %u: its attachment %08x carries container %08x, which is not loaded; the object is not placed", uGuid,
                     xAdd.m_uAttachmentBlueprintHash, uContainer);
+                return false;
+            }
+            Tolva_Container const* const pxDefinition = uContainer ? Tolva_Container_System::FindContainer(uContainer) : nullptr;
+            if (unsigned int const uPart = pxDefinition ? FindUnloadedPart(*pxDefinition, 0) : 0)
+            {
+                Tolva_CommandConsole::Printf("Physical object %u: its attachment %08x carries container %08x, whose part %08x is not "
+                                             "loaded; the object is not placed",
+                                             uGuid, xAdd.m_uAttachmentBlueprintHash, uContainer, uPart);
                 return false;
             }
         }

@@ -867,13 +867,35 @@ TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseAttachmentIsNotLoadedIsRefus
     EXPECT_FALSE(Read(Make(5702), xOut));
     EXPECT_TRUE(Reported(L"its attachment 0000b1b1 carries container 0000c1c1, which is not loaded"));
 
+    // Definitions are filed as a level's "CONA" chunks file them.
+    auto const File = [](Tolva_Container* pxPart, unsigned int uClassification, unsigned int uHash) {
+        pxPart->SetClassification(uClassification);
+        pxPart->SetContainerHash(uHash);
+        return Tolva_Container_System::AddContainer(pxPart);
+    };
     auto* const pxDefinition = new Tolva_Container_Collection;
-    pxDefinition->SetClassification(Tolva_ContainerClass::kuCollection);
-    pxDefinition->SetContainerHash(kuContainer);
-    ASSERT_TRUE(Tolva_Container_System::AddContainer(pxDefinition));
+    ASSERT_TRUE(File(pxDefinition, Tolva_ContainerClass::kuCollection, kuContainer));
+    // The container's parts are looked for down through its children and
+    // what an attachment carries: the first one missing refuses the object.
+    constexpr unsigned int kuHanger = 0xA1A1u, kuMesh = 0xD1D1u;
+    pxDefinition->GetChildren() = {0u, kuHanger};
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_FALSE(Read(Make(5704), xOut));
+    EXPECT_TRUE(Reported(L"its attachment 0000b1b1 carries container 0000c1c1, whose part 0000a1a1 is not loaded; the object is not placed"));
+    auto* const pxHanger = new Tolva_Container_Attachment;
+    pxHanger->SetChildHash(kuMesh);
+    ASSERT_TRUE(File(pxHanger, Tolva_ContainerClass::kuAttachment, kuHanger));
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_FALSE(Read(Make(5705), xOut));
+    EXPECT_TRUE(Reported(L"carries container 0000c1c1, whose part 0000d1d1 is not loaded"));
+    // The carried part itself (any kind will do: a leaf).
+    ASSERT_TRUE(File(new Tolva_Container_Collection, Tolva_ContainerClass::kuCollection, kuMesh));
     RecordingObject& rxRead = Make(5703);
     EXPECT_TRUE(Read(rxRead, xOut));
     EXPECT_EQ(rxRead.GetNumTriggerEvents(), 1);
+    // A collection that lists itself ends the walk instead of recursing on.
+    pxDefinition->GetChildren().push_back(kuContainer);
+    EXPECT_TRUE(Read(Make(5706), xOut));
     Tolva_Container_System::Reset();
     Tolva_Blueprint_System::DestroyType(Manager::kuBlueprintTypeHash);
 }

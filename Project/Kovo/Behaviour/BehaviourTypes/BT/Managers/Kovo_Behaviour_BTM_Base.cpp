@@ -79,6 +79,11 @@ void Kovo_Behaviour_BTM_Serial::DoUpdate(float fTimeStep)
             break;
         bool const bFailed = m_pxCurrent->HasFailed();
         m_bAnyFailed = m_bAnyFailed || bFailed;
+        // A child's run ends when it hands over: left active, it would go on
+        // with its threaded update beside the next child (a turn that has
+        // faced its target would keep turning the owner and outrank the walk
+        // after it, so the walk never moves).
+        m_pxCurrent->DoDeactivate();
         if ((GetPolicy() == 1 && bFailed) || (GetPolicy() == 2 && !bFailed))
         {
             Finish(bFailed);
@@ -396,6 +401,8 @@ void Kovo_Behaviour_BTM_Sentinel::DoUpdate(float fTimeStep)
             break;
         if (m_uStage < 2 && pxChild->HasFailed())
             m_bFailed = true;
+        // As in the serial composite, a finished child's run ends here.
+        pxChild->DoDeactivate();
         Enter(m_uStage + 1);
     }
     Update(fTimeStep);

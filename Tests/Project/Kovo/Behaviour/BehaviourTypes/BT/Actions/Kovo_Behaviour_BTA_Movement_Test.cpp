@@ -1,9 +1,14 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Movement.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Look.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_FollowActor.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_TestActionBrain.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +147,83 @@ TEST_F(Kovo_Behaviour_BTA_MovementTest, MoveToFollowsItsChild)
     m_xBrain.m_bBuildsMovers = false;
     EXPECT_FALSE(MakeMoveTo({10, 0, 10}, 0.0f, 0.0f)->Activate());
     m_xBrain.m_bBuildsMovers = true;
+}
+
+// A patrol's steps on a waypoint grid, run as the frame runs a brain: its
+// threaded update, its per-frame update, and every third frame its tree
+// update. The owner turns to face a point, walks to another, then idles
+// (so the steps stay on the brain to be looked at); the turn that has faced
+// its point must leave the walk its say over the owner (a turn that went on
+// turning would outrank the walk every frame and the walk would never set
+// off).
+TEST_F(Kovo_Behaviour_BTA_MovementTest, AWalkAfterATurnSetsOffAndArrives)
+{
+    Kovo_BehaviourParams_BTM_Base::RegisterCreators();
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(6, 6);
+    m_xBrain.m_bWalks = true;
+    m_xOwner.m_xPosition = {};
+    Kovo_BehaviourParams_BTM_Serial xStepsRecord;
+    Kovo_BehaviourParams_BTA_TurnTo xTurnRecord;
+    xTurnRecord.m_xTarget = Literal(Tolva_Any_Type(Tolva_Vector_3(-5.0f, 0.0f, 0.0f)));
+    Tolva_Vector_3 const xDestination(4.0f, 0.0f, 3.0f);
+    m_xMoveTo.m_xDestination = Literal(Tolva_Any_Type(xDestination));
+    Kovo_Behaviour* pxSteps = m_xBrain.CreateBehaviour(Kovo_BehaviourParams_BTM_Serial::kuTypeID);
+    ASSERT_NE(nullptr, pxSteps);
+    Kovo_Behaviour* pxTurn = m_xBrain.CreateBehaviour(Kovo_BehaviourParams_BTA_TurnTo::kuTypeID);
+    Kovo_Behaviour* pxMove = m_xBrain.CreateBehaviour(Kovo_BehaviourParams_BTA_MoveTo::kuTypeID);
+    Kovo_Behaviour* pxIdle = m_xBrain.CreateBehaviour(103);
+    ASSERT_TRUE(pxTurn && pxMove && pxIdle);
+    pxTurn->HandleParams(&xTurnRecord);
+    pxMove->HandleParams(&m_xMoveTo);
+    pxSteps->LinkChild(pxTurn);
+    pxSteps->LinkChild(pxMove);
+    pxSteps->LinkChild(pxIdle);
+    pxSteps->HandleParams(&xStepsRecord);
+    ASSERT_TRUE(m_xBrain.PushBehaviour(pxSteps, true));
+    m_xBrain.OnActivate();
+    // The turn is made on activation: the owner faces -x.
+    EXPECT_NEAR(-1.0f, m_xOwner.m_xOrientation.GetColumn(2).x, 1e-4f);
+
+    constexpr float kfFrame = 1.0f / 30.0f;
+    bool bEnded = false, bGone = false;
+    Tolva_Vector_3 xLastWalk;
+    for (unsigned int uFrame = 0; uFrame < 600 && !bEnded && !bGone; ++uFrame)
+    {
+        m_xBrain.ThreadedUpdate(kfFrame);
+        // The owner moves at the velocity its brain last set.
+        if (!m_xOwner.m_axVelocities.empty())
+        {
+            m_xOwner.m_xPosition += m_xOwner.m_axVelocities.back() * kfFrame;
+            if (m_xOwner.m_axVelocities.back().MagnitudeSqd() > 0.0f)
+                xLastWalk = m_xOwner.m_axVelocities.back();
+        }
+        bEnded = static_cast<Kovo_Behaviour_BTM_Serial*>(pxSteps)->GetCurrentChild() == pxIdle;
+        m_xBrain.DoPerFrameUpdate(kfFrame);
+        if (uFrame % 3 == 2)
+            m_xBrain.UpdateBehaviours(kfFrame * 3.0f);
+        Tolva_AI_Navigation_System::Update();
+        // Steps that end (only by failing) leave the brain, which destroys them.
+        bGone = m_xBrain.GetNumStackedBehaviours() == 0;
+    }
+    EXPECT_FALSE(bGone) << "the steps failed at " << m_xOwner.m_xPosition.x << ", " << m_xOwner.m_xPosition.z;
+    if (!bGone)
+    {
+        EXPECT_TRUE(bEnded) << "still at " << m_xOwner.m_xPosition.x << ", " << m_xOwner.m_xPosition.z;
+        EXPECT_TRUE(pxMove->IsFinished());
+        EXPECT_FALSE(pxMove->HasFailed());
+        EXPECT_LT((m_xOwner.m_xPosition - xDestination).Magnitude(), 0.3f);
+        // The finished steps no longer run (the walk has let its path go),
+        // and the owner faces the way it walked last, not the turn's point.
+        EXPECT_FALSE(pxTurn->IsActive());
+        EXPECT_FALSE(pxMove->IsActive());
+        EXPECT_EQ(nullptr, Kovo_Behaviour::GetChildWithType(pxMove, Kovo_Behaviour_Movement::kuTypeID, false));
+        EXPECT_GT(xLastWalk.MagnitudeSqd(), 0.0f);
+        EXPECT_GT(m_xOwner.m_xOrientation.GetColumn(2).Dot(xLastWalk.GetNormalised()), 0.9f);
+    }
+    m_xBrain.OnDeactivate();
+    m_xBrain.DestroyAllBehaviours();
+    Tolva_AI_Navigation_System::Shutdown();
 }
 
 TEST_F(Kovo_Behaviour_BTA_MovementTest, MoveAwayFromReachesItsDistance)

@@ -224,23 +224,25 @@ public:
 
     unsigned int GetBehaviourSize(unsigned int uType) const override
     {
-        if (uType == Kovo_Behaviour_Movement::kuTypeID)
+        if (uType == Kovo_Behaviour_Movement::kuTypeID && !m_bWalks)
             return m_bBuildsMovers ? static_cast<unsigned int>(sizeof(FakeMover)) : 0u;
         return uType == FakeActor::kuTypeID && m_bBuildsActors ? static_cast<unsigned int>(sizeof(FakeActor))
                                                                : Kovo_Brain::GetBehaviourSize(uType);
     }
     Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
     {
-        if (uType == Kovo_Behaviour_Movement::kuTypeID)
+        if (uType == Kovo_Behaviour_Movement::kuTypeID && !m_bWalks)
             return new (pMemory) FakeMover(*this, m_xMover);
         return uType == FakeActor::kuTypeID && m_bBuildsActors ? new (pMemory) FakeActor(*this)
                                                                : Kovo_Brain::CreateBehaviourHere(uType, pMemory);
     }
     // The search kinds the walking actions ask for, made here (the
-    // navigation system does not run in these tests).
+    // navigation system does not run in these tests, unless the brain walks).
     Tolva_Navigation::NavigationFunctor* CreateNavigationFunctor(int iType) override
     {
         m_aiFunctorsMade.push_back(iType);
+        if (m_bWalks)
+            return Kovo_Brain::CreateNavigationFunctor(iType);
         switch (iType)
         {
         case 12:
@@ -259,7 +261,10 @@ public:
     {
         if (pxFunctor)
             ++m_uFunctorsDestroyed;
-        delete pxFunctor;
+        if (m_bWalks)
+            Kovo_Brain::DestroyNavigationFunctor(pxFunctor);
+        else
+            delete pxFunctor;
     }
     void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams) override
     {
@@ -283,6 +288,9 @@ public:
     ActionOwner& m_rxOwner;
     MoverScript m_xMover;
     bool m_bBuildsMovers = true;
+    // The framework's own movement behaviour and the navigation system's
+    // functors instead of the stand-ins: the owner walks a waypoint graph.
+    bool m_bWalks = false;
     std::vector<int> m_aiFunctorsMade;
     unsigned int m_uFunctorsDestroyed = 0;
     std::vector<Tolva_Vector_3> m_axLookPositions;

@@ -46,9 +46,12 @@ public:
         ++m_uMessages;
         return true;
     }
+    bool GetHasMultithreadedUpdate() const override { return true; }
+    void ThreadedUpdate(float) override { ++m_uThreadedUpdates; }
 
     CanRunResult m_eCanRun = CANRUN_RUNNABLE;
     unsigned int m_uMessages = 0;
+    unsigned int m_uThreadedUpdates = 0;
     unsigned int m_uUpdates = 0;
     unsigned int m_uActivations = 0;
 };
@@ -432,6 +435,46 @@ TEST_F(Kovo_Behaviour_BTM_BaseTest, WalkersReachOnlyTheRunningChildren)
     EXPECT_EQ(1u, Child(1)->m_uMessages);
     EXPECT_EQ(0u, Child(2)->m_uMessages);
     EXPECT_EQ(0u, Child(2)->m_uActivations);
+    // The finished opening child's run is over: the threaded walk reaches
+    // the main child alone.
+    EXPECT_FALSE(Child(0)->IsActive());
+    m_pxRoot->DoThreadedUpdate(0.1f);
+    EXPECT_EQ(0u, Child(0)->m_uThreadedUpdates);
+    EXPECT_EQ(1u, Child(1)->m_uThreadedUpdates);
+}
+
+// A serial composite ends a child's run when the child hands over, under
+// every policy: the threaded walk, which reaches every active child, then
+// updates the running child alone, and a step that ended fails nothing
+// after it.
+TEST_F(Kovo_Behaviour_BTM_BaseTest, SerialEndsAFinishedChildsRunAsItHandsOver)
+{
+    for (int iPolicy : {1, 2, 3})
+    {
+        SCOPED_TRACE(iPolicy);
+        // 1010 succeeds after one update, 1020 after two, 1000 never.
+        Build(701, iPolicy, {1010u, 1020u, 1000u});
+        ASSERT_TRUE(m_pxRoot->DoActivate());
+        m_pxRoot->DoUpdate(0.1f);
+        m_pxRoot->DoThreadedUpdate(0.1f);
+        EXPECT_TRUE(Child(0)->IsFinished());
+        EXPECT_FALSE(Child(0)->IsActive());
+        EXPECT_EQ(0u, Child(0)->m_uThreadedUpdates);
+        if (iPolicy == 2)
+        {
+            // The first success ends the composite; its child is over too.
+            EXPECT_TRUE(m_pxRoot->IsFinished());
+            EXPECT_EQ(0u, Child(1)->m_uThreadedUpdates);
+            continue;
+        }
+        EXPECT_EQ(1u, Child(1)->m_uThreadedUpdates);
+        m_pxRoot->DoUpdate(0.1f);
+        m_pxRoot->DoThreadedUpdate(0.1f);
+        EXPECT_FALSE(Child(1)->IsActive());
+        EXPECT_EQ(1u, Child(1)->m_uThreadedUpdates);
+        EXPECT_EQ(1u, Child(2)->m_uThreadedUpdates);
+        EXPECT_FALSE(m_pxRoot->IsFinished());
+    }
 }
 
 } // namespace kovo_behaviour_btm_base_test
