@@ -31,8 +31,6 @@ bool FollowsItsBody(Tolva_Physics_Object const* pxBody)
                       pxBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
 }
 
-// The newest sample as the server stamped it (the ring holds server time
-// plus the interpolator's lag).
 // A velocity below rest on both counts leaves the body as it was made.
 void SetVelocitiesUnlessAtRest(Tolva_Physics_Object& rxBody, Tolva_Vector_3 const& rxLinear, Tolva_Vector_3 const& rxAngular)
 {
@@ -40,6 +38,8 @@ void SetVelocitiesUnlessAtRest(Tolva_Physics_Object& rxBody, Tolva_Vector_3 cons
         rxBody.SetVelocities(rxLinear, rxAngular);
 }
 
+// The newest sample as the server stamped it (the ring holds server time
+// plus the interpolator's lag).
 bool NewestServerTime(Tolva_PosAndOriInterpolator const& rxSmooth, float& rfTime)
 {
     if (rxSmooth.GetNewestIndex() == -2)

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -76,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        Tolva_ContainerServerSeam::Test_Reset();
         Tolva_Physics_Object::Destroy(m_pxScratch);
         Tolva_Physics_RigidBodyInstance::Destroy(m_iStrayInstance);
         m_pxClient.reset();
