@@ -4,10 +4,12 @@
 // workers), the crates are entities that draw their model,
 // every draw the level records finds its pipeline in the sample renderer
 // data, the characters walk their patrols without standing in a wall or on a
-// closed link, two of them play the gamescene once, their hashed poses are
-// the poses their clips give them (a walking character's differs from one
-// hash to the next), and the run ends as every run does.
+// closed link, two of them play the gamescene once and show their
+// templates' clips, their hashed poses are the poses their clips give them
+// (a walking character's differs from one hash to the next), and the run
+// ends as every run does.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 
@@ -35,6 +37,10 @@ struct ProgramRun
     // The gamescene's lines, and the number of hash lines printed before each.
     std::vector<std::string> axGamesceneLines;
     std::vector<size_t> auGamesceneAfterHashes;
+    // The clips the templates show on the client halves, and the hash lines
+    // printed before each.
+    std::vector<std::string> axClipLines;
+    std::vector<size_t> auClipAfterHashes;
     std::string szLast;
     int iStatus = -1;
 };
@@ -62,7 +68,12 @@ ProgramRun RunProgram(std::string const& szExtra)
             xRun.axNoPipelineLines.push_back(szLine);
         if (szLine.find("the object is not placed") != std::string::npos)
             xRun.axNotPlacedLines.push_back(szLine);
-        if (szLine.rfind("Gamescene ", 0) == 0)
+        if (szLine.rfind("Gamescene clip: ", 0) == 0)
+        {
+            xRun.axClipLines.push_back(szLine);
+            xRun.auClipAfterHashes.push_back(xRun.axHashLines.size());
+        }
+        else if (szLine.rfind("Gamescene ", 0) == 0)
         {
             xRun.axGamesceneLines.push_back(szLine);
             xRun.auGamesceneAfterHashes.push_back(xRun.axHashLines.size());
@@ -164,6 +175,50 @@ TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)
         EXPECT_TRUE(bPlayed) << uGuid;
         EXPECT_EQ(uLastType, 5u) << uGuid << " walks its patrol again";
     }
+}
+
+// The client halves show the templates: each actor's template move plays
+// its template's clips ("sample_gamescene_greet": idle; the answer: walk,
+// then idle) while the gamescene runs, and each actor is back on its own
+// animation by the end, on the same frames on both worker counts.
+TEST_F(Tolva_Program_SampleLevel, TheActorsShowTheirTemplatesClips)
+{
+    namespace C = Tamber4_CharacterSamples;
+    namespace G = Tamber4_GamesceneSamples;
+    auto const Plays = [](unsigned int uGuid, char const* szClip) {
+        char acLine[96];
+        std::snprintf(acLine, sizeof acLine, "Gamescene clip: object %u plays clip %08X", uGuid, Tolva_GetHashID(szClip));
+        return std::string(acLine);
+    };
+    auto const Back = [](unsigned int uGuid) { return "Gamescene clip: object " + std::to_string(uGuid) + " back to its own animation"; };
+    unsigned int const uGreeter = C::kuFirstCharacterGuid + G::kauActors[0];
+    unsigned int const uAnswerer = C::kuFirstCharacterGuid + G::kauActors[1];
+    std::vector<std::vector<std::string>> const axExpected = {
+        {Plays(uGreeter, C::kszIdleClip), Back(uGreeter)},
+        {Plays(uAnswerer, C::kszWalkClip), Plays(uAnswerer, C::kszIdleClip), Back(uAnswerer)},
+    };
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        EXPECT_EQ(pxRun->axClipLines.size(), 5u);
+        for (std::vector<std::string> const& rxActor : axExpected)
+        {
+            // This actor's lines, in the order printed.
+            std::vector<std::string> axSeen;
+            for (std::string const& rxLine : pxRun->axClipLines)
+                if (rxLine.find(rxActor[0].substr(0, rxActor[0].find(" plays"))) == 0)
+                    axSeen.push_back(rxLine);
+            EXPECT_EQ(axSeen, rxActor);
+        }
+        // The clips show between the gamescene's start and its end.
+        ASSERT_EQ(pxRun->auGamesceneAfterHashes.size(), 2u);
+        for (size_t uAfter : pxRun->auClipAfterHashes)
+        {
+            EXPECT_GE(uAfter, pxRun->auGamesceneAfterHashes[0]);
+            EXPECT_LE(uAfter, pxRun->auGamesceneAfterHashes[1]);
+        }
+    }
+    EXPECT_EQ(s_xDefault.axClipLines, s_xOne.axClipLines);
+    EXPECT_EQ(s_xDefault.auClipAfterHashes, s_xOne.auClipAfterHashes);
 }
 
 TEST_F(Tolva_Program_SampleLevel, TheSideCharactersWanderFirstTheSameOnEveryWorkerCount)

@@ -79,7 +79,8 @@ void Kovo_GS2_AnimTemplateData_Handler::FidgetControlVars::Shutdown()
 {
     if (!m_pxTemplate)
         return;
-    m_pxTemplate->ShutdownSelectionData(m_xSelection);
+    // Not through the template: it may have been deleted meanwhile.
+    Kovo_Gamescene_FidgetAnimTemplate::ReleaseSelectionData(m_xSelection);
     m_pxTemplate = nullptr;
     m_pxEntry = nullptr;
     m_uValueA = m_uValueB = 0;
@@ -117,12 +118,40 @@ void Kovo_GS2_AnimTemplateData_Handler::HandleData(Tolva_MetaTag_Query const& rx
     UpdateAnimTemplate(rxQuery);
 }
 
+bool Kovo_GS2_AnimTemplateData_Handler::IsTemplateHeld() const
+{
+    if (!m_pxTemplate || m_uTemplateGeneration == Kovo_Gamescene_AnimTemplate_System::GetDeletionGeneration())
+        return true;
+    Kovo_Gamescene_AnimTemplate const* pxNow = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(m_xCurrent.m_uTemplateID);
+    return pxNow == m_pxTemplate && pxNow->GetSerial() == m_uTemplateSerial;
+}
+
+void Kovo_GS2_AnimTemplateData_Handler::RevalidateTemplates()
+{
+    unsigned int const uGeneration = Kovo_Gamescene_AnimTemplate_System::GetDeletionGeneration();
+    if (m_uTemplateGeneration == uGeneration)
+        return;
+    bool const bHeld = IsTemplateHeld();
+    m_uTemplateGeneration = uGeneration;
+    for (FidgetControlVars& rxFidget : m_xFidgets)
+        rxFidget.Shutdown();
+    if (bHeld)
+        return;
+    // The template went: stop as for a record that names none, without its
+    // exit entry (which went with it).
+    m_pxTemplate = nullptr;
+    m_pxEntry = nullptr;
+    ResetCurrentData();
+    m_bTemplateChanged = true;
+}
+
 void Kovo_GS2_AnimTemplateData_Handler::UpdateAnimTemplate(Tolva_MetaTag_Query const& rxQuery)
 {
     if (!m_pxAnimation)
         return;
     m_bTemplateChanged = false;
     m_bEntryChanged = false;
+    RevalidateTemplates();
     float const fNow = Kovo_Gamescene_AnimTemplate_System::GetTimeForAnimTemplate();
     if (m_bPending && fNow >= m_xPending.m_fStartTime)
     {
@@ -134,6 +163,8 @@ void Kovo_GS2_AnimTemplateData_Handler::UpdateAnimTemplate(Tolva_MetaTag_Query c
         ResetCurrentData();
         m_xCurrent = m_xPending;
         m_pxTemplate = pxNew;
+        m_uTemplateSerial = pxNew ? pxNew->GetSerial() : 0u;
+        m_uTemplateGeneration = Kovo_Gamescene_AnimTemplate_System::GetDeletionGeneration();
     }
     if (m_pxTemplate)
     {
@@ -358,7 +389,8 @@ Tolva_AnimationController_Group* Kovo_GS2_AnimTemplateData_Handler::GetGamescene
 
 float Kovo_GS2_AnimTemplateData_Handler::GetAnimTweenInTime() const
 {
-    return m_pxEntry && m_pxEntry->GetTweenType() != Kovo_Gamescene_AnimTemplate_Entry::kuTweenNone ? m_pxEntry->GetTweenInTime() : 0.0f;
+    Kovo_Gamescene_AnimTemplate_Entry const* pxEntry = GetCurrentEntry();
+    return pxEntry && pxEntry->GetTweenType() != Kovo_Gamescene_AnimTemplate_Entry::kuTweenNone ? pxEntry->GetTweenInTime() : 0.0f;
 }
 
 // ---------------------------------------------------------------------------

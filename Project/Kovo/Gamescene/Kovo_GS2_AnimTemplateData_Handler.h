@@ -11,6 +11,14 @@
 // the owner's movement system as a template move (messages 199 and 200).
 // A record naming no template stops the main animation.
 //
+// Templates can go while the handler lives (a level change unloads them): the
+// handler keeps its template and entry pointers only while the template
+// system has deleted nothing since it took them
+// (Kovo_Gamescene_AnimTemplate_System::GetDeletionGeneration); otherwise it
+// looks its template up again by id and, when that is not the one it held
+// (Kovo_Gamescene_AnimTemplate::GetSerial), stops as for a record naming no
+// template. Fidget layers let their templates go without reading them.
+//
 // The owner is reached through the Owner interface: its guid, its message
 // handler (the move messages are delivered to it directly) and the class
 // hash of the move its movement system plays (0 for none). The game derives
@@ -127,14 +135,28 @@ public:
     bool HasEntryChanged() const { return m_bEntryChanged; }
     Kovo_Gamescene_AnimTemplateData const& GetPendingData() const { return m_xPending; }
     Kovo_Gamescene_AnimTemplateData const& GetCurrentData() const { return m_xCurrent; }
-    Kovo_Gamescene_AnimTemplate const* GetCurrentTemplate() const { return m_pxTemplate; }
-    Kovo_Gamescene_AnimTemplate_Entry const* GetCurrentEntry() const { return m_pxEntry; }
+    // Null once the template has been deleted (before the next update notices).
+    Kovo_Gamescene_AnimTemplate const* GetCurrentTemplate() const { return IsTemplateHeld() ? m_pxTemplate : nullptr; }
+    Kovo_Gamescene_AnimTemplate_Entry const* GetCurrentEntry() const { return IsTemplateHeld() ? m_pxEntry : nullptr; }
     unsigned int GetCurrentAnimHash() const { return m_uAnimHash; }
     float GetParametricTime() const { return m_fParametricTime; }
     float GetEntryStartTime() const { return m_fEntryStartTime; }
     unsigned int GetEntryControllerFlags() const { return m_uEntryControllerFlags; }
     unsigned int GetMainControllerID() const { return m_uMainControllerID; }
     unsigned int GetMainPriority() const { return m_uMainPriority; }
+    bool GetStopOnEnd() const { return m_bStopOnEnd; }
+    // The template move lets go of the clip it played while the handler
+    // still plays the template: the clip becomes the main animation, so
+    // that the template's end stops it (without, it would hold its last
+    // pose over the owner's own animation for good). Nothing when a main
+    // animation plays already.
+    void AdoptMainController(unsigned int uControllerID)
+    {
+        if (m_uMainControllerID == 0)
+            m_uMainControllerID = uControllerID;
+    }
+    // The current entry resolved to a clip at the last update.
+    bool HasAnimation() const { return m_bHasAnimation; }
 
 protected:
     Tolva_Animation* GetAnimation() const { return m_pxAnimation; }
@@ -148,6 +170,11 @@ private:
         return uLayer < m_xFidgets.GetCount() ? m_xFidgets[uLayer].m_pxEntry : nullptr;
     }
     bool IsTemplateMoveActive() const;
+    // The template pointer taken is still the template of the current
+    // record (see the header comment).
+    bool IsTemplateHeld() const;
+    // At the start of an update: drops what deleted templates left behind.
+    void RevalidateTemplates();
     // Sends a move message straight to the owner; false without an owner or
     // a free message.
     bool SendMoveMessage(unsigned short usID, void const* pPayload, unsigned int uSize);
@@ -160,6 +187,8 @@ private:
     Kovo_Gamescene_AnimTemplateData m_xCurrent;
     Kovo_Gamescene_AnimTemplate const* m_pxTemplate = nullptr;
     Kovo_Gamescene_AnimTemplate_Entry const* m_pxEntry = nullptr;
+    unsigned int m_uTemplateSerial = 0;
+    unsigned int m_uTemplateGeneration = 0;
     unsigned int m_uAnimHash = 0;
     float m_fParametricTime = 0.0f;
     float m_fEntryStartTime = 0.0f;

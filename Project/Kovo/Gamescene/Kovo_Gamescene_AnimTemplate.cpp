@@ -777,7 +777,7 @@ void Kovo_Gamescene_FidgetAnimTemplate::InitialiseSelectionData(SelectionData& r
         rxData.m_pxPrimeSearch = new (std::nothrow) Tolva_PrimeSearch(static_cast<int>(GetNumEntries()));
 }
 
-void Kovo_Gamescene_FidgetAnimTemplate::ShutdownSelectionData(SelectionData& rxData) const
+void Kovo_Gamescene_FidgetAnimTemplate::ReleaseSelectionData(SelectionData& rxData)
 {
     rxData.m_pxLast = nullptr;
     delete rxData.m_pxPrimeSearch;

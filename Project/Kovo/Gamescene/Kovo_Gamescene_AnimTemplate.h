@@ -224,6 +224,11 @@ public:
         return uIndex < m_xFidgets.GetCount() ? &m_xFidgets[uIndex] : nullptr;
     }
     unsigned int GetExtraWord() const { return m_uExtraWord; }
+    // Which addition to the template system this is (never 0 once added):
+    // a holder of a pointer tells a template that came back at the same
+    // address under the same id from the one it held.
+    unsigned int GetSerial() const { return m_uSerial; }
+    void SetSerial(unsigned int uSerial) { m_uSerial = uSerial; }
 
     // Queries (see the top of the file).
     Entry const* GetFirstEntry() const { return GetEntry(0); }
@@ -279,6 +284,7 @@ private:
     Tolva_Collection_Vector<FidgetEntry> m_xFidgets;
     Entry* m_pxExitEntry = nullptr;
     unsigned int m_uExtraWord = 0;
+    unsigned int m_uSerial = 0;
 };
 
 class Kovo_Gamescene_FidgetAnimTemplate : public Kovo_Gamescene_AnimTemplate
@@ -308,7 +314,9 @@ public:
 
     void CalculateTotalWeighting();
     void InitialiseSelectionData(SelectionData& rxData) const;
-    void ShutdownSelectionData(SelectionData& rxData) const;
+    void ShutdownSelectionData(SelectionData& rxData) const { ReleaseSelectionData(rxData); }
+    // What ShutdownSelectionData does, for a holder whose template is gone.
+    static void ReleaseSelectionData(SelectionData& rxData);
     FidgetAnimEntry const* ChooseFidget(SelectionData& rxData) const;
 
     FidgetAnimEntry const* GetFidgetAnimEntry(unsigned int uIndex) const

@@ -1,12 +1,15 @@
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplatePlayback.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <new>
@@ -99,19 +102,63 @@ public:
         Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
         return pxTemplate && pxTemplate->GetAngularVelocity(fTime, m_xContext, rxAxis, rfSpeed);
     }
-    void StopLoopedAnims(unsigned int, unsigned int, Tolva_MoveData_GS2AnimationTemplate& rxPart) override
+    // The move lets go of the clip: while the owner's handler plays the
+    // template on (its clip resolved, or it never stops at the end) the
+    // clip is the handler's from now on; otherwise it tweens out over its
+    // entry's blend-out time, or finishes.
+    void StopLoopedAnims(unsigned int uOwnerGuid, unsigned int uID, Tolva_MoveData_GS2AnimationTemplate& rxPart) override
     {
+        using Controller = Tolva_AnimationController;
+        using AnimController = Tolva_AnimationController_Animation;
+        using Tween = Tolva_AnimationBlend_Tween;
+        Kovo_GS2_AnimTemplateData_Handler* const pxHandler = FindHandler(uOwnerGuid);
+        if (pxHandler && (!pxHandler->GetStopOnEnd() || pxHandler->HasAnimation()))
+        {
+            pxHandler->AdoptMainController(rxPart.GetControllerID());
+            return;
+        }
         Tolva_Animation* pxAnimation = rxPart.GetAnimation();
-        Tolva_AnimationController_Animation* pxController =
-            pxAnimation ? pxAnimation->GetControllerData().FindController(rxPart.GetControllerID()) : nullptr;
-        if (pxController)
-            pxController->SetControllerFlags(pxController->GetControllerFlags() & ~Tolva_AnimationController_Animation::kuFlagLoop);
+        AnimController* pxController = pxAnimation ? pxAnimation->GetControllerData().FindController(rxPart.GetControllerID()) : nullptr;
+        if (!pxController)
+            return;
+        Kovo_Gamescene_AnimTemplate_Entry const* const pxEntry = CurrentEntry(uID, rxPart.GetTemplateTime());
+        Tolva_AnimationBlend* const pxBlend = pxController->GetPreviousBlend();
+        if (pxEntry && pxEntry->GetTweenType() != Kovo_Gamescene_AnimTemplate_Entry::kuTweenNone && pxEntry->GetTweenOutTime() > 0.0f &&
+            pxBlend && pxBlend->IsTween())
+        {
+            static_cast<Tween*>(pxBlend)->ChangeState(Tween::STATE_TWEEN_OUT);
+            pxController->SetControllerFlags((pxController->GetControllerFlags() & ~0x1000Au) | Controller::kuFlagDestroyable);
+            return;
+        }
+        pxController->SetControllerFlags((pxController->GetControllerFlags() & ~AnimController::kuFlagLoop) | Controller::kuFlagDestroyWhenFinished);
+        pxController->ChangeState(AnimController::STATE_FINISHED);
     }
-    // The owner's handler is not reachable from a guid here; its fidgets go
-    // with the handler's own stop.
-    void DestroyFidgets(unsigned int, unsigned int, float) override {}
+    // With the blend-out time of the template's entry at the move's time (0
+    // without one, or for an entry that does not blend).
+    void DestroyFidgets(unsigned int uOwnerGuid, unsigned int uID, float fTime) override
+    {
+        Kovo_GS2_AnimTemplateData_Handler* const pxHandler = FindHandler(uOwnerGuid);
+        if (!pxHandler)
+            return;
+        Kovo_Gamescene_AnimTemplate_Entry const* const pxEntry = CurrentEntry(uID, fTime);
+        pxHandler->RequestDestroyFidgets(pxEntry && pxEntry->GetTweenType() != Kovo_Gamescene_AnimTemplate_Entry::kuTweenNone
+                                             ? pxEntry->GetTweenOutTime()
+                                             : 0.0f);
+    }
 
 private:
+    static Kovo_GS2_AnimTemplateData_Handler* FindHandler(unsigned int uOwnerGuid)
+    {
+        Tolva_ClientEntity_PhysicalObject const* pxOwner = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uOwnerGuid, false);
+        return pxOwner ? pxOwner->GetAnimTemplateHandler() : nullptr;
+    }
+    Kovo_Gamescene_AnimTemplate_Entry const* CurrentEntry(unsigned int uID, float fTime) const
+    {
+        Kovo_Gamescene_AnimTemplate const* pxTemplate = Kovo_Gamescene_AnimTemplate_System::GetAnimTemplateByID(uID);
+        float fInEntry = 0.0f;
+        return pxTemplate ? pxTemplate->GetCurrentEntry(fTime, m_xContext, fInEntry) : nullptr;
+    }
+
     Tolva_MetaTag_Query m_xContext;
 };
 
@@ -151,6 +198,7 @@ void Kovo_Gamescene_AnimTemplate_System::DeleteAll()
         }
     }
     s_xTemplateLibrary.Clear();
+    ++s_uDeletionGeneration;
     s_xAnimTemplatePtrTree.AcquireExclusive();
     s_xAnimTemplatePtrTree.Internal_Reset();
     s_xAnimTemplatePtrTree.ReleaseExclusive();
@@ -184,6 +232,9 @@ bool Kovo_Gamescene_AnimTemplate_System::AddAnimTemplate(Kovo_Gamescene_AnimTemp
         return false;
     if (!s_xAnimTemplatePtrTree.Insert(pxTemplate->GetID(), pxTemplate))
         return false;
+    if (++s_uLastSerial == 0)
+        ++s_uLastSerial;
+    pxTemplate->SetSerial(s_uLastSerial);
     RegisterTemplateWithResourceLibrary(*pxTemplate);
     return true;
 }
@@ -215,6 +266,7 @@ void Kovo_Gamescene_AnimTemplate_System::DeleteAnimTemplate(unsigned int, Kovo_G
     {
         s_xTemplateLibrary.Unregister(*rpxTemplate);
         s_xAnimTemplatePtrTree.Erase(rpxTemplate->GetID());
+        ++s_uDeletionGeneration;
     }
     delete rpxTemplate;
     rpxTemplate = nullptr;

@@ -52,11 +52,17 @@ public:
     static unsigned int FindMatchingTemplate(Tolva_MetaTag_Query const& rxQuery);
     static void DeleteAnimTemplate(unsigned int uID, Kovo_Gamescene_AnimTemplate*& rpxTemplate);
     static unsigned int GetNumAnimTemplates() { return s_xAnimTemplatePtrTree.GetNumEntries(); }
+    // Counts the deletions of held templates (DeleteAnimTemplate, Shutdown):
+    // while it stands still, a template pointer taken from the system stays
+    // good; once it moves, holders look their template up again by id.
+    static unsigned int GetDeletionGeneration() { return s_uDeletionGeneration; }
 
 private:
     static void DeleteAll();
 
     static Kovo_Gamescene_AnimTemplate_System* s_pxThis;
+    static inline unsigned int s_uDeletionGeneration = 0;
+    static inline unsigned int s_uLastSerial = 0;
     static Tolva_HashTable<Kovo_Gamescene_AnimTemplate> s_xAnimTemplatePtrTree;
     static Tolva_MetaTaggedResource_Library<Kovo_Gamescene_AnimTemplate> s_xTemplateLibrary;
 };

@@ -416,6 +416,11 @@ bool Tolva_ClientEntity_Container::AddDynamicPhysics(Tolva_Physics_Object* pxBod
         return false;
     pxBlock->SetBlockFlag(bFlag);
     m_xPhysicsBlocks.RegisterPhysicsObject(*pxBlock, pxBody, pxMesh);
+    // Where the server runs, a body made after the server asked for its
+    // bodies to ignore a handle or to wake takes that now (a container
+    // spawned at run time asks before its client half has any).
+    Tolva_ServerEntity_Container const* const pxServer =
+        pxBody ? Tolva_Container_PhysicsBlock_Storage::PassServerRequestsToNewBody(*pxBody, GetGuid()) : nullptr;
     if (bExisted)
         return Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(*pxBlock);
     if (bCopyFromParentBlock)
@@ -423,8 +428,8 @@ bool Tolva_ClientEntity_Container::AddDynamicPhysics(Tolva_Physics_Object* pxBod
             return Tolva_Container_PhysicsBlock_Storage::CopyPosOriToDynamicPhysics(*pxBlock, *pxParent, *this);
     // A new part: it starts with the server's velocity for it (a container
     // set loose hands its pending one to its first bodies).
-    if (pxBody)
-        Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(*pxBody, GetGuid(), uBlockID, true);
+    if (pxServer)
+        Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(*pxBody, *pxServer, uBlockID, true);
     return false;
 }
 

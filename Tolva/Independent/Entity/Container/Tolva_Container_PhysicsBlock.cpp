@@ -31,6 +31,13 @@ bool FollowsItsBody(Tolva_Physics_Object const* pxBody)
                       pxBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
 }
 
+// A velocity below rest on both counts leaves the body as it was made.
+void SetVelocitiesUnlessAtRest(Tolva_Physics_Object& rxBody, Tolva_Vector_3 const& rxLinear, Tolva_Vector_3 const& rxAngular)
+{
+    if (rxLinear.MagnitudeSqd() >= kfMinVelocitySqd || rxAngular.MagnitudeSqd() >= kfMinVelocitySqd)
+        rxBody.SetVelocities(rxLinear, rxAngular);
+}
+
 // The newest sample as the server stamped it (the ring holds server time
 // plus the interpolator's lag).
 bool NewestServerTime(Tolva_PosAndOriInterpolator const& rxSmooth, float& rfTime)
@@ -159,13 +166,28 @@ void Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(Tolva_Ph
 {
     if (!Tolva_Container_System::IsLocalServer())
         return;
-    Tolva_ServerEntity_Container const* const pxServer = Tolva_ServerEntity_Container::s_xList.FindEntity(uOwnerGuid, true);
+    if (Tolva_ServerEntity_Container const* const pxServer = Tolva_ServerEntity_Container::s_xList.FindEntity(uOwnerGuid, true))
+        SetPendingVelocityForPhysics(rxBody, *pxServer, uID, bUsePending);
+}
+
+void Tolva_Container_PhysicsBlock_Storage::SetPendingVelocityForPhysics(Tolva_Physics_Object& rxBody, Tolva_ServerEntity_Container const& rxServer,
+                                                                        unsigned int uID, bool bUsePending)
+{
     Tolva_Vector_3 xLinear;
     Tolva_Vector_3 xAngular;
-    if (!pxServer || !pxServer->GetStoredPhysicsVelocity(uID, xLinear, xAngular, bUsePending))
-        return;
-    if (xLinear.MagnitudeSqd() >= PBL::kfMinVelocitySqd || xAngular.MagnitudeSqd() >= PBL::kfMinVelocitySqd)
-        rxBody.SetVelocities(xLinear, xAngular);
+    if (rxServer.GetStoredPhysicsVelocity(uID, xLinear, xAngular, bUsePending))
+        PBL::SetVelocitiesUnlessAtRest(rxBody, xLinear, xAngular);
+}
+
+Tolva_ServerEntity_Container const* Tolva_Container_PhysicsBlock_Storage::PassServerRequestsToNewBody(Tolva_Physics_Object& rxBody,
+                                                                                                     unsigned int uOwnerGuid)
+{
+    if (!Tolva_Container_System::IsLocalServer())
+        return nullptr;
+    Tolva_ServerEntity_Container* const pxServer = Tolva_ServerEntity_Container::s_xList.FindEntity(uOwnerGuid, true);
+    if (pxServer)
+        pxServer->OnClientBodyRegistered(rxBody);
+    return pxServer;
 }
 
 void Tolva_Container_PhysicsBlock_Storage::CopyDataToDynamicPhysics()
@@ -174,14 +196,21 @@ void Tolva_Container_PhysicsBlock_Storage::CopyDataToDynamicPhysics()
         return;
     Tolva_ServerEntity_Container* const pxServer =
         Tolva_Container_System::IsLocalServer() ? Tolva_ServerEntity_Container::s_xList.FindEntity(m_uOwnerGuid, true) : nullptr;
-    bool const bPending = pxServer && pxServer->HasPendingVelocity();
+    // A pending velocity is the same for every body: taken once. Without
+    // one, each block with a stored pose takes its part's stored velocity.
+    Tolva_Vector_3 xPendingLinear;
+    Tolva_Vector_3 xPendingAngular;
+    bool const bPending = pxServer && pxServer->HasPendingVelocity() &&
+                          pxServer->GetStoredPhysicsVelocity(Tolva_Container_PhysicsBlock::kuNoID, xPendingLinear, xPendingAngular, true);
     for (auto& rxEntry : m_xBlocks)
     {
         Tolva_Container_PhysicsBlock& rxBlock = rxEntry.second;
         if (!rxBlock.m_pxBody)
             continue;
-        if (pxServer && (bPending || rxBlock.m_pxStoredPose))
-            SetPendingVelocityForPhysics(*rxBlock.m_pxBody, m_uOwnerGuid, rxBlock.m_uBlockID, true);
+        if (bPending)
+            PBL::SetVelocitiesUnlessAtRest(*rxBlock.m_pxBody, xPendingLinear, xPendingAngular);
+        else if (pxServer && rxBlock.m_pxStoredPose)
+            SetPendingVelocityForPhysics(*rxBlock.m_pxBody, *pxServer, rxBlock.m_uBlockID, false);
         CopyPosOriToDynamicPhysics(rxBlock);
     }
     if (!pxServer)

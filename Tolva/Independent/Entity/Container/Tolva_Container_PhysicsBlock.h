@@ -26,6 +26,7 @@ class Tolva_ClientContainerInstance;
 class Tolva_ClientEntity_Container;
 class Tolva_Physics_Object;
 class Tolva_PosAndOriInterpolator;
+class Tolva_ServerEntity_Container;
 
 class Tolva_Container_PhysicsBlock
 {
@@ -111,6 +112,13 @@ public:
     // container of the owner keeps for the part (its pending velocity first
     // when bUsePending) given to the body, unless both are below 1e-3.
     static void SetPendingVelocityForPhysics(Tolva_Physics_Object& rxBody, unsigned int uOwnerGuid, unsigned int uID, bool bUsePending);
+    // Where this process runs the server: the owner's server container
+    // gives a body just registered its kept ignore handle and a wake-up
+    // still owed. Answers that container (null elsewhere or without one).
+    static Tolva_ServerEntity_Container const* PassServerRequestsToNewBody(Tolva_Physics_Object& rxBody, unsigned int uOwnerGuid);
+    // The same for a caller that holds the server container already.
+    static void SetPendingVelocityForPhysics(Tolva_Physics_Object& rxBody, Tolva_ServerEntity_Container const& rxServer, unsigned int uID,
+                                             bool bUsePending);
     // Sets position (teleports from the origin) and orientation when they
     // differ by more than 1e-6; true when anything changed.
     static bool MovePhysics(Tolva_Physics_Object& rxBody, Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation);

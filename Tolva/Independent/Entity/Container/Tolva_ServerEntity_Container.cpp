@@ -232,8 +232,7 @@ Tolva_ServerEntity_Container::~Tolva_ServerEntity_Container()
     Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
     // Normally gone in PreDestructionShutdown; a container deleted without
     // it (a failed load) must not leak its brain.
-    if (m_pxBrain || m_pxBrainInterface)
-        ShutdownAndDestroyBrain();
+    ReleaseBrainOnDestruction();
     DestroyInstance();
     Tolva_Entity_ListMembership<Tolva_ServerEntity_Container>::LeaveTable(s_xList, this);
 }
@@ -310,6 +309,13 @@ void Tolva_ServerEntity_Container::InstallServerSeam()
     rxSeam.m_pfnOverrideInputState = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, Tolva_Container_InputState const& rxState,
                                         bool bHeld) { pxEntity->OverrideInputState(uUniqueID, rxState, bHeld); };
     rxSeam.m_pfnSendMessagesForEvent = [](Tolva_ServerEntity_Container* pxEntity, int iEvent) { pxEntity->SendMessagesForEvent(iEvent); };
+    // A force part's push on one body: along the push from a source behind
+    // the body, as a push with no sender of its own.
+    rxSeam.m_pfnContainerLinearImpulse = [](Tolva_ServerEntity_Container* pxEntity, Tolva_Vector_3 const& rxSource,
+                                            ApplyForceMsg_ImpulseData const& rxData, int iBodyHandle) {
+        Tolva_Vector_3 const xNone(0.0f, 0.0f, 0.0f);
+        pxEntity->OnApplyLinearImpulseFromMsg(rxSource, xNone, xNone, rxData, TOLVA_GUID_NONE, iBodyHandle);
+    };
     rxSeam.m_pfnGetConstraintRelativePosOri = [](Tolva_ServerEntity_Container* pxEntity, unsigned int uUniqueID, Tolva_Vector_3& rxPositionA,
                                                  Tolva_Vector_3& rxPositionB, Tolva_Quat& rxOrientationA, Tolva_Quat& rxOrientationB) {
         Tolva_ServerContainerInstance const* const pxPart = pxEntity->FindFromUniqueID(uUniqueID);
@@ -393,6 +399,22 @@ void Tolva_ServerEntity_Container::CreateAndInitialiseBrain()
     SetFlag(kuFlagHasBrain, m_pxBrain != nullptr);
     if (m_pxBrain)
         m_pxBrain->Initialise();
+}
+
+void Tolva_ServerEntity_Container::ReleaseBrainOnDestruction()
+{
+    // A derived class is already destroyed here, so its DestroyBrain cannot
+    // be asked: what is left is what this class's own would do. A class
+    // that makes its brain another way has released it before (see the
+    // header).
+    if (m_pxBrain)
+    {
+        m_pxBrain->Shutdown();
+        Tolva_ServerEntity_Container::DestroyBrain(m_pxBrain);
+        m_pxBrain = nullptr;
+    }
+    m_pxBrainInterface.reset();
+    SetFlag(kuFlagHasBrain, false);
 }
 
 void Tolva_ServerEntity_Container::ShutdownAndDestroyBrain()
@@ -500,6 +522,10 @@ void Tolva_ServerEntity_Container::UpdateDynamicPhysicsData(bool bForce)
     Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
     if (!pxClient)
         return;
+    // The bodies a wake-up waited for have been made (and woken as they
+    // were registered); later rebuilds are not woken by it.
+    if (pxClient->GetPhysicsBlocks().GetNumRegisteredBodies() > 0)
+        SetFlag(kuFlagWakeWaiting, false);
     // The block map is ordered by id: the stored records and the cull list
     // come out the same on any worker.
     for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
@@ -526,6 +552,7 @@ void Tolva_ServerEntity_Container::UpdateDynamicPhysicsData(bool bForce)
 
 void Tolva_ServerEntity_Container::WakeUpPhysics()
 {
+    SetFlag(kuFlagWakeWaiting, true);
     Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
     if (!pxClient)
         return;
@@ -1494,9 +1521,9 @@ void Tolva_ServerEntity_Container::ProcessMessage_ApplyLinearImpulse(Tolva_Messa
     OnApplyLinearImpulseFromMsg(xOrigin, xDirection, xOffset, xData, pxMessage->uEntityGuid, -1);
 }
 
-void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
-                                                               ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
-                                                               int iBodyHandle)
+void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
+                                                               Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData,
+                                                               unsigned int uSourceGuid, int iBodyHandle)
 {
     if (!IsEntityActive() || !IsOn())
         return;
@@ -1514,6 +1541,11 @@ void Tolva_ServerEntity_Container::OnApplyLinearImpulseFromMsg(Tolva_Vector_3 co
             if (!ApplyDamageFromMsg(xFind.GetUniqueID(u), rxData.CalculateDamagePower(xFind.GetDistance(u)), rxOrigin, uSourceGuid, true))
                 return;
     }
+    // Found again: a damage call (a game's above all) may have sent the
+    // client half away.
+    Tolva_ClientEntity_Container* const pxPushed = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
+    if (pxPushed && pxPushed->GetPhysicsBlocks().GetNumRegisteredBodies() > 0)
+        pxPushed->ApplyLinearImpulseFromMsg(rxOrigin, rxDirection, rxOffset, rxData, iBodyHandle);
 }
 
 // ---- messages to the client half

@@ -173,6 +173,8 @@ public:
         kuFlagNoCSMShadows = 1u << 10,
         kuFlagRequestUpdates = 1u << 11,
         kuFlagRequestNoUpdates = 1u << 12,
+        // A wake-up still owed to bodies the client half makes later.
+        kuFlagWakeWaiting = 1u << 13,
     };
 
     explicit Tolva_ServerEntity_Container(unsigned int uGuid = 999);
@@ -199,9 +201,9 @@ public:
     static void RegisterClass();
     // What container parts and events ask of server containers
     // (Tolva_ContainerServerSeam): finding one by guid, a part's position,
-    // damage, restores, overrides, events and a two-body part's joint
-    // frames; and the container system's calls (registered events, culled
-    // parts forced off). Forces and impulses are not answered here.
+    // damage, restores, overrides, events, a two-body part's joint frames
+    // and a force part's push on one of the container's bodies; and the
+    // container system's calls (registered events, culled parts forced off).
     static void InstallServerSeam();
     static Tolva_ServerEntity_Container* CreateThis(unsigned int uGuid) { return new Tolva_ServerEntity_Container(uGuid); }
 
@@ -269,6 +271,9 @@ public:
     virtual void DestroyBrain(Kovo_Brain* pxBrain);
     // A brain that exists is kept (flag bit 6 set again).
     virtual void CreateAndInitialiseBrain();
+    // A class with its own DestroyBrain releases its brain here (normally
+    // from PreDestructionShutdown) or in its own destructor: by the time
+    // this class's destructor runs, only its own plain delete is left.
     virtual void ShutdownAndDestroyBrain();
     // Messages 3 / 4 and 42 (8 bytes, byte 4 the switch), delivered at once.
     void SetBrainActive(bool bActive);
@@ -284,8 +289,9 @@ public:
                                     bool bSendMessage);
 
     // A radial push: damage by distance on every damageable mesh within the
-    // impulse's outer reach (the impulse itself waits for the client
-    // half's bodies to take it).
+    // impulse's outer reach, then the impulse on the client half's dynamic
+    // bodies (only the body of that rigid-body instance handle, or all for
+    // -1). A damage call that fails stops it before the push.
     virtual void OnApplyLinearImpulseFromMsg(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxDirection,
                                              Tolva_Vector_3 const& rxOffset, ApplyForceMsg_ImpulseData const& rxData, unsigned int uSourceGuid,
                                              int iBodyHandle);
@@ -343,7 +349,9 @@ public:
     // half's parts (run before the record is written and before the client
     // half goes with a deactivation).
     void UpdateStoredConstraintData() const;
-    // Every dynamic body not ignored.
+    // Every dynamic body not ignored. The request also stays with the
+    // container for bodies the client half makes later (a container just
+    // spawned has none yet), until physics gathering finds registered ones.
     void WakeUpPhysics();
     // The bodies of one collection of the client half (and those below it);
     // the awake flag says whether one woke.
@@ -401,8 +409,13 @@ public:
     bool ConvertToObjectSpace(unsigned int uUniqueID, Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
                               Tolva_Vector_3& rxLocalPosition, Tolva_Quat& rxLocalOrientation) const;
     // Every body of the client half's physics blocks stops colliding with
-    // the body of that handle (a container let go by its carrier).
-    void SetPhysicsHandleToIgnore(int iHandle) const;
+    // the body of that handle (a container let go by its carrier); the
+    // handle is kept, so bodies made later ignore it too.
+    void SetPhysicsHandleToIgnore(int iHandle);
+    int GetPhysicsHandleToIgnore() const { return m_iPhysicsHandleToIgnore; }
+    // The client half has registered a new body with a physics block: it
+    // takes the kept ignore handle and a wake-up still owed (main thread).
+    void OnClientBodyRegistered(Tolva_Physics_Object& rxBody);
     // The first or the last dynamic, not ignored body of a mesh group in
     // mesh order; -1 without a client half or such a body.
     int GetDynamicPhysicsObjectHandleForMeshGroup(unsigned int uMeshGroup, bool bFirst) const;
@@ -457,6 +470,9 @@ public:
 
 private:
     void SetFlag(unsigned short usFlag, bool bSet) { m_usFlags = bSet ? (m_usFlags | usFlag) : (m_usFlags & ~usFlag); }
+    // The brain's release in the destructor, without virtual calls (they
+    // would reach this class's versions anyway).
+    void ReleaseBrainOnDestruction();
     void SendToClient(unsigned short usMsgID, void const* pPayload, unsigned int uSize, bool bWhole) const;
     void SendHealth(unsigned int uUniqueID, float fHealth, bool bResetPhysics, bool bClearOverrides, bool bWhole) const;
     void PassDamageOn(Tolva_ServerContainerInstance_Collection& rxCollection, Tolva_Container_ApplyDamageInput const& rxInput,
@@ -481,6 +497,9 @@ private:
     int m_iClientUpdateCountdown = 0;
     unsigned int m_uGatheringFrame = 0;
     unsigned int m_uNumLiveBodies = 0;
+    // The rigid-body instance handle every body of the client half ignores
+    // (-1: none); bodies made later take it when they are registered.
+    int m_iPhysicsHandleToIgnore = -1;
     struct PendingVelocity
     {
         Tolva_Vector_3 xLinear;

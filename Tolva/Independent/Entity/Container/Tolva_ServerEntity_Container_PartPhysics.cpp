@@ -178,14 +178,26 @@ bool Tolva_ServerEntity_Container::ConvertToObjectSpace(unsigned int uUniqueID, 
     return true;
 }
 
-void Tolva_ServerEntity_Container::SetPhysicsHandleToIgnore(int iHandle) const
+void Tolva_ServerEntity_Container::SetPhysicsHandleToIgnore(int iHandle)
 {
+    m_iPhysicsHandleToIgnore = iHandle;
     Tolva_ClientEntity_Container const* const pxClient = PPL::FindClientHalf(GetGuid());
     if (!pxClient)
         return;
     for (auto const& rxEntry : pxClient->GetPhysicsBlocks().GetBlocks())
         if (Tolva_Physics_Object* const pxBody = rxEntry.second.GetPhysics())
             pxBody->SetHandleToIgnore(iHandle);
+}
+
+void Tolva_ServerEntity_Container::OnClientBodyRegistered(Tolva_Physics_Object& rxBody)
+{
+    if (m_iPhysicsHandleToIgnore != -1)
+        rxBody.SetHandleToIgnore(m_iPhysicsHandleToIgnore);
+    if ((m_usFlags & kuFlagWakeWaiting) && rxBody.GetType() == Tolva_Physics_Object::TYPE_DYNAMIC && !rxBody.IsIgnore())
+    {
+        rxBody.WakeUp();
+        SetFlag(kuFlagPhysicsAwake, true);
+    }
 }
 
 int Tolva_ServerEntity_Container::GetDynamicPhysicsObjectHandleForMeshGroup(unsigned int uMeshGroup, bool bFirst) const

@@ -1,5 +1,10 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
+
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -72,6 +77,26 @@ Tolva_PhysicalObject_Playback& Tolva_PhysicalObject_Playback::Get()
 }
 using namespace Tolva_PhysicalObject_MessagePayload;
 
+// The template handler's view of its owner: the guid its move messages are
+// addressed to, the object's own message handling (the template move's start
+// and stop reach the movement system through it) and the move it plays.
+class Tolva_PhysicalObject_TemplateOwner final : public Kovo_GS2_AnimTemplateData_Handler::Owner
+{
+public:
+    explicit Tolva_PhysicalObject_TemplateOwner(Tolva_ClientEntity_PhysicalObject& rxObject) : m_rxObject(rxObject) {}
+    unsigned int GetGuid() const override { return m_rxObject.GetGuid(); }
+    bool HandleMessage(Tolva_Message const& rxMessage) override { return m_rxObject.HandleMessage(&rxMessage); }
+    unsigned int GetCurrentMoveClassHash() const override
+    {
+        Tolva_Movement_System const* const pxSystem = m_rxObject.GetMovementSystem();
+        Tolva_Move const* const pxMove = pxSystem ? pxSystem->GetCurrentMove() : nullptr;
+        return pxMove ? pxMove->GetMoveID() : 0u;
+    }
+
+private:
+    Tolva_ClientEntity_PhysicalObject& m_rxObject;
+};
+
 Tolva_ClientEntity_PhysicalObject::Tolva_ClientEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid)
     : Tolva_Entity(usClassID, uGuid), Tolva_Entity_Renderable(usClassID, uGuid)
 {
@@ -85,6 +110,7 @@ Tolva_ClientEntity_PhysicalObject::~Tolva_ClientEntity_PhysicalObject()
 {
     delete m_pxMovementSystem;
     m_pxMovementSystem = nullptr;
+    DeleteAnimTemplateHandler();
     delete m_pxAttachmentManager;
     m_pxAttachmentManager = nullptr;
     StopDialogue();
@@ -105,8 +131,37 @@ Tolva_Entity* Tolva_ClientEntity_PhysicalObject::CreateFromUpdateMessage(Tolva_M
         return nullptr;
     auto* const pxObject = new (std::nothrow) Tolva_ClientEntity_PhysicalObject(kusClassID, pxMessage->uEntityGuid);
     if (pxObject)
+    {
         pxObject->ApplyFirstClientUpdate(pxMessage);
+        pxObject->InitialiseMovementSystemIfServerHasBrain();
+    }
     return pxObject;
+}
+
+void Tolva_ClientEntity_PhysicalObject::InitialiseMovementSystemIfServerHasBrain()
+{
+    if (m_pxMovementSystem)
+        return;
+    Tolva_ServerEntity_PhysicalObject const* const pxServer = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(GetGuid(), true);
+    if (pxServer && pxServer->GetBrain())
+        InitialiseMovementSystem();
+}
+
+bool Tolva_ClientEntity_PhysicalObject::InitialiseMovementSystem()
+{
+    if (m_pxMovementSystem)
+        return true;
+    auto* const pxSystem = new (std::nothrow) Tolva_Movement_System(this);
+    if (!pxSystem)
+        return false;
+    // The move enters the system's table itself, which owns it from then on.
+    if (!new (std::nothrow) Tolva_Move_AnimTemplateAnim(*pxSystem))
+    {
+        delete pxSystem;
+        return false;
+    }
+    m_pxMovementSystem = pxSystem;
+    return true;
 }
 
 void Tolva_ClientEntity_PhysicalObject::ApplyFirstClientUpdate(Tolva_Message const* pxMessage)
@@ -261,6 +316,7 @@ void Tolva_ClientEntity_PhysicalObject::PreDestructionShutdown()
         UnlinkFromParent(kfNeverRefused);
     if (m_pxOwnLayerHandler)
         m_pxOwnLayerHandler->Shutdown();
+    DeleteAnimTemplateHandler();
     delete m_pxAttachmentManager;
     m_pxAttachmentManager = nullptr;
     Tolva_Entity_Renderable::PreDestructionShutdown();
@@ -385,10 +441,93 @@ void Tolva_ClientEntity_PhysicalObject::Update()
         m_pxMovementSystem->Update();
     if (m_pxAttachmentManager && !m_pxAttachmentManager->IsUpdatingGroupEmpty())
         m_pxAttachmentManager->Update();
+    UpdateGamesceneAnims();
     UpdateAnimation();
     UpdateDialogue();
     UpdateSoundEvent();
     Tolva_Entity_Renderable::Update();
+}
+
+// -------------------------------------------------------------------------
+// Gamescene templates.
+
+Kovo_GS2_AnimTemplateData_Handler* Tolva_ClientEntity_PhysicalObject::CreateAnimTemplateHandler()
+{
+    return new (std::nothrow) Kovo_GS2_AnimTemplateData_Handler();
+}
+
+void Tolva_ClientEntity_PhysicalObject::DestroyAnimTemplateHandler(Kovo_GS2_AnimTemplateData_Handler* pxHandler)
+{
+    delete pxHandler;
+}
+
+void Tolva_ClientEntity_PhysicalObject::DeleteAnimTemplateHandler()
+{
+    if (m_pxAnimTemplateHandler)
+        DestroyAnimTemplateHandler(m_pxAnimTemplateHandler);
+    m_pxAnimTemplateHandler = nullptr;
+    delete m_pxTemplateOwner;
+    m_pxTemplateOwner = nullptr;
+}
+
+void Tolva_ClientEntity_PhysicalObject::HandleAnimTemplateData(void const* pRecord, unsigned int uSize)
+{
+    Kovo_Gamescene_AnimTemplateData xData;
+    if (!pRecord || uSize < sizeof xData)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: template record of %u bytes, needs %u; dropped\n", GetGuid(),
+                                     pRecord ? uSize : 0u, static_cast<unsigned int>(sizeof xData));
+        return;
+    }
+    std::memcpy(static_cast<void*>(&xData), pRecord, sizeof xData);
+    // The target pose becomes the template move's: a non-finite one would
+    // spread into the object's reported pose.
+    if (!std::isfinite(xData.m_fStartTime) || !Tolva_IsFinite(xData.m_xPosition) || !Tolva_IsFinite(xData.m_xOrientation))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: template record with a non-finite time or target; dropped\n", GetGuid());
+        return;
+    }
+    if (!m_pxAnimTemplateHandler && xData.m_fStartTime != kfNoTemplateStart)
+    {
+        m_pxTemplateOwner = new (std::nothrow) Tolva_PhysicalObject_TemplateOwner(*this);
+        m_pxAnimTemplateHandler = m_pxTemplateOwner ? CreateAnimTemplateHandler() : nullptr;
+        if (!m_pxAnimTemplateHandler)
+        {
+            DeleteAnimTemplateHandler();
+            return;
+        }
+        m_pxAnimTemplateHandler->SetOwner(m_pxTemplateOwner);
+        m_pxAnimTemplateHandler->SetAnimation(GetAnimation());
+    }
+    if (!m_pxAnimTemplateHandler)
+        return;
+    Tolva_MetaTag_Query xContext;
+    FetchCurrentMetaTagContext(xContext);
+    m_pxAnimTemplateHandler->HandleData(xContext, xData);
+    if (!IsOnUpdateableList())
+    {
+        AddToUpdateableList();
+        SetFlag(kucUpdateableForGamescene, true);
+    }
+}
+
+void Tolva_ClientEntity_PhysicalObject::UpdateGamesceneAnims()
+{
+    if (!m_pxAnimTemplateHandler)
+        return;
+    // A skin change since the handler was made leaves it on the new animation.
+    m_pxAnimTemplateHandler->SetAnimation(GetAnimation());
+    Tolva_MetaTag_Query xContext;
+    FetchCurrentMetaTagContext(xContext);
+    m_pxAnimTemplateHandler->UpdateAnimTemplate(xContext);
+    if (!m_pxAnimTemplateHandler->CanBeDestroyed() || m_pxAnimTemplateHandler->IsPending())
+        return;
+    DeleteAnimTemplateHandler();
+    if (m_ucFlags & kucUpdateableForGamescene)
+    {
+        SetFlag(kucUpdateableForGamescene, false);
+        RemoveFromUpdateableList();
+    }
 }
 
 void Tolva_ClientEntity_PhysicalObject::UpdateAnimation()
@@ -796,9 +935,8 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         }
         return true;
     // Sequence requests go to the layer handler, attachment messages to the
-    // attachment manager; template data (61) belongs to the gamescene
-    // template handler, which the object does not own yet, and effects and
-    // bone effects (94, 228) to the effect companions: taken here.
+    // attachment manager, template data to the template handler; effects
+    // and bone effects (94, 228) belong to the effect companions: taken here.
     case 162:
         if (HasPayload(pxMessage, 8))
             HandleAnimSequenceData(ReadPayload<unsigned int>(pxMessage, 0), ReadPayload<unsigned int>(pxMessage, 4));
@@ -817,6 +955,8 @@ bool Tolva_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
             m_pxAttachmentManager->HandleMessage(pxMessage);
         return true;
     case 61:
+        HandleAnimTemplateData(pxMessage->pData, pxMessage->uDataSize);
+        return true;
     case 94:
     case 228:
         return true;

@@ -23,9 +23,18 @@
 // The attachment manager (made on demand) takes the attachment messages (123
 // to 128, 155); a layer handler, made by the object or set by its owner,
 // hears every message first and is queued for the layer system's update
-// at the start of each update. The object does not own a gamescene template handler yet:
-// a parent link is bookkeeping of guid, time and physics switch, and the
-// messages of the companions it lacks are taken and dropped.
+// at the start of each update. A parent link is bookkeeping of guid, time
+// and physics switch, and the messages of the companions the object lacks
+// (effects: 94, 228) are taken and dropped.
+//
+// Gamescene templates: the first template record (message 61) that names a
+// start time makes the object's template handler
+// (Kovo_GS2_AnimTemplateData_Handler, owned); every record then goes to it,
+// and each update gives it the object's meta-tag context until it reports
+// that no template plays, when it is destroyed. A record with flag bit 1
+// hands the play to the movement system as the template move (message 199,
+// delivered straight to HandleMessage); an object without a movement system
+// ignores that message and shows nothing of the template.
 //
 // Flags: 0x01 at rest, 0x02 rest pose applied, 0x04 animation changed since
 // then, 0x08 ignore animation data, 0x10 linked with the physics-ignore
@@ -39,12 +48,16 @@
 
 #include <memory>
 
+class Kovo_GS2_AnimTemplateData_Handler;
 class Tolva_Animation;
 class Tolva_Animation_Layer_Handler;
+struct Tolva_MetaTag_Query;
 class Tolva_Message;
 class Tolva_Message_PhysicalObject_ClientUpdate;
 class Tolva_Movement_System;
 class Tolva_PhysicalObject_AttachmentManager;
+// What the template handler reaches of its owner (defined with the object).
+class Tolva_PhysicalObject_TemplateOwner;
 
 class Tolva_ClientEntity_PhysicalObject : public Tolva_Entity_Renderable
 {
@@ -56,6 +69,7 @@ public:
     static constexpr unsigned char kucIgnoreAnimData = 0x08;
     static constexpr unsigned char kucLinkIgnoresPhysics = 0x10;
     static constexpr unsigned char kucSkybox = 0x20;
+    static constexpr unsigned char kucUpdateableForGamescene = 0x40;
     static constexpr unsigned char kucTeleporting = 0x80;
     static constexpr float kfNeverRefused = 1e30f;
     static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
@@ -107,6 +121,27 @@ public:
     Tolva_PhysicalObject_AttachmentManager* CreateAttachmentManager();
     // The object owns the system from now on (an earlier one is deleted).
     void SetMovementSystem(Tolva_Movement_System* pxSystem);
+    // Unless the object has one already: a movement system holding the one
+    // move the object plays, the gamescene template move. True.
+    virtual bool InitialiseMovementSystem();
+    // The creation rule of the classes that stand in for the game's plain
+    // physical objects: a client half whose server half (same guid, same
+    // process) runs a brain plays templates through moves.
+    void InitialiseMovementSystemIfServerHasBrain();
+
+    // Gamescene template records (message 61): see the header comment. A
+    // record whose start time is kfNoTemplateStart makes no handler but
+    // reaches one that exists.
+    static constexpr float kfNoTemplateStart = -1e30f;
+    void HandleAnimTemplateData(void const* pRecord, unsigned int uSize);
+    virtual Kovo_GS2_AnimTemplateData_Handler* CreateAnimTemplateHandler();
+    virtual void DestroyAnimTemplateHandler(Kovo_GS2_AnimTemplateData_Handler* pxHandler);
+    // Each update: the handler plays on with the object's context and goes
+    // once it has finished.
+    virtual void UpdateGamesceneAnims();
+    // The meta tags that choose the template entries' clips; none here.
+    virtual void FetchCurrentMetaTagContext(Tolva_MetaTag_Query&) const {}
+    Kovo_GS2_AnimTemplateData_Handler* GetAnimTemplateHandler() const { return m_pxAnimTemplateHandler; }
     virtual float GetHealth() const { return m_fHealth; }
     virtual bool GetCanPlayDialogue() const { return m_fHealth > 0.0f; }
     virtual void MakeDead() {}
@@ -206,12 +241,15 @@ protected:
     void ApplyFirstClientUpdate(Tolva_Message const* pxMessage);
 
 private:
+    void DeleteAnimTemplateHandler();
     bool LinkTo(unsigned int uParentGuid, bool bIgnorePhysics, float fTime);
     void HandleChangeAnimation(Tolva_Message const* pxMessage);
     void SetFlag(unsigned char ucFlag, bool bOn) { m_ucFlags = bOn ? m_ucFlags | ucFlag : m_ucFlags & static_cast<unsigned char>(~ucFlag); }
 
     Tolva_Movement_System* m_pxMovementSystem = nullptr;
     Tolva_PhysicalObject_AttachmentManager* m_pxAttachmentManager = nullptr;
+    Kovo_GS2_AnimTemplateData_Handler* m_pxAnimTemplateHandler = nullptr;
+    Tolva_PhysicalObject_TemplateOwner* m_pxTemplateOwner = nullptr;
     // The current move's orientation as a matrix, refreshed by
     // GetCurrentOrientation while the move controls it.
     mutable Tolva_Matrix_3x3 m_xMoveOrientation;

@@ -27,7 +27,9 @@ namespace
 // character: a prop whose animation names a full-body layer graph rather
 // than a clip plays that graph through a layer handler of its own, and
 // answers the two properties such a graph reads of the game's actors,
-// worked out from how the prop itself moves between frames.
+// worked out from how the prop itself moves between frames. Like the game's
+// plain physical object, a prop whose server half runs a brain plays
+// gamescene templates through a movement system of its own.
 class PlacedProp final : public Tolva_ClientEntity_PhysicsObject
 {
 public:
@@ -66,6 +68,7 @@ public:
     {
         ApplyFirstClientUpdate(pxMessage);
         MatchLayerHandlerToAnimation(pxMessage);
+        InitialiseMovementSystemIfServerHasBrain();
     }
     // Read by the layer handler on a worker; written by the main thread's
     // update before the layer system runs.

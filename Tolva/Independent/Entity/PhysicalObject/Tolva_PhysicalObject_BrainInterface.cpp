@@ -74,6 +74,12 @@ void Tolva_PhysicalObject_BrainInterface::UpdateClient() const
     m_pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(m_rxOwner.GetGuid(), true);
 }
 
+Kovo_GS2_AnimTemplateData_Handler* Tolva_PhysicalObject_BrainInterface::GetAnimTemplateHander() const
+{
+    UpdateClient();
+    return m_pxClient ? m_pxClient->GetAnimTemplateHandler() : nullptr;
+}
+
 Tolva_AnimationController_Group const* Tolva_PhysicalObject_BrainInterface::FindClientRootGroup() const
 {
     UpdateClient();

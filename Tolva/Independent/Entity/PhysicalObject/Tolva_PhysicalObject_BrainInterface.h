@@ -76,6 +76,8 @@ public:
     virtual bool GetAnimLinearVelocity(Tolva_Vector_3& rxOut) const;
     virtual bool GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const;
     virtual bool GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const;
+    // The client half's gamescene template handler; null without either.
+    Kovo_GS2_AnimTemplateData_Handler* GetAnimTemplateHander() const override;
     // The client half's line or event; false without a client half.
     virtual bool IsPlayingDialogueEvent(unsigned int uLineHash) const;
     virtual bool IsPlayingSoundEvent(unsigned int uEventHash) const;

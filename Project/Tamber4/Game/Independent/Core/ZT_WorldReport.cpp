@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -11,6 +12,9 @@
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
@@ -180,6 +184,7 @@ void ZT_WorldReport::FrameStep()
         s_uLastBonesPosed = uBones;
     }
     ReportGamescene();
+    ReportGamesceneClips();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
         Tolva_CommandConsole::Printf("World: frame %u hash %016llx", s_uFrames, static_cast<unsigned long long>(HashWorld()));
@@ -297,8 +302,53 @@ void ZT_WorldReport::ReportGamescene()
     }
 }
 
+unsigned int ZT_WorldReport::GetGamesceneClip(Tolva_ClientEntity_PhysicalObject const& rxObject)
+{
+    Tolva_Movement_System const* pxSystem = rxObject.GetMovementSystem();
+    Tolva_Move const* pxMove = pxSystem ? pxSystem->GetCurrentMove() : nullptr;
+    if (pxMove && pxMove->GetMoveID() == Tolva_Move_AnimTemplateAnim::kuID)
+    {
+        Tolva_MoveData_GS2AnimationTemplate const* pxPart = static_cast<Tolva_Move_AnimTemplateAnim const*>(pxMove)->GetTemplateData();
+        if (pxPart && pxPart->IsRunning())
+            return pxPart->GetClipHash();
+    }
+    Kovo_GS2_AnimTemplateData_Handler const* pxHandler = rxObject.GetAnimTemplateHandler();
+    return pxHandler && pxHandler->GetMainControllerID() != 0 ? pxHandler->GetCurrentAnimHash() : 0u;
+}
+
+void ZT_WorldReport::ReportGamesceneClips()
+{
+    std::vector<std::pair<unsigned int, unsigned int>> xNow;
+    Tolva_ClientEntity_PhysicalObject::s_xList.ForEach([&xNow](Tolva_ClientEntity_PhysicalObject const* pxObject) {
+        if (!pxObject || (!pxObject->GetMovementSystem() && !pxObject->GetAnimTemplateHandler()))
+            return;
+        if (unsigned int const uClip = GetGamesceneClip(*pxObject))
+            xNow.emplace_back(pxObject->GetGuid(), uClip);
+    });
+    std::sort(xNow.begin(), xNow.end());
+    // Both lists are in guid order: one walk finds what began, changed and ended.
+    auto itOld = s_xGamesceneClips.begin();
+    auto itNew = xNow.begin();
+    while (itOld != s_xGamesceneClips.end() || itNew != xNow.end())
+    {
+        if (itNew == xNow.end() || (itOld != s_xGamesceneClips.end() && itOld->first < itNew->first))
+        {
+            Tolva_CommandConsole::Printf("Gamescene clip: object %u back to its own animation", itOld->first);
+            ++itOld;
+            continue;
+        }
+        if (itOld == s_xGamesceneClips.end() || itNew->first < itOld->first || itNew->second != itOld->second)
+            Tolva_CommandConsole::Printf("Gamescene clip: object %u plays clip %08X", itNew->first, itNew->second);
+        if (itOld != s_xGamesceneClips.end() && itOld->first == itNew->first)
+            ++itOld;
+        ++itNew;
+    }
+    s_xGamesceneClips = std::move(xNow);
+}
+
 void ZT_WorldReport::Test_Reset()
 {
+    s_xGamesceneClips.clear();
     s_uGamesceneState = 0;
     s_xGamesceneNodes.clear();
     s_xGamesceneActors.clear();

@@ -26,6 +26,12 @@
 //     node N" on the first frame an actor uses a gamescene node, and
 //     "Gamescene ended: A actors at N nodes" on the first frame after that
 //     on which no node is in use and every node has been (ReportGamescene).
+//   - The gamescene templates the client halves show: "Gamescene clip:
+//     object G plays clip H" (H the clip's hash in hex) whenever the clip a
+//     template plays on the object changes, through the object's template
+//     move or directly by its template handler, and "Gamescene clip: object
+//     G back to its own animation" once none plays (ReportGamesceneClips,
+//     objects in guid order).
 //
 // HashWorld: FNV-1a over every rigid body in handle order (the bits of its
 // centre of mass, orientation rows, linear and angular velocity; x, y, z of
@@ -41,7 +47,10 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+class Tolva_ClientEntity_PhysicalObject;
 
 class ZT_WorldReport
 {
@@ -68,6 +77,9 @@ public:
 
     // The gamescene lines that are due (called by the step every frame).
     static void ReportGamescene();
+    static void ReportGamesceneClips();
+    // The clip a gamescene template plays on the client half now; 0 for none.
+    static unsigned int GetGamesceneClip(Tolva_ClientEntity_PhysicalObject const& rxObject);
 
     static uint64_t HashWorld();
     static Counts CountWorld();
@@ -90,4 +102,6 @@ private:
     static inline unsigned int s_uGamesceneState = 0;
     static inline std::vector<unsigned int> s_xGamesceneNodes;
     static inline std::vector<unsigned int> s_xGamesceneActors;
+    // (guid, clip) of the objects last seen playing a template's clip.
+    static inline std::vector<std::pair<unsigned int, unsigned int>> s_xGamesceneClips;
 };

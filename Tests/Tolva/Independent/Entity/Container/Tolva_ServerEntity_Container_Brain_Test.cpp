@@ -67,6 +67,20 @@ private:
     Tolva_Container_BrainInterface m_xInterface;
 };
 
+// A container that hands its brains back through its own DestroyBrain and
+// counts them.
+class CountingContainer final : public E
+{
+public:
+    using E::E;
+    void DestroyBrain(Kovo_Brain* pxBrain) override
+    {
+        ++m_uDestroyed;
+        E::DestroyBrain(pxBrain);
+    }
+    unsigned int m_uDestroyed = 0;
+};
+
 using NotingClient = tolva_server_container_entity_test_support::NotingClient;
 
 // Root 0x700 "on" with one mesh (unique id 1); two tree assets looping over
@@ -196,6 +210,25 @@ TEST_F(Tolva_ServerEntityContainerBrainTest, TheBrainRunsItsTreeAndFollowsTheEnt
     m_pxEntity->PreDestructionShutdown();
     EXPECT_EQ(m_pxEntity->GetBrain(), nullptr);
     EXPECT_EQ(m_pxEntity->GetRoot(), nullptr);
+}
+
+// The brain goes through the class's own DestroyBrain on shutdown, and the
+// destructor releases nothing twice; a container deleted without the
+// shutdown (a failed load) still frees the brain it made.
+TEST_F(Tolva_ServerEntityContainerBrainTest, ABrainIsReleasedOnceWhetherOrNotTheShutdownRan)
+{
+    auto pxCounting = std::make_unique<SECBT::CountingContainer>(SECBT::kuGuid + 1u);
+    pxCounting->SetContainerHash(SECBT::kuRootHash);
+    pxCounting->CreateAndInitialiseBrain();
+    ASSERT_NE(pxCounting->GetBrain(), nullptr);
+    pxCounting->PreDestructionShutdown();
+    EXPECT_EQ(pxCounting->m_uDestroyed, 1u);
+    EXPECT_EQ(pxCounting->GetBrain(), nullptr);
+    pxCounting.reset();
+
+    MakeBrain();
+    ASSERT_NE(m_pxEntity->GetBrainInterface(), nullptr);
+    m_pxEntity.reset(); // no shutdown first: the leak checker sees the rest
 }
 
 TEST_F(Tolva_ServerEntityContainerBrainTest, BehaviourMessagesAndPropertiesGoToTheBrainFirst)

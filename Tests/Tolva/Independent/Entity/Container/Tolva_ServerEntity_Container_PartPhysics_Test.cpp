@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -65,9 +66,7 @@ protected:
         m_pxEntity->SetPlacement(Tolva_Vector_3(10.0f, 0.0f, -4.0f), Tolva_Quat(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)));
         m_pxEntity->ChangeState(State(Tolva_ContainerStateHash::kuOn), false);
         m_pxEntity->CreateInstance(true);
-        m_pxClient = std::make_unique<Tolva_ClientEntity_Container>(kuGuid);
-        m_pxClient->SetContainerHash(0x900u);
-        m_pxClient->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f);
+        MakeClientHalf();
         ASSERT_NE(m_pxClient->GetRoot(), nullptr);
         ASSERT_NE(Body(kuDynamicID), nullptr);
         ASSERT_NE(Body(kuSecondDynamicID), nullptr);
@@ -78,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        Tolva_ContainerServerSeam::Test_Reset();
         Tolva_Physics_Object::Destroy(m_pxScratch);
         Tolva_Physics_RigidBodyInstance::Destroy(m_iStrayInstance);
         m_pxClient.reset();
@@ -90,7 +90,22 @@ protected:
         Tolva_Resource_System::Shutdown();
         S::ContainerFixture::TearDown();
     }
+    // The client half, built "on" (a new one makes new bodies).
+    void MakeClientHalf()
+    {
+        m_pxClient.reset();
+        m_pxClient = std::make_unique<Tolva_ClientEntity_Container>(kuGuid);
+        m_pxClient->SetContainerHash(0x900u);
+        m_pxClient->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f);
+    }
     Tolva_Physics_Object* Body(unsigned int uUniqueID) const { return m_pxClient->GetPhysicsObject_Internal(uUniqueID); }
+    Tolva_Vector_3 Velocity(unsigned int uUniqueID) const
+    {
+        Tolva_Vector_3 xLinear;
+        Tolva_Vector_3 xAngular;
+        Body(uUniqueID)->GetVelocities(xLinear, xAngular);
+        return xLinear;
+    }
     // The part's stored record, taken from the scratch body placed there.
     Tolva_Container_PosOrientVel const& Store(unsigned int uUniqueID, Tolva_Vector_3 const& rxAt)
     {
@@ -301,6 +316,96 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, MeshGroupHandlesAndIgnoredHan
     m_pxClient.reset();
     EXPECT_EQ(m_pxEntity->GetDynamicPhysicsObjectHandleForMeshGroup(SCPP::kuGroup, true), -1);
     m_pxEntity->SetPhysicsHandleToIgnore(1); // no client half: nothing to reach
+}
+
+// A push reaches the client half's dynamic bodies: all of them, or the one
+// whose rigid-body instance handle it names (a force part's push through
+// the server seam names one). The first body's object handle is the stray
+// instance's handle here, so it names no container body.
+TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, PushesReachTheClientBodiesByRigidBodyInstanceHandle)
+{
+    SCPP::E::InstallServerSeam();
+    ApplyForceMsg_ImpulseData xData;
+    xData.m_fInnerDistance = 50.0f;
+    xData.m_fOuterDistance = 100.0f;
+    xData.m_fInnerImpulse = 6.0f;
+    xData.m_fOuterImpulse = 6.0f;
+    xData.m_bFlag = true;
+    Tolva_Vector_3 const xAlongX(1.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xNone;
+    int const iFirst = Body(SCPP::kuDynamicID)->GetInstanceHandle();
+    int const iSecond = Body(SCPP::kuSecondDynamicID)->GetInstanceHandle();
+    auto const Still = [this]() {
+        for (unsigned int const uID : {SCPP::kuDynamicID, SCPP::kuSecondDynamicID})
+            Body(uID)->SetVelocities(Tolva_Vector_3(), Tolva_Vector_3());
+    };
+    auto const Pushed = [this](unsigned int uID) { return Velocity(uID).x > 0.0f; };
+    struct Case
+    {
+        char const* szWhat;
+        int iHandle;
+        bool bThroughSeam;
+        bool bFirst;
+        bool bSecond;
+    };
+    for (Case const& rxCase : {Case{"all", -1, false, true, true}, Case{"first", iFirst, false, true, false},
+                               Case{"second through the seam", iSecond, true, false, true},
+                               Case{"an object handle", Body(SCPP::kuDynamicID)->GetHandle(), true, false, false}})
+    {
+        Still();
+        if (rxCase.bThroughSeam)
+            Tolva_ContainerServerSeam::Get().m_pfnContainerLinearImpulse(m_pxEntity.get(), Body(SCPP::kuSecondDynamicID)->GetPosition() - xAlongX,
+                                                                         xData, rxCase.iHandle);
+        else
+            m_pxEntity->OnApplyLinearImpulseFromMsg(Tolva_Vector_3(), xAlongX, xNone, xData, 999u, rxCase.iHandle);
+        EXPECT_EQ(Pushed(SCPP::kuDynamicID), rxCase.bFirst) << rxCase.szWhat;
+        EXPECT_EQ(Pushed(SCPP::kuSecondDynamicID), rxCase.bSecond) << rxCase.szWhat;
+    }
+
+    // Nothing is pushed while the container is off.
+    Still();
+    m_pxEntity->ChangeState(State(Tolva_ContainerStateHash::kuOff), false);
+    m_pxEntity->OnApplyLinearImpulseFromMsg(Tolva_Vector_3(), xAlongX, xNone, xData, 999u, -1);
+    EXPECT_FALSE(Pushed(SCPP::kuDynamicID));
+}
+
+// A container spawned at run time asks its bodies to wake and to ignore its
+// carrier before its client half has made any: the bodies made later take
+// both. The ignore handle stays for every later body; the wake-up ends once
+// physics gathering has found the bodies.
+TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, BodiesMadeLaterTakeTheIgnoreHandleAndTheWakeUpAskedBefore)
+{
+    EXPECT_EQ(Body(SCPP::kuDynamicID)->GetHandleToIgnore(), -1);
+    m_pxClient.reset();
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    m_pxEntity->SetPhysicsHandleToIgnore(4321);
+    m_pxEntity->WakeUpPhysics();
+    EXPECT_EQ(m_pxEntity->GetPhysicsHandleToIgnore(), 4321);
+    EXPECT_TRUE(m_pxEntity->GetFlags() & SCPP::E::kuFlagWakeWaiting);
+    EXPECT_FALSE(m_pxEntity->GetFlags() & SCPP::E::kuFlagPhysicsAwake);
+    // Gathering with no client half leaves the wake-up waiting.
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_TRUE(m_pxEntity->GetFlags() & SCPP::E::kuFlagWakeWaiting);
+
+    MakeClientHalf();
+    ASSERT_EQ(m_pxClient->GetPhysicsBlocks().GetNumRegisteredBodies(), 2u);
+    for (auto const& rxEntry : m_pxClient->GetPhysicsBlocks().GetBlocks())
+    {
+        Tolva_Physics_Object const* const pxBody = rxEntry.second.GetPhysics();
+        ASSERT_NE(pxBody, nullptr) << rxEntry.first;
+        EXPECT_EQ(pxBody->GetHandleToIgnore(), 4321) << rxEntry.first;
+        EXPECT_FALSE(pxBody->IsAsleep()) << rxEntry.first;
+    }
+    EXPECT_TRUE(m_pxEntity->GetFlags() & SCPP::E::kuFlagPhysicsAwake);
+    m_pxEntity->UpdateDynamicPhysicsData(true);
+    EXPECT_FALSE(m_pxEntity->GetFlags() & SCPP::E::kuFlagWakeWaiting);
+
+    // A later rebuild's bodies still ignore the carrier but are not woken
+    // by the old request.
+    m_pxClient.reset();
+    MakeClientHalf();
+    EXPECT_EQ(Body(SCPP::kuSecondDynamicID)->GetHandleToIgnore(), 4321);
+    EXPECT_FALSE(m_pxEntity->GetFlags() & SCPP::E::kuFlagWakeWaiting);
 }
 
 // A hit body's mesh may name its own collision effect through its

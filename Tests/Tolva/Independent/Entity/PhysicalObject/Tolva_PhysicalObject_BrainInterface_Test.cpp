@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -182,8 +183,16 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, ClientQueriesNeedTheClientsAnima
     EXPECT_EQ(xOut, xOwner) << "a marker the client lacks: the owner's place";
     EXPECT_TRUE(m_xInterface->GetMarkerLocation(Store::Marker(), xOut, xOrientation));
     EXPECT_EQ(xOut, xExpected);
+    // The client half's template handler, once a template record made one.
+    EXPECT_EQ(m_xInterface->GetAnimTemplateHander(), nullptr);
+    Kovo_Gamescene_AnimTemplateData xRecord;
+    xRecord.m_fStartTime = 0.0f;
+    pxClient->HandleAnimTemplateData(&xRecord, sizeof xRecord);
+    ASSERT_NE(pxClient->GetAnimTemplateHandler(), nullptr);
+    EXPECT_EQ(m_xInterface->GetAnimTemplateHander(), pxClient->GetAnimTemplateHandler());
 
     pxClient.reset();
+    EXPECT_EQ(m_xInterface->GetAnimTemplateHander(), nullptr);
     EXPECT_TRUE(Nothing()) << "the client half has gone";
     EXPECT_EQ(m_xInterface->GetCachedClient(), nullptr);
 }

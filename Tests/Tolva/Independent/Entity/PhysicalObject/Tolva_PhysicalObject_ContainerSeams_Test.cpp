@@ -367,7 +367,35 @@ TEST_F(Tolva_PhysicalObjectContainerSeamsTest, ADetachedContainerBecomesAFreeSer
     ASSERT_TRUE(pxSpawned->GetStoredPhysicsVelocity(kuMeshID, xLinear, xAngular, true));
     EXPECT_EQ(xLinear, Tolva_Vector_3(0.0f, 4.0f, 0.0f));
     EXPECT_EQ(xAngular, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pxSpawned->GetPhysicsHandleToIgnore(), -1) << "no carrier";
     pxSpawned.reset();
+
+    // Let go by a carrier with a body: the container's client half comes
+    // later, and its bodies then ignore the carrier's rigid-body instance
+    // and wake.
+    using M = Tolva_Container_Mesh;
+    static_cast<M*>(Tolva_Container_System::FindContainer(0x702u))->m_uMeshFlags |= M::kuFlagDynamic | M::kuFlagOwnPhysicsBlock;
+    int const iStray = Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    {
+        Tolva_ServerEntity_PhysicalObject xCarrier(Tolva_ServerEntity_PhysicalObject::kusClassID, 5200u);
+        xCarrier.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        ASSERT_NE(xCarrier.GetPhysicsObject(), nullptr);
+        int const iCarrier = xCarrier.GetPhysicsObject()->GetInstanceHandle();
+        ASSERT_NE(xCarrier.GetPhysicsObject()->GetHandle(), iCarrier);
+        unsigned int const uLet = Manager::SpawnServerContainer(kuRoot, xState, Tolva_Vector_3(), Tolva_Quat(), Tolva_Vector_3(), 5200u);
+        std::unique_ptr<E> pxLet(E::s_xList.FindEntity(uLet, true));
+        ASSERT_NE(pxLet, nullptr);
+        EXPECT_TRUE(pxLet->GetFlags() & E::kuFlagWakeWaiting);
+        Tolva_ClientEntity_Container xClient(uLet);
+        xClient.SetContainerHash(kuRoot);
+        ASSERT_TRUE(xClient.SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f));
+        Tolva_Physics_Object const* const pxBody = xClient.GetPhysicsObject_Internal(kuMeshID);
+        ASSERT_NE(pxBody, nullptr);
+        ASSERT_EQ(xClient.GetPhysicsBlocks().GetNumRegisteredBodies(), 1u);
+        EXPECT_EQ(pxBody->GetHandleToIgnore(), iCarrier);
+        EXPECT_TRUE(pxLet->GetFlags() & E::kuFlagPhysicsAwake);
+    }
+    Tolva_Physics_RigidBodyInstance::Destroy(iStray);
 
     // Free containers are server entities: none where no server runs.
     Tolva_Network::MessageHandler const pfnHandler = Tolva_Network::GetProjectServerMessageHandler();

@@ -359,7 +359,8 @@ bool Tolva_Move::StartAnimation()
     if (!pxAnimation)
         return false;
     // Under an active layer handler the clip goes into the layer's group.
-    if (Tolva_Animation_Layer_Handler const* const pxHandler = GetActiveLayerHandler())
+    Tolva_Animation_Layer_Handler const* const pxHandler = KeepsOwnAnimationGroup() ? nullptr : GetActiveLayerHandler();
+    if (pxHandler)
         m_pxAnimData->SetGroupHash(pxHandler->GetLayerGroupID());
     if (!m_pxAnimData->Start(pxAnimation))
     {

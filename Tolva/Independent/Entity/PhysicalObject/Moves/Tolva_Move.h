@@ -86,6 +86,9 @@ public:
     virtual bool CalculateVelocity(float fTimeStep, Tolva_Vector_3& rxOut);
     virtual bool ShouldCheckInitialMovesForInterrupt() const { return false; }
     virtual bool StartAnimation();
+    // Whether the animation part plays in the group it names even under an
+    // active layer handler (whose group it takes otherwise).
+    virtual bool KeepsOwnAnimationGroup() const { return false; }
     virtual bool UpdateAnimation(float fTimeStep);
     virtual void FinishAnimation();
     virtual void FinishOrientationInterpolation();

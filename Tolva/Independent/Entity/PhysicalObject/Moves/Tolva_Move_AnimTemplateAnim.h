@@ -68,6 +68,11 @@ public:
     bool OnlySaveIfCurrentMove() const override { return false; }
     bool ShouldStart() const override { return false; }
     bool Start(Tolva_Message const* pxMessage) override;
+    // The template's clips play in the gamescene group the start names, over
+    // a layer graph: in the layer's own group they would displace the
+    // graph's clip, which the graph does not play again until its state
+    // changes, so the owner would hold the template's last pose.
+    bool KeepsOwnAnimationGroup() const override { return m_pxTemplateData && m_pxTemplateData->GetGroupHash() != 0; }
     void Abort() override;
     void Finish() override;
 

@@ -1,0 +1,85 @@
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+
+namespace zt_brain_queuedmessages_test
+{
+using Record = Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage;
+using Tolva_TestNetwork::g_xLog;
+using Tolva_TestNetwork::Log;
+
+class ZT_Brain_QueuedMessagesTest : public Tolva_TestNetwork::NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_TestNetwork::NetworkFixture::SetUp();
+        StartLocal();
+        m_xEntities.Create();
+        g_xLog.clear();
+    }
+    // A record as the brains queue it: plain memory of the given size.
+    static Record Queued(unsigned int uMessageID, unsigned int uSize, unsigned int uFirst = 6000u, unsigned int uSecond = 6001u)
+    {
+        Record xRecord;
+        xRecord.m_uMessageID = uMessageID;
+        xRecord.m_uFirstGuid = uFirst;
+        xRecord.m_uSecondGuid = uSecond;
+        xRecord.m_pData = ::operator new(uSize, std::nothrow);
+        if (xRecord.m_pData)
+            std::memset(xRecord.m_pData, 0, uSize);
+        return xRecord;
+    }
+};
+
+// The plain kinds go out at their sizes, addressed by the record's words
+// (receiver, then sender), and their data is freed; the sanitizer build sees
+// a payload read past its end or a leak.
+TEST_F(ZT_Brain_QueuedMessagesTest, PlainRecordsAreSentAndFreed)
+{
+    struct Case
+    {
+        unsigned int uID;
+        unsigned int uSize;
+    };
+    for (Case const& rxCase : {Case{61, 40}, Case{162, 8}, Case{195, 8}, Case{0x8036, 8}, Case{0x813E, 4}})
+    {
+        g_xLog.clear();
+        Record xRecord = Queued(rxCase.uID, rxCase.uSize);
+        ASSERT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xRecord)) << rxCase.uID;
+        EXPECT_EQ(xRecord.m_pData, nullptr);
+        EXPECT_EQ(g_xLog, (Log{"server entity " + std::to_string(rxCase.uID) + " to 6000 about 6001"})) << rxCase.uID;
+        Record xDropped = Queued(rxCase.uID, rxCase.uSize);
+        EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xDropped));
+        EXPECT_EQ(xDropped.m_pData, nullptr);
+    }
+}
+
+// Kinds the hooks do not know are neither sent nor freed; the decorators'
+// messages are not sent but their plain payloads are freed when dropped.
+TEST_F(ZT_Brain_QueuedMessagesTest, OtherRecordsAreLeftAlone)
+{
+    Record xSequence = Queued(230, 16);
+    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xSequence));
+    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xSequence));
+    ASSERT_NE(xSequence.m_pData, nullptr);
+    ::operator delete(xSequence.m_pData);
+    EXPECT_TRUE(g_xLog.empty());
+
+    Record xDecorator = Queued(130, 4);
+    EXPECT_FALSE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xDecorator));
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(xDecorator));
+    EXPECT_EQ(xDecorator.m_pData, nullptr);
+
+    // A record without data sends nothing and is taken.
+    Record xEmpty;
+    xEmpty.m_uMessageID = 61;
+    EXPECT_TRUE(Kovo_Brain_StorageSystem::Project_SendQueuedMessage(xEmpty));
+    EXPECT_TRUE(g_xLog.empty());
+}
+} // namespace zt_brain_queuedmessages_test

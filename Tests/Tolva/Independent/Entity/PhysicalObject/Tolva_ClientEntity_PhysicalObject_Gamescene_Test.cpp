@@ -1,0 +1,279 @@
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
+#include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
+#include "Tests/Project/Kovo/Gamescene/Kovo_TestAnimTemplates.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_MoveData.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace tolva_cliententity_physicalobject_gamescene_test
+{
+using Client = Tolva_ClientEntity_PhysicalObject;
+using Handler = Kovo_GS2_AnimTemplateData_Handler;
+using System = Kovo_Gamescene_AnimTemplate_System;
+using AnimController = Tolva_AnimationController_Animation;
+using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+
+constexpr unsigned int kuGreet = Tolva_GetHashID("cg_greet");
+constexpr unsigned int kuBow = Tolva_GetHashID("cg_bow");
+constexpr unsigned int kuTemplate = 71u;
+
+// A client half showing the test skin with its own clip, and the template
+// system holding template 71: "cg_greet" (1 s) then "cg_bow" (1 s).
+class Tolva_ClientEntity_PhysicalObject_GamesceneTest : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_EntityTestFixture::LocalServer::SetUp();
+        Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, Client::kusClassID);
+        m_pxStore = std::make_unique<Store>();
+        ASSERT_TRUE(m_pxStore->IsReady());
+        ASSERT_NE(Kovo_TestAnimTemplates::FileClip("cg_greet", 1.0f, false), nullptr);
+        ASSERT_NE(Kovo_TestAnimTemplates::FileClip("cg_bow", 1.0f, false), nullptr);
+        System::Initialise();
+        auto* pxTemplate = new Kovo_Gamescene_AnimTemplate();
+        pxTemplate->Test_SetID(kuTemplate);
+        pxTemplate->Test_AddEntry(Kovo_TestAnimTemplates::MakeEntry(kuGreet));
+        pxTemplate->Test_AddEntry(Kovo_TestAnimTemplates::MakeEntry(kuBow));
+        ASSERT_TRUE(System::AddAnimTemplate(pxTemplate));
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+        m_pxClient = std::make_unique<Client>(Client::kusClassID, 6400u);
+        Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+        xUpdate.fHealth = 1.0f;
+        xUpdate.auSkinIDs[0] = Store::Skin();
+        xUpdate.uAnimHash = Store::Moving();
+        m_pxClient->ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+        ASSERT_NE(m_pxClient->GetAnimation(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_pxClient.reset();
+        System::Shutdown();
+        m_pxStore.reset();
+        Tolva_NetMsg::UnregisterAll();
+        Tolva_Timers::Test_Reset();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
+    }
+    // Message 61 with the record.
+    void Send(unsigned int uTemplate, float fStart, unsigned int uFlags)
+    {
+        Kovo_Gamescene_AnimTemplateData xData;
+        xData.m_uTemplateID = uTemplate;
+        xData.m_fStartTime = fStart;
+        xData.m_uFlags = uFlags;
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 61;
+        xMessage.uEntityGuid = m_pxClient->GetGuid();
+        xMessage.pData = &xData;
+        xMessage.uDataSize = sizeof xData;
+        EXPECT_TRUE(m_pxClient->HandleMessage(&xMessage));
+    }
+    // One frame, ending at fNow on the template clock (moves advance by the
+    // frame's time).
+    void Step(float fNow)
+    {
+        Tolva_TimersTestAccess::SetFrameTime(fNow - m_fNow);
+        Tolva_TimersTestAccess::SetLocalScaledTime(fNow);
+        m_fNow = fNow;
+        m_pxClient->Update();
+    }
+    // The clip of an animation controller, 0 for none.
+    unsigned int ClipOf(unsigned int uControllerID) const
+    {
+        AnimController const* pxController = m_pxClient->GetAnimation()->GetControllerData().FindController(uControllerID);
+        return pxController && pxController->GetClip() ? pxController->GetClip()->m_uNameHash : 0u;
+    }
+    // Gone, finishing (the animation system applies the state on its next
+    // update) or tweening out.
+    bool IsLetGo(unsigned int uControllerID) const
+    {
+        AnimController* pxController = m_pxClient->GetAnimation()->GetControllerData().FindController(uControllerID);
+        if (!pxController || pxController->IsFinished() || pxController->GetPendingState() == AnimController::STATE_FINISHED)
+            return true;
+        Tolva_AnimationBlend const* pxBlend = pxController->GetPreviousBlend();
+        return pxBlend && pxBlend->IsTween() && static_cast<Tolva_AnimationBlend_Tween const*>(pxBlend)->IsTweeningOut(true);
+    }
+    Tolva_Move_AnimTemplateAnim* TemplateMove() const
+    {
+        Tolva_Movement_System* pxSystem = m_pxClient->GetMovementSystem();
+        return pxSystem ? static_cast<Tolva_Move_AnimTemplateAnim*>(pxSystem->GetMove(Tolva_Move_AnimTemplateAnim::kuID)) : nullptr;
+    }
+
+    std::unique_ptr<Store> m_pxStore;
+    std::unique_ptr<Client> m_pxClient;
+    float m_fNow = 10.0f;
+};
+
+// The direct path: the handler is made by the first record with a start
+// time, plays each entry in the gamescene group over the object's own clip,
+// and goes once a record names no template; the object's own clip stays.
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, TemplateRecordsMakeAndEndTheHandler)
+{
+    unsigned int const uOwnClip = m_pxClient->GetRenderInstance().GetCurrentHierarchyAnimID();
+    Send(kuTemplate, Client::kfNoTemplateStart, 0u);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr) << "no start time: no handler";
+
+    Send(kuTemplate, 10.0f, 0u);
+    Handler const* pxHandler = m_pxClient->GetAnimTemplateHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    EXPECT_EQ(ClipOf(pxHandler->GetMainControllerID()), kuGreet);
+    Step(11.5f);
+    ASSERT_EQ(m_pxClient->GetAnimTemplateHandler(), pxHandler);
+    EXPECT_EQ(ClipOf(pxHandler->GetMainControllerID()), kuBow);
+
+    // A record without a start time still reaches the handler that exists.
+    Send(Kovo_Gamescene_AnimTemplateData::kuNone, Client::kfNoTemplateStart, 0u);
+    EXPECT_FALSE(pxHandler->IsPlayingAnimTemplate());
+    Step(11.6f);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr);
+    EXPECT_EQ(m_pxClient->GetRenderInstance().GetCurrentHierarchyAnimID(), uOwnClip);
+}
+
+// A record whose start lies ahead keeps its handler until it plays; a
+// record cut short, or with a non-finite start or target, is dropped.
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AFutureRecordWaitsAndDamagedRecordsAreDropped)
+{
+    Send(kuTemplate, 12.0f, 0u);
+    Step(11.0f);
+    Handler const* pxHandler = m_pxClient->GetAnimTemplateHandler();
+    ASSERT_NE(pxHandler, nullptr) << "a pending record is not lost";
+    EXPECT_TRUE(pxHandler->IsPending());
+    Step(12.1f);
+    ASSERT_EQ(m_pxClient->GetAnimTemplateHandler(), pxHandler);
+    EXPECT_EQ(ClipOf(pxHandler->GetMainControllerID()), kuGreet);
+
+    Tolva_Message xShort;
+    xShort.usMsgID = 61;
+    unsigned char aucBytes[12] = {};
+    xShort.pData = aucBytes;
+    xShort.uDataSize = sizeof aucBytes;
+    EXPECT_TRUE(m_pxClient->HandleMessage(&xShort));
+    Client xOther(Client::kusClassID, 6401u);
+    Send(kuTemplate, 10.0f, 0u);
+    Kovo_Gamescene_AnimTemplateData xNaN;
+    xNaN.m_fStartTime = std::numeric_limits<float>::quiet_NaN();
+    xNaN.m_uTemplateID = kuTemplate;
+    xOther.HandleAnimTemplateData(&xNaN, sizeof xNaN);
+    Kovo_Gamescene_AnimTemplateData xFarAway;
+    xFarAway.m_fStartTime = 10.0f;
+    xFarAway.m_uTemplateID = kuTemplate;
+    xFarAway.m_xPosition.y = std::numeric_limits<float>::infinity();
+    xOther.HandleAnimTemplateData(&xFarAway, sizeof xFarAway);
+    xOther.HandleAnimTemplateData(aucBytes, sizeof aucBytes);
+    EXPECT_EQ(xOther.GetAnimTemplateHandler(), nullptr);
+}
+
+// Flag bit 1 without a movement system: the start move message finds no
+// system and nothing of the template plays. With the system the template
+// move becomes current and plays the entries' clips; the end of the
+// template stops the move and lets its clip go.
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, FlagBitOnePlaysThroughTheTemplateMove)
+{
+    Send(kuTemplate, 10.0f, 2u);
+    ASSERT_NE(m_pxClient->GetAnimTemplateHandler(), nullptr);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler()->GetMainControllerID(), 0u);
+    Send(Kovo_Gamescene_AnimTemplateData::kuNone, Client::kfNoTemplateStart, 0u);
+    Step(10.1f);
+    ASSERT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr);
+
+    ASSERT_TRUE(m_pxClient->InitialiseMovementSystem());
+    ASSERT_TRUE(m_pxClient->CanCurrentlyUseMoves());
+    Tolva_Move_AnimTemplateAnim* pxMove = TemplateMove();
+    ASSERT_NE(pxMove, nullptr);
+    EXPECT_TRUE(m_pxClient->InitialiseMovementSystem()) << "a second call keeps the system";
+    EXPECT_EQ(TemplateMove(), pxMove);
+
+    Send(kuTemplate, 10.1f, 2u);
+    EXPECT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), pxMove);
+    Step(10.2f);
+    ASSERT_NE(pxMove->GetTemplateData(), nullptr);
+    unsigned int const uController = pxMove->GetTemplateData()->GetControllerID();
+    EXPECT_EQ(ClipOf(uController), kuGreet);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler()->GetMainControllerID(), 0u) << "the move plays it, not the handler";
+    // In the gamescene group the start names, which a layer graph's own
+    // group would not take from it.
+    EXPECT_TRUE(pxMove->KeepsOwnAnimationGroup());
+    EXPECT_EQ(m_pxClient->GetAnimation()->GetControllerData().FindController(uController)->GetParentID(), Handler::kuGroupID);
+
+    Send(Kovo_Gamescene_AnimTemplateData::kuNone, Client::kfNoTemplateStart, 0u);
+    EXPECT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), nullptr);
+    EXPECT_TRUE(IsLetGo(uController)) << "the template's clip is let go";
+    Step(10.3f);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr);
+}
+
+// The template move ends on its own (the template's time has run out) while
+// the handler still plays the template: the handler takes the move's clip
+// over, so that the template's end lets it go rather than leaving the
+// object in the clip's last pose.
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AFinishedTemplateMoveLeavesItsClipToTheHandler)
+{
+    ASSERT_TRUE(m_pxClient->InitialiseMovementSystem());
+    Send(kuTemplate, 10.0f, 2u);
+    Tolva_Move_AnimTemplateAnim* pxMove = TemplateMove();
+    ASSERT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), pxMove);
+    Step(11.5f);
+    ASSERT_NE(pxMove->GetTemplateData(), nullptr);
+    unsigned int const uController = pxMove->GetTemplateData()->GetControllerID();
+    EXPECT_EQ(ClipOf(uController), kuBow);
+    // Past the template's 2 s: the move finishes, the handler plays on.
+    Step(12.5f);
+    EXPECT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), nullptr);
+    Handler const* pxHandler = m_pxClient->GetAnimTemplateHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    EXPECT_EQ(pxHandler->GetMainControllerID(), uController);
+    EXPECT_FALSE(IsLetGo(uController));
+    Send(Kovo_Gamescene_AnimTemplateData::kuNone, Client::kfNoTemplateStart, 0u);
+    EXPECT_TRUE(IsLetGo(uController));
+}
+
+// Templates may go while a handler holds them: it stops as for a record
+// naming no template, and deleting the handler afterwards reads nothing of
+// them (the sanitizer build catches a stale read).
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, DeletedTemplatesAreLetGo)
+{
+    Send(kuTemplate, 10.0f, 0u);
+    Handler const* pxHandler = m_pxClient->GetAnimTemplateHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    unsigned int const uMain = pxHandler->GetMainControllerID();
+    ASSERT_EQ(ClipOf(uMain), kuGreet);
+    auto* pxHeld = const_cast<Kovo_Gamescene_AnimTemplate*>(System::GetAnimTemplateByID(kuTemplate));
+    System::DeleteAnimTemplate(kuTemplate, pxHeld);
+    EXPECT_EQ(pxHandler->GetCurrentTemplate(), nullptr);
+    EXPECT_EQ(pxHandler->GetCurrentEntry(), nullptr);
+    Step(10.5f);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr);
+    EXPECT_TRUE(IsLetGo(uMain));
+
+    // A template of the same id loaded again plays for a new record; the
+    // whole system going (a level change) leaves the handler safe to end.
+    auto* pxAgain = new Kovo_Gamescene_AnimTemplate();
+    pxAgain->Test_SetID(kuTemplate);
+    pxAgain->Test_AddEntry(Kovo_TestAnimTemplates::MakeEntry(kuBow));
+    ASSERT_TRUE(System::AddAnimTemplate(pxAgain));
+    Send(kuTemplate, 10.5f, 0u);
+    ASSERT_NE(m_pxClient->GetAnimTemplateHandler(), nullptr);
+    EXPECT_EQ(ClipOf(m_pxClient->GetAnimTemplateHandler()->GetMainControllerID()), kuBow);
+    System::Shutdown();
+    System::Initialise();
+    Step(10.6f);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr);
+}
+} // namespace tolva_cliententity_physicalobject_gamescene_test
