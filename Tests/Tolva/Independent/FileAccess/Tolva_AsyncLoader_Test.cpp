@@ -330,6 +330,57 @@ TEST_F(Tolva_AsyncLoaderTest, RenamedArchiveFailsItsItemWithoutHangingLaterLoads
     Tolva_AsyncLoader::Finish();
 }
 
+// An archive damaged part-way fails its item, the chunks before the damage
+// stay loaded, and the queue goes on; one that merely lacks its end marker
+// ends cleanly at a chunk boundary and loads.
+TEST_F(Tolva_AsyncLoaderTest, ArchiveDamagedPartWayFailsItsItemAndKeepsTheChunksBefore)
+{
+    std::vector<unsigned char> const axWhole = Archive({5, 6}, 64);
+    std::vector<unsigned char> axCutInChunk(axWhole.begin(), axWhole.end() - 40);
+    constexpr unsigned int kuEndMarker = 16; // as the test archives end
+    std::vector<unsigned char> axNoEndMarker(axWhole.begin(), axWhole.end() - kuEndMarker);
+    std::vector<unsigned char> axCompressed = Compressed(axWhole, TOLVA_COMPRESSION_ZSTD);
+    ASSERT_GT(axCompressed.size(), 24u);
+    axCompressed.resize(axCompressed.size() - 12);
+    // A chunk claiming more than the archive holds.
+    std::vector<unsigned char> axOversized = axWhole;
+    unsigned int const uSecondChunk = 8 + (static_cast<unsigned int>(axWhole.size()) - 8 - kuEndMarker) / 2;
+    axOversized[uSecondChunk + 6] = 0x7F;
+    m_xRoots.WriteBundleFile("cut.tlx", axCutInChunk);
+    m_xRoots.WriteBundleFile("noend.tlx", axNoEndMarker);
+    m_xRoots.WriteBundleFile("cut_zsb.tlx", axCompressed);
+    m_xRoots.WriteBundleFile("oversized.tlx", axOversized);
+
+    struct Case
+    {
+        char const* szName;
+        bool bLoaded;
+        bool bFirstChunkLoaded; // the checksummed single frame hands out nothing when cut
+    };
+    Case const axCases[] = {
+        {"cut.tlx", false, true}, {"noend.tlx", true, true}, {"cut_zsb.tlx", false, false}, {"oversized.tlx", false, true}};
+    for (Case const& xCase : axCases)
+    {
+        g_aiLog.clear();
+        Tolva_AsyncLoader::AddFile(xCase.szName, nullptr, false);
+        Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
+        Tolva_AsyncLoader::SetAutoFinish(false);
+        testing::internal::CaptureStdout();
+        Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+        RunFramesUntilComplete();
+        std::string const xOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0), xCase.bLoaded) << xCase.szName;
+        EXPECT_EQ(Tolva_AsyncLoader::GetFileLoadedSuccessfullyByName(xCase.szName), xCase.bLoaded) << xCase.szName;
+        EXPECT_TRUE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(1)) << xCase.szName;
+        EXPECT_EQ(xOutput.find("did not load") != std::string::npos, !xCase.bLoaded) << xCase.szName;
+        // The first chunk came before any damage.
+        ASSERT_FALSE(g_aiLog.empty()) << xCase.szName;
+        EXPECT_EQ(g_aiLog.front() == 5, xCase.bFirstChunkLoaded) << xCase.szName;
+        EXPECT_EQ(g_aiLog.back(), 2) << xCase.szName;
+        Tolva_AsyncLoader::Finish();
+    }
+}
+
 TEST_F(Tolva_AsyncLoaderTest, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterTheDelayFrames)
 {
     Tolva_AsyncLoader::Shutdown();
