@@ -267,9 +267,12 @@ bool Tolva_ChunkLoading_System::LoadTolvaFileMain(int iFileHandle)
         if (!--s_iAllowTerminationCounter)
             s_bShouldTerminate = false;
         // Noted for the outermost archive only: a nested archive's damage is
-        // the concern of the handler that loaded it.
+        // the concern of the handler that loaded it. A decoder that failed
+        // exactly between two chunks leaves the stream looking at a clean
+        // end, so it is asked too.
         if (bOutermost)
-            s_bLastLoadEndedInDamage = xStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR;
+            s_bLastLoadEndedInDamage = xStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR ||
+                                       Tolva_FileAccess::HasDecoderFailed(iFileToRead);
     }
 
     if (bOutermost && s_pfnEndLoadCallback)

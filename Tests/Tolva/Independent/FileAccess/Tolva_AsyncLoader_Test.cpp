@@ -381,6 +381,76 @@ TEST_F(Tolva_AsyncLoaderTest, ArchiveDamagedPartWayFailsItsItemAndKeepsTheChunks
     }
 }
 
+// A compressed archive whose damage falls exactly between two chunks: the
+// chunk stream meets what looks like a clean end, but the decoder knows the
+// data stopped short. Blocks of 1 KiB with a chunk boundary on each block
+// boundary; the third block is damaged, so the first two chunks arrive.
+// The same archives whole, and without their end marker, load.
+TEST_F(Tolva_AsyncLoaderTest, ACompressedArchiveDamagedBetweenTwoChunksFailsItsItem)
+{
+    constexpr unsigned int kuBlock = 1024;
+    auto Chunks = [](bool bEndMarker) {
+        std::vector<unsigned char> axPlain = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
+            for (int i = 0; i < 4; ++i)
+            {
+                // 16-byte header, the value, then words up to the block boundary.
+                unsigned int const uWords = ((i == 0 ? kuBlock - 8 : kuBlock) - 20) / 4;
+                rxOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("WOFX")), 1, 0);
+                rxOut << 7 + i;
+                for (unsigned int u = 0; u < uWords; ++u)
+                    rxOut << u * 2654435761u; // not too compressible: every block holds data
+                rxOut.WriteChunk_End();
+            }
+        });
+        if (!bEndMarker)
+            axPlain.resize(axPlain.size() - 16);
+        return axPlain;
+    };
+    auto Blocks = [&](std::vector<unsigned char> const& axPlain) {
+        unsigned char* pucOut = nullptr;
+        unsigned int uSize = 0;
+        EXPECT_TRUE(Tolva_Archive_Compressor::CompressZlibBlocks(axPlain.data(), static_cast<unsigned int>(axPlain.size()),
+                                                                 kuBlock, &pucOut, &uSize));
+        std::vector<unsigned char> axOut(pucOut, pucOut + uSize);
+        std::free(pucOut);
+        return axOut;
+    };
+    std::vector<unsigned char> axDamaged = Blocks(Chunks(true));
+    unsigned int uOffset = 0;
+    unsigned int uBlockOffset = 0;
+    ASSERT_TRUE(Tolva_Archive_Compressor::FindZlibBlock(axDamaged.data(), static_cast<unsigned int>(axDamaged.size()),
+                                                        2 * kuBlock, &uOffset, &uBlockOffset));
+    // Past the magic, the file header, the block's header and its zlib header.
+    axDamaged[16 + uOffset + 8 + 6] ^= 0x5A;
+    axDamaged[16 + uOffset + 8 + 7] ^= 0xA5;
+    m_xRoots.WriteBundleFile("between_zbb.tlx", axDamaged);
+    m_xRoots.WriteBundleFile("whole_zbb.tlx", Blocks(Chunks(true)));
+    m_xRoots.WriteBundleFile("noend_zbb.tlx", Blocks(Chunks(false)));
+    m_xRoots.WriteBundleFile("noend_zsb.tlx", Compressed(Chunks(false), TOLVA_COMPRESSION_ZSTD));
+
+    struct Case
+    {
+        char const* szName;
+        bool bLoaded;
+        std::vector<int> aiChunks;
+    };
+    Case const axCases[] = {{"between_zbb.tlx", false, {7, 8}},
+                            {"whole_zbb.tlx", true, {7, 8, 9, 10}},
+                            {"noend_zbb.tlx", true, {7, 8, 9, 10}},
+                            {"noend_zsb.tlx", true, {7, 8, 9, 10}}};
+    for (Case const& xCase : axCases)
+    {
+        g_aiLog.clear();
+        Tolva_AsyncLoader::AddFile(xCase.szName, nullptr, false);
+        Tolva_AsyncLoader::SetAutoFinish(false);
+        Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+        RunFramesUntilComplete();
+        EXPECT_EQ(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0), xCase.bLoaded) << xCase.szName;
+        EXPECT_EQ(g_aiLog, xCase.aiChunks) << xCase.szName;
+        Tolva_AsyncLoader::Finish();
+    }
+}
+
 TEST_F(Tolva_AsyncLoaderTest, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterTheDelayFrames)
 {
     Tolva_AsyncLoader::Shutdown();
