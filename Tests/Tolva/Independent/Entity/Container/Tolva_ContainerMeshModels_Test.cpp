@@ -63,7 +63,7 @@ TEST_F(Tolva_ContainerMeshModelsTest, ModelsOfLoadedSkinsPlayLoadedClips)
     pxModels->Destroy(pxModel);
 }
 
-// A mesh stores its clip's time (seconds) when it goes and hands it back
+// A mesh stores its clip's parametric time when it goes and hands it back
 // when it is made again: a one-shot clip that had ended comes back at its
 // end, not from its start; a looping clip wraps.
 TEST_F(Tolva_ContainerMeshModelsTest, StoredTimesComeBackWhereTheClipWas)
@@ -84,13 +84,17 @@ TEST_F(Tolva_ContainerMeshModelsTest, StoredTimesComeBackWhereTheClipWas)
 
     pxOnce->SetParametricTimer(1.0f, false);   // the clip has ended
     float const fStored = pxModels->GetControllerTime(*pxModel, uOnce);
-    EXPECT_EQ(fStored, fLength);
+    EXPECT_EQ(fStored, 1.0f);
     pxOnce->SetParametricTimer(0.0f, false);
     pxModels->SetControllerTime(*pxModel, uOnce, fStored);
     EXPECT_EQ(pxOnce->GetParametricTimer(), 1.0f);
 
-    pxModels->SetControllerTime(*pxModel, uLoop, fLength * 2.25f);
-    EXPECT_NEAR(pxModels->GetControllerTime(*pxModel, uLoop), fLength * 0.25f, 1e-4f);
+    // Times are parametric: a random start in [0, 1) can land anywhere in a
+    // clip longer than a second, and a looping clip wraps.
+    pxModels->SetControllerTime(*pxModel, uOnce, 0.75f);
+    EXPECT_EQ(pxOnce->GetParametricTimer(), 0.75f);
+    pxModels->SetControllerTime(*pxModel, uLoop, 2.25f);
+    EXPECT_NEAR(pxModels->GetControllerTime(*pxModel, uLoop), 0.25f, 1e-6f);
     pxModels->Destroy(pxModel);
 }
 
