@@ -214,13 +214,38 @@ bool Tolva_ServerEntity_CameraVolume::HandleMessage(Tolva_Message const* pxMessa
     }
 }
 
+void Tolva_ServerEntity_CameraVolume::OnEntityActivateMessage()
+{
+    bool const bOuter = m_bInStatusHook;
+    m_bInStatusHook = true;
+    m_bClientTold = true;
+    Tolva_ServerEntity_Activatable::OnEntityActivateMessage();
+    m_bInStatusHook = bOuter;
+}
+
+void Tolva_ServerEntity_CameraVolume::OnEntityDeactivateMessage()
+{
+    bool const bOuter = m_bInStatusHook;
+    m_bInStatusHook = true;
+    m_bClientTold = true;
+    Tolva_ServerEntity_Activatable::OnEntityDeactivateMessage();
+    m_bInStatusHook = bOuter;
+}
+
 void Tolva_ServerEntity_CameraVolume::SetActiveFlagAndUpdateClient(bool bActive)
 {
-    if (m_bUpdatingClient)
+    if (m_bInStatusHook)
+    {
+        SetEntityActive(bActive);
         return;
-    m_bUpdatingClient = true;
+    }
+    m_bClientTold = false;
     SetEntityActive(bActive);
-    m_bUpdatingClient = false;
+    // No change reported (the status was already so, or this is the first
+    // report after a load, which sends nothing): the client half still needs
+    // the message.
+    if (m_bClientTold)
+        return;
     Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(bActive ? kusMsgActivate : kusMsgDeactivate, 0, 0, nullptr);
     if (!pxMessage)
         return;
