@@ -40,6 +40,11 @@ std::vector<Tolva_ClientContainerInstance*> g_xTicks;
 std::vector<Tolva_ClientContainerInstance*> g_xExternalMovement;
 std::vector<unsigned int> g_xEventGuids;
 std::vector<unsigned int> g_xServerEventGuids;
+// The guids an update is handling: each pass trades buffers with the lists
+// above (handlers may register more meanwhile), so that once both have
+// grown no frame allocates for them.
+std::vector<unsigned int> g_xEventGuidsInHand;
+std::vector<unsigned int> g_xServerEventGuidsInHand;
 std::vector<Tolva_ContainerInstance_HeuristicScore> g_xCullList;
 // Users of each definition, by address: looked up, never walked, so the
 // order of the table does not matter.
@@ -121,6 +126,8 @@ void Tolva_Container_System::Reset()
     L::g_xExternalMovement.clear();
     L::g_xEventGuids.clear();
     L::g_xServerEventGuids.clear();
+    L::g_xEventGuidsInHand.clear();
+    L::g_xServerEventGuidsInHand.clear();
     {
         std::lock_guard<std::mutex> const xLock(s_xGuard);
         L::g_xCullList.clear();
@@ -155,16 +162,22 @@ void Tolva_Container_System::Update()
         L::g_xTicks[u]->OnTick();
     for (size_t u = 0; u < L::g_xExternalMovement.size(); ++u)
         L::g_xExternalMovement[u]->OnExternalMovement();
-    std::vector<unsigned int> xGuids;
-    xGuids.swap(L::g_xEventGuids);
-    for (unsigned int const uGuid : xGuids)
-        if (Tolva_ClientEntity_Container* const pxEntity = Tolva_ClientEntity_Container::s_xList.FindEntity(uGuid, true))
+    // By index, the size asked each time: a handler that resets the system
+    // empties the list in hand.
+    std::vector<unsigned int>& rxGuids = L::g_xEventGuidsInHand;
+    rxGuids.clear();
+    rxGuids.swap(L::g_xEventGuids);
+    for (size_t u = 0; u < rxGuids.size(); ++u)
+        if (Tolva_ClientEntity_Container* const pxEntity = Tolva_ClientEntity_Container::s_xList.FindEntity(rxGuids[u], true))
             pxEntity->HandleEvents();
-    xGuids.clear();
-    xGuids.swap(L::g_xServerEventGuids);
+    rxGuids.clear();
+    std::vector<unsigned int>& rxServerGuids = L::g_xServerEventGuidsInHand;
+    rxServerGuids.clear();
+    rxServerGuids.swap(L::g_xServerEventGuids);
     if (s_pfnHandleServerEntityEvents)
-        for (unsigned int const uGuid : xGuids)
-            s_pfnHandleServerEntityEvents(uGuid);
+        for (size_t u = 0; u < rxServerGuids.size(); ++u)
+            s_pfnHandleServerEntityEvents(rxServerGuids[u]);
+    rxServerGuids.clear();
 }
 
 bool Tolva_Container_System::AddContainer(Tolva_Container* pxContainer)

@@ -155,19 +155,28 @@ LinkBlockWork g_xWork;
 // A part a container definition is built from that the container set does
 // not hold (0: none): a collection's children and what an attachment hangs,
 // all the way down. A kit whose part was refused at load would otherwise
-// hang without it (a helmet marker with no helmet).
-unsigned int FindUnloadedPart(Tolva_Container const& rxDefinition, unsigned int uDepth)
+// hang without it (a helmet marker with no helmet). Each part is looked at
+// once (rxSeen): a collection may list a shared part, itself or an ancestor
+// many times, and walking every path would take exponential time.
+unsigned int FindUnloadedPart(Tolva_Container const& rxDefinition, unsigned int uDepth, std::vector<unsigned int>& rxSeen)
 {
-    // Kits nest a few levels; the bound only guards a collection that lists
-    // itself or an ancestor.
+    // Kits nest a few levels; the bound only guards the stack against a
+    // damaged chain of distinct parts.
     constexpr unsigned int kuMaxDepth = 16;
     if (uDepth >= kuMaxDepth)
         return 0;
-    auto const Check = [uDepth](unsigned int uPart) -> unsigned int {
-        if (uPart == 0)
+    auto const Check = [uDepth, &rxSeen](unsigned int uPart) -> unsigned int {
+        if (uPart == 0 || std::find(rxSeen.begin(), rxSeen.end(), uPart) != rxSeen.end())
             return 0;
         Tolva_Container const* const pxPart = Tolva_Container_System::FindContainer(uPart);
-        return pxPart ? FindUnloadedPart(*pxPart, uDepth + 1) : uPart;
+        if (!pxPart)
+            return uPart;
+        // Marked only when looked into: met again nearer the top, a part
+        // the bound cut short still has its own parts looked for.
+        if (uDepth + 1 >= kuMaxDepth)
+            return 0;
+        rxSeen.push_back(uPart);
+        return FindUnloadedPart(*pxPart, uDepth + 1, rxSeen);
     };
     if (rxDefinition.GetClassification() == Tolva_ContainerClass::kuCollection)
     {
@@ -178,6 +187,12 @@ unsigned int FindUnloadedPart(Tolva_Container const& rxDefinition, unsigned int 
     else if (rxDefinition.GetClassification() == Tolva_ContainerClass::kuAttachment)
         return Check(static_cast<Tolva_Container_Attachment const&>(rxDefinition).GetChildHash());
     return 0;
+}
+
+unsigned int FindUnloadedPart(Tolva_Container const& rxDefinition)
+{
+    std::vector<unsigned int> xSeen{rxDefinition.GetContainerHash()};
+    return FindUnloadedPart(rxDefinition, 0, xSeen);
 }
 
 // Whether every attachment the trigger events' blocks add (message 123) can
@@ -219,7 +234,7 @@ bool AttachmentsAreLoaded(unsigned int uGuid, int iEvents, Tolva_ServerEntity_Ph
                 return false;
             }
             Tolva_Container const* const pxDefinition = uContainer ? Tolva_Container_System::FindContainer(uContainer) : nullptr;
-            if (unsigned int const uPart = pxDefinition ? FindUnloadedPart(*pxDefinition, 0) : 0)
+            if (unsigned int const uPart = pxDefinition ? FindUnloadedPart(*pxDefinition) : 0)
             {
                 Tolva_CommandConsole::Printf("Physical object %u: its attachment %08x carries container %08x, whose part %08x is not "
                                              "loaded; the object is not placed",

@@ -896,6 +896,11 @@ TEST_F(Tolva_PhysicalObjectRecordTest, AnObjectWhoseAttachmentIsNotLoadedIsRefus
     // A collection that lists itself ends the walk instead of recursing on.
     pxDefinition->GetChildren().push_back(kuContainer);
     EXPECT_TRUE(Read(Make(5706), xOut));
+    // Listed many times (with the shared hanger), each part is still looked
+    // at once: walking every path through the loops would never end.
+    for (unsigned int u = 0; u < 8; ++u)
+        pxDefinition->GetChildren().insert(pxDefinition->GetChildren().end(), {kuContainer, kuHanger});
+    EXPECT_TRUE(Read(Make(5707), xOut));
     Tolva_Container_System::Reset();
     Tolva_Blueprint_System::DestroyType(Manager::kuBlueprintTypeHash);
 }
