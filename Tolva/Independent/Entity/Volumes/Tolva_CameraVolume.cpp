@@ -22,6 +22,19 @@ void WriteEmptyGroup(Tolva_Chunk_Stream& rxOut)
 {
     rxOut << Tolva_VolumeGroup::s_uCHUNKVERSION << 0u << 0u;
 }
+
+// Runs a status-change hook of the base, which tells the client half of the
+// change: the client is marked told and the hook's own activation hooks
+// send nothing more.
+template <typename Hook>
+void RunStatusHook(bool& rbInStatusHook, bool& rbClientTold, Hook const& fnHook)
+{
+    bool const bOuter = rbInStatusHook;
+    rbInStatusHook = true;
+    rbClientTold = true;
+    fnHook();
+    rbInStatusHook = bOuter;
+}
 } // namespace
 } // namespace Tolva_CameraVolume_Local
 
@@ -216,20 +229,14 @@ bool Tolva_ServerEntity_CameraVolume::HandleMessage(Tolva_Message const* pxMessa
 
 void Tolva_ServerEntity_CameraVolume::OnEntityActivateMessage()
 {
-    bool const bOuter = m_bInStatusHook;
-    m_bInStatusHook = true;
-    m_bClientTold = true;
-    Tolva_ServerEntity_Activatable::OnEntityActivateMessage();
-    m_bInStatusHook = bOuter;
+    Tolva_CameraVolume_Local::RunStatusHook(m_bInStatusHook, m_bClientTold,
+                                            [this] { Tolva_ServerEntity_Activatable::OnEntityActivateMessage(); });
 }
 
 void Tolva_ServerEntity_CameraVolume::OnEntityDeactivateMessage()
 {
-    bool const bOuter = m_bInStatusHook;
-    m_bInStatusHook = true;
-    m_bClientTold = true;
-    Tolva_ServerEntity_Activatable::OnEntityDeactivateMessage();
-    m_bInStatusHook = bOuter;
+    Tolva_CameraVolume_Local::RunStatusHook(m_bInStatusHook, m_bClientTold,
+                                            [this] { Tolva_ServerEntity_Activatable::OnEntityDeactivateMessage(); });
 }
 
 void Tolva_ServerEntity_CameraVolume::SetActiveFlagAndUpdateClient(bool bActive)
