@@ -193,6 +193,19 @@ void Kovo_ChooseNode_Settings::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) 
     m_xOutput.WriteToChunkStream(rxStream);
 }
 
+Kovo_ChooseNode_ObjectData* Kovo_ChooseNode_Settings::GetCandidateStorage(unsigned int uCapacity) const
+{
+    if (uCapacity == 0)
+        return nullptr;
+    if (uCapacity > m_uCandidateCapacity)
+    {
+        // The list is filled afresh by every evaluation: nothing to carry over.
+        m_pxCandidates.reset(new (std::nothrow) Kovo_ChooseNode_ObjectData[uCapacity]);
+        m_uCandidateCapacity = m_pxCandidates ? uCapacity : 0;
+    }
+    return m_pxCandidates.get();
+}
+
 bool Kovo_ChooseNode_Evaluate(Kovo_Behaviour const& rxBehaviour, Kovo_ChooseNode_Settings const& rxSettings,
                               Kovo_ChooseNode_Choice& rxChoice)
 {
@@ -220,14 +233,12 @@ bool Kovo_ChooseNode_Evaluate(Kovo_Behaviour const& rxBehaviour, Kovo_ChooseNode
         return false;
 
     unsigned int const uCapacity = pxObjectType->GetMaxObjectCount();
-    std::unique_ptr<Kovo_ChooseNode_ObjectData[]> xCandidates(uCapacity ? new (std::nothrow) Kovo_ChooseNode_ObjectData[uCapacity]
-                                                                         : nullptr);
+    Kovo_ChooseNode_ObjectData* const pxCandidates = rxSettings.GetCandidateStorage(uCapacity);
     unsigned int uCount = 0;
-    if (xCandidates)
-        pxObjectType->BuildObjectDataList(rxBehaviour, *pfRange, *pxCentre, xCandidates.get(), uCount, uCapacity);
+    if (pxCandidates)
+        pxObjectType->BuildObjectDataList(rxBehaviour, *pfRange, *pxCentre, pxCandidates, uCount, uCapacity);
     pxObjectType->PostScoreShutdown();
 
-    Kovo_ChooseNode_ObjectData* pxCandidates = xCandidates.get();
     for (Kovo_ChooseNode_ScoreItem* pxItem : rxItems)
     {
         float const fWeight = pxItem->GetWeight();

@@ -44,6 +44,7 @@
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_ScoreItem.h"
 #include "Project/Kovo/Core/Kovo_MetaValue.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -83,9 +84,18 @@ public:
 
     // Held for the whole of one evaluation.
     std::mutex& GetEvaluationLock() const { return m_xEvaluationLock; }
+    // Room for the candidates of the evaluation in progress (under the
+    // lock): kept from one evaluation to the next, so that brains choosing
+    // every few frames allocate only when the object table grows. Null
+    // when the room cannot be had.
+    Kovo_ChooseNode_ObjectData* GetCandidateStorage(unsigned int uCapacity) const;
 
 private:
+    friend struct Kovo_ChooseNode_SettingsTestAccess;
+
     mutable std::mutex m_xEvaluationLock;
+    mutable std::unique_ptr<Kovo_ChooseNode_ObjectData[]> m_pxCandidates;
+    mutable unsigned int m_uCandidateCapacity = 0;
     Kovo_ChooseNode_ScoreItem* m_pxObjectType = nullptr;
     std::vector<Kovo_ChooseNode_ScoreItem*> m_xScoreItems;
     Kovo_ChooseNode_PickItem* m_pxPick = nullptr;

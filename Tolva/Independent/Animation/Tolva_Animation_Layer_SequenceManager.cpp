@@ -54,6 +54,55 @@ Queues& GetQueues()
     return ls_xQueues;
 }
 
+// The entries ProcessDeferredSequenceCommands has drained and is running.
+// Running them can destroy managers that queued some of them (an attachment
+// operation destroys a skin attachment and the manager of its own layer
+// handler; a game command removes an entity): a dying manager clears its
+// own entries here and in the queues. Main thread only.
+struct Draining
+{
+    Tolva_AL_Deferred_Sequence_Command* pxCommands = nullptr;
+    unsigned int uCommands = 0;
+    Tolva_AL_Deferred_Clear_Delay* pxClears = nullptr;
+    unsigned int uClears = 0;
+};
+Draining& GetDraining()
+{
+    static Draining ls_xDraining;
+    return ls_xDraining;
+}
+
+// Takes out the queue's entries naming the manager, the others in order.
+template <class ENTRY>
+void RemoveQueued(Tolva_Concurrent_Queue<ENTRY>& rxQueue, Tolva_Animation_Layer_SequenceManager const* pxManager, unsigned int uCapacity)
+{
+    std::vector<ENTRY> axKept;
+    ENTRY xEntry;
+    for (unsigned int u = 0; u < uCapacity && rxQueue.TryToRemove(xEntry); ++u)
+        if (xEntry.m_pxManager != pxManager)
+            axKept.push_back(xEntry);
+    for (ENTRY const& rxKept : axKept)
+        rxQueue.TryToAdd(rxKept);
+}
+
+void ForgetDeferredEntries(Tolva_Animation_Layer_SequenceManager const* pxManager)
+{
+    Draining& rxDraining = GetDraining();
+    for (unsigned int u = 0; u < rxDraining.uCommands; ++u)
+        if (rxDraining.pxCommands[u].m_pxManager == pxManager)
+            rxDraining.pxCommands[u].m_pxManager = nullptr;
+    for (unsigned int u = 0; u < rxDraining.uClears; ++u)
+        if (rxDraining.pxClears[u].m_pxManager == pxManager)
+            rxDraining.pxClears[u].m_pxManager = nullptr;
+    // Workers add to the queues only during the parallel update, when no
+    // manager is destroyed; outside it the main thread owns them.
+    if (Tolva_Animation_Layer_System::IsPerformingMultiThreadedUpdate())
+        return;
+    Queues& rxQueues = GetQueues();
+    RemoveQueued(rxQueues.xCommands, pxManager, Tolva_Animation_Layer_SequenceManager::kuSequenceCommandQueueSize);
+    RemoveQueued(rxQueues.xClearDelays, pxManager, Tolva_Animation_Layer_SequenceManager::kuClearDelayQueueSize);
+}
+
 Tolva_Animation_Layer_SequenceNeighbours const& Neighbours() { return Tolva_Animation_Layer_SequenceNeighbours::s_xInstalled; }
 
 
@@ -315,6 +364,7 @@ Tolva_Animation_Layer_SequenceManager::Tolva_Animation_Layer_SequenceManager() {
 
 Tolva_Animation_Layer_SequenceManager::~Tolva_Animation_Layer_SequenceManager()
 {
+    Tolva_Animation_Layer_SequenceManager_Local::ForgetDeferredEntries(this);
     DestroyInterpolators();
     DestroySequenceDataInstance();
 }
@@ -639,6 +689,10 @@ void Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands()
     ByOwner(axOperations, uOperations);
     ByOwner(axCommands, uCommands);
     ByOwner(axClears, uClears);
+    // Any of these may destroy a manager named further on: a dying manager
+    // clears its entries in the drained lists (ForgetDeferredEntries).
+    Draining& rxDraining = GetDraining();
+    rxDraining = Draining{axCommands.data(), uCommands, axClears.data(), uClears};
     for (unsigned int u = 0; u < uOperations; ++u)
         ProcessAttachmentOperation(axOperations[u]);
     for (unsigned int u = 0; u < uCommands; ++u)
@@ -647,6 +701,7 @@ void Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands()
     for (unsigned int u = 0; u < uClears; ++u)
         if (axClears[u].m_pxManager)
             axClears[u].m_pxManager->ClearDelay();
+    rxDraining = Draining{};
 }
 
 void Tolva_Animation_Layer_SequenceManager::ClearDeferredSequenceCommands()

@@ -197,13 +197,6 @@ void SendRequestCreate(unsigned int uGuid, unsigned short usClassID)
     pxMessage->uEntityGuid = Tolva_Network::GetClientID();
     Tolva_Network::Send(pxMessage, true, true);
 }
-// The radial-force messages belong to the engine whether or not they could
-// be acted on: they are never offered to the game.
-bool ServeRadialForceMessage(Tolva_Message const* pxMessage)
-{
-    Tolva_Entity_System::HandleRadialForceMessage(pxMessage);
-    return true;
-}
 } // namespace
 } // namespace Tolva_Entity_System_Local
 
@@ -212,7 +205,7 @@ void Tolva_Entity_System::Initialise()
     Tolva_Chunk_Entity::RegisterHandlers();
     static constexpr unsigned short kausMsgIDs[] = {117, 216};
     Tolva_Network_MessageTable::Register(Tolva_Network_MessageTable::SERVER, kausMsgIDs,
-                                         &Tolva_Entity_System_Local::ServeRadialForceMessage);
+                                         &Tolva_Entity_System::HandleRadialForceMessage);
     s_uNextGameCreatedGuid = kuFirstGameCreatedGuid;
     s_uNextClientGuid = kuNoGuid;
     Tolva_Entity_MultiThreadSystem::Initialise();

@@ -29,7 +29,8 @@ bool Tolva_Network::ServerMessageHandler(Tolva_Message const* pxMessage)
         return false;
     if (Tolva_Network_MessageTable::Handler const pfnHandler =
             Tolva_Network_MessageTable::Find(Tolva_Network_MessageTable::SERVER, pxMessage->usMsgID))
-        return pfnHandler(pxMessage);
+        if (pfnHandler(pxMessage))
+            return true;
     if (pxMessage->usMsgID == kusConsoleCommand)
         return true;
     if (Platform_ServerMessageHandler(pxMessage))

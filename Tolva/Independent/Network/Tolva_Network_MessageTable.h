@@ -4,8 +4,10 @@
 // its identifiers at its own start-up; Tolva_Network::ServerMessageHandler
 // and ClientMessageHandler look an identifier up here before offering the
 // message to the platform and the game. An entry's result is the handler's
-// result: a handler that returns false (a payload too short to act on) ends
-// the message there, it is not offered to the game.
+// result. On the client side a handler that returns false (a payload too
+// short to act on) ends the message there, it is not offered to the game; on
+// the server side false means the engine did not take the message, which
+// then goes on to the platform and the game's server handler.
 //
 // Engine identifiers are below kuNumIdentifiers; the game's lie above and
 // never reach the table. Registering again replaces the entry; null removes it.

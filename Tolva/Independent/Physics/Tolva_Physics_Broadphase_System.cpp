@@ -291,6 +291,115 @@ void BroadphaseQuery(const BodyHash& rxHash, const Tolva_Bounding_Box& rxBox, To
     });
 }
 
+// The bodies the query being filled on this thread has listed, so that a
+// body met in several cells is found listed in one probe instead of a walk of
+// the list. Open addressing over body addresses; a slot counts only with the
+// current generation, so starting a query costs nothing, and the slots are
+// kept for the thread's next query: once the largest query has been seen,
+// filling allocates nothing here. Only membership is asked: the list keeps the
+// order in which bodies arrive.
+class ListedBodies
+{
+public:
+    // The set now belongs to the query, seeded with what it lists already.
+    void Begin(const Tolva_Physics_Broadphase_Query* pxQuery)
+    {
+        m_pxOwner = pxQuery;
+        NextGeneration();
+        for (const Tolva_Physics_Broadphase_Entry* pxEntry = pxQuery->GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            Insert(pxEntry->GetBody());
+    }
+    void End() { m_pxOwner = nullptr; }
+    bool IsOwnedBy(const Tolva_Physics_Broadphase_Query* pxQuery) const { return m_pxOwner == pxQuery; }
+
+    // False when the body is listed already.
+    bool Insert(const Body* pxBody)
+    {
+        if ((m_uCount + 1u) * 4u > static_cast<uint32_t>(m_xSlots.size()) * 3u)
+            Grow();
+        const uint32_t uMask = static_cast<uint32_t>(m_xSlots.size()) - 1u;
+        for (uint32_t u = Hash(pxBody) & uMask;; u = (u + 1u) & uMask)
+        {
+            Slot& rxSlot = m_xSlots[u];
+            if (rxSlot.uGeneration != m_uGeneration)
+            {
+                rxSlot.pxBody = pxBody;
+                rxSlot.uGeneration = m_uGeneration;
+                ++m_uCount;
+                return true;
+            }
+            if (rxSlot.pxBody == pxBody)
+                return false;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const Body* pxBody = nullptr;
+        uint32_t uGeneration = 0;
+    };
+    static constexpr uint32_t kuFirstSlots = 256;
+
+    static uint32_t Hash(const Body* pxBody)
+    {
+        return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(pxBody) >> 4) * 0x9E3779B97F4A7C15ull >> 32);
+    }
+    void NextGeneration()
+    {
+        m_uCount = 0;
+        if (++m_uGeneration == 0)
+        {
+            // Wrapped: slots stamped long ago could read as current.
+            for (Slot& rxSlot : m_xSlots)
+                rxSlot.uGeneration = 0;
+            m_uGeneration = 1;
+        }
+    }
+    void Grow()
+    {
+        std::vector<Slot> xOld;
+        xOld.swap(m_xSlots);
+        m_xSlots.resize(xOld.empty() ? kuFirstSlots : xOld.size() * 2u);
+        const uint32_t uGeneration = m_uGeneration;
+        NextGeneration();
+        for (const Slot& rxSlot : xOld)
+            if (rxSlot.uGeneration == uGeneration)
+                Insert(rxSlot.pxBody);
+    }
+
+    std::vector<Slot> m_xSlots;
+    const Tolva_Physics_Broadphase_Query* m_pxOwner = nullptr;
+    uint32_t m_uGeneration = 0;
+    uint32_t m_uCount = 0;
+};
+
+thread_local ListedBodies t_xListedBodies;
+
+// Lends the thread's set to a query while one of its fills runs. A fill
+// inside a fill of the same query keeps the set; one of another query (never
+// done today) takes it over, and the outer fill falls back to walking its
+// list, slower but still right.
+class ListedBodiesScope
+{
+public:
+    explicit ListedBodiesScope(const Tolva_Physics_Broadphase_Query* pxQuery) : m_bOwner(!t_xListedBodies.IsOwnedBy(pxQuery))
+    {
+        if (m_bOwner)
+            t_xListedBodies.Begin(pxQuery);
+    }
+    ~ListedBodiesScope()
+    {
+        if (m_bOwner)
+            t_xListedBodies.End();
+    }
+    ListedBodiesScope(const ListedBodiesScope&) = delete;
+    ListedBodiesScope& operator=(const ListedBodiesScope&) = delete;
+
+private:
+    bool m_bOwner;
+};
+
 bool IsActor(const Body& rxBody)
 {
     return (rxBody.GetFlags() & Body::uFLAG_ACTOR) != 0;
@@ -371,23 +480,45 @@ void Tolva_Physics_Broadphase_Query::Reset()
         Tolva_Physics_Broadphase_Entry::Destroy(m_pxFirst);
         m_pxFirst = pxNext;
     }
+    // A set lent to this query would still list the freed bodies.
+    if (BroadphaseLocal::t_xListedBodies.IsOwnedBy(this))
+        BroadphaseLocal::t_xListedBodies.Begin(this);
 }
 
 void Tolva_Physics_Broadphase_Query::AddEntry(Tolva_Physics_RigidBodyInstance* pxBody)
 {
-    for (const Tolva_Physics_Broadphase_Entry* pxEntry = m_pxFirst; pxEntry; pxEntry = pxEntry->GetNext())
+    BroadphaseLocal::ListedBodies& rxListed = BroadphaseLocal::t_xListedBodies;
+    if (rxListed.IsOwnedBy(this))
     {
-        if (pxEntry->GetBody() == pxBody)
+        if (!rxListed.Insert(pxBody))
             return;
     }
-    if (Tolva_Physics_Broadphase_Entry* pxEntry = Tolva_Physics_Broadphase_Entry::Create(pxBody, m_pxFirst))
-        m_pxFirst = pxEntry;
+    else
+    {
+        // Outside a fill (a ragdoll's nearby bodies, reported pair by pair):
+        // such lists are short.
+        for (const Tolva_Physics_Broadphase_Entry* pxEntry = m_pxFirst; pxEntry; pxEntry = pxEntry->GetNext())
+        {
+            if (pxEntry->GetBody() == pxBody)
+                return;
+        }
+    }
+    Tolva_Physics_Broadphase_Entry* const pxEntry = Tolva_Physics_Broadphase_Entry::Create(pxBody, m_pxFirst);
+    if (!pxEntry)
+    {
+        // Not listed after all: a later sighting may try again.
+        if (rxListed.IsOwnedBy(this))
+            rxListed.Begin(this);
+        return;
+    }
+    m_pxFirst = pxEntry;
 }
 
 void Tolva_Physics_Broadphase_Query::MakeQuery(const Tolva_Bounding_Box& rxBox, bool bStatics, bool bExternals,
                                                bool bActors, bool bDynamics)
 {
     Reset();
+    const BroadphaseLocal::ListedBodiesScope xListed(this);
     if (bStatics)
     {
         Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged();
@@ -402,6 +533,7 @@ void Tolva_Physics_Broadphase_Query::MakeQuery(const Tolva_Bounding_Box& rxBox, 
 void Tolva_Physics_Broadphase_Query::MakeQuery_ValidDynamicBroadphase(const Tolva_Bounding_Box& rxBox,
                                                                       bool bExternals, bool bActors, bool bDynamics)
 {
+    const BroadphaseLocal::ListedBodiesScope xListed(this);
     if (bActors || bDynamics)
     {
         // Only the wanted kinds are taken, so an actors-only request gives the
@@ -420,6 +552,7 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_ValidDynamicBroadphase(const Tolv
 void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const Tolva_Bounding_Box& rxBox,
                                                                         bool bExternals, bool bActors, bool bDynamics)
 {
+    const BroadphaseLocal::ListedBodiesScope xListed(this);
     if (bExternals)
         BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, this);
     if (!bActors && !bDynamics)
@@ -436,6 +569,7 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_StandardActorMovement(const Tolva
                                                                      bool bExternals, bool bActors, bool bDynamics)
 {
     Reset();
+    const BroadphaseLocal::ListedBodiesScope xListed(this);
     if (bExternals)
         BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, this);
     Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged();

@@ -77,6 +77,8 @@ public:
 
     void Reset();
     // Nothing if the body is already listed, else a new node at the front.
+    // Within a MakeQuery the check is one probe of a set the thread keeps;
+    // elsewhere it walks the list.
     void AddEntry(Tolva_Physics_RigidBodyInstance* pxBody);
 
     // Flags: static, externally controlled, actor and other dynamic bodies.

@@ -10,6 +10,8 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
+#include "Tests/Project/Kovo/ChooseNode/Kovo_ChooseNode_SettingsTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -289,6 +291,36 @@ TEST_F(Kovo_ChooseNode_EvaluationTest, RejectionsSwapInTheLastAndScoreEachOnce)
     pxFirst->SetWeight(1.0f);
     pxFirst->m_afScores.assign(8, -1.0f);
     EXPECT_FALSE(Evaluate(uGuid));
+}
+
+TEST_F(Kovo_ChooseNode_EvaluationTest, CandidateRoomIsKeptWhileScoresStartAfreshEachEvaluation)
+{
+    using Access = Kovo_ChooseNode_SettingsTestAccess;
+    Kovo_ChooseNode_Settings const& rxSettings = m_xRecord.m_xSettings;
+    Kovo_ChooseNode_TestScoreItem* pxItem = AddScores({0, 0, 0, 0, 0, 0, 0, 9});
+    unsigned int uGuid = 0;
+    ASSERT_TRUE(Evaluate(uGuid));
+    EXPECT_EQ(kuFirstGuid + 7, uGuid);
+    Kovo_ChooseNode_ObjectData const* const pxRoom = Access::GetCandidates(rxSettings);
+    ASSERT_NE(pxRoom, nullptr);
+    EXPECT_EQ(Access::GetCandidateCapacity(rxSettings), 8u);
+
+    // The last evaluation's totals must not count: node 0 is now the best.
+    pxItem->m_afScores = {1, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(Evaluate(uGuid));
+    EXPECT_EQ(kuFirstGuid, uGuid);
+    EXPECT_EQ(Access::GetCandidates(rxSettings), pxRoom) << "the same room serves again";
+
+    // More nodes than the room holds: it grows and every node is a candidate.
+    auto* pxNode = new Tolva_ServerEntity_Node(Tolva_ServerEntity_Node::kusClassID, kuFirstGuid + 8);
+    pxNode->SetPosition(Tolva_Vector_3(8.0f, 0.0f, 0.0f));
+    pxNode->SetEntityActive(true);
+    m_xNodes.emplace_back(pxNode);
+    Tolva_ServerEntity_Node::BuildKDTree();
+    pxItem->m_afScores = {0, 0, 0, 0, 0, 0, 0, 0, 4};
+    ASSERT_TRUE(Evaluate(uGuid));
+    EXPECT_EQ(kuFirstGuid + 8, uGuid);
+    EXPECT_EQ(Access::GetCandidateCapacity(rxSettings), 9u);
 }
 
 TEST_F(Kovo_ChooseNode_EvaluationTest, ActionWritesTheChoiceOrFails)

@@ -589,6 +589,77 @@ TEST_F(Tolva_Animation_Layer_SequenceAttachmentTest, FlushIssuesEverythingAndAnE
     EXPECT_EQ(m_xAttachments.m_axCalls, (std::vector<std::string>{"add 2 marker 0 state 0"}));
 }
 
+// Destroying attachment 1 deletes a sequence manager with it, as a skin
+// attachment's own layer handler takes its manager along.
+class CarryingAttachments : public RecordingAttachments
+{
+public:
+    bool DestroyAttachment(unsigned int uID) override
+    {
+        if (uID == 1)
+        {
+            delete m_pxCarried;
+            m_pxCarried = nullptr;
+        }
+        return RecordingAttachments::DestroyAttachment(uID);
+    }
+    Manager* m_pxCarried = nullptr;
+};
+
+TEST_F(Tolva_Animation_Layer_SequenceAttachmentTest, AManagerDestroyedByAQueuedOperationDropsWhatItQueuedInThatUpdate)
+{
+    uint16_t const uGame = AddCommand(kuGameCommand, Block());
+    uint16_t const uWait = AddCommand(Manager::COMMAND_WAIT_FOR_PARTNER, Block().U32(0).F32(5.0f));
+    uint16_t const uAnim = AddAnimation(false);
+    CarryingAttachments xAttachments;
+    xAttachments.m_xIDs.insert(1);
+    m_xRecorder.m_pxAttachmentManager = &xAttachments;
+    CountingManager xOwner;
+    auto* pxCarried = new CountingManager;
+    xAttachments.m_pxCarried = pxCarried;
+    Tolva_TestSequenceManager::AnimatedHandler xOwnerHandler(10), xCarriedHandler(5);
+    Begin(xOwner, xOwnerHandler);
+    Begin(*pxCarried, xCarriedHandler);
+    xOwner.SetPartnerGuid(5);
+    pxCarried->SetPartnerGuid(10);
+    m_xRecorder.m_xManagers = {{10, &xOwner}, {5, pxCarried}};
+    m_xRecorder.m_fTimeLeft = 1.0f;
+    Tolva_TimersTestAccess::SetGameTime(0.1f);
+    Enter(xOwner, uAnim);
+    Enter(*pxCarried, uAnim);
+    Enter(xOwner, uWait);
+    Enter(*pxCarried, uWait);
+    xOwner.StoreAttachOperation(Op(1.0f, 1, Attachment::OPERATION_DESTROY));
+
+    // One parallel update: the carried manager queues a game command and is
+    // the partner whose wait is released; the owner queues the destroy.
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(true);
+    Enter(*pxCarried, uGame);
+    Enter(xOwner, uGame);
+    Manager::Update(&xOwner, true);
+    xOwner.UpdateAttachOperations(2.0f);
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(false);
+    EXPECT_GT(pxCarried->GetPartnerWaitTime(), 0.0f) << "the release is queued";
+    Manager::ProcessDeferredSequenceCommands();
+    m_xRecorder.m_xManagers.erase(5);
+    EXPECT_EQ(xAttachments.m_pxCarried, nullptr);
+    EXPECT_EQ(xAttachments.m_axCalls, (std::vector<std::string>{"destroy 1"}));
+    EXPECT_EQ(xOwner.m_uGameCommands, 1u) << "the survivor's command still runs";
+
+    // A manager destroyed between its update and the main thread's turn
+    // leaves nothing behind either.
+    auto* pxGone = new CountingManager;
+    Tolva_TestSequenceManager::AnimatedHandler xGoneHandler(7);
+    Begin(*pxGone, xGoneHandler);
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(true);
+    Enter(*pxGone, uGame);
+    Enter(xOwner, uGame);
+    Tolva_Animation_Layer_SystemTestAccess::SetPerformingMultiThreadedUpdate(false);
+    delete pxGone;
+    Manager::ProcessDeferredSequenceCommands();
+    EXPECT_EQ(xOwner.m_uGameCommands, 2u);
+}
+
 // ---------------------------------------------------------------------------
 // Packing.
 std::vector<uint8_t> PackToBytes(Manager const& rxManager, unsigned int* puBits = nullptr)

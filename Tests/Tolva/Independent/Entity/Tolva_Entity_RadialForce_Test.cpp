@@ -4,6 +4,7 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_Entity_WorldObjectsTestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -212,5 +213,29 @@ TEST_F(Tolva_Entity_RadialForceTest, ShortPayloadsMissingBlueprintsAndHooks)
     EXPECT_FALSE(Tolva_Entity_System::HandleRadialForceMessage(&xMessage.m_xMessage));
     EXPECT_EQ(s_iHooked, 1);
     EXPECT_TRUE(m_xWorld.m_xPushes.empty());
+}
+// Through the server's message handler: what the engine takes stops there,
+// what it leaves (cut short, no blueprint, no centre) goes on to the game.
+TEST_F(Tolva_Entity_RadialForceTest, TheGameReceivesWhatTheEngineLeaves)
+{
+    Tolva_Entity_System::Initialise();
+    m_xWorld.m_xObjects = {{4001u, {0, 0, 0}}};
+    Body(4001u, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    Payload xTaken = Radial(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Tolva_Network::ServerMessageHandler(&xTaken.m_xMessage));
+    EXPECT_EQ(std::vector<unsigned int>{4001u}, Pushed());
+    EXPECT_TRUE(Tolva_TestNetwork::g_xLog.empty());
+
+    Payload xShort(216, {0, 0, 0, kuBlueprint, 999u});
+    Payload xNoBlueprint(216, {0, 0, 0, 0xBADu, 999u, 999u});
+    Payload xNoCentre(117, {5555u, kuBlueprint}, 5556u);
+    Tolva_TestNetwork::Log xExpected;
+    for (Payload* pxPayload : {&xShort, &xNoBlueprint, &xNoCentre})
+    {
+        EXPECT_TRUE(Tolva_Network::ServerMessageHandler(&pxPayload->m_xMessage)) << pxPayload->m_xMessage.usMsgID;
+        xExpected.push_back("server handler " + Tolva_TestNetwork::Describe(&pxPayload->m_xMessage));
+    }
+    EXPECT_EQ(xExpected, Tolva_TestNetwork::g_xLog);
+    EXPECT_EQ(1u, m_xWorld.m_xPushes.size());
 }
 } // namespace tolva_entity_radialforce_test

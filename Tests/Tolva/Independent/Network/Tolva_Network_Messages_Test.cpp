@@ -357,8 +357,8 @@ TEST_F(Tolva_NetworkMessagesTest, GameOwnerPropertiesAnswerPlayersTimeAndScale)
 
 namespace tolva_network_messages_test
 {
-// The engine's identifiers stop at the engine's handlers; everything else
-// reaches the game's handler. Server 140 and 194 go on to the clients.
+// The engine's identifiers stop at the engine's handlers (the server's
+// radial forces only when taken); everything else reaches the game's handler. Server 140 and 194 go on to the clients.
 TEST_F(Tolva_NetworkMessagesTest, EngineIdentifiersNeverReachTheGame)
 {
     Tolva_TestNetwork::RegisterEngineMessageOwners();
@@ -369,13 +369,23 @@ TEST_F(Tolva_NetworkMessagesTest, EngineIdentifiersNeverReachTheGame)
         EXPECT_TRUE(Tolva_Network::ClientMessageHandler(pxMessage)) << usID;
         Tolva_Network::DestroyMessage(pxMessage);
     }
-    for (unsigned short usID : {63, 117, 134, 216, 229})
+    for (unsigned short usID : {63, 134, 229})
     {
         Tolva_Message* pxMessage = Make(usID, TOLVA_MSGTARGET_SERVER, 999);
         EXPECT_TRUE(Tolva_Network::ServerMessageHandler(pxMessage)) << usID;
         Tolva_Network::DestroyMessage(pxMessage);
     }
     EXPECT_TRUE(g_xLog.empty());
+    // A radial force without its payload is not the engine's to act on: the
+    // game's handler gets it.
+    for (unsigned short usID : {117, 216})
+    {
+        Tolva_Message* pxMessage = Make(usID, TOLVA_MSGTARGET_SERVER, 999);
+        EXPECT_TRUE(Tolva_Network::ServerMessageHandler(pxMessage)) << usID;
+        Tolva_Network::DestroyMessage(pxMessage);
+    }
+    EXPECT_EQ(2u, g_xLog.size());
+    g_xLog.clear();
 
     for (unsigned short usID : {17, 175, 176, 0x8001})
     {

@@ -409,6 +409,69 @@ TEST_F(Tolva_Physics_BroadphaseTest, QueriesAndOverlapTestsMatchBruteForceOnRand
     }
 }
 
+// Bodies met in many cells are listed once, newest first, also past the
+// first size of the thread's listed set; a fill that continues a list keeps
+// what it holds, lists filled outside a query stay right, and a query made
+// while another holds bodies leaves the other's list alone.
+TEST_F(Tolva_Physics_BroadphaseTest, QueriesListEachBodyOnceInArrivalOrder)
+{
+    std::vector<Body*> xBodies;
+    for (int i = 0; i < 300; ++i)
+    {
+        // Cubes of half size 5 around cell corners: eight cells each.
+        const float fX = 8.0f * float(2 + i % 20), fY = 8.0f * float(2 + i / 20), fZ = 24.0f;
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, Cube(fX, fY, fZ, 5.0f)));
+    }
+    Broadphase::ResetDynamicBroadphase();
+    for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        Broadphase::AddObjectToDynamicBroadphase(pxBody, false, true);
+    const Tolva_Bounding_Box xAll(0.0f, 200.0f, 0.0f, 200.0f, 0.0f, 50.0f);
+    auto Handles = [](const Tolva_Physics_Broadphase_Query& rxQuery) {
+        std::vector<int> xHandles;
+        for (const auto* pxEntry = rxQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xHandles.push_back(pxEntry->GetBody()->GetHandle());
+        return xHandles;
+    };
+    std::vector<int> xDynamicOrder;
+    for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        xDynamicOrder.insert(xDynamicOrder.begin(), pxBody->GetHandle());
+
+    // Without a valid dynamic hash the list is walked once: newest first.
+    Broadphase::SetIsDynamicBroadphaseValid(false);
+    Tolva_Physics_Broadphase_Query xQuery;
+    xQuery.MakeQuery(xAll, false, false, true, true);
+    EXPECT_EQ(xDynamicOrder, Handles(xQuery));
+    // Continuing a full list adds nothing.
+    xQuery.MakeQuery_InvalidDynamicBroadphase(xAll, false, true, true);
+    EXPECT_EQ(xDynamicOrder, Handles(xQuery));
+
+    Broadphase::SetIsDynamicBroadphaseValid(true);
+    xQuery.MakeQuery(xAll, false, false, true, true);
+    const std::vector<int> xHashed = Handles(xQuery);
+    EXPECT_EQ(300u, std::set<int>(xHashed.begin(), xHashed.end()).size());
+    EXPECT_EQ(300u, xHashed.size());
+    // The same query again, and a fresh one, list the same in the same order.
+    xQuery.MakeQuery(xAll, false, false, true, true);
+    EXPECT_EQ(xHashed, Handles(xQuery));
+    Tolva_Physics_Broadphase_Query xFresh;
+    xFresh.MakeQuery(xAll, false, false, true, true);
+    EXPECT_EQ(xHashed, Handles(xFresh));
+    xQuery.MakeQuery_ValidDynamicBroadphase(xAll, false, true, true);
+    EXPECT_EQ(xHashed, Handles(xQuery));
+
+    // Filled body by body outside a query, as a ragdoll's nearby bodies are.
+    Tolva_Physics_Broadphase_Query xNearby;
+    for (Body* pxBody : {xBodies[3], xBodies[1], xBodies[3], xBodies[2], xBodies[1]})
+        xNearby.AddEntry(pxBody);
+    EXPECT_EQ((std::vector<int>{xBodies[2]->GetHandle(), xBodies[1]->GetHandle(), xBodies[3]->GetHandle()}), Handles(xNearby));
+    xFresh.MakeQuery(Cube(16.0f, 16.0f, 24.0f, 1.0f), false, false, true, true);
+    xNearby.AddEntry(xBodies[2]);
+    EXPECT_EQ(3u, Handles(xNearby).size());
+    xNearby.Reset();
+    xNearby.AddEntry(xBodies[2]);
+    EXPECT_EQ(std::vector<int>{xBodies[2]->GetHandle()}, Handles(xNearby));
+}
+
 TEST_F(Tolva_Physics_BroadphaseTest, OverlapTestsUseTheTurnedBoxesAndLeaveOutTheHandleToIgnore)
 {
     const float fS = std::sqrt(0.5f);

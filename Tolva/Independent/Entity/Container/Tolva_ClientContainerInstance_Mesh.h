@@ -40,6 +40,8 @@ public:
     virtual unsigned int CreateController(Tolva_Animation& rxAnimation, int iFlags, unsigned int uClipHash, int iTweenKind,
                                           float fBlendTime) = 0;
     virtual bool HasController(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
+    // Times are parametric (0 at the clip's start, 1 at its end), as stored
+    // and restored through the mesh groups' timers; a looping clip wraps.
     virtual float GetControllerTime(Tolva_Animation const& rxAnimation, unsigned int uID) const = 0;
     virtual void SetControllerTime(Tolva_Animation& rxAnimation, unsigned int uID, float fTime) = 0;
     // 1 waiting, 2 playing.

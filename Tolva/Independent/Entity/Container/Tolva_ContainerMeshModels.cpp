@@ -82,16 +82,15 @@ bool Tolva_ContainerMeshModels::HasController(Tolva_Animation const& rxAnimation
 float Tolva_ContainerMeshModels::GetControllerTime(Tolva_Animation const& rxAnimation, unsigned int uID) const
 {
     Tolva_AnimationController_Animation const* const pxController = CMM::Find(rxAnimation, uID);
-    return pxController ? pxController->GetParametricTimer() * pxController->GetDuration() : 0.0f;
+    return pxController ? pxController->GetParametricTimer() : 0.0f;
 }
 
 void Tolva_ContainerMeshModels::SetControllerTime(Tolva_Animation& rxAnimation, unsigned int uID, float fTime)
 {
     Tolva_AnimationController_Animation* const pxController = CMM::Find(rxAnimation, uID);
-    if (!pxController || !(pxController->GetDuration() > 0.0f))
+    if (!pxController)
         return;
-    float const fFraction = fTime / pxController->GetDuration();
-    pxController->SetParametricTimer(pxController->IsLooping() ? fFraction - std::floor(fFraction) : fFraction, false);
+    pxController->SetParametricTimer(pxController->IsLooping() ? fTime - std::floor(fTime) : fTime, false);
 }
 
 int Tolva_ContainerMeshModels::GetControllerState(Tolva_Animation const& rxAnimation, unsigned int uID) const

@@ -46,6 +46,10 @@ std::vector<unsigned int> g_xServerEventGuids;
 std::vector<unsigned int> g_xEventGuidsInHand;
 std::vector<unsigned int> g_xServerEventGuidsInHand;
 std::vector<Tolva_ContainerInstance_HeuristicScore> g_xCullList;
+// Guarded by s_xGuard, like the cull list; the second buffer is the one a
+// pass applies, traded so that no frame allocates once both have grown.
+std::vector<unsigned int> g_xServerUpdateRequests;
+std::vector<unsigned int> g_xServerUpdateRequestsInHand;
 // Users of each definition, by address: looked up, never walked, so the
 // order of the table does not matter.
 std::unordered_map<Tolva_Container const*, unsigned int> g_xUsers;
@@ -131,7 +135,9 @@ void Tolva_Container_System::Reset()
     {
         std::lock_guard<std::mutex> const xLock(s_xGuard);
         L::g_xCullList.clear();
+        L::g_xServerUpdateRequests.clear();
     }
+    L::g_xServerUpdateRequestsInHand.clear();
     L::g_xIndex.clear();
     L::g_xContainers.clear();
     L::g_xUsers.clear();
@@ -141,6 +147,7 @@ void Tolva_Container_System::Reset()
 
 void Tolva_Container_System::Update()
 {
+    ApplyServerUpdateRequests();
     UpdateCulling();
     // The timers are kept in due order, so one registered by a callback and
     // already due is met later in this same pass.
@@ -364,6 +371,35 @@ void Tolva_Container_System::AddToCullList(unsigned int uEntityGuid, unsigned in
         }
     if (L::g_xCullList.size() < kuMaxCullEntries)
         L::g_xCullList.push_back({uEntityGuid, uUniqueID, 0, 1});
+}
+
+void Tolva_Container_System::AddServerUpdateRequest(unsigned int uGuid)
+{
+    std::lock_guard<std::mutex> const xLock(s_xGuard);
+    L::g_xServerUpdateRequests.push_back(uGuid);
+}
+
+unsigned int Tolva_Container_System::GetNumServerUpdateRequests()
+{
+    std::lock_guard<std::mutex> const xLock(s_xGuard);
+    return static_cast<unsigned int>(L::g_xServerUpdateRequests.size());
+}
+
+void Tolva_Container_System::ApplyServerUpdateRequests()
+{
+    std::vector<unsigned int>& rxGuids = L::g_xServerUpdateRequestsInHand;
+    rxGuids.clear();
+    {
+        std::lock_guard<std::mutex> const xLock(s_xGuard);
+        rxGuids.swap(L::g_xServerUpdateRequests);
+    }
+    // Arrivals are in thread order, and a container may ask more than once.
+    std::sort(rxGuids.begin(), rxGuids.end());
+    rxGuids.erase(std::unique(rxGuids.begin(), rxGuids.end()), rxGuids.end());
+    if (s_pfnApplyServerUpdateRequest)
+        for (size_t u = 0; u < rxGuids.size(); ++u)
+            s_pfnApplyServerUpdateRequest(rxGuids[u]);
+    rxGuids.clear();
 }
 
 unsigned int Tolva_Container_System::GetNumCullEntries()

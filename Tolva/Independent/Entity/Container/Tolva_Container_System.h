@@ -16,7 +16,9 @@
 // external movement run every update in the order registered. A destroyed
 // instance is taken off every list first.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: main thread (the engine's life cycle and frame steps), but for
+// AddToCullList and AddServerUpdateRequest, which the threaded entity update
+// calls from any thread.
 class Tolva_Container;
 class Tolva_ClientContainerInstance;
 class Tolva_ClientContainerInstance_Collection;
@@ -37,8 +39,8 @@ public:
     static void Reset();
     // Also takes the engine's mesh models away again.
     static void Shutdown();
-    // Frame step: due timers, ticks, external movement, then the entities'
-    // events.
+    // Frame step: the server containers' update-list requests, due timers,
+    // ticks, external movement, then the entities' events.
     static void Update();
 
     // Takes the definition when it is stored; false (the caller destroys it)
@@ -103,6 +105,18 @@ public:
     static bool RegisterServerEntityForHandleEvents(unsigned int uGuid);
     static unsigned int GetNumServerEntityEvents();
     static inline void (*s_pfnHandleServerEntityEvents)(unsigned int uGuid) = nullptr;
+
+    // Server containers whose threaded update asked to join or leave the
+    // server update list (any thread may ask). A container off that list
+    // gets no Update of its own to apply it, so the next update hands every
+    // guid asked for, once each and in ascending order (the list's order
+    // then does not depend on which worker asked first), to
+    // s_pfnApplyServerUpdateRequest, which the server container entity
+    // installs.
+    static void AddServerUpdateRequest(unsigned int uGuid);
+    static unsigned int GetNumServerUpdateRequests();
+    static void ApplyServerUpdateRequests();
+    static inline void (*s_pfnApplyServerUpdateRequest)(unsigned int uGuid) = nullptr;
 
     // Culling of physics blocks (only where this process runs the server).
     // Kill-plane requests (AddToCullList, from server entities' threaded

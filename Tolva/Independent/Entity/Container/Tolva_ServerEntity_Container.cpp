@@ -336,6 +336,10 @@ void Tolva_ServerEntity_Container::InstallServerSeam()
         if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true); pxEntity && pxEntity->IsEntityActive())
             pxEntity->HandleEvents();
     };
+    Tolva_Container_System::s_pfnApplyServerUpdateRequest = [](unsigned int uGuid) {
+        if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true))
+            pxEntity->ApplyUpdateableRequest();
+    };
     Tolva_Container_System::s_pfnForceOffServerPart = [](unsigned int uGuid, unsigned int uUniqueID) {
         if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true))
             pxEntity->ForceOff(uUniqueID, true);
@@ -460,16 +464,7 @@ void Tolva_ServerEntity_Container::SetLifetime(float fSeconds)
 void Tolva_ServerEntity_Container::Update()
 {
     Tolva_Entity_Server::Update();
-    if (m_usFlags & kuFlagRequestUpdates)
-    {
-        SetNeverUpdates(false);
-        SetFlag(kuFlagRequestUpdates, false);
-    }
-    else if (m_usFlags & kuFlagRequestNoUpdates)
-    {
-        SetNeverUpdates(true);
-        SetFlag(kuFlagRequestNoUpdates, false);
-    }
+    ApplyUpdateableRequest();
     if (m_usFlags & kuFlagPendingVelocityUsed)
     {
         SetFlag(kuFlagPendingVelocityUsed, false);
@@ -491,13 +486,35 @@ void Tolva_ServerEntity_Container::Update()
     RefreshUpdateableStatus();
 }
 
+void Tolva_ServerEntity_Container::ApplyUpdateableRequest()
+{
+    if (m_usFlags & kuFlagRequestUpdates)
+    {
+        SetNeverUpdates(false);
+        SetFlag(kuFlagRequestUpdates, false);
+    }
+    else if (m_usFlags & kuFlagRequestNoUpdates)
+    {
+        SetNeverUpdates(true);
+        SetFlag(kuFlagRequestNoUpdates, false);
+    }
+}
+
 void Tolva_ServerEntity_Container::RefreshUpdateableStatus()
 {
-    bool const bNeedsUpdate = m_uNumLiveBodies > 0 || (m_usFlags & (kuFlagAlwaysUpdateClient | kuFlagPendingVelocityUsed)) != 0 ||
-                              m_fLifetime > 0.0f;
+    ChangeUpdateableStatus(m_uNumLiveBodies > 0 || (m_usFlags & (kuFlagAlwaysUpdateClient | kuFlagPendingVelocityUsed)) != 0 ||
+                           m_fLifetime > 0.0f);
+}
+
+void Tolva_ServerEntity_Container::ChangeUpdateableStatus(bool bNeedsUpdate)
+{
     if (bNeedsUpdate == IsOnUpdateableList())
         return;
-    if (Tolva_Thread_System::IsActivityThread())
+    // The main thread runs slices of the threaded update too (while it waits
+    // for them), and with no activity thread recorded every thread counts
+    // as one: the update list is shared, so the threaded update only ever
+    // asks, whichever thread runs it.
+    if (!m_bInThreadedUpdate && Tolva_Thread_System::IsActivityThread())
         SetNeverUpdates(!bNeedsUpdate);
     else
         SetNeverUpdatesRequest(!bNeedsUpdate);
@@ -507,6 +524,16 @@ void Tolva_ServerEntity_Container::SetNeverUpdatesRequest(bool bNeverUpdate)
 {
     SetFlag(kuFlagRequestNoUpdates, bNeverUpdate);
     SetFlag(kuFlagRequestUpdates, !bNeverUpdate);
+    // Off the list no Update of its own would apply it: the container
+    // system's next update does, for every container that asked.
+    Tolva_Container_System::AddServerUpdateRequest(GetGuid());
+}
+
+void Tolva_ServerEntity_Container::ThreadedUpdate()
+{
+    m_bInThreadedUpdate = true;
+    UpdateDynamicPhysicsData(true);
+    m_bInThreadedUpdate = false;
 }
 
 // ---- physics

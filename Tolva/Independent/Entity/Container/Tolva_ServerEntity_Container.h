@@ -52,7 +52,11 @@
 // pending velocity waits for the client's first bodies and is freed by the
 // Update after they took it.
 //
-// Threads: main thread.
+// Threads: main thread, but for ThreadedUpdate (any thread of the threaded
+// entity update). It writes only this entity's counters, flags and stored
+// poses; a change of the shared server update list it finds needed is
+// queued with the container system, which applies the queue on the main
+// thread in guid order.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Core/Events/Tolva_EventContextCollection.h"
@@ -203,7 +207,8 @@ public:
     // (Tolva_ContainerServerSeam): finding one by guid, a part's position,
     // damage, restores, overrides, events, a two-body part's joint frames
     // and a force part's push on one of the container's bodies; and the
-    // container system's calls (registered events, culled parts forced off).
+    // container system's calls (registered events, culled parts forced off,
+    // queued update-list requests).
     static void InstallServerSeam();
     static Tolva_ServerEntity_Container* CreateThis(unsigned int uGuid) { return new Tolva_ServerEntity_Container(uGuid); }
 
@@ -356,10 +361,15 @@ public:
     // The bodies of one collection of the client half (and those below it);
     // the awake flag says whether one woke.
     void WakeUpPhysics(unsigned int uUniqueID);
-    void ThreadedUpdate() override { UpdateDynamicPhysicsData(true); }
-    // Whether the entity needs the server update list; off the activity
-    // thread the change is only requested (the next Update applies it).
+    // Gathers physics. The server update list is never changed here, on
+    // whichever thread the slice runs: a change is only requested.
+    void ThreadedUpdate() override;
+    // Whether the entity needs the server update list. A class that decides
+    // otherwise changes it through ChangeUpdateableStatus too.
     virtual void RefreshUpdateableStatus();
+    // Asks for the change, to be applied on the main thread: by the
+    // container's own Update when it is on the list, and in any case by the
+    // next container system update (Tolva_Container_System, by guid).
     void SetNeverUpdatesRequest(bool bNeverUpdate);
     unsigned int GetNumLiveBodies() const { return m_uNumLiveBodies; }
 
@@ -468,8 +478,15 @@ public:
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_Container> s_xList;
 
+protected:
+    // On the list when needed, off it when not: at once on the activity
+    // thread outside the threaded update, otherwise as a request.
+    void ChangeUpdateableStatus(bool bNeedsUpdate);
+
 private:
     void SetFlag(unsigned short usFlag, bool bSet) { m_usFlags = bSet ? (m_usFlags | usFlag) : (m_usFlags & ~usFlag); }
+    // The requested update-list change, if any (main thread).
+    void ApplyUpdateableRequest();
     // The brain's release in the destructor, without virtual calls (they
     // would reach this class's versions anyway).
     void ReleaseBrainOnDestruction();
@@ -497,6 +514,8 @@ private:
     int m_iClientUpdateCountdown = 0;
     unsigned int m_uGatheringFrame = 0;
     unsigned int m_uNumLiveBodies = 0;
+    // Set while this entity's ThreadedUpdate runs, by the thread running it.
+    bool m_bInThreadedUpdate = false;
     // The rigid-body instance handle every body of the client half ignores
     // (-1: none); bodies made later take it when they are registered.
     int m_iPhysicsHandleToIgnore = -1;

@@ -96,18 +96,19 @@ private:
             return;
         std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
         Tolva_Animation* const pxAnimation = GetAnimation();
-        unsigned int uGraph = 0;
-        bool const bGraph = pxAnimation && pxAnimation->GetSkin() && xUpdate.uAnimHash &&
-                            Tolva_Animation_Layer_System::FindFullBodyIndex(xUpdate.uAnimHash, uGraph);
         Tolva_Animation_Layer_Handler* const pxHandler = GetLayerHandler();
-        if (!bGraph)
+        bool const bPlayable = pxAnimation && pxAnimation->GetSkin() && xUpdate.uAnimHash;
+        // Nearly every update names the graph the handler already plays:
+        // that needs no walk of the graph list.
+        if (bPlayable && pxHandler && pxHandler->GetAnimation() == pxAnimation && pxHandler->GetGraphNameHash() == xUpdate.uAnimHash)
+            return;
+        unsigned int uGraph = 0;
+        if (!bPlayable || !Tolva_Animation_Layer_System::FindFullBodyIndex(xUpdate.uAnimHash, uGraph))
         {
             if (pxHandler)
                 SetLayerHandler(nullptr);
             return;
         }
-        if (pxHandler && pxHandler->GetAnimation() == pxAnimation && pxHandler->GetGraphNameHash() == xUpdate.uAnimHash)
-            return;
         if (Tolva_Animation_Layer_Handler* const pxNew = CreateAnimationLayerHandler())
         {
             pxNew->SetAnimation(pxAnimation, uGraph);

@@ -22,6 +22,19 @@ void WriteEmptyGroup(Tolva_Chunk_Stream& rxOut)
 {
     rxOut << Tolva_VolumeGroup::s_uCHUNKVERSION << 0u << 0u;
 }
+
+// Runs a status-change hook of the base, which tells the client half of the
+// change: the client is marked told and the hook's own activation hooks
+// send nothing more.
+template <typename Hook>
+void RunStatusHook(bool& rbInStatusHook, bool& rbClientTold, Hook const& fnHook)
+{
+    bool const bOuter = rbInStatusHook;
+    rbInStatusHook = true;
+    rbClientTold = true;
+    fnHook();
+    rbInStatusHook = bOuter;
+}
 } // namespace
 } // namespace Tolva_CameraVolume_Local
 
@@ -214,13 +227,32 @@ bool Tolva_ServerEntity_CameraVolume::HandleMessage(Tolva_Message const* pxMessa
     }
 }
 
+void Tolva_ServerEntity_CameraVolume::OnEntityActivateMessage()
+{
+    Tolva_CameraVolume_Local::RunStatusHook(m_bInStatusHook, m_bClientTold,
+                                            [this] { Tolva_ServerEntity_Activatable::OnEntityActivateMessage(); });
+}
+
+void Tolva_ServerEntity_CameraVolume::OnEntityDeactivateMessage()
+{
+    Tolva_CameraVolume_Local::RunStatusHook(m_bInStatusHook, m_bClientTold,
+                                            [this] { Tolva_ServerEntity_Activatable::OnEntityDeactivateMessage(); });
+}
+
 void Tolva_ServerEntity_CameraVolume::SetActiveFlagAndUpdateClient(bool bActive)
 {
-    if (m_bUpdatingClient)
+    if (m_bInStatusHook)
+    {
+        SetEntityActive(bActive);
         return;
-    m_bUpdatingClient = true;
+    }
+    m_bClientTold = false;
     SetEntityActive(bActive);
-    m_bUpdatingClient = false;
+    // No change reported (the status was already so, or this is the first
+    // report after a load, which sends nothing): the client half still needs
+    // the message.
+    if (m_bClientTold)
+        return;
     Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(bActive ? kusMsgActivate : kusMsgDeactivate, 0, 0, nullptr);
     if (!pxMessage)
         return;

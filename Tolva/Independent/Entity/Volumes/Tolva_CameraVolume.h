@@ -135,11 +135,17 @@ public:
     void OnDeactivation() override { SetActiveFlagAndUpdateClient(false); }
 
     // Sets the own status, then sends 3 (on) or 4 (off) to the client half,
-    // flagged and reliably.
+    // flagged and reliably. A status change already tells the client half
+    // (the server base does on every change), so the client half hears of
+    // each change once: no message of its own follows one.
     void SetActiveFlagAndUpdateClient(bool bActive);
+    void OnEntityActivateMessage() override;
+    void OnEntityDeactivateMessage() override;
 
 private:
-    // Set while SetActiveFlagAndUpdateClient changes the status: the hooks
-    // the status change calls then send nothing of their own.
-    bool m_bUpdatingClient = false;
+    // Set while the status-change hooks run: the base has sent the client
+    // half its 3 or 4, and the activation hooks add nothing.
+    bool m_bInStatusHook = false;
+    // Set by the status-change hooks: the client half has been told.
+    bool m_bClientTold = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,41 @@ TEST_F(Tolva_ContainerMeshModelsTest, ModelsOfLoadedSkinsPlayLoadedClips)
     EXPECT_EQ(0, pxModels->GetControllerState(*pxModel, uID + 1));
     EXPECT_EQ(0.0f, pxModels->GetControllerTime(*pxModel, uID + 1));
     EXPECT_EQ(1e30f, pxModels->GetTimeUntilFinished(*pxModel, uID + 1));
+    pxModels->Destroy(pxModel);
+}
+
+// A mesh stores its clip's parametric time when it goes and hands it back
+// when it is made again: a one-shot clip that had ended comes back at its
+// end, not from its start; a looping clip wraps.
+TEST_F(Tolva_ContainerMeshModelsTest, StoredTimesComeBackWhereTheClipWas)
+{
+    Tolva_ContainerMeshAnimation* const pxModels = Tolva_ContainerMeshAnimation::Get();
+    ASSERT_NE(nullptr, pxModels);
+    Tolva_Animation* const pxModel = pxModels->Create(Store::Skin(), 7);
+    ASSERT_NE(nullptr, pxModel);
+    unsigned int const uOnce = pxModels->CreateController(*pxModel, 0x9, Store::Moving(), 0, 0.0f);
+    unsigned int const uLoop = pxModels->CreateController(*pxModel, 0x10009, Store::Moving(), 0, 0.0f);
+    Tolva_AnimationController_Animation* const pxOnce = pxModel->GetControllerData().FindControllerAnimation(uOnce);
+    Tolva_AnimationController_Animation* const pxLoop = pxModel->GetControllerData().FindControllerAnimation(uLoop);
+    ASSERT_NE(nullptr, pxOnce);
+    ASSERT_NE(nullptr, pxLoop);
+    float const fLength = 2.0f;
+    pxOnce->SetDuration(fLength);
+    pxLoop->SetDuration(fLength);
+
+    pxOnce->SetParametricTimer(1.0f, false);   // the clip has ended
+    float const fStored = pxModels->GetControllerTime(*pxModel, uOnce);
+    EXPECT_EQ(fStored, 1.0f);
+    pxOnce->SetParametricTimer(0.0f, false);
+    pxModels->SetControllerTime(*pxModel, uOnce, fStored);
+    EXPECT_EQ(pxOnce->GetParametricTimer(), 1.0f);
+
+    // Times are parametric: a random start in [0, 1) can land anywhere in a
+    // clip longer than a second, and a looping clip wraps.
+    pxModels->SetControllerTime(*pxModel, uOnce, 0.75f);
+    EXPECT_EQ(pxOnce->GetParametricTimer(), 0.75f);
+    pxModels->SetControllerTime(*pxModel, uLoop, 2.25f);
+    EXPECT_NEAR(pxModels->GetControllerTime(*pxModel, uLoop), 0.25f, 1e-6f);
     pxModels->Destroy(pxModel);
 }
 

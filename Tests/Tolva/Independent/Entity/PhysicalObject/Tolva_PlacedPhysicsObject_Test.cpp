@@ -296,9 +296,12 @@ TEST_F(Tolva_PlacedPhysicsObjectLayerTest, AClientHalfWhoseAnimationNamesAGraphP
     EXPECT_EQ(pxHandler->GetLayerData().GetCurrent(), 0u);
     EXPECT_EQ(pxHandler->GetPlaybackRecord().m_uPlayedAnimHash, Tolva_PhysicalObjectTestFixture::AnimationStore::Still());
 
-    // The same graph again keeps the handler; a clip lets it go (and the
-    // update list with it).
+    // The same graph again keeps the handler, without looking the graph up
+    // (hidden from the lookup here, it would be let go); a clip lets it go
+    // (and the update list with it).
+    Tolva_Animation_Layer_System::s_xLayerList[0].m_uNameHash = Broken() + 1u;
     ApplyUpdate(pxEntity.get(), 6300, uSkin, Walker(), 1.0f);
+    Tolva_Animation_Layer_System::s_xLayerList[0].m_uNameHash = Walker();
     EXPECT_EQ(pxClient->GetLayerHandler(), pxHandler);
     ApplyUpdate(pxEntity.get(), 6300, uSkin, Tolva_PhysicalObjectTestFixture::AnimationStore::Moving(), 2.0f);
     EXPECT_EQ(pxClient->GetLayerHandler(), nullptr);

@@ -72,6 +72,7 @@ class Server : public Tolva_ServerEntity_CameraVolume
 {
 public:
     explicit Server(unsigned int uGuid) : Tolva_ServerEntity_CameraVolume(kusClass, uGuid) {}
+    using Tolva_ServerEntity_CameraVolume::SetRecordedStatus;
 };
 
 class Fixture : public Tolva_EntityTestFixture::LocalServer
@@ -196,9 +197,7 @@ TEST_F(Tolva_CameraVolumeTest, ServerHalfRelaysActivation)
     EXPECT_TRUE(pxServer->HandleMessage(&xMessage));
     EXPECT_TRUE(pxServer->IsEntityActive());
     EXPECT_TRUE(pxClient->IsEntityActive());
-    ASSERT_FALSE(pxClient->m_xReceived.empty());
-    for (unsigned short usID : pxClient->m_xReceived)
-        EXPECT_EQ(usID, Tolva_Entity::kusMsgActivate);
+    EXPECT_EQ(std::vector<unsigned short>{Tolva_Entity::kusMsgActivate}, pxClient->m_xReceived);
     // Already active: nothing is sent.
     pxClient->m_xReceived.clear();
     EXPECT_TRUE(pxServer->HandleMessage(&xMessage));
@@ -208,6 +207,7 @@ TEST_F(Tolva_CameraVolumeTest, ServerHalfRelaysActivation)
     EXPECT_TRUE(pxServer->HandleMessage(&xMessage));
     EXPECT_FALSE(pxServer->IsEntityActive());
     EXPECT_FALSE(pxClient->IsEntityActive());
+    EXPECT_EQ(std::vector<unsigned short>{Tolva_Entity::kusMsgDeactivate}, pxClient->m_xReceived);
     for (unsigned short usID : {Tolva_ServerEntity_Activatable::kusMsgTrigger, Tolva_ServerEntity_Activatable::kusMsgUnTrigger,
                                 Tolva_Entity::kusMsgDestroy})
     {
@@ -222,6 +222,45 @@ TEST_F(Tolva_CameraVolumeTest, ServerHalfRelaysActivation)
     EXPECT_TRUE(pxServer->HandleMessage(&xMessage));
     EXPECT_FALSE(pxServer->IsEntityActive());
     EXPECT_TRUE(pxClient->m_xReceived.empty());
+}
+
+// Every way the server half's status changes tells the client half once:
+// the activation hooks, the template instance, the first report after a
+// load (which sends nothing by itself) and a direct call that changes
+// nothing.
+TEST_F(Tolva_CameraVolumeTest, ClientHalfHearsOfEachChangeOnce)
+{
+    using Ids = std::vector<unsigned short>;
+    constexpr unsigned short kusOn = Tolva_Entity::kusMsgActivate;
+    constexpr unsigned short kusOff = Tolva_Entity::kusMsgDeactivate;
+    Probe* const pxClient = MakeClient(8200u, 50);
+    Server* const pxServer = new Server(8200u);
+    pxServer->SetEntityActive(true);
+    pxClient->m_xReceived.clear();
+
+    pxServer->OnDeactivation();
+    EXPECT_EQ(Ids{kusOff}, pxClient->m_xReceived);
+    pxClient->m_xReceived.clear();
+    pxServer->OnActivation();
+    EXPECT_EQ(Ids{kusOn}, pxClient->m_xReceived);
+
+    pxClient->m_xReceived.clear();
+    pxServer->SetTemplateInstanceActive(false);
+    EXPECT_EQ(Ids{kusOff}, pxClient->m_xReceived);
+    EXPECT_FALSE(pxClient->IsEntityActive());
+    pxServer->SetTemplateInstanceActive(true);
+
+    // Already so: nothing changes, the client half is still told.
+    pxServer->SetActiveFlagAndUpdateClient(true);
+    pxClient->m_xReceived.clear();
+    pxServer->SetActiveFlagAndUpdateClient(true);
+    EXPECT_EQ(Ids{kusOn}, pxClient->m_xReceived);
+
+    pxServer->SetRecordedStatus(0);
+    pxClient->m_xReceived.clear();
+    pxServer->SetActiveFlagAndUpdateClient(true);
+    EXPECT_TRUE(pxServer->IsEntityActive());
+    EXPECT_EQ(Ids{kusOn}, pxClient->m_xReceived);
 }
 
 // The server half saves the client half's volume; both halves read every
