@@ -111,6 +111,7 @@ endfunction()
 # after the file (see docs/systems/build-and-tests.md, "Keeping the build fast").
 set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
 set(TOLVA_TEST_SHARD_SIZE 25 CACHE STRING "Tests per test process (one ctest entry per shard)")
+set(TOLVA_TEST_BY_SUITE program_tests)
 set(TOLVA_TEST_PCH_HEADERS
   <gtest/gtest.h>
   <algorithm> <atomic> <cstdint> <cstdlib> <cstring> <functional> <map>
@@ -141,7 +142,14 @@ function(tolva_test name dir)
     set_property(GLOBAL PROPERTY TOLVA_TEST_PCH_OWNER ${name})
   endif()
   # Registered when ctest starts, from the program's own test list: shards of
-  # about TOLVA_TEST_SHARD_SIZE tests, each one process (cmake/TolvaTestShards.cmake).
+  # about TOLVA_TEST_SHARD_SIZE tests, each one process (cmake/TolvaTestShards.cmake);
+  # the programs named in TOLVA_TEST_BY_SUITE run one process per suite
+  # instead (their suites share expensive set-ups, such as whole runs of the
+  # game, between their own tests only).
+  set(_by_suite OFF)
+  if(name IN_LIST TOLVA_TEST_BY_SUITE)
+    set(_by_suite ON)
+  endif()
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
   file(GENERATE OUTPUT ${_include} CONTENT
 "set(_tolva_name \"${name}\")
@@ -149,6 +157,7 @@ set(_tolva_program \"$<TARGET_FILE:${name}>\")
 set(_tolva_list \"${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.txt\")
 set(_tolva_data \"${PROJECT_SOURCE_DIR}/Tests/Data\")
 set(_tolva_shard_size ${TOLVA_TEST_SHARD_SIZE})
+set(_tolva_by_suite ${_by_suite})
 include(\"${PROJECT_SOURCE_DIR}/cmake/TolvaTestShards.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})

@@ -8,6 +8,7 @@
 #   _tolva_list     cache file of the program's test list
 #   _tolva_data     value of TOLVA_TEST_DATA for the tests
 #   _tolva_shard_size  tests per process (TOLVA_TEST_SHARD_SIZE)
+#   _tolva_by_suite    ON: one process per suite instead of shards
 #
 # By default the program's tests run in shards: <name>.shardNN runs every
 # test whose index in the program's list is NN modulo the shard count, in one
@@ -67,6 +68,22 @@ if("$ENV{TOLVA_TEST_ISOLATED}")
   foreach(_tolva_test IN LISTS _tolva_tests)
     add_test("${_tolva_test}" "${_tolva_program}" "--gtest_filter=${_tolva_test}")
     set_tests_properties("${_tolva_test}" PROPERTIES
+      ENVIRONMENT "TOLVA_TEST_DATA=${_tolva_data}")
+  endforeach()
+  return()
+endif()
+
+if(_tolva_by_suite)
+  # One process per suite, named <name>.<Suite>.
+  set(_tolva_suites "")
+  foreach(_tolva_test IN LISTS _tolva_tests)
+    string(REGEX REPLACE "\\..*$" "" _tolva_suite "${_tolva_test}")
+    list(APPEND _tolva_suites "${_tolva_suite}")
+  endforeach()
+  list(REMOVE_DUPLICATES _tolva_suites)
+  foreach(_tolva_suite IN LISTS _tolva_suites)
+    add_test("${_tolva_name}.${_tolva_suite}" "${_tolva_program}" --gtest_shuffle "--gtest_filter=${_tolva_suite}.*")
+    set_tests_properties("${_tolva_name}.${_tolva_suite}" PROPERTIES
       ENVIRONMENT "TOLVA_TEST_DATA=${_tolva_data}")
   endforeach()
   return()

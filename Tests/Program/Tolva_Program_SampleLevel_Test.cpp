@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Tolva_Program_SampleLevel_Test_Local
@@ -46,11 +47,12 @@ struct ProgramRun
 };
 
 // Runs the program for uFrames with the extra arguments and keeps what it
-// printed.
-ProgramRun RunProgram(std::string const& szExtra, unsigned int uFrames = kuFrames)
+// printed. Each run has a home folder of its own (pszHome), so runs may go
+// side by side.
+ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned int uFrames = kuFrames)
 {
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
-                                  "' --home '" + TOLVA_TAMBER4_CONTENT + "/../program-test-home' --frames " +
+                                  "' --home '" + TOLVA_TAMBER4_CONTENT + "/../" + pszHome + "' --frames " +
                                   std::to_string(uFrames) + " --hash-every 30 " + szExtra +
                                   " -- 'level=Samples\\sample_level.tlx' 2>&1";
     ProgramRun xRun;
@@ -92,8 +94,10 @@ protected:
     // Both runs are shared by the tests: each takes seconds.
     static void SetUpTestSuite()
     {
-        s_xDefault = RunProgram("");
-        s_xOne = RunProgram("--workers 1");
+        // Both at once: each is a process of its own, waited for to the end.
+        std::thread xOne([] { s_xOne = RunProgram("program-test-home-one", "--workers 1"); });
+        s_xDefault = RunProgram("program-test-home", "");
+        xOne.join();
     }
     static inline ProgramRun s_xDefault;
     static inline ProgramRun s_xOne;
@@ -327,7 +331,7 @@ class Tolva_Program_SampleLevelLong : public testing::Test
 {
 protected:
     static constexpr unsigned int kuLongFrames = 900;
-    static void SetUpTestSuite() { s_xLong = RunProgram("", kuLongFrames); }
+    static void SetUpTestSuite() { s_xLong = RunProgram("program-test-home-long", "", kuLongFrames); }
     static inline ProgramRun s_xLong;
 };
 
