@@ -46,6 +46,11 @@ std::vector<unsigned int> g_xServerEventGuids;
 std::vector<unsigned int> g_xEventGuidsInHand;
 std::vector<unsigned int> g_xServerEventGuidsInHand;
 std::vector<Tolva_ContainerInstance_HeuristicScore> g_xCullList;
+// The kill-plane requests a culling pass is applying (traded with the list
+// above like the update requests below) and the scores it ranks: both keep
+// their storage from pass to pass, so culling allocates nothing once grown.
+std::vector<Tolva_ContainerInstance_HeuristicScore> g_xCullListInHand;
+std::vector<Tolva_ContainerInstance_HeuristicScore> g_xCullScores;
 // Guarded by s_xGuard, like the cull list; the second buffer is the one a
 // pass applies, traded so that no frame allocates once both have grown.
 std::vector<unsigned int> g_xServerUpdateRequests;
@@ -138,6 +143,8 @@ void Tolva_Container_System::Reset()
         L::g_xServerUpdateRequests.clear();
     }
     L::g_xServerUpdateRequestsInHand.clear();
+    L::g_xCullListInHand.clear();
+    L::g_xCullScores.clear();
     L::g_xIndex.clear();
     L::g_xContainers.clear();
     L::g_xUsers.clear();
@@ -410,15 +417,17 @@ unsigned int Tolva_Container_System::GetNumCullEntries()
 
 void Tolva_Container_System::UpdateCullExternal()
 {
-    std::vector<Tolva_ContainerInstance_HeuristicScore> xRequests;
+    std::vector<Tolva_ContainerInstance_HeuristicScore>& rxRequests = L::g_xCullListInHand;
+    rxRequests.clear();
     {
         std::lock_guard<std::mutex> const xLock(s_xGuard);
-        xRequests.swap(L::g_xCullList);
+        rxRequests.swap(L::g_xCullList);
     }
     if (s_pfnForceOffServerPart)
-        for (Tolva_ContainerInstance_HeuristicScore const& rxEntry : xRequests)
+        for (Tolva_ContainerInstance_HeuristicScore const& rxEntry : rxRequests)
             if (rxEntry.ucForce)
                 s_pfnForceOffServerPart(rxEntry.uEntityGuid, rxEntry.uUniqueID);
+    rxRequests.clear();
 }
 
 void Tolva_Container_System::UpdateCulling()
@@ -429,7 +438,8 @@ void Tolva_Container_System::UpdateCulling()
     Tolva_ContainerHeuristic_Base* const pxHeuristic = s_pxPhysicsBlockCullingHeuristic;
     if (!pxHeuristic)
         return;
-    std::vector<Tolva_ContainerInstance_HeuristicScore> xScores;
+    std::vector<Tolva_ContainerInstance_HeuristicScore>& rxScores = L::g_xCullScores;
+    rxScores.clear();
     {
         std::lock_guard<std::mutex> const xLock(s_xGuard);
         pxHeuristic->BeginScoring();
@@ -441,24 +451,24 @@ void Tolva_Container_System::UpdateCulling()
                 unsigned int uScore = 0;
                 bool bForce = false;
                 if (pxHeuristic->CalculateScore(rxStorage.first, rxBlock.second, uScore, bForce) &&
-                    L::g_xCullList.size() + xScores.size() < kuMaxCullEntries)
-                    xScores.push_back({rxStorage.first, rxBlock.second.GetBlockID(), uScore, static_cast<unsigned char>(bForce ? 1 : 0)});
+                    L::g_xCullList.size() + rxScores.size() < kuMaxCullEntries)
+                    rxScores.push_back({rxStorage.first, rxBlock.second.GetBlockID(), uScore, static_cast<unsigned char>(bForce ? 1 : 0)});
             }
         pxHeuristic->EndScoring();
     }
     // Unforced first, then by rising score: the walk from the end meets the
     // forced entries, then the least visible blocks.
-    std::stable_sort(xScores.begin(), xScores.end(),
+    std::stable_sort(rxScores.begin(), rxScores.end(),
                      [](Tolva_ContainerInstance_HeuristicScore const& a, Tolva_ContainerInstance_HeuristicScore const& b) {
                          return a.ucForce != b.ucForce ? a.ucForce < b.ucForce : a.uScore < b.uScore;
                      });
-    unsigned int uLeft = static_cast<unsigned int>(xScores.size());
-    for (size_t u = xScores.size(); u-- > 0;)
+    unsigned int uLeft = static_cast<unsigned int>(rxScores.size());
+    for (size_t u = rxScores.size(); u-- > 0;)
     {
-        if (!xScores[u].ucForce && uLeft < s_uMaxPhysicsBlocksBeforeCulling)
+        if (!rxScores[u].ucForce && uLeft < s_uMaxPhysicsBlocksBeforeCulling)
             break;
         if (s_pfnForceOffServerPart)
-            s_pfnForceOffServerPart(xScores[u].uEntityGuid, xScores[u].uUniqueID);
+            s_pfnForceOffServerPart(rxScores[u].uEntityGuid, rxScores[u].uUniqueID);
         --uLeft;
     }
 }

@@ -700,12 +700,11 @@ void Tolva_ServerEntity_Container::CreateInstance(bool bApplyState)
         m_pxRoot->ChangeState(m_xInputState, nullptr);
     m_uNumFloatParams = xProperties.uPerPartValues;
     SetFlag(kuFlagHasHealth, xProperties.uHealthParts != 0);
-    if (xProperties.uHealthParts == 0)
-    {
-        // Nothing can take damage: the answer is known.
-        SetFlag(kuFlagDamageableValid, true);
-        SetFlag(kuFlagDamageable, false);
-    }
+    // Nothing can take damage without health parts: the answer is known.
+    // With them, an answer cached from the tree before (one without health
+    // above all) no longer holds.
+    SetFlag(kuFlagDamageableValid, xProperties.uHealthParts == 0);
+    SetFlag(kuFlagDamageable, false);
 }
 
 void Tolva_ServerEntity_Container::DestroyInstance()

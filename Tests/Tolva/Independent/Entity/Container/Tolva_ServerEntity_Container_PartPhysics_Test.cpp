@@ -6,9 +6,12 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Kinds.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerServerSeam.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_ObjectPayloads.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 namespace tolva_server_entity_container_part_physics_test
@@ -78,6 +83,7 @@ protected:
     void TearDown() override
     {
         Tolva_ContainerServerSeam::Test_Reset();
+        Tolva_Blueprint_System::Shutdown();
         Tolva_Physics_Object::Destroy(m_pxScratch);
         Tolva_Physics_RigidBodyInstance::Destroy(m_iStrayInstance);
         m_pxClient.reset();
@@ -453,4 +459,133 @@ TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, CollisionEffectsComeFromTheHi
     EXPECT_EQ(m_pxEntity->FindCFXBlueprintHash(iBody, true), 0xCF0u);
     EXPECT_EQ(m_pxEntity->FindCFXBlueprintHash(iBody, false), 0u); // no live tree to ask
     Tolva_Blueprint_System::Shutdown();
+}
+
+// Message 116 as a level's sender builds it, through the network to the
+// server half, naming an impulse blueprint read by the blueprint system: the
+// root's health takes the radial damage first, then both dynamic bodies are
+// pushed along the message's heading. Messages that cannot be read, or
+// whose fields are not finite, leave health and bodies alone.
+TEST_F(Tolva_ServerEntityContainerPartPhysicsTest, ALinearForceMessageDamagesAndPushesThroughTheMessageSystem)
+{
+    constexpr unsigned int kuImpulse = 0x1A2B3Cu;
+    constexpr unsigned int kuHealthID = 4u;
+    constexpr float kfDamage = 30.0f;
+    // The impulse blueprint: damage and impulse the same at every distance
+    // within 100.
+    {
+        struct Parameter
+        {
+            unsigned int uName;
+            int iKind; // 1 float, 2 bool
+            float fValue;
+        };
+        Parameter const axParameters[] = {{0x6DD81B43u, 1, kfDamage}, {0x89C29598u, 1, kfDamage}, {0x911AC639u, 1, 50.0f},
+                                          {0xD321C6E6u, 1, 100.0f},   {0xEB311BC9u, 1, 6.0f},     {0xE8A46C52u, 1, 6.0f},
+                                          {0x26650A5Fu, 2, 1.0f}};
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xOut << 3u << 1 << ApplyForceMsg_ImpulseData::kuBlueprintTypeHash << 1;
+        xOut << kuImpulse << 12u << kuImpulse << 0u << static_cast<int>(std::size(axParameters));
+        for (Parameter const& rxParameter : axParameters)
+        {
+            xOut << rxParameter.uName << 0 << 0u << 0 << rxParameter.iKind;
+            if (rxParameter.iKind == 2)
+                xOut << static_cast<unsigned char>(rxParameter.fValue != 0.0f);
+            else
+                xOut << rxParameter.fValue;
+        }
+        xOut << 0u; // no graphs
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(Tolva_Blueprint_System::ReadFromChunkStream(xIn, false));
+        ASSERT_NE(Tolva_Blueprint_System::GetBlueprintByHashID(ApplyForceMsg_ImpulseData::kuBlueprintTypeHash, kuImpulse), nullptr);
+    }
+    // The same parts under a root that has health; both halves built again.
+    // The server half first answered "not damageable" for the tree without
+    // health: the rebuilt tree must not keep that answer.
+    Tolva_Container_Collection* const pxRoot = AddCollection(0x910u, {0x901u, 0x902u, 0x903u, 0x904u});
+    AddState(*pxRoot, Tolva_ContainerStateHash::kuOn, {0x901u, 0x902u, 0x903u, 0x904u});
+    AddHealth(0x904u);
+    m_pxEntity->DestroyInstance();
+    m_pxEntity->SetContainerHash(0x910u);
+    m_pxEntity->CreateInstance(true);
+    m_pxClient.reset();
+    m_pxClient = std::make_unique<Tolva_ClientEntity_Container>(SCPP::kuGuid);
+    m_pxClient->SetContainerHash(0x910u);
+    m_pxClient->SetInputState(State(Tolva_ContainerStateHash::kuOn), 0.0f);
+    ASSERT_NE(Body(SCPP::kuDynamicID), nullptr);
+    ASSERT_NE(Body(SCPP::kuSecondDynamicID), nullptr);
+    ASSERT_EQ(m_pxEntity->GetHealth(kuHealthID), 100.0f);
+    // The second body is the nearer one to the push's origin, one unit
+    // behind the container: it takes the collection's single damage entry.
+    Body(SCPP::kuDynamicID)->TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    Body(SCPP::kuSecondDynamicID)->TeleportTo(Tolva_Vector_3(10.0f, 0.0f, -3.0f));
+
+    auto const Send = [](Tolva_Message_ApplyForce_Linear const& rxRecord, unsigned int uBytes) {
+        Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(SCPP::E::kusMsgApplyForceLinear, uBytes, 0, &rxRecord);
+        ASSERT_NE(pxMessage, nullptr);
+        pxMessage->uTargetGuid = SCPP::kuGuid;
+        pxMessage->uEntityGuid = 5000u;
+        Tolva_Network::Send(pxMessage, true, false);
+    };
+    auto const Still = [this]() {
+        for (unsigned int const uID : {SCPP::kuDynamicID, SCPP::kuSecondDynamicID})
+            Body(uID)->SetVelocities(Tolva_Vector_3(), Tolva_Vector_3());
+    };
+    Tolva_Message_ApplyForce_Linear xRecord;
+    Tolva_Message_ApplyForce_Linear::Initialise(xRecord);
+    xRecord.m_uImpulseBlueprintHash = kuImpulse;
+    static_assert(sizeof xRecord == 28);
+
+    // Short, non-finite offset, non-finite heading, and a blueprint that
+    // does not exist: nothing moves, nothing is damaged.
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Refused
+    {
+        char const* szWhat;
+        Tolva_Message_ApplyForce_Linear xRecord;
+        unsigned int uBytes;
+    };
+    Refused axRefused[] = {{"short", xRecord, 27u}, {"offset", xRecord, 28u}, {"heading", xRecord, 28u}, {"no blueprint", xRecord, 28u}};
+    axRefused[1].xRecord.m_fForceX = fNaN;
+    axRefused[2].xRecord.m_fHeading = fNaN;
+    axRefused[3].xRecord.m_uImpulseBlueprintHash = 0xBADu;
+    for (Refused const& rxCase : axRefused)
+    {
+        Still();
+        Send(rxCase.xRecord, rxCase.uBytes);
+        EXPECT_EQ(m_pxEntity->GetHealth(kuHealthID), 100.0f) << rxCase.szWhat;
+        for (unsigned int const uID : {SCPP::kuDynamicID, SCPP::kuSecondDynamicID})
+        {
+            EXPECT_EQ(Velocity(uID), Tolva_Vector_3()) << rxCase.szWhat << " " << uID;
+        }
+    }
+
+    // Heading 0, elevation 0: along +z.
+    Still();
+    SCPP::LL::g_xClientHandled.clear();
+    Send(xRecord, 28u);
+    EXPECT_FLOAT_EQ(m_pxEntity->GetHealth(kuHealthID), 100.0f - kfDamage);
+    for (unsigned int const uID : {SCPP::kuDynamicID, SCPP::kuSecondDynamicID})
+    {
+        Tolva_Vector_3 const xVelocity = Velocity(uID);
+        EXPECT_GT(xVelocity.z, 0.0f) << uID;
+        EXPECT_NEAR(xVelocity.x, 0.0f, 1e-5f) << uID;
+        EXPECT_NEAR(xVelocity.y, 0.0f, 1e-5f) << uID;
+    }
+    // The health message reached the client half's own health part.
+    Tolva_Network::FlushBufferedMessages();
+    auto const* const pxClientHealth = static_cast<Tolva_ClientContainerInstance_Health const*>(m_pxClient->FindFromUniqueID(kuHealthID));
+    ASSERT_NE(pxClientHealth, nullptr);
+    EXPECT_FLOAT_EQ(pxClientHealth->GetHealth(), 100.0f - kfDamage);
+
+    // A quarter turn of heading pushes along +x.
+    Still();
+    xRecord.m_fHeading = 1.5707964f;
+    Send(xRecord, 28u);
+    for (unsigned int const uID : {SCPP::kuDynamicID, SCPP::kuSecondDynamicID})
+    {
+        Tolva_Vector_3 const xVelocity = Velocity(uID);
+        EXPECT_GT(xVelocity.x, 0.0f) << uID;
+        EXPECT_NEAR(xVelocity.z, 0.0f, 1e-4f) << uID;
+    }
 }
