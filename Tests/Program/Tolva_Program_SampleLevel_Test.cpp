@@ -45,12 +45,13 @@ struct ProgramRun
     int iStatus = -1;
 };
 
-// Runs the program with the extra arguments and keeps what it printed.
-ProgramRun RunProgram(std::string const& szExtra)
+// Runs the program for uFrames with the extra arguments and keeps what it
+// printed.
+ProgramRun RunProgram(std::string const& szExtra, unsigned int uFrames = kuFrames)
 {
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                   "' --home '" + TOLVA_TAMBER4_CONTENT + "/../program-test-home' --frames " +
-                                  std::to_string(kuFrames) + " --hash-every 30 " + szExtra +
+                                  std::to_string(uFrames) + " --hash-every 30 " + szExtra +
                                   " -- 'level=Samples\\sample_level.tlx' 2>&1";
     ProgramRun xRun;
     FILE* pxPipe = popen(szCommand.c_str(), "r");
@@ -312,6 +313,57 @@ TEST_F(Tolva_Program_SampleLevel, CharactersWalkTheirPatrolsAndKeepOffWallsAndCl
                 EXPECT_GT(DistanceToSegment(rxAt.fX, rxAt.fZ, fAX, fAZ, fBX, fBZ), 0.5f)
                     << uGuid << " at " << rxAt.fX << ", " << rxAt.fZ << " on the link " << rxLink.uFrom << "-" << rxLink.uTo;
             }
+        }
+    }
+}
+
+// Nothing steers characters round each other: two that meet head-on on a
+// line push each other aside at a crawl until the movement's stuck rule
+// ends the walk, and it searches again and again. The patrols keep apart:
+// over 30 s of play (the first meetings came after 15 s) no character's
+// walk (its deepest node the movement, 5, on three hash lines in a row: two
+// seconds) covers less than a metre.
+class Tolva_Program_SampleLevelLong : public testing::Test
+{
+protected:
+    static constexpr unsigned int kuLongFrames = 900;
+    static void SetUpTestSuite() { s_xLong = RunProgram("", kuLongFrames); }
+    static inline ProgramRun s_xLong;
+};
+
+TEST_F(Tolva_Program_SampleLevelLong, NoCharacterStandsStillOnAWalk)
+{
+    namespace C = Tamber4_CharacterSamples;
+    struct Sample
+    {
+        float fX, fZ;
+        unsigned int uType;
+    };
+    ASSERT_EQ(s_xLong.szLast, "tamber4: ran " + std::to_string(kuLongFrames) + " frames");
+    std::map<unsigned int, std::vector<Sample>> xTracks;
+    for (std::string const& rxLine : s_xLong.axHashLines)
+    {
+        unsigned int uGuid = 0, uID = 0;
+        float fY = 0.0f;
+        Sample xAt{};
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uGuid, &xAt.fX, &fY, &xAt.fZ, &xAt.uType, &uID) ==
+            6)
+            xTracks[uGuid].push_back(xAt);
+    }
+    ASSERT_EQ(xTracks.size(), C::kuCharacters);
+    for (auto const& [uGuid, rxTrack] : xTracks)
+    {
+        EXPECT_GE(rxTrack.size(), kuLongFrames / 30 - 2) << uGuid;
+        for (size_t u = 2; u < rxTrack.size(); ++u)
+        {
+            Sample const& rxA = rxTrack[u - 2];
+            Sample const& rxB = rxTrack[u - 1];
+            Sample const& rxC = rxTrack[u];
+            if (rxA.uType != 5 || rxB.uType != 5 || rxC.uType != 5)
+                continue;
+            float const fWalked = std::hypot(rxB.fX - rxA.fX, rxB.fZ - rxA.fZ) + std::hypot(rxC.fX - rxB.fX, rxC.fZ - rxB.fZ);
+            EXPECT_GT(fWalked, 1.0f) << uGuid << " crawls from (" << rxA.fX << ", " << rxA.fZ << ") to (" << rxC.fX << ", " << rxC.fZ
+                                     << ") over the two seconds before its hash line " << u;
         }
     }
 }

@@ -299,9 +299,8 @@ Kovo_BehaviourParams* LookAround()
     return ForSeconds(kfLookSeconds, pxLook);
 }
 
-// The characters on the grid's side edges (the third and fourth) first
-// wander about their start for a while: random points within the radius,
-// random waits between them.
+// The third and fourth characters first wander about their start for a
+// while: random points within the radius, random waits between them.
 bool WandersFirst(unsigned int uCharacter) { return uCharacter == 2 || uCharacter == 3; }
 
 Kovo_BehaviourParams* WanderAbout()

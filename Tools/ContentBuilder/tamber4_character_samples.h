@@ -18,7 +18,8 @@
 //           kusLinkClosed, which the default search rules never take
 //   "KVBT"  one patrol tree per character ("sample_patrol_0" to _7): for
 //           ever, walk to the far waypoint, wait, turn to face the pyramid
-//           and look at it, walk back, wait; characters 0 and 4 first play the gamescene
+//           and look at it, walk back, wait, each on a line of its own
+//           (kaxPatrols); characters 0 and 4 first play the gamescene
 //           (tamber4_gamescene_samples.h, written next); the third and
 //           fourth characters wander about their start for 5 s each round
 //   "ENTI"  the characters (class 7, guids 7000 on): physics objects with
@@ -55,16 +56,23 @@ constexpr GridLink kaxClosedLinks[3] = {{1 * kuGridColumns + 3, 2 * kuGridColumn
 
 // Each character's patrol: the waypoint it starts on and the far one. The
 // camera at the level's start sees one character (the sixth, right of the
-// pyramid, 11 m ahead); none stands between it and the pyramid at first.
+// pyramid, 8 m ahead); none stands between it and the pyramid at first.
+// Nothing steers characters round each other, so two that meet head-on push
+// each other aside until their walks give up. Each patrol therefore keeps to
+// a line of its own, a column or the right half of the row behind the
+// camera, and no two share a waypoint: the gamescene's actors walk the two
+// left columns through their nodes; the wanderers start where the waypoints
+// they reach stand empty while they wander (the middle of the row behind
+// the camera, the far right corner).
 struct Patrol
 {
     unsigned int uStart, uFar;
 };
 constexpr Patrol kaxPatrols[kuCharacters] = {
-    {0 * kuGridColumns + 0, 0 * kuGridColumns + 6}, {1 * kuGridColumns + 6, 1 * kuGridColumns + 0},
-    {2 * kuGridColumns + 0, 2 * kuGridColumns + 6}, {3 * kuGridColumns + 6, 3 * kuGridColumns + 0},
-    {0 * kuGridColumns + 1, 3 * kuGridColumns + 1}, {3 * kuGridColumns + 4, 0 * kuGridColumns + 2},
-    {0 * kuGridColumns + 5, 3 * kuGridColumns + 5}, {1 * kuGridColumns + 2, 2 * kuGridColumns + 4},
+    {0 * kuGridColumns + 0, 3 * kuGridColumns + 0}, {0 * kuGridColumns + 6, 0 * kuGridColumns + 4},
+    {0 * kuGridColumns + 3, 1 * kuGridColumns + 3}, {3 * kuGridColumns + 6, 2 * kuGridColumns + 6},
+    {0 * kuGridColumns + 1, 3 * kuGridColumns + 1}, {3 * kuGridColumns + 4, 1 * kuGridColumns + 4},
+    {1 * kuGridColumns + 5, 3 * kuGridColumns + 5}, {1 * kuGridColumns + 2, 3 * kuGridColumns + 2},
 };
 
 inline float WaypointX(unsigned int uWaypoint) { return kfGridX0 + kfGridDX * static_cast<float>(uWaypoint % kuGridColumns); }

@@ -5,6 +5,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ExtraBlueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Graph.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
+#include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -19,6 +21,31 @@ namespace
 // Bytes every blueprint entry of a type record holds at least (its key, or
 // the blueprint's version, hashes and count).
 constexpr unsigned int kuMinStoredBlueprintSize = 4;
+
+// Ties the types to the resource banks: registered with the resource system
+// during static initialisation, as the typed resource sets are, so that a
+// bank destroyed at any time takes its types with it.
+class BlueprintBankRelease : public Tolva_ResourceSet_Base
+{
+public:
+    BlueprintBankRelease() { Tolva_Resource_System::AddResourceSet(*this); }
+    ~BlueprintBankRelease() override { Tolva_Resource_System::RemoveResourceSet(*this); }
+    BlueprintBankRelease(BlueprintBankRelease const&) = delete;
+    BlueprintBankRelease& operator=(BlueprintBankRelease const&) = delete;
+
+    void DestroyResourceBank(unsigned int uBankIndex) override
+    {
+        Tolva_Blueprint_System::DestroyTypesOfResourceBank(static_cast<int>(uBankIndex));
+    }
+    // The types of no bank stay until the blueprint system shuts down.
+    void DestroyAllResourceBanks() override
+    {
+        for (unsigned int u = 0; u < Tolva_Resource_System::kuMaxResourceBanks; ++u)
+            Tolva_Blueprint_System::DestroyTypesOfResourceBank(static_cast<int>(u));
+    }
+};
+
+BlueprintBankRelease g_xBankRelease;
 } // namespace
 } // namespace Tolva_Blueprint_System_Local
 
@@ -133,7 +160,22 @@ Tolva_BlueprintType* Tolva_Blueprint_System::CreateType(unsigned int uTypeHash)
         delete pxType;
         pxType = nullptr;
     }
+    if (pxType)
+        pxType->SetResourceBankIndex(Tolva_Resource_System::GetCurrentResourceBankIndex());
     return pxType;
+}
+
+void Tolva_Blueprint_System::DestroyTypesOfResourceBank(int iBankIndex)
+{
+    if (iBankIndex < 0)
+        return;
+    // Hashes first: destroying a type changes the table being walked.
+    Tolva_Collection_Vector<unsigned int> xDoomed;
+    for (Tolva_BlueprintTypeTable::Iterator xIt = s_xBlueprintTypes.Begin(); xIt.IsValid(); xIt.Next())
+        if (xIt.GetValue()->GetResourceBankIndex() == iBankIndex && !xDoomed.PushBack(xIt.GetKey()))
+            break;
+    for (unsigned int uTypeHash : xDoomed)
+        DestroyType(uTypeHash);
 }
 
 bool Tolva_Blueprint_System::DestroyType(unsigned int uTypeHash)

@@ -58,10 +58,15 @@ public:
         Tolva_Blueprint* const* ppxBlueprint = m_xBlueprints.Find(uHash);
         return ppxBlueprint ? *ppxBlueprint : nullptr;
     }
+    // The resource bank slot that was current when the type was created
+    // (-1: none); the type goes when that bank is destroyed.
+    int GetResourceBankIndex() const { return m_iResourceBankIndex; }
+    void SetResourceBankIndex(int iBankIndex) { m_iResourceBankIndex = iBankIndex; }
 
 private:
     BlueprintTable m_xBlueprints; // no buckets until the reader sizes it
     Tolva_Graph_Store m_xGraphStore;
+    int m_iResourceBankIndex = -1;
 };
 
 typedef Tolva_Collection_HashTable<unsigned int, Tolva_BlueprintType*> Tolva_BlueprintTypeTable;
@@ -176,6 +181,11 @@ public:
     static Tolva_BlueprintType* CreateType(unsigned int uTypeHash);
     // Removes and destroys a type with its blueprints; false when absent.
     static bool DestroyType(unsigned int uTypeHash);
+    // Destroys every type created while that resource bank slot was current:
+    // a type read with a level goes with the level's bank, so that the next
+    // load of the level starts from no type instead of replacing a leftover
+    // one. The resource system calls this when it destroys a bank.
+    static void DestroyTypesOfResourceBank(int iBankIndex);
 
     static Tolva_BlueprintTypeTable s_xBlueprintTypes;
 

@@ -13,6 +13,7 @@ void (*Tolva_ChunkLoading_System::s_pfnBeginLoadCallback)(char const*) = nullptr
 void (*Tolva_ChunkLoading_System::s_pfnEndLoadCallback)(bool) = nullptr;
 void (*Tolva_ChunkLoading_System::s_pfnChunkProcessedCallback)(int) = nullptr;
 bool Tolva_ChunkLoading_System::s_bShouldTerminate = false;
+bool Tolva_ChunkLoading_System::s_bLastLoadEndedInDamage = false;
 int Tolva_ChunkLoading_System::s_iAllowTerminationCounter = 0;
 Tolva_ChunkLoading_System::ProjectChunkParser Tolva_ChunkLoading_System::ProjectSpecificChunkParser = nullptr;
 unsigned int Tolva_ChunkLoading_System::s_uFileSize = 0;
@@ -249,6 +250,8 @@ bool Tolva_ChunkLoading_System::LoadTolvaFileMain(int iFileHandle)
             s_pfnBeginLoadCallback(Tolva_FileAccess::GetFilename(iFileHandle));
     }
 
+    if (bOutermost)
+        s_bLastLoadEndedInDamage = false;
     Tolva_Chunk_File_Stream xStream(iFileToRead);
     bool bResult = ProcessTolvaFileHeader(xStream);
     if (bResult)
@@ -263,6 +266,13 @@ bool Tolva_ChunkLoading_System::LoadTolvaFileMain(int iFileHandle)
         }
         if (!--s_iAllowTerminationCounter)
             s_bShouldTerminate = false;
+        // Noted for the outermost archive only: a nested archive's damage is
+        // the concern of the handler that loaded it. A decoder that failed
+        // exactly between two chunks leaves the stream looking at a clean
+        // end, so it is asked too.
+        if (bOutermost)
+            s_bLastLoadEndedInDamage = xStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR ||
+                                       Tolva_FileAccess::HasDecoderFailed(iFileToRead);
     }
 
     if (bOutermost && s_pfnEndLoadCallback)

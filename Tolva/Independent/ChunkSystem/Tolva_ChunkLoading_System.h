@@ -65,6 +65,13 @@ public:
     static bool LoadTolvaFile(int iFileHandle);
     // The header check and chunk loop on an open handle.
     static bool LoadTolvaFileMain(int iFileHandle);
+    // Whether the body of the last outermost archive loaded on this thread's
+    // turn ended in damage (a chunk cut short, an over-read, a size that
+    // cannot be, a decoder that met damaged data) rather than at its end marker or the file's end at a chunk
+    // boundary. The load still answers true and the chunks before the damage
+    // stay; a caller that must know the archive came whole (the asynchronous
+    // loader's items) asks here.
+    static bool DidLastLoadEndInDamage() { return s_bLastLoadEndedInDamage; }
     // Reads and dispatches one chunk; false at the end marker or in the
     // stream's error state. iBaseHandle is the base archive's handle while a
     // patch is read, else -1.
@@ -127,6 +134,7 @@ public:
 private:
     static bool ProcessPatchChunk(Tolva_Chunk_File_Stream& rxStream, Tolva_Chunk_Header& rxHeader, int iBaseHandle);
     static unsigned int s_uFileSize;
+    static bool s_bLastLoadEndedInDamage;
 };
 
 // Loads an archive by name with no buffer.

@@ -273,9 +273,19 @@ unsigned int Tolva_Huffman_Encoder::CompressPackage(void const* data, unsigned i
 bool Tolva_Huffman_Encoder::CompressToBfr(void const* data, unsigned int size, unsigned int* outSize, Tolva_Chunk_Memory_Stream& stream)
 {
     unsigned int const uPosition = stream.GetPosition();
-    unsigned int const uMax = GetMaxPackageSize(size);
+    unsigned long long const uMaxPackage = GetMaxPackageSize(size);
     if (stream.IsReadOnly())
         return false;
+    // Both the package's end in the stream and the file size reported
+    // (magic included) must stay within 32 bits.
+    unsigned int const uReach = uPosition > 8 ? uPosition : 8u;
+    if (uMaxPackage > 0xFFFFFFFFull - uReach)
+    {
+        Tolva_CommandConsole::Printf("Huffman: %u bytes at %u could compress past 32-bit sizes; not compressed", size,
+                                     uPosition);
+        return false;
+    }
+    unsigned int const uMax = static_cast<unsigned int>(uMaxPackage);
 
     // Straight into the stream's buffer when it has room, else through a
     // scratch buffer and the stream's positional write (which grows a growable stream).
@@ -322,6 +332,13 @@ bool Tolva_Huffman_Encoder::AllocateAndCompressForTLX(void const* data, unsigned
         return false;
     *out = nullptr;
     unsigned long long const uCapacity = 8ull + GetMaxPackageSize(size);
+    // The file is built in a stream of 32-bit positions: a capacity beyond
+    // them would be cut when the stream takes it.
+    if (uCapacity > 0xFFFFFFFFull)
+    {
+        Tolva_CommandConsole::Printf("Huffman: %u bytes could compress past 32-bit sizes; archive not compressed", size);
+        return false;
+    }
     auto* pFile = static_cast<Tolva_Huffman_CompressedFileHdr*>(std::malloc(uCapacity));
     if (!pFile)
     {

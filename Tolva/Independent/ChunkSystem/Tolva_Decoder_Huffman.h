@@ -46,9 +46,15 @@ class Tolva_Chunk_Memory_Stream;
 class Tolva_Huffman_Encoder
 {
 public:
-    // Largest package (header and bit stream) that `size` input bytes can give.
-    static constexpr unsigned int GetMaxStreamSize(unsigned int size) { return 4 * ((11 * (unsigned long long)(size + 1) + 31) / 32); }
-    static constexpr unsigned int GetMaxPackageSize(unsigned int size) { return 308 + GetMaxStreamSize(size); }
+    // Largest bit stream, and package (header and bit stream), that `size`
+    // input bytes can give. In 64 bits: from about 3 GB of input the bound
+    // passes 4 GB, which the 32-bit sizes and positions of the packages and
+    // streams cannot hold, so callers compare before they allocate.
+    static constexpr unsigned long long GetMaxStreamSize(unsigned int size)
+    {
+        return 4 * ((11 * (static_cast<unsigned long long>(size) + 1) + 31) / 32);
+    }
+    static constexpr unsigned long long GetMaxPackageSize(unsigned int size) { return 308 + GetMaxStreamSize(size); }
 
     // Writes one package (header, then bit stream) to out, which must hold
     // GetMaxPackageSize(size) bytes. Returns the package's size in bytes.
@@ -58,11 +64,13 @@ public:
     // at the position through the stream's operators, so the stream stands
     // just after the header. outSize receives 316 + the bit stream's size
     // (a whole compressed file, magic included). False when the stream cannot
-    // take the package (read-only, or fixed and too small).
+    // take the package (read-only, or fixed and too small), or when the
+    // largest package could run past the stream's 32-bit positions.
     static bool CompressToBfr(void const* data, unsigned int size, unsigned int* outSize, Tolva_Chunk_Memory_Stream& stream);
 
     // A whole "TolvaCmp" file in a new buffer (free it with std::free).
-    // False when the buffer cannot be allocated.
+    // False when the buffer cannot be allocated, or when the largest file the
+    // input could give does not fit 32-bit sizes.
     static bool AllocateAndCompressForTLX(void const* data, unsigned int size, Tolva_Huffman_CompressedFileHdr** out, unsigned int* outSize, bool unused = false);
 };
 

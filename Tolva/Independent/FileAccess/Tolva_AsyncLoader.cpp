@@ -378,6 +378,14 @@ void Tolva_AsyncLoader::LoadItem(LoadQueueItem& rxItem, unsigned int uTotalSize)
     s_bCurrentLoadingFileRenamed.store(false);
     CopyLowerBaseName(rxItem.m_acFileName, s_acCurrentLoadingFileName, kuMaxFileNameLength);
     bool bOk = Tolva_ChunkLoading_System::LoadTolvaFile(iHandle);
+    if (bOk && Tolva_ChunkLoading_System::DidLastLoadEndInDamage())
+    {
+        // What came before the damage stays loaded, but the archive is not
+        // whole: its item fails, as one that did not open does.
+        Tolva_CommandConsole::Printf("Tolva_AsyncLoader: \"%s\" is damaged part-way; the chunks before the damage stay loaded",
+                                     rxItem.m_acFileName);
+        bOk = false;
+    }
     s_acCurrentLoadingFileName[0] = 0;
     if (s_bLoadProgressWillBeRequired)
     {

@@ -16,7 +16,8 @@
 // [closing the loading screen] -> finished -> idle (Finish, automatic unless
 // s_bAutoFinish is cleared). Each file item loads into its own resource bank
 // when it names one, else into the load's bank; an item that does not open or
-// load is marked failed and the queue goes on. Abort stops the chunk loops
+// load, or whose archive is damaged part-way (the chunks before the damage
+// stay loaded), is marked failed and the queue goes on. Abort stops the chunk loops
 // and the queue after the current item.
 //
 // The loading screen's menu pages come from the menu system through

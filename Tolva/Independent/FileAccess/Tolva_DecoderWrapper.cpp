@@ -106,6 +106,12 @@ unsigned int Tolva_DecoderWrapper::GetUncompressedSize() const
     return pxDecoder ? pxDecoder->GetUncompressedSize() : 0;
 }
 
+bool Tolva_DecoderWrapper::HasFailed() const
+{
+    Tolva_Decoder_Interface const* pxDecoder = Current();
+    return pxDecoder && pxDecoder->HasFailed();
+}
+
 bool Tolva_DecoderWrapper::SeekCompressed(unsigned int uPosition, unsigned int uCompressedOffset,
                                           unsigned int uBlockOffset)
 {

@@ -56,6 +56,9 @@ public:
     {
         return false;
     }
+    // Whether the data met since Begin was damaged (its output then ended
+    // short of the announced size, possibly exactly between two records).
+    virtual bool HasFailed() const { return false; }
 };
 
 typedef Tolva_Decoder_Interface* (*Tolva_DecoderFactory)();
@@ -102,6 +105,13 @@ public:
         else
             return false;
     }
+    bool HasFailed() const override
+    {
+        if constexpr (requires { { m_xDecoder.HasFailed() } -> std::same_as<bool>; })
+            return m_xDecoder.HasFailed();
+        else
+            return false;
+    }
 
 private:
     DECODER m_xDecoder;
@@ -129,6 +139,8 @@ public:
     void End();
     unsigned int GetUncompressedSize() const;
     bool SeekCompressed(unsigned int uPosition, unsigned int uCompressedOffset, unsigned int uBlockOffset);
+    // False while idle.
+    bool HasFailed() const;
 
     TOLVA_COMPRESSION_TYPE GetType() const { return m_eType; }
     int GetFileHandle() const { return m_iFileHandle; }

@@ -549,6 +549,12 @@ unsigned int Tolva_FileAccess::GetDecompressedFileSize(int iHandle)
     return pxSlot->xDecoder.GetUncompressedSize();
 }
 
+bool Tolva_FileAccess::HasDecoderFailed(int iHandle)
+{
+    Tolva_FileAccess_Local::FileSlot* pxSlot = Tolva_FileAccess_Local::OpenSlot(iHandle);
+    return pxSlot && Tolva_FileAccess_Local::HasDecoder(*pxSlot) && pxSlot->xDecoder.HasFailed();
+}
+
 unsigned int Tolva_FileAccess::GetNumOpenCompressedFiles()
 {
     using namespace Tolva_FileAccess_Local;

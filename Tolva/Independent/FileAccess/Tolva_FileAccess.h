@@ -99,6 +99,8 @@ public:
 
     static TOLVA_COMPRESSION_TYPE GetCompressionType(int iHandle);
     static unsigned int GetDecompressedFileSize(int iHandle);
+    // Whether the handle's decoder met damaged data (false for a plain file).
+    static bool HasDecoderFailed(int iHandle);
     static unsigned int GetNumOpenCompressedFiles();
 
     static char const* GetFilename(int iHandle);

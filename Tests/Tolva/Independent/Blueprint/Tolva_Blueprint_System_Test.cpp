@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
@@ -168,6 +169,45 @@ TEST_F(Tolva_Blueprint_SystemTest, ARereadTypeReplacesTheOldOne)
     EXPECT_EQ(1u, Tolva_Blueprint_System::GetNumBlueprintsInType(kuItems));
     EXPECT_EQ(1, Tolva_Blueprint_System::GetBlueprintByHashID(kuItems, 10)->GetParameterAsInt(1u, -1));
     EXPECT_EQ(nullptr, Tolva_Blueprint_System::GetBlueprintByHashID(kuItems, 11));
+}
+
+// Types go with the resource bank that was current when they were read: a
+// level's types leave with the level's bank, so loading the level again
+// starts from nothing (no "read again"), while the permanent bank's stay.
+TEST_F(Tolva_Blueprint_SystemTest, TypesGoWithTheirResourceBankAndAReloadIsClean)
+{
+    constexpr unsigned int kuLevelBank = Tolva_GetHashID("Level");
+    auto ReadType = [](unsigned int uType, int iValue) {
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        xOut << 3u << 1 << uType << 1 << 10u;
+        WriteBlueprint(xOut, 10u, 0u, 1u, iValue);
+        xOut << 0u;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ReadSystem(Bytes_(xOut), false));
+        return testing::internal::GetCapturedStdout();
+    };
+    Tolva_Resource_System::Initialise(); // the permanent bank is current
+    ReadType(kuItems, 1);
+    for (int iLoad = 0; iLoad < 2; ++iLoad)
+    {
+        ASSERT_TRUE(Tolva_Resource_System::CreateResourceBank(kuLevelBank, "Level", 2));
+        EXPECT_EQ(std::string::npos, ReadType(kuLevels, 20 + iLoad).find("read again")) << iLoad;
+        ASSERT_NE(nullptr, Tolva_Blueprint_System::GetBlueprintByHashID(kuLevels, 10u));
+        EXPECT_EQ(20 + iLoad, Tolva_Blueprint_System::GetBlueprintByHashID(kuLevels, 10u)->GetParameterAsInt(1u, -1));
+
+        EXPECT_TRUE(Tolva_Resource_System::DestroyResourceBank(kuLevelBank));
+        EXPECT_FALSE(Tolva_Blueprint_System::TypeExists(kuLevels)) << iLoad;
+        EXPECT_EQ(nullptr, Tolva_Blueprint_System::GetBlueprintByHashID(kuLevels, 10u));
+        EXPECT_EQ(1, Tolva_Blueprint_System::GetBlueprintByHashID(kuItems, 10u)->GetParameterAsInt(1u, -1));
+        EXPECT_EQ(1u, Tolva_Blueprint_System::GetNumTypes());
+    }
+    // A type read while no bank is current belongs to none and stays.
+    Tolva_Resource_System::Shutdown();
+    EXPECT_FALSE(Tolva_Blueprint_System::TypeExists(kuItems));
+    ReadType(kuLevels, 5);
+    Tolva_Resource_System::Initialise();
+    Tolva_Resource_System::Shutdown();
+    EXPECT_TRUE(Tolva_Blueprint_System::TypeExists(kuLevels));
 }
 
 TEST_F(Tolva_Blueprint_SystemTest, ParentsLinkWithinATypeAndCyclesAreBroken)

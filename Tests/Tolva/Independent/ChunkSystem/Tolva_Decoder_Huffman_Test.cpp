@@ -227,4 +227,50 @@ TEST(Tolva_Huffman, CompressToBfrWritesThePackageAtTheStreamsPosition)
     EXPECT_FALSE(Tolva_Huffman_Encoder::CompressToBfr(in.data(), unsigned(in.size()), nullptr, readOnly));
 }
 
+// The bounds are worked in 64 bits and answered in 64 bits: from about 3 GB
+// of input they pass 4 GB, and a 32-bit answer would wrap to a small buffer.
+// The largest inputs whose bounds still fit 32 bits, and the first past them,
+// are checked by value; the compressors refuse the latter before they touch
+// the input or allocate anything.
+TEST(Tolva_Huffman, SizeBoundsDoNotWrapAndOversizedInputsAreRefused)
+{
+    struct Bound
+    {
+        unsigned int uSize;
+        unsigned long long uStream;
+    };
+    Bound const axBounds[] = {
+        {0u, 4ull},
+        {31u, 44ull},
+        {0xBA2E8AB9u, 0xFFFFFEC0ull}, // the largest whole file (8 + 308 + stream) that fits 32 bits
+        {0xBA2E8B9Fu, 0xFFFFFFFCull}, // the largest stream that fits 32 bits
+        {0xBA2E8BA0u, 0x100000000ull},
+        {0xFFFFFFFFu, 4ull * ((11ull * 0x100000000ull + 31) / 32)},
+    };
+    for (Bound const& xBound : axBounds)
+    {
+        EXPECT_EQ(Tolva_Huffman_Encoder::GetMaxStreamSize(xBound.uSize), xBound.uStream) << xBound.uSize;
+        EXPECT_EQ(Tolva_Huffman_Encoder::GetMaxPackageSize(xBound.uSize), 308ull + xBound.uStream) << xBound.uSize;
+    }
+    EXPECT_LE(8ull + Tolva_Huffman_Encoder::GetMaxPackageSize(0xBA2E8AB9u), 0xFFFFFFFFull);
+    EXPECT_GT(8ull + Tolva_Huffman_Encoder::GetMaxPackageSize(0xBA2E8ABAu), 0xFFFFFFFFull);
+
+    // Only a few bytes behind the pointer: a refusal must come first.
+    Bytes const in(64, 7);
+    for (unsigned int uSize : {0xBA2E8ABAu, 0xFFFFFFFFu})
+    {
+        Tolva_Huffman_CompressedFileHdr* file = nullptr;
+        unsigned int size = 123;
+        EXPECT_FALSE(Tolva_Huffman_Encoder::AllocateAndCompressForTLX(in.data(), uSize, &file, &size)) << uSize;
+        EXPECT_EQ(file, nullptr);
+        EXPECT_EQ(size, 123u);
+
+        Tolva_Chunk_Memory_Stream grow(16u);
+        grow << 0xABCDu << 0xABCDu;
+        EXPECT_FALSE(Tolva_Huffman_Encoder::CompressToBfr(in.data(), uSize, &size, grow)) << uSize;
+        EXPECT_EQ(grow.GetPosition(), 8u);
+        EXPECT_EQ(size, 123u);
+    }
+}
+
 }  // namespace tolva_decoder_huffman_test

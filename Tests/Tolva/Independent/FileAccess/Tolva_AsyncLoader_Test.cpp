@@ -330,6 +330,127 @@ TEST_F(Tolva_AsyncLoaderTest, RenamedArchiveFailsItsItemWithoutHangingLaterLoads
     Tolva_AsyncLoader::Finish();
 }
 
+// An archive damaged part-way fails its item, the chunks before the damage
+// stay loaded, and the queue goes on; one that merely lacks its end marker
+// ends cleanly at a chunk boundary and loads.
+TEST_F(Tolva_AsyncLoaderTest, ArchiveDamagedPartWayFailsItsItemAndKeepsTheChunksBefore)
+{
+    std::vector<unsigned char> const axWhole = Archive({5, 6}, 64);
+    std::vector<unsigned char> axCutInChunk(axWhole.begin(), axWhole.end() - 40);
+    constexpr unsigned int kuEndMarker = 16; // as the test archives end
+    std::vector<unsigned char> axNoEndMarker(axWhole.begin(), axWhole.end() - kuEndMarker);
+    std::vector<unsigned char> axCompressed = Compressed(axWhole, TOLVA_COMPRESSION_ZSTD);
+    ASSERT_GT(axCompressed.size(), 24u);
+    axCompressed.resize(axCompressed.size() - 12);
+    // A chunk claiming more than the archive holds.
+    std::vector<unsigned char> axOversized = axWhole;
+    unsigned int const uSecondChunk = 8 + (static_cast<unsigned int>(axWhole.size()) - 8 - kuEndMarker) / 2;
+    axOversized[uSecondChunk + 6] = 0x7F;
+    m_xRoots.WriteBundleFile("cut.tlx", axCutInChunk);
+    m_xRoots.WriteBundleFile("noend.tlx", axNoEndMarker);
+    m_xRoots.WriteBundleFile("cut_zsb.tlx", axCompressed);
+    m_xRoots.WriteBundleFile("oversized.tlx", axOversized);
+
+    struct Case
+    {
+        char const* szName;
+        bool bLoaded;
+        bool bFirstChunkLoaded; // the checksummed single frame hands out nothing when cut
+    };
+    Case const axCases[] = {
+        {"cut.tlx", false, true}, {"noend.tlx", true, true}, {"cut_zsb.tlx", false, false}, {"oversized.tlx", false, true}};
+    for (Case const& xCase : axCases)
+    {
+        g_aiLog.clear();
+        Tolva_AsyncLoader::AddFile(xCase.szName, nullptr, false);
+        Tolva_AsyncLoader::AddFile("a.tlx", nullptr, false);
+        Tolva_AsyncLoader::SetAutoFinish(false);
+        testing::internal::CaptureStdout();
+        Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+        RunFramesUntilComplete();
+        std::string const xOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0), xCase.bLoaded) << xCase.szName;
+        EXPECT_EQ(Tolva_AsyncLoader::GetFileLoadedSuccessfullyByName(xCase.szName), xCase.bLoaded) << xCase.szName;
+        EXPECT_TRUE(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(1)) << xCase.szName;
+        EXPECT_EQ(xOutput.find("did not load") != std::string::npos, !xCase.bLoaded) << xCase.szName;
+        // The first chunk came before any damage.
+        ASSERT_FALSE(g_aiLog.empty()) << xCase.szName;
+        EXPECT_EQ(g_aiLog.front() == 5, xCase.bFirstChunkLoaded) << xCase.szName;
+        EXPECT_EQ(g_aiLog.back(), 2) << xCase.szName;
+        Tolva_AsyncLoader::Finish();
+    }
+}
+
+// A compressed archive whose damage falls exactly between two chunks: the
+// chunk stream meets what looks like a clean end, but the decoder knows the
+// data stopped short. Blocks of 1 KiB with a chunk boundary on each block
+// boundary; the third block is damaged, so the first two chunks arrive.
+// The same archives whole, and without their end marker, load.
+TEST_F(Tolva_AsyncLoaderTest, ACompressedArchiveDamagedBetweenTwoChunksFailsItsItem)
+{
+    constexpr unsigned int kuBlock = 1024;
+    auto Chunks = [](bool bEndMarker) {
+        std::vector<unsigned char> axPlain = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
+            for (int i = 0; i < 4; ++i)
+            {
+                // 16-byte header, the value, then words up to the block boundary.
+                unsigned int const uWords = ((i == 0 ? kuBlock - 8 : kuBlock) - 20) / 4;
+                rxOut.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("WOFX")), 1, 0);
+                rxOut << 7 + i;
+                for (unsigned int u = 0; u < uWords; ++u)
+                    rxOut << u * 2654435761u; // not too compressible: every block holds data
+                rxOut.WriteChunk_End();
+            }
+        });
+        if (!bEndMarker)
+            axPlain.resize(axPlain.size() - 16);
+        return axPlain;
+    };
+    auto Blocks = [&](std::vector<unsigned char> const& axPlain) {
+        unsigned char* pucOut = nullptr;
+        unsigned int uSize = 0;
+        EXPECT_TRUE(Tolva_Archive_Compressor::CompressZlibBlocks(axPlain.data(), static_cast<unsigned int>(axPlain.size()),
+                                                                 kuBlock, &pucOut, &uSize));
+        std::vector<unsigned char> axOut(pucOut, pucOut + uSize);
+        std::free(pucOut);
+        return axOut;
+    };
+    std::vector<unsigned char> axDamaged = Blocks(Chunks(true));
+    unsigned int uOffset = 0;
+    unsigned int uBlockOffset = 0;
+    ASSERT_TRUE(Tolva_Archive_Compressor::FindZlibBlock(axDamaged.data(), static_cast<unsigned int>(axDamaged.size()),
+                                                        2 * kuBlock, &uOffset, &uBlockOffset));
+    // Past the magic, the file header, the block's header and its zlib header.
+    axDamaged[16 + uOffset + 8 + 6] ^= 0x5A;
+    axDamaged[16 + uOffset + 8 + 7] ^= 0xA5;
+    m_xRoots.WriteBundleFile("between_zbb.tlx", axDamaged);
+    m_xRoots.WriteBundleFile("whole_zbb.tlx", Blocks(Chunks(true)));
+    m_xRoots.WriteBundleFile("noend_zbb.tlx", Blocks(Chunks(false)));
+    m_xRoots.WriteBundleFile("noend_zsb.tlx", Compressed(Chunks(false), TOLVA_COMPRESSION_ZSTD));
+
+    struct Case
+    {
+        char const* szName;
+        bool bLoaded;
+        std::vector<int> aiChunks;
+    };
+    Case const axCases[] = {{"between_zbb.tlx", false, {7, 8}},
+                            {"whole_zbb.tlx", true, {7, 8, 9, 10}},
+                            {"noend_zbb.tlx", true, {7, 8, 9, 10}},
+                            {"noend_zsb.tlx", true, {7, 8, 9, 10}}};
+    for (Case const& xCase : axCases)
+    {
+        g_aiLog.clear();
+        Tolva_AsyncLoader::AddFile(xCase.szName, nullptr, false);
+        Tolva_AsyncLoader::SetAutoFinish(false);
+        Tolva_AsyncLoader::BeginLoad(0x5678u, "Level", 2);
+        RunFramesUntilComplete();
+        EXPECT_EQ(Tolva_AsyncLoader::GetQueueItemCompletedSuccessfullyByIndex(0), xCase.bLoaded) << xCase.szName;
+        EXPECT_EQ(g_aiLog, xCase.aiChunks) << xCase.szName;
+        Tolva_AsyncLoader::Finish();
+    }
+}
+
 TEST_F(Tolva_AsyncLoaderTest, WithoutAThreadTheQueueLoadsOnTheMainThreadAfterTheDelayFrames)
 {
     Tolva_AsyncLoader::Shutdown();

@@ -9,12 +9,20 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
+#include <string>
 #include <vector>
 
 namespace ZT_Game_Test
@@ -273,5 +281,83 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);
     Tolva_MainLoop::Shutdown();
     Tolva_Viewport::Test_Reset();
+}
+// A level archive with one blueprint type, loaded through the loading state
+// on the main thread (no loading thread: the state waits for the loader).
+class ZT_GameLevelFileTest : public ZT_GameTest
+{
+protected:
+    static constexpr unsigned kuLevelType = 0x1E7E1B9Eu;
+
+    void SetUp() override
+    {
+        ZT_GameTest::SetUp();
+        Tolva_Resource_System::Initialise();
+        Tolva_Blueprint_System::Initialise();
+        Tolva_AsyncLoader::Initialise(true);
+        Tolva_AsyncLoader::Test_SetLoadingUpdateSleep(0.0f);
+        m_xRoots.WriteBundleFile("Levels/bp.tlx", LevelArchive());
+    }
+    void TearDown() override
+    {
+        ZT_Game::Shutdown();
+        Tolva_AsyncLoader::Shutdown();
+        Tolva_AsyncLoader::Test_Reset();
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_ChunkLoading_System::UnregisterAllHandlers();
+        Tolva_Resource_System::Shutdown();
+        ZT_GameTest::TearDown();
+    }
+    // "BLUE" holding the level's type: one blueprint with one integer.
+    static std::vector<unsigned char> LevelArchive()
+    {
+        return Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
+            rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Blueprints::kuChunkID), Tolva_Chunk_Blueprints::kiVersion, 0);
+            rxOut << 3u << 1 << kuLevelType << 1 << 10u;
+            rxOut << 12u << 10u << 0u << 1 << 0x50u << 0 << 0u << 0 << 0 << 42;
+            rxOut << 0u; // no curves
+            rxOut.WriteChunk_End();
+        });
+    }
+    // Initialises the level machine and runs it to playing; what it printed.
+    std::string PlayLevel()
+    {
+        testing::internal::CaptureStdout();
+        ZT_Game::Initialise();
+        IDs const xPublished = Run(10);
+        std::string const xOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(xPublished.back(), 10u);
+        return xOutput;
+    }
+
+    Tolva_TestContentRoots m_xRoots;
+};
+
+TEST_F(ZT_GameLevelFileTest, ALevelsBlueprintsGoWithItSoALoadAfterAnUnloadIsClean)
+{
+    ZT_Game::SetLevelFileName("Levels\\bp.tlx");
+    for (int iLoad = 0; iLoad < 2; ++iLoad)
+    {
+        SCOPED_TRACE(iLoad);
+        std::string const xOutput = PlayLevel();
+        EXPECT_NE(xOutput.find("Game: level \"Levels\\bp.tlx\" loaded"), std::string::npos) << xOutput;
+        EXPECT_EQ(xOutput.find("read again"), std::string::npos) << xOutput;
+        ASSERT_NE(Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, 10u), nullptr);
+        EXPECT_EQ(Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, 10u)->GetParameterAsInt(0x50u, 0), 42);
+        ZT_Game::Shutdown();
+        EXPECT_FALSE(Tolva_Blueprint_System::TypeExists(kuLevelType));
+    }
+}
+
+TEST_F(ZT_GameLevelFileTest, ALevelDamagedPartWayIsReportedAsNotLoaded)
+{
+    std::vector<unsigned char> axCut = LevelArchive();
+    axCut.resize(axCut.size() - 16 - 8); // the end marker and the last words of the chunk
+    m_xRoots.WriteBundleFile("Levels/cut.tlx", axCut);
+    ZT_Game::SetLevelFileName("Levels\\cut.tlx");
+    std::string const xOutput = PlayLevel();
+    EXPECT_NE(xOutput.find("is damaged part-way"), std::string::npos) << xOutput;
+    EXPECT_NE(xOutput.find("Game: level \"Levels\\cut.tlx\" did not load: playing an empty world"), std::string::npos)
+        << xOutput;
 }
 }  // namespace ZT_Game_Test
