@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace Tolva_Physics_Broadphase_System_Local
 {
@@ -400,6 +401,106 @@ private:
     bool m_bOwner;
 };
 
+// The nodes of a query's block: 32 in the first, each further one twice the
+// one before.
+constexpr std::size_t kuFirstQueryBlock = 32;
+constexpr std::size_t BlockSize(std::size_t uBlock)
+{
+    return kuFirstQueryBlock << uBlock;
+}
+} // namespace
+} // namespace Tolva_Physics_Broadphase_System_Local
+
+class Tolva_Physics_Broadphase_NodeBlocks
+{
+public:
+    // Enough blocks for far more bodies than a world can hold.
+    static constexpr std::size_t kuMaxBlocks = 24;
+
+    Tolva_Physics_Broadphase_NodeBlocks() = default;
+    ~Tolva_Physics_Broadphase_NodeBlocks()
+    {
+        for (std::size_t u = 0; u < m_uCount; ++u)
+            delete[] m_apxBlocks[u];
+    }
+    Tolva_Physics_Broadphase_NodeBlocks(const Tolva_Physics_Broadphase_NodeBlocks&) = delete;
+    Tolva_Physics_Broadphase_NodeBlocks& operator=(const Tolva_Physics_Broadphase_NodeBlocks&) = delete;
+
+    std::size_t GetCount() const { return m_uCount; }
+    std::size_t GetCapacity() const
+    {
+        return m_uCount == 0 ? 0 : Tolva_Physics_Broadphase_System_Local::BlockSize(m_uCount - 1) * 2 -
+                                       Tolva_Physics_Broadphase_System_Local::BlockSize(0);
+    }
+    Tolva_Physics_Broadphase_Entry* GetBlock(std::size_t uBlock) const { return m_apxBlocks[uBlock]; }
+    // False when no memory is left for it.
+    bool AddBlock()
+    {
+        if (m_uCount == kuMaxBlocks)
+            return false;
+        Tolva_Physics_Broadphase_Entry* const pxBlock =
+            new (std::nothrow) Tolva_Physics_Broadphase_Entry[Tolva_Physics_Broadphase_System_Local::BlockSize(m_uCount)];
+        if (!pxBlock)
+            return false;
+        m_apxBlocks[m_uCount++] = pxBlock;
+        return true;
+    }
+
+private:
+    Tolva_Physics_Broadphase_Entry* m_apxBlocks[kuMaxBlocks] = {};
+    std::size_t m_uCount = 0;
+};
+
+namespace Tolva_Physics_Broadphase_System_Local
+{
+namespace
+{
+// The blocks of queries gone on this thread, for the thread's next queries.
+// Several are kept for queries made inside one another; when full, the
+// smallest gives way.
+class SpareNodeBlocks
+{
+public:
+    ~SpareNodeBlocks();
+    Tolva_Physics_Broadphase_NodeBlocks* Take()
+    {
+        return m_uCount == 0 ? nullptr : m_apxSpares[--m_uCount];
+    }
+    void Give(Tolva_Physics_Broadphase_NodeBlocks* pxBlocks)
+    {
+        if (m_uCount < kuMaxSpares)
+        {
+            m_apxSpares[m_uCount++] = pxBlocks;
+            return;
+        }
+        Tolva_Physics_Broadphase_NodeBlocks** ppxSmallest = &m_apxSpares[0];
+        for (Tolva_Physics_Broadphase_NodeBlocks*& rpxSpare : m_apxSpares)
+            if (rpxSpare->GetCount() < (*ppxSmallest)->GetCount())
+                ppxSmallest = &rpxSpare;
+        if ((*ppxSmallest)->GetCount() < pxBlocks->GetCount())
+            std::swap(*ppxSmallest, pxBlocks);
+        delete pxBlocks;
+    }
+
+private:
+    static constexpr unsigned int kuMaxSpares = 4;
+    Tolva_Physics_Broadphase_NodeBlocks* m_apxSpares[kuMaxSpares] = {};
+    unsigned int m_uCount = 0;
+};
+
+// Set once the thread's spares are gone: a query destroyed later in the
+// thread's exit (one held by a static object) frees its own blocks. A plain
+// bool stays readable after the thread's other locals are destroyed.
+thread_local bool t_bSpareNodeBlocksGone = false;
+thread_local SpareNodeBlocks t_xSpareNodeBlocks;
+
+SpareNodeBlocks::~SpareNodeBlocks()
+{
+    t_bSpareNodeBlocksGone = true;
+    while (Tolva_Physics_Broadphase_NodeBlocks* pxBlocks = Take())
+        delete pxBlocks;
+}
+
 bool IsActor(const Body& rxBody)
 {
     return (rxBody.GetFlags() & Body::uFLAG_ACTOR) != 0;
@@ -470,16 +571,20 @@ void Tolva_Physics_Broadphase_Entry::RemoveEntriesByType(Tolva_Physics_Broadphas
 Tolva_Physics_Broadphase_Query::~Tolva_Physics_Broadphase_Query()
 {
     Reset();
+    if (!m_pxBlocks)
+        return;
+    if (BroadphaseLocal::t_bSpareNodeBlocksGone)
+        delete m_pxBlocks;
+    else
+        BroadphaseLocal::t_xSpareNodeBlocks.Give(m_pxBlocks);
 }
 
 void Tolva_Physics_Broadphase_Query::Reset()
 {
-    while (m_pxFirst)
-    {
-        Tolva_Physics_Broadphase_Entry* pxNext = m_pxFirst->GetNext();
-        Tolva_Physics_Broadphase_Entry::Destroy(m_pxFirst);
-        m_pxFirst = pxNext;
-    }
+    // The blocks stay for the next fill.
+    m_pxFirst = nullptr;
+    m_uBlock = 0;
+    m_uUsedInBlock = 0;
     // A set lent to this query would still list the freed bodies.
     if (BroadphaseLocal::t_xListedBodies.IsOwnedBy(this))
         BroadphaseLocal::t_xListedBodies.Begin(this);
@@ -503,7 +608,7 @@ void Tolva_Physics_Broadphase_Query::AddEntry(Tolva_Physics_RigidBodyInstance* p
                 return;
         }
     }
-    Tolva_Physics_Broadphase_Entry* const pxEntry = Tolva_Physics_Broadphase_Entry::Create(pxBody, m_pxFirst);
+    Tolva_Physics_Broadphase_Entry* const pxEntry = TakeNode();
     if (!pxEntry)
     {
         // Not listed after all: a later sighting may try again.
@@ -511,7 +616,42 @@ void Tolva_Physics_Broadphase_Query::AddEntry(Tolva_Physics_RigidBodyInstance* p
             rxListed.Begin(this);
         return;
     }
+    pxEntry->m_pxBody = pxBody;
+    pxEntry->m_pxNext = m_pxFirst;
     m_pxFirst = pxEntry;
+}
+
+std::size_t Tolva_Physics_Broadphase_Query::GetNodeCapacity() const
+{
+    return m_pxBlocks ? m_pxBlocks->GetCapacity() : 0;
+}
+
+Tolva_Physics_Broadphase_Entry* Tolva_Physics_Broadphase_Query::TakeNode()
+{
+    if (!m_pxBlocks)
+    {
+        m_pxBlocks = BroadphaseLocal::t_bSpareNodeBlocksGone ? nullptr : BroadphaseLocal::t_xSpareNodeBlocks.Take();
+        if (!m_pxBlocks)
+            m_pxBlocks = new (std::nothrow) Tolva_Physics_Broadphase_NodeBlocks;
+        if (!m_pxBlocks)
+        {
+            Tolva_CommandConsole::Printf("Physics: no memory for the results of a broad-phase query\n");
+            return nullptr;
+        }
+    }
+    Tolva_Physics_Broadphase_NodeBlocks& rxBlocks = *m_pxBlocks;
+    if (m_uBlock < rxBlocks.GetCount() && m_uUsedInBlock == BroadphaseLocal::BlockSize(m_uBlock))
+    {
+        ++m_uBlock;
+        m_uUsedInBlock = 0;
+    }
+    if (m_uBlock == rxBlocks.GetCount() && !rxBlocks.AddBlock())
+    {
+        Tolva_CommandConsole::Printf("Physics: no memory to grow a broad-phase query past %u bodies\n",
+                                     static_cast<unsigned int>(rxBlocks.GetCapacity()));
+        return nullptr;
+    }
+    return &rxBlocks.GetBlock(m_uBlock)[m_uUsedInBlock++];
 }
 
 void Tolva_Physics_Broadphase_Query::MakeQuery(const Tolva_Bounding_Box& rxBox, bool bStatics, bool bExternals,

@@ -38,14 +38,17 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
 #include <atomic>
-#include <vector>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Tolva_OBB;
 class Tolva_Physics_Ragdoll;
 class Tolva_Physics_RigidBodyInstance;
 
-// One node of a query result: a body and the next node.
+// One node of a query result: a body and the next node. A query's nodes live
+// in the query's own blocks; Create and Destroy make and free a node on the
+// heap for a list kept outside a query.
 class Tolva_Physics_Broadphase_Entry
 {
 public:
@@ -62,11 +65,20 @@ public:
     Tolva_Physics_Broadphase_Entry* GetNext() const { return m_pxNext; }
 
 private:
+    friend class Tolva_Physics_Broadphase_Query;
+
     Tolva_Physics_RigidBodyInstance* m_pxBody = nullptr;
     Tolva_Physics_Broadphase_Entry* m_pxNext = nullptr;
 };
 
-// The candidate bodies near a box: a list of heap nodes without duplicates.
+class Tolva_Physics_Broadphase_NodeBlocks;
+
+// The candidate bodies near a box: a list without duplicates, newest first.
+// The nodes come from blocks the query keeps: Reset rewinds them and a full
+// block adds one twice as large. A query that goes away leaves its blocks to
+// the next query made on the same thread, so queries made per call allocate
+// nothing either once the largest result has been seen. A node stays where
+// it is until the next Reset.
 class Tolva_Physics_Broadphase_Query
 {
 public:
@@ -92,9 +104,17 @@ public:
                                          bool bDynamics);
 
     Tolva_Physics_Broadphase_Entry* GetFirst() const { return m_pxFirst; }
+    // The nodes the query's blocks hold in all (for tests).
+    std::size_t GetNodeCapacity() const;
 
 private:
+    // Null when no memory is left for a further block.
+    Tolva_Physics_Broadphase_Entry* TakeNode();
+
     Tolva_Physics_Broadphase_Entry* m_pxFirst = nullptr;
+    Tolva_Physics_Broadphase_NodeBlocks* m_pxBlocks = nullptr;   // null until the first node
+    std::size_t m_uBlock = 0;          // the block the next node is taken from
+    std::size_t m_uUsedInBlock = 0;    // nodes taken from that block
 };
 
 // The ragdolls of the ragdoll broad phase whose broad-phase boxes meet a box

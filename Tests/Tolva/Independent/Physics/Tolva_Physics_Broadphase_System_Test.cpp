@@ -15,9 +15,11 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -470,6 +472,85 @@ TEST_F(Tolva_Physics_BroadphaseTest, QueriesListEachBodyOnceInArrivalOrder)
     xNearby.Reset();
     xNearby.AddEntry(xBodies[2]);
     EXPECT_EQ(std::vector<int>{xBodies[2]->GetHandle()}, Handles(xNearby));
+}
+
+// A query keeps its nodes: refilling it, also after a smaller result, takes
+// the same nodes again and grows nothing, and queries on several threads at
+// once each list what one thread alone lists.
+TEST_F(Tolva_Physics_BroadphaseTest, QueryNodesAreKeptAcrossFillsAndThreads)
+{
+    for (int i = 0; i < 200; ++i)
+        CreateBody(Kind::DYNAMIC, Cube(8.0f * float(2 + i % 20), 8.0f * float(2 + i / 20), 24.0f, 5.0f));
+    Broadphase::ResetDynamicBroadphase();
+    for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        Broadphase::AddObjectToDynamicBroadphase(pxBody, false, true);
+    Broadphase::SetIsDynamicBroadphaseValid(true);
+    const Tolva_Bounding_Box xAll(0.0f, 200.0f, 0.0f, 200.0f, 0.0f, 50.0f);
+    const Tolva_Bounding_Box xFew = Cube(16.0f, 16.0f, 24.0f, 1.0f);
+    using Listing = std::vector<std::pair<const Tolva_Physics_Broadphase_Entry*, const Body*>>;
+    auto List = [](const Tolva_Physics_Broadphase_Query& rxQuery) {
+        Listing xList;
+        for (const auto* pxEntry = rxQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xList.emplace_back(pxEntry, pxEntry->GetBody());
+        return xList;
+    };
+
+    auto xQuery = std::make_unique<Tolva_Physics_Broadphase_Query>();
+    EXPECT_EQ(0u, xQuery->GetNodeCapacity());
+    xQuery->MakeQuery(xAll, false, false, true, true);
+    const Listing xFirst = List(*xQuery);
+    ASSERT_EQ(200u, xFirst.size());
+    const std::size_t uCapacity = xQuery->GetNodeCapacity();
+    EXPECT_GE(uCapacity, 200u);
+    xQuery->MakeQuery(xFew, false, false, true, true);
+    EXPECT_FALSE(List(*xQuery).empty());
+    xQuery->MakeQuery(xAll, false, false, true, true);
+    EXPECT_EQ(xFirst, List(*xQuery));
+    EXPECT_EQ(uCapacity, xQuery->GetNodeCapacity());
+    // Added body by body after a fill, past the end of a block.
+    xQuery->Reset();
+    for (const auto& rxEntry : xFirst)
+        xQuery->AddEntry(const_cast<Body*>(rxEntry.second));
+    Listing xBackwards = List(*xQuery);
+    std::reverse(xBackwards.begin(), xBackwards.end());
+    for (std::size_t u = 0; u < xFirst.size(); ++u)
+        EXPECT_EQ(xFirst[u].second, xBackwards[u].second);
+    EXPECT_EQ(uCapacity, xQuery->GetNodeCapacity());
+    // A query made after this one is gone takes over its nodes (or larger
+    // ones another query left on the thread).
+    xQuery.reset();
+    Tolva_Physics_Broadphase_Query xNext;
+    xNext.MakeQuery(xAll, false, false, true, true);
+    EXPECT_GE(xNext.GetNodeCapacity(), uCapacity);
+    ASSERT_EQ(xFirst.size(), List(xNext).size());
+    for (std::size_t u = 0; u < xFirst.size(); ++u)
+        EXPECT_EQ(xFirst[u].second, List(xNext)[u].second);
+
+    std::vector<Body*> xExpected;
+    for (const auto& rxEntry : xFirst)
+        xExpected.push_back(const_cast<Body*>(rxEntry.second));
+    constexpr int kiThreads = 4;
+    std::vector<int> xMismatches(kiThreads, 0);
+    std::vector<std::thread> xThreads;
+    for (int iThread = 0; iThread < kiThreads; ++iThread)
+    {
+        xThreads.emplace_back([&, iThread] {
+            Tolva_Physics_Broadphase_Query xOwn;
+            for (int iRound = 0; iRound < 20; ++iRound)
+            {
+                xOwn.MakeQuery(iRound % 3 == 1 ? xFew : xAll, false, false, true, true);
+                if (iRound % 3 == 1)
+                    continue;
+                std::vector<Body*> xGot;
+                for (const auto* pxEntry = xOwn.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+                    xGot.push_back(pxEntry->GetBody());
+                xMismatches[iThread] += xGot != xExpected;
+            }
+        });
+    }
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    EXPECT_EQ(std::vector<int>(kiThreads, 0), xMismatches);
 }
 
 TEST_F(Tolva_Physics_BroadphaseTest, OverlapTestsUseTheTurnedBoxesAndLeaveOutTheHandleToIgnore)
