@@ -192,6 +192,10 @@ bool SameSeparatorFolded(char cA, char cB)
         cB = '/';
     return std::tolower(static_cast<unsigned char>(cA)) == std::tolower(static_cast<unsigned char>(cB));
 }
+
+// Set while a patched archive loads when a base range it splices in could
+// not be read whole: the patch's own stream ends cleanly all the same.
+bool g_bPatchBaseDamaged = false;
 } // namespace
 } // namespace Tolva_ChunkLoading_System_Local
 
@@ -251,7 +255,10 @@ bool Tolva_ChunkLoading_System::LoadTolvaFileMain(int iFileHandle)
     }
 
     if (bOutermost)
+    {
         s_bLastLoadEndedInDamage = false;
+        Tolva_ChunkLoading_System_Local::g_bPatchBaseDamaged = false;
+    }
     Tolva_Chunk_File_Stream xStream(iFileToRead);
     bool bResult = ProcessTolvaFileHeader(xStream);
     if (bResult)
@@ -269,10 +276,12 @@ bool Tolva_ChunkLoading_System::LoadTolvaFileMain(int iFileHandle)
         // Noted for the outermost archive only: a nested archive's damage is
         // the concern of the handler that loaded it. A decoder that failed
         // exactly between two chunks leaves the stream looking at a clean
-        // end, so it is asked too.
+        // end, so it is asked too, and a patch's base for the ranges spliced
+        // in from it.
         if (bOutermost)
             s_bLastLoadEndedInDamage = xStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR ||
-                                       Tolva_FileAccess::HasDecoderFailed(iFileToRead);
+                                       Tolva_FileAccess::HasDecoderFailed(iFileToRead) ||
+                                       Tolva_ChunkLoading_System_Local::g_bPatchBaseDamaged;
     }
 
     if (bOutermost && s_pfnEndLoadCallback)
@@ -367,6 +376,7 @@ bool Tolva_ChunkLoading_System::ProcessPatchChunk(Tolva_Chunk_File_Stream& rxStr
     {
         Tolva_CommandConsole::Printf("Chunk \"PTCH\": base range %llu+%u of \"%s\" cannot be reached; left out", uStart,
                                      uLength, Tolva_FileAccess::GetFilename(iBaseHandle));
+        Tolva_ChunkLoading_System_Local::g_bPatchBaseDamaged = true;
         return true;
     }
     // The range is dispatched chunk by chunk as if it stood in the patch. A
@@ -380,12 +390,16 @@ bool Tolva_ChunkLoading_System::ProcessPatchChunk(Tolva_Chunk_File_Stream& rxStr
         {
             Tolva_CommandConsole::Printf("Chunk \"PTCH\": base range of \"%s\" does not advance at %u; splice ended",
                                          Tolva_FileAccess::GetFilename(iBaseHandle), uBefore);
+            Tolva_ChunkLoading_System_Local::g_bPatchBaseDamaged = true;
             break;
         }
     }
-    if (xBase.GetState() == Tolva_Chunk_Stream::STATE_ERROR)
+    if (xBase.GetState() == Tolva_Chunk_Stream::STATE_ERROR || Tolva_FileAccess::HasDecoderFailed(iBaseHandle))
+    {
         Tolva_CommandConsole::Printf("Chunk \"PTCH\": base range of \"%s\" is damaged; splice ended",
                                      Tolva_FileAccess::GetFilename(iBaseHandle));
+        Tolva_ChunkLoading_System_Local::g_bPatchBaseDamaged = true;
+    }
     return true;
 }
 

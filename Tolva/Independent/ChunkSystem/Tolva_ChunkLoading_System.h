@@ -67,8 +67,9 @@ public:
     static bool LoadTolvaFileMain(int iFileHandle);
     // Whether the body of the last outermost archive loaded on this thread's
     // turn ended in damage (a chunk cut short, an over-read, a size that
-    // cannot be, a decoder that met damaged data) rather than at its end marker or the file's end at a chunk
-    // boundary. The load still answers true and the chunks before the damage
+    // cannot be, a decoder that met damaged data, a patch's base range that
+    // could not be read whole) rather than at its end marker or the file's
+    // end at a chunk boundary. The load still answers true and the chunks before the damage
     // stay; a caller that must know the archive came whole (the asynchronous
     // loader's items) asks here.
     static bool DidLastLoadEndInDamage() { return s_bLastLoadEndedInDamage; }

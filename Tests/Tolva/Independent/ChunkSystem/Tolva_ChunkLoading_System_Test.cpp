@@ -290,6 +290,7 @@ TEST_F(Tolva_ChunkLoading_Patch_Test, PatchChunksDispatchInOrderWithBothPatchVer
         EXPECT_TRUE(LoadPatched(axPatch));
         EXPECT_EQ(g_axLog, (std::vector<std::string>{"WOFX:10", "WOFX:2", "WOFX:11", "WOFX:1", "WOFX:2", "WTHR:301",
                                                      "WTHR:301"}));
+        EXPECT_FALSE(Tolva_ChunkLoading_System::DidLastLoadEndInDamage());
     }
 }
 
@@ -314,13 +315,16 @@ TEST_F(Tolva_ChunkLoading_Patch_Test, BadPatchRangesAreLeftOut)
         unsigned long long uStart;
         unsigned int uLength;
         std::vector<std::string> axExpected;
+        // The patched archive did not come whole: a range that cannot be
+        // reached or read leaves chunks out, though the load goes on.
+        bool bDamaged;
     };
     Case const axCases[] = {
-        {"range past the end of the base", 5000, 20, {"WOFX:10", "WOFX:11"}},
-        {"range of no length", 28, 0, {"WOFX:10", "WOFX:11"}},
-        {"start beyond 32-bit positions", 0xFFFFFFFFFFFFFFF0ull, 0x20, {"WOFX:10", "WOFX:11"}},
-        {"range longer than the base", 28, 0x7FFFFFFF, {"WOFX:10", "WOFX:2", "WTHR:301", "WOFX:11"}},
-        {"start inside a chunk", 30, 20, {"WOFX:10", "WOFX:11"}},
+        {"range past the end of the base", 5000, 20, {"WOFX:10", "WOFX:11"}, true},
+        {"range of no length", 28, 0, {"WOFX:10", "WOFX:11"}, false},
+        {"start beyond 32-bit positions", 0xFFFFFFFFFFFFFFF0ull, 0x20, {"WOFX:10", "WOFX:11"}, true},
+        {"range longer than the base", 28, 0x7FFFFFFF, {"WOFX:10", "WOFX:2", "WTHR:301", "WOFX:11"}, false},
+        {"start inside a chunk", 30, 20, {"WOFX:10", "WOFX:11"}, true},
     };
     for (Case const& xCase : axCases)
     {
@@ -328,7 +332,11 @@ TEST_F(Tolva_ChunkLoading_Patch_Test, BadPatchRangesAreLeftOut)
         Bytes axPatch = ArchiveWriter().Chunk("WOFX", 10).Patch(1, xCase.uStart, xCase.uLength).Chunk("WOFX", 11).Done();
         EXPECT_TRUE(LoadPatched(axPatch));
         EXPECT_EQ(g_axLog, xCase.axExpected);
+        EXPECT_EQ(Tolva_ChunkLoading_System::DidLastLoadEndInDamage(), xCase.bDamaged);
     }
+    // The next whole load starts clean.
+    EXPECT_TRUE(LoadPatched(ArchiveWriter().Patch(1, 28, 20).Done()));
+    EXPECT_FALSE(Tolva_ChunkLoading_System::DidLastLoadEndInDamage());
 
     // A base whose header is not valid stops the load before the patch is read.
     m_xRoots.WriteBundleFile("Levels/level.tlx", Bytes{'N', 'o', 't', 'A', 'n', 'A', 'r', 'c'});
