@@ -169,13 +169,30 @@ void Tolva_Blueprint_System::DestroyTypesOfResourceBank(int iBankIndex)
 {
     if (iBankIndex < 0)
         return;
-    // Hashes first: destroying a type changes the table being walked.
-    Tolva_Collection_Vector<unsigned int> xDoomed;
-    for (Tolva_BlueprintTypeTable::Iterator xIt = s_xBlueprintTypes.Begin(); xIt.IsValid(); xIt.Next())
-        if (xIt.GetValue()->GetResourceBankIndex() == iBankIndex && !xDoomed.PushBack(xIt.GetKey()))
-            break;
-    for (unsigned int uTypeHash : xDoomed)
-        DestroyType(uTypeHash);
+    // Hashes first: destroying a type changes the table being walked. When
+    // the list cannot grow, the types listed so far go and the walk starts
+    // again, so none of the bank's types is left behind.
+    for (;;)
+    {
+        Tolva_Collection_Vector<unsigned int> xDoomed;
+        bool bFull = false;
+        for (Tolva_BlueprintTypeTable::Iterator xIt = s_xBlueprintTypes.Begin(); xIt.IsValid(); xIt.Next())
+            if (xIt.GetValue()->GetResourceBankIndex() == iBankIndex && !xDoomed.PushBack(xIt.GetKey()))
+            {
+                bFull = true;
+                break;
+            }
+        for (unsigned int uTypeHash : xDoomed)
+            DestroyType(uTypeHash);
+        if (!bFull)
+            return;
+        if (xDoomed.IsEmpty())
+        {
+            Tolva_CommandConsole::Printf("Blueprints: out of memory destroying the types of resource bank %d; some stay loaded",
+                                         iBankIndex);
+            return;
+        }
+    }
 }
 
 bool Tolva_Blueprint_System::DestroyType(unsigned int uTypeHash)
