@@ -318,13 +318,19 @@ unsigned int ZT_WorldReport::GetGamesceneClip(Tolva_ClientEntity_PhysicalObject 
 
 void ZT_WorldReport::ReportGamesceneClips()
 {
-    std::vector<std::pair<unsigned int, unsigned int>> xNow;
-    Tolva_ClientEntity_PhysicalObject::s_xList.ForEach([&xNow](Tolva_ClientEntity_PhysicalObject const* pxObject) {
-        if (!pxObject || (!pxObject->GetMovementSystem() && !pxObject->GetAnimTemplateHandler()))
-            return;
-        if (unsigned int const uClip = GetGamesceneClip(*pxObject))
-            xNow.emplace_back(pxObject->GetGuid(), uClip);
-    });
+    // Every frame: a walk of the table in slot order into a list kept from
+    // frame to frame; only the few objects playing a template are sorted.
+    std::vector<std::pair<unsigned int, unsigned int>>& xNow = s_xGamesceneClipsNow;
+    xNow.clear();
+    for (Tolva_EntityHashTable_ConstIt<Tolva_ClientEntity_PhysicalObject> xIt(Tolva_ClientEntity_PhysicalObject::s_xList, false);
+         xIt.GetCurrent(); xIt.Next())
+    {
+        Tolva_ClientEntity_PhysicalObject const& rxObject = *xIt.GetCurrent();
+        if (!rxObject.GetMovementSystem() && !rxObject.GetAnimTemplateHandler())
+            continue;
+        if (unsigned int const uClip = GetGamesceneClip(rxObject))
+            xNow.emplace_back(rxObject.GetGuid(), uClip);
+    }
     std::sort(xNow.begin(), xNow.end());
     // Both lists are in guid order: one walk finds what began, changed and ended.
     auto itOld = s_xGamesceneClips.begin();
@@ -343,12 +349,13 @@ void ZT_WorldReport::ReportGamesceneClips()
             ++itOld;
         ++itNew;
     }
-    s_xGamesceneClips = std::move(xNow);
+    s_xGamesceneClips.swap(xNow);
 }
 
 void ZT_WorldReport::Test_Reset()
 {
     s_xGamesceneClips.clear();
+    s_xGamesceneClipsNow.clear();
     s_uGamesceneState = 0;
     s_xGamesceneNodes.clear();
     s_xGamesceneActors.clear();

@@ -104,4 +104,6 @@ private:
     static inline std::vector<unsigned int> s_xGamesceneActors;
     // (guid, clip) of the objects last seen playing a template's clip.
     static inline std::vector<std::pair<unsigned int, unsigned int>> s_xGamesceneClips;
+    // This frame's list, kept so that its room is reused.
+    static inline std::vector<std::pair<unsigned int, unsigned int>> s_xGamesceneClipsNow;
 };
