@@ -128,6 +128,17 @@ void Tolva_Container_System::Shutdown()
     Tolva_ContainerMeshModels::Uninstall();
 }
 
+void Tolva_Container_System::Test_Reset()
+{
+    s_pfnHandleServerEntityEvents = nullptr;
+    s_pfnApplyServerUpdateRequest = nullptr;
+    s_pfnForceOffServerPart = nullptr;
+    s_pxPhysicsBlockCullingHeuristic = nullptr;
+    s_uMaxPhysicsBlocksBeforeCulling = 64;
+    s_fKillPlaneY = 1e30f;
+    s_bEnableHeartbeats = false;
+}
+
 void Tolva_Container_System::Reset()
 {
     L::g_xTimers.clear();

@@ -104,7 +104,8 @@ public:
     // container entity installs); true when newly added.
     static bool RegisterServerEntityForHandleEvents(unsigned int uGuid);
     static unsigned int GetNumServerEntityEvents();
-    static inline void (*s_pfnHandleServerEntityEvents)(unsigned int uGuid) = nullptr;
+    typedef void (*HandleServerEntityEventsFn)(unsigned int uGuid);
+    static void SetHandleServerEntityEvents(HandleServerEntityEventsFn pfnHandle) { s_pfnHandleServerEntityEvents = pfnHandle; }
 
     // Server containers whose threaded update asked to join or leave the
     // server update list (any thread may ask). A container off that list
@@ -116,7 +117,8 @@ public:
     static void AddServerUpdateRequest(unsigned int uGuid);
     static unsigned int GetNumServerUpdateRequests();
     static void ApplyServerUpdateRequests();
-    static inline void (*s_pfnApplyServerUpdateRequest)(unsigned int uGuid) = nullptr;
+    typedef void (*ApplyServerUpdateRequestFn)(unsigned int uGuid);
+    static void SetApplyServerUpdateRequest(ApplyServerUpdateRequestFn pfnApply) { s_pfnApplyServerUpdateRequest = pfnApply; }
 
     // Culling of physics blocks (only where this process runs the server).
     // Kill-plane requests (AddToCullList, from server entities' threaded
@@ -130,12 +132,23 @@ public:
     static void UpdateCulling();
     static void UpdateCullExternal();
     static unsigned int GetNumCullEntries();
-    static inline void (*s_pfnForceOffServerPart)(unsigned int uEntityGuid, unsigned int uUniqueID) = nullptr;
-    static inline unsigned int s_uMaxPhysicsBlocksBeforeCulling = 64;
-    static inline float s_fKillPlaneY = 1e30f;
-    static inline bool s_bEnableHeartbeats = false;
-    static inline Tolva_ContainerHeuristic_Base* s_pxPhysicsBlockCullingHeuristic = nullptr;
-    static std::mutex s_xGuard;
+    typedef void (*ForceOffServerPartFn)(unsigned int uEntityGuid, unsigned int uUniqueID);
+    static void SetForceOffServerPart(ForceOffServerPartFn pfnForceOff) { s_pfnForceOffServerPart = pfnForceOff; }
+    static void SetPhysicsBlockCullingHeuristic(Tolva_ContainerHeuristic_Base* pxHeuristic)
+    {
+        s_pxPhysicsBlockCullingHeuristic = pxHeuristic;
+    }
+    // "Containers.MaxPhysicsBlocks".
+    static unsigned int GetMaxPhysicsBlocksBeforeCulling() { return s_uMaxPhysicsBlocksBeforeCulling; }
+    static void SetMaxPhysicsBlocksBeforeCulling(unsigned int uMax) { s_uMaxPhysicsBlocksBeforeCulling = uMax; }
+    // A body whose whole broad-phase box is below this (y points down) has
+    // fallen out of the world.
+    static float GetKillPlaneY() { return s_fKillPlaneY; }
+    static void SetKillPlaneY(float fY) { s_fKillPlaneY = fY; }
+    static bool AreHeartbeatsEnabled() { return s_bEnableHeartbeats; }
+    static void SetHeartbeatsEnabled(bool bEnabled) { s_bEnableHeartbeats = bEnabled; }
+    // The seams, the heuristic and the tunables back to their defaults.
+    static void Test_Reset();
 
     // Whether this process runs the server (its server message handler is
     // installed).
@@ -153,4 +166,14 @@ public:
     static inline bool s_bReportEnvironmentCollision = false;
     static inline bool s_bReportObjectCollisionFX = false;
     static inline bool s_bReportEnvironmentCollisionFX = false;
+
+private:
+    static std::mutex s_xGuard;
+    static inline HandleServerEntityEventsFn s_pfnHandleServerEntityEvents = nullptr;
+    static inline ApplyServerUpdateRequestFn s_pfnApplyServerUpdateRequest = nullptr;
+    static inline ForceOffServerPartFn s_pfnForceOffServerPart = nullptr;
+    static inline unsigned int s_uMaxPhysicsBlocksBeforeCulling = 64;
+    static inline float s_fKillPlaneY = 1e30f;
+    static inline bool s_bEnableHeartbeats = false;
+    static inline Tolva_ContainerHeuristic_Base* s_pxPhysicsBlockCullingHeuristic = nullptr;
 };

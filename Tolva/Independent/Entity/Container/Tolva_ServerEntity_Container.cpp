@@ -219,7 +219,7 @@ Tolva_ServerEntity_Container::Tolva_ServerEntity_Container(unsigned int uGuid)
     Tolva_Entity_ListMembership<Tolva_ServerEntity_Container>::JoinTable(s_xList, this, "server container");
     // Physics gathering runs every frame in the threaded entity update.
     Tolva_Entity_MultiThreadSystem::AddToList(this);
-    if (Tolva_Container_System::s_bEnableHeartbeats)
+    if (Tolva_Container_System::AreHeartbeatsEnabled())
         SetAlwaysUpdateClient(false);
     else
         SetNeverUpdateClient();
@@ -272,7 +272,7 @@ Tolva_ServerEntity_Container* Tolva_ServerEntity_Container::CreateAtRunTime(unsi
         pxEntity->SetPendingVelocity(pxVelocities->xLinearVelocity, pxVelocities->xAngularVelocity);
     pxEntity->PostLoadInitialise();
     // Without heartbeats nothing resends it: send it whole.
-    pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, !Tolva_Container_System::s_bEnableHeartbeats);
+    pxEntity->MakeCreateMessage(TOLVA_GUID_NONE, !Tolva_Container_System::AreHeartbeatsEnabled());
     pxEntity->SetFlag(kuFlagCreateSent, true);
     return pxEntity;
 }
@@ -332,18 +332,18 @@ void Tolva_ServerEntity_Container::InstallServerSeam()
     // The container system's calls into server containers: the events their
     // trees registered, and the parts its culling forces off (the clients
     // are told).
-    Tolva_Container_System::s_pfnHandleServerEntityEvents = [](unsigned int uGuid) {
+    Tolva_Container_System::SetHandleServerEntityEvents([](unsigned int uGuid) {
         if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true); pxEntity && pxEntity->IsEntityActive())
             pxEntity->HandleEvents();
-    };
-    Tolva_Container_System::s_pfnApplyServerUpdateRequest = [](unsigned int uGuid) {
+    });
+    Tolva_Container_System::SetApplyServerUpdateRequest([](unsigned int uGuid) {
         if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true))
             pxEntity->ApplyUpdateableRequest();
-    };
-    Tolva_Container_System::s_pfnForceOffServerPart = [](unsigned int uGuid, unsigned int uUniqueID) {
+    });
+    Tolva_Container_System::SetForceOffServerPart([](unsigned int uGuid, unsigned int uUniqueID) {
         if (Tolva_ServerEntity_Container* const pxEntity = s_xList.FindEntity(uGuid, true))
             pxEntity->ForceOff(uUniqueID, true);
-    };
+    });
 }
 
 void Tolva_ServerEntity_Container::PostLoadInitialise()
@@ -570,7 +570,7 @@ void Tolva_ServerEntity_Container::UpdateDynamicPhysicsData(bool bForce)
             SetFlag(kuFlagPhysicsAwake, true);
         ++m_uNumLiveBodies;
         // y points down: a box whose top is past the plane has fallen through.
-        if (pxBody->GetBroadphaseAABB().minY > Tolva_Container_System::s_fKillPlaneY)
+        if (pxBody->GetBroadphaseAABB().minY > Tolva_Container_System::GetKillPlaneY())
             Tolva_Container_System::AddToCullList(GetGuid(), rxEntry.first);
     }
     if (!IsOnUpdateableList())
@@ -1716,7 +1716,7 @@ void Tolva_ServerEntity_Container::CountDownClientUpdates()
 {
     // Without heartbeats a container only needs the periodic list for a few
     // slow updates after a change (remote clients may have missed one).
-    if (Tolva_Container_System::s_bEnableHeartbeats || !Tolva_Network::IsExternalNetworkActive() || GetClientUpdateMode() != 2)
+    if (Tolva_Container_System::AreHeartbeatsEnabled() || !Tolva_Network::IsExternalNetworkActive() || GetClientUpdateMode() != 2)
         return;
     int const iBefore = m_iClientUpdateCountdown;
     --m_iClientUpdateCountdown;

@@ -26,9 +26,7 @@ class ContainerSystemTest : public S::ContainerFixture
 protected:
     void TearDown() override
     {
-        Tolva_Container_System::s_pxPhysicsBlockCullingHeuristic = nullptr;
-        Tolva_Container_System::s_pfnForceOffServerPart = nullptr;
-        Tolva_Container_System::s_uMaxPhysicsBlocksBeforeCulling = 64;
+        Tolva_Container_System::Test_Reset();
         s_xForcedOff.clear();
         S::ContainerFixture::TearDown();
     }
@@ -194,9 +192,9 @@ TEST_F(Tolva_ContainerSystemTest, TimersFireInTimeOrderAndBoundEachPass)
 TEST_F(Tolva_ContainerSystemTest, CullingKeepsFewerThanTheMaximum)
 {
     Tolva_Network::SetProjectServerMessageHandler(&CSY::AnyMessage);
-    Tolva_Container_System::s_pfnForceOffServerPart = &RecordForceOff;
+    Tolva_Container_System::SetForceOffServerPart(&RecordForceOff);
     CSY::IdHeuristic xHeuristic;
-    Tolva_Container_System::s_pxPhysicsBlockCullingHeuristic = &xHeuristic;
+    Tolva_Container_System::SetPhysicsBlockCullingHeuristic(&xHeuristic);
     CSY::Blocks const xBlocks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     ASSERT_NE(xBlocks.m_xBodies[0], nullptr);
 
@@ -208,7 +206,7 @@ TEST_F(Tolva_ContainerSystemTest, CullingKeepsFewerThanTheMaximum)
     for (Case const& c : {Case{8, 3}, Case{1, 10}, Case{11, 0}, Case{10, 1}})
     {
         s_xForcedOff.clear();
-        Tolva_Container_System::s_uMaxPhysicsBlocksBeforeCulling = c.uMax;
+        Tolva_Container_System::SetMaxPhysicsBlocksBeforeCulling(c.uMax);
         Tolva_Container_System::UpdateCulling();
         EXPECT_EQ(s_xForcedOff.size(), c.uCulled) << c.uMax;
         if (!s_xForcedOff.empty())
@@ -229,7 +227,7 @@ TEST_F(Tolva_ContainerSystemTest, CullingKeepsFewerThanTheMaximum)
 TEST_F(Tolva_ContainerSystemTest, OneKillPlaneRequestWaitsAtATime)
 {
     Tolva_Network::SetProjectServerMessageHandler(&CSY::AnyMessage);
-    Tolva_Container_System::s_pfnForceOffServerPart = &RecordForceOff;
+    Tolva_Container_System::SetForceOffServerPart(&RecordForceOff);
     Tolva_Container_System::AddToCullList(2000u, 5u);
     Tolva_Container_System::AddToCullList(2001u, 6u);
     EXPECT_EQ(Tolva_Container_System::GetNumCullEntries(), 1u);

@@ -72,8 +72,7 @@ protected:
     {
         m_pxClient.reset();
         m_pxEntity.reset();
-        Tolva_Container_System::s_pfnHandleServerEntityEvents = nullptr;
-        Tolva_Container_System::s_pfnForceOffServerPart = nullptr;
+        Tolva_Container_System::Test_Reset();
         Tolva_ContainerServerSeam::Test_Reset();
         EntityFixture::TearDown();
         Tolva_Physics_Constraint_System::Test_Reset();

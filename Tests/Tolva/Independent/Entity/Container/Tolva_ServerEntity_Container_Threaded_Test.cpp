@@ -49,9 +49,7 @@ protected:
         Tolva_Entity_MultiThreadSystem::Shutdown();
         Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetInvalidThreadID());
         StopWorkers();
-        Tolva_Container_System::s_pfnApplyServerUpdateRequest = nullptr;
-        Tolva_Container_System::s_pfnHandleServerEntityEvents = nullptr;
-        Tolva_Container_System::s_pfnForceOffServerPart = nullptr;
+        Tolva_Container_System::Test_Reset();
         EntityFixture::TearDown();
     }
     void StartWorkers(unsigned int uHardwareThreads)
