@@ -44,7 +44,6 @@ public:
     static constexpr uint16_t kusTeleportedLastFrame = 0x0100;
     // Culling: never before this age; beyond this projected distance.
     static constexpr float kfCullAge = 0.6f;
-    static float s_fDistanceThreshold; // "dvs_fRagdollAttachmentDistanceThreshold"
     // Inertia: the filter keeps 0.8 of the old value per 1/60 s; accelerations
     // are clamped to this length first.
     static constexpr float kfMaxAcceleration = 20.0f;
@@ -101,6 +100,7 @@ public:
     bool IsCulled() const;
 
 private:
+    static float s_fDistanceThreshold; // "dvs_fRagdollAttachmentDistanceThreshold"
     void ReactivateRootController();
     void SetRagdollFlag(uint16_t usFlag, bool bSet)
     {

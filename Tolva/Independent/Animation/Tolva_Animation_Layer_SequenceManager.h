@@ -255,8 +255,15 @@ public:
     static constexpr unsigned int kuAttachmentMarkerParameter = 0x0E875596u;   // "MarkerPoint"
     static constexpr unsigned int kuAttachedStateHash = 0x201C7DA4u;           // "attached"
 
-    static inline unsigned int s_uDefaultProjectFlags = 0;
-    static inline unsigned int s_uNumBitsProjectFlags = 32;
+    // The game's project flags: what a started sequence begins with, and how
+    // many of the low bits are replicated (Test_Reset: 0 and 32).
+    static void SetProjectFlagDefaults(unsigned int uDefault, unsigned int uNumBits)
+    {
+        s_uDefaultProjectFlags = uDefault;
+        s_uNumBitsProjectFlags = uNumBits;
+    }
+    static unsigned int GetDefaultProjectFlags() { return s_uDefaultProjectFlags; }
+    static unsigned int GetNumBitsProjectFlags() { return s_uNumBitsProjectFlags; }
 
     Tolva_Animation_Layer_SequenceManager();
     virtual ~Tolva_Animation_Layer_SequenceManager();
@@ -478,6 +485,8 @@ public:
     static void Test_Reset();
 
 private:
+    static inline unsigned int s_uDefaultProjectFlags = 0;
+    static inline unsigned int s_uNumBitsProjectFlags = 32;
     friend struct Tolva_Animation_Layer_SequenceManagerTestAccess;
     struct PackedState;
 
