@@ -10,6 +10,7 @@
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
+#include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -260,13 +261,14 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
             EXPECT_NE(rxLine.find(rxCase.pszNotPlaced), std::string::npos) << rxLine;
         }
         EXPECT_EQ(xNotPlaced, rxCase.xNotPlaced);
-        // The level around them plays: the 389 crates stand and fall beside
+        // The level around them plays: the crates stand and fall beside
         // the placed characters' bodies, and only the placed characters'
         // brains tick (each every frame of a second).
         ASSERT_FALSE(rxRun.axWorldLines.empty());
         unsigned int const uPlaced = C::kuCharacters - static_cast<unsigned int>(rxCase.xNotPlaced.size());
-        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), 30u * uPlaced) << rxRun.axWorldLines[0];
-        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), 389u + uPlaced)
+        namespace F = Tamber4_SampleLevelFigures;
+        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * uPlaced) << rxRun.axWorldLines[0];
+        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced)
             << rxRun.axWorldLines[0];
     }
 }

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
+#include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         ASSERT_GE(pxRun->axHashLines.size(), 3u);
         EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
-        // The pyramid's 385 crates, the four drops and the eight characters:
+        // The pyramid's crates, the drops and the characters:
         // the standing pyramid falls asleep within the first second, the
         // drops are still falling and the characters walking; the crates and
         // characters are entities beside the marker, the volume, the two
@@ -125,14 +126,20 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         unsigned int uAwake = 0, uAsleep = 0;
         ASSERT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str(), "World: %u bodies awake, %u asleep", &uAwake, &uAsleep), 2)
             << pxRun->axWorldLines[0];
-        EXPECT_EQ(uAwake + uAsleep, 397u) << pxRun->axWorldLines[0];
+        namespace F = Tamber4_SampleLevelFigures;
+        EXPECT_EQ(uAwake + uAsleep, F::kuBodies) << pxRun->axWorldLines[0];
         EXPECT_GE(uAwake, 12u) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 404 entities, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuEntities) + " entities, "), std::string::npos)
+            << pxRun->axWorldLines[0];
         unsigned int uDraws = 0;
         EXPECT_EQ(std::sscanf(pxRun->axWorldLines[0].c_str() + pxRun->axWorldLines[0].find(" entities, ") + 11, "%u draw calls", &uDraws), 1);
-        EXPECT_GT(uDraws, 397u) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 240 brains ticked, "), std::string::npos) << pxRun->axWorldLines[0];
-        EXPECT_NE(pxRun->axWorldLines[0].find(", 397 animation instances, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_GT(uDraws, F::kuAnimationInstances) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuBrains * F::kuFramesPerWorldLine) + " brains ticked, "),
+                  std::string::npos)
+            << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuAnimationInstances) + " animation instances, "),
+                  std::string::npos)
+            << pxRun->axWorldLines[0];
         EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
         // Every character's tree and kit loaded, so each is placed.

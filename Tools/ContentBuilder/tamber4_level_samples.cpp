@@ -233,9 +233,8 @@ std::vector<unsigned char> MakeDDS(unsigned char const (&aucTexels)[16])
 // server halves only.
 void WriteDynamicLights(Tolva_Chunk_Stream& out)
 {
-    constexpr unsigned int kauGuids[2] = {5101u, 5102u};
-    constexpr float kafX[2] = {-8.0f, 8.0f};
-    for (int i = 0; i < 2; ++i)
+    constexpr float kafX[kuLights] = {-8.0f, 8.0f};
+    for (unsigned int i = 0; i < kuLights; ++i)
     {
         Tolva_DynamicLight_Parameters xParams;
         xParams.m_uLightType = Tolva_DynamicLight_Parameters::LIGHT_TYPE_OMNI;
@@ -245,7 +244,7 @@ void WriteDynamicLights(Tolva_Chunk_Stream& out)
         xParams.m_afColour[0] = 1.0f;
         xParams.m_afColour[1] = 0.85f;
         xParams.m_afColour[2] = 0.6f;
-        Tolva_ServerEntity_DynamicLight light(kauGuids[i]);
+        Tolva_ServerEntity_DynamicLight light(kauLightGuids[i]);
         light.SetParameters(xParams);
         out.WriteChunk_Start(static_cast<int>(Tolva_Chunk_Entity::kuID), Tolva_Chunk_Entity::kiVersion,
                              static_cast<int>(Tolva_Chunk_Entity::kuFlagNoClientHalf));

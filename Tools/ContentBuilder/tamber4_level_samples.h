@@ -38,6 +38,9 @@ constexpr unsigned int kuDroppedBoxes = 4;
 constexpr unsigned int kuMarkerGuid = 5001u;
 constexpr unsigned int kuVolumeGuid = 5002u;
 constexpr unsigned int kuFirstCrateGuid = 6000u;
+// The two point lights, one each side of the pyramid.
+constexpr unsigned int kuLights = 2;
+constexpr unsigned int kauLightGuids[kuLights] = {5101u, 5102u};
 constexpr float kfPyramidZ = 6.0f;
 // The name hash under which the game looks for its default font.
 constexpr unsigned int kuDefaultFontHash = 0xC9966886u;

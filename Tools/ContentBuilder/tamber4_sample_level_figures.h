@@ -1,0 +1,30 @@
+#pragma once
+// Tamber4_SampleLevelFigures: what the sample level holds, counted from the
+// builder's own constants, so a program test that pins the world line's
+// counts reads them here and content added to the level changes one place.
+//
+// Threads: any (constants only).
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
+#include "Tools/ContentBuilder/tamber4_level_samples.h"
+
+namespace Tamber4_SampleLevelFigures
+{
+// The pyramid's crates and the dropped ones: physics objects drawing the
+// crate model.
+constexpr unsigned int kuCrates = Tamber4_LevelSamples::kuPyramidBoxes + Tamber4_LevelSamples::kuDroppedBoxes;
+constexpr unsigned int kuCharacters = Tamber4_CharacterSamples::kuCharacters;
+// Every crate and character is a physics body and an animation instance.
+constexpr unsigned int kuBodies = kuCrates + kuCharacters;
+constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
+// The entities beside the bodies: the objective marker, the proxy volume,
+// the point lights, the gamescene nodes and the timeline that hands out the
+// characters' kit.
+constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1;
+constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
+// Each character has a brain; nothing else does.
+constexpr unsigned int kuBrains = kuCharacters;
+// The world line comes once a second of game time; a hashed run steps a
+// fixed 30 frames a second, so each brain ticks 30 times between lines.
+constexpr unsigned int kuFramesPerWorldLine = 30;
+} // namespace Tamber4_SampleLevelFigures
