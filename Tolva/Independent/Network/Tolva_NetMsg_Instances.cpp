@@ -342,6 +342,8 @@ void Tolva_NetMsg_MasterInstance::WriteFullEntry(unsigned int uNow)
     {
         System::AddBits(Tolva_NetMsg::kuCodeSameAsReference, Tolva_NetMsg::kuCodeBits);
         // The client takes its reference record, which is the current one.
+        for (unsigned int i = 0; i < uNumFields; ++i)
+            NoteFieldSent(i, m_pucCurrent + m_rxType.GetField(i).usOffset);
         std::memcpy(m_pucLastSent, m_pucCurrent, m_rxType.GetRecordSize());
     }
     if (m_uHeartbeatInterval)
@@ -366,7 +368,7 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
         // field as written or, when it is not, with the baseline's value.
         unsigned char* pucBaseline = const_cast<unsigned char*>(pBaseline) + rxField.usOffset;
         bWrite = rxField.HasChanged(pucNow, pucBaseline, false);
-        rxField.CopyValue(pucLastSent, bWrite ? pucNow : pucBaseline);
+        NoteFieldSent(uField, bWrite ? pucNow : pucBaseline);
     }
     else if (!bFull)
     {
@@ -385,10 +387,9 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
     }
     else
     {
-        // What the client now holds: later changes are measured from it.
         System::AddMessageHeader();
         WriteFieldData(rxField, pucNow);
-        rxField.CopyValue(pucLastSent, pucNow);
+        NoteFieldSent(uField, pucNow);
         return;
     }
     if (!bWrite)
@@ -399,6 +400,23 @@ void Tolva_NetMsg_MasterInstance::DoFieldUpdate(unsigned int uField, bool bFull,
     else
         System::AddBits(uField, Tolva_NetMsg::kuCodeBits);
     WriteFieldData(rxField, pucNow);
+}
+
+void Tolva_NetMsg_MasterInstance::NoteFieldSent(unsigned int uField, unsigned char const* pucHeld)
+{
+    // A full entry is lost as easily as a delta: a field it changes goes out
+    // in the next three deltas as well, as a change sent in a delta does.
+    Tolva_NetMsg_Field const& rxField = m_rxType.GetField(uField);
+    unsigned char* const pucLastSent = m_pucLastSent + rxField.usOffset;
+    // (Fields that deltas never carry have no resends.)
+    bool const bInDeltas =
+        rxField.ucThresholdType != TOLVA_NETMSG_THRESHOLD_FULL_ONLY && rxField.ucThresholdType != TOLVA_NETMSG_THRESHOLD_NEVER;
+    if (bInDeltas && rxField.HasChanged(pucHeld, pucLastSent, false))
+        m_pucResends[uField] = kucResends;
+    else if (bInDeltas && m_pucResends[uField])
+        --m_pucResends[uField];
+    // What the client now holds: later changes are measured from it.
+    rxField.CopyValue(pucLastSent, pucHeld);
 }
 
 void Tolva_NetMsg_MasterInstance::WriteFieldData(Tolva_NetMsg_Field const& rxField, unsigned char const* pucField)

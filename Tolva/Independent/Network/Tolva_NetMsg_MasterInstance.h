@@ -34,7 +34,9 @@ public:
     // Writes field uField: in a delta when it changed or still has resends,
     // in full always (without a code), against a baseline when it differs.
     // The last sent record takes what the client holds afterwards (in a full
-    // entry too), so a later change is measured from that.
+    // entry too), so a later change is measured from that; a change a full
+    // entry carries gets its resends in the next deltas, as one a delta
+    // carries does.
     void DoFieldUpdate(unsigned int uField, bool bFull, unsigned char const* pBaseline);
 
     void SetCurrentRecord(void const* pRecord);
@@ -57,6 +59,11 @@ private:
     // Room for the entry in every chosen package, sending them all once when
     // one is full; false when there is still none.
     bool MakeRoom(unsigned int* puChosen, unsigned int& ruChosen) const;
+    // A full or reference entry leaves the client holding pucHeld for the
+    // field: a change from what it held before gets the field its resends
+    // (one it already has counts this entry), and the last sent record
+    // takes the value.
+    void NoteFieldSent(unsigned int uField, unsigned char const* pucHeld);
     // The entry's body in the packages BeginMessage opened.
     void WriteDeltaEntry();
     void WriteFullEntry(unsigned int uNow);

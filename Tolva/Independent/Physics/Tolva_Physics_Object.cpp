@@ -306,6 +306,18 @@ void Tolva_Physics_Object::GetVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_
     rxAngular = Tolva_Vector_3(xAngular) / fDt;
 }
 
+Tolva_Vector_3 Tolva_Physics_Object::GetLinVelocity() const
+{
+    if (!m_pxInstance)
+        return Tolva_Vector_3();
+    Tolva_AVector3 xPerStep;
+    Tolva_AVector3 xAngular;
+    m_pxInstance->GetVelocitiesOfBody(xPerStep, xAngular);
+    if (HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR))
+        xPerStep = m_pxInstance->GetVelocityChange();
+    return Tolva_Vector_3(xPerStep) / Tolva_Physics_System::GetPhysicsTime();
+}
+
 Tolva_Vector_3 Tolva_Physics_Object::GetLinImpulse() const
 {
     if (!m_pxInstance)

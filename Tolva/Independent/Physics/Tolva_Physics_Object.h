@@ -108,6 +108,9 @@ public:
     void SetAngVelocity(const Tolva_Vector_3& rxVelocity);
     void SetVelocities(const Tolva_Vector_3& rxLinear, const Tolva_Vector_3& rxAngular);
     void GetVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const;
+    // The linear velocity as SetLinVelocity gives it (an actor's is its
+    // velocity change), zero without a body.
+    Tolva_Vector_3 GetLinVelocity() const;
     // The velocity over the body's last move in game-time units.
     Tolva_Vector_3 GetLinImpulse() const;
     // bVelocityChange: the impulse is a velocity change (no inverse mass).

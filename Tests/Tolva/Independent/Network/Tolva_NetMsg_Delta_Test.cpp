@@ -452,6 +452,82 @@ TEST_F(Tolva_NetMsgDeltaTest, AValueBackToWhatWasSentBeforeAFullEntryIsSentAgain
     }
 }
 
+// A full entry is lost as easily as a delta: the fields a heartbeat changes
+// go out again in the next three updates, whichever kind of full entry it is.
+TEST_F(Tolva_NetMsgDeltaTest, AChangeFirstSentInALostHeartbeatReachesTheClientInTheNextUpdates)
+{
+    Record const xFirst = MakeRecord(1.0f, 7, 9, 3);
+    Record const xMoved = MakeRecord(2.0f, 7, 9, 4);
+    struct Row
+    {
+        char const* szName;
+        bool bWithReference;
+        Record xReference;
+        char const* szHeartbeatLabel;
+    };
+    Row const axRows[] = {
+        { "full record (63)", false, {}, "all" },
+        { "against the reference record (60)", true, xFirst, "ref" },
+        { "the same as the reference record (61)", true, xMoved, "ref" },
+    };
+    // Heartbeat 1 s, updates 100 ms apart: update 1 is full, the record
+    // changes with the heartbeat of update 11, whose package is lost.
+    unsigned int const uLost = 11;
+    unsigned int const uUpdates = 15;
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        StartExternalRecordingMachines(true);
+        if (xRow.bWithReference)
+        {
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
+            SendUpdate(1009, xRow.xReference);
+        }
+        std::map<unsigned int, std::vector<unsigned char>> xSent;
+        for (unsigned int uUpdate = 1; uUpdate <= uUpdates; ++uUpdate)
+        {
+            RunUpdate([&] { SendUpdate(1009, uUpdate < uLost ? xFirst : xMoved); });
+            std::vector<std::vector<unsigned char>> const xPackages = TakePackages();
+            ASSERT_LE(xPackages.size(), 1u) << "update " << uUpdate;
+            if (!xPackages.empty())
+                xSent[uUpdate] = xPackages[0];
+        }
+        // The heartbeat, then the change three more times, then no more.
+        std::vector<unsigned int> xUpdatesSent;
+        for (auto const& xEntry : xSent)
+            xUpdatesSent.push_back(xEntry.first);
+        EXPECT_EQ((std::vector<unsigned int>{ 1, uLost, uLost + 1, uLost + 2, uLost + 3 }), xUpdatesSent);
+        ASSERT_EQ(1u, xSent.count(uLost));
+        std::vector<Tolva_NetMsg_EntrySummary> const xHeartbeat = Summaries(xSent[uLost]);
+        ASSERT_EQ(1u, xHeartbeat.size());
+        EXPECT_STREQ(xRow.szHeartbeatLabel, xHeartbeat[0].szLabel);
+
+        BecomeClient();
+        if (xRow.bWithReference)
+        {
+            Tolva_Network::SetNextClientUpdateMessageIsForNetMsgReference(true);
+            SendUpdate(1009, xRow.xReference);
+        }
+        m_xWorld.xDelivered.clear();
+        for (auto const& xEntry : xSent)
+        {
+            if (xEntry.first == uLost)
+                continue;
+            SCOPED_TRACE("update " + std::to_string(xEntry.first));
+            EXPECT_TRUE(Apply(xEntry.second));
+            ASSERT_FALSE(m_xWorld.xDelivered.empty());
+            Record const& xSeen = m_xWorld.xDelivered.back().xRecord;
+            Record const& xExpected = xEntry.first < uLost ? xFirst : xMoved;
+            EXPECT_EQ(xExpected.fA, xSeen.fA);
+            EXPECT_EQ(xExpected.ucB, xSeen.ucB);
+        }
+        ASSERT_FALSE(m_xWorld.xDelivered.empty());
+        EXPECT_EQ(xMoved.fA, m_xWorld.xDelivered.back().xRecord.fA);
+        EXPECT_EQ(xMoved.ucB, m_xWorld.xDelivered.back().xRecord.ucB);
+        StopAndForget();
+    }
+}
+
 TEST_F(Tolva_NetMsgDeltaTest, DistantEntitiesReachAClientLessOftenButFullUpdatesAlways)
 {
     struct Row

@@ -155,7 +155,7 @@ bool Tolva_ServerEntity_DynamicLight::ReadFromChunkStream(Tolva_Chunk_Stream& rx
     if (uVersion < Params::kuOldestVersion || uVersion > kuVersion)
     {
         Tolva_CommandConsole::Printf("Dynamic light %u: record version %u not known, defaults kept", GetGuid(), uVersion);
-        SetNeverUpdates(true);
+        ApplyReadRecord();
         return true;
     }
     if (uVersion > 10 && !Tolva_Entity_Server::ReadFromChunkStream(rxStream))
@@ -178,10 +178,18 @@ bool Tolva_ServerEntity_DynamicLight::ReadFromChunkStream(Tolva_Chunk_Stream& rx
     bool const abAll[7] = {true, true, true, true, true, true, true};
     m_xParams.CopyToThis(xParams, abAll);
     m_xState = xState;
+    ApplyReadRecord();
+    return true;
+}
+
+void Tolva_ServerEntity_DynamicLight::ApplyReadRecord()
+{
+    // Off the update list until a message starts a ramp or a fade; a light
+    // that is not animated is not freezable (kept defaults included, or a
+    // save would carry it freezable and its restore would not be).
     SetNeverUpdates(true);
     if (!m_xParams.IsAnimated())
         SetFreezable(false);
-    return true;
 }
 
 void Tolva_ServerEntity_DynamicLight::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

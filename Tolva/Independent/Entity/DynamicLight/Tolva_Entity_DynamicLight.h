@@ -56,7 +56,8 @@ public:
     void Update() override;
     void PostLoadInitialise() override;
     // False (a console line) for a record cut short; an unknown version
-    // leaves the defaults.
+    // leaves the defaults. Either way the light leaves the update list, and
+    // one that is not animated is not freezable.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
@@ -73,6 +74,9 @@ public:
     static Tolva_EntityHashTable<Tolva_ServerEntity_DynamicLight> s_xList;
 
 private:
+    // What every record read ends with, whether it was read or skipped.
+    void ApplyReadRecord();
+
     Tolva_DynamicLight_Parameters m_xParams;
     Tolva_ServerEntity_DynamicLight_State m_xState;
 };

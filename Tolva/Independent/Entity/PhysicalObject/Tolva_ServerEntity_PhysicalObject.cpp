@@ -1560,6 +1560,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         SetLinVelocity(x.xLinVelocity);
         SetAngVelocity(x.xAngVelocity);
     }
+    RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     if (v <= 26)
     {
         bool const bOldA = (m_uPhysicalFlags & kuShadowFlagA) != 0;
@@ -1574,16 +1575,53 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     return true;
 }
 
+void Tolva_ServerEntity_PhysicalObject::RememberRestoredMotion(Tolva_Quat const& xStoredRotation, Tolva_Vector_3 const& xStoredLinVelocity,
+                                                               Tolva_Vector_3 const& xStoredAngVelocity)
+{
+    RestoredMotion& x = m_xRestoredMotion;
+    x.bValid = m_pxPhysicsObject != nullptr;
+    if (!x.bValid)
+        return;
+    x.xStoredRotation = xStoredRotation;
+    x.xStoredLinVelocity = xStoredLinVelocity;
+    x.xStoredAngVelocity = xStoredAngVelocity;
+    x.xBodyOrientation = GetOrientation();
+    x.xBodyLinVelocity = m_pxPhysicsObject->GetLinVelocity();
+    GetAngVelocity(x.xBodyAngVelocity);
+}
+
+void Tolva_ServerEntity_PhysicalObject::GetMotionToSave(Tolva_Quat& rxRotation, Tolva_Vector_3& rxLinVelocity,
+                                                        Tolva_Vector_3& rxAngVelocity) const
+{
+    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
+    rxRotation = Tolva_Quat(xOrientation);
+    if (rxRotation.MagnitudeSqd() > 0.0f)
+        rxRotation.Normalise();
+    // The body's own velocity, the one a restore gives it back (not its
+    // last step's movement, which a teleport or a restore leaves at about 0).
+    rxLinVelocity = m_pxPhysicsObject ? m_pxPhysicsObject->GetLinVelocity() : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    GetAngVelocity(rxAngVelocity);
+    RestoredMotion const& x = m_xRestoredMotion;
+    if (!x.bValid || !m_pxPhysicsObject)
+        return;
+    if (xOrientation == x.xBodyOrientation)
+        rxRotation = x.xStoredRotation;
+    if (rxLinVelocity == x.xBodyLinVelocity && rxAngVelocity == x.xBodyAngVelocity)
+    {
+        rxLinVelocity = x.xStoredLinVelocity;
+        rxAngVelocity = x.xStoredAngVelocity;
+    }
+}
+
 void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     rxStream << kuRecordVersion;
     Tolva_Entity_Server::WriteToChunkStream(rxStream);
-    Tolva_Quat xRotation(GetOrientation());
-    if (xRotation.MagnitudeSqd() > 0.0f)
-        xRotation.Normalise();
+    Tolva_Quat xRotation;
+    Tolva_Vector_3 xLinear;
     Tolva_Vector_3 xAngular;
-    GetAngVelocity(xAngular);
-    rxStream << GetPosition() << xRotation << GetVelocity() << xAngular;
+    GetMotionToSave(xRotation, xLinear, xAngular);
+    rxStream << GetPosition() << xRotation << xLinear << xAngular;
     rxStream << (m_pxPhysicsObject ? m_pxPhysicsObject->IsAsleep() : true);
     rxStream << GetHealth() << m_fMaxHealth << static_cast<int>(kuSkinCount);
     for (unsigned int uSkin : m_auSkinIDs)

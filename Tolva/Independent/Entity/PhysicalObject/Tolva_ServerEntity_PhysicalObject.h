@@ -276,4 +276,27 @@ private:
     Kovo_Brain* m_pxBrain = nullptr;
     Tolva_Message* m_pxStoredMessage = nullptr;
     unsigned int m_uCurrentWaypoint = kuNoWaypoint;
+
+    // The orientation and velocities the last record read gave the body, as
+    // stored, and the body's own right after. While the body keeps them a
+    // save writes them as stored: a quaternion turned into a matrix and back,
+    // or a velocity per second turned into one per step and back, comes out
+    // a unit in the last place off, so a restored save would drift at every
+    // save.
+    struct RestoredMotion
+    {
+        bool bValid = false;
+        Tolva_Quat xStoredRotation;
+        Tolva_Vector_3 xStoredLinVelocity;
+        Tolva_Vector_3 xStoredAngVelocity;
+        Tolva_Matrix_3x3 xBodyOrientation;
+        Tolva_Vector_3 xBodyLinVelocity;
+        Tolva_Vector_3 xBodyAngVelocity;
+    };
+    void RememberRestoredMotion(Tolva_Quat const& xStoredRotation, Tolva_Vector_3 const& xStoredLinVelocity,
+                                Tolva_Vector_3 const& xStoredAngVelocity);
+    // The orientation (unit quaternion) and the body's velocities a save
+    // writes.
+    void GetMotionToSave(Tolva_Quat& rxRotation, Tolva_Vector_3& rxLinVelocity, Tolva_Vector_3& rxAngVelocity) const;
+    RestoredMotion m_xRestoredMotion;
 };

@@ -649,6 +649,64 @@ TEST_F(DynamicLightTest, TheServerRecordCarriesTheStateAndAnUnknownVersionKeepsT
     EXPECT_EQ(rxOther.GetParameters().m_fRange, 10.0f);
 }
 
+// A light read from a record whose version the reader skips keeps the
+// default parameters and follows the same rule as one read in full: not
+// animated, so not freezable. Saved, restored and saved again, it gives the
+// same bytes.
+TEST_F(DynamicLightTest, ALightOfASkippedRecordVersionIsSavedAndRestoredToTheSameBytes)
+{
+    struct Row
+    {
+        char const* szName;
+        uint32_t uVersion;
+        bool bAnimated;   // the light read from the version's record
+    };
+    Row const axRows[] = {
+        { "version 0", 0u, false },
+        { "version 18", 18u, false },
+        { "the highest version", 0xFFFFFFFFu, false },
+        { "the newest version, animated", Server::kuVersion, true },
+        { "the newest version, not animated", Server::kuVersion, false },
+    };
+    auto fnSave = [](Server const& rxLight) {
+        Tolva_Chunk_Memory_Stream xOut(2048u);
+        rxLight.WriteToChunkStream(xOut);
+        return Bytes(xOut);
+    };
+    unsigned int uGuid = 530;
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        std::vector<unsigned char> xRecord;
+        if (xRow.uVersion == Server::kuVersion)
+        {
+            Server& rxSource = *static_cast<Server*>(Server::Create(++uGuid));
+            Params xParams;
+            xParams.m_uFlags = xRow.bAnimated ? xParams.m_uFlags | Params::kuFlagFlicker : xParams.m_uFlags & ~Params::kuFlagsAnimated;
+            rxSource.SetParameters(xParams);
+            ASSERT_EQ(xRow.bAnimated, rxSource.GetParameters().IsAnimated());
+            xRecord = fnSave(rxSource);
+        }
+        else
+        {
+            Tolva_Chunk_Memory_Stream xOut(16u);
+            xOut << xRow.uVersion;
+            xRecord = Bytes(xOut);
+        }
+        Server& rxLight = *static_cast<Server*>(Server::Create(++uGuid));
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xRecord.data()), static_cast<unsigned int>(xRecord.size()));
+        ASSERT_TRUE(rxLight.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xRow.bAnimated, rxLight.IsFreezable());
+
+        std::vector<unsigned char> const xFirst = fnSave(rxLight);
+        Server& rxRestored = *static_cast<Server*>(Server::Create(++uGuid));
+        Tolva_Chunk_Memory_Stream xFirstIn(static_cast<void const*>(xFirst.data()), static_cast<unsigned int>(xFirst.size()));
+        ASSERT_TRUE(rxRestored.ReadFromChunkStream(xFirstIn));
+        EXPECT_EQ(xRow.bAnimated, rxRestored.IsFreezable());
+        EXPECT_EQ(xFirst, fnSave(rxRestored));
+    }
+}
+
 TEST_F(DynamicLightTest, CreateDataBuildsTheClientAndAnOversizedBlockIsRefused)
 {
     Server& rxServer = *static_cast<Server*>(Server::Create(520));

@@ -335,4 +335,78 @@ TEST_F(Tolva_PlacedPhysicsObjectTest, TheClientHalfHearsThePhysicalObjectsMessag
     ASSERT_NE(pxClient->GetAttachmentManager(), nullptr);
     EXPECT_EQ(pxClient->GetAttachmentManager()->GetNumAttachments(), 0u);
 }
+
+// A save restored and saved again gives the same bytes, for a crate at rest
+// and a moving one: neither its orientation (quaternion to matrix and back)
+// nor its velocities (per second to per step and back) drift, and the
+// velocity saved is the body's own, not its last step's movement.
+TEST_F(Tolva_PlacedPhysicsObjectTest, ARestoredSaveIsSavedAgainToTheSameBytes)
+{
+    unsigned int const uSkin = Tolva_GetHashID("placed_crate");
+    struct Row
+    {
+        char const* szName;
+        Tolva_Vector_3 xAxis;   // the turn, about this axis (normalised here)
+        float fAngle;
+        Tolva_Vector_3 xVelocity;
+        Tolva_Vector_3 xSpin;
+        unsigned int uFrames;   // run before the first save
+    };
+    Row const axRows[] = {
+        { "at rest, turned about up", { 0.0f, 1.0f, 0.0f }, 0.3f, {}, {}, 0 },
+        { "at rest, turned about a slanted axis", { 1.0f, 2.0f, 3.0f }, 2.1f, {}, {}, 0 },
+        { "at rest, turned a little", { 0.0f, 0.6f, 0.8f }, 0.05f, {}, {}, 0 },
+        { "moving", { 0.0f, 1.0f, 0.0f }, 0.7f, { 1.5f, -2.0f, 0.25f }, { 0.0f, 3.0f, 1.0f }, 0 },
+        { "moving, turned about a slanted axis", { 3.0f, -1.0f, 2.0f }, 1.3f, { -0.5f, -1.0f, 2.0f }, { 0.7f, 0.0f, -1.9f }, 0 },
+        { "tumbling after five frames", { 1.0f, 0.0f, 1.0f }, 1.2f, { 2.0f, -1.0f, 0.0f }, { 1.0f, 2.0f, 0.5f }, 5 },
+        { "dropped, settled on the floor", { 0.0f, 1.0f, 0.0f }, 0.4f, {}, {}, 150 },
+    };
+    auto fnSave = [](Tolva_Entity_Server const& rxEntity) {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        rxEntity.WriteToChunkStream(xOut);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    };
+    unsigned int uGuid = 6300u;
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        ++uGuid;
+        PhysicsObject* const pxCrate = Place(uGuid, Record(uGuid, Tolva_Vector_3(0.0f, -2.0f, 0.0f), uSkin));
+        ASSERT_NE(pxCrate, nullptr);
+        Tolva_Physics_Object& rxBody = *pxCrate->GetPhysicsObject();
+        rxBody.SetOrientation(Tolva_Quat::FromAxisAngle(xRow.xAxis * (1.0f / xRow.xAxis.Magnitude()), xRow.fAngle));
+        if (xRow.xVelocity != Tolva_Vector_3(0.0f, 0.0f, 0.0f))
+        {
+            rxBody.SetLinVelocity(xRow.xVelocity);
+            rxBody.SetAngVelocity(xRow.xSpin);
+        }
+        if (xRow.uFrames)
+            rxBody.WakeUp();
+        Run(xRow.uFrames);
+        std::vector<unsigned char> const xFirst = fnSave(*pxCrate);
+        Tolva_Vector_3 xLinear, xAngular;
+        rxBody.GetVelocities(xLinear, xAngular);
+
+        // Restored as a load does: the old entity gone, a new one read.
+        m_axPlaced.pop_back();
+        PhysicsObject* const pxRestored = Place(uGuid, xFirst);
+        ASSERT_NE(pxRestored, nullptr);
+        Tolva_Vector_3 xRestoredLinear, xRestoredAngular;
+        pxRestored->GetPhysicsObject()->GetVelocities(xRestoredLinear, xRestoredAngular);
+        if (xRow.xVelocity != Tolva_Vector_3(0.0f, 0.0f, 0.0f))
+        {
+            EXPECT_NEAR((xRestoredLinear - xLinear).Magnitude(), 0.0f, 1e-4f);
+            EXPECT_NEAR((xRestoredAngular - xAngular).Magnitude(), 0.0f, 1e-4f);
+        }
+        std::vector<unsigned char> const xSecond = fnSave(*pxRestored);
+        EXPECT_EQ(xFirst, xSecond);
+
+        // And once more from the second save.
+        m_axPlaced.pop_back();
+        PhysicsObject* const pxAgain = Place(uGuid, xSecond);
+        ASSERT_NE(pxAgain, nullptr);
+        EXPECT_EQ(xFirst, fnSave(*pxAgain));
+        m_axPlaced.pop_back();
+    }
+}
 } // namespace tolva_placedphysicsobject_test
