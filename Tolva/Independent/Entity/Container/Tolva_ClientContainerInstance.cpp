@@ -175,3 +175,35 @@ Tolva_ClientContainerInstance_Collection* Tolva_ClientContainerInstance::FindFro
         return static_cast<Tolva_ClientContainerInstance_Collection*>(pxChild);
     return pxCollection;
 }
+
+// ---------------------------------------------------------------- parts owning a render object
+
+void Tolva_ClientContainerInstance_RenderPart::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
+                                                          Tolva_ContainerInstance_Properties& rxProperties)
+{
+    bool const bFirst = !HasFlag(kuFlagInitialised);
+    BeginInitialisation(pxParent, rxProperties);
+    if (bFirst)
+        CreateRenderObject();
+    EndInitialisation();
+}
+
+void Tolva_ClientContainerInstance_RenderPart::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    UpdateRenderObject(rxPosition, rxOrientation);
+    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
+}
+
+void Tolva_ClientContainerInstance_RenderPart::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    PlaceRenderObject(rxPosition, rxOrientation);
+    OnPositionChange(rxPosition, rxOrientation, true);
+}
+
+void Tolva_ClientContainerInstance_RenderPart::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                                                bool bNotifyParent)
+{
+    if (HasFlag(kuFlagAttachedToMarker))
+        PlaceRenderObject(rxPosition, rxOrientation);
+    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
+}

@@ -306,6 +306,27 @@ private:
     unsigned int m_uMeshSlot = 0xFFFFFFFFu;
 };
 
+// The parts that own one render object (the projector's and the photon's
+// light, a corona, a light shaft) place it alike: the first initialisation
+// creates it, a teleport that initialises writes the whole definition into
+// it, and a move places it: always when teleported, otherwise only while the
+// part is attached to a marker (a part that is not stays where it was put).
+class Tolva_ClientContainerInstance_RenderPart : public Tolva_ClientContainerInstance
+{
+public:
+    using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
+
+    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
+    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
+
+protected:
+    virtual void CreateRenderObject() = 0;
+    virtual void UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) = 0;
+    virtual void PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) = 0;
+};
+
 // The creation function of one kind of client instance.
 template <class T>
 struct Tolva_ContainerRegisterClientInstance

@@ -552,32 +552,19 @@ Tolva_Corona* Tolva_ClientContainerInstance_Corona::GetCorona() const
     return m_iCorona >= 0 ? Tolva_DynamicLight_Neighbours::Get().GetCorona(m_iCorona) : nullptr;
 }
 
-void Tolva_ClientContainerInstance_Corona::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
-                                                      Tolva_ContainerInstance_Properties& rxProperties)
+void Tolva_ClientContainerInstance_Corona::CreateRenderObject()
 {
-    bool const bFirst = !HasFlag(kuFlagInitialised);
-    BeginInitialisation(pxParent, rxProperties);
-    if (bFirst)
-    {
-        int const iCorona = Tolva_DynamicLight_Neighbours::Get().CreateCorona();
-        m_iCorona = Tolva_DynamicLight_Neighbours::Get().GetCorona(iCorona) ? iCorona : -1;
-    }
-    EndInitialisation();
+    int const iCorona = Tolva_DynamicLight_Neighbours::Get().CreateCorona();
+    m_iCorona = Tolva_DynamicLight_Neighbours::Get().GetCorona(iCorona) ? iCorona : -1;
 }
 
-void Tolva_ClientContainerInstance_Corona::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
-{
-    UpdateCorona(rxPosition, rxOrientation);
-    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
-}
-
-void Tolva_ClientContainerInstance_Corona::UpdateCorona(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_Corona::UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
     Tolva_Corona* const pxCorona = GetCorona();
     if (!pxCorona)
         return;
     Tolva_Container_Corona_Param const& p = GetParam();
-    UpdatePosition(rxPosition, rxOrientation);
+    PlaceRenderObject(rxPosition, rxOrientation);
     pxCorona->m_iTextureIndex = Tolva_Texture_Management::GetIndexFromHashID(p.m_uTextureHash);
     pxCorona->m_fSize = p.m_fRadius;
     pxCorona->m_fVolumetricDepthScale = p.m_fVolumetricDepthScale;
@@ -588,25 +575,11 @@ void Tolva_ClientContainerInstance_Corona::UpdateCorona(Tolva_Vector_3 const& rx
         SetStrobe(false);
 }
 
-void Tolva_ClientContainerInstance_Corona::UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_Corona::PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
     m_xDirection = rxOrientation.GetColumn(2);
     if (Tolva_Corona* const pxCorona = GetCorona())
         pxCorona->m_xPosition = rxPosition;
-}
-
-void Tolva_ClientContainerInstance_Corona::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
-                                                            bool bNotifyParent)
-{
-    if (HasFlag(kuFlagAttachedToMarker))
-        UpdatePosition(rxPosition, rxOrientation);
-    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
-}
-
-void Tolva_ClientContainerInstance_Corona::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
-{
-    UpdatePosition(rxPosition, rxOrientation);
-    OnPositionChange(rxPosition, rxOrientation, true);
 }
 
 void Tolva_ClientContainerInstance_Corona::SetStrobe(bool bOn)
@@ -653,26 +626,13 @@ void CopyColour(Tolva_RGBA const& rxColour, float afOut[4])
 
 Tolva_ClientContainerInstance_LightShaft::~Tolva_ClientContainerInstance_LightShaft() = default;
 
-void Tolva_ClientContainerInstance_LightShaft::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
-                                                          Tolva_ContainerInstance_Properties& rxProperties)
+void Tolva_ClientContainerInstance_LightShaft::CreateRenderObject()
 {
-    bool const bFirst = !HasFlag(kuFlagInitialised);
-    BeginInitialisation(pxParent, rxProperties);
-    if (bFirst)
-    {
-        m_pxShaft = std::make_unique<Tolva_LightShaft>();
-        m_bOn = true;
-    }
-    EndInitialisation();
+    m_pxShaft = std::make_unique<Tolva_LightShaft>();
+    m_bOn = true;
 }
 
-void Tolva_ClientContainerInstance_LightShaft::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
-{
-    UpdateLightShaft(rxPosition, rxOrientation);
-    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
-}
-
-void Tolva_ClientContainerInstance_LightShaft::UpdateLightShaft(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_LightShaft::UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
     namespace EL = Tolva_ClientContainerInstance_Effects_Local;
     if (!m_pxShaft)
@@ -709,18 +669,9 @@ void Tolva_ClientContainerInstance_LightShaft::UpdatePosition(Tolva_Vector_3 con
     m_pxShaft->m_xOrientation = rxOrientation;
 }
 
-void Tolva_ClientContainerInstance_LightShaft::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
-                                                                bool bNotifyParent)
-{
-    if (HasFlag(kuFlagAttachedToMarker))
-        UpdatePosition(rxPosition, rxOrientation, false);
-    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
-}
-
-void Tolva_ClientContainerInstance_LightShaft::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_LightShaft::PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
     UpdatePosition(rxPosition, rxOrientation, false);
-    OnPositionChange(rxPosition, rxOrientation, true);
 }
 
 void Tolva_ClientContainerInstance_LightShaft::SetStrobe(bool bOn)

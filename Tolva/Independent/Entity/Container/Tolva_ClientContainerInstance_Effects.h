@@ -198,7 +198,7 @@ private:
     bool m_bFirstMove = true;
 };
 
-class Tolva_ClientContainerInstance_Corona : public Tolva_ClientContainerInstance
+class Tolva_ClientContainerInstance_Corona : public Tolva_ClientContainerInstance_RenderPart
 {
 public:
     enum : unsigned int
@@ -213,14 +213,10 @@ public:
     // The brightest a corona colour channel is drawn.
     static constexpr float kfMaxColour = 100.0f;
 
-    using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
+    using Tolva_ClientContainerInstance_RenderPart::Tolva_ClientContainerInstance_RenderPart;
     ~Tolva_ClientContainerInstance_Corona() override;
 
     void SetStrobe(bool bOn) override;
-    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
-    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
 
     // Tints and dims the corona by the collection's graph colours; for the
     // corona renderer to call before it draws.
@@ -233,24 +229,21 @@ public:
     Tolva_Vector_3 const& GetDirection() const { return m_xDirection; }
 
 private:
-    void UpdateCorona(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
-    void UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void CreateRenderObject() override;
+    void UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
 
     int m_iCorona = -1;
     Tolva_Vector_3 m_xDirection{0.0f, 0.0f, 1.0f};
 };
 
-class Tolva_ClientContainerInstance_LightShaft : public Tolva_ClientContainerInstance
+class Tolva_ClientContainerInstance_LightShaft : public Tolva_ClientContainerInstance_RenderPart
 {
 public:
-    using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
+    using Tolva_ClientContainerInstance_RenderPart::Tolva_ClientContainerInstance_RenderPart;
     ~Tolva_ClientContainerInstance_LightShaft() override;
 
     void SetStrobe(bool bOn) override;
-    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
-    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
 
     // Tints the shaft by the collection's graph colours; for the shaft
     // renderer to call before it draws.
@@ -265,7 +258,9 @@ public:
     bool IsOn() const { return m_bOn; }
 
 private:
-    void UpdateLightShaft(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void CreateRenderObject() override;
+    void UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bForce);
 
     std::unique_ptr<Tolva_LightShaft> m_pxShaft;

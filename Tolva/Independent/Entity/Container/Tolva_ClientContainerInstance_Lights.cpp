@@ -53,12 +53,6 @@ Tolva_ClientEntity_Container::LightVolume const* OwnerVolume(unsigned int uOwner
     return pxOwner ? &pxOwner->GetLightVolume() : nullptr;
 }
 
-Tolva_Photon* RecreatePhoton(Tolva_Photon* pxOld)
-{
-    if (pxOld)
-        Tolva_Photon_System::DestroyPhoton(pxOld);
-    return Tolva_Photon_System::CreatePhoton();
-}
 } // namespace
 } // namespace Tolva_ClientContainerInstance_Lights_Local
 
@@ -69,24 +63,22 @@ float Tolva_ContainerLight::FalloffScale(float fFullIntensityFraction)
     return fFullIntensityFraction >= 0.99f ? 100.0f : 1.0f / (1.0f - fFullIntensityFraction);
 }
 
-// ---------------------------------------------------------------- projector
+// ---------------------------------------------------------------- owned photons
 
-Tolva_ClientContainerInstance_Projector::~Tolva_ClientContainerInstance_Projector() { DestroyProjector(); }
-
-void Tolva_ClientContainerInstance_Projector::CreateProjector()
+Tolva_Photon* Tolva_ContainerLight::OwnedPhoton::Create(std::unique_ptr<Tolva_Photon_PreRenderFunctor> pxPreRender)
 {
-    m_pxPhoton = LL::RecreatePhoton(m_pxPhoton);
-    if (!m_pxPhoton)
-        return;
-    LL::SetOption(*m_pxPhoton, Tolva_Photon::kuFrustum, true);
-    if (GetParam().m_uFlags & (kuParamGraphTint | kuParamGraphCone | kuParamGraphIntensity))
+    if (m_pxPhoton)
+        Tolva_Photon_System::DestroyPhoton(m_pxPhoton);
+    m_pxPhoton = Tolva_Photon_System::CreatePhoton();
+    if (m_pxPhoton && pxPreRender)
     {
-        m_pxPreRender = std::make_unique<PreRenderFunctor>(*this);
+        m_pxPreRender = std::move(pxPreRender);
         m_pxPhoton->m_pxPreRenderFunctor = m_pxPreRender.get();
     }
+    return m_pxPhoton;
 }
 
-void Tolva_ClientContainerInstance_Projector::DestroyProjector()
+void Tolva_ContainerLight::OwnedPhoton::Destroy()
 {
     if (m_pxPhoton)
     {
@@ -97,27 +89,20 @@ void Tolva_ClientContainerInstance_Projector::DestroyProjector()
     m_pxPreRender.reset();
 }
 
-void Tolva_ClientContainerInstance_Projector::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
-                                                         Tolva_ContainerInstance_Properties& rxProperties)
+// ---------------------------------------------------------------- projector
+
+void Tolva_ClientContainerInstance_Projector::CreateRenderObject()
 {
-    bool const bFirst = !HasFlag(kuFlagInitialised);
-    BeginInitialisation(pxParent, rxProperties);
-    if (bFirst)
-        CreateProjector();
-    EndInitialisation();
+    bool const bGraph = (GetParam().m_uFlags & (kuParamGraphTint | kuParamGraphCone | kuParamGraphIntensity)) != 0;
+    if (Tolva_Photon* const pxPhoton = CreatePhoton(bGraph))
+        LL::SetOption(*pxPhoton, Tolva_Photon::kuFrustum, true);
 }
 
-void Tolva_ClientContainerInstance_Projector::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_Projector::UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
-    UpdateProjector(rxPosition, rxOrientation);
-    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
-}
-
-void Tolva_ClientContainerInstance_Projector::UpdateProjector(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
-{
-    if (!m_pxPhoton)
+    if (!m_xPhoton.Get())
         return;
-    Tolva_Photon& x = *m_pxPhoton;
+    Tolva_Photon& x = *m_xPhoton.Get();
     Tolva_Container_Projector_Param const& p = GetParam();
     x.m_iProjectedTexture = Tolva_Texture_Management::GetIndexFromHashID(p.m_uTextureHash);
     x.m_iSecondTexture = Tolva_Texture_Management::GetIndexFromHashID(p.m_uSecondTextureHash);
@@ -162,9 +147,9 @@ void Tolva_ClientContainerInstance_Projector::UpdateProjector(Tolva_Vector_3 con
 
 void Tolva_ClientContainerInstance_Projector::UpdateCustomLightVolume()
 {
-    if (!m_pxPhoton)
+    if (!m_xPhoton.Get())
         return;
-    Tolva_Photon& x = *m_pxPhoton;
+    Tolva_Photon& x = *m_xPhoton.Get();
     SetFlag(kuFlagVolumeFollows, false);
     Tolva_ClientEntity_Container::LightVolume const* const pxVolume = LL::OwnerVolume(GetOwnerGuid());
     if (pxVolume && pxVolume->m_uKind == 1)
@@ -275,11 +260,11 @@ bool Tolva_ClientContainerInstance_Projector::SetLightVolumeFromPlane(Tolva_Phot
     return true;
 }
 
-void Tolva_ClientContainerInstance_Projector::UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_Projector::PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
-    if (!m_pxPhoton)
+    if (!m_xPhoton.Get())
         return;
-    Tolva_Photon& x = *m_pxPhoton;
+    Tolva_Photon& x = *m_xPhoton.Get();
     bool const bMoved = LL::HasMoved(x.m_xPosition, rxPosition);
     if (bMoved)
     {
@@ -295,27 +280,13 @@ void Tolva_ClientContainerInstance_Projector::UpdatePosition(Tolva_Vector_3 cons
         UpdateCustomLightVolume();
 }
 
-void Tolva_ClientContainerInstance_Projector::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
-                                                               bool bNotifyParent)
-{
-    if (HasFlag(kuFlagAttachedToMarker))
-        UpdatePosition(rxPosition, rxOrientation);
-    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
-}
-
-void Tolva_ClientContainerInstance_Projector::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
-{
-    UpdatePosition(rxPosition, rxOrientation);
-    OnPositionChange(rxPosition, rxOrientation, true);
-}
-
 void Tolva_ClientContainerInstance_Projector::SetStrobe(bool bOn)
 {
     SetFlag(kuFlagStrobeOn, bOn);
     Tolva_Container_Projector_Param const& p = GetParam();
-    if (!(p.m_uFlags & kuParamStrobeFade) || !m_pxPhoton)
+    if (!(p.m_uFlags & kuParamStrobeFade) || !m_xPhoton.Get())
         return;
-    Tolva_Photon& x = *m_pxPhoton;
+    Tolva_Photon& x = *m_xPhoton.Get();
     x.m_bFarFadeEnabled = bOn;
     x.m_fFarFadeStart = bOn ? p.m_fFadeDistance : 0.0f;
     x.m_fFarFadeLength = bOn ? p.m_fFadeLength : 0.0f;
@@ -347,7 +318,7 @@ void Tolva_ClientContainerInstance_Projector::UpdateFromGraphColour(Tolva_Photon
             if (rxPhoton.HasFlag(Tolva_Photon::kuFrustumFalloff))
                 rxPhoton.SetAngularFalloff(af[4] * p.m_fInnerAngle, fAngle);
             rxPhoton.UpdateVertices();
-            if (HasFlag(kuFlagVolumeFollows) && &rxPhoton == m_pxPhoton)
+            if (HasFlag(kuFlagVolumeFollows) && &rxPhoton == m_xPhoton.Get())
                 UpdateCustomLightVolume();
         }
     }
@@ -355,43 +326,10 @@ void Tolva_ClientContainerInstance_Projector::UpdateFromGraphColour(Tolva_Photon
 
 // ---------------------------------------------------------------- photon
 
-Tolva_ClientContainerInstance_Photon::~Tolva_ClientContainerInstance_Photon() { DestroyPhoton(); }
-
-void Tolva_ClientContainerInstance_Photon::CreatePhoton()
+void Tolva_ClientContainerInstance_Photon::CreateRenderObject()
 {
-    m_pxPhoton = LL::RecreatePhoton(m_pxPhoton);
-    if (m_pxPhoton && (GetParam().m_uFlags & (kuParamGraphTint | kuParamGraphRange | kuParamGraphIntensity)))
-    {
-        m_pxPreRender = std::make_unique<PreRenderFunctor>(*this);
-        m_pxPhoton->m_pxPreRenderFunctor = m_pxPreRender.get();
-    }
-}
-
-void Tolva_ClientContainerInstance_Photon::DestroyPhoton()
-{
-    if (m_pxPhoton)
-    {
-        m_pxPhoton->m_pxPreRenderFunctor = nullptr;
-        Tolva_Photon_System::DestroyPhoton(m_pxPhoton);
-    }
-    m_pxPhoton = nullptr;
-    m_pxPreRender.reset();
-}
-
-void Tolva_ClientContainerInstance_Photon::Initialise(Tolva_ClientContainerInstance_Collection* pxParent,
-                                                      Tolva_ContainerInstance_Properties& rxProperties)
-{
-    bool const bFirst = !HasFlag(kuFlagInitialised);
-    BeginInitialisation(pxParent, rxProperties);
-    if (bFirst)
-        CreatePhoton();
-    EndInitialisation();
-}
-
-void Tolva_ClientContainerInstance_Photon::TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
-{
-    UpdatePhoton(rxPosition, rxOrientation);
-    Tolva_ClientContainerInstance::TeleportAndInitialise(rxPosition, rxOrientation);
+    bool const bGraph = (GetParam().m_uFlags & (kuParamGraphTint | kuParamGraphRange | kuParamGraphIntensity)) != 0;
+    CreatePhoton(bGraph);
 }
 
 bool Tolva_ClientContainerInstance_Photon::SetLightVolumeFromPlane(Tolva_Photon& rxPhoton, float fRadius, Tolva_Vector_3 const& rxPosition,
@@ -417,15 +355,15 @@ void Tolva_ClientContainerInstance_Photon::PlaceOwnVolume(Tolva_Vector_3 const& 
     Tolva_Vector_3 const xCentre = p.m_xCustomVolume.GetCentre();
     Tolva_Vector_3 const xHalf = (p.m_xCustomVolume.GetMax() - p.m_xCustomVolume.GetMin()) * 0.5f;
     Tolva_Vector_3 const xMoved = rxPosition + rxOrientation * xCentre;
-    m_pxPhoton->SetCustomLightVolume(Tolva_Bounding_Box(xMoved - xHalf, xMoved + xHalf));
-    m_pxPhoton->SetCustomLightVolumeOrient(Tolva_Quat(rxOrientation) * p.m_xCustomVolumeRotation);
+    m_xPhoton.Get()->SetCustomLightVolume(Tolva_Bounding_Box(xMoved - xHalf, xMoved + xHalf));
+    m_xPhoton.Get()->SetCustomLightVolumeOrient(Tolva_Quat(rxOrientation) * p.m_xCustomVolumeRotation);
 }
 
-void Tolva_ClientContainerInstance_Photon::UpdatePhoton(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_Photon::UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
-    if (!m_pxPhoton)
+    if (!m_xPhoton.Get())
         return;
-    Tolva_Photon& x = *m_pxPhoton;
+    Tolva_Photon& x = *m_xPhoton.Get();
     Tolva_Container_Photon_Param const& p = GetParam();
     x.SetAsActive(true);
     LL::SetOption(x, Tolva_Photon::kuParallel, false);
@@ -484,11 +422,11 @@ void Tolva_ClientContainerInstance_Photon::UpdatePhoton(Tolva_Vector_3 const& rx
     LL::SetOption(x, Tolva_Photon::kuLightFactorOff, (p.m_uFlags & kuParamLightFactorOff) != 0);
 }
 
-void Tolva_ClientContainerInstance_Photon::UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+void Tolva_ClientContainerInstance_Photon::PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
-    if (!m_pxPhoton)
+    if (!m_xPhoton.Get())
         return;
-    Tolva_Photon& x = *m_pxPhoton;
+    Tolva_Photon& x = *m_xPhoton.Get();
     bool const bMoved = LL::HasMoved(x.m_xPosition, rxPosition);
     bool const bTurned = LL::HasTurned(x.m_xOrientation, rxOrientation);
     if (bMoved)
@@ -502,25 +440,11 @@ void Tolva_ClientContainerInstance_Photon::UpdatePosition(Tolva_Vector_3 const& 
         PlaceOwnVolume(rxPosition, rxOrientation);
 }
 
-void Tolva_ClientContainerInstance_Photon::OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
-                                                            bool bNotifyParent)
-{
-    if (HasFlag(kuFlagAttachedToMarker))
-        UpdatePosition(rxPosition, rxOrientation);
-    Tolva_ClientContainerInstance::OnPositionChange(rxPosition, rxOrientation, bNotifyParent);
-}
-
-void Tolva_ClientContainerInstance_Photon::TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
-{
-    UpdatePosition(rxPosition, rxOrientation);
-    OnPositionChange(rxPosition, rxOrientation, true);
-}
-
 void Tolva_ClientContainerInstance_Photon::SetStrobe(bool bOn)
 {
     SetFlag(kuFlagStrobeOn, bOn);
-    if ((GetParam().m_uFlags & kuParamStrobeSwitch) && m_pxPhoton)
-        m_pxPhoton->SetAsActive(bOn);
+    if ((GetParam().m_uFlags & kuParamStrobeSwitch) && m_xPhoton.Get())
+        m_xPhoton.Get()->SetAsActive(bOn);
 }
 
 void Tolva_ClientContainerInstance_Photon::UpdateFromGraphColour(Tolva_Photon& rxPhoton)

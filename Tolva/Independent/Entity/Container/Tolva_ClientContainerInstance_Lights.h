@@ -3,7 +3,8 @@
 // light projecting a texture) and the photon (an omni light with an
 // optional cone). Each owns one Tolva_Photon from its first initialisation
 // to its destruction, writes its definition's parameters into it when the
-// tree is placed, follows the part only while it is attached, and hands the
+// tree is placed, follows the part only while it is attached (the placement
+// of Tolva_ClientContainerInstance_RenderPart), and hands the
 // photon a pre-render callback when the light is tinted, scaled or dimmed by
 // its collection's graph colours.
 //
@@ -41,9 +42,61 @@ public:
 private:
     Owner& m_rxOwner;
 };
+
+// The photon a light part owns from its first initialisation to its
+// destruction, with the pre-render callback it may hand the photon.
+class OwnedPhoton
+{
+public:
+    OwnedPhoton() = default;
+    OwnedPhoton(OwnedPhoton const&) = delete;
+    OwnedPhoton& operator=(OwnedPhoton const&) = delete;
+    ~OwnedPhoton() { Destroy(); }
+
+    // A new photon in place of any before, handed pxPreRender when there is
+    // one; null when the photon system has no photon to give.
+    Tolva_Photon* Create(std::unique_ptr<Tolva_Photon_PreRenderFunctor> pxPreRender);
+    void Destroy();
+
+    Tolva_Photon* Get() const { return m_pxPhoton; }
+    Tolva_Photon_PreRenderFunctor const* GetPreRender() const { return m_pxPreRender.get(); }
+
+private:
+    Tolva_Photon* m_pxPhoton = nullptr;
+    std::unique_ptr<Tolva_Photon_PreRenderFunctor> m_pxPreRender;
+};
 } // namespace Tolva_ContainerLight
 
-class Tolva_ClientContainerInstance_Projector : public Tolva_ClientContainerInstance
+// What the two light kinds share: the photon they own and their
+// definition's parameters and shadow parameters.
+template <class TKind, class TDefinition>
+class Tolva_ClientContainerInstance_LightPart : public Tolva_ClientContainerInstance_RenderPart
+{
+public:
+    static constexpr unsigned int kuFlagVolumeFollows = kuFlagKind16;
+
+    using PreRenderFunctor = Tolva_ContainerLight::PreRenderFunctor<TKind>;
+
+    using Tolva_ClientContainerInstance_RenderPart::Tolva_ClientContainerInstance_RenderPart;
+
+    auto const& GetParam() const { return static_cast<TDefinition const&>(GetDefinition()).m_xParam; }
+    Tolva_ShadowParameters const& GetShadowParam() const { return static_cast<TDefinition const&>(GetDefinition()).m_xShadow; }
+    Tolva_Photon* GetPhoton() const { return m_xPhoton.Get(); }
+    Tolva_Photon_PreRenderFunctor const* GetPreRenderFunctor() const { return m_xPhoton.GetPreRender(); }
+
+protected:
+    // A new photon, handed the pre-render callback when graph colours change
+    // the light (bGraph).
+    Tolva_Photon* CreatePhoton(bool bGraph)
+    {
+        return m_xPhoton.Create(bGraph ? std::make_unique<PreRenderFunctor>(static_cast<TKind&>(*this)) : nullptr);
+    }
+
+    Tolva_ContainerLight::OwnedPhoton m_xPhoton;
+};
+
+class Tolva_ClientContainerInstance_Projector
+    : public Tolva_ClientContainerInstance_LightPart<Tolva_ClientContainerInstance_Projector, Tolva_Container_Projector>
 {
 public:
     enum : unsigned int
@@ -56,18 +109,9 @@ public:
         kuParamGraphIntensity = 1u << 14,
         kuParamLightFactorOff = 1u << 15,
     };
-    static constexpr unsigned int kuFlagVolumeFollows = kuFlagKind16;
-
-    using PreRenderFunctor = Tolva_ContainerLight::PreRenderFunctor<Tolva_ClientContainerInstance_Projector>;
-
-    using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
-    ~Tolva_ClientContainerInstance_Projector() override;
+    using Tolva_ClientContainerInstance_LightPart::Tolva_ClientContainerInstance_LightPart;
 
     void SetStrobe(bool bOn) override;
-    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
-    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
 
     void UpdateFromGraphColour(Tolva_Photon& rxPhoton);
     // Fits the photon's custom volume to the part of its frustum on the
@@ -80,26 +124,15 @@ public:
     // side edge.
     static void ClipVerticesToPlane(Tolva_Vector_3 axCorners[8], Tolva_Vector_3 const& rxNormal, float fDistance);
 
-    Tolva_Container_Projector_Param const& GetParam() const
-    {
-        return static_cast<Tolva_Container_Projector const&>(GetDefinition()).m_xParam;
-    }
-    Tolva_ShadowParameters const& GetShadowParam() const { return static_cast<Tolva_Container_Projector const&>(GetDefinition()).m_xShadow; }
-    Tolva_Photon* GetPhoton() const { return m_pxPhoton; }
-    PreRenderFunctor const* GetPreRenderFunctor() const { return m_pxPreRender.get(); }
-
 private:
-    void CreateProjector();
-    void DestroyProjector();
-    void UpdateProjector(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
-    void UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void CreateRenderObject() override;
+    void UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void UpdateCustomLightVolume();
-
-    Tolva_Photon* m_pxPhoton = nullptr;
-    std::unique_ptr<PreRenderFunctor> m_pxPreRender;
 };
 
-class Tolva_ClientContainerInstance_Photon : public Tolva_ClientContainerInstance
+class Tolva_ClientContainerInstance_Photon
+    : public Tolva_ClientContainerInstance_LightPart<Tolva_ClientContainerInstance_Photon, Tolva_Container_Photon>
 {
 public:
     enum : unsigned int
@@ -112,18 +145,9 @@ public:
         kuParamGraphIntensity = 1u << 6,
         kuParamLightFactorOff = 1u << 7,
     };
-    static constexpr unsigned int kuFlagVolumeFollows = kuFlagKind16;
-
-    using PreRenderFunctor = Tolva_ContainerLight::PreRenderFunctor<Tolva_ClientContainerInstance_Photon>;
-
-    using Tolva_ClientContainerInstance::Tolva_ClientContainerInstance;
-    ~Tolva_ClientContainerInstance_Photon() override;
+    using Tolva_ClientContainerInstance_LightPart::Tolva_ClientContainerInstance_LightPart;
 
     void SetStrobe(bool bOn) override;
-    void TeleportAndInitialise(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
-    void Initialise(Tolva_ClientContainerInstance_Collection* pxParent, Tolva_ContainerInstance_Properties& rxProperties) override;
-    void OnPositionChange(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool bNotifyParent) override;
 
     void UpdateFromGraphColour(Tolva_Photon& rxPhoton);
     // Boxes the part of the light's sphere on its side of the plane; false
@@ -131,18 +155,9 @@ public:
     static bool SetLightVolumeFromPlane(Tolva_Photon& rxPhoton, float fRadius, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal,
                                         float fDistance);
 
-    Tolva_Container_Photon_Param const& GetParam() const { return static_cast<Tolva_Container_Photon const&>(GetDefinition()).m_xParam; }
-    Tolva_ShadowParameters const& GetShadowParam() const { return static_cast<Tolva_Container_Photon const&>(GetDefinition()).m_xShadow; }
-    Tolva_Photon* GetPhoton() const { return m_pxPhoton; }
-    PreRenderFunctor const* GetPreRenderFunctor() const { return m_pxPreRender.get(); }
-
 private:
-    void CreatePhoton();
-    void DestroyPhoton();
-    void UpdatePhoton(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
-    void UpdatePosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void CreateRenderObject() override;
+    void UpdateRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
+    void PlaceRenderObject(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void PlaceOwnVolume(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
-
-    Tolva_Photon* m_pxPhoton = nullptr;
-    std::unique_ptr<PreRenderFunctor> m_pxPreRender;
 };

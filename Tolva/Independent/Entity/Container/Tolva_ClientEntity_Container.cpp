@@ -927,21 +927,12 @@ bool Tolva_ClientEntity_Container::ApplyIndexBytes(unsigned char const* pucIndic
     return bChanged;
 }
 
-bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* pucPayload, unsigned int uSize, float fTime)
+bool Tolva_ClientEntity_Container::PlaceFromCreateHeader(unsigned char const* pucHeader, float fTime)
 {
-    if (uSize < kuCreateHeaderSize)
-        return false;
-    m_uContainerHash = EL::ReadAt<unsigned int>(pucPayload, 0);
-    unsigned int const uInputs = pucPayload[4];
-    unsigned int const uPhysics = pucPayload[5];
-    unsigned int const uFloats = pucPayload[6];
-    unsigned int const uForcedOff = pucPayload[8];
-    unsigned int const uOverrides = pucPayload[9];
-    unsigned int const uShared = pucPayload[10];
-    Tolva_Vector_3 const xPosition = EL::ReadAt<Tolva_Vector_3>(pucPayload, 12);
-    Tolva_Quat const xOrientation = EL::ReadAt<Tolva_Quat>(pucPayload, 24);
-    float const fPlaneDistance = EL::ReadAt<float>(pucPayload, 44);
-    unsigned char const ucFlags = pucPayload[48];
+    Tolva_Vector_3 const xPosition = EL::ReadAt<Tolva_Vector_3>(pucHeader, 12);
+    Tolva_Quat const xOrientation = EL::ReadAt<Tolva_Quat>(pucHeader, 24);
+    float const fPlaneDistance = EL::ReadAt<float>(pucHeader, 44);
+    unsigned char const ucFlags = pucHeader[48];
     if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xOrientation) || !Tolva_IsFinite(fPlaneDistance))
     {
         Tolva_CommandConsole::Printf("Container create: a pose that is not finite; ignored");
@@ -950,7 +941,7 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     ProcessNewPositionAndOrientationData(xPosition, xOrientation, fTime);
     {
         unsigned char aucPacked[4];
-        std::memcpy(aucPacked, pucPayload + 40, 4);
+        std::memcpy(aucPacked, pucHeader + 40, 4);
         Tolva_BitUnpacker xUnpacker(aucPacked, 4);
         Tolva_Vector_3 xNormal(0.0f, -1.0f, 0.0f);
         xUnpacker.UnpackUnitVector3(xNormal, 17);
@@ -959,16 +950,18 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     }
     SetDisableShadows((ucFlags & 0x2u) != 0);
     SetDisableCSMShadows((ucFlags & 0x4u) != 0);
-    unsigned int const uVolumeKind = (ucFlags >> 3) & 0x3u;
-    m_xLightVolume = LightVolume();
+    return true;
+}
 
-    Tolva_Container_Create_Stream xStream(pucPayload + kuCreateHeaderSize, uSize - kuCreateHeaderSize);
+void Tolva_ClientEntity_Container::ReadCreateLightVolume(unsigned int uVolumeKind, Tolva_Container_Create_Stream& rxStream)
+{
+    m_xLightVolume = LightVolume();
     if (uVolumeKind == 2)
     {
         float afBox[6] = {};
         Tolva_Quat xVolumeOrientation;
-        xStream.Read(afBox);
-        xStream.Read(xVolumeOrientation);
+        rxStream.Read(afBox);
+        rxStream.Read(xVolumeOrientation);
         bool bFinite = Tolva_IsFinite(xVolumeOrientation);
         for (float const f : afBox)
             bFinite = bFinite && std::isfinite(f);
@@ -985,8 +978,8 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     {
         Tolva_Vector_3 xNormal;
         float fDistance = 0.0f;
-        xStream.Read(xNormal);
-        xStream.Read(fDistance);
+        rxStream.Read(xNormal);
+        rxStream.Read(fDistance);
         if (!Tolva_IsFinite(xNormal) || !std::isfinite(fDistance) || xNormal.MagnitudeSqd() < 1e-6f)
             Tolva_CommandConsole::Printf("Container create: a light plane that is not finite; the lights keep no volume");
         else
@@ -996,10 +989,14 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
             m_xLightVolume.m_fDistance = fDistance;
         }
     }
-    Tolva_Container_InputState xState;
-    xState.SetHash(0, 0);
-    xState.SetCount(uInputs);
-    if (!xStream.HasRoomFor(uInputs, 4))
+}
+
+bool Tolva_ClientEntity_Container::ReadCreateInputs(unsigned int uInputs, Tolva_Container_Create_Stream& rxStream,
+                                                    Tolva_Container_InputState& rxState)
+{
+    rxState.SetHash(0, 0);
+    rxState.SetCount(uInputs);
+    if (!rxStream.HasRoomFor(uInputs, 4))
     {
         Tolva_CommandConsole::Printf("Container create: %u input hashes do not fit; ignored", uInputs);
         return false;
@@ -1007,15 +1004,21 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     for (unsigned int u = 0; u < uInputs; ++u)
     {
         unsigned int uHash = 0;
-        xStream.Read(uHash);
-        xState.SetHash(u, uHash);
+        rxStream.Read(uHash);
+        rxState.SetHash(u, uHash);
     }
-    if (!ProcessPhysicsParam(uPhysics, xStream, fTime))
+    return true;
+}
+
+bool Tolva_ClientEntity_Container::ReadCreateRecords(unsigned int uPhysics, unsigned int uFloats, unsigned int uShared,
+                                                     Tolva_Container_Create_Stream& rxStream, float fTime)
+{
+    if (!ProcessPhysicsParam(uPhysics, rxStream, fTime))
     {
         Tolva_CommandConsole::Printf("Container create: %u physics records do not fit; ignored", uPhysics);
         return false;
     }
-    if (!xStream.HasRoomFor(uFloats, 8))
+    if (!rxStream.HasRoomFor(uFloats, 8))
     {
         Tolva_CommandConsole::Printf("Container create: %u float records do not fit; ignored", uFloats);
         return false;
@@ -1024,12 +1027,12 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     {
         unsigned int uID = 0;
         float fValue = 0.0f;
-        xStream.Read(uID);
-        xStream.Read(fValue);
+        rxStream.Read(uID);
+        rxStream.Read(fValue);
         if (Tolva_IsFinite(fValue))
             AddFloatParam(uID, fValue, fTime);
     }
-    if (!xStream.HasRoomFor(uShared, 44))
+    if (!rxStream.HasRoomFor(uShared, 44))
     {
         Tolva_CommandConsole::Printf("Container create: %u shared-mesh records do not fit; ignored", uShared);
         return false;
@@ -1039,12 +1042,35 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     for (unsigned int u = 0; u < uShared; ++u)
     {
         Tolva_Container_SharedMeshCachedData xData;
-        xStream >> xData;
+        rxStream >> xData;
         if (!Tolva_IsFinite(xData.xOrientation) || !Tolva_IsFinite(xData.xFirst) || !Tolva_IsFinite(xData.xSecond))
             Tolva_CommandConsole::Printf("Container create: a shared-mesh pose that is not finite; ignored");
         else
             m_xSharedMeshes.Add(xData.uUniqueID, xData, fTime);
     }
+    return true;
+}
+
+bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* pucPayload, unsigned int uSize, float fTime)
+{
+    if (uSize < kuCreateHeaderSize)
+        return false;
+    m_uContainerHash = EL::ReadAt<unsigned int>(pucPayload, 0);
+    unsigned int const uInputs = pucPayload[4];
+    unsigned int const uPhysics = pucPayload[5];
+    unsigned int const uFloats = pucPayload[6];
+    unsigned int const uForcedOff = pucPayload[8];
+    unsigned int const uOverrides = pucPayload[9];
+    unsigned int const uShared = pucPayload[10];
+    unsigned char const ucFlags = pucPayload[48];
+    if (!PlaceFromCreateHeader(pucPayload, fTime))
+        return false;
+
+    Tolva_Container_Create_Stream xStream(pucPayload + kuCreateHeaderSize, uSize - kuCreateHeaderSize);
+    ReadCreateLightVolume((ucFlags >> 3) & 0x3u, xStream);
+    Tolva_Container_InputState xState;
+    if (!ReadCreateInputs(uInputs, xStream, xState) || !ReadCreateRecords(uPhysics, uFloats, uShared, xStream, fTime))
+        return false;
     ProcessCreateMessageProjectData(xStream, fTime);
     bool const bWas = Tolva_Container_System::s_bDoingCreate;
     Tolva_Container_System::s_bDoingCreate = m_xInterface.IsBeingCreated();

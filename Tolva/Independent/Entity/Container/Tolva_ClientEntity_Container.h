@@ -229,6 +229,15 @@ public:
 
 private:
     bool ApplyIndexBytes(unsigned char const* pucIndices, float fTime);
+    // The steps of ProcessCreateMessage, in its order: the pose, plane and
+    // shadow flags of the header (false for a pose that is not finite); the
+    // light volume; the input hashes; the physics, float and shared-mesh
+    // records (false, with a console line, when a count does not fit).
+    bool PlaceFromCreateHeader(unsigned char const* pucHeader, float fTime);
+    void ReadCreateLightVolume(unsigned int uVolumeKind, Tolva_Container_Create_Stream& rxStream);
+    bool ReadCreateInputs(unsigned int uInputs, Tolva_Container_Create_Stream& rxStream, Tolva_Container_InputState& rxState);
+    bool ReadCreateRecords(unsigned int uPhysics, unsigned int uFloats, unsigned int uShared, Tolva_Container_Create_Stream& rxStream,
+                           float fTime);
     void InvalidateDamageable()
     {
         if (m_ucFlags & kuFlagHasHealth)

@@ -53,16 +53,12 @@ bool ReadEventVector(Tolva_RecordReader& rxIn, std::vector<Tolva_Event>& rxOut, 
     for (unsigned int u = 0; u < uCount; ++u)
     {
         Tolva_Event xEvent;
-        bool const bRead = xEvent.ReadFromChunkStream(rxIn.GetStream());
-        rxIn.Resynchronise();
-        if (!rxIn.IsOk())
+        if (!Tolva_ContainerRecord::ReadStreamRecord(rxIn, rbEnded,
+                                                     [&](Tolva_Chunk_Stream& rxStream) { return xEvent.ReadFromChunkStream(rxStream); }))
             return false;
-        if (!bRead)
-        {
-            // Its length is unknown: nothing after it can be trusted.
-            rbEnded = true;
+        // Nothing after an event that did not read can be trusted.
+        if (rbEnded)
             return true;
-        }
         rxOut.push_back(xEvent);
     }
     return true;

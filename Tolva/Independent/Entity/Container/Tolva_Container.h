@@ -69,6 +69,57 @@ enum : unsigned int
 constexpr unsigned int Bit(unsigned int uClassification) { return uClassification < 32 ? 1u << uClassification : 0u; }
 } // namespace Tolva_ContainerClass
 
+namespace Tolva_ContainerRecord
+{
+// Encoded vectors of words: false when cut short or the count cannot fit;
+// rbEnded when the encoding word is not 1 (the record must end there).
+inline constexpr unsigned int kuVectorEncoding = 1;
+bool ReadWordVector(Tolva_RecordReader& rxIn, std::vector<unsigned int>& rxOut, bool& rbEnded);
+void WriteWordVector(Tolva_Chunk_Stream& rxStream, std::vector<unsigned int> const& rxWords);
+
+// A kind's record: its version word, then what fnRead(iVersion) reads and
+// answers. A version outside iOldest..iNewest reads nothing more and answers
+// true (the definition keeps its defaults); a word cut short answers false.
+template <class TRead>
+bool ReadKind(Tolva_RecordReader& rxIn, int iOldest, int iNewest, TRead&& fnRead)
+{
+    int iVersion = 0;
+    if (!rxIn.Read(iVersion))
+        return false;
+    return iVersion < iOldest || iVersion > iNewest || fnRead(iVersion);
+}
+
+// A parameter record inside a kind's: the same, except that a version outside
+// the range ends the containing record (rbEnded), its length being unknown.
+template <class TRead>
+bool ReadParam(Tolva_RecordReader& rxIn, int iOldest, int iNewest, bool& rbEnded, TRead&& fnRead)
+{
+    int iVersion = 0;
+    if (!rxIn.Read(iVersion))
+        return false;
+    if (iVersion >= iOldest && iVersion <= iNewest)
+        return fnRead(iVersion);
+    rbEnded = true;
+    return true;
+}
+
+// A record the stream reads by itself (an event, shadow parameters): the
+// reader follows the stream again after it. False when that leaves the
+// reader cut short; a record that does not read (a newer version, or cut
+// short) has no known length and ends the containing record (rbEnded).
+template <class TRead>
+bool ReadStreamRecord(Tolva_RecordReader& rxIn, bool& rbEnded, TRead&& fnRead)
+{
+    bool const bRead = fnRead(rxIn.GetStream());
+    rxIn.Resynchronise();
+    if (!rxIn.IsOk())
+        return false;
+    if (!bRead)
+        rbEnded = true;
+    return true;
+}
+} // namespace Tolva_ContainerRecord
+
 class Tolva_Container
 {
 public:
@@ -120,15 +171,10 @@ protected:
     template <class P>
     bool ReadParamRecord(Tolva_RecordReader& rxIn, int iVersion, P& rxParam)
     {
-        int iRead = 0;
-        if (!rxIn.Read(iRead))
-            return false;
-        if (iRead != iVersion)
-            return true;
-        bool bEnded = false;
-        if (!rxParam.ReadFromChunkStream(rxIn, bEnded))
-            return false;
-        return bEnded || ReadCommonRecord(rxIn);
+        return Tolva_ContainerRecord::ReadKind(rxIn, iVersion, iVersion, [&](int) {
+            bool bEnded = false;
+            return rxParam.ReadFromChunkStream(rxIn, bEnded) && (bEnded || ReadCommonRecord(rxIn));
+        });
     }
     template <class P>
     void WriteParamRecord(Tolva_Chunk_Stream& rxStream, int iVersion, P const& rxParam) const
@@ -146,15 +192,6 @@ private:
     unsigned int m_uBlueprintHash = 0;
     unsigned short m_usLoadPriority = 0;
 };
-
-// Encoded vectors of words: false when cut short or the count cannot fit;
-// rbEnded when the encoding word is not 1 (the record must end there).
-namespace Tolva_ContainerRecord
-{
-inline constexpr unsigned int kuVectorEncoding = 1;
-bool ReadWordVector(Tolva_RecordReader& rxIn, std::vector<unsigned int>& rxOut, bool& rbEnded);
-void WriteWordVector(Tolva_Chunk_Stream& rxStream, std::vector<unsigned int> const& rxWords);
-} // namespace Tolva_ContainerRecord
 
 // Interior node: children by hash, events, a state machine.
 class Tolva_Container_Collection : public Tolva_Container

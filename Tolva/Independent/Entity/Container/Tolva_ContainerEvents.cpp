@@ -368,6 +368,13 @@ float Tolva_ContainerEvent_DamageRange::Draw() const
     return m_fMinimum + fUnit * (m_fMaximum - m_fMinimum);
 }
 
+unsigned int Tolva_ContainerEvent_HandlingTarget::Resolve(Tolva_EventContextCollection const& xCollection) const
+{
+    if (m_uUniqueID == kuNone)
+        m_uUniqueID = GetHandlingID(xCollection);
+    return m_uUniqueID;
+}
+
 std::vector<unsigned int> const& Tolva_ContainerEvent_ChildTargets::Resolve(Tolva_EventContextCollection const& xCollection,
                                                                             std::vector<unsigned int> const& rxHashes) const
 {
@@ -404,13 +411,11 @@ bool Tolva_EventAction_ContainerCollectionApplyDamageTo::WriteToChunkStream(Tolv
     return true;
 }
 
-void Tolva_EventAction_ContainerCollectionApplyDamageTo::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerCollectionApplyDamageTo::Execute(Tolva_EventContextCollection const& xCollection,
+                                                                 Target const& rxTarget) const
 {
-    if (!m_pxAction || !GetServerEntity(xCollection))
-        return;
-    if (m_uUniqueID == kuNone)
-        m_uUniqueID = GetHandlingID(xCollection);
-    Damage(xCollection, m_pxAction->m_xDamage, m_uUniqueID);
+    if (GetServerEntity(xCollection))
+        Damage(xCollection, m_xDamage, rxTarget.Resolve(xCollection));
 }
 
 // ApplyDamageToParent
@@ -428,12 +433,12 @@ bool Tolva_EventAction_ContainerCollectionApplyDamageToParent::WriteToChunkStrea
     return true;
 }
 
-void Tolva_EventAction_ContainerCollectionApplyDamageToParent::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerCollectionApplyDamageToParent::Execute(Tolva_EventContextCollection const& xCollection, Target const&) const
 {
     unsigned int const uHandling = GetHandlingID(xCollection);
-    if (!m_pxAction || !GetServerEntity(xCollection) || uHandling == kuNone)
+    if (!GetServerEntity(xCollection) || uHandling == kuNone)
         return;
-    Damage(xCollection, m_pxAction->m_xDamage, ParentOf(uHandling));
+    Damage(xCollection, m_xDamage, ParentOf(uHandling));
 }
 
 // ApplyDamageToChild
@@ -472,12 +477,13 @@ bool Tolva_EventAction_ContainerCollectionApplyDamageToChild::WriteToChunkStream
     return true;
 }
 
-void Tolva_EventAction_ContainerCollectionApplyDamageToChild::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerCollectionApplyDamageToChild::Execute(Tolva_EventContextCollection const& xCollection,
+                                                                      Target const& rxTarget) const
 {
-    if (!m_pxAction || !GetServerEntity(xCollection))
+    if (!GetServerEntity(xCollection))
         return;
-    for (unsigned int const uChild : m_xTargets.Resolve(xCollection, m_pxAction->m_xChildHashes))
-        Damage(xCollection, m_pxAction->m_xDamage, uChild);
+    for (unsigned int const uChild : rxTarget.Resolve(xCollection, m_xChildHashes))
+        Damage(xCollection, m_xDamage, uChild);
 }
 
 // PlayOneshotPFX
@@ -502,28 +508,29 @@ bool Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::WriteToChunkStream(Tol
     return true;
 }
 
-void Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::Execute(Tolva_EventContextCollection const& xCollection,
+                                                                  Target const& rxTarget) const
 {
     Tolva_ClientContainerInstance_Collection* const pxRoot = GetClientRoot(xCollection);
-    if (!m_pxAction || !pxRoot)
+    if (!pxRoot)
         return;
-    if (m_uCollectionID == kuNone)
+    if (rxTarget.m_uCollectionID == kuNone)
     {
         Tolva_ClientContainerInstance_Collection* const pxHandling = pxRoot->FindFromUniqueID_Collection(GetHandlingID(xCollection));
-        Tolva_ClientContainerInstance* const pxFound = pxHandling ? pxHandling->FindFromHash(m_pxAction->m_uAttachmentHash) : nullptr;
+        Tolva_ClientContainerInstance* const pxFound = pxHandling ? pxHandling->FindFromHash(m_uAttachmentHash) : nullptr;
         if (!pxFound || pxFound->GetClassification() != K::kuAttachment || pxFound->GetUniqueID() == kuNone ||
             (pxFound->GetUniqueID() & 0xFFu) == 0)
             return;
-        m_uCollectionID = pxFound->GetUniqueID() >> 8;
-        m_uChildIndex = (pxFound->GetUniqueID() & 0xFFu) - 1u;
+        rxTarget.m_uCollectionID = pxFound->GetUniqueID() >> 8;
+        rxTarget.m_uChildIndex = (pxFound->GetUniqueID() & 0xFFu) - 1u;
     }
-    Tolva_ClientContainerInstance_Collection* const pxCollection = pxRoot->FindFromUniqueID_Collection(m_uCollectionID);
+    Tolva_ClientContainerInstance_Collection* const pxCollection = pxRoot->FindFromUniqueID_Collection(rxTarget.m_uCollectionID);
     if (!pxCollection)
     {
-        m_uCollectionID = kuNone;
+        rxTarget.m_uCollectionID = kuNone;
         return;
     }
-    Tolva_ClientContainerInstance const* const pxChild = pxCollection->GetChild(m_uChildIndex);
+    Tolva_ClientContainerInstance const* const pxChild = pxCollection->GetChild(rxTarget.m_uChildIndex);
     if (!pxChild || pxChild->GetClassification() != K::kuAttachment)
         return;
     Tolva_Vector_3 xPosition;
@@ -531,10 +538,10 @@ void Tolva_EventAction_ContainerAttachmentPlayOneshotPFX::Cache::Execute(Tolva_E
     if (!static_cast<Tolva_ClientContainerInstance_Attachment const*>(pxChild)->GetCachedData(xPosition, xRotation))
         return;
     // Forward (the third axis) straight down, the first axis unchanged.
-    if (m_pxAction->m_bFixedDownward)
+    if (m_bFixedDownward)
         xRotation = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 1.0f),
                                                   Tolva_Vector_3(0.0f, -1.0f, 0.0f));
-    Tolva_PFX_EffectHost::Get().Create(xPosition, xRotation, m_pxAction->m_uEffectHash, nullptr, kusEffectFlags, kuNoOwner, nullptr);
+    Tolva_PFX_EffectHost::Get().Create(xPosition, xRotation, m_uEffectHash, nullptr, kusEffectFlags, kuNoOwner, nullptr);
 }
 
 // SendMessages
@@ -556,12 +563,12 @@ bool Tolva_EventAction_ContainerEntitySendMessages::WriteToChunkStream(Tolva_Chu
     return true;
 }
 
-void Tolva_EventAction_ContainerEntitySendMessages::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerEntitySendMessages::Execute(Tolva_EventContextCollection const& xCollection, Target const&) const
 {
     Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
     Tolva_ServerEntity_Container* const pxEntity = GetServerEntity(xCollection);
-    if (m_pxAction && pxEntity && rxSeam.m_pfnSendMessagesForEvent)
-        rxSeam.m_pfnSendMessagesForEvent(pxEntity, m_pxAction->m_iEventIndex);
+    if (pxEntity && rxSeam.m_pfnSendMessagesForEvent)
+        rxSeam.m_pfnSendMessagesForEvent(pxEntity, m_iEventIndex);
 }
 
 // ChangeInputState
@@ -589,16 +596,16 @@ bool Tolva_EventAction_ContainerCollectionChangeInputState::WriteToChunkStream(T
     return true;
 }
 
-void Tolva_EventAction_ContainerCollectionChangeInputState::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerCollectionChangeInputState::Execute(Tolva_EventContextCollection const& xCollection,
+                                                                    Target const& rxTarget) const
 {
     Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
     Tolva_ServerEntity_Container* const pxEntity = GetServerEntity(xCollection);
-    if (!m_pxAction || !pxEntity)
+    if (!pxEntity)
         return;
-    if (m_uUniqueID == kuNone)
-        m_uUniqueID = GetHandlingID(xCollection);
+    unsigned int const uUniqueID = rxTarget.Resolve(xCollection);
     if (rxSeam.m_pfnOverrideInputState)
-        rxSeam.m_pfnOverrideInputState(pxEntity, m_uUniqueID, m_pxAction->m_xInputState, m_pxAction->m_bOverride);
+        rxSeam.m_pfnOverrideInputState(pxEntity, uUniqueID, m_xInputState, m_bOverride);
 }
 
 // RestoreHealth
@@ -624,17 +631,15 @@ bool Tolva_EventAction_ContainerCollectionRestoreHealth::WriteToChunkStream(Tolv
     return true;
 }
 
-void Tolva_EventAction_ContainerCollectionRestoreHealth::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerCollectionRestoreHealth::Execute(Tolva_EventContextCollection const& xCollection,
+                                                                 Target const& rxTarget) const
 {
-    if (!m_pxAction)
-        return;
     // Taken even while the entity is missing.
-    if (m_uUniqueID == kuNone)
-        m_uUniqueID = GetHandlingID(xCollection);
+    unsigned int const uUniqueID = rxTarget.Resolve(xCollection);
     Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
     Tolva_ServerEntity_Container* const pxEntity = GetServerEntity(xCollection);
     if (pxEntity && rxSeam.m_pfnRestoreHealth)
-        rxSeam.m_pfnRestoreHealth(pxEntity, m_uUniqueID, m_pxAction->m_bRestoreOption1, m_pxAction->m_bRestoreOption2);
+        rxSeam.m_pfnRestoreHealth(pxEntity, uUniqueID, m_bRestoreOption1, m_bRestoreOption2);
 }
 
 // RestoreHealthForChild
@@ -663,13 +668,14 @@ bool Tolva_EventAction_ContainerCollectionRestoreHealthForChild::WriteToChunkStr
     return true;
 }
 
-void Tolva_EventAction_ContainerCollectionRestoreHealthForChild::Cache::Execute(Tolva_EventContextCollection const& xCollection) const
+void Tolva_EventAction_ContainerCollectionRestoreHealthForChild::Execute(Tolva_EventContextCollection const& xCollection,
+                                                                         Target const& rxTarget) const
 {
     Tolva_ContainerServerSeam const& rxSeam = Tolva_ContainerServerSeam::Get();
     Tolva_ServerEntity_Container* const pxEntity = GetServerEntity(xCollection);
-    if (!m_pxAction || !pxEntity)
+    if (!pxEntity)
         return;
-    for (unsigned int const uChild : m_xTargets.Resolve(xCollection, m_pxAction->m_xChildHashes))
+    for (unsigned int const uChild : rxTarget.Resolve(xCollection, m_xChildHashes))
         if (rxSeam.m_pfnRestoreHealth)
-            rxSeam.m_pfnRestoreHealth(pxEntity, uChild, m_pxAction->m_bRestoreOption1, m_pxAction->m_bRestoreOption2);
+            rxSeam.m_pfnRestoreHealth(pxEntity, uChild, m_bRestoreOption1, m_bRestoreOption2);
 }

@@ -203,77 +203,18 @@ public:
     virtual Tolva_ContainerEvent_Helper::Halves GetHalves() const { return Tolva_ContainerEvent_Helper::Halves::Server; }
 };
 
-// One container action class: its class hash and its cache's, which holds
-// the action it was made from.
-template <class TAction, unsigned int uClassHash, unsigned int uCacheHash>
-class Tolva_EventAction_ContainerKind : public Tolva_EventAction_Container
+// What an action's cache keeps between executions: nothing, the collection
+// handling events, the listed children, or the attachment it plays at.
+struct Tolva_ContainerEvent_NoTarget
 {
-public:
-    static constexpr unsigned int kuClassHash = uClassHash;
-
-    class CacheBase : public Tolva_EventAction_Container::Cache
-    {
-    public:
-        static constexpr unsigned int kuClassHash = uCacheHash;
-        explicit CacheBase(TAction const* pxAction = nullptr) : m_pxAction(pxAction) {}
-        unsigned int GetClassHash() const override { return kuClassHash; }
-
-    protected:
-        TAction const* m_pxAction;
-    };
-
-    unsigned int GetClassHash() const override { return kuClassHash; }
-    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override
-    {
-        return new typename TAction::Cache(static_cast<TAction const*>(this));
-    }
 };
 
-// The damage range of the three damage actions.
-struct Tolva_ContainerEvent_DamageRange
+// The unique id of the collection handling events, taken at the first
+// execution and kept.
+struct Tolva_ContainerEvent_HandlingTarget
 {
-    float m_fMinimum = 50.0f;
-    float m_fMaximum = 50.0f;
-    // One draw of the shared generator.
-    float Draw() const;
-};
-
-class Tolva_EventAction_ContainerCollectionApplyDamageTo final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageTo, 0x6DABF855u, 0xF1F41E4Du>
-{
-public:
-    static constexpr unsigned int kuVersion = 1;
-    class Cache final : public CacheBase
-    {
-    public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-
-    private:
-        mutable unsigned int m_uUniqueID = 0xFFFFFFFFu;
-    };
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-
-    unsigned int m_uTargetHash = 0;
-    Tolva_ContainerEvent_DamageRange m_xDamage;
-};
-
-class Tolva_EventAction_ContainerCollectionApplyDamageToParent final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageToParent, 0xA3353973u, 0x58D1EE23u>
-{
-public:
-    static constexpr unsigned int kuVersion = 1;
-    class Cache final : public CacheBase
-    {
-    public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-    };
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-
-    Tolva_ContainerEvent_DamageRange m_xDamage;
+    unsigned int Resolve(Tolva_EventContextCollection const& xCollection) const;
+    mutable unsigned int m_uUniqueID = 0xFFFFFFFFu;
 };
 
 // Resolves the unique ids of the listed children of the collection handling
@@ -288,135 +229,166 @@ private:
     mutable std::vector<unsigned int> m_xUniqueIDs;
 };
 
-class Tolva_EventAction_ContainerCollectionApplyDamageToChild final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageToChild, 0x2DBEE9E7u, 0x2A8850FCu>
+// The attachment a one-shot effect plays at: its collection and its index
+// there, found at the first execution that finds it.
+struct Tolva_ContainerEvent_AttachmentTarget
+{
+    bool IsResolved() const { return m_uCollectionID != 0xFFFFFFFFu; }
+    mutable unsigned int m_uCollectionID = 0xFFFFFFFFu;
+    mutable unsigned int m_uChildIndex = 0;
+};
+
+// One container action class: its class hash, its cache's and its record
+// version. The cache holds the action it was made from and what it resolved
+// (TTarget); it executes through the action's Execute(collection, target).
+template <class TAction, unsigned int uClassHash, unsigned int uCacheHash, unsigned int uVersion,
+          class TTarget = Tolva_ContainerEvent_NoTarget>
+class Tolva_EventAction_ContainerKind : public Tolva_EventAction_Container
 {
 public:
-    static constexpr unsigned int kuVersion = 2;
-    class Cache final : public CacheBase
+    static constexpr unsigned int kuClassHash = uClassHash;
+    static constexpr unsigned int kuVersion = uVersion;
+    using Target = TTarget;
+
+    class Cache final : public Tolva_EventAction_Container::Cache, public TTarget
     {
     public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-        std::vector<unsigned int> const& GetChildIDs() const { return m_xTargets.GetUniqueIDs(); }
+        static constexpr unsigned int kuClassHash = uCacheHash;
+        explicit Cache(TAction const* pxAction = nullptr) : m_pxAction(pxAction) {}
+        unsigned int GetClassHash() const override { return kuClassHash; }
+        void Execute(Tolva_EventContextCollection const& xCollection) const override
+        {
+            if (m_pxAction)
+                m_pxAction->Execute(xCollection, static_cast<TTarget const&>(*this));
+        }
 
     private:
-        Tolva_ContainerEvent_ChildTargets m_xTargets;
+        TAction const* m_pxAction;
     };
+
+    unsigned int GetClassHash() const override { return kuClassHash; }
+    Tolva_EventAction::Cache* CreateCache(Tolva_EventContextCollection const&) const override
+    {
+        return new Cache(static_cast<TAction const*>(this));
+    }
+};
+
+// The damage range of the three damage actions.
+struct Tolva_ContainerEvent_DamageRange
+{
+    float m_fMinimum = 50.0f;
+    float m_fMaximum = 50.0f;
+    // One draw of the shared generator.
+    float Draw() const;
+};
+
+// Each action below: its record's fields, then its record's reader and
+// writer and what its cache runs.
+
+class Tolva_EventAction_ContainerCollectionApplyDamageTo final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageTo, 0x6DABF855u, 0xF1F41E4Du, 1,
+                                             Tolva_ContainerEvent_HandlingTarget>
+{
+public:
+    unsigned int m_uTargetHash = 0;
+    Tolva_ContainerEvent_DamageRange m_xDamage;
+
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
+};
 
+class Tolva_EventAction_ContainerCollectionApplyDamageToParent final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageToParent, 0xA3353973u, 0x58D1EE23u, 1>
+{
+public:
+    Tolva_ContainerEvent_DamageRange m_xDamage;
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
+};
+
+class Tolva_EventAction_ContainerCollectionApplyDamageToChild final
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionApplyDamageToChild, 0x2DBEE9E7u, 0x2A8850FCu, 2,
+                                             Tolva_ContainerEvent_ChildTargets>
+{
+public:
     std::vector<unsigned int> m_xChildHashes;
     Tolva_ContainerEvent_DamageRange m_xDamage;
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
 };
 
 class Tolva_EventAction_ContainerAttachmentPlayOneshotPFX final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerAttachmentPlayOneshotPFX, 0xFFA9F5BEu, 0xBE0AE8C4u>
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerAttachmentPlayOneshotPFX, 0xFFA9F5BEu, 0xBE0AE8C4u, 1,
+                                             Tolva_ContainerEvent_AttachmentTarget>
 {
 public:
-    static constexpr unsigned int kuVersion = 1;
     // The particle effect's 16-bit value and owner of a one-shot effect.
     static constexpr unsigned short kusEffectFlags = 15;
     static constexpr unsigned int kuNoOwner = 999;
 
-    class Cache final : public CacheBase
-    {
-    public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-        bool IsResolved() const { return m_uCollectionID != 0xFFFFFFFFu; }
-
-    private:
-        mutable unsigned int m_uCollectionID = 0xFFFFFFFFu;
-        mutable unsigned int m_uChildIndex = 0;
-    };
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-    Tolva_ContainerEvent_Helper::Halves GetHalves() const override { return Tolva_ContainerEvent_Helper::Halves::Client; }
-
     unsigned int m_uAttachmentHash = 0;
     unsigned int m_uEffectHash = 0;
     bool m_bFixedDownward = false;
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    Tolva_ContainerEvent_Helper::Halves GetHalves() const override { return Tolva_ContainerEvent_Helper::Halves::Client; }
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
 };
 
 class Tolva_EventAction_ContainerEntitySendMessages final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerEntitySendMessages, 0xCA7B34BCu, 0xF0627006u>
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerEntitySendMessages, 0xCA7B34BCu, 0xF0627006u, 1>
 {
 public:
-    static constexpr unsigned int kuVersion = 1;
-    class Cache final : public CacheBase
-    {
-    public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-    };
+    int m_iEventIndex = -1;
+
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-
-    int m_iEventIndex = -1;
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
 };
 
 class Tolva_EventAction_ContainerCollectionChangeInputState final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionChangeInputState, 0x89F594DAu, 0x50DF5228u>
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionChangeInputState, 0x89F594DAu, 0x50DF5228u, 2,
+                                             Tolva_ContainerEvent_HandlingTarget>
 {
 public:
-    static constexpr unsigned int kuVersion = 2;
-    class Cache final : public CacheBase
-    {
-    public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-
-    private:
-        mutable unsigned int m_uUniqueID = 0xFFFFFFFFu;
-    };
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-
     Tolva_Container_InputState m_xInputState;
     bool m_bOverride = true;
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
 };
 
 class Tolva_EventAction_ContainerCollectionRestoreHealth final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionRestoreHealth, 0xFFA17B27u, 0xC1DF2B3Bu>
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionRestoreHealth, 0xFFA17B27u, 0xC1DF2B3Bu, 1,
+                                             Tolva_ContainerEvent_HandlingTarget>
 {
 public:
-    static constexpr unsigned int kuVersion = 1;
-    class Cache final : public CacheBase
-    {
-    public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-
-    private:
-        mutable unsigned int m_uUniqueID = 0xFFFFFFFFu;
-    };
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-
     unsigned int m_uTargetHash = 0;
     bool m_bRestoreOption1 = true;
     bool m_bRestoreOption2 = true;
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
 };
 
 class Tolva_EventAction_ContainerCollectionRestoreHealthForChild final
-    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionRestoreHealthForChild, 0x621B621Au, 0x3E541CE8u>
+    : public Tolva_EventAction_ContainerKind<Tolva_EventAction_ContainerCollectionRestoreHealthForChild, 0x621B621Au, 0x3E541CE8u, 1,
+                                             Tolva_ContainerEvent_ChildTargets>
 {
 public:
-    static constexpr unsigned int kuVersion = 1;
-    class Cache final : public CacheBase
-    {
-    public:
-        using CacheBase::CacheBase;
-        void Execute(Tolva_EventContextCollection const& xCollection) const override;
-
-    private:
-        Tolva_ContainerEvent_ChildTargets m_xTargets;
-    };
-    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
-    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
-
     std::vector<unsigned int> m_xChildHashes;
     bool m_bRestoreOption1 = true;
     bool m_bRestoreOption2 = true;
+
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    bool WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void Execute(Tolva_EventContextCollection const& xCollection, Target const& rxTarget) const;
 };

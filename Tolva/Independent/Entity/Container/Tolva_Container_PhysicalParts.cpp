@@ -9,37 +9,37 @@ namespace Tolva_Container_PhysicalParts_Local
 {
 namespace
 {
-// Reads the kind version; false when cut short. rbAccepted when it lies
-// within 0..iNewest.
-bool ReadKindVersion(Tolva_RecordReader& rxIn, int iNewest, int& riVersion, bool& rbAccepted)
+// The kinds that put the common record straight after their version word:
+// it is read whatever the version, then fnRead(iVersion) reads the kind's
+// fields when the version lies within 0..iNewest.
+template <class TRead>
+bool ReadCommonFirst(Tolva_Container& rxSelf, Tolva_RecordReader& rxIn, int iNewest, TRead&& fnRead)
 {
-    if (!rxIn.Read(riVersion))
+    int iVersion = 0;
+    if (!rxIn.Read(iVersion) || !rxSelf.ReadCommonRecord(rxIn))
         return false;
-    rbAccepted = riVersion >= 0 && riVersion <= iNewest;
-    return true;
+    return iVersion < 0 || iVersion > iNewest || fnRead(iVersion);
 }
 } // namespace
 } // namespace Tolva_Container_PhysicalParts_Local
 
-using Tolva_Container_PhysicalParts_Local::ReadKindVersion;
+using Tolva_Container_PhysicalParts_Local::ReadCommonFirst;
+using Tolva_ContainerRecord::ReadKind;
+using Tolva_ContainerRecord::ReadParam;
 
 // ---------------------------------------------------------------- health
 
 bool Tolva_Container_Health::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted))
-        return false;
-    if (!bAccepted)
-        return true;
-    rxIn.Read(m_fInitialHealth);
-    rxIn.Read(m_fMaxHealth);
-    if (iVersion >= 1)
-        rxIn.Read(m_fEnergyAbsorption);
-    else
-        m_fEnergyAbsorption = 1.0f;
-    return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) {
+        rxIn.Read(m_fInitialHealth);
+        rxIn.Read(m_fMaxHealth);
+        if (iVersion >= 1)
+            rxIn.Read(m_fEnergyAbsorption);
+        else
+            m_fEnergyAbsorption = 1.0f;
+        return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    });
 }
 
 void Tolva_Container_Health::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -62,24 +62,18 @@ void Tolva_Container_Physics_Param::ResetToDefaults()
 
 bool Tolva_Container_Physics_Param::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-    {
-        rbEnded = true;
+    return ReadParam(rxIn, kiVersion, kiVersion, rbEnded, [&](int) {
+        float afValues[6] = {};
+        if (!rxIn.Read(afValues))
+            return false;
+        m_fGravityScale = afValues[0];
+        m_fElasticity = afValues[1];
+        m_fFriction = afValues[2];
+        m_fDrag = afValues[3];
+        m_fAngularDrag = afValues[4];
+        m_fMass = afValues[5];
         return true;
-    }
-    float afValues[6] = {};
-    if (!rxIn.Read(afValues))
-        return false;
-    m_fGravityScale = afValues[0];
-    m_fElasticity = afValues[1];
-    m_fFriction = afValues[2];
-    m_fDrag = afValues[3];
-    m_fAngularDrag = afValues[4];
-    m_fMass = afValues[5];
-    return true;
+    });
 }
 
 void Tolva_Container_Physics_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -101,21 +95,17 @@ void Tolva_Container_Physics::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) c
 
 bool Tolva_Container_Blueprint::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted))
-        return false;
-    if (!bAccepted)
+    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) {
+        unsigned int uBlueprintHash = 0;
+        rxIn.Read(m_uBlueprintTypeHash);
+        if (iVersion == 0)
+            rxIn.Read(uBlueprintHash);
+        if (!rxIn.IsOk() || !ReadCommonRecord(rxIn))
+            return false;
+        if (iVersion == 0)
+            SetBlueprintHash(uBlueprintHash);
         return true;
-    unsigned int uBlueprintHash = 0;
-    rxIn.Read(m_uBlueprintTypeHash);
-    if (iVersion == 0)
-        rxIn.Read(uBlueprintHash);
-    if (!rxIn.IsOk() || !ReadCommonRecord(rxIn))
-        return false;
-    if (iVersion == 0)
-        SetBlueprintHash(uBlueprintHash);
-    return true;
+    });
 }
 
 void Tolva_Container_Blueprint::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -128,27 +118,23 @@ void Tolva_Container_Blueprint::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 
 bool Tolva_Container_RadialForce::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted))
-        return false;
-    if (!bAccepted)
+    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) {
+        unsigned int uBlueprintHash = 0;
+        rxIn.Read(m_xTiming.m_uFlags);
+        if (iVersion <= 1)
+            rxIn.Read(uBlueprintHash);
+        if (iVersion >= 1)
+            rxIn.Read(m_xTiming.m_fStartDelay);
+        if (iVersion >= 3)
+            rxIn.Read(m_xTiming.m_fRepeatInterval);
+        if (iVersion >= 4)
+            rxIn.Read(m_xTiming.m_fDuration);
+        if (!rxIn.IsOk() || !ReadCommonRecord(rxIn))
+            return false;
+        if (iVersion <= 1)
+            SetBlueprintHash(uBlueprintHash);
         return true;
-    unsigned int uBlueprintHash = 0;
-    rxIn.Read(m_xTiming.m_uFlags);
-    if (iVersion <= 1)
-        rxIn.Read(uBlueprintHash);
-    if (iVersion >= 1)
-        rxIn.Read(m_xTiming.m_fStartDelay);
-    if (iVersion >= 3)
-        rxIn.Read(m_xTiming.m_fRepeatInterval);
-    if (iVersion >= 4)
-        rxIn.Read(m_xTiming.m_fDuration);
-    if (!rxIn.IsOk() || !ReadCommonRecord(rxIn))
-        return false;
-    if (iVersion <= 1)
-        SetBlueprintHash(uBlueprintHash);
-    return true;
+    });
 }
 
 void Tolva_Container_RadialForce::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -159,19 +145,15 @@ void Tolva_Container_RadialForce::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
 
 bool Tolva_Container_LinearForce::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted) || !ReadCommonRecord(rxIn))
-        return false;
-    if (!bAccepted)
-        return true;
-    rxIn.Read(m_xTiming.m_uFlags);
-    rxIn.Read(m_xTiming.m_fStartDelay);
-    rxIn.Read(m_xTiming.m_fRepeatInterval);
-    if (iVersion >= 1)
-        rxIn.Read(m_xTiming.m_fDuration);
-    rxIn.Read(m_fRadius);
-    return rxIn.IsOk() && m_xVolumes.ReadFromChunkStream(rxIn);
+    return ReadCommonFirst(*this, rxIn, kiVersion, [&](int iVersion) {
+        rxIn.Read(m_xTiming.m_uFlags);
+        rxIn.Read(m_xTiming.m_fStartDelay);
+        rxIn.Read(m_xTiming.m_fRepeatInterval);
+        if (iVersion >= 1)
+            rxIn.Read(m_xTiming.m_fDuration);
+        rxIn.Read(m_fRadius);
+        return rxIn.IsOk() && m_xVolumes.ReadFromChunkStream(rxIn);
+    });
 }
 
 void Tolva_Container_LinearForce::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -201,24 +183,18 @@ void Tolva_Container_Constraint_Param::CopyToConstraint(Tolva_Container_Constrai
 
 bool Tolva_Container_Constraint_Param::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-    {
-        rbEnded = true;
+    return ReadParam(rxIn, kiVersion, kiVersion, rbEnded, [&](int) {
+        float fStrength = 0.0f;
+        float afValues[5] = {};
+        unsigned int uOption = 0;
+        if (!rxIn.Read(fStrength) || !rxIn.Read(afValues) || !rxIn.Read(uOption))
+            return false;
+        m_fStrength = fStrength;
+        for (int i = 0; i < 5; ++i)
+            m_afValues[i] = afValues[i];
+        m_uOptionWord = uOption;
         return true;
-    }
-    float fStrength = 0.0f;
-    float afValues[5] = {};
-    unsigned int uOption = 0;
-    if (!rxIn.Read(fStrength) || !rxIn.Read(afValues) || !rxIn.Read(uOption))
-        return false;
-    m_fStrength = fStrength;
-    for (int i = 0; i < 5; ++i)
-        m_afValues[i] = afValues[i];
-    m_uOptionWord = uOption;
-    return true;
+    });
 }
 
 void Tolva_Container_Constraint_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -231,14 +207,10 @@ void Tolva_Container_Constraint_Param::WriteToChunkStream(Tolva_Chunk_Stream& rx
 
 bool Tolva_Container_TwoBodyConstraint::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted) || !ReadCommonRecord(rxIn))
-        return false;
-    if (!bAccepted)
-        return true;
-    bool bEnded = false;
-    return rxIn.Read(m_uBodyAMeshID) && rxIn.Read(m_uBodyBMeshID) && m_xParam.ReadFromChunkStream(rxIn, bEnded);
+    return ReadCommonFirst(*this, rxIn, kiVersion, [&](int) {
+        bool bEnded = false;
+        return rxIn.Read(m_uBodyAMeshID) && rxIn.Read(m_uBodyBMeshID) && m_xParam.ReadFromChunkStream(rxIn, bEnded);
+    });
 }
 
 void Tolva_Container_TwoBodyConstraint::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -251,14 +223,10 @@ void Tolva_Container_TwoBodyConstraint::WriteToChunkStream(Tolva_Chunk_Stream& r
 
 bool Tolva_Container_OneBodyConstraint::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted) || !ReadCommonRecord(rxIn))
-        return false;
-    if (!bAccepted)
-        return true;
-    bool bEnded = false;
-    return rxIn.Read(m_uBodyMeshID) && m_xParam.ReadFromChunkStream(rxIn, bEnded);
+    return ReadCommonFirst(*this, rxIn, kiVersion, [&](int) {
+        bool bEnded = false;
+        return rxIn.Read(m_uBodyMeshID) && m_xParam.ReadFromChunkStream(rxIn, bEnded);
+    });
 }
 
 void Tolva_Container_OneBodyConstraint::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -273,13 +241,8 @@ void Tolva_Container_OneBodyConstraint::WriteToChunkStream(Tolva_Chunk_Stream& r
 
 bool Tolva_Container_WaypointBlocker::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted) || !ReadCommonRecord(rxIn))
-        return false;
-    if (!bAccepted)
-        return true;
-    return rxIn.Read(m_uBlockerFlags) && m_xVolumes.ReadFromChunkStream(rxIn);
+    return ReadCommonFirst(*this, rxIn, kiVersion,
+                           [&](int) { return rxIn.Read(m_uBlockerFlags) && m_xVolumes.ReadFromChunkStream(rxIn); });
 }
 
 void Tolva_Container_WaypointBlocker::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -292,16 +255,12 @@ void Tolva_Container_WaypointBlocker::WriteToChunkStream(Tolva_Chunk_Stream& rxS
 
 bool Tolva_Container_Shake::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    bool bAccepted = false;
-    if (!ReadKindVersion(rxIn, kiVersion, iVersion, bAccepted))
-        return false;
-    if (!bAccepted)
-        return true;
-    rxIn.Read(m_uShakeFlags);
-    rxIn.Read(m_fStartDelay);
-    rxIn.Read(m_fRepeatInterval);
-    return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    return ReadKind(rxIn, 0, kiVersion, [&](int) {
+        rxIn.Read(m_uShakeFlags);
+        rxIn.Read(m_fStartDelay);
+        rxIn.Read(m_fRepeatInterval);
+        return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    });
 }
 
 void Tolva_Container_Shake::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

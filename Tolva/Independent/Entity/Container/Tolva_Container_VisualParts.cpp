@@ -10,23 +10,14 @@ namespace Tolva_Container_VisualParts_Local
 {
 namespace
 {
-// A record the stream reads by itself (shadow parameters): the reader then
-// follows the stream again. False when cut short; a refused version ends
-// the containing record.
+// The shadow parameters, which the stream reads by itself. False when cut
+// short (before or after them); a refused version ends the containing
+// record.
 bool ReadShadow(Tolva_RecordReader& rxIn, Tolva_ShadowParameters& rxShadow, bool& rbEnded)
 {
-    if (!rxIn.IsOk())
-        return false;
-    bool const bRead = rxShadow.ReadFromChunkStream(rxIn.GetStream());
-    rxIn.Resynchronise();
-    if (!rxIn.IsOk())
-        return false;
-    if (!bRead)
-    {
-        // A newer version (its length is unknown) or a cut-short record.
-        rbEnded = true;
-    }
-    return true;
+    return rxIn.IsOk() && Tolva_ContainerRecord::ReadStreamRecord(rxIn, rbEnded, [&](Tolva_Chunk_Stream& rxStream) {
+               return rxShadow.ReadFromChunkStream(rxStream);
+           });
 }
 
 // The lights' records: kind version 0 or 1, the parameters, (1) the shadow
@@ -34,17 +25,14 @@ bool ReadShadow(Tolva_RecordReader& rxIn, Tolva_ShadowParameters& rxShadow, bool
 template <class P>
 bool ReadLight(Tolva_Container& rxSelf, Tolva_RecordReader& rxIn, int iNewest, P& rxParam, Tolva_ShadowParameters& rxShadow)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > iNewest)
-        return true;
-    bool bEnded = false;
-    if (!rxParam.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    if (!bEnded && iVersion >= 1 && !ReadShadow(rxIn, rxShadow, bEnded))
-        return false;
-    return bEnded || rxSelf.ReadCommonRecord(rxIn);
+    return Tolva_ContainerRecord::ReadKind(rxIn, 0, iNewest, [&](int iVersion) {
+        bool bEnded = false;
+        if (!rxParam.ReadFromChunkStream(rxIn, bEnded))
+            return false;
+        if (!bEnded && iVersion >= 1 && !ReadShadow(rxIn, rxShadow, bEnded))
+            return false;
+        return bEnded || rxSelf.ReadCommonRecord(rxIn);
+    });
 }
 
 template <class P>
@@ -57,6 +45,9 @@ void WriteLight(Tolva_Container const& rxSelf, Tolva_Chunk_Stream& rxStream, int
 }
 } // namespace
 } // namespace Tolva_Container_VisualParts_Local
+
+using Tolva_ContainerRecord::ReadKind;
+using Tolva_ContainerRecord::ReadParam;
 
 // ---------------------------------------------------------------- mesh
 
@@ -85,51 +76,48 @@ void Tolva_Container_Mesh::ConvertOldAnimFlags()
 
 bool Tolva_Container_Mesh::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-        return true;
-    rxIn.Read(m_uSkinHash);
-    rxIn.Read(m_uAnimationHash);
-    rxIn.Read(m_iAnimationFlags);
-    rxIn.Read(m_uRenderFlags);
-    rxIn.Read(m_uMeshFlags);
-    if (iVersion <= 3)
-    {
-        if (iVersion >= 1)
+    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) {
+        rxIn.Read(m_uSkinHash);
+        rxIn.Read(m_uAnimationHash);
+        rxIn.Read(m_iAnimationFlags);
+        rxIn.Read(m_uRenderFlags);
+        rxIn.Read(m_uMeshFlags);
+        if (iVersion <= 3)
         {
-            rxIn.Read(m_fSelfIllumination);
-            rxIn.Read(m_fSelfIllumination2);
+            if (iVersion >= 1)
+            {
+                rxIn.Read(m_fSelfIllumination);
+                rxIn.Read(m_fSelfIllumination2);
+            }
+            if (iVersion >= 2)
+                rxIn.Read(m_uAnimTimerKey);
+            if (iVersion >= 3)
+            {
+                rxIn.Read(m_uCollisionGroups);
+                rxIn.Read(m_uCollidesWithGroups);
+            }
+            if (!rxIn.IsOk())
+                return false;
+            ConvertOldAnimFlags();
+            return ReadCommonRecord(rxIn);
         }
-        if (iVersion >= 2)
-            rxIn.Read(m_uAnimTimerKey);
-        if (iVersion >= 3)
-        {
-            rxIn.Read(m_uCollisionGroups);
-            rxIn.Read(m_uCollidesWithGroups);
-        }
-        if (!rxIn.IsOk())
-            return false;
-        ConvertOldAnimFlags();
-        return ReadCommonRecord(rxIn);
-    }
-    rxIn.ReadBool(m_bBlendFromPrevious);
-    rxIn.ReadBool(m_bBlendKind);
-    rxIn.Read(m_fSelfIllumination);
-    rxIn.Read(m_fSelfIllumination2);
-    rxIn.Read(m_uAnimTimerKey);
-    rxIn.Read(m_uCollisionGroups);
-    rxIn.Read(m_uCollidesWithGroups);
-    if (iVersion >= 5)
-        rxIn.Read(m_fVisibilitySwitchDelay);
-    if (iVersion >= 6)
-        rxIn.Read(m_fAnimationSpeed);
-    if (iVersion >= 7)
-        rxIn.Read(m_fAnimationStartDelay);
-    if (iVersion >= 8)
-        rxIn.Read(m_uReserved);
-    return rxIn.IsOk() && ReadCommonRecord(rxIn);
+        rxIn.ReadBool(m_bBlendFromPrevious);
+        rxIn.ReadBool(m_bBlendKind);
+        rxIn.Read(m_fSelfIllumination);
+        rxIn.Read(m_fSelfIllumination2);
+        rxIn.Read(m_uAnimTimerKey);
+        rxIn.Read(m_uCollisionGroups);
+        rxIn.Read(m_uCollidesWithGroups);
+        if (iVersion >= 5)
+            rxIn.Read(m_fVisibilitySwitchDelay);
+        if (iVersion >= 6)
+            rxIn.Read(m_fAnimationSpeed);
+        if (iVersion >= 7)
+            rxIn.Read(m_fAnimationStartDelay);
+        if (iVersion >= 8)
+            rxIn.Read(m_uReserved);
+        return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    });
 }
 
 void Tolva_Container_Mesh::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -145,22 +133,19 @@ void Tolva_Container_Mesh::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) cons
 
 bool Tolva_Container_SoundEvent::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-        return true;
-    rxIn.Read(m_uSoundEventHash);
-    if (iVersion >= 1)
-        rxIn.Read(m_uSoundFlags);
-    if (iVersion >= 2)
-    {
-        rxIn.Read(m_uTriggerShape);
-        rxIn.Read(m_fTriggerSize);
-    }
-    if (iVersion >= 3)
-        rxIn.Read(m_fStartDelay);
-    return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) {
+        rxIn.Read(m_uSoundEventHash);
+        if (iVersion >= 1)
+            rxIn.Read(m_uSoundFlags);
+        if (iVersion >= 2)
+        {
+            rxIn.Read(m_uTriggerShape);
+            rxIn.Read(m_fTriggerSize);
+        }
+        if (iVersion >= 3)
+            rxIn.Read(m_fStartDelay);
+        return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    });
 }
 
 void Tolva_Container_SoundEvent::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -173,36 +158,30 @@ void Tolva_Container_SoundEvent::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
 
 bool Tolva_Container_PFX_EffectData::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    unsigned int uVersion = 0;
-    if (!rxIn.Read(uVersion))
-        return false;
-    if (uVersion > kuVersion)
-    {
-        rbEnded = true;
-        return true;
-    }
-    // The placement is the part's own; what the record holds is not kept.
-    Tolva_Vector_3 xPosition;
-    unsigned int uPackedOrientation = 0;
-    rxIn.Read(m_uEffectHash);
-    rxIn.Read(xPosition);
-    rxIn.Read(uPackedOrientation);
-    rxIn.Read(m_xPlanePoint);
-    rxIn.Read(m_xPlaneNormal);
-    rxIn.Read(m_uVolumeKind);
-    if (!rxIn.IsOk())
-        return false;
-    if (m_uVolumeKind != 0)
-    {
-        rbEnded = true;
-        return true;
-    }
-    rxIn.Read(m_fRespawnDelayMin);
-    rxIn.Read(m_fRespawnDelayMax);
-    rxIn.Read(m_uFlags);
-    if (rxIn.IsOk() && (m_uFlags & kuFlagSpline) != 0)
-        rbEnded = true;
-    return rxIn.IsOk();
+    return ReadParam(rxIn, 0, static_cast<int>(kuVersion), rbEnded, [&](int) {
+        // The placement is the part's own; what the record holds is not kept.
+        Tolva_Vector_3 xPosition;
+        unsigned int uPackedOrientation = 0;
+        rxIn.Read(m_uEffectHash);
+        rxIn.Read(xPosition);
+        rxIn.Read(uPackedOrientation);
+        rxIn.Read(m_xPlanePoint);
+        rxIn.Read(m_xPlaneNormal);
+        rxIn.Read(m_uVolumeKind);
+        if (!rxIn.IsOk())
+            return false;
+        if (m_uVolumeKind != 0)
+        {
+            rbEnded = true;
+            return true;
+        }
+        rxIn.Read(m_fRespawnDelayMin);
+        rxIn.Read(m_fRespawnDelayMax);
+        rxIn.Read(m_uFlags);
+        if (rxIn.IsOk() && (m_uFlags & kuFlagSpline) != 0)
+            rbEnded = true;
+        return rxIn.IsOk();
+    });
 }
 
 void Tolva_Container_PFX_EffectData::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -217,21 +196,18 @@ void Tolva_Container_PFX_EffectData::WriteToChunkStream(Tolva_Chunk_Stream& rxSt
 
 bool Tolva_Container_PFX::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-        return true;
-    bool bEnded = false;
-    if (!m_xEffectData.ReadFromChunkStream(rxIn, bEnded))
-        return false;
-    if (bEnded)
-        return true;
-    if (iVersion >= 1)
-        rxIn.Read(m_uEffectFlags);
-    if (iVersion >= 2)
-        rxIn.Read(m_fStartDelay);
-    return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    return ReadKind(rxIn, 0, kiVersion, [&](int iVersion) {
+        bool bEnded = false;
+        if (!m_xEffectData.ReadFromChunkStream(rxIn, bEnded))
+            return false;
+        if (bEnded)
+            return true;
+        if (iVersion >= 1)
+            rxIn.Read(m_uEffectFlags);
+        if (iVersion >= 2)
+            rxIn.Read(m_fStartDelay);
+        return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    });
 }
 
 void Tolva_Container_PFX::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -256,22 +232,16 @@ void Tolva_Container_Corona_Param::ResetToDefaults()
 
 bool Tolva_Container_Corona_Param::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-    {
-        rbEnded = true;
-        return true;
-    }
-    rxIn.Read(m_uTextureHash);
-    rxIn.Read(m_fRadius);
-    rxIn.Read(m_fVolumetricDepthScale);
-    rxIn.Read(m_xColour);
-    rxIn.Read(m_uFlags);
-    if (iVersion >= 1)
-        rxIn.Read(m_fMaxAngle);
-    return rxIn.IsOk();
+    return ReadParam(rxIn, 0, kiVersion, rbEnded, [&](int iVersion) {
+        rxIn.Read(m_uTextureHash);
+        rxIn.Read(m_fRadius);
+        rxIn.Read(m_fVolumetricDepthScale);
+        rxIn.Read(m_xColour);
+        rxIn.Read(m_uFlags);
+        if (iVersion >= 1)
+            rxIn.Read(m_fMaxAngle);
+        return rxIn.IsOk();
+    });
 }
 
 void Tolva_Container_Corona_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -315,32 +285,26 @@ void Tolva_Container_LightShaft_Param::ResetToDefaults()
 
 bool Tolva_Container_LightShaft_Param::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-    {
-        rbEnded = true;
-        return true;
-    }
-    for (int i = 0; i < 2; ++i)
-    {
-        rxIn.Read(m_afEndRadius[i]);
-        rxIn.Read(m_afEndDistance[i]);
-        rxIn.Read(m_axEndColour[i]);
-        rxIn.Read(m_auLayerTexture[i]);
-        rxIn.Read(m_afLayerScale[i]);
-        rxIn.Read(m_afLayerScroll[i]);
-    }
-    rxIn.Read(m_fFarFadeDistance);
-    rxIn.Read(m_fFarFadeLength);
-    if (iVersion >= 1)
-    {
-        rxIn.Read(m_fNearFadeDistance);
-        rxIn.Read(m_fNearFadeLength);
-    }
-    rxIn.Read(m_fCoronaViewFactor);
-    return rxIn.IsOk() && m_xCorona.ReadFromChunkStream(rxIn, rbEnded);
+    return ReadParam(rxIn, 0, kiVersion, rbEnded, [&](int iVersion) {
+        for (int i = 0; i < 2; ++i)
+        {
+            rxIn.Read(m_afEndRadius[i]);
+            rxIn.Read(m_afEndDistance[i]);
+            rxIn.Read(m_axEndColour[i]);
+            rxIn.Read(m_auLayerTexture[i]);
+            rxIn.Read(m_afLayerScale[i]);
+            rxIn.Read(m_afLayerScroll[i]);
+        }
+        rxIn.Read(m_fFarFadeDistance);
+        rxIn.Read(m_fFarFadeLength);
+        if (iVersion >= 1)
+        {
+            rxIn.Read(m_fNearFadeDistance);
+            rxIn.Read(m_fNearFadeLength);
+        }
+        rxIn.Read(m_fCoronaViewFactor);
+        return rxIn.IsOk() && m_xCorona.ReadFromChunkStream(rxIn, rbEnded);
+    });
 }
 
 void Tolva_Container_LightShaft_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -387,47 +351,41 @@ void Tolva_Container_Projector_Param::ResetToDefaults()
 
 bool Tolva_Container_Projector_Param::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion < 0 || iVersion > kiVersion)
-    {
-        rbEnded = true;
-        return true;
-    }
-    rxIn.Read(m_uTextureHash);
-    rxIn.Read(m_uSecondTextureHash);
-    rxIn.Read(m_fFieldOfView);
-    rxIn.Read(m_fNearDistance);
-    rxIn.Read(m_fRange);
-    rxIn.Read(m_fOrthoSize);
-    rxIn.Read(m_xColour);
-    rxIn.Read(m_fInnerAngle);
-    rxIn.Read(m_fFullIntensityFraction);
-    rxIn.Read(m_fFalloffExponent);
-    rxIn.Read(m_afSecondTextureSpeed);
-    rxIn.Read(m_afSecondTextureWobble);
-    rxIn.Read(m_fLightValueA);
-    if (iVersion >= 1)
-        rxIn.Read(m_fLightValueB);
-    else
-        m_fLightValueB = m_fLightValueA;
-    rxIn.Read(m_fAspectRatio);
-    if (iVersion <= 1)
-        rxIn.Skip(24);
-    rxIn.Read(m_uFlags);
-    rxIn.Read(m_fFadeDistance);
-    rxIn.Read(m_fFadeLength);
-    if (iVersion <= 2)
-    {
-        // Older records kept a light kind in the low byte of the flags.
-        unsigned int const uKind = m_uFlags & 0xFFu;
-        if (uKind > 6)
-            m_uFlags = 0;
-        else if (uKind != 2)
-            m_uFlags &= ~0xFFu;
-    }
-    return rxIn.IsOk();
+    return ReadParam(rxIn, 0, kiVersion, rbEnded, [&](int iVersion) {
+        rxIn.Read(m_uTextureHash);
+        rxIn.Read(m_uSecondTextureHash);
+        rxIn.Read(m_fFieldOfView);
+        rxIn.Read(m_fNearDistance);
+        rxIn.Read(m_fRange);
+        rxIn.Read(m_fOrthoSize);
+        rxIn.Read(m_xColour);
+        rxIn.Read(m_fInnerAngle);
+        rxIn.Read(m_fFullIntensityFraction);
+        rxIn.Read(m_fFalloffExponent);
+        rxIn.Read(m_afSecondTextureSpeed);
+        rxIn.Read(m_afSecondTextureWobble);
+        rxIn.Read(m_fLightValueA);
+        if (iVersion >= 1)
+            rxIn.Read(m_fLightValueB);
+        else
+            m_fLightValueB = m_fLightValueA;
+        rxIn.Read(m_fAspectRatio);
+        if (iVersion <= 1)
+            rxIn.Skip(24);
+        rxIn.Read(m_uFlags);
+        rxIn.Read(m_fFadeDistance);
+        rxIn.Read(m_fFadeLength);
+        if (iVersion <= 2)
+        {
+            // Older records kept a light kind in the low byte of the flags.
+            unsigned int const uKind = m_uFlags & 0xFFu;
+            if (uKind > 6)
+                m_uFlags = 0;
+            else if (uKind != 2)
+                m_uFlags &= ~0xFFu;
+        }
+        return rxIn.IsOk();
+    });
 }
 
 void Tolva_Container_Projector_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -469,34 +427,28 @@ void Tolva_Container_Photon_Param::ResetToDefaults()
 
 bool Tolva_Container_Photon_Param::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-    {
-        rbEnded = true;
+    return ReadParam(rxIn, kiVersion, kiVersion, rbEnded, [&](int) {
+        float afBox[6] = {};
+        rxIn.Read(m_xColour);
+        rxIn.Read(m_fRange);
+        rxIn.Read(afBox);
+        rxIn.Read(m_xCustomVolumeRotation);
+        rxIn.Read(m_fInnerAngle);
+        rxIn.Read(m_fOuterAngle);
+        rxIn.Read(m_uTextureHash);
+        rxIn.Read(m_uSecondTextureHash);
+        rxIn.Read(m_fLightValue);
+        rxIn.Read(m_fFullIntensityFraction);
+        rxIn.Read(m_fFalloffExponent);
+        rxIn.Read(m_uFlags);
+        rxIn.Read(m_fFadeDistance);
+        rxIn.Read(m_fFadeLength);
+        if (!rxIn.IsOk())
+            return false;
+        // The stream's box form: minimum x, y, z then maximum x, y, z.
+        m_xCustomVolume = Tolva_Bounding_Box(Tolva_Vector_3(afBox[0], afBox[1], afBox[2]), Tolva_Vector_3(afBox[3], afBox[4], afBox[5]));
         return true;
-    }
-    float afBox[6] = {};
-    rxIn.Read(m_xColour);
-    rxIn.Read(m_fRange);
-    rxIn.Read(afBox);
-    rxIn.Read(m_xCustomVolumeRotation);
-    rxIn.Read(m_fInnerAngle);
-    rxIn.Read(m_fOuterAngle);
-    rxIn.Read(m_uTextureHash);
-    rxIn.Read(m_uSecondTextureHash);
-    rxIn.Read(m_fLightValue);
-    rxIn.Read(m_fFullIntensityFraction);
-    rxIn.Read(m_fFalloffExponent);
-    rxIn.Read(m_uFlags);
-    rxIn.Read(m_fFadeDistance);
-    rxIn.Read(m_fFadeLength);
-    if (!rxIn.IsOk())
-        return false;
-    // The stream's box form: minimum x, y, z then maximum x, y, z.
-    m_xCustomVolume = Tolva_Bounding_Box(Tolva_Vector_3(afBox[0], afBox[1], afBox[2]), Tolva_Vector_3(afBox[3], afBox[4], afBox[5]));
-    return true;
+    });
 }
 
 void Tolva_Container_Photon_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -521,16 +473,13 @@ void Tolva_Container_Photon::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) co
 
 bool Tolva_Container_Strobe::ReadFromChunkStream(Tolva_RecordReader& rxIn)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-        return true;
-    rxIn.Read(m_fMinTimeOff);
-    rxIn.Read(m_fMaxTimeOff);
-    rxIn.Read(m_fMinTimeOn);
-    rxIn.Read(m_fMaxTimeOn);
-    return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    return ReadKind(rxIn, kiVersion, kiVersion, [&](int) {
+        rxIn.Read(m_fMinTimeOff);
+        rxIn.Read(m_fMaxTimeOff);
+        rxIn.Read(m_fMinTimeOn);
+        rxIn.Read(m_fMaxTimeOn);
+        return rxIn.IsOk() && ReadCommonRecord(rxIn);
+    });
 }
 
 void Tolva_Container_Strobe::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -556,23 +505,17 @@ void Tolva_Container_GraphColour_Param::ResetToDefaults(bool bInitialiseGraphs)
 
 bool Tolva_Container_GraphColour_Param::ReadFromChunkStream(Tolva_RecordReader& rxIn, bool& rbEnded)
 {
-    int iVersion = 0;
-    if (!rxIn.Read(iVersion))
-        return false;
-    if (iVersion != kiVersion)
-    {
-        rbEnded = true;
+    return ReadParam(rxIn, kiVersion, kiVersion, rbEnded, [&](int) {
+        if (!rxIn.Read(m_uFlags) || !rxIn.Read(m_fPeriod))
+            return false;
+        if (!m_xColourGraph.ReadFromRecord(rxIn) || !m_xIntensityGraph.ReadFromRecord(rxIn))
+        {
+            // A graph that cannot be read has no known length.
+            rbEnded = rxIn.IsOk();
+            return rxIn.IsOk();
+        }
         return true;
-    }
-    if (!rxIn.Read(m_uFlags) || !rxIn.Read(m_fPeriod))
-        return false;
-    if (!m_xColourGraph.ReadFromRecord(rxIn) || !m_xIntensityGraph.ReadFromRecord(rxIn))
-    {
-        // A graph that cannot be read has no known length.
-        rbEnded = rxIn.IsOk();
-        return rxIn.IsOk();
-    }
-    return true;
+    });
 }
 
 void Tolva_Container_GraphColour_Param::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

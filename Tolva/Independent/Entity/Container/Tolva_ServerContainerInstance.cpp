@@ -48,31 +48,68 @@ void WritePhysics(Tolva_Chunk_Stream& rxStream, Tolva_Container_PosOrientVel con
     rxStream << rxData.xPosition << rxData.xOrientation << rxData.xLinearVelocity << rxData.xAngularVelocity;
 }
 
-// A pose, and with bVelocities both velocities, into rxData when all of it
-// arrived.
-bool ReadPhysics(Tolva_RecordReader& rxIn, Tolva_Container_PosOrientVel& rxData, bool bVelocities)
+// A part's stored pose from a save record: the pose, and with bVelocities
+// both velocities, over what it held (or a new one) when all of it arrived;
+// the owner counts it.
+bool ReadStoredPhysics(Tolva_RecordReader& rxIn, std::unique_ptr<Tolva_Container_PosOrientVel>& rxData, bool bVelocities,
+                       Tolva_ServerContainerInstance_Owner* pxOwner)
 {
-    Tolva_Container_PosOrientVel xRead = rxData;
+    Tolva_Container_PosOrientVel xRead = rxData ? *rxData : Tolva_Container_PosOrientVel();
     if (!rxIn.Read(xRead.xPosition) || !rxIn.Read(xRead.xOrientation))
         return false;
     if (bVelocities && (!rxIn.Read(xRead.xLinearVelocity) || !rxIn.Read(xRead.xAngularVelocity)))
         return false;
-    rxData = xRead;
+    rxData = std::make_unique<Tolva_Container_PosOrientVel>(xRead);
+    if (pxOwner)
+        pxOwner->AddStoredPhysics();
     return true;
 }
 
-void StoreFromBody(Tolva_Container_PosOrientVel& rxData, Tolva_Physics_Object const& rxBody)
+// A part's stored pose taken from a body: true when the part had none.
+bool StoreFromBody(std::unique_ptr<Tolva_Container_PosOrientVel>& rxStored, Tolva_Physics_Object const* pxBody)
 {
-    rxData.xPosition = rxBody.GetPosition();
-    rxData.xOrientation = Tolva_Quat(rxBody.GetOrientation());
-    if (rxBody.IsAsleep() || rxBody.GetType() != Tolva_Physics_Object::TYPE_DYNAMIC)
+    if (!pxBody)
+        return false;
+    bool const bCreated = !rxStored;
+    if (bCreated)
+        rxStored = std::make_unique<Tolva_Container_PosOrientVel>();
+    Tolva_Container_PosOrientVel& rxData = *rxStored;
+    rxData.xPosition = pxBody->GetPosition();
+    rxData.xOrientation = Tolva_Quat(pxBody->GetOrientation());
+    if (pxBody->IsAsleep() || pxBody->GetType() != Tolva_Physics_Object::TYPE_DYNAMIC)
     {
         rxData.xLinearVelocity = Tolva_Vector_3();
         rxData.xAngularVelocity = Tolva_Vector_3();
     }
     else
-        rxBody.GetVelocities(rxData.xLinearVelocity, rxData.xAngularVelocity);
+        pxBody->GetVelocities(rxData.xLinearVelocity, rxData.xAngularVelocity);
     rxData.uFrameNumber = Tolva_Timers::GetFrameNumber();
+    return bCreated;
+}
+
+// Both velocities of a stored pose; false without one.
+bool GetVelocities(Tolva_Container_PosOrientVel const* pxData, Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular)
+{
+    if (!pxData)
+        return false;
+    rxLinear = pxData->xLinearVelocity;
+    rxAngular = pxData->xAngularVelocity;
+    return true;
+}
+
+// A mesh's stored pose, else its collection's.
+Tolva_Container_PosOrientVel const* OwnOrParent(std::unique_ptr<Tolva_Container_PosOrientVel> const& rxStored,
+                                                Tolva_ServerContainerInstance const* pxParent)
+{
+    return rxStored ? rxStored.get() : (pxParent ? pxParent->GetStoredPhysicsData() : nullptr);
+}
+
+// A stored pose for the create message, when there is one and the part is on.
+void FillPose(Tolva_Container_Create_Stream& rxStream, Tolva_ServerContainerInstance const& rxPart,
+              std::unique_ptr<Tolva_Container_PosOrientVel> const& rxStored)
+{
+    if (rxStored && !rxPart.IsOff())
+        rxStream << Tolva_Container_PhysicsParam{rxStored->xPosition, rxStored->xOrientation, rxPart.GetUniqueID()};
 }
 
 void ClampInto(Tolva_Vector_3& rxPosition, Tolva_Bounding_Box const& rxBox)
@@ -90,6 +127,28 @@ void WriteRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerContainerInstance con
     rxInstance.WriteHeader(rxStream, static_cast<unsigned short>(uSize), usVersion);
     if (uSize > 0)
         rxStream.Write(uSize, rxPayload.GetBuffer());
+}
+
+// The save records of a single float (a health), version 0. A newer version
+// is passed over; the value read is handed to fnSet.
+void WriteFloatRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerContainerInstance const& rxInstance, float fValue)
+{
+    Tolva_Chunk_Memory_Stream xPayload(8u);
+    xPayload << fValue;
+    WriteRecord(rxStream, rxInstance, 0, xPayload);
+}
+
+template <class TSet>
+bool ReadFloatRecord(Tolva_Chunk_Stream& rxStream, unsigned short usVersion, TSet&& fnSet)
+{
+    if (usVersion != 0)
+        return true;
+    Tolva_RecordReader xIn(rxStream);
+    float fValue = 0.0f;
+    if (!xIn.Read(fValue))
+        return false;
+    fnSet(fValue);
+    return true;
 }
 
 struct Header
@@ -795,8 +854,7 @@ void Tolva_ServerContainerInstance_Collection::FillPhysicsParam(Tolva_Container_
 
 void Tolva_ServerContainerInstance_Collection::FillPhysicsParam(Tolva_Container_Create_Stream& rxStream) const
 {
-    if (m_pxPhysics && !IsOff())
-        rxStream << Tolva_Container_PhysicsParam{m_pxPhysics->xPosition, m_pxPhysics->xOrientation, m_uUniqueID};
+    SCIL::FillPose(rxStream, *this, m_pxPhysics);
     for (Tolva_ServerContainerInstance const* const pxChild : m_xChildren)
         if (pxChild)
             pxChild->FillPhysicsParam(rxStream);
@@ -846,13 +904,7 @@ void Tolva_ServerContainerInstance_Collection::FillSharedMeshCachedData(Tolva_Co
 
 bool Tolva_ServerContainerInstance_Collection::StorePhysicsParam(Tolva_Physics_Object const* pxBody)
 {
-    if (!pxBody)
-        return false;
-    bool const bCreated = !m_pxPhysics;
-    if (bCreated)
-        m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>();
-    SCIL::StoreFromBody(*m_pxPhysics, *pxBody);
-    return bCreated;
+    return SCIL::StoreFromBody(m_pxPhysics, pxBody);
 }
 
 void Tolva_ServerContainerInstance_Collection::ClampPosition(Tolva_Bounding_Box const& rxBox)
@@ -871,11 +923,7 @@ void Tolva_ServerContainerInstance_Collection::ResetPhysicsParam()
 
 bool Tolva_ServerContainerInstance_Collection::GetPhysicsVelocity(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
-    if (!m_pxPhysics)
-        return false;
-    rxLinear = m_pxPhysics->xLinearVelocity;
-    rxAngular = m_pxPhysics->xAngularVelocity;
-    return true;
+    return SCIL::GetVelocities(m_pxPhysics.get(), rxLinear, rxAngular);
 }
 
 void Tolva_ServerContainerInstance_Collection::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -915,15 +963,8 @@ bool Tolva_ServerContainerInstance_Collection::ReadFromChunkStream(Tolva_Chunk_S
     unsigned int uContent = kuContentPhysics;
     if (usVersion == 2 && !xIn.Read(uContent))
         return false;
-    if (uContent & kuContentPhysics)
-    {
-        Tolva_Container_PosOrientVel xData = m_pxPhysics ? *m_pxPhysics : Tolva_Container_PosOrientVel();
-        if (!SCIL::ReadPhysics(xIn, xData, usVersion >= 1))
-            return false;
-        m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>(xData);
-        if (pxOwner)
-            pxOwner->AddStoredPhysics();
-    }
+    if ((uContent & kuContentPhysics) && !SCIL::ReadStoredPhysics(xIn, m_pxPhysics, usVersion >= 1, pxOwner))
+        return false;
     if (uContent & kuContentOverrides)
     {
         unsigned int uFlags = 0;
@@ -980,8 +1021,7 @@ void Tolva_ServerContainerInstance_Mesh::FillPhysicsParam(Tolva_Container_Physic
 
 void Tolva_ServerContainerInstance_Mesh::FillPhysicsParam(Tolva_Container_Create_Stream& rxStream) const
 {
-    if (m_pxPhysics && !IsOff())
-        rxStream << Tolva_Container_PhysicsParam{m_pxPhysics->xPosition, m_pxPhysics->xOrientation, m_uUniqueID};
+    SCIL::FillPose(rxStream, *this, m_pxPhysics);
 }
 
 void Tolva_ServerContainerInstance_Mesh::FillFloatParam(Tolva_Container_Create_Stream& rxStream) const
@@ -992,13 +1032,7 @@ void Tolva_ServerContainerInstance_Mesh::FillFloatParam(Tolva_Container_Create_S
 
 bool Tolva_ServerContainerInstance_Mesh::StorePhysicsParam(Tolva_Physics_Object const* pxBody)
 {
-    if (!pxBody)
-        return false;
-    bool const bCreated = !m_pxPhysics;
-    if (bCreated)
-        m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>();
-    SCIL::StoreFromBody(*m_pxPhysics, *pxBody);
-    return bCreated;
+    return SCIL::StoreFromBody(m_pxPhysics, pxBody);
 }
 
 void Tolva_ServerContainerInstance_Mesh::ClampPosition(Tolva_Bounding_Box const& rxBox)
@@ -1009,17 +1043,12 @@ void Tolva_ServerContainerInstance_Mesh::ClampPosition(Tolva_Bounding_Box const&
 
 bool Tolva_ServerContainerInstance_Mesh::GetPhysicsVelocity(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
-    Tolva_Container_PosOrientVel const* const pxData = m_pxPhysics ? m_pxPhysics.get() : (m_pxParent ? m_pxParent->GetStoredPhysicsData() : nullptr);
-    if (!pxData)
-        return false;
-    rxLinear = pxData->xLinearVelocity;
-    rxAngular = pxData->xAngularVelocity;
-    return true;
+    return SCIL::GetVelocities(SCIL::OwnOrParent(m_pxPhysics, m_pxParent), rxLinear, rxAngular);
 }
 
 bool Tolva_ServerContainerInstance_Mesh::GetPhysicsPosition(Tolva_Vector_3& rxPosition) const
 {
-    Tolva_Container_PosOrientVel const* const pxData = m_pxPhysics ? m_pxPhysics.get() : (m_pxParent ? m_pxParent->GetStoredPhysicsData() : nullptr);
+    Tolva_Container_PosOrientVel const* const pxData = SCIL::OwnOrParent(m_pxPhysics, m_pxParent);
     if (!pxData)
         return false;
     rxPosition = pxData->xPosition;
@@ -1060,15 +1089,8 @@ bool Tolva_ServerContainerInstance_Mesh::ReadFromChunkStream(Tolva_Chunk_Stream&
     if (usVersion > 3)
         return true;
     Tolva_RecordReader xIn(rxStream);
-    if (usVersion == 0 || (usVersion & 1u))
-    {
-        Tolva_Container_PosOrientVel xData = m_pxPhysics ? *m_pxPhysics : Tolva_Container_PosOrientVel();
-        if (!SCIL::ReadPhysics(xIn, xData, usVersion != 0))
-            return false;
-        m_pxPhysics = std::make_unique<Tolva_Container_PosOrientVel>(xData);
-        if (pxOwner)
-            pxOwner->AddStoredPhysics();
-    }
+    if ((usVersion == 0 || (usVersion & 1u)) && !SCIL::ReadStoredPhysics(xIn, m_pxPhysics, usVersion != 0, pxOwner))
+        return false;
     if (usVersion & 2u)
     {
         float fTime = 0.0f;
@@ -1137,22 +1159,13 @@ void Tolva_ServerContainerInstance_Health::FillFloatParam(Tolva_Container_Create
 
 void Tolva_ServerContainerInstance_Health::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    Tolva_Chunk_Memory_Stream xPayload(8u);
-    xPayload << m_fHealth;
-    SCIL::WriteRecord(rxStream, *this, 0, xPayload);
+    SCIL::WriteFloatRecord(rxStream, *this, m_fHealth);
 }
 
 bool Tolva_ServerContainerInstance_Health::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion,
                                                                Tolva_ServerContainerInstance_Owner*)
 {
-    if (usVersion != 0)
-        return true;
-    Tolva_RecordReader xIn(rxStream);
-    float fHealth = 0.0f;
-    if (!xIn.Read(fHealth))
-        return false;
-    SetHealth(fHealth);
-    return true;
+    return SCIL::ReadFloatRecord(rxStream, usVersion, [this](float fHealth) { SetHealth(fHealth); });
 }
 
 // ---------------------------------------------------------------- constraints
@@ -1269,22 +1282,13 @@ bool Tolva_ServerContainerInstance_TwoBodyConstraint::ReadFromChunkStream(Tolva_
 
 void Tolva_ServerContainerInstance_OneBodyConstraint::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    Tolva_Chunk_Memory_Stream xPayload(8u);
-    xPayload << m_fConstraintHealth;
-    SCIL::WriteRecord(rxStream, *this, 0, xPayload);
+    SCIL::WriteFloatRecord(rxStream, *this, m_fConstraintHealth);
 }
 
 bool Tolva_ServerContainerInstance_OneBodyConstraint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, unsigned short usVersion,
                                                                           Tolva_ServerContainerInstance_Owner*)
 {
-    if (usVersion != 0)
-        return true;
-    Tolva_RecordReader xIn(rxStream);
-    float fHealth = 0.0f;
-    if (!xIn.Read(fHealth))
-        return false;
-    m_fConstraintHealth = fHealth;
-    return true;
+    return SCIL::ReadFloatRecord(rxStream, usVersion, [this](float fHealth) { m_fConstraintHealth = fHealth; });
 }
 
 // ---------------------------------------------------------------- look-ups for events and carriers

@@ -20,29 +20,6 @@ constexpr unsigned int kuTableMinSize = kuNameSize + 4;
 constexpr unsigned int kuTableEntrySize = kuNameSize + 4;
 constexpr unsigned int kuRootSignatureMinSize = kuNameSize + 4;
 constexpr unsigned int kuPipelineSize = 6 * kuNameSize + 4 + 8 * kuNameSize + 6 * kuNameSize + 4 + 8 + 16 + 2;
-
-template <class T>
-T const* FindFirst(std::vector<T> const& raxItems, uint32_t uHash, uint32_t* puIndex = nullptr)
-{
-    for (size_t i = 0; i < raxItems.size(); ++i)
-        if (raxItems[i].m_uHash == uHash)
-        {
-            if (puIndex)
-                *puIndex = static_cast<uint32_t>(i);
-            return &raxItems[i];
-        }
-    if (puIndex)
-        *puIndex = Tolva_RUVO_DataFile::kuNotFound;
-    return nullptr;
-}
-
-template <class T>
-uint32_t FindIndex(std::vector<T> const& raxItems, uint32_t uHash)
-{
-    uint32_t uIndex;
-    FindFirst(raxItems, uHash, &uIndex);
-    return uIndex;
-}
 }  // namespace Tolva_RUVO_DataFile_Local
 
 // ---------------------------------------------------------------------------
@@ -93,14 +70,6 @@ void Tolva_RUVO_DataFile_RootSignatureMap::Add(uint32_t uHash, std::vector<Tolva
 }
 
 // ---------------------------------------------------------------------------
-Tolva_RUVO_Shader const* Tolva_RUVO_DataFile::GetShaderByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axShaders, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetShaderIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axShaders, uHash);
-}
 Tolva_RUVO_Shader const* Tolva_RUVO_DataFile::GetTessShaderByHash(uint32_t uHash) const
 {
     for (Tolva_RUVO_TessShaderGroup const& rxGroup : m_axTessShaderGroups)
@@ -108,70 +77,6 @@ Tolva_RUVO_Shader const* Tolva_RUVO_DataFile::GetTessShaderByHash(uint32_t uHash
             if (rxShader.m_uHash == uHash)
                 return &rxShader;
     return nullptr;
-}
-Tolva_RUVO_VertexLayout const* Tolva_RUVO_DataFile::GetVertexLayoutByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axVertexLayouts, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetVertexLayoutIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axVertexLayouts, uHash);
-}
-Tolva_RUVO_VertexLayout const* Tolva_RUVO_DataFile::GetTessDomainLayoutByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axTessDomainLayouts, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetTessDomainLayoutIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axTessDomainLayouts, uHash);
-}
-Tolva_RUVO_DescriptorTable const* Tolva_RUVO_DataFile::GetDescriptorTableByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axDescriptorTables, uHash);
-}
-Tolva_RUVO_DataFile_RootSignature const* Tolva_RUVO_DataFile::GetRootSignatureByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axRootSignatures, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetRootSignatureIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axRootSignatures, uHash);
-}
-Tolva_RUVO_RootSignature const* Tolva_RUVO_DataFile::GetRUVORootSignatureByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axRUVORootSignatures, uHash);
-}
-Tolva_RUVO_DataFile_Pipeline const* Tolva_RUVO_DataFile::GetPipelineByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axPipelines, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetPipelineIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axPipelines, uHash);
-}
-Tolva_RUVO_DataFile_DepthStencilState const* Tolva_RUVO_DataFile::GetDepthStencilStateByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axDepthStencilStates, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetDepthStencilStateIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axDepthStencilStates, uHash);
-}
-Tolva_RUVO_DataFile_RasterState const* Tolva_RUVO_DataFile::GetRasterStateByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axRasterStates, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetRasterStateIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axRasterStates, uHash);
-}
-Tolva_RUVO_DataFile_BlendState const* Tolva_RUVO_DataFile::GetBlendStateByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindFirst(m_axBlendStates, uHash);
-}
-uint32_t Tolva_RUVO_DataFile::GetBlendStateIndexByHash(uint32_t uHash) const
-{
-    return Tolva_RUVO_DataFile_Local::FindIndex(m_axBlendStates, uHash);
 }
 
 // ---------------------------------------------------------------------------

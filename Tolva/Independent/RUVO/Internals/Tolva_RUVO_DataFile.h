@@ -189,26 +189,29 @@ class Tolva_RUVO_DataFile
 public:
     static constexpr uint32_t kuNotFound = 0xFFFFFFFFu;
 
-    Tolva_RUVO_Shader const* GetShaderByHash(uint32_t uHash) const;
-    uint32_t GetShaderIndexByHash(uint32_t uHash) const;
+    Tolva_RUVO_Shader const* GetShaderByHash(uint32_t uHash) const { return FindByHash(m_axShaders, uHash); }
+    uint32_t GetShaderIndexByHash(uint32_t uHash) const { return IndexByHash(m_axShaders, uHash); }
     // Searches all six slots of every group.
     Tolva_RUVO_Shader const* GetTessShaderByHash(uint32_t uHash) const;
-    Tolva_RUVO_VertexLayout const* GetVertexLayoutByHash(uint32_t uHash) const;
-    uint32_t GetVertexLayoutIndexByHash(uint32_t uHash) const;
-    Tolva_RUVO_VertexLayout const* GetTessDomainLayoutByHash(uint32_t uHash) const;
-    uint32_t GetTessDomainLayoutIndexByHash(uint32_t uHash) const;
-    Tolva_RUVO_DescriptorTable const* GetDescriptorTableByHash(uint32_t uHash) const;
-    Tolva_RUVO_DataFile_RootSignature const* GetRootSignatureByHash(uint32_t uHash) const;
-    uint32_t GetRootSignatureIndexByHash(uint32_t uHash) const;
-    Tolva_RUVO_RootSignature const* GetRUVORootSignatureByHash(uint32_t uHash) const;
-    Tolva_RUVO_DataFile_Pipeline const* GetPipelineByHash(uint32_t uHash) const;
-    uint32_t GetPipelineIndexByHash(uint32_t uHash) const;
-    Tolva_RUVO_DataFile_DepthStencilState const* GetDepthStencilStateByHash(uint32_t uHash) const;
-    uint32_t GetDepthStencilStateIndexByHash(uint32_t uHash) const;
-    Tolva_RUVO_DataFile_RasterState const* GetRasterStateByHash(uint32_t uHash) const;
-    uint32_t GetRasterStateIndexByHash(uint32_t uHash) const;
-    Tolva_RUVO_DataFile_BlendState const* GetBlendStateByHash(uint32_t uHash) const;
-    uint32_t GetBlendStateIndexByHash(uint32_t uHash) const;
+    Tolva_RUVO_VertexLayout const* GetVertexLayoutByHash(uint32_t uHash) const { return FindByHash(m_axVertexLayouts, uHash); }
+    uint32_t GetVertexLayoutIndexByHash(uint32_t uHash) const { return IndexByHash(m_axVertexLayouts, uHash); }
+    Tolva_RUVO_VertexLayout const* GetTessDomainLayoutByHash(uint32_t uHash) const { return FindByHash(m_axTessDomainLayouts, uHash); }
+    uint32_t GetTessDomainLayoutIndexByHash(uint32_t uHash) const { return IndexByHash(m_axTessDomainLayouts, uHash); }
+    Tolva_RUVO_DescriptorTable const* GetDescriptorTableByHash(uint32_t uHash) const { return FindByHash(m_axDescriptorTables, uHash); }
+    Tolva_RUVO_DataFile_RootSignature const* GetRootSignatureByHash(uint32_t uHash) const { return FindByHash(m_axRootSignatures, uHash); }
+    uint32_t GetRootSignatureIndexByHash(uint32_t uHash) const { return IndexByHash(m_axRootSignatures, uHash); }
+    Tolva_RUVO_RootSignature const* GetRUVORootSignatureByHash(uint32_t uHash) const { return FindByHash(m_axRUVORootSignatures, uHash); }
+    Tolva_RUVO_DataFile_Pipeline const* GetPipelineByHash(uint32_t uHash) const { return FindByHash(m_axPipelines, uHash); }
+    uint32_t GetPipelineIndexByHash(uint32_t uHash) const { return IndexByHash(m_axPipelines, uHash); }
+    Tolva_RUVO_DataFile_DepthStencilState const* GetDepthStencilStateByHash(uint32_t uHash) const
+    {
+        return FindByHash(m_axDepthStencilStates, uHash);
+    }
+    uint32_t GetDepthStencilStateIndexByHash(uint32_t uHash) const { return IndexByHash(m_axDepthStencilStates, uHash); }
+    Tolva_RUVO_DataFile_RasterState const* GetRasterStateByHash(uint32_t uHash) const { return FindByHash(m_axRasterStates, uHash); }
+    uint32_t GetRasterStateIndexByHash(uint32_t uHash) const { return IndexByHash(m_axRasterStates, uHash); }
+    Tolva_RUVO_DataFile_BlendState const* GetBlendStateByHash(uint32_t uHash) const { return FindByHash(m_axBlendStates, uHash); }
+    uint32_t GetBlendStateIndexByHash(uint32_t uHash) const { return IndexByHash(m_axBlendStates, uHash); }
 
     std::vector<Tolva_RUVO_Shader> m_axShaders;
     std::vector<Tolva_RUVO_TessShaderGroup> m_axTessShaderGroups;
@@ -222,6 +225,24 @@ public:
     std::vector<Tolva_RUVO_DataFile_RootSignature> m_axRootSignatures;
     std::vector<Tolva_RUVO_RootSignature> m_axRUVORootSignatures;
     std::vector<Tolva_RUVO_DataFile_Pipeline> m_axPipelines;
+
+private:
+    // The index of the first item of that name in a table, kuNotFound when
+    // none; and the item itself, null when none.
+    template <class T>
+    static uint32_t IndexByHash(std::vector<T> const& raxItems, uint32_t uHash)
+    {
+        for (size_t i = 0; i < raxItems.size(); ++i)
+            if (raxItems[i].m_uHash == uHash)
+                return static_cast<uint32_t>(i);
+        return kuNotFound;
+    }
+    template <class T>
+    static T const* FindByHash(std::vector<T> const& raxItems, uint32_t uHash)
+    {
+        uint32_t const uIndex = IndexByHash(raxItems, uHash);
+        return uIndex == kuNotFound ? nullptr : &raxItems[uIndex];
+    }
 };
 
 // Reads the decompressed contents into a data file. Every count, size,

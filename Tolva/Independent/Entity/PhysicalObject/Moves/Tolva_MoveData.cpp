@@ -15,6 +15,8 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <type_traits>
 
 Tolva_MoveData_GS2AnimationTemplate::TemplateSource* Tolva_MoveData_GS2AnimationTemplate::s_pxTemplateSource = nullptr;
 
@@ -114,6 +116,56 @@ Tolva_Quat GetQuat(Tolva_Chunk_Stream& rxStream)
     q.z = GetFloat(rxStream);
     q.w = GetFloat(rxStream);
     return q;
+}
+
+// A record's fields go through one list for both directions: the writer puts
+// each field, the reader takes each in the same order. Words narrower than
+// 32 bits (flags) are stored as whole words.
+struct FieldWriter
+{
+    Tolva_Chunk_Stream& m_rxStream;
+    void operator()(float f) const { PutFloat(m_rxStream, f); }
+    void operator()(Tolva_Vector_3 const& v) const { PutVector4(m_rxStream, v); }
+    void operator()(Tolva_Quat const& q) const { PutQuat(m_rxStream, q); }
+    template <class T>
+        requires std::is_integral_v<T>
+    void operator()(T u) const
+    {
+        PutU32(m_rxStream, static_cast<unsigned int>(u));
+    }
+};
+
+struct FieldReader
+{
+    Tolva_Chunk_Stream& m_rxStream;
+    void operator()(float& f) const { f = GetFloat(m_rxStream); }
+    void operator()(Tolva_Vector_3& v) const { v = GetVector4(m_rxStream); }
+    void operator()(Tolva_Quat& q) const { q = GetQuat(m_rxStream); }
+    template <class T>
+        requires std::is_integral_v<T>
+    void operator()(T& u) const
+    {
+        u = static_cast<T>(GetU32(m_rxStream));
+    }
+};
+
+// A part's record: the version word, then the fields fnFields hands the
+// writer or the reader (a record the reader refuses leaves the part as it
+// was).
+template <class TFields>
+void WriteRecord(Tolva_Chunk_Stream& rxStream, TFields&& fnFields)
+{
+    PutU32(rxStream, kuRecordVersion);
+    fnFields(FieldWriter{rxStream});
+}
+
+template <class TFields>
+bool ReadRecord(Tolva_Chunk_Stream& rxStream, unsigned int uRecordBytes, char const* pcWhat, TFields&& fnFields)
+{
+    if (!BeginRecord(rxStream, uRecordBytes, pcWhat))
+        return false;
+    fnFields(FieldReader{rxStream});
+    return true;
 }
 
 // The angle of a rotation (0 to 2 pi) and its unit axis; the identity gives
@@ -281,41 +333,37 @@ bool Tolva_MoveData_Animation::CalculateAngularVelocity(float fParametricTime, T
                                                        pxController->IsReversed());
 }
 
+template <class TSelf, class TStart, class TFields>
+void Tolva_MoveData_Animation::TransferFields(TSelf& rxSelf, TStart& rfStart, TFields const& rxFields)
+{
+    rxFields(rxSelf.m_uClipHash);
+    rxFields(rxSelf.m_uControllerFlags);
+    rxFields(rxSelf.m_uPriority);
+    rxFields(rxSelf.m_uGroupHash);
+    rxFields(rxSelf.m_fTweenIn);
+    rxFields(rxSelf.m_fTweenOut);
+    rxFields(rfStart);
+    rxFields(rxSelf.m_fParametricEnd);
+    rxFields(rxSelf.m_fDurationOverride);
+    rxFields(rxSelf.m_uFlags);
+}
+
 void Tolva_MoveData_Animation::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     using namespace Tolva_MoveData_Local;
-    PutU32(rxStream, kuRecordVersion);
-    PutU32(rxStream, m_uClipHash);
-    PutU32(rxStream, m_uControllerFlags);
-    PutU32(rxStream, m_uPriority);
-    PutU32(rxStream, m_uGroupHash);
-    PutFloat(rxStream, m_fTweenIn);
-    PutFloat(rxStream, m_fTweenOut);
     float fStart = m_fParametricStart;
     if (!IsLooped())
         if (Tolva_AnimationController_Animation const* pxController = FindController(m_pxAnimation, m_uControllerID))
             fStart = pxController->GetParametricTimer();
-    PutFloat(rxStream, fStart);
-    PutFloat(rxStream, m_fParametricEnd);
-    PutFloat(rxStream, m_fDurationOverride);
-    PutU32(rxStream, m_uFlags);
+    WriteRecord(rxStream, [&](auto const& rxWriter) { TransferFields(*this, fStart, rxWriter); });
 }
 
 bool Tolva_MoveData_Animation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_MoveData_Local;
-    if (!BeginRecord(rxStream, kuAnimationRecordBytes, "animation part"))
+    if (!ReadRecord(rxStream, kuAnimationRecordBytes, "animation part",
+                    [this](auto const& rxReader) { TransferFields(*this, m_fParametricStart, rxReader); }))
         return false;
-    m_uClipHash = GetU32(rxStream);
-    m_uControllerFlags = GetU32(rxStream);
-    m_uPriority = GetU32(rxStream);
-    m_uGroupHash = GetU32(rxStream);
-    m_fTweenIn = GetFloat(rxStream);
-    m_fTweenOut = GetFloat(rxStream);
-    m_fParametricStart = GetFloat(rxStream);
-    m_fParametricEnd = GetFloat(rxStream);
-    m_fDurationOverride = GetFloat(rxStream);
-    m_uFlags = static_cast<uint8_t>(GetU32(rxStream));
     // A looping clip picks up where it is without blending in again.
     if (IsLooped())
         m_fTweenIn = 0.0f;
@@ -469,22 +517,13 @@ float Tolva_MoveData_Interpolation::ClampedFraction() const
     return std::fmin(m_fElapsed / m_fDuration, 1.0f);
 }
 
-void Tolva_MoveData_Interpolation::WriteTimes(Tolva_Chunk_Stream& rxStream) const
+template <class TSelf, class TFields>
+void Tolva_MoveData_Interpolation::TransferTimes(TSelf& rxSelf, TFields const& rxFields)
 {
-    using namespace Tolva_MoveData_Local;
-    PutFloat(rxStream, m_fTolerance);
-    PutFloat(rxStream, m_fElapsed);
-    PutFloat(rxStream, m_fDuration);
-    PutFloat(rxStream, m_fSpeed);
-}
-
-void Tolva_MoveData_Interpolation::ReadTimes(Tolva_Chunk_Stream& rxStream)
-{
-    using namespace Tolva_MoveData_Local;
-    m_fTolerance = GetFloat(rxStream);
-    m_fElapsed = GetFloat(rxStream);
-    m_fDuration = GetFloat(rxStream);
-    m_fSpeed = GetFloat(rxStream);
+    rxFields(rxSelf.m_fTolerance);
+    rxFields(rxSelf.m_fElapsed);
+    rxFields(rxSelf.m_fDuration);
+    rxFields(rxSelf.m_fSpeed);
 }
 
 bool Tolva_MoveData_PositionInterpolation::UpdateDurationBased()
@@ -573,34 +612,25 @@ void Tolva_MoveData_PositionInterpolation::UpdateDurationBased(float fFraction, 
     m_xOutput = m_xFirstAux + xA;
 }
 
+template <class TSelf, class TFields>
+void Tolva_MoveData_PositionInterpolation::TransferFields(TSelf& rxSelf, TFields const& rxFields)
+{
+    for (auto* const pxPosition :
+         {&rxSelf.m_xStart, &rxSelf.m_xCurrent, &rxSelf.m_xTarget, &rxSelf.m_xFirstAux, &rxSelf.m_xSecondAux, &rxSelf.m_xOutput})
+        rxFields(*pxPosition);
+    TransferTimes(rxSelf, rxFields);
+    rxFields(rxSelf.m_uFlags);
+}
+
 void Tolva_MoveData_PositionInterpolation::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    using namespace Tolva_MoveData_Local;
-    PutU32(rxStream, kuRecordVersion);
-    PutVector4(rxStream, m_xStart);
-    PutVector4(rxStream, m_xCurrent);
-    PutVector4(rxStream, m_xTarget);
-    PutVector4(rxStream, m_xFirstAux);
-    PutVector4(rxStream, m_xSecondAux);
-    PutVector4(rxStream, m_xOutput);
-    WriteTimes(rxStream);
-    PutU32(rxStream, m_uFlags);
+    Tolva_MoveData_Local::WriteRecord(rxStream, [this](auto const& rxWriter) { TransferFields(*this, rxWriter); });
 }
 
 bool Tolva_MoveData_PositionInterpolation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    using namespace Tolva_MoveData_Local;
-    if (!BeginRecord(rxStream, kuPositionRecordBytes, "position interpolation"))
-        return false;
-    m_xStart = GetVector4(rxStream);
-    m_xCurrent = GetVector4(rxStream);
-    m_xTarget = GetVector4(rxStream);
-    m_xFirstAux = GetVector4(rxStream);
-    m_xSecondAux = GetVector4(rxStream);
-    m_xOutput = GetVector4(rxStream);
-    ReadTimes(rxStream);
-    m_uFlags = static_cast<uint16_t>(GetU32(rxStream));
-    return true;
+    return Tolva_MoveData_Local::ReadRecord(rxStream, Tolva_MoveData_Local::kuPositionRecordBytes, "position interpolation",
+                                            [this](auto const& rxReader) { TransferFields(*this, rxReader); });
 }
 
 // ---------------------------------------------------------------- orientation
@@ -769,40 +799,26 @@ void Tolva_MoveData_OrientationInterpolation::UpdateDurationBased(float fFractio
     m_xOutput = m_xFirstAux * xCurrentOffset * xReferenceInverse;
 }
 
+template <class TSelf, class TFields>
+void Tolva_MoveData_OrientationInterpolation::TransferFields(TSelf& rxSelf, TFields const& rxFields)
+{
+    for (auto* const pxOrientation : {&rxSelf.m_xStart, &rxSelf.m_xCurrent, &rxSelf.m_xTarget, &rxSelf.m_xFirstAux, &rxSelf.m_xSecondAux,
+                                      &rxSelf.m_xOutput, &rxSelf.m_xReference})
+        rxFields(*pxOrientation);
+    TransferTimes(rxSelf, rxFields);
+    rxFields(rxSelf.m_xAxis);
+    rxFields(rxSelf.m_xPreferredAxis);
+    rxFields(rxSelf.m_fAngle);
+    rxFields(rxSelf.m_uFlags);
+}
+
 void Tolva_MoveData_OrientationInterpolation::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
-    using namespace Tolva_MoveData_Local;
-    PutU32(rxStream, kuRecordVersion);
-    PutQuat(rxStream, m_xStart);
-    PutQuat(rxStream, m_xCurrent);
-    PutQuat(rxStream, m_xTarget);
-    PutQuat(rxStream, m_xFirstAux);
-    PutQuat(rxStream, m_xSecondAux);
-    PutQuat(rxStream, m_xOutput);
-    PutQuat(rxStream, m_xReference);
-    WriteTimes(rxStream);
-    PutVector4(rxStream, m_xAxis);
-    PutVector4(rxStream, m_xPreferredAxis);
-    PutFloat(rxStream, m_fAngle);
-    PutU32(rxStream, m_uFlags);
+    Tolva_MoveData_Local::WriteRecord(rxStream, [this](auto const& rxWriter) { TransferFields(*this, rxWriter); });
 }
 
 bool Tolva_MoveData_OrientationInterpolation::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    using namespace Tolva_MoveData_Local;
-    if (!BeginRecord(rxStream, kuOrientationRecordBytes, "orientation interpolation"))
-        return false;
-    m_xStart = GetQuat(rxStream);
-    m_xCurrent = GetQuat(rxStream);
-    m_xTarget = GetQuat(rxStream);
-    m_xFirstAux = GetQuat(rxStream);
-    m_xSecondAux = GetQuat(rxStream);
-    m_xOutput = GetQuat(rxStream);
-    m_xReference = GetQuat(rxStream);
-    ReadTimes(rxStream);
-    m_xAxis = GetVector4(rxStream);
-    m_xPreferredAxis = GetVector4(rxStream);
-    m_fAngle = GetFloat(rxStream);
-    m_uFlags = static_cast<uint16_t>(GetU32(rxStream));
-    return true;
+    return Tolva_MoveData_Local::ReadRecord(rxStream, Tolva_MoveData_Local::kuOrientationRecordBytes, "orientation interpolation",
+                                            [this](auto const& rxReader) { TransferFields(*this, rxReader); });
 }

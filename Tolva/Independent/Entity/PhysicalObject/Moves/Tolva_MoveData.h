@@ -154,6 +154,12 @@ protected:
     // The tween a start blends the clip in with: tween-in and tween-out
     // times at full weight, held at the top unless the part cycles.
     Tolva_AnimationBlend_Tween* CreateStartTween() const;
+    // The record's fields after its version word, in stored order, through
+    // rxFields (a writer or a reader, Tolva_MoveData.cpp); the parametric
+    // start goes through rfStart, which the writer takes from the controller.
+    template <class TSelf, class TStart, class TFields>
+    static void TransferFields(TSelf& rxSelf, TStart& rfStart, TFields const& rxFields);
+
     unsigned int m_uClipHash = 0;
     unsigned int m_uControllerFlags = 0;
     unsigned int m_uPriority = kuDefaultPriority;
@@ -314,9 +320,10 @@ protected:
     // The fraction of the duration gone, at most 1; a duration of 0 or less
     // has nothing to spread over and stands at its end (never 0 / 0).
     float ClampedFraction() const;
-    // Tolerance, elapsed, duration and speed, in that order in both records.
-    void WriteTimes(Tolva_Chunk_Stream& rxStream) const;
-    void ReadTimes(Tolva_Chunk_Stream& rxStream);
+    // Tolerance, elapsed, duration and speed, in that order in both records,
+    // through rxFields (a writer or a reader, Tolva_MoveData.cpp).
+    template <class TSelf, class TFields>
+    static void TransferTimes(TSelf& rxSelf, TFields const& rxFields);
 
     float m_fTolerance = 0.0f;
     float m_fElapsed = 0.0f;
@@ -367,6 +374,10 @@ public:
     Tolva_Vector_3 const& GetOutput() const { return m_xOutput; }
 
 private:
+    // The record's fields after its version word, in stored order.
+    template <class TSelf, class TFields>
+    static void TransferFields(TSelf& rxSelf, TFields const& rxFields);
+
     Tolva_Vector_3 m_xStart{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xCurrent{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xTarget{0.0f, 0.0f, 0.0f};
@@ -419,6 +430,9 @@ public:
 private:
     static Tolva_Quat ShortArcSlerp(Tolva_Quat const& xFrom, Tolva_Quat const& xTo, float fFraction);
     Tolva_Quat EasedSlerp(Tolva_Quat const& xTo, float fFraction) const;
+    // The record's fields after its version word, in stored order.
+    template <class TSelf, class TFields>
+    static void TransferFields(TSelf& rxSelf, TFields const& rxFields);
 
     Tolva_Quat m_xStart{0.0f, 0.0f, 0.0f, 1.0f};
     Tolva_Quat m_xCurrent{0.0f, 0.0f, 0.0f, 1.0f};
