@@ -310,14 +310,14 @@ void RenderAnimation(Tolva_Animation const& rxAnimation, float fDistance, uint32
                 rxContext.AddStrip(pxSkin, &rxStrip, pxMaterial, pxSecond);
         }
     }
-    // The animation system's lighting is not built on this platform: the
-    // strips are lit without static or dynamic lighting.
     if constexpr (!bSkybox)
     {
         if (rxContext.GetStripCount())
         {
-            Tolva_SphericalHarmonics_Order2_RGB const xUnlit;
-            rxContext.RenderTransparentStrips(&rxAnimation, bTessellate, xUnlit, xUnlit);
+            Tolva_SphericalHarmonics_Order2_RGB xDynamic;
+            rxAnimation.UpdateDynamicLighting(xDynamic, uRenderFlags);
+            Tolva_SphericalHarmonics_Order2_RGB const xStatic = rxAnimation.UpdateStaticLighting(uRenderFlags);
+            rxContext.RenderTransparentStrips(&rxAnimation, bTessellate, xStatic, xDynamic);
         }
     }
 }
@@ -472,14 +472,32 @@ bool Tolva_Platform_Animation_RenderCache::GetInstanceBufferOffset(uint32_t& ruO
 }
 
 void Tolva_Platform_Animation_RenderCache::FillInstanceData(float* pfBlock, Tolva_Animation const& rxAnimation,
-                                                            bool, uint32_t) const
+                                                            bool bLit, uint32_t uRenderFlags) const
 {
     if (!pfBlock)
         return;
-    // Rows 0-3: static lighting and its brightest direction. The animation
-    // system's lighting is not built on this platform: lit and unlit blocks
-    // both carry zeros.
+    // Rows 0-3: static lighting (per colour channel c1, c2, c3, c0: the
+    // shader reads the constant term from the fourth lane) and its brightest
+    // direction; zero for a block filled unlit.
     std::memset(pfBlock, 0, 4 * 4 * sizeof(float));
+    if (bLit)
+    {
+        Tolva_SphericalHarmonics_Order2_RGB const xStatic = rxAnimation.UpdateStaticLighting(uRenderFlags);
+        for (uint32_t c = 0; c < 3; ++c)
+        {
+            float const* const pfChannel = xStatic.afCoefficients + 4 * c;
+            float* const pfRow = pfBlock + 4 * c;
+            pfRow[0] = pfChannel[1];
+            pfRow[1] = pfChannel[2];
+            pfRow[2] = pfChannel[3];
+            pfRow[3] = pfChannel[0];
+        }
+        Tolva_Vector_3 xDirection;
+        xStatic.GetBrightestDirection(xDirection);
+        pfBlock[12] = xDirection.x;
+        pfBlock[13] = xDirection.y;
+        pfBlock[14] = xDirection.z;
+    }
     Tolva_Animation_ModelSpaceTransforms::WriteRows(rxAnimation.GetModelSpaceTransforms().m_xRoot, pfBlock + 16);
     Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(pfBlock + 28, rxAnimation,
                                                              rxAnimation.GetDamageMapActive());

@@ -339,6 +339,38 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, FillTaskRunsOnlyForBlocksAndFillsSh
     EXPECT_EQ(Block(xLate)[28 + 3], 11.0f);
 }
 
+// A lit block carries the animation's static lighting, each channel as
+// (c1, c2, c3, c0), and its brightest direction; an unlit one zeros.
+TEST_F(Tolva_RUVO_InstancedSkinRendererTest, LitBlocksCarryTheStaticLightingAndUnlitBlocksZeros)
+{
+    constexpr uint32_t kuFlatTint = 0x4000000u;
+    auto const pxSkin = MakeSkin(2, {{0, 3}});
+    Tolva_Animation xTinted(pxSkin.get());
+    xTinted.SetRGB(0.5f, 0.25f, 0.125f, false);
+    ISR::BeginFrame();
+    ISR::AddAnimation(&xTinted, false, kuFlatTint, 0, 1);
+    ISR::KickOffThreadedProcessing();
+    ISR::SubmitFillBufferTask();
+    ISR::WaitFillBufferTask();
+    float const* const pfBlock = Block(xTinted);
+    float const afTint[3] = {0.5f, 0.25f, 0.125f};
+    for (uint32_t c = 0; c < 3; ++c)
+    {
+        for (uint32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(pfBlock[4 * c + k], 0.0f) << c << " " << k;
+        EXPECT_EQ(pfBlock[4 * c + 3], afTint[c]) << "the constant term in the fourth lane, channel " << c;
+    }
+    for (uint32_t k = 12; k < 16; ++k)
+        EXPECT_EQ(pfBlock[k], 0.0f) << "a flat tint has no brightest direction";
+
+    float afBlock[4 * ISR::kuHeaderRows + 4 * 3 * 2];
+    std::fill(std::begin(afBlock), std::end(afBlock), 7.0f);
+    xTinted.m_xRenderCache.FillInstanceData(afBlock, xTinted, false, kuFlatTint);
+    for (uint32_t k = 0; k < 16; ++k)
+        EXPECT_EQ(afBlock[k], 0.0f) << k;
+    ISR::EndFrame();
+}
+
 TEST_F(Tolva_RUVO_InstancedSkinRendererTest, ParallelRequestsShareOneBlock)
 {
     Tolva_Hierarchy_Skin xSkin;

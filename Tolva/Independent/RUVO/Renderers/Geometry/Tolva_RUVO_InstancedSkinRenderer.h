@@ -20,7 +20,9 @@
 //   EndFrame()                         end of frame, before the commit
 //
 // Instance block of an animation (float4 rows from its offset): 0-2 static
-// lighting (per colour channel c1, c2, c3, c0), 3 brightest direction, 4-6
+// lighting (the animation's UpdateStaticLighting with the render flags it
+// was added with, per colour channel c1, c2, c3, c0), 3 its brightest
+// direction (both zero for a block filled unlit), 4-6
 // model transform (x, y, z of its four rows), 7 onward three rows per bone.
 // It takes 7 + 3 x bones rows rounded up to 16; a draw binds 112 + 48 x
 // bones bytes of it. Blocks are valid for the frame of the bone frame count
