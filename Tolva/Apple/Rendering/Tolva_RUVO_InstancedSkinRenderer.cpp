@@ -19,6 +19,7 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
@@ -414,6 +415,13 @@ void RenderShadow_Internal(Tolva_Animation const& rxAnimation, uint32_t uFirstSl
         }
     }
 }
+
+// Draws an attachment's animation into the shadow view being recorded.
+class AttachmentShadowCaster : public Tolva_AnimationAttachment_RenderCB
+{
+public:
+    void RenderAnimation(Tolva_Animation* pxAnimation, unsigned int) override { ISR::RenderShadow(pxAnimation); }
+};
 
 void BeginShadowDrawer(mtl::CommandBuffer& rxBuffer, Tolva_Animation* pxAnimation, unsigned int uView)
 {
@@ -885,8 +893,11 @@ void Tolva_RUVO_InstancedSkinRenderer::RenderShadow(Tolva_Animation const* pxAni
     using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
     if (!pxAnimation)
         return;
-    // Attachments are not built on this platform: the animation alone casts.
     RenderShadow_Internal(*pxAnimation, uFirstSlot, uFirstSlot + std::min(uSlotCount, kuMultiSkinSlots));
+    // What the animation carries casts with it, each with all its slots (and
+    // what that carries in turn).
+    AttachmentShadowCaster xCaster;
+    pxAnimation->RenderAttachmentsWithCallback(xCaster, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -369,6 +370,35 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, LitBlocksCarryTheStaticLightingAndU
     for (uint32_t k = 0; k < 16; ++k)
         EXPECT_EQ(afBlock[k], 0.0f) << k;
     ISR::EndFrame();
+}
+
+// What an animation carries casts with it: a shadow view of the carrier
+// gives the carried animation its block, filled with the frame's blocks.
+TEST_F(Tolva_RUVO_InstancedSkinRendererTest, AttachmentsCastWithTheirCarrier)
+{
+    constexpr uint32_t kuHand = 0x4A4D0001u;
+    auto const pxSkin = MakeSkin(2, {{0, 3}});
+    pxSkin->SetMarkers(new Tolva_Hierarchy_Marker[1]{{{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, kuHand}}, 1);
+    Tolva_Animation xCarrier(pxSkin.get()), xCarried(pxSkin.get());
+    Place(xCarrier, 1.0f, 2.0f, 3.0f);
+    Place(xCarried, 4.0f, 5.0f, 6.0f);
+    auto* const pxAttachment = new Tolva_AnimationAttachment_Animation(&xCarried, false);
+    ASSERT_TRUE(pxAttachment->LinkAttachment(&xCarrier, kuHand, true));
+
+    ISR::BeginFrame();
+    ISR::KickOffThreadedProcessing();
+    auto const pxShadow = ShadowBuffer();
+    ISR::BeginShadow(*pxShadow, &xCarrier, -1);
+    ISR::RenderShadow(&xCarrier);
+    EXPECT_EQ(ISR::GetNumberOfAnimsInInstanceBuffer(), 2u);
+    uint32_t uOffset = 0;
+    EXPECT_TRUE(xCarried.m_xRenderCache.GetInstanceBufferOffset(uOffset, xCarried));
+    EXPECT_EQ(ISR::GetNumberOfAnimsInInstanceBuffer(), 2u) << "the carried animation's block is this frame's";
+    ISR::SubmitFillBufferTask();
+    ISR::WaitFillBufferTask();
+    ExpectTranslation(xCarried, 4.0f, 5.0f, 6.0f);
+    ISR::EndFrame();
+    pxAttachment->UnlinkAttachment(true);
 }
 
 TEST_F(Tolva_RUVO_InstancedSkinRendererTest, ParallelRequestsShareOneBlock)

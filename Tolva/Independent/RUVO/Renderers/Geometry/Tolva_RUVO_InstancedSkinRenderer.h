@@ -8,7 +8,7 @@
 // draws each animation's transparent strips at once through the transparent
 // forward skin context. A task array fills the instance blocks. Shadow views
 // draw the same animations through BeginShadow / RenderShadow, reusing (or
-// allocating) their blocks.
+// allocating) their blocks; what an animation carries casts with it.
 //
 // Frame:
 //   BeginFrame()                       start of deferred rendering
@@ -159,7 +159,8 @@ public:
     static void SetTextureStreamingPriorities();
 
     // Shadow views: once per view (view -1: a light's shadow map, else the
-    // cascade), then each caster.
+    // cascade), then each caster; a caster's attachments draw after it,
+    // each with all its slots.
     static void BeginShadow(mtl::CommandBuffer& rxBuffer, Tolva_Animation* pxAnimation, int32_t iView);
     static void RenderShadow(Tolva_Animation const* pxAnimation);
     static void RenderShadow(Tolva_Animation const* pxAnimation, uint32_t uFirstSlot, uint32_t uSlotCount);
