@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -36,6 +37,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_RUVO_InstancedSkinRenderer_Local
@@ -745,7 +747,13 @@ void Tolva_RUVO_InstancedSkinRenderer::FillContexts_Threaded()
 
 void Tolva_RUVO_InstancedSkinRenderer::SetTextureStreamingPriorities()
 {
-    // Texture streaming keeps no per-animation priority on this platform yet.
+    using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
+    State const& x = g_xState;
+    // The priorities look materials up by hash: the table stays as it is.
+    Tolva_ReaderGate::ReadScope const xMaterials(Tolva_MaterialResponse_System::GetTableGate(), false);
+    for (uint32_t u = 0; u < x.m_uNumberOfAnimsRendered; ++u)
+        if (Tolva_Animation const* const pxAnimation = x.m_apxAnimationTextureStreaming[u])
+            Tolva_Texture_Streaming_System::SetTexturePriority(pxAnimation, 1.0f);
 }
 
 void Tolva_RUVO_InstancedSkinRenderer::FillInstanceBufferTask(unsigned uFirst, unsigned uCount, unsigned, void*)

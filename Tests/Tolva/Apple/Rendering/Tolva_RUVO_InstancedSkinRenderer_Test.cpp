@@ -14,6 +14,7 @@
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
 #include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
@@ -28,6 +29,7 @@
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 namespace Tolva_RUVO_InstancedSkinRenderer_Test
 {
@@ -399,6 +401,47 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, AttachmentsCastWithTheirCarrier)
     ExpectTranslation(xCarried, 4.0f, 5.0f, 6.0f);
     ISR::EndFrame();
     pxAttachment->UnlinkAttachment(true);
+}
+
+// Every animation added in a frame gives its skins' materials a streaming
+// priority from its nearest point, unless its first skin does not stream.
+TEST_F(Tolva_RUVO_InstancedSkinRendererTest, AddedAnimationsGiveTheirSkinsTexturesStreamingPriority)
+{
+    using Streaming = Tolva_Texture_Streaming_System;
+    Streaming::Test_Reset();
+    Tolva_Texture_Streaming_SystemTestAccess::InitialiseWithoutThread();
+    constexpr uint32_t kuSecondMaterial = 0x0A000003u;
+    uint32_t const auMaterials[2] = {kuOpaqueMaterial, kuSecondMaterial};
+    for (uint32_t u = 0; u < 2; ++u)
+    {
+        MakeMaterial(auMaterials[u], 0);
+        Tolva_MaterialResponse_System::GetMaterial(auMaterials[u])->m_aiTextureSlots[3] = int32_t(50 + u);
+        Tolva_Streaming_Texture xRecord;
+        xRecord.m_iTextureIndex = int32_t(50 + u);
+        ASSERT_NE(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord), Streaming::kuNoRecord);
+    }
+    auto const pxStreams = MakeSkin(2, {{kuOpaqueMaterial, 3}});
+    auto const pxStill = MakeSkin(2, {{kuSecondMaterial, 3}}, kuSkinHash + 1);
+    pxStill->m_uSkinFlags = 0;
+    Tolva_Animation xNear(pxStreams.get()), xNotStreamed(pxStill.get());
+    for (Tolva_Animation* pxAnimation : {&xNear, &xNotStreamed})
+    {
+        pxAnimation->m_xBoundingSphereCentre = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
+        pxAnimation->m_fBoundingSphereRadius = 1.0f;
+    }
+    ISR::BeginFrame();
+    ISR::AddAnimation(&xNear, false, 0, 0, 1);
+    ISR::AddAnimation(&xNotStreamed, false, 0, 0, 1);
+    ISR::KickOffThreadedProcessing();
+    ISR::SubmitFillBufferTask();
+    uint32_t const uStamp = Streaming::GetCurrentFrameStamp();
+    // Slot 3 weighs 4; the nearest point of the box is 4 ahead.
+    EXPECT_EQ(Streaming::GetStreamingTexture(0)->GetPriority(uStamp),
+              4 * Streaming::GetBasePriorityFromCameraOffset({0.0f, 0.0f, 4.0f}));
+    EXPECT_EQ(Streaming::GetStreamingTexture(1)->GetPriority(uStamp), 0u) << "its first skin does not stream";
+    ISR::WaitFillBufferTask();
+    ISR::EndFrame();
+    Streaming::Test_Reset();
 }
 
 TEST_F(Tolva_RUVO_InstancedSkinRendererTest, ParallelRequestsShareOneBlock)
