@@ -1,6 +1,9 @@
 // The instanced skin renderer: the frame's animation limit, instance blocks
 // (sizes, limits, filling, shadow-only and late blocks, parallel requests),
-// the opaque draw list's keys, order and walk, and the fill task's submission.
+// the opaque draw list's keys, order and walk, and the fill task's submission;
+// lit blocks and attachments' shadows; and, on the same skin records, the
+// streaming priorities animations give their skins' textures (added
+// animations, physical objects and what they carry).
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
@@ -403,45 +408,97 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, AttachmentsCastWithTheirCarrier)
     pxAttachment->UnlinkAttachment(true);
 }
 
+// Texture streaming without its thread, with a record for texture index
+// 50 + u of each material (its slot 3, weight 4).
+class Tolva_RUVO_InstancedSkinStreamingTest : public Tolva_RUVO_InstancedSkinRendererTest
+{
+protected:
+    using Streaming = Tolva_Texture_Streaming_System;
+    void SetUp() override
+    {
+        Tolva_RUVO_InstancedSkinRendererTest::SetUp();
+        Streaming::Test_Reset();
+        Tolva_Texture_Streaming_SystemTestAccess::InitialiseWithoutThread();
+    }
+    void TearDown() override
+    {
+        Streaming::Test_Reset();
+        Tolva_RUVO_InstancedSkinRendererTest::TearDown();
+    }
+    static void StreamedMaterials(std::initializer_list<uint32_t> xMaterials)
+    {
+        int32_t iIndex = 50;
+        for (uint32_t const uMaterial : xMaterials)
+        {
+            MakeMaterial(uMaterial, 0);
+            Tolva_MaterialResponse_System::GetMaterial(uMaterial)->m_aiTextureSlots[3] = iIndex;
+            Tolva_Streaming_Texture xRecord;
+            xRecord.m_iTextureIndex = iIndex++;
+            ASSERT_NE(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord), Streaming::kuNoRecord);
+        }
+    }
+    static void NearTheCamera(Tolva_Animation& rxAnimation)
+    {
+        rxAnimation.m_xBoundingSphereCentre = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
+        rxAnimation.m_fBoundingSphereRadius = 1.0f;
+    }
+    // The priority of record u this period.
+    static uint32_t Priority(uint32_t u)
+    {
+        return Streaming::GetStreamingTexture(u)->GetPriority(Streaming::GetCurrentFrameStamp());
+    }
+    // Slot 3 weighs 4; the nearest point of the box is 4 ahead.
+    static uint32_t Near() { return 4 * Streaming::GetBasePriorityFromCameraOffset({0.0f, 0.0f, 4.0f}); }
+};
+
 // Every animation added in a frame gives its skins' materials a streaming
 // priority from its nearest point, unless its first skin does not stream.
-TEST_F(Tolva_RUVO_InstancedSkinRendererTest, AddedAnimationsGiveTheirSkinsTexturesStreamingPriority)
+TEST_F(Tolva_RUVO_InstancedSkinStreamingTest, AddedAnimationsGiveTheirSkinsTexturesStreamingPriority)
 {
-    using Streaming = Tolva_Texture_Streaming_System;
-    Streaming::Test_Reset();
-    Tolva_Texture_Streaming_SystemTestAccess::InitialiseWithoutThread();
     constexpr uint32_t kuSecondMaterial = 0x0A000003u;
-    uint32_t const auMaterials[2] = {kuOpaqueMaterial, kuSecondMaterial};
-    for (uint32_t u = 0; u < 2; ++u)
-    {
-        MakeMaterial(auMaterials[u], 0);
-        Tolva_MaterialResponse_System::GetMaterial(auMaterials[u])->m_aiTextureSlots[3] = int32_t(50 + u);
-        Tolva_Streaming_Texture xRecord;
-        xRecord.m_iTextureIndex = int32_t(50 + u);
-        ASSERT_NE(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord), Streaming::kuNoRecord);
-    }
+    StreamedMaterials({kuOpaqueMaterial, kuSecondMaterial});
     auto const pxStreams = MakeSkin(2, {{kuOpaqueMaterial, 3}});
     auto const pxStill = MakeSkin(2, {{kuSecondMaterial, 3}}, kuSkinHash + 1);
     pxStill->m_uSkinFlags = 0;
     Tolva_Animation xNear(pxStreams.get()), xNotStreamed(pxStill.get());
-    for (Tolva_Animation* pxAnimation : {&xNear, &xNotStreamed})
-    {
-        pxAnimation->m_xBoundingSphereCentre = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
-        pxAnimation->m_fBoundingSphereRadius = 1.0f;
-    }
+    NearTheCamera(xNear);
+    NearTheCamera(xNotStreamed);
     ISR::BeginFrame();
     ISR::AddAnimation(&xNear, false, 0, 0, 1);
     ISR::AddAnimation(&xNotStreamed, false, 0, 0, 1);
     ISR::KickOffThreadedProcessing();
     ISR::SubmitFillBufferTask();
-    uint32_t const uStamp = Streaming::GetCurrentFrameStamp();
-    // Slot 3 weighs 4; the nearest point of the box is 4 ahead.
-    EXPECT_EQ(Streaming::GetStreamingTexture(0)->GetPriority(uStamp),
-              4 * Streaming::GetBasePriorityFromCameraOffset({0.0f, 0.0f, 4.0f}));
-    EXPECT_EQ(Streaming::GetStreamingTexture(1)->GetPriority(uStamp), 0u) << "its first skin does not stream";
+    EXPECT_EQ(Priority(0), Near());
+    EXPECT_EQ(Priority(1), 0u) << "its first skin does not stream";
     ISR::WaitFillBufferTask();
     ISR::EndFrame();
-    Streaming::Test_Reset();
+}
+
+// A physical object gives its own animation's textures a priority, and those
+// of what its attachments carry.
+TEST_F(Tolva_RUVO_InstancedSkinStreamingTest, PhysicalObjectsGiveTheirAnimationsAndWhatTheyCarryPriorities)
+{
+    constexpr uint32_t kuHand = 0x4A4D0001u, kuSecondMaterial = 0x0A000003u;
+    StreamedMaterials({kuOpaqueMaterial, kuSecondMaterial});
+    auto const pxBodySkin = MakeSkin(2, {{kuOpaqueMaterial, 3}});
+    pxBodySkin->SetMarkers(new Tolva_Hierarchy_Marker[1]{{{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, kuHand}}, 1);
+    auto const pxToolSkin = MakeSkin(2, {{kuSecondMaterial, 3}}, kuSkinHash + 1);
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        Tolva_ClientEntity_PhysicalObject xObject(Tolva_ClientEntity_PhysicalObject::kusClassID, 7100);
+        xObject.SetTexturePriority();   // no animation: nothing
+        auto* const pxBody = new Tolva_Animation(pxBodySkin.get());
+        auto* const pxTool = new Tolva_Animation(pxToolSkin.get());
+        NearTheCamera(*pxBody);
+        NearTheCamera(*pxTool);
+        xObject.GetRenderInstance().SetAnimationPointer(pxBody);
+        auto* const pxAttachment = new Tolva_AnimationAttachment_Animation(pxTool, true);
+        ASSERT_TRUE(pxAttachment->LinkAttachment(pxBody, kuHand, true));
+        xObject.SetTexturePriority();
+        EXPECT_EQ(Priority(0), Near()) << "its own animation";
+        EXPECT_EQ(Priority(1), Near()) << "what its attachment carries";
+    }
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 TEST_F(Tolva_RUVO_InstancedSkinRendererTest, ParallelRequestsShareOneBlock)
