@@ -695,6 +695,8 @@ void Tolva_Texture_Streaming_System::SetMaterialTexturePriority(Tolva_MaterialRe
 void Tolva_Texture_Streaming_System::SetMaterialTexturePriority(uint32_t uMaterialHash, uint32_t uPriority,
                                                                 bool bUseOverride)
 {
+    if (Tolva_Texture_Streaming_System_Local::NumberOfRecords() == 0)
+        return;
     SetMaterialTexturePriority(Tolva_MaterialResponse_System::GetMaterialByHashID(uMaterialHash, bUseOverride),
                                uPriority, bUseOverride);
 }
@@ -702,6 +704,10 @@ void Tolva_Texture_Streaming_System::SetMaterialTexturePriority(uint32_t uMateri
 void Tolva_Texture_Streaming_System::SetTexturePriority(Tolva_Animation const* pxAnimation, float)
 {
     using namespace Tolva_Texture_Streaming_System_Local;
+    // Without a streamed texture nothing could take the priority: the skins'
+    // materials are not looked up at all.
+    if (NumberOfRecords() == 0)
+        return;
     Tolva_Hierarchy_Skin const* const pxFirst = pxAnimation ? pxAnimation->GetSkinSlot(0) : nullptr;
     if (!pxFirst || !(pxFirst->m_uSkinFlags & kuSkinStreamsTextures))
         return;

@@ -80,14 +80,15 @@ public:
     static void SetMaterialTexturePriority(Tolva_MaterialResponse const* pxMaterial, uint32_t uPriority,
                                            bool bUnused = false);
     // The same for the material of that hash (through the override map with
-    // bUseOverride).
+    // bUseOverride); not looked up while no texture is streamed.
     static void SetMaterialTexturePriority(uint32_t uMaterialHash, uint32_t uPriority, bool bUseOverride);
     // An animated object's textures: nothing unless its first skin streams
     // its textures (skin flag bit 0); otherwise the base priority of the
     // offset from the camera to the nearest point of the animation's coarse
     // box goes to up to 1024 materials of each skin (the first alone for an
     // animation of one skin, else all six slots), through the override map
-    // when the animation respects overrides.
+    // when the animation respects overrides. Nothing while no texture is
+    // streamed.
     static void SetTexturePriority(Tolva_Animation const* pxAnimation, float fUnused);
     // The priority of something whose nearest point lies at xOffset from the
     // current camera: 20000 within 0.01, 0 beyond the loading distance
