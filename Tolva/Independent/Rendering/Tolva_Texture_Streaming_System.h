@@ -28,8 +28,9 @@
 // ForceTextureLoad and the console command on the main thread;
 // LoadHighestPriorityTexture on the main thread at the start of a level;
 // SetTexturePriority, SetMaterialTexturePriority and
-// GetBasePriorityFromCameraOffset from any thread; the status queries from
-// any thread.
+// GetBasePriorityFromCameraOffset from any thread; SetTexturePrioritiesForObjects
+// from the update task (or the main thread) while the renderable tree stands
+// for the frame; the status queries from any thread.
 #include <cstdint>
 
 #include "Tolva/Independent/Rendering/Tolva_Streaming_Texture.h"
