@@ -19,10 +19,12 @@
 #include "Tolva/Apple/MTL/mtl_Pipeline.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_SphericalHarmonics.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -35,6 +37,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Shadows/Tolva_CSM.h"
 
 namespace Tolva_RUVO_InstancedSkinRenderer_Local
@@ -310,14 +313,14 @@ void RenderAnimation(Tolva_Animation const& rxAnimation, float fDistance, uint32
                 rxContext.AddStrip(pxSkin, &rxStrip, pxMaterial, pxSecond);
         }
     }
-    // The animation system's lighting is not built on this platform: the
-    // strips are lit without static or dynamic lighting.
     if constexpr (!bSkybox)
     {
         if (rxContext.GetStripCount())
         {
-            Tolva_SphericalHarmonics_Order2_RGB const xUnlit;
-            rxContext.RenderTransparentStrips(&rxAnimation, bTessellate, xUnlit, xUnlit);
+            Tolva_SphericalHarmonics_Order2_RGB xDynamic;
+            rxAnimation.UpdateDynamicLighting(xDynamic, uRenderFlags);
+            Tolva_SphericalHarmonics_Order2_RGB const xStatic = rxAnimation.UpdateStaticLighting(uRenderFlags);
+            rxContext.RenderTransparentStrips(&rxAnimation, bTessellate, xStatic, xDynamic);
         }
     }
 }
@@ -415,6 +418,13 @@ void RenderShadow_Internal(Tolva_Animation const& rxAnimation, uint32_t uFirstSl
     }
 }
 
+// Draws an attachment's animation into the shadow view being recorded.
+class AttachmentShadowCaster : public Tolva_AnimationAttachment_RenderCB
+{
+public:
+    void RenderAnimation(Tolva_Animation* pxAnimation, unsigned int) override { ISR::RenderShadow(pxAnimation); }
+};
+
 void BeginShadowDrawer(mtl::CommandBuffer& rxBuffer, Tolva_Animation* pxAnimation, unsigned int uView)
 {
     ISR::BeginShadow(rxBuffer, pxAnimation, static_cast<int32_t>(uView));
@@ -472,14 +482,32 @@ bool Tolva_Platform_Animation_RenderCache::GetInstanceBufferOffset(uint32_t& ruO
 }
 
 void Tolva_Platform_Animation_RenderCache::FillInstanceData(float* pfBlock, Tolva_Animation const& rxAnimation,
-                                                            bool, uint32_t) const
+                                                            bool bLit, uint32_t uRenderFlags) const
 {
     if (!pfBlock)
         return;
-    // Rows 0-3: static lighting and its brightest direction. The animation
-    // system's lighting is not built on this platform: lit and unlit blocks
-    // both carry zeros.
+    // Rows 0-3: static lighting (per colour channel c1, c2, c3, c0: the
+    // shader reads the constant term from the fourth lane) and its brightest
+    // direction; zero for a block filled unlit.
     std::memset(pfBlock, 0, 4 * 4 * sizeof(float));
+    if (bLit)
+    {
+        Tolva_SphericalHarmonics_Order2_RGB const xStatic = rxAnimation.UpdateStaticLighting(uRenderFlags);
+        for (uint32_t c = 0; c < 3; ++c)
+        {
+            float const* const pfChannel = xStatic.afCoefficients + 4 * c;
+            float* const pfRow = pfBlock + 4 * c;
+            pfRow[0] = pfChannel[1];
+            pfRow[1] = pfChannel[2];
+            pfRow[2] = pfChannel[3];
+            pfRow[3] = pfChannel[0];
+        }
+        Tolva_Vector_3 xDirection;
+        xStatic.GetBrightestDirection(xDirection);
+        pfBlock[12] = xDirection.x;
+        pfBlock[13] = xDirection.y;
+        pfBlock[14] = xDirection.z;
+    }
     Tolva_Animation_ModelSpaceTransforms::WriteRows(rxAnimation.GetModelSpaceTransforms().m_xRoot, pfBlock + 16);
     Tolva_Animation_ModelSpaceTransforms::FillRenderBoneData(pfBlock + 28, rxAnimation,
                                                              rxAnimation.GetDamageMapActive());
@@ -719,7 +747,13 @@ void Tolva_RUVO_InstancedSkinRenderer::FillContexts_Threaded()
 
 void Tolva_RUVO_InstancedSkinRenderer::SetTextureStreamingPriorities()
 {
-    // Texture streaming keeps no per-animation priority on this platform yet.
+    using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
+    State const& x = g_xState;
+    // The priorities look materials up by hash: the table stays as it is.
+    Tolva_ReaderGate::ReadScope const xMaterials(Tolva_MaterialResponse_System::GetTableGate(), false);
+    for (uint32_t u = 0; u < x.m_uNumberOfAnimsRendered; ++u)
+        if (Tolva_Animation const* const pxAnimation = x.m_apxAnimationTextureStreaming[u])
+            Tolva_Texture_Streaming_System::SetTexturePriority(pxAnimation, 1.0f);
 }
 
 void Tolva_RUVO_InstancedSkinRenderer::FillInstanceBufferTask(unsigned uFirst, unsigned uCount, unsigned, void*)
@@ -867,8 +901,11 @@ void Tolva_RUVO_InstancedSkinRenderer::RenderShadow(Tolva_Animation const* pxAni
     using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
     if (!pxAnimation)
         return;
-    // Attachments are not built on this platform: the animation alone casts.
     RenderShadow_Internal(*pxAnimation, uFirstSlot, uFirstSlot + std::min(uSlotCount, kuMultiSkinSlots));
+    // What the animation carries casts with it, each with all its slots (and
+    // what that carries in turn).
+    AttachmentShadowCaster xCaster;
+    pxAnimation->RenderAttachmentsWithCallback(xCaster, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,25 @@ void Tolva_DeferredDecals_System::SetDecalAABB(Tolva_DeferredDecal const& rxDeca
         xHalf = xHalf + Tolva_Vector_3(std::fabs(xAxis.x * f), std::fabs(xAxis.y * f), std::fabs(xAxis.z * f));
     }
     rxBox = Tolva_Bounding_Box(rxDecal.m_xPosition - xHalf, rxDecal.m_xPosition + xHalf);
+}
+
+void Tolva_DeferredDecals_System::SetTexturePriorities()
+{
+    Tolva_Vector_3 const& rxCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
+    for (Tolva_DeferredDecal const& rxDecal : s_xStaticDecals)
+    {
+        Tolva_DecalManager_DecalSet const* const pxSet = Tolva_Decal_Manager::FindSet(rxDecal.m_uSetHash);
+        if (!pxSet || rxDecal.m_uIndex >= pxSet->m_xDecals.size() || pxSet->m_iMaterialIndex <= 0 ||
+            pxSet->m_iMaterialIndex > Tolva_Decal_Manager::s_iNumMaterials || !Tolva_Decal_Manager::s_pxMaterials)
+            continue;
+        Tolva_Vector_3 xOffset = rxDecal.m_xPosition - rxCamera;
+        float const fDistance = std::sqrt(xOffset.MagnitudeSqd());
+        float const fReach = std::max(rxDecal.m_afExtents[0], rxDecal.m_afExtents[1]);
+        xOffset = !(fDistance > fReach) ? Tolva_Vector_3(0.0f, 0.0f, 0.0f) : xOffset * ((fDistance - fReach) / fDistance);
+        if (uint32_t const uPriority = Tolva_Texture_Streaming_System::GetBasePriorityFromCameraOffset(xOffset))
+            Tolva_Texture_Streaming_System::SetMaterialTexturePriority(
+                Tolva_Decal_Manager::s_pxMaterials[pxSet->m_iMaterialIndex - 1].m_uResponseHash, uPriority, true);
+    }
 }
 
 void Tolva_DeferredDecals_System::GetTemplateRect(Tolva_DeferredDecal const& rxDecal, float afRect[4])

@@ -4,7 +4,8 @@
 // entry, a visibility query word, a material cache entry and a bounding box
 // each; drawing is still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: main thread only (the engine's life cycle and frame steps), but
+// SetTexturePriorities (the texture streamer's update task).
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Decals/Tolva_DeferredDecal.h"
 
@@ -30,6 +31,14 @@ public:
     // extents) turned by the normalised axes (an axis of length 0 is used as
     // it is) and moved to the position.
     static void SetDecalAABB(Tolva_DeferredDecal const& rxDecal, Tolva_Bounding_Box& rxBox);
+
+    // Streaming priorities for the decals' materials: each decal whose set
+    // names a decal material raises that material's textures by the base
+    // priority of the offset from the current camera to the decal, shortened
+    // by the larger of its X and Y extents (0 within them). Called by the
+    // texture streamer's update task: it reads the decals and the decal
+    // manager's sets, which change only while a level loads.
+    static void SetTexturePriorities();
 
     // The decal's rectangle in its texture (u, v, width, height): its decal
     // set's entry, or the whole texture when the set or entry is unknown.

@@ -44,8 +44,9 @@ public:
     void UpdateSocket();
     void AddConsoleCmdsAndVars();
     // For tests: the settings back to their start values (password, server
-    // session and port, LAN reporting, time-outs, bandwidth interval, the
-    // frame clock). A running session (socket, machine table) is left alone.
+    // session and port, a port set from outside, LAN reporting, time-outs,
+    // bandwidth interval, the frame clock). A running session (socket,
+    // machine table) is left alone.
     void Test_Reset();
 
     // ---- clock: the frame clock (Tolva_Timers) unless a hand-stepped one is set
@@ -71,6 +72,11 @@ public:
     unsigned GetServerChallenge(unsigned uWhich) const { return m_auServerChallenge[uWhich & 1u]; }
     int GetClientConnectionState() const { return m_eClientConnectionState; }
     unsigned short GetPort() const { return m_usPort; }
+    // The port the next socket binds, set by another part (the lobby's game
+    // port): kept when the socket goes, where a port the socket chose is
+    // forgotten. 0 lets the next socket choose again.
+    void SetPortExternally(unsigned short usPort);
+    bool IsPortSetExternally() const { return m_bPortSetExternally; }
     unsigned short GetServerPort() const { return m_usServerPort; }
     void SetServerPort(unsigned short usPort) { m_usServerPort = usPort; }
     // The game's session block for LAN answers (taken over; freed by the transport).
@@ -170,6 +176,7 @@ private:
     Tolva_NetSocket* m_pxFailedSocket = nullptr;
     bool m_bOwnsSocket = true;
     unsigned short m_usPort = 0;
+    bool m_bPortSetExternally = false;
     // The port clients connect to; an address given with a port replaces it.
     unsigned short m_usServerPort = 0;
     unsigned m_uPasswordHash = 0;

@@ -78,7 +78,8 @@ void Tolva_NetTransport::Shutdown()
     {
         Tolva_NetSocket::Destroy(m_pxSocket);
         m_pxSocket = nullptr;
-        m_usPort = 0;
+        if (!m_bPortSetExternally)
+            m_usPort = 0;
     }
     std::free(m_pucSessionData);
     m_pucSessionData = nullptr;
@@ -107,6 +108,12 @@ Tolva_NetSocket* Tolva_NetTransport::GetSocket()
     m_pxSocket = pxSocket;
     m_bOwnsSocket = false;
     return m_pxSocket;
+}
+
+void Tolva_NetTransport::SetPortExternally(unsigned short usPort)
+{
+    m_usPort = usPort;
+    m_bPortSetExternally = usPort != 0;
 }
 
 bool Tolva_NetTransport::AdoptSocket(Tolva_NetSocket* pxSocket)
@@ -158,7 +165,10 @@ void Tolva_NetTransport::InitialiseGameNetworking()
         if (pucData)
         {
             FillOutConnectData(pucData, m_auServerChallenge[0]);
-            System::Project_ProcessConnection(0, 0, Tolva_Network::GetClientID(), pucData + System::kuConnectDataBytes);
+            unsigned const uGuid =
+                System::Project_ProcessConnection(0, 0, Tolva_Network::GetClientID(), pucData + System::kuConnectDataBytes);
+            if (Tolva_Lobby_System::IsInitialised())
+                Tolva_Lobby_System::SetLocalPlayerGuid(uGuid);
             std::free(pucData);
         }
     }
@@ -208,6 +218,9 @@ void Tolva_NetTransport::Test_Reset()
     m_uPasswordHash = 0;
     m_uServerSessionID = 0;
     m_usServerPort = 0;
+    m_bPortSetExternally = false;
+    if (!m_pxSocket)
+        m_usPort = 0;
     m_bServerReportingOn = false;
     m_bDoConnectionTimeouts = true;
     m_uNetConnectionTimeOut = System::kuDefaultTimeOutMs;
@@ -261,7 +274,9 @@ bool Tolva_NetTransport::StartServerAndHostSession(bool bInternet)
     if (!bInternet)
     {
         m_pxSocket->SetBroadcastEnabled(true);
-        m_bServerReportingOn = true;   // no lobby system runs here
+        // A running lobby answers for its own sessions.
+        if (!Tolva_Lobby_System::IsInitialised())
+            m_bServerReportingOn = true;
     }
     return true;
 }
@@ -473,9 +488,17 @@ void Tolva_NetTransport::ProcessMachineConnection(Tolva_NetConnection* pxConnect
     pxSlot->ClearConnection();
     pxSlot->SetConnectionHandle(pxConnection);
     pxSlot->SetAllLatencies(uLatency);
+    Tolva_NetPlayerID xPlayer;
+    std::memcpy(xPlayer.aucBytes, pucConnectData + 16, sizeof xPlayer.aucBytes);
+    bool const bLobby = Tolva_Lobby_System::IsInitialised();
     for (unsigned u = 0; u < uJoining; ++u)
     {
-        unsigned const uGuid = Tolva_Network::GetNewClientGuid(static_cast<unsigned>(iMachine));
+        // A lobby whose host left goes on with the guids its players had. The
+        // connect data names one player: only the first of a machine's
+        // players can take its guid back, and never one a player holds.
+        unsigned uGuid = u == 0 && Tolva_Lobby_System::IsMigratingGame() ? Tolva_Lobby_System::GetPlayerGuid(xPlayer) : 999u;
+        if (uGuid == 999u || Tolva_Network::IsPlayerConnected(uGuid, true))
+            uGuid = Tolva_Network::GetNewClientGuid(static_cast<unsigned>(iMachine));
         Tolva_Network::AddPlayerToMachine(uGuid, static_cast<unsigned>(iMachine));
         unsigned char aucGuid[4];
         Tolva_NetWire::Put32(aucGuid, uGuid);
@@ -488,6 +511,8 @@ void Tolva_NetTransport::ProcessMachineConnection(Tolva_NetConnection* pxConnect
             Tolva_Network::Send(pxMessage, true, true);
         }
         System::Project_ProcessConnection(pxConnection->GetAddress(), pxConnection->GetPort(), uGuid, pucExtraData);
+        if (bLobby && u == 0)
+            Tolva_Lobby_System::SetPlayerGuid(xPlayer, uGuid);
     }
 }
 
@@ -1076,6 +1101,9 @@ void Tolva_NetTransport_System::Shutdown() { Engine().Shutdown(); }
 void Tolva_NetTransport_System::InitialiseGameNetworking() { Engine().InitialiseGameNetworking(); }
 void Tolva_NetTransport_System::ShutdownGameNetworking() { Engine().ShutdownGameNetworking(); }
 Tolva_NetSocket* Tolva_NetTransport_System::GetSocket() { return Engine().GetSocket(); }
+unsigned short Tolva_NetTransport_System::GetPort() { return Engine().GetPort(); }
+void Tolva_NetTransport_System::SetPortExternally(unsigned short usPort) { Engine().SetPortExternally(usPort); }
+bool Tolva_NetTransport_System::IsPortSetExternally() { return Engine().IsPortSetExternally(); }
 void Tolva_NetTransport_System::CloseSocket() { Engine().CloseSocket(); }
 void Tolva_NetTransport_System::Update() { Engine().Update(); }
 void Tolva_NetTransport_System::UpdateSocket() { Engine().UpdateSocket(); }

@@ -51,6 +51,11 @@ public:
     static void InitialiseGameNetworking();
     static void ShutdownGameNetworking();
     static Tolva_NetSocket* GetSocket();
+    // The bound port (or the one the next socket binds), and the port set by
+    // another part, which is kept when the socket goes (see Tolva_NetTransport).
+    static unsigned short GetPort();
+    static void SetPortExternally(unsigned short usPort);
+    static bool IsPortSetExternally();
     static void CloseSocket();
     static void Update();
     static void UpdateSocket();

@@ -36,6 +36,8 @@ struct Tolva_MaterialResponse
     Tolva_RGBA m_xSelfIlluminationColour;
     Tolva_RGBA m_axColourParameters[4];
     float m_afParameters[32] = {};
+    // Name hash of the surface type impacts, decals and sounds use; 0: the
+    // system's default (Tolva_MaterialResponse_System::GetSurfaceTypeHash).
     unsigned int m_uSurfaceType = 0;
     unsigned int m_uFlags = 0;
     unsigned int m_uRenderMode = 0;

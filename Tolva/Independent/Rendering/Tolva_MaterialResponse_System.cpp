@@ -170,6 +170,12 @@ void Tolva_MaterialResponse_System::Reset(bool bFull)
     }
 }
 
+void Tolva_MaterialResponse_System::Test_Reset()
+{
+    Reset(true);
+    s_uDefaultSurfaceTypeHash = 0;
+}
+
 void Tolva_MaterialResponse_System::Shutdown()
 {
     Reset(true);
@@ -187,6 +193,7 @@ Tolva_MaterialResponse* Tolva_MaterialResponse_System::CreateNewMaterial(unsigne
         if (!pxMaterial)
             return nullptr;
         pxMaterial->m_uHash = uHash;
+        pxMaterial->m_uSurfaceType = s_uDefaultSurfaceTypeHash;
     }
     if (!GetSet().AddResource(uHash, pxMaterial))
     {

@@ -29,8 +29,8 @@ public:
     static void Update();
 
     // The material of that hash; bExisted tells whether it was there already
-    // (then it is returned as it is and gains the current bank). Null only
-    // when no memory is left.
+    // (then it is returned as it is and gains the current bank). A new one
+    // takes the default surface type. Null only when no memory is left.
     static Tolva_MaterialResponse* CreateNewMaterial(unsigned int uHash, bool& rbExisted);
     static Tolva_MaterialResponse* GetMaterial(unsigned int uHash) { return GetSet().GetResource(uHash); }
     static Tolva_ResourceSet<Tolva_MaterialResponse, unsigned int, 10u>& GetSet();
@@ -56,6 +56,20 @@ public:
 
     // Per map hash, material to replacement material.
     static Tolva_OverrideMaps s_xOverrides;
+
+    // The surface type (name hash) impacts, decals and sounds use for a
+    // material whose own surface type is 0, and the one new materials take.
+    // 0 until the game names one; it outlives resets.
+    static unsigned int GetDefaultSurfaceTypeHash() { return s_uDefaultSurfaceTypeHash; }
+    static void SetDefaultSurfaceTypeHash(unsigned int uHash) { s_uDefaultSurfaceTypeHash = uHash; }
+    // The material's surface type, or the default one for a material without
+    // one (and for none).
+    static unsigned int GetSurfaceTypeHash(Tolva_MaterialResponse const* pxMaterial)
+    {
+        return pxMaterial && pxMaterial->m_uSurfaceType ? pxMaterial->m_uSurfaceType : s_uDefaultSurfaceTypeHash;
+    }
+    // A full reset, and the default surface type back to 0.
+    static void Test_Reset();
 
     // The material's albedo tint, then the animation's callback may change it;
     // nothing for a null material.
@@ -92,4 +106,7 @@ public:
     // The game's hook called before a decal draws with a material: its
     // project word and a mask (null: none).
     static inline void (*s_pfnMaterialProjectContextCallback)(unsigned int uProjectWord, unsigned int uMask) = nullptr;
+
+private:
+    static inline unsigned int s_uDefaultSurfaceTypeHash = 0;
 };

@@ -6,8 +6,16 @@
 #include <chrono>
 #include <cmath>
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -119,6 +127,21 @@ Tolva_Semaphore* g_pxThreadReady = nullptr;
 Tolva_Task_Function* g_pxUpdateTask = nullptr;
 Tolva_Task_Function* g_pxLateUpdateTask = nullptr;
 Tolva_Platform_Thread g_xThread;
+
+// The camera the object priorities of this thread are worked out for (null:
+// the current camera). Set per camera by SetTexturePrioritiesForObjects, so
+// that a worker never moves the engine's current camera under the frame.
+thread_local Tolva_CameraData const* g_pxPriorityCamera = nullptr;
+
+Tolva_CameraData const& PriorityCamera()
+{
+    return g_pxPriorityCamera ? *g_pxPriorityCamera : Tolva_Camera::GetCurrentCamera();
+}
+
+// Material hashes one skin gives its priority to at most.
+constexpr uint32_t kuMaxSkinMaterials = 1024;
+// Skin flag bit 0: the skin's textures take part in streaming.
+constexpr unsigned int kuSkinStreamsTextures = 1u;
 
 uint32_t NumberOfRecords()
 {
@@ -576,7 +599,13 @@ void Tolva_Texture_Streaming_System::MultithreadedUpdate()
         g_uCurrentFrameStamp = uFrame;
         return;
     }
-    SetTexturePrioritiesForObjects();
+    {
+        // The priorities look materials up by hash: the table stays as it is
+        // for the walk.
+        Tolva_ReaderGate::ReadScope const xMaterials(Tolva_MaterialResponse_System::GetTableGate(), false);
+        SetTexturePrioritiesForObjects();
+        Tolva_DeferredDecals_System::SetTexturePriorities();
+    }
 
     Scan x = ScanRecords(uStamp, uFrame, true);
     int64_t const iFree = FreeMemory(x.iUsed);
@@ -666,19 +695,49 @@ void Tolva_Texture_Streaming_System::SetMaterialTexturePriority(Tolva_MaterialRe
 void Tolva_Texture_Streaming_System::SetMaterialTexturePriority(uint32_t uMaterialHash, uint32_t uPriority,
                                                                 bool bUseOverride)
 {
+    if (Tolva_Texture_Streaming_System_Local::NumberOfRecords() == 0)
+        return;
     SetMaterialTexturePriority(Tolva_MaterialResponse_System::GetMaterialByHashID(uMaterialHash, bUseOverride),
                                uPriority, bUseOverride);
 }
 
-void Tolva_Texture_Streaming_System::SetTexturePriority(Tolva_Animation const*, float)
+void Tolva_Texture_Streaming_System::SetTexturePriority(Tolva_Animation const* pxAnimation, float)
 {
-    // Skins carry neither their stream flag nor their material lists yet.
+    using namespace Tolva_Texture_Streaming_System_Local;
+    // Without a streamed texture nothing could take the priority: the skins'
+    // materials are not looked up at all.
+    if (NumberOfRecords() == 0)
+        return;
+    Tolva_Hierarchy_Skin const* const pxFirst = pxAnimation ? pxAnimation->GetSkinSlot(0) : nullptr;
+    if (!pxFirst || !(pxFirst->m_uSkinFlags & kuSkinStreamsTextures))
+        return;
+    // From the camera to the nearest point of the animation's coarse box.
+    Tolva_Bounding_Box xBox;
+    pxAnimation->GetCoarseBoundingBox(xBox);
+    Tolva_Vector_3 const& rxCamera = PriorityCamera().m_xPosition;
+    Tolva_Vector_3 const xNearest(std::clamp(rxCamera.x, xBox.minX, std::max(xBox.minX, xBox.maxX)),
+                                  std::clamp(rxCamera.y, xBox.minY, std::max(xBox.minY, xBox.maxY)),
+                                  std::clamp(rxCamera.z, xBox.minZ, std::max(xBox.minZ, xBox.maxZ)));
+    uint32_t const uPriority = GetBasePriorityFromCameraOffset(xNearest - rxCamera);
+    if (uPriority == 0)
+        return;
+    bool const bOverrides = pxAnimation->GetRespectMaterialOverrides();
+    unsigned int const uSlots = pxAnimation->GetSkinCount() <= 1 ? 1u : Tolva_Animation::kuMaxSkinSlots;
+    unsigned int auMaterials[kuMaxSkinMaterials];
+    for (unsigned int uSlot = 0; uSlot < uSlots; ++uSlot)
+        if (Tolva_Hierarchy_Skin const* const pxSkin = pxAnimation->GetSkinSlot(uSlot))
+        {
+            unsigned int const uCount = std::min(pxSkin->Platform_GetMaterials(kuMaxSkinMaterials, auMaterials),
+                                                 kuMaxSkinMaterials);
+            for (unsigned int u = 0; u < uCount; ++u)
+                SetMaterialTexturePriority(auMaterials[u], uPriority, bOverrides);
+        }
 }
 
 uint32_t Tolva_Texture_Streaming_System::GetBasePriorityFromCameraOffset(Tolva_Vector_3 const& xOffset)
 {
     using namespace Tolva_Texture_Streaming_System_Local;
-    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    Tolva_CameraData const& rxCamera = PriorityCamera();
     float const fScale = std::max(Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier / rxCamera.m_fZoomFactor, 1.0f);
     float const fDistance = g_fLoadingDistance.load(std::memory_order_relaxed) * fScale;
     float const fDistanceSqd = fDistance * fDistance;
@@ -696,9 +755,28 @@ uint32_t Tolva_Texture_Streaming_System::GetBasePriorityFromCameraOffset(Tolva_V
 
 void Tolva_Texture_Streaming_System::SetTexturePrioritiesForObjects()
 {
-    // Renderable entities give no texture priorities yet (the entity model
-    // keeps no bounding-volume tree of them).
-    (void)Tolva_Texture_Streaming_System_Local::g_fObjectIncludeCameraRadius;
+    using namespace Tolva_Texture_Streaming_System_Local;
+    // The tree is walked only while it stands for the frame (after the
+    // frame's UpdateRenderableBVH, before the render ends) and not while the
+    // drawable list waits for a rebuild, which the main thread makes.
+    if (!Tolva_Entity_Renderable::IsRenderableBVHInUse() || Tolva_Entity_Renderable::HasRenderableListChanged() ||
+        Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+        return;
+    Tolva_DynamicBVH<Tolva_Entity_Renderable> const& rxTree = Tolva_Entity_Renderable::GetRenderableBVH();
+    float const fRadius = g_fObjectIncludeCameraRadius;
+    int const iCameras = std::clamp(Tolva_Camera::GetNumberOfCameras(), 0, int(Tolva_Camera::kuMaxCameras));
+    for (int i = 0; i < iCameras; ++i)
+    {
+        Tolva_CameraData const& rxCamera = Tolva_Camera::GetCameraStorage(unsigned(i));
+        g_pxPriorityCamera = &rxCamera;
+        Tolva_Vector_3 const xHalf(fRadius, fRadius, fRadius);
+        Tolva_Bounding_Box const xAround(rxCamera.m_xPosition - xHalf, rxCamera.m_xPosition + xHalf);
+        rxTree.QueryBox(xAround, [](Tolva_Entity_Renderable& rxEntity) {
+            if (!rxEntity.IsDestroyed() && !rxEntity.IsInvisible())
+                rxEntity.SetTexturePriority();
+        });
+    }
+    g_pxPriorityCamera = nullptr;
 }
 
 void Tolva_Texture_Streaming_System::SetTexturePriorities()

@@ -28,8 +28,9 @@
 // ForceTextureLoad and the console command on the main thread;
 // LoadHighestPriorityTexture on the main thread at the start of a level;
 // SetTexturePriority, SetMaterialTexturePriority and
-// GetBasePriorityFromCameraOffset from any thread; the status queries from
-// any thread.
+// GetBasePriorityFromCameraOffset from any thread; SetTexturePrioritiesForObjects
+// from the update task (or the main thread) while the renderable tree stands
+// for the frame; the status queries from any thread.
 #include <cstdint>
 
 #include "Tolva/Independent/Rendering/Tolva_Streaming_Texture.h"
@@ -80,10 +81,15 @@ public:
     static void SetMaterialTexturePriority(Tolva_MaterialResponse const* pxMaterial, uint32_t uPriority,
                                            bool bUnused = false);
     // The same for the material of that hash (through the override map with
-    // bUseOverride).
+    // bUseOverride); not looked up while no texture is streamed.
     static void SetMaterialTexturePriority(uint32_t uMaterialHash, uint32_t uPriority, bool bUseOverride);
-    // An animated object's textures; nothing until skins carry their stream
-    // flag and material lists.
+    // An animated object's textures: nothing unless its first skin streams
+    // its textures (skin flag bit 0); otherwise the base priority of the
+    // offset from the camera to the nearest point of the animation's coarse
+    // box goes to up to 1024 materials of each skin (the first alone for an
+    // animation of one skin, else all six slots), through the override map
+    // when the animation respects overrides. Nothing while no texture is
+    // streamed.
     static void SetTexturePriority(Tolva_Animation const* pxAnimation, float fUnused);
     // The priority of something whose nearest point lies at xOffset from the
     // current camera: 20000 within 0.01, 0 beyond the loading distance
@@ -91,7 +97,14 @@ public:
     // below 1), otherwise falling with the squared distance and with the
     // angle away from the camera's forward direction (0 straight behind).
     static uint32_t GetBasePriorityFromCameraOffset(Tolva_Vector_3 const& xOffset);
-    // The priorities of renderable objects near each camera.
+    // The priorities of renderable objects near each camera: every visible
+    // entity of the renderable tree within the box of half size 10 around a
+    // camera gives its own (SetTexturePriority), with that camera standing
+    // for the current one on this thread. Nothing while the tree does not
+    // stand for the frame (before UpdateRenderableBVH, after the render's
+    // end, or with the drawable list waiting for a rebuild) or while all
+    // entities are being destroyed. The update task runs it, then the
+    // decals' priorities.
     static void SetTexturePrioritiesForObjects();
     // Rebuilds the texture index table, then the environment's, the
     // instances' and the objects' priorities.

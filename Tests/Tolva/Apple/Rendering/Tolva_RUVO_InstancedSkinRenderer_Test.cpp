@@ -1,6 +1,9 @@
 // The instanced skin renderer: the frame's animation limit, instance blocks
 // (sizes, limits, filling, shadow-only and late blocks, parallel requests),
-// the opaque draw list's keys, order and walk, and the fill task's submission.
+// the opaque draw list's keys, order and walk, and the fill task's submission;
+// lit blocks and attachments' shadows; and, on the same skin records, the
+// streaming priorities animations give their skins' textures (added
+// animations, physical objects and what they carry).
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +17,24 @@
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
 #include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Skin_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_Platform_Animation_RenderCache.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
 #include "Tolva/Independent/Rendering/Tolva_DeferredShading.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 namespace Tolva_RUVO_InstancedSkinRenderer_Test
 {
@@ -337,6 +345,160 @@ TEST_F(Tolva_RUVO_InstancedSkinRendererTest, FillTaskRunsOnlyForBlocksAndFillsSh
     EXPECT_FALSE(ISR::IsFillBufferTaskSubmitted());
     ExpectTranslation(xLate, 7.0f, 8.0f, 9.0f);
     EXPECT_EQ(Block(xLate)[28 + 3], 11.0f);
+}
+
+// A lit block carries the animation's static lighting, each channel as
+// (c1, c2, c3, c0), and its brightest direction; an unlit one zeros.
+TEST_F(Tolva_RUVO_InstancedSkinRendererTest, LitBlocksCarryTheStaticLightingAndUnlitBlocksZeros)
+{
+    constexpr uint32_t kuFlatTint = 0x4000000u;
+    auto const pxSkin = MakeSkin(2, {{0, 3}});
+    Tolva_Animation xTinted(pxSkin.get());
+    xTinted.SetRGB(0.5f, 0.25f, 0.125f, false);
+    ISR::BeginFrame();
+    ISR::AddAnimation(&xTinted, false, kuFlatTint, 0, 1);
+    ISR::KickOffThreadedProcessing();
+    ISR::SubmitFillBufferTask();
+    ISR::WaitFillBufferTask();
+    float const* const pfBlock = Block(xTinted);
+    float const afTint[3] = {0.5f, 0.25f, 0.125f};
+    for (uint32_t c = 0; c < 3; ++c)
+    {
+        for (uint32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(pfBlock[4 * c + k], 0.0f) << c << " " << k;
+        EXPECT_EQ(pfBlock[4 * c + 3], afTint[c]) << "the constant term in the fourth lane, channel " << c;
+    }
+    for (uint32_t k = 12; k < 16; ++k)
+        EXPECT_EQ(pfBlock[k], 0.0f) << "a flat tint has no brightest direction";
+
+    float afBlock[4 * ISR::kuHeaderRows + 4 * 3 * 2];
+    std::fill(std::begin(afBlock), std::end(afBlock), 7.0f);
+    xTinted.m_xRenderCache.FillInstanceData(afBlock, xTinted, false, kuFlatTint);
+    for (uint32_t k = 0; k < 16; ++k)
+        EXPECT_EQ(afBlock[k], 0.0f) << k;
+    ISR::EndFrame();
+}
+
+// What an animation carries casts with it: a shadow view of the carrier
+// gives the carried animation its block, filled with the frame's blocks.
+TEST_F(Tolva_RUVO_InstancedSkinRendererTest, AttachmentsCastWithTheirCarrier)
+{
+    constexpr uint32_t kuHand = 0x4A4D0001u;
+    auto const pxSkin = MakeSkin(2, {{0, 3}});
+    pxSkin->SetMarkers(new Tolva_Hierarchy_Marker[1]{{{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, kuHand}}, 1);
+    Tolva_Animation xCarrier(pxSkin.get()), xCarried(pxSkin.get());
+    Place(xCarrier, 1.0f, 2.0f, 3.0f);
+    Place(xCarried, 4.0f, 5.0f, 6.0f);
+    auto* const pxAttachment = new Tolva_AnimationAttachment_Animation(&xCarried, false);
+    ASSERT_TRUE(pxAttachment->LinkAttachment(&xCarrier, kuHand, true));
+
+    ISR::BeginFrame();
+    ISR::KickOffThreadedProcessing();
+    auto const pxShadow = ShadowBuffer();
+    ISR::BeginShadow(*pxShadow, &xCarrier, -1);
+    ISR::RenderShadow(&xCarrier);
+    EXPECT_EQ(ISR::GetNumberOfAnimsInInstanceBuffer(), 2u);
+    uint32_t uOffset = 0;
+    EXPECT_TRUE(xCarried.m_xRenderCache.GetInstanceBufferOffset(uOffset, xCarried));
+    EXPECT_EQ(ISR::GetNumberOfAnimsInInstanceBuffer(), 2u) << "the carried animation's block is this frame's";
+    ISR::SubmitFillBufferTask();
+    ISR::WaitFillBufferTask();
+    ExpectTranslation(xCarried, 4.0f, 5.0f, 6.0f);
+    ISR::EndFrame();
+    pxAttachment->UnlinkAttachment(true);
+}
+
+// Texture streaming without its thread, with a record for texture index
+// 50 + u of each material (its slot 3, weight 4).
+class Tolva_RUVO_InstancedSkinStreamingTest : public Tolva_RUVO_InstancedSkinRendererTest
+{
+protected:
+    using Streaming = Tolva_Texture_Streaming_System;
+    void SetUp() override
+    {
+        Tolva_RUVO_InstancedSkinRendererTest::SetUp();
+        Streaming::Test_Reset();
+        Tolva_Texture_Streaming_SystemTestAccess::InitialiseWithoutThread();
+    }
+    void TearDown() override
+    {
+        Streaming::Test_Reset();
+        Tolva_RUVO_InstancedSkinRendererTest::TearDown();
+    }
+    static void StreamedMaterials(std::initializer_list<uint32_t> xMaterials)
+    {
+        int32_t iIndex = 50;
+        for (uint32_t const uMaterial : xMaterials)
+        {
+            MakeMaterial(uMaterial, 0);
+            Tolva_MaterialResponse_System::GetMaterial(uMaterial)->m_aiTextureSlots[3] = iIndex;
+            Tolva_Streaming_Texture xRecord;
+            xRecord.m_iTextureIndex = iIndex++;
+            ASSERT_NE(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord), Streaming::kuNoRecord);
+        }
+    }
+    static void NearTheCamera(Tolva_Animation& rxAnimation)
+    {
+        rxAnimation.m_xBoundingSphereCentre = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
+        rxAnimation.m_fBoundingSphereRadius = 1.0f;
+    }
+    // The priority of record u this period.
+    static uint32_t Priority(uint32_t u)
+    {
+        return Streaming::GetStreamingTexture(u)->GetPriority(Streaming::GetCurrentFrameStamp());
+    }
+    // Slot 3 weighs 4; the nearest point of the box is 4 ahead.
+    static uint32_t Near() { return 4 * Streaming::GetBasePriorityFromCameraOffset({0.0f, 0.0f, 4.0f}); }
+};
+
+// Every animation added in a frame gives its skins' materials a streaming
+// priority from its nearest point, unless its first skin does not stream.
+TEST_F(Tolva_RUVO_InstancedSkinStreamingTest, AddedAnimationsGiveTheirSkinsTexturesStreamingPriority)
+{
+    constexpr uint32_t kuSecondMaterial = 0x0A000003u;
+    StreamedMaterials({kuOpaqueMaterial, kuSecondMaterial});
+    auto const pxStreams = MakeSkin(2, {{kuOpaqueMaterial, 3}});
+    auto const pxStill = MakeSkin(2, {{kuSecondMaterial, 3}}, kuSkinHash + 1);
+    pxStill->m_uSkinFlags = 0;
+    Tolva_Animation xNear(pxStreams.get()), xNotStreamed(pxStill.get());
+    NearTheCamera(xNear);
+    NearTheCamera(xNotStreamed);
+    ISR::BeginFrame();
+    ISR::AddAnimation(&xNear, false, 0, 0, 1);
+    ISR::AddAnimation(&xNotStreamed, false, 0, 0, 1);
+    ISR::KickOffThreadedProcessing();
+    ISR::SubmitFillBufferTask();
+    EXPECT_EQ(Priority(0), Near());
+    EXPECT_EQ(Priority(1), 0u) << "its first skin does not stream";
+    ISR::WaitFillBufferTask();
+    ISR::EndFrame();
+}
+
+// A physical object gives its own animation's textures a priority, and those
+// of what its attachments carry.
+TEST_F(Tolva_RUVO_InstancedSkinStreamingTest, PhysicalObjectsGiveTheirAnimationsAndWhatTheyCarryPriorities)
+{
+    constexpr uint32_t kuHand = 0x4A4D0001u, kuSecondMaterial = 0x0A000003u;
+    StreamedMaterials({kuOpaqueMaterial, kuSecondMaterial});
+    auto const pxBodySkin = MakeSkin(2, {{kuOpaqueMaterial, 3}});
+    pxBodySkin->SetMarkers(new Tolva_Hierarchy_Marker[1]{{{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, kuHand}}, 1);
+    auto const pxToolSkin = MakeSkin(2, {{kuSecondMaterial, 3}}, kuSkinHash + 1);
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        Tolva_ClientEntity_PhysicalObject xObject(Tolva_ClientEntity_PhysicalObject::kusClassID, 7100);
+        xObject.SetTexturePriority();   // no animation: nothing
+        auto* const pxBody = new Tolva_Animation(pxBodySkin.get());
+        auto* const pxTool = new Tolva_Animation(pxToolSkin.get());
+        NearTheCamera(*pxBody);
+        NearTheCamera(*pxTool);
+        xObject.GetRenderInstance().SetAnimationPointer(pxBody);
+        auto* const pxAttachment = new Tolva_AnimationAttachment_Animation(pxTool, true);
+        ASSERT_TRUE(pxAttachment->LinkAttachment(pxBody, kuHand, true));
+        xObject.SetTexturePriority();
+        EXPECT_EQ(Priority(0), Near()) << "its own animation";
+        EXPECT_EQ(Priority(1), Near()) << "what its attachment carries";
+    }
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 TEST_F(Tolva_RUVO_InstancedSkinRendererTest, ParallelRequestsShareOneBlock)

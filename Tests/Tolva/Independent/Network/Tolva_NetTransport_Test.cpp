@@ -17,6 +17,7 @@
 #include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_NetWire.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_Session.h"
@@ -505,6 +506,60 @@ TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000
     Tolva_NetLinkManager::SetLevel(iSavedLevel);
 }
 
+// The same machines with the lobby system running on the host from the start.
+class Tolva_NetTransport_LobbyHost : public Tolva_NetTransport_TwoMachines
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_Lobby_System::s_bInitialised = true;
+        Tolva_NetTransport_TwoMachines::SetUp();
+    }
+    void TearDown() override
+    {
+        Tolva_NetTransport_TwoMachines::TearDown();
+        Tolva_Lobby_System::Test_Reset();
+    }
+    static Tolva_NetPlayerID const& Joiner() { return *Tolva_NetworkUtilities::GetLocalPlayerID(); }
+};
+
+// The lobby learns the host's and each joiner's game guid, and answers LAN
+// searches itself.
+TEST_F(Tolva_NetTransport_LobbyHost, TheLobbyKeepsTheGameGuidsAndItsOwnLANReporting)
+{
+    ASSERT_NE(Tolva_NetworkUtilities::GetLocalPlayerID(), nullptr);
+    EXPECT_EQ(Tolva_Lobby_System::GetLocalPlayerGuid(), Tolva_Network::GetClientID());
+    EXPECT_FALSE(Server().IsReportingToLAN());
+    EXPECT_EQ(Tolva_Lobby_System::GetPlayerGuid(Joiner()), 999u);
+    Connect();
+    ASSERT_EQ(Tolva_Network::GetNumPlayersOnMachine(1), 1u);
+    EXPECT_EQ(Tolva_Lobby_System::GetPlayerGuid(Joiner()), Tolva_Network::GetPlayerOnMachine(1, 0));
+}
+
+// A host taking over a lobby whose host left gives a joining player the guid
+// it had, unless a player holds that guid already.
+TEST_F(Tolva_NetTransport_LobbyHost, ATakenOverLobbyGivesAJoinerItsGuidBack)
+{
+    ASSERT_NE(Tolva_NetworkUtilities::GetLocalPlayerID(), nullptr);
+    Tolva_Lobby_System::s_bMigratingGame = true;
+    Tolva_Lobby_System::SetPlayerGuid(Joiner(), 1007);
+    Connect();
+    ASSERT_EQ(Tolva_Network::GetNumPlayersOnMachine(1), 1u);
+    EXPECT_EQ(Tolva_Network::GetPlayerOnMachine(1, 0), 1007u);
+}
+
+TEST_F(Tolva_NetTransport_LobbyHost, ATakenOverLobbyNeverHandsOutAGuidHeldAlready)
+{
+    ASSERT_NE(Tolva_NetworkUtilities::GetLocalPlayerID(), nullptr);
+    Tolva_Lobby_System::s_bMigratingGame = true;
+    Tolva_Lobby_System::SetPlayerGuid(Joiner(), Tolva_Network::GetClientID());
+    Connect();
+    ASSERT_EQ(Tolva_Network::GetNumPlayersOnMachine(1), 1u);
+    unsigned const uJoiner = Tolva_Network::GetPlayerOnMachine(1, 0);
+    EXPECT_NE(uJoiner, Tolva_Network::GetClientID()) << "the host's own guid";
+    EXPECT_EQ(Tolva_Lobby_System::GetPlayerGuid(Joiner()), uJoiner);
+}
+
 // Hand-made requests from a raw peer and the server's first answer.
 class Tolva_NetTransport_Handshake : public Tolva_NetTransport_TwoMachines
 {
@@ -784,6 +839,34 @@ TEST(Tolva_NetTransport_System, StartUpIsCountedAndTheLastShutdownDestroysTheSoc
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
     Tolva_NetTransport_System::Shutdown();   // one too many changes nothing
     EXPECT_EQ(Tolva_NetTransport_System::Engine().GetInitialiseCount(), 0u);
+}
+
+// A port another part set is bound by every socket and kept when the socket
+// goes; a port the socket chose is forgotten with it.
+TEST(Tolva_NetTransport_System, APortSetFromOutsideOutlivesTheSocket)
+{
+    Tolva_TestLoopbackUtilities xUtilities;
+    Tolva_NetTransport_System::Initialise();
+    unsigned short const usChosen = Tolva_NetTransport_System::GetPort();
+    ASSERT_NE(usChosen, 0);
+    EXPECT_FALSE(Tolva_NetTransport_System::IsPortSetExternally());
+    Tolva_NetTransport_System::Shutdown();
+    EXPECT_EQ(Tolva_NetTransport_System::GetPort(), 0) << "chosen by the socket: gone with it";
+
+    Tolva_NetTransport_System::SetPortExternally(usChosen);
+    EXPECT_TRUE(Tolva_NetTransport_System::IsPortSetExternally());
+    for (int i = 0; i < 2; ++i)
+    {
+        Tolva_NetTransport_System::Initialise();
+        ASSERT_NE(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
+        EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen()->GetPort(), usChosen) << i;
+        Tolva_NetTransport_System::Shutdown();
+        EXPECT_EQ(Tolva_NetTransport_System::Engine().GetSocketIfOpen(), nullptr);
+        EXPECT_EQ(Tolva_NetTransport_System::GetPort(), usChosen) << "kept for the next socket";
+    }
+    Tolva_NetTransport_System::SetPortExternally(0);
+    EXPECT_FALSE(Tolva_NetTransport_System::IsPortSetExternally());
+    Tolva_NetTransport_System::Test_Reset();
 }
 
 TEST(Tolva_NetTransport_System, ASocketThatFailsIsForgottenAndDestroyedAfterItsReceiveLoop)

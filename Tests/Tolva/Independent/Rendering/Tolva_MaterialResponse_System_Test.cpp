@@ -23,7 +23,7 @@ protected:
     void SetUp() override { Tolva_Resource_System::Initialise(); }
     void TearDown() override
     {
-        System::Reset(true);
+        System::Test_Reset();
         Tolva_TextureAnimation_System::Reset();
         Tolva_Resource_System::Shutdown();
     }
@@ -90,6 +90,31 @@ TEST_F(Tolva_MaterialResponseSystemTest, LookupsFollowTheSelectedMapAndFallBackT
     EXPECT_EQ(System::GetMaterialByHashID(0, false), nullptr);
     EXPECT_EQ(System::GetMaterialByHashID(0x77, false), nullptr);
     EXPECT_EQ(System::GetMaterialByHashID(0x10, false)->m_uHash, 0x10u);
+}
+
+// New materials take the default surface type; a material without one (and
+// no material) answers the default, one with its own answers that.
+TEST_F(Tolva_MaterialResponseSystemTest, SurfaceTypesFallBackToTheDefault)
+{
+    constexpr unsigned int kuConcrete = 0x0C0C0001u, kuMetal = 0x0C0C0002u;
+    Tolva_MaterialResponse& rxPlain = Add(0x10);
+    EXPECT_EQ(rxPlain.m_uSurfaceType, 0u);
+    EXPECT_EQ(System::GetSurfaceTypeHash(&rxPlain), 0u);
+
+    System::SetDefaultSurfaceTypeHash(kuConcrete);
+    EXPECT_EQ(System::GetSurfaceTypeHash(&rxPlain), kuConcrete) << "0 stands for the default";
+    EXPECT_EQ(System::GetSurfaceTypeHash(nullptr), kuConcrete);
+    EXPECT_EQ(Add(0x20).m_uSurfaceType, kuConcrete) << "a new material takes the default";
+    Tolva_MaterialResponse& rxMetal = Add(0x30);
+    rxMetal.m_uSurfaceType = kuMetal;
+    EXPECT_EQ(System::GetSurfaceTypeHash(&rxMetal), kuMetal);
+    bool bExisted = false;
+    System::SetDefaultSurfaceTypeHash(0x0C0C0003u);
+    EXPECT_EQ(System::CreateNewMaterial(0x30, bExisted)->m_uSurfaceType, kuMetal) << "an existing material keeps its own";
+    EXPECT_TRUE(bExisted);
+
+    System::Reset(true);
+    EXPECT_EQ(System::GetDefaultSurfaceTypeHash(), 0x0C0C0003u) << "the default outlives a reset";
 }
 
 TEST_F(Tolva_MaterialResponseSystemTest, RenderModesAndAnimationBitsGiveTheHidingAndPolygonFlags)

@@ -1,5 +1,12 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Decals/Tolva_Decal_Manager.h"
+#include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse.h"
@@ -10,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -329,5 +337,119 @@ TEST_F(Tolva_Texture_Streaming_SystemTest, LoadingThreadLoadsWhatTheUpdatePicks)
     }
     EXPECT_EQ(State(3), uint32_t(R::STATE_FAILED));
     S::EarlyShutdown();
+}
+
+// A renderable that notes the priority its SetTexturePriority would give
+// something 40 ahead of the camera it is asked for.
+class PriorityProbe : public Tolva_Entity_Renderable
+{
+public:
+    PriorityProbe(unsigned int uGuid, Tolva_Vector_3 const& xCentre)
+        : Tolva_Entity(5, uGuid), Tolva_Entity_Renderable(5, uGuid),
+          m_xBox(xCentre - Tolva_Vector_3(1, 1, 1), xCentre + Tolva_Vector_3(1, 1, 1))
+    {
+    }
+    void Render() override {}
+    void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override { rxBox = m_xBox; }
+    void SetTexturePriority() override { m_auAsked.push_back(S::GetBasePriorityFromCameraOffset({0.0f, 0.0f, 40.0f})); }
+
+    Tolva_Bounding_Box m_xBox;
+    std::vector<uint32_t> m_auAsked;
+};
+
+// Visible renderables within 10 of each camera give their priorities, each
+// with its camera standing for the current one, and only while the
+// renderable tree stands for the frame.
+TEST_F(Tolva_Texture_Streaming_SystemTest, ObjectsNearEachCameraGiveTheirPrioritiesWhileTheTreeStands)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    Tolva_Entity_Renderable::Reset();
+    ASSERT_TRUE(Tolva_Camera::SetNumberOfCameras(2));
+    // The second camera zoomed in: twice the loading distance, so 40 ahead
+    // has a priority there and none from the first.
+    Tolva_Camera::GetCameraStorage(1) = Tolva_Camera::GetCameraStorage(0);
+    Tolva_Camera::GetCameraStorage(1).m_xPosition = Tolva_Vector_3(100.0f, 0.0f, 0.0f);
+    Tolva_Camera::GetCameraStorage(1).m_fZoomFactor = 0.5f;
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fLODMultiplier = 1.0f;
+    uint32_t const uZoomed = uint32_t(10000.0f * (1.0f - 1600.0f / 3600.0f) * 2.0f);
+    std::vector<std::unique_ptr<PriorityProbe>> axProbes;
+    for (Tolva_Vector_3 const& xAt : {Tolva_Vector_3(0, 0, 5), Tolva_Vector_3(100, 0, -8), Tolva_Vector_3(0, 0, 50),
+                                      Tolva_Vector_3(3, 0, 0)})
+        axProbes.push_back(std::make_unique<PriorityProbe>(600 + unsigned(axProbes.size()), xAt));
+    axProbes[3]->SetInvisibleFlag(true);
+
+    S::SetTexturePrioritiesForObjects();
+    for (auto const& rx : axProbes)
+        EXPECT_TRUE(rx->m_auAsked.empty()) << "no tree for the frame yet";
+
+    Tolva_Entity_Renderable::UpdateRenderableBVH();
+    S::SetTexturePrioritiesForObjects();
+    EXPECT_EQ(axProbes[0]->m_auAsked, std::vector<uint32_t>{0u}) << "by the first camera";
+    EXPECT_EQ(axProbes[1]->m_auAsked, std::vector<uint32_t>{uZoomed}) << "by the second camera";
+    EXPECT_TRUE(axProbes[2]->m_auAsked.empty()) << "far from both";
+    EXPECT_TRUE(axProbes[3]->m_auAsked.empty()) << "invisible";
+    EXPECT_EQ(S::GetBasePriorityFromCameraOffset({0.0f, 0.0f, 40.0f}), 0u) << "the current camera answers again";
+
+    Tolva_Entity_Renderable::FinishedWithRenderableBVH();
+    S::SetTexturePrioritiesForObjects();
+    EXPECT_EQ(axProbes[0]->m_auAsked.size(), 1u) << "the frame's render has ended";
+
+    axProbes.clear();
+    Tolva_Entity_Renderable::Reset();
+    Tolva_ClassifiedList_System::Shutdown();
+}
+
+// A static decal whose set names a decal material raises that material's
+// textures by the priority of its nearest reach from the camera.
+TEST_F(Tolva_Texture_Streaming_SystemTest, DecalsRaiseTheirMaterialsByTheirNearestReach)
+{
+    struct Case
+    {
+        Tolva_Vector_3 xAt;
+        float fExtentX, fExtentY;
+        bool bNamesMaterial;
+        uint32_t uExpected;   // slot 0 weighs 3
+    };
+    Case const axCases[] = {
+        {{0, 0, 14}, 4.0f, 1.0f, true, 3 * S::GetBasePriorityFromCameraOffset({0.0f, 0.0f, 10.0f})},  // the larger extent off
+        {{0, 0, 3}, 1.0f, 4.0f, true, 3 * S::kuMaxPriority},  // the camera within its reach
+        {{0, 0, -20}, 1.0f, 1.0f, true, 0u},                   // behind
+        {{0, 0, 3}, 1.0f, 1.0f, false, 0u},                    // its set names no decal material
+    };
+    constexpr uint32_t kuCases = sizeof axCases / sizeof axCases[0];
+    Tolva_Resource_System::Initialise();
+    auto* const pxMaterials = new Tolva_DecalManager_Material[kuCases];
+    auto* const pxSets = new Tolva_DecalManager_DecalSet[kuCases];
+    std::vector<Tolva_DeferredDecal> xDecals(kuCases);
+    for (uint32_t u = 0; u < kuCases; ++u)
+    {
+        bool bExisted = false;
+        Tolva_MaterialResponse* const pxMaterial = Tolva_MaterialResponse_System::CreateNewMaterial(0xDECA0000u + u, bExisted);
+        ASSERT_NE(pxMaterial, nullptr);
+        pxMaterial->m_aiTextureSlots[0] = int32_t(40 + u);
+        Add(int32_t(40 + u), R::STATE_NOT_LOADED, 10);
+        pxMaterials[u].m_uHash = 0xDE000000u + u;
+        pxMaterials[u].m_uResponseHash = 0xDECA0000u + u;
+        pxSets[u].m_uHash = 0x5E700000u + u;
+        pxSets[u].m_uMaterialHash = axCases[u].bNamesMaterial ? 0xDE000000u + u : 0x0BADu;
+        pxSets[u].m_xDecals.resize(1);
+        xDecals[u].m_xPosition = axCases[u].xAt;
+        xDecals[u].m_afExtents[0] = axCases[u].fExtentX;
+        xDecals[u].m_afExtents[1] = axCases[u].fExtentY;
+        xDecals[u].m_afExtents[2] = 1.0f;
+        xDecals[u].m_uSetHash = 0x5E700000u + u;
+    }
+    Tolva_Decal_Manager::SetMaterialsAndSets(pxMaterials, int(kuCases), pxSets, int(kuCases));
+    Tolva_Decal_Manager::RebuildTemplates(true);
+    Tolva_DeferredDecals_System::SetStaticDecals(std::move(xDecals));
+
+    Tolva_DeferredDecals_System::SetTexturePriorities();
+    for (uint32_t u = 0; u < kuCases; ++u)
+        EXPECT_EQ(S::GetStreamingTexture(u)->GetPriority(S::GetCurrentFrameStamp()), axCases[u].uExpected) << "case " << u;
+
+    Tolva_DeferredDecals_System::ResetAll();
+    Tolva_Decal_Manager::Reset();
+    Tolva_MaterialResponse_System::Reset(true);
+    Tolva_Resource_System::Shutdown();
 }
 }  // namespace Tolva_Texture_Streaming_System_Test

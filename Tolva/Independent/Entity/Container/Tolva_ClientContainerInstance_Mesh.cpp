@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 #include <cmath>
 
@@ -608,6 +609,12 @@ void Tolva_ClientContainerInstance_Mesh::Render(unsigned int uRenderFlags, Tolva
     bool const bHidden = GetDontRenderFlag() || HasFlag(kuFlagForcedOff);
     pxSeam->AddToRenderList(*m_pxAnimation, GetMeshDefinition().m_uRenderFlags | uRenderFlags | (bHidden ? ML::kuRenderHidden : 0u));
     SetFlag(kuFlagKind18, false);
+}
+
+void Tolva_ClientContainerInstance_Mesh::SetTexturePriority()
+{
+    if (m_pxAnimation)
+        Tolva_Texture_Streaming_System::SetTexturePriority(m_pxAnimation, 1.0f);
 }
 
 void Tolva_ClientContainerInstance_Mesh::RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass,

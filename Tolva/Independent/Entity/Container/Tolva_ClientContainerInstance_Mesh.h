@@ -99,6 +99,8 @@ public:
     void TeleportTo(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation) override;
     void Render(unsigned int uRenderFlags, Tolva_ContainerTraversalFlags const& rxFilter) override;
     void RenderWithCallback(Tolva_AnimationAttachment_RenderCB& rxCallback, bool bShadowPass, unsigned int uRenderFlags) override;
+    // Streaming priority for the animation's textures.
+    void SetTexturePriority() override;
     // Links the attachment part's child to this mesh's model when the
     // model carries the part's marker.
     bool FindMarkerPoint(Tolva_ClientContainerInstance_Attachment& rxAttachment) override;

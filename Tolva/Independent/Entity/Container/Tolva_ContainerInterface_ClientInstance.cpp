@@ -114,7 +114,8 @@ void Tolva_ContainerInterface_ClientInstance::TraverseMeshes(Tolva_Container_Cli
 
 void Tolva_ContainerInterface_ClientInstance::SetTexturePriority()
 {
-    SortMeshes();
+    // Any order does (a texture keeps its highest priority), so the walk
+    // leaves the set as it is: the texture streamer's task makes it.
     for (Tolva_ClientContainerInstance* const pxMesh : m_xMeshes)
         pxMesh->SetTexturePriority();
 }

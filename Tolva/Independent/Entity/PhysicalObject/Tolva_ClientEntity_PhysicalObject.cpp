@@ -18,6 +18,8 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
@@ -378,6 +380,18 @@ bool Tolva_ClientEntity_PhysicalObject::HasShadow() const
 {
     uint32_t const uBoth = Tolva_Skin_Instance::kuFlagNoLightShadows | Tolva_Skin_Instance::kuFlagNoSunShadows;
     return m_uParentGuid == kuNoGuid && !IsInvisible() && (m_xRenderInstance.GetRenderFlags() & uBoth) != uBoth;
+}
+
+void Tolva_ClientEntity_PhysicalObject::SetTexturePriority()
+{
+    Tolva_Animation const* const pxAnimation = GetAnimation();
+    if (!pxAnimation)
+        return;
+    Tolva_Texture_Streaming_System::SetTexturePriority(pxAnimation, 1.0f);
+    for (Tolva_AnimationAttachment const* pxAttachment = pxAnimation->GetAttachments(); pxAttachment;
+         pxAttachment = pxAttachment->GetNext())
+        if (Tolva_Animation const* const pxCarried = pxAttachment->GetAttachedAnimation())
+            Tolva_Texture_Streaming_System::SetTexturePriority(pxCarried, 1.0f);
 }
 
 void Tolva_ClientEntity_PhysicalObject::GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const

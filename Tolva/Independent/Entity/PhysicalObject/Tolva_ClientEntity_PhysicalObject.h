@@ -98,6 +98,9 @@ public:
     // Not while linked, hidden or in the skybox.
     void RenderShadow() override;
     bool HasShadow() const override;
+    // Streaming priority for the animation's textures and those of every
+    // animation its attachments carry.
+    void SetTexturePriority() override;
     // The animation's coarse box; an empty one (1e30 to -1e30) without.
     void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
     // The animation's test, for visible objects on the line-of-sight list

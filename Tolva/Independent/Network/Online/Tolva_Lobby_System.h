@@ -2,7 +2,10 @@
 // Tolva_Lobby_System: the online lobby. Life-cycle entry points only (the
 // online link manager calls them); the system itself is still to be built here.
 //
-// Threads: main thread only (the engine's life cycle and frame steps).
+// Threads: main thread only (the engine's life cycle, its frame steps and
+// the transport's connection events).
+
+struct Tolva_NetPlayerID;
 
 class Tolva_Lobby_System
 {
@@ -28,11 +31,28 @@ public:
     static bool IsPlayingOnline() { return s_bPlayingOnline; }
     static unsigned int FindHighestPlayerGuid() { return s_uHighestPlayerGuid; }
     static unsigned int GetLocalPlayerGuid() { return s_uLocalPlayerGuid; }
+    // Whether the lobby system runs (the transport then leaves LAN
+    // reporting to it and keeps its players' game guids); from this value
+    // until the lobby is built here.
+    static bool IsInitialised() { return s_bInitialised; }
+    static inline bool s_bInitialised = false;
     static inline bool s_bMigratingGame = false;
     static inline bool s_bPlayingOnline = false;
     static inline unsigned int s_uHighestPlayerGuid = 999;
     static inline unsigned int s_uLocalPlayerGuid = 999;
 
+    // The game guid of the lobby player with that network identity, 999 when
+    // none is known. Until the lobby is built here a small table of the
+    // guids set through SetPlayerGuid answers (at most kuMaxPlayerGuids
+    // identities; further ones are not kept).
+    static constexpr unsigned int kuMaxPlayerGuids = 16;
+    static unsigned int GetPlayerGuid(Tolva_NetPlayerID const& rxPlayer);
+    static void SetPlayerGuid(Tolva_NetPlayerID const& rxPlayer, unsigned int uGuid);
+    static void SetLocalPlayerGuid(unsigned int uGuid) { s_uLocalPlayerGuid = uGuid; }
+
     // A player's latency as the host measured it (no lobby keeps it yet).
     static void SetPlayerLatencyByGuid(unsigned, unsigned) {}
+
+    // The values above back to their start and the guid table emptied.
+    static void Test_Reset();
 };

@@ -8,7 +8,7 @@
 // draws each animation's transparent strips at once through the transparent
 // forward skin context. A task array fills the instance blocks. Shadow views
 // draw the same animations through BeginShadow / RenderShadow, reusing (or
-// allocating) their blocks.
+// allocating) their blocks; what an animation carries casts with it.
 //
 // Frame:
 //   BeginFrame()                       start of deferred rendering
@@ -20,7 +20,9 @@
 //   EndFrame()                         end of frame, before the commit
 //
 // Instance block of an animation (float4 rows from its offset): 0-2 static
-// lighting (per colour channel c1, c2, c3, c0), 3 brightest direction, 4-6
+// lighting (the animation's UpdateStaticLighting with the render flags it
+// was added with, per colour channel c1, c2, c3, c0), 3 its brightest
+// direction (both zero for a block filled unlit), 4-6
 // model transform (x, y, z of its four rows), 7 onward three rows per bone.
 // It takes 7 + 3 x bones rows rounded up to 16; a draw binds 112 + 48 x
 // bones bytes of it. Blocks are valid for the frame of the bone frame count
@@ -157,7 +159,8 @@ public:
     static void SetTextureStreamingPriorities();
 
     // Shadow views: once per view (view -1: a light's shadow map, else the
-    // cascade), then each caster.
+    // cascade), then each caster; a caster's attachments draw after it,
+    // each with all its slots.
     static void BeginShadow(mtl::CommandBuffer& rxBuffer, Tolva_Animation* pxAnimation, int32_t iView);
     static void RenderShadow(Tolva_Animation const* pxAnimation);
     static void RenderShadow(Tolva_Animation const* pxAnimation, uint32_t uFirstSlot, uint32_t uSlotCount);
