@@ -83,6 +83,11 @@ protected:
         std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
         return s_bRan && !szFile.empty() && ReadPNG(szFile, rxImage) && rxImage.uWidth >= 100 && rxImage.uHeight >= 100;
     }
+    // The run's drawable of frame 30, read back (at least 200 x 200).
+    static bool ReadDrawable(Image& rxImage)
+    {
+        return s_bRan && ReadPNG(s_szBase + ".png", rxImage) && rxImage.uWidth >= 200 && rxImage.uHeight >= 200;
+    }
     static inline std::string s_szBase;
     static inline bool s_bRan = false;
 };
@@ -183,12 +188,9 @@ TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
 // row.
 TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheToneMappedLevel)
 {
-    ASSERT_TRUE(s_bRan);
     Image xImage;
-    ASSERT_TRUE(ReadPNG(s_szBase + ".png", xImage)) << s_szBase << ".png";
+    ASSERT_TRUE(ReadDrawable(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
-    ASSERT_GE(w, 200u);
-    ASSERT_GE(h, 200u);
     auto const R = [](uint32_t u) { return static_cast<int>(u >> 16); };
     auto const G = [](uint32_t u) { return static_cast<int>(u >> 8 & 0xFF); };
     auto const B = [](uint32_t u) { return static_cast<int>(u & 0xFF); };
@@ -234,12 +236,9 @@ TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheToneMappedLevel)
 // else.
 TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
 {
-    ASSERT_TRUE(s_bRan);
     Image xImage;
-    ASSERT_TRUE(ReadPNG(s_szBase + ".png", xImage)) << s_szBase << ".png";
+    ASSERT_TRUE(ReadDrawable(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
-    ASSERT_GE(w, 200u);
-    ASSERT_GE(h, 200u);
     uint32_t const uColour = 0xFF0000u;
     uint32_t x0 = w, y0 = h, x1 = 0, y1 = 0, uCount = 0;
     for (uint32_t y = 0; y < h; ++y)
