@@ -12,7 +12,9 @@ echo "== running tamber4"
 # The host plays the player too: it sends the application to the background
 # and back after a few frames, then lets it run to the end of its frames.
 # Frames are paced as the device's display paces them (the view's 30 a
-# second), so the 300 frames are 10 s of play.
-exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced \
+# second), so the 300 frames are 10 s of play. Console lines typed on
+# standard input run in the developer's class (--dev-console): every
+# command and variable the systems register.
+exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console \
     --event 100:resign --event 101:background --event 120:foreground --event 121:active "$@" \
     -- 'level=Samples\sample_level.tlx'

@@ -41,8 +41,9 @@ constexpr uint32_t FieldsOf(CommandKind eKind)
     case CommandKind::SetTriangleFillMode:
     case CommandKind::SetDepthClipMode:
     case CommandKind::SetStencilReferenceValue:
-    case CommandKind::ExternalWork:
         return kA;
+    case CommandKind::ExternalWork:
+        return kA | kB | kC | kD | kE | kP0 | kP1;
     case CommandKind::ComputePass:
     case CommandKind::BlitPass:
     case CommandKind::EndEncoding:
@@ -663,12 +664,21 @@ size_t MTL::CommandBuffer::StandIn_CommandCount() const
     return CountLocked();
 }
 
-bool MTL::CommandBuffer::StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat)
+bool MTL::CommandBuffer::StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat,
+                                                StandIn_ExternalCopy const& xCopy)
 {
     if (!fnWork || !CanOpen(szWhat))
         return false;
-    uint64_t const auWords[] = {MTL_CommandBuffer_Local::Header(CommandKind::ExternalWork, 0), m_afnExternal.size()};
-    Append(m_xLog, auWords, 2);
+    using MTL_CommandBuffer_Local::Word;
+    uint64_t const auWords[] = {MTL_CommandBuffer_Local::Header(CommandKind::ExternalWork, 0),
+                                m_afnExternal.size(),
+                                xCopy.uReadWidth,
+                                xCopy.uReadHeight,
+                                xCopy.uWrittenWidth,
+                                xCopy.uWrittenHeight,
+                                Word(static_cast<void const*>(xCopy.pxReads)),
+                                Word(static_cast<void const*>(xCopy.pxWrites))};
+    Append(m_xLog, auWords, sizeof auWords / sizeof auWords[0]);
     AddWork({CommandKind::ExternalWork, nullptr, nullptr, m_afnExternal.size(), 0, 0});
     m_afnExternal.push_back(std::move(fnWork));
     return true;

@@ -34,6 +34,19 @@ class ComputeCommandEncoder;
 class ParallelRenderCommandEncoder;
 struct QueueCounters;
 class RenderCommandEncoder;
+class Texture;
+
+// What a piece of external work makes of a texture, for tools that look at
+// recorded frames: pxWrites' top left uWrittenWidth x uWrittenHeight texels
+// become pxReads' top left uReadWidth x uReadHeight, scaled (0 sizes: the
+// whole texture). Null textures: nothing is told.
+struct StandIn_ExternalCopy
+{
+    Texture const* pxReads = nullptr;
+    Texture const* pxWrites = nullptr;
+    uint64_t uReadWidth = 0, uReadHeight = 0;
+    uint64_t uWrittenWidth = 0, uWrittenHeight = 0;
+};
 
 class CommandBuffer : public NS::Object
 {
@@ -57,7 +70,7 @@ public:
     // Work encoded by another framework (an upscaler): recorded as an
     // ExternalWork command and carried out at commit in recording order.
     // False (and a report) while an encoder is open or once committed.
-    bool StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat);
+    bool StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat, StandIn_ExternalCopy const& xCopy = StandIn_ExternalCopy());
     CommandBufferStatus status() const { return m_eStatus.load(); }
 
     // What the encoders recorded, in order, and the pass descriptors. The

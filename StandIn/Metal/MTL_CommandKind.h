@@ -46,6 +46,9 @@ enum class CommandKind : unsigned
     SetComputeBufferOffset,   // a = offset, b = index
     SetComputeTexture,        // p0 = texture, b = index
     SetComputePipeline,       // p0 = pipeline
-    ExternalWork,             // a = index of work encoded by another framework
+    ExternalWork,             // a = index of work encoded by another framework; what it
+                              // scales: p0 = texture read, b, c = its size read,
+                              // p1 = texture written, d, e = its size written
+                              // (null textures: not told; 0 sizes: the whole texture)
 };
 }  // namespace MTL

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "StandIn/Metal/MTL_CommandBuffer.h"
@@ -42,6 +43,12 @@ constexpr char const* kszSkinBlocksMarker = "Tolva_RUVO_InstancedSkinBlocks";
 constexpr uint64_t kuSkinRootOffset = 64;
 constexpr uint64_t kuSkinBoneOffset = 112;
 constexpr uint64_t kuSkinBoneBytes = 48;
+// The tone-mapping apply pass's constants, floats: the metering window in
+// texture space (left, top, width, height) at 0-3, the key value at 8 and
+// the white point squared at 9.
+constexpr char const* kszToneMapConstantsMarker = "Tolva_ToneMapping_ApplyConstants";
+constexpr unsigned kuToneMapConstantFloats = 10;
+constexpr size_t kuNoPicture = ~size_t{0};
 
 struct Vec4
 {
@@ -380,6 +387,105 @@ Vec4 Sample(Texels const& xTexels, float fU, float fV)
             puc[3] / 255.0f};
 }
 
+// What a draw's vertex stage reads (PrepareInputs).
+struct VertexInputs
+{
+    AttributeReader xPosition, xColour, xTexCoord;
+    MTL::VertexAttributeDescriptor const* pxColour = nullptr;
+    bool bColour = false;
+    Texels xTexels;
+    bool bTextured = false;
+    SkinTurn xSkin;
+    float afViewProjection[16] = {};
+    bool bViewProjection = false;
+    Vec4 xFlat;
+};
+
+bool Fits(MTL::Texture const* pxTexture)
+{
+    return pxTexture && pxTexture->width() && pxTexture->height() && pxTexture->width() * pxTexture->height() <= kuMaxPixels &&
+           pxTexture->width() <= kuMaxPixels && pxTexture->height() <= kuMaxPixels;
+}
+
+bool IsSRGB(MTL::PixelFormat eFormat)
+{
+    return eFormat == MTL::PixelFormat::RGBA8Unorm_sRGB || eFormat == MTL::PixelFormat::BGRA8Unorm_sRGB;
+}
+
+// The texel of a picture at (u, v) in [0, 1] (nearest, clamped to the edges).
+uint8_t const* TexelAt(MTL::FrameView::Picture const& xPicture, double dU, double dV)
+{
+    auto const Index = [](double d, uint32_t uSize) {
+        double const dAt = std::floor(d * uSize);
+        return dAt <= 0.0 ? 0u : dAt >= uSize ? uSize - 1 : static_cast<uint32_t>(dAt);
+    };
+    return &xPicture.aucRGBA[(size_t{Index(dV, xPicture.uHeight)} * xPicture.uWidth + Index(dU, xPicture.uWidth)) * 4];
+}
+
+float Luminance(uint8_t const* puc)
+{
+    return (0.2126f * puc[0] + 0.7152f * puc[1] + 0.0722f * puc[2]) / 255.0f;
+}
+
+// The exposure curve of the tone-mapping pass as its constants give it: the
+// source's log-average luminance over the metering window (measured on
+// every fourth texel each way, as the pass measures a copy a sixteenth the
+// size) is brought to the key value, and each texel's luminance L, so
+// scaled, becomes L (1 + L / white²) / (1 + L), its colour keeping its hue.
+// Into an sRGB target the result is stored encoded, as the device stores it.
+struct ToneCurve
+{
+    float fScale = 1.0f;
+    float fWhite2 = 0.0f;   // 0: no white point
+    bool bEncode = false;
+    uint8_t aucEncoded[4097] = {};   // linear in 1/4096ths to the stored byte
+
+    // False when the constants give no curve (a plain copy then).
+    bool Set(float const afConstants[], MTL::FrameView::Picture const& xSource, bool bSRGBTarget)
+    {
+        float const fKey = afConstants[8];
+        if (!(fKey > 0.0f) || !std::isfinite(fKey))
+            return false;
+        auto const Edge = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; };
+        float fLeft = Edge(afConstants[0]), fTop = Edge(afConstants[1]);
+        float fRight = Edge(afConstants[0] + afConstants[2]), fBottom = Edge(afConstants[1] + afConstants[3]);
+        if (!(fLeft < fRight && fTop < fBottom))
+            fLeft = fTop = 0.0f, fRight = fBottom = 1.0f;
+        auto const uX0 = static_cast<uint32_t>(fLeft * (xSource.uWidth - 1)), uX1 = static_cast<uint32_t>(fRight * (xSource.uWidth - 1));
+        auto const uY0 = static_cast<uint32_t>(fTop * (xSource.uHeight - 1)), uY1 = static_cast<uint32_t>(fBottom * (xSource.uHeight - 1));
+        double dLogSum = 0.0;
+        uint64_t uSamples = 0;
+        for (uint32_t uY = uY0; uY <= uY1; uY += 4)
+            for (uint32_t uX = uX0; uX <= uX1; uX += 4, ++uSamples)
+                dLogSum += std::log(1e-4 + Luminance(&xSource.aucRGBA[(size_t{uY} * xSource.uWidth + uX) * 4]));
+        double const dAverage = std::exp(dLogSum / static_cast<double>(std::max<uint64_t>(uSamples, 1)));
+        fScale = static_cast<float>(fKey / dAverage);
+        fWhite2 = afConstants[9] > 0.0f && std::isfinite(afConstants[9]) ? afConstants[9] : 0.0f;
+        bEncode = bSRGBTarget;
+        for (unsigned i = 0; i <= 4096; ++i)
+        {
+            double const d = i / 4096.0;
+            double const dStored = !bEncode ? d : d <= 0.0031308 ? 12.92 * d : 1.055 * std::pow(d, 1.0 / 2.4) - 0.055;
+            aucEncoded[i] = static_cast<uint8_t>(std::clamp(dStored, 0.0, 1.0) * 255.0 + 0.5);
+        }
+        return true;
+    }
+
+    void Apply(uint8_t const* pucIn, uint8_t* pucOut) const
+    {
+        float const fL = Luminance(pucIn);
+        float const fScaled = fScale * fL;
+        float const fMapped = fScaled * (1.0f + (fWhite2 > 0.0f ? fScaled / fWhite2 : 0.0f)) / (1.0f + fScaled);
+        float const fGain = fL > 0.0f ? fMapped / fL : 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            float const fOut = std::clamp(fGain * pucIn[i] / 255.0f, 0.0f, 1.0f);
+            pucOut[i] = aucEncoded[static_cast<unsigned>(fOut * 4096.0f + 0.5f)];
+        }
+        pucOut[3] = pucIn[3];
+    }
+};
+
 struct Painter
 {
     MTL::FrameView& rxView;
@@ -393,6 +499,20 @@ struct Painter
     void Line(char const* szFormat, ...) __attribute__((format(printf, 2, 3)));
     void OpenPass(MTL::RenderPassDescriptor const& xPass, size_t uIndex, bool bParallel);
     void DrawCommand(MTL::Command const& xCommand, DrawState const& xState);
+    void ExternalWork(MTL::Command const& xCommand);
+    void Replay(MTL::Command const& xCommand, DrawState& rxState, std::vector<MTL::RenderPassDescriptor> const& axPasses);
+    // The index of a texture's picture, made (opaque black) the first time;
+    // the texture must fit.
+    size_t PictureOf(MTL::Texture const* pxTexture);
+    // The index of the picture a bound texture shows (its own, or for a
+    // view that of the texture that shows the same level and slice of the
+    // same texture at the same size), or kuNoPicture.
+    size_t PictureShownBy(MTL::Texture const* pxTexture) const;
+    bool PaintFullScreen(DrawState const& xState, std::string const& szFunction);
+    // Paints the viewport as a copy of the source (texture coordinates from
+    // the pixel's place in the viewport), through the tone curve of the
+    // constants when they are given; answers the number of pixels painted.
+    uint64_t CopyFullScreen(DrawState const& xState, MTL::FrameView::Picture const& xSource, float const* pfToneMap);
     void Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
                   Texels const* pxTexels);
     // Paints a triangle list or strip; answers the number of triangles.
@@ -434,29 +554,11 @@ void Painter::OpenPass(MTL::RenderPassDescriptor const& xPass, size_t uIndex, bo
     Line("  %srender pass %zu: colour %s (%s), depth %s (%s)", bParallel ? "parallel " : "", uIndex,
          Describe(xColour.texture).c_str(), xColour.loadAction == MTL::LoadAction::Clear ? "clear" : "load",
          Describe(xDepth.texture).c_str(), xDepth.loadAction == MTL::LoadAction::Clear ? "clear" : "load");
-    auto const Fits = [](MTL::Texture const* pxTexture) {
-        return pxTexture && pxTexture->width() && pxTexture->height() &&
-               pxTexture->width() * pxTexture->height() <= kuMaxPixels && pxTexture->width() <= kuMaxPixels &&
-               pxTexture->height() <= kuMaxPixels;
-    };
     if (xColour.texture && !Fits(xColour.texture))
         Line("    colour target too large or empty: not painted");
     else if (xColour.texture)
     {
-        auto [it, bNew] = xPictureOf.try_emplace(xColour.texture, rxView.axPictures.size());
-        if (bNew)
-        {
-            MTL::FrameView::Picture xPicture;
-            xPicture.pxTexture = xColour.texture;
-            xPicture.label = xColour.texture->label();
-            xPicture.uWidth = static_cast<uint32_t>(xColour.texture->width());
-            xPicture.uHeight = static_cast<uint32_t>(xColour.texture->height());
-            xPicture.aucRGBA.resize(size_t{xPicture.uWidth} * xPicture.uHeight * 4);
-            for (size_t i = 3; i < xPicture.aucRGBA.size(); i += 4)
-                xPicture.aucRGBA[i] = 255;   // opaque black until painted
-            rxView.axPictures.push_back(std::move(xPicture));
-        }
-        pxTarget = &rxView.axPictures[it->second];
+        pxTarget = &rxView.axPictures[PictureOf(xColour.texture)];
         if (xColour.loadAction == MTL::LoadAction::Clear)
         {
             MTL::ClearColor const& c = xColour.clearColor;
@@ -482,6 +584,82 @@ void Painter::OpenPass(MTL::RenderPassDescriptor const& xPass, size_t uIndex, bo
         if (xDepth.loadAction == MTL::LoadAction::Clear)
             std::fill(pxDepth->afDepth.begin(), pxDepth->afDepth.end(), static_cast<float>(xDepth.clearDepth));
     }
+}
+
+size_t Painter::PictureOf(MTL::Texture const* pxTexture)
+{
+    auto [it, bNew] = xPictureOf.try_emplace(pxTexture, rxView.axPictures.size());
+    if (bNew)
+    {
+        MTL::FrameView::Picture xPicture;
+        xPicture.pxTexture = pxTexture;
+        xPicture.label = pxTexture->label();
+        xPicture.uWidth = static_cast<uint32_t>(pxTexture->width());
+        xPicture.uHeight = static_cast<uint32_t>(pxTexture->height());
+        xPicture.aucRGBA.resize(size_t{xPicture.uWidth} * xPicture.uHeight * 4);
+        for (size_t i = 3; i < xPicture.aucRGBA.size(); i += 4)
+            xPicture.aucRGBA[i] = 255;   // opaque black until painted
+        rxView.axPictures.push_back(std::move(xPicture));
+    }
+    return it->second;
+}
+
+size_t Painter::PictureShownBy(MTL::Texture const* pxTexture) const
+{
+    if (!pxTexture)
+        return kuNoPicture;
+    auto const it = xPictureOf.find(pxTexture);
+    if (it != xPictureOf.end())
+        return it->second;
+    // Textures placed over the same memory (a heap's aliases) show one image too.
+    auto const SameImage = [](MTL::Texture const* pxA, MTL::Texture const* pxB) {
+        return pxA == pxB || (pxA->StandIn_Memory() && pxA->StandIn_Memory() == pxB->StandIn_Memory() &&
+                              pxA->width() == pxB->width() && pxA->height() == pxB->height());
+    };
+    uint64_t uSlice = 0, uLevel = 0;
+    MTL::Texture const* const pxRoot = pxTexture->StandIn_Root(uSlice, uLevel);
+    for (size_t i = 0; i < rxView.axPictures.size(); ++i)
+    {
+        MTL::FrameView::Picture const& x = rxView.axPictures[i];
+        uint64_t uPictureSlice = 0, uPictureLevel = 0;
+        MTL::Texture const* const pxPictureRoot = x.pxTexture->StandIn_Root(uPictureSlice, uPictureLevel);
+        if (SameImage(pxPictureRoot, pxRoot) && uPictureSlice == uSlice && uPictureLevel == uLevel &&
+            x.uWidth == pxTexture->width() && x.uHeight == pxTexture->height())
+            return i;
+    }
+    return kuNoPicture;
+}
+
+uint64_t Painter::CopyFullScreen(DrawState const& xState, MTL::FrameView::Picture const& xSource, float const* pfToneMap)
+{
+    double dLeft, dTop, dRight, dBottom;
+    Window(xState, dLeft, dTop, dRight, dBottom);
+    double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
+    double const dOriginY = xState.bViewport ? xState.xViewport.originY : 0.0;
+    double const dWidth = xState.bViewport ? xState.xViewport.width : pxTarget->uWidth;
+    double const dHeight = xState.bViewport ? xState.xViewport.height : pxTarget->uHeight;
+    if (!(dLeft < dRight && dTop < dBottom) || !(dWidth > 0.0 && dHeight > 0.0))
+        return 0;
+    // Made once a pass: it measures the source.
+    std::unique_ptr<ToneCurve> pxCurve;
+    if (pfToneMap)
+    {
+        pxCurve = std::make_unique<ToneCurve>();
+        if (!pxCurve->Set(pfToneMap, xSource, pxTarget->pxTexture && IsSRGB(pxTarget->pxTexture->pixelFormat())))
+            pxCurve.reset();
+    }
+    uint64_t uPainted = 0;
+    for (auto uY = static_cast<uint32_t>(dTop); uY < static_cast<uint32_t>(dBottom); ++uY)
+        for (auto uX = static_cast<uint32_t>(dLeft); uX < static_cast<uint32_t>(dRight); ++uX, ++uPainted)
+        {
+            uint8_t const* const pucTexel = TexelAt(xSource, (uX + 0.5 - dOriginX) / dWidth, (uY + 0.5 - dOriginY) / dHeight);
+            uint8_t* const puc = &pxTarget->aucRGBA[(size_t{uY} * pxTarget->uWidth + uX) * 4];
+            if (pxCurve)
+                pxCurve->Apply(pucTexel, puc);
+            else
+                std::memcpy(puc, pucTexel, 4);
+        }
+    return uPainted;
 }
 
 // A flat colour for draws that carry none, made from the vertex function.
@@ -685,6 +863,123 @@ uint64_t Painter::Triangles(std::vector<Processed> const& axVertices, MTL::Primi
     return uTriangles;
 }
 
+// Paints a full-screen draw (one triangle from the vertex index): the sky
+// from its marked constants, or a copy of the picture bound at fragment
+// slot 0, through the tone-mapping curve when the apply pass's marked
+// constants are bound. False when it is neither (the draw is listed).
+bool Painter::PaintFullScreen(DrawState const& xState, std::string const& szFunction)
+{
+    float afSky[kuSkyConstantBytes / 4];
+    if (ReadMarked(xState, kszSkyConstantsMarker, 0, kuSkyConstantBytes, afSky))
+    {
+        ++rxView.uPaintedDraws;
+        uint64_t const uPixels = Sky(xState, afSky);
+        Line("    draw of triangles, 3 vertices, vertex function \"%s\": painted the sky over %llu pixels",
+             szFunction.c_str(), static_cast<ull>(uPixels));
+        return true;
+    }
+    size_t const uSource = PictureShownBy(xState.pxTexture0);
+    if (uSource == kuNoPicture || &rxView.axPictures[uSource] == pxTarget)
+        return false;
+    MTL::FrameView::Picture const& rxSource = rxView.axPictures[uSource];
+    float afToneMap[kuToneMapConstantFloats];
+    bool const bToneMap = ReadMarked(xState, kszToneMapConstantsMarker, 0, sizeof afToneMap, afToneMap);
+    ++rxView.uPaintedDraws;
+    uint64_t const uPixels = CopyFullScreen(xState, rxSource, bToneMap ? afToneMap : nullptr);
+    Line("    draw of triangles, 3 vertices, vertex function \"%s\": painted %s \"%s\" over %llu pixels",
+         szFunction.c_str(), bToneMap ? "the tone-mapped image of" : "a copy of", rxSource.label.c_str(),
+         static_cast<ull>(uPixels));
+    return true;
+}
+
+// Sets up what a draw's vertices read; the reason when the draw cannot be
+// painted, else null.
+char const* PrepareInputs(DrawState const& xState, MTL::VertexAttributeDescriptor const* pxPosition, VertexInputs& rxIn)
+{
+    MTL::RenderPipelineDescriptor const& xDesc = xState.pxPipeline->StandIn_Descriptor();
+    if (char const* szWhy = MakeReader(xState, pxPosition, rxIn.xPosition))
+        return szWhy;
+    rxIn.pxColour = FindAttribute(xDesc, "COLOR");
+    rxIn.bColour = rxIn.pxColour && !MakeReader(xState, rxIn.pxColour, rxIn.xColour);
+    MTL::VertexAttributeDescriptor const* const pxTexCoord = FindAttribute(xDesc, "TEXCOORD");
+    rxIn.xTexels = TexelsOf(xState.pxTexture0);
+    rxIn.bTextured = pxTexCoord && rxIn.xTexels.pucBytes && !MakeReader(xState, pxTexCoord, rxIn.xTexCoord);
+    if (!rxIn.bColour && !rxIn.bTextured && rxIn.pxColour)
+        return "a COLOR attribute the view cannot read";
+    // A skinned vertex is unpacked and placed by its instance block; a
+    // skinned draw without a block it can read is listed.
+    MTL::VertexAttributeDescriptor const* const pxIndices = FindAttribute(xDesc, "BLENDINDICES");
+    MTL::VertexAttributeDescriptor const* const pxWeights = FindAttribute(xDesc, "BLENDWEIGHTS");
+    if (pxIndices && pxWeights)
+    {
+        SkinTurn& rxSkin = rxIn.xSkin;
+        rxSkin.bUnpack = ReadMarked(xState, kszSkinUnpackMarker, 0, sizeof rxSkin.afUnpack, rxSkin.afUnpack);
+        if (!ReadMarked(xState, kszSkinBlocksMarker, kuSkinRootOffset, sizeof rxSkin.afRoot, rxSkin.afRoot))
+            return "skinned, with no instance block bound";
+        if (MakeReader(xState, pxIndices, rxSkin.xIndices) || MakeReader(xState, pxWeights, rxSkin.xWeights))
+            return "bone indices or weights the view cannot read";
+        rxSkin.bBlock = true;
+    }
+    rxIn.bViewProjection = FindViewProjection(xState, rxIn.afViewProjection);
+    rxIn.xFlat = FlatColour(xState.pxPipeline);
+    return nullptr;
+}
+
+// The vertex stage over the draw's vertices, in order: each placed (its
+// skin, the frame's view-projection) and coloured, then onto the window.
+// The reason when a vertex cannot be processed, else null.
+char const* RunVertexStage(DrawState const& xState, VertexInputs const& xIn, std::vector<uint64_t> const& auVertices,
+                           uint64_t uBaseInstance, MTL::FrameView::Picture const& xTarget,
+                           std::vector<Processed>& raxOut)
+{
+    double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
+    double const dOriginY = xState.bViewport ? xState.xViewport.originY : 0.0;
+    double const dWidth = xState.bViewport ? xState.xViewport.width : xTarget.uWidth;
+    double const dHeight = xState.bViewport ? xState.xViewport.height : xTarget.uHeight;
+    double const dNear = xState.bViewport ? xState.xViewport.znear : 0.0;
+    double const dFar = xState.bViewport ? xState.xViewport.zfar : 1.0;
+    raxOut.reserve(auVertices.size());
+    for (uint64_t uVertex : auVertices)
+    {
+        Vec4 xPos, xCol = xIn.xFlat, xUV;
+        if (!xIn.xPosition.Read(uVertex, uBaseInstance, xPos))
+            return "a vertex past its buffer";
+        if (!xIn.xSkin.Place(xState, uVertex, uBaseInstance, xPos))
+            return "a bone past its instance block";
+        if (xIn.bColour && !xIn.xColour.Read(uVertex, uBaseInstance, xCol))
+            return "a colour past its buffer";
+        // The engine's colour words are 0xAARRGGBB: blue in the first byte.
+        if (xIn.bColour && xIn.pxColour->format == MTL::VertexFormat::UChar4Normalized)
+            std::swap(xCol.x, xCol.z);
+        if (xIn.bTextured && !xIn.xTexCoord.Read(uVertex, uBaseInstance, xUV))
+            return "a texture coordinate past its buffer";
+        if (!xIn.bColour && xIn.bTextured)
+            xCol = {1.0f, 1.0f, 1.0f, 1.0f};
+        if (xIn.bViewProjection)
+        {
+            float const afIn[4] = {xPos.x, xPos.y, xPos.z, 1.0f};
+            float afClip[4] = {};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    afClip[j] += afIn[i] * xIn.afViewProjection[4 * i + j];
+            xPos = {afClip[0], afClip[1], afClip[2], afClip[3]};
+        }
+        if (!(xPos.w > 0.0f) || !std::isfinite(xPos.x) || !std::isfinite(xPos.y) || !std::isfinite(xPos.z))
+            return "a vertex at w <= 0";
+        float const fInvW = 1.0f / xPos.w;
+        Processed xOut;
+        xOut.fX = static_cast<float>(dOriginX + (xPos.x * fInvW + 1.0) * 0.5 * dWidth);
+        xOut.fY = static_cast<float>(dOriginY + (1.0 - xPos.y * fInvW) * 0.5 * dHeight);
+        xOut.fZ = static_cast<float>(dNear + xPos.z * fInvW * (dFar - dNear));
+        xOut.fInvW = fInvW;
+        xOut.xColour = xCol;
+        xOut.fU = xUV.x;
+        xOut.fV = xUV.y;
+        raxOut.push_back(xOut);
+    }
+    return nullptr;
+}
+
 void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
 {
     bool const bIndexed = xCommand.eKind == MTL::CommandKind::DrawIndexed;
@@ -716,104 +1011,62 @@ void Painter::DrawCommand(MTL::Command const& xCommand, DrawState const& xState)
     if (xBlend.blendingEnabled && xBlend.destinationRGBBlendFactor == MTL::BlendFactor::One)
         return Listed("adds to the target");
     MTL::VertexAttributeDescriptor const* const pxPosition = FindAttribute(xDesc, "POSITION");
-    // The sky: one triangle from the vertex index over the whole viewport,
-    // coloured from its bound constants.
-    float afSky[kuSkyConstantBytes / 4];
-    if (!pxPosition && !bIndexed && uCount == 3 && xCommand.b == 0 &&
-        ReadMarked(xState, kszSkyConstantsMarker, 0, kuSkyConstantBytes, afSky))
-    {
-        ++rxView.uPaintedDraws;
-        uint64_t const uPixels = Sky(xState, afSky);
-        Line("    draw of triangles, 3 vertices, vertex function \"%s\": painted the sky over %llu pixels",
-             szFunction.c_str(), static_cast<ull>(uPixels));
+    // One triangle from the vertex index covers the viewport.
+    if (!pxPosition && !bIndexed && uCount == 3 && xCommand.b == 0 && PaintFullScreen(xState, szFunction))
         return;
-    }
     if (!pxPosition)
         return Listed("no POSITION attribute");
-    AttributeReader xPosition, xColour, xTexCoord;
-    if (char const* szWhy = MakeReader(xState, pxPosition, xPosition))
+    VertexInputs xInputs;
+    if (char const* szWhy = PrepareInputs(xState, pxPosition, xInputs))
         return Listed(szWhy);
-    MTL::VertexAttributeDescriptor const* const pxColour = FindAttribute(xDesc, "COLOR");
-    bool const bColour = pxColour && !MakeReader(xState, pxColour, xColour);
-    MTL::VertexAttributeDescriptor const* const pxTexCoord = FindAttribute(xDesc, "TEXCOORD");
-    Texels const xTexels = TexelsOf(xState.pxTexture0);
-    Texels const* const pxTexture =
-        pxTexCoord && xTexels.pucBytes && !MakeReader(xState, pxTexCoord, xTexCoord) ? &xTexels : nullptr;
-    if (!bColour && !pxTexture && pxColour)
-        return Listed("a COLOR attribute the view cannot read");
-    // A skinned vertex is unpacked and placed by its instance block; a
-    // skinned draw without a block it can read is listed.
-    SkinTurn xSkin;
-    MTL::VertexAttributeDescriptor const* const pxIndices = FindAttribute(xDesc, "BLENDINDICES");
-    MTL::VertexAttributeDescriptor const* const pxWeights = FindAttribute(xDesc, "BLENDWEIGHTS");
-    if (pxIndices && pxWeights)
-    {
-        xSkin.bUnpack = ReadMarked(xState, kszSkinUnpackMarker, 0, sizeof xSkin.afUnpack, xSkin.afUnpack);
-        if (!ReadMarked(xState, kszSkinBlocksMarker, kuSkinRootOffset, sizeof xSkin.afRoot, xSkin.afRoot))
-            return Listed("skinned, with no instance block bound");
-        if (MakeReader(xState, pxIndices, xSkin.xIndices) || MakeReader(xState, pxWeights, xSkin.xWeights))
-            return Listed("bone indices or weights the view cannot read");
-        xSkin.bBlock = true;
-    }
-    float afViewProjection[16];
-    bool const bViewProjection = FindViewProjection(xState, afViewProjection);
-    Vec4 const xFlat = FlatColour(xState.pxPipeline);
-
     std::vector<uint64_t> auVertices;
     if (char const* szWhy = VerticesInOrder(xCommand, bIndexed, uCount, auVertices))
         return Listed(szWhy);
-
-    double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
-    double const dOriginY = xState.bViewport ? xState.xViewport.originY : 0.0;
-    double const dWidth = xState.bViewport ? xState.xViewport.width : pxTarget->uWidth;
-    double const dHeight = xState.bViewport ? xState.xViewport.height : pxTarget->uHeight;
-    double const dNear = xState.bViewport ? xState.xViewport.znear : 0.0;
-    double const dFar = xState.bViewport ? xState.xViewport.zfar : 1.0;
     std::vector<Processed> axVertices;
-    axVertices.reserve(auVertices.size());
-    for (uint64_t uVertex : auVertices)
-    {
-        Vec4 xPos, xCol = xFlat, xUV;
-        if (!xPosition.Read(uVertex, uBaseInstance, xPos))
-            return Listed("a vertex past its buffer");
-        if (!xSkin.Place(xState, uVertex, uBaseInstance, xPos))
-            return Listed("a bone past its instance block");
-        if (bColour && !xColour.Read(uVertex, uBaseInstance, xCol))
-            return Listed("a colour past its buffer");
-        // The engine's colour words are 0xAARRGGBB: blue in the first byte.
-        if (bColour && pxColour->format == MTL::VertexFormat::UChar4Normalized)
-            std::swap(xCol.x, xCol.z);
-        if (pxTexture && !xTexCoord.Read(uVertex, uBaseInstance, xUV))
-            return Listed("a texture coordinate past its buffer");
-        if (!bColour && pxTexture)
-            xCol = {1.0f, 1.0f, 1.0f, 1.0f};
-        if (bViewProjection)
-        {
-            float const afIn[4] = {xPos.x, xPos.y, xPos.z, 1.0f};
-            float afClip[4] = {};
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                    afClip[j] += afIn[i] * afViewProjection[4 * i + j];
-            xPos = {afClip[0], afClip[1], afClip[2], afClip[3]};
-        }
-        if (!(xPos.w > 0.0f) || !std::isfinite(xPos.x) || !std::isfinite(xPos.y) || !std::isfinite(xPos.z))
-            return Listed("a vertex at w <= 0");
-        float const fInvW = 1.0f / xPos.w;
-        Processed xOut;
-        xOut.fX = static_cast<float>(dOriginX + (xPos.x * fInvW + 1.0) * 0.5 * dWidth);
-        xOut.fY = static_cast<float>(dOriginY + (1.0 - xPos.y * fInvW) * 0.5 * dHeight);
-        xOut.fZ = static_cast<float>(dNear + xPos.z * fInvW * (dFar - dNear));
-        xOut.fInvW = fInvW;
-        xOut.xColour = xCol;
-        xOut.fU = xUV.x;
-        xOut.fV = xUV.y;
-        axVertices.push_back(xOut);
-    }
-    uint64_t const uTriangles = Triangles(axVertices, ePrimitive, xState, pxTexture);
+    if (char const* szWhy = RunVertexStage(xState, xInputs, auVertices, uBaseInstance, *pxTarget, axVertices))
+        return Listed(szWhy);
+    Texels const* const pxTexels = xInputs.bTextured ? &xInputs.xTexels : nullptr;
+    uint64_t const uTriangles = Triangles(axVertices, ePrimitive, xState, pxTexels);
     ++rxView.uPaintedDraws;
     Line("    %s %s, %llu vertices, vertex function \"%s\": painted %llu triangles%s%s", bIndexed ? "indexed draw of" : "draw of",
          szShape, static_cast<ull>(uCount), szFunction.c_str(), static_cast<ull>(uTriangles),
-         bViewProjection ? " through the frame's view-projection" : "", pxTexture ? ", textured" : "");
+         xInputs.bViewProjection ? " through the frame's view-projection" : "", pxTexels ? ", textured" : "");
+}
+
+// Work of another framework that tells what it scales (an upscaler): its
+// written texture's picture becomes the read one's, scaled to its size
+// (nearest texel). Other work is listed.
+void Painter::ExternalWork(MTL::Command const& xCommand)
+{
+    pxTarget = nullptr;
+    pxDepth = nullptr;
+    auto const* const pxReads = static_cast<MTL::Texture const*>(xCommand.p0);
+    auto const* const pxWrites = static_cast<MTL::Texture const*>(xCommand.p1);
+    size_t const uSource = PictureShownBy(pxReads);
+    if (uSource == kuNoPicture || !Fits(pxWrites) || PictureShownBy(pxWrites) == uSource)
+    {
+        Line("  work of another framework: listed, not painted");
+        return;
+    }
+    size_t uDest = PictureShownBy(pxWrites);
+    if (uDest == kuNoPicture)
+        uDest = PictureOf(pxWrites);
+    MTL::FrameView::Picture const& rxSource = rxView.axPictures[uSource];
+    MTL::FrameView::Picture& rxDest = rxView.axPictures[uDest];
+    auto const Size = [](uint64_t uTold, uint32_t uWhole) {
+        return uTold ? static_cast<uint32_t>(std::min<uint64_t>(uTold, uWhole)) : uWhole;
+    };
+    uint32_t const uReadW = Size(xCommand.b, rxSource.uWidth), uReadH = Size(xCommand.c, rxSource.uHeight);
+    uint32_t const uWrittenW = Size(xCommand.d, rxDest.uWidth), uWrittenH = Size(xCommand.e, rxDest.uHeight);
+    for (uint32_t uY = 0; uY < uWrittenH; ++uY)
+        for (uint32_t uX = 0; uX < uWrittenW; ++uX)
+        {
+            uint8_t const* const pucTexel =
+                TexelAt(rxSource, (uX + 0.5) / uWrittenW * uReadW / rxSource.uWidth, (uY + 0.5) / uWrittenH * uReadH / rxSource.uHeight);
+            std::memcpy(&rxDest.aucRGBA[(size_t{uY} * rxDest.uWidth + uX) * 4], pucTexel, 4);
+        }
+    Line("  work of another framework: painted \"%s\" %ux%u scaled into \"%s\" %ux%u", rxSource.label.c_str(), uReadW,
+         uReadH, rxDest.label.c_str(), uWrittenW, uWrittenH);
 }
 
 // The kinds listed with their name only.
@@ -827,10 +1080,92 @@ char const* NameOf(MTL::CommandKind eKind)
     case MTL::CommandKind::CopyTextureToTexture: return "copy texture to texture";
     case MTL::CommandKind::DispatchThreads: return "dispatch threads: listed, not painted";
     case MTL::CommandKind::DispatchThreadsPerTile: return "tile dispatch: listed, not painted";
-    case MTL::CommandKind::ExternalWork: return "work of another framework: listed, not painted";
     default: return nullptr;
     }
 }
+// One recorded command: passes open, state is set, draws and other work
+// are painted or listed.
+void Painter::Replay(MTL::Command const& x, DrawState& rxState, std::vector<MTL::RenderPassDescriptor> const& axPasses)
+{
+    using namespace MTL;
+    // Each encoder starts from the default state (the render encoders of a
+    // parallel pass each end before the next's commands).
+    if (x.eKind == CommandKind::EndEncoding)
+        rxState = DrawState{};
+    switch (x.eKind)
+    {
+    case CommandKind::RenderPass:
+    case CommandKind::ParallelRenderPass:
+        if (x.a < axPasses.size())
+            OpenPass(axPasses[x.a], x.a, x.eKind == CommandKind::ParallelRenderPass);
+        break;
+    case CommandKind::ComputePass:
+    case CommandKind::BlitPass:
+        pxTarget = nullptr;
+        pxDepth = nullptr;
+        Line("  %s", NameOf(x.eKind));
+        break;
+    case CommandKind::SetViewport:
+        rxState.bViewport = true;
+        rxState.xViewport = x.xViewport;
+        break;
+    case CommandKind::SetScissor:
+        rxState.bScissor = true;
+        rxState.xScissor = x.xScissor;
+        break;
+    case CommandKind::SetPipeline:
+        rxState.pxPipeline = static_cast<RenderPipelineState const*>(x.p0);
+        break;
+    case CommandKind::SetVertexBuffer:
+    case CommandKind::SetFragmentBuffer:
+        if (x.b < kuBindings)
+            (x.eKind == CommandKind::SetVertexBuffer ? rxState.axVertex : rxState.axFragment)[x.b] = {
+                static_cast<Buffer const*>(x.p0), x.a};
+        break;
+    case CommandKind::SetVertexBufferOffset:
+    case CommandKind::SetFragmentBufferOffset:
+        if (x.b < kuBindings)
+            (x.eKind == CommandKind::SetVertexBufferOffset ? rxState.axVertex : rxState.axFragment)[x.b].uOffset =
+                x.a;
+        break;
+    case CommandKind::SetFragmentTexture:
+        if (x.b == 0)
+            rxState.pxTexture0 = static_cast<Texture const*>(x.p0);
+        break;
+    case CommandKind::SetCullMode:
+        rxState.eCull = static_cast<CullMode>(x.a);
+        break;
+    case CommandKind::SetFrontFacingWinding:
+        rxState.eWinding = static_cast<Winding>(x.a);
+        break;
+    case CommandKind::SetDepthStencilState:
+        rxState.pxDepthStencil =
+            x.p0 ? &static_cast<DepthStencilState const*>(x.p0)->StandIn_Descriptor() : nullptr;
+        break;
+    case CommandKind::Draw:
+    case CommandKind::DrawIndexed:
+        DrawCommand(x, rxState);
+        break;
+    case CommandKind::CopyBufferToTexture:
+        Line("  copy buffer to texture %s", Describe(static_cast<Texture const*>(x.p1)).c_str());
+        break;
+    case CommandKind::ExternalWork:
+        ExternalWork(x);
+        break;
+    case CommandKind::PresentDrawable:
+        if (auto const* pxDrawable = static_cast<CA::MetalDrawable const*>(x.p0))
+        {
+            apxDrawables.push_back(pxDrawable->texture());
+            Line("  present drawable %s", Describe(pxDrawable->texture()).c_str());
+        }
+        break;
+    default:
+        if (char const* szName = NameOf(x.eKind))
+            Line("  %s", szName);
+        break;
+    }
+}
+
 }  // namespace
 }  // namespace MTL_FrameView_Local
 
@@ -872,84 +1207,8 @@ MTL::FrameView MTL::StandIn_ViewFrame(std::vector<CommandBuffer*> const& apxBuff
         xPainter.pxTarget = nullptr;
         xPainter.pxDepth = nullptr;
         DrawState xState;
-        std::vector<RenderPassDescriptor> const& axPasses = pxBuffer->StandIn_Passes();
         for (Command const& x : pxBuffer->StandIn_Commands())
-        {
-            // Each encoder starts from the default state (the render
-            // encoders of a parallel pass each end before the next's
-            // commands).
-            if (x.eKind == CommandKind::EndEncoding)
-                xState = DrawState{};
-            switch (x.eKind)
-            {
-            case CommandKind::RenderPass:
-            case CommandKind::ParallelRenderPass:
-                if (x.a < axPasses.size())
-                    xPainter.OpenPass(axPasses[x.a], x.a, x.eKind == CommandKind::ParallelRenderPass);
-                break;
-            case CommandKind::ComputePass:
-            case CommandKind::BlitPass:
-                xPainter.pxTarget = nullptr;
-                xPainter.pxDepth = nullptr;
-                xPainter.Line("  %s", NameOf(x.eKind));
-                break;
-            case CommandKind::SetViewport:
-                xState.bViewport = true;
-                xState.xViewport = x.xViewport;
-                break;
-            case CommandKind::SetScissor:
-                xState.bScissor = true;
-                xState.xScissor = x.xScissor;
-                break;
-            case CommandKind::SetPipeline:
-                xState.pxPipeline = static_cast<RenderPipelineState const*>(x.p0);
-                break;
-            case CommandKind::SetVertexBuffer:
-            case CommandKind::SetFragmentBuffer:
-                if (x.b < kuBindings)
-                    (x.eKind == CommandKind::SetVertexBuffer ? xState.axVertex : xState.axFragment)[x.b] = {
-                        static_cast<Buffer const*>(x.p0), x.a};
-                break;
-            case CommandKind::SetVertexBufferOffset:
-            case CommandKind::SetFragmentBufferOffset:
-                if (x.b < kuBindings)
-                    (x.eKind == CommandKind::SetVertexBufferOffset ? xState.axVertex : xState.axFragment)[x.b].uOffset =
-                        x.a;
-                break;
-            case CommandKind::SetFragmentTexture:
-                if (x.b == 0)
-                    xState.pxTexture0 = static_cast<Texture const*>(x.p0);
-                break;
-            case CommandKind::SetCullMode:
-                xState.eCull = static_cast<CullMode>(x.a);
-                break;
-            case CommandKind::SetFrontFacingWinding:
-                xState.eWinding = static_cast<Winding>(x.a);
-                break;
-            case CommandKind::SetDepthStencilState:
-                xState.pxDepthStencil =
-                    x.p0 ? &static_cast<DepthStencilState const*>(x.p0)->StandIn_Descriptor() : nullptr;
-                break;
-            case CommandKind::Draw:
-            case CommandKind::DrawIndexed:
-                xPainter.DrawCommand(x, xState);
-                break;
-            case CommandKind::CopyBufferToTexture:
-                xPainter.Line("  copy buffer to texture %s", Describe(static_cast<Texture const*>(x.p1)).c_str());
-                break;
-            case CommandKind::PresentDrawable:
-                if (auto const* pxDrawable = static_cast<CA::MetalDrawable const*>(x.p0))
-                {
-                    xPainter.apxDrawables.push_back(pxDrawable->texture());
-                    xPainter.Line("  present drawable %s", Describe(pxDrawable->texture()).c_str());
-                }
-                break;
-            default:
-                if (char const* szName = NameOf(x.eKind))
-                    xPainter.Line("  %s", szName);
-                break;
-            }
-        }
+            xPainter.Replay(x, xState, pxBuffer->StandIn_Passes());
     }
     for (FrameView::Picture& rxPicture : xView.axPictures)
         rxPicture.bDrawable = std::find(xPainter.apxDrawables.begin(), xPainter.apxDrawables.end(),

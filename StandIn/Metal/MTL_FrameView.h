@@ -25,12 +25,29 @@
 //     (depth tested, never written); each pixel takes the sky's colour along
 //     its direction, from the inverse view-projection, the Perez rows and the
 //     sun's direction in those constants.
+//   Full-screen copies: any other draw of one triangle from the vertex
+//     index whose fragment texture 0 shows a picture painted before (the
+//     texture itself, a view of the same level and slice, or a texture over
+//     the same memory) paints its viewport as a copy of that picture
+//     (nearest texel, no depth test). With a bound range marked
+//     "Tolva_ToneMapping_ApplyConstants" the copy goes through the tone
+//     curve those constants give: the source's log-average luminance over
+//     the metering window (floats 0-3) brought to the key value (float 8),
+//     then L (1 + L / white²) / (1 + L) with white² at float 9, the hue
+//     kept; stored encoded into an sRGB target.
+//   Work of another framework that tells what it reads and writes
+//     (MTL::StandIn_ExternalCopy, an upscaler) paints the written texture
+//     as the read rectangle scaled to the written one (nearest texel).
 // Listed but not painted: draws whose pipeline adds to colour target 0
 // (blending with a destination factor of one: light the view cannot shade),
-// draws without a pipeline or a position, draws
-// reading past a buffer, draws with a vertex at w <= 0, other primitives,
-// 32-bit indices, compute and blit passes and work encoded by other
-// frameworks. Every pass, draw and other item gets a line in the list.
+// draws without a pipeline or a position (other than the full-screen ones
+// above), draws reading past a buffer, draws with a vertex at w <= 0,
+// other primitives, 32-bit indices, compute and blit passes and work of
+// other frameworks that tells nothing. Every pass, draw and other item gets
+// a line in the list.
+//
+// The view is the capture's alone: nothing here runs for frames that are
+// not captured.
 //
 // Threads: any thread; the buffers must not be recording while viewed.
 #include <cstdint>

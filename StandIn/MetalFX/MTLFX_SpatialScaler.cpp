@@ -212,7 +212,14 @@ void MTLFX::SpatialScaler::encodeToCommandBuffer(MTL::CommandBuffer* pxBuffer)
         return;
     }
     auto const pxScaling = std::make_shared<Scaling>(m_pxColour, m_pxOutput, m_x, m_pxColumns);
-    if (pxBuffer->StandIn_EncodeExternal([pxScaling] { pxScaling->Run(); }, "spatial scaler"))
+    MTL::StandIn_ExternalCopy xCopy;
+    xCopy.pxReads = m_pxColour;
+    xCopy.pxWrites = m_pxOutput;
+    xCopy.uReadWidth = m_x.uInputWidth;
+    xCopy.uReadHeight = m_x.uInputHeight;
+    xCopy.uWrittenWidth = m_x.uOutputWidth;
+    xCopy.uWrittenHeight = m_x.uOutputHeight;
+    if (pxBuffer->StandIn_EncodeExternal([pxScaling] { pxScaling->Run(); }, "spatial scaler", xCopy))
         ++g_uEncodes;
 }
 

@@ -70,7 +70,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --dev-console)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -132,10 +132,14 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
     for (int i = 1; i < iCount; ++i)
     {
         char const* const szOption = pszArguments[i];
-        bool const bFlag = !std::strcmp(szOption, "--paced");
-        if (bFlag)
+        if (!std::strcmp(szOption, "--paced"))
         {
             bPaced = true;
+            continue;
+        }
+        if (!std::strcmp(szOption, "--dev-console"))
+        {
+            bDevConsole = true;
             continue;
         }
         if (i + 1 >= iCount)

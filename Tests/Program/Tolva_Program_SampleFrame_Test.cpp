@@ -3,9 +3,9 @@
 // level's floor and walls into the lighting target where the camera at the
 // level's start sees them, the instanced skins paint the crates' pyramid
 // standing on the floor, and a character beside it, and the procedural sky
-// fills the rest; the
-// frame-rate counter (-FPS) prints its line in the game's default font into
-// the drawable.
+// fills the rest; tone mapping, the upscaler and the final copy carry that
+// picture into the drawable, and the frame-rate counter (-FPS) prints its
+// line in the game's default font over it.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -82,6 +82,11 @@ protected:
     {
         std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
         return s_bRan && !szFile.empty() && ReadPNG(szFile, rxImage) && rxImage.uWidth >= 100 && rxImage.uHeight >= 100;
+    }
+    // The run's drawable of frame 30, read back (at least 200 x 200).
+    static bool ReadDrawable(Image& rxImage)
+    {
+        return s_bRan && ReadPNG(s_szBase + ".png", rxImage) && rxImage.uWidth >= 200 && rxImage.uHeight >= 200;
     }
     static inline std::string s_szBase;
     static inline bool s_bRan = false;
@@ -176,38 +181,78 @@ TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
     EXPECT_GT(uSkinned, 300u) << "crate draws painted";
 }
 
+// The drawable holds the frame: the lighting target tone-mapped (the sky's
+// blue, the floor's grey and the crates' tint keep their hues, darker),
+// enlarged by the upscaler and copied into it. Over the walls the sky at
+// the top, the floor at the bottom, and the pyramid's crates on the middle
+// row.
+TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheToneMappedLevel)
+{
+    Image xImage;
+    ASSERT_TRUE(ReadDrawable(xImage));
+    uint32_t const w = xImage.uWidth, h = xImage.uHeight;
+    auto const R = [](uint32_t u) { return static_cast<int>(u >> 16); };
+    auto const G = [](uint32_t u) { return static_cast<int>(u >> 8 & 0xFF); };
+    auto const B = [](uint32_t u) { return static_cast<int>(u & 0xFF); };
+    for (uint32_t x : {w / 10, w / 3, w - 1 - w / 10})
+    {
+        uint32_t const uSky = xImage.RGB(x, h / 20);
+        EXPECT_GT(B(uSky), R(uSky) + 0x20) << "the sky at the top of column " << x << ": " << std::hex << uSky;
+        uint32_t const uFloor = xImage.RGB(x, h - 1 - h / 20);
+        EXPECT_GT(R(uFloor), 0x40) << "the floor at the bottom of column " << x << ": " << std::hex << uFloor;
+        EXPECT_LE(std::abs(R(uFloor) - G(uFloor)), 4) << "grey floor at column " << x << ": " << std::hex << uFloor;
+        EXPECT_LE(std::abs(R(uFloor) - B(uFloor)), 16) << "grey floor at column " << x << ": " << std::hex << uFloor;
+    }
+    // The crates' tint (150, 100, 50): red over green over blue, in a run
+    // across the middle half of the centre row.
+    uint32_t uRun = 0, uLongest = 0;
+    for (uint32_t x = w / 4; x < 3 * w / 4; ++x)
+    {
+        uint32_t const u = xImage.RGB(x, h / 2);
+        bool const bCrate = R(u) > G(u) + 8 && G(u) > B(u) + 8 && R(u) > 0x40;
+        uRun = bCrate ? uRun + 1 : 0;
+        uLongest = std::max(uLongest, uRun);
+    }
+    EXPECT_GT(uLongest, w / 20) << "crates on the middle row";
+
+    std::ifstream xList(s_szBase + ".txt");
+    std::string szLine;
+    bool bToneMapped = false, bScaled = false, bCopied = false;
+    while (std::getline(xList, szLine))
+    {
+        bToneMapped |= szLine.find("painted the tone-mapped image of \"s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]") !=
+                       std::string::npos;
+        bScaled |= szLine.find("work of another framework: painted") != std::string::npos;
+        bCopied |= szLine.find("painted a copy of \"MetalFX Intermediate Target") != std::string::npos;
+    }
+    EXPECT_TRUE(bToneMapped);
+    EXPECT_TRUE(bScaled);
+    EXPECT_TRUE(bCopied);
+}
+
 // The counter's digits print at (10, 10) of the 2D layer, twice the default
 // font's 16-pixel cells: one line of solid glyphs in the drawable's top left
-// corner, in the counter's red over the cleared drawable, and nothing
-// anywhere else (the full-screen passes that would fill the rest are only
-// listed).
+// corner, in the counter's red over the frame, which holds that red nowhere
+// else.
 TEST_F(Tolva_Program_SampleFrame, TheFrameRateLineIsPaintedInTheTopLeftCorner)
 {
-    ASSERT_TRUE(s_bRan);
     Image xImage;
-    ASSERT_TRUE(ReadPNG(s_szBase + ".png", xImage)) << s_szBase << ".png";
+    ASSERT_TRUE(ReadDrawable(xImage));
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
-    ASSERT_GE(w, 200u);
-    ASSERT_GE(h, 200u);
-    uint32_t x0 = w, y0 = h, x1 = 0, y1 = 0, uCount = 0, uColour = 0;
-    bool bOneColour = true;
+    uint32_t const uColour = 0xFF0000u;
+    uint32_t x0 = w, y0 = h, x1 = 0, y1 = 0, uCount = 0;
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
         {
-            uint32_t const uRGB = xImage.RGB(x, y);
-            if (!uRGB)
+            if (xImage.RGB(x, y) != uColour)
                 continue;
-            if (uCount++ == 0)
-                uColour = uRGB;
-            bOneColour = bOneColour && uRGB == uColour;
+            ++uCount;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
             y1 = std::max(y1, y);
         }
     ASSERT_GT(uCount, 100u) << "no text in the drawable";
-    EXPECT_TRUE(bOneColour);
-    EXPECT_EQ(uColour, 0xFF0000u) << std::hex << uColour;
     EXPECT_LT(x1, w / 8) << "the line reaches too far right";
     EXPECT_LT(y1, h / 8) << "the line reaches too far down";
     EXPECT_GT(x0, 0u);

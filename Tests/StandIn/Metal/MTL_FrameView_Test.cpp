@@ -12,6 +12,7 @@
 #include <ios>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StandIn/Metal/MTL_Function.h"
@@ -624,6 +625,128 @@ TEST_F(MTL_FrameViewTest, TextureViewsSampleTheLevelAndSliceTheyShow)
         EXPECT_EQ(xView.axPictures[0].Pixel(100, 400), c.uLeft) << c.uLevel << " " << c.uSlice;
         EXPECT_EQ(xView.axPictures[0].Pixel(900, 400), c.uRight) << c.uLevel << " " << c.uSlice;
     }
+}
+
+// A full-screen pass (one triangle from the vertex index) that samples a
+// painted target at slot 0 paints a copy of it over its viewport; with the
+// tone-mapping apply pass's constants bound the copy goes through their
+// curve: the log-average luminance brought to the key (0.18 here), mapped
+// with the white point (white squared 1: 0.18 stays 0.18), the hue kept,
+// and stored sRGB-encoded into an sRGB target. A texture over the same
+// memory as the painted target shows its picture.
+TEST_F(MTL_FrameViewTest, FullScreenPassesCopyOrToneMapThePaintedTargetTheySample)
+{
+    float afToneMap[10] = {0.0f, 0.0f, 1.0f, 1.0f, 0, 0, 0, 0, 0.18f, 1.0f};
+    struct Case
+    {
+        char const* szName;
+        uint32_t uSource;              // 0xAARRGGBB over the whole source
+        char const* szMarker;          // on the bound constants
+        MTL::PixelFormat eTarget;
+        uint32_t uExpected;            // 0xRRGGBB
+    } const axCases[] = {
+        {"copy", 0xFF808080u, "SomethingElse", MTL::PixelFormat::RGBA8Unorm, 0x808080u},
+        {"grey into linear", 0xFF808080u, "Tolva_ToneMapping_ApplyConstants", MTL::PixelFormat::RGBA8Unorm, 0x2E2E2Eu},
+        {"grey into sRGB", 0xFF808080u, "Tolva_ToneMapping_ApplyConstants", MTL::PixelFormat::RGBA8Unorm_sRGB, 0x767676u},
+        {"orange keeps its hue", 0xFFC08040u, "Tolva_ToneMapping_ApplyConstants", MTL::PixelFormat::RGBA8Unorm, 0x402B15u},
+    };
+    MTL::RenderPipelineDescriptor xFullScreen;
+    xFullScreen.vertexFunction = m_pxFunction;
+    for (Case const& c : axCases)
+    {
+        // The source: a target with memory, sampled through another texture
+        // over that memory (as a heap's aliases are).
+        MTL::TextureDescriptor xDesc;
+        xDesc.width = kuWidth;
+        xDesc.height = kuHeight;
+        xDesc.pixelFormat = MTL::PixelFormat::BGRA8Unorm;
+        std::vector<unsigned char> aucMemory(size_t{kuWidth} * kuHeight * 4);
+        MTL::Texture* const pxPainted = Keep(new MTL::Texture(xDesc, nullptr, aucMemory.data(), 0));
+        pxPainted->setLabel("screen");
+        xDesc.pixelFormat = MTL::PixelFormat::BGRA8Unorm_sRGB;
+        MTL::Texture* const pxAlias = Keep(new MTL::Texture(xDesc, nullptr, aucMemory.data(), 0));
+        xDesc.width = kuWidth / 2;
+        xDesc.height = kuHeight / 2;
+        xDesc.pixelFormat = c.eTarget;
+        MTL::Texture* const pxCopy = Keep(m_pxDevice->newTexture(xDesc));
+        MTL::Buffer* const pxConstants = Keep(m_pxDevice->newBuffer(512, 0));
+        std::memcpy(pxConstants->contents(), afToneMap, sizeof afToneMap);
+        pxConstants->addDebugMarker(c.szMarker, 0, 512);
+
+        std::vector<Vertex> axSource;
+        AddRect(axSource, {0, 0, 1024, 768, c.uSource});
+        MTL::CommandBuffer* const pxCommands = Buffer();
+        MTL::RenderPassDescriptor xPaint;
+        xPaint.colorAttachments[0].texture = pxPainted;
+        MTL::RenderCommandEncoder* pxPass = pxCommands->renderCommandEncoder(xPaint);
+        pxPass->setRenderPipelineState(Pipeline(m_xPipeline));
+        pxPass->setVertexBuffer(Vertices(axSource), 0, 0);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, axSource.size(), 1, 0);
+        pxPass->endEncoding();
+        MTL::RenderPassDescriptor xPass;
+        xPass.colorAttachments[0].texture = pxCopy;
+        pxPass = pxCommands->renderCommandEncoder(xPass);
+        pxPass->setRenderPipelineState(Pipeline(xFullScreen));
+        pxPass->setFragmentTexture(pxAlias, 0);
+        pxPass->setFragmentBuffer(pxConstants, 0, 0);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 3, 1, 0);
+        pxPass->endEncoding();
+        pxCommands->commit();
+        MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxCommands});
+        MTL::FrameView::Picture const* const pxPicture = xView.Find(pxCopy);
+        ASSERT_NE(pxPicture, nullptr) << c.szName;
+        for (auto [x, y] : {std::pair{0u, 0u}, std::pair{255u, 191u}, std::pair{511u, 383u}})
+        {
+            uint32_t const uPixel = pxPicture->Pixel(x, y);
+            for (int iShift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>(uPixel >> iShift & 0xFF), static_cast<int>(c.uExpected >> iShift & 0xFF), 1)
+                    << c.szName << " at " << x << ", " << y << ": " << std::hex << uPixel;
+        }
+        EXPECT_EQ(xView.uPaintedDraws, 2u) << c.szName;
+        bool const bToneMapped = c.szMarker[0] == 'T';
+        EXPECT_NE(xView.aszList.back().find(bToneMapped ? "painted the tone-mapped image of \"screen\" over 196608 pixels"
+                                                        : "painted a copy of \"screen\" over 196608 pixels"),
+                  std::string::npos)
+            << xView.aszList.back();
+    }
+}
+
+// Work of another framework that tells what it scales (an upscaler) paints
+// its written texture as the read rectangle enlarged; work that tells
+// nothing is listed.
+TEST_F(MTL_FrameViewTest, ExternalWorkThatTellsItsTexturesPaintsTheScaledPicture)
+{
+    MTL::TextureDescriptor xDesc;
+    xDesc.width = kuWidth;
+    xDesc.height = kuHeight;
+    xDesc.pixelFormat = MTL::PixelFormat::RGBA8Unorm;
+    MTL::Texture* const pxOutput = Keep(m_pxDevice->newTexture(xDesc));
+    pxOutput->setLabel("enlarged");
+    MTL::CommandBuffer* const pxSource = DrawRects(TestCardPanels());
+    MTL::CommandBuffer* const pxCommands = Buffer();
+    MTL::StandIn_ExternalCopy xCopy;
+    xCopy.pxReads = m_pxTarget;
+    xCopy.pxWrites = pxOutput;
+    xCopy.uReadWidth = kuWidth / 2;
+    xCopy.uReadHeight = kuHeight / 2;
+    ASSERT_TRUE(pxCommands->StandIn_EncodeExternal([] {}, "test scaler", xCopy));
+    ASSERT_TRUE(pxCommands->StandIn_EncodeExternal([] {}, "untold work"));
+    pxCommands->commit();
+    MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxSource, pxCommands});
+    MTL::FrameView::Picture const* const pxPicture = xView.Find(pxOutput);
+    ASSERT_NE(pxPicture, nullptr);
+    // The top left quarter twice the size: the red panel's middle (450, 257)
+    // lies at (900, 514), the grey field's corner (40, 40) at (80, 80).
+    EXPECT_EQ(pxPicture->Pixel(900, 514), 0xFFFF0000u);
+    EXPECT_EQ(pxPicture->Pixel(80, 80), 0xFF7F7F7Fu);
+    EXPECT_EQ(pxPicture->Pixel(20, 20), 0xFF000000u);
+    ASSERT_GE(xView.aszList.size(), 2u);
+    EXPECT_NE(xView.aszList[xView.aszList.size() - 2].find(
+                  "work of another framework: painted \"screen\" 512x384 scaled into \"enlarged\" 1024x768"),
+              std::string::npos)
+        << xView.aszList[xView.aszList.size() - 2];
+    EXPECT_NE(xView.aszList.back().find("work of another framework: listed, not painted"), std::string::npos)
+        << xView.aszList.back();
 }
 
 // What the view cannot paint is listed with the reason and leaves the

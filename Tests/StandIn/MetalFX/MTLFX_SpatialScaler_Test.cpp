@@ -139,7 +139,12 @@ TEST_F(MTLFX_SpatialScalerTest, EncodingChecksTexturesAgainstTheDescriptor)
     pxBlit->endEncoding();
     pxScaler->encodeToCommandBuffer(pxBuffer);
     ASSERT_FALSE(pxBuffer->StandIn_Commands().empty());
-    EXPECT_EQ(pxBuffer->StandIn_Commands().back().eKind, MTL::CommandKind::ExternalWork);
+    // The command tells what the work scales into what, for a frame view.
+    MTL::Command const xWork = pxBuffer->StandIn_Commands().back();
+    EXPECT_EQ(xWork.eKind, MTL::CommandKind::ExternalWork);
+    EXPECT_EQ(xWork.p0, pxScaler->colorTexture());
+    EXPECT_EQ(xWork.p1, pxScaler->outputTexture());
+    EXPECT_EQ((std::vector<uint64_t>{xWork.b, xWork.c, xWork.d, xWork.e}), (std::vector<uint64_t>{2, 2, 4, 4}));
     pxBuffer->commit();
     pxBuffer->release();
     pxScaler->release();

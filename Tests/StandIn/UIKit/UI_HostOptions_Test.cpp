@@ -37,6 +37,11 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     EXPECT_TRUE(xOptions.bPaced);
     EXPECT_EQ(xOptions.uFramePng, 7u);
     EXPECT_EQ(xOptions.szFramePng, "out/frame");
+    EXPECT_FALSE(xOptions.bDevConsole);
+    UI::HostOptions xDeveloper;
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--dev-console", "--frames", "3"}, xDeveloper));
+    EXPECT_TRUE(xDeveloper.bDevConsole);
+    EXPECT_EQ(xDeveloper.uFrames, 3u);
 }
 
 TEST(UI_HostOptions, RefusesBadOptions)

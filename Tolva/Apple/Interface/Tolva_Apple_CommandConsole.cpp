@@ -14,6 +14,7 @@ namespace Tolva_Apple_CommandConsole_Local
 namespace
 {
     int g_iInputDescriptor = -1;
+    unsigned int g_uRestrictionClass = uTOLVA_CONSOLE_CLASS_TYPED;
 
     // The line being assembled from input bytes.
     char g_acLine[Tolva_Apple_ConsoleTerminal::kMAX_LINE_BYTES + 1];
@@ -51,7 +52,7 @@ namespace
             RefuseLongLine();
             return;
         }
-        Tolva_CommandConsole::ParseCommandBuffer(awcLine, true, false, nullptr, nullptr, uTOLVA_CONSOLE_CLASS_TYPED);
+        Tolva_CommandConsole::ParseCommandBuffer(awcLine, true, false, nullptr, nullptr, g_uRestrictionClass);
     }
 
     // A character as the terminal may show it: control characters (which
@@ -126,6 +127,16 @@ void Tolva_Apple_ConsoleTerminal::Close()
 bool Tolva_Apple_ConsoleTerminal::IsOpen()
 {
     return Tolva_Apple_CommandConsole_Local::g_iInputDescriptor >= 0;
+}
+
+void Tolva_Apple_ConsoleTerminal::SetRestrictionClass(unsigned int uRestrictionClass)
+{
+    Tolva_Apple_CommandConsole_Local::g_uRestrictionClass = uRestrictionClass;
+}
+
+unsigned int Tolva_Apple_ConsoleTerminal::GetRestrictionClass()
+{
+    return Tolva_Apple_CommandConsole_Local::g_uRestrictionClass;
 }
 
 void Tolva_Apple_ConsoleTerminal::Poll()

@@ -1,7 +1,9 @@
 #pragma once
 // The headless host's terminal as the console's keyboard: lines typed on
 // standard input run as console lines typed by a person (restriction class
-// 1), and everything the console prints is written to standard output
+// 1, what a player's console may use; the development class when the host
+// was started with --dev-console, see SetRestrictionClass), and everything
+// the console prints is written to standard output
 // (Tolva_CommandConsole::Platform_Print).
 //
 // Poll never blocks: it reads only what is already waiting, so the frames go
@@ -25,6 +27,12 @@ public:
     static void Open(int iFileDescriptor);
     static void Close();
     static bool IsOpen();
+
+    // The restriction class the lines run in (uTOLVA_CONSOLE_CLASS_TYPED
+    // until set; the program's entry sets uTOLVA_CONSOLE_CLASS_DEVELOPMENT
+    // for the host's --dev-console). Open and Close leave it as it is.
+    static void SetRestrictionClass(unsigned int uRestrictionClass);
+    static unsigned int GetRestrictionClass();
 
     // Runs every complete line waiting on the input. Lines wait until the
     // console is initialised.

@@ -484,6 +484,9 @@ void Tolva_RUVO_Graphics::SwitchToGuiRender()
     {
         float const afGamma[2] = {GetCurrentGamma(), 0.0f};
         std::memcpy(static_cast<unsigned char*>(pContents) + xGamma.m_uOffset, afGamma, sizeof(afGamma));
+        // Marked for tools that look at recorded frames, which then read no
+        // mark an earlier use of this memory left.
+        xGamma.m_pxBuffer->addDebugMarker("Tolva_RUVO_GammaCopyConstants", xGamma.m_uOffset, kuGammaConstantBytes);
         pxBuffer->SetUniformBindPoint(kuGammaConstantSlot);
         pxBuffer->CmdBindConstantBuffer_Unsafe(xGamma, kuGammaConstantBytes);
     }

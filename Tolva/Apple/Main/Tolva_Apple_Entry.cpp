@@ -9,13 +9,15 @@
 // Everything after a "--" is the engine's command line (Tolva_CommandLine),
 // as launch arguments are on the device:
 //   tamber4 --frames 300 -- level=Samples\level.tlx
-// Two host options also reach the engine: --workers N as
-// "maxworkerthreads=N" and --hash-every N as "hashevery=N".
+// Three host options also reach the engine: --workers N as
+// "maxworkerthreads=N", --hash-every N as "hashevery=N", and --dev-console
+// as the development class of the terminal's console lines.
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
 #include <string>
@@ -26,9 +28,10 @@ namespace Tolva_Apple_Entry_Local
 namespace
 {
 // The engine's launch arguments: those after the "--" (pszEngine, iEngine
-// of them) and those the host options carry. A bad host option is left to
-// the host, which reports it and ends the process.
-void InitialiseCommandLine(int iHostCount, char** argv, int iEngine, char** pszEngine)
+// of them) and those the host options carry; the terminal's console class
+// from --dev-console. A bad host option is left to the host, which reports
+// it and ends the process.
+void ApplyHostOptions(int iHostCount, char** argv, int iEngine, char** pszEngine)
 {
     std::vector<std::string> axArguments(pszEngine, pszEngine + iEngine);
     UI::HostOptions xOptions;
@@ -38,6 +41,8 @@ void InitialiseCommandLine(int iHostCount, char** argv, int iEngine, char** pszE
             axArguments.push_back("maxworkerthreads=" + std::to_string(xOptions.uWorkers));
         if (xOptions.uHashEvery)
             axArguments.push_back("hashevery=" + std::to_string(xOptions.uHashEvery));
+        if (xOptions.bDevConsole)
+            Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
     }
     if (axArguments.empty())
         return;
@@ -66,7 +71,7 @@ int main(int argc, char** argv)
             break;
         }
     int const iEngine = iHostCount < argc ? argc - iHostCount - 1 : 0;
-    Tolva_Apple_Entry_Local::InitialiseCommandLine(iHostCount, argv, iEngine, argv + argc - iEngine);
+    Tolva_Apple_Entry_Local::ApplyHostOptions(iHostCount, argv, iEngine, argv + argc - iEngine);
     UIApplicationMain(iHostCount, argv, nullptr, "BootstrapAppDelegate");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Tolva/Apple/MTL/Tolva_RUVO_RenderTarget.h"
+#include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/Rendering/Tolva_Apple_FSFX_Passes.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_Resource_TargetSRV.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -34,6 +35,7 @@ namespace
 using TM = Tolva_ToneMapping;
 constexpr RUVO::Sampler::Setting kxLinearSampler{6, 0};
 constexpr RUVO::Sampler::Setting kxGodRaySampler{0, 0};
+constexpr uint32_t kuApplyPipeline = 6;
 
 std::unique_ptr<mtl::CommandBufferRing> g_pBlitCommandBuffers;
 Tolva_RUVO_RenderTarget g_xToneMapSixteenthSizeBuffer;
@@ -130,6 +132,12 @@ mtl::CommandBuffer* BeginPass(char const* szLabel, Tolva_RUVO_TargetSetup const&
         return nullptr;
     if (TM::Constants* const pxConstants = g_uToneMapConstantBuffer.Update(*pxBuffer))
         std::memcpy(pxConstants, &rxConstants, sizeof rxConstants);
+    // Marked for tools that look at recorded frames (as the frame constants
+    // are): the apply pass's are the exposure curve's. Every pass marks its
+    // block, so that no mark a buffer kept from an earlier use names it.
+    if (MTL::Buffer* const pxMarked = g_uToneMapConstantBuffer.GetBuffer())
+        pxMarked->addDebugMarker(uPipeline == kuApplyPipeline ? "Tolva_ToneMapping_ApplyConstants" : "Tolva_ToneMapping_Constants",
+                                 g_uToneMapConstantBuffer.GetOffset(), sizeof(TM::Constants));
     pxBuffer->CmdBindConstantBuffer(g_uToneMapConstantBuffer);
     pxBuffer->CmdBeginBind(0, 0);
     return pxBuffer;
@@ -238,7 +246,7 @@ void Tolva_ToneMapping::Platform_ApplyToneMapping(Tolva_HDRRenderData_Base const
     }
     // The exposure applied into the post-processing target.
     if (mtl::CommandBuffer* const pxBuffer = BeginPass("Tolva_RUVO_ToneMapping_Apply",
-                                                       Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true), 6, xConstants))
+                                                       Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true), kuApplyPipeline, xConstants))
     {
         BindImage(*pxBuffer, Tolva_RUVO_Graphics::GetHDRLightingTextureIndex());
         BindImage(*pxBuffer, rxData.m_pxBloomTexture);

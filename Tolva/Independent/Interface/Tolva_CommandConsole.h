@@ -55,6 +55,12 @@ constexpr unsigned int uTOLVA_CONSOLE_DEFAULT_RESTRICTIONS = 6;
 // Restriction classes of a line: typed by a person, or issued by the program.
 constexpr unsigned int uTOLVA_CONSOLE_CLASS_TYPED = 1;
 constexpr unsigned int uTOLVA_CONSOLE_CLASS_PROGRAM = 0xFFFFFFFFu;
+// Typed by an engine developer (the headless host's terminal with its
+// --dev-console option): the line may use every command and variable, and
+// ListCmds / ListVars list them all. Registrations keep the default flags
+// (6), which hide them from a player's typed lines; this class is how a
+// developer reaches them.
+constexpr unsigned int uTOLVA_CONSOLE_CLASS_DEVELOPMENT = 2;
 
 class Tolva_CommandConsole
 {
@@ -160,7 +166,8 @@ public:
     // command's result (or whether a set was accepted). While the line runs,
     // everything printed goes to pfnOutput when one is given; without one an
     // unknown name prints "Invalid command or variable '...'.". The class
-    // decides which entries the line may use (uTOLVA_CONSOLE_CLASS_...).
+    // decides which entries the line may use (uTOLVA_CONSOLE_CLASS_...), and
+    // which ListCmds and ListVars list when the line runs them.
     // Answers whether a command or variable was found and run.
     static bool Execute(wchar_t const* wszLine, bool* pbResult = nullptr, OutputFunction pfnOutput = nullptr,
                         unsigned int uRestrictionClass = uTOLVA_CONSOLE_CLASS_PROGRAM);

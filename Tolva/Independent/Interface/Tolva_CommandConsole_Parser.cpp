@@ -27,6 +27,25 @@ namespace
     constexpr unsigned int kuLineSize = Tolva_CommandConsole::kLINE_SIZE;
     constexpr unsigned int kuMaxLineLength = kuLineSize - 1;
 
+    // The restriction class of the line being run: the listings show what
+    // that line may use. Outside a line (a menu running ListCmds) they show
+    // what typed lines may use.
+    unsigned int g_uRunningLineClass = uTOLVA_CONSOLE_CLASS_TYPED;
+
+    // Sets the running line's class for the scope of one line; lines run by
+    // a line's command nest.
+    class RunningLineScope
+    {
+    public:
+        explicit RunningLineScope(unsigned int uClass) : m_uPrevious(g_uRunningLineClass) { g_uRunningLineClass = uClass; }
+        ~RunningLineScope() { g_uRunningLineClass = m_uPrevious; }
+        RunningLineScope(RunningLineScope const&) = delete;
+        RunningLineScope& operator=(RunningLineScope const&) = delete;
+
+    private:
+        unsigned int m_uPrevious;
+    };
+
     bool IsSpace(wchar_t wc)
     {
         return std::iswspace(static_cast<wint_t>(wc)) != 0;
@@ -249,7 +268,7 @@ namespace
         return true;
     }
 
-    // Lists the entries of a sorted registry that typed lines may use.
+    // Lists the entries of a sorted registry that the running line may use.
     template <typename TEntry>
     bool ListEntries(TEntry const* pxFirst, wchar_t const* wszPrefix, bool bNoArgument, wchar_t const* wszHeading,
                      wchar_t const* wszNone)
@@ -264,7 +283,7 @@ namespace
         unsigned int uPrinted = 0;
         for (TEntry const* pxEntry = pxFirst; pxEntry; pxEntry = pxEntry->m_pxNext)
         {
-            if (!Tolva_CommandConsole_Restrictions::IsAllowedInConsole(pxEntry->m_uRestrictFlags))
+            if (!Tolva_CommandConsole_Restrictions::IsAllowed(pxEntry->m_uRestrictFlags, g_uRunningLineClass))
                 continue;
             if (uPrefixLength && Tolva_wcsnicmp(pxEntry->m_wszName, wszPrefix, uPrefixLength) != 0)
                 continue;
@@ -358,6 +377,7 @@ bool Tolva_CommandConsole::ParseCommandBuffer(wchar_t const* wszLine, bool bEcho
     SplitLine(wszLine, awcName, awcArgument);
 
     Tolva_CommandConsole_Internal::OutputOverrideScope const xOutput(pfnOutput);
+    RunningLineScope const xClass(uRestrictionClass);
 
     bool bSecret = false;
     if (bEcho)

@@ -92,7 +92,8 @@ public:
 
     // Typed lines may use an entry with these flags.
     static bool IsAllowedInConsole(unsigned int uRestrictFlags) { return (uRestrictFlags & uTOLVA_CONSOLE_RESTRICT_TYPED) != 0; }
-    // Class 1 needs bit 1, class 4 bit 4; every other class is always allowed.
+    // Class 1 needs bit 1, class 4 bit 4; every other class (the program's,
+    // the development class) is always allowed.
     static bool IsAllowed(unsigned int uRestrictFlags, unsigned int uRestrictionClass)
     {
         if (uRestrictionClass == uTOLVA_CONSOLE_CLASS_TYPED)

@@ -22,6 +22,7 @@ protected:
     void TearDown() override
     {
         Tolva_Apple_ConsoleTerminal::Close();
+        Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_TYPED);
         Fixture::TearDown();
     }
 
@@ -54,6 +55,21 @@ TEST_F(Tolva_Apple_ConsoleTerminalTest, CompleteLinesRunAsTypedLines)
     Tolva_Apple_ConsoleTerminal::FlushLine();
     EXPECT_EQ((Lines{L"> ListVars zz", L"Available variables:", L"    [none found matching specified prefix]"}),
               TakeLines());
+}
+
+// With the host's development class the terminal's lines reach and list
+// the names registered hidden from a player's console.
+TEST_F(Tolva_Apple_ConsoleTerminalTest, TheDevelopmentClassReachesEveryName)
+{
+    EXPECT_EQ(uTOLVA_CONSOLE_CLASS_TYPED, Tolva_Apple_ConsoleTerminal::GetRestrictionClass());
+    Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
+    Feed("ListCmds TextB\nTextBorder 12\nTextBorder 400\n");
+    EXPECT_EQ((Lines{L"> ListCmds TextB", L"Available console commands:", L"    TextBorder", L"> TextBorder 12",
+                     L"> TextBorder 400", L"value must be between 0.0 and 300.0"}),
+              TakeLines());
+    Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_TYPED);
+    Feed("TextBorder 12\n");
+    EXPECT_EQ((Lines{L"> TextBorder 12", L"Invalid command or variable 'TextBorder'."}), TakeLines());
 }
 
 TEST_F(Tolva_Apple_ConsoleTerminalTest, OverlongLinesAreRefusedWithAMessage)

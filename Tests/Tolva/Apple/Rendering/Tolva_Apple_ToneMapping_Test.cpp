@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
@@ -150,6 +151,18 @@ TEST_F(Tolva_Apple_ToneMappingTest, AFrameRunsTheChainTheCopyAndAntiAliasing)
     for (MTL::Command const& rx : rxBucket.back()->GetMTLCommandBuffer()->StandIn_Commands())
         uCopies += rx.eKind == MTL::CommandKind::CopyTextureToTexture ? 1 : 0;
     EXPECT_EQ(1u, uCopies) << "this frame's luminance is kept for the next";
+    // Each pass binds its constants marked for tools that look at recorded
+    // frames; the apply pass's as the exposure curve's.
+    for (size_t uPass = 0; uPass < 7; ++uPass)
+    {
+        std::string szMarked;
+        for (MTL::Command const& rx : rxBucket[uBefore + uPass]->GetMTLCommandBuffer()->StandIn_Commands())
+            if ((rx.eKind == MTL::CommandKind::SetVertexBuffer || rx.eKind == MTL::CommandKind::SetFragmentBuffer) && rx.p0)
+                for (MTL::Buffer::DebugMarker const& rxMarker : static_cast<MTL::Buffer const*>(rx.p0)->StandIn_DebugMarkers())
+                    if (rxMarker.location == rx.a && rxMarker.name.rfind("Tolva_ToneMapping_", 0) == 0)
+                        szMarked = rxMarker.name;
+        EXPECT_EQ(uPass == 6 ? "Tolva_ToneMapping_ApplyConstants" : "Tolva_ToneMapping_Constants", szMarked) << uPass;
+    }
     EXPECT_EQ((std::vector<void const*>{State(AA::kauPipelineHashes[1])}),
               PipelinesSince(AA::kuRenderOrder, uAABefore));
     EXPECT_NE(uSetup, Tolva_RUVO_Graphics::GetCurrentPostProcessingSetup());

@@ -292,6 +292,57 @@ TEST_F(Tolva_CommandConsole_LinesTest, ListsShowOnlyWhatTypedLinesMayUse)
     EXPECT_EQ(xAll.end(), std::find(xAll.begin(), xAll.end(), L"    FontScale"));
 }
 
+// A developer's line reaches what the systems register with the default
+// flags (hidden from typed lines), and its listings show them; the same
+// names stay hidden from, and unlisted for, a typed line. A password is
+// masked whoever reads it.
+TEST_F(Tolva_CommandConsole_LinesTest, TheDevelopmentClassReachesAndListsEveryName)
+{
+    Tolva_CommandConsole::RemoveVar(L"", true);
+    int iSystem = 3;
+    Tolva_CommandConsole::AddVar(L"System.Value", &iSystem, 0, 10);
+    wchar_t awcPassword[16] = L"hunter2";
+    {
+        Tolva_CommandConsole_Restrictions xTyped(uTOLVA_CONSOLE_RESTRICT_TYPED);
+        Tolva_CommandConsole::AddVar(L"RCon.Password", awcPassword, 16);
+    }
+    Tolva_CommandConsole_VarRepository::Find(L"RCon.Password")->m_bSecret = true;
+    unsigned int const uDev = uTOLVA_CONSOLE_CLASS_DEVELOPMENT;
+
+    struct Case
+    {
+        wchar_t const* wszLine;
+        unsigned int uClass;
+        Lines xExpected;
+    } const axCases[] = {
+        {L"ListVars", uTOLVA_CONSOLE_CLASS_TYPED, {L"Available variables:", L"    RCon.Password"}},
+        {L"System.Value", uTOLVA_CONSOLE_CLASS_TYPED, {L"Invalid command or variable 'System.Value'."}},
+        {L"ListVars", uDev, {L"Available variables:", L"    RCon.Password", L"    System.Value"}},
+        {L"ListVars sys", uDev, {L"Available variables:", L"    System.Value"}},
+        {L"System.Value 7", uDev, {}},
+        {L"System.Value", uDev, {L"System.Value: 7"}},
+        {L"RCon.Password", uDev, {L"RCon.Password: (hidden)"}},
+        {L"Test.Code", uTOLVA_CONSOLE_CLASS_TYPED, {L"Invalid command or variable 'Test.Code'."}},
+        {L"Test.Code", uDev, {}},
+        {L"ListCmds FontS", uDev, {L"Available console commands:", L"    FontScale"}},
+        {L"ListCmds FontS", uTOLVA_CONSOLE_CLASS_TYPED,
+         {L"Available console commands:", L"    [none found matching specified prefix]"}},
+    };
+    for (Case const& c : axCases)
+    {
+        Tolva_CommandConsole::Execute(c.wszLine, nullptr, nullptr, c.uClass);
+        EXPECT_EQ(c.xExpected, TakeLines()) << c.wszLine << " in class " << c.uClass;
+    }
+    EXPECT_EQ(7, iSystem);
+    EXPECT_EQ(L"code 0", g_xLastCall);
+
+    // Outside a line (a menu running the listing) a typed line's rights apply.
+    Tolva_CommandConsole::ExecuteGUIMenuCommand(Tolva_CommandConsole_CmdList::Find(L"ListVars"), "", nullptr, nullptr);
+    EXPECT_EQ((Lines{L"Available variables:", L"    RCon.Password"}), TakeLines());
+    Tolva_CommandConsole::RemoveVar(L"System.Value");
+    Tolva_CommandConsole::RemoveVar(L"RCon.Password");
+}
+
 TEST_F(Tolva_CommandConsole_LinesWithPanelTest, DisplayCommandsCheckTheirRanges)
 {
     struct DisplayCase
