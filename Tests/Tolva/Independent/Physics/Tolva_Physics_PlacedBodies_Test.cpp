@@ -12,7 +12,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace tolva_physics_placedbodies_test
 {
@@ -27,7 +26,7 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        ResetWorld();
+        tolva_test::ResetPhysicsWorld();
         Tolva_Physics_System::Initialise();
         tolva_test::SetFloor();
     }
@@ -35,28 +34,14 @@ protected:
     {
         Tolva_Physics_System::Reset();
         Tolva_Physics_System::Shutdown();
-        ResetWorld();
+        tolva_test::ResetPhysicsWorld();
         Fixture::TearDown();
-    }
-    static void ResetWorld()
-    {
-        Body::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Broadphase_System::Test_Reset();
-        Tolva_Physics_Environment::Shutdown();
     }
     static void Step()
     {
         Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 1.0f / 30.0f);
         Tolva_Physics_System::LateUpdateStart();
         Tolva_Physics_System::LateUpdateEnd();
-    }
-    static std::wstring AllLines()
-    {
-        std::wstring xAll;
-        for (const std::wstring& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
-            xAll += rxLine + L"\n";
-        return xAll;
     }
     static bool IsFinite(const Body& rxBody)
     {
@@ -142,7 +127,7 @@ TEST_F(Tolva_Physics_PlacedBodiesTest, ABodyTheSolveCannotKeepFiniteIsFrozenAndS
         Body& rxUpper = *Bodies::GetObject(1)->GetInstance();
         Body& rxBroken = rxCase.bBreakUpper ? rxUpper : rxLower;
         rxCase.pfnBreak(*Bodies::GetObject(rxCase.bBreakUpper ? 1 : 0));
-        AllLines();
+        Tolva_CommandConsole_TestSupport::ClearStore();
         const float fBrokenY = rxBroken.GetCentreOfMass().y;
         for (int i = 0; i < 30; ++i)
         {
@@ -159,12 +144,16 @@ TEST_F(Tolva_Physics_PlacedBodiesTest, ABodyTheSolveCannotKeepFiniteIsFrozenAndS
             EXPECT_NEAR(rxUpper.GetCentreOfMass().y, rxLower.GetCentreOfMass().y - 1.0f, 0.06f);
         }
         // One line, naming the frozen body.
-        const std::wstring xLines = AllLines();
         const std::wstring xFrozen = L"Physics body " + std::to_wstring(rxBroken.GetHandle()) +
                                      L": its motion is not a finite number; the body is frozen where it is";
-        const size_t uAt = xLines.find(xFrozen);
-        EXPECT_NE(uAt, std::wstring::npos) << std::string(xLines.begin(), xLines.end());
-        EXPECT_EQ(xLines.find(L"frozen", uAt + xFrozen.size()), std::wstring::npos);
+        unsigned int uNamed = 0, uFrozen = 0;
+        for (const std::wstring& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+        {
+            uNamed += rxLine.find(xFrozen) != std::wstring::npos ? 1u : 0u;
+            uFrozen += rxLine.find(L"frozen") != std::wstring::npos ? 1u : 0u;
+        }
+        EXPECT_EQ(uNamed, 1u);
+        EXPECT_EQ(uFrozen, 1u);
     }
 }
 } // namespace tolva_physics_placedbodies_test
