@@ -2,7 +2,7 @@
 // a compound proxy record, otherwise a collision mesh record. An accepted
 // mesh names only its own vertices and polygons (tree runs included); a
 // refused one is left empty. What was read is then asked for rays and
-// triangles.
+// triangles, and each polygon of a mesh for its nearest hit.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
@@ -13,11 +13,12 @@
 namespace Tolva_Fuzz_CollisionMesh
 {
 bool g_bProxy = false;
+// The rays every record is asked for.
+const Tolva_Vector_3 kaxFrom[] = {{-50, 0.5f, 0.5f}, {0.5f, -50, 0.5f}, {0.3f, 0.2f, 50}};
+const Tolva_Vector_3 kaxDirection[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
 
 void Ask(const Tolva_Collision_Object& rxObject)
 {
-    static const Tolva_Vector_3 kaxFrom[] = {{-50, 0.5f, 0.5f}, {0.5f, -50, 0.5f}, {0.3f, 0.2f, 50}};
-    static const Tolva_Vector_3 kaxDirection[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
     for (unsigned char ucOptions : {0, 1, 2, 8})
         for (int i = 0; i < 3; ++i)
         {
@@ -32,6 +33,20 @@ void Ask(const Tolva_Collision_Object& rxObject)
     const int iWritten = rxObject.FillPolyArray(64, pxCursor, Tolva_Vector_3(1, 2, 3), nullptr);
     if (iWritten < 0 || iWritten > 64 || pxCursor != axPolys.data() + iWritten)
         __builtin_trap();
+}
+
+// A polygon answers its nearest hit: asked again below that hit, it has none.
+void AskPolygons(const Tolva_CollisionMesh& rxMesh)
+{
+    for (unsigned int u = 0; u < rxMesh.GetPolyCount() && u < 64; ++u)
+        for (bool bTwoSided : {false, true})
+            for (int i = 0; i < 3; ++i)
+            {
+                float fT = 1e30f;
+                if (rxMesh.RayIntersectsPolygon(kaxFrom[i], kaxDirection[i], u, 0, fT, bTwoSided) &&
+                    rxMesh.RayIntersectsPolygon(kaxFrom[i], kaxDirection[i], u, 0, fT, bTwoSided))
+                    __builtin_trap();
+            }
 }
 
 bool Read(Tolva_Chunk_Stream& rxStream)
@@ -60,6 +75,7 @@ bool Read(Tolva_Chunk_Stream& rxStream)
                 __builtin_trap();
     }
     Ask(xMesh);
+    AskPolygons(xMesh);
     return bOk;
 }
 } // namespace Tolva_Fuzz_CollisionMesh

@@ -3,11 +3,13 @@
 // triggers, console-variable entities (both halves, record and create
 // stream) and look-at triggers (record, create data); each record bare and
 // framed in a chunk, and the bytes as the payload of the messages these
-// entities take from the network (20, 88, 107, 169, 190). Seeds: records as
-// the halves write them and older versions built field by field.
+// entities take from the network (20, 88, 107, 169, 190; 48 and 86 of a
+// counted trigger). Seeds: records as the halves write them and older
+// versions built field by field.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ClientEntity_ConsoleVar.h"
 #include "Tolva/Independent/Entity/ConsoleVar/Tolva_ServerEntity_ConsoleVar.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_CountedTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_DynamicMusicTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FMVTrigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_FlowGraphBlock.h"
@@ -90,6 +92,16 @@ void Deliver(uint8_t const* pData, size_t uSize)
 
     Tolva_Message const x107 = Wrap(Tolva_ServerEntity_DynamicMusicTrigger::kusMsgMusicTrigger, pData, uSize);
     Tolva_Dynamic_Music_System::HandleMessage(&x107);
+
+    // The switch bytes of 48 and 86 may hold any value.
+    Tolva_ServerEntity_CountedTrigger xCounter(Tolva_ServerEntity_CountedTrigger::kusClassID, 809u);
+    xCounter.SetEntityActive(true);
+    for (unsigned short usMsgID :
+         {Tolva_ServerEntity_CountedTrigger::kusMsgSetCounter, Tolva_ServerEntity_CountedTrigger::kusMsgAddCounter})
+    {
+        Tolva_Message const xCount = Wrap(usMsgID, pData, uSize);
+        xCounter.HandleMessage(&xCount);
+    }
 }
 } // namespace Fuzz_level_logic_records_Local
 

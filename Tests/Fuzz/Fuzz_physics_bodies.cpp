@@ -1,9 +1,10 @@
 // The placed-bodies chunk ("PHBD") as the chunk loader hands it over: the
 // chunk, header first, from a memory stream to Tolva_Chunk_PhysicsBodies.
 // Every body placed must hold a record the bodies accept (finite, inside the
-// world) and no more bodies than the chunk could hold; the next input starts
-// from an empty world. Seeds: two crates, a refused record between good
-// ones, a count past the chunk.
+// world, with a mass whose inverse and inertia the solver keeps finite) and
+// no more bodies than the chunk could hold; the next input starts from an
+// empty world. Seeds: two crates, a refused record between good ones, a
+// count past the chunk, masses near the float limits.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
@@ -34,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Tolva_Vector_3 const xPosition = pxObject->GetPosition();
         if (!std::isfinite(xPosition.x) || !std::isfinite(xPosition.y) || !std::isfinite(xPosition.z) ||
             std::fabs(xPosition.x) > 2.0e6f || std::fabs(xPosition.y) > 2.0e6f || std::fabs(xPosition.z) > 2.0e6f)
+            __builtin_trap();
+        // What the solver works out from a placed body stays finite: a
+        // normal inverse mass and a finite inverse inertia.
+        Tolva_Physics_RigidBodyInstance const* pxBody = pxObject->GetInstance();
+        if (pxObject->GetType() == Tolva_Physics_Object::TYPE_DYNAMIC &&
+            (!pxBody || !std::isnormal(pxBody->GetInvMass()) || !Tolva_IsFinite(pxBody->GetInvInertiaTensorBodyDiagonal())))
             __builtin_trap();
     }
     Tolva_Physics_Object::Test_Reset();

@@ -5,7 +5,9 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Walker.h"
+#include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <cstdlib>
@@ -32,8 +34,13 @@ bool Read(Tolva_Chunk_Stream& rxStream)
     Tolva_Any_Expression xExpression;
     if (!xExpression.ReadFromChunkStream(rxStream))
         return false;
-    // A graph with a blackboard gives blackboard nodes something to find.
+    // A graph with a blackboard gives blackboard nodes something to find:
+    // "Script" with the int "Count", into which an assignment converts a float.
     Tolva_FlowGraph xGraph(nullptr);
+    Tolva_Blackboard* pxBoard = new Tolva_Blackboard();
+    pxBoard->SetIdentity(Tolva_GetHashID("Script"), "Script", "");
+    pxBoard->AddVariable(Tolva_GetHashID("Count"), 0);
+    xGraph.SetBlackboard(pxBoard);
     Tolva_Any_Expression::Context xContext = xGraph.GetExpressionContext();
     xContext.m_xExtraParameters.AddParameter(0u, Tolva_Any_Type(1.5f));
     Tolva_Any_Type xResult;

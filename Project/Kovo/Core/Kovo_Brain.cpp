@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -724,7 +725,7 @@ bool Kovo_Brain::HandleMessage(Tolva_Message const* pxMessage)
         Kovo_Msg_BT_Set_Behaviour_Tree xPayload;
         if (uSize < sizeof xPayload)
             return false;
-        std::memcpy(&xPayload, pucData, sizeof xPayload);
+        Tolva_StaticMessage_PayloadReading::FromPayload(pucData, xPayload);
         if (xPayload.m_iMode == 1)
             DestroyAllBehaviours();
         else if (xPayload.m_iMode != 0)
@@ -736,7 +737,9 @@ bool Kovo_Brain::HandleMessage(Tolva_Message const* pxMessage)
         Kovo_Msg_GS2_Use_Node xPayload;
         if (uSize < sizeof xPayload || !IsActive() || IsPaused())
             return false;
-        std::memcpy(&xPayload, pucData, sizeof xPayload);
+        // Any sender's bytes (queued, network, script): the switches as the
+        // record reader reads them.
+        Tolva_StaticMessage_PayloadReading::FromPayload(pucData, xPayload);
         // The actor behaviour takes the node; a forced new actor, or an owner
         // not on a gamescene yet, gets a fresh one on top.
         if (xPayload.m_bSecondSwitch || !IsOnGamescene())

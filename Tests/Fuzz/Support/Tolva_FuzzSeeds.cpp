@@ -508,6 +508,11 @@ void ExpressionsAndFlowGraphs()
                           ExpressionOp<Tolva_Any_Expression_Ternary>({ ExpressionConstant(Tolva_Any_Type(true)),
                                                                        ExpressionConstant(Tolva_Any_Type(2.5f)),
                                                                        ExpressionConstant(Tolva_Any_Type(Tolva_Vector_3(1, 2, 3))) }) }))));
+    // A float past int's range assigned to the int "Count".
+    Put("record_expression", "seed_assign_past_int",
+        Prefixed(0, Expression(ExpressionOp<Tolva_Any_Expression_Assign>(
+                        { new Tolva_Any_Expression_BBDVar(Tolva_Blackboard_Var_Ref{ Tolva_GetHashID("Script"), Tolva_GetHashID("Count") }),
+                          ExpressionConstant(Tolva_Any_Type(3.0e9f)) }))));
     {
         Tolva_Any_Expression::Context::ExtraParameters xParameters;
         xParameters.AddParameter(Tolva_GetHashID("Range"), Tolva_Any_Type(4));

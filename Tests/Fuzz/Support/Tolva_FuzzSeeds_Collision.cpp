@@ -70,6 +70,17 @@ Bytes MeshRecord(uint32_t uVersion, uint32_t uPolyCount, bool bObsolete)
     return x;
 }
 
+// The engine's writer: the newest version with its stored tree.
+Bytes Written(Tolva_CollisionMesh& rxMesh)
+{
+    rxMesh.BuildPolyTree();
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    rxMesh.WriteToChunkStream(xOut);
+    Bytes x{0};
+    x.insert(x.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return x;
+}
+
 Bytes ProxyRecord(uint32_t uVersion)
 {
     Bytes xBody;
@@ -95,7 +106,6 @@ void CollisionRecords()
     Put("collision_mesh", "seed_v12_old_tree", MeshRecord(12, 2, true));
     Put("collision_mesh", "seed_v10_no_polygons", MeshRecord(10, 0, false));
     {
-        // The engine's writer: the newest version with its stored tree.
         Tolva_CollisionMesh xMesh;
         std::vector<Tolva_Vector_3> axVertices;
         std::vector<Tolva_CollisionMesh_Poly> axPolys;
@@ -111,12 +121,18 @@ void CollisionRecords()
         }
         xMesh.SetGeometry(axVertices, axPolys, {}, {});
         xMesh.SetBoundingBox(Tolva_Bounding_Box(0, 9, 0, 1, 0, 0.001f), 4.6f);
-        xMesh.BuildPolyTree();
-        Tolva_Chunk_Memory_Stream xOut(64u);
-        xMesh.WriteToChunkStream(xOut);
-        Bytes x{0};
-        x.insert(x.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
-        Put("collision_mesh", "seed_v14_stored_tree", x);
+        Put("collision_mesh", "seed_v14_stored_tree", Written(xMesh));
+    }
+    {
+        // A quad folded along its diagonal c-a: the harness's ray down through
+        // (0.3, 0.2) meets its first half at z 0 and its second, nearer, at
+        // z 0.8.
+        Tolva_CollisionMesh xMesh;
+        Tolva_CollisionMesh_Poly xQuad;
+        xQuad.ausIndex[0] = 0, xQuad.ausIndex[1] = 1, xQuad.ausIndex[2] = 2, xQuad.ausIndex[3] = 3;
+        xMesh.SetGeometry({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 4}}, {xQuad}, {}, {});
+        xMesh.SetBoundingBox(Tolva_Bounding_Box(0, 1, 0, 1, 0, 4), 2.2f);
+        Put("collision_mesh", "seed_v14_folded_quad", Written(xMesh));
     }
     Put("collision_mesh", "seed_proxy_v1", ProxyRecord(1));
     Put("collision_mesh", "seed_proxy_v2", ProxyRecord(2));

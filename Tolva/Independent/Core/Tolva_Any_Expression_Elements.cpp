@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Network/Tolva_Property_Interface.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Tolva_Any_Expression_Elements_Local
 {
@@ -55,6 +56,23 @@ TOLVA_REGISTER_EXPRESSION_KIND(Tolva_Any_Expression_LessThan);
 TOLVA_REGISTER_EXPRESSION_KIND(Tolva_Any_Expression_LessThanEquals);
 TOLVA_REGISTER_EXPRESSION_KIND(Tolva_Any_Expression_Assign);
 #undef TOLVA_REGISTER_EXPRESSION_KIND
+
+// A float stored into an int: truncated toward zero where it fits; past
+// int's range it saturates (infinities too) and NaN gives 0, so the
+// conversion is always defined.
+int TruncateToInt(float fValue)
+{
+    // 2^31 is exact in float; every float below it in magnitude truncates to
+    // an int in range, and -2^31 is INT_MIN itself.
+    constexpr float kfTwoTo31 = 2147483648.0f;
+    if (std::isnan(fValue))
+        return 0;
+    if (fValue >= kfTwoTo31)
+        return std::numeric_limits<int>::max();
+    if (fValue <= -kfTwoTo31)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(fValue);
+}
 
 // An int or a float, as a float.
 bool GetNumber(Tolva_Any_Type const& xValue, float& rfOut)
@@ -197,7 +215,7 @@ bool Tolva_Any_Expression_BBDVar::SetBBDVarValue(Tolva_Any_Type const& xValue, C
     float const* pfValue = xValue.GetValuePointer<float>();
     if (pxVariable->GetType() == Tolva_Any_Types::TYPE_INT && pfValue)
     {
-        pxVariable->SetValue(static_cast<int>(std::trunc(*pfValue)));
+        pxVariable->SetValue(TAEL::TruncateToInt(*pfValue));
         return true;
     }
     if (pxVariable->GetType() != xValue.GetType())
@@ -301,7 +319,7 @@ bool Tolva_Any_Expression_Property::SetPropertyValue(Tolva_Any_Type const& xValu
     float const* pfValue = xValue.GetValuePointer<float>();
     if (m_aiExpectedTypes[0] == Tolva_Any_Types::TYPE_INT && pfValue)
     {
-        xStored = static_cast<int>(std::trunc(*pfValue));
+        xStored = TAEL::TruncateToInt(*pfValue);
         pxStored = &xStored;
     }
     Owner xOwner;

@@ -89,8 +89,10 @@ public:
 
     bool GetBBDVarValue(Tolva_Any_Type& rxResult, Context const& xContext) const;
     // Stores the value when the variable exists and holds the value's type,
-    // or holds an int and the value is a float (stored truncated toward
-    // zero); otherwise false and nothing changes.
+    // or holds an int and the value is a float; otherwise false and nothing
+    // changes. A float stored into an int is truncated toward zero where it
+    // fits; one past int's range (infinities too) saturates to INT_MIN or
+    // INT_MAX, and NaN stores 0.
     bool SetBBDVarValue(Tolva_Any_Type const& xValue, Context const& xContext) const;
     void GetBBDVarRef(Tolva_Blackboard_Var_Ref& rxRef) const { rxRef = m_xRef; }
 
@@ -119,7 +121,10 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromRecord(Tolva_RecordReader& rxReader) override;
 
-    // Stores the value through the chain (used by Assign); whether the final set succeeded.
+    // Stores the value through the chain (used by Assign); whether the final
+    // set succeeded. When the first expected type is int a float value is
+    // converted as SetBBDVarValue converts it (toward zero, saturating, NaN
+    // 0).
     bool SetPropertyValue(Tolva_Any_Type const& xValue, Context const& xContext) const;
 
     // Authoring.

@@ -262,15 +262,25 @@ bool Tolva_CollisionMesh::RayIntersectsPolygon(const Tolva_Vector_3& xStart, con
         return false;
     Tolva_Vector_3 v[4];
     const bool bQuad = GetVertices(v, uPoly) == 4;
-    float fT = 0.0f;
-    bool bFront = false;
-    if (!TestTriangle(xStart, xDirection, v[0], v[1], v[2], rfT, fT, bFront) &&
-        !(bQuad && TestTriangle(xStart, xDirection, v[2], v[3], v[0], rfT, fT, bFront)))
-        return false;
-    if (!bFront && !bTwoSided && !(usFlags & kusPolyTwoSided))
-        return false;
-    rfT = fT;
-    return true;
+    // A quad whose corners are not in one plane is two surfaces, and the ray
+    // may meet both: each half is its own triangle, and the nearest half that
+    // counts (on a side the ray may hit) is the answer, whichever comes first.
+    const bool bBothSides = bTwoSided || (usFlags & kusPolyTwoSided);
+    float fBest = rfT;
+    bool bHit = false;
+    auto xTakeNearer = [&](const Tolva_Vector_3& a, const Tolva_Vector_3& b, const Tolva_Vector_3& c)
+    {
+        float fT = 0.0f;
+        bool bFront = false;
+        if (TestTriangle(xStart, xDirection, a, b, c, fBest, fT, bFront) && (bFront || bBothSides))
+            fBest = fT, bHit = true;
+    };
+    xTakeNearer(v[0], v[1], v[2]);
+    if (bQuad)
+        xTakeNearer(v[2], v[3], v[0]);
+    if (bHit)
+        rfT = fBest;
+    return bHit;
 }
 
 int Tolva_CollisionMesh::FillPolyArray(int iMaxPolys, Tolva_Collision_Poly*& rpxCursor,

@@ -104,10 +104,12 @@ public:
     void SetAllMaterialResponseHashIDs(uint32_t uHash);
 
     // Whether the ray start + t direction meets the polygon at 0 <= t < rfT;
-    // then rfT is the hit. Polygons whose flags share a bit with
+    // then rfT is the nearest hit. Polygons whose flags share a bit with
     // uExcludeMask are never hit; a back face counts only with bTwoSided or
-    // the polygon's two-sided flag, and a back-face hit on a quad's first
-    // triangle ends the test.
+    // the polygon's two-sided flag. A quad is its two triangles (a, b, c)
+    // and (c, d, a), each with its own side: the ray passes the back of one
+    // half and may still hit the other, and where it meets both halves (a
+    // quad not in one plane) the nearer counts.
     bool RayIntersectsPolygon(const Tolva_Vector_3& xStart, const Tolva_Vector_3& xDirection, unsigned int uPoly,
                               uint32_t uExcludeMask, float& rfT, bool bTwoSided) const;
 

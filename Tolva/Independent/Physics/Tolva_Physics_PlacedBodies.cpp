@@ -49,16 +49,25 @@ bool Tolva_Physics_PlacedBodies::IsValid(Record const& rxRecord, char* szFault, 
         !AllFinite(rxRecord.m_afVelocity, 3) || !AllFinite(afScalars, 3))
         return Fault(szFault, uFaultSize, "a value is not a finite number");
     for (float const fHalf : rxRecord.m_afHalf)
-        if (!(fHalf > 0.0f && fHalf <= kfMaxHalfExtent))
-            return Fault(szFault, uFaultSize, "a half extent is not above 0 and at most 1000");
+        if (!(fHalf >= kfMinHalfExtent && fHalf <= kfMaxHalfExtent))
+            return Fault(szFault, uFaultSize, "a half extent is not from 0.001 to 1000");
     for (float const fCoordinate : rxRecord.m_afPosition)
         if (std::fabs(fCoordinate) > kfMaxCoordinate)
             return Fault(szFault, uFaultSize, "the position is out of the world");
     float const* q = rxRecord.m_afRotation;
     if (std::fabs(std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) - 1.0f) > 0.001f)
         return Fault(szFault, uFaultSize, "the rotation is not a unit quaternion");
-    if ((rxRecord.m_uFlags & kuFlagDynamic) && !(rxRecord.m_fMass > 0.0f))
+    bool const bDynamic = (rxRecord.m_uFlags & kuFlagDynamic) != 0;
+    if (bDynamic && !(rxRecord.m_fMass > 0.0f))
         return Fault(szFault, uFaultSize, "a dynamic body's mass is not above 0");
+    if (bDynamic && !(rxRecord.m_fMass >= kfMinMass && rxRecord.m_fMass <= kfMaxMass))
+        return Fault(szFault, uFaultSize, "a dynamic body's mass is not from 0.001 to 1000000");
+    // In double: the square of a finite float may overflow a float.
+    double dSpeedSqd = 0.0;
+    for (float const fVelocity : rxRecord.m_afVelocity)
+        dSpeedSqd += static_cast<double>(fVelocity) * fVelocity;
+    if (bDynamic && dSpeedSqd > static_cast<double>(kfMaxSpeed) * kfMaxSpeed)
+        return Fault(szFault, uFaultSize, "a dynamic body's speed is above 1000");
     if (rxRecord.m_fFriction < 0.0f || rxRecord.m_fElasticity < 0.0f || rxRecord.m_fElasticity > 1.0f)
         return Fault(szFault, uFaultSize, "friction below 0 or elasticity outside 0 to 1");
     return true;

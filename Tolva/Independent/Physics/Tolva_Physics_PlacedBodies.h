@@ -6,15 +6,20 @@
 // Record (68 bytes, little-endian, unaligned; the chunk that carries a list
 // of them gives the version):
 //   u32 flags        bit 0 dynamic (clear: static); other bits must be 0
-//   f32 half[3]      half extents, each above 0 and at most 1,000
+//   f32 half[3]      half extents, each from 0.001 to 1,000
 //   f32 position[3]  the box's centre (each at most 1,000,000 from 0)
 //   f32 rotation[4]  unit quaternion x, y, z, w (length within 0.001 of 1)
-//   f32 velocity[3]  linear velocity in world units per second
-//   f32 mass         above 0 for a dynamic body; a static body ignores it
+//   f32 velocity[3]  linear velocity in world units per second, its length
+//                    at most 1,000 (a static body ignores it)
+//   f32 mass         a dynamic body's, from 0.001 to 1,000,000; a static
+//                    body ignores it
 //   f32 friction     at least 0
 //   f32 elasticity   0 to 1
-// Every value must be a finite number. Place answers false, naming the fault
-// in its text, for a record outside these bounds and creates nothing.
+// Every value must be a finite number. The bounds keep what the solver
+// works out from a body finite: the inverse mass and inertia (a mass near
+// the float limits makes them denormal or infinite), the impulses of mass
+// times speed and the positions a step reaches. Place answers false, naming
+// the fault in its text, for a record outside them and creates nothing.
 //
 //   Tolva_Physics_PlacedBodies::Record xCrate;   // a 1 x 1 x 1 dynamic box at the origin
 //   xCrate.m_afPosition[1] = -3.0f;              // up is -y
@@ -36,8 +41,12 @@ public:
     static constexpr uint32_t kuFlagDynamic = 1u << 0;
     static constexpr uint32_t kuRecordBytes = 68;
     static constexpr uint32_t kuMaxBodies = 4096;
+    static constexpr float kfMinHalfExtent = 0.001f;
     static constexpr float kfMaxHalfExtent = 1000.0f;
     static constexpr float kfMaxCoordinate = 1000000.0f;
+    static constexpr float kfMaxSpeed = 1000.0f;
+    static constexpr float kfMinMass = 0.001f;
+    static constexpr float kfMaxMass = 1000000.0f;
 
     struct Record
     {

@@ -255,6 +255,7 @@ void Tolva_Physics_RigidBodyInstance::MarkStaticObjectsChangedIfStatic() const
 void Tolva_Physics_RigidBodyInstance::InitialiseInstanceAfterCreation(int iHandle)
 {
     m_xState = Tolva_Physics_BodyState();
+    m_bFrozen = false;
     m_xOwnGravityDirection = Tolva_AVector3(0.0f, 1.0f, 0.0f);
     m_xVelocityChange = Tolva_AVector3();
     m_xInvInertiaTensorDiagonal = Tolva_AVector3();
@@ -409,7 +410,7 @@ void Tolva_Physics_RigidBodyInstance::GetExtentsAlongAxis(const Tolva_AVector3& 
 
 void Tolva_Physics_RigidBodyInstance::SetInvMass(float fInvMass)
 {
-    if (!std::isfinite(fInvMass))
+    if (!std::isfinite(fInvMass) || m_bFrozen)
         return;
     m_fInvMass = fInvMass;
     CalculateInvInertiaTensorDiagonal();

@@ -204,6 +204,7 @@ public:
 
     // Inertia and mass. The inverse inertia treats a sphere proxy as a solid
     // sphere and every other kind as a solid box; each extent is at least 0.05.
+    // A frozen body keeps inverse mass 0.
     void SetInvMass(float fInvMass);
     float GetInvMass() const { return m_fInvMass; }
     void CalculateInvInertiaTensorDiagonal();
@@ -252,6 +253,15 @@ public:
     bool IsStatic() const { return (m_uFlags & uFLAG_STATIC) != 0; }
     bool IsExternallyControlled() const { return (m_uFlags & uFLAG_EXTERNALLY_CONTROLLED) != 0; }
     bool IsAsleep() const { return (m_uFlags & uFLAG_ASLEEP) != 0; }
+    // Holds the body where it is for as long as it lives: velocities 0,
+    // inverse mass and inertia 0 (the solver treats it as fixed and never
+    // writes it) and no motion of its own; a console line names it. A
+    // position or axes that are not finite numbers go back to the position
+    // before the step and the world's axes. The solver freezes a body whose
+    // state it cannot keep finite, so that the body carries no NaN to what
+    // it touches. The island's task calls it for the island's own bodies.
+    void Freeze();
+    bool IsFrozen() const { return m_bFrozen; }
     bool IsIgnore() const { return (m_uFlags & uFLAG_IGNORE) != 0; }
     void SetIgnore(bool bIgnore);
     // Drops contact clusters, the environment cache's nodes and this
@@ -559,6 +569,7 @@ private:
     Tolva_AVector3 m_xActorVelocity;
     mutable Tolva_AVector3 m_xPosition;    // rendering position
     mutable bool m_bRenderingPositionValid = false;
+    bool m_bFrozen = false;
     Tolva_Physics_RigidBodyInstance* m_pxNext = nullptr;
     Tolva_Physics_RigidBodyInstance** m_ppxPrevNext = nullptr;
     uint16_t m_usPolyFlagsToReturnForActorCollision = 0;

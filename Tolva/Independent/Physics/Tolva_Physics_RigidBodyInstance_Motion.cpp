@@ -149,7 +149,7 @@ void Tolva_Physics_RigidBodyInstance::MoveBase()
         const uint32_t uWasOnFloor = (m_uFlags & uFLAG_IN_CONTACT_WITH_FLOOR) ? uFLAG_WAS_IN_CONTACT_WITH_FLOOR : 0u;
         m_uFlags = (m_uFlags & ~uFLAGS_PER_FRAME) | uWasOnFloor;
     }
-    if (!(m_uFlags & uFLAG_EXTERNALLY_CONTROLLED))
+    if (!(m_uFlags & uFLAG_EXTERNALLY_CONTROLLED) && !m_bFrozen)
     {
         MoveWithRestFrame();
         const float fTimeScale = Tolva_Physics_System::GetGameTimeScale();
@@ -225,6 +225,26 @@ void Tolva_Physics_RigidBodyInstance::Integrate(const Tolva_AVector3& rxDisplace
     HandleOrientationConstraints();
     CalculateWorldInvInertiaTensor();
     m_bRenderingPositionValid = false;
+}
+
+void Tolva_Physics_RigidBodyInstance::Freeze()
+{
+    if (!Tolva_IsFinite(m_xState.m_xCentreOfMass))
+        m_xState.m_xCentreOfMass = Tolva_IsFinite(m_xState.m_xPreviousCentreOfMass) ? m_xState.m_xPreviousCentreOfMass
+                                                                                  : Tolva_AVector3();
+    m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
+    if (!Tolva_IsFinite(m_xState.m_xOrientation))
+        m_xState.m_xOrientation.SetIdentity();
+    m_bFrozen = true;
+    m_fInvMass = 0.0f;
+    m_xInvInertiaTensorDiagonal = Tolva_AVector3();
+    m_xState.m_xWorldInvInertiaTensor = Tolva_AMatrix3x3(Tolva_AVector3(), Tolva_AVector3(), Tolva_AVector3());
+    m_xState.m_xLinearVelocity = Tolva_AVector3();
+    m_xState.m_xAngularVelocity = Tolva_AVector3();
+    m_xVelocityChange = Tolva_AVector3();
+    m_bRenderingPositionValid = false;
+    Tolva_CommandConsole::Printf("Physics body %d: its motion is not a finite number; the body is frozen where it "
+                                 "is\n", m_iHandle);
 }
 
 void Tolva_Physics_RigidBodyInstance::HandleOrientationConstraints()

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
@@ -92,6 +93,8 @@ void CallRelaxPositionConstraints(Instance& rxBody)
 thread_local Tolva_Physics_Solver_Data* tl_pxLargeBlock = nullptr;
 thread_local uint32_t tl_uLargeBlockSize = 0;
 thread_local Tolva_Physics_Solver_Data* tl_pxLastBlock = nullptr;
+// The bodies the write-back of this thread's last solve left as they were.
+thread_local uint32_t tl_uRefusedBodies = 0;
 
 // A thread past the last block solves in the spare one, held for the whole
 // solve.
@@ -187,11 +190,63 @@ void FindPartnerBody(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_RigidBodyI
         pxBody->Initialise(&pxInstance->GetBodyState(), 0.0f, pxInstance->GetElasticity(), pxInstance->GetFriction());
 }
 
-void SolveBlock(Tolva_Physics_Solver_Data* pxData)
+// Answers how many bodies the write-back left as they were.
+uint32_t SolveBlock(Tolva_Physics_Solver_Data* pxData)
 {
     pxData->WriteHeader();
+    tl_uRefusedBodies = 0;
     if (!Tolva_Physics_Solver::Platform_SolveAllContacts(pxData))
         Tolva_Physics_Solver::Reference_SolveAllContacts(pxData);
+    return tl_uRefusedBodies;
+}
+
+// What follows runs only after a solve whose results were not all finite.
+
+bool HasFiniteState(const Tolva_Physics_RigidBodyInstance& rxBody)
+{
+    const Tolva_Physics_BodyState& rxState = rxBody.GetBodyState();
+    return std::isfinite(rxBody.GetInvMass()) && Tolva_IsFinite(rxState.m_xWorldInvInertiaTensor) &&
+           Tolva_IsFinite(rxState.m_xOrientation) && Tolva_IsFinite(rxState.m_xCentreOfMass) &&
+           Tolva_IsFinite(rxState.m_xLinearVelocity) && Tolva_IsFinite(rxState.m_xAngularVelocity);
+}
+
+// Moving bodies from uFirst on that the write-back refused: ragdoll objects,
+// which cannot be frozen; they stop where they are.
+void StopRefusedObjects(Tolva_Physics_Solver_Data* pxData, uint32_t uFirst)
+{
+    Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
+    uint32_t uStopped = 0;
+    for (uint32_t i = uFirst; i < pxData->GetNumBodies(); ++i)
+        if (pxBodies[i].IsRefused())
+        {
+            pxBodies[i].m_pxSource->m_xLinearVelocity = Tolva_AVector3();
+            pxBodies[i].m_pxSource->m_xAngularVelocity = Tolva_AVector3();
+            ++uStopped;
+        }
+    if (uStopped != 0)
+        Tolva_CommandConsole::Printf("Physics solve: the motion of %u ragdoll objects is not a finite number; they "
+                                     "are stopped where they are\n", uStopped);
+}
+
+// The island's bodies (the block's first uIslandBodies, in list order) that
+// the write-back refused kept their state from before the step. Those whose
+// own state is not finite set the fault off and are frozen; the bodies that
+// only met them go on. When no refused body's state is at fault (the solve
+// itself went past what a float holds), every refused body is frozen.
+void FreezeRefusedBodies(Tolva_Physics_Island* pxIsland, Tolva_Physics_Solver_Data* pxData, uint32_t uIslandBodies)
+{
+    Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
+    bool bStateAtFault = false;
+    uint32_t k = 0;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode && k < uIslandBodies;
+         pxNode = pxNode->m_pxNext, ++k)
+        bStateAtFault = bStateAtFault || (pxBodies[k].IsRefused() && !HasFiniteState(*pxNode->m_pxBody));
+    k = 0;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode && k < uIslandBodies;
+         pxNode = pxNode->m_pxNext, ++k)
+        if (pxBodies[k].IsRefused() && (!bStateAtFault || !HasFiniteState(*pxNode->m_pxBody)))
+            pxNode->m_pxBody->Freeze();
+    StopRefusedObjects(pxData, uIslandBodies);
 }
 
 void AddRagdollBodies(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragdoll* pxRagdoll,
@@ -310,13 +365,28 @@ void Tolva_Physics_Solver_Body::Initialise(Tolva_Physics_Ragdoll_CollisionObject
                Tolva_Physics_Solver::fRAGDOLL_FRICTION);
 }
 
-void Tolva_Physics_Solver_Body::WriteBack()
+bool Tolva_Physics_Solver_Body::IsRefused() const
 {
     if (m_fInvMass == 0.0f)
-        return;
+        return false;
+    // One test for the twelve numbers: their sum is finite only when each
+    // is (or when they are so large that no step could keep them anyway).
+    const Tolva_AVector3 xSum =
+        m_xLinearVelocity + m_xAngularVelocity + m_xCorrectionDisplacement + m_xCorrectionRotation;
+    return !std::isfinite(xSum.x + xSum.y + xSum.z);
+}
+
+bool Tolva_Physics_Solver_Body::WriteBack()
+{
+    if (m_fInvMass == 0.0f)
+        return true;
+    // A NaN let into the state would reach every body this one touches.
+    if (IsRefused())
+        return false;
     m_pxSource->m_xLinearVelocity = m_xLinearVelocity;
     m_pxSource->m_xAngularVelocity = m_xAngularVelocity;
     m_pxSource->Integrate(m_xCorrectionDisplacement, m_xCorrectionRotation);
+    return true;
 }
 
 // --- Contact set-up ---
@@ -934,14 +1004,15 @@ void Tolva_Physics_Solver_SingleBodyConstraint::Solve(Tolva_Physics_Solver_Singl
 
 // --- The solve ---
 
-void Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData)
+uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData)
 {
     const uint32_t uPairs = pxData->GetNumPairingContacts();
     const uint32_t uSingles = pxData->GetNumSingleBodyContacts();
     const uint32_t uConeTwists = pxData->GetNumConeTwistConstraints();
     const uint32_t uSingleRows = pxData->GetNumSingleBodyConstraints();
+    Tolva_Physics_Solver_Local::tl_uRefusedBodies = 0;
     if (uPairs + uSingles + uConeTwists + uSingleRows == 0)
-        return;
+        return 0;
     Tolva_Physics_Solver_PairingContact* pxPairs = pxData->GetPairingContacts();
     Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
     Tolva_Physics_Solver_ConeTwistConstraint* pxConeTwists = pxData->GetConeTwistConstraints();
@@ -977,8 +1048,11 @@ void Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_Data*
     }
 
     Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
+    uint32_t uRefused = 0;
     for (uint32_t i = 0; i < pxData->GetNumBodies(); ++i)
-        pxBodies[i].WriteBack();
+        uRefused += pxBodies[i].WriteBack() ? 0u : 1u;
+    Tolva_Physics_Solver_Local::tl_uRefusedBodies = uRefused;
+    return uRefused;
 }
 
 void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
@@ -1137,7 +1211,8 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
 
     pxData->CopyConeTwistCoefficients();
     pxData->SetRagdollOnly(false);
-    SolveBlock(pxData);
+    if (SolveBlock(pxData) != 0)
+        FreezeRefusedBodies(pxIsland, pxData, uIslandBodies);
 }
 
 void Tolva_Physics_Solver::SolveRagdoll(Tolva_Physics_Ragdoll* pxRagdoll)
@@ -1161,7 +1236,8 @@ void Tolva_Physics_Solver::SolveRagdoll(Tolva_Physics_Ragdoll* pxRagdoll)
     AddRagdollJoints(pxData, pxRagdoll, pxFirst, false);
     AddRagdollConstraints(pxData, pxRagdoll, pxFirst);
     pxData->SetRagdollOnly(true);
-    SolveBlock(pxData);
+    if (SolveBlock(pxData) != 0)
+        StopRefusedObjects(pxData, 0);
 }
 
 // --- Life cycle ---

@@ -139,7 +139,13 @@ public:
     static void BeginFrame();
     static void EndFrame();
 
-    // The island task body.
+    // The island task body. A solve whose results for a body are not finite
+    // numbers writes nothing to that body (it keeps its state from before the
+    // step); a body of the island whose own state is not finite, which set
+    // the fault off, is frozen (Tolva_Physics_RigidBodyInstance::Freeze), so
+    // the bodies that met it are not held with it; when none is, every body
+    // left unwritten is frozen. Ragdoll objects left unwritten are stopped
+    // where they are, with a console line.
     static void SolveIsland(Tolva_Physics_Island* pxIsland);
     // The same solve for one ragdoll by itself.
     static void SolveRagdoll(Tolva_Physics_Ragdoll* pxRagdoll);
@@ -165,8 +171,10 @@ public:
     // The block this thread packed for its last island or ragdoll solve
     // (null before one); its records stay until the thread's next solve.
     static Tolva_Physics_Solver_Data* GetLastSolvedBlock();
-    // The solve proper: rows' set-up, 20 iterations, write-back.
-    static void Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData);
+    // The solve proper: rows' set-up, 20 iterations, write-back. Answers how
+    // many bodies the write-back left as they were (their results were not
+    // finite numbers).
+    static uint32_t Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData);
 
     // The two friction directions of a contact: t1 along the tangential
     // velocity when it is longer than fThreshold, else a fixed direction

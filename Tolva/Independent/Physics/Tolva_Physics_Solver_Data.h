@@ -60,8 +60,11 @@ struct alignas(16) Tolva_Physics_Solver_Body
     // corrections zero.
     void Initialise(Tolva_Physics_BodyState* pxSource, float fInvMass, float fRestitution, float fFriction);
     // Velocities and the position correction into the source (nothing for
-    // inverse mass 0).
-    void WriteBack();
+    // inverse mass 0). False, writing nothing, when the results are not
+    // finite numbers: the body keeps its state from before the solve.
+    bool WriteBack();
+    // Whether the write-back would leave this moving body as it was.
+    bool IsRefused() const;
 };
 
 // One contact point between solver bodies A and B; an impulse along +n goes

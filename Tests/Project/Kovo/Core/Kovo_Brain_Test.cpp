@@ -347,6 +347,32 @@ TEST_F(Kovo_BrainTest, TheBrainsOwnMessages)
     EXPECT_EQ(3u, m_xBrain.GetNumStackedBehaviours()) << "an inactive brain takes no node";
 }
 
+TEST_F(Kovo_BrainTest, UseNodeTakesEverySwitchByteButZeroAsOn)
+{
+    // 105 as a queued, network or script sender leaves it: the raw bytes
+    // (node 7, the switches at bytes 4 and 5), any value in a switch byte.
+    struct Case
+    {
+        unsigned char m_ucFirst;
+        unsigned char m_ucSecond;
+        bool m_bNewActor;
+    };
+    Case const axCases[] = {{0, 0, false}, {0x5A, 0, false}, {0, 1, true}, {0, 2, true}, {0xFF, 0x80, true}, {1, 0xFF, true}};
+    Send(3);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.m_ucSecond));
+        Kovo_Msg_BT_Set_Behaviour_Tree const xReplace{1, 0x100u};
+        Send(122, &xReplace, sizeof xReplace);
+        m_xBrain.RegisterGS2ActorBehaviour();
+        TakeLog();
+        unsigned char const aucPayload[8] = {7, 0, 0, 0, rxCase.m_ucFirst, rxCase.m_ucSecond, 0xEE, 0xEE};
+        Send(105, aucPayload, sizeof aucPayload);
+        Log const axNewActor{"Pause 10", "Activate 6", "Message 105 at 6"}, axTop{"Message 105 at 10"};
+        EXPECT_EQ(rxCase.m_bNewActor ? axNewActor : axTop, TakeLog());
+    }
+}
+
 TEST_F(Kovo_BrainTest, ContextsGateRequestsAndCountsSaturate)
 {
     struct Case

@@ -288,6 +288,8 @@ TEST_F(Tolva_Chunk_PhysicsBodiesTest, AcceptedRecordsBecomeBodiesAndRefusedOnesA
         {"NotARotation", [](Bodies::Record& rx) { rx.m_afRotation[3] = 0.5f; }, L"not a unit quaternion"},
         {"NoMass", [](Bodies::Record& rx) { rx.m_fMass = 0.0f; }, L"mass is not above 0"},
         {"Bouncy", [](Bodies::Record& rx) { rx.m_fElasticity = 1.5f; }, L"elasticity"},
+        {"NearTheFloatMaximum", [](Bodies::Record& rx) { rx.m_fMass = 3e38f; }, L"mass is not from 0.001 to 1000000"},
+        {"TooFast", [](Bodies::Record& rx) { rx.m_afVelocity[0] = 1500.0f; }, L"speed is above 1000"},
     };
     std::vector<Bodies::Record> axRecords;
     for (const Case& rxCase : axCases)

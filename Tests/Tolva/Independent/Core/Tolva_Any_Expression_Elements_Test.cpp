@@ -2,6 +2,8 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 
+#include <limits>
+
 namespace tolva_any_expression_elements_test
 {
 using Tolva_Any_Expression_ElementsTest = Tolva_TestExpressions::ExpressionFixture;
@@ -168,6 +170,52 @@ TEST_F(Tolva_Any_Expression_ElementsTest, AssignStoresIntoVariablesOfTheirOwnTyp
                           xUntouched));
     EXPECT_FALSE(Evaluate(Op<Tolva_Any_Expression_Assign>({new Tolva_Any_Expression_BBDVar(Ref(kuHealth)), Const(1)}),
                           xUntouched));
+}
+
+TEST_F(Tolva_Any_Expression_ElementsTest, AFloatStoredIntoAnIntTruncatesSaturatesAndTakesNaNAsZero)
+{
+    using namespace Tolva_TestExpressions;
+    int const kiMax = std::numeric_limits<int>::max(), kiMin = std::numeric_limits<int>::min();
+    struct Case
+    {
+        float m_fValue;
+        int m_iStored;
+    };
+    Case const axCases[] = {
+        {2.7f, 2},
+        {-2.7f, -2},
+        {-0.5f, 0},
+        {2147483520.0f, 2147483520},   // the largest float below 2^31
+        {-2147483648.0f, kiMin},       // -2^31 fits
+        {2147483648.0f, kiMax},        // 2^31 does not
+        {-2147483904.0f, kiMin},       // the float next below -2^31
+        {3.0e9f, kiMax},
+        {-3.0e9f, kiMin},
+        {std::numeric_limits<float>::max(), kiMax},
+        {std::numeric_limits<float>::infinity(), kiMax},
+        {-std::numeric_limits<float>::infinity(), kiMin},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {-std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    PropertyEntity xSoldier(5000);
+    for (Case const& xCase : axCases)
+    {
+        SCOPED_TRACE(xCase.m_fValue);
+        Tolva_Any_Type xResult;
+        // Into a blackboard variable holding an int.
+        EXPECT_TRUE(Evaluate(Op<Tolva_Any_Expression_Assign>(
+                                 {new Tolva_Any_Expression_BBDVar(Ref(kuAmmo)), Const(xCase.m_fValue)}),
+                             xResult));
+        EXPECT_EQ(xCase.m_iStored, *Variable(kuAmmo)->GetValuePointer<int>());
+        // Into a property whose expected type is int.
+        xSoldier.m_xProperties[kuHealth] = Tolva_Any_Type(1);
+        Tolva_Any_Expression_Property* pxProperty = new Tolva_Any_Expression_Property();
+        pxProperty->SetSource(1, 5000, Ref(kuTarget));
+        pxProperty->SetLink(0, kuHealth, Tolva_Any_Types::TYPE_INT);
+        EXPECT_TRUE(Evaluate(Op<Tolva_Any_Expression_Assign>({pxProperty, Const(xCase.m_fValue)}), xResult));
+        ASSERT_NE(nullptr, xSoldier.m_xProperties[kuHealth].GetValuePointer<int>());
+        EXPECT_EQ(xCase.m_iStored, *xSoldier.m_xProperties[kuHealth].GetValuePointer<int>());
+    }
 }
 
 TEST_F(Tolva_Any_Expression_ElementsTest, PropertiesFollowTheirOwnerAndLinks)

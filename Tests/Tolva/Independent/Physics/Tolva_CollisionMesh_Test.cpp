@@ -324,7 +324,7 @@ TEST(Tolva_CollisionMesh, DamagedRecordsAreRefusedAndLeaveTheMeshEmpty)
 struct SidedFixture
 {
     Tolva_CollisionMesh xMesh;
-    SidedFixture(uint16_t usTriangleFlags)
+    SidedFixture(uint16_t usTriangleFlags, uint16_t usQuadFlags = 0)
     {
         Tolva_CollisionMesh_Poly xTri;
         xTri.ausIndex[0] = 0, xTri.ausIndex[1] = 1, xTri.ausIndex[2] = 2;
@@ -332,7 +332,7 @@ struct SidedFixture
         xQuad.ausIndex[0] = 3, xQuad.ausIndex[1] = 5, xQuad.ausIndex[2] = 4, xQuad.ausIndex[3] = 6;
         xMesh.SetGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0},               // triangle at z 0
                            {10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {11, 1, 4}}, // quad: c-d-a bent back
-                          {xTri, xQuad}, {usTriangleFlags, 0}, {});
+                          {xTri, xQuad}, {usTriangleFlags, usQuadFlags}, {});
         xMesh.SetBoundingBox(Tolva_Bounding_Box(0, 11, 0, 1, 0, 4), 10.0f);
         EXPECT_TRUE(xMesh.BuildPolyTree());
     }
@@ -372,20 +372,94 @@ TEST(Tolva_CollisionMesh, BackFacesCountOnlyWhenTwoSided)
             Ray(xStart, xDirection, rxCase.bTwoSidedQuery ? Tolva_Collision_Object::kucQueryTwoSided : 0), xOut);
         EXPECT_EQ(bLOS, rxCase.bHit) << rxCase.szWhat;
     }
-    // A ray meeting the back of the quad's first triangle is refused though
-    // it meets the front of the second one (nearer, even).
-    SidedFixture xFixture(0);
-    float fT = 100.0f;
-    const Tolva_Vector_3 xStart(10.9f, 0.05f, 5.0f);
-    EXPECT_FALSE(xFixture.xMesh.RayIntersectsPolygon(xStart, Tolva_Vector_3(0, 0, -1), 1, 0, fT, false));
-    EXPECT_EQ(fT, 100.0f);
-    EXPECT_TRUE(xFixture.xMesh.RayIntersectsPolygon(xStart, Tolva_Vector_3(0, 0, -1), 1, 0, fT, true));
-    EXPECT_FLOAT_EQ(fT, 5.0f);
     // Excluded flags are never hit; a hit no nearer than the best is not one.
-    fT = 100.0f;
+    float fT = 100.0f;
     EXPECT_FALSE(SidedFixture(0x40).xMesh.RayIntersectsPolygon({0.25f, 0.25f, 5}, {0, 0, -1}, 0, 0x40, fT, true));
     fT = 5.0f;
     EXPECT_FALSE(SidedFixture(0).xMesh.RayIntersectsPolygon({0.25f, 0.25f, 5}, {0, 0, -1}, 0, 0, fT, true));
+}
+
+TEST(Tolva_CollisionMesh, FoldedQuadAnswersItsNearerHalf)
+{
+    // The fixture's quad folds along c-a: at (10.9, 0.05) a ray along z meets
+    // its first half (facing -z) at z 0 and its second (facing +z) at z 0.2.
+    // Each half keeps its own side, and of the halves that count the nearer
+    // is the answer.
+    struct Case
+    {
+        const char* szWhat;
+        float fFromZ; // the ray runs along z from here through (10.9, 0.05)
+        bool bTwoSidedQuery;
+        uint16_t usQuadFlags;
+        float fBestIn;
+        float fHit; // 0: no hit
+    };
+    const Case axCases[] = {
+        {"down, two-sided: the second half is nearer", 5.0f, true, 0, 100.0f, 4.8f},
+        {"down, two-sided polygon", 5.0f, false, Tolva_CollisionMesh::kusPolyTwoSided, 100.0f, 4.8f},
+        {"down, one-sided: past the first half's back to the second's front", 5.0f, false, 0, 100.0f, 4.8f},
+        {"down, two-sided, best between the halves", 5.0f, true, 0, 4.9f, 4.8f},
+        {"down, two-sided, best before both", 5.0f, true, 0, 4.7f, 0.0f},
+        {"up, two-sided: the first half is nearer", -5.0f, true, 0, 100.0f, 5.0f},
+        {"up, one-sided: the first half's front", -5.0f, false, 0, 100.0f, 5.0f},
+        {"up, one-sided, best between the halves", -5.0f, false, 0, 5.1f, 5.0f},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SidedFixture xFixture(0, rxCase.usQuadFlags);
+        const Tolva_CollisionMesh& rxMesh = xFixture.xMesh;
+        const Tolva_Vector_3 xStart(10.9f, 0.05f, rxCase.fFromZ);
+        const Tolva_Vector_3 xDirection(0, 0, rxCase.fFromZ > 0 ? -1.0f : 1.0f);
+        float fT = rxCase.fBestIn;
+        ASSERT_EQ(rxMesh.RayIntersectsPolygon(xStart, xDirection, 1, 0, fT, rxCase.bTwoSidedQuery),
+                  rxCase.fHit > 0.0f)
+            << rxCase.szWhat;
+        EXPECT_NEAR(fT, rxCase.fHit > 0.0f ? rxCase.fHit : rxCase.fBestIn, 1e-4f) << rxCase.szWhat;
+        // What it answered is its nearest: nothing of it lies nearer.
+        EXPECT_FALSE(rxMesh.RayIntersectsPolygon(xStart, xDirection, 1, 0, fT, rxCase.bTwoSidedQuery))
+            << rxCase.szWhat;
+    }
+}
+
+TEST(Tolva_CollisionMesh, LineOfSightDoesNotDependOnThePolygonOrder)
+{
+    // The folded quad (two-sided) and a triangle at z 0.1 between its halves:
+    // a ray down through (10.9, 0.05) first meets the quad's second half at
+    // z 0.2, whichever polygon the walk offers first.
+    const std::vector<Tolva_Vector_3> axVertices = {{10, 0, 0},   {11, 0, 0},     {10, 1, 0},     {11, 1, 4},
+                                                    {10, 0, 0.1f}, {12, 0, 0.1f}, {10, 2, 0.1f}};
+    Tolva_CollisionMesh_Poly xQuad;
+    xQuad.ausIndex[0] = 0, xQuad.ausIndex[1] = 2, xQuad.ausIndex[2] = 1, xQuad.ausIndex[3] = 3;
+    Tolva_CollisionMesh_Poly xTri;
+    xTri.ausIndex[0] = 4, xTri.ausIndex[1] = 5, xTri.ausIndex[2] = 6;
+    const uint16_t usTwoSided = Tolva_CollisionMesh::kusPolyTwoSided;
+    struct Case
+    {
+        const char* szWhat;
+        bool bQuadFirst;
+        unsigned char ucOptions;
+    };
+    const Case axCases[] = {
+        {"quad first, two-sided quad", true, 0},
+        {"triangle first, two-sided quad", false, 0},
+        {"quad first, two-sided query", true, Tolva_Collision_Object::kucQueryTwoSided},
+        {"triangle first, two-sided query", false, Tolva_Collision_Object::kucQueryTwoSided},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Tolva_CollisionMesh xMesh;
+        if (rxCase.bQuadFirst)
+            xMesh.SetGeometry(axVertices, {xQuad, xTri}, {usTwoSided, 0}, {1, 2});
+        else
+            xMesh.SetGeometry(axVertices, {xTri, xQuad}, {0, usTwoSided}, {2, 1});
+        xMesh.SetBoundingBox(Tolva_Bounding_Box(10, 12, 0, 2, 0, 4), 10.0f);
+        ASSERT_TRUE(xMesh.BuildPolyTree());
+        Tolva_LOS_OutputData xOut;
+        ASSERT_TRUE(xMesh.LOSTest({}, {}, Ray({10.9f, 0.05f, 5}, {0, 0, -1}, rxCase.ucOptions), xOut))
+            << rxCase.szWhat;
+        EXPECT_NEAR(xOut.fHitDistance, 4.8f, 1e-4f) << rxCase.szWhat;
+        EXPECT_EQ(xOut.uSurfaceID, 1u) << rxCase.szWhat;
+    }
 }
 
 TEST(Tolva_CollisionMesh, LineOfSightMatchesEveryPolygonTestedInTurn)

@@ -21,18 +21,22 @@
 
 namespace tolva_test
 {
+// The bodies, the physics system, the broad phase and the environment mesh
+// back to their empty start.
+inline void ResetPhysicsWorld()
+{
+    Tolva_Physics_RigidBodyInstance::Test_Reset();
+    Tolva_Physics_System::Test_Reset();
+    Tolva_Physics_Broadphase_System::Test_Reset();
+    Tolva_Physics_Environment::Shutdown();
+}
+
 class PhysicsWorldTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ResetWorld(); }
     void TearDown() override { ResetWorld(); }
-    static void ResetWorld()
-    {
-        Tolva_Physics_RigidBodyInstance::Test_Reset();
-        Tolva_Physics_System::Test_Reset();
-        Tolva_Physics_Broadphase_System::Test_Reset();
-        Tolva_Physics_Environment::Shutdown();
-    }
+    static void ResetWorld() { ResetPhysicsWorld(); }
 };
 
 // The physics system reset and an empty scene of environment polygons and

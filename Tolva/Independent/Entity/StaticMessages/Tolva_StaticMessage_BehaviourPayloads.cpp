@@ -71,6 +71,11 @@ bool Kovo_Msg_GS2_Set_Node_Params::ReadFromChunkStream(Tolva_Chunk_Stream& rxStr
     });
 }
 
+void Kovo_Msg_GS2_Set_Node_Params::FromPayload(void const* pPayload, Kovo_Msg_GS2_Set_Node_Params& rxRecord)
+{
+    Tolva_StaticMessage_PayloadReading::CopyWithSwitches(pPayload, rxRecord, &Kovo_Msg_GS2_Set_Node_Params::m_bSwitch);
+}
+
 void Kovo_Msg_GS2_Take_Link::Initialise(Kovo_Msg_GS2_Take_Link& rxRecord)
 {
     rxRecord.m_uLinkGuid = Tolva_StaticMessage_BehaviourPayloads_Local::kuNoGuid;
@@ -207,6 +212,11 @@ bool Kovo_Msg_GS2_Use_Node::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Ko
     }
     rxRecord = xRead;
     return true;
+}
+void Kovo_Msg_GS2_Use_Node::FromPayload(void const* pPayload, Kovo_Msg_GS2_Use_Node& rxRecord)
+{
+    Tolva_StaticMessage_PayloadReading::CopyWithSwitches(pPayload, rxRecord, &Kovo_Msg_GS2_Use_Node::m_bFirstSwitch,
+                                                         &Kovo_Msg_GS2_Use_Node::m_bSecondSwitch);
 }
 void Kovo_Msg_GS2_Use_Node::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Kovo_Msg_GS2_Use_Node const& rxRecord)
 {

@@ -6,7 +6,8 @@
 //
 // Records have Initialise / ReadFromChunkStream (a u32 version, then the
 // fields that version carries; false when cut short) and, where a newest
-// stored form is written, WriteToChunkStream. Unless a record says
+// stored form is written, WriteToChunkStream. Records with switches that are
+// taken from a message's raw payload have FromPayload. Unless a record says
 // otherwise, version 0 carries every field in offset order and any other
 // version carries nothing.
 //
@@ -52,6 +53,10 @@ struct Kovo_Msg_GS2_Set_Node_Params
 
     static void Initialise(Kovo_Msg_GS2_Set_Node_Params&) {}
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Kovo_Msg_GS2_Set_Node_Params& rxRecord);
+    // From a message's payload bytes (see
+    // Tolva_StaticMessage_PayloadReading::FromPayload): any switch byte but 0
+    // is on.
+    static void FromPayload(void const* pPayload, Kovo_Msg_GS2_Set_Node_Params& rxRecord);
 };
 
 // 99: take the link.
@@ -125,6 +130,10 @@ struct Kovo_Msg_GS2_Use_Node
     static void Initialise(Kovo_Msg_GS2_Use_Node& rxRecord);
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Kovo_Msg_GS2_Use_Node& rxRecord);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Kovo_Msg_GS2_Use_Node const& rxRecord);
+    // From a message's payload bytes (see
+    // Tolva_StaticMessage_PayloadReading::FromPayload): any switch byte but 0
+    // is on.
+    static void FromPayload(void const* pPayload, Kovo_Msg_GS2_Use_Node& rxRecord);
 };
 
 // 122: mode 1 replaces the brain's behaviours with the tree, 0 pushes it.

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Tolva_StaticMessage_PayloadReading
 {
@@ -43,5 +44,34 @@ bool ReadVersionsUpTo(Tolva_Chunk_Stream& rxStream, uint32_t uMaxVersion, TRecor
         return false;
     rxRecord = xRead;
     return true;
+}
+
+// A record from the payload of a message, whose bytes are the record's (at
+// least sizeof(TRecord) of them: the caller checks the size). The bytes of a
+// queued, network or script message may hold any value, and a bool holding
+// one other than 0 or 1 is undefined: a record with switches (bool fields)
+// gives a static FromPayload that reads each switch byte as the record reader
+// does (any byte but 0 is on). Every other record is copied as it stands.
+template <class TRecord>
+void FromPayload(void const* pPayload, TRecord& rxRecord)
+{
+    if constexpr (requires { TRecord::FromPayload(pPayload, rxRecord); })
+        TRecord::FromPayload(pPayload, rxRecord);
+    else
+        std::memcpy(&rxRecord, pPayload, sizeof rxRecord);
+}
+
+// The payload's bytes into the record, then each named switch from its own
+// byte: for the records' FromPayload. A switch the copy filled is written
+// again before anything reads it.
+//   CopyWithSwitches(pPayload, rxRecord, &Record::m_bFirst, &Record::m_bSecond);
+template <class TRecord, class... TSwitches>
+void CopyWithSwitches(void const* pPayload, TRecord& rxRecord, TSwitches... pmSwitches)
+{
+    std::memcpy(static_cast<void*>(&rxRecord), pPayload, sizeof rxRecord);
+    unsigned char const* const pucPayload = static_cast<unsigned char const*>(pPayload);
+    unsigned char const* const pucRecord = reinterpret_cast<unsigned char const*>(&rxRecord);
+    ((rxRecord.*pmSwitches = pucPayload[reinterpret_cast<unsigned char const*>(&(rxRecord.*pmSwitches)) - pucRecord] != 0),
+     ...);
 }
 } // namespace Tolva_StaticMessage_PayloadReading

@@ -72,6 +72,13 @@ bool Tolva_Message_CountedTrigger_SetCounter::ReadFromChunkStream(Tolva_Chunk_St
         return rxIn.Read(rxRead.m_iValue) && rxIn.ReadBool(rxRead.m_bSendOnChange) && rxIn.ReadBool(rxRead.m_bCountFromPreviousValue) && (uVersion >= 2 || rxIn.Skip(2));
     });
 }
+void Tolva_Message_CountedTrigger_SetCounter::FromPayload(void const* pPayload,
+                                                          Tolva_Message_CountedTrigger_SetCounter& rxRecord)
+{
+    using Record = Tolva_Message_CountedTrigger_SetCounter;
+    Tolva_StaticMessage_PayloadReading::CopyWithSwitches(pPayload, rxRecord, &Record::m_bSendOnChange,
+                                                         &Record::m_bCountFromPreviousValue);
+}
 void Tolva_Message_CountedTrigger_SetCounter::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CountedTrigger_SetCounter const& rxRecord)
 {
     rxStream << kuVersion << static_cast<int>(rxRecord.m_iValue) << rxRecord.m_bSendOnChange << rxRecord.m_bCountFromPreviousValue;

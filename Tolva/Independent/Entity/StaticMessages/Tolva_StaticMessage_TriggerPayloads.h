@@ -67,6 +67,10 @@ struct Tolva_Message_CountedTrigger_SetCounter
     static void Initialise(Tolva_Message_CountedTrigger_SetCounter& rxRecord);
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CountedTrigger_SetCounter& rxRecord);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Message_CountedTrigger_SetCounter const& rxRecord);
+    // From a message's payload bytes (see
+    // Tolva_StaticMessage_PayloadReading::FromPayload): any switch byte but 0
+    // is on.
+    static void FromPayload(void const* pPayload, Tolva_Message_CountedTrigger_SetCounter& rxRecord);
 };
 struct Tolva_Message_CountedTrigger_AddCounter : Tolva_Message_CountedTrigger_SetCounter {};
 

@@ -2,14 +2,15 @@
 // The payload of a static message as the level-logic entities take it: the
 // message's bytes are the payload record itself (see
 // Tolva_StaticMessage_TriggerPayloads.h). A payload shorter than the record
-// is refused with a console line, so no handler reads past it.
+// is refused with a console line, so no handler reads past it; switches are
+// read as the record reader reads them (any byte but 0 is on).
 //
 // Threads: main thread.
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 namespace Tolva_TriggerMessagePayload
@@ -25,7 +26,7 @@ bool Read(Tolva_Message const& rxMessage, T& rxOut, char const* szReceiver)
                                      static_cast<unsigned>(sizeof(T)));
         return false;
     }
-    std::memcpy(&rxOut, rxMessage.pData, sizeof(T));
+    Tolva_StaticMessage_PayloadReading::FromPayload(rxMessage.pData, rxOut);
     return true;
 }
 

@@ -3,9 +3,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstring>
 
 namespace Kovo_BehaviourParams_GS2_Local
 {
@@ -102,7 +102,7 @@ bool Kovo_BehaviourParams_GS2Node::HandleMessage(Tolva_Message const* pxMessage)
     Kovo_Msg_GS2_Set_Node_Params xPayload{};
     if (!pxMessage->pData || pxMessage->uDataSize < sizeof xPayload)
         return true;
-    std::memcpy(&xPayload, pxMessage->pData, sizeof xPayload);
+    Tolva_StaticMessage_PayloadReading::FromPayload(pxMessage->pData, xPayload);
     unsigned int const uMask = static_cast<unsigned int>(xPayload.m_iFirstValue);
     if (uMask & 0x01u)
         m_bStopAtNode = xPayload.m_bSwitch;

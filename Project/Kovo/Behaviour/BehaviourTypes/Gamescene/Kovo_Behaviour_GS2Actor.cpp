@@ -9,10 +9,10 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
+#include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_PayloadReading.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstring>
 
 namespace Kovo_Behaviour_GS2Actor_Local
 {
@@ -31,13 +31,14 @@ constexpr unsigned int kuNodeBehaviourType = 7;
 constexpr unsigned int kuSplineBehaviourType = 8;
 constexpr unsigned int kuMaxLinks = 255;
 
-// The payload of a message as a record; false when it is too short.
+// The payload of a message as a record (switches read as the record reader
+// reads them); false when it is too short.
 template <class T>
 bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut)
 {
     if (!pxMessage->pData || pxMessage->uDataSize < sizeof(T))
         return false;
-    std::memcpy(&rxOut, pxMessage->pData, sizeof(T));
+    Tolva_StaticMessage_PayloadReading::FromPayload(pxMessage->pData, rxOut);
     return true;
 }
 

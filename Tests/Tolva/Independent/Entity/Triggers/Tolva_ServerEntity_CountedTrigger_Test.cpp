@@ -111,6 +111,37 @@ TEST_F(Tolva_ServerEntityCountedTriggerTest, SetAndAddClampAndFireTheThresholdsC
     }
 }
 
+TEST_F(Tolva_ServerEntityCountedTriggerTest, SetCounterTakesEverySwitchByteButZeroAsOn)
+{
+    using namespace tolva_serverentity_countedtrigger_test;
+    // The raw bytes of 48 as any sender leaves them: the value 2, then the
+    // send switch and the from-the-old-value switch, any value in each byte.
+    struct Case
+    {
+        unsigned char ucSend, ucFromOld;
+        std::vector<int> xFired;
+    };
+    Case const axCases[] = {
+        {0, 0, {}}, {0, 0xFF, {}}, {1, 0, {101}}, {2, 0, {101}}, {0x80, 1, {100, 101}}, {0xFF, 0xFE, {100, 101}},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.ucSend) * 256 + c.ucFromOld);
+        Tolva_ServerEntity_CountedTrigger xTrigger(13, kuGuid);
+        xTrigger.SetEntityActive(true);
+        xTrigger.SetCounter(0);
+        Wire(xTrigger, {{1}, {2}});
+        g_xLog.clear();
+        unsigned char const aucPayload[8] = {2, 0, 0, 0, c.ucSend, c.ucFromOld, 0xEE, 0xEE};
+        EXPECT_TRUE(Deliver(xTrigger, 48, aucPayload));
+        EXPECT_EQ(2, xTrigger.GetCounter());
+        Log xExpected;
+        for (int iMsg : c.xFired)
+            xExpected.push_back(Got({iMsg}, kuGuid)[0]);
+        EXPECT_EQ(xExpected, g_xLog);
+    }
+}
+
 TEST_F(Tolva_ServerEntityCountedTriggerTest, RepeatBitsTriggerUntriggerAndTheOtherMessages)
 {
     using namespace tolva_serverentity_countedtrigger_test;

@@ -52,6 +52,30 @@ TEST_F(Kovo_Behaviour_GS2ActorTest, UseNodeStartsTheNodesTreeAndAnUnknownNodeFai
     EXPECT_EQ(nullptr, pxActor->GetFirstChild());
 }
 
+TEST_F(Kovo_Behaviour_GS2ActorTest, UseNodeTakesEveryOrientByteButZeroAsOn)
+{
+    // The raw bytes of 105 as any sender leaves them: node 100, the orient
+    // switch at byte 4, the second switch at byte 5.
+    struct Case
+    {
+        unsigned char ucOrient;
+        unsigned char ucSecond;
+        bool bTeleport;
+    };
+    Case const axCases[] = {{0, 0, false}, {0, 0xFF, false}, {1, 0, true}, {2, 0x7F, true}, {0x80, 1, true}, {0xFF, 0xFF, true}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.ucOrient));
+        Node(100, {1, 0, 2}, kuLeafTree);
+        GS2Actor* pxActor = StartActor(999u);
+        m_xOwner.m_axTeleports.clear();
+        unsigned char const aucPayload[8] = {100, 0, 0, 0, rxCase.ucOrient, rxCase.ucSecond, 0xEE, 0xEE};
+        EXPECT_TRUE(Send(kusUseNode, aucPayload));
+        EXPECT_EQ(GS2Actor::STATE_AT_NODE, pxActor->GetState());
+        EXPECT_EQ(rxCase.bTeleport ? 1u : 0u, m_xOwner.m_axTeleports.size());
+    }
+}
+
 TEST_F(Kovo_Behaviour_GS2ActorTest, SkipNextNodeStartsNoTreeTakesALinkAtOnceAndIsClearedOnLeaving)
 {
     auto* pxA = Node(100, {0, 0, 0});

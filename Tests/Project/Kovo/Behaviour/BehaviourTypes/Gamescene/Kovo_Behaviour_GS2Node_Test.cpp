@@ -237,6 +237,19 @@ TEST_F(Kovo_Behaviour_GS2NodeTest, RecordsTheirVersionsAndTheSetNodeParametersMe
     EXPECT_FLOAT_EQ(4.0f, xRecord.m_fMaxTime);
     xMessage.usMsgID = 68;
     EXPECT_FALSE(xRecord.HandleMessage(&xMessage));
+    // The switch byte (byte 4) as any sender leaves it: every value but 0 is on.
+    for (unsigned char ucSwitch : {0, 1, 2, 0x80, 0xFF, 0})
+    {
+        unsigned char aucRaw[sizeof xPayload] = {};
+        aucRaw[0] = 0x01;   // mask: the switch only
+        aucRaw[4] = ucSwitch;
+        Tolva_Message xRaw;
+        xRaw.usMsgID = 67;
+        xRaw.uDataSize = sizeof aucRaw;
+        xRaw.pData = aucRaw;
+        EXPECT_TRUE(xRecord.HandleMessage(&xRaw));
+        EXPECT_EQ(ucSwitch != 0, xRecord.m_bStopAtNode) << static_cast<int>(ucSwitch);
+    }
 
     xRecord.m_uAnimSequence = 0x55u;
     xRecord.m_iSequenceOption = 7;
