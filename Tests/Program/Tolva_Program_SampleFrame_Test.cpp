@@ -230,6 +230,70 @@ TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheToneMappedLevel)
     EXPECT_TRUE(bCopied);
 }
 
+// Where the crates lie on one row of a picture: the centre and the length of
+// the row's longest run of crate pixels, as fractions of the width.
+struct CrateRun
+{
+    float fCentre = 0.0f, fLength = 0.0f;
+};
+template <class IsCrate>
+CrateRun LongestRun(Image const& rxImage, uint32_t y, IsCrate&& bIsCrate)
+{
+    uint32_t uStart = 0, uRun = 0, uBestStart = 0, uBest = 0;
+    for (uint32_t x = 0; x < rxImage.uWidth; ++x)
+    {
+        if (!bIsCrate(rxImage.RGB(x, y)))
+        {
+            uRun = 0;
+            continue;
+        }
+        if (uRun++ == 0)
+            uStart = x;
+        if (uRun > uBest)
+            uBest = uRun, uBestStart = uStart;
+    }
+    float const fWidth = static_cast<float>(rxImage.uWidth);
+    return {(static_cast<float>(uBestStart) + static_cast<float>(uBest) / 2.0f) / fWidth,
+            static_cast<float>(uBest) / fWidth};
+}
+
+// The drawable shows the whole lit picture, enlarged to the screen: the
+// pyramid in the middle of it, as in the lighting target, not the picture's
+// top-left part blown up (which would push the pyramid right and down).
+TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheWholeLitPictureEnlarged)
+{
+    Image xLit, xDrawable;
+    ASSERT_TRUE(ReadLightingTarget(xLit));
+    ASSERT_TRUE(ReadDrawable(xDrawable));
+    EXPECT_GT(xDrawable.uWidth, xLit.uWidth) << "the lit picture is rendered smaller than the screen";
+    EXPECT_GT(xDrawable.uHeight, xLit.uHeight) << "the lit picture is rendered smaller than the screen";
+    auto const bLitCrate = [](uint32_t u) { return u == 0x966432u; };
+    auto const bShownCrate = [](uint32_t u) {
+        int const r = static_cast<int>(u >> 16), g = static_cast<int>(u >> 8 & 0xFF), b = static_cast<int>(u & 0xFF);
+        return r > g + 8 && g > b + 8 && r > 0x40;
+    };
+    // The pyramid's bottom layer and a row through its upper half.
+    for (float const fRow : {0.56f, 0.40f})
+    {
+        CrateRun const xLitRun = LongestRun(xLit, static_cast<uint32_t>(fRow * static_cast<float>(xLit.uHeight)), bLitCrate);
+        CrateRun const xShown =
+            LongestRun(xDrawable, static_cast<uint32_t>(fRow * static_cast<float>(xDrawable.uHeight)), bShownCrate);
+        ASSERT_GT(xLitRun.fLength, 0.02f) << "crates in the lit picture at row " << fRow;
+        EXPECT_NEAR(xLitRun.fCentre, 0.5f, 0.03f) << "the pyramid in the middle of the lit picture, row " << fRow;
+        EXPECT_NEAR(xShown.fCentre, xLitRun.fCentre, 0.02f) << "the pyramid where the lit picture has it, row " << fRow;
+        EXPECT_NEAR(xShown.fLength, xLitRun.fLength, 0.02f) << "the pyramid as wide as in the lit picture, row " << fRow;
+    }
+    // The top of the middle column's crates at the same height.
+    auto const TopOfMiddle = [](Image const& rxImage, auto&& bIsCrate) {
+        uint32_t const x = rxImage.uWidth / 2;
+        uint32_t y = 56 * rxImage.uHeight / 100;
+        while (y > 0 && bIsCrate(rxImage.RGB(x, y - 1)))
+            --y;
+        return static_cast<float>(y) / static_cast<float>(rxImage.uHeight);
+    };
+    EXPECT_NEAR(TopOfMiddle(xDrawable, bShownCrate), TopOfMiddle(xLit, bLitCrate), 0.02f);
+}
+
 // The counter's digits print at (10, 10) of the 2D layer, twice the default
 // font's 16-pixel cells: one line of solid glyphs in the drawable's top left
 // corner, in the counter's red over the frame, which holds that red nowhere

@@ -191,9 +191,9 @@ void Tolva_RUVO_Graphics::InitialiseBuffers(bool bSkip)
     using namespace Tolva_Apple_Graphics_Local;
     if (bSkip)
         return;
-    float const fMultiplier = s_xScreenSizeParams.m_fSSMultiplier;
-    uint32_t const uWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier);
-    uint32_t const uHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier);
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    GetRenderSize(uWidth, uHeight);
 
     Tolva_RUVO_SurfaceCreateInfo xDepth = Surface(DepthFormat(), kuDepthFlags, uWidth, uHeight);
     s_xDepthStencilTarget.CreateDepthStencil(xDepth, "s_xDepthStencilTarget");
@@ -251,17 +251,17 @@ void Tolva_RUVO_Graphics::ShutdownBuffers(bool bSkip)
 
 void Tolva_RUVO_Graphics::GetRenderSize(uint32_t& ruWidth, uint32_t& ruHeight)
 {
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    ruWidth = static_cast<uint32_t>(fScale * static_cast<float>(s_uMaxMRTWidth));
-    ruHeight = static_cast<uint32_t>(fScale * static_cast<float>(s_uMaxMRTHeight));
+    float const fMultiplier = Tolva_GraphicsOptions::GetSuperSamplingMultiplier();
+    ruWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier);
+    ruHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier);
 }
 
 uint32_t Tolva_RUVO_Graphics::CalculateRenderTargetMemoryUsage(mtl::Device const& xDevice)
 {
     using namespace Tolva_Apple_Graphics_Local;
-    float const fMultiplier = s_xScreenSizeParams.m_fSSMultiplier;
-    uint32_t const uWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier);
-    uint32_t const uHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier);
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    GetRenderSize(uWidth, uHeight);
     Tolva_RUVO_Format axFormats[TOLVA_RUVO_MRT_INDEX_COUNT + 5] = {DepthFormat()};
     for (uint32_t u = 0; u < TOLVA_RUVO_MRT_INDEX_COUNT; ++u)
         axFormats[1 + u] = s_axMRTFormats[u];
@@ -403,11 +403,11 @@ void Tolva_RUVO_Graphics::BeginFrame()
     if (!pxBuffer)
         return;
     pxBuffer->ResetUniformBuffer();
-    float const fMultiplier = s_xScreenSizeParams.m_fSSMultiplier;
-    auto const uSSWidth = static_cast<uint32_t>(
-        Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier)));
-    auto const uSSHeight = static_cast<uint32_t>(
-        Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier)));
+    uint32_t uRenderWidth = 0;
+    uint32_t uRenderHeight = 0;
+    GetRenderSize(uRenderWidth, uRenderHeight);
+    auto const uSSWidth = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleWidth() * static_cast<float>(uRenderWidth));
+    auto const uSSHeight = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleHeight() * static_cast<float>(uRenderHeight));
     if (Tolva_RUVO_FrameConstants* const pxSS = g_xState.m_xSSFrameConstants.Allocate(*pxBuffer))
         Tolva_RUVO_FrameConstants::Fill(*pxSS, uSSWidth, uSSHeight);
     if (Tolva_RUVO_FrameConstants* const pxFull = g_xState.m_xFrameConstants.Allocate(*pxBuffer))

@@ -148,13 +148,9 @@ void BindTexture(mtl::CommandBuffer& rxBuffer, std::shared_ptr<Tolva_RUVO_Resour
 // render scale, truncated, x the current dynamic-resolution factors.
 void FullRenderSize(float& rfWidth, float& rfHeight)
 {
-    float const fMultiplier = Tolva_RUVO_Graphics::GetSupersamplingRatio();
-    float const fScale = Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale;
-    using Screen = Tolva_RUVO_Graphics::ScreenSizeParams;
-    auto const uWidth = static_cast<uint32_t>(
-        static_cast<float>(Screen::Scaled(Tolva_RUVO_Graphics::GetMaxMRTWidth(), fMultiplier)) * fScale);
-    auto const uHeight = static_cast<uint32_t>(
-        static_cast<float>(Screen::Scaled(Tolva_RUVO_Graphics::GetMaxMRTHeight(), fMultiplier)) * fScale);
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    Tolva_RUVO_Graphics::GetRenderSize(uWidth, uHeight);
     rfWidth = static_cast<float>(uWidth) * Tolva_RUVO_DRS::GetScaleWidth();
     rfHeight = static_cast<float>(uHeight) * Tolva_RUVO_DRS::GetScaleHeight();
 }

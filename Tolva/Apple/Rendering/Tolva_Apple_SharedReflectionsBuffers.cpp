@@ -76,9 +76,7 @@ Tolva_RUVO_Format WaterDepthFormat()
 
 void CurrentSizes(Buffers::Sizes& rxOut)
 {
-    float const fMultiplier = Tolva_RUVO_Graphics::GetSupersamplingRatio();
-    Buffers::CalculateSizes(Tolva_RUVO_Graphics::ScreenSizeParams::Scaled(Tolva_RUVO_Graphics::GetMaxMRTWidth(), fMultiplier),
-                            Tolva_RUVO_Graphics::ScreenSizeParams::Scaled(Tolva_RUVO_Graphics::GetMaxMRTHeight(), fMultiplier),
+    Buffers::CalculateSizes(Tolva_RUVO_Graphics::GetMaxMRTWidth(), Tolva_RUVO_Graphics::GetMaxMRTHeight(),
                             Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale, rxOut);
 }
 

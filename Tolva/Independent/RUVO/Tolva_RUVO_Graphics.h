@@ -149,7 +149,9 @@ public:
     static uint32_t GetMaxMRTWidth() { return s_uMaxMRTWidth; }
     static uint32_t GetMaxMRTHeight() { return s_uMaxMRTHeight; }
     // The render size: the largest render-target size times the render
-    // scale of the current graphics options, each side truncated.
+    // scale of the current graphics options, each side truncated. Every
+    // screen-sized target is made at this size; the spatial upscaler
+    // enlarges the finished frame back to the largest size.
     static void GetRenderSize(uint32_t& ruWidth, uint32_t& ruHeight);
     static void SetMaxMRTSize(uint32_t uWidth, uint32_t uHeight)
     {

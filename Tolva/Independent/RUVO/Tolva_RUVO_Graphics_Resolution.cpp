@@ -1,6 +1,7 @@
 // Tolva_RUVO_Graphics: the back-buffer size, its overrides and super-sampling.
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 
 Tolva_RUVO_Graphics::ScreenSizeParams Tolva_RUVO_Graphics::s_xScreenSizeParams;
 
@@ -23,8 +24,10 @@ void Tolva_RUVO_Graphics::TakeSwapChainSize(uint32_t uWidth, uint32_t uHeight)
     ScreenSizeParams& rxParams = s_xScreenSizeParams;
     rxParams.m_uRequestedWidth = uWidth;
     rxParams.m_uRequestedHeight = uHeight;
-    rxParams.m_uScaledWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, rxParams.m_fSSMultiplier);
-    rxParams.m_uScaledHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, rxParams.m_fSSMultiplier);
+    // The targets' size: the render scale of the current options.
+    float const fMultiplier = Tolva_GraphicsOptions::GetSuperSamplingMultiplier();
+    rxParams.m_uScaledWidth = ScreenSizeParams::Scaled(s_uMaxMRTWidth, fMultiplier);
+    rxParams.m_uScaledHeight = ScreenSizeParams::Scaled(s_uMaxMRTHeight, fMultiplier);
     rxParams.Plaform_SetPhysicalScreenSize();
 }
 

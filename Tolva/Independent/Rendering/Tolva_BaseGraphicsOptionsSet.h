@@ -68,8 +68,7 @@ public:
     bool m_bReduceMouseLag = false;
     bool m_bAsyncCompute = false;
     bool m_bMetalFX = true;
-    float m_fRenderScale = 1.0f;     // 0.5 to 2.0
-    float m_fSuperSamplingMultiplier = 1.0f;
+    float m_fRenderScale = 1.0f;     // 0.5 to 2.0; also the super-sampling multiplier
     bool m_bStereo3D = false;
     float m_fStereo3DStrength = 1.0f;
     bool m_bStereo3DFlag = false;

@@ -20,7 +20,9 @@ public:
     static inline Tolva_BaseGraphicsOptionsSet s_xCurrentOptions{};
     static inline Tolva_BaseGraphicsOptionsSet s_xRequestedOptions{};
 
-    static float GetSuperSamplingMultiplier() { return s_xCurrentOptions.m_fSuperSamplingMultiplier; }
+    // The render scale: the screen-sized render targets are the largest
+    // render-target size times it.
+    static float GetSuperSamplingMultiplier() { return s_xCurrentOptions.m_fRenderScale; }
     static void SetUseMetalFX(bool bUse) { s_xCurrentOptions.m_bMetalFX = bUse; }
     // Each applies a changed value (stores it, then the platform's reaction);
     // the same value again changes nothing.

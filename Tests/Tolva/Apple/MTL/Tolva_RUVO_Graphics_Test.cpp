@@ -35,6 +35,8 @@
 #include "Tolva/Independent/RUVO/Internals/Tolva_RUVO_PipelineManager.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Resource_Texture.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_MetalFX.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -166,7 +168,7 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
     for (Case const& x : axCases)
     {
         Tolva_RUVO_Graphics::SetMaxMRTSize(x.uMaxWidth, x.uMaxHeight);
-        Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_fSSMultiplier = x.fMultiplier;
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = x.fMultiplier;
         g_aiCallbackOrder.clear();
         Tolva_RUVO_Graphics::ResetBackBuffers();
         EXPECT_EQ(g_aiCallbackOrder, (std::vector<int>{1, 2}));
@@ -181,7 +183,73 @@ TEST_F(Tolva_RUVO_GraphicsTest, ResetBackBuffersRebuildsAtTheNewSizeThenRunsCall
         }
     }
     EXPECT_EQ(CountLines(L"does not fit"), 0u);
-    Tolva_RUVO_Graphics::Test_ScreenSizeParams().m_fSSMultiplier = 1.0f;
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = 1.0f;
+}
+
+// Every screen-sized target is the render size (the largest size times the
+// render scale, truncated), its viewport at each dynamic-resolution entry
+// that size times the entry's factors, truncated; the upscaler's input is
+// that same rectangle, and it enlarges it to the largest size.
+TEST_F(Tolva_RUVO_GraphicsTest, TargetsViewportsAndTheUpscalerFollowTheRenderAndResolutionScales)
+{
+    Tolva_RUVO_DRS::Test_Settings().AddScale({0.75f, 0.75f});
+    Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.6f});
+    struct Case
+    {
+        uint32_t uMaxWidth, uMaxHeight;
+        float fRenderScale;
+        uint32_t uWidth, uHeight;   // the render size
+    };
+    Case const axCases[] = {
+        {64, 32, 1.0f, 64, 32},
+        {64, 32, 0.75f, 48, 24},
+        {50, 30, 0.75f, 37, 22},   // odd sides round down
+        {45, 27, 0.5f, 22, 13},
+        {40, 24, 1.25f, 50, 30},
+    };
+    for (Case const& x : axCases)
+    {
+        Tolva_RUVO_Graphics::SetMaxMRTSize(x.uMaxWidth, x.uMaxHeight);
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = x.fRenderScale;
+        Tolva_RUVO_Graphics::ResetBackBuffers();
+        uint32_t uRenderWidth = 0, uRenderHeight = 0;
+        Tolva_RUVO_Graphics::GetRenderSize(uRenderWidth, uRenderHeight);
+        EXPECT_EQ(uRenderWidth, x.uWidth) << x.fRenderScale;
+        EXPECT_EQ(uRenderHeight, x.uHeight) << x.fRenderScale;
+        Tolva_RUVO_TargetSetup const& xLighting = Tolva_RUVO_Graphics::GetHDRLightingTargetSetup();
+        for (MTL::Texture const* pxTexture :
+             {SetupTexture(xLighting, 0), DeviceTexture(Tolva_RUVO_Graphics::GetHDRLightingTextureIndex()),
+              SetupTexture(Tolva_RUVO_Graphics::GetMRTTargets().GetTargetSetup(), TOLVA_RUVO_MRT_INDEX_NORMAL),
+              SetupTexture(Tolva_RUVO_Graphics::GetPostProcessingTargetSetup(true), 0)})
+        {
+            ASSERT_NE(pxTexture, nullptr) << x.fRenderScale;
+            EXPECT_EQ(pxTexture->width(), x.uWidth) << x.fRenderScale;
+            EXPECT_EQ(pxTexture->height(), x.uHeight) << x.fRenderScale;
+        }
+        ASSERT_NE(xLighting.m_apxColour[0], nullptr);
+        ASSERT_GE(xLighting.m_apxColour[0]->m_axViewports.size(), 3u);
+        for (uint32_t uIndex = 0; uIndex < 3; ++uIndex)
+        {
+            auto const uW = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleWidth(uIndex) * static_cast<float>(x.uWidth));
+            auto const uH = static_cast<uint32_t>(Tolva_RUVO_DRS::GetScaleHeight(uIndex) * static_cast<float>(x.uHeight));
+            Tolva_RUVO_ViewportState const& xState = xLighting.m_apxColour[0]->m_axViewports[uIndex];
+            EXPECT_EQ(xState.m_afViewport[2], static_cast<float>(uW)) << x.fRenderScale << " entry " << uIndex;
+            EXPECT_EQ(xState.m_afViewport[3], static_cast<float>(uH)) << x.fRenderScale << " entry " << uIndex;
+            EXPECT_EQ(xState.m_auScissor[2], uW) << x.fRenderScale << " entry " << uIndex;
+            EXPECT_EQ(xState.m_auScissor[3], uH) << x.fRenderScale << " entry " << uIndex;
+
+            Tolva_RUVO_DRS::Test_SetScaleIndex(uIndex);
+            uint32_t uInW = 0, uInH = 0, uOutW = 0, uOutH = 0;
+            Tolva_MetalFX::GetScalerSizes(uInW, uInH, uOutW, uOutH);
+            EXPECT_EQ(uInW, uW) << x.fRenderScale << " entry " << uIndex;
+            EXPECT_EQ(uInH, uH) << x.fRenderScale << " entry " << uIndex;
+            EXPECT_EQ(uOutW, x.uMaxWidth);
+            EXPECT_EQ(uOutH, x.uMaxHeight);
+        }
+        Tolva_RUVO_DRS::Test_SetScaleIndex(0);
+    }
+    EXPECT_EQ(CountLines(L"does not fit"), 0u);
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = 1.0f;
 }
 
 TEST_F(Tolva_RUVO_GraphicsTest, ARebuildKeepsTheHorizontalViewAndFitsTheMenusToTheScreen)

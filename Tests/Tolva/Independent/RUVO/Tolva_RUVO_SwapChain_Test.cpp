@@ -4,6 +4,7 @@
 
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
+#include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 
 namespace tolva_ruvo_swapchain_test
 {
@@ -57,6 +58,17 @@ TEST_F(SwapChainTest, GeometryBufferRequestIsRoundedToWholeTilesAtTheCheck)
         EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
         EXPECT_FALSE(Tolva_RUVO_SwapChain::IsResizing());
     }
+
+    // The scaled size is the targets' size: the largest size times the
+    // current render scale, whatever multiplier the set-up last stored.
+    ResetAll();
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = 0.75f;
+    Tolva_RUVO_SwapChain::RequestSizeChange(1280, 720, 1001, 563);
+    Tolva_RUVO_SwapChain::CheckForResize();
+    Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = 1.0f;
+    EXPECT_EQ(Params().m_fSSMultiplier, 1.0f);
+    EXPECT_EQ(Params().m_uScaledWidth, 750u);    // 1000 x 0.75
+    EXPECT_EQ(Params().m_uScaledHeight, 420u);   // 560 x 0.75
 }
 
 TEST_F(SwapChainTest, RequestsBetweenFramesCollapseIntoOneRecreation)
