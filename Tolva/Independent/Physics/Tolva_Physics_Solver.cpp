@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -480,6 +482,27 @@ uint32_t Tolva_Physics_Solver::GetBlockSize(const Tolva_Physics_Solver_Data* pxD
 }
 
 Tolva_Physics_Solver_Data* Tolva_Physics_Solver::GetLastSolvedBlock() { return Tolva_Physics_Solver_Local::tl_pxLastBlock; }
+
+namespace Tolva_Physics_Solver_Local
+{
+namespace
+{
+thread_local std::unique_ptr<BlockLease> tl_pxHeldLease;
+} // namespace
+} // namespace Tolva_Physics_Solver_Local
+
+Tolva_Physics_Solver_Data* Tolva_Physics_Solver::HoldBlockForPack(uint64_t uNeed)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    tl_pxHeldLease.reset();
+    tl_pxHeldLease.reset(new (std::nothrow) BlockLease());
+    if (!tl_pxHeldLease)
+        return nullptr;
+    tl_pxHeldLease->Reserve(uNeed);
+    return tl_pxHeldLease->Get();
+}
+
+void Tolva_Physics_Solver::ReleasePackedBlock() { Tolva_Physics_Solver_Local::tl_pxHeldLease.reset(); }
 
 uint64_t Tolva_Physics_Solver::CalculateIslandNeed(Tolva_Physics_Island* pxIsland)
 {
