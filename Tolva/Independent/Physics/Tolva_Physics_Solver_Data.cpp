@@ -50,6 +50,10 @@ struct Tolva_Physics_Solver_DataLayout
     static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fBounceVelocity) == 208);
     static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_pxBodyA) == 216);
     static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_pxBodyB) == 224);
+    // The solve's own, in what the pinned fields leave as padding.
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fCouplingN1) == 212);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fCouplingN2) == 232);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fCoupling12) == 236);
 
     static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xR) == 0);
     static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xNormal) == 16);

@@ -89,9 +89,18 @@ struct alignas(16) Tolva_Physics_Solver_PairingContact
     float m_fT2EffectiveMass;
     float m_fPenetrationBias;
     float m_fBounceVelocity;
+    // The rows' couplings (a later row's velocity change per unit impulse of
+    // an earlier row), fixed for a solve: written by PrepareSolve into what
+    // was padding, read by every iteration.
+    float m_fCouplingN1;
     Tolva_Physics_Solver_Body* m_pxBodyA;
     Tolva_Physics_Solver_Body* m_pxBodyB;
+    float m_fCouplingN2;
+    float m_fCoupling12;
 
+    // Before a solve's first iteration (Reference_SolveAllContacts does it):
+    // what the iterations share.
+    static void PrepareSolve(Tolva_Physics_Solver_PairingContact& rxContact);
     static void Solve_LowPenetration(Tolva_Physics_Solver_PairingContact& rxContact);
     static void Solve_Position(Tolva_Physics_Solver_PairingContact& rxContact);
 };
