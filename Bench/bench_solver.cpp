@@ -17,10 +17,9 @@
 //                  iterations, position passes, write-back); the counters
 //                  say how many records went in (the whole island);
 //   Solver solve:  Reference_SolveAllContacts alone on the set-up block;
-//   Solver floor:  what no solve of these contacts can skip: each contact's
-//                  three rows read and its two bodies' velocities read and
-//                  written once per iteration (20), no clamping or friction
-//                  coupling;
+//   Solver floor:  what no solve of these records can skip: each record read
+//                  whole and its bodies' velocities read and written once per
+//                  iteration (20), with adds alone (the memory traffic);
 //   Bullet solver: btSequentialImpulseConstraintSolver::solveGroup on the
 //                  same bodies and points (a manifold per pair and per body
 //                  against the floor, at most four points each), 20
@@ -399,12 +398,11 @@ void BM_Solver_SolveOnly(benchmark::State& state)
     Report(state, rxRecorded, xBlock.pxData, uStanding);
 }
 
-// The floor: per iteration, each pair contact's record read once and both
-// bodies' velocities read and written once, with one impulse per row (three
-// dot products and the velocity updates, the angular terms standing in for
-// the Jacobian's); each floor contact the same against its body. Nothing is
-// clamped, biased or chained, and there is no position pass: no solve of
-// these records does less.
+// The floor: what no solve of these records can do without. Per iteration,
+// every contact record is read whole and its bodies' velocities are read
+// and written once, the record's vectors folded into them by adds alone (no
+// dot products, clamping, coupling or position pass): the memory traffic of
+// 20 sequential-impulse passes with next to no arithmetic.
 void FloorPass(Tolva_Physics_Solver_Data* pxData)
 {
     Tolva_Physics_Solver_PairingContact* const pxPairs = pxData->GetPairingContacts();
@@ -418,44 +416,20 @@ void FloorPass(Tolva_Physics_Solver_Data* pxData)
             Tolva_Physics_Solver_PairingContact& c = pxPairs[i];
             Tolva_Physics_Solver_Body& a = *c.m_pxBodyA;
             Tolva_Physics_Solver_Body& b = *c.m_pxBodyB;
-            AV xVA = a.m_xLinearVelocity, xWA = a.m_xAngularVelocity;
-            AV xVB = b.m_xLinearVelocity, xWB = b.m_xAngularVelocity;
-            const AV* apxDirections[3] = {&c.m_xNormal, &c.m_xT1, &c.m_xT2};
-            const AV* apxAngularA[3] = {&c.m_xAngularA_N, &c.m_xAngularA_T1, &c.m_xAngularA_T2};
-            const AV* apxAngularB[3] = {&c.m_xAngularB_N, &c.m_xAngularB_T1, &c.m_xAngularB_T2};
-            const float afMass[3] = {c.m_fNormalEffectiveMass, c.m_fT1EffectiveMass, c.m_fT2EffectiveMass};
-            for (int k = 0; k < 3; ++k)
-            {
-                const AV& n = *apxDirections[k];
-                const float fImpulse =
-                    -afMass[k] * (n.Dot(xVA - xVB) + apxAngularA[k]->Dot(xWA) - apxAngularB[k]->Dot(xWB));
-                xVA += n * (fImpulse * a.m_fInvMass);
-                xWA += *apxAngularA[k] * fImpulse;
-                xVB -= n * (fImpulse * b.m_fInvMass);
-                xWB -= *apxAngularB[k] * fImpulse;
-            }
-            a.m_xLinearVelocity = xVA;
-            a.m_xAngularVelocity = xWA;
-            b.m_xLinearVelocity = xVB;
-            b.m_xAngularVelocity = xWB;
+            const AV xLinear = (c.m_xNormal + c.m_xT1 + c.m_xT2 + c.m_xRA - c.m_xRB) *
+                               (c.m_fNormalEffectiveMass + c.m_fT1EffectiveMass + c.m_fT2EffectiveMass);
+            a.m_xLinearVelocity += xLinear * a.m_fInvMass;
+            a.m_xAngularVelocity += c.m_xAngularA_N + c.m_xAngularA_T1 + c.m_xAngularA_T2;
+            b.m_xLinearVelocity -= xLinear * b.m_fInvMass;
+            b.m_xAngularVelocity -= c.m_xAngularB_N + c.m_xAngularB_T1 + c.m_xAngularB_T2;
         }
         for (uint32_t i = 0; i < uSingles; ++i)
         {
             Tolva_Physics_Solver_SingleBodyContact& c = pxSingles[i];
             Tolva_Physics_Solver_Body& a = *c.m_pxBody;
-            AV xV = a.m_xLinearVelocity, xW = a.m_xAngularVelocity;
-            const AV* apxDirections[3] = {&c.m_xNormal, &c.m_xT1, &c.m_xT2};
-            const AV* apxAngular[3] = {&c.m_xAngular_N, &c.m_xAngular_T1, &c.m_xAngular_T2};
-            const float afMass[3] = {c.m_fNormalEffectiveMass, c.m_fT1EffectiveMass, c.m_fT2EffectiveMass};
-            for (int k = 0; k < 3; ++k)
-            {
-                const AV& n = *apxDirections[k];
-                const float fImpulse = -afMass[k] * (n.Dot(xV) + apxAngular[k]->Dot(xW));
-                xV += n * (fImpulse * a.m_fInvMass);
-                xW += *apxAngular[k] * fImpulse;
-            }
-            a.m_xLinearVelocity = xV;
-            a.m_xAngularVelocity = xW;
+            a.m_xLinearVelocity += (c.m_xNormal + c.m_xT1 + c.m_xT2 + c.m_xR) *
+                                   (c.m_fNormalEffectiveMass * a.m_fInvMass);
+            a.m_xAngularVelocity += c.m_xAngular_N + c.m_xAngular_T1 + c.m_xAngular_T2;
         }
     }
 }
