@@ -168,14 +168,17 @@ Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::FindSolverBodyBySource(con
     if (pxSource == nullptr)
         return nullptr;
     Tolva_Physics_Solver_Body* const pxBodies = GetBodies();
-    const uint32_t uBody = m_uLookupStamp != 0 ? Tolva_Physics_Solver_Data_Local::tl_xBodyIndex.Find(*this, pxSource)
-                                               : Tolva_Physics_Solver_BodyIndex::uUNKNOWN;
+    // A few bodies are searched faster than indexed (the index's restart
+    // clears its whole table).
+    const uint32_t uBody = m_uLookupStamp != 0 && m_uNumBodies > Tolva_Physics_Solver_BodyIndex::uSEARCHED_BODIES
+                               ? Tolva_Physics_Solver_Data_Local::tl_xBodyIndex.Find(*this, pxSource)
+                               : Tolva_Physics_Solver_BodyIndex::uUNKNOWN;
     if (uBody == Tolva_Physics_Solver_BodyIndex::uNOT_IN_BLOCK)
         return nullptr;
     if (uBody < m_uNumBodies && pxBodies[uBody].m_pxSource == pxSource)
         return &pxBodies[uBody];
-    // No index (never cleared, or no memory for one), or a body whose source
-    // was rewritten after it was indexed: body by body.
+    // No index (a few bodies, never cleared, or no memory for one), or a
+    // body whose source was rewritten after it was indexed: body by body.
     for (uint32_t i = 0; i < m_uNumBodies; ++i)
         if (pxBodies[i].m_pxSource == pxSource)
             return &pxBodies[i];

@@ -230,6 +230,8 @@ class Tolva_Physics_Solver_BodyIndex
 public:
     static constexpr uint32_t uNOT_IN_BLOCK = 0xFFFFFFFEu;
     static constexpr uint32_t uUNKNOWN = 0xFFFFFFFFu;   // no memory for the index
+    // Blocks of at most this many bodies are searched, not indexed.
+    static constexpr uint32_t uSEARCHED_BODIES = 32;
 
     // The index of the first body whose source is pxSource, uNOT_IN_BLOCK,
     // or uUNKNOWN.
@@ -272,11 +274,12 @@ public:
     template <class Object>
     Tolva_Physics_Solver_Body* FindSolverBody(Object* pxObject, bool bAdd);
     // The body whose source is the state (the first in body order); null
-    // when none is, or for a null state. O(1): the calling thread keeps an
-    // index of the block's sources (Tolva_Physics_Solver_BodyIndex), brought
-    // up to date with the bodies appended since its last lookup, so a body's
-    // source must be set before the next lookup in the block. A block that
-    // was never cleared is searched body by body.
+    // when none is, or for a null state. O(1): past a few bodies the calling
+    // thread keeps an index of the block's sources
+    // (Tolva_Physics_Solver_BodyIndex), brought up to date with the bodies
+    // appended since its last lookup, so a body's source must be set before
+    // the next lookup in the block. A block that was never cleared, or holds
+    // a few bodies, is searched body by body.
     Tolva_Physics_Solver_Body* FindSolverBodyBySource(const Tolva_Physics_BodyState* pxSource);
 
     // --- Pair contacts ---

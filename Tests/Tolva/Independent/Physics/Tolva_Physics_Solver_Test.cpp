@@ -334,26 +334,38 @@ TEST(Tolva_Physics_SolverBlock, BodiesAreFoundByTheirSourceThroughGrowthClearsAn
     AddPointBody(xBlock.Get(), axStates[5]);
     EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[5]), xBlock->GetBodies() + 5);
 
+    // Cleared and filled again, as many bodies with other sources: the index
+    // of the block before the clear answers nothing.
+    std::vector<Tolva_Physics_BodyState> axMore(601);
+    xBlock->Clear();
+    for (Tolva_Physics_BodyState& rxState : axMore)
+        AddPointBody(xBlock.Get(), rxState);
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axMore[0]), xBlock->GetBodies());
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axMore[600]), xBlock->GetBodies() + 600);
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[0]), nullptr);
+
     // Another block on the same thread, then this one cleared and filled in
-    // the other order: no index of before is trusted.
+    // the other order: no index of before is trusted. Both hold more bodies
+    // than are searched without an index.
+    const size_t uSome = Tolva_Physics_Solver_BodyIndex::uSEARCHED_BODIES + 8;
     Block xOther;
-    AddPointBody(xOther.Get(), axStates[1]);
-    AddPointBody(xOther.Get(), axStates[0]);
-    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[0]), xOther->GetBodies() + 1);
-    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[2]), nullptr);
+    for (size_t i = uSome; i-- > 0;)
+        AddPointBody(xOther.Get(), axStates[i]);
+    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[0]), xOther->GetBodies() + (uSome - 1));
+    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[uSome]), nullptr);
     xBlock->Clear();
     EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[0]), nullptr);
-    AddPointBody(xBlock.Get(), axStates[2]);
-    AddPointBody(xBlock.Get(), axStates[0]);
-    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[0]), xBlock->GetBodies() + 1);
-    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[2]), xBlock->GetBodies());
-    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[1]), nullptr);
-    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[1]), xOther->GetBodies());
+    for (size_t i = 0; i < uSome; ++i)
+        AddPointBody(xBlock.Get(), axStates[(i + 1) % uSome]);   // 1, 2, ..., 0
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[0]), xBlock->GetBodies() + (uSome - 1));
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[1]), xBlock->GetBodies());
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[uSome]), nullptr);
+    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[1]), xOther->GetBodies() + (uSome - 2));
 
     // A body whose source is rewritten after it was indexed is not found
     // under the old source.
-    xBlock->GetBodies()[0].m_pxSource = &axStates[3];
-    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[2]), nullptr);
+    xBlock->GetBodies()[0].m_pxSource = &axStates[uSome + 1];
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[1]), nullptr);
 
     // A block that was never cleared (a fresh header) is searched as it is.
     Block xFresh;
