@@ -1,29 +1,40 @@
 // The island solver, at 90 Hz.
 //
-// The 1,240-box pyramid (Bench/bench_BoxPyramid.h: boxes slightly turned,
-// sunk 0.01 into their neighbours, the bottom layer 0.02 deep in a floor of
-// 24 x 24 unit quads), all one island. Its contacts are recorded once, as
-// the island solver asks for them: every pair contact its pairings hand the
-// solver and every environment contact of the bodies' fresh clusters. Each
-// side then solves that same set for one step:
-//   Solver (setup+solve): solver bodies from the instances, every contact set
-//                  up as the solver's set-up does (pair contacts through the
-//                  block's search for each object's solver body), then
-//                  Reference_SolveAllContacts (20 iterations, position
-//                  passes, write-back);
-//   Solver (solve): Reference_SolveAllContacts alone on the set-up block;
+// Solver rows: two stacked scenes that stand, each one island on a floor of
+// 24 x 24 unit quads: /0 the sample level's pyramid (10 layers, 385 unit
+// boxes, faces touching, the bottom layer on the floor) and /1 the same
+// pyramid of 15 layers (1,240 boxes). Each scene's contacts are recorded
+// once, at its second step, as the island solver is handed them: every pair
+// contact its pairings hand the solver and every environment contact of the
+// bodies' fresh clusters, with the block size the island's solve asks for.
+// Each side then solves that same set for one step:
+//   Solver setup+solve: the block taken and grown as an island's solve
+//                  grows it (Tolva_Physics_Solver::HoldBlockForPack with the
+//                  recorded need), solver bodies appended, every pair contact
+//                  appended as a pairing appends it (each body found by its
+//                  state), the environment contacts, the three-quarter rule
+//                  after each, then Reference_SolveAllContacts (20
+//                  iterations, position passes, write-back); the counters
+//                  say how many records went in (the whole island);
+//   Solver solve:  Reference_SolveAllContacts alone on the set-up block;
+//   Solver floor:  what no solve of these records can skip: each record read
+//                  whole and its bodies' velocities read and written once per
+//                  iteration (20), with adds alone (the memory traffic);
 //   Bullet solver: btSequentialImpulseConstraintSolver::solveGroup on the
 //                  same bodies and points (a manifold per pair and per body
 //                  against the floor, at most four points each), 20
 //                  iterations, two friction directions per point, no warm
 //                  start, split impulse on.
-// The island is far larger than one 128 KiB solver block, so the bench lays
-// it out in a block of its own size (the solve reads only the counts and the
-// arrays). In a step of the engine the set-up stops at the block's three
-// quarters and the rest of the island goes unsolved: Engine step (pyramid)
-// is that step as it stands, beside Bullet step (pyramid), Bullet's world
-// stepping the same pyramid on the same floor (its own broad phase,
-// contacts and solver, 20 iterations, its defaults else).
+// Every solver row carries "standing": the boxes within 0.1 of where they
+// were put after 90 steps of that side's whole world (the engine's
+// Tolva_Physics_System on one worker, Bullet's btDiscreteDynamicsWorld),
+// bodies kept awake on both.
+//
+// Whole steps: Engine step (pyramid) is the engine's fixed step of the
+// 1,240-box pyramid of turned boxes sunk 0.01 into their neighbours (it does
+// not stand: a load test of a collapsing pile), beside Bullet step
+// (pyramid), Bullet's world stepping the same boxes on the same floor (its
+// own broad phase, contacts and solver, 20 iterations, its defaults else).
 //
 // Stacks: 16 x 16 stacks of 5 boxes on the floor, 256 islands that each fit
 // a block, settled for 30 steps first. Bodies on both sides are kept awake:
@@ -40,6 +51,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_CPU.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Bench/bench_BoxPyramid.h"
@@ -115,7 +127,49 @@ void EmptyWorld(bool bStarted)
     Body::Test_Reset();
 }
 
-// --- The recorded pyramid ---
+// --- The standing scenes ---
+
+// The sample level's pyramid of uLayers: unit boxes with faces touching,
+// the bottom layer standing on the floor (y = 0, up is -y).
+std::vector<Tolva_OBB> MakeStandingPyramid(unsigned int uLayers)
+{
+    std::vector<Tolva_OBB> axBoxes;
+    for (unsigned int uLayer = 0; uLayer < uLayers; ++uLayer)
+    {
+        const unsigned int uSide = uLayers - uLayer;
+        const float fOrigin = -0.5f * float(uSide - 1);
+        for (unsigned int i = 0; i < uSide; ++i)
+            for (unsigned int j = 0; j < uSide; ++j)
+            {
+                Tolva_OBB xBox;
+                xBox.halfExtents = AV(0.5f, 0.5f, 0.5f);
+                xBox.centre = AV(fOrigin + float(i), -0.5f - float(uLayer), fOrigin + float(j));
+                axBoxes.push_back(xBox);
+            }
+    }
+    return axBoxes;
+}
+
+const std::vector<Tolva_OBB>& GetSceneBoxes(int64_t iScene)
+{
+    static const std::vector<Tolva_OBB> ls_axSmall = MakeStandingPyramid(10);
+    static const std::vector<Tolva_OBB> ls_axLarge = MakeStandingPyramid(15);
+    return iScene == 0 ? ls_axSmall : ls_axLarge;
+}
+
+const char* GetSceneName(int64_t iScene) { return iScene == 0 ? "pyramid 10 layers" : "pyramid 15 layers"; }
+
+// Boxes within 0.1 of where they were put.
+template <class Position>
+unsigned int CountStanding(const std::vector<Tolva_OBB>& rxBoxes, Position&& rxPosition)
+{
+    unsigned int uStanding = 0;
+    for (size_t i = 0; i < rxBoxes.size(); ++i)
+        uStanding += (rxPosition(i) - rxBoxes[i].centre).Magnitude() < 0.1f ? 1u : 0u;
+    return uStanding;
+}
+
+// --- The recorded scenes ---
 
 struct Contact
 {
@@ -130,6 +184,7 @@ struct Recorded
     std::vector<float> afInvMass, afElasticity, afFriction;
     std::vector<Contact> axPairs;
     std::vector<Contact> axSingles;
+    uint64_t uNeed = 0;   // the block bytes the island's solve asks for
 };
 
 // Records what the island solver would be handed, in the order it would be.
@@ -144,6 +199,7 @@ struct Recorder : Tolva_Physics_Pairing::Neighbours, Tolva_Physics_System::Neigh
     }
     void SolveIsland(Tolva_Physics_Island* pxIsland) override
     {
+        pxRecorded->uNeed = Tolva_Physics_Solver::CalculateIslandNeed(pxIsland);
         for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
             pxNode->m_pxPairing->Update(nullptr);
         for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
@@ -163,150 +219,243 @@ struct Recorder : Tolva_Physics_Pairing::Neighbours, Tolva_Physics_System::Neigh
     }
 };
 
-const Recorded& GetRecorded()
+Recorded Record(const std::vector<Tolva_OBB>& rxBoxes)
 {
-    static const Recorded ls_xRecorded = []
+    Recorded x;
+    const std::vector<Body*> apxBodies = MakeWorld(GetPyramidFloor(), rxBoxes, false);
+    Recorder xRecorder;
+    xRecorder.pxRecorded = &x;
+    for (unsigned int i = 0; i < apxBodies.size(); ++i)
+        xRecorder.xIndexes[apxBodies[i]] = i;
+    Tolva_Physics_Pairing::SetNeighbours(&xRecorder);
+    Tolva_Physics_System::SetNeighbours(&xRecorder);
+    // The first step grows the island arena to hold the whole scene and
+    // finds the first clusters; the second records.
+    for (int iStep = 0; iStep < 2; ++iStep)
     {
-        Recorded x;
-        const std::vector<Body*> apxBodies = MakeWorld(GetPyramidFloor(), GetPyramidBoxes(), false);
-        Recorder xRecorder;
-        xRecorder.pxRecorded = &x;
-        for (unsigned int i = 0; i < apxBodies.size(); ++i)
-            xRecorder.xIndexes[apxBodies[i]] = i;
-        Tolva_Physics_Pairing::SetNeighbours(&xRecorder);
-        Tolva_Physics_System::SetNeighbours(&xRecorder);
-        // The first step grows the island arena to hold the whole pyramid;
-        // the second records.
-        for (int iStep = 0; iStep < 2; ++iStep)
-        {
-            x.axPairs.clear();
-            x.axSingles.clear();
-            Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, kfStep);
-            Tolva_Physics_System::UpdateThread();
-        }
-        Tolva_Physics_System::SetNeighbours(nullptr);
-        Tolva_Physics_Pairing::SetNeighbours(nullptr);
-        for (Body* pxBody : apxBodies)
-        {
-            x.axStates.push_back(pxBody->GetBodyState());
-            x.afInvMass.push_back(pxBody->GetInvMass());
-            x.afElasticity.push_back(pxBody->GetElasticity());
-            x.afFriction.push_back(pxBody->GetFriction());
-        }
-        EmptyWorld(false);
-        return x;
-    }();
-    return ls_xRecorded;
+        x.axPairs.clear();
+        x.axSingles.clear();
+        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, kfStep);
+        Tolva_Physics_System::UpdateThread();
+    }
+    Tolva_Physics_System::SetNeighbours(nullptr);
+    Tolva_Physics_Pairing::SetNeighbours(nullptr);
+    for (Body* pxBody : apxBodies)
+    {
+        x.axStates.push_back(pxBody->GetBodyState());
+        x.afInvMass.push_back(pxBody->GetInvMass());
+        x.afElasticity.push_back(pxBody->GetElasticity());
+        x.afFriction.push_back(pxBody->GetFriction());
+    }
+    EmptyWorld(false);
+    return x;
 }
 
-// A block the size of the whole island, laid out as a thread's block is.
-struct BigBlock
+const Recorded& GetRecorded(int64_t iScene)
 {
-    struct Free
+    static const Recorded ls_xSmall = Record(GetSceneBoxes(0));
+    static const Recorded ls_xLarge = Record(GetSceneBoxes(1));
+    return iScene == 0 ? ls_xSmall : ls_xLarge;
+}
+
+// The engine's world stepped 90 times on one worker, bodies kept awake:
+// the boxes still standing.
+unsigned int EngineStanding(int64_t iScene)
+{
+    static unsigned int ls_auStanding[2] = {kuNoBody, kuNoBody};
+    unsigned int& ruStanding = ls_auStanding[iScene == 0 ? 0 : 1];
+    if (ruStanding != kuNoBody)
+        return ruStanding;
+    const std::vector<Tolva_OBB>& rxBoxes = GetSceneBoxes(iScene);
+    Tolva_Task_System::InitialiseForHardwareThreads(2);
+    const std::vector<Body*> apxBodies = MakeWorld(GetPyramidFloor(), rxBoxes, true);
+    for (Body* pxBody : apxBodies)
+        pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_KEPT_AWAKE);
+    for (int i = 0; i < 90; ++i)
     {
-        void operator()(unsigned char* puc) const { ::operator delete(puc, std::align_val_t(16)); }
-    };
+        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, kfStep);
+        Tolva_Physics_System::LateUpdateStart();
+        Tolva_Physics_System::LateUpdateEnd();
+    }
+    ruStanding = CountStanding(rxBoxes, [&](size_t i) { return AV(apxBodies[i]->GetCentreOfMass()); });
+    EmptyWorld(true);
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+    return ruStanding;
+}
+
+// The island's solve as the program packs it, from the recorded contacts.
+struct ProgramBlock
+{
     const Recorded& rxRecorded;
     std::vector<Tolva_Physics_BodyState> axStates;   // the sources
-    std::unique_ptr<unsigned char, Free> xMemory;
     Tolva_Physics_Solver_Data* pxData = nullptr;
-    std::unique_ptr<unsigned char, Free> xScratch;
-    Tolva_Physics_Solver_Data* pxScratch = nullptr;
 
-    explicit BigBlock(const Recorded& rxSource) : rxRecorded(rxSource), axStates(rxSource.axStates)
+    explicit ProgramBlock(const Recorded& rxSource) : rxRecorded(rxSource), axStates(rxSource.axStates)
     {
-        const size_t uSize = Tolva_Physics_Solver_Data::uHEADER_SIZE +
-                             axStates.size() * Tolva_Physics_Solver_Data::uBODY_SIZE +
-                             rxSource.axPairs.size() * Tolva_Physics_Solver_Data::uPAIRING_CONTACT_SIZE +
-                             rxSource.axSingles.size() * Tolva_Physics_Solver_Data::uSINGLE_BODY_CONTACT_SIZE;
-        xMemory.reset(static_cast<unsigned char*>(::operator new(uSize, std::align_val_t(16))));
-        std::memset(xMemory.get(), 0, uSize);
-        pxData = reinterpret_cast<Tolva_Physics_Solver_Data*>(xMemory.get());
-        xScratch.reset(static_cast<unsigned char*>(
-            ::operator new(Tolva_Physics_Solver_Data::uBUFFER_SIZE, std::align_val_t(16))));
-        pxScratch = reinterpret_cast<Tolva_Physics_Solver_Data*>(xScratch.get());
+        Tolva_Physics_Solver_CPU::Initialise();
     }
+    ~ProgramBlock()
+    {
+        Tolva_Physics_Solver::ReleasePackedBlock();
+        Tolva_Physics_Solver_CPU::Shutdown();
+    }
+    ProgramBlock(const ProgramBlock&) = delete;
+    ProgramBlock& operator=(const ProgramBlock&) = delete;
 
     void RestoreStates() { axStates = rxRecorded.axStates; }
 
-    // The counts are the block's first words (its pinned layout).
-    void SetCounts(uint32_t uBodies, uint32_t uPairs, uint32_t uSingles)
-    {
-        const uint32_t auCounts[5] = {uBodies, uPairs, uSingles, 0, 0};
-        std::memcpy(xMemory.get(), auCounts, sizeof(auCounts));
-    }
-
-    // The set-up of a step: bodies in island order, each pair contact as a
-    // pairing appends it (each object's body found by the block's search),
-    // then the environment contacts.
+    // Bodies in island order, each pair contact as a pairing appends it
+    // (both bodies found by their states), then the environment contacts;
+    // the three-quarter rule after each, as the island's set-up has it.
     void SetUp()
     {
+        pxData = Tolva_Physics_Solver::HoldBlockForPack(rxRecorded.uNeed);
+        if (pxData == nullptr)
+            return;
+        pxData->Clear();
         const uint32_t uBodies = uint32_t(axStates.size());
-        SetCounts(uBodies, 0, 0);
-        Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
         for (uint32_t i = 0; i < uBodies; ++i)
-            pxBodies[i].Initialise(&axStates[i], rxRecorded.afInvMass[i], rxRecorded.afElasticity[i],
+            if (Tolva_Physics_Solver_Body* pxBody = pxData->AddBody())
+                pxBody->Initialise(&axStates[i], rxRecorded.afInvMass[i], rxRecorded.afElasticity[i],
                                    rxRecorded.afFriction[i]);
-        Tolva_Physics_Solver_PairingContact* pxPairs = pxData->GetPairingContacts();
-        uint32_t uPairs = 0;
         for (const Contact& rxContact : rxRecorded.axPairs)
         {
             Tolva_Physics_Solver_Body* pxA = pxData->FindSolverBodyBySource(&axStates[rxContact.uA]);
             Tolva_Physics_Solver_Body* pxB = pxData->FindSolverBodyBySource(&axStates[rxContact.uB]);
-            pxScratch->Clear();
-            const Tolva_Physics_Solver_PairingContact* pxMade =
-                pxScratch->AddPairingContact(pxA, rxContact.xRA, pxB, rxContact.xRB, rxContact.xNormal, rxContact.fDepth);
-            if (pxMade)
-                pxPairs[uPairs++] = *pxMade;
+            if (pxA && pxB)
+                pxData->AddPairingContact(pxA, rxContact.xRA, pxB, rxContact.xRB, rxContact.xNormal,
+                                          rxContact.fDepth);
+            if (!Tolva_Physics_Solver::HasSpace(pxData))
+                break;
         }
-        SetCounts(uBodies, uPairs, 0);
-        Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
-        uint32_t uSingles = 0;
+        Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
         for (const Contact& rxContact : rxRecorded.axSingles)
-            Tolva_Physics_Solver::AddContact(pxSingles[uSingles++], pxBodies + rxContact.uA, rxContact.xRA,
-                                             rxContact.xNormal, rxContact.fDepth);
-        SetCounts(uBodies, uPairs, uSingles);
+        {
+            if (rxContact.uA >= pxData->GetNumBodies())
+                continue;
+            Tolva_Physics_Solver_SingleBodyContact* pxContact = pxData->AddSingleBodyContact();
+            if (pxContact == nullptr)
+                break;
+            Tolva_Physics_Solver::AddContact(*pxContact, pxBodies + rxContact.uA, rxContact.xRA, rxContact.xNormal,
+                                             rxContact.fDepth);
+            if (!Tolva_Physics_Solver::HasSpace(pxData))
+                break;
+        }
         pxData->WriteHeader();
     }
 };
 
-void Report(benchmark::State& state, const Recorded& rxRecorded)
+void Report(benchmark::State& state, const Recorded& rxRecorded, const Tolva_Physics_Solver_Data* pxData,
+            unsigned int uStanding)
 {
+    state.SetLabel(GetSceneName(state.range(0)));
     state.counters["bodies"] = double(rxRecorded.axStates.size());
     state.counters["pair_contacts"] = double(rxRecorded.axPairs.size());
     state.counters["floor_contacts"] = double(rxRecorded.axSingles.size());
+    if (pxData)
+    {
+        state.counters["solved_pairs"] = double(pxData->GetNumPairingContacts());
+        state.counters["solved_floor"] = double(pxData->GetNumSingleBodyContacts());
+        state.counters["block_kb"] = double(Tolva_Physics_Solver::GetBlockSize(pxData)) / 1024.0;
+    }
+    state.counters["standing"] = double(uStanding);
 }
 
-void BM_Solver_SetupAndSolve_Pyramid(benchmark::State& state)
+void BM_Solver_SetupAndSolve(benchmark::State& state)
 {
-    BigBlock xBlock(GetRecorded());
+    // The world steps first: they start and stop the solver's blocks.
+    const unsigned int uStanding = EngineStanding(state.range(0));
+    const Recorded& rxRecorded = GetRecorded(state.range(0));
+    ProgramBlock xBlock(rxRecorded);
     for (auto _ : state)
     {
         state.PauseTiming();
         xBlock.RestoreStates();
         state.ResumeTiming();
         xBlock.SetUp();
-        Tolva_Physics_Solver::Reference_SolveAllContacts(xBlock.pxData);
+        if (xBlock.pxData)
+            Tolva_Physics_Solver::Reference_SolveAllContacts(xBlock.pxData);
     }
-    Report(state, GetRecorded());
+    Report(state, rxRecorded, xBlock.pxData, uStanding);
 }
 
-void BM_Solver_SolveOnly_Pyramid(benchmark::State& state)
+void BM_Solver_SolveOnly(benchmark::State& state)
 {
-    BigBlock xBlock(GetRecorded());
+    // The world steps first: they start and stop the solver's blocks.
+    const unsigned int uStanding = EngineStanding(state.range(0));
+    const Recorded& rxRecorded = GetRecorded(state.range(0));
+    ProgramBlock xBlock(rxRecorded);
     for (auto _ : state)
     {
         state.PauseTiming();
         xBlock.RestoreStates();
         xBlock.SetUp();
         state.ResumeTiming();
-        Tolva_Physics_Solver::Reference_SolveAllContacts(xBlock.pxData);
+        if (xBlock.pxData)
+            Tolva_Physics_Solver::Reference_SolveAllContacts(xBlock.pxData);
     }
-    Report(state, GetRecorded());
+    Report(state, rxRecorded, xBlock.pxData, uStanding);
 }
 
-BENCHMARK(BM_Solver_SetupAndSolve_Pyramid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Solver_SolveOnly_Pyramid)->Unit(benchmark::kMillisecond);
+// The floor: what no solve of these records can do without. Per iteration,
+// every contact record is read whole and its bodies' velocities are read
+// and written once, the record's vectors folded into them by adds alone (no
+// dot products, clamping, coupling or position pass): the memory traffic of
+// 20 sequential-impulse passes with next to no arithmetic.
+void FloorPass(Tolva_Physics_Solver_Data* pxData)
+{
+    Tolva_Physics_Solver_PairingContact* const pxPairs = pxData->GetPairingContacts();
+    Tolva_Physics_Solver_SingleBodyContact* const pxSingles = pxData->GetSingleBodyContacts();
+    const uint32_t uPairs = pxData->GetNumPairingContacts();
+    const uint32_t uSingles = pxData->GetNumSingleBodyContacts();
+    for (unsigned int uIteration = 0; uIteration < Tolva_Physics_Solver::uITERATIONS; ++uIteration)
+    {
+        for (uint32_t i = 0; i < uPairs; ++i)
+        {
+            Tolva_Physics_Solver_PairingContact& c = pxPairs[i];
+            Tolva_Physics_Solver_Body& a = *c.m_pxBodyA;
+            Tolva_Physics_Solver_Body& b = *c.m_pxBodyB;
+            const AV xLinear = (c.m_xNormal + c.m_xT1 + c.m_xT2 + c.m_xRA - c.m_xRB) *
+                               (c.m_fNormalEffectiveMass + c.m_fT1EffectiveMass + c.m_fT2EffectiveMass);
+            a.m_xLinearVelocity += xLinear * a.m_fInvMass;
+            a.m_xAngularVelocity += c.m_xAngularA_N + c.m_xAngularA_T1 + c.m_xAngularA_T2;
+            b.m_xLinearVelocity -= xLinear * b.m_fInvMass;
+            b.m_xAngularVelocity -= c.m_xAngularB_N + c.m_xAngularB_T1 + c.m_xAngularB_T2;
+        }
+        for (uint32_t i = 0; i < uSingles; ++i)
+        {
+            Tolva_Physics_Solver_SingleBodyContact& c = pxSingles[i];
+            Tolva_Physics_Solver_Body& a = *c.m_pxBody;
+            a.m_xLinearVelocity += (c.m_xNormal + c.m_xT1 + c.m_xT2 + c.m_xR) *
+                                   (c.m_fNormalEffectiveMass * a.m_fInvMass);
+            a.m_xAngularVelocity += c.m_xAngular_N + c.m_xAngular_T1 + c.m_xAngular_T2;
+        }
+    }
+}
+
+void BM_Solver_Floor(benchmark::State& state)
+{
+    // The world steps first: they start and stop the solver's blocks.
+    const unsigned int uStanding = EngineStanding(state.range(0));
+    const Recorded& rxRecorded = GetRecorded(state.range(0));
+    ProgramBlock xBlock(rxRecorded);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        xBlock.RestoreStates();
+        xBlock.SetUp();
+        state.ResumeTiming();
+        if (xBlock.pxData)
+            FloorPass(xBlock.pxData);
+        benchmark::ClobberMemory();
+    }
+    Report(state, rxRecorded, xBlock.pxData, uStanding);
+}
+
+BENCHMARK(BM_Solver_SetupAndSolve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solver_SolveOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solver_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // --- Whole steps of the engine ---
 
@@ -330,10 +479,8 @@ void RunEngineSteps(benchmark::State& state, const bench_EnvironmentMesh::Quads&
     for (auto _ : state)
         Step();
     // Boxes still within 0.1 of where they were put (the scene stands).
-    unsigned int uStanding = 0;
-    for (size_t i = 0; i < apxBodies.size(); ++i)
-        uStanding += (apxBodies[i]->GetCentreOfMass() - rxBoxes[i].centre).Magnitude() < 0.1f ? 1u : 0u;
-    state.counters["standing"] = double(uStanding);
+    state.counters["standing"] =
+        double(CountStanding(rxBoxes, [&](size_t i) { return AV(apxBodies[i]->GetCentreOfMass()); }));
     EmptyWorld(true);
     Tolva_Task_System::Shutdown();
     Tolva_Task_System::Test_Reset();
@@ -392,11 +539,13 @@ struct BulletSolverScene
 
     explicit BulletSolverScene(const Recorded& rxRecorded)
     {
-        btVector3 xInertia(0, 0, 0);
-        xBox.calculateLocalInertia(1.0f, xInertia);
         for (size_t i = 0; i < rxRecorded.axStates.size(); ++i)
         {
-            btRigidBody::btRigidBodyConstructionInfo xInfo(1.0f, nullptr, &xBox, xInertia);
+            // The engine's mass, so both sides move the same bodies.
+            const float fMass = rxRecorded.afInvMass[i] > 0.0f ? 1.0f / rxRecorded.afInvMass[i] : 0.0f;
+            btVector3 xInertia(0, 0, 0);
+            xBox.calculateLocalInertia(fMass, xInertia);
+            btRigidBody::btRigidBodyConstructionInfo xInfo(fMass, nullptr, &xBox, xInertia);
             const Tolva_AMatrix3x3& rxAxes = rxRecorded.axStates[i].m_xOrientation;
             const btVector3 a[3] = {Mirror(rxAxes.row[0]), -Mirror(rxAxes.row[1]), Mirror(rxAxes.row[2])};
             xInfo.m_startWorldTransform = btTransform(
@@ -459,9 +608,78 @@ struct BulletSolverScene
     }
 };
 
-void BM_Bullet_Solver_Pyramid(benchmark::State& state)
+// Bullet's world of the boxes on the floor's triangles (mirrored into its
+// y up), each box of the engine's mass for such a box.
+struct BulletBoxWorld
 {
-    const Recorded& rxRecorded = GetRecorded();
+    bench_EnvironmentMesh::Quads xMirroredFloor;
+    std::unique_ptr<bench_BulletWorld::FloorWorld> pxFloorWorld;
+    btBoxShape xBox{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btRigidBody>> axBodies;
+
+    BulletBoxWorld(const bench_EnvironmentMesh::Quads& rxFloor, const std::vector<Tolva_OBB>& rxBoxes, float fMass)
+        : xMirroredFloor(rxFloor)
+    {
+        for (size_t i = 1; i < xMirroredFloor.afVertices.size(); i += 3)
+            xMirroredFloor.afVertices[i] = -xMirroredFloor.afVertices[i];
+        // Mirroring turns the winding over: each quad read the other way round.
+        for (size_t q = 0; q < xMirroredFloor.auQuads.size(); q += 4)
+            std::swap(xMirroredFloor.auQuads[q + 1], xMirroredFloor.auQuads[q + 3]);
+        pxFloorWorld = std::make_unique<bench_BulletWorld::FloorWorld>(xMirroredFloor);
+        btVector3 xInertia(0, 0, 0);
+        xBox.calculateLocalInertia(fMass, xInertia);
+        for (const Tolva_OBB& rxBox : rxBoxes)
+        {
+            const btVector3 a[3] = {Mirror(rxBox.axes[0]), -Mirror(rxBox.axes[1]), Mirror(rxBox.axes[2])};
+            btRigidBody::btRigidBodyConstructionInfo xInfo(fMass, nullptr, &xBox, xInertia);
+            xInfo.m_startWorldTransform = btTransform(
+                btMatrix3x3(a[0].x(), a[1].x(), a[2].x(), a[0].y(), a[1].y(), a[2].y(), a[0].z(), a[1].z(), a[2].z()),
+                Mirror(rxBox.centre));
+            xInfo.m_restitution = 0.5f;
+            xInfo.m_friction = 1.0f;
+            axBodies.push_back(std::make_unique<btRigidBody>(xInfo));
+            axBodies.back()->setActivationState(DISABLE_DEACTIVATION);
+            pxFloorWorld->xWorld.addRigidBody(axBodies.back().get());
+        }
+    }
+    ~BulletBoxWorld()
+    {
+        for (const std::unique_ptr<btRigidBody>& rxBody : axBodies)
+            pxFloorWorld->xWorld.removeRigidBody(rxBody.get());
+    }
+    BulletBoxWorld(const BulletBoxWorld&) = delete;
+    BulletBoxWorld& operator=(const BulletBoxWorld&) = delete;
+
+    void Step() { pxFloorWorld->xWorld.stepSimulation(kfStep, 0); }
+    unsigned int CountStanding(const std::vector<Tolva_OBB>& rxBoxes) const
+    {
+        unsigned int uStanding = 0;
+        for (size_t i = 0; i < axBodies.size(); ++i)
+            uStanding +=
+                (axBodies[i]->getWorldTransform().getOrigin() - Mirror(rxBoxes[i].centre)).length() < 0.1f ? 1u : 0u;
+        return uStanding;
+    }
+};
+
+// Bullet's world of the scene stepped 90 times: the boxes still standing.
+unsigned int BulletStanding(int64_t iScene)
+{
+    static unsigned int ls_auStanding[2] = {kuNoBody, kuNoBody};
+    unsigned int& ruStanding = ls_auStanding[iScene == 0 ? 0 : 1];
+    if (ruStanding == kuNoBody)
+    {
+        const Recorded& rxRecorded = GetRecorded(iScene);
+        BulletBoxWorld xWorld(GetPyramidFloor(), GetSceneBoxes(iScene), 1.0f / rxRecorded.afInvMass[0]);
+        for (int i = 0; i < 90; ++i)
+            xWorld.Step();
+        ruStanding = xWorld.CountStanding(GetSceneBoxes(iScene));
+    }
+    return ruStanding;
+}
+
+void BM_Bullet_Solver(benchmark::State& state)
+{
+    const Recorded& rxRecorded = GetRecorded(state.range(0));
     BulletSolverScene xScene(rxRecorded);
     btSequentialImpulseConstraintSolver xSolver;
     btContactSolverInfo xInfo;
@@ -486,56 +704,29 @@ void BM_Bullet_Solver_Pyramid(benchmark::State& state)
         xSolver.solveGroup(apxBodies.data(), int(apxBodies.size()), apxManifolds.data(), int(apxManifolds.size()),
                            nullptr, 0, xInfo, nullptr, &xDispatcher);
     }
+    state.SetLabel(GetSceneName(state.range(0)));
+    state.counters["bodies"] = double(rxRecorded.axStates.size());
     state.counters["manifolds"] = double(apxManifolds.size());
+    state.counters["standing"] = double(BulletStanding(state.range(0)));
 }
 
 // Bullet's world stepping the boxes on the floor's triangles.
 void RunBulletSteps(benchmark::State& state, const bench_EnvironmentMesh::Quads& rxFloor,
                     const std::vector<Tolva_OBB>& rxBoxes)
 {
-    bench_EnvironmentMesh::Quads xMirroredFloor = rxFloor;
-    for (size_t i = 1; i < xMirroredFloor.afVertices.size(); i += 3)
-        xMirroredFloor.afVertices[i] = -xMirroredFloor.afVertices[i];
-    // Mirroring turns the winding over: each quad read the other way round.
-    for (size_t q = 0; q < xMirroredFloor.auQuads.size(); q += 4)
-        std::swap(xMirroredFloor.auQuads[q + 1], xMirroredFloor.auQuads[q + 3]);
-    bench_BulletWorld::FloorWorld xFloorWorld(xMirroredFloor);
-    btDiscreteDynamicsWorld& xWorld = xFloorWorld.xWorld;
-    btCollisionDispatcher& xDispatcher = xFloorWorld.xDispatcher;
-    btBoxShape xBox(btVector3(0.5f, 0.5f, 0.5f));
-    btVector3 xInertia(0, 0, 0);
-    xBox.calculateLocalInertia(1.0f, xInertia);
-    std::vector<std::unique_ptr<btRigidBody>> axBodies;
-    for (const Tolva_OBB& rxBox : rxBoxes)
-    {
-        const btVector3 a[3] = {Mirror(rxBox.axes[0]), -Mirror(rxBox.axes[1]), Mirror(rxBox.axes[2])};
-        btRigidBody::btRigidBodyConstructionInfo xInfo(1.0f, nullptr, &xBox, xInertia);
-        xInfo.m_startWorldTransform = btTransform(
-            btMatrix3x3(a[0].x(), a[1].x(), a[2].x(), a[0].y(), a[1].y(), a[2].y(), a[0].z(), a[1].z(), a[2].z()),
-            Mirror(rxBox.centre));
-        xInfo.m_restitution = 0.5f;
-        xInfo.m_friction = 1.0f;
-        axBodies.push_back(std::make_unique<btRigidBody>(xInfo));
-        axBodies.back()->setActivationState(DISABLE_DEACTIVATION);
-        xWorld.addRigidBody(axBodies.back().get());
-    }
+    BulletBoxWorld xWorld(rxFloor, rxBoxes, 1.0f);
     for (int i = 0; i < 30; ++i)
-        xWorld.stepSimulation(kfStep, 0);
+        xWorld.Step();
     for (auto _ : state)
-        xWorld.stepSimulation(kfStep, 0);
-    state.counters["manifolds"] = double(xDispatcher.getNumManifolds());
-    unsigned int uStanding = 0;
-    for (size_t i = 0; i < axBodies.size(); ++i)
-        uStanding += (axBodies[i]->getWorldTransform().getOrigin() - Mirror(rxBoxes[i].centre)).length() < 0.1f ? 1u : 0u;
-    state.counters["standing"] = double(uStanding);
-    for (const std::unique_ptr<btRigidBody>& rxBody : axBodies)
-        xWorld.removeRigidBody(rxBody.get());
+        xWorld.Step();
+    state.counters["manifolds"] = double(xWorld.pxFloorWorld->xDispatcher.getNumManifolds());
+    state.counters["standing"] = double(xWorld.CountStanding(rxBoxes));
 }
 
 void BM_Bullet_Step_Pyramid(benchmark::State& state) { RunBulletSteps(state, GetPyramidFloor(), GetPyramidBoxes()); }
 void BM_Bullet_Step_Stacks(benchmark::State& state) { RunBulletSteps(state, GetStacksFloor(), GetStacksBoxes()); }
 
-BENCHMARK(BM_Bullet_Solver_Pyramid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bullet_Solver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bullet_Step_Pyramid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bullet_Step_Stacks)->Unit(benchmark::kMillisecond);
 #endif

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Impl.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_RigidBodyPairingTest_Swept.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_KeyTable.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <memory>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 typedef Tolva_Physics_RigidBodyInstance Body;
@@ -35,14 +35,15 @@ constexpr float fRESTING_COSINE = 0.70710677f;
 Tolva_Physics_Pairing::Neighbours g_xDefaultNeighbours;
 Tolva_Physics_Pairing::Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 
-// The pair table: key to pairing, pairings from blocks of 32 with a free list.
+// The pair table: key to pairing (open addressing, no node per pairing),
+// pairings from blocks of 32 with a free list.
 struct Table
 {
-    std::unordered_map<uint64_t, Tolva_Physics_Pairing*> xMap;
+    Tolva_Physics_KeyTable<Tolva_Physics_Pairing*> xMap;
     std::vector<std::unique_ptr<Tolva_Physics_Pairing[]>> xBlocks;
     std::vector<Tolva_Physics_Pairing*> xFree;
 
-    Table() { xMap.reserve(uINITIAL_CAPACITY); }
+    Table() { xMap.Reserve(uINITIAL_CAPACITY); }
 
     Tolva_Physics_Pairing* Allocate()
     {
@@ -63,9 +64,8 @@ struct Table
     void Release(Tolva_Physics_Pairing* pxPairing) { xFree.push_back(pxPairing); }
     void Clear()
     {
-        for (const auto& rxEntry : xMap)
-            xFree.push_back(rxEntry.second);
-        xMap.clear();
+        xMap.ForEach([this](uint64_t, Tolva_Physics_Pairing* pxPairing) { xFree.push_back(pxPairing); });
+        xMap.Clear();
     }
 };
 
@@ -193,14 +193,12 @@ uint64_t Tolva_Physics_Pairing::MakeKey(int iFirstHandle, int iSecondHandle)
 
 Tolva_Physics_Pairing* Tolva_Physics_Pairing::Find(uint64_t uKey)
 {
-    const auto& rxMap = Tolva_Physics_Pairing_Local::GetTable().xMap;
-    const auto it = rxMap.find(uKey);
-    return it == rxMap.end() ? nullptr : it->second;
+    return Tolva_Physics_Pairing_Local::GetTable().xMap.Find(uKey);
 }
 
 unsigned int Tolva_Physics_Pairing::GetNumPairings()
 {
-    return static_cast<unsigned int>(Tolva_Physics_Pairing_Local::GetTable().xMap.size());
+    return static_cast<unsigned int>(Tolva_Physics_Pairing_Local::GetTable().xMap.GetSize());
 }
 
 Tolva_Physics_Pairing* Tolva_Physics_Pairing::GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
@@ -224,18 +222,20 @@ Tolva_Physics_Pairing* Tolva_Physics_Pairing::GetOrCreatePairing(Tolva_Physics_R
 
     Tolva_Physics_Pairing_Local::Table& rxTable = Tolva_Physics_Pairing_Local::GetTable();
     const uint64_t uKey = MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
-    Tolva_Physics_Pairing*& rpxSlot = rxTable.xMap[uKey];
-    const bool bCreated = rpxSlot == nullptr;
+    bool bCreated = false;
+    Tolva_Physics_Pairing** const ppxSlot = rxTable.xMap.FindOrAdd(uKey, bCreated);
+    if (ppxSlot == nullptr)
+        return nullptr;
     if (bCreated)
     {
-        rpxSlot = rxTable.Allocate();
-        if (rpxSlot == nullptr)
+        *ppxSlot = rxTable.Allocate();
+        if (*ppxSlot == nullptr)
         {
-            rxTable.xMap.erase(uKey);
+            rxTable.xMap.Erase(uKey);
             return nullptr;
         }
     }
-    Tolva_Physics_Pairing* const pxPairing = rpxSlot;
+    Tolva_Physics_Pairing* const pxPairing = *ppxSlot;
     pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
     pxPairing->m_uKey = uKey;
     if (bAssignIsland)
@@ -260,32 +260,24 @@ void Tolva_Physics_Pairing::UpdateMassShare()
 void Tolva_Physics_Pairing::RemoveBrokenParings()
 {
     Tolva_Physics_Pairing_Local::Table& rxTable = Tolva_Physics_Pairing_Local::GetTable();
-    for (auto it = rxTable.xMap.begin(); it != rxTable.xMap.end();)
-    {
-        if (it->second->IsBroken())
-        {
-            rxTable.Release(it->second);
-            it = rxTable.xMap.erase(it);
-        }
-        else
-            ++it;
-    }
+    rxTable.xMap.EraseIf([&rxTable](uint64_t, Tolva_Physics_Pairing* pxPairing) {
+        if (!pxPairing->IsBroken())
+            return false;
+        rxTable.Release(pxPairing);
+        return true;
+    });
 }
 
 void Tolva_Physics_Pairing::RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody, bool bWake)
 {
     Tolva_Physics_Pairing_Local::Table& rxTable = Tolva_Physics_Pairing_Local::GetTable();
     std::vector<Tolva_Physics_Pairing*> xGone;
-    for (auto it = rxTable.xMap.begin(); it != rxTable.xMap.end();)
-    {
-        if (it->second->UsesInstance(pxBody))
-        {
-            xGone.push_back(it->second);
-            it = rxTable.xMap.erase(it);
-        }
-        else
-            ++it;
-    }
+    rxTable.xMap.EraseIf([&xGone, pxBody](uint64_t, Tolva_Physics_Pairing* pxPairing) {
+        if (!pxPairing->UsesInstance(pxBody))
+            return false;
+        xGone.push_back(pxPairing);
+        return true;
+    });
     for (Tolva_Physics_Pairing* pxPairing : xGone)
     {
         pxPairing->OnDeletion(bWake);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -551,6 +553,27 @@ uint32_t Tolva_Physics_Solver::GetBlockSize(const Tolva_Physics_Solver_Data* pxD
 
 Tolva_Physics_Solver_Data* Tolva_Physics_Solver::GetLastSolvedBlock() { return Tolva_Physics_Solver_Local::tl_pxLastBlock; }
 
+namespace Tolva_Physics_Solver_Local
+{
+namespace
+{
+thread_local std::unique_ptr<BlockLease> tl_pxHeldLease;
+} // namespace
+} // namespace Tolva_Physics_Solver_Local
+
+Tolva_Physics_Solver_Data* Tolva_Physics_Solver::HoldBlockForPack(uint64_t uNeed)
+{
+    using namespace Tolva_Physics_Solver_Local;
+    tl_pxHeldLease.reset();
+    tl_pxHeldLease.reset(new (std::nothrow) BlockLease());
+    if (!tl_pxHeldLease)
+        return nullptr;
+    tl_pxHeldLease->Reserve(uNeed);
+    return tl_pxHeldLease->Get();
+}
+
+void Tolva_Physics_Solver::ReleasePackedBlock() { Tolva_Physics_Solver_Local::tl_pxHeldLease.reset(); }
+
 uint64_t Tolva_Physics_Solver::CalculateIslandNeed(Tolva_Physics_Island* pxIsland)
 {
     using Data = Tolva_Physics_Solver_Data;
@@ -706,25 +729,46 @@ inline __m128 Combine(__m128 n, __m128 t1, __m128 t2, const RowImpulses& rxDelta
     return _mm_add_ps(_mm_add_ps(Scale(n, rxDeltas.fN), Scale(t1, rxDeltas.fT1)), Scale(t2, rxDeltas.fT2));
 }
 
-inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+// The rows of a pair contact: direction and both cross products.
+inline void PairRows(const Tolva_Physics_Solver_PairingContact& rxContact, PairJacobian& rxN, PairJacobian& rxJ1,
+                     PairJacobian& rxJ2)
 {
-    Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
-    Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
     const __m128 rA = Load(rxContact.m_xRA);
     const __m128 rB = Load(rxContact.m_xRB);
     const __m128 xNormal = Load(rxContact.m_xNormal);
     const __m128 xT1 = Load(rxContact.m_xT1);
     const __m128 xT2 = Load(rxContact.m_xT2);
-    const PairJacobian xN{xNormal, Cross(rA, xNormal), Cross(rB, xNormal)};
-    const PairJacobian xJ1{xT1, Cross(rA, xT1), Cross(rB, xT1)};
-    const PairJacobian xJ2{xT2, Cross(rA, xT2), Cross(rB, xT2)};
+    rxN = PairJacobian{xNormal, Cross(rA, xNormal), Cross(rB, xNormal)};
+    rxJ1 = PairJacobian{xT1, Cross(rA, xT1), Cross(rB, xT1)};
+    rxJ2 = PairJacobian{xT2, Cross(rA, xT2), Cross(rB, xT2)};
+}
+
+// The couplings depend on nothing an iteration changes: once per solve.
+inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    PairJacobian xN, xJ1, xJ2;
+    PairRows(rxContact, xN, xJ1, xJ2);
+    const float fMasses = rxContact.m_pxBodyA->m_fInvMass + rxContact.m_pxBodyB->m_fInvMass;
+    rxContact.m_fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    rxContact.m_fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
+    rxContact.m_fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
+}
+
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+{
+    Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
+    Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
+    PairJacobian xN, xJ1, xJ2;
+    PairRows(rxContact, xN, xJ1, xJ2);
+    const __m128 xNormal = xN.xDirection;
+    const __m128 xT1 = xJ1.xDirection;
+    const __m128 xT2 = xJ2.xDirection;
     const float mA = rxA.m_fInvMass;
     const float mB = rxB.m_fInvMass;
-    const float fMasses = mA + mB;
     // Everything that does not wait for the bodies' velocities first.
-    const float fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
-    const float fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
-    const float fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
+    const float fCouplingN1 = rxContact.m_fCouplingN1;
+    const float fCouplingN2 = rxContact.m_fCouplingN2;
+    const float fCoupling12 = rxContact.m_fCoupling12;
     const float fFrictions = rxA.m_fFriction * rxB.m_fFriction;
 
     const __m128 vA = Load(rxA.m_xLinearVelocity);
@@ -804,6 +848,9 @@ inline void ApplySingle(Tolva_Physics_Solver_Body& rxBody, const Tolva_AVector3&
     rxBody.m_xAngularVelocity += rxAngular * fImpulse;
 }
 
+// The plain form works its rows out as it goes.
+inline void PreparePair(Tolva_Physics_Solver_PairingContact&) {}
+
 inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
 {
     Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
@@ -855,6 +902,11 @@ inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float
 #endif
 } // namespace
 } // namespace Tolva_Physics_Solver_Local
+
+void Tolva_Physics_Solver_PairingContact::PrepareSolve(Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    Tolva_Physics_Solver_Local::PreparePair(rxContact);
+}
 
 void Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(Tolva_Physics_Solver_PairingContact& rxContact)
 {
@@ -1022,6 +1074,8 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         pxConeTwists[i].CalculateJacobians();
     for (uint32_t i = 0; i < uSingleRows; ++i)
         pxSingleRows[i].CalculateJacobians();
+    for (uint32_t i = 0; i < uPairs; ++i)
+        Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
 
     for (unsigned int uIteration = 0; uIteration < uITERATIONS; ++uIteration)
     {

@@ -168,6 +168,14 @@ public:
     // Block bytes (header included) an island's set-up asks for: its
     // estimated records with the three-quarter rule's quarter on top.
     static uint64_t CalculateIslandNeed(Tolva_Physics_Island* pxIsland);
+    // This thread's block for a pack of uNeed bytes made outside SolveIsland
+    // (the solver bench), taken and grown as an island's solve takes it: the
+    // standard block, or its index's larger block grown to the need's power
+    // of two, whose size GetBlockSize then answers. Held until
+    // ReleasePackedBlock (one at a time per thread; a second hold releases
+    // the first); null when the thread gets no block.
+    static Tolva_Physics_Solver_Data* HoldBlockForPack(uint64_t uNeed);
+    static void ReleasePackedBlock();
     // The block this thread packed for its last island or ragdoll solve
     // (null before one); its records stay until the thread's next solve.
     static Tolva_Physics_Solver_Data* GetLastSolvedBlock();

@@ -2,7 +2,20 @@
 
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 
+#include <atomic>
 #include <cstddef>
+
+namespace Tolva_Physics_Solver_Data_Local
+{
+namespace
+{
+// Lookup stamps; 0 is never handed out.
+std::atomic<uint64_t> g_uNextLookupStamp{1};
+// Each thread indexes the block it packs; a thread that moves between blocks
+// builds the index again for the other block.
+thread_local Tolva_Physics_Solver_BodyIndex tl_xBodyIndex;
+} // namespace
+} // namespace Tolva_Physics_Solver_Data_Local
 
 // Back ends read the block as raw memory: the field order and offsets below
 // are part of its format.
@@ -37,6 +50,10 @@ struct Tolva_Physics_Solver_DataLayout
     static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fBounceVelocity) == 208);
     static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_pxBodyA) == 216);
     static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_pxBodyB) == 224);
+    // The solve's own, in what the pinned fields leave as padding.
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fCouplingN1) == 212);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fCouplingN2) == 232);
+    static_assert(offsetof(Tolva_Physics_Solver_PairingContact, m_fCoupling12) == 236);
 
     static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xR) == 0);
     static_assert(offsetof(Tolva_Physics_Solver_SingleBodyContact, m_xNormal) == 16);
@@ -83,13 +100,12 @@ struct Tolva_Physics_Solver_DataLayout
     static_assert(offsetof(Tolva_Physics_Solver_Data, m_fAngularPositionCoefficient) == 28);
     static_assert(offsetof(Tolva_Physics_Solver_Data, m_fLinearVelocityCoefficient) == 40);
     static_assert(offsetof(Tolva_Physics_Solver_Data, m_pxFirstBody) == 48);
-    static_assert(offsetof(Tolva_Physics_Solver_Data, m_auRecentBodies) == 56);
+    static_assert(offsetof(Tolva_Physics_Solver_Data, m_uLookupStamp) == 56);
 };
 
 void Tolva_Physics_Solver_Data::Clear()
 {
-    m_auRecentBodies[0] = 0;
-    m_auRecentBodies[1] = 0;
+    m_uLookupStamp = Tolva_Physics_Solver_Data_Local::g_uNextLookupStamp.fetch_add(1, std::memory_order_relaxed);
     m_uNumBodies = 0;
     m_uNumPairingContacts = 0;
     m_uNumSingleBodyContacts = 0;
@@ -151,20 +167,56 @@ Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::FindSolverBodyBySource(con
 {
     if (pxSource == nullptr)
         return nullptr;
-    Tolva_Physics_Solver_Body* pxBodies = GetBodies();
-    // Sources are unique in a block (bodies are only added when not found),
-    // so a hit here is the one the search would find.
-    for (const uint32_t uRecent : m_auRecentBodies)
-        if (uRecent < m_uNumBodies && pxBodies[uRecent].m_pxSource == pxSource)
-            return &pxBodies[uRecent];
+    Tolva_Physics_Solver_Body* const pxBodies = GetBodies();
+    // A few bodies are searched faster than indexed (the index's restart
+    // clears its whole table).
+    const uint32_t uBody = m_uLookupStamp != 0 && m_uNumBodies > Tolva_Physics_Solver_BodyIndex::uSEARCHED_BODIES
+                               ? Tolva_Physics_Solver_Data_Local::tl_xBodyIndex.Find(*this, pxSource)
+                               : Tolva_Physics_Solver_BodyIndex::uUNKNOWN;
+    if (uBody == Tolva_Physics_Solver_BodyIndex::uNOT_IN_BLOCK)
+        return nullptr;
+    if (uBody < m_uNumBodies && pxBodies[uBody].m_pxSource == pxSource)
+        return &pxBodies[uBody];
+    // No index (a few bodies, never cleared, or no memory for one), or a
+    // body whose source was rewritten after it was indexed: body by body.
     for (uint32_t i = 0; i < m_uNumBodies; ++i)
         if (pxBodies[i].m_pxSource == pxSource)
-        {
-            m_auRecentBodies[1] = m_auRecentBodies[0];
-            m_auRecentBodies[0] = i;
             return &pxBodies[i];
-        }
     return nullptr;
+}
+
+uint32_t Tolva_Physics_Solver_BodyIndex::Find(const Tolva_Physics_Solver_Data& rxBlock,
+                                              const Tolva_Physics_BodyState* pxSource)
+{
+    const uint32_t uNumBodies = rxBlock.GetNumBodies();
+    if (m_pxBlock != &rxBlock || m_uStamp != rxBlock.GetLookupStamp() || uNumBodies < m_uIndexed)
+    {
+        m_xTable.Clear();
+        m_pxBlock = &rxBlock;
+        m_uStamp = rxBlock.GetLookupStamp();
+        m_uIndexed = 0;
+    }
+    if (m_uIndexed < uNumBodies)
+    {
+        if (!m_xTable.Reserve(uNumBodies))
+        {
+            m_pxBlock = nullptr;
+            return uUNKNOWN;
+        }
+        const Tolva_Physics_Solver_Body* const pxBodies =
+            const_cast<Tolva_Physics_Solver_Data&>(rxBlock).GetBodies();
+        for (; m_uIndexed < uNumBodies; ++m_uIndexed)
+        {
+            bool bAdded = false;
+            // Reserved above, so the add cannot fail; a source already
+            // indexed keeps its first body.
+            uint32_t* const puSlot = m_xTable.FindOrAdd(Key(pxBodies[m_uIndexed].m_pxSource), bAdded);
+            if (puSlot != nullptr && bAdded)
+                *puSlot = m_uIndexed + 1u;
+        }
+    }
+    const uint32_t uFound = m_xTable.Find(Key(pxSource));
+    return uFound == 0 ? uNOT_IN_BLOCK : uFound - 1u;
 }
 
 Tolva_Physics_Solver_SingleBodyContact* Tolva_Physics_Solver_Data::AddSingleBodyContact()

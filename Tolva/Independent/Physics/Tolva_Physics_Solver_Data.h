@@ -31,6 +31,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_KeyTable.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <cstdint>
@@ -91,9 +92,18 @@ struct alignas(16) Tolva_Physics_Solver_PairingContact
     float m_fT2EffectiveMass;
     float m_fPenetrationBias;
     float m_fBounceVelocity;
+    // The rows' couplings (a later row's velocity change per unit impulse of
+    // an earlier row), fixed for a solve: written by PrepareSolve into what
+    // was padding, read by every iteration.
+    float m_fCouplingN1;
     Tolva_Physics_Solver_Body* m_pxBodyA;
     Tolva_Physics_Solver_Body* m_pxBodyB;
+    float m_fCouplingN2;
+    float m_fCoupling12;
 
+    // Before a solve's first iteration (Reference_SolveAllContacts does it):
+    // what the iterations share.
+    static void PrepareSolve(Tolva_Physics_Solver_PairingContact& rxContact);
     static void Solve_LowPenetration(Tolva_Physics_Solver_PairingContact& rxContact);
     static void Solve_Position(Tolva_Physics_Solver_PairingContact& rxContact);
 };
@@ -212,6 +222,33 @@ inline Tolva_Physics_BodyState* Tolva_Physics_Solver_GetBodyState(Tolva_Physics_
 }
 Tolva_Physics_BodyState* Tolva_Physics_Solver_GetBodyState(Tolva_Physics_Ragdoll_CollisionObject* pxObject);
 
+class Tolva_Physics_Solver_Data;
+
+// One thread's index of one block's bodies by source: rebuilt when the
+// thread looks up in another block or the block was cleared since (its
+// stamp changed), and extended by the bodies appended since the last
+// lookup. Tolva_Physics_Solver_Data::FindSolverBodyBySource is its user.
+class Tolva_Physics_Solver_BodyIndex
+{
+public:
+    static constexpr uint32_t uNOT_IN_BLOCK = 0xFFFFFFFEu;
+    static constexpr uint32_t uUNKNOWN = 0xFFFFFFFFu;   // no memory for the index
+    // Blocks of at most this many bodies are searched, not indexed.
+    static constexpr uint32_t uSEARCHED_BODIES = 32;
+
+    // The index of the first body whose source is pxSource, uNOT_IN_BLOCK,
+    // or uUNKNOWN.
+    uint32_t Find(const Tolva_Physics_Solver_Data& rxBlock, const Tolva_Physics_BodyState* pxSource);
+
+private:
+    static uint64_t Key(const Tolva_Physics_BodyState* pxSource) { return reinterpret_cast<uintptr_t>(pxSource); }
+
+    Tolva_Physics_KeyTable<uint32_t> m_xTable;   // source to body index + 1
+    const Tolva_Physics_Solver_Data* m_pxBlock = nullptr;
+    uint64_t m_uStamp = 0;
+    uint32_t m_uIndexed = 0;   // bodies [0, m_uIndexed) are in the table
+};
+
 class alignas(16) Tolva_Physics_Solver_Data
 {
 public:
@@ -223,7 +260,8 @@ public:
     static constexpr uint32_t uCONE_TWIST_SIZE = 304;
     static constexpr uint32_t uSINGLE_BODY_CONSTRAINT_SIZE = 240;
 
-    // The five counts to zero (the records stay as they were).
+    // The five counts to zero (the records stay as they were), and a new
+    // lookup stamp: every thread's body index of the block is out of date.
     void Clear();
 
     // Bytes of records the counts describe (the header not included).
@@ -233,13 +271,18 @@ public:
     // The next body slot, uninitialised; null when it does not fit or a
     // later array has entries.
     Tolva_Physics_Solver_Body* AddBody();
-    // The body whose source is the object's state, by a linear search in body
-    // order; when there is none and bAdd is set, a new body initialised from
-    // the object (null when that cannot be added).
+    // The body whose source is the object's state (FindSolverBodyBySource);
+    // when there is none and bAdd is set, a new body initialised from the
+    // object (null when that cannot be added).
     template <class Object>
     Tolva_Physics_Solver_Body* FindSolverBody(Object* pxObject, bool bAdd);
     // The body whose source is the state (the first in body order); null
-    // when none is, or for a null state.
+    // when none is, or for a null state. O(1): past a few bodies the calling
+    // thread keeps an index of the block's sources
+    // (Tolva_Physics_Solver_BodyIndex), brought up to date with the bodies
+    // appended since its last lookup, so a body's source must be set before
+    // the next lookup in the block. A block that was never cleared, or holds
+    // a few bodies, is searched body by body.
     Tolva_Physics_Solver_Body* FindSolverBodyBySource(const Tolva_Physics_BodyState* pxSource);
 
     // --- Pair contacts ---
@@ -290,6 +333,7 @@ public:
     float GetLinearPositionCoefficient() const { return m_fLinearPositionCoefficient; }
     float GetLinearVelocityCoefficient() const { return m_fLinearVelocityCoefficient; }
     Tolva_Physics_Solver_Body* GetFirstBody() const { return m_pxFirstBody; }
+    uint64_t GetLookupStamp() const { return m_uLookupStamp; }
     // Bytes used and the first body from the current counts.
     void WriteHeader();
     void SetRagdollOnly(bool bRagdollOnly) { m_uRagdollOnly = bRagdollOnly ? 1u : 0u; }
@@ -315,9 +359,9 @@ private:
     float m_fLinearPositionCoefficient;
     float m_fLinearVelocityCoefficient;
     Tolva_Physics_Solver_Body* m_pxFirstBody;
-    // The two bodies found last, tried before the search: a pairing appends
-    // all of its points for the same two bodies in a row.
-    uint32_t m_auRecentBodies[2];
+    // Unique to each Clear of any block (0: never cleared); a thread's body
+    // index is good for the block while the stamps match.
+    uint64_t m_uLookupStamp;
 };
 
 static_assert(sizeof(Tolva_Physics_Solver_Body) == Tolva_Physics_Solver_Data::uBODY_SIZE);

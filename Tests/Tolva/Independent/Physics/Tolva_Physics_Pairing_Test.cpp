@@ -249,6 +249,66 @@ TEST_F(Tolva_Physics_PairingTest, BrokenPairsGoUnwokenAndRemovedBodiesWakeTheirP
     EXPECT_FALSE(pxA->IsAsleep());
 }
 
+TEST_F(Tolva_Physics_PairingTest, ManyPairsKeepOnePairingEachThroughGrowthAndSweeps)
+{
+    // A row of overlapping boxes: each touches its next three, far more
+    // pairs than the table starts with.
+    std::vector<Body*> apxBodies;
+    for (int i = 0; i < 120; ++i)
+        apxBodies.push_back(MakeBody(COLLISION_PROXY_BOX, {0.5f * float(i), 0, 0}, {1, 1, 1}));
+    std::vector<Pairing*> apxPairings;
+    for (size_t i = 0; i < apxBodies.size(); ++i)
+        for (size_t j = i + 1; j < apxBodies.size() && j <= i + 3; ++j)
+            apxPairings.push_back(Pairing::GetOrCreatePairing(apxBodies[i], apxBodies[j], false));
+    const unsigned int uPairs = static_cast<unsigned int>(apxPairings.size());
+    ASSERT_EQ(Pairing::GetNumPairings(), uPairs);
+    for (Pairing* pxPairing : apxPairings)
+        ASSERT_NE(pxPairing, nullptr);
+    // The same pair again is the same pairing; the bodies the other way
+    // round are another key, so another pairing.
+    size_t k = 0;
+    for (size_t i = 0; i < apxBodies.size(); ++i)
+        for (size_t j = i + 1; j < apxBodies.size() && j <= i + 3; ++j, ++k)
+        {
+            Body* const pxA = apxBodies[i];
+            Body* const pxB = apxBodies[j];
+            EXPECT_EQ(Pairing::GetOrCreatePairing(pxA, pxB, false), apxPairings[k]);
+            EXPECT_EQ(Pairing::Find(Pairing::MakeKey(pxA->GetHandle(), pxB->GetHandle())), apxPairings[k]);
+            EXPECT_EQ(apxPairings[k]->GetFirst(), pxA);
+            EXPECT_EQ(Pairing::Find(Pairing::MakeKey(pxB->GetHandle(), pxA->GetHandle())), nullptr);
+        }
+    EXPECT_EQ(Pairing::GetNumPairings(), uPairs);
+    Pairing* const pxSwapped = Pairing::GetOrCreatePairing(apxBodies[1], apxBodies[0], false);
+    ASSERT_NE(pxSwapped, nullptr);
+    EXPECT_NE(pxSwapped, apxPairings[0]);
+    EXPECT_EQ(pxSwapped->GetFirst(), apxBodies[1]);
+    EXPECT_EQ(Pairing::GetNumPairings(), uPairs + 1u);
+
+    // Every other pairing broken: the sweep removes exactly those.
+    for (size_t i = 0; i < apxPairings.size(); i += 2)
+        Tolva_Physics_PairingTestAccess::SetUpdateCount(*apxPairings[i], Tolva_Physics_System::GetPhysicsUpdateCount() - 1);
+    Tolva_Physics_PairingTestAccess::SetUpdateCount(*pxSwapped, Tolva_Physics_System::GetPhysicsUpdateCount() - 1);
+    Pairing::RemoveBrokenParings();
+    EXPECT_EQ(Pairing::GetNumPairings(), uPairs / 2u);
+    for (size_t i = 0; i < apxPairings.size(); ++i)
+    {
+        const Pairing* pxFound = Pairing::Find(apxPairings[i]->GetKey());
+        EXPECT_EQ(pxFound, i % 2 == 0 ? nullptr : apxPairings[i]) << i;
+    }
+    // A body's removal takes its pairings, and a broken pair asked for again
+    // is made anew.
+    Pairing::RemovePairingsUsingInstance(apxBodies[4], false);
+    for (size_t i = 1; i < apxPairings.size(); i += 2)
+    {
+        const bool bUses = apxPairings[i]->UsesInstance(apxBodies[4]);
+        EXPECT_EQ(Pairing::Find(apxPairings[i]->GetKey()) != nullptr, !bUses) << i;
+    }
+    Pairing* const pxAgain = Pairing::GetOrCreatePairing(apxBodies[0], apxBodies[1], false);
+    ASSERT_NE(pxAgain, nullptr);
+    EXPECT_EQ(pxAgain->GetFirst(), apxBodies[0]);
+    EXPECT_EQ(Pairing::Find(Pairing::MakeKey(apxBodies[0]->GetHandle(), apxBodies[1]->GetHandle())), pxAgain);
+}
+
 TEST_F(Tolva_Physics_PairingTest, TouchingBodiesShareAnIslandWhosePairingsAscendByKey)
 {
     Body* const pxGround = MakeBody(COLLISION_PROXY_BOX, {0, 2, 0}, {10, 1, 10}, Kind::Static);

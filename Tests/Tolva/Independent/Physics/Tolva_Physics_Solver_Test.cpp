@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -312,6 +313,96 @@ TEST(Tolva_Physics_SolverBlock, ArraysFillInOrderAndAnEarlierArrayIsClosedOnceAL
 }
 
 // --- Joint rows ---
+
+TEST(Tolva_Physics_SolverBlock, BodiesAreFoundByTheirSourceThroughGrowthClearsAndOtherBlocks)
+{
+    // More bodies than the index's first capacity, added body by body with
+    // lookups in between (the index catches up), then found in reverse.
+    std::vector<Tolva_Physics_BodyState> axStates(600);
+    Block xBlock;
+    for (size_t i = 0; i < axStates.size(); ++i)
+    {
+        ASSERT_EQ(xBlock->FindSolverBodyBySource(&axStates[i]), nullptr);
+        ASSERT_EQ(AddPointBody(xBlock.Get(), axStates[i]), xBlock->GetBodies() + i);
+        ASSERT_EQ(xBlock->FindSolverBodyBySource(&axStates[i]), xBlock->GetBodies() + i);
+    }
+    for (size_t i = axStates.size(); i-- > 0;)
+        EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[i]), xBlock->GetBodies() + i);
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(nullptr), nullptr);
+
+    // The same source twice: the first body in body order.
+    AddPointBody(xBlock.Get(), axStates[5]);
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[5]), xBlock->GetBodies() + 5);
+
+    // Cleared and filled again, as many bodies with other sources: the index
+    // of the block before the clear answers nothing.
+    std::vector<Tolva_Physics_BodyState> axMore(601);
+    xBlock->Clear();
+    for (Tolva_Physics_BodyState& rxState : axMore)
+        AddPointBody(xBlock.Get(), rxState);
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axMore[0]), xBlock->GetBodies());
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axMore[600]), xBlock->GetBodies() + 600);
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[0]), nullptr);
+
+    // Another block on the same thread, then this one cleared and filled in
+    // the other order: no index of before is trusted. Both hold more bodies
+    // than are searched without an index.
+    const size_t uSome = Tolva_Physics_Solver_BodyIndex::uSEARCHED_BODIES + 8;
+    Block xOther;
+    for (size_t i = uSome; i-- > 0;)
+        AddPointBody(xOther.Get(), axStates[i]);
+    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[0]), xOther->GetBodies() + (uSome - 1));
+    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[uSome]), nullptr);
+    xBlock->Clear();
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[0]), nullptr);
+    for (size_t i = 0; i < uSome; ++i)
+        AddPointBody(xBlock.Get(), axStates[(i + 1) % uSome]);   // 1, 2, ..., 0
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[0]), xBlock->GetBodies() + (uSome - 1));
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[1]), xBlock->GetBodies());
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[uSome]), nullptr);
+    EXPECT_EQ(xOther->FindSolverBodyBySource(&axStates[1]), xOther->GetBodies() + (uSome - 2));
+
+    // A body whose source is rewritten after it was indexed is not found
+    // under the old source.
+    xBlock->GetBodies()[0].m_pxSource = &axStates[uSome + 1];
+    EXPECT_EQ(xBlock->FindSolverBodyBySource(&axStates[1]), nullptr);
+
+    // A block that was never cleared (a fresh header) is searched as it is.
+    Block xFresh;
+    std::memset(xFresh.xMemory.get(), 0, Data::uHEADER_SIZE);
+    AddPointBody(xFresh.Get(), axStates[7]);
+    EXPECT_EQ(xFresh->GetLookupStamp(), 0u);
+    EXPECT_EQ(xFresh->FindSolverBodyBySource(&axStates[7]), xFresh->GetBodies());
+}
+
+TEST(Tolva_Physics_SolverBlock, EachBlockLooksUpItsOwnBodiesOnItsOwnThread)
+{
+    // Threads packing blocks at once, each with the same sources in its own
+    // order; their indexes are their own.
+    std::vector<Tolva_Physics_BodyState> axStates(200);
+    std::vector<std::thread> axThreads;
+    std::atomic<int> iWrong{0};
+    for (int t = 0; t < 4; ++t)
+        axThreads.emplace_back([&, t] {
+            Block xBlock;
+            for (int iRound = 0; iRound < 20; ++iRound)
+            {
+                xBlock->Clear();
+                for (size_t i = 0; i < axStates.size(); ++i)
+                    AddPointBody(xBlock.Get(), axStates[(i * 7u + size_t(t + iRound)) % axStates.size()]);
+                for (size_t i = 0; i < axStates.size(); ++i)
+                {
+                    const Tolva_Physics_Solver_Body* pxBody =
+                        xBlock->FindSolverBodyBySource(&axStates[(i * 7u + size_t(t + iRound)) % axStates.size()]);
+                    if (pxBody != xBlock->GetBodies() + i)
+                        iWrong.fetch_add(1);
+                }
+            }
+        });
+    for (std::thread& rxThread : axThreads)
+        rxThread.join();
+    EXPECT_EQ(iWrong.load(), 0);
+}
 
 TEST(Tolva_Physics_SolverRows, APointRowDrawsTwoBodiesTogetherAndASingularOneDoesNothing)
 {
