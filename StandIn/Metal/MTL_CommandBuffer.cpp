@@ -185,6 +185,9 @@ void CopyTexture(MTL::Texture const* pxSource, MTL::Texture const* pxDestination
 
 // Buffers kept for a frame view while the capture is on (see CommandQueue).
 std::atomic<bool> g_bKeepCommitted{false};
+// Pixel work (see CommandQueue::StandIn_SetPixelWork) and the pixel passes run.
+std::atomic<bool> g_bPixelWork{false};
+std::atomic<unsigned> g_uPixelPasses{0};
 std::mutex g_xKeptMutex;
 std::vector<MTL::CommandBuffer*> g_apxKept;
 
@@ -786,6 +789,8 @@ void MTL::CommandBuffer::commit()
         StandIn_ReportError("command buffer committed with an encoder still open");
     m_uCommitIndex = ++m_pxCounters->uCommits;
     m_eStatus = CommandBufferStatus::Committed;
+    // A kept buffer is one a frame view looks at: it does its pixel work.
+    m_bPixelWork = MTL_CommandBuffer_Local::g_bPixelWork.load() || MTL_CommandBuffer_Local::g_bKeepCommitted.load();
     MTL_CommandBuffer_Local::KeepIfCapturing(this);
     Execute();
     m_pxQueue->Submit(this);
@@ -812,7 +817,11 @@ void MTL::CommandBuffer::Execute()
             static_cast<CA::MetalDrawable*>(const_cast<void*>(xWork.p0))->present();
             break;
         case CommandKind::ExternalWork:
-            m_afnExternal[xWork.a]();
+            if (m_bPixelWork)
+            {
+                m_afnExternal[xWork.a]();
+                ++MTL_CommandBuffer_Local::g_uPixelPasses;
+            }
             break;
         default:
             break;
@@ -902,6 +911,21 @@ MTL::CommandBuffer* MTL::CommandQueue::commandBuffer()
 void MTL::CommandQueue::StandIn_KeepCommitted(bool bKeep)
 {
     MTL_CommandBuffer_Local::g_bKeepCommitted.store(bKeep);
+}
+
+void MTL::CommandQueue::StandIn_SetPixelWork(bool bOn)
+{
+    MTL_CommandBuffer_Local::g_bPixelWork.store(bOn);
+}
+
+bool MTL::CommandQueue::StandIn_PixelWork()
+{
+    return MTL_CommandBuffer_Local::g_bPixelWork.load();
+}
+
+unsigned MTL::CommandQueue::StandIn_PixelPassCount()
+{
+    return MTL_CommandBuffer_Local::g_uPixelPasses.load();
 }
 
 std::vector<MTL::CommandBuffer*> MTL::CommandQueue::StandIn_TakeKept()

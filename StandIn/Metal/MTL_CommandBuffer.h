@@ -12,7 +12,10 @@
 // runs them in). The Command list is built when it is asked for.
 //
 // At commit the copies of its blit encoders are carried out on the resources'
-// memory and the drawables are presented; then the buffer completes, running
+// memory and the drawables are presented; work other frameworks encoded
+// runs only in a buffer that does pixel work (a captured frame's, or while
+// a test turns it on: CommandQueue::StandIn_SetPixelWork): that is a
+// device's GPU time, which the host need not spend. Then the buffer completes, running
 // its completion handlers on the queue's completion thread, or inline in
 // commit when the queue was made inline (StandIn_SetInlineCompletion, for
 // tests).

@@ -67,9 +67,11 @@ public:
     void addCompletedHandler(CompletedHandler pfnHandler, void* pContext);
     void commit();
     void waitUntilCompleted();
-    // Work encoded by another framework (an upscaler): recorded as an
-    // ExternalWork command and carried out at commit in recording order.
-    // False (and a report) while an encoder is open or once committed.
+    // Work encoded by another framework (an upscaler's pixels): recorded as
+    // an ExternalWork command and carried out at commit in recording order
+    // when the buffer does pixel work (CommandQueue::StandIn_SetPixelWork),
+    // else only recorded. False (and a report) while an encoder is open or
+    // once committed.
     bool StandIn_EncodeExternal(std::function<void()> fnWork, char const* szWhat, StandIn_ExternalCopy const& xCopy = StandIn_ExternalCopy());
     CommandBufferStatus status() const { return m_eStatus.load(); }
 
@@ -80,6 +82,8 @@ public:
     size_t StandIn_CommandCount() const;
     std::vector<RenderPassDescriptor> const& StandIn_Passes() const { return m_axPasses; }
     unsigned StandIn_CommitIndex() const { return m_uCommitIndex; }
+    // Whether the buffer did (does) its pixel work: set at commit.
+    bool StandIn_DoesPixelWork() const { return m_bPixelWork; }
 
 private:
     friend class CommandQueue;
@@ -144,5 +148,6 @@ private:
     struct Completion;  // what waitUntilCompleted waits on
     std::unique_ptr<Completion> m_pxCompletion;
     unsigned m_uCommitIndex = 0;
+    bool m_bPixelWork = false;
 };
 }  // namespace MTL

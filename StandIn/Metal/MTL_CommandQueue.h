@@ -32,6 +32,17 @@ public:
     // each.
     static void StandIn_KeepCommitted(bool bKeep);
     static std::vector<CommandBuffer*> StandIn_TakeKept();
+    // Pixel work: what a device's GPU would do to pixels (the work other
+    // frameworks encode, the upscaler's enlarging) costs a headless host
+    // real time and is only needed where pixels are read. A buffer does it
+    // when it is committed while pixel work is on or while the capture is
+    // on (a frame view's buffers); otherwise that work is only recorded.
+    // Off until a test (or a program that reads pixels) turns it on.
+    static void StandIn_SetPixelWork(bool bOn);
+    static bool StandIn_PixelWork();
+    // Pixel passes (pieces of external work) carried out since the process
+    // started.
+    static unsigned StandIn_PixelPassCount();
 
 private:
     friend class Device;

@@ -3,9 +3,11 @@
 // supports spatial and temporal scaling (tests set the answers), the spatial
 // scaler's descriptor and the spatial scaler. A scaler checks its textures'
 // formats and sizes when encoded, is recorded into the command buffer, and at
-// commit enlarges the input rectangle of its colour texture into the output
-// rectangle of its output texture (bilinear, on the textures' memory; 8-bit
-// four-channel formats).
+// commit of a buffer that does pixel work (a captured frame's, or while a
+// test turns it on: MTL::CommandQueue::StandIn_SetPixelWork) enlarges the
+// input rectangle of its colour texture into the output rectangle of its
+// output texture (bilinear, on the textures' memory; 8-bit four-channel
+// formats). Otherwise the encode is checked, counted and recorded only.
 //
 // Threads: any thread; the support answers are atomic.
 #include <cstdint>

@@ -28,7 +28,9 @@
 //                         (from 1) and write what they draw: PATH.png (the
 //                         drawable), PATH-k.png (other targets) and PATH.txt
 //                         (what was painted and what only listed); see
-//                         StandIn/Metal/MTL_FrameView.h
+//                         StandIn/Metal/MTL_FrameView.h. Only those buffers
+//                         do the stand-ins' pixel work (the upscaler's
+//                         enlarging; MTL::CommandQueue::StandIn_SetPixelWork)
 //   --workers N           at most N worker threads (N from 1); the program
 //                         hands it to its engine as "maxworkerthreads=N"
 //   --hash-every N        the program prints a hash of its world state every

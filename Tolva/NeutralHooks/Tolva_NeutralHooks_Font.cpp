@@ -22,3 +22,7 @@ TOLVA_NEUTRAL_HOOK wchar_t Tolva_Font_System::Project_GetUnsupportedGlyphReplace
 {
     return L'?';
 }
+TOLVA_NEUTRAL_HOOK bool Tolva_Font_System::Project_LeavesCharacterToFont(wchar_t)
+{
+    return true;
+}

@@ -11,13 +11,15 @@
 
 namespace MTLFX_SpatialScaler_Test
 {
-// Textures with memory of their own (placed in one heap).
+// Textures with memory of their own (placed in one heap); the buffers do
+// their pixel work, since the tests read what the scaler wrote.
 class MTLFX_SpatialScalerTest : public MTL_TestSupport::Fixture
 {
 protected:
     void SetUp() override
     {
         Fixture::SetUp();
+        MTL::CommandQueue::StandIn_SetPixelWork(true);
         MTL::HeapDescriptor xDesc;
         xDesc.size = 1 << 20;
         m_pxHeap = m_pxDevice->newHeap(xDesc);
@@ -28,6 +30,10 @@ protected:
             pxTexture->release();
         m_pxHeap->release();
         MTLFX::StandIn_SetSupport(true, true);
+        MTL::CommandQueue::StandIn_SetPixelWork(false);
+        MTL::CommandQueue::StandIn_KeepCommitted(false);
+        for (MTL::CommandBuffer* pxBuffer : MTL::CommandQueue::StandIn_TakeKept())
+            pxBuffer->release();
         Fixture::TearDown();
     }
     MTL::Texture* Make(uint64_t uWidth, uint64_t uHeight, MTL::PixelFormat eFormat = MTL::PixelFormat::RGBA8Unorm)
@@ -204,5 +210,47 @@ TEST_F(MTLFX_SpatialScalerTest, RecordedScalingsOutliveTheirScaler)
             EXPECT_EQ(Get(apxOutputs[u], uX, 0), auExpected[uX]) << u << ": " << uX;
         apxBuffers[u]->release();
     }
+}
+TEST_F(MTLFX_SpatialScalerTest, WithoutPixelWorkTheScalingIsOnlyRecorded)
+{
+    // The same scaling three times: pixel work off (counted and recorded, the
+    // output untouched), then a captured buffer and pixel work on (enlarged).
+    MTL::Texture* const pxColour = Make(2, 1);
+    Set(pxColour, 0, 0, 0xFF000000u);
+    Set(pxColour, 1, 0, 0xFF808080u);
+    MTLFX::SpatialScaler* const pxScaler = Scaler(2, 1, 4, 1);
+    ASSERT_NE(pxScaler, nullptr);
+    pxScaler->setColorTexture(pxColour);
+    struct Case
+    {
+        bool bPixelWork;
+        bool bCapture;
+    };
+    Case const axCases[] = {{false, false}, {false, true}, {true, false}};
+    for (Case const& xCase : axCases)
+    {
+        MTL::CommandQueue::StandIn_SetPixelWork(xCase.bPixelWork);
+        MTL::CommandQueue::StandIn_KeepCommitted(xCase.bCapture);
+        bool const bScaled = xCase.bPixelWork || xCase.bCapture;
+        MTL::Texture* const pxOutput = Make(4, 1);
+        pxScaler->setOutputTexture(pxOutput);
+        MTL::CommandBuffer* const pxBuffer = m_pxQueue->commandBuffer();
+        unsigned const uEncodes = MTLFX::StandIn_EncodeCount();
+        unsigned const uPasses = MTL::CommandQueue::StandIn_PixelPassCount();
+        pxScaler->encodeToCommandBuffer(pxBuffer);
+        EXPECT_EQ(MTLFX::StandIn_EncodeCount(), uEncodes + 1);
+        ASSERT_EQ(pxBuffer->StandIn_CommandCount(), 1u);
+        EXPECT_EQ(pxBuffer->StandIn_Commands()[0].eKind, MTL::CommandKind::ExternalWork);
+        pxBuffer->commit();
+        EXPECT_EQ(pxBuffer->StandIn_DoesPixelWork(), bScaled) << xCase.bPixelWork << xCase.bCapture;
+        EXPECT_EQ(MTL::CommandQueue::StandIn_PixelPassCount(), uPasses + (bScaled ? 1u : 0u));
+        EXPECT_EQ(Get(pxOutput, 1, 0), bScaled ? 0xFF202020u : 0u) << xCase.bPixelWork << xCase.bCapture;
+        EXPECT_EQ(pxBuffer->status(), MTL::CommandBufferStatus::Completed);
+        pxBuffer->release();
+        MTL::CommandQueue::StandIn_KeepCommitted(false);
+        for (MTL::CommandBuffer* pxKept : MTL::CommandQueue::StandIn_TakeKept())
+            pxKept->release();
+    }
+    pxScaler->release();
 }
 }  // namespace MTLFX_SpatialScaler_Test

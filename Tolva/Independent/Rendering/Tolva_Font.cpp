@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Tolva_Font_Local
@@ -54,8 +55,31 @@ Tolva_Font_Glyph const* FindOnPage(Tolva_Font_GlyphPage const& rxPage, int iChar
     // An index from a page's range is taken only when it holds the character.
     return uAt < uCount && rxGlyphs[uAt].m_iCharacter == iCharacter ? &rxGlyphs[uAt] : nullptr;
 }
+
+// The slot of a kerning key in the width table's pairs: its own, or the
+// empty one where it would go.
+unsigned int PairSlot(Tolva_Font_WidthTable const& rxTable, unsigned int uKey)
+{
+    unsigned int uSlot = (uKey * 0x9E3779B1u) & rxTable.uPairMask;
+    while (rxTable.auPairKeys[uSlot] != 0 && rxTable.auPairKeys[uSlot] != uKey)
+        uSlot = (uSlot + 1) & rxTable.uPairMask;
+    return uSlot;
+}
+unsigned int PairKey(unsigned int uKerningIndex, unsigned int uNext)
+{
+    return (uKerningIndex << 16 | uNext) + 1u;
+}
 } // namespace
 } // namespace Tolva_Font_Local
+
+int Tolva_Font_WidthTable::FindPair(unsigned int uKerningIndex, wchar_t wcNext) const
+{
+    if (static_cast<unsigned long>(wcNext) > 0xFFFFu)
+        return 0;
+    unsigned int const uKey = Tolva_Font_Local::PairKey(uKerningIndex, static_cast<unsigned int>(wcNext));
+    unsigned int const uSlot = Tolva_Font_Local::PairSlot(*this, uKey);
+    return auPairKeys[uSlot] == uKey ? asPairAmounts[uSlot] : 0;
+}
 
 Tolva_Font_Glyph const* Tolva_Font::FindGlyph(int iCharacter, Tolva_Font_GlyphPage const** ppxPage) const
 {
@@ -196,6 +220,8 @@ void Tolva_Font::SetFontScale(float fScale)
             rxGlyph.m_fYOffset *= fScale;
         }
     }
+    if (m_pxWidthTable)
+        RebuildWidthTable();
 }
 
 void Tolva_Font::SetFontScaleOnly(float fScale)
@@ -215,4 +241,74 @@ void Tolva_Font::InitAsciiGlyphFastPath()
         m_apxFastPages[i - kiFirstFastCharacter] = pxPage;
     }
     m_bFastPathReady = true;
+    RebuildWidthTable();
+}
+
+void Tolva_Font::RebuildWidthTable()
+{
+    using Tolva_Font_Local::PairKey;
+    if (!m_pxWidthTable)
+        m_pxWidthTable = std::make_unique<Tolva_Font_WidthTable>();
+    Tolva_Font_WidthTable& rxTable = *m_pxWidthTable;
+    rxTable.pxPages = m_xPages.data();
+    rxTable.uPageCount = m_xPages.size();
+    rxTable.pusKerning = m_pusKerning.get();
+    rxTable.uKerningWords = m_uKerningWords;
+    std::vector<unsigned short> ausKerningIndices;
+    for (unsigned int u = 0; u < Tolva_Font_WidthTable::kuCount; ++u)
+    {
+        Tolva_Font_WidthTable::Entry& rxEntry = rxTable.axEntries[u];
+        rxEntry = Tolva_Font_WidthTable::Entry();
+        wchar_t wc = static_cast<wchar_t>(u);
+        // Line breaks measure nothing and take no spacing before them: the
+        // long way has the rules for them.
+        if (wc == 0 || wc == L'\n' || wc == L'\r' || !Tolva_Font_System::Project_LeavesCharacterToFont(wc))
+            continue;
+        Tolva_Font_Glyph const* const pxGlyph = GetGlyphData(wc, 0, nullptr, true, true);
+        // wc is now the character found (the replacement for a missing one),
+        // whose spacing the game would be asked for.
+        if (!pxGlyph || !Tolva_Font_System::Project_LeavesCharacterToFont(static_cast<wchar_t>(pxGlyph->m_iCharacter)))
+            continue;
+        rxEntry.pxGlyph = pxGlyph;
+        rxEntry.fWidth = pxGlyph->m_fWidth;
+        rxEntry.fSpacingAdjustment = pxGlyph->m_fSpacingAdjustment;
+        unsigned int const uIndex = pxGlyph->m_usKerningIndex;
+        if (m_pusKerning && uIndex != kusNoKerning && uIndex < m_uKerningWords)
+        {
+            rxEntry.usKerningIndex = static_cast<unsigned short>(uIndex);
+            ausKerningIndices.push_back(static_cast<unsigned short>(uIndex));
+        }
+    }
+    // The pairs of each kerning index the entries use, read as GetKerning
+    // reads them: the first pair of a character counts, a list running past
+    // the table ends at its last whole pair.
+    std::sort(ausKerningIndices.begin(), ausKerningIndices.end());
+    ausKerningIndices.erase(std::unique(ausKerningIndices.begin(), ausKerningIndices.end()), ausKerningIndices.end());
+    auto PairsInside = [this](unsigned int uIndex) {
+        unsigned int const uRoom = m_uKerningWords - uIndex - 1u;
+        return std::min<unsigned int>(m_pusKerning[uIndex], uRoom / 2u);
+    };
+    size_t uPairs = 0;
+    for (unsigned short const usIndex : ausKerningIndices)
+        uPairs += PairsInside(usIndex);
+    unsigned int uSlots = 1;
+    while (uSlots < 2 * uPairs)
+        uSlots *= 2;
+    rxTable.auPairKeys.assign(uSlots, 0u);
+    rxTable.asPairAmounts.assign(uSlots, 0);
+    rxTable.uPairMask = uSlots - 1;
+    for (unsigned short const usIndex : ausKerningIndices)
+    {
+        unsigned int const uCount = PairsInside(usIndex);
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            unsigned int const uAt = usIndex + 1u + 2u * u;
+            unsigned int const uKey = PairKey(usIndex, m_pusKerning[uAt]);
+            unsigned int const uSlot = Tolva_Font_Local::PairSlot(rxTable, uKey);
+            if (rxTable.auPairKeys[uSlot] == uKey)
+                continue;
+            rxTable.auPairKeys[uSlot] = uKey;
+            rxTable.asPairAmounts[uSlot] = static_cast<short>(m_pusKerning[uAt + 1]);
+        }
+    }
 }

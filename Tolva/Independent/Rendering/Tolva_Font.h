@@ -12,7 +12,12 @@
 // Kerning: at a glyph's kerning index stands its pair count n, then n pairs
 // of words (next character, signed amount in font units).
 //
+// Measuring takes the characters the font alone decides from a width table
+// (Tolva_Font_WidthTable) made when the font is set up and remade when its
+// glyphs, scale or kerning change.
+//
 // Threads: filled by the thread that loads archives; read by the main thread.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -38,6 +43,50 @@ struct Tolva_Font_GlyphPage
     int m_iLastCharacter = 0;
     unsigned int m_uTextureWidth = 0;
     unsigned int m_uTextureHeight = 0;
+};
+
+// What measuring needs of the characters 0 to kuCount - 1 that the font
+// alone decides (the game's hooks give them nothing), looked up once: the
+// glyph GetGlyphData gives (its replacement for a missing character), its
+// advance and spacing adjustment, and the kerning pairs of those glyphs.
+// Characters outside it, line breaks, characters without a glyph and those
+// the game takes over are measured the long way.
+struct Tolva_Font_WidthTable
+{
+    static constexpr unsigned int kuCount = 0x500; // Latin, Greek, Cyrillic
+
+    struct Entry
+    {
+        Tolva_Font_Glyph const* pxGlyph = nullptr; // null: not in the table
+        float fWidth = 0.0f;
+        float fSpacingAdjustment = 0.0f;
+        unsigned short usKerningIndex = 0xFFFF; // 0xFFFF: no pairs
+    };
+    // Null for a character the table does not hold.
+    Entry const* Find(wchar_t wc) const
+    {
+        Entry const* pxEntry = static_cast<unsigned long>(wc) < kuCount ? &axEntries[static_cast<unsigned int>(wc)] : nullptr;
+        return pxEntry && pxEntry->pxGlyph ? pxEntry : nullptr;
+    }
+    // Tolva_Font::GetKerning of the entry's glyph before wcNext.
+    int GetKerning(Entry const& rxEntry, wchar_t wcNext) const
+    {
+        return rxEntry.usKerningIndex == 0xFFFF ? 0 : FindPair(rxEntry.usKerningIndex, wcNext);
+    }
+    int FindPair(unsigned int uKerningIndex, wchar_t wcNext) const;
+
+    Entry axEntries[kuCount];
+    // Kerning amounts by (kerning index << 16 | next character) + 1, open
+    // addressing over a power-of-two table; 0 is an empty slot.
+    std::vector<unsigned int> auPairKeys;
+    std::vector<short> asPairAmounts;
+    unsigned int uPairMask = 0;
+    // What the font looked like when the table was made: a page or kerning
+    // table replaced since makes the table unusable until it is made again.
+    Tolva_Font_GlyphPage const* pxPages = nullptr;
+    size_t uPageCount = 0;
+    unsigned short const* pusKerning = nullptr;
+    unsigned int uKerningWords = 0;
 };
 
 class Tolva_Font
@@ -73,8 +122,24 @@ public:
     void SetFontScale(float fScale);
     // Only while the scale is 1.0: sets the scale and nothing else.
     void SetFontScaleOnly(float fScale);
-    // Fills the glyph and page tables of characters 32 to 124.
+    // Fills the glyph and page tables of characters 32 to 124, then makes
+    // the width table.
     void InitAsciiGlyphFastPath();
+    // The width table, made again from the pages and kerning as they are now.
+    // The font's own changes (InitAsciiGlyphFastPath, SetFontScale, the
+    // kerning Tolva_Font_System stores) remake it; code that edits glyphs or
+    // kerning words in place calls this afterwards.
+    void RebuildWidthTable();
+    // The width table; null before InitAsciiGlyphFastPath made one, and while
+    // the pages or the kerning table were replaced since it was made.
+    Tolva_Font_WidthTable const* GetWidthTable() const
+    {
+        Tolva_Font_WidthTable const* const pxTable = m_pxWidthTable.get();
+        return pxTable && pxTable->pxPages == m_xPages.data() && pxTable->uPageCount == m_xPages.size() &&
+                       pxTable->pusKerning == m_pusKerning.get() && pxTable->uKerningWords == m_uKerningWords
+                   ? pxTable
+                   : nullptr;
+    }
     bool IsFastPathReady() const { return m_bFastPathReady; }
     Tolva_Font_Glyph const* GetFastGlyph(int iCharacter) const
     {
@@ -115,4 +180,5 @@ private:
     Tolva_Font_Glyph const* m_apxFastGlyphs[kuFastCount] = {};
     Tolva_Font_GlyphPage const* m_apxFastPages[kuFastCount] = {};
     bool m_bFastPathReady = false;
+    std::unique_ptr<Tolva_Font_WidthTable> m_pxWidthTable;
 };

@@ -81,6 +81,8 @@ bool Tolva_Font_System::StoreKerningData(Tolva_Font const* pxFont, unsigned shor
             continue;
         pxStored->m_pusKerning.reset(pusData);
         pxStored->m_uKerningWords = uCount;
+        if (pxStored->IsFastPathReady())
+            pxStored->RebuildWidthTable();
         return true;
     }
     return false;

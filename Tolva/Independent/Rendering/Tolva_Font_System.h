@@ -305,6 +305,10 @@ public:
     static float Project_GetCharSpacing(wchar_t wcPrevious, wchar_t wcNext, float fScale);
     // Drawn in place of a character the font lacks; 0 for none.
     static wchar_t Project_GetUnsupportedGlyphReplacementCharacter();
+    // True when the three hooks above give wc nothing, now and later: no
+    // glyph, width 0 and spacing 0 beside any character. Measuring then
+    // takes wc from the font's width table (neutral: true for every one).
+    static bool Project_LeavesCharacterToFont(wchar_t wc);
     // Draws a character the game's glyph lookup took over (icons); true when drawn.
     static bool Project_PrintChar(Tolva_Bounding_Rectangle const& rxRect, uint32_t uColour, wchar_t wc, float fX,
                                   float fY, float fScale);

@@ -41,7 +41,7 @@ char const* SkipTags(char const* pc)
 }
 wchar_t const* SkipTags(wchar_t const* pwc)
 {
-    return Tolva_StringUtil::SkipInlineFormatting(pwc);
+    return *pwc == Tolva_StringUtil::INLINE_FORMAT_START ? Tolva_StringUtil::SkipInlineFormatting(pwc) : pwc;
 }
 
 // The width of wc, whose glyph (as looked up) is pxGlyph.
@@ -56,18 +56,26 @@ float CharWidth(wchar_t wc, Tolva_Font_Glyph const* pxGlyph, float fScale)
 }
 
 // The widest line of the text; wide and byte text differ only in how a
-// unit becomes a character and in tags.
+// unit becomes a character and in tags. A character the font's width table
+// holds costs a look in it; with the one before it held too, the spacing
+// between them is Tolva_Font_System::GetCharSpacing's sum from the table
+// (the game's part being 0), term for term, so the widths are the same.
 template <class C>
 float WidthOfString(C const* pText, float fScale, unsigned int uMaxChars, float fExtraSpacing, bool bIncludeDFEffects)
 {
+    using Entry = Tolva_Font_WidthTable::Entry;
     Tolva_Font const* pxFont = Tolva_Font_System::GetCurrentFont();
     if (!pText || !pxFont || !uMaxChars)
         return 0.0f;
+    Tolva_Font_WidthTable const* const pxTable = pxFont->GetWidthTable();
+    float const fExtra = fExtraSpacing * fScale;
+    float const fFontScale = pxFont->m_fFontScale;
     float fWidest = 0.0f;
     float fLine = 0.0f;
     bool bLineEmpty = true;
     wchar_t wcPrevious = 0;
     Tolva_Font_Glyph const* pxPrevious = nullptr;
+    Entry const* pxPreviousEntry = nullptr;
     auto CloseLine = [&]() {
         if (bIncludeDFEffects && !bLineEmpty)
             fLine += Tolva_Font_System::GetAdditionalWidthForDFEffects(wcPrevious, fScale);
@@ -87,6 +95,29 @@ float WidthOfString(C const* pText, float fScale, unsigned int uMaxChars, float 
             CloseLine();
             wcPrevious = wcText;
             pxPrevious = nullptr;
+            pxPreviousEntry = nullptr;
+            continue;
+        }
+        Entry const* const pxEntry = pxTable ? pxTable->Find(wcText) : nullptr;
+        if (pxEntry)
+        {
+            if (!bLineEmpty && wcPrevious != 0 && wcPrevious != L'\n')
+            {
+                if (pxPreviousEntry)
+                {
+                    float const fBase = -pxPreviousEntry->fSpacingAdjustment * fScale;
+                    float const fKerning =
+                        static_cast<float>(pxTable->GetKerning(*pxPreviousEntry, wcText)) * fScale * fFontScale;
+                    fLine += fBase + fKerning + 0.0f + fExtra;
+                }
+                else
+                    fLine += Tolva_Font_System::GetCharSpacing(pxFont, pxPrevious, wcText, fScale, fExtraSpacing);
+            }
+            fLine += pxEntry->fWidth * fScale;
+            bLineEmpty = false;
+            wcPrevious = wcText;
+            pxPrevious = pxEntry->pxGlyph;
+            pxPreviousEntry = pxEntry;
             continue;
         }
         wchar_t wc = wcText;
@@ -97,6 +128,7 @@ float WidthOfString(C const* pText, float fScale, unsigned int uMaxChars, float 
         bLineEmpty = false;
         wcPrevious = wcText;
         pxPrevious = pxGlyph;
+        pxPreviousEntry = nullptr;
     }
     CloseLine();
     return fWidest;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "StandIn/Metal/MTL_CommandQueue.h"
 #include "StandIn/Metal/MTL_Device.h"
 #include "StandIn/MetalFX/MTLFX_SpatialScaler.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
@@ -33,6 +34,7 @@ void ReleaseUpscalerAndMemory(mtl::Device* pxDevice)
     Tolva_RUVO_Graphics::Test_PostProcessingTargetSetupAt(1).Shutdown();
     Tolva_RUVO_Graphics::ClearResChangeCallbacks();
     MTLFX::StandIn_SetSupport(true, true);
+    MTL::CommandQueue::StandIn_SetPixelWork(false);
     if (pxDevice)
         pxDevice->HandleOutOfMemory();
     Tolva_RUVO::GetMemoryMgr()->ForceFreeQueuedDeletes();
@@ -126,6 +128,7 @@ TEST_F(Tolva_Apple_MetalFXTest, ScalerSizesFollowRenderScaleAndResolutionScale)
 
 TEST_F(Tolva_Apple_MetalFXTest, RenderEnlargesTheFrameAtOrder57)
 {
+    MTL::CommandQueue::StandIn_SetPixelWork(true);  // the output's pixels are read
     Size(16, 8, 0.5f);
     Tolva_MetalFX::Platform_Initialise();
     MTL::Texture* const pxInput = Texture(Tolva_RUVO_Graphics::GetPostProcessingTarget());

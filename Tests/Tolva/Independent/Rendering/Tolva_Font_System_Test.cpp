@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
 namespace Tolva_Font_System_Test
 {
 namespace TS = Tolva_Font_TestSupport;
@@ -150,6 +154,117 @@ TEST_F(Tolva_Font_SystemTest, StringWidthsAreTheWidestLine)
     FS::Test_Reset();
     TS::Store({TS::Page('A', 'A', {{'A', 10}})});
     EXPECT_EQ(FS::GetWidthOfString(L"AmA", 1.0f), 20.0f);
+}
+
+// The width of a text without tags from the per-character calls, summed as
+// the widest line: each character's width, and between two on a line the
+// spacing after the first's glyph.
+float CharacterByCharacter(wchar_t const* pwcText, float fScale, float fExtra)
+{
+    Tolva_Font const* const pxFont = FS::GetCurrentFont();
+    float fWidest = 0.0f, fLine = 0.0f;
+    Tolva_Font_Glyph const* pxPrevious = nullptr;
+    bool bLineEmpty = true;
+    for (wchar_t const* p = pwcText; *p; ++p)
+    {
+        if (*p == L'\n')
+        {
+            fWidest = std::max(fWidest, fLine);
+            fLine = 0.0f;
+            pxPrevious = nullptr;
+            bLineEmpty = true;
+            continue;
+        }
+        if (!bLineEmpty)
+            fLine += FS::GetCharSpacing(pxFont, pxPrevious, *p, fScale, fExtra);
+        fLine += FS::GetWidthOfChar(*p, fScale);
+        wchar_t wc = *p;
+        pxPrevious = pxFont->GetGlyphData(wc, 0, nullptr, true, true);
+        bLineEmpty = false;
+    }
+    return std::max(fWidest, fLine);
+}
+
+TEST_F(Tolva_Font_SystemTest, TableWidthsAreTheCharacterByCharacterWidths)
+{
+    // Uneven widths and adjustments (rounding shows), kerning on ASCII,
+    // Latin-1 and Cyrillic glyphs and on '?', a Latin-1 page with gaps (its
+    // missing characters measure as '?'), and a page past the table.
+    std::vector<Tolva_Font_GlyphPage> axPages;
+    axPages.push_back(TS::DensePage(32, 126, 0.0f));
+    for (Tolva_Font_Glyph& rxGlyph : axPages[0].m_xGlyphs)
+    {
+        rxGlyph.m_fWidth = 3.1f + 0.37f * static_cast<float>(rxGlyph.m_iCharacter % 11);
+        rxGlyph.m_fSpacingAdjustment = 0.13f * static_cast<float>(rxGlyph.m_iCharacter % 3);
+    }
+    axPages.push_back(TS::Page(0xC0, 0xFF, {{0xC0, 9.7f, 0.3f}, {0xE9, 6.35f, 0.1f}, {0xFF, 5.05f}}));
+    axPages.push_back(TS::Page(0x410, 0x416, {{0x410, 8.9f}, {0x416, 11.3f, 0.7f}}));
+    axPages.push_back(TS::Page(0x3041, 0x3042, {{0x3041, 12.1f, 0.2f}, {0x3042, 12.6f}}));
+    // Pairs: 'A' (V -3, A first +2 then a second A -7 that never counts),
+    // 'T' (o -2, 0x3041 -1), 0xE9 (A +4), 0x416 (0x410 -5), '?' (A -1).
+    std::vector<unsigned short> const ausKerning = {3, 'V', 0xFFFD, 'A', 2,    'A',    0xFFF9, 2,      'o', 0xFFFE,
+                                                    0x3041, 0xFFFF, 1,  'A', 4,      1,      0x410, 0xFFFB, 1, 'A',
+                                                    0xFFFF};
+    axPages[0].m_xGlyphs['A' - 32].m_usKerningIndex = 0;
+    axPages[0].m_xGlyphs['T' - 32].m_usKerningIndex = 7;
+    axPages[1].m_xGlyphs[1].m_usKerningIndex = 12;
+    axPages[2].m_xGlyphs[1].m_usKerningIndex = 15;
+    axPages[0].m_xGlyphs['?' - 32].m_usKerningIndex = 18;
+    ASSERT_GE(TS::Store(std::move(axPages), "\\fonts\\Uneven", ausKerning), 0);
+    Tolva_Font* const pxFont = FS::GetCurrentFont();
+    ASSERT_NE(pxFont->GetWidthTable(), nullptr);
+    pxFont->SetFontScaleOnly(1.25f);
+    wchar_t const* const apwcTexts[] = {
+        L"", L"A", L"AV", L"AVA", L"AA", L"To", L"Tom tom", L"The quick brown fox\nAVATAR\n",
+        L"\xE9" L"A\xE9", L"A\xE9", L"\xC1" L"A", L"\xC1\xC1", L"\xC0\xFF\xE9",  // 0xC1 is missing: '?'
+        L"\x416\x410\x416", L"A\x416" L"A", L"T\x3041", L"\x3041\x3042" L"A", L"A\x3041" L"A",
+        L"A\r\nV", L"A\rV", L"\r", L"\n\n", L"AV\x200E" L"A", L"A\x2603V", L"\x7F" L"A", L"~~",
+    };
+    for (float const fScale : {1.0f, 1.37f, 0.5f})
+        for (float const fExtra : {0.0f, 0.25f})
+            for (wchar_t const* pwcText : apwcTexts)
+                EXPECT_EQ(FS::GetWidthOfString(pwcText, fScale, ~0u, fExtra), CharacterByCharacter(pwcText, fScale, fExtra))
+                    << std::hex << static_cast<unsigned>(pwcText[0]) << " " << std::wcslen(pwcText) << std::dec
+                    << " x" << fScale << " +" << fExtra;
+    // Bytes are characters 0 to 255, and a limit cuts the text.
+    EXPECT_EQ(FS::GetWidthOfString("A\xE9" "A", 1.37f), CharacterByCharacter(L"A\xE9" L"A", 1.37f, 0.0f));
+    EXPECT_EQ(FS::GetWidthOfString(L"AVATAR", 1.0f, 3), CharacterByCharacter(L"AVA", 1.0f, 0.0f));
+    // A pinned pair: A (3.1 + 0.37 x 10) then V (3.1 + 0.37 x 9), the A's
+    // adjustment (0.13 x 2) off and -3 font units at a font scale of 1.25.
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 3.1f + 0.37f * 10.0f + (-0.26f + -3.75f + 0.0f + 0.0f) + (3.1f + 0.37f * 9.0f));
+}
+
+TEST_F(Tolva_Font_SystemTest, TheWidthTableFollowsTheFontsChanges)
+{
+    int const iHandle = TS::Store({TS::Page('?', '?', {{'?', 5}}), TS::Page('A', 'V', {{'A', 10, 0, 0}, {'V', 10}})});
+    Tolva_Font* const pxFont = FS::GetFont_Internal(iHandle);
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 20.0f);
+    // Kerning arrives after the font.
+    unsigned short* const pusKerning = new unsigned short[3]{1, 'V', 0xFFFD};
+    ASSERT_TRUE(FS::StoreKerningData(pxFont, pusKerning, 3));
+    EXPECT_NE(pxFont->GetWidthTable(), nullptr);  // made again with the pairs
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 17.0f);
+    // The scale multiplies the glyphs (and the kerning's font units).
+    pxFont->SetFontScale(2.0f);
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 34.0f);
+    // Glyphs edited in place, then the table made again.
+    pxFont->m_xPages[1].m_xGlyphs[1].m_fWidth = 4.0f;
+    pxFont->RebuildWidthTable();
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 18.0f);
+    EXPECT_EQ(FS::GetWidthOfString(L"VV", 1.0f), 8.0f);
+    // Pages replaced: the old table is not used, and setting the font up
+    // again makes one of the new pages.
+    std::vector<Tolva_Font_GlyphPage> axPages = {TS::Page('?', '?', {{'?', 5}}), TS::Page('A', 'A', {{'A', 7}})};
+    pxFont->m_xPages.swap(axPages);
+    EXPECT_EQ(pxFont->GetWidthTable(), nullptr);
+    pxFont->InitAsciiGlyphFastPath();
+    ASSERT_NE(pxFont->GetWidthTable(), nullptr);
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 12.0f);  // V is '?' now
+    // Unloaded: nothing to measure with.
+    FS::DestroyFont(iHandle);
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 0.0f);
+    TS::Store({TS::Page('A', 'V', {{'A', 3}, {'V', 4}})});
+    EXPECT_EQ(FS::GetWidthOfString(L"AV", 1.0f), 7.0f);
 }
 
 TEST_F(Tolva_Font_SystemTest, DistanceFieldEffectsPadTheLastCharacter)

@@ -445,3 +445,10 @@ wchar_t Tolva_Font_System::Project_GetUnsupportedGlyphReplacementCharacter()
 {
     return L'?';
 }
+
+// Only icon characters have glyphs and widths of the game's; spacing is
+// never the game's.
+bool Tolva_Font_System::Project_LeavesCharacterToFont(wchar_t wc)
+{
+    return !ZT_Font_System::IsIconCharacter(wc);
+}

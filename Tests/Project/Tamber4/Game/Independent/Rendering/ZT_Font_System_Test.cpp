@@ -160,6 +160,12 @@ TEST_F(ZT_FontSystemTest, IconsMeasureAtTheFontHeightAndKeepTheTileAspect)
         EXPECT_EQ(Tolva_Font_System::Project_GetGlyphData(wcNone, 0, nullptr, true), nullptr) << std::hex << static_cast<unsigned>(wcNone);
         EXPECT_FALSE(Tolva_Font_System::GetNextGlyphRequiresProjectRender()) << std::hex << static_cast<unsigned>(wcNone);
     }
+    // What measuring may take from the font's width table: every character
+    // but the icon ranges, registered or not.
+    for (unsigned int uIcon : {static_cast<unsigned int>(wcIcon), 0xE9F0u, 0xE813u, 0xE800u, 0xE97Fu, 0xE9FAu, 0xE9FCu})
+        EXPECT_FALSE(Tolva_Font_System::Project_LeavesCharacterToFont(static_cast<wchar_t>(uIcon))) << std::hex << uIcon;
+    for (unsigned int uPlain : {static_cast<unsigned int>(L'A'), static_cast<unsigned int>(L'?'), 0xE9u, 0x416u, 0xE000u, 0xE7FFu, 0xE980u})
+        EXPECT_TRUE(Tolva_Font_System::Project_LeavesCharacterToFont(static_cast<wchar_t>(uPlain))) << std::hex << uPlain;
 }
 
 TEST_F(ZT_FontSystemTest, IconsDrawAsWhiteTilesWithTheTextAlphaButNotInShadowPasses)
