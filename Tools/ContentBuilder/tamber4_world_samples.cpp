@@ -277,8 +277,10 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
-    Tolva_Skybox::s_bDrawClouds = false;
-    Tolva_Skybox::s_fSunStrength1 = 2.0f;
+    Tolva_Skybox::SetDrawClouds(false);
+    Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
+    xShader.m_fSunStrength1 = 2.0f;
+    Tolva_Skybox::SetShaderSettings(xShader);
     Tolva_Chunk_SkyBox_Shader::Create(out, 13);
     Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
 
@@ -510,7 +512,7 @@ int Check()
     Expect(Tolva_PFX_SourceTemplateStorage::GetResourceSet().GetOverride(Tolva_GetHashID("night"), kuSparkSource) == kuSparkSource + 1,
            "the sample particle override");
     Expect(!std::strcmp(Tolva_Skybox::GetTexture(5), "sky_face.dds") && !Tolva_Skybox::GetTexture(6)[0] &&
-               Tolva_Skybox::s_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
+               Tolva_Skybox::GetShaderSettings().m_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
            "the sample sky and world effect");
     Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 5 &&
                Tolva_PBRCubemapVolume_System::GetCubeMapIndexForPosition(Tolva_Vector_3(0.0f, 1.0f, 0.0f)) == 0,

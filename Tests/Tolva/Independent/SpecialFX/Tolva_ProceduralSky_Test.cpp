@@ -38,9 +38,7 @@ protected:
     {
         PS::Shutdown();
         PS::Test_Reset();
-        for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
-            Tolva_Skybox::SetTexture("", u);
-        Tolva_Skybox::s_bUseSkyboxTextures = false;
+        Tolva_Skybox::Test_Reset();
         Tolva_TimersTestAccess::SetGameTime(0.0f);
         Tolva_Texture_Management::Shutdown();
         Tolva_Photon_TestSupport::Fixture::TearDown();
@@ -184,7 +182,7 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyBoxRecordFollowsFromVersionTwo)
     Tolva_Skybox::SetObjectColours(1.0f, 2.0f, 3.0f);
     Tolva_Skybox::SetOrientationAroundYAxis(0.5f);
     Tolva_Skybox::SetRightTextureIsLeftUpsideDown(true);
-    Tolva_Skybox::s_bUseSkyboxTextures = true;
+    Tolva_Skybox::Test_SetUseSkyboxTextures(true);
     PS::Settings xSky;
     xSky.m_xNorthOrient = Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
     std::vector<unsigned char> const xV3 = Record(xSky, 3), xV2 = Record(xSky, 2), xV1 = Record(xSky, 1);
@@ -195,15 +193,18 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyBoxRecordFollowsFromVersionTwo)
         Tolva_Skybox::SetTexture("", u);
     Tolva_Skybox::SetColours(0.0f, 0.0f, 0.0f);
     Tolva_Skybox::SetRightTextureIsLeftUpsideDown(false);
-    Tolva_Skybox::s_bUseSkyboxTextures = false;
+    Tolva_Skybox::Test_SetUseSkyboxTextures(false);
     ASSERT_TRUE(Load(xV3, 3));
     EXPECT_STREQ(Tolva_Skybox::GetTexture(0), "front");
     EXPECT_STREQ(Tolva_Skybox::GetTexture(7), "cloud");
-    EXPECT_EQ(Tolva_Skybox::s_afColour[2], 30.0f);
-    EXPECT_EQ(Tolva_Skybox::s_afObjectColour[1], 2.0f);
-    EXPECT_EQ(Tolva_Skybox::s_fOrientation, 0.5f);
-    EXPECT_TRUE(Tolva_Skybox::s_bRightIsLeftUpsideDown);
-    EXPECT_TRUE(Tolva_Skybox::s_bUseSkyboxTextures);
+    float afColour[3], afObjectColour[3];
+    Tolva_Skybox::GetColours(afColour[0], afColour[1], afColour[2]);
+    Tolva_Skybox::GetObjectColours(afObjectColour[0], afObjectColour[1], afObjectColour[2]);
+    EXPECT_EQ(afColour[2], 30.0f);
+    EXPECT_EQ(afObjectColour[1], 2.0f);
+    EXPECT_EQ(Tolva_Skybox::GetOrientationAroundYAxis(), 0.5f);
+    EXPECT_TRUE(Tolva_Skybox::GetRightTextureIsLeftUpsideDown());
+    EXPECT_TRUE(Tolva_Skybox::GetUseSkyboxTextures());
     EXPECT_EQ(PS::GetNorthOrient()(0, 2), 1.0f) << "version 3 keeps north";
     ASSERT_TRUE(Load(xV2, 2));
     EXPECT_EQ(PS::GetNorthOrient()(0, 2), 0.0f) << "version 2 and older look north along z";
