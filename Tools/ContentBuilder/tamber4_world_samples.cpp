@@ -524,11 +524,11 @@ int Check()
     Expect(starts.size() == 2 && starts[0].m_afPosition[2] == 3.0f && starts[1].m_afOrientation[8] == -1.0f &&
                starts[1].m_uExtra == 1,
            "the sample start positions");
-    Expect(Tolva_AI_Navigation_System::s_fMaxWaypointRadius == 2.5f, "the sample waypointing settings");
-    Expect(Tolva_AI_Navigation_System::s_usNumWaypoints == 2 && Tolva_AI_Navigation_System::s_uNumConnections == 2 &&
-               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_usRadius100 == 250 &&
-               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_pxConnections->m_usTarget == 0 &&
-               !Tolva_AI_Navigation_System::s_xWaypointTree.IsEmpty(),
+    Expect(Tolva_AI_Navigation_System::GetMaxWaypointRadius() == 2.5f, "the sample waypointing settings");
+    Expect(Tolva_AI_Navigation_System::GetNumWaypoints() == 2 && Tolva_AI_Navigation_System::GetNumConnections() == 2 &&
+               Tolva_AI_Navigation_System::GetWaypointStorage()[1].m_usRadius100 == 250 &&
+               Tolva_AI_Navigation_System::GetWaypointStorage()[1].m_pxConnections->m_usTarget == 0 &&
+               !Tolva_AI_Navigation_System::GetWaypointTree().IsEmpty(),
            "the sample waypoint graph");
     Tolva_Audio_ReverbPreset const* reverb = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("courtyard"));
     Expect(reverb && reverb->m_afSecond[0] == 1.8f && reverb->m_iEighth == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,
