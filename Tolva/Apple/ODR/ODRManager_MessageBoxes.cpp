@@ -208,6 +208,13 @@ void ODRManager_Download_MessageBox::ClearSpeedStatistics()
     ODRManager::SetCurrentDownloadSpeed(0.0f);
 }
 
+void ODRManager_Download_MessageBox::Test_Reset()
+{
+    ClearSpeedStatistics();
+    s_bHasDownloaded = false;
+    s_eMsgBoxLastKnownConnection = 0;
+}
+
 bool ODRManager_Download_MessageBox::ShouldOpen()
 {
     int32_t const eState = ODRManager::GetState();

@@ -59,10 +59,8 @@ protected:
         NS::FileHandle::StandIn_SetWriteFaultAfter(-1);
         NS::BundleResourceRequest::StandIn_Reset();
         ODRManager::Test_Reset();
-        ODRManager_Download_MessageBox::ClearSpeedStatistics();
-        ODRManager_Download_MessageBox::s_bHasDownloaded = false;
-        ODRManager_Download_MessageBox::s_eMsgBoxLastKnownConnection = 0;
-        ODRManager_Request_Download_MessageBox::s_bSetDownloadSize = false;
+        ODRManager_Download_MessageBox::Test_Reset();
+        ODRManager_Request_Download_MessageBox::Test_Reset();
     }
 
     // Puts every file of a table in the cache root, as a finished copy would.
@@ -390,7 +388,7 @@ TEST_F(ODRManagerTest, LoadCommandRunsAfterACopyWithoutDownload)
     });
     ODRManager::SetLoadCommandCallbackType(1);
     ODRManager::SetState(ODRManager::ODR_STATE_COMPLETE);
-    ODRManager_Download_MessageBox::s_bHasDownloaded = true;
+    ODRManager_Download_MessageBox::Test_SetHasDownloaded(true);
     s_xODRManagerDownloadMsgBox.OnClose();   // a download was shown: no command
     s_xODRManagerDownloadMsgBox.OnClose();
     EXPECT_EQ(s_iStarts.load(), 1);
