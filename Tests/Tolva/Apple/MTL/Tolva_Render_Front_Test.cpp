@@ -80,11 +80,11 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 // buffer lists exist once the device does) and goes at the late shut-down.
 TEST_F(Tolva_Render_FrontTest, TheCoresEnvironmentRendererLivesFromStartUpToTheLateShutDown)
 {
-    EXPECT_NE(Tolva_RUVO_Environment_Renderer::g_pxOpaqueContext, nullptr);
-    EXPECT_NE(Tolva_RUVO_Environment_Renderer::g_pxTransparentContext, nullptr);
+    EXPECT_NE(Tolva_RUVO_Environment_Renderer::GetOpaqueContext(), nullptr);
+    EXPECT_NE(Tolva_RUVO_Environment_Renderer::GetTransparentContext(), nullptr);
     Tolva_Render::LateShutdown();
-    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::g_pxOpaqueContext, nullptr);
-    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::g_pxTransparentContext, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::GetOpaqueContext(), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::GetTransparentContext(), nullptr);
 }
 
 // Start-up leaves every pass switch on but foliage fade, whose switch is the

@@ -114,7 +114,7 @@ TEST_F(Tolva_RenderTest, CameraCopyIsValidUntilReset)
     EXPECT_EQ(x.m_uFrameNumber, 7u);
     EXPECT_EQ(x.m_uFrameNumberMod3, 1u);
     EXPECT_EQ(x.m_xCamera.m_xPosition, Tolva_Vector_3(4, 5, 6));
-    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     EXPECT_EQ(rxLinks.m_fNearClip, 0.5f);
     EXPECT_EQ(rxLinks.m_fFieldOfView, x.m_xCamera.m_fHalfVerticalFOV);
     EXPECT_EQ(rxLinks.m_fAspect, 1.3333334f);
