@@ -56,14 +56,14 @@ protected:
 
 TEST_F(Tolva_RenderTest, VideoModeNeedsBothSides)
 {
-    uint32_t const uWidth = Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth;
-    uint32_t const uHeight = Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight;
+    uint32_t const uWidth = Tolva_RUVO_SwapChain::GetRequestedSwapChainWidth();
+    uint32_t const uHeight = Tolva_RUVO_SwapChain::GetRequestedSwapChainHeight();
     EXPECT_FALSE(Tolva_Render::SetVideoMode(0, 720, false, 0, 0));
     EXPECT_FALSE(Tolva_Render::SetVideoMode(1280, 0, false, 0, 0));
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth, uWidth);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight, uHeight);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainWidth(), uWidth);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainHeight(), uHeight);
     EXPECT_TRUE(Tolva_Render::SetVideoMode(1280, 720, false, 0, 0));
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth, 1280u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainWidth(), 1280u);
     Tolva_RUVO_SwapChain::RequestSizeChange(uWidth, uHeight, 0, 0);
 }
 
