@@ -330,7 +330,7 @@ void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
 
 void ZT_Game_GameState_TerminatedRotate::Execute(float)
 {
-    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_ROTATING);
+    ZT_Core::SetPendingGameState(ZT_Core::GetRotatingState());
 }
 
 // ---- ZT_Game -------------------------------------------------------------

@@ -166,7 +166,7 @@ TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
                               Case{"checkpoint start, kept network", CHECKPOINT, true, true, 15}})
     {
         SCOPED_TRACE(xCase.szName);
-        ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_IN_GAME);
+        ZT_Core::SetPendingGameState(ZT_Core::GetInGameState());
         ASSERT_TRUE(ZT_Core::MainLoop());
         while (ZT_Game::GetGameState() != ZT_Game::GetPlayingState())
             ASSERT_TRUE(ZT_Core::MainLoop());
@@ -178,20 +178,20 @@ TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
 
         ASSERT_TRUE(ZT_Core::MainLoop());
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), xCase.uState);
-        EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_ROTATING);
+        EXPECT_EQ(ZT_Core::GetPendingGameState(), ZT_Core::GetRotatingState());
         EXPECT_TRUE(ZT_Game_Core::IsEmptyCheckPointBlock());
         EXPECT_EQ(ZT_Game::IsContinueFromCheckPoint(), xCase.bToCheckpoint);
         EXPECT_EQ(ZT_Game::HasError(), xCase.eCall != RELOAD);
 
         // The level machine stops; the network stays only when asked to.
         ASSERT_TRUE(ZT_Core::MainLoop());
-        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_ROTATING);
+        EXPECT_EQ(ZT_Core::GetGameState(), ZT_Core::GetRotatingState());
         EXPECT_FALSE(ZT_Game::IsInitialised());
         EXPECT_EQ(ZT_Core::IsNetworkInitialised(), xCase.bKeepNetwork);
 
         // And the level comes again from its loading state.
         ASSERT_TRUE(ZT_Core::MainLoop());
-        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_IN_GAME);
+        EXPECT_EQ(ZT_Core::GetGameState(), ZT_Core::GetInGameState());
         EXPECT_EQ(ZT_Game::GetGameState(), ZT_Game::GetLoadingState());
         EXPECT_TRUE(ZT_Core::IsNetworkInitialised());
         ASSERT_TRUE(ZT_Core::MainLoop());
@@ -235,7 +235,7 @@ TEST_F(ZT_GameTest, AWaitForTheOtherMachinesGivesUpAfter190Seconds)
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), xCase.uState);
         EXPECT_EQ(ZT_Game::GetNetworkDisconnectReason(), xCase.iReason);
         // A level that ended for good leaves for the front end.
-        EXPECT_EQ(ZT_Core::GetPendingGameState() == &ZT_Core::s_xZT_GAMESTATE_FRONT_END, xCase.uState == 11);
+        EXPECT_EQ(ZT_Core::GetPendingGameState() == ZT_Core::GetFrontEndState(), xCase.uState == 11);
         ZT_Game::Shutdown();
     }
 }
