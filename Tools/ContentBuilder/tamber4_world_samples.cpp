@@ -482,7 +482,7 @@ int Check()
     Tolva_Skybox::SetTexture("", 0);
     Tolva_Chunk_OcclusionMesh::RegisterHandlers();
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
-    Expect(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle >= 0, "Misc\\Shared.tlx opens");
+    Expect(Tolva_Shared_TLX_System::GetSharedTLXFileHandle() >= 0, "Misc\\Shared.tlx opens");
     Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\level.tlx"), "level.tlx loads");
 
     Tolva_Texture_Management::Texture const* rock =
