@@ -256,10 +256,10 @@ inline void StartLevel(char const* szLevel, unsigned int uFirstGuid, unsigned in
         return;
     }
     unsigned int uFrames = 0;
-    while (ZT_Game::GetGameState() != &ZT_Game::s_xZT_GAMESTATE_PLAYING && uFrames++ < kuMaxStartFrames)
+    while (ZT_Game::GetGameState() != ZT_Game::GetPlayingState() && uFrames++ < kuMaxStartFrames)
         if (!UI::StandIn_ShowFrame())
             break;
-    if (ZT_Game::GetGameState() != &ZT_Game::s_xZT_GAMESTATE_PLAYING)
+    if (ZT_Game::GetGameState() != ZT_Game::GetPlayingState())
     {
         x.szError = std::string("the level ") + szLevel + " does not play";
         return;

@@ -24,17 +24,17 @@ namespace bench_EnvironmentPass
 inline void MakeStrips(bench_MaterialScene& rxScene, uint32_t uStrips)
 {
     using Renderer = Tolva_RUVO_Environment_Renderer;
-    Renderer::g_uEnvPipe_AllowDecals = &rxScene.m_xPipeline;
+    Renderer::Test_SetAllowDecalsPipeline(&rxScene.m_xPipeline);
     std::vector<uint16_t> auIndices(uStrips * 6);
     for (uint32_t u = 0; u < auIndices.size(); ++u)
         auIndices[u] = static_cast<uint16_t>(u % 4);
     std::vector<unsigned char> aucVertices(uStrips * 4 * Renderer::kuVertexBytes, 1);
-    Renderer::g_puIndexBuffers.emplace_back(new mtl::Buffer(rxScene.m_xDevice, mtl::ResourceType::IndexBuffer,
-                                                            Renderer::kuSubResourceType, uint32_t(auIndices.size() * 2),
-                                                            auIndices.data()));
-    Renderer::g_puVertexBuffers.emplace_back(new mtl::Buffer(rxScene.m_xDevice, mtl::ResourceType::VertexBuffer,
-                                                             Renderer::kuSubResourceType, uint32_t(aucVertices.size()),
-                                                             aucVertices.data()));
+    Renderer::Test_AddBuffers(Renderer::BufferPtr(new mtl::Buffer(rxScene.m_xDevice, mtl::ResourceType::VertexBuffer,
+                                                                  Renderer::kuSubResourceType, uint32_t(aucVertices.size()),
+                                                                  aucVertices.data())),
+                              Renderer::BufferPtr(new mtl::Buffer(rxScene.m_xDevice, mtl::ResourceType::IndexBuffer,
+                                                                  Renderer::kuSubResourceType, uint32_t(auIndices.size() * 2),
+                                                                  auIndices.data())));
     for (uint32_t u = 0; u < uStrips; ++u)
     {
         Tolva_EnvironmentRenderer_Strip xStrip;
@@ -56,7 +56,7 @@ size_t Record(mtl::CommandBuffer& rxParent, bench_MaterialScene& rxScene, DrawSt
     rxParent.SubmitTargetSetup(rxScene.m_xSetup, 0, nullptr, true, false, false, false);
     mtl::ChildCommandBuffer xChild;
     rxParent.CreateChild(xChild, "Environment");
-    Tolva_RUVO_Environment_Renderer::s_xLinks.m_pxEnvironmentChild = &xChild;
+    Tolva_RUVO_Environment_Renderer::EditLinks().m_pxEnvironmentChild = &xChild;
     Front::Platform_PreRenderSetup(Front::TOLVA_ENV_RENDER_OPAQUE);
     Front::Platform_BindIndexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE);
     Front::Platform_BindVertexBuffer(0, Front::TOLVA_ENV_RENDER_OPAQUE, 0);
@@ -64,7 +64,7 @@ size_t Record(mtl::CommandBuffer& rxParent, bench_MaterialScene& rxScene, DrawSt
     Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_OPAQUE);
     xChild.EndChildEncoding();
     rxParent.EndRecording(false, false, false);
-    Tolva_RUVO_Environment_Renderer::s_xLinks.m_pxEnvironmentChild = nullptr;
+    Tolva_RUVO_Environment_Renderer::EditLinks().m_pxEnvironmentChild = nullptr;
     return rxParent.GetMTLCommandBuffer()->StandIn_CommandCount();
 }
 } // namespace bench_EnvironmentPass

@@ -52,7 +52,7 @@ struct Scene
     }
     static Tolva_Vector_3 Position(uint16_t usWaypoint)
     {
-        return Tolva_AI_Navigation_System::s_pxWaypointStorage[usWaypoint].GetPosition();
+        return Tolva_AI_Navigation_System::GetWaypointStorage()[usWaypoint].GetPosition();
     }
 };
 

@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         if (rxStrip.m_uVertexBuffer >= Renderer::GetNumVertexBuffers() ||
             rxStrip.m_uIndexBuffer >= Renderer::GetNumIndexBuffers())
             __builtin_trap();
-        mtl::Buffer const* pxVertices = Renderer::g_puVertexBuffers[rxStrip.m_uVertexBuffer].get();
-        mtl::Buffer const* pxIndices = Renderer::g_puIndexBuffers[rxStrip.m_uIndexBuffer].get();
+        mtl::Buffer const* pxVertices = Renderer::GetVertexBuffer(rxStrip.m_uVertexBuffer);
+        mtl::Buffer const* pxIndices = Renderer::GetIndexBuffer(rxStrip.m_uIndexBuffer);
         uint64_t const uVertexEnd = (uint64_t(rxStrip.m_uFirstVertex) + rxStrip.m_uVertexCount) * Renderer::kuVertexBytes;
         uint64_t const uIndexEnd = (uint64_t(rxStrip.m_uFirstIndex) + rxStrip.m_uIndexCount) * Renderer::kuIndexBytes;
         if (uVertexEnd > (pxVertices ? pxVertices->GetLength() : 0) || uIndexEnd > (pxIndices ? pxIndices->GetLength() : 0))

@@ -75,7 +75,7 @@ bool Read(Tolva_Chunk_Stream& rxStream)
     }
     static int const s_aiTypes[] = {0, 10, 11, 100};
     int const iType = s_aiTypes[(s_iKind - 1) % 4];
-    Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::s_pxThis;
+    Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::GetThis();
     std::unique_ptr<NavigationFunctorParams> pxParams(pxSystem->CreateNavigationFunctorParams(iType));
     std::unique_ptr<NavigationFunctorParams> pxBack(pxSystem->CreateNavigationFunctorParams(iType));
     return RoundTrip(

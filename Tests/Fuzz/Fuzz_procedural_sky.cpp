@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tests/Tolva/Independent/SpecialFX/Tolva_ProceduralSkyTestAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
-#include "Tolva/Independent/SpecialFX/Tolva_ProceduralSky.h"
 
 namespace Tolva_Fuzz_ProceduralSky
 {
@@ -16,17 +16,17 @@ bool Read(Tolva_Chunk_Stream& rxStream)
 {
     using PS = Tolva_ProceduralSky;
     // Markers a refused record must leave in place.
-    PS::s_fTurbidity = -123.0f;
-    PS::s_iSkyLayerCount = 0;
-    PS::s_bIsDay = true;
+    Tolva_ProceduralSkyTestAccess::SetTurbidity(-123.0f);
+    Tolva_ProceduralSkyTestAccess::SetSkyLayerCount(0);
+    PS::Test_SetIsDay(true);
     bool const bAccepted = PS::Load(rxStream, g_iVersion);
     if (bAccepted)
     {
-        if (g_iVersion < 0 || g_iVersion > PS::kiMaxVersion || PS::s_iSkyLayerCount < 0 ||
-            PS::s_iSkyLayerCount > PS::kiMaxSkyLayers)
+        if (g_iVersion < 0 || g_iVersion > PS::kiMaxVersion || PS::GetSkyLayerCount() < 0 ||
+            PS::GetSkyLayerCount() > PS::kiMaxSkyLayers)
             __builtin_trap();
     }
-    else if (PS::s_fTurbidity != -123.0f || PS::s_iSkyLayerCount != 0 || !PS::s_bIsDay)
+    else if (PS::GetTurbidity() != -123.0f || PS::GetSkyLayerCount() != 0 || !PS::IsDay())
         __builtin_trap();
     return bAccepted;
 }

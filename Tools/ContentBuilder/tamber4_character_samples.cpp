@@ -409,7 +409,7 @@ int Check()
     Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 0);
     s_uCharacterRecords = 0;
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    unsigned int const uWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
+    unsigned int const uWaypoints = Tolva_AI_Navigation_System::GetNumWaypoints();
     unsigned int const uTrees = Kovo_BehaviourTree_System::GetNumBTs();
     unsigned int uGraph = 0;
     bool const bGraph = Tolva_Animation_Layer_System::FindFullBodyIndex(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), uGraph) &&

@@ -412,8 +412,8 @@ int Check()
     Tolva_Chunk_Sky::RegisterHandlers();
     bool const bSkyLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     Tolva_ProceduralSky::UpdateConstants();
-    bool const bSkyOk = bSkyLoaded && Tolva_ProceduralSky::s_bIsDay && Tolva_ProceduralSky::s_fTurbidity == kfSkyTurbidity &&
-                        Tolva_ProceduralSky::s_xSunDir.y > 0.5f;
+    bool const bSkyOk = bSkyLoaded && Tolva_ProceduralSky::IsDay() && Tolva_ProceduralSky::GetTurbidity() == kfSkyTurbidity &&
+                        Tolva_ProceduralSky::GetSunDir().y > 0.5f;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s", bSkyOk ? "has its sky and sun" : "HAS NO sky or sun");
     iFailures += bSkyOk ? 0 : 1;
     Tolva_ProceduralSky::Test_Reset();

@@ -140,7 +140,7 @@ int Check()
     Expect(iFailures,
            pxSfx && pxUI && pxSfx->GetOutput() == Tolva_Sound_Mixer_System::FindChannelInternal(Tolva_GetHashID("master")) &&
                pxSfx->GetSettings().m_fVolume == 0.8f && pxUI->IsCodeControlled() && pxUI->GetSettings().m_fVolume == 1.0f &&
-               Tolva_Sound_Mixer_System::s_pxInstance->m_fMasterVolume == 0.9f &&
+               Tolva_Sound_Mixer_System::GetInstance()->m_fMasterVolume == 0.9f &&
                Tolva_Sound_Mixer_System::FindMasterEQParams(Tolva_GetHashID("tv")) &&
                Tolva_Sound_Mixer_System::GetMusicChannel() == Tolva_GetHashID("sfx"),
            "the sample mixer");

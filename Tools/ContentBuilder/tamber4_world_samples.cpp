@@ -277,8 +277,10 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
-    Tolva_Skybox::s_bDrawClouds = false;
-    Tolva_Skybox::s_fSunStrength1 = 2.0f;
+    Tolva_Skybox::SetDrawClouds(false);
+    Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
+    xShader.m_fSunStrength1 = 2.0f;
+    Tolva_Skybox::SetShaderSettings(xShader);
     Tolva_Chunk_SkyBox_Shader::Create(out, 13);
     Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
 
@@ -480,7 +482,7 @@ int Check()
     Tolva_Skybox::SetTexture("", 0);
     Tolva_Chunk_OcclusionMesh::RegisterHandlers();
     Tolva_Shared_TLX_System::Initialise("Misc\\Shared.tlx", "Misc\\SharedPatch.tlx");
-    Expect(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle >= 0, "Misc\\Shared.tlx opens");
+    Expect(Tolva_Shared_TLX_System::GetSharedTLXFileHandle() >= 0, "Misc\\Shared.tlx opens");
     Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\level.tlx"), "level.tlx loads");
 
     Tolva_Texture_Management::Texture const* rock =
@@ -510,7 +512,7 @@ int Check()
     Expect(Tolva_PFX_SourceTemplateStorage::GetResourceSet().GetOverride(Tolva_GetHashID("night"), kuSparkSource) == kuSparkSource + 1,
            "the sample particle override");
     Expect(!std::strcmp(Tolva_Skybox::GetTexture(5), "sky_face.dds") && !Tolva_Skybox::GetTexture(6)[0] &&
-               Tolva_Skybox::s_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
+               Tolva_Skybox::GetShaderSettings().m_fSunStrength1 == 2.0f && Tolva_EffectVolume_System::s_uWorldFSFX == kuWorldEffect,
            "the sample sky and world effect");
     Expect(Tolva_PBRCubemapVolume_System::s_xVolumes.size() == 1 && Tolva_PBRCubemapVolume_System::s_uNumMips == 5 &&
                Tolva_PBRCubemapVolume_System::GetCubeMapIndexForPosition(Tolva_Vector_3(0.0f, 1.0f, 0.0f)) == 0,
@@ -522,11 +524,11 @@ int Check()
     Expect(starts.size() == 2 && starts[0].m_afPosition[2] == 3.0f && starts[1].m_afOrientation[8] == -1.0f &&
                starts[1].m_uExtra == 1,
            "the sample start positions");
-    Expect(Tolva_AI_Navigation_System::s_fMaxWaypointRadius == 2.5f, "the sample waypointing settings");
-    Expect(Tolva_AI_Navigation_System::s_usNumWaypoints == 2 && Tolva_AI_Navigation_System::s_uNumConnections == 2 &&
-               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_usRadius100 == 250 &&
-               Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_pxConnections->m_usTarget == 0 &&
-               !Tolva_AI_Navigation_System::s_xWaypointTree.IsEmpty(),
+    Expect(Tolva_AI_Navigation_System::GetMaxWaypointRadius() == 2.5f, "the sample waypointing settings");
+    Expect(Tolva_AI_Navigation_System::GetNumWaypoints() == 2 && Tolva_AI_Navigation_System::GetNumConnections() == 2 &&
+               Tolva_AI_Navigation_System::GetWaypointStorage()[1].m_usRadius100 == 250 &&
+               Tolva_AI_Navigation_System::GetWaypointStorage()[1].m_pxConnections->m_usTarget == 0 &&
+               !Tolva_AI_Navigation_System::GetWaypointTree().IsEmpty(),
            "the sample waypoint graph");
     Tolva_Audio_ReverbPreset const* reverb = Tolva_Audio_ReverbManagement::FindReverb(Tolva_GetHashID("courtyard"));
     Expect(reverb && reverb->m_afSecond[0] == 1.8f && reverb->m_iEighth == 3 && Tolva_Sound_Event_System::s_uDefaultMaxInstances == 24,

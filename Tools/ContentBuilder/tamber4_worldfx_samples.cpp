@@ -234,9 +234,9 @@ int CheckLevelChunks()
             ++failures;
         }
     };
-    Expect(Tolva_Attractor_System::s_iNumCompiledAttractors == 2 && Tolva_Attractor_System::s_iNumRelativeAttractors == 1 &&
-               Tolva_Attractor_System::s_pxCompiledAttractors[1].m_uInitialState == 3 &&
-               Tolva_Attractor_System::s_xCompiledBounds.size() == 2,
+    Expect(Tolva_Attractor_System::GetNumCompiledAttractors() == 2 && Tolva_Attractor_System::GetNumRelativeAttractors() == 1 &&
+               Tolva_Attractor_System::GetCompiledAttractors()[1].m_uInitialState == 3 &&
+               Tolva_Attractor_System::GetCompiledBounds().size() == 2,
            "the sample attractors");
     Tolva_StaticCorona const* lamp = Tolva_StaticCorona_System::s_xHandler.GetCorona(0);
     Expect(Tolva_StaticCorona_System::s_xHandler.GetNumSlots() == 2 && lamp && lamp->m_bShown && lamp->m_iTextureIndex >= 0 &&

@@ -386,7 +386,7 @@ float Kovo_ChooseNode_ScoreItem_LOF::ScoreNode(Kovo_Behaviour const&, Kovo_Choos
         Tolva_AI_Navigation_System::GetNearestWaypointID(rxCandidate.m_xPosition, Tolva_Navigation::s_xDefaultTestParams);
     if (usWaypoint == Tolva_AI_LOFData::kuNoWaypoint)
         return kfDrop;
-    Tolva_AI_LOFData const* pxLOF = Tolva_AI_Navigation_System::s_pxLOFData;
+    Tolva_AI_LOFData const* pxLOF = Tolva_AI_Navigation_System::GetLOFData();
     bool const bLineOfFire = !pxLOF || !pxLOF->HasCoverFrom(usWaypoint, m_usTargetWaypoint);
     return bLineOfFire == m_bWantLineOfFire ? kfKeep : kfDrop;
 }

@@ -1,5 +1,6 @@
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_WorldFx.h"
 
+#include "Tests/Tolva/Independent/Sound/Tolva_Dynamic_Music_SystemTestAccess.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_EntityRelative.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
@@ -174,9 +175,9 @@ Bytes MusicState()
     auto pxActive = std::make_unique<Tolva_Dynamic_Music_ActiveTrack>();
     pxActive->m_pxTrackData = pxTrack;
     pxActive->m_iSeekState = 1;
-    Tolva_Dynamic_Music_System::s_pxActiveTracks[0] = std::move(pxActive);
-    Tolva_Dynamic_Music_System::s_pxCurrentTrigger = std::make_unique<Tolva_Dynamic_Music_ActiveTrigger>();
-    Tolva_Dynamic_Music_System::s_xActiveTriggerList.push_back({false, 0xA1u, -1.0f});
+    Tolva_Dynamic_Music_SystemTestAccess::SetActiveTrack(0, std::move(pxActive));
+    Tolva_Dynamic_Music_SystemTestAccess::SetCurrentTrigger(std::make_unique<Tolva_Dynamic_Music_ActiveTrigger>());
+    Tolva_Dynamic_Music_SystemTestAccess::QueueTrigger({false, 0xA1u, -1.0f});
     auto pxPreset = std::make_unique<Tolva_DMS_Automation_Preset>();
     pxPreset->CreateNode(Tolva_FlowGraph_ActivateTriggerNode::kuTypeHash);
     Tolva_DMS_Automation::AddPreset(0x51u, std::move(pxPreset));

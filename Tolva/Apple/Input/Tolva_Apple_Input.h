@@ -27,6 +27,15 @@ public:
     // (the stick then lets go: the touch goes to the on-screen button).
     static bool CheckCursorPositionAgainstVirtualThumbstick(bool bHoldTypeWhileHeld);
 
+    // The controllers made by Initialise (null before it and after Shutdown).
+    static Tolva_Apple_Input_Controller* GetTouchController() { return s_pxTouchController; }
+    static Tolva_Controller* GetGamepad() { return s_pxGamepad; }
+    static Tolva_Controller_VirtualThumbstick* GetThumbstick1() { return s_pxThumbstick1; }
+    static Tolva_Controller_VirtualThumbstick* GetThumbstick2() { return s_pxThumbstick2; }
+    static Tolva_Controller* GetKeyboardMouse() { return s_pxKeyboardMouse; }
+    static bool IsInitialised() { return s_bInitialised; }
+
+private:
     static bool s_bInitialised;
     static bool s_bSearchForNewControllers;
     static Tolva_Apple_Input_Controller* s_pxTouchController;

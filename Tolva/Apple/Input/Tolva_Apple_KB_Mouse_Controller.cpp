@@ -98,13 +98,13 @@ void Tolva_Apple_KB_Mouse_Controller::RestoreVKCodeLookup()
 Tolva_Apple_KB_Mouse_Controller::Tolva_Apple_KB_Mouse_Controller(unsigned int uControllerIndex)
     : Tolva_Controller(uControllerIndex, kuNumKeys, 0)
 {
-    Tolva_Mouse::s_xMouse.Initialise();
+    Tolva_Mouse::GetMouse().Initialise();
     ResetKeyStates();
 }
 
 Tolva_Apple_KB_Mouse_Controller::~Tolva_Apple_KB_Mouse_Controller()
 {
-    Tolva_Mouse::s_xMouse.Shutdown();
+    Tolva_Mouse::GetMouse().Shutdown();
 }
 
 bool Tolva_Apple_KB_Mouse_Controller::GetRelatedAxisPair(unsigned int uKey, unsigned int& ruFirst,
@@ -301,14 +301,14 @@ void Tolva_Apple_KB_Mouse_Controller::UpdateMouse()
     float afMovement[3] = {};
     bool abButtons[Tolva_Mouse::kuNumButtons] = {};
     float afPosition[2] = {};
-    Tolva_Mouse::s_xMouse.Update(afMovement, abButtons, afPosition);
+    Tolva_Mouse::GetMouse().Update(afMovement, abButtons, afPosition);
 
     // Without mouse events the shared cursor is left to the touch screen.
     bool bReported = afMovement[0] != 0.0f || afMovement[1] != 0.0f || afMovement[2] != 0.0f;
     for (bool bButton : abButtons)
         bReported = bReported || bButton;
     unsigned int const uCursor = Tolva_Cursor::GetCursorIndex();
-    if (Tolva_Mouse::s_bRestrictWindowsCursorToWindow && !Tolva_Mouse::s_bUseWindowsCursor)
+    if (Tolva_Mouse::GetRestrictWindowsCursorToWindow() && !Tolva_Mouse::GetUseWindowsCursor())
         Tolva_Cursor::Update(afMovement[0], afMovement[1], uCursor);
     else if (!bReported || (uCursor < Tolva_Cursor::kuNumCursors && !Tolva_Cursor::GetCursorPosInfo(uCursor).m_bActive))
         Tolva_Cursor::Update(0.0f, 0.0f, uCursor);
@@ -320,15 +320,14 @@ void Tolva_Apple_KB_Mouse_Controller::UpdateMouse()
     for (unsigned int uButton = 5; uButton < 8; ++uButton)
         SetKeyValue(269 + (uButton - 5), abButtons[uButton] ? 1.0f : 0.0f);
     bool const bSwapped = Tolva_Mouse::GetSwapMouseButtons();
-    SetKeyValue(bSwapped ? 262 : 261, Tolva_Mouse::s_bDoubleClickLeft ? 1.0f : 0.0f);
-    SetKeyValue(bSwapped ? 261 : 262, Tolva_Mouse::s_bDoubleClickRight ? 1.0f : 0.0f);
-    Tolva_Mouse::s_bDoubleClickLeft = false;
-    Tolva_Mouse::s_bDoubleClickRight = false;
+    SetKeyValue(bSwapped ? 262 : 261, Tolva_Mouse::GetDoubleClickLeft() ? 1.0f : 0.0f);
+    SetKeyValue(bSwapped ? 261 : 262, Tolva_Mouse::GetDoubleClickRight() ? 1.0f : 0.0f);
+    Tolva_Mouse::SetDoubleClicks(false, false);
 
     float const fFrameTime = Tolva_Timers::GetFrameTime() > 0.0f ? Tolva_Timers::GetFrameTime() : 1.0f;
-    float const fX = afMovement[0] * Tolva_Mouse::s_fMouseXSpeed / fFrameTime;
-    float const fY = afMovement[1] * Tolva_Mouse::s_fMouseYSpeed / fFrameTime;
-    float fZ = afMovement[2] * Tolva_Mouse::s_fMouseZSpeed / fFrameTime;
+    float const fX = afMovement[0] * Tolva_Mouse::GetMouseXSpeed() / fFrameTime;
+    float const fY = afMovement[1] * Tolva_Mouse::GetMouseYSpeed() / fFrameTime;
+    float fZ = afMovement[2] * Tolva_Mouse::GetMouseZSpeed() / fFrameTime;
     fZ = fZ < -1.0f ? -1.0f : fZ > 1.0f ? 1.0f : fZ;
     SetKeyValue(268, fX > 0.0f ? fX : 0.0f);
     SetKeyValue(267, fX < 0.0f ? -fX : 0.0f);
@@ -385,6 +384,19 @@ bool Tolva_Mouse::SetMouseButtonRemap(unsigned int uButton, unsigned int uTarget
     return true;
 }
 
+void Tolva_Mouse::Test_Reset()
+{
+    s_bUseWindowsCursor = false;
+    s_bRestrictWindowsCursorToWindow = false;
+    s_bIgnoreNextFramesInput = false;
+    s_bIgnoreAlreadyHeldButtons = true;
+    unsigned int const auRemap[kuNumButtons] = {0, 1, 2, 3, 4, 0, 0, 0};
+    for (unsigned int u = 0; u < kuNumButtons; ++u)
+        g_auMouseButtonRemap[u] = auRemap[u];
+    SetMouseSpeeds(0.0005f, 0.0005f, 5.0f);
+    SetDoubleClicks(false, false);
+}
+
 void Tolva_Mouse::SetUseWindowsCursor(bool bUse)
 {
     s_bUseWindowsCursor = bUse;
@@ -400,8 +412,8 @@ bool ToViewport(float fX, float fY, float fContentWidth, float fContentHeight)
         return false;
     float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
     float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
-    Tolva_Mouse::s_xMouse.m_fX = fX * fWidth / fContentWidth;
-    Tolva_Mouse::s_xMouse.m_fY = fHeight - fY * fHeight / fContentHeight;
+    Tolva_Mouse::GetMouse().m_fX = fX * fWidth / fContentWidth;
+    Tolva_Mouse::GetMouse().m_fY = fHeight - fY * fHeight / fContentHeight;
     return true;
 }
 } // namespace
@@ -410,14 +422,14 @@ void Tolva_Apple_Mouse::MouseDown(unsigned int uButton, float fX, float fY, floa
 {
     if (!ToViewport(fX, fY, fContentWidth, fContentHeight) || uButton >= Tolva_Mouse::kuNumButtons)
         return;
-    Tolva_Mouse::s_xMouse.m_uButtons |= 1u << uButton;
+    Tolva_Mouse::GetMouse().m_uButtons |= 1u << uButton;
 }
 
 void Tolva_Apple_Mouse::MouseUp(unsigned int uButton, float fX, float fY, float fContentWidth, float fContentHeight)
 {
     if (!ToViewport(fX, fY, fContentWidth, fContentHeight) || uButton >= Tolva_Mouse::kuNumButtons)
         return;
-    Tolva_Mouse::s_xMouse.m_uButtons &= ~((1u << uButton) | 1u);
+    Tolva_Mouse::GetMouse().m_uButtons &= ~((1u << uButton) | 1u);
 }
 
 void Tolva_Apple_Mouse::MouseMoved(float fX, float fY, float fDeltaX, float fDeltaY, float fContentWidth,
@@ -425,13 +437,13 @@ void Tolva_Apple_Mouse::MouseMoved(float fX, float fY, float fDeltaX, float fDel
 {
     if (!ToViewport(fX, fY, fContentWidth, fContentHeight))
         return;
-    Tolva_Mouse::s_xMouse.m_fMoveX += fDeltaX;
-    Tolva_Mouse::s_xMouse.m_fMoveY += fDeltaY;
+    Tolva_Mouse::GetMouse().m_fMoveX += fDeltaX;
+    Tolva_Mouse::GetMouse().m_fMoveY += fDeltaY;
 }
 
 void Tolva_Apple_Mouse::ScrollWheel(float fDeltaZ)
 {
-    Tolva_Mouse::s_xMouse.m_fWheel += fDeltaZ;
+    Tolva_Mouse::GetMouse().m_fWheel += fDeltaZ;
 }
 
 int Tolva_Apple_SWKBD::GetStatus()

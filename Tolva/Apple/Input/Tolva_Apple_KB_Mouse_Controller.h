@@ -56,6 +56,9 @@ public:
     // Back to the key-to-character table a process starts with (tests).
     static void RestoreVKCodeLookup();
 
+    static unsigned char const aucTOLVA_PC_SPECIALCHARVKCODES[kuNumSpecialKeys];
+
+private:
     static uint32_t g_keyStates[kuNumVirtualKeys];
     static unsigned char s_aucVK_Buffer[kuBufferSize];
     static unsigned int s_uVK_BufferIndex;
@@ -63,9 +66,7 @@ public:
     static unsigned int s_uVK_BufferIndex_Unicode;
     static wchar_t s_awcVKCodeLookup[kuNumVirtualKeys];
     static bool s_bVKCodeLookupUsed;
-    static unsigned char const aucTOLVA_PC_SPECIALCHARVKCODES[kuNumSpecialKeys];
 
-private:
     void UpdateMouse();
 
     uint32_t m_uReserved = 0;

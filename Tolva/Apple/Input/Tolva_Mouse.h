@@ -36,6 +36,42 @@ public:
     float m_fMoveY = 0.0f;
     float m_fWheel = 0.0f;
 
+    // The one mouse: the controller updates it, the event sink fills it.
+    static Tolva_Mouse& GetMouse() { return s_xMouse; }
+    static bool GetUseWindowsCursor() { return s_bUseWindowsCursor; }
+    static bool GetRestrictWindowsCursorToWindow() { return s_bRestrictWindowsCursorToWindow; }
+    // The next update reports nothing (and, with already-held buttons
+    // ignored, drops the buttons held).
+    static bool GetIgnoreNextFramesInput() { return s_bIgnoreNextFramesInput; }
+    static void SetIgnoreNextFramesInput(bool bIgnore) { s_bIgnoreNextFramesInput = bIgnore; }
+    static bool GetIgnoreAlreadyHeldButtons() { return s_bIgnoreAlreadyHeldButtons; }
+    static void SetIgnoreAlreadyHeldButtons(bool bIgnore) { s_bIgnoreAlreadyHeldButtons = bIgnore; }
+    // The button uButton (below kuNumButtons) reports as.
+    static unsigned int GetMouseButtonRemap(unsigned int uButton) { return g_auMouseButtonRemap[uButton]; }
+    // Movement to key values: per point and second (x, y), per wheel step
+    // and second (z).
+    static float GetMouseXSpeed() { return s_fMouseXSpeed; }
+    static float GetMouseYSpeed() { return s_fMouseYSpeed; }
+    static float GetMouseZSpeed() { return s_fMouseZSpeed; }
+    static void SetMouseSpeeds(float fX, float fY, float fZ)
+    {
+        s_fMouseXSpeed = fX;
+        s_fMouseYSpeed = fY;
+        s_fMouseZSpeed = fZ;
+    }
+    // Double clicks since the controller's last update (it clears them).
+    static bool GetDoubleClickLeft() { return s_bDoubleClickLeft; }
+    static bool GetDoubleClickRight() { return s_bDoubleClickRight; }
+    static void SetDoubleClicks(bool bLeft, bool bRight)
+    {
+        s_bDoubleClickLeft = bLeft;
+        s_bDoubleClickRight = bRight;
+    }
+    // Tests only: the mouse's statics as a fresh process has them (the
+    // instance's event state is left to its owner).
+    static void Test_Reset();
+
+private:
     static Tolva_Mouse s_xMouse;
     static bool s_bUseWindowsCursor;
     static bool s_bRestrictWindowsCursorToWindow;

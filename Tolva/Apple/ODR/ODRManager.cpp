@@ -114,12 +114,12 @@ void RequestDownload(uint32_t eType)
     ODRManager::SetDownloadAsset(eType);
     if (ODRManager::AssetsReady(eType, 0, nullptr))
     {
-        ODRManager::s_bDownloadAssetRequested.store(true);
+        ODRManager::SetDownloadAssetRequested(true);
         ODRManager::StartDownloadThread("ODR Download");
     }
     else
     {
-        ODRManager::s_bDownloadMenuRequested.store(true);
+        ODRManager::SetDownloadMenuRequested(true);
     }
 }
 
@@ -497,6 +497,20 @@ void ODRManager::Reset()
     // A download in flight leaves at its next step.
     s_uDownloadGeneration.fetch_add(1);
     ResetRecord();
+}
+
+void ODRManager::Test_Reset()
+{
+    Reset();
+    s_peDownloadRequestAssetType.store(RESOURCE_ASSET_INITIAL_INSTALL);
+    s_bDownloadMenuRequested.store(false);
+    s_bDownloadAssetRequested.store(false);
+    s_bCellularDownloadConfirmed.store(false);
+    s_ulMasterDownloadSize.store(0);
+    s_eManagerLastKnownConnection.store(0);
+    s_eLoadCommandCallbackType.store(0);
+    s_pfnEndProgram = &ODRManager_Local::EndProgram;
+    s_pfnGetConnectionType = &ODRManager_Local::PlatformConnectionType;
 }
 
 void ODRManager::StopDownload()

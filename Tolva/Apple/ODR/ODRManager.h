@@ -128,22 +128,44 @@ public:
         std::atomic<uint64_t> ulDone{0};
     };
 
-    static std::atomic<uint32_t> s_peDownloadRequestAssetType;
-    static std::atomic<bool> s_bDownloadMenuRequested;
-    static std::atomic<bool> s_bDownloadAssetRequested;
-    static std::atomic<bool> s_bCellularDownloadConfirmed;
-    static std::atomic<uint64_t> s_ulMasterDownloadSize;
-    static std::atomic<uint64_t> s_ulCurrentDownloadSize;
-    static std::atomic<float> s_fCurrentDownloadSpeed;
-    static std::atomic<uint32_t> s_eManagerLastKnownConnection;
+    // The download flow's requests and figures, read and set by the download
+    // message boxes (any thread).
+    static bool IsDownloadMenuRequested() { return s_bDownloadMenuRequested.load(); }
+    static void SetDownloadMenuRequested(bool bRequested) { s_bDownloadMenuRequested.store(bRequested); }
+    static bool IsDownloadAssetRequested() { return s_bDownloadAssetRequested.load(); }
+    static void SetDownloadAssetRequested(bool bRequested) { s_bDownloadAssetRequested.store(bRequested); }
+    static bool IsCellularDownloadConfirmed() { return s_bCellularDownloadConfirmed.load(); }
+    static void SetCellularDownloadConfirmed(bool bConfirmed) { s_bCellularDownloadConfirmed.store(bConfirmed); }
+    // Bytes of the whole download, and of it done so far.
+    static uint64_t GetMasterDownloadSize() { return s_ulMasterDownloadSize.load(); }
+    static void SetMasterDownloadSize(uint64_t ulBytes) { s_ulMasterDownloadSize.store(ulBytes); }
+    static uint64_t GetCurrentDownloadSize() { return s_ulCurrentDownloadSize.load(); }
+    static void AddCurrentDownloadSize(uint64_t ulBytes) { s_ulCurrentDownloadSize.fetch_add(ulBytes); }
+    // Bytes per second (0 until measured).
+    static float GetCurrentDownloadSpeed() { return s_fCurrentDownloadSpeed.load(); }
+    static void SetCurrentDownloadSpeed(float fBytesPerSecond) { s_fCurrentDownloadSpeed.store(fBytesPerSecond); }
+    // The connection type the download thread saw last.
+    static uint32_t GetManagerLastKnownConnection() { return s_eManagerLastKnownConnection.load(); }
     // 0, or 1 to 3: the load command run after a completed copy.
-    static std::atomic<uint32_t> s_eLoadCommandCallbackType;
+    static uint32_t GetLoadCommandCallbackType() { return s_eLoadCommandCallbackType.load(); }
+    static void SetLoadCommandCallbackType(uint32_t eType) { s_eLoadCommandCallbackType.store(eType); }
+    // The connection type as the platform reports it.
+    static uint32_t GetConnectionType() { return s_pfnGetConnectionType(); }
+    // Ends the program (the initial install was refused): the engine shuts
+    // down and the process exits with 0.
+    static void EndProgram()
+    {
+        if (s_pfnEndProgram)
+            s_pfnEndProgram();
+    }
 
-    // Where the program ends when the initial install is refused (tests put
-    // a recorder here): the engine shuts down and the process exits with 0.
-    static void (*s_pfnEndProgram)();
-    // The connection type as the platform reports it (tests replace it).
-    static uint32_t (*s_pfnGetConnectionType)();
+    // Tests only: a recorder in place of the program's end, a connection
+    // type of the test's own, the connection the thread last saw; the
+    // requests, figures and both hooks as a fresh process has them.
+    static void Test_SetEndProgram(void (*pfnEndProgram)()) { s_pfnEndProgram = pfnEndProgram; }
+    static void Test_SetGetConnectionType(uint32_t (*pfnGetConnectionType)()) { s_pfnGetConnectionType = pfnGetConnectionType; }
+    static void Test_SetManagerLastKnownConnection(uint32_t eConnection) { s_eManagerLastKnownConnection.store(eConnection); }
+    static void Test_Reset();
 
     static GroupTable const s_xInitialResourceGroups;
     static ResourceTable const s_xInitialResources;
@@ -168,4 +190,15 @@ private:
     static wchar_t s_wszDownloadLocalisedErrorDesc[kuErrorDescLength];
     static std::atomic<uint32_t> s_uDownloadGeneration;
     static std::atomic<int> s_iRunningThreads;
+    static std::atomic<uint32_t> s_peDownloadRequestAssetType;
+    static std::atomic<bool> s_bDownloadMenuRequested;
+    static std::atomic<bool> s_bDownloadAssetRequested;
+    static std::atomic<bool> s_bCellularDownloadConfirmed;
+    static std::atomic<uint64_t> s_ulMasterDownloadSize;
+    static std::atomic<uint64_t> s_ulCurrentDownloadSize;
+    static std::atomic<float> s_fCurrentDownloadSpeed;
+    static std::atomic<uint32_t> s_eManagerLastKnownConnection;
+    static std::atomic<uint32_t> s_eLoadCommandCallbackType;
+    static void (*s_pfnEndProgram)();
+    static uint32_t (*s_pfnGetConnectionType)();
 };

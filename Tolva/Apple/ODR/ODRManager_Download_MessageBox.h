@@ -33,7 +33,16 @@ public:
 
     // Forgets the speed window and the ring.
     static void ClearSpeedStatistics();
+    // Whether a download has been shown since the box last closed.
+    static bool HasDownloaded() { return s_bHasDownloaded; }
+    static float GetBytesPerSecond() { return s_fBytesPerSecond; }
 
+    // Tests only: a download shown; the statistics and the flags as a fresh
+    // process has them.
+    static void Test_SetHasDownloaded(bool bHasDownloaded) { s_bHasDownloaded = bHasDownloaded; }
+    static void Test_Reset();
+
+private:
     static float s_fBytesPerSecond;
     static float s_afBPSRR[kuSpeedRingSize];
     static unsigned s_uRRIndex;

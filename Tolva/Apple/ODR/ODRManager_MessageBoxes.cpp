@@ -147,7 +147,7 @@ ODRManager_Request_Download_MessageBox::~ODRManager_Request_Download_MessageBox(
 
 bool ODRManager_Request_Download_MessageBox::ShouldOpen()
 {
-    return ODRManager::s_bDownloadMenuRequested.load() && !ODRManager::s_bDownloadAssetRequested.load();
+    return ODRManager::IsDownloadMenuRequested() && !ODRManager::IsDownloadAssetRequested();
 }
 
 bool ODRManager_Request_Download_MessageBox::OnPopulate()
@@ -155,20 +155,20 @@ bool ODRManager_Request_Download_MessageBox::OnPopulate()
     using namespace ODRManager_MessageBoxes_Local;
     if (!s_bSetDownloadSize)
     {
-        ODRManager::s_ulMasterDownloadSize.store(ODRManager::GetDownloadSize(ODRManager::GetDownloadAsset()));
+        ODRManager::SetMasterDownloadSize(ODRManager::GetDownloadSize(ODRManager::GetDownloadAsset()));
         s_bSetDownloadSize = true;
     }
     PrintText(kuPlatformMenuPage, kuDownloadQuestionText, kuTextLength, "f",
-              static_cast<double>(ODRManager::s_ulMasterDownloadSize.load()) * kdGibibyte);
+              static_cast<double>(ODRManager::GetMasterDownloadSize()) * kdGibibyte);
     return true;
 }
 
 int ODRManager_Request_Download_MessageBox::OnClickOK()
 {
     uint32_t const eType = ODRManager::GetDownloadAsset();
-    if (!ODRManager::s_bDownloadAssetRequested.load() && !ODRManager::AssetsReady(eType, TOLVA_APPLE_OPEN_CACHE, nullptr))
+    if (!ODRManager::IsDownloadAssetRequested() && !ODRManager::AssetsReady(eType, TOLVA_APPLE_OPEN_CACHE, nullptr))
     {
-        ODRManager::s_bDownloadAssetRequested.store(true);
+        ODRManager::SetDownloadAssetRequested(true);
         ODRManager::Reset();
         ODRManager::StartDownloadThread("ODR Download");
     }
@@ -177,16 +177,16 @@ int ODRManager_Request_Download_MessageBox::OnClickOK()
 
 int ODRManager_Request_Download_MessageBox::OnClickCancel()
 {
-    if (ODRManager::GetDownloadAsset() == ODRManager::RESOURCE_ASSET_INITIAL_INSTALL && ODRManager::s_pfnEndProgram)
-        ODRManager::s_pfnEndProgram();
+    if (ODRManager::GetDownloadAsset() == ODRManager::RESOURCE_ASSET_INITIAL_INSTALL)
+        ODRManager::EndProgram();
     return RETURN_CLOSE;
 }
 
 void ODRManager_Request_Download_MessageBox::OnClose()
 {
     s_bSetDownloadSize = false;
-    ODRManager::s_bDownloadMenuRequested.store(false);
-    ODRManager::s_bDownloadAssetRequested.store(false);
+    ODRManager::SetDownloadMenuRequested(false);
+    ODRManager::SetDownloadAssetRequested(false);
 }
 
 // ---- download box ----------------------------------------------------------------
@@ -205,7 +205,14 @@ void ODRManager_Download_MessageBox::ClearSpeedStatistics()
         fEntry = 0.0f;
     s_uRRIndex = 0;
     s_fLastTimestamp = 0.0f;
-    ODRManager::s_fCurrentDownloadSpeed.store(0.0f);
+    ODRManager::SetCurrentDownloadSpeed(0.0f);
+}
+
+void ODRManager_Download_MessageBox::Test_Reset()
+{
+    ClearSpeedStatistics();
+    s_bHasDownloaded = false;
+    s_eMsgBoxLastKnownConnection = 0;
 }
 
 bool ODRManager_Download_MessageBox::ShouldOpen()
@@ -218,20 +225,20 @@ bool ODRManager_Download_MessageBox::ShouldOpen()
 bool ODRManager_Download_MessageBox::OnPopulate()
 {
     using namespace ODRManager_MessageBoxes_Local;
-    uint32_t const eConnection = ODRManager::s_pfnGetConnectionType();
+    uint32_t const eConnection = ODRManager::GetConnectionType();
     if (ODRManager::GetState() <= ODRManager::ODR_STATE_COMPLETE && eConnection == Tolva_Mobile_Networking::CONNECTION_MOBILE &&
-        !ODRManager::s_bCellularDownloadConfirmed.load())
+        !ODRManager::IsCellularDownloadConfirmed())
     {
-        ODRManager::s_ulMasterDownloadSize.store(ODRManager::GetDownloadSize(ODRManager::GetDownloadAsset()));
+        ODRManager::SetMasterDownloadSize(ODRManager::GetDownloadSize(ODRManager::GetDownloadAsset()));
         ODRManager::SetState(ODRManager::ODR_STATE_CELLULAR_CONFIRM);
     }
-    uint32_t const eThreadConnection = ODRManager::s_eManagerLastKnownConnection.load();
+    uint32_t const eThreadConnection = ODRManager::GetManagerLastKnownConnection();
     if (eThreadConnection != s_eMsgBoxLastKnownConnection)
     {
         s_eMsgBoxLastKnownConnection = eThreadConnection;
         if (eThreadConnection != Tolva_Mobile_Networking::CONNECTION_MOBILE)
         {
-            ODRManager::s_bCellularDownloadConfirmed.store(false);
+            ODRManager::SetCellularDownloadConfirmed(false);
             if (ODRManager::GetState() == ODRManager::ODR_STATE_CELLULAR_CONFIRM &&
                 eThreadConnection == Tolva_Mobile_Networking::CONNECTION_WIFI)
             {
@@ -250,9 +257,9 @@ bool ODRManager_Download_MessageBox::OnPopulate()
         s_bHasDownloaded = true;
         SetFlags(bPack ? kuFlagsProgress | kuFlagsCancel : kuFlagsProgress);
         PrintText(kuPlatformMenuPage, kuProgressText, kuTextLength, "fff",
-                  static_cast<double>(ODRManager::s_ulCurrentDownloadSize.load()) * kdMebibyte,
-                  static_cast<double>(ODRManager::s_ulMasterDownloadSize.load()) * kdMebibyte,
-                  static_cast<double>(ODRManager::s_fCurrentDownloadSpeed.load()) * kdMebibyte * 8.0);
+                  static_cast<double>(ODRManager::GetCurrentDownloadSize()) * kdMebibyte,
+                  static_cast<double>(ODRManager::GetMasterDownloadSize()) * kdMebibyte,
+                  static_cast<double>(ODRManager::GetCurrentDownloadSpeed()) * kdMebibyte * 8.0);
         break;
     case ODRManager::ODR_STATE_COPYING:
         if (!s_bHasDownloaded)
@@ -268,7 +275,7 @@ bool ODRManager_Download_MessageBox::OnPopulate()
         SetFlags(kuFlagsYesNo);
         s_eMsgBoxLastKnownConnection = eConnection;
         PrintText(kuPlatformMenuPage, kuCellularText, kuTextLength, "f",
-                  static_cast<double>(ODRManager::s_ulMasterDownloadSize.load()) * kdGibibyte);
+                  static_cast<double>(ODRManager::GetMasterDownloadSize()) * kdGibibyte);
         break;
     case ODRManager::ODR_STATE_CANCEL_CONFIRM:
         SetFlags(kuFlagsYesNo);
@@ -305,7 +312,7 @@ int ODRManager_Download_MessageBox::OnClickOK()
         return RETURN_CLOSE;
     }
     if (eState == ODRManager::ODR_STATE_CELLULAR_CONFIRM || eState == ODRManager::ODR_STATE_OUT_OF_SPACE)
-        ODRManager::s_bCellularDownloadConfirmed.store(true);
+        ODRManager::SetCellularDownloadConfirmed(true);
     ODRManager::RestartDownloadThread();
     return RETURN_CLOSE;
 }
@@ -339,7 +346,7 @@ void ODRManager_Download_MessageBox::OnClose()
     {
         static wchar_t const* const s_awszCommands[] = {nullptr, L"Core.StartGame", L"Frontend.SaveGame.LoadSelectedGame",
                                                         L"Frontend.SinglePlayer.Campaign.OnContinuePressed"};
-        uint32_t const eCommand = ODRManager::s_eLoadCommandCallbackType.load();
+        uint32_t const eCommand = ODRManager::GetLoadCommandCallbackType();
         if (eCommand >= 1 && eCommand <= 3)
             Tolva_CommandConsole::Execute(s_awszCommands[eCommand]);
     }
@@ -348,13 +355,13 @@ void ODRManager_Download_MessageBox::OnClose()
 
 float ODRManager_Download_MessageBox::GetProgress()
 {
-    uint64_t const ulMaster = ODRManager::s_ulMasterDownloadSize.load();
+    uint64_t const ulMaster = ODRManager::GetMasterDownloadSize();
     auto const Fraction = [ulMaster]() {
-        return ulMaster ? static_cast<float>(static_cast<double>(ODRManager::s_ulCurrentDownloadSize.load()) /
+        return ulMaster ? static_cast<float>(static_cast<double>(ODRManager::GetCurrentDownloadSize()) /
                                              static_cast<double>(ulMaster))
                         : 0.0f;
     };
-    if (ODRManager::s_pfnGetConnectionType() == Tolva_Mobile_Networking::CONNECTION_NONE)
+    if (ODRManager::GetConnectionType() == Tolva_Mobile_Networking::CONNECTION_NONE)
     {
         ODRManager::SetState(ODRManager::ODR_STATE_NO_CONNECTION);
         ODRManager::FailCurrentRequest();
@@ -369,19 +376,19 @@ float ODRManager_Download_MessageBox::GetProgress()
         if (ulDone > ulPrevious)
         {
             s_fBytesPerSecond += static_cast<float>(ulDone - ulPrevious);
-            ODRManager::s_ulCurrentDownloadSize.fetch_add(ulDone - ulPrevious);
+            ODRManager::AddCurrentDownloadSize(ulDone - ulPrevious);
         }
         s_afBPSRR[s_uRRIndex] = s_fBytesPerSecond;
         s_uRRIndex = s_uRRIndex + 1 >= kuSpeedRingSize ? 0 : s_uRRIndex + 1;
         float const fNow = Tolva_Timers::GetLocalUnscaledTime();
-        if (ODRManager::s_fCurrentDownloadSpeed.load() == 0.0f || fNow - s_fLastTimestamp > 1.0f)
+        if (ODRManager::GetCurrentDownloadSpeed() == 0.0f || fNow - s_fLastTimestamp > 1.0f)
         {
             if (s_fBytesPerSecond != 0.0f)
             {
                 float fSum = 0.0f;
                 for (float fEntry : s_afBPSRR)
                     fSum += fEntry;
-                ODRManager::s_fCurrentDownloadSpeed.store(fSum / static_cast<float>(kuSpeedRingSize));
+                ODRManager::SetCurrentDownloadSpeed(fSum / static_cast<float>(kuSpeedRingSize));
                 s_fBytesPerSecond = 0.0f;
             }
             s_fLastTimestamp = fNow;

@@ -19,6 +19,12 @@ public:
     void OnClose() override;
     bool ShouldOpen() override;
 
+    // Whether the shown size has been asked for since the box last closed.
+    static bool IsDownloadSizeSet() { return s_bSetDownloadSize; }
+    // Tests only: as a fresh process has it.
+    static void Test_Reset() { s_bSetDownloadSize = false; }
+
+private:
     static bool s_bSetDownloadSize;
 };
 

@@ -176,7 +176,7 @@ mtl::Texture const* LastCascadeShadowMap()
 // The sun and last cascade the environment's water pass shades with.
 void FillEnvironmentSun()
 {
-    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::EditLinks();
     Tolva_Photon const* const pxSun = Tolva_CSM::GetActiveSun();
     rxLinks.m_bHasSun = pxSun != nullptr;
     rxLinks.m_pfnLastCascadeShadowMap = &LastCascadeShadowMap;
@@ -200,7 +200,7 @@ void FillEnvironmentSun()
 
 void ForgetEnvironmentSun()
 {
-    Tolva_RUVO_Environment_Renderer::s_xLinks.m_bHasSun = false;
+    Tolva_RUVO_Environment_Renderer::EditLinks().m_bHasSun = false;
 }
 
 // The cascade's animated casters through the drawers their renderer

@@ -78,7 +78,7 @@ struct PassState
 };
 thread_local PassState g_xPass;
 
-Tolva_RUVO_EnvironmentLinks const& Links() { return Renderer::s_xLinks; }
+Tolva_RUVO_EnvironmentLinks const& Links() { return Renderer::GetLinks(); }
 
 uint32_t BlendMode(Tolva_MaterialResponse const& rxMaterial)
 {
@@ -477,6 +477,13 @@ void Tolva_RUVO_Environment_Renderer::Reset()
     g_puVertexBuffers.clear();
     g_puIndexBuffers.clear();
     Tolva_Environment_Renderer::FreeStripInformation();
+}
+
+void Tolva_RUVO_Environment_Renderer::Test_Reset()
+{
+    Reset();
+    s_xLinks = DefaultLinks();
+    g_uWaterStripOrderCount = 0;
 }
 
 void Tolva_RUVO_Environment_Renderer::Shutdown()

@@ -181,7 +181,7 @@ void Tolva_RUVO_SharedReflectionsBuffers::SelectScale(uint32_t uScaleIndex)
     g_xWaterReflectionTargetSetup = {};
     g_xWaterReflectionTargetSetup.m_apxColour[0] = rxTarget.GetTargetSetup().m_apxColour[0];
     g_xWaterReflectionTargetSetup.m_pxDepthStencil = g_xWaterReflectionsDepthStencil.GetTargetSetup().m_pxDepthStencil;
-    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::EditLinks();
     rxLinks.m_uWaterReflectionWidth = rxTarget.GetMipWidth(0);
     rxLinks.m_uWaterReflectionHeight = rxTarget.GetMipHeight(0);
     rxLinks.m_bWaterReflectionFollowsDRS = false;

@@ -56,7 +56,7 @@ mtl::ChildCommandBuffer g_axChildren[Tolva_RUVO_DeferredShading::kChildCount];
 void SetPassChildren(bool bOpen)
 {
     using DS = Tolva_RUVO_DeferredShading;
-    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::EditLinks();
     rxLinks.m_pxEnvironmentChild = bOpen ? &g_axChildren[DS::kEnvironment] : nullptr;
     rxLinks.m_pxEnvironmentDecalsChild = bOpen ? &g_axChildren[DS::kEnvironmentDecals] : nullptr;
     Tolva_RUVO_DecalPassHooks::s_pxDeferredDecalsChild = bOpen ? &g_axChildren[DS::kDeferredDecals] : nullptr;

@@ -71,7 +71,7 @@ void RecordSky(mtl::ChildCommandBuffer& rxChild, int iLayers)
     for (int i = 0; i < iLayers; ++i)
     {
         Tolva_RUVO_Resource_Texture* const pxTexture =
-            Tolva_RUVO::GetTextureIndex(PS::s_aiSkyLayerTextureIndices[i], false);
+            Tolva_RUVO::GetTextureIndex(PS::GetSkyLayerTextureIndex(i), false);
         if (pxTexture)
             rxChild.CmdBindTexture(*pxTexture, kxSkyBoxSampler);
         else

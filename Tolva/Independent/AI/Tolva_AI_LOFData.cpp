@@ -11,9 +11,9 @@ Tolva_AI_LOFData::LOFPositionFn Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = 
 
 bool Tolva_AI_LOFData::DefaultLOFPositionForWaypoint(unsigned int uWaypoint, Tolva_Vector_3& rxPosition)
 {
-    if (uWaypoint >= Tolva_AI_Navigation_System::s_usNumWaypoints || !Tolva_AI_Navigation_System::s_pxWaypointStorage)
+    if (uWaypoint >= Tolva_AI_Navigation_System::GetNumWaypoints() || !Tolva_AI_Navigation_System::GetWaypointStorage())
         return false;
-    float const* const pf = Tolva_AI_Navigation_System::s_pxWaypointStorage[uWaypoint].m_afPosition;
+    float const* const pf = Tolva_AI_Navigation_System::GetWaypointStorage()[uWaypoint].m_afPosition;
     rxPosition = Tolva_Vector_3(pf[0], pf[1], pf[2]);
     return true;
 }

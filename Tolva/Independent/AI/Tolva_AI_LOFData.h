@@ -13,7 +13,7 @@
 // A record that is cut short, has an unknown version or a count past the
 // bytes left is refused with a console line and nothing of it is kept.
 //
-//   if (Tolva_AI_LOFData* pxLOF = Tolva_AI_Navigation_System::s_pxLOFData)
+//   if (Tolva_AI_LOFData* pxLOF = Tolva_AI_Navigation_System::GetLOFData())
 //       bCovered = pxLOF->HasCoverFrom(uMyWaypoint, uEnemyWaypoint);
 //
 // Threads: read on the loading thread; queried from the main thread and from

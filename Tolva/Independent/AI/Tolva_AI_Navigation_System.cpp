@@ -27,10 +27,10 @@ std::recursive_mutex& WorkLock()
 
 struct WaypointBoxes
 {
-    unsigned int GetItemCount() const { return Tolva_AI_Navigation_System::s_usNumWaypoints; }
+    unsigned int GetItemCount() const { return Tolva_AI_Navigation_System::GetNumWaypoints(); }
     Tolva_Bounding_Box GetItemBox(unsigned int uItem) const
     {
-        Tolva_AI_NavVertex const& rxWaypoint = Tolva_AI_Navigation_System::s_pxWaypointStorage[uItem];
+        Tolva_AI_NavVertex const& rxWaypoint = Tolva_AI_Navigation_System::GetWaypointStorage()[uItem];
         float const fRadius = static_cast<float>(rxWaypoint.m_usRadius100) / 100.0f;
         float const* pf = rxWaypoint.m_afPosition;
         return Tolva_Bounding_Box(pf[0] - fRadius, pf[0] + fRadius, pf[1] - fRadius, pf[1] + fRadius, pf[2] - fRadius,
@@ -52,8 +52,8 @@ bool Contains(Tolva_AI_NavVertex const& rxWaypoint, Tolva_Vector_3 const& xPosit
 template <class Visit>
 void ForEachInQueryBox(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestParams const& rxParams, Visit&& rxVisit)
 {
-    unsigned int const uCount = Tolva_AI_Navigation_System::s_usNumWaypoints;
-    Tolva_StaticBVH const& rxTree = Tolva_AI_Navigation_System::s_xWaypointTree;
+    unsigned int const uCount = Tolva_AI_Navigation_System::GetNumWaypoints();
+    Tolva_StaticBVH const& rxTree = Tolva_AI_Navigation_System::GetWaypointTree();
     if (rxTree.IsEmpty() || rxTree.GetItemEnd() > uCount)
     {
         for (unsigned int u = 0; u < uCount; ++u)
@@ -73,13 +73,13 @@ void ForEachInQueryBox(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestPa
 // containing the position when bContaining.
 uint16_t FindNearest(Tolva_Vector_3 const& xPosition, Tolva_Navigation::TestParams const& rxParams, bool bContaining)
 {
-    if (!Tolva_IsFinite(xPosition) || !Tolva_AI_Navigation_System::s_bWaypointsValid)
+    if (!Tolva_IsFinite(xPosition) || !Tolva_AI_Navigation_System::AreWaypointsValid())
         return 0xFFFF;
     Tolva_Vector_3 const& h = rxParams.m_xQueryHalfSize;
     uint16_t usBest = 0xFFFF;
     float fBestSqd = 0.0f;
     ForEachInQueryBox(xPosition, rxParams, [&](unsigned int u) {
-        Tolva_AI_NavVertex const& rxWaypoint = Tolva_AI_Navigation_System::s_pxWaypointStorage[u];
+        Tolva_AI_NavVertex const& rxWaypoint = Tolva_AI_Navigation_System::GetWaypointStorage()[u];
         Tolva_Vector_3 const xOffset = rxWaypoint.GetPosition() - xPosition;
         // Written to refuse a waypoint whose stored position is not a number.
         if (!(std::fabs(xOffset.x) <= h.x && std::fabs(xOffset.y) <= h.y && std::fabs(xOffset.z) <= h.z))
@@ -121,8 +121,8 @@ Tolva_Navigation::NavigationFunctorParams* CreateEngineFunctorParams(int iType)
 
 uint16_t Tolva_AI_NavVertex::GetID() const
 {
-    Tolva_AI_NavVertex const* const pxFirst = Tolva_AI_Navigation_System::s_pxWaypointStorage;
-    if (!pxFirst || this < pxFirst || this >= pxFirst + Tolva_AI_Navigation_System::s_usNumWaypoints)
+    Tolva_AI_NavVertex const* const pxFirst = Tolva_AI_Navigation_System::GetWaypointStorage();
+    if (!pxFirst || this < pxFirst || this >= pxFirst + Tolva_AI_Navigation_System::GetNumWaypoints())
         return 0xFFFF;
     return static_cast<uint16_t>(this - pxFirst);
 }
@@ -147,9 +147,29 @@ void Tolva_AI_Navigation_System::Initialise()
 
 void Tolva_AI_Navigation_System::DropMarkupData()
 {
+    DropLOFData();
+    s_xGS2WaypointData.Clear();
+}
+
+void Tolva_AI_Navigation_System::TakeLOFData(Tolva_AI_LOFData&& rxData)
+{
+    if (!s_pxLOFData)
+        s_pxLOFData = new (std::nothrow) Tolva_AI_LOFData();
+    if (s_pxLOFData)
+        *s_pxLOFData = std::move(rxData);
+}
+
+void Tolva_AI_Navigation_System::DropLOFData()
+{
     delete s_pxLOFData;
     s_pxLOFData = nullptr;
-    s_xGS2WaypointData.Clear();
+}
+
+void Tolva_AI_Navigation_System::Test_Reset()
+{
+    Reset();
+    s_fWaypointWeightFactor = 1.0f;
+    s_fMaxFloorHeightMetric = 0.5f;
 }
 
 void Tolva_AI_Navigation_System::Reset()
@@ -363,7 +383,7 @@ namespace
 bool IsQueued(Tolva_Navigation::NavigationFunctor const* pxFunctor, int iKind)
 {
     std::lock_guard<std::recursive_mutex> const xLock(Tolva_AI_Navigation_System_Local::WorkLock());
-    for (Tolva_AI_Navigation_System::AsynchEntry const& rxEntry : Tolva_AI_Navigation_System::s_xAsynchSearches)
+    for (Tolva_AI_Navigation_System::AsynchEntry const& rxEntry : Tolva_AI_Navigation_System::GetAsynchSearches())
         if (rxEntry.m_pxFunctor == pxFunctor && rxEntry.m_iKind == iKind)
             return true;
     return false;
@@ -537,21 +557,21 @@ namespace Tolva_AI_Navigation_System_Local
 {
 namespace
 {
-// The connection's index in the storage, or -1.
-long long ConnectionSlot(Tolva_AI_NavConnection_Index const& rxIndex)
+// The connection's index in the storage, or -1 (always without block counts).
+long long ConnectionSlot(Tolva_AI_NavConnection_Index const& rxIndex, uint16_t const* pusConnectionBlocks)
 {
     Tolva_AI_NavVertex const* pxWaypoint = Tolva_AI_Navigation_System::GetWaypoint(rxIndex.m_usWaypoint);
     if (!pxWaypoint || rxIndex.m_usConnection >= pxWaypoint->m_ucNumConnections || !pxWaypoint->m_pxConnections ||
-        !Tolva_AI_Navigation_System::s_pusConnectionBlocks)
+        !pusConnectionBlocks)
         return -1;
-    return (pxWaypoint->m_pxConnections - Tolva_AI_Navigation_System::s_pxNavConnectionStorage) + rxIndex.m_usConnection;
+    return (pxWaypoint->m_pxConnections - Tolva_AI_Navigation_System::GetNavConnectionStorage()) + rxIndex.m_usConnection;
 }
 } // namespace
 } // namespace Tolva_AI_Navigation_System_Local
 
 bool Tolva_AI_Navigation_System::MarkConnectionAsBlocked(Tolva_AI_NavConnection_Index const& rxIndex, bool bBlocked)
 {
-    long long const iSlot = Tolva_AI_Navigation_System_Local::ConnectionSlot(rxIndex);
+    long long const iSlot = Tolva_AI_Navigation_System_Local::ConnectionSlot(rxIndex, s_pusConnectionBlocks);
     if (iSlot < 0 || static_cast<unsigned long long>(iSlot) >= s_uNumConnections)
         return false;
     uint16_t& rusCount = s_pusConnectionBlocks[iSlot];
@@ -583,7 +603,7 @@ bool Tolva_AI_Navigation_System::MarkConnectionAsBlocked(Tolva_AI_NavConnection_
 
 uint16_t Tolva_AI_Navigation_System::GetConnectionBlockCount(Tolva_AI_NavConnection_Index const& rxIndex)
 {
-    long long const iSlot = Tolva_AI_Navigation_System_Local::ConnectionSlot(rxIndex);
+    long long const iSlot = Tolva_AI_Navigation_System_Local::ConnectionSlot(rxIndex, s_pusConnectionBlocks);
     if (iSlot < 0 || static_cast<unsigned long long>(iSlot) >= s_uNumConnections)
         return 0;
     return s_pusConnectionBlocks[iSlot];

@@ -20,7 +20,7 @@
 // false removes one; the connection carries flag bit 0 while any block is
 // held. Counts stop at 0xFFFF blocks (a further block is refused with a
 // console line) and removing a block from an open connection does nothing.
-// s_uConnectionGeneration moves when, and only when, a connection turns
+// GetConnectionGeneration moves when, and only when, a connection turns
 // blocked or open.
 //
 // Asynchronous work: AsynchSearchWaypoints / AsynchRefineRoute start the
@@ -30,9 +30,9 @@
 // at most once (a second request is refused with a console line and answers
 // its status). Destroying a functor withdraws it first.
 //
-// Waypoint i's connections are s_pxNavConnectionStorage[first .. first +
+// Waypoint i's connections are GetNavConnectionStorage()[first .. first +
 // count), first being the sum of the counts of waypoints 0 to i - 1; every
-// connection's target is below s_usNumWaypoints.
+// connection's target is below GetNumWaypoints().
 //
 // Threads: the life cycle, the graph and its loading belong to the main
 // thread (and the thread that loads archives). Functors may be created,
@@ -48,9 +48,11 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 class Tolva_Chunk_Stream;
+class Tolva_AI_LOFData;
 class Tolva_ResizingMempool;
 namespace Tolva_Navigation
 {
@@ -218,37 +220,52 @@ public:
         unsigned int m_uBudget;
         Tolva_Navigation::NavigationFunctor* m_pxFunctor;
     };
-    static inline std::vector<AsynchEntry> s_xAsynchSearches;
+    // The queued functors, in queue order.
+    static std::vector<AsynchEntry> const& GetAsynchSearches() { return s_xAsynchSearches; }
 
     // Takes over a waypoint graph read from data (arrays from new[]) with
     // its tree (a copy is kept; empty until CreateWaypointTree builds one).
     static void TakeWaypoints(Tolva_AI_NavVertex* pxWaypoints, uint16_t usNumWaypoints, Tolva_AI_NavConnection* pxConnections,
                               unsigned int uNumConnections, unsigned char* pucWeights, Tolva_StaticBVH const& rxTree);
 
-    static inline Tolva_AI_Navigation_System* s_pxThis = nullptr;
-    static inline Tolva_AI_NavVertex* s_pxWaypointStorage = nullptr;
-    static inline Tolva_AI_NavConnection* s_pxNavConnectionStorage = nullptr;
-    static inline unsigned char* s_pucWaypointWeights = nullptr;
-    static inline uint16_t s_usNumWaypoints = 0;
-    static inline unsigned int s_uNumConnections = 0;
-    static inline bool s_bWaypointsValid = false;
+    // The system object (null before Initialise and after Shutdown).
+    static Tolva_AI_Navigation_System* GetThis() { return s_pxThis; }
+    // The graph: GetNumWaypoints waypoints with GetNumConnections
+    // connections (null and 0 without a graph) and one weight each.
+    static Tolva_AI_NavVertex* GetWaypointStorage() { return s_pxWaypointStorage; }
+    static Tolva_AI_NavConnection* GetNavConnectionStorage() { return s_pxNavConnectionStorage; }
+    static unsigned char const* GetWaypointWeights() { return s_pucWaypointWeights; }
+    static uint16_t GetNumWaypoints() { return s_usNumWaypoints; }
+    static unsigned int GetNumConnections() { return s_uNumConnections; }
+    static bool AreWaypointsValid() { return s_bWaypointsValid; }
     // The largest waypoint radius (from the "WPSG" chunk).
-    static inline float s_fMaxWaypointRadius = 0.0f;
-    static inline Tolva_StaticBVH s_xWaypointTree;
-    // The line-of-fire data (null when the level has none; owned) and the
-    // gamescene nodes of each waypoint.
-    static inline class Tolva_AI_LOFData* s_pxLOFData = nullptr;
-    static inline GS2WaypointData s_xGS2WaypointData;
-    // One block count per connection.
-    static inline uint16_t* s_pusConnectionBlocks = nullptr;
-    static inline uint32_t s_uConnectionGeneration = 0;
-    static inline std::vector<Tolva_AI_UserWaypoint> s_xUserWaypoints;
-    static inline Tolva_AI_WaypointLanes s_xWaypointLanes;
+    static float GetMaxWaypointRadius() { return s_fMaxWaypointRadius; }
+    static void SetMaxWaypointRadius(float fRadius) { s_fMaxWaypointRadius = fRadius; }
+    // Boxes of position +- radius over the waypoints, each keeping its index.
+    static Tolva_StaticBVH const& GetWaypointTree() { return s_xWaypointTree; }
+    // The line-of-fire data (null when the level has none) and the gamescene
+    // nodes of each waypoint. TakeLOFData replaces the data (made when there
+    // is none; none kept when it cannot be made), DropLOFData frees it.
+    static Tolva_AI_LOFData const* GetLOFData() { return s_pxLOFData; }
+    static void TakeLOFData(Tolva_AI_LOFData&& rxData);
+    static void DropLOFData();
+    static GS2WaypointData const& GetGS2WaypointData() { return s_xGS2WaypointData; }
+    static void TakeGS2WaypointData(GS2WaypointData&& rxData) { s_xGS2WaypointData = std::move(rxData); }
+    static uint32_t GetConnectionGeneration() { return s_uConnectionGeneration; }
+    static std::vector<Tolva_AI_UserWaypoint> const& GetUserWaypoints() { return s_xUserWaypoints; }
+    static Tolva_AI_WaypointLanes const& GetWaypointLanes() { return s_xWaypointLanes; }
     // Moves whenever the graph is replaced: running searches notice it.
-    static inline uint32_t s_uGraphGeneration = 0;
+    static uint32_t GetGraphGeneration() { return s_uGraphGeneration; }
     // Engine navigation tuning (the game sets its own).
-    static inline float s_fWaypointWeightFactor = 1.0f;
-    static inline float s_fMaxFloorHeightMetric = 0.5f;
+    static float GetWaypointWeightFactor() { return s_fWaypointWeightFactor; }
+    static void SetWaypointWeightFactor(float fFactor) { s_fWaypointWeightFactor = fFactor; }
+    static float GetMaxFloorHeightMetric() { return s_fMaxFloorHeightMetric; }
+    static void SetMaxFloorHeightMetric(float fMetric) { s_fMaxFloorHeightMetric = fMetric; }
+
+    // Tests only: a system object of the test's own (or null; the caller
+    // keeps the old one); Reset, then the tuning back to its defaults.
+    static void Test_SetThis(Tolva_AI_Navigation_System* pxSystem) { s_pxThis = pxSystem; }
+    static void Test_Reset();
 
 protected:
     // Frees the line-of-fire data and empties the gamescene waypoint data.
@@ -269,6 +286,31 @@ private:
     static bool Queue(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor);
     static int StartAsynch(int iKind, Tolva_Navigation::NavigationFunctor* pxFunctor);
     static void Unqueue(Tolva_Navigation::NavigationFunctor const* pxFunctor, int iKind);
+    static inline std::vector<AsynchEntry> s_xAsynchSearches;
+    static inline Tolva_AI_Navigation_System* s_pxThis = nullptr;
+    static inline Tolva_AI_NavVertex* s_pxWaypointStorage = nullptr;
+    static inline Tolva_AI_NavConnection* s_pxNavConnectionStorage = nullptr;
+    static inline unsigned char* s_pucWaypointWeights = nullptr;
+    static inline uint16_t s_usNumWaypoints = 0;
+    static inline unsigned int s_uNumConnections = 0;
+    static inline bool s_bWaypointsValid = false;
+    // The largest waypoint radius (from the "WPSG" chunk).
+    static inline float s_fMaxWaypointRadius = 0.0f;
+    static inline Tolva_StaticBVH s_xWaypointTree;
+    // The line-of-fire data (null when the level has none; owned) and the
+    // gamescene nodes of each waypoint.
+    static inline Tolva_AI_LOFData* s_pxLOFData = nullptr;
+    static inline GS2WaypointData s_xGS2WaypointData;
+    // One block count per connection.
+    static inline uint16_t* s_pusConnectionBlocks = nullptr;
+    static inline uint32_t s_uConnectionGeneration = 0;
+    static inline std::vector<Tolva_AI_UserWaypoint> s_xUserWaypoints;
+    static inline Tolva_AI_WaypointLanes s_xWaypointLanes;
+    // Moves whenever the graph is replaced: running searches notice it.
+    static inline uint32_t s_uGraphGeneration = 0;
+    // Engine navigation tuning (the game sets its own).
+    static inline float s_fWaypointWeightFactor = 1.0f;
+    static inline float s_fMaxFloorHeightMetric = 0.5f;
     static inline Tolva_ResizingMempool* s_pxFunctorPool = nullptr;
     static inline std::vector<Tolva_Navigation::SearchSpace*> s_xFreeSearchSpaces;
     static inline std::vector<Tolva_AI_UserWaypoint> s_xPendingUserWaypoints;

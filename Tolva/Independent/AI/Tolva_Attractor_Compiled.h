@@ -1,7 +1,7 @@
 #pragma once
 // Tolva_Attractor_Compiled: one placed attractor, the segment between two
 // points widened by a radius, with its type word, a second word, a facing
-// normal, its run in the shared link pool (Tolva_Attractor_System::s_puLinks)
+// normal, its run in the shared link pool (Tolva_Attractor_System::GetLinks())
 // and its current and initial state. Bit 0 of the state word is the enabled
 // bit; the second word is the attractor's identifier (GetID).
 //

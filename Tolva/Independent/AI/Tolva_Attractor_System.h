@@ -24,8 +24,8 @@
 // A short payload, an unknown version or an index past the attractors is
 // refused with a console line.
 //
-//   for (int i = 0; i < Tolva_Attractor_System::s_iNumCompiledAttractors; ++i)
-//       Use(Tolva_Attractor_System::s_pxCompiledAttractors[i]);
+//   for (int i = 0; i < Tolva_Attractor_System::GetNumCompiledAttractors(); ++i)
+//       Use(Tolva_Attractor_System::GetCompiledAttractors()[i]);
 //
 // Threads: main thread only (the engine's life cycle and the loading thread
 // between frames).
@@ -100,6 +100,18 @@ public:
         Tolva_Vector_3 m_xMax;
     };
 
+    // The loaded data as stored: the shared link pool, the world-fixed
+    // attractors, the entity-relative ones (where their entities last put
+    // them) and the world-fixed attractors' bounds (from CreateBVHs).
+    static unsigned int GetNumLinks() { return s_uNumLinks; }
+    static unsigned int const* GetLinks() { return s_puLinks; }
+    static int GetNumCompiledAttractors() { return s_iNumCompiledAttractors; }
+    static Tolva_Attractor_Compiled* GetCompiledAttractors() { return s_pxCompiledAttractors; }
+    static int GetNumRelativeAttractors() { return s_iNumRelativeAttractors; }
+    static Tolva_Attractor_EntityRelative* GetRelativeAttractors() { return s_pxRelativeAttractors; }
+    static std::vector<Bounds> const& GetCompiledBounds() { return s_xCompiledBounds; }
+
+private:
     static unsigned int s_uNumLinks;
     static unsigned int* s_puLinks;
     static int s_iNumCompiledAttractors;

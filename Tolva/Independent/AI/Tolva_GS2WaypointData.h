@@ -13,7 +13,7 @@
 // up is refused with a console line and nothing of it is kept.
 //
 //   unsigned int const* puGuids = nullptr; unsigned int uCount = 0;
-//   if (Tolva_AI_Navigation_System::s_xGS2WaypointData.GetGS2NodeGuidsFromWPIndex(uWaypoint, puGuids, uCount)) ...
+//   if (Tolva_AI_Navigation_System::GetGS2WaypointData().GetGS2NodeGuidsFromWPIndex(uWaypoint, puGuids, uCount)) ...
 //
 // Threads: read on the loading thread; queried from the main thread.
 #include <cstdint>

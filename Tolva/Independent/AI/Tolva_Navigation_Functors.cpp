@@ -109,7 +109,7 @@ int NavigationFunctor::Finish(int iStatus)
     s_uFinished.fetch_add(1u, std::memory_order_relaxed);
     if (iStatus == kiStatusFailed)
         s_uFailed.fetch_add(1u, std::memory_order_relaxed);
-    m_uConnectionGeneration = Tolva_AI_Navigation_System::s_uConnectionGeneration;
+    m_uConnectionGeneration = Tolva_AI_Navigation_System::GetConnectionGeneration();
     ReleaseSpace();
     return iStatus;
 }
@@ -118,7 +118,7 @@ bool NavigationFunctor::AcquireSpace()
 {
     if (!m_pxSpace)
         m_pxSpace = Tolva_AI_Navigation_System::AcquireSearchSpace();
-    m_pxSpace->Begin(Tolva_AI_Navigation_System::s_usNumWaypoints, Tolva_AI_Navigation_System::s_uGraphGeneration);
+    m_pxSpace->Begin(Tolva_AI_Navigation_System::GetNumWaypoints(), Tolva_AI_Navigation_System::GetGraphGeneration());
     return true;
 }
 
@@ -130,7 +130,7 @@ void NavigationFunctor::ReleaseSpace()
 
 bool NavigationFunctor::GraphChanged() const
 {
-    return !m_pxSpace || m_pxSpace->m_uGraphGeneration != Tolva_AI_Navigation_System::s_uGraphGeneration;
+    return !m_pxSpace || m_pxSpace->m_uGraphGeneration != Tolva_AI_Navigation_System::GetGraphGeneration();
 }
 
 // ---------------------------------------------------------------------------
@@ -141,11 +141,11 @@ float AStarFunctor::CalculateTraversalCost(SearchData const& rxData) const
     return static_cast<float>(rxData.m_pxLink->m_usCost100) * 0.01f;
 }
 
-bool AStarFunctor::VerifyInputData() const { return m_usStartWaypoint < Tolva_AI_Navigation_System::s_usNumWaypoints; }
+bool AStarFunctor::VerifyInputData() const { return m_usStartWaypoint < Tolva_AI_Navigation_System::GetNumWaypoints(); }
 
 void AStarFunctor::PostSearchProcessing(uint16_t usGoal)
 {
-    Tolva_Vector_3 const xEnd = Tolva_AI_Navigation_System::s_pxWaypointStorage[usGoal].GetPosition();
+    Tolva_Vector_3 const xEnd = Tolva_AI_Navigation_System::GetWaypointStorage()[usGoal].GetPosition();
     BuildPath(usGoal, GetStartPosition(), &xEnd);
 }
 
@@ -158,7 +158,7 @@ int AStarFunctor::Start()
     SearchNode& rxStart = m_pxSpace->Reach(m_usStartWaypoint);
     SearchData xData;
     xData.m_usNeighbour = m_usStartWaypoint;
-    xData.m_pxNeighbour = &Tolva_AI_Navigation_System::s_pxWaypointStorage[m_usStartWaypoint];
+    xData.m_pxNeighbour = &Tolva_AI_Navigation_System::GetWaypointStorage()[m_usStartWaypoint];
     rxStart.m_fTotal = std::max(0.0f, EstimateCostToGoal(xData));
     m_pxSpace->HeapPush(m_usStartWaypoint);
     m_iStatus = kiStatusWorking;
@@ -205,8 +205,8 @@ int AStarFunctor::Expand(Hooks const& rxHooks, unsigned int uIterations)
     if (GraphChanged())
         return Finish(kiStatusFailed);
     SearchSpace& rxSpace = *m_pxSpace;
-    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::s_pxWaypointStorage;
-    unsigned int const uNumWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
+    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::GetWaypointStorage();
+    unsigned int const uNumWaypoints = Tolva_AI_Navigation_System::GetNumWaypoints();
     for (unsigned int uDone = 0; uDone < uIterations; ++uDone)
     {
         if (rxSpace.m_xHeap.empty())
@@ -269,14 +269,14 @@ void AStarFunctor::BuildPath(uint16_t usGoal, Tolva_Vector_3 const& xFirst, Tolv
     if (!m_pxOutputPath)
         return;
     m_pxOutputPath->Clear();
-    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::s_pxWaypointStorage;
+    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::GetWaypointStorage();
     PathPoint xPoint;
     xPoint.m_usWaypoint = usGoal;
     xPoint.m_xPosition = pxLast ? *pxLast : pxWaypoints[usGoal].GetPosition();
     m_pxOutputPath->PushFront(xPoint);
     uint16_t usAt = usGoal;
     // Parents always lead back to the start; the count bounds a damaged chain.
-    for (unsigned int uGuard = 0; usAt != m_usStartWaypoint && uGuard < Tolva_AI_Navigation_System::s_usNumWaypoints; ++uGuard)
+    for (unsigned int uGuard = 0; usAt != m_usStartWaypoint && uGuard < Tolva_AI_Navigation_System::GetNumWaypoints(); ++uGuard)
     {
         SearchNode const& rxNode = m_pxSpace->m_xNodes[usAt];
         xPoint.m_usWaypoint = rxNode.m_usParent;
@@ -319,7 +319,7 @@ void FromToPathFindFunctor::SetFromToPosAndWPID(Tolva_Vector_3 const& xFrom, uin
 
 bool FromToPathFindFunctor::VerifyInputData() const
 {
-    return AStarFunctor::VerifyInputData() && m_usDestWaypoint < Tolva_AI_Navigation_System::s_usNumWaypoints;
+    return AStarFunctor::VerifyInputData() && m_usDestWaypoint < Tolva_AI_Navigation_System::GetNumWaypoints();
 }
 
 float FromToPathFindFunctor::EstimateCostToGoal(SearchData const& rxData) const
@@ -331,7 +331,7 @@ float FromToPathFindFunctor::CalculateTraversalCost(SearchData const& rxData) co
 {
     float const fWeight = static_cast<float>(Tolva_AI_Navigation_System::GetWaypointWeight(rxData.m_usNeighbour));
     return static_cast<float>(rxData.m_pxLink->m_usCost100) * 0.01f +
-           fWeight * Tolva_AI_Navigation_System::s_fWaypointWeightFactor + GetTestParams().GetTraversalCost(*rxData.m_pxLink);
+           fWeight * Tolva_AI_Navigation_System::GetWaypointWeightFactor() + GetTestParams().GetTraversalCost(*rxData.m_pxLink);
 }
 
 int FromToPathFindFunctor::Continue(unsigned int uIterations)
@@ -339,8 +339,8 @@ int FromToPathFindFunctor::Continue(unsigned int uIterations)
     TestParams const& rxParams = GetTestParams();
     if (!HasEngineFromToRules() || !rxParams.HasEngineLinkRules())
         return AStarFunctor::Continue(uIterations);
-    FromToHooks const xHooks{rxParams.m_usExcludedLinkFlags, m_usDestWaypoint, Tolva_AI_Navigation_System::s_fWaypointWeightFactor,
-                             Tolva_AI_Navigation_System::s_pucWaypointWeights, m_xTo};
+    FromToHooks const xHooks{rxParams.m_usExcludedLinkFlags, m_usDestWaypoint, Tolva_AI_Navigation_System::GetWaypointWeightFactor(),
+                             Tolva_AI_Navigation_System::GetWaypointWeights(), m_xTo};
     return Expand(xHooks, uIterations);
 }
 
@@ -396,7 +396,7 @@ bool FromToWithRangePathFindFunctor::SetFromToPos(Tolva_Vector_3 const& xFrom, T
 bool FromToWithRangePathFindFunctor::VerifyInputData() const
 {
     return AStarFunctor::VerifyInputData() &&
-           (m_usDestWaypoint == kusNoWaypoint || m_usDestWaypoint < Tolva_AI_Navigation_System::s_usNumWaypoints);
+           (m_usDestWaypoint == kusNoWaypoint || m_usDestWaypoint < Tolva_AI_Navigation_System::GetNumWaypoints());
 }
 
 float FromToWithRangePathFindFunctor::EstimateCostToGoal(SearchData const& rxData) const
@@ -504,7 +504,7 @@ bool BreadthFirstFunctor::ShouldIgnoreLink(SearchData const& rxData) const
 int BreadthFirstFunctor::Start()
 {
     m_usFoundWaypoint = kusNoWaypoint;
-    if (m_usStartWaypoint >= Tolva_AI_Navigation_System::s_usNumWaypoints)
+    if (m_usStartWaypoint >= Tolva_AI_Navigation_System::GetNumWaypoints())
         return Finish(kiStatusFailed);
     AcquireSpace();
     m_pxSpace->Reach(m_usStartWaypoint);
@@ -520,8 +520,8 @@ int BreadthFirstFunctor::Continue(unsigned int uIterations)
     if (GraphChanged())
         return Finish(kiStatusFailed);
     SearchSpace& rxSpace = *m_pxSpace;
-    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::s_pxWaypointStorage;
-    unsigned int const uNumWaypoints = Tolva_AI_Navigation_System::s_usNumWaypoints;
+    Tolva_AI_NavVertex const* const pxWaypoints = Tolva_AI_Navigation_System::GetWaypointStorage();
+    unsigned int const uNumWaypoints = Tolva_AI_Navigation_System::GetNumWaypoints();
     for (unsigned int uDone = 0; uDone < uIterations; ++uDone)
     {
         if (rxSpace.m_uQueueHead >= rxSpace.m_xQueue.size())
@@ -581,7 +581,7 @@ void BreadthFirstFunctor::FillNFParams(NavigationFunctorParams& rxParams) const
 // ---------------------------------------------------------------------------
 bool InDirectionFunctor::Ahead(Tolva_AI_NavVertex const& rxWaypoint, float& rfDistanceSqd) const
 {
-    Tolva_Vector_3 const xStart = Tolva_AI_Navigation_System::s_pxWaypointStorage[m_usStartWaypoint].GetPosition();
+    Tolva_Vector_3 const xStart = Tolva_AI_Navigation_System::GetWaypointStorage()[m_usStartWaypoint].GetPosition();
     Tolva_Vector_3 xOffset = rxWaypoint.GetPosition() - xStart;
     xOffset.y = 0.0f;
     rfDistanceSqd = xOffset.MagnitudeSqd();

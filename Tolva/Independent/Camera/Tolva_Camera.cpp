@@ -63,7 +63,7 @@ void Tolva_CameraData::HDRSettings::SetToLegacyDefaults()
 
 float Tolva_CameraData::HDRSettings::GetKeyValue() const
 {
-    return Tolva_ProceduralSky::s_bIsDay ? m_fDayKeyValue : m_fNightKeyValue;
+    return Tolva_ProceduralSky::IsDay() ? m_fDayKeyValue : m_fNightKeyValue;
 }
 
 // ---------------------------------------------------------------------------

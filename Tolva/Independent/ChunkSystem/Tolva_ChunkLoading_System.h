@@ -124,7 +124,15 @@ public:
     static char const* Platform_GetSoundFileExtension();
     static char const* Platform_GetPlatformName();
 
-    static int s_iRecursionLevel;          // -1 when no load runs, 0 inside the outermost load
+    // -1 when no load runs, 0 inside the outermost load.
+    static int GetRecursionLevel() { return s_iRecursionLevel; }
+    // Chunk loops running, and whether they have been asked to stop.
+    static int GetAllowTerminationCounter() { return s_iAllowTerminationCounter; }
+    static bool ShouldTerminate() { return s_bShouldTerminate; }
+    static ProjectChunkParser GetProjectSpecificChunkParser() { return ProjectSpecificChunkParser; }
+
+private:
+    static int s_iRecursionLevel;
     static void (*s_pfnBeginLoadCallback)(char const* szName);
     static void (*s_pfnEndLoadCallback)(bool bOk);
     static void (*s_pfnChunkProcessedCallback)(int iFileHandle);
@@ -132,7 +140,6 @@ public:
     static int s_iAllowTerminationCounter; // chunk loops running
     static ProjectChunkParser ProjectSpecificChunkParser;
 
-private:
     static bool ProcessPatchChunk(Tolva_Chunk_File_Stream& rxStream, Tolva_Chunk_Header& rxHeader, int iBaseHandle);
     static unsigned int s_uFileSize;
     static bool s_bLastLoadEndedInDamage;

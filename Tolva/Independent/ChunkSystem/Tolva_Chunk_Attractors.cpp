@@ -188,13 +188,13 @@ void Tolva_Chunk_Attractors::Create(Tolva_Chunk_Stream& rxStream, int iVersion)
 {
     using namespace Tolva_Chunk_Attractors_Local;
     rxStream.WriteChunk_Start(static_cast<int>(kuID), iVersion, 0);
-    rxStream << Tolva_Attractor_System::s_uNumLinks;
-    for (unsigned int u = 0; u < Tolva_Attractor_System::s_uNumLinks; ++u)
-        rxStream << Tolva_Attractor_System::s_puLinks[u];
-    rxStream << Tolva_Attractor_System::s_iNumCompiledAttractors;
-    for (int i = 0; i < Tolva_Attractor_System::s_iNumCompiledAttractors; ++i)
+    rxStream << Tolva_Attractor_System::GetNumLinks();
+    for (unsigned int u = 0; u < Tolva_Attractor_System::GetNumLinks(); ++u)
+        rxStream << Tolva_Attractor_System::GetLinks()[u];
+    rxStream << Tolva_Attractor_System::GetNumCompiledAttractors();
+    for (int i = 0; i < Tolva_Attractor_System::GetNumCompiledAttractors(); ++i)
     {
-        Tolva_Attractor_Compiled const& rx = Tolva_Attractor_System::s_pxCompiledAttractors[i];
+        Tolva_Attractor_Compiled const& rx = Tolva_Attractor_System::GetCompiledAttractors()[i];
         WriteCommon(rxStream, rx);
         if (iVersion >= 5)
             rxStream << rx.m_xNormal;
@@ -203,10 +203,10 @@ void Tolva_Chunk_Attractors::Create(Tolva_Chunk_Stream& rxStream, int iVersion)
     }
     if (iVersion >= 4)
     {
-        rxStream << Tolva_Attractor_System::s_iNumRelativeAttractors;
-        for (int i = 0; i < Tolva_Attractor_System::s_iNumRelativeAttractors; ++i)
+        rxStream << Tolva_Attractor_System::GetNumRelativeAttractors();
+        for (int i = 0; i < Tolva_Attractor_System::GetNumRelativeAttractors(); ++i)
         {
-            Tolva_Attractor_EntityRelative const& rx = Tolva_Attractor_System::s_pxRelativeAttractors[i];
+            Tolva_Attractor_EntityRelative const& rx = Tolva_Attractor_System::GetRelativeAttractors()[i];
             WriteCommon(rxStream, rx);
             rxStream << rx.m_uEntityGuid << rx.m_xLocalStart << rx.m_xLocalEnd;
             if (iVersion >= 5)
@@ -234,16 +234,16 @@ bool Tolva_Chunk_Attractors_InGame::Process(Tolva_Chunk_Header const& rxHeader, 
     }
     Tolva_RecordReader xIn(rxStream);
     std::vector<unsigned int> xCompiled, xRelative;
-    if (!ReadStates(xIn, Tolva_Attractor_System::s_iNumCompiledAttractors, xCompiled) ||
-        !ReadStates(xIn, Tolva_Attractor_System::s_iNumRelativeAttractors, xRelative))
+    if (!ReadStates(xIn, Tolva_Attractor_System::GetNumCompiledAttractors(), xCompiled) ||
+        !ReadStates(xIn, Tolva_Attractor_System::GetNumRelativeAttractors(), xRelative))
     {
         Tolva_CommandConsole::Printf("Chunk \"ATIG\": the states do not match the loaded attractors; unchanged");
         return false;
     }
     for (unsigned int u = 0; u < xCompiled.size(); ++u)
-        Tolva_Attractor_System::s_pxCompiledAttractors[u].m_uState = xCompiled[u];
+        Tolva_Attractor_System::GetCompiledAttractors()[u].m_uState = xCompiled[u];
     for (unsigned int u = 0; u < xRelative.size(); ++u)
-        Tolva_Attractor_System::s_pxRelativeAttractors[u].m_uState = xRelative[u];
+        Tolva_Attractor_System::GetRelativeAttractors()[u].m_uState = xRelative[u];
     return true;
 }
 
@@ -255,12 +255,12 @@ bool Tolva_Chunk_Attractors_InGame::Process(char const* pcChunk, unsigned int uS
 void Tolva_Chunk_Attractors_InGame::Create(Tolva_Chunk_Stream& rxStream)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuID), 0, 0);
-    rxStream << Tolva_Attractor_System::s_iNumCompiledAttractors;
-    for (int i = 0; i < Tolva_Attractor_System::s_iNumCompiledAttractors; ++i)
-        rxStream << Tolva_Attractor_System::s_pxCompiledAttractors[i].m_uState;
-    rxStream << Tolva_Attractor_System::s_iNumRelativeAttractors;
-    for (int i = 0; i < Tolva_Attractor_System::s_iNumRelativeAttractors; ++i)
-        rxStream << Tolva_Attractor_System::s_pxRelativeAttractors[i].m_uState;
+    rxStream << Tolva_Attractor_System::GetNumCompiledAttractors();
+    for (int i = 0; i < Tolva_Attractor_System::GetNumCompiledAttractors(); ++i)
+        rxStream << Tolva_Attractor_System::GetCompiledAttractors()[i].m_uState;
+    rxStream << Tolva_Attractor_System::GetNumRelativeAttractors();
+    for (int i = 0; i < Tolva_Attractor_System::GetNumRelativeAttractors(); ++i)
+        rxStream << Tolva_Attractor_System::GetRelativeAttractors()[i].m_uState;
     rxStream.WriteChunk_End();
 }
 

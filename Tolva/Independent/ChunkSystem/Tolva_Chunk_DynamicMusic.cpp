@@ -134,10 +134,10 @@ void WriteMusic(Tolva_Chunk_Stream& rxOut, bool bLayerNames, bool bPresets)
     }
     // Newest first in memory; written oldest first so a reload keeps the order.
     rxOut << Tolva_Dynamic_Music_System::GetNumberOfTracks();
-    for (auto xIt = Tolva_Dynamic_Music_System::s_xTracks.rbegin(); xIt != Tolva_Dynamic_Music_System::s_xTracks.rend(); ++xIt)
+    for (auto xIt = Tolva_Dynamic_Music_System::GetTracks().rbegin(); xIt != Tolva_Dynamic_Music_System::GetTracks().rend(); ++xIt)
         (*xIt)->WriteToChunkStream(rxOut);
     rxOut << Tolva_Dynamic_Music_System::GetNumberOfTriggerData();
-    for (auto xIt = Tolva_Dynamic_Music_System::s_xTriggerDataList.rbegin(); xIt != Tolva_Dynamic_Music_System::s_xTriggerDataList.rend();
+    for (auto xIt = Tolva_Dynamic_Music_System::GetTriggerDataList().rbegin(); xIt != Tolva_Dynamic_Music_System::GetTriggerDataList().rend();
          ++xIt)
         (*xIt)->WriteToChunkStream(rxOut);
     if (!bPresets)

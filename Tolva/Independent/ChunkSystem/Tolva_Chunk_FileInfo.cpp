@@ -65,7 +65,7 @@ bool Tolva_Chunk_FileInfo::Process(Tolva_Chunk_Header const& rxHeader, int iFile
         Tolva_CommandConsole::Printf("Chunk \"FNFO\": cut short; no companion archives loaded");
         return false;
     }
-    if (Tolva_ChunkLoading_System::s_iRecursionLevel == 0 && uSize != 0)
+    if (Tolva_ChunkLoading_System::GetRecursionLevel() == 0 && uSize != 0)
         Tolva_ChunkLoading_System::SetFileSize(uSize);
 
     char const* szFull = Tolva_FileAccess::GetFilename(iFileHandle);

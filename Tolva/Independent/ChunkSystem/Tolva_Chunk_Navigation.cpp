@@ -190,19 +190,11 @@ void ReadMarkupRecords(Tolva_Chunk_Stream& rxStream, unsigned int uNumWaypoints,
 void TakeMarkupRecords(MarkupRecords& rxRecords)
 {
     if (rxRecords.m_bHasLOF && rxRecords.m_xLOF.GetNumWaypoints() != 0)
-    {
-        if (!Tolva_AI_Navigation_System::s_pxLOFData)
-            Tolva_AI_Navigation_System::s_pxLOFData = new (std::nothrow) Tolva_AI_LOFData();
-        if (Tolva_AI_Navigation_System::s_pxLOFData)
-            *Tolva_AI_Navigation_System::s_pxLOFData = std::move(rxRecords.m_xLOF);
-    }
+        Tolva_AI_Navigation_System::TakeLOFData(std::move(rxRecords.m_xLOF));
     else if (rxRecords.m_bHasLOF)
-    {
-        delete Tolva_AI_Navigation_System::s_pxLOFData;
-        Tolva_AI_Navigation_System::s_pxLOFData = nullptr;
-    }
+        Tolva_AI_Navigation_System::DropLOFData();
     if (rxRecords.m_bHasGS2)
-        Tolva_AI_Navigation_System::s_xGS2WaypointData = std::move(rxRecords.m_xGS2);
+        Tolva_AI_Navigation_System::TakeGS2WaypointData(std::move(rxRecords.m_xGS2));
 }
 } // namespace
 } // namespace Tolva_Chunk_Navigation_Local
@@ -212,12 +204,12 @@ void Tolva_Chunk_Navigation::RegisterHandlers() { Tolva_ChunkLoading_System::Reg
 bool Tolva_Chunk_Navigation::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_Chunk_Navigation_Local;
-    Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::s_pxThis;
+    Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::GetThis();
     if (rxHeader.m_iVersion != 20 && rxHeader.m_iVersion != 21)
         return Refuse(rxHeader, "unknown version");
     if (!pxSystem)
         return Refuse(rxHeader, "no navigation system");
-    if (Tolva_AI_Navigation_System::s_usNumWaypoints)
+    if (Tolva_AI_Navigation_System::GetNumWaypoints())
         return Refuse(rxHeader, "waypoints are already loaded");
     int const iNumWaypoints = static_cast<int>(rxHeader.m_auExtraWords[0]);
     unsigned int const uOldBlock = rxHeader.m_auExtraWords[1];

@@ -217,7 +217,7 @@ void Tolva_Chunk_ResourceFileList::Create(Tolva_Chunk_Stream& rxStream, char con
 bool Tolva_Chunk_Use_Shared_TLX::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
 {
     using namespace Tolva_Chunk_ResourceFile_Local;
-    if (rxHeader.m_iVersion > 1 || Tolva_Shared_TLX_System::s_xSharedTLXFileHandle < 0)
+    if (rxHeader.m_iVersion > 1 || Tolva_Shared_TLX_System::GetSharedTLXFileHandle() < 0)
         return false;
     unsigned int const uOffset = rxHeader.m_auExtraWords[0];
     if (!(rxHeader.m_uFlags & 1u))

@@ -54,7 +54,7 @@ bool TransferSkyBox(A& a, int iVersion)
         }
         return true;
     }
-    float fOrientation = Tolva_Skybox::s_fOrientation;
+    float fOrientation = Tolva_Skybox::GetOrientationAroundYAxis();
     a.V(fOrientation);
     unsigned int const uNames = NumTextureNames(iVersion);
     Tolva_String axNames[Tolva_Skybox::kuNumTextures];
@@ -63,9 +63,10 @@ bool TransferSkyBox(A& a, int iVersion)
         axNames[u] = Tolva_Skybox::GetTexture(TextureSlot(u, iVersion));
         a.S(axNames[u]);
     }
-    bool bDrawClouds = Tolva_Skybox::s_bDrawClouds;
-    bool bBackFlip = Tolva_Skybox::s_bBackIsFrontUpsideDown, bRightFlip = Tolva_Skybox::s_bRightIsLeftUpsideDown;
-    bool bMirror = Tolva_Skybox::s_bMirrorBelowHorizon;
+    bool bDrawClouds = Tolva_Skybox::GetDrawClouds();
+    bool bBackFlip = Tolva_Skybox::GetBackTextureIsFrontUpsideDown();
+    bool bRightFlip = Tolva_Skybox::GetRightTextureIsLeftUpsideDown();
+    bool bMirror = Tolva_Skybox::GetMirrorBelowHorizon();
     if (iVersion >= 6)
     {
         unsigned int uFlags = (bDrawClouds ? 1u : 0u) | (bBackFlip ? 2u : 0u) | (bRightFlip ? 4u : 0u) | (bMirror ? 8u : 0u);
@@ -98,33 +99,37 @@ bool TransferSkyBox(A& a, int iVersion)
     float afObjects[3] = {255.0f, 255.0f, 255.0f};
     if (iVersion >= 8)
     {
-        std::memcpy(afObjects, Tolva_Skybox::s_afObjectColour, sizeof afObjects);
+        Tolva_Skybox::GetObjectColours(afObjects[0], afObjects[1], afObjects[2]);
         Floats3(a, afObjects);
     }
     if (iVersion >= 10)
         a.SkipString();
     if (iVersion >= 13)
     {
-        // Straight into the settings (the writer reads them from there).
-        Floats3(a, Tolva_Skybox::s_afSkyboxColour);
-        Floats3(a, Tolva_Skybox::s_afHazeColour1);
-        Floats3(a, Tolva_Skybox::s_afHazeColour2);
-        a.B(Tolva_Skybox::s_bDisableHaze);
-        a.B(Tolva_Skybox::s_bDisable2Haze);
-        a.B(Tolva_Skybox::s_b1MirrorBelowHorizon);
-        a.B(Tolva_Skybox::s_b2MirrorBelowHorizon);
-        Floats3(a, Tolva_Skybox::s_afSunColour1);
-        Floats3(a, Tolva_Skybox::s_afSunColour2);
-        a.B(Tolva_Skybox::s_bDisableSun);
-        a.B(Tolva_Skybox::s_bDisable2Sun);
-        a.V(Tolva_Skybox::s_fHazeStrength1);
-        a.V(Tolva_Skybox::s_fHazeStrength2);
-        a.V(Tolva_Skybox::s_fSunStrength1);
-        a.V(Tolva_Skybox::s_fSunStrength2);
-        Floats3(a, Tolva_Skybox::s_afSunDir1);
-        Floats3(a, Tolva_Skybox::s_afSunDir2);
+        // Over the settings as they are, put back whole (the writer writes
+        // them from there).
+        Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
+        Floats3(a, xShader.m_afSkyboxColour);
+        Floats3(a, xShader.m_afHazeColour1);
+        Floats3(a, xShader.m_afHazeColour2);
+        a.B(xShader.m_bDisableHaze);
+        a.B(xShader.m_bDisable2Haze);
+        a.B(xShader.m_b1MirrorBelowHorizon);
+        a.B(xShader.m_b2MirrorBelowHorizon);
+        Floats3(a, xShader.m_afSunColour1);
+        Floats3(a, xShader.m_afSunColour2);
+        a.B(xShader.m_bDisableSun);
+        a.B(xShader.m_bDisable2Sun);
+        a.V(xShader.m_fHazeStrength1);
+        a.V(xShader.m_fHazeStrength2);
+        a.V(xShader.m_fSunStrength1);
+        a.V(xShader.m_fSunStrength2);
+        Floats3(a, xShader.m_afSunDir1);
+        Floats3(a, xShader.m_afSunDir2);
         unsigned char ucUnused = 0;
         a.V(ucUnused);
+        if (A::kbReading)
+            Tolva_Skybox::SetShaderSettings(xShader);
     }
     if (!a.Ok())
         return false;
@@ -141,7 +146,7 @@ bool TransferSkyBox(A& a, int iVersion)
             Tolva_Skybox::SetRightTextureIsLeftUpsideDown(bRightFlip);
             Tolva_Skybox::SetMirrorBelowHorizon(bMirror);
         }
-        Tolva_Skybox::s_bDrawClouds = bDrawClouds;
+        Tolva_Skybox::SetDrawClouds(bDrawClouds);
         if (!bDrawClouds)
         {
             Tolva_Skybox::SetTexture("", 6);
@@ -184,7 +189,9 @@ bool Tolva_Chunk_SkyBox_Shader::Process(Tolva_Chunk_Header const& rxHeader, int 
 void Tolva_Chunk_SkyBox_Shader::Create(Tolva_Chunk_Stream& rxStream, int iVersion)
 {
     rxStream.WriteChunk_Start(static_cast<int>(kuID), iVersion, 0);
-    rxStream << Tolva_Skybox::s_afColour[0] << Tolva_Skybox::s_afColour[1] << Tolva_Skybox::s_afColour[2];
+    float afColour[3];
+    Tolva_Skybox::GetColours(afColour[0], afColour[1], afColour[2]);
+    rxStream << afColour[0] << afColour[1] << afColour[2];
     Tolva_RecordTransfer_Writer xWriter{rxStream};
     Tolva_Chunk_Sky_Local::TransferSkyBox(xWriter, iVersion);
     rxStream.WriteChunk_End();

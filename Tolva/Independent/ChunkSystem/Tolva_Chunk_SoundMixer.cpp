@@ -201,7 +201,7 @@ bool TransferMixer(A& a, Tolva_Chunk_SoundEvent_Mixer::Description& rx, int iVer
 // Builds the mixer from a description read whole.
 void Apply(Tolva_Chunk_SoundEvent_Mixer::Description const& rx, int iVersion)
 {
-    Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance;
+    Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::GetInstance();
     pxMixer->m_fMasterVolume = rx.m_fMasterVolume;
     if (iVersion >= 9)
     {
@@ -213,12 +213,12 @@ void Apply(Tolva_Chunk_SoundEvent_Mixer::Description const& rx, int iVersion)
                 xLimiter = rxPlatform.m_xParams;
                 break;
             }
-        Tolva_Sound_Mixer_System::s_xLimiterParams = xLimiter;
+        Tolva_Sound_Mixer_System::SetLimiterParams(xLimiter);
         Tolva_Audio_System::SetMasterLimiter(xLimiter, 0.0f);
     }
     if (iVersion >= 10)
     {
-        Tolva_Sound_Mixer_System::s_xCompressorParams = rx.m_xCompressor;
+        Tolva_Sound_Mixer_System::SetCompressorParams(rx.m_xCompressor);
         Tolva_Audio_System::SetMasterCompressor(rx.m_xCompressor, 0.0f);
     }
     if (iVersion >= 16)
@@ -255,12 +255,12 @@ void Apply(Tolva_Chunk_SoundEvent_Mixer::Description const& rx, int iVersion)
     }
     if (iVersion >= 12)
     {
-        Tolva_Sound_Mixer_System::s_uDefaultCutsceneChannel = rx.m_auDefaultChannels[0];
-        Tolva_Sound_Mixer_System::s_uDefaultMusicChannel = rx.m_auDefaultChannels[1];
-        Tolva_Sound_Mixer_System::s_uDefaultStreamingSoundChannel = rx.m_auDefaultChannels[2];
+        Tolva_Sound_Mixer_System::SetDefaultCutsceneChannel(rx.m_auDefaultChannels[0]);
+        Tolva_Sound_Mixer_System::SetDefaultMusicChannel(rx.m_auDefaultChannels[1]);
+        Tolva_Sound_Mixer_System::SetDefaultStreamingSoundChannel(rx.m_auDefaultChannels[2]);
     }
     if (iVersion >= 14)
-        Tolva_Sound_Mixer_System::s_uDefaultFMVChannel = rx.m_auDefaultChannels[3];
+        Tolva_Sound_Mixer_System::SetDefaultFMVChannel(rx.m_auDefaultChannels[3]);
     Tolva_Sound_Mixer_System::SetPresetInternal(Tolva_Sound_Mixer_System::kuDefaultPresetHash, 0.0f);
 }
 } // namespace
@@ -272,7 +272,7 @@ bool Tolva_Chunk_SoundEvent_Mixer::Process(Tolva_Chunk_Header const& rxHeader, T
     int const iVersion = rxHeader.m_iVersion;
     if (iVersion < 0 || iVersion > kiMaxVersion)
         return false;
-    Tolva_Sound_Mixer const* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance;
+    Tolva_Sound_Mixer const* pxMixer = Tolva_Sound_Mixer_System::GetInstance();
     if (!pxMixer || !pxMixer->m_xChannels.empty())
         return false;
     Tolva_RecordReader xIn(rxStream);

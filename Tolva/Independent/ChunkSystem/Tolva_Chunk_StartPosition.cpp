@@ -114,7 +114,7 @@ bool Tolva_Chunk_WaypointingSettings::Process(Tolva_Chunk_Header const& rxHeader
                                      rxHeader.m_iVersion);
         return false;
     }
-    Tolva_AI_Navigation_System::s_fMaxWaypointRadius = fRadius;
+    Tolva_AI_Navigation_System::SetMaxWaypointRadius(fRadius);
     return true;
 }
 

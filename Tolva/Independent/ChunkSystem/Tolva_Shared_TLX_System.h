@@ -23,7 +23,10 @@ public:
     // The archive "STLX" chunks read from: the override when open, else the
     // shared archive; -1 when neither is open.
     static int GetArchiveHandle();
+    // The shared archive's own handle (-1 while it is not open).
+    static int GetSharedTLXFileHandle() { return s_xSharedTLXFileHandle; }
 
+private:
     static int s_xSharedTLXFileHandle;
     static int s_xPatchSharedTLXFileHandle;
     static int s_xOverrideSharedTLXFileHandle;

@@ -26,15 +26,6 @@ bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 char ToLower(char c) { return Tolva_StringUtil::ToLower(c); }
 
 // ---- tokens ----
-void FreeTokens()
-{
-    for (unsigned i = 0; i < Tolva_CommandLine::s_uNumTokens; ++i)
-        delete[] Tolva_CommandLine::s_aszTokens[i];
-    delete[] Tolva_CommandLine::s_aszTokens;
-    Tolva_CommandLine::s_aszTokens = nullptr;
-    Tolva_CommandLine::s_uNumTokens = 0;
-}
-
 // Finds the next token from *puPosition: its start and length. False at the
 // end of the text; *pbOpenQuote is set when the text ends inside a quote.
 bool NextToken(char const* szText, unsigned* puPosition, unsigned* puStart, unsigned* puLength, bool* pbOpenQuote)
@@ -60,7 +51,7 @@ bool NextToken(char const* szText, unsigned* puPosition, unsigned* puStart, unsi
     return true;
 }
 
-char const* ValueText(unsigned uToken, unsigned uOffset) { return Tolva_CommandLine::s_aszTokens[uToken] + uOffset; }
+char const* ValueText(unsigned uToken, unsigned uOffset) { return Tolva_CommandLine::GetToken(uToken) + uOffset; }
 } // namespace
 }
 
@@ -144,7 +135,25 @@ bool Tolva_CommandLine::Initialise(int iCount, char const** pszArguments, bool (
     return Initialise(acLine, pfnOnError);
 }
 
-void Tolva_CommandLine::Shutdown() { Tolva_CommandLine_Local::FreeTokens(); }
+void Tolva_CommandLine::FreeTokens()
+{
+    for (unsigned i = 0; i < s_uNumTokens; ++i)
+        delete[] s_aszTokens[i];
+    delete[] s_aszTokens;
+    s_aszTokens = nullptr;
+    s_uNumTokens = 0;
+}
+
+void Tolva_CommandLine::Shutdown() { FreeTokens(); }
+
+void Tolva_CommandLine::Test_Reset()
+{
+    FreeTokens();
+    s_uNumTestedOptions = 0;
+    s_bDontLog = false;
+    s_bInitialLoggingDone = false;
+    s_bLastWasNewLine = false;
+}
 
 void Tolva_CommandLine::SetLoggedOption(unsigned uHash)
 {

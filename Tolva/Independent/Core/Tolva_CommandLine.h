@@ -64,6 +64,18 @@ public:
 
     static constexpr unsigned kMaxTestedOptions = 128;
 
+    // The distinct options asked for since the last initialisation (at most
+    // kMaxTestedOptions), and whether the last query was a repeat (its
+    // activity is not logged).
+    static unsigned GetNumTestedOptions() { return s_uNumTestedOptions; }
+    static bool GetDontLog() { return s_bDontLog; }
+    static bool IsInitialLoggingDone() { return s_bInitialLoggingDone; }
+    // Tests only: no tokens, nothing asked for, nothing logged.
+    static void Test_Reset();
+
+private:
+    static void FreeTokens();
+
     static char** s_aszTokens;
     static unsigned s_uNumTokens;
     static unsigned s_auTestedOptions[kMaxTestedOptions];

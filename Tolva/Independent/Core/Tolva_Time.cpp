@@ -114,7 +114,7 @@ void Tolva_Time::ConvertAuthenticatedTimeToLocalTime()
     if (!m_bAuthenticated)
         return;
     long long llSeconds = static_cast<long long>(Tolva_Time_System::GetSecondsSinceLibCReferenceTime(*this)) -
-                          Tolva_Time_System::s_iAuthenticatedTimeDelta;
+                          Tolva_Time_System::GetAuthenticatedTimeDelta();
     if (llSeconds < 0)
         llSeconds = 0;
     Platform_FillFromLibCTime(llSeconds > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<unsigned>(llSeconds));

@@ -65,15 +65,30 @@ public:
     static wchar_t const* Project_GetDayOfWeekShortName(int iDay);
     static wchar_t const* Project_GetMonthName(int iMonth);
 
-    static Tolva_Time s_xTime;
-    static int32_t s_iAuthenticatedTimeDelta;
-    static float s_fAuthenticatedTimeUpdateTimeStamp;
+    // Seconds the server's clock is ahead of this one, and the unscaled local
+    // time of the last server time (below 0: none yet, nothing authenticated).
+    static int32_t GetAuthenticatedTimeDelta() { return s_iAuthenticatedTimeDelta; }
+    static float GetAuthenticatedTimeUpdateTimeStamp() { return s_fAuthenticatedTimeUpdateTimeStamp; }
+
+    // Tests only: a server time as if it had arrived (stamp and delta); no
+    // server time, as a fresh process has it.
+    static void Test_SetAuthenticatedTime(float fTimeStamp, int32_t iDelta)
+    {
+        s_fAuthenticatedTimeUpdateTimeStamp = fTimeStamp;
+        s_iAuthenticatedTimeDelta = iDelta;
+    }
+    static void Test_Reset() { Test_SetAuthenticatedTime(-1.0f, 0); }
+
     static unsigned const s_aiDaysInMonthsNormal[12];
     static unsigned const s_aiDaysInMonthsLeap[12];
-
     static constexpr unsigned kuTimeStringSize = 16;
     static constexpr unsigned kuDateStringSize = 64;
     static constexpr unsigned kuDateAndTimeStringSize = 64;
+
+private:
+    static Tolva_Time s_xTime;
+    static int32_t s_iAuthenticatedTimeDelta;
+    static float s_fAuthenticatedTimeUpdateTimeStamp;
     static wchar_t s_awcTimeString[kuTimeStringSize];
     static wchar_t s_awcDateString[kuDateStringSize];
     static wchar_t s_awcDateAndTimeString[kuDateAndTimeStringSize];

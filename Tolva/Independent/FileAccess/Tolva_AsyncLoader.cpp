@@ -549,7 +549,7 @@ void Tolva_AsyncLoader::Abort()
     if (s_eState.load() != STATE_LOADING)
         return;
     s_bAbort.store(true);
-    if (Tolva_ChunkLoading_System::s_iAllowTerminationCounter > 0 && !Tolva_ChunkLoading_System::s_bShouldTerminate)
+    if (Tolva_ChunkLoading_System::GetAllowTerminationCounter() > 0 && !Tolva_ChunkLoading_System::ShouldTerminate())
         Tolva_ChunkLoading_System::RequestTermination();
 }
 

@@ -108,7 +108,7 @@ bool Tolva_RUVO_Graphics::ClearBufferSizeOverride()
 
 void Tolva_RUVO_Graphics::ResizeBuffersInternal(uint32_t uWidth, uint32_t uHeight)
 {
-    if (!Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced && uWidth == s_xScreenSizeParams.m_uRequestedWidth &&
+    if (!Tolva_RUVO_SwapChain::IsGraphicsRecreateForced() && uWidth == s_xScreenSizeParams.m_uRequestedWidth &&
         uHeight == s_xScreenSizeParams.m_uRequestedHeight)
         return;
     s_xScreenSizeParams.SetRequestedSize(uWidth, uHeight);

@@ -94,3 +94,12 @@ void Tolva_RUVO_SwapChain::CheckForResize()
 }
 
 void Tolva_RUVO_SwapChain::Present() { Platform_Present(); }
+
+void Tolva_RUVO_SwapChain::Test_Reset()
+{
+    s_uSwapChainWidth = s_uRequestedSwapChainWidth = s_uRequestedMRTWidth = 1920;
+    s_uSwapChainHeight = s_uRequestedSwapChainHeight = s_uRequestedMRTHeight = 1080;
+    s_bFullScreen = s_bRequestedFullScreen = false;
+    s_bRecreateRequested = s_bGraphicsRecreateForced = false;
+    s_bIsInitialised = s_bResizeBlocked = s_bDisplayDeviceUpdateRequested = g_bRecreating = false;
+}

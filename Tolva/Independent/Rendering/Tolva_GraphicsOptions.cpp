@@ -269,8 +269,7 @@ void Tolva_GraphicsOptions::ApplySettings(Tolva_BaseGraphicsOptionsSet const& x)
     // 4. Reflections: the swap chain is made again.
     if (x.m_uSSReflectionsQuality != rxCur.m_uSSReflectionsQuality)
     {
-        Tolva_RUVO_SwapChain::s_bRecreateRequested = true;
-        Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced = true;
+        Tolva_RUVO_SwapChain::RequestRecreate(true);
         rxCur.m_uSSReflectionsQuality = x.m_uSSReflectionsQuality;
         Platform_SSReflectionsQualityChanged();
         s_bNeedToUpdateGraphicsDetails = true;

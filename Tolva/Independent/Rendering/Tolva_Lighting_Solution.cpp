@@ -106,7 +106,7 @@ void Tolva_Lighting_Solution::RecalculateLighting(Tolva_SphericalHarmonics_Order
     {
         Tolva_GI_Solution::s_xHandler.GetDynamicIrradiance(rxOut, m_xPosition);
         if (bUseSun)
-            AddSun(rxOut, Tolva_ProceduralSky::s_pxPhoton);
+            AddSun(rxOut, Tolva_ProceduralSky::GetPhoton());
     }
     if (bUseStatic)
     {

@@ -229,7 +229,7 @@ unsigned int Tolva_Photon_System::GetLightsForAABB(const Tolva_Bounding_Box& xBo
 
 Tolva_Photon* Tolva_Photon_System::GetSunlightPhoton()
 {
-    return Tolva_ProceduralSky::s_pxPhoton;
+    return Tolva_ProceduralSky::GetPhoton();
 }
 
 Tolva_Vector_3 Tolva_Photon_System::GetSpecularDirection()

@@ -229,7 +229,7 @@ void Tolva_Render::UpdateRenderCameraData()
     rxData.m_bUseLevelSizedLastShadowMap = false;
     rxData.m_bGeneratingLevelSizedLastMap = false;
 
-    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::EditLinks();
     Tolva_CameraData const& rxCamera = rxData.m_xCamera;
     rxLinks.m_fFieldOfView = rxCamera.m_fHalfVerticalFOV;
     rxLinks.m_fNearClip = rxCamera.m_fNearClipDistance;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class Tolva_Message;
+class Tolva_Dynamic_Music_SystemTestAccess;
 
 class Tolva_Dynamic_Music_System
 {
@@ -76,6 +77,25 @@ public:
     static void WriteStateToChunkStream(Tolva_Chunk_Stream& rxOut);
     // False when cut short or a count does not fit; the music is stopped first.
     static bool ReadStateFromChunkStream(Tolva_RecordReader& rxIn);
+
+    // The records, newest first.
+    static std::deque<std::unique_ptr<Tolva_Dynamic_Music_TrackData>> const& GetTracks() { return s_xTracks; }
+    static std::deque<std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data>> const& GetTriggerDataList() { return s_xTriggerDataList; }
+    // What is in play: the queued triggers, the current one (or null) and
+    // the two track slots (current, incoming; null when empty).
+    static std::deque<Tolva_Dynamic_Music_ActiveTrigger> const& GetActiveTriggerList() { return s_xActiveTriggerList; }
+    static Tolva_Dynamic_Music_ActiveTrigger const* GetCurrentTrigger() { return s_pxCurrentTrigger.get(); }
+    // Null outside 0 and 1.
+    static Tolva_Dynamic_Music_ActiveTrack const* GetActiveTrack(int iSlot)
+    {
+        return iSlot == 0 || iSlot == 1 ? s_pxActiveTracks[iSlot].get() : nullptr;
+    }
+    // 0 normal, 1 reading saved state, 2 voices to be made, 3 waiting for them.
+    static int GetResumeState() { return s_eResumeState; }
+    static bool IsInitialised() { return s_bInitialised; }
+
+private:
+    friend class Tolva_Dynamic_Music_SystemTestAccess;
 
     static std::deque<std::unique_ptr<Tolva_Dynamic_Music_TrackData>> s_xTracks;
     static std::deque<std::unique_ptr<Tolva_Dynamic_Music_Trigger_Data>> s_xTriggerDataList;

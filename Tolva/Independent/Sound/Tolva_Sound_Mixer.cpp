@@ -18,7 +18,7 @@ void Tolva_Sound_Mixer_Channel::SetSolo(bool bSolo)
     m_xSettings.m_bSolo = bSolo;
     m_bSoloTarget = bSolo;
     m_fSoloLevel = bSolo ? 0.0f : 1.0f;
-    if (Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance)
+    if (Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::GetInstance())
         pxMixer->m_iNumSoloed += bSolo ? 1 : -1;
 }
 
@@ -68,7 +68,7 @@ void Tolva_Sound_Mixer_Channel::UpdateFade(float fFrameTime)
         return;
     float const fStep = fFrameTime > 0.0f ? fFrameTime / m_fFadeTime : 0.0f;
     bool bMoved = false;
-    Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance;
+    Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::GetInstance();
     if (m_bSoloTarget && m_fSoloLevel > 0.0f)
     {
         m_fSoloLevel = std::max(0.0f, m_fSoloLevel - fStep);

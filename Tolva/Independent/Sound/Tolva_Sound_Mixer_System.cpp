@@ -92,6 +92,15 @@ void Tolva_Sound_Mixer_System::Reset()
     ApplyDSPChanges(kuDefaultPresetHash, 0.0f);
 }
 
+void Tolva_Sound_Mixer_System::Test_Reset()
+{
+    s_bMuteMaster = false;
+    s_xCompressorParams = Tolva_DSP_Params_Compressor::Params();
+    s_xLimiterParams = Tolva_DSP_Params_Limiter::Params();
+    s_uDefaultCutsceneChannel = s_uDefaultMusicChannel = s_uDefaultStreamingSoundChannel = s_uDefaultFMVChannel = 0;
+    Reset();
+}
+
 void Tolva_Sound_Mixer_System::Update()
 {
     if (!s_pxInstance)

@@ -90,6 +90,35 @@ public:
     // the ten words do not arrive.
     static bool ReadFromStream(Tolva_RecordReader& rxIn);
 
+    // The mixer (null before Initialise and after Shutdown).
+    static Tolva_Sound_Mixer* GetInstance() { return s_pxInstance; }
+    // Queue entry u (below kuNumQueueEntries; empty entries have hash 0).
+    static QueueEntry const& GetPresetListEntry(unsigned int u) { return s_axPresetList[u]; }
+    static bool IsMasterMuted() { return s_bMuteMaster; }
+    // The master compressor and limiter as the level's mixer data gives them.
+    static Tolva_DSP_Params_Compressor::Params const& GetCompressorParams() { return s_xCompressorParams; }
+    static void SetCompressorParams(Tolva_DSP_Params_Compressor::Params const& rxParams) { s_xCompressorParams = rxParams; }
+    static Tolva_DSP_Params_Limiter::Params const& GetLimiterParams() { return s_xLimiterParams; }
+    static void SetLimiterParams(Tolva_DSP_Params_Limiter::Params const& rxParams) { s_xLimiterParams = rxParams; }
+    // The channels the data names for cutscenes, music, streaming sounds and
+    // movies (0: the fixed ones the getters above fall back to).
+    static void SetDefaultCutsceneChannel(unsigned int uHash) { s_uDefaultCutsceneChannel = uHash; }
+    static void SetDefaultMusicChannel(unsigned int uHash) { s_uDefaultMusicChannel = uHash; }
+    static void SetDefaultStreamingSoundChannel(unsigned int uHash) { s_uDefaultStreamingSoundChannel = uHash; }
+    static void SetDefaultFMVChannel(unsigned int uHash) { s_uDefaultFMVChannel = uHash; }
+    // Tests only: the queue, the mute, the DSP settings and the default
+    // channels as a fresh process has them (the mixer is left to its life
+    // cycle).
+    static void Test_Reset();
+
+    // The equaliser settings by name hash (the first of a key is kept).
+    static bool AddMasterEQParams(unsigned int uKey, Tolva_DSP_Params_Biquad::Params const& rxParams);
+    static Tolva_DSP_Params_Biquad::Params const* FindMasterEQParams(unsigned int uKey);
+
+    // Owned presets, in data order.
+    static std::vector<std::unique_ptr<Tolva_Sound_Mixer_Preset>>& GetPresets();
+
+private:
     static Tolva_Sound_Mixer* s_pxInstance;
     static QueueEntry s_axPresetList[kuNumQueueEntries];
     static QueueEntry* s_pxTopPreset;
@@ -101,14 +130,6 @@ public:
     static unsigned int s_uDefaultStreamingSoundChannel;
     static unsigned int s_uDefaultFMVChannel;
 
-    // The equaliser settings by name hash (the first of a key is kept).
-    static bool AddMasterEQParams(unsigned int uKey, Tolva_DSP_Params_Biquad::Params const& rxParams);
-    static Tolva_DSP_Params_Biquad::Params const* FindMasterEQParams(unsigned int uKey);
-
-    // Owned presets, in data order.
-    static std::vector<std::unique_ptr<Tolva_Sound_Mixer_Preset>>& GetPresets();
-
-private:
     static void ApplyDSPChanges(unsigned int uPresetHash, float fFade);
     static void RefreshTop();
 };

@@ -24,6 +24,7 @@
 
 class Tolva_Chunk_Stream;
 class Tolva_Photon;
+class Tolva_ProceduralSkyTestAccess;
 
 // Nine coefficients over the unnormalised basis 1, x, y, z, xy, yz, xz,
 // 3z^2 - 1, x^2 - y^2.
@@ -101,40 +102,44 @@ public:
 
     // The sun light, when the sky has one (created by Update through the
     // photon system, destroyed by Reset and Shutdown).
-    static inline Tolva_Photon* s_pxPhoton = nullptr;
-    static inline bool s_bIsDay = true;
+    static Tolva_Photon* GetPhoton() { return s_pxPhoton; }
+    static bool IsDay() { return s_bIsDay; }
 
     // The level's sky (defaults from Initialise).
-    static inline Tolva_Matrix_3x3 s_xSunOrient;
-    static inline Tolva_Matrix_3x3 s_xNorthOrient;
-    static inline Tolva_Vector_3 s_xSunPosition{0.0f, -4.0f, 0.0f};
-    static inline Tolva_Vector_3 s_xMoonPosition{0.0f, -8.0f, 0.0f};
-    static inline Tolva_Vector_3 s_xNorthPosition{0.0f, -12.0f, 0.0f};
-    static inline float s_fTurbidity = 2.0f;
-    static inline float s_fBounceStrength = 1.0f;
-    static inline bool s_bUseCustomLightColour = false;
-    static inline Tolva_Vector_3 s_xCustomLightColour{0.0f, 0.0f, 0.0f};
+    static Tolva_Matrix_3x3 const& GetSunOrient() { return s_xSunOrient; }
+    static Tolva_Matrix_3x3 const& GetNorthOrient() { return s_xNorthOrient; }
+    static Tolva_Vector_3 const& GetSunPosition() { return s_xSunPosition; }
+    static Tolva_Vector_3 const& GetMoonPosition() { return s_xMoonPosition; }
+    static Tolva_Vector_3 const& GetNorthPosition() { return s_xNorthPosition; }
+    static float GetTurbidity() { return s_fTurbidity; }
+    static float GetBounceStrength() { return s_fBounceStrength; }
+    static bool GetUseCustomLightColour() { return s_bUseCustomLightColour; }
+    static Tolva_Vector_3 const& GetCustomLightColour() { return s_xCustomLightColour; }
     // Only stored.
-    static inline Tolva_Vector_3 s_xSkyLightTint{0.0f, 0.0f, 0.0f};
-    static inline Tolva_Vector_3 s_xNightBoost{0.0f, 0.0f, 0.0f};
-    static inline float s_afSkyLayerSpeed[kiMaxSkyLayers] = {};   // degrees per second of game time
-    static inline float s_fHDRBloomStrength = 0.3f;
-    static inline float s_fHDRBloomCutoff = 8.0f;
-    static inline float s_fGodRaysStrength = 0.3f;
-    static inline float s_fGodRaysCutoff = 2.0f;
+    static Tolva_Vector_3 const& GetSkyLightTint() { return s_xSkyLightTint; }
+    static Tolva_Vector_3 const& GetNightBoost() { return s_xNightBoost; }
+    // Degrees per second of game time; iLayer below kiMaxSkyLayers.
+    static float GetSkyLayerSpeed(int iLayer) { return s_afSkyLayerSpeed[iLayer]; }
+    // Read by the bloom and god-ray settings of the effects before tone mapping.
+    static float GetHDRBloomStrength() { return s_fHDRBloomStrength; }
+    static float GetHDRBloomCutoff() { return s_fHDRBloomCutoff; }
+    static float GetGodRaysStrength() { return s_fGodRaysStrength; }
+    static float GetGodRaysCutoff() { return s_fGodRaysCutoff; }
 
-    // The front end's values for this frame.
-    static inline Tolva_Matrix_3x3 s_xStarsOrient;
-    static inline Tolva_Matrix_3x3 s_xMoonOrient;
-    static inline Tolva_Vector_3 s_xPreetham[6];
-    static inline Tolva_Vector_3 s_xSunDir{0.0f, 1.0f, 0.0f};
-    static inline Tolva_Vector_3 s_xSunColour{1.0f, 1.0f, 1.0f};
-    // 0 to 3 (more are drawn as 3).
-    static inline int s_iSkyLayerCount = 0;
-    static inline float s_fHorizon = 0.0f;
-    static inline float s_afSkyLayerOffset[kiMaxSkyLayers] = {};   // degrees
-    static inline float s_afSkyHDRBrightness[kiMaxSkyLayers] = {};
-    static inline int s_aiSkyLayerTextureIndices[kiMaxSkyLayers] = {-1, -1, -1};
+    // The front end's values for this frame (iLayer below kiMaxSkyLayers,
+    // iRow below 6).
+    static Tolva_Matrix_3x3 const& GetStarsOrient() { return s_xStarsOrient; }
+    static Tolva_Matrix_3x3 const& GetMoonOrient() { return s_xMoonOrient; }
+    static Tolva_Vector_3 const& GetPreetham(int iRow) { return s_xPreetham[iRow]; }
+    static Tolva_Vector_3 const& GetSunDir() { return s_xSunDir; }
+    static Tolva_Vector_3 const& GetSunColour() { return s_xSunColour; }
+    // As stored, 0 to 3 (more are drawn as 3; see GetDrawnLayerCount).
+    static int GetSkyLayerCount() { return s_iSkyLayerCount; }
+    static float GetHorizon() { return s_fHorizon; }
+    static float GetSkyLayerOffset(int iLayer) { return s_afSkyLayerOffset[iLayer]; }   // degrees
+    static float GetSkyHDRBrightness(int iLayer) { return s_afSkyHDRBrightness[iLayer]; }
+    // -1: the layer has no texture.
+    static int GetSkyLayerTextureIndex(int iLayer) { return s_aiSkyLayerTextureIndices[iLayer]; }
 
     // Life cycle: the defaults, no photon; Reset and Shutdown destroy it.
     static void Initialise();
@@ -188,6 +193,48 @@ public:
 
     static bool HasStars();
     static uint32_t GetNumberOfStars();
-    // The front end's values back to their defaults (tests).
+    // Tests only: the sun light (a test's own photon, or null) and day or
+    // night; the sky and the front end's values back to their defaults (the
+    // photon is left as it is).
+    static void Test_SetPhoton(Tolva_Photon* pxPhoton) { s_pxPhoton = pxPhoton; }
+    static void Test_SetIsDay(bool bIsDay) { s_bIsDay = bIsDay; }
     static void Test_Reset();
+
+private:
+    friend class Tolva_ProceduralSkyTestAccess;
+
+    static inline Tolva_Photon* s_pxPhoton = nullptr;
+    static inline bool s_bIsDay = true;
+
+    // The level's sky (defaults from Initialise).
+    static inline Tolva_Matrix_3x3 s_xSunOrient;
+    static inline Tolva_Matrix_3x3 s_xNorthOrient;
+    static inline Tolva_Vector_3 s_xSunPosition{0.0f, -4.0f, 0.0f};
+    static inline Tolva_Vector_3 s_xMoonPosition{0.0f, -8.0f, 0.0f};
+    static inline Tolva_Vector_3 s_xNorthPosition{0.0f, -12.0f, 0.0f};
+    static inline float s_fTurbidity = 2.0f;
+    static inline float s_fBounceStrength = 1.0f;
+    static inline bool s_bUseCustomLightColour = false;
+    static inline Tolva_Vector_3 s_xCustomLightColour{0.0f, 0.0f, 0.0f};
+    // Only stored.
+    static inline Tolva_Vector_3 s_xSkyLightTint{0.0f, 0.0f, 0.0f};
+    static inline Tolva_Vector_3 s_xNightBoost{0.0f, 0.0f, 0.0f};
+    static inline float s_afSkyLayerSpeed[kiMaxSkyLayers] = {};   // degrees per second of game time
+    static inline float s_fHDRBloomStrength = 0.3f;
+    static inline float s_fHDRBloomCutoff = 8.0f;
+    static inline float s_fGodRaysStrength = 0.3f;
+    static inline float s_fGodRaysCutoff = 2.0f;
+
+    // The front end's values for this frame.
+    static inline Tolva_Matrix_3x3 s_xStarsOrient;
+    static inline Tolva_Matrix_3x3 s_xMoonOrient;
+    static inline Tolva_Vector_3 s_xPreetham[6];
+    static inline Tolva_Vector_3 s_xSunDir{0.0f, 1.0f, 0.0f};
+    static inline Tolva_Vector_3 s_xSunColour{1.0f, 1.0f, 1.0f};
+    // 0 to 3 (more are drawn as 3).
+    static inline int s_iSkyLayerCount = 0;
+    static inline float s_fHorizon = 0.0f;
+    static inline float s_afSkyLayerOffset[kiMaxSkyLayers] = {};   // degrees
+    static inline float s_afSkyHDRBrightness[kiMaxSkyLayers] = {};
+    static inline int s_aiSkyLayerTextureIndices[kiMaxSkyLayers] = {-1, -1, -1};
 };

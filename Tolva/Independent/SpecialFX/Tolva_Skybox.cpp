@@ -15,23 +15,7 @@ bool Tolva_Skybox::s_bMirrorBelowHorizon = false;
 float Tolva_Skybox::s_afObjectColour[3] = {255.0f, 255.0f, 255.0f};
 bool Tolva_Skybox::s_bUseSkyboxTextures = false;
 bool Tolva_Skybox::s_bDrawClouds = false;
-float Tolva_Skybox::s_afSkyboxColour[3] = {};
-float Tolva_Skybox::s_afHazeColour1[3] = {};
-float Tolva_Skybox::s_afHazeColour2[3] = {};
-bool Tolva_Skybox::s_bDisableHaze = false;
-bool Tolva_Skybox::s_bDisable2Haze = false;
-bool Tolva_Skybox::s_b1MirrorBelowHorizon = false;
-bool Tolva_Skybox::s_b2MirrorBelowHorizon = false;
-float Tolva_Skybox::s_afSunColour1[3] = {};
-float Tolva_Skybox::s_afSunColour2[3] = {};
-bool Tolva_Skybox::s_bDisableSun = false;
-bool Tolva_Skybox::s_bDisable2Sun = false;
-float Tolva_Skybox::s_fHazeStrength1 = 0.0f;
-float Tolva_Skybox::s_fHazeStrength2 = 0.0f;
-float Tolva_Skybox::s_fSunStrength1 = 0.0f;
-float Tolva_Skybox::s_fSunStrength2 = 0.0f;
-float Tolva_Skybox::s_afSunDir1[3] = {};
-float Tolva_Skybox::s_afSunDir2[3] = {};
+Tolva_Skybox::ShaderSettings Tolva_Skybox::s_xShaderSettings;
 
 void Tolva_Skybox::SetColours(float fR, float fG, float fB)
 {
@@ -112,4 +96,19 @@ void Tolva_Skybox::Render()
     // procedural sky on this platform.
     Tolva_ProceduralSky::UpdateConstants();
     Platform_Render();
+}
+
+void Tolva_Skybox::Test_Reset()
+{
+    SetColours(0.0f, 0.0f, 0.0f);
+    SetOrientationAroundYAxis(0.0f);
+    for (unsigned int u = 0; u < kuNumTextures; ++u)
+        SetTexture("", u);
+    SetBackTextureIsFrontUpsideDown(false);
+    SetRightTextureIsLeftUpsideDown(false);
+    SetMirrorBelowHorizon(false);
+    SetObjectColours(255.0f, 255.0f, 255.0f);
+    s_bUseSkyboxTextures = false;
+    s_bDrawClouds = false;
+    s_xShaderSettings = ShaderSettings();
 }

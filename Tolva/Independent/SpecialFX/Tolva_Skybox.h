@@ -63,6 +63,60 @@ public:
     static RecordResult ReadRecord(Tolva_Chunk_Stream& rxStream, Record& rxOut);
     static void UseRecord(Record const& rxRecord);
 
+    static void GetColours(float& rfR, float& rfG, float& rfB)
+    {
+        rfR = s_afColour[0];
+        rfG = s_afColour[1];
+        rfB = s_afColour[2];
+    }
+    // The tint of the skybox objects, 0 to 255 each.
+    static void GetObjectColours(float& rfR, float& rfG, float& rfB)
+    {
+        rfR = s_afObjectColour[0];
+        rfG = s_afObjectColour[1];
+        rfB = s_afObjectColour[2];
+    }
+    static float GetOrientationAroundYAxis() { return s_fOrientation; }
+    static unsigned int GetNumSkyboxTextures() { return kuNumTextures; }
+    static bool GetBackTextureIsFrontUpsideDown() { return s_bBackIsFrontUpsideDown; }
+    static bool GetRightTextureIsLeftUpsideDown() { return s_bRightIsLeftUpsideDown; }
+    static bool GetMirrorBelowHorizon() { return s_bMirrorBelowHorizon; }
+    // Draw the face textures (on this platform the procedural sky either way).
+    static bool GetUseSkyboxTextures() { return s_bUseSkyboxTextures; }
+    // Whether the two cloud layers (textures 6 and 7) are kept.
+    static bool GetDrawClouds() { return s_bDrawClouds; }
+    static void SetDrawClouds(bool bDraw) { s_bDrawClouds = bDraw; }
+
+    // The older skybox shader's haze and sun settings, as the "SKYS" chunk
+    // stores them from version 13; nothing on this platform draws them.
+    struct ShaderSettings
+    {
+        float m_afSkyboxColour[3] = {};
+        float m_afHazeColour1[3] = {};
+        float m_afHazeColour2[3] = {};
+        bool m_bDisableHaze = false;
+        bool m_bDisable2Haze = false;
+        bool m_b1MirrorBelowHorizon = false;
+        bool m_b2MirrorBelowHorizon = false;
+        float m_afSunColour1[3] = {};
+        float m_afSunColour2[3] = {};
+        bool m_bDisableSun = false;
+        bool m_bDisable2Sun = false;
+        float m_fHazeStrength1 = 0.0f;
+        float m_fHazeStrength2 = 0.0f;
+        float m_fSunStrength1 = 0.0f;
+        float m_fSunStrength2 = 0.0f;
+        float m_afSunDir1[3] = {};
+        float m_afSunDir2[3] = {};
+    };
+    static ShaderSettings const& GetShaderSettings() { return s_xShaderSettings; }
+    static void SetShaderSettings(ShaderSettings const& rxSettings) { s_xShaderSettings = rxSettings; }
+
+    // Tests only: the texture mode; every setting back to its default.
+    static void Test_SetUseSkyboxTextures(bool bUse) { s_bUseSkyboxTextures = bUse; }
+    static void Test_Reset();
+
+private:
     static float s_afColour[3];
     static float s_fOrientation;
     static Tolva_String s_axTextures[kuNumTextures];
@@ -70,25 +124,7 @@ public:
     static bool s_bRightIsLeftUpsideDown;
     static bool s_bMirrorBelowHorizon;
     static float s_afObjectColour[3];
-    // Draw the face textures (on this platform the procedural sky either way).
     static bool s_bUseSkyboxTextures;
-
     static bool s_bDrawClouds;
-    static float s_afSkyboxColour[3];
-    static float s_afHazeColour1[3];
-    static float s_afHazeColour2[3];
-    static bool s_bDisableHaze;
-    static bool s_bDisable2Haze;
-    static bool s_b1MirrorBelowHorizon;
-    static bool s_b2MirrorBelowHorizon;
-    static float s_afSunColour1[3];
-    static float s_afSunColour2[3];
-    static bool s_bDisableSun;
-    static bool s_bDisable2Sun;
-    static float s_fHazeStrength1;
-    static float s_fHazeStrength2;
-    static float s_fSunStrength1;
-    static float s_fSunStrength2;
-    static float s_afSunDir1[3];
-    static float s_afSunDir2[3];
+    static ShaderSettings s_xShaderSettings;
 };

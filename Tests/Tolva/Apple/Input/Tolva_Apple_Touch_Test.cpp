@@ -129,24 +129,24 @@ TEST(Tolva_Apple_Input, ThumbstickLetsGoOfATouchAButtonClaimsInTheSameFrame)
     Tolva_Viewport::Test_SetSize(1000, 500);
     Tolva_Cursor::Initialise();
     Tolva_Apple_Input::Initialise();
-    ASSERT_NE(Tolva_Apple_Input::s_pxThumbstick1, nullptr);
+    ASSERT_NE(Tolva_Apple_Input::GetThumbstick1(), nullptr);
 
     Tolva_Cursor::SetCursorIndex(0);
     Tolva_Cursor::SetScreenSpaceCoords(100, 250);
     Tolva_Cursor::SetCursorOffscreen(false, 0);
-    Tolva_Apple_Input::s_pxThumbstick1->Update();
-    ASSERT_TRUE(Tolva_Apple_Input::s_pxThumbstick1->IsActive());
+    Tolva_Apple_Input::GetThumbstick1()->Update();
+    ASSERT_TRUE(Tolva_Apple_Input::GetThumbstick1()->IsActive());
     // A button under the finger asks in the capture frame: the button wins.
     EXPECT_TRUE(Tolva_Apple_Input::CheckCursorPositionAgainstVirtualThumbstick(true));
-    EXPECT_FALSE(Tolva_Apple_Input::s_pxThumbstick1->IsActive());
+    EXPECT_FALSE(Tolva_Apple_Input::GetThumbstick1()->IsActive());
 
     // Captured in an earlier update: the stick keeps it.
     Tolva_Cursor::SetCursorOffscreen(true, 0);
-    Tolva_Apple_Input::s_pxThumbstick1->Update();
+    Tolva_Apple_Input::GetThumbstick1()->Update();
     Tolva_Cursor::SetCursorOffscreen(false, 0);
-    Tolva_Apple_Input::s_pxThumbstick1->Update();
-    Tolva_Apple_Input::s_pxThumbstick1->Update();
-    ASSERT_TRUE(Tolva_Apple_Input::s_pxThumbstick1->IsActive());
+    Tolva_Apple_Input::GetThumbstick1()->Update();
+    Tolva_Apple_Input::GetThumbstick1()->Update();
+    ASSERT_TRUE(Tolva_Apple_Input::GetThumbstick1()->IsActive());
     EXPECT_FALSE(Tolva_Apple_Input::CheckCursorPositionAgainstVirtualThumbstick(true));
 
     Tolva_Apple_Input::Shutdown();

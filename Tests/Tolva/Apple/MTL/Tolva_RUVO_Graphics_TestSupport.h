@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         Tolva_RUVO_Graphics::ClearResChangeCallbacks();
-        if (Tolva_RUVO_SwapChain::s_bIsInitialised)
+        if (Tolva_RUVO_SwapChain::IsInitialised())
             Tolva_Render::LateShutdown();
         Tolva_RUVO::Platform_DestroyInterface();
         m_pxDevice->GetSwapChain()->UseView(nullptr);

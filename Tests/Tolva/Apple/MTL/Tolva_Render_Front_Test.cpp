@@ -6,6 +6,7 @@
 #include "StandIn/MetalKit/MTK_View.h"
 #include "StandIn/QuartzCore/CA_MetalDrawable.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
+#include "Tests/Tolva/Independent/RUVO/Tolva_RUVO_SwapChainTestAccess.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Tolva_RUVO_SwapChain::s_bIsInitialised)
+        if (Tolva_RUVO_SwapChain::IsInitialised())
             Tolva_Render::LateShutdown();
         Tolva_Core::s_bIsShuttingDown = false;
         Tolva_RUVO::Platform_DestroyInterface();
@@ -39,8 +40,7 @@ protected:
         DeviceFixture::TearDown();
         m_pxView->release();
         Tolva_RUVO_SwapChain::InitialiseSize(1920, 1080);
-        Tolva_RUVO_SwapChain::s_uRequestedMRTWidth = 1920;
-        Tolva_RUVO_SwapChain::s_uRequestedMRTHeight = 1080;
+        Tolva_RUVO_SwapChainTestAccess::SetRequestedMRTSize(1920, 1080);
         Tolva_RUVO_Graphics::Test_ScreenSizeParams() = {};
     }
 
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 {
-    EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bIsInitialised);
+    EXPECT_TRUE(Tolva_RUVO_SwapChain::IsInitialised());
     ASSERT_NE(Tolva_RUVO::GetInterface(), nullptr);
     EXPECT_NE(Tolva_RUVO::GetBlankTextureIndex(), nullptr);
 
@@ -58,7 +58,7 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
     uint32_t const uBoneFrame = Tolva_Platform_Animation_RenderCache::GetBoneFrameCount();
     Tolva_Render::BeginFrame();
     EXPECT_EQ(Tolva_Platform_Animation_RenderCache::GetBoneFrameCount(), uBoneFrame + 1) << "bone blocks go stale";
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 1280u);
     EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), 1000u);
     EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTHeight(), 560u);
     Tolva_Render::EndFrame(false);
@@ -72,7 +72,7 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
     Tolva_Render::EndFrame(false);
     Tolva_Render::LateShutdown();
     EXPECT_EQ(CA::MetalDrawable::StandIn_PresentCount(), uBefore + 2);
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bIsInitialised);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsInitialised());
     EXPECT_FALSE(Tolva_RUVO::GetMemoryMgr()->IsInitialised());
 }
 
@@ -80,11 +80,11 @@ TEST_F(Tolva_Render_FrontTest, FramesApplySizeRequestsFirstAndPresentWhenAsked)
 // buffer lists exist once the device does) and goes at the late shut-down.
 TEST_F(Tolva_Render_FrontTest, TheCoresEnvironmentRendererLivesFromStartUpToTheLateShutDown)
 {
-    EXPECT_NE(Tolva_RUVO_Environment_Renderer::g_pxOpaqueContext, nullptr);
-    EXPECT_NE(Tolva_RUVO_Environment_Renderer::g_pxTransparentContext, nullptr);
+    EXPECT_NE(Tolva_RUVO_Environment_Renderer::GetOpaqueContext(), nullptr);
+    EXPECT_NE(Tolva_RUVO_Environment_Renderer::GetTransparentContext(), nullptr);
     Tolva_Render::LateShutdown();
-    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::g_pxOpaqueContext, nullptr);
-    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::g_pxTransparentContext, nullptr);
+    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::GetOpaqueContext(), nullptr);
+    EXPECT_EQ(Tolva_RUVO_Environment_Renderer::GetTransparentContext(), nullptr);
 }
 
 // Start-up leaves every pass switch on but foliage fade, whose switch is the

@@ -48,8 +48,8 @@ protected:
         NS::BundleResourceRequest::StandIn_SetPackRoot((m_xRoots.Root() + "/packs").c_str());
         g_uConnection.store(1);
         g_iEndProgramCalls.store(0);
-        ODRManager::s_pfnGetConnectionType = &TestConnection;
-        ODRManager::s_pfnEndProgram = &RecordEndProgram;
+        ODRManager::Test_SetGetConnectionType(&TestConnection);
+        ODRManager::Test_SetEndProgram(&RecordEndProgram);
         ODRManager::Reset();
     }
     void TearDown() override
@@ -58,16 +58,9 @@ protected:
         WaitFor([] { return ODRManager::GetRunningDownloadThreads() == 0; });
         NS::FileHandle::StandIn_SetWriteFaultAfter(-1);
         NS::BundleResourceRequest::StandIn_Reset();
-        ODRManager::SetDownloadAsset(ODRManager::RESOURCE_ASSET_INITIAL_INSTALL);
-        ODRManager::s_bDownloadMenuRequested.store(false);
-        ODRManager::s_bDownloadAssetRequested.store(false);
-        ODRManager::s_bCellularDownloadConfirmed.store(false);
-        ODRManager::s_eLoadCommandCallbackType.store(0);
-        ODRManager::s_ulMasterDownloadSize.store(0);
-        ODRManager_Download_MessageBox::ClearSpeedStatistics();
-        ODRManager_Download_MessageBox::s_bHasDownloaded = false;
-        ODRManager_Download_MessageBox::s_eMsgBoxLastKnownConnection = 0;
-        ODRManager_Request_Download_MessageBox::s_bSetDownloadSize = false;
+        ODRManager::Test_Reset();
+        ODRManager_Download_MessageBox::Test_Reset();
+        ODRManager_Request_Download_MessageBox::Test_Reset();
     }
 
     // Puts every file of a table in the cache root, as a finished copy would.
@@ -201,9 +194,9 @@ TEST_F(ODRManagerTest, DownloadSizeCountsOnlyTagsNeitherCopiedNorOnTheDevice)
     // Everything copied: the request box asks about 0 bytes.
     CopyTable(1);
     ODRManager::SetDownloadAsset(1);
-    ODRManager::s_ulMasterDownloadSize.store(12345);
+    ODRManager::SetMasterDownloadSize(12345);
     s_xODRManagerRequestDownloadMsgBox.OnPopulate();
-    EXPECT_EQ(ODRManager::s_ulMasterDownloadSize.load(), 0u);
+    EXPECT_EQ(ODRManager::GetMasterDownloadSize(), 0u);
 }
 
 // ---- downloads -------------------------------------------------------------------
@@ -304,7 +297,7 @@ TEST_F(ODRManagerTest, CancelThenNoResumesAndYesStops)
                    NS::BundleResourceRequest::StandIn_GetHeldCount() == 1;
         });
     };
-    ODRManager::s_ulMasterDownloadSize.store(ODRManager::GetDownloadSize(1));
+    ODRManager::SetMasterDownloadSize(ODRManager::GetDownloadSize(1));
     ASSERT_TRUE(ODRManager::StartDownloadThread("ODR Download"));
     WaitForHeldDownload();
 
@@ -313,9 +306,9 @@ TEST_F(ODRManagerTest, CancelThenNoResumesAndYesStops)
     EXPECT_EQ(s_xODRManagerDownloadMsgBox.GetFlags(), 528u);
     NS::BundleResourceRequest::StandIn_SetHeldProgress(0.5);
     float const fProgress = s_xODRManagerDownloadMsgBox.GetProgress();
-    EXPECT_EQ(ODRManager::s_ulCurrentDownloadSize.load(), ODRManager::GetCurrentTagSize() / 2);
+    EXPECT_EQ(ODRManager::GetCurrentDownloadSize(), ODRManager::GetCurrentTagSize() / 2);
     EXPECT_GT(fProgress, 0.0f);
-    EXPECT_GT(ODRManager::s_fCurrentDownloadSpeed.load(), 0.0f);
+    EXPECT_GT(ODRManager::GetCurrentDownloadSpeed(), 0.0f);
 
     EXPECT_EQ(s_xODRManagerDownloadMsgBox.OnClickCancel(), Tolva_GUIMenu_MessageBox::RETURN_STAY);
     EXPECT_EQ(ODRManager::GetState(), ODRManager::ODR_STATE_CANCEL_CONFIRM);
@@ -331,7 +324,7 @@ TEST_F(ODRManagerTest, CancelThenNoResumesAndYesStops)
     // Yes: the download stops; a pack never ends the program.
     EXPECT_EQ(s_xODRManagerDownloadMsgBox.OnClickOK(), Tolva_GUIMenu_MessageBox::RETURN_CLOSE);
     EXPECT_EQ(ODRManager::GetState(), ODRManager::ODR_STATE_IDLE);
-    EXPECT_FALSE(ODRManager::s_bDownloadAssetRequested.load());
+    EXPECT_FALSE(ODRManager::IsDownloadAssetRequested());
     EXPECT_EQ(g_iEndProgramCalls.load(), 0);
     EXPECT_FALSE(ODRManager::AssetsReady(1, TOLVA_APPLE_OPEN_CACHE, nullptr));
 
@@ -369,18 +362,18 @@ TEST_F(ODRManagerTest, CellularDownloadAsksFirstAndWirelessRestartsWithoutAsking
     WritePacks(1);
     ODRManager::SetDownloadAsset(1);
     ODRManager::SetState(ODRManager::ODR_STATE_DOWNLOADING);
-    ODRManager::s_eManagerLastKnownConnection.store(2);
+    ODRManager::Test_SetManagerLastKnownConnection(2);
     g_uConnection.store(2);
     s_xODRManagerDownloadMsgBox.OnPopulate();
     EXPECT_EQ(ODRManager::GetState(), ODRManager::ODR_STATE_CELLULAR_CONFIRM);
     EXPECT_EQ(s_xODRManagerDownloadMsgBox.GetFlags(), 8u);
 
     g_uConnection.store(1);
-    ODRManager::s_eManagerLastKnownConnection.store(1);
+    ODRManager::Test_SetManagerLastKnownConnection(1);
     s_xODRManagerDownloadMsgBox.OnPopulate();
     WaitFor([] { return ODRManager::GetRunningDownloadThreads() == 0; });
     EXPECT_EQ(ODRManager::GetState(), ODRManager::ODR_STATE_COMPLETE);
-    EXPECT_FALSE(ODRManager::s_bCellularDownloadConfirmed.load());
+    EXPECT_FALSE(ODRManager::IsCellularDownloadConfirmed());
 }
 
 TEST_F(ODRManagerTest, LoadCommandRunsAfterACopyWithoutDownload)
@@ -393,9 +386,9 @@ TEST_F(ODRManagerTest, LoadCommandRunsAfterACopyWithoutDownload)
             s_iStarts.fetch_add(1);
         return true;
     });
-    ODRManager::s_eLoadCommandCallbackType.store(1);
+    ODRManager::SetLoadCommandCallbackType(1);
     ODRManager::SetState(ODRManager::ODR_STATE_COMPLETE);
-    ODRManager_Download_MessageBox::s_bHasDownloaded = true;
+    ODRManager_Download_MessageBox::Test_SetHasDownloaded(true);
     s_xODRManagerDownloadMsgBox.OnClose();   // a download was shown: no command
     s_xODRManagerDownloadMsgBox.OnClose();
     EXPECT_EQ(s_iStarts.load(), 1);
@@ -411,25 +404,25 @@ TEST_F(ODRManagerTest, FrontEndWaitsForTheInitialInstallTheUserAgreedTo)
     bool bResult = true;
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"AAA-IOS.ODR.Download.InitialInstall", &bResult));
     EXPECT_FALSE(bResult);
-    EXPECT_TRUE(ODRManager::s_bDownloadMenuRequested.load());
+    EXPECT_TRUE(ODRManager::IsDownloadMenuRequested());
     ASSERT_TRUE(s_xODRManagerRequestDownloadMsgBox.ShouldOpen());
     s_xODRManagerRequestDownloadMsgBox.OnPopulate();
     uint64_t ulInitial = 0;
     for (auto const& xGroup : ODRManager::GetResourceGroups(0))
         ulInitial += xGroup.second;
-    EXPECT_EQ(ODRManager::s_ulMasterDownloadSize.load(), ulInitial);
+    EXPECT_EQ(ODRManager::GetMasterDownloadSize(), ulInitial);
 
     EXPECT_EQ(s_xODRManagerRequestDownloadMsgBox.OnClickOK(), Tolva_GUIMenu_MessageBox::RETURN_CLOSE);
-    EXPECT_TRUE(ODRManager::s_bDownloadAssetRequested.load());
+    EXPECT_TRUE(ODRManager::IsDownloadAssetRequested());
     EXPECT_FALSE(s_xODRManagerRequestDownloadMsgBox.ShouldOpen());
     // The front end polls the cache root until the copies are in place.
     WaitFor([] { return ODRManager::AssetsReady(0, TOLVA_APPLE_OPEN_CACHE, nullptr); });
     WaitFor([] { return ODRManager::GetRunningDownloadThreads() == 0; });
     EXPECT_EQ(ODRManager::GetState(), ODRManager::ODR_STATE_COMPLETE);
-    EXPECT_FALSE(ODRManager::s_bDownloadAssetRequested.load());
+    EXPECT_FALSE(ODRManager::IsDownloadAssetRequested());
     EXPECT_EQ(g_iEndProgramCalls.load(), 0);
     s_xODRManagerRequestDownloadMsgBox.OnClose();
-    EXPECT_FALSE(ODRManager::s_bDownloadMenuRequested.load());
+    EXPECT_FALSE(ODRManager::IsDownloadMenuRequested());
     Tolva_CommandConsole::Shutdown();
 }
 

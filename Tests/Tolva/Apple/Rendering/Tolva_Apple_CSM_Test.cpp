@@ -222,7 +222,7 @@ TEST_F(Tolva_Apple_CSMTest, WithoutTheLevelSizedMapTheLastCascadeTargetIsMadeOnF
 }
 TEST_F(Tolva_Apple_CSMTest, TheEnvironmentGetsTheSunAndTheLastCascadeMap)
 {
-    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::EditLinks();
     Tolva_RUVO_EnvironmentLinks const xSaved = rxLinks;
     m_xSun.m_xColour = Tolva_Vector_3(0.25f, 0.5f, 0.75f);
     rxLinks.m_bHasSun = false;

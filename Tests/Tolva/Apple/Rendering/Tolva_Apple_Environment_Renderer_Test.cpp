@@ -211,7 +211,7 @@ protected:
                 pxPipeline->m_pxRenderPipelineState = new MTL::RenderPipelineState;
         }
         Renderer::Initialise();
-        Renderer::s_xLinks = RecordingLinks();
+        Renderer::SetLinks(RecordingLinks());
         g_xRecorded = {};
 
         MTL::TextureDescriptor xDesc;
@@ -226,11 +226,11 @@ protected:
         m_pxParent->SubmitTargetSetup(m_xTargets, 0, afClear, true, false, false, false);
         m_pxParent->CreateChild(m_xOpaqueChild, "Environment");
         m_pxParent->CreateChild(m_xDecalChild, "Environment decals");
-        Renderer::s_xLinks.m_pxEnvironmentChild = &m_xOpaqueChild;
-        Renderer::s_xLinks.m_pxEnvironmentDecalsChild = &m_xDecalChild;
-        Renderer::s_xLinks.m_pxHDRLightingTargetSetup = &m_xTargets;
-        Renderer::s_xLinks.m_pxWaterReflectionTargetSetup = &m_xTargets;
-        Renderer::s_xLinks.m_pxSceneDepthTargetSetup = &m_xTargets;
+        Renderer::EditLinks().m_pxEnvironmentChild = &m_xOpaqueChild;
+        Renderer::EditLinks().m_pxEnvironmentDecalsChild = &m_xDecalChild;
+        Renderer::EditLinks().m_pxHDRLightingTargetSetup = &m_xTargets;
+        Renderer::EditLinks().m_pxWaterReflectionTargetSetup = &m_xTargets;
+        Renderer::EditLinks().m_pxSceneDepthTargetSetup = &m_xTargets;
         Tolva_CommandConsole_TestSupport::ClearStore();
     }
     void TearDown() override
@@ -240,7 +240,7 @@ protected:
         m_pxParent->EndRecording(false, false, false);
         EndFrame();
         Renderer::Shutdown();
-        Renderer::s_xLinks = Renderer::DefaultLinks();
+        Renderer::SetLinks(Renderer::DefaultLinks());
         Front::s_xIrradianceTextureHashes.clear();
         Front::s_bRefractiveStripsVisible = false;
         Tolva_RUVO_Shadows::g_pxCurrentShadowContext = nullptr;
@@ -314,14 +314,14 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, AcceptedChunkMakesBuffersAndStrips)
     ASSERT_TRUE(Load(GoodChunk()));
     ASSERT_EQ(2u, Renderer::GetNumVertexBuffers());
     ASSERT_EQ(1u, Renderer::GetNumIndexBuffers());
-    EXPECT_EQ(6u * 52, Renderer::g_puVertexBuffers[0]->GetLength());
-    EXPECT_EQ(4u * 52, Renderer::g_puVertexBuffers[1]->GetLength());
-    EXPECT_EQ(9u * 2, Renderer::g_puIndexBuffers[0]->GetLength());
-    EXPECT_EQ(mtl::ResourceType::IndexBuffer, Renderer::g_puIndexBuffers[0]->GetResourceType());
+    EXPECT_EQ(6u * 52, Renderer::GetVertexBuffer(0)->GetLength());
+    EXPECT_EQ(4u * 52, Renderer::GetVertexBuffer(1)->GetLength());
+    EXPECT_EQ(9u * 2, Renderer::GetIndexBuffer(0)->GetLength());
+    EXPECT_EQ(mtl::ResourceType::IndexBuffer, Renderer::GetIndexBuffer(0)->GetResourceType());
     // The vertex data follows the strips; the index data follows the vertex data.
-    auto const* pucVertices = static_cast<unsigned char const*>(Renderer::g_puVertexBuffers[1]->MapUnsafe());
+    auto const* pucVertices = static_cast<unsigned char const*>(Renderer::GetVertexBuffer(1)->MapUnsafe());
     EXPECT_EQ(static_cast<unsigned char>(6 * 52 * 7), pucVertices[0]);
-    auto const* pucIndices = static_cast<unsigned char const*>(Renderer::g_puIndexBuffers[0]->MapUnsafe());
+    auto const* pucIndices = static_cast<unsigned char const*>(Renderer::GetIndexBuffer(0)->MapUnsafe());
     EXPECT_EQ((std::vector<unsigned char>{0, 0, 1, 0, 2, 0, 0, 0}), std::vector<unsigned char>(pucIndices, pucIndices + 8));
     ASSERT_EQ(2u, Front::s_axStrips.size());
     EXPECT_EQ(6u, Front::s_axStrips[1].m_uFirstIndex);
@@ -430,12 +430,12 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, InitialiseMakesTheListsAndFindsThePi
         char const* m_szName;
         uint32_t m_uUniformBytes;
     } const axLists[] = {
-        {Renderer::g_pxOpaqueContext, "Environment - opaque_0", 524288},
-        {Renderer::g_pxDecalContext, "Environment - decals_1", 524288},
-        {Renderer::g_pxTransparentContext, "Environment - transparent_2", 524288},
-        {Renderer::g_pxWaterReflectionsContext, "Environment - water reflections_0", 16384},
-        {Renderer::g_pxWaterContext, "Environment - water_0", 16384},
-        {Renderer::g_pxWaterDepthOnlyContext, "Environment - water depth only_0", 16384},
+        {Renderer::GetOpaqueContext(), "Environment - opaque_0", 524288},
+        {Renderer::GetDecalContext(), "Environment - decals_1", 524288},
+        {Renderer::GetTransparentContext(), "Environment - transparent_2", 524288},
+        {Renderer::GetWaterReflectionsContext(), "Environment - water reflections_0", 16384},
+        {Renderer::GetWaterContext(), "Environment - water_0", 16384},
+        {Renderer::GetWaterDepthOnlyContext(), "Environment - water depth only_0", 16384},
     };
     for (List const& rxList : axLists)
     {
@@ -446,15 +446,15 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, InitialiseMakesTheListsAndFindsThePi
         EXPECT_EQ(mtl::CommandType::Render, pxBuffer->GetCommandType());
         EXPECT_EQ(Renderer::kuSubResourceType, pxBuffer->GetSubResourceType());
     }
-    EXPECT_EQ(Pipeline(0x73353765u), Renderer::g_uEnvPipe_AllowDecals);
-    EXPECT_EQ(Pipeline(Tolva_GetHashID("EnvironmentShadowPipeline_CSM2")), Renderer::g_auEnvShadowsPipelines[2]);
-    EXPECT_EQ(nullptr, Renderer::g_auEnvShadowsPipelines[1]);   // none under that name
-    EXPECT_EQ(Pipeline(0x0FE97CFFu), Renderer::g_auEnvShadowsAlphaTestPipelines[4]);
-    EXPECT_EQ(Pipeline(0xCC26FEB2u), Renderer::g_auEnvDecalPipelines[3]);
-    EXPECT_EQ(Pipeline(0x5BA84C1Au), Renderer::g_auWaterPipelineIndices[2]);
+    EXPECT_EQ(Pipeline(0x73353765u), Renderer::GetAllowDecalsPipeline());
+    EXPECT_EQ(Pipeline(Tolva_GetHashID("EnvironmentShadowPipeline_CSM2")), Renderer::GetEnvShadowsPipeline(2));
+    EXPECT_EQ(nullptr, Renderer::GetEnvShadowsPipeline(1));   // none under that name
+    EXPECT_EQ(Pipeline(0x0FE97CFFu), Renderer::GetEnvShadowsAlphaTestPipeline(4));
+    EXPECT_EQ(Pipeline(0xCC26FEB2u), Renderer::GetEnvDecalPipeline(3));
+    EXPECT_EQ(Pipeline(0x5BA84C1Au), Renderer::GetWaterPipeline(2));
     Renderer::Shutdown();
-    EXPECT_EQ(nullptr, Renderer::g_pxOpaqueContext);
-    EXPECT_EQ(nullptr, Renderer::g_uEnvPipe_AllowDecals);
+    EXPECT_EQ(nullptr, Renderer::GetOpaqueContext());
+    EXPECT_EQ(nullptr, Renderer::GetAllowDecalsPipeline());
 }
 
 TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueStripsSetMaterialsOncePerPairAndSkipDecalMaterials)
@@ -469,7 +469,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueStripsSetMaterialsOncePerPairA
     EXPECT_EQ(&xGrass, g_xRecorded.m_axMaterialPairs[1].first);
     EXPECT_EQ((std::vector<bool>{true, true}), g_xRecorded.m_abMaterialsOnChild);
     EXPECT_EQ(1, g_xRecorded.m_iClears);
-    EXPECT_EQ(Renderer::g_uEnvPipe_AllowDecals, m_xOpaqueChild.GetBindingState().m_pxCurrentPipeline);
+    EXPECT_EQ(Renderer::GetAllowDecalsPipeline(), m_xOpaqueChild.GetBindingState().m_pxCurrentPipeline);
 
     // Through the per-strip hook the opaque pass passes decal materials over.
     g_xRecorded = {};
@@ -503,12 +503,12 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, DecalPassChoosesThePipelineByBlendMo
         Tolva_MaterialResponse const* pxLastSecond = nullptr;
         Front::Platform_PerStripRender(Front::TOLVA_ENV_RENDER_DECALS, &Front::s_axStrips[0], &xDecal, nullptr,
                                        pxLastFirst, pxLastSecond, 0);
-        EXPECT_EQ(Renderer::g_auEnvDecalPipelines[rxCase.m_uEntry], m_xDecalChild.GetBindingState().m_pxCurrentPipeline)
+        EXPECT_EQ(Renderer::GetEnvDecalPipeline(rxCase.m_uEntry), m_xDecalChild.GetBindingState().m_pxCurrentPipeline)
             << rxCase.m_uEntry;
         // A strip leaving the decals returns to the pipeline that allows them.
         Front::Platform_PerStripRender(Front::TOLVA_ENV_RENDER_DECALS, &Front::s_axStrips[0], &xPlain, nullptr,
                                        pxLastFirst, pxLastSecond, 0);
-        EXPECT_EQ(Renderer::g_uEnvPipe_AllowDecals, m_xDecalChild.GetBindingState().m_pxCurrentPipeline);
+        EXPECT_EQ(Renderer::GetAllowDecalsPipeline(), m_xDecalChild.GetBindingState().m_pxCurrentPipeline);
         Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_DECALS);
     }
 }
@@ -538,7 +538,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, TransparentPassSubmitsAtOrder33WithR
         ASSERT_TRUE(rxBucket.empty());
         Front::Platform_PostRenderCleanup(Front::TOLVA_ENV_RENDER_TRANSPARENT);
         ASSERT_EQ(1u, rxBucket.size());
-        EXPECT_EQ(Renderer::g_auTransparentPipelineIndices[rxCase.m_uEntry],
+        EXPECT_EQ(Renderer::GetTransparentPipeline(rxCase.m_uEntry),
                   rxBucket[0]->GetBindingState().m_pxCurrentPipeline);
         EXPECT_EQ(2u, Count(rxBucket[0]->GetMTLCommandBuffer(), CommandKind::DrawIndexed));
         EXPECT_EQ(rxCase.m_bRefractive ? std::vector<uint32_t>{33} : std::vector<uint32_t>{},
@@ -559,7 +559,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, ShadowStripsUseTheRasterEntryAndNoVe
     for (uint32_t uVertexType : {3u, 0u})
     {
         Front::Platform_ShadowSetupPass(uVertexType, false, nullptr);
-        EXPECT_EQ(uVertexType == 3 ? Renderer::g_auEnvShadowsAlphaTestPipelines[2] : Renderer::g_auEnvShadowsPipelines[2],
+        EXPECT_EQ(uVertexType == 3 ? Renderer::GetEnvShadowsAlphaTestPipeline(2) : Renderer::GetEnvShadowsPipeline(2),
                   rxShadow.GetBindingState().m_pxCurrentPipeline);
         Front::Platform_BindIndexBuffer(0, 0);
         Front::Platform_BindVertexBuffer(1, 0, uVertexType);
@@ -597,7 +597,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, WaterPassesRecordAtOrders29To31OnlyF
     for (uint32_t uOrder : {29u, 30u, 31u})
         EXPECT_TRUE(m_pxInterface->GetBucket(uOrder).empty()) << uOrder;
     EXPECT_EQ(0, g_xRecorded.m_iParticles);
-    EXPECT_FALSE(Renderer::g_pxWaterReflectionsContext->Get(0)->IsRecording());
+    EXPECT_FALSE(Renderer::GetWaterReflectionsContext()->Get(0)->IsRecording());
 
     Tolva_MaterialResponse const xDeep = MakeMaterial(0x10, 0x80);   // writes depth
     Tolva_MaterialResponse const xShallow = MakeMaterial(0x11);
@@ -621,7 +621,7 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, WaterPassesRecordAtOrders29To31OnlyF
         EXPECT_EQ(rxExpected.m_uDraws, Count(rxBucket[0]->GetMTLCommandBuffer(), CommandKind::DrawIndexed))
             << rxExpected.m_uOrder;
     }
-    EXPECT_EQ(Renderer::g_auWaterPipelineIndices[2], m_pxInterface->GetBucket(31)[0]->GetBindingState().m_pxCurrentPipeline);
+    EXPECT_EQ(Renderer::GetWaterPipeline(2), m_pxInterface->GetBucket(31)[0]->GetBindingState().m_pxCurrentPipeline);
     EXPECT_EQ(std::vector<uint32_t>{29}, g_xRecorded.m_auRefractionCopies);
     EXPECT_EQ(1, g_xRecorded.m_iParticles);
     // Reflections bind the first material's block only; the surface both.
@@ -678,12 +678,12 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, WaterSurfaceBindsABlankTextureForThe
     MTL::Texture* const pxShadowTexture = pxShadowMap->GetCurrentEntry().m_pxTexture;
     ASSERT_NE(nullptr, pxShadowTexture);
     g_pxShadowMap = pxShadowMap.get();
-    Renderer::s_xLinks.m_pfnLastCascadeShadowMap = [] { return g_pxShadowMap; };
+    Renderer::EditLinks().m_pfnLastCascadeShadowMap = [] { return g_pxShadowMap; };
     ASSERT_TRUE(Load(GoodChunk()));
     Front::s_apxWaterStrips = {&Front::s_axStrips[0]};
     for (bool bSun : {false, true})
     {
-        Renderer::s_xLinks.m_bHasSun = bSun;
+        Renderer::EditLinks().m_bHasSun = bSun;
         Front::Platform_RenderWaterSetup();
         Front::Platform_RenderWaterCleanup();
         std::vector<mtl::CommandBuffer*> const& rxBucket = m_pxInterface->GetBucket(30);
@@ -774,9 +774,9 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, OpaqueAndDecalChildrenRecordInParall
 {
     ASSERT_TRUE(Load(GoodChunk()));
     Tolva_RUVO_MaterialResponse_System::Initialise();
-    Renderer::s_xLinks.m_pfnSetDualMaterialConstants = Renderer::MaterialLinks().m_pfnSetDualMaterialConstants;
-    Renderer::s_xLinks.m_pfnGetBlendMode = nullptr;
-    Renderer::s_xLinks.m_pfnClearSphericalHarmonics = nullptr;
+    Renderer::EditLinks().m_pfnSetDualMaterialConstants = Renderer::MaterialLinks().m_pfnSetDualMaterialConstants;
+    Renderer::EditLinks().m_pfnGetBlendMode = nullptr;
+    Renderer::EditLinks().m_pfnClearSphericalHarmonics = nullptr;
     std::vector<Tolva_MaterialResponse> axMaterials;
     for (uint32_t u = 0; u < 8; ++u)
         axMaterials.push_back(MakeMaterial(0x10 + u, u % 2));
@@ -957,8 +957,8 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, StripsLandInTheGeometryBufferPassChi
     ASSERT_TRUE(Load(GoodChunk()));
     Tolva_MaterialResponse const xStone = MakeMaterial(0x10);
     Tolva_MaterialResponse const xDecal = MakeMaterial(0x12, 1);
-    Renderer::s_xLinks.m_pxEnvironmentChild = nullptr;
-    Renderer::s_xLinks.m_pxEnvironmentDecalsChild = nullptr;
+    Renderer::EditLinks().m_pxEnvironmentChild = nullptr;
+    Renderer::EditLinks().m_pxEnvironmentDecalsChild = nullptr;
     DS::Initialise();
     for (uint32_t uType : {uint32_t(Front::TOLVA_ENV_RENDER_OPAQUE), uint32_t(Front::TOLVA_ENV_RENDER_DECALS)})
         EXPECT_FALSE(Front::Platform_PreRenderSetup(uType)) << uType;

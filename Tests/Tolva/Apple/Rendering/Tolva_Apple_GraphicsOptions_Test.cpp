@@ -1,6 +1,7 @@
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "Tests/Tolva/Apple/MTL/mtl_TestSupport.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/RUVO/Tolva_RUVO_SwapChainTestAccess.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_AntiAliasing.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SharedReflectionsBuffers.h"
@@ -118,11 +119,11 @@ TEST_F(Tolva_Apple_GraphicsOptions, SettersReachTheRenderer)
     Tolva_GraphicsOptions::Platform_SetResolution(1280, 720, false);
     EXPECT_EQ(Current().m_uResolutionWidth, 1280u);
     EXPECT_EQ(Current().m_uResolutionHeight, 720u);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth, 1280u);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight, 720u);
-    EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainWidth(), 1280u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainHeight(), 720u);
+    EXPECT_TRUE(Tolva_RUVO_SwapChain::IsRecreateRequested());
     Tolva_RUVO_SwapChain::RequestSizeChange(1920, 1080, 0, 0);
-    Tolva_RUVO_SwapChain::s_bRecreateRequested = false;
+    Tolva_RUVO_SwapChainTestAccess::SetRecreateRequested(false);
 
     Tolva_GraphicsOptions::Platform_SetAntiAliasing(4);
     EXPECT_EQ(Current().m_uAntiAliasing, 4u);

@@ -279,7 +279,7 @@ TEST_F(Tolva_Apple_ReflectionsTest, ScaleSwitchesPastTheTargetsAreRefused)
     ASSERT_TRUE(Tolva_RUVO_DRS::Test_Settings().AddScale({0.5f, 0.5f}));
     Resize(128, 64);    // base 64 x 32: scale 1 is 32 x 16
     Reflections::CopyFrameBuffer();
-    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     struct Case
     {
         uint32_t m_uIndex;
@@ -329,7 +329,7 @@ TEST_F(Tolva_Apple_ReflectionsTest, RebuildsComeFromTheResolutionDependentPool)
 TEST_F(Tolva_Apple_ReflectionsTest, WaterDepthIsRecordedIntoItsDepthStencilAtOrder24)
 {
     Resize(64, 32);
-    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     ASSERT_TRUE(rxLinks.m_pfnRefreshWaterReflectionDepth && rxLinks.m_pfnWaterReflectionDepthTexture);
     EXPECT_EQ(Buffers::GetWaterReflectionsDepthStencil().GetSRV()->GetDeviceTexture(),
               rxLinks.m_pfnWaterReflectionDepthTexture());

@@ -54,13 +54,13 @@ TEST(Tolva_ToneMappingConstantsTest, WindowStepKeyAndCurveTerms)
         {"zero aspect", 0.0f, 0.1f, 1.5f, 0.0f, false,
          {0.05f, 0.05f, 0.9f, 0.9f, 0.2f, 1.0f, 0.15f, 0.0f, 0.3f, 2.25f, 1.0f, 0.0f, 0.25f, 8.0f}},
     };
-    bool const bDay = Tolva_ProceduralSky::s_bIsDay;
+    bool const bDay = Tolva_ProceduralSky::IsDay();
     for (Case const& c : axCases)
     {
         Tolva_CameraData::HDRSettings xSettings;
         xSettings.m_afParameters[3] = c.fS9;
         xSettings.m_afParameters[4] = c.fS10;
-        Tolva_ProceduralSky::s_bIsDay = c.bDay;
+        Tolva_ProceduralSky::Test_SetIsDay(c.bDay);
         TM::Constants xOut = {};
         TM::FillConstants(xSettings, c.fAspect, c.fStep, Tolva_RUVO_HDRRenderData{}, false, xOut);
         for (int i = 0; i < 14; ++i)
@@ -69,7 +69,7 @@ TEST(Tolva_ToneMappingConstantsTest, WindowStepKeyAndCurveTerms)
             EXPECT_NEAR(c.afExpected[i], xOut.m_afValues[i], 1e-5f) << c.szName << " " << i;
         }
     }
-    Tolva_ProceduralSky::s_bIsDay = bDay;
+    Tolva_ProceduralSky::Test_SetIsDay(bDay);
 }
 
 TEST(Tolva_ToneMappingConstantsTest, FlagsFollowTheDataAndTheSettings)

@@ -127,7 +127,7 @@ TEST_F(Tolva_RUVO_DeferredShadingTest, ThreeBuffersRotateAndTheFourthFrameReuses
 // records; a child kept past the pass's end records nothing into the frame.
 TEST_F(Tolva_RUVO_DeferredShadingTest, ChildrenAreHandedOutOnlyWhileThePassRecords)
 {
-    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     auto Handed = [&] {
         return std::vector<mtl::ChildCommandBuffer*>{
             rxLinks.m_pxEnvironmentChild, rxLinks.m_pxEnvironmentDecalsChild,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
+#include "Tests/Tolva/Independent/SpecialFX/Tolva_ProceduralSkyTestAccess.h"
 #include "Tests/Tolva/Apple/MTL/Tolva_RUVO_Graphics_TestSupport.h"
 #include "Tests/Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading_TestSupport.h"
 #include "Tolva/Apple/MTL/mtl_CommandBuffer.h"
@@ -26,6 +27,7 @@
 namespace Tolva_Apple_ProceduralSky_Test
 {
 using PS = Tolva_ProceduralSky;
+using SkyAccess = Tolva_ProceduralSkyTestAccess;
 constexpr unsigned int kuFogSwitch = 15;
 
 TEST(Tolva_ProceduralSkyTest, BlockLayersHorizonAndFogTerms)
@@ -55,17 +57,14 @@ TEST(Tolva_ProceduralSkyTest, BlockLayersHorizonAndFogTerms)
     bool const bSwitch = Tolva_Render::IsSystemEnabled(kuFogSwitch);
     PS::Test_Reset();
     for (int i = 0; i < PS::kiMaxSkyLayers; ++i)
-    {
-        PS::s_afSkyLayerOffset[i] = 90.0f * static_cast<float>(i + 1);
-        PS::s_afSkyHDRBrightness[i] = static_cast<float>(i + 2);
-    }
-    PS::s_xSunDir = {0.0f, 0.0f, 1.0f};
-    PS::s_xMoonOrient = Tolva_Matrix_3x3{1, 2, 3, 4, 5, 6, 7, 8, 9};
+        SkyAccess::SetSkyLayer(i, 90.0f * static_cast<float>(i + 1), static_cast<float>(i + 2));
+    SkyAccess::SetSunDir({0.0f, 0.0f, 1.0f});
+    SkyAccess::SetMoonOrient(Tolva_Matrix_3x3{1, 2, 3, 4, 5, 6, 7, 8, 9});
     Tolva_Camera::GetCurrentCamera().m_fFarClipDistance = 1000.0f;
     for (Case const& c : axCases)
     {
-        PS::s_iSkyLayerCount = c.iLayers;
-        PS::s_fHorizon = c.fHorizon;
+        SkyAccess::SetSkyLayerCount(c.iLayers);
+        SkyAccess::SetHorizon(c.fHorizon);
         rxFog.m_xDistance.m_bEnabled = c.bDistanceFog;
         rxFog.m_xHeight.m_bEnabled = c.bHeightFog;
         Tolva_Render::SetSystemEnabled(kuFogSwitch, c.bSwitch);
@@ -123,7 +122,7 @@ protected:
         for (int i = 0; i < PS::kiMaxSkyLayers; ++i)
         {
             Tolva_RUVO::SetTextureIndex(kiFirstTexture + i, Tolva_RUVO::CreateTexture(xInfo, nullptr, 0), false);
-            PS::s_aiSkyLayerTextureIndices[i] = kiFirstTexture + i;
+            SkyAccess::SetSkyLayerTextureIndex(i, kiFirstTexture + i);
         }
     }
     void TearDown() override
@@ -196,7 +195,7 @@ TEST_F(Tolva_Apple_ProceduralSkyTest, LayersPickThePipelinesAndBlanksFillTheOthe
     };
     for (Case const c : {Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{7, 3}})
     {
-        PS::s_iSkyLayerCount = c.iLayers;
+        SkyAccess::SetSkyLayerCount(c.iLayers);
         Recorded xSky, xStars;
         Pass(xSky, xStars);
         bool const bLayered = c.iDrawn > 0;

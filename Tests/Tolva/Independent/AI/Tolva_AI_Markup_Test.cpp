@@ -202,7 +202,7 @@ TEST_F(AttractorQueries, StateMessagesAndJoinerStates)
     Tolva_Attractor_System::HandleMessage(&xMessage);
     EXPECT_EQ(Tolva_Attractor_System::GetAttractor(0)->m_uState, 10u);
     EXPECT_EQ(Tolva_Attractor_System::GetAttractor(1)->m_uState, 20u);
-    EXPECT_EQ(Tolva_Attractor_System::s_pxRelativeAttractors[0].m_uState, 30u);
+    EXPECT_EQ(Tolva_Attractor_System::GetRelativeAttractors()[0].m_uState, 30u);
 }
 
 TEST(AILOFData, RoundTripOldVersionAndQueries)

@@ -49,8 +49,8 @@ TEST_F(Tolva_AI_NavigationQueryTest, NearestWaypointLiesInTheQueryBox)
 TEST_F(Tolva_AI_NavigationQueryTest, ValidityRulesOfTheTestParams)
 {
     // Waypoint 0 carries the keep flag, waypoint 1 is in zone 7.
-    Tolva_AI_Navigation_System::s_pxWaypointStorage[0].m_usFlags = Tolva_Navigation::kusWaypointKeep;
-    Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_usWord = 7;
+    Tolva_AI_Navigation_System::GetWaypointStorage()[0].m_usFlags = Tolva_Navigation::kusWaypointKeep;
+    Tolva_AI_Navigation_System::GetWaypointStorage()[1].m_usWord = 7;
     EXPECT_EQ(Tolva_AI_Navigation_System::GetNearestWaypointID({0.0f, 0.0f, 0.0f}, m_xParams), 1);
     m_xParams.m_usZone = 7;
     EXPECT_EQ(Tolva_AI_Navigation_System::GetNearestWaypointID({0.0f, 0.0f, 0.0f}, m_xParams), 1);
@@ -94,7 +94,7 @@ TEST_F(Tolva_AI_NavigationQueryTest, ResolveMovesIntoTheWaypointLessTheMargin)
     EXPECT_NEAR(xPosition.x, 2.0f + 0.55f, 1e-5f); // 0.8 m radius less 0.25 m
     EXPECT_EQ(xPosition.y, 0.0f);
     // A tiny waypoint still leaves 0.1 m.
-    Tolva_AI_Navigation_System::s_pxWaypointStorage[1].m_usRadius100 = 20;
+    Tolva_AI_Navigation_System::GetWaypointStorage()[1].m_usRadius100 = 20;
     xPosition = {3.0f, 0.0f, 0.0f};
     ASSERT_TRUE(Tolva_AI_Navigation_System::ResolveToValidPosition(xPosition, m_xParams, 1));
     EXPECT_NEAR(xPosition.x, 2.1f, 1e-5f);
@@ -124,8 +124,8 @@ TEST_F(Tolva_AI_NavigationQueryTest, LinksAndStaleIndices)
     EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointLink(0, 9), nullptr); // diagonal
     EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointLink(64, 1), nullptr);
     EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypoint(64), nullptr);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxWaypointStorage[0].GetLinkedWaypoint(9), nullptr);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxWaypointStorage[9].GetID(), 9);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointStorage()[0].GetLinkedWaypoint(9), nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointStorage()[9].GetID(), 9);
     EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointWeight(64), 0u);
     Tolva_AI_Navigation_System::AddWaypointWeight(64, 5); // nothing to change
     EXPECT_FALSE(Tolva_AI_Navigation_System::MarkConnectionAsBlocked({64, 0}, true));
@@ -136,7 +136,7 @@ TEST_F(Tolva_AI_NavigationQueryTest, BlocksNestAndMoveTheGeneration)
 {
     Tolva_AI_NavConnection_Index const xIndex{0, Tolva_TestWaypointGrid::LinkIndex(0, 1)};
     Tolva_AI_NavConnection const* pxLink = Tolva_AI_Navigation_System::GetWaypointLink(0, 1);
-    uint32_t const uStart = Tolva_AI_Navigation_System::s_uConnectionGeneration;
+    uint32_t const uStart = Tolva_AI_Navigation_System::GetConnectionGeneration();
     struct Step
     {
         bool bBlock;
@@ -154,7 +154,7 @@ TEST_F(Tolva_AI_NavigationQueryTest, BlocksNestAndMoveTheGeneration)
     {
         EXPECT_TRUE(Tolva_AI_Navigation_System::MarkConnectionAsBlocked(xIndex, rxStep.bBlock));
         EXPECT_EQ((pxLink->m_usFlags & Tolva_Navigation::kusLinkBlocked) != 0, rxStep.bBlockedAfter);
-        EXPECT_EQ(Tolva_AI_Navigation_System::s_uConnectionGeneration - uStart, rxStep.uGenerationMoves);
+        EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionGeneration() - uStart, rxStep.uGenerationMoves);
     }
     EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xIndex), 0);
 }
@@ -167,7 +167,7 @@ TEST_F(Tolva_AI_NavigationQueryTest, BlockCountsDoNotWrap)
     EXPECT_FALSE(Tolva_AI_Navigation_System::MarkConnectionAsBlocked(xIndex, true));
     EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionBlockCount(xIndex), Tolva_AI_Navigation_System::kusMaxBlocks);
     EXPECT_TRUE(Tolva_AI_Navigation_System::MarkConnectionAsBlocked(xIndex, false));
-    EXPECT_NE(Tolva_AI_Navigation_System::s_pxWaypointStorage[0].m_pxConnections[0].m_usFlags & 1u, 0u);
+    EXPECT_NE(Tolva_AI_Navigation_System::GetWaypointStorage()[0].m_pxConnections[0].m_usFlags & 1u, 0u);
 }
 
 TEST_F(Tolva_AI_NavigationQueryTest, WeightsSaturate)
@@ -206,7 +206,7 @@ TEST_F(Tolva_AI_NavigationQueryTest, MovementBlockedByBlockedLinks)
 TEST(Tolva_AI_NavigationLifeCycleTest, ProjectSystemAndDefaults)
 {
     Tolva_AI_Navigation_System::Initialise();
-    ASSERT_NE(Tolva_AI_Navigation_System::s_pxThis, nullptr);
+    ASSERT_NE(Tolva_AI_Navigation_System::GetThis(), nullptr);
     TestParams const xDefaults;
     EXPECT_EQ(xDefaults.m_usExcludedLinkFlags, 11);
     EXPECT_EQ(xDefaults.m_fRadiusMargin, 0.25f);
@@ -220,6 +220,6 @@ TEST(Tolva_AI_NavigationLifeCycleTest, ProjectSystemAndDefaults)
     // No graph: queries answer none.
     EXPECT_EQ(Tolva_AI_Navigation_System::GetNearestWaypointID({}, xDefaults), 0xFFFF);
     Tolva_AI_Navigation_System::Shutdown();
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxThis, nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetThis(), nullptr);
 }
 } // namespace tolva_ai_navigation_system_test

@@ -52,7 +52,7 @@ TEST_F(Tolva_NavigationFunctorsTest, FromToFindsTheShortestRouteAndAvoidsBlocked
     EXPECT_FLOAT_EQ(GetPathLength(xPath), 5.0f);
     for (PathElt const* pxElt = xPath.GetHead(); pxElt && pxElt->m_pNext; pxElt = pxElt->m_pNext)
         EXPECT_FALSE(pxElt->m_xData.m_usWaypoint == 1 && pxElt->m_pNext->m_xData.m_usWaypoint == 2);
-    EXPECT_EQ(xSearch.GetConnectionGeneration(), Tolva_AI_Navigation_System::s_uConnectionGeneration);
+    EXPECT_EQ(xSearch.GetConnectionGeneration(), Tolva_AI_Navigation_System::GetConnectionGeneration());
 
     // Cut column 3 off entirely: no route.
     for (unsigned int z = 0; z < 6; ++z)
@@ -78,11 +78,11 @@ TEST_F(Tolva_NavigationFunctorsTest, WeightsAddToTheCost)
     Tolva_AI_Navigation_System::AddWaypointWeight(1 + 6, 50);
     ASSERT_EQ(xSearch.Search(), kiStatusDone);
     EXPECT_FLOAT_EQ(GetPathLength(xPath), 4.0f); // round the weighted waypoint
-    float const fFactor = Tolva_AI_Navigation_System::s_fWaypointWeightFactor;
-    Tolva_AI_Navigation_System::s_fWaypointWeightFactor = 0.0f;
+    float const fFactor = Tolva_AI_Navigation_System::GetWaypointWeightFactor();
+    Tolva_AI_Navigation_System::SetWaypointWeightFactor(0.0f);
     ASSERT_EQ(xSearch.Search(), kiStatusDone);
     EXPECT_FLOAT_EQ(GetPathLength(xPath), 2.0f);
-    Tolva_AI_Navigation_System::s_fWaypointWeightFactor = fFactor;
+    Tolva_AI_Navigation_System::SetWaypointWeightFactor(fFactor);
 }
 
 // A from-to search that refuses the link 1 -> 2 by its own rule, and test
@@ -215,7 +215,7 @@ TEST_F(Tolva_NavigationFunctorsTest, StripKeepsFlaggedWaypoints)
     ASSERT_EQ(xSearch.Search(), kiStatusDone);
     ASSERT_EQ(xPath.GetCount(), 6u);
     Tolva_TestWaypointGrid::Build(6, 6, 1.0f, 0.6f);
-    Tolva_AI_Navigation_System::s_pxWaypointStorage[3].m_usFlags = kusWaypointKeep;
+    Tolva_AI_Navigation_System::GetWaypointStorage()[3].m_usFlags = kusWaypointKeep;
 
     PathStripAndSmoothFunctor xStrip;
     xStrip.SetPath(&xPath);
@@ -290,8 +290,8 @@ struct TinyPoolSystem : Tolva_AI_Navigation_System
 
 TEST(Tolva_NavigationFunctorPoolTest, AFunctorBiggerThanItsBlockIsRefused)
 {
-    Tolva_AI_Navigation_System::s_pxThis = new TinyPoolSystem;
-    Tolva_AI_Navigation_System::s_pxThis->InitialiseThis();
+    Tolva_AI_Navigation_System::Test_SetThis(new TinyPoolSystem);
+    Tolva_AI_Navigation_System::GetThis()->InitialiseThis();
     EXPECT_EQ(Tolva_AI_Navigation_System::CreateNavigationFunctor(10), nullptr);
     Tolva_AI_Navigation_System::Shutdown();
 }
@@ -323,7 +323,7 @@ TEST(Tolva_NavigationFunctorRecordTest, FunctorRecordsComeFromTheProjectSystemOr
     } const axCases[] = {{&xFromTo, 10}, {&xCombined, 11}, {&xBreadth, 100}, {&xInDirection, 0}};
 
     // No system: the engine's own record of the functor's type.
-    ASSERT_EQ(Tolva_AI_Navigation_System::s_pxThis, nullptr);
+    ASSERT_EQ(Tolva_AI_Navigation_System::GetThis(), nullptr);
     for (Case const& c : axCases)
     {
         std::unique_ptr<NavigationFunctorParams> pxParams(c.pxFunctor->CreateNFParams());
@@ -334,7 +334,7 @@ TEST(Tolva_NavigationFunctorRecordTest, FunctorRecordsComeFromTheProjectSystemOr
 
     // A project system is asked for the functor's type, and its record is the answer.
     auto* pxSystem = new OwnRecordsSystem;
-    Tolva_AI_Navigation_System::s_pxThis = pxSystem;
+    Tolva_AI_Navigation_System::Test_SetThis(pxSystem);
     pxSystem->InitialiseThis();
     for (Case const& c : axCases)
     {
@@ -360,7 +360,7 @@ TEST_F(Tolva_NavigationFunctorsTest, AsynchronousSearchSlicesAndQueue)
     EXPECT_FALSE(Tolva_AI_Navigation_System::IsFunctorInAsynchRefineList(pxSearch));
     // Queued twice: refused, still queued once.
     EXPECT_EQ(Tolva_AI_Navigation_System::AsynchSearchWaypoints(pxSearch), kiStatusWorking);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xAsynchSearches.size(), 1u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetAsynchSearches().size(), 1u);
     unsigned int uFrames = 0;
     while (pxSearch->GetStatus() == kiStatusWorking && uFrames < 1000)
     {
@@ -429,7 +429,7 @@ TEST_F(Tolva_NavigationFunctorsTest, WorkersMayQueueAndDestroyFunctorsWhileTheQu
     for (std::thread& rxThread : xThreads)
         rxThread.join();
     EXPECT_EQ(uWrong.load(), 0u);
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetAsynchSearches().empty());
 }
 
 TEST_F(Tolva_NavigationFunctorsTest, DestroyingAQueuedFunctorUnqueuesIt)
@@ -440,7 +440,7 @@ TEST_F(Tolva_NavigationFunctorsTest, DestroyingAQueuedFunctorUnqueuesIt)
     ASSERT_TRUE(pxSearch->SetFromToPos(At(0, 0), At(19, 19)));
     ASSERT_EQ(Tolva_AI_Navigation_System::AsynchSearchWaypoints(pxSearch), kiStatusWorking);
     Tolva_AI_Navigation_System::DestroyNavigationFunctor(pxFunctor);
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetAsynchSearches().empty());
     Tolva_AI_Navigation_System::Update(); // nothing left to run (ASan: no use after free)
 
     // A functor on the stack leaves the list when it goes out of scope.
@@ -449,7 +449,7 @@ TEST_F(Tolva_NavigationFunctorsTest, DestroyingAQueuedFunctorUnqueuesIt)
         ASSERT_TRUE(xLocal.SetFromToPos(At(0, 0), At(19, 19)));
         ASSERT_EQ(Tolva_AI_Navigation_System::AsynchSearchWaypoints(&xLocal), kiStatusWorking);
     }
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetAsynchSearches().empty());
 }
 
 TEST_F(Tolva_NavigationFunctorsTest, ASearchWhoseGraphIsReplacedFails)
@@ -461,12 +461,12 @@ TEST_F(Tolva_NavigationFunctorsTest, ASearchWhoseGraphIsReplacedFails)
     Tolva_TestWaypointGrid::Build(3, 3);
     Tolva_AI_Navigation_System::Update();
     EXPECT_EQ(xSearch.GetStatus(), kiStatusFailed);
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetAsynchSearches().empty());
 }
 
 TEST_F(Tolva_NavigationFunctorsTest, ParamsRecordsRoundTripAndCopy)
 {
-    Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::s_pxThis;
+    Tolva_AI_Navigation_System* pxSystem = Tolva_AI_Navigation_System::GetThis();
     for (int iType : {0, 10, 11, 100})
     {
         std::unique_ptr<NavigationFunctorParams> pxParams(pxSystem->CreateNavigationFunctorParams(iType));

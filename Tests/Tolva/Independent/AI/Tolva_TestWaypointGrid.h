@@ -53,8 +53,8 @@ inline void Build(unsigned int uWidth, unsigned int uHeight, float fSpacing = 1.
     Tolva_AI_Navigation_System::TakeWaypoints(pxWaypoints, static_cast<uint16_t>(uCount), pxLinks,
                                               static_cast<unsigned int>(xLinks.size()), new unsigned char[uCount](),
                                               Tolva_StaticBVH());
-    Tolva_AI_Navigation_System::s_fMaxWaypointRadius = fRadius;
-    Tolva_AI_Navigation_System::s_pxThis->CreateWaypointTree();
+    Tolva_AI_Navigation_System::SetMaxWaypointRadius(fRadius);
+    Tolva_AI_Navigation_System::GetThis()->CreateWaypointTree();
 }
 
 // The index of waypoint uFrom's link to uTo (0xFFFF when none).

@@ -34,7 +34,7 @@ protected:
         Tolva_Render::SetRenderMirrored(false);
         Tolva_Render::SetSubPixelOffset(Tolva_Vector_2(0.0f, 0.0f));
         Tolva_Visibility_System::s_bFreezeCamera = false;
-        Tolva_ProceduralSky::s_bIsDay = true;
+        Tolva_ProceduralSky::Test_SetIsDay(true);
     }
     static Tolva_CameraData& Camera() { return Tolva_Camera::GetCurrentCamera(); }
 };
@@ -252,7 +252,7 @@ TEST_F(Tolva_CameraTest, HDRSettingsAndKeyValue)
     xSettings.SetToDefaults();
     EXPECT_FLOAT_EQ(xSettings.m_afParameters[1], 0.15f);
     EXPECT_FLOAT_EQ(xSettings.GetKeyValue(), 0.15f);
-    Tolva_ProceduralSky::s_bIsDay = false;
+    Tolva_ProceduralSky::Test_SetIsDay(false);
     EXPECT_FLOAT_EQ(xSettings.GetKeyValue(), 0.3f);
 }
 

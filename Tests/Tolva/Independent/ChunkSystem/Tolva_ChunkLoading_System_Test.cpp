@@ -60,7 +60,7 @@ bool HandleNestedLoad(Tolva_Chunk_Header const&, Tolva_Chunk_Stream& rxStream)
 {
     char acName[64];
     rxStream.ReadString(acName, sizeof acName);
-    Log("STLX", Tolva_ChunkLoading_System::s_iRecursionLevel);
+    Log("STLX", Tolva_ChunkLoading_System::GetRecursionLevel());
     return Tolva_ChunkLoading_System::LoadTolvaFile(acName);
 }
 
@@ -163,9 +163,9 @@ protected:
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
         Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
         Tolva_ChunkLoading_System::SetFileLoadCallbacks(nullptr, nullptr);
-        EXPECT_EQ(Tolva_ChunkLoading_System::s_iRecursionLevel, -1);
-        EXPECT_EQ(Tolva_ChunkLoading_System::s_iAllowTerminationCounter, 0);
-        EXPECT_FALSE(Tolva_ChunkLoading_System::s_bShouldTerminate);
+        EXPECT_EQ(Tolva_ChunkLoading_System::GetRecursionLevel(), -1);
+        EXPECT_EQ(Tolva_ChunkLoading_System::GetAllowTerminationCounter(), 0);
+        EXPECT_FALSE(Tolva_ChunkLoading_System::ShouldTerminate());
     }
 
     bool Load(Bytes const& axArchive)

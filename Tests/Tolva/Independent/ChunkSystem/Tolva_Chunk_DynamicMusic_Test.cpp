@@ -9,6 +9,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_FlowGraphNodes.h"
+#include "Tests/Tolva/Independent/Sound/Tolva_Dynamic_Music_SystemTestAccess.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
@@ -276,12 +277,13 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, MusicStateGoesToASaveBlockAndBack)
     pxActive->m_iSeekState = 2;
     pxActive->m_fSeekPosition = 4.0f;
     pxActive->m_bSeekingToLoop = true;
-    Tolva_Dynamic_Music_System::s_pxActiveTracks[1] = std::move(pxActive);
-    Tolva_Dynamic_Music_System::s_pxCurrentTrigger = std::make_unique<Tolva_Dynamic_Music_ActiveTrigger>();
-    Tolva_Dynamic_Music_System::s_pxCurrentTrigger->m_uTriggerHash = 0x99u;
-    Tolva_Dynamic_Music_System::s_pxCurrentTrigger->m_fElapsed = 2.5f;
-    Tolva_Dynamic_Music_System::s_xActiveTriggerList.push_back({false, 0xA1u, -1.0f});
-    Tolva_Dynamic_Music_System::s_xActiveTriggerList.push_back({false, 0xA2u, -1.0f});
+    Tolva_Dynamic_Music_SystemTestAccess::SetActiveTrack(1, std::move(pxActive));
+    auto pxTrigger = std::make_unique<Tolva_Dynamic_Music_ActiveTrigger>();
+    pxTrigger->m_uTriggerHash = 0x99u;
+    pxTrigger->m_fElapsed = 2.5f;
+    Tolva_Dynamic_Music_SystemTestAccess::SetCurrentTrigger(std::move(pxTrigger));
+    Tolva_Dynamic_Music_SystemTestAccess::QueueTrigger({false, 0xA1u, -1.0f});
+    Tolva_Dynamic_Music_SystemTestAccess::QueueTrigger({false, 0xA2u, -1.0f});
 
     Tolva_StaticSaveBlock xBlock(2048);
     Tolva_Chunk_DynamicMusic_Ingame_State::Create(xBlock);
@@ -289,25 +291,25 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, MusicStateGoesToASaveBlockAndBack)
     char const* pcChunk = xBlock.GetStartPtr() + Tolva_SaveBlock_Base::kMagicSize;
     unsigned int const uSize = xBlock.GetBytesWritten() - Tolva_SaveBlock_Base::kMagicSize;
     ASSERT_TRUE(Tolva_Chunk_DynamicMusic_Ingame_State::Process(pcChunk, uSize));
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_pxActiveTracks[0], nullptr);
-    ASSERT_NE(Tolva_Dynamic_Music_System::s_pxActiveTracks[1], nullptr);
-    Tolva_Dynamic_Music_ActiveTrack const& rxTrack = *Tolva_Dynamic_Music_System::s_pxActiveTracks[1];
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetActiveTrack(0), nullptr);
+    ASSERT_NE(Tolva_Dynamic_Music_System::GetActiveTrack(1), nullptr);
+    Tolva_Dynamic_Music_ActiveTrack const& rxTrack = *Tolva_Dynamic_Music_System::GetActiveTrack(1);
     EXPECT_EQ(rxTrack.m_pxTrackData, pxTrack);
     EXPECT_EQ(rxTrack.m_fRestorePosition, 4.0f);
     EXPECT_TRUE(rxTrack.m_bResumePlaying);
     EXPECT_EQ(rxTrack.m_afLayerVolumes[2], 0.5f);
     EXPECT_EQ(rxTrack.m_iSeekState, 1);
     EXPECT_TRUE(rxTrack.m_bSeekingToLoop);
-    ASSERT_NE(Tolva_Dynamic_Music_System::s_pxCurrentTrigger, nullptr);
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_pxCurrentTrigger->m_fElapsed, 2.5f);
-    ASSERT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 2u);
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList[1].m_uTriggerHash, 0xA2u);
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_eResumeState, 2);
+    ASSERT_NE(Tolva_Dynamic_Music_System::GetCurrentTrigger(), nullptr);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetCurrentTrigger()->m_fElapsed, 2.5f);
+    ASSERT_EQ(Tolva_Dynamic_Music_System::GetActiveTriggerList().size(), 2u);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetActiveTriggerList()[1].m_uTriggerHash, 0xA2u);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetResumeState(), 2);
 
     // Cut short: refused, the music stays stopped.
     EXPECT_FALSE(Tolva_Chunk_DynamicMusic_Ingame_State::Process(pcChunk, uSize - 6));
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_pxActiveTracks[1], nullptr);
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_eResumeState, 0);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetActiveTrack(1), nullptr);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetResumeState(), 0);
 }
 // Firing triggers: ten wait at most; a trigger with its queue flag clear
 // empties the queue; a near-silent stop alone in the queue stops the music.
@@ -330,13 +332,13 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, FiringTriggersQueuesThem)
     EXPECT_FALSE(Tolva_Dynamic_Music_System::ActivateTrigger(0x10Au));
     EXPECT_TRUE(Tolva_Dynamic_Music_System::IsTriggerActive(0x109u));
     EXPECT_TRUE(Tolva_Dynamic_Music_System::ActivateTrigger(0x200u));
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetActiveTriggerList().size(), 1u);
     EXPECT_FALSE(Tolva_Dynamic_Music_System::IsTriggerActive(0x109u));
 
-    Tolva_Dynamic_Music_System::s_pxActiveTracks[0] = std::make_unique<Tolva_Dynamic_Music_ActiveTrack>();
+    Tolva_Dynamic_Music_SystemTestAccess::SetActiveTrack(0, std::make_unique<Tolva_Dynamic_Music_ActiveTrack>());
     EXPECT_TRUE(Tolva_Dynamic_Music_System::ActivateTrigger(0x300u));
     EXPECT_FALSE(Tolva_Dynamic_Music_System::IsAnyTrackPlaying());
-    EXPECT_TRUE(Tolva_Dynamic_Music_System::s_xActiveTriggerList.empty());
+    EXPECT_TRUE(Tolva_Dynamic_Music_System::GetActiveTriggerList().empty());
 }
 
 // Automation nodes in a graph that acts locally: the trigger node fires and
@@ -359,7 +361,7 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, MusicNodesInAGraph)
     EXPECT_TRUE(Tolva_Dynamic_Music_System::IsTriggerActive(0x77u));
     xGraph.Update();
     EXPECT_FALSE(xGraph.IsFinished());
-    Tolva_Dynamic_Music_System::s_xActiveTriggerList.clear();
+    Tolva_Dynamic_Music_SystemTestAccess::ClearQueue();
     xGraph.Update();
     xGraph.Update();
     EXPECT_TRUE(xGraph.IsFinished());
@@ -380,7 +382,7 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, MusicNodesInAGraph)
     auto pxActive = std::make_unique<Tolva_Dynamic_Music_ActiveTrack>();
     pxActive->m_pxTrackData = pxTrack;
     pxActive->m_bPlaying = true;
-    Tolva_Dynamic_Music_System::s_pxActiveTracks[0] = std::move(pxActive);
+    Tolva_Dynamic_Music_SystemTestAccess::SetActiveTrack(0, std::move(pxActive));
     xBranchGraph.Execute();
     xBranchGraph.Update();
     EXPECT_TRUE(xBranchGraph.IsFinished());
@@ -410,15 +412,15 @@ TEST_F(Tolva_Chunk_DynamicMusicTest, AutomationRestartsItsGraph)
     Tolva_DMS_Automation::BeginAutomation(0x51u);
     EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0x51u);
     Tolva_DMS_Automation::Update(); // starts the graph: the trigger is fired
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetActiveTriggerList().size(), 1u);
     for (int i = 0; i < 3; ++i)
         Tolva_DMS_Automation::Update(); // runs to its end
     Tolva_TestClock::Run(0.1);
     Tolva_DMS_Automation::Update(); // too soon to start over
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 1u);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetActiveTriggerList().size(), 1u);
     Tolva_TestClock::Run(0.4);
     Tolva_DMS_Automation::Update();
-    EXPECT_EQ(Tolva_Dynamic_Music_System::s_xActiveTriggerList.size(), 2u);
+    EXPECT_EQ(Tolva_Dynamic_Music_System::GetActiveTriggerList().size(), 2u);
     Tolva_DMS_Automation::BeginAutomation(0x52u); // no such preset: none active
     EXPECT_EQ(Tolva_DMS_Automation::s_uActivePreset, 0u);
 }

@@ -85,11 +85,11 @@ TEST_F(Tolva_Chunk_NavigationTest, AGraphLoadsWithRadiiCostsAndRunningConnection
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3);
     }));
-    ASSERT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
-    ASSERT_EQ(Tolva_AI_Navigation_System::s_uNumConnections, 3u);
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_bWaypointsValid);
-    Tolva_AI_NavVertex const* px = Tolva_AI_Navigation_System::s_pxWaypointStorage;
-    Tolva_AI_NavConnection const* pxC = Tolva_AI_Navigation_System::s_pxNavConnectionStorage;
+    ASSERT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 3u);
+    ASSERT_EQ(Tolva_AI_Navigation_System::GetNumConnections(), 3u);
+    EXPECT_TRUE(Tolva_AI_Navigation_System::AreWaypointsValid());
+    Tolva_AI_NavVertex const* px = Tolva_AI_Navigation_System::GetWaypointStorage();
+    Tolva_AI_NavConnection const* pxC = Tolva_AI_Navigation_System::GetNavConnectionStorage();
     EXPECT_EQ(px[0].m_usRadius100, 123u);
     EXPECT_FLOAT_EQ(px[0].m_fRadiusSquared, 1.522756f);
     EXPECT_EQ(px[2].m_usFlags, 0x12u);
@@ -99,10 +99,10 @@ TEST_F(Tolva_Chunk_NavigationTest, AGraphLoadsWithRadiiCostsAndRunningConnection
     EXPECT_EQ(pxC[1].m_usTarget, 2u);
     EXPECT_EQ(pxC[1].m_usFlags, 0x8u);
     EXPECT_EQ(pxC[1].m_usCost100, 225u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pucWaypointWeights[2], 0u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointWeights()[2], 0u);
     // Version 20 builds the tree from the waypoints.
-    EXPECT_FALSE(Tolva_AI_Navigation_System::s_xWaypointTree.IsEmpty());
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xWaypointTree.GetItemEnd(), 3u);
+    EXPECT_FALSE(Tolva_AI_Navigation_System::GetWaypointTree().IsEmpty());
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointTree().GetItemEnd(), 3u);
 
     // A second graph while waypoints are loaded is refused; Reset lets one in.
     Graph xOther;
@@ -110,9 +110,9 @@ TEST_F(Tolva_Chunk_NavigationTest, AGraphLoadsWithRadiiCostsAndRunningConnection
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_Navigation::Create(rxOut, xOther.axWaypoints, xOther.afRadii, 3, xOther.axConnections, xOther.afCosts, 3);
     }));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxWaypointStorage[0].m_afPosition[0], 0.0f);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointStorage()[0].m_afPosition[0], 0.0f);
     Tolva_AI_Navigation_System::Reset();
-    EXPECT_FALSE(Tolva_AI_Navigation_System::s_bWaypointsValid);
+    EXPECT_FALSE(Tolva_AI_Navigation_System::AreWaypointsValid());
     // Version 21 with every optional section: the old block, the 8- and
     // 24-byte lists (flags 4 and 2).
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
@@ -129,8 +129,8 @@ TEST_F(Tolva_Chunk_NavigationTest, AGraphLoadsWithRadiiCostsAndRunningConnection
             rxTail.WritePadding(24, 0);
         });
     }));
-    ASSERT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxWaypointStorage[0].m_afPosition[0], 99.0f);
+    ASSERT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 3u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointStorage()[0].m_afPosition[0], 99.0f);
 }
 
 TEST_F(Tolva_Chunk_NavigationTest, DamagedGraphsAreRefusedAndLeaveNoWaypoints)
@@ -172,15 +172,15 @@ TEST_F(Tolva_Chunk_NavigationTest, DamagedGraphsAreRefusedAndLeaveNoWaypoints)
                     EmptyBVH(rxTail);
             });
         }));
-        EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 0u);
-        EXPECT_FALSE(Tolva_AI_Navigation_System::s_bWaypointsValid);
+        EXPECT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 0u);
+        EXPECT_FALSE(Tolva_AI_Navigation_System::AreWaypointsValid());
     }
     // Without the system nothing loads.
     Tolva_AI_Navigation_System::Shutdown();
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3);
     }));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 0u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 0u);
 }
 
 TEST_F(Tolva_Chunk_NavigationTest, UnreadableUserWaypointsKeepTheGraphAndPassOverTheRest)
@@ -193,8 +193,8 @@ TEST_F(Tolva_Chunk_NavigationTest, UnreadableUserWaypointsKeepTheGraphAndPassOve
             rxTail << 0u << 1u << 0u << 0u;        // would read as line-of-fire data
         });
     }));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 3u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetLOFData(), nullptr);
 }
 
 TEST_F(Tolva_Chunk_NavigationTest, UserWaypointsAndLanesArriveWithTheGraph)
@@ -216,19 +216,19 @@ TEST_F(Tolva_Chunk_NavigationTest, UserWaypointsAndLanesArriveWithTheGraph)
         };
     };
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { WriteGraph(rxOut, 21, 1 | 8, 0, xGraph, 3, fnLanes(2)); }));
-    ASSERT_EQ(Tolva_AI_Navigation_System::s_xUserWaypoints.size(), 2u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xUserWaypoints[1].m_fRadius, 0.5f);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xWaypointLanes.m_xLinks.size(), 1u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xWaypointLanes.m_xPoints[1].m_usWaypoint, 2);
+    ASSERT_EQ(Tolva_AI_Navigation_System::GetUserWaypoints().size(), 2u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetUserWaypoints()[1].m_fRadius, 0.5f);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointLanes().m_xLinks.size(), 1u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointLanes().m_xPoints[1].m_usWaypoint, 2);
 
     // A lane naming waypoint 3 of a three-waypoint graph: the lanes go, the graph stays.
     Tolva_AI_Navigation_System::Reset();
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { WriteGraph(rxOut, 21, 1 | 8, 0, xGraph, 3, fnLanes(3)); }));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xUserWaypoints.size(), 2u);
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xWaypointLanes.m_xPoints.empty());
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 3u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetUserWaypoints().size(), 2u);
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetWaypointLanes().m_xPoints.empty());
     Tolva_AI_Navigation_System::Reset();
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xUserWaypoints.empty());
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetUserWaypoints().empty());
 }
 
 TEST_F(Tolva_Chunk_NavigationTest, LineOfFireAndGamesceneRecordsArriveWithTheGraph)
@@ -245,13 +245,13 @@ TEST_F(Tolva_Chunk_NavigationTest, LineOfFireAndGamesceneRecordsArriveWithTheGra
         Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3, &xLOF,
                                        &xGS2);
     }));
-    ASSERT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
-    ASSERT_NE(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData->GetMinLOFValueForSector(2, 7), 8u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData->GetMaxLOFValue(2, 0), 9u);
+    ASSERT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 3u);
+    ASSERT_NE(Tolva_AI_Navigation_System::GetLOFData(), nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetLOFData()->GetMinLOFValueForSector(2, 7), 8u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetLOFData()->GetMaxLOFValue(2, 0), 9u);
     unsigned int const* puGuids = nullptr;
     unsigned int uCount = 0;
-    ASSERT_TRUE(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetGS2NodeGuidsFromWPIndex(1, puGuids, uCount));
+    ASSERT_TRUE(Tolva_AI_Navigation_System::GetGS2WaypointData().GetGS2NodeGuidsFromWPIndex(1, puGuids, uCount));
     EXPECT_EQ(uCount, 2u);
     EXPECT_EQ(puGuids[1], 701u);
 
@@ -260,8 +260,8 @@ TEST_F(Tolva_Chunk_NavigationTest, LineOfFireAndGamesceneRecordsArriveWithTheGra
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_Navigation::Create(rxOut, xGraph.axWaypoints, xGraph.afRadii, 3, xGraph.axConnections, xGraph.afCosts, 3);
     }));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetNumWaypoints(), 0u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetLOFData(), nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetGS2WaypointData().GetNumWaypoints(), 0u);
 
     // Version 0 line of fire (minima only) beside gamescene data only.
     Tolva_AI_Navigation_System::Reset();
@@ -274,9 +274,9 @@ TEST_F(Tolva_Chunk_NavigationTest, LineOfFireAndGamesceneRecordsArriveWithTheGra
             xGS2.WriteToChunkStream(rxTail);
         });
     }));
-    ASSERT_NE(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData->GetMaxLOFValue(0, 3), 4u);
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetNumWaypoints(), 2u);
+    ASSERT_NE(Tolva_AI_Navigation_System::GetLOFData(), nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetLOFData()->GetMaxLOFValue(0, 3), 4u);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetGS2WaypointData().GetNumWaypoints(), 2u);
 }
 
 TEST_F(Tolva_Chunk_NavigationTest, UnfitMarkupRecordsAreDroppedAndTheGraphStays)
@@ -311,9 +311,9 @@ TEST_F(Tolva_Chunk_NavigationTest, UnfitMarkupRecordsAreDroppedAndTheGraphStays)
                 rxCase.fnRecords(rxTail);
             });
         }));
-        EXPECT_EQ(Tolva_AI_Navigation_System::s_usNumWaypoints, 3u);
-        EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
-        EXPECT_EQ(Tolva_AI_Navigation_System::s_xGS2WaypointData.GetNumWaypoints(), rxCase.bGS2 ? 1u : 0u);
+        EXPECT_EQ(Tolva_AI_Navigation_System::GetNumWaypoints(), 3u);
+        EXPECT_EQ(Tolva_AI_Navigation_System::GetLOFData(), nullptr);
+        EXPECT_EQ(Tolva_AI_Navigation_System::GetGS2WaypointData().GetNumWaypoints(), rxCase.bGS2 ? 1u : 0u);
     }
 }
 

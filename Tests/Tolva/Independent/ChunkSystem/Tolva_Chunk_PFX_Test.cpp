@@ -211,12 +211,14 @@ protected:
 
 TEST_F(Tolva_Chunk_SkyTest, TextureCountsSwapsAndCloudsFollowTheVersion)
 {
-    Tolva_Skybox::s_bDrawClouds = true;
+    Tolva_Skybox::SetDrawClouds(true);
     ASSERT_TRUE(LoadSky(3, 7, false, 0));
     EXPECT_STREQ(Tolva_Skybox::GetTexture(6), "t6");
     EXPECT_STREQ(Tolva_Skybox::GetTexture(7), "");
     EXPECT_STREQ(Tolva_Skybox::GetTexture(2), "t3") << "older versions store names 2 and 3 the other way round";
-    EXPECT_EQ(Tolva_Skybox::s_afColour[2], 3.0f);
+    float fR = 0.0f, fG = 0.0f, fB = 0.0f;
+    Tolva_Skybox::GetColours(fR, fG, fB);
+    EXPECT_EQ(fB, 3.0f);
 
     ASSERT_TRUE(LoadSky(4, 7, true, 0));
     EXPECT_STREQ(Tolva_Skybox::GetTexture(6), "");
@@ -226,7 +228,8 @@ TEST_F(Tolva_Chunk_SkyTest, TextureCountsSwapsAndCloudsFollowTheVersion)
 
     Tolva_Skybox::SetObjectColours(1.0f, 1.0f, 1.0f);
     ASSERT_TRUE(LoadSky(7, 8, true, 1));
-    EXPECT_EQ(Tolva_Skybox::s_afObjectColour[0], 255.0f);
+    Tolva_Skybox::GetObjectColours(fR, fG, fB);
+    EXPECT_EQ(fR, 255.0f);
     EXPECT_STREQ(Tolva_Skybox::GetTexture(2), "t2");
 }
 
@@ -235,10 +238,12 @@ TEST_F(Tolva_Chunk_SkyTest, TheNewestSkyRoundTripsAndAnUnknownWorldEffectChanges
     Tolva_Skybox::SetColours(0.5f, 0.25f, 0.125f);
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture((std::string("sky") + std::to_string(u)).c_str(), u);
-    Tolva_Skybox::s_bDrawClouds = true;
+    Tolva_Skybox::SetDrawClouds(true);
     Tolva_Skybox::SetMirrorBelowHorizon(true);
-    Tolva_Skybox::s_afSunDir2[1] = -1.0f;
-    Tolva_Skybox::s_bDisable2Sun = true;
+    Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
+    xShader.m_afSunDir2[1] = -1.0f;
+    xShader.m_bDisable2Sun = true;
+    Tolva_Skybox::SetShaderSettings(xShader);
     std::vector<unsigned char> axBytes = Tolva_TestArchive::Build([](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_SkyBox_Shader::Create(rxOut, 13);
         Tolva_Chunk_WorldEffects::Create(rxOut, 0xABC, 0.75f);
@@ -248,16 +253,17 @@ TEST_F(Tolva_Chunk_SkyTest, TheNewestSkyRoundTripsAndAnUnknownWorldEffectChanges
     });
     for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
         Tolva_Skybox::SetTexture("", u);
-    Tolva_Skybox::s_afSunDir2[1] = 0.0f;
-    Tolva_Skybox::s_bDisable2Sun = false;
+    xShader.m_afSunDir2[1] = 0.0f;
+    xShader.m_bDisable2Sun = false;
+    Tolva_Skybox::SetShaderSettings(xShader);
     Tolva_Skybox::SetMirrorBelowHorizon(false);
     m_xRoots.WriteBundleFile("sky.tlx", axBytes);
     ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile("sky.tlx"));
     EXPECT_STREQ(Tolva_Skybox::GetTexture(3), "sky3");
     EXPECT_STREQ(Tolva_Skybox::GetTexture(7), "sky7");
-    EXPECT_TRUE(Tolva_Skybox::s_bMirrorBelowHorizon);
-    EXPECT_EQ(Tolva_Skybox::s_afSunDir2[1], -1.0f);
-    EXPECT_TRUE(Tolva_Skybox::s_bDisable2Sun);
+    EXPECT_TRUE(Tolva_Skybox::GetMirrorBelowHorizon());
+    EXPECT_EQ(Tolva_Skybox::GetShaderSettings().m_afSunDir2[1], -1.0f);
+    EXPECT_TRUE(Tolva_Skybox::GetShaderSettings().m_bDisable2Sun);
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 0xABCu);
     EXPECT_EQ(Tolva_EffectVolume_System::s_fWorldFSFXIntensity, 0.75f);
 }

@@ -168,7 +168,7 @@ TEST_F(Tolva_Chunk_ResourceFileTest, SharedReferencesPullOneChunkAndRefuseCycles
         [](Tolva_Chunk_Stream& rxOut) { WorldEffect(rxOut, 12); },
     });
     ASSERT_EQ(auOffsets.size(), 2u);
-    ASSERT_GE(Tolva_Shared_TLX_System::s_xSharedTLXFileHandle, 0);
+    ASSERT_GE(Tolva_Shared_TLX_System::GetSharedTLXFileHandle(), 0);
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_Use_Shared_TLX::Create(rxOut, auOffsets[1], 0, "fx"); }));
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 12u);
 

@@ -70,7 +70,7 @@ TEST_F(Tolva_Chunk_SoundMixerTest, TheMixerLoadsOnceAndAppliesDefault)
         Tolva_Chunk_SoundEvent_Mixer::Create(rxOut, Sample());
         Tolva_Chunk_SoundEvent_Mixer::Create(rxOut, xSecond); // refused: the mixer has channels
     }));
-    Tolva_Sound_Mixer const* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance;
+    Tolva_Sound_Mixer const* pxMixer = Tolva_Sound_Mixer_System::GetInstance();
     ASSERT_NE(nullptr, pxMixer);
     EXPECT_EQ(0.5f, pxMixer->m_fMasterVolume);
     EXPECT_EQ(nullptr, Tolva_Sound_Mixer_System::FindChannelInternal(Hash("other")));
@@ -92,7 +92,7 @@ TEST_F(Tolva_Chunk_SoundMixerTest, TheMixerLoadsOnceAndAppliesDefault)
     EXPECT_FALSE(Tolva_Sound_Mixer_System::IsIgnoreGameSpeedPitch(pxRadio));
     // Dynamics: no limiter for this platform's name, so the default one; the first "tv" band stays.
     EXPECT_EQ(3.0f, Tolva_Audio_System::s_xMasterLimiter.m_afValues[0]);
-    EXPECT_EQ(0.25f, Tolva_Sound_Mixer_System::s_xCompressorParams.m_afValues[6]);
+    EXPECT_EQ(0.25f, Tolva_Sound_Mixer_System::GetCompressorParams().m_afValues[6]);
     EXPECT_EQ(150.0f, Tolva_Audio_HDRManager::s_xCurrentSettings.m_afValues[1]);
     ASSERT_NE(nullptr, Tolva_Sound_Mixer_System::FindMasterEQParams(Hash("tv")));
     EXPECT_EQ(2.0f, Tolva_Sound_Mixer_System::FindMasterEQParams(Hash("tv"))->m_afCoefficients[0]);
@@ -123,7 +123,7 @@ TEST_F(Tolva_Chunk_SoundMixerTest, AnOldMixerStoresLevelsAsBoolsAndADamagedOneMa
     EXPECT_EQ(nullptr, Tolva_Sound_Mixer_System::FindChannelInternal(Hash("first")));
     Tolva_Sound_Mixer_Channel const* pxDry = Tolva_Sound_Mixer_System::FindChannelInternal(Hash("dry"));
     ASSERT_NE(nullptr, pxDry);
-    EXPECT_EQ(0.75f, Tolva_Sound_Mixer_System::s_pxInstance->m_fMasterVolume);
+    EXPECT_EQ(0.75f, Tolva_Sound_Mixer_System::GetInstance()->m_fMasterVolume);
     EXPECT_EQ(0.5f, pxDry->GetSettings().m_fVolume);
     EXPECT_TRUE(pxDry->GetSettings().m_bMute);
     EXPECT_TRUE(pxDry->GetSettings().m_bIgnoreGameSpeedPitch);

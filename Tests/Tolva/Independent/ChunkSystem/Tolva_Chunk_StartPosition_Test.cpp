@@ -125,7 +125,7 @@ TEST_F(Tolva_Chunk_StartPositionTest, WaypointingSettingsTakeTheRadiusFromEachVe
         SCOPED_TRACE(iVersion);
         float const fRadius = 1.5f + static_cast<float>(iVersion);
         ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_WaypointingSettings::Create(rxOut, iVersion, fRadius); }));
-        EXPECT_EQ(Tolva_AI_Navigation_System::s_fMaxWaypointRadius, fRadius);
+        EXPECT_EQ(Tolva_AI_Navigation_System::GetMaxWaypointRadius(), fRadius);
     }
     // Version 4 by hand: two bools, nine floats, the ninth is the radius.
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
@@ -136,7 +136,7 @@ TEST_F(Tolva_Chunk_StartPositionTest, WaypointingSettingsTakeTheRadiusFromEachVe
         rxOut << 7.5f;
         rxOut.WriteChunk_End();
     }));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_fMaxWaypointRadius, 7.5f);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetMaxWaypointRadius(), 7.5f);
     // A newer version and a cut chunk change nothing.
     ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) {
         Tolva_Chunk_WaypointingSettings::Create(rxOut, 3, 9.0f);
@@ -149,6 +149,6 @@ TEST_F(Tolva_Chunk_StartPositionTest, WaypointingSettingsTakeTheRadiusFromEachVe
         rxOut << true << true << 1.0f;
         rxOut.WriteChunk_End();
     }));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_fMaxWaypointRadius, 9.0f);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetMaxWaypointRadius(), 9.0f);
 }
 } // namespace tolva_chunk_startposition_test

@@ -90,26 +90,26 @@ TEST_F(Tolva_Chunk_WorldRenderTest, AttractorsReadTheFieldsOfTheirVersion)
         Tolva_Chunk_Attractors::Create(xOut, rxCase.iVersion);
         Tolva_Attractor_System::Reset();
         ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { rxOut.Write(xOut.GetPosition(), xOut.GetBuffer()); }));
-        ASSERT_EQ(Tolva_Attractor_System::s_iNumCompiledAttractors, 2);
-        ASSERT_EQ(Tolva_Attractor_System::s_uNumLinks, 3u);
-        Tolva_Attractor_Compiled const& rxFirst = Tolva_Attractor_System::s_pxCompiledAttractors[0];
+        ASSERT_EQ(Tolva_Attractor_System::GetNumCompiledAttractors(), 2);
+        ASSERT_EQ(Tolva_Attractor_System::GetNumLinks(), 3u);
+        Tolva_Attractor_Compiled const& rxFirst = Tolva_Attractor_System::GetCompiledAttractors()[0];
         EXPECT_EQ(rxFirst.m_uFirstLink, 1u);
-        EXPECT_EQ(Tolva_Attractor_System::s_puLinks[rxFirst.m_uFirstLink + 1], 30u);
-        EXPECT_EQ(Tolva_Attractor_System::s_pxCompiledAttractors[1].m_uAttractorWord, 0x06215829u);
+        EXPECT_EQ(Tolva_Attractor_System::GetLinks()[rxFirst.m_uFirstLink + 1], 30u);
+        EXPECT_EQ(Tolva_Attractor_System::GetCompiledAttractors()[1].m_uAttractorWord, 0x06215829u);
         EXPECT_EQ(rxFirst.m_xNormal.z, rxCase.bNormals ? 1.0f : 0.0f);
         EXPECT_EQ(rxFirst.m_uState, rxCase.bStates ? 4u : 0u);
         EXPECT_EQ(rxFirst.m_uInitialState, rxFirst.m_uState);
-        ASSERT_EQ(Tolva_Attractor_System::s_iNumRelativeAttractors, rxCase.bRelative ? 1 : 0);
+        ASSERT_EQ(Tolva_Attractor_System::GetNumRelativeAttractors(), rxCase.bRelative ? 1 : 0);
         if (rxCase.bRelative)
         {
-            Tolva_Attractor_EntityRelative const& rxRelative = Tolva_Attractor_System::s_pxRelativeAttractors[0];
+            Tolva_Attractor_EntityRelative const& rxRelative = Tolva_Attractor_System::GetRelativeAttractors()[0];
             EXPECT_EQ(rxRelative.m_uEntityGuid, 77u);
             Tolva_Vector_3 const xTurned = rxRelative.GetNormal(Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 3.14159265f));
             EXPECT_NEAR(xTurned.x, rxCase.bNormals ? -1.0f : 0.0f, 1e-5f);
         }
         // The bounds are the segment widened by the radius.
-        ASSERT_EQ(Tolva_Attractor_System::s_xCompiledBounds.size(), 2u);
-        EXPECT_EQ(Tolva_Attractor_System::s_xCompiledBounds[0].m_xMax.x, 2.5f);
+        ASSERT_EQ(Tolva_Attractor_System::GetCompiledBounds().size(), 2u);
+        EXPECT_EQ(Tolva_Attractor_System::GetCompiledBounds()[0].m_xMax.x, 2.5f);
     }
 }
 
@@ -136,8 +136,8 @@ TEST_F(Tolva_Chunk_WorldRenderTest, DamagedAttractorChunksChangeNothing)
     {
         PlaceAttractors();
         EXPECT_TRUE(Load(fnBad));
-        EXPECT_EQ(Tolva_Attractor_System::s_iNumCompiledAttractors, 2);
-        EXPECT_EQ(Tolva_Attractor_System::s_uNumLinks, 3u);
+        EXPECT_EQ(Tolva_Attractor_System::GetNumCompiledAttractors(), 2);
+        EXPECT_EQ(Tolva_Attractor_System::GetNumLinks(), 3u);
     }
 }
 
@@ -146,25 +146,25 @@ TEST_F(Tolva_Chunk_WorldRenderTest, AttractorStatesGoToASaveBlockAndBack)
     PlaceAttractors();
     Tolva_StaticSaveBlock xBlock(1024);
     Tolva_Chunk_Attractors_InGame::Create(&xBlock);
-    Tolva_Attractor_System::s_pxCompiledAttractors[0].m_uState = 0;
-    Tolva_Attractor_System::s_pxRelativeAttractors[0].m_uState = 0;
+    Tolva_Attractor_System::GetCompiledAttractors()[0].m_uState = 0;
+    Tolva_Attractor_System::GetRelativeAttractors()[0].m_uState = 0;
     char const* pcChunk = xBlock.GetStartPtr() + Tolva_SaveBlock_Base::kMagicSize;
     unsigned int const uSize = xBlock.GetBytesWritten() - Tolva_SaveBlock_Base::kMagicSize;
     ASSERT_TRUE(Tolva_Chunk_Attractors_InGame::Process(pcChunk, uSize));
-    EXPECT_EQ(Tolva_Attractor_System::s_pxCompiledAttractors[0].m_uState, 4u);
-    EXPECT_EQ(Tolva_Attractor_System::s_pxCompiledAttractors[1].m_uState, 9u);
-    EXPECT_EQ(Tolva_Attractor_System::s_pxRelativeAttractors[0].m_uState, 5u);
+    EXPECT_EQ(Tolva_Attractor_System::GetCompiledAttractors()[0].m_uState, 4u);
+    EXPECT_EQ(Tolva_Attractor_System::GetCompiledAttractors()[1].m_uState, 9u);
+    EXPECT_EQ(Tolva_Attractor_System::GetRelativeAttractors()[0].m_uState, 5u);
 
     // A save made with a different set of attractors changes nothing.
     Tolva_Chunk_Memory_Stream xOther(256u);
-    Tolva_Attractor_System::s_pxCompiledAttractors[0].m_uState = 1;
+    Tolva_Attractor_System::GetCompiledAttractors()[0].m_uState = 1;
     Tolva_Chunk_Attractors_InGame::Create(xOther);
-    Tolva_Attractor_System::s_pxCompiledAttractors[0].m_uState = 2;
+    Tolva_Attractor_System::GetCompiledAttractors()[0].m_uState = 2;
     unsigned int const uCountOffset = Tolva_Chunk_Attractors_InGame::kuHeaderSize;
     int const iWrongCount = 3;
     std::memcpy(xOther.GetBuffer() + uCountOffset, &iWrongCount, 4);
     EXPECT_FALSE(Tolva_Chunk_Attractors_InGame::Process(reinterpret_cast<char const*>(xOther.GetBuffer()), xOther.GetPosition()));
-    EXPECT_EQ(Tolva_Attractor_System::s_pxCompiledAttractors[0].m_uState, 2u);
+    EXPECT_EQ(Tolva_Attractor_System::GetCompiledAttractors()[0].m_uState, 2u);
     EXPECT_FALSE(Tolva_Chunk_Attractors_InGame::Process(reinterpret_cast<char const*>(xOther.GetBuffer()), 10));
 }
 

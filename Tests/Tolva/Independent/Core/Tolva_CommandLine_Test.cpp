@@ -167,14 +167,14 @@ TEST_F(Tolva_CommandLineTest, TestedOptionsAreRecordedOnceUpToTheLimit)
     ASSERT_TRUE(Tolva_CommandLine::Initialise("-a"));
     Tolva_CommandLine::GetBoolArgument("a");
     Tolva_CommandLine::GetBoolArgument("missing");
-    EXPECT_EQ(Tolva_CommandLine::s_uNumTestedOptions, 2u);
-    EXPECT_FALSE(Tolva_CommandLine::s_bDontLog);
+    EXPECT_EQ(Tolva_CommandLine::GetNumTestedOptions(), 2u);
+    EXPECT_FALSE(Tolva_CommandLine::GetDontLog());
     Tolva_CommandLine::GetBoolArgument("A");   // the same name: a repeat
-    EXPECT_TRUE(Tolva_CommandLine::s_bDontLog);
-    EXPECT_EQ(Tolva_CommandLine::s_uNumTestedOptions, 2u);
+    EXPECT_TRUE(Tolva_CommandLine::GetDontLog());
+    EXPECT_EQ(Tolva_CommandLine::GetNumTestedOptions(), 2u);
     for (int i = 0; i < 300; ++i)
         Tolva_CommandLine::GetBoolArgument(("option" + std::to_string(i)).c_str());
-    EXPECT_EQ(Tolva_CommandLine::s_uNumTestedOptions, Tolva_CommandLine::kMaxTestedOptions);
+    EXPECT_EQ(Tolva_CommandLine::GetNumTestedOptions(), Tolva_CommandLine::kMaxTestedOptions);
 }
 
 }  // namespace tolva_commandline_test

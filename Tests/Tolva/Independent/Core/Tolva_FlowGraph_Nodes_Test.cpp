@@ -318,7 +318,7 @@ TEST_F(Tolva_FlowGraph_NodesTest, MixerNodesActLocallyOnlyInModel1)
     unsigned int const uHash = pxOwned->GetHash();
     Tolva_Sound_Mixer_System::AddPresetToTree(*pxOwned);
     Tolva_Sound_Mixer_System::GetPresets().push_back(std::move(pxOwned));
-    Tolva_Sound_Mixer_System::QueueEntry const& rxEntry = Tolva_Sound_Mixer_System::s_axPresetList[1];
+    Tolva_Sound_Mixer_System::QueueEntry const& rxEntry = Tolva_Sound_Mixer_System::GetPresetListEntry(1);
 
     Tolva_FlowGraph xGraph(nullptr);
     xGraph.SetOwnerGuid(4242);

@@ -110,13 +110,12 @@ TEST(Tolva_Time, LibCTimeAndAuthenticatedTime)
     xZone.ConvertUTCToLocalTime();
     ExpectTime(xZone, 2024, 5, 9, 10, 20, 0);
 
-    float const fSavedStamp = Tolva_Time_System::s_fAuthenticatedTimeUpdateTimeStamp;
-    int32_t const iSavedDelta = Tolva_Time_System::s_iAuthenticatedTimeDelta;
-    Tolva_Time_System::s_fAuthenticatedTimeUpdateTimeStamp = -1.0f;
+    float const fSavedStamp = Tolva_Time_System::GetAuthenticatedTimeUpdateTimeStamp();
+    int32_t const iSavedDelta = Tolva_Time_System::GetAuthenticatedTimeDelta();
+    Tolva_Time_System::Test_SetAuthenticatedTime(-1.0f, iSavedDelta);
     EXPECT_FALSE(Tolva_Time_System::GetCurrentDateAndTime(true).m_bAuthenticated);
 
-    Tolva_Time_System::s_fAuthenticatedTimeUpdateTimeStamp = 0.0f;
-    Tolva_Time_System::s_iAuthenticatedTimeDelta = 3600;
+    Tolva_Time_System::Test_SetAuthenticatedTime(0.0f, 3600);
     Tolva_Time xShifted = Tolva_Time_System::GetCurrentDateAndTime(true);
     EXPECT_TRUE(xShifted.m_bAuthenticated);
     Tolva_Time const xBack = [&] {
@@ -130,8 +129,7 @@ TEST(Tolva_Time, LibCTimeAndAuthenticatedTime)
     xPlain.ConvertAuthenticatedTimeToLocalTime();   // unflagged: unchanged
     EXPECT_EQ(std::memcmp(&xPlain, &xBack, sizeof(Tolva_Time)), 0);
 
-    Tolva_Time_System::s_fAuthenticatedTimeUpdateTimeStamp = fSavedStamp;
-    Tolva_Time_System::s_iAuthenticatedTimeDelta = iSavedDelta;
+    Tolva_Time_System::Test_SetAuthenticatedTime(fSavedStamp, iSavedDelta);
 }
 
 TEST(Tolva_Time, ParsesBuildStampTexts)

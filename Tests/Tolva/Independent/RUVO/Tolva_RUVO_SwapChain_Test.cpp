@@ -2,6 +2,7 @@
 // graphics set-up's resolution entry points (size overrides, super-sampling).
 #include <gtest/gtest.h>
 
+#include "Tests/Tolva/Independent/RUVO/Tolva_RUVO_SwapChainTestAccess.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_SwapChain.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
@@ -16,13 +17,7 @@ protected:
 
     static void ResetAll()
     {
-        using S = Tolva_RUVO_SwapChain;
-        S::Shutdown();
-        S::s_uSwapChainWidth = S::s_uRequestedSwapChainWidth = S::s_uRequestedMRTWidth = 1920;
-        S::s_uSwapChainHeight = S::s_uRequestedSwapChainHeight = S::s_uRequestedMRTHeight = 1080;
-        S::s_bFullScreen = S::s_bRequestedFullScreen = false;
-        S::s_bRecreateRequested = S::s_bGraphicsRecreateForced = false;
-        S::s_bResizeBlocked = S::s_bDisplayDeviceUpdateRequested = S::g_bRecreating = false;
+        Tolva_RUVO_SwapChain::Test_Reset();
         Tolva_RUVO_Graphics::Test_Reset();
         Tolva_RUVO_Graphics::SetMaxMRTSize(1920, 1080);
     }
@@ -50,12 +45,12 @@ TEST_F(SwapChainTest, GeometryBufferRequestIsRoundedToWholeTilesAtTheCheck)
         Tolva_RUVO_SwapChain::CheckForResize();
         EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTWidth(), x.m_uMaxWidth) << x.m_uMRTWidth;
         EXPECT_EQ(Tolva_RUVO_Graphics::GetMaxMRTHeight(), x.m_uMaxHeight) << x.m_uMRTHeight;
-        EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
-        EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainHeight, 720u);
+        EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 1280u);
+        EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainHeight(), 720u);
         EXPECT_EQ(Params().m_uRequestedWidth, 1280u);
         EXPECT_EQ(Params().m_uPhysicalHeight, 720u);
         EXPECT_EQ(Params().m_uScaledWidth, x.m_uMaxWidth);
-        EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+        EXPECT_FALSE(Tolva_RUVO_SwapChain::IsRecreateRequested());
         EXPECT_FALSE(Tolva_RUVO_SwapChain::IsResizing());
     }
 
@@ -83,12 +78,12 @@ TEST_F(SwapChainTest, RequestsBetweenFramesCollapseIntoOneRecreation)
     EXPECT_EQ(Params().m_uScaledHeight, 384u);
 
     // Nothing requested and a platform that needs no recreation: nothing changes.
-    Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced = true;
+    Tolva_RUVO_SwapChainTestAccess::SetGraphicsRecreateForced(true);
     Tolva_RUVO_SwapChain::CheckForResize();
     EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 1u);
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsGraphicsRecreateForced());
     EXPECT_FALSE(Tolva_RUVO_SwapChain::IsResizing());
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1024u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 1024u);
 }
 
 TEST_F(SwapChainTest, ForcedRecreationRebuildsAtTheSameSize)
@@ -97,11 +92,10 @@ TEST_F(SwapChainTest, ForcedRecreationRebuildsAtTheSameSize)
     Tolva_RUVO_SwapChain::CheckForResize();
     EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 0u) << "same size, not forced";
 
-    Tolva_RUVO_SwapChain::s_bRecreateRequested = true;
-    Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced = true;
+    Tolva_RUVO_SwapChain::RequestRecreate(true);
     Tolva_RUVO_SwapChain::CheckForResize();
     EXPECT_EQ(Tolva_RUVO_Graphics::GetBackBufferResets(), 1u);
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bGraphicsRecreateForced);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsGraphicsRecreateForced());
 }
 
 TEST_F(SwapChainTest, BlockedOrNestedChecksDoNothing)
@@ -109,15 +103,15 @@ TEST_F(SwapChainTest, BlockedOrNestedChecksDoNothing)
     Tolva_RUVO_SwapChain::RequestSizeChange(640, 480, 0, 0);
     for (bool bBlocked : {true, false})
     {
-        Tolva_RUVO_SwapChain::s_bResizeBlocked = bBlocked;
-        Tolva_RUVO_SwapChain::g_bRecreating = !bBlocked;
+        Tolva_RUVO_SwapChain::SetResizeBlocked(bBlocked);
+        Tolva_RUVO_SwapChainTestAccess::SetRecreating(!bBlocked);
         Tolva_RUVO_SwapChain::CheckForResize();
-        EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
-        EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1920u);
+        EXPECT_TRUE(Tolva_RUVO_SwapChain::IsRecreateRequested());
+        EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 1920u);
     }
-    Tolva_RUVO_SwapChain::g_bRecreating = false;
+    Tolva_RUVO_SwapChainTestAccess::SetRecreating(false);
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 640u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 640u);
 }
 
 TEST_F(SwapChainTest, FullScreenFocusAndDisplayDeviceRequests)
@@ -125,36 +119,36 @@ TEST_F(SwapChainTest, FullScreenFocusAndDisplayDeviceRequests)
     // Windowed, or not initialised: focus changes ask for nothing.
     Tolva_RUVO_SwapChain::Initialise();
     Tolva_RUVO_SwapChain::KillFocus();
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsRecreateRequested());
     Tolva_RUVO_SwapChain::Shutdown();
     Tolva_RUVO_SwapChain::InitialiseFullScreenState(true);
     Tolva_RUVO_SwapChain::SetFocus();
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsRecreateRequested());
 
     Tolva_RUVO_SwapChain::Initialise();
     Tolva_RUVO_SwapChain::KillFocus();
-    EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    EXPECT_TRUE(Tolva_RUVO_SwapChain::IsRecreateRequested());
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bRecreateRequested);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsRecreateRequested());
 
     // A full-screen change alone is applied at the check.
     Tolva_RUVO_SwapChain::RequestFullScreenChange(false);
-    EXPECT_TRUE(Tolva_RUVO_SwapChain::s_bFullScreen);
+    EXPECT_TRUE(Tolva_RUVO_SwapChain::IsFullScreen());
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bFullScreen);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsFullScreen());
 
-    Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth = 1600;
+    Tolva_RUVO_SwapChainTestAccess::SetRequestedSwapChainWidth(1600);
     Tolva_RUVO_SwapChain::UpdateDisplayDevice();
     Tolva_RUVO_SwapChain::CheckForResize();
-    EXPECT_FALSE(Tolva_RUVO_SwapChain::s_bDisplayDeviceUpdateRequested);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1600u);
+    EXPECT_FALSE(Tolva_RUVO_SwapChain::IsDisplayDeviceUpdateRequested());
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 1600u);
 }
 
 TEST_F(SwapChainTest, SizeOverrideRemembersTheSizeToReturnTo)
 {
     Tolva_RUVO_Graphics::RequestInitialResolution(1280, 720, 0, 0, true);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1280u);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight, 720u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 1280u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainHeight(), 720u);
     EXPECT_EQ(Params().m_uPhysicalWidth, 1280u);
 
     EXPECT_FALSE(Tolva_RUVO_Graphics::ClearBufferSizeOverride()) << "no override active";
@@ -178,7 +172,7 @@ TEST_F(SwapChainTest, SizeOverrideRemembersTheSizeToReturnTo)
 TEST_F(SwapChainTest, SuperSamplingRebuildsOnlyWhenTheScaledSizeChanges)
 {
     Tolva_RUVO_Graphics::RequestInitialResolution(100, 50, 0, 0, false);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uSwapChainWidth, 1920u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetSwapChainWidth(), 1920u);
     struct Case
     {
         float m_fMultiplier;

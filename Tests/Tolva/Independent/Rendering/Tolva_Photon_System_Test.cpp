@@ -25,7 +25,7 @@ protected:
     Tolva_Photon_SystemTest() : Fixture(100) {}
     void TearDown() override
     {
-        Tolva_ProceduralSky::s_pxPhoton = nullptr;
+        Tolva_ProceduralSky::Test_SetPhoton(nullptr);
         Tolva_Visibility_System::s_pfnOcclusionTest = nullptr;
         Fixture::TearDown();
     }
@@ -334,7 +334,7 @@ TEST_F(Tolva_Photon_SystemTest, LightsForABoxCountTheSunAgainstTheCapacity)
     const Tolva_Photon* const pxSentinel = reinterpret_cast<const Tolva_Photon*>(&axCases);
     for (const Case& c : axCases)
     {
-        Tolva_ProceduralSky::s_pxPhoton = c.bSun ? pxSun : nullptr;
+        Tolva_ProceduralSky::Test_SetPhoton(c.bSun ? pxSun : nullptr);
         const Tolva_Photon* apxOut[9];
         for (const Tolva_Photon*& rpx : apxOut)
             rpx = pxSentinel;

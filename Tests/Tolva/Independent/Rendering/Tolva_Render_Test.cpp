@@ -56,14 +56,14 @@ protected:
 
 TEST_F(Tolva_RenderTest, VideoModeNeedsBothSides)
 {
-    uint32_t const uWidth = Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth;
-    uint32_t const uHeight = Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight;
+    uint32_t const uWidth = Tolva_RUVO_SwapChain::GetRequestedSwapChainWidth();
+    uint32_t const uHeight = Tolva_RUVO_SwapChain::GetRequestedSwapChainHeight();
     EXPECT_FALSE(Tolva_Render::SetVideoMode(0, 720, false, 0, 0));
     EXPECT_FALSE(Tolva_Render::SetVideoMode(1280, 0, false, 0, 0));
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth, uWidth);
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainHeight, uHeight);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainWidth(), uWidth);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainHeight(), uHeight);
     EXPECT_TRUE(Tolva_Render::SetVideoMode(1280, 720, false, 0, 0));
-    EXPECT_EQ(Tolva_RUVO_SwapChain::s_uRequestedSwapChainWidth, 1280u);
+    EXPECT_EQ(Tolva_RUVO_SwapChain::GetRequestedSwapChainWidth(), 1280u);
     Tolva_RUVO_SwapChain::RequestSizeChange(uWidth, uHeight, 0, 0);
 }
 
@@ -114,7 +114,7 @@ TEST_F(Tolva_RenderTest, CameraCopyIsValidUntilReset)
     EXPECT_EQ(x.m_uFrameNumber, 7u);
     EXPECT_EQ(x.m_uFrameNumberMod3, 1u);
     EXPECT_EQ(x.m_xCamera.m_xPosition, Tolva_Vector_3(4, 5, 6));
-    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     EXPECT_EQ(rxLinks.m_fNearClip, 0.5f);
     EXPECT_EQ(rxLinks.m_fFieldOfView, x.m_xCamera.m_fHalfVerticalFOV);
     EXPECT_EQ(rxLinks.m_fAspect, 1.3333334f);

@@ -46,7 +46,7 @@ TEST_F(Tolva_CSMTest, WithoutSunTheCasterTaskStillRunsAndNothingIsDrawn)
     Tolva_Shadow_System::RegisterShadowCaster(&xAnimation, 0);
     ASSERT_EQ(Tolva_Shadow_System::GetNumberOfShadowCasters(), 1u);
 
-    Tolva_ProceduralSky::s_pxPhoton = nullptr;
+    Tolva_ProceduralSky::Test_SetPhoton(nullptr);
     Tolva_CSM::Update();
     EXPECT_EQ(Tolva_Shadow_System::GetNumberOfShadowCasters(), 0u);
     EXPECT_EQ(Tolva_CSM::GetActiveSun(), nullptr);

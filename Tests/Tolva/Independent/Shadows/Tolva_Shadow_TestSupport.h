@@ -33,11 +33,11 @@ protected:
         Tolva_Matrix_3x3 xDown;
         Tolva_Maths::OrientationFromDirection(xDown, Tolva_Vector_3(0.0f, -1.0f, 0.0f));
         m_xSun.m_xOrientation = xDown;
-        Tolva_ProceduralSky::s_pxPhoton = &m_xSun;
+        Tolva_ProceduralSky::Test_SetPhoton(&m_xSun);
     }
     void TearDown() override
     {
-        Tolva_ProceduralSky::s_pxPhoton = nullptr;
+        Tolva_ProceduralSky::Test_SetPhoton(nullptr);
         Tolva_Environment_Renderer::s_axStrips.clear();
         Tolva_CSM::s_uTextureSize = 0;
         Tolva_CSM::Test_Reset();

@@ -15,7 +15,7 @@ protected:
     {
         Tolva_TestClock::Run(100.0);
         Tolva_Sound_Mixer_System::Initialise();
-        Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::s_pxInstance;
+        Tolva_Sound_Mixer* pxMixer = Tolva_Sound_Mixer_System::GetInstance();
         for (char const* szName : {"master", "sfx"})
         {
             pxMixer->m_xChannels.emplace_back(new Tolva_Sound_Mixer_Channel(szName));
@@ -45,7 +45,7 @@ protected:
         Tolva_Sound_Mixer_System::GetPresets().push_back(std::move(pxPreset));
         return uHash;
     }
-    static unsigned int Entry(unsigned int u) { return Tolva_Sound_Mixer_System::s_axPresetList[u].m_uHash; }
+    static unsigned int Entry(unsigned int u) { return Tolva_Sound_Mixer_System::GetPresetListEntry(u).m_uHash; }
     // Lets fSeconds pass, with a mixer update every frame.
     static void Step(float fSeconds, int iTimes)
     {

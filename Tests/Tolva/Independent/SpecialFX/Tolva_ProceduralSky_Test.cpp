@@ -38,9 +38,7 @@ protected:
     {
         PS::Shutdown();
         PS::Test_Reset();
-        for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
-            Tolva_Skybox::SetTexture("", u);
-        Tolva_Skybox::s_bUseSkyboxTextures = false;
+        Tolva_Skybox::Test_Reset();
         Tolva_TimersTestAccess::SetGameTime(0.0f);
         Tolva_Texture_Management::Shutdown();
         Tolva_Photon_TestSupport::Fixture::TearDown();
@@ -77,29 +75,29 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, ADaySkyGivesTheSunItsColourAndOrientatio
     PS::Settings xSky = DaySky(0.45f);
     xSky.m_xSunColour = {3.0f, 2.0f, 1.0f};
     ASSERT_TRUE(Load(Record(xSky, PS::kiMaxVersion), PS::kiMaxVersion));
-    ASSERT_NE(PS::s_pxPhoton, nullptr);
-    EXPECT_TRUE(PS::s_pxPhoton->HasFlag(Tolva_Photon::kuGlobal));
-    EXPECT_TRUE(PS::s_pxPhoton->HasFlag(Tolva_Photon::kuActive));
-    EXPECT_EQ(PS::s_pxPhoton->m_fNearDistance, 1.0f);
-    EXPECT_EQ(PS::s_pxPhoton->m_fRange, 150.0f);
-    EXPECT_TRUE(Near(PS::s_pxPhoton->m_xColour, Tolva_Vector_3(255.0f, 242.0f, 127.5f) * (1.0f / 32.0f)));
-    EXPECT_TRUE(Near(PS::s_xSunDir, xSky.m_xSunOrient.GetColumn(2)));
+    ASSERT_NE(PS::GetPhoton(), nullptr);
+    EXPECT_TRUE(PS::GetPhoton()->HasFlag(Tolva_Photon::kuGlobal));
+    EXPECT_TRUE(PS::GetPhoton()->HasFlag(Tolva_Photon::kuActive));
+    EXPECT_EQ(PS::GetPhoton()->m_fNearDistance, 1.0f);
+    EXPECT_EQ(PS::GetPhoton()->m_fRange, 150.0f);
+    EXPECT_TRUE(Near(PS::GetPhoton()->m_xColour, Tolva_Vector_3(255.0f, 242.0f, 127.5f) * (1.0f / 32.0f)));
+    EXPECT_TRUE(Near(PS::GetSunDir(), xSky.m_xSunOrient.GetColumn(2)));
     Tolva_Vector_3 xTowards, xColour;
     PS::GetMainLightDirection(xTowards);
     PS::GetMainLightColour(xColour);
     EXPECT_TRUE(Near(xTowards, xSky.m_xSunOrient.GetColumn(2) * -1.0f));
-    EXPECT_TRUE(Near(xColour, PS::s_pxPhoton->m_xColour));
-    EXPECT_TRUE(Near(PS::s_xSunColour, Tolva_Vector_3(3.0f, 2.0f, 1.0f)));
+    EXPECT_TRUE(Near(xColour, PS::GetPhoton()->m_xColour));
+    EXPECT_TRUE(Near(PS::GetSunColour(), Tolva_Vector_3(3.0f, 2.0f, 1.0f)));
     // The luminance coefficients of turbidity 2.
-    EXPECT_NEAR(PS::s_xPreetham[0].z, 0.17872f * 2.0f - 1.46303f, 1e-5f);
-    EXPECT_NEAR(PS::s_xPreetham[4].x, -0.00325f * 2.0f + 0.04517f, 1e-5f);
+    EXPECT_NEAR(PS::GetPreetham(0).z, 0.17872f * 2.0f - 1.46303f, 1e-5f);
+    EXPECT_NEAR(PS::GetPreetham(4).x, -0.00325f * 2.0f + 0.04517f, 1e-5f);
 
     // A custom colour is taken eight times over.
     xSky.m_bUseCustomLightColour = true;
     xSky.m_xCustomLightColour = {0.5f, 0.25f, 0.125f};
     ASSERT_TRUE(Load(Record(xSky, 4), 4));
-    EXPECT_TRUE(Near(PS::s_pxPhoton->m_xColour, Tolva_Vector_3(4.0f, 2.0f, 1.0f)));
-    EXPECT_TRUE(Near(PS::s_xSunColour, Tolva_Vector_3(3.0f, 2.0f, 1.0f))) << "version 4 has no sun colour";
+    EXPECT_TRUE(Near(PS::GetPhoton()->m_xColour, Tolva_Vector_3(4.0f, 2.0f, 1.0f)));
+    EXPECT_TRUE(Near(PS::GetSunColour(), Tolva_Vector_3(3.0f, 2.0f, 1.0f))) << "version 4 has no sun colour";
 }
 
 TEST_F(Tolva_ProceduralSkyFrontEndTest, AtNightTheMoonLightsAndTheSkyDarkens)
@@ -117,20 +115,20 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, AtNightTheMoonLightsAndTheSkyDarkens)
     {
         PS::ResetGodRaysToDefaults();
         ASSERT_TRUE(Load(Record(xSky, c.iVersion), c.iVersion)) << c.iVersion;
-        EXPECT_EQ(PS::s_fGodRaysStrength, c.fGodRays) << c.iVersion;
+        EXPECT_EQ(PS::GetGodRaysStrength(), c.fGodRays) << c.iVersion;
     }
-    EXPECT_TRUE(Near(PS::s_xSunDir, Tolva_Vector_3(0.0f, -1.0f, 0.0f)));
-    EXPECT_TRUE(Near(PS::s_pxPhoton->m_xColour, Tolva_Vector_3(0.1075f, 0.1075f, 0.1075f)));
-    EXPECT_TRUE(Near(PS::s_pxPhoton->GetForward(), xSky.m_xMoonOrient.GetColumn(2)));
+    EXPECT_TRUE(Near(PS::GetSunDir(), Tolva_Vector_3(0.0f, -1.0f, 0.0f)));
+    EXPECT_TRUE(Near(PS::GetPhoton()->m_xColour, Tolva_Vector_3(0.1075f, 0.1075f, 0.1075f)));
+    EXPECT_TRUE(Near(PS::GetPhoton()->GetForward(), xSky.m_xMoonOrient.GetColumn(2)));
     // The sun straight down: the zenith luminance is scaled by 0.001.
     float const T = 2.0f, fTheta = 0.5f * 3.14159265f;
     float const A = 0.17872f * T - 1.46303f, B = -0.3554f * T + 0.42749f, C = -0.02266f * T + 5.32505f,
                 D = 0.12064f * T - 2.57705f;
     float const fPerez = (1.0f + A * std::exp(B)) * (1.0f + C * std::exp(D * fTheta));
-    EXPECT_NEAR(PS::s_xPreetham[5].z * fPerez, (-0.2155f * T + 2.4192f) * 0.001f, 1e-6f);
+    EXPECT_NEAR(PS::GetPreetham(5).z * fPerez, (-0.2155f * T + 2.4192f) * 0.001f, 1e-6f);
     // North straight ahead: the star field's fixed rows.
-    EXPECT_TRUE(Near(PS::s_xStarsOrient.GetColumn(0), Tolva_Vector_3(-0.097062f, -0.860194f, -0.500645f)));
-    EXPECT_TRUE(Near(PS::s_xStarsOrient.GetColumn(1), Tolva_Vector_3(0.995278f, -0.083888f, -0.048824f)));
+    EXPECT_TRUE(Near(PS::GetStarsOrient().GetColumn(0), Tolva_Vector_3(-0.097062f, -0.860194f, -0.500645f)));
+    EXPECT_TRUE(Near(PS::GetStarsOrient().GetColumn(1), Tolva_Vector_3(0.995278f, -0.083888f, -0.048824f)));
 }
 
 TEST_F(Tolva_ProceduralSkyFrontEndTest, LayersPastThreeAreReadAndDroppedAndOnlyMovingOnesMove)
@@ -148,19 +146,19 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, LayersPastThreeAreReadAndDroppedAndOnlyM
     xSky.m_fHorizon = 0.25f;
     xSky.m_fGodRaysStrength = 0.9f;   // after the dropped fourth layer
     ASSERT_TRUE(Load(Record(xSky, 9), 9));
-    EXPECT_EQ(PS::s_iSkyLayerCount, 3);
-    EXPECT_EQ(PS::s_fHorizon, 0.25f);
-    EXPECT_EQ(PS::s_fGodRaysStrength, 0.9f);
-    EXPECT_EQ(PS::s_afSkyHDRBrightness[2], 0.5f);
-    EXPECT_EQ(PS::s_aiSkyLayerTextureIndices[0], -1);
+    EXPECT_EQ(PS::GetSkyLayerCount(), 3);
+    EXPECT_EQ(PS::GetHorizon(), 0.25f);
+    EXPECT_EQ(PS::GetGodRaysStrength(), 0.9f);
+    EXPECT_EQ(PS::GetSkyHDRBrightness(2), 0.5f);
+    EXPECT_EQ(PS::GetSkyLayerTextureIndex(0), -1);
     Tolva_TimersTestAccess::SetGameTime(1.0f);
     PS::Update();
-    EXPECT_EQ(PS::s_afSkyLayerOffset[0], 400.0f);
-    EXPECT_NEAR(PS::s_afSkyLayerOffset[1], 10.0f, 1e-4f);
-    EXPECT_NEAR(PS::s_afSkyLayerOffset[2], 345.0f, 1e-4f);
+    EXPECT_EQ(PS::GetSkyLayerOffset(0), 400.0f);
+    EXPECT_NEAR(PS::GetSkyLayerOffset(1), 10.0f, 1e-4f);
+    EXPECT_NEAR(PS::GetSkyLayerOffset(2), 345.0f, 1e-4f);
     Tolva_TimersTestAccess::SetGameTime(0.0f);   // paused
     PS::Update();
-    EXPECT_NEAR(PS::s_afSkyLayerOffset[1], 10.0f, 1e-4f);
+    EXPECT_NEAR(PS::GetSkyLayerOffset(1), 10.0f, 1e-4f);
 
     // A layer with a texture takes a texture slot; version 7 has a horizon
     // but keeps the sun colour.
@@ -168,12 +166,12 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, LayersPastThreeAreReadAndDroppedAndOnlyM
     xSky.m_axLayers[0].m_xTexture = "clouds.dds";
     xSky.m_fHorizon = 0.5f;
     xSky.m_xSunColour = {9.0f, 9.0f, 9.0f};
-    Tolva_Vector_3 const xSunColourBefore = PS::s_xSunColour;
+    Tolva_Vector_3 const xSunColourBefore = PS::GetSunColour();
     ASSERT_TRUE(Load(Record(xSky, 7), 7));
-    EXPECT_EQ(PS::s_iSkyLayerCount, 1);
-    EXPECT_GE(PS::s_aiSkyLayerTextureIndices[0], 0);
-    EXPECT_EQ(PS::s_fHorizon, 0.5f);
-    EXPECT_TRUE(Near(PS::s_xSunColour, xSunColourBefore));
+    EXPECT_EQ(PS::GetSkyLayerCount(), 1);
+    EXPECT_GE(PS::GetSkyLayerTextureIndex(0), 0);
+    EXPECT_EQ(PS::GetHorizon(), 0.5f);
+    EXPECT_TRUE(Near(PS::GetSunColour(), xSunColourBefore));
 }
 
 TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyBoxRecordFollowsFromVersionTwo)
@@ -184,7 +182,7 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyBoxRecordFollowsFromVersionTwo)
     Tolva_Skybox::SetObjectColours(1.0f, 2.0f, 3.0f);
     Tolva_Skybox::SetOrientationAroundYAxis(0.5f);
     Tolva_Skybox::SetRightTextureIsLeftUpsideDown(true);
-    Tolva_Skybox::s_bUseSkyboxTextures = true;
+    Tolva_Skybox::Test_SetUseSkyboxTextures(true);
     PS::Settings xSky;
     xSky.m_xNorthOrient = Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
     std::vector<unsigned char> const xV3 = Record(xSky, 3), xV2 = Record(xSky, 2), xV1 = Record(xSky, 1);
@@ -195,18 +193,21 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyBoxRecordFollowsFromVersionTwo)
         Tolva_Skybox::SetTexture("", u);
     Tolva_Skybox::SetColours(0.0f, 0.0f, 0.0f);
     Tolva_Skybox::SetRightTextureIsLeftUpsideDown(false);
-    Tolva_Skybox::s_bUseSkyboxTextures = false;
+    Tolva_Skybox::Test_SetUseSkyboxTextures(false);
     ASSERT_TRUE(Load(xV3, 3));
     EXPECT_STREQ(Tolva_Skybox::GetTexture(0), "front");
     EXPECT_STREQ(Tolva_Skybox::GetTexture(7), "cloud");
-    EXPECT_EQ(Tolva_Skybox::s_afColour[2], 30.0f);
-    EXPECT_EQ(Tolva_Skybox::s_afObjectColour[1], 2.0f);
-    EXPECT_EQ(Tolva_Skybox::s_fOrientation, 0.5f);
-    EXPECT_TRUE(Tolva_Skybox::s_bRightIsLeftUpsideDown);
-    EXPECT_TRUE(Tolva_Skybox::s_bUseSkyboxTextures);
-    EXPECT_EQ(PS::s_xNorthOrient(0, 2), 1.0f) << "version 3 keeps north";
+    float afColour[3], afObjectColour[3];
+    Tolva_Skybox::GetColours(afColour[0], afColour[1], afColour[2]);
+    Tolva_Skybox::GetObjectColours(afObjectColour[0], afObjectColour[1], afObjectColour[2]);
+    EXPECT_EQ(afColour[2], 30.0f);
+    EXPECT_EQ(afObjectColour[1], 2.0f);
+    EXPECT_EQ(Tolva_Skybox::GetOrientationAroundYAxis(), 0.5f);
+    EXPECT_TRUE(Tolva_Skybox::GetRightTextureIsLeftUpsideDown());
+    EXPECT_TRUE(Tolva_Skybox::GetUseSkyboxTextures());
+    EXPECT_EQ(PS::GetNorthOrient()(0, 2), 1.0f) << "version 3 keeps north";
     ASSERT_TRUE(Load(xV2, 2));
-    EXPECT_EQ(PS::s_xNorthOrient(0, 2), 0.0f) << "version 2 and older look north along z";
+    EXPECT_EQ(PS::GetNorthOrient()(0, 2), 0.0f) << "version 2 and older look north along z";
 
     // A sky-box version other than 0 keeps the sky box; the sky still loads.
     Tolva_Skybox::SetTexture("kept", 0);
@@ -214,7 +215,7 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyBoxRecordFollowsFromVersionTwo)
     std::vector<unsigned char> xRecord = Record(xSky, 2);
     xRecord[xV1.size()] = 1;
     EXPECT_TRUE(Load(xRecord, 2));
-    EXPECT_EQ(PS::s_fTurbidity, 3.0f);
+    EXPECT_EQ(PS::GetTurbidity(), 3.0f);
     EXPECT_STREQ(Tolva_Skybox::GetTexture(0), "kept");
 }
 
@@ -251,13 +252,13 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, DamagedRecordsAndLaterVersionsChangeNoth
     {
         Tolva_CommandConsole_TestSupport::ClearStore();
         EXPECT_FALSE(Load(c.xBytes, c.iVersion)) << c.szWhat;
-        EXPECT_EQ(PS::s_fTurbidity, 2.0f) << c.szWhat;
-        EXPECT_EQ(PS::s_pxPhoton, nullptr) << c.szWhat;
+        EXPECT_EQ(PS::GetTurbidity(), 2.0f) << c.szWhat;
+        EXPECT_EQ(PS::GetPhoton(), nullptr) << c.szWhat;
         EXPECT_FALSE(Tolva_CommandConsole_TestSupport::StoredLines().empty()) << c.szWhat;
     }
     ASSERT_TRUE(Load(xGood, 9));
-    EXPECT_EQ(PS::s_fTurbidity, 5.0f);
-    EXPECT_EQ(PS::s_iSkyLayerCount, 2);
+    EXPECT_EQ(PS::GetTurbidity(), 5.0f);
+    EXPECT_EQ(PS::GetSkyLayerCount(), 2);
 
     // The chunk refuses version 12 and later without reading.
     Tolva_Chunk_Header xHeader{};
@@ -266,7 +267,7 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, DamagedRecordsAndLaterVersionsChangeNoth
     std::vector<unsigned char> const xLater = Record(xSky, 9);
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xLater.data()), static_cast<unsigned int>(xLater.size()));
     EXPECT_FALSE(Tolva_Chunk_ProceduralSky::Process(xHeader, xIn));
-    EXPECT_EQ(PS::s_fTurbidity, 5.0f);
+    EXPECT_EQ(PS::GetTurbidity(), 5.0f);
 }
 TEST_F(Tolva_ProceduralSkyFrontEndTest, ARecordReadOffTheMainThreadLeavesTheLightToTheNextFrame)
 {
@@ -276,12 +277,12 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, ARecordReadOffTheMainThreadLeavesTheLigh
     std::thread xLoader([&] { bLoaded = Load(xRecord, PS::kiMaxVersion); });
     xLoader.join();
     EXPECT_TRUE(bLoaded);
-    EXPECT_EQ(PS::s_pxPhoton, nullptr) << "no photon made off the main thread";
+    EXPECT_EQ(PS::GetPhoton(), nullptr) << "no photon made off the main thread";
     PS::Update();
     PS::UpdateConstants();
     Tolva_Core::Platform_ForgetMainThread();
-    ASSERT_NE(PS::s_pxPhoton, nullptr);
-    EXPECT_TRUE(Near(PS::s_pxPhoton->m_xColour, Tolva_Vector_3(255.0f, 242.0f, 127.5f) * (1.0f / 32.0f)));
+    ASSERT_NE(PS::GetPhoton(), nullptr);
+    EXPECT_TRUE(Near(PS::GetPhoton()->m_xColour, Tolva_Vector_3(255.0f, 242.0f, 127.5f) * (1.0f / 32.0f)));
 }
 
 TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyColourAndIrradianceFollowTheSun)
@@ -293,8 +294,8 @@ TEST_F(Tolva_ProceduralSkyFrontEndTest, TheSkyColourAndIrradianceFollowTheSun)
     Tolva_Vector_3 xUp, xLow;
     PS::GetSkyColour(xUp, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
     PS::GetSkyColour(xLow, Tolva_Vector_3(0.0f, 0.2f, 0.9797959f));
-    float const fZenithY = PS::s_xPreetham[5].z * (1.0f + PS::s_xPreetham[0].z * std::exp(PS::s_xPreetham[1].z)) *
-                           (1.0f + PS::s_xPreetham[2].z + PS::s_xPreetham[4].z);
+    float const fZenithY = PS::GetPreetham(5).z * (1.0f + PS::GetPreetham(0).z * std::exp(PS::GetPreetham(1).z)) *
+                           (1.0f + PS::GetPreetham(2).z + PS::GetPreetham(4).z);
     EXPECT_NEAR(0.2126f * xUp.x + 0.7152f * xUp.y + 0.0722f * xUp.z, fZenithY, 1e-3f * fZenithY);
     EXPECT_GT(xUp.z, xUp.x) << "a clear zenith is blue";
     EXPECT_LT(xLow.y, xUp.y);

@@ -250,7 +250,7 @@ void Tolva_PFX_System::Platform_BeginRender(uint32_t uRenderType, bool bHeatHaze
     mtl::CommandBuffer* const pxBuffer = g_apxCommandBuffers[g_uNextCommandBuffer.fetch_add(1) % kuCommandBuffers];
     if (!pxBuffer)
         return;
-    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     pxBuffer->BeginRecording("PFX", false);
     float const afNoClear[4] = {};
     bool const bHUD = uRenderType == RD::kuHUD && !bHeatHaze;
@@ -300,7 +300,7 @@ void Tolva_PFX_System::Platform_RenderParticles(Tolva_PFX_ParticleDraw const& rx
     if (!g_xPFXState.m_pxBuffer || !RD::IsDrawable(rxDraw.m_bHasTemplate, rxDraw.m_uNumParticles, rxDraw.m_iFirstVertex))
         return;
     mtl::CommandBuffer& rxBuffer = *g_xPFXState.m_pxBuffer;
-    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::s_xLinks;
+    Tolva_RUVO_EnvironmentLinks const& rxLinks = Tolva_RUVO_Environment_Renderer::GetLinks();
     if (g_xPFXState.m_bHeatHaze)
     {
         SetPipeline(g_uPFXHeatHazePipelines[(rxDraw.m_bVariant ? 2u : 0u)]);
@@ -336,7 +336,7 @@ void Tolva_PFX_System::Platform_RenderTrail(Tolva_PFX_TrailDraw const& rxDraw)
     {
         SetPipeline(g_uPFXHeatHazePipelines[(rxDraw.m_bVariant ? 2u : 0u) + 1u]);
         BindTextureIndex(rxBuffer, rxDraw.m_iTextureIndex, kxHeatHazeSampler);
-        BindTexture(rxBuffer, LinkedTexture(Tolva_RUVO_Environment_Renderer::s_xLinks.m_pfnRefractionTexture),
+        BindTexture(rxBuffer, LinkedTexture(Tolva_RUVO_Environment_Renderer::GetLinks().m_pfnRefractionTexture),
                     kxLinearSampler);
     }
     else

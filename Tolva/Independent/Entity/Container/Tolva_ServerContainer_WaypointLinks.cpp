@@ -36,7 +36,7 @@ bool DefinitionBlocksLinks(Tolva_Container const& rxDefinition)
 
 Tolva_Bounding_Box Grown(Tolva_Bounding_Box xBox)
 {
-    float const fGrowth = kfQueryGrowth * Tolva_AI_Navigation_System::s_fMaxWaypointRadius;
+    float const fGrowth = kfQueryGrowth * Tolva_AI_Navigation_System::GetMaxWaypointRadius();
     xBox.minX -= fGrowth;
     xBox.minY -= fGrowth;
     xBox.minZ -= fGrowth;
@@ -119,7 +119,7 @@ void Tolva_Container_ClientFunctor_GetBlockedLinks::ProcessMesh(Tolva_ClientCont
     if (!rxMesh.GetAnimation() || !pxBody || !pxBody->GetCollisionObject())
         return;
     m_pxBody = pxBody;
-    Tolva_AI_Navigation_System::s_xWaypointTree.TestAABB(SCWL::Grown(pxBody->GetBroadphaseAABB()),
+    Tolva_AI_Navigation_System::GetWaypointTree().TestAABB(SCWL::Grown(pxBody->GetBroadphaseAABB()),
                                                         [this](unsigned int uWaypoint) { VisitNode(uWaypoint); });
 }
 
@@ -130,7 +130,7 @@ void Tolva_Container_ClientFunctor_GetBlockedLinks::ProcessWaypointBlocker(Tolva
     Tolva_VolumeGroup const& rxVolumes = static_cast<Tolva_ClientContainerInstance_WaypointBlocker&>(rxInstance).GetWorldSpaceVolumeGroup();
     rxVolumes.GetEncompassingAABB(m_xVolumeBox);
     m_pxVolumes = &rxVolumes;
-    Tolva_AI_Navigation_System::s_xWaypointTree.TestAABB(SCWL::Grown(m_xVolumeBox), [this](unsigned int uWaypoint) { VisitNode(uWaypoint); });
+    Tolva_AI_Navigation_System::GetWaypointTree().TestAABB(SCWL::Grown(m_xVolumeBox), [this](unsigned int uWaypoint) { VisitNode(uWaypoint); });
 }
 
 void Tolva_Container_ClientFunctor_GetBlockedLinks::VisitNode(unsigned int uWaypoint)
@@ -256,7 +256,7 @@ void Tolva_ServerContainer_WaypointLinks::BlockLinkForInstance(unsigned int uUni
     for (auto xIt = SCWL::FirstOf(m_xLinks, uUniqueID); xIt != m_xLinks.end() && xIt->m_uUniqueID == uUniqueID; ++xIt)
     {
         // Links stored with the level may name waypoints of another graph.
-        if (xIt->m_usWaypoint >= Tolva_AI_Navigation_System::s_usNumWaypoints || !Tolva_AI_Navigation_System::s_pxWaypointStorage)
+        if (xIt->m_usWaypoint >= Tolva_AI_Navigation_System::GetNumWaypoints() || !Tolva_AI_Navigation_System::GetWaypointStorage())
             continue;
         if (bForAll)
         {

@@ -361,7 +361,7 @@ bool Tolva_PhysicalObject_BrainInterface::HasLineOfFire(Tolva_Vector_3 const& xF
     unsigned short usFrom = 0xFFFF, usTo = 0xFFFF;
     if (!GetNearestWaypoint(xFrom, usFrom) || !GetNearestWaypoint(xTo, usTo))
         return false;
-    Tolva_AI_LOFData const* pxLOF = Tolva_AI_Navigation_System::s_pxLOFData;
+    Tolva_AI_LOFData const* pxLOF = Tolva_AI_Navigation_System::GetLOFData();
     if (!pxLOF)
         return true;
     return bReversed ? !pxLOF->HasCoverFrom(usTo, usFrom) : !pxLOF->HasCoverFrom(usFrom, usTo);

@@ -1672,10 +1672,10 @@ bool Tolva_ServerEntity_PhysicalObject::CalculateWaypointLinkBlocks()
 
     g_xWork.xWaypoints.clear();
     g_xWork.xLinks.clear();
-    float const fGrow = 1.5f * Tolva_AI_Navigation_System::s_fMaxWaypointRadius;
+    float const fGrow = 1.5f * Tolva_AI_Navigation_System::GetMaxWaypointRadius();
     Tolva_Vector_3 const xGrow(fGrow, fGrow, fGrow);
     Tolva_Bounding_Box const xQuery(xBox.GetMin() - xGrow, xBox.GetMax() + xGrow);
-    Tolva_AI_Navigation_System::s_xWaypointTree.TestAABB(xQuery, [](unsigned int uItem) { AddWaypointToTest(uItem); });
+    Tolva_AI_Navigation_System::GetWaypointTree().TestAABB(xQuery, [](unsigned int uItem) { AddWaypointToTest(uItem); });
     TestForBlockedLinks(m_pxPhysicsObject);
 
     if (!g_xWork.xLinks.empty())

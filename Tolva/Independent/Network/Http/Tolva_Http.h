@@ -56,6 +56,7 @@ public:
     static unsigned int GetNumRequests();
     static unsigned int GetNumConnections();
 
+private:
     static Tolva_Http_Connection* s_apxConnections[uMAX_CONNECTIONS];
     static Tolva_Http_Request* s_apxRequests[uMAX_REQUESTS];
     static Tolva_Http_Heap* s_pxHeap;

@@ -515,7 +515,7 @@ void Kovo_Behaviour_Movement::GetPathfindStartPosition(Tolva_Vector_3& rxPositio
 
 bool Kovo_Behaviour_Movement::PathIsBlocked() const
 {
-    if (m_uConnectionGeneration == Tolva_AI_Navigation_System::s_uConnectionGeneration)
+    if (m_uConnectionGeneration == Tolva_AI_Navigation_System::GetConnectionGeneration())
         return false;
     for (Tolva_Navigation::PathElt const* pxElt = m_xRawPath.GetHead(); pxElt && pxElt->m_pNext; pxElt = pxElt->m_pNext)
     {

@@ -254,7 +254,7 @@ Tolva_ServerNode_GS2Node const* Kovo_LinkTraverser_GS2::GetGS2NodeFromWaypointID
 {
     unsigned int const* puGuids = nullptr;
     unsigned int uCount = 0;
-    if (!Tolva_AI_Navigation_System::s_xGS2WaypointData.GetGS2NodeGuidsFromWPIndex(uWaypoint, puGuids, uCount))
+    if (!Tolva_AI_Navigation_System::GetGS2WaypointData().GetGS2NodeGuidsFromWPIndex(uWaypoint, puGuids, uCount))
         return nullptr;
     for (unsigned int u = 0; u < uCount; ++u)
         if (Tolva_ServerNode_GS2Node const* pxNode = Tolva_ServerNode_GS2Node::s_xList.FindEntity(puGuids[u], true))

@@ -21,7 +21,7 @@ void ZT_ChunkLoading_System::Initialise()
 
 void ZT_ChunkLoading_System::Shutdown()
 {
-    if (Tolva_ChunkLoading_System::ProjectSpecificChunkParser == &ZT_ChunkLoading_System::ParseChunk)
+    if (Tolva_ChunkLoading_System::GetProjectSpecificChunkParser() == &ZT_ChunkLoading_System::ParseChunk)
         Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
 }
 

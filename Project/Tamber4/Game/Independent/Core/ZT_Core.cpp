@@ -227,7 +227,7 @@ void ZT_Core_GameState_Startup_Game::Execute()
         m_bCloudConnected = true;
         Tolva_CloudStorage_System::Connect();
     }
-    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+    ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
 }
 
 void ZT_Core_GameState_Startup_Game::Exit()
@@ -315,7 +315,7 @@ void ZT_Core_GameState_InGame::Exit() { ZT_Game::Shutdown(); }
 
 void ZT_Core_GameState_InGame::OnLobbyTerminating() { ZT_Game::OnLobbyTerminating(); }
 
-void ZT_Core_GameState_Rotating::Execute() { ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_IN_GAME); }
+void ZT_Core_GameState_Rotating::Execute() { ZT_Core::SetPendingGameState(ZT_Core::GetInGameState()); }
 
 // ---- ZT_Core -------------------------------------------------------------
 

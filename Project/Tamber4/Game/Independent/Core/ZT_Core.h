@@ -28,7 +28,7 @@
 // and ZT_Game's loading state, which loads the archive through the
 // asynchronous loader. Without the argument the front end idles.
 //
-//   ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_IN_GAME);   // starts the level at the next frame
+//   ZT_Core::SetPendingGameState(ZT_Core::GetInGameState());   // starts the level at the next frame
 //
 // Threads: main thread only; the three start-up threads touch only their
 // own state object's atomics.
@@ -218,12 +218,12 @@ public:
     static void HandleBecomeActive();
     static bool IsPausedByBackground() { return s_bPausedByBackground; }
 
-    // Core states. The state objects are compared by address.
-    static ZT_Core_GameState_Startup_Game s_xZT_GAMESTATE_STARTUP;
-    static ZT_Core_GameState_FrontEnd s_xZT_GAMESTATE_FRONT_END;
-    static ZT_Core_GameState_InGame s_xZT_GAMESTATE_IN_GAME;
-    static ZT_Core_GameState_Rotating s_xZT_GAMESTATE_ROTATING;
-    static ZT_Core_GameState_ShuttingDown s_xZT_GAMESTATE_SHUTTING_DOWN;
+    // Core states (s_xZT_GAMESTATE_...). The state objects are compared by address.
+    static ZT_Core_GameState_Startup_Game* GetStartupState() { return &s_xZT_GAMESTATE_STARTUP; }
+    static ZT_Core_GameState_FrontEnd* GetFrontEndState() { return &s_xZT_GAMESTATE_FRONT_END; }
+    static ZT_Core_GameState_InGame* GetInGameState() { return &s_xZT_GAMESTATE_IN_GAME; }
+    static ZT_Core_GameState_Rotating* GetRotatingState() { return &s_xZT_GAMESTATE_ROTATING; }
+    static ZT_Core_GameState_ShuttingDown* GetShuttingDownState() { return &s_xZT_GAMESTATE_SHUTTING_DOWN; }
     static ZT_Core_GameState* GetGameState() { return s_pxGameState; }
     static ZT_Core_GameState* GetPendingGameState() { return s_pxPendingGameState; }
     // Takes over at the top of the next MainLoop; a later request before
@@ -284,6 +284,11 @@ private:
     static void RemoveEngineHooks();
     static void CheckControllerConnection();
 
+    static ZT_Core_GameState_Startup_Game s_xZT_GAMESTATE_STARTUP;
+    static ZT_Core_GameState_FrontEnd s_xZT_GAMESTATE_FRONT_END;
+    static ZT_Core_GameState_InGame s_xZT_GAMESTATE_IN_GAME;
+    static ZT_Core_GameState_Rotating s_xZT_GAMESTATE_ROTATING;
+    static ZT_Core_GameState_ShuttingDown s_xZT_GAMESTATE_SHUTTING_DOWN;
     static ZT_Core_GameState* s_pxGameState;
     static ZT_Core_GameState* s_pxPendingGameState;
     static bool s_bManualExitGame;

@@ -224,8 +224,8 @@ void ZT_Game_GameState_Loading::Execute(float)
             ZT_Game_Core::RequestCheckPointLoad();
     }
     ZT_Game::SetPendingGameState(ZT_Core::IsServer()
-                                     ? static_cast<ZT_Game_GameState*>(&ZT_Game::s_xZT_GAMESTATE_WAIT_FOR_CLIENTS)
-                                     : &ZT_Game::s_xZT_GAMESTATE_WAIT_FOR_DEDICATED_SERVER);
+                                     ? static_cast<ZT_Game_GameState*>(ZT_Game::GetWaitForClientsState())
+                                     : ZT_Game::GetWaitForDedicatedServerState());
 }
 
 void ZT_Game_GameState_Loading::Exit()
@@ -256,7 +256,7 @@ void ZT_Game_GameState_Wait::Execute(float fFrameTime)
         Tolva_CommandConsole::Printf("Game: gave up waiting for the other players after %.0f s",
                                      static_cast<double>(kfMaxWaitSeconds));
         ZT_Game::SetNetworkDisconnectReason(kiTimedOutDisconnectReason);
-        ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_TERMINATED);
+        ZT_Game::SetPendingGameState(ZT_Game::GetTerminatedState());
     }
 }
 
@@ -265,51 +265,51 @@ bool ZT_Game_GameState_WaitForClients::IsDone() const { return !Tolva_Lobby_Syst
 
 ZT_Game_GameState* ZT_Game_GameState_WaitForClients::GetNextState() const
 {
-    return &ZT_Game::s_xZT_GAMESTATE_FINISHING_INITIALISATION;
+    return ZT_Game::GetFinishingInitialisationState();
 }
 
 bool ZT_Game_GameState_WaitForDedicatedServer::IsDone() const { return ZT_Game::IsJoinConfirmed(); }
 
 ZT_Game_GameState* ZT_Game_GameState_WaitForDedicatedServer::GetNextState() const
 {
-    return &ZT_Game::s_xZT_GAMESTATE_JOINING;
+    return ZT_Game::GetJoiningState();
 }
 
 void ZT_Game_GameState_Joining::Execute(float)
 {
-    ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_FINISHING_INITIALISATION);
+    ZT_Game::SetPendingGameState(ZT_Game::GetFinishingInitialisationState());
 }
 
 void ZT_Game_GameState_FinishingInitialisation::Execute(float)
 {
     Tolva_Network::StartGame();
     ZT_Multiplayer_Game::BeginMultiplayerMatch();
-    ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_INTRO_FMV);
+    ZT_Game::SetPendingGameState(ZT_Game::GetIntroFMVState());
 }
 
 void ZT_Game_GameState_Intro_FMV::Execute(float)
 {
     if (!Tolva_FMV::IsPlaying())
-        ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_STARTING_PLAYING);
+        ZT_Game::SetPendingGameState(ZT_Game::GetStartingPlayingState());
 }
 
 void ZT_Game_GameState_StartingPlaying::Execute(float)
 {
-    ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_PLAYING);
+    ZT_Game::SetPendingGameState(ZT_Game::GetPlayingState());
 }
 
 void ZT_Game_GameState_Resetting::Enter() { ZT_Multiplayer_Game::Reset(); }
 
 void ZT_Game_GameState_Resetting::Execute(float)
 {
-    ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_STARTING_PLAYING);
+    ZT_Game::SetPendingGameState(ZT_Game::GetStartingPlayingState());
 }
 
 void ZT_Game_GameState_Restarting::Execute(float)
 {
     ZT_Game_Local::UnloadLevel();
     ZT_Game::s_bKeepNetwork = true;
-    ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_LOADING);
+    ZT_Game::SetPendingGameState(ZT_Game::GetLoadingState());
 }
 
 void ZT_Game_GameState_Playing::Enter() { m_uFrames = 0; }
@@ -323,14 +323,14 @@ void ZT_Game_GameState_Playing::Execute(float)
 void ZT_Game_GameState_FinishingPlaying::Execute(float)
 {
     ZT_Multiplayer_Game::EndMultiplayerMatch();
-    ZT_Game::SetPendingGameState(&ZT_Game::s_xZT_GAMESTATE_END_GAME);
+    ZT_Game::SetPendingGameState(ZT_Game::GetEndGameState());
 }
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
 
 void ZT_Game_GameState_TerminatedRotate::Execute(float)
 {
-    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_ROTATING);
+    ZT_Core::SetPendingGameState(ZT_Core::GetRotatingState());
 }
 
 // ---- ZT_Game -------------------------------------------------------------

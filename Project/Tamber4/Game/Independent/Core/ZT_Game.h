@@ -241,24 +241,24 @@ public:
     static void CustomiseMainLoop();
     static void RemoveFromMainLoop();
 
-    // The states, compared by address.
-    static ZT_Game_GameState s_xZT_GAMESTATE_INVALID;
-    static ZT_Game_GameState_Loading s_xZT_GAMESTATE_LOADING;
-    static ZT_Game_GameState_WaitForDedicatedServer s_xZT_GAMESTATE_WAIT_FOR_DEDICATED_SERVER;
-    static ZT_Game_GameState_WaitForClients s_xZT_GAMESTATE_WAIT_FOR_CLIENTS;
-    static ZT_Game_GameState_Joining s_xZT_GAMESTATE_JOINING;
-    static ZT_Game_GameState_FinishingInitialisation s_xZT_GAMESTATE_FINISHING_INITIALISATION;
-    static ZT_Game_GameState_Intro_FMV s_xZT_GAMESTATE_INTRO_FMV;
-    static ZT_Game_GameState_StartingPlaying s_xZT_GAMESTATE_STARTING_PLAYING;
-    static ZT_Game_GameState_Resetting s_xZT_GAMESTATE_RESETTING;
-    static ZT_Game_GameState_Restarting s_xZT_GAMESTATE_RESTARTING;
-    static ZT_Game_GameState_Playing s_xZT_GAMESTATE_PLAYING;
-    static ZT_Game_GameState_Terminated s_xZT_GAMESTATE_TERMINATED;
-    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE;
-    static ZT_Game_GameState_FinishingPlaying s_xZT_GAMESTATE_FINISHING_PLAYING;
-    static ZT_Game_GameState_EndGame s_xZT_GAMESTATE_END_GAME;
-    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE_TO_CHECKPOINT;
-    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE_MID_LEVEL;
+    // The states (s_xZT_GAMESTATE_...), compared by address.
+    static ZT_Game_GameState* GetInvalidState() { return &s_xZT_GAMESTATE_INVALID; }
+    static ZT_Game_GameState_Loading* GetLoadingState() { return &s_xZT_GAMESTATE_LOADING; }
+    static ZT_Game_GameState_WaitForDedicatedServer* GetWaitForDedicatedServerState() { return &s_xZT_GAMESTATE_WAIT_FOR_DEDICATED_SERVER; }
+    static ZT_Game_GameState_WaitForClients* GetWaitForClientsState() { return &s_xZT_GAMESTATE_WAIT_FOR_CLIENTS; }
+    static ZT_Game_GameState_Joining* GetJoiningState() { return &s_xZT_GAMESTATE_JOINING; }
+    static ZT_Game_GameState_FinishingInitialisation* GetFinishingInitialisationState() { return &s_xZT_GAMESTATE_FINISHING_INITIALISATION; }
+    static ZT_Game_GameState_Intro_FMV* GetIntroFMVState() { return &s_xZT_GAMESTATE_INTRO_FMV; }
+    static ZT_Game_GameState_StartingPlaying* GetStartingPlayingState() { return &s_xZT_GAMESTATE_STARTING_PLAYING; }
+    static ZT_Game_GameState_Resetting* GetResettingState() { return &s_xZT_GAMESTATE_RESETTING; }
+    static ZT_Game_GameState_Restarting* GetRestartingState() { return &s_xZT_GAMESTATE_RESTARTING; }
+    static ZT_Game_GameState_Playing* GetPlayingState() { return &s_xZT_GAMESTATE_PLAYING; }
+    static ZT_Game_GameState_Terminated* GetTerminatedState() { return &s_xZT_GAMESTATE_TERMINATED; }
+    static ZT_Game_GameState_TerminatedRotate* GetTerminatedRotateState() { return &s_xZT_GAMESTATE_TERMINATED_ROTATE; }
+    static ZT_Game_GameState_FinishingPlaying* GetFinishingPlayingState() { return &s_xZT_GAMESTATE_FINISHING_PLAYING; }
+    static ZT_Game_GameState_EndGame* GetEndGameState() { return &s_xZT_GAMESTATE_END_GAME; }
+    static ZT_Game_GameState_TerminatedRotate* GetTerminatedRotateToCheckpointState() { return &s_xZT_GAMESTATE_TERMINATED_ROTATE_TO_CHECKPOINT; }
+    static ZT_Game_GameState_TerminatedRotate* GetTerminatedRotateMidLevelState() { return &s_xZT_GAMESTATE_TERMINATED_ROTATE_MID_LEVEL; }
 
     static ZT_Game_GameState* GetGameState() { return s_pxGameState; }
     static ZT_Game_GameState* GetPendingGameState() { return s_pxPendingGameState; }
@@ -306,6 +306,23 @@ private:
     static void SwapPendingState();
     static void Publish(unsigned uStateID) { s_uPublishedGameStateID = uStateID; }
 
+    static ZT_Game_GameState s_xZT_GAMESTATE_INVALID;
+    static ZT_Game_GameState_Loading s_xZT_GAMESTATE_LOADING;
+    static ZT_Game_GameState_WaitForDedicatedServer s_xZT_GAMESTATE_WAIT_FOR_DEDICATED_SERVER;
+    static ZT_Game_GameState_WaitForClients s_xZT_GAMESTATE_WAIT_FOR_CLIENTS;
+    static ZT_Game_GameState_Joining s_xZT_GAMESTATE_JOINING;
+    static ZT_Game_GameState_FinishingInitialisation s_xZT_GAMESTATE_FINISHING_INITIALISATION;
+    static ZT_Game_GameState_Intro_FMV s_xZT_GAMESTATE_INTRO_FMV;
+    static ZT_Game_GameState_StartingPlaying s_xZT_GAMESTATE_STARTING_PLAYING;
+    static ZT_Game_GameState_Resetting s_xZT_GAMESTATE_RESETTING;
+    static ZT_Game_GameState_Restarting s_xZT_GAMESTATE_RESTARTING;
+    static ZT_Game_GameState_Playing s_xZT_GAMESTATE_PLAYING;
+    static ZT_Game_GameState_Terminated s_xZT_GAMESTATE_TERMINATED;
+    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE;
+    static ZT_Game_GameState_FinishingPlaying s_xZT_GAMESTATE_FINISHING_PLAYING;
+    static ZT_Game_GameState_EndGame s_xZT_GAMESTATE_END_GAME;
+    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE_TO_CHECKPOINT;
+    static ZT_Game_GameState_TerminatedRotate s_xZT_GAMESTATE_TERMINATED_ROTATE_MID_LEVEL;
     static ZT_Game_GameState* s_pxGameState;
     static ZT_Game_GameState* s_pxPendingGameState;
     static unsigned s_uPublishedGameStateID;

@@ -127,7 +127,7 @@ TEST_F(Tolva_ServerContainerWaypointLinksTest, AVolumeBlocksTheLinksItStandsAcro
 TEST_F(Tolva_ServerContainerWaypointLinksTest, LinksBetweenWaypointsAtOnePlaceAreNeverBlocked)
 {
     // Waypoint 2 moved onto waypoint 1: the link between them has no length.
-    Tolva_AI_Navigation_System::s_pxWaypointStorage[2].m_afPosition[0] = 2.0f;
+    Tolva_AI_Navigation_System::GetWaypointStorage()[2].m_afPosition[0] = 2.0f;
     PlaceSphere(2.0f);
     MakeClient();
     Tolva_ServerContainer_WaypointLinks xLinks;

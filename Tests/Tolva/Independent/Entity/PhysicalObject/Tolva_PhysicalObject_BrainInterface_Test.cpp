@@ -205,7 +205,7 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, WaypointsAndZonesFromTheNavigati
     EXPECT_FALSE(m_xInterface->AreWaypointsInSameZone(0, 0));
     Tolva_AI_Navigation_System::Initialise();
     Tolva_TestWaypointGrid::Build(4, 1, 2.0f, 0.8f);
-    Tolva_AI_Navigation_System::s_pxWaypointStorage[3].m_usWord = 2;
+    Tolva_AI_Navigation_System::GetWaypointStorage()[3].m_usWord = 2;
     ASSERT_TRUE(m_xInterface->GetNearestWaypoint(Tolva_Vector_3(4.1f, 0.0f, 0.2f), usWaypoint));
     EXPECT_EQ(2u, usWaypoint);
     EXPECT_FALSE(m_xInterface->GetNearestWaypoint(Tolva_Vector_3(40.0f, 0.0f, 0.0f), usWaypoint));
@@ -329,12 +329,12 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, LineOfFireFromTheWaypointData)
     EXPECT_TRUE(m_xInterface->HasLineOfFire(xAtZero, xAtThree, false)) << "without line-of-fire data nothing is covered";
     EXPECT_TRUE(m_xInterface->HasLineOfFire(xAtZero, xAtThree, true));
     // Waypoint 0 is clear for 3 m in every direction, waypoint 3 for 10 m.
-    auto* pxLOF = new Tolva_AI_LOFData;
+    Tolva_AI_LOFData xLOF;
     uint8_t const aucShort[8] = {3, 3, 3, 3, 3, 3, 3, 3};
     uint8_t const aucLong[8] = {10, 10, 10, 10, 10, 10, 10, 10};
-    pxLOF->SetValues(0, aucShort, aucShort);
-    pxLOF->SetValues(3, aucLong, aucLong);
-    Tolva_AI_Navigation_System::s_pxLOFData = pxLOF;
+    xLOF.SetValues(0, aucShort, aucShort);
+    xLOF.SetValues(3, aucLong, aucLong);
+    Tolva_AI_Navigation_System::TakeLOFData(std::move(xLOF));
     struct Case
     {
         char const* szName;
@@ -354,7 +354,7 @@ TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, LineOfFireFromTheWaypointData)
     for (Case const& c : axCases)
         EXPECT_EQ(m_xInterface->HasLineOfFire(c.xFrom, c.xTo, c.bReversed), c.bExpected) << c.szName;
     Tolva_AI_Navigation_System::Shutdown();
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_pxLOFData, nullptr);
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetLOFData(), nullptr);
 }
 
 TEST_F(Tolva_PhysicalObject_BrainInterfaceTest, MovesOfAnEntitysMovementSystem)

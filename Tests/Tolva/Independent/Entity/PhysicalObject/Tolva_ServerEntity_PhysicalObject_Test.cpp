@@ -464,7 +464,7 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheWholeLevelPassGathersPastTheFir
 
     PO::CalculateWaypointLinkBlocksForAllPhysicalObjects();
     // Both ends of every link are gathered, so each link is listed once, from its own waypoint.
-    ASSERT_EQ(rxCover.GetNumBlockedLinks(), Tolva_AI_Navigation_System::s_uNumConnections);
+    ASSERT_EQ(rxCover.GetNumBlockedLinks(), Tolva_AI_Navigation_System::GetNumConnections());
     std::vector<PO::BlockedLink> axGot(rxCover.GetBlockedLinks(), rxCover.GetBlockedLinks() + rxCover.GetNumBlockedLinks());
     std::sort(axGot.begin(), axGot.end(), [](PO::BlockedLink const& a, PO::BlockedLink const& b) {
         return a.usWaypoint != b.usWaypoint ? a.usWaypoint < b.usWaypoint : a.usLink < b.usLink;
@@ -474,7 +474,7 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheWholeLevelPassGathersPastTheFir
 
     // The pass freed its work arrays: a calculation outside one changes nothing.
     EXPECT_FALSE(rxCover.CalculateWaypointLinkBlocks());
-    EXPECT_EQ(rxCover.GetNumBlockedLinks(), Tolva_AI_Navigation_System::s_uNumConnections);
+    EXPECT_EQ(rxCover.GetNumBlockedLinks(), Tolva_AI_Navigation_System::GetNumConnections());
     Tolva_AI_Navigation_System::Shutdown();
 }
 

@@ -22,6 +22,7 @@
 // recording state is per thread).
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_EnvironmentRenderer_Strip.h"
@@ -40,6 +41,7 @@ struct Tolva_RUVO_EnvironmentBufferDeleter
     void operator()(mtl::Buffer* pxBuffer) const;
 };
 class Tolva_Chunk_Stream;
+class Tolva_Environment_Renderer;
 
 class Tolva_RUVO_Environment_Renderer
 {
@@ -94,33 +96,77 @@ public:
     // refraction and scene-depth textures.
     static Tolva_RUVO_EnvironmentLinks DefaultLinks();
     // What the passes take from outside the renderer core (the default links
-    // from the start).
-    static inline Tolva_RUVO_EnvironmentLinks s_xLinks = DefaultLinks();
+    // from the start). The systems that own an entry fill it in place
+    // through EditLinks (each its own fields).
+    static Tolva_RUVO_EnvironmentLinks const& GetLinks() { return s_xLinks; }
+    static Tolva_RUVO_EnvironmentLinks& EditLinks() { return s_xLinks; }
+    static void SetLinks(Tolva_RUVO_EnvironmentLinks const& rxLinks) { s_xLinks = rxLinks; }
 
     // Environment data.
     using BufferPtr = std::unique_ptr<mtl::Buffer, Tolva_RUVO_EnvironmentBufferDeleter>;
-    // An entry is null for a buffer of no elements.
-    static inline std::vector<BufferPtr> g_puVertexBuffers;
-    static inline std::vector<BufferPtr> g_puIndexBuffers;
     static uint32_t GetNumVertexBuffers() { return static_cast<uint32_t>(g_puVertexBuffers.size()); }
     static uint32_t GetNumIndexBuffers() { return static_cast<uint32_t>(g_puIndexBuffers.size()); }
+    // Null past the end and for a buffer of no elements.
+    static mtl::Buffer* GetVertexBuffer(uint32_t uIndex)
+    {
+        return uIndex < g_puVertexBuffers.size() ? g_puVertexBuffers[uIndex].get() : nullptr;
+    }
+    static mtl::Buffer* GetIndexBuffer(uint32_t uIndex)
+    {
+        return uIndex < g_puIndexBuffers.size() ? g_puIndexBuffers[uIndex].get() : nullptr;
+    }
 
     // Command-buffer lists (owned: made by Initialise, released by Shutdown).
+    static mtl::CommandBufferRing* GetOpaqueContext() { return g_pxOpaqueContext; }
+    static mtl::CommandBufferRing* GetDecalContext() { return g_pxDecalContext; }
+    static mtl::CommandBufferRing* GetTransparentContext() { return g_pxTransparentContext; }
+    static mtl::CommandBufferRing* GetWaterReflectionsContext() { return g_pxWaterReflectionsContext; }
+    static mtl::CommandBufferRing* GetWaterContext() { return g_pxWaterContext; }
+    static mtl::CommandBufferRing* GetWaterDepthOnlyContext() { return g_pxWaterDepthOnlyContext; }
+
+    // Pipelines (null where the data archive has none): shadows by cascade
+    // entry (below 5), transparent and water by the entries of their hashes
+    // above, decals by DecalPipelineEntry.
+    static mtl::Pipeline* GetAllowDecalsPipeline() { return g_uEnvPipe_AllowDecals; }
+    static mtl::Pipeline* GetEnvShadowsPipeline(uint32_t uEntry) { return g_auEnvShadowsPipelines[uEntry]; }
+    static mtl::Pipeline* GetEnvShadowsAlphaTestPipeline(uint32_t uEntry) { return g_auEnvShadowsAlphaTestPipelines[uEntry]; }
+    static mtl::Pipeline* GetTransparentPipeline(uint32_t uEntry) { return g_auTransparentPipelineIndices[uEntry]; }
+    static mtl::Pipeline* GetEnvDecalPipeline(uint32_t uEntry) { return g_auEnvDecalPipelines[uEntry]; }
+    static mtl::Pipeline* GetWaterPipeline(uint32_t uEntry) { return g_auWaterPipelineIndices[uEntry]; }
+
+    // Water strips recorded into the reflections since the last water set-up.
+    static uint32_t GetWaterStripOrderCount() { return g_uWaterStripOrderCount; }
+
+    // Tests and benches only: a pipeline for the strips that allow decals,
+    // and one vertex and one index buffer more. Test_Reset releases the
+    // buffers and puts the default links back.
+    static void Test_SetAllowDecalsPipeline(mtl::Pipeline* pxPipeline) { g_uEnvPipe_AllowDecals = pxPipeline; }
+    static void Test_AddBuffers(BufferPtr pxVertices, BufferPtr pxIndices)
+    {
+        g_puIndexBuffers.push_back(std::move(pxIndices));
+        g_puVertexBuffers.push_back(std::move(pxVertices));
+    }
+    static void Test_Reset();
+
+private:
+    // The environment renderer's platform half records with the lists,
+    // pipelines and buffers.
+    friend class Tolva_Environment_Renderer;
+
+    static inline Tolva_RUVO_EnvironmentLinks s_xLinks = DefaultLinks();
+    static inline std::vector<BufferPtr> g_puVertexBuffers;
+    static inline std::vector<BufferPtr> g_puIndexBuffers;
     static inline mtl::CommandBufferRing* g_pxOpaqueContext = nullptr;
     static inline mtl::CommandBufferRing* g_pxDecalContext = nullptr;
     static inline mtl::CommandBufferRing* g_pxTransparentContext = nullptr;
     static inline mtl::CommandBufferRing* g_pxWaterReflectionsContext = nullptr;
     static inline mtl::CommandBufferRing* g_pxWaterContext = nullptr;
     static inline mtl::CommandBufferRing* g_pxWaterDepthOnlyContext = nullptr;
-
-    // Pipelines (null where the data archive has none).
     static inline mtl::Pipeline* g_uEnvPipe_AllowDecals = nullptr;
     static inline mtl::Pipeline* g_auEnvShadowsPipelines[5] = {};
     static inline mtl::Pipeline* g_auEnvShadowsAlphaTestPipelines[5] = {};
     static inline mtl::Pipeline* g_auTransparentPipelineIndices[3] = {};
     static inline mtl::Pipeline* g_auEnvDecalPipelines[4] = {};
     static inline mtl::Pipeline* g_auWaterPipelineIndices[3] = {};
-
-    // Water strips recorded into the reflections since the last water set-up.
     static inline uint32_t g_uWaterStripOrderCount = 0;
 };

@@ -13,9 +13,9 @@ namespace
 {
 Tolva_Navigation::NavigationFunctorParams* CreateParams(int iType)
 {
-    if (iType == 0 || !Tolva_AI_Navigation_System::s_pxThis)
+    if (iType == 0 || !Tolva_AI_Navigation_System::GetThis())
         return nullptr;
-    return Tolva_AI_Navigation_System::s_pxThis->CreateNavigationFunctorParams(iType);
+    return Tolva_AI_Navigation_System::GetThis()->CreateNavigationFunctorParams(iType);
 }
 
 // A parameters type, then that record when one of the type can be made.

@@ -137,7 +137,7 @@ TEST_F(Kovo_Behaviour_MovementTest, SynchronousFindRefinesACopyAndKeepsTheGenera
 {
     Tolva_TestWaypointGrid::BlockBetween(20, 21); // moves the generation, off the path
     ASSERT_TRUE(m_pxMove->FindPathTo(Tolva_Vector_3(3.0f, 0.0f, 2.0f), true));
-    EXPECT_EQ(Tolva_AI_Navigation_System::s_uConnectionGeneration, m_pxMove->GetConnectionGeneration());
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionGeneration(), m_pxMove->GetConnectionGeneration());
     ASSERT_FALSE(m_pxMove->GetRawPath().IsEmpty());
     Tolva_Vector_3 const xEnd = m_pxMove->GetRefinedPath().GetTail()->m_xData.m_xPosition;
     EXPECT_NEAR(3.0f, xEnd.x, 1e-4f);
@@ -170,16 +170,16 @@ TEST_F(Kovo_Behaviour_MovementTest, QueuedFindRunsOverFramesThenRefines)
     EXPECT_EQ(0u, m_pxMove->GetMovementFlags() & Kovo_Behaviour_Movement::kuFlagFunctorsOwned);
     EXPECT_EQ(0, m_xBrain.m_iLive);
     EXPECT_EQ(m_pxMove->GetRawPath().GetCount(), m_pxMove->GetRefinedPath().GetCount());
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetAsynchSearches().empty());
 }
 
 TEST_F(Kovo_Behaviour_MovementTest, DestroyingWhileQueuedWithdrawsTheFunctors)
 {
     Tolva_TestWaypointGrid::Build(40, 40);
     ASSERT_EQ(Tolva_Navigation::kiStatusWorking, m_pxMove->AsynchFindPathTo(Tolva_Vector_3(39.0f, 0.0f, 39.0f), false));
-    ASSERT_FALSE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
+    ASSERT_FALSE(Tolva_AI_Navigation_System::GetAsynchSearches().empty());
     m_xBrain.DestroyBehaviour(m_pxNode);
-    EXPECT_TRUE(Tolva_AI_Navigation_System::s_xAsynchSearches.empty());
+    EXPECT_TRUE(Tolva_AI_Navigation_System::GetAsynchSearches().empty());
     EXPECT_EQ(0, m_xBrain.m_iLive);
     for (unsigned int u = 0; u < 200; ++u)
         Tolva_AI_Navigation_System::Update(); // nothing left to write into freed lists

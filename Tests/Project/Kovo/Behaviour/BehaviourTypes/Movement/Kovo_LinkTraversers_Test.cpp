@@ -62,12 +62,13 @@ protected:
         Start();
         if (bWithNode)
             m_xNode = std::make_unique<Tolva_ServerNode_GS2Node>(Tolva_ServerNode_GS2Node::kusClassID, kuNodeGuid);
-        Tolva_AI_Navigation_System::s_pxWaypointStorage[2].m_usFlags |= 0x20;
+        Tolva_AI_Navigation_System::GetWaypointStorage()[2].m_usFlags |= 0x20;
         Tolva_AI_Navigation_System::GetWaypointLink(2, 3)->m_usFlags |= Tolva_Navigation::kusLinkSpecial;
-        Tolva_AI_Navigation_System::s_xGS2WaypointData.Clear();
-        Tolva_AI_Navigation_System::s_xGS2WaypointData.AddWaypoint(nullptr, 0);
-        Tolva_AI_Navigation_System::s_xGS2WaypointData.AddWaypoint(nullptr, 0);
-        Tolva_AI_Navigation_System::s_xGS2WaypointData.AddWaypoint(&kuNodeGuid, bWithNode ? 1u : 0u);
+        GS2WaypointData xGS2;
+        xGS2.AddWaypoint(nullptr, 0);
+        xGS2.AddWaypoint(nullptr, 0);
+        xGS2.AddWaypoint(&kuNodeGuid, bWithNode ? 1u : 0u);
+        Tolva_AI_Navigation_System::TakeGS2WaypointData(std::move(xGS2));
         RoutePointOn(2)->m_xData.m_ucFlags |= 0x01;
     }
 

@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         ZT_ChunkLoading_System::Shutdown();
-        EXPECT_EQ(nullptr, Tolva_ChunkLoading_System::ProjectSpecificChunkParser);
+        EXPECT_EQ(nullptr, Tolva_ChunkLoading_System::GetProjectSpecificChunkParser());
         ZT_Chunk_Navigation::SetReaders(ZT_Chunk_Navigation::Readers{});
         ZT_Chunk_AIReactions::SetRecordReader(nullptr);
         Tolva_ChunkLoading_System::UnregisterAllHandlers();

@@ -360,8 +360,8 @@ TEST_F(ZT_CoreHooksTest, TheBackgroundPausesTheGameUntilItIsActiveAgain)
     {
         SCOPED_TRACE(rxCase.szName);
         // An empty world: the in-game state without a level file.
-        ZT_Core::SetPendingGameState(rxCase.bInGame ? static_cast<ZT_Core_GameState*>(&ZT_Core::s_xZT_GAMESTATE_IN_GAME)
-                                                    : &ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+        ZT_Core::SetPendingGameState(rxCase.bInGame ? static_cast<ZT_Core_GameState*>(ZT_Core::GetInGameState())
+                                                    : ZT_Core::GetFrontEndState());
         ASSERT_TRUE(ZT_Core::MainLoop());
         ZT_Game_Core::SetPaused(rxCase.bPausedBefore);
         Tolva_Core::Project_HandleEnterBackground();

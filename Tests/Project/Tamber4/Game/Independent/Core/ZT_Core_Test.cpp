@@ -133,7 +133,7 @@ TEST_F(ZT_CoreTest, TheGameQuitsOnceTheShuttingDownStateHasRun)
     ZT_Core::SetPendingGameState(&m_xA);
     EXPECT_TRUE(ZT_Core::MainLoop());
     ZT_Core::RequestQuit();
-    EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_SHUTTING_DOWN);
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), ZT_Core::GetShuttingDownState());
     g_axLog.clear();
     EXPECT_FALSE(ZT_Core::MainLoop());
     EXPECT_EQ(g_axLog, (Log{"A.Exit"}));
@@ -157,7 +157,7 @@ protected:
     {
         m_xRoots.WriteBundleFile("FMV/vantor.mp4", std::vector<unsigned char>(uBytes, 0x5A));
     }
-    bool FrontEndPending() const { return ZT_Core::GetPendingGameState() == &ZT_Core::s_xZT_GAMESTATE_FRONT_END; }
+    bool FrontEndPending() const { return ZT_Core::GetPendingGameState() == ZT_Core::GetFrontEndState(); }
     // Waits on the thread's state, never on time.
     void WaitForCommonInitialise() const
     {
@@ -251,13 +251,13 @@ TEST_F(ZT_CoreTest, TheFrontEndStartsTheCommandLineLevelOnce)
 {
     ZT_Core::AddConsoleCmdsAndVars();
     ASSERT_TRUE(Tolva_CommandLine::Initialise("-fps=30 level=Levels\\Sample\\level.tlx"));
-    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+    ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
     EXPECT_TRUE(ZT_Core::MainLoop());
     EXPECT_STREQ(ZT_Game::GetLevelFileName(), "Levels\\Sample\\level.tlx");
-    EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_IN_GAME);
+    EXPECT_EQ(ZT_Core::GetPendingGameState(), ZT_Core::GetInGameState());
 
     // Back in the front end later, the same level is not started again.
-    ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+    ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
     EXPECT_TRUE(ZT_Core::MainLoop());
     EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
 }
@@ -277,10 +277,10 @@ TEST_F(ZT_CoreTest, WithoutAUsableArgumentTheFrontEndIdles)
         {
             ASSERT_TRUE(Tolva_CommandLine::Initialise(szLine));
         }
-        ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+        ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(ZT_Core::MainLoop());
-        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_FRONT_END);
+        EXPECT_EQ(ZT_Core::GetGameState(), ZT_Core::GetFrontEndState());
         EXPECT_EQ(ZT_Core::GetPendingGameState(), nullptr);
         EXPECT_STREQ(ZT_Game::GetLevelFileName(), "");
         ZT_Core::GetGameState()->Exit();
@@ -303,14 +303,14 @@ TEST_F(ZT_CoreTest, StartGameRunsOnlyFromTheFrontEndWithALevel)
     {
         SCOPED_TRACE(xCase.szName);
         ZT_Core::Test_Reset();
-        ZT_Core::SetPendingGameState(xCase.bInFrontEnd ? static_cast<ZT_Core_GameState*>(&ZT_Core::s_xZT_GAMESTATE_FRONT_END)
+        ZT_Core::SetPendingGameState(xCase.bInFrontEnd ? static_cast<ZT_Core_GameState*>(ZT_Core::GetFrontEndState())
                                                        : &m_xA);
         ZT_Core::MainLoop();
         ZT_Game::SetLevelFileName(xCase.szLevel);
         bool bResult = false;
         EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Core.StartGame", &bResult));
         EXPECT_EQ(bResult, xCase.bStarts);
-        EXPECT_EQ(ZT_Core::GetPendingGameState() == &ZT_Core::s_xZT_GAMESTATE_IN_GAME, xCase.bStarts);
+        EXPECT_EQ(ZT_Core::GetPendingGameState() == ZT_Core::GetInGameState(), xCase.bStarts);
         if (ZT_Core::GetGameState())
             ZT_Core::GetGameState()->Exit();
         ZT_Core::Test_Reset();

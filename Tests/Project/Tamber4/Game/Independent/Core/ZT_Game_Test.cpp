@@ -91,14 +91,14 @@ TEST_F(ZT_GameTest, ASinglePlayerLevelGoesOnToPlayingWhichRunsTheFrameSequence)
     // Loading, waiting for clients (none without a lobby), finishing
     // initialisation, the intro movie (none), starting playing, playing.
     EXPECT_EQ(Run(10), (IDs{1, 3, 5, 6, 7, 10}));
-    EXPECT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_PLAYING);
+    EXPECT_EQ(ZT_Game::GetGameState(), ZT_Game::GetPlayingState());
     EXPECT_TRUE(ZT_Core::IsNetworkInitialised());
     // The state that was entered on this frame has executed once.
     EXPECT_EQ(g_uProbeRuns, 1u);
     for (int i = 0; i < 4; ++i)
         ZT_Game::Update(1.0f / 30.0f);
     EXPECT_EQ(g_uProbeRuns, 5u);
-    EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_PLAYING.GetFramesPlayed(), 5u);
+    EXPECT_EQ(ZT_Game::GetPlayingState()->GetFramesPlayed(), 5u);
     EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 10u);
 
     // The play time counts the playing frames, but not while a movie plays.
@@ -124,12 +124,12 @@ TEST_F(ZT_GameTest, FinishingPlayingPublishes13WithItsResultThenEndGame14)
         ZT_Game::FinishPlaying(xCase.bWon, xCase.uReason);
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 10u);  // at the next frame
         EXPECT_EQ(Run(14), (IDs{13, 14}));
-        EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_FINISHING_PLAYING.IsSuccess(), xCase.bWon);
-        EXPECT_EQ(ZT_Game::s_xZT_GAMESTATE_FINISHING_PLAYING.GetEndReason(), xCase.uReason);
+        EXPECT_EQ(ZT_Game::GetFinishingPlayingState()->IsSuccess(), xCase.bWon);
+        EXPECT_EQ(ZT_Game::GetFinishingPlayingState()->GetEndReason(), xCase.uReason);
         // Once play has finished the frame sequence no longer runs.
         EXPECT_EQ(g_uProbeRuns, uFrames);
         ZT_Game::Update(1.0f);
-        EXPECT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_END_GAME);
+        EXPECT_EQ(ZT_Game::GetGameState(), ZT_Game::GetEndGameState());
         ZT_Game::Shutdown();
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), 0u);
     }
@@ -166,9 +166,9 @@ TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
                               Case{"checkpoint start, kept network", CHECKPOINT, true, true, 15}})
     {
         SCOPED_TRACE(xCase.szName);
-        ZT_Core::SetPendingGameState(&ZT_Core::s_xZT_GAMESTATE_IN_GAME);
+        ZT_Core::SetPendingGameState(ZT_Core::GetInGameState());
         ASSERT_TRUE(ZT_Core::MainLoop());
-        while (ZT_Game::GetGameState() != &ZT_Game::s_xZT_GAMESTATE_PLAYING)
+        while (ZT_Game::GetGameState() != ZT_Game::GetPlayingState())
             ASSERT_TRUE(ZT_Core::MainLoop());
         ZT_Game::SetNetworkDisconnectReason(7);
         if (xCase.eCall == RELOAD)
@@ -178,21 +178,21 @@ TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)
 
         ASSERT_TRUE(ZT_Core::MainLoop());
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), xCase.uState);
-        EXPECT_EQ(ZT_Core::GetPendingGameState(), &ZT_Core::s_xZT_GAMESTATE_ROTATING);
+        EXPECT_EQ(ZT_Core::GetPendingGameState(), ZT_Core::GetRotatingState());
         EXPECT_TRUE(ZT_Game_Core::IsEmptyCheckPointBlock());
         EXPECT_EQ(ZT_Game::IsContinueFromCheckPoint(), xCase.bToCheckpoint);
         EXPECT_EQ(ZT_Game::HasError(), xCase.eCall != RELOAD);
 
         // The level machine stops; the network stays only when asked to.
         ASSERT_TRUE(ZT_Core::MainLoop());
-        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_ROTATING);
+        EXPECT_EQ(ZT_Core::GetGameState(), ZT_Core::GetRotatingState());
         EXPECT_FALSE(ZT_Game::IsInitialised());
         EXPECT_EQ(ZT_Core::IsNetworkInitialised(), xCase.bKeepNetwork);
 
         // And the level comes again from its loading state.
         ASSERT_TRUE(ZT_Core::MainLoop());
-        EXPECT_EQ(ZT_Core::GetGameState(), &ZT_Core::s_xZT_GAMESTATE_IN_GAME);
-        EXPECT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_LOADING);
+        EXPECT_EQ(ZT_Core::GetGameState(), ZT_Core::GetInGameState());
+        EXPECT_EQ(ZT_Game::GetGameState(), ZT_Game::GetLoadingState());
         EXPECT_TRUE(ZT_Core::IsNetworkInitialised());
         ASSERT_TRUE(ZT_Core::MainLoop());
         // The continue request is taken by the load; an empty world has no
@@ -225,7 +225,7 @@ TEST_F(ZT_GameTest, AWaitForTheOtherMachinesGivesUpAfter190Seconds)
         ZT_Game::Initialise();
         ZT_Game::Update(0.0f);  // loading
         ZT_Game::Update(0.0f);  // the wait begins
-        ASSERT_EQ(ZT_Game::GetGameState(), &ZT_Game::s_xZT_GAMESTATE_WAIT_FOR_DEDICATED_SERVER);
+        ASSERT_EQ(ZT_Game::GetGameState(), ZT_Game::GetWaitForDedicatedServerState());
         for (unsigned u = 0; u < xCase.uSeconds; ++u)
         {
             if (xCase.fConfirmAt >= 0.0f && static_cast<float>(u) == xCase.fConfirmAt)
@@ -235,7 +235,7 @@ TEST_F(ZT_GameTest, AWaitForTheOtherMachinesGivesUpAfter190Seconds)
         EXPECT_EQ(ZT_Game::GetPublishedGameStateID(), xCase.uState);
         EXPECT_EQ(ZT_Game::GetNetworkDisconnectReason(), xCase.iReason);
         // A level that ended for good leaves for the front end.
-        EXPECT_EQ(ZT_Core::GetPendingGameState() == &ZT_Core::s_xZT_GAMESTATE_FRONT_END, xCase.uState == 11);
+        EXPECT_EQ(ZT_Core::GetPendingGameState() == ZT_Core::GetFrontEndState(), xCase.uState == 11);
         ZT_Game::Shutdown();
     }
 }

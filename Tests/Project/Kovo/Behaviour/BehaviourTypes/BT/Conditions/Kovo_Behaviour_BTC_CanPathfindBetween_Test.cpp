@@ -87,7 +87,7 @@ TEST_F(Kovo_Behaviour_BTC_CanPathfindBetweenTest, SearchesBetweenTheResolvedPosi
         EXPECT_EQ(rxCase.m_bSearched, rxNode.HasSearched());
         EXPECT_EQ(rxCase.m_bFound, rxNode.WasPathFound());
         if (rxCase.m_bSearched)
-            EXPECT_EQ(Tolva_AI_Navigation_System::s_uConnectionGeneration, rxNode.GetConnectionGeneration());
+            EXPECT_EQ(Tolva_AI_Navigation_System::GetConnectionGeneration(), rxNode.GetConnectionGeneration());
         else
         {
             // Redrawn from the period (0, once per frame) raised to 1 s:
