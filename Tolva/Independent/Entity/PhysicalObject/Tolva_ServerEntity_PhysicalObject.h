@@ -250,6 +250,9 @@ protected:
 
 private:
     bool ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    // The steps of ReadRecordFields: the brain's record, the trigger events.
+    bool ReadRecordBrain(Tolva_RecordReader& rxIn);
+    bool ReadRecordTriggerEvents(Tolva_RecordReader& rxIn, unsigned int uVersion);
 
     Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
     unsigned int m_uPhysicalFlags = 0;
