@@ -988,20 +988,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         ChangeAnim(pxMessage->pData, pxMessage->uDataSize);
         return true;
     case kusMsgTextureAnimation:
-        if (HasPayload(pxMessage, 12))
-        {
-            unsigned int const uMask = ReadPayload<unsigned int>(pxMessage, 0);
-            if (uMask & 1)
-                m_ucTextureAnimSequence = static_cast<unsigned char>(ReadPayload<unsigned int>(pxMessage, 4));
-            if (uMask & 2)
-            {
-                // Speed x 100 in 16 bits: a speed beyond that range is held at its end.
-                float const fSpeed = ReadPayload<float>(pxMessage, 8);
-                float const fScaled = std::isfinite(fSpeed) ? fSpeed * 100.0f : 0.0f;
-                m_sTextureAnimSpeed = static_cast<short>(fScaled >= 32767.0f ? 32767.0f : fScaled <= -32768.0f ? -32768.0f : fScaled);
-            }
-            ForwardToClient(pxMessage, false);
-        }
+        ProcessMessage_TextureAnimation(pxMessage);
         return true;
     case kusMsgSetInvisible:
     case kusMsgClearInvisible:
@@ -1018,19 +1005,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
             SetDestructible(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;
     case kusMsgTemplateData:
-        if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true))
-            ForwardToClient(pxMessage, false);
-        else
-        {
-            // Kept until the client half exists (see Update).
-            Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMessage, false);
-            if (pxCopy)
-            {
-                if (m_pxStoredMessage)
-                    Tolva_Network::DestroyMessage(m_pxStoredMessage);
-                m_pxStoredMessage = pxCopy;
-            }
-        }
+        ProcessMessage_TemplateData(pxMessage);
         return true;
     case kusMsgDialoguePlayLine:
         Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_ALL_CLIENTS, GetGuid(), false, false);
@@ -1055,13 +1030,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         ForwardToClient(pxMessage, true);
         return true;
     case kusMsgTriggerEvent:
-        if (HasPayload(pxMessage, 4))
-        {
-            unsigned int const uID = ReadPayload<unsigned int>(pxMessage, 0);
-            for (int i = 0; i < m_iNumTriggerEvents; ++i)
-                if (m_pxTriggerEvents[i].uID == uID)
-                    m_pxTriggerEvents[i].xBlock.SendMessages(GetGuid(), 0.0f);
-        }
+        ProcessMessage_TriggerEvent(pxMessage);
         return true;
     case kusMsgLinkToParent:
     case kusMsgLinkToParentPhysical:
@@ -1088,28 +1057,10 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
             OnHideForCutscene(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;
     case kusMsgLinkWithOffset:
-        if (HasPayload(pxMessage, 36))
-        {
-            Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 8);
-            Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 20);
-            if (Tolva_IsFinite(xOffset) && Tolva_IsFinite(xRotation))
-                LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), xOffset, xRotation, ReadPayload<unsigned int>(pxMessage, 4),
-                             0xFFFFFFFFu);
-        }
+        ProcessMessage_LinkWithOffset(pxMessage);
         return true;
     case kusMsgTeleport:
-        if (HasPayload(pxMessage, kuTeleportBytes))
-        {
-            Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
-            Tolva_Quat xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
-            if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
-            {
-                Tolva_CommandConsole::Printf("Physical object %u: teleport to a non-finite pose refused\n", GetGuid());
-                return true;
-            }
-            xRotation.Normalise();
-            TeleportTo(xPosition, MatrixOf(xRotation), true);
-        }
+        ProcessMessage_Teleport(pxMessage);
         return true;
     case kusMsgChainComplete:
         return true;
@@ -1122,6 +1073,83 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         }
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
+}
+
+// Sequence and speed of the texture animation: mask 1 takes the sequence,
+// mask 2 the speed.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_TextureAnimation(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, 12))
+        return;
+    unsigned int const uMask = ReadPayload<unsigned int>(pxMessage, 0);
+    if (uMask & 1)
+        m_ucTextureAnimSequence = static_cast<unsigned char>(ReadPayload<unsigned int>(pxMessage, 4));
+    if (uMask & 2)
+    {
+        // Speed x 100 in 16 bits: a speed beyond that range is held at its end.
+        float const fSpeed = ReadPayload<float>(pxMessage, 8);
+        float const fScaled = std::isfinite(fSpeed) ? fSpeed * 100.0f : 0.0f;
+        m_sTextureAnimSpeed = static_cast<short>(fScaled >= 32767.0f ? 32767.0f : fScaled <= -32768.0f ? -32768.0f : fScaled);
+    }
+    ForwardToClient(pxMessage, false);
+}
+
+// Template data goes to the client half, or is kept until it exists.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_TemplateData(Tolva_Message const* pxMessage)
+{
+    if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true))
+    {
+        ForwardToClient(pxMessage, false);
+        return;
+    }
+    // Kept until the client half exists (see Update).
+    Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMessage, false);
+    if (pxCopy)
+    {
+        if (m_pxStoredMessage)
+            Tolva_Network::DestroyMessage(m_pxStoredMessage);
+        m_pxStoredMessage = pxCopy;
+    }
+}
+
+// Every trigger event with the message's identifier sends its messages.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_TriggerEvent(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, 4))
+        return;
+    unsigned int const uID = ReadPayload<unsigned int>(pxMessage, 0);
+    for (int i = 0; i < m_iNumTriggerEvents; ++i)
+        if (m_pxTriggerEvents[i].uID == uID)
+            m_pxTriggerEvents[i].xBlock.SendMessages(GetGuid(), 0.0f);
+}
+
+// Parent, marker, offset and rotation; a pose that is no number is ignored.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_LinkWithOffset(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, 36))
+        return;
+    Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 8);
+    Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 20);
+    if (Tolva_IsFinite(xOffset) && Tolva_IsFinite(xRotation))
+        LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), xOffset, xRotation, ReadPayload<unsigned int>(pxMessage, 4),
+                     0xFFFFFFFFu);
+}
+
+// Position and rotation, told to the client; a pose that is no number (or a
+// rotation of no length) is refused.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_Teleport(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, kuTeleportBytes))
+        return;
+    Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
+    Tolva_Quat xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: teleport to a non-finite pose refused\n", GetGuid());
+        return;
+    }
+    xRotation.Normalise();
+    TeleportTo(xPosition, MatrixOf(xRotation), true);
 }
 
 // -------------------------------------------------------------------------
