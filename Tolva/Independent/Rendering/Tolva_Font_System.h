@@ -344,6 +344,13 @@ private:
     static void DrawLongStringGlyph(LongStringPrint& rx, wchar_t wc, Tolva_Font_Glyph const* pxGlyph,
                                     Tolva_Font_GlyphPage const* pxPage, float fPen, float fLineY);
     static void FinishLongString(float fLineY, unsigned int uFlags);
+    // The steps of PrintSpecialEffectsString (Tolva_Font_Special_Effects_Print.cpp),
+    // sharing the call's EffectsStringPrint: a visible line's characters and
+    // the trailing character.
+    struct EffectsStringPrint;
+    static float PrintEffectsStringLine(EffectsStringPrint& rx, Tolva_Font_FindSplitPoints_Line const& rxLine, float fPen,
+                                        float fLineY);
+    static float HandOnTrailingCharacter(EffectsStringPrint& rx, Tolva_Font_Glyph const* pxPrevious, float fPen);
     static constexpr float kfDefaultShadowOffset = 1.5f;
     static inline uint32_t s_uCharacterColour = 0;
     static inline uint32_t s_uStringColour = 0;
