@@ -44,6 +44,7 @@
 class Tolva_Animation;
 class Tolva_Physics_Island;
 class Tolva_Physics_Ragdoll_Description;
+struct Tolva_Physics_Ragdoll_Desc_HierarchyNode;
 struct Tolva_Physics_Ragdoll_Desc_Joint;
 class Tolva_Physics_RestFrame;
 class Tolva_Physics_RigidBodyInstance;
@@ -239,6 +240,13 @@ public:
 private:
     void ReleaseArrays();
     void UpdateBoundingBox(const Tolva_Physics_Ragdoll_System::Neighbours::BoneData* pxData);
+    // The steps of UpdateAnimation (Tolva_Physics_Ragdoll_WriteBack.cpp).
+    bool HasNewPoseToWrite();
+    void WriteBonesFromBodies(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData, bool bBlending, float t);
+    void PlaceBoneOnBody(unsigned int i, const Tolva_Physics_Ragdoll_Desc_HierarchyNode& rxNode,
+                         const Tolva_Physics_BodyState& rxState, bool bLocal, const Tolva_Vector_3& rxFramePosition,
+                         const Tolva_Matrix_3x3& rxFrame);
+    void MakeAttachmentRecordsRelative(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData);
 
     Tolva_Animation* m_pxAnimation = nullptr;
     const Tolva_Physics_Ragdoll_Description* m_pxDescription = nullptr;
