@@ -44,7 +44,6 @@
 class Tolva_Animation;
 class Tolva_Physics_Island;
 class Tolva_Physics_Ragdoll_Description;
-struct Tolva_Physics_Ragdoll_Desc_HierarchyNode;
 struct Tolva_Physics_Ragdoll_Desc_Joint;
 class Tolva_Physics_RestFrame;
 class Tolva_Physics_RigidBodyInstance;
@@ -248,9 +247,6 @@ private:
     // The steps of UpdateAnimation (Tolva_Physics_Ragdoll_WriteBack.cpp).
     bool HasNewPoseToWrite();
     void WriteBonesFromBodies(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData, bool bBlending, float t);
-    void PlaceBoneOnBody(unsigned int i, const Tolva_Physics_Ragdoll_Desc_HierarchyNode& rxNode,
-                         const Tolva_Physics_BodyState& rxState, bool bLocal, const Tolva_Vector_3& rxFramePosition,
-                         const Tolva_Matrix_3x3& rxFrame);
     void MakeAttachmentRecordsRelative(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData);
 
     Tolva_Animation* m_pxAnimation = nullptr;

@@ -311,9 +311,10 @@ bool Tolva_Physics_Ragdoll::HasNewPoseToWrite()
     return true;
 }
 
-// Each bone driven by a body takes the body's pose (blended from the
-// snapshot at t while bBlending); one that keeps its local transform follows
-// its parent's record. Written bones are marked.
+// Each bone driven by a body takes the body's pose (along the animation's
+// frame for a local-space ragdoll; blended from the snapshot at t while
+// bBlending); one that keeps its local transform follows its parent's
+// record. Written bones are marked.
 void Tolva_Physics_Ragdoll::WriteBonesFromBodies(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData, bool bBlending,
                                                  float t)
 {
@@ -343,8 +344,28 @@ void Tolva_Physics_Ragdoll::WriteBonesFromBodies(Tolva_Physics_Ragdoll_System::N
         }
         else if (k < m_uNumObjects)
         {
-            PlaceBoneOnBody(i, rxNode, m_pxObjects[k].GetState(), bLocal, xFramePosition, xFrame);
-            const Quaternion q = FromMatrix(m_pxBoneMatrices[i]);
+            const Tolva_Physics_BodyState& rxState = m_pxObjects[k].GetState();
+            Tolva_Vector_3 x = ToVector(rxState.m_xCentreOfMass);
+            Tolva_Vector_3 axRows[3] = {ToVector(rxState.m_xOrientation.row[0]),
+                                        ToVector(rxState.m_xOrientation.row[1]),
+                                        ToVector(rxState.m_xOrientation.row[2])};
+            if (bLocal)
+            {
+                x = xFramePosition + xFrame.Transform(x);
+                for (Tolva_Vector_3& rxRow : axRows)
+                    rxRow = xFrame.Transform(rxRow);
+            }
+            // B[r][c] = sum_j N[c][j] O[j][r]: the body's axes taken back
+            // through the node's bone-to-body turn.
+            const float* N = rxNode.m_afBoneOrientation;
+            Tolva_Matrix_3x3 B;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    B(r, c) = N[c * 3 + 0] * axRows[0][r] + N[c * 3 + 1] * axRows[1][r] + N[c * 3 + 2] * axRows[2][r];
+            const Tolva_Vector_3 v(rxNode.m_afBoneOffset[0], rxNode.m_afBoneOffset[1], rxNode.m_afBoneOffset[2]);
+            m_pxBoneMatrices[i] = B;
+            m_pxBonePositions[i] = x + B.Transform(v);
+            const Quaternion q = FromMatrix(B);
             if (bBlending)
                 Store(pxRecords[i], m_pxBlendStartPositions[i] * (1.0f - t) + m_pxBonePositions[i] * t,
                       Slerp(FromMatrix(m_pxBlendStartMatrices[i]), q, t));
@@ -355,35 +376,6 @@ void Tolva_Physics_Ragdoll::WriteBonesFromBodies(Tolva_Physics_Ragdoll_System::N
             continue;
         MarkWritten(rxData, i);
     }
-}
-
-// Bone i's matrix and position from its body's state (along the animation's
-// frame for a local-space ragdoll), through the node's bone-to-body turn
-// and offset.
-void Tolva_Physics_Ragdoll::PlaceBoneOnBody(unsigned int i, const Tolva_Physics_Ragdoll_Desc_HierarchyNode& rxNode,
-                                            const Tolva_Physics_BodyState& rxState, bool bLocal,
-                                            const Tolva_Vector_3& rxFramePosition, const Tolva_Matrix_3x3& rxFrame)
-{
-    using namespace Tolva_Physics_Ragdoll_WriteBack_Local;
-    Tolva_Vector_3 x = ToVector(rxState.m_xCentreOfMass);
-    Tolva_Vector_3 axRows[3] = {ToVector(rxState.m_xOrientation.row[0]), ToVector(rxState.m_xOrientation.row[1]),
-                                ToVector(rxState.m_xOrientation.row[2])};
-    if (bLocal)
-    {
-        x = rxFramePosition + rxFrame.Transform(x);
-        for (Tolva_Vector_3& rxRow : axRows)
-            rxRow = rxFrame.Transform(rxRow);
-    }
-    // B[r][c] = sum_j N[c][j] O[j][r]: the body's axes taken back
-    // through the node's bone-to-body turn.
-    const float* N = rxNode.m_afBoneOrientation;
-    Tolva_Matrix_3x3 B;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            B(r, c) = N[c * 3 + 0] * axRows[0][r] + N[c * 3 + 1] * axRows[1][r] + N[c * 3 + 2] * axRows[2][r];
-    const Tolva_Vector_3 v(rxNode.m_afBoneOffset[0], rxNode.m_afBoneOffset[1], rxNode.m_afBoneOffset[2]);
-    m_pxBoneMatrices[i] = B;
-    m_pxBonePositions[i] = x + B.Transform(v);
 }
 
 // An attachment's records go back to being relative to their parents,
