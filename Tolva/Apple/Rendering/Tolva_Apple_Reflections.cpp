@@ -204,6 +204,91 @@ bool Tolva_Reflections::Platform_GetReflectionMap(std::shared_ptr<Tolva_RUVO_Res
     return true;
 }
 
+namespace Tolva_Apple_Reflections_Local
+{
+namespace
+{
+// The previous-frame target still holds what the old targets saw (or
+// nothing): cleared, so that the first trace reads black instead.
+void ClearPreviousFrame(mtl::RUVOInterface& rxInterface, Tolva_RUVO_RenderTarget const& rxPrevious)
+{
+    if (mtl::CommandBuffer* const pxClear = Open(rxInterface.GetNextFreeCommandBuffer(),
+                                                 "SSReflections Clear Previous Frame", rxPrevious.GetTargetSetup(), true))
+    {
+        pxClear->EndRecording();
+        rxInterface.SubmitCommandBuffer(*pxClear, Self::kuRenderOrder, Self::kuGPUProfileIndex);
+    }
+}
+
+// Depth at the reflection resolution.
+void CreateReflectionsDepth(Tolva_RUVO_RenderTarget const& rxDepth)
+{
+    float const fDivisor = Buffers::GetResolutionDivisor();
+    uint32_t const uDepthPipeline = fDivisor == 2.0f ? 2 : (fDivisor == 4.0f ? 3 : 4);
+    if (mtl::CommandBuffer* const pxBuffer = Open(g_pxCreateReflectionsDepthContext->Next(), "SSReflectionsCreateDepth",
+                                                  rxDepth.GetTargetSetup(), false))
+    {
+        mtl::Pipeline* const pxPipeline = Pipeline(uDepthPipeline);
+        Begin(*pxBuffer, pxPipeline);
+        BindTexture(*pxBuffer, Tolva_RUVO_Graphics::GetDepthStencilTarget().GetSRV(), kxPointSampler);
+        Tolva_RUVO_Graphics::BindSSFrameConstantsCB(*pxBuffer);
+        BindMipConstants(*pxBuffer, 0);
+        pxBuffer->CmdBindSampler(0, kxPointSampler);
+        DrawAndSubmit(*pxBuffer, pxPipeline, Self::kuRenderOrder);
+    }
+}
+
+// The trace into mip 0 from the reflection depth, the normals, the previous
+// frame and the roughness.
+void TraceMipZero(Tolva_RUVO_RenderTarget const& rxTarget, Tolva_RUVO_RenderTarget const& rxDepth,
+                  Tolva_RUVO_RenderTarget const& rxPrevious)
+{
+    if (mtl::CommandBuffer* const pxBuffer =
+            Open(g_apxReflectionsCreateContexts[0] ? g_apxReflectionsCreateContexts[0]->Next() : nullptr,
+                 "SSR_Downsample_0", MipSetup(rxTarget, 0), false))
+    {
+        mtl::Pipeline* const pxPipeline = Pipeline(kuTracePipeline);
+        Begin(*pxBuffer, pxPipeline);
+        BindTexture(*pxBuffer, rxDepth.GetColourTexture(0), kxPointSampler);
+        BindTexture(*pxBuffer, Tolva_RUVO_Graphics::GetMRTTargets().GetColourTexture(TOLVA_RUVO_MRT_INDEX_NORMAL),
+                    kxPointSampler);
+        BindTexture(*pxBuffer, rxPrevious.GetColourTexture(0), kxLinearSampler);
+        BindTexture(*pxBuffer, Tolva_RUVO_Graphics::GetMRTTargets().GetColourTexture(TOLVA_RUVO_MRT_INDEX_BRDFROUGHNESS),
+                    kxPointSampler);
+        Tolva_RUVO_Graphics::BindSSFrameConstantsCB(*pxBuffer);
+        if (Self::TraceConstants* const pxConstants = g_xReflectionsCreateCB.Update(*pxBuffer))
+            *pxConstants = Self::GetTraceConstants();
+        pxBuffer->CmdBindConstantBuffer(g_xReflectionsCreateCB);
+        BindMipConstants(*pxBuffer, 0);
+        pxBuffer->CmdBindSampler(0, kxPointSampler);
+        pxBuffer->CmdBindSampler(1, kxLinearSampler);
+        DrawAndSubmit(*pxBuffer, pxPipeline, Self::kuRenderOrder);
+    }
+}
+
+// Each further mip (up to uMips) from the one before.
+void DownsampleMips(Tolva_RUVO_RenderTarget const& rxTarget, uint32_t uMips)
+{
+    for (uint32_t k = 1; k < uMips; ++k)
+    {
+        char acName[32];
+        std::snprintf(acName, sizeof acName, "SSR_Downsample_%u", k);
+        mtl::CommandBuffer* const pxBuffer =
+            Open(g_apxReflectionsCreateContexts[k] ? g_apxReflectionsCreateContexts[k]->Next() : nullptr, acName,
+                 MipSetup(rxTarget, k), false);
+        if (!pxBuffer)
+            continue;
+        mtl::Pipeline* const pxPipeline = Pipeline(kuMipPipeline);
+        Begin(*pxBuffer, pxPipeline);
+        BindTexture(*pxBuffer, rxTarget.GetMipSRV(0, k - 1), kxLinearSampler);
+        BindMipConstants(*pxBuffer, k);
+        pxBuffer->CmdBindSampler(0, kxLinearSampler);
+        DrawAndSubmit(*pxBuffer, pxPipeline, Self::kuRenderOrder);
+    }
+}
+}  // namespace
+}  // namespace Tolva_Apple_Reflections_Local
+
 void Tolva_Reflections::Platform_Render()
 {
     using namespace Tolva_Apple_Reflections_Local;
@@ -212,13 +297,30 @@ void Tolva_Reflections::Platform_Render()
         return;
     Tolva_RUVO_RenderTarget const& rxTarget = *pxTarget;
     uint32_t const uMips = std::min(Buffers::GetNumMips(), kuMaxTracedMips);
+    Tolva_CameraData const& rxCamera = Tolva_Render::GetFrameRenderData().m_xCamera;
+    UpdateTraceConstants(rxTarget, rxCamera);
+    UpdateMipConstants(rxTarget, uMips, rxCamera);
 
+    Tolva_RUVO_RenderTarget const& rxPrevious = Buffers::GetPreviousFrameBuffer();
+    Tolva_RUVO_RenderTarget const& rxDepth = Buffers::GetReflectionsDepthBuffer();
+    if (s_bResetPrevious)
+        ClearPreviousFrame(*Tolva_RUVO::GetInterface(), rxPrevious);
+    CreateReflectionsDepth(rxDepth);
+    TraceMipZero(rxTarget, rxDepth, rxPrevious);
+    DownsampleMips(rxTarget, uMips);
+}
+
+// The trace's constants: last frame's pixels from this frame's (none after
+// the buffers changed), view to pixels of mip 0, and the fixed settings;
+// this frame's view and projection kept for the next.
+void Tolva_Reflections::UpdateTraceConstants(Tolva_RUVO_RenderTarget const& rxTarget, Tolva_CameraData const& rxCamera)
+{
+    using namespace Tolva_Apple_Reflections_Local;
     // Clip space (-1..1, y up) to pixels (y down) of mip 0.
     float const fW = static_cast<float>(rxTarget.GetMipWidth(0));
     float const fH = static_cast<float>(rxTarget.GetMipHeight(0));
     Tolva_AMatrix4x4 const xPixel(Tolva_AVector4(fW / 2.0f, 0.0f, 0.0f, 0.0f), Tolva_AVector4(0.0f, -fH / 2.0f, 0.0f, 0.0f),
                                   Tolva_AVector4(0.0f, 0.0f, 1.0f, 0.0f), Tolva_AVector4(fW / 2.0f, fH / 2.0f, 0.0f, 1.0f));
-    Tolva_CameraData const& rxCamera = Tolva_Render::GetFrameRenderData().m_xCamera;
     Tolva_AMatrix4x4 xInvView, xProj, xInvPixel, xInvProj, xView;
     rxCamera.GetInvViewMatrix(xInvView);
     rxCamera.GetProjectionMatrix(xProj);
@@ -238,7 +340,14 @@ void Tolva_Reflections::Platform_Render()
     rxTrace.m_fStride = static_cast<float>(Tolva_GraphicsOptions::GetSSReflectionStride());
     float const afFixed[6] = {9999.0f, 3000.0f, 1.0f, 0.81f, 200.0f, 0.3f};
     std::memcpy(rxTrace.m_afFixed, afFixed, sizeof afFixed);
+}
 
+// Each traced mip's constants: its size, the viewing area's scale and
+// offset in its pixels, and the size of what it is made from (the full
+// render for mip 0, else the mip before).
+void Tolva_Reflections::UpdateMipConstants(Tolva_RUVO_RenderTarget const& rxTarget, uint32_t uMips, Tolva_CameraData const& rxCamera)
+{
+    using namespace Tolva_Apple_Reflections_Local;
     Tolva_ViewingArea const& rxArea = rxCamera.m_xViewingArea;
     for (uint32_t k = 0; k < uMips; ++k)
     {
@@ -260,79 +369,6 @@ void Tolva_Reflections::Platform_Render()
         }
         FillSize(rxMip.m_afSource, fSourceW, fSourceH);
         rxMip.m_uZero = 0;
-    }
-
-    Tolva_RUVO_RenderTarget const& rxPrevious = Buffers::GetPreviousFrameBuffer();
-    Tolva_RUVO_RenderTarget const& rxDepth = Buffers::GetReflectionsDepthBuffer();
-    mtl::RUVOInterface& rxInterface = *Tolva_RUVO::GetInterface();
-
-    // The previous-frame target still holds what the old targets saw (or
-    // nothing): the first trace reads black instead.
-    if (s_bResetPrevious)
-    {
-        if (mtl::CommandBuffer* const pxClear = Open(rxInterface.GetNextFreeCommandBuffer(),
-                                                     "SSReflections Clear Previous Frame",
-                                                     rxPrevious.GetTargetSetup(), true))
-        {
-            pxClear->EndRecording();
-            rxInterface.SubmitCommandBuffer(*pxClear, kuRenderOrder, kuGPUProfileIndex);
-        }
-    }
-
-    // Depth at the reflection resolution.
-    float const fDivisor = Buffers::GetResolutionDivisor();
-    uint32_t const uDepthPipeline = fDivisor == 2.0f ? 2 : (fDivisor == 4.0f ? 3 : 4);
-    if (mtl::CommandBuffer* const pxBuffer = Open(g_pxCreateReflectionsDepthContext->Next(), "SSReflectionsCreateDepth",
-                                                  rxDepth.GetTargetSetup(), false))
-    {
-        mtl::Pipeline* const pxPipeline = Pipeline(uDepthPipeline);
-        Begin(*pxBuffer, pxPipeline);
-        BindTexture(*pxBuffer, Tolva_RUVO_Graphics::GetDepthStencilTarget().GetSRV(), kxPointSampler);
-        Tolva_RUVO_Graphics::BindSSFrameConstantsCB(*pxBuffer);
-        BindMipConstants(*pxBuffer, 0);
-        pxBuffer->CmdBindSampler(0, kxPointSampler);
-        DrawAndSubmit(*pxBuffer, pxPipeline, kuRenderOrder);
-    }
-
-    // The trace into mip 0.
-    if (mtl::CommandBuffer* const pxBuffer =
-            Open(g_apxReflectionsCreateContexts[0] ? g_apxReflectionsCreateContexts[0]->Next() : nullptr,
-                 "SSR_Downsample_0", MipSetup(rxTarget, 0), false))
-    {
-        mtl::Pipeline* const pxPipeline = Pipeline(kuTracePipeline);
-        Begin(*pxBuffer, pxPipeline);
-        BindTexture(*pxBuffer, rxDepth.GetColourTexture(0), kxPointSampler);
-        BindTexture(*pxBuffer, Tolva_RUVO_Graphics::GetMRTTargets().GetColourTexture(TOLVA_RUVO_MRT_INDEX_NORMAL),
-                    kxPointSampler);
-        BindTexture(*pxBuffer, rxPrevious.GetColourTexture(0), kxLinearSampler);
-        BindTexture(*pxBuffer, Tolva_RUVO_Graphics::GetMRTTargets().GetColourTexture(TOLVA_RUVO_MRT_INDEX_BRDFROUGHNESS),
-                    kxPointSampler);
-        Tolva_RUVO_Graphics::BindSSFrameConstantsCB(*pxBuffer);
-        if (TraceConstants* const pxConstants = g_xReflectionsCreateCB.Update(*pxBuffer))
-            *pxConstants = s_xTraceConstants;
-        pxBuffer->CmdBindConstantBuffer(g_xReflectionsCreateCB);
-        BindMipConstants(*pxBuffer, 0);
-        pxBuffer->CmdBindSampler(0, kxPointSampler);
-        pxBuffer->CmdBindSampler(1, kxLinearSampler);
-        DrawAndSubmit(*pxBuffer, pxPipeline, kuRenderOrder);
-    }
-
-    // Each further mip from the one before.
-    for (uint32_t k = 1; k < uMips; ++k)
-    {
-        char acName[32];
-        std::snprintf(acName, sizeof acName, "SSR_Downsample_%u", k);
-        mtl::CommandBuffer* const pxBuffer =
-            Open(g_apxReflectionsCreateContexts[k] ? g_apxReflectionsCreateContexts[k]->Next() : nullptr, acName,
-                 MipSetup(rxTarget, k), false);
-        if (!pxBuffer)
-            continue;
-        mtl::Pipeline* const pxPipeline = Pipeline(kuMipPipeline);
-        Begin(*pxBuffer, pxPipeline);
-        BindTexture(*pxBuffer, rxTarget.GetMipSRV(0, k - 1), kxLinearSampler);
-        BindMipConstants(*pxBuffer, k);
-        pxBuffer->CmdBindSampler(0, kxLinearSampler);
-        DrawAndSubmit(*pxBuffer, pxPipeline, kuRenderOrder);
     }
 }
 

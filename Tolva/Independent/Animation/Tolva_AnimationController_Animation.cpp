@@ -520,6 +520,77 @@ int Tolva_AnimationController_Animation::SourceBone(Tolva_Hierarchy_Skin const& 
     return (GetControllerFlags() & kuFlagMirrored) ? rxSkin.GetMirroredBone(iBone) : iBone;
 }
 
+namespace Tolva_AnimationController_Animation_Local
+{
+namespace
+{
+// Where one controller's bones mix, and with what weights.
+struct BoneMix
+{
+    Tolva_Hierarchy_Skin const& rxSkin;
+    Tolva_Hierarchy_Tween& rxStore;
+    Tolva_Hierarchy_RestPose const* pxRest;
+    float fWeight;
+    float fBoneZeroPosition;
+    float fBoneZeroRotation;
+    bool bMirrored;
+    bool bAdditive;
+    bool bDelta;
+};
+
+// The rest pose of the source bone, mirrored, mixed as an absolute sample.
+void MixRest(BoneMix const& rx, unsigned int uBone, int iSource)
+{
+    BoneData xSample = kxIdentity;
+    if (rx.pxRest)
+    {
+        for (int c = 0; c < 3; ++c)
+            xSample.m_afPosition[c] = rx.pxRest[iSource].m_afPosition[c];
+        for (int c = 0; c < 4; ++c)
+            xSample.m_afRotation[c] = rx.pxRest[iSource].m_afRotation[c];
+    }
+    if (rx.bMirrored)
+        rx.rxSkin.ApplyMirroring(static_cast<int>(uBone), false, xSample.m_afRotation, xSample.m_afPosition);
+    if (uBone == 0)
+        rx.rxStore.BlendBoneSample(0, xSample, false, rx.fBoneZeroPosition, rx.fBoneZeroRotation);
+    else
+        rx.rxStore.BlendBoneSample(uBone, xSample, false, rx.fWeight);
+}
+
+void MixIdentity(BoneMix const& rx, unsigned int uBone)
+{
+    if (IdentityApplies(rx.rxStore, uBone, rx.bAdditive))
+        rx.rxStore.BlendDeltaControllerRestSample(uBone, kxIdentity, uBone == 0 ? rx.fBoneZeroPosition : rx.fWeight);
+}
+
+// A bone the clip has no track for: identity for deltas, else the rest pose.
+void MixWithoutTrack(BoneMix const& rx, unsigned int uBone, int iSource)
+{
+    if (rx.bDelta)
+        MixIdentity(rx, uBone);
+    else
+        MixRest(rx, uBone, iSource);
+}
+
+// A clip with flag 1 holds offsets from the rest position (turned by the
+// rest rotation first when the rotation composes after it, flag 2).
+void AddRestOffsets(BoneData& rxSample, Tolva_Hierarchy_RestPose const& rxRest, unsigned int uClipFlags)
+{
+    float afOffset[3] = {rxSample.m_afPosition[0], rxSample.m_afPosition[1], rxSample.m_afPosition[2]};
+    if (uClipFlags & Tolva_Hierarchy_Anim::FLAG_2)
+    {
+        QuatRotate(rxRest.m_afRotation, rxSample.m_afPosition, afOffset);
+        float afComposed[4];
+        QuatMultiply(rxRest.m_afRotation, rxSample.m_afRotation, afComposed);
+        for (int c = 0; c < 4; ++c)
+            rxSample.m_afRotation[c] = afComposed[c];
+    }
+    for (int c = 0; c < 3; ++c)
+        rxSample.m_afPosition[c] = rxRest.m_afPosition[c] + afOffset[c];
+}
+} // namespace
+} // namespace Tolva_AnimationController_Animation_Local
+
 unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_Skin const& rxSkin, unsigned int uFirst,
                                                                 unsigned int uLastComputed, unsigned int,
                                                                 float fWeight, bool bAdditive,
@@ -530,57 +601,23 @@ unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_
     if (!pxStore || rxSkin.m_iNumBones <= 0)
         return 1;
     unsigned int uLast = uLastComputed;
-    unsigned int const uSkinLast = static_cast<unsigned int>(rxSkin.m_iNumBones - 1);
-    if (uLast > uSkinLast)
-        uLast = uSkinLast;
-    if (!m_piBoneLookupTable && m_pxClip)
-    {
-        if (m_pxClip->m_iNumBones <= 0)
-            return 1;
-        unsigned int const uClipLast = static_cast<unsigned int>(m_pxClip->m_iNumBones - 1);
-        if (uLast > uClipLast)
-            uLast = uClipLast;
-    }
-    if (uLast < uFirst)
+    if (!LastBoneToTween(rxSkin, uFirst, uLast))
         return 1;
     unsigned int const uFlags = GetControllerFlags();
-    bool const bMirrored = (uFlags & kuFlagMirrored) != 0;
-    bool const bDelta = AreAllBonesUsingDeltas();
-    float const fBoneZeroPosition = (uFlags & kuFlagBoneZeroPositionFull) ? 1.0f : fWeight;
-    float const fBoneZeroRotation = (uFlags & kuFlagBoneZeroRotationFull) ? 1.0f : fWeight;
-    Tolva_Hierarchy_RestPose const* const pxRest = rxSkin.m_pxRestPose;
-
-    // The rest pose of the source bone, mirrored, mixed as an absolute sample.
-    auto const MixRest = [&](unsigned int uBone, int iSource) {
-        BoneData xSample = kxIdentity;
-        if (pxRest)
-        {
-            for (int c = 0; c < 3; ++c)
-                xSample.m_afPosition[c] = pxRest[iSource].m_afPosition[c];
-            for (int c = 0; c < 4; ++c)
-                xSample.m_afRotation[c] = pxRest[iSource].m_afRotation[c];
-        }
-        if (bMirrored)
-            rxSkin.ApplyMirroring(static_cast<int>(uBone), false, xSample.m_afRotation, xSample.m_afPosition);
-        if (uBone == 0)
-            pxStore->BlendBoneSample(0, xSample, false, fBoneZeroPosition, fBoneZeroRotation);
-        else
-            pxStore->BlendBoneSample(uBone, xSample, false, fWeight);
-    };
-    auto const MixIdentity = [&](unsigned int uBone) {
-        if (IdentityApplies(*pxStore, uBone, bAdditive))
-            pxStore->BlendDeltaControllerRestSample(uBone, kxIdentity, uBone == 0 ? fBoneZeroPosition : fWeight);
-    };
+    BoneMix const xMix{rxSkin,
+                       *pxStore,
+                       rxSkin.m_pxRestPose,
+                       fWeight,
+                       (uFlags & kuFlagBoneZeroPositionFull) ? 1.0f : fWeight,
+                       (uFlags & kuFlagBoneZeroRotationFull) ? 1.0f : fWeight,
+                       (uFlags & kuFlagMirrored) != 0,
+                       bAdditive,
+                       AreAllBonesUsingDeltas()};
 
     if (!m_pxClip)
     {
         for (unsigned int uBone = uFirst; uBone <= uLast; ++uBone)
-        {
-            if (bDelta)
-                MixIdentity(uBone);
-            else
-                MixRest(uBone, SourceBone(rxSkin, static_cast<int>(uBone)));
-        }
+            MixWithoutTrack(xMix, uBone, SourceBone(rxSkin, static_cast<int>(uBone)));
         return 1;
     }
 
@@ -589,22 +626,10 @@ unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_
     unsigned int const uBoneTracks = m_pxClip->m_iNumBones > 0 ? static_cast<unsigned int>(m_pxClip->m_iNumBones) : 0u;
     Tolva_Hierarchy_Anim_Track const* const pxTracks = m_pxClip->m_pxTracks;
     unsigned int uGeneralLast = uLast;
-    if (!m_piBoneLookupTable && !bMirrored && !bDelta && !(uClipFlags & Tolva_Hierarchy_Anim::FLAG_1) &&
+    if (!m_piBoneLookupTable && !xMix.bMirrored && !xMix.bDelta && !(uClipFlags & Tolva_Hierarchy_Anim::FLAG_1) &&
         uLast < uBoneTracks && uLast < m_uNumCacheEntries)
     {
-        // The common case, a plain absolute clip on its own skeleton: track b
-        // is bone b, and bones past 0 mix with one weight. Bone 0 (its own
-        // weights) takes the general path below.
-        for (unsigned int uBone = uFirst > 1 ? uFirst : 1u; uBone <= uLast; ++uBone)
-        {
-            Tolva_Hierarchy_Anim_Track const& rxTrack = pxTracks[uBone];
-            if (!rxTrack.m_usNumRotKeys && !rxTrack.m_usNumPosKeys)
-                continue;
-            float const* pfPosition;
-            float const* pfRotation;
-            m_pxClip->SampleCached(uBone, uKeyTime, m_pxTrackCache[uBone], pfPosition, pfRotation);
-            pxStore->BlendAbsoluteBoneSample(uBone, pfPosition, pfRotation, fWeight);
-        }
+        TweenPlainClipBones(*pxStore, uFirst > 1 ? uFirst : 1u, uLast, uKeyTime, fWeight);
         if (uFirst > 0)
             return 1;
         uGeneralLast = 0;
@@ -616,17 +641,14 @@ unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_
         if (iTrack < 0 || static_cast<unsigned int>(iTrack) >= uBoneTracks ||
             static_cast<unsigned int>(iTrack) >= m_uNumCacheEntries)
         {
-            if (bDelta)
-                MixIdentity(uBone);
-            else
-                MixRest(uBone, iSource);
+            MixWithoutTrack(xMix, uBone, iSource);
             continue;
         }
         Tolva_Hierarchy_Anim_Track const& rxTrack = pxTracks[iTrack];
         if (!rxTrack.m_usNumRotKeys && !rxTrack.m_usNumPosKeys)
         {
-            if (bDelta)
-                MixIdentity(uBone);
+            if (xMix.bDelta)
+                MixIdentity(xMix, uBone);
             continue;
         }
         float const* pfPosition;
@@ -638,31 +660,55 @@ unsigned int Tolva_AnimationController_Animation::TweenBoneData(Tolva_Hierarchy_
             xSample.m_afPosition[c] = pfPosition[c];
         for (int c = 0; c < 4; ++c)
             xSample.m_afRotation[c] = pfRotation[c];
-        if ((uClipFlags & Tolva_Hierarchy_Anim::FLAG_1) && pxRest)
-        {
-            // Offsets from the rest position (turned by the rest rotation
-            // first when the rotation composes after it).
-            Tolva_Hierarchy_RestPose const& rxRest = pxRest[iSource];
-            float afOffset[3] = {xSample.m_afPosition[0], xSample.m_afPosition[1], xSample.m_afPosition[2]};
-            if (uClipFlags & Tolva_Hierarchy_Anim::FLAG_2)
-            {
-                QuatRotate(rxRest.m_afRotation, xSample.m_afPosition, afOffset);
-                float afComposed[4];
-                QuatMultiply(rxRest.m_afRotation, xSample.m_afRotation, afComposed);
-                for (int c = 0; c < 4; ++c)
-                    xSample.m_afRotation[c] = afComposed[c];
-            }
-            for (int c = 0; c < 3; ++c)
-                xSample.m_afPosition[c] = rxRest.m_afPosition[c] + afOffset[c];
-        }
-        if (bMirrored)
-            rxSkin.ApplyMirroring(static_cast<int>(uBone), bDelta, xSample.m_afRotation, xSample.m_afPosition);
+        if ((uClipFlags & Tolva_Hierarchy_Anim::FLAG_1) && xMix.pxRest)
+            AddRestOffsets(xSample, xMix.pxRest[iSource], uClipFlags);
+        if (xMix.bMirrored)
+            rxSkin.ApplyMirroring(static_cast<int>(uBone), xMix.bDelta, xSample.m_afRotation, xSample.m_afPosition);
         if (uBone == 0)
-            pxStore->BlendBoneSample(0, xSample, bDelta, fBoneZeroPosition, fBoneZeroRotation);
+            pxStore->BlendBoneSample(0, xSample, xMix.bDelta, xMix.fBoneZeroPosition, xMix.fBoneZeroRotation);
         else
-            pxStore->BlendBoneSample(uBone, xSample, bDelta, fWeight);
+            pxStore->BlendBoneSample(uBone, xSample, xMix.bDelta, fWeight);
     }
     return 1;
+}
+
+// The last bone TweenBoneData mixes (ruLast, at most the skin's and, without
+// a lookup table, the clip's last bone); false when there is none from
+// uFirst on.
+bool Tolva_AnimationController_Animation::LastBoneToTween(Tolva_Hierarchy_Skin const& rxSkin, unsigned int uFirst,
+                                                           unsigned int& ruLast) const
+{
+    unsigned int const uSkinLast = static_cast<unsigned int>(rxSkin.m_iNumBones - 1);
+    if (ruLast > uSkinLast)
+        ruLast = uSkinLast;
+    if (!m_piBoneLookupTable && m_pxClip)
+    {
+        if (m_pxClip->m_iNumBones <= 0)
+            return false;
+        unsigned int const uClipLast = static_cast<unsigned int>(m_pxClip->m_iNumBones - 1);
+        if (ruLast > uClipLast)
+            ruLast = uClipLast;
+    }
+    return ruLast >= uFirst;
+}
+
+// The common case, a plain absolute clip on its own skeleton: track b is
+// bone b, and bones past 0 mix with one weight. Bone 0 (its own weights)
+// takes the general path.
+void Tolva_AnimationController_Animation::TweenPlainClipBones(Tolva_Hierarchy_Tween& rxStore, unsigned int uFirst,
+                                                              unsigned int uLast, unsigned int uKeyTime, float fWeight)
+{
+    Tolva_Hierarchy_Anim_Track const* const pxTracks = m_pxClip->m_pxTracks;
+    for (unsigned int uBone = uFirst; uBone <= uLast; ++uBone)
+    {
+        Tolva_Hierarchy_Anim_Track const& rxTrack = pxTracks[uBone];
+        if (!rxTrack.m_usNumRotKeys && !rxTrack.m_usNumPosKeys)
+            continue;
+        float const* pfPosition;
+        float const* pfRotation;
+        m_pxClip->SampleCached(uBone, uKeyTime, m_pxTrackCache[uBone], pfPosition, pfRotation);
+        rxStore.BlendAbsoluteBoneSample(uBone, pfPosition, pfRotation, fWeight);
+    }
 }
 
 void Tolva_AnimationController_Animation::TweenVelocity(Tolva_Hierarchy_Skin const& rxSkin, float fWeight,

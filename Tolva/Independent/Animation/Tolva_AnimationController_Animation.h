@@ -179,6 +179,11 @@ private:
     bool AllocateTrackCache();
     // The source bone of a skin bone (its mirror partner when mirrored).
     int SourceBone(Tolva_Hierarchy_Skin const& rxSkin, int iBone) const;
+    // The steps of TweenBoneData: the bones it mixes, and the plain clip's
+    // fast path.
+    bool LastBoneToTween(Tolva_Hierarchy_Skin const& rxSkin, unsigned int uFirst, unsigned int& ruLast) const;
+    void TweenPlainClipBones(Tolva_Hierarchy_Tween& rxStore, unsigned int uFirst, unsigned int uLast, unsigned int uKeyTime,
+                             float fWeight);
     void HandleSynchronise(Tolva_AnimationController_SyncMessage const* pxMessage);
 
     unsigned int m_uClipHash;

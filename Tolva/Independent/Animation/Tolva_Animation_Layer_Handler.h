@@ -488,6 +488,19 @@ private:
     bool IsHeldStart() const;
     void ApplySequenceStart(unsigned int& ruControllerFlags, float& rfTimer, bool& rbTimerGiven) const;
     void ClearSequenceStart();
+    // The steps of PlayAnimationFromState: the state's content, where it
+    // starts, the playback record's fresh start, and the null and
+    // pose-modifier kinds.
+    struct StateStart;
+    bool ResolveStateContent(Tolva_Animation_Layer_State const& rxState, bool bSynced, unsigned int& ruClip, unsigned int& ruCompound,
+                             bool& rbResolved);
+    void FindStateStart(Tolva_Animation_Layer_State const& rxState, Tolva_Animation_Layer_Link const* pxLink, bool bKeepTime,
+                        unsigned int& ruControllerFlags, StateStart& rxStart);
+    void BeginStatePlayback(Tolva_Animation_Layer_State const& rxState);
+    void PlayNullFromState(Tolva_Animation_Layer_State const& rxState, bool bResolved, bool bSynced, unsigned int uFlags, unsigned int uPriority,
+                           Tolva_AnimationBlend* pxBlend, Tolva_AnimationController_Group* pxGroup);
+    bool PlayPoseModifierFromState(Tolva_Animation_Layer_State const& rxState, unsigned int uFlags, unsigned int uPriority,
+                                   Tolva_AnimationBlend* pxBlend, Tolva_AnimationController_Group* pxGroup);
     // While a new directional group fades in, the group it replaces cycles
     // at a pace mixed from its own and the new one's by the fade; answers
     // the duration the new group's clips take (the given one otherwise).

@@ -157,6 +157,16 @@ bool Tolva_Animation_Layer_Handler::PlayNewState(Tolva_Animation_Layer_State con
     }
 }
 
+// Where a state's content starts: its parametric start and end, and the
+// timer when one is given.
+struct Tolva_Animation_Layer_Handler::StateStart
+{
+    float fStart = 0.0f;
+    float fEnd = 1.0f;
+    float fTimer = 0.0f;
+    bool bTimerGiven = false;
+};
+
 bool Tolva_Animation_Layer_Handler::PlayAnimationFromState(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink,
                                                            Tolva_AnimationController_Group* pxGroup, bool bSynced, bool bKeepTime, bool bKeepAnimation,
                                                            unsigned int uAnimHash)
@@ -166,119 +176,36 @@ bool Tolva_Animation_Layer_Handler::PlayAnimationFromState(Tolva_Animation_Layer
         return false;
     unsigned int uClip = 0, uCompound = 0;
     bool bResolved = false;
-    Tolva_Blueprint const* pxBlueprint = nullptr;
-    switch (pxState->m_uKind)
-    {
-    case State::KIND_ANIMATION:
-        if (!pxState->m_uContentHash)
-            return false;
-        uClip = pxState->m_uContentHash;
-        bResolved = true;
-        break;
-    case State::KIND_COMPOUND:
-        if (!pxState->m_uContentHash)
-            return false;
-        uCompound = pxState->m_uContentHash;
-        bResolved = true;
-        break;
-    case State::KIND_BLUEPRINT:
-        bResolved = FindBlueprintAnim(*pxState, uClip, uCompound, pxBlueprint);
-        if (!bResolved && bSynced)
-        {
-            ResetAnimData();
-            return false;
-        }
-        break;
-    default:
-        break;
-    }
-    m_pxCurrentBlueprint = pxState->m_uKind == State::KIND_BLUEPRINT ? pxBlueprint : nullptr;
+    if (!ResolveStateContent(*pxState, bSynced, uClip, uCompound, bResolved))
+        return false;
 
     bool const bHeldStart = IsHeldStart();
     unsigned int uFlags = kuStateControllerFlags;
     Tolva_AnimationBlend* pxBlend = CreateBlendFromLink(pxState, pxLink, bSynced, bHeldStart, uFlags);
     uFlags |= pxState->m_uAnimationFlags & kuCopiedAnimationFlags;
 
-    float fStart = 0.0f, fEnd = 1.0f, fTimer = 0.0f;
-    bool bTimerGiven = false;
-    ApplySequenceStart(uFlags, fTimer, bTimerGiven);
-    if (pxState->m_uParametricTimeProperty)
-    {
-        float fValue = 0.0f;
-        GetProperty(pxState->m_uParametricTimeProperty, fValue);
-        fValue = std::clamp(fValue, 0.0f, 1.0f);
-        fTimer = fValue;
-        bTimerGiven = true;
-        if (pxState->m_uParametricTimeProperty != State::kuFullBodyTimeProperty)
-            fStart = fEnd = fValue;
-    }
-    else if (bKeepTime || (pxLink && (pxLink->m_uFlags & Link::FLAG_KEEP_PARAMETRIC_TIME)))
-    {
-        if (Controller const* pxBest = GetBestAnimController(); pxBest && pxBest->GetParametricTimer() >= 0.0f)
-        {
-            fTimer = pxBest->GetParametricTimer();
-            bTimerGiven = true;
-        }
-    }
+    StateStart xStart;
+    FindStateStart(*pxState, pxLink, bKeepTime, uFlags, xStart);
+    float const fTimer = xStart.bTimerGiven ? xStart.fTimer : -1.0f;
     unsigned int const uPriority = bSynced ? s_uSyncedAnimPriority : s_uAnimPriority;
     if (bKeepAnimation && !uAnimHash)
         if (Controller const* pxBest = GetBestAnimController())
             uAnimHash = pxBest->GetClipHash();
     if (bKeepAnimation && uAnimHash && pxState->m_uKind == State::KIND_ANIMATION)
         uClip = uAnimHash;
+    BeginStatePlayback(*pxState);
 
-    m_xPlayback.m_xBlend.Reset();
-    m_xPlayback.m_uParametricTimeProperty = 0;
-    m_xPlayback.m_uBestControllerID = 0;
-    m_uFlags = pxState->MustFinish() ? m_uFlags | FLAG_MUST_FINISH : m_uFlags & ~FLAG_MUST_FINISH;
-    m_uFlags = (pxState->m_uStateFlags & State::FLAG_SEQUENCE_LIFTS_FINISH) ? m_uFlags | FLAG_SEQUENCE_LIFTS_FINISH : m_uFlags & ~FLAG_SEQUENCE_LIFTS_FINISH;
-    m_uFlags = (pxState->m_uStateFlags & State::FLAG_REPLAN_AT_ONCE) ? m_uFlags | FLAG_REPLAN_AT_ONCE : m_uFlags & ~FLAG_REPLAN_AT_ONCE;
-
-    Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
-    bool const bDelta = (m_uFlags & FLAG_DELTA) != 0;
     bool bPlayed = false;
     bool const bNothing = !bResolved || pxState->m_uKind == State::KIND_NULL || pxState->m_uKind == State::KIND_NULL_DELTAS;
     if (bNothing && pxState->m_uKind != State::KIND_POSE_MODIFIER)
-    {
-        if (m_uFlags & FLAG_TRIGGERABLE)
-            delete pxBlend;
-        else
-        {
-            if (pxBlend && bDelta && !bSynced)
-                pxBlend->SetBlendFlags(pxBlend->GetBlendFlags() | Tolva_AnimationBlend::kuFlagAdditive);
-            bool const bAllDeltas = !bResolved && pxState->m_uKind != State::KIND_NULL && pxState->m_uKind != State::KIND_NULL_DELTAS
-                                        ? bDelta
-                                        : pxState->m_uKind == State::KIND_NULL_DELTAS;
-            if (!rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, (uFlags & 0x7Fu) | Tolva_AnimationController::kuFlagAutomaticID,
-                                                    uPriority, bAllDeltas, pxBlend, pxGroup, m_pxAnimation))
-                delete pxBlend;
-        }
-        m_xPlayback.m_uCompoundGroupID = m_xPlayback.m_uSimpleControllerID = m_xPlayback.m_uPoseModifierControllerID = 0;
-    }
+        PlayNullFromState(*pxState, bResolved, bSynced, uFlags, uPriority, pxBlend, pxGroup);
     else if (pxState->m_uKind == State::KIND_POSE_MODIFIER)
-    {
-        Tolva_AnimationController* const pxModifier = rxControllers.CreateControllerPoseModifier(
-            Tolva_AnimationController::kuFlagAutomaticID, (uFlags & 0x7Fu) | Tolva_AnimationController::kuFlagAutomaticID, uPriority,
-            pxState->m_uContentHash, pxBlend, pxGroup, m_pxAnimation);
-        if (!pxModifier)
-            delete pxBlend;
-        else
-        {
-            m_xPlayback.m_uPoseModifierControllerID = pxModifier->GetID();
-            m_xPlayback.m_uPlayedPoseModifierHash = pxState->m_uContentHash;
-            m_xPlayback.m_uPlayedAnimHash = m_xPlayback.m_uPlayedCompoundHash = 0;
-            uint8_t const uBodyFlags = m_pxFullBody->GetFlags();
-            m_pxFullBody->SetFlags(static_cast<uint8_t>(uBodyFlags | Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
-            if (!(uBodyFlags & Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES))
-                UpdateOrientEulers();
-            bPlayed = true;
-        }
-    }
+        bPlayed = PlayPoseModifierFromState(*pxState, uFlags, uPriority, pxBlend, pxGroup);
     else if (uClip)
     {
         Controller* pxController = nullptr;
-        unsigned int const uID = PlayAnimation(uFlags, uPriority, uClip, pxBlend, pxGroup, !bSynced, !bHeldStart, bTimerGiven ? fTimer : -1.0f, fStart,
-                                               fEnd, -1.0f, &pxController);
+        unsigned int const uID = PlayAnimation(uFlags, uPriority, uClip, pxBlend, pxGroup, !bSynced, !bHeldStart, fTimer, xStart.fStart,
+                                               xStart.fEnd, -1.0f, &pxController);
         if (uID)
         {
             m_xPlayback.m_uPlayedAnimHash = uClip;
@@ -292,7 +219,7 @@ bool Tolva_Animation_Layer_Handler::PlayAnimationFromState(Tolva_Animation_Layer
     else if (uCompound)
     {
         unsigned int const uID =
-            PlayCompoundAnimation(uFlags, uCompound, pxBlend, pxGroup, uAnimHash, !bHeldStart, bTimerGiven ? fTimer : -1.0f, fStart, fEnd);
+            PlayCompoundAnimation(uFlags, uCompound, pxBlend, pxGroup, uAnimHash, !bHeldStart, fTimer, xStart.fStart, xStart.fEnd);
         if (uID)
         {
             m_xPlayback.m_uPlayedCompoundHash = uCompound;
@@ -306,6 +233,136 @@ bool Tolva_Animation_Layer_Handler::PlayAnimationFromState(Tolva_Animation_Layer
         delete pxBlend;
     ClearSequenceStart();
     return bPlayed;
+}
+
+// The clip or compound a state plays (a blueprint state's from its
+// blueprint, which becomes the current one); rbResolved when it names one.
+// False when the state cannot play at all (a synced blueprint state without
+// an animation also resets the layer's animation data).
+bool Tolva_Animation_Layer_Handler::ResolveStateContent(Tolva_Animation_Layer_State const& rxState, bool bSynced, unsigned int& ruClip,
+                                                        unsigned int& ruCompound, bool& rbResolved)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    Tolva_Blueprint const* pxBlueprint = nullptr;
+    switch (rxState.m_uKind)
+    {
+    case State::KIND_ANIMATION:
+        if (!rxState.m_uContentHash)
+            return false;
+        ruClip = rxState.m_uContentHash;
+        rbResolved = true;
+        break;
+    case State::KIND_COMPOUND:
+        if (!rxState.m_uContentHash)
+            return false;
+        ruCompound = rxState.m_uContentHash;
+        rbResolved = true;
+        break;
+    case State::KIND_BLUEPRINT:
+        rbResolved = FindBlueprintAnim(rxState, ruClip, ruCompound, pxBlueprint);
+        if (!rbResolved && bSynced)
+        {
+            ResetAnimData();
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    m_pxCurrentBlueprint = rxState.m_uKind == State::KIND_BLUEPRINT ? pxBlueprint : nullptr;
+    return true;
+}
+
+// The start the sequence manager gives (it may change ruControllerFlags),
+// else the state's parametric time property (a part-body property pins
+// start and end to it), else, when asked or the link keeps it, the best
+// controller's parametric time.
+void Tolva_Animation_Layer_Handler::FindStateStart(Tolva_Animation_Layer_State const& rxState, Tolva_Animation_Layer_Link const* pxLink,
+                                                   bool bKeepTime, unsigned int& ruControllerFlags, StateStart& rxStart)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    ApplySequenceStart(ruControllerFlags, rxStart.fTimer, rxStart.bTimerGiven);
+    if (rxState.m_uParametricTimeProperty)
+    {
+        float fValue = 0.0f;
+        GetProperty(rxState.m_uParametricTimeProperty, fValue);
+        fValue = std::clamp(fValue, 0.0f, 1.0f);
+        rxStart.fTimer = fValue;
+        rxStart.bTimerGiven = true;
+        if (rxState.m_uParametricTimeProperty != State::kuFullBodyTimeProperty)
+            rxStart.fStart = rxStart.fEnd = fValue;
+    }
+    else if (bKeepTime || (pxLink && (pxLink->m_uFlags & Link::FLAG_KEEP_PARAMETRIC_TIME)))
+    {
+        if (Controller const* pxBest = GetBestAnimController(); pxBest && pxBest->GetParametricTimer() >= 0.0f)
+        {
+            rxStart.fTimer = pxBest->GetParametricTimer();
+            rxStart.bTimerGiven = true;
+        }
+    }
+}
+
+// The playback record forgets the previous state's blend, time property and
+// best controller; the layer takes the state's finishing flags.
+void Tolva_Animation_Layer_Handler::BeginStatePlayback(Tolva_Animation_Layer_State const& rxState)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    m_xPlayback.m_xBlend.Reset();
+    m_xPlayback.m_uParametricTimeProperty = 0;
+    m_xPlayback.m_uBestControllerID = 0;
+    m_uFlags = rxState.MustFinish() ? m_uFlags | FLAG_MUST_FINISH : m_uFlags & ~FLAG_MUST_FINISH;
+    m_uFlags = (rxState.m_uStateFlags & State::FLAG_SEQUENCE_LIFTS_FINISH) ? m_uFlags | FLAG_SEQUENCE_LIFTS_FINISH : m_uFlags & ~FLAG_SEQUENCE_LIFTS_FINISH;
+    m_uFlags = (rxState.m_uStateFlags & State::FLAG_REPLAN_AT_ONCE) ? m_uFlags | FLAG_REPLAN_AT_ONCE : m_uFlags & ~FLAG_REPLAN_AT_ONCE;
+}
+
+// A state with nothing to play (or whose content was not found) plays a
+// null controller, of deltas for a delta layer, unless the layer is
+// triggerable; it owns no controller afterwards.
+void Tolva_Animation_Layer_Handler::PlayNullFromState(Tolva_Animation_Layer_State const& rxState, bool bResolved, bool bSynced,
+                                                      unsigned int uFlags, unsigned int uPriority, Tolva_AnimationBlend* pxBlend,
+                                                      Tolva_AnimationController_Group* pxGroup)
+{
+    using namespace Tolva_Animation_Layer_Handler_Playback_Local;
+    bool const bDelta = (m_uFlags & FLAG_DELTA) != 0;
+    if (m_uFlags & FLAG_TRIGGERABLE)
+        delete pxBlend;
+    else
+    {
+        if (pxBlend && bDelta && !bSynced)
+            pxBlend->SetBlendFlags(pxBlend->GetBlendFlags() | Tolva_AnimationBlend::kuFlagAdditive);
+        bool const bAllDeltas = !bResolved && rxState.m_uKind != State::KIND_NULL && rxState.m_uKind != State::KIND_NULL_DELTAS
+                                    ? bDelta
+                                    : rxState.m_uKind == State::KIND_NULL_DELTAS;
+        Tolva_Animation_ControllerData& rxControllers = m_pxAnimation->GetControllerData();
+        if (!rxControllers.CreateControllerNull(Tolva_AnimationController::kuFlagAutomaticID, (uFlags & 0x7Fu) | Tolva_AnimationController::kuFlagAutomaticID,
+                                                uPriority, bAllDeltas, pxBlend, pxGroup, m_pxAnimation))
+            delete pxBlend;
+    }
+    m_xPlayback.m_uCompoundGroupID = m_xPlayback.m_uSimpleControllerID = m_xPlayback.m_uPoseModifierControllerID = 0;
+}
+
+// A pose-modifier state's controller; the full body then reads orientation
+// properties. False when it could not be made (the blend is destroyed).
+bool Tolva_Animation_Layer_Handler::PlayPoseModifierFromState(Tolva_Animation_Layer_State const& rxState, unsigned int uFlags,
+                                                              unsigned int uPriority, Tolva_AnimationBlend* pxBlend,
+                                                              Tolva_AnimationController_Group* pxGroup)
+{
+    Tolva_AnimationController* const pxModifier = m_pxAnimation->GetControllerData().CreateControllerPoseModifier(
+        Tolva_AnimationController::kuFlagAutomaticID, (uFlags & 0x7Fu) | Tolva_AnimationController::kuFlagAutomaticID, uPriority,
+        rxState.m_uContentHash, pxBlend, pxGroup, m_pxAnimation);
+    if (!pxModifier)
+    {
+        delete pxBlend;
+        return false;
+    }
+    m_xPlayback.m_uPoseModifierControllerID = pxModifier->GetID();
+    m_xPlayback.m_uPlayedPoseModifierHash = rxState.m_uContentHash;
+    m_xPlayback.m_uPlayedAnimHash = m_xPlayback.m_uPlayedCompoundHash = 0;
+    uint8_t const uBodyFlags = m_pxFullBody->GetFlags();
+    m_pxFullBody->SetFlags(static_cast<uint8_t>(uBodyFlags | Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES));
+    if (!(uBodyFlags & Tolva_Animation_Layer_FullBodyData::FLAG_ORIENTATION_PROPERTIES))
+        UpdateOrientEulers();
+    return true;
 }
 
 Tolva_AnimationBlend* Tolva_Animation_Layer_Handler::CreateBlendFromLink(Tolva_Animation_Layer_State const* pxState, Tolva_Animation_Layer_Link const* pxLink,

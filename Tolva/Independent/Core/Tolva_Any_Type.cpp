@@ -340,9 +340,6 @@ bool Tolva_Any_Type::ReadFromRecord(Tolva_RecordReader& rxReader) { return ReadR
 
 bool Tolva_Any_Type::ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDepth)
 {
-    using namespace Tolva_Any_Type_Local;
-    typedef Tolva_Any_Types T;
-
     unsigned int uVersion = 0;
     bool const bGotVersion = rxReader.Read(uVersion);
     Clear();
@@ -366,6 +363,25 @@ bool Tolva_Any_Type::ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDept
     }
 
     AnyBase* pxHolder = nullptr;
+    switch (ReadPayloadRecord(rxReader, iType, uVersion, uDepth, pxHolder))
+    {
+    case ArrayRead::eREAD:
+        break;
+    case ArrayRead::eCUT_SHORT:
+        Tolva_CommandConsole::Printf("Variant value: record of type code %d cut short", iType);
+        return false;
+    case ArrayRead::eFAILED:
+        return false;   // reported where it failed
+    }
+    Adopt(pxHolder);
+    return true;
+}
+
+Tolva_Any_Type::ArrayRead Tolva_Any_Type::ReadPayloadRecord(Tolva_RecordReader& rxReader, int iType, unsigned int uVersion,
+                                                            unsigned int uDepth, AnyBase*& rpxHolder)
+{
+    using namespace Tolva_Any_Type_Local;
+    typedef Tolva_Any_Types T;
     bool bRead = true;
     switch (iType)
     {
@@ -374,19 +390,19 @@ bool Tolva_Any_Type::ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDept
     case T::TYPE_UNUSED_15:
     case T::TYPE_BLACKBOARD_FETCHER:
         // No payload: the variant stays empty.
-        return true;
+        return ArrayRead::eREAD;
     case T::TYPE_INT:
-        bRead = ReadHolder<int>(rxReader, pxHolder);
+        bRead = ReadHolder<int>(rxReader, rpxHolder);
         break;
     case T::TYPE_FLOAT:
-        bRead = ReadHolder<float>(rxReader, pxHolder);
+        bRead = ReadHolder<float>(rxReader, rpxHolder);
         break;
     case T::TYPE_BOOL:
     {
         unsigned char ucValue = 0;
         bRead = rxReader.Read(ucValue);
         if (bRead)
-            pxHolder = Holder<bool>::Create(ucValue != 0);
+            rpxHolder = Holder<bool>::Create(ucValue != 0);
         break;
     }
     case T::TYPE_LEGACY_HASH:
@@ -394,26 +410,26 @@ bool Tolva_Any_Type::ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDept
         Tolva_Hash_ID_Wrapper xValue;
         bRead = rxReader.Read(xValue.m_uHash);
         if (bRead)
-            pxHolder = Holder<Tolva_Hash_ID_Wrapper>::Create(xValue);
+            rpxHolder = Holder<Tolva_Hash_ID_Wrapper>::Create(xValue);
         break;
     }
     case T::TYPE_VECTOR3:
-        bRead = ReadHolder<Tolva_Vector_3>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Vector_3>(rxReader, rpxHolder);
         break;
     case T::TYPE_BLUEPRINT_REF:
-        bRead = ReadHolder<Tolva_Blueprint_Reference>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Blueprint_Reference>(rxReader, rpxHolder);
         break;
     case T::TYPE_BLUEPRINT_PARAM_REF:
-        bRead = ReadHolder<Tolva_Blueprint_Param_Reference>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Blueprint_Param_Reference>(rxReader, rpxHolder);
         break;
     case T::TYPE_USHORT:
-        bRead = ReadHolder<unsigned short>(rxReader, pxHolder);
+        bRead = ReadHolder<unsigned short>(rxReader, rpxHolder);
         break;
     case T::TYPE_UCHAR:
-        bRead = ReadHolder<unsigned char>(rxReader, pxHolder);
+        bRead = ReadHolder<unsigned char>(rxReader, rpxHolder);
         break;
     case T::TYPE_GUID:
-        bRead = ReadHolder<Tolva_Guid_Wrapper>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Guid_Wrapper>(rxReader, rpxHolder);
         break;
     case T::TYPE_HASH_ID:
     {
@@ -423,48 +439,36 @@ bool Tolva_Any_Type::ReadRecord(Tolva_RecordReader& rxReader, unsigned int uDept
         {
             if (uVersion == 0 && xValue.m_uKind == 1)
                 xValue.m_uKind = kuDialogueEventKind;
-            pxHolder = Holder<Tolva_Hash_ID_Wrapper>::Create(xValue);
+            rpxHolder = Holder<Tolva_Hash_ID_Wrapper>::Create(xValue);
         }
         break;
     }
     case T::TYPE_BLACKBOARD_VAR_REF:
-        bRead = ReadHolder<Tolva_Blackboard_Var_Ref>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Blackboard_Var_Ref>(rxReader, rpxHolder);
         break;
     case T::TYPE_GUID_AND_USER_DATA:
-        bRead = ReadHolder<Tolva_GuidAndUserData>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_GuidAndUserData>(rxReader, rpxHolder);
         break;
     case T::TYPE_QUAT:
-        bRead = ReadHolder<Tolva_Quat>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Quat>(rxReader, rpxHolder);
         break;
     case T::TYPE_ENUM:
-        bRead = ReadHolder<Tolva_Enum_Wrapper>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Enum_Wrapper>(rxReader, rpxHolder);
         break;
     case T::TYPE_ARRAY:
-        switch (ReadArrayRecord(rxReader, uDepth, pxHolder))
-        {
-        case ArrayRead::eREAD: break;
-        case ArrayRead::eCUT_SHORT: bRead = false; break;
-        case ArrayRead::eFAILED: return false;   // reported where it failed
-        }
-        break;
+        return ReadArrayRecord(rxReader, uDepth, rpxHolder);
     case T::TYPE_VECTOR2:
-        bRead = ReadHolder<Tolva_Vector_2>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_Vector_2>(rxReader, rpxHolder);
         break;
     case T::TYPE_LOCALISED_TEXT_ID:
-        bRead = ReadHolder<Tolva_LocalisedTextID>(rxReader, pxHolder);
+        bRead = ReadHolder<Tolva_LocalisedTextID>(rxReader, rpxHolder);
         break;
     default:
         Tolva_CommandConsole::Printf("Variant value: unknown type code %d", iType);
         rxReader.Fail();
-        return false;
+        return ArrayRead::eFAILED;
     }
-    if (!bRead)
-    {
-        Tolva_CommandConsole::Printf("Variant value: record of type code %d cut short", iType);
-        return false;
-    }
-    Adopt(pxHolder);
-    return true;
+    return bRead ? ArrayRead::eREAD : ArrayRead::eCUT_SHORT;
 }
 
 Tolva_Any_Type::ArrayRead Tolva_Any_Type::ReadArrayRecord(Tolva_RecordReader& rxReader, unsigned int uDepth,

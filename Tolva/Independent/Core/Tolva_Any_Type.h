@@ -317,6 +317,11 @@ private:
     // record of its own, uDepth + 1 deep), moved into a new holder.
     enum class ArrayRead { eREAD, eCUT_SHORT, eFAILED };
     static ArrayRead ReadArrayRecord(Tolva_RecordReader& rxReader, unsigned int uDepth, AnyBase*& rpxHolder);
+    // The payload of a record of type code iType (version uVersion) in a new
+    // holder (none for the types without one), answered as ReadArrayRecord
+    // answers; an unknown type code fails, reported.
+    static ArrayRead ReadPayloadRecord(Tolva_RecordReader& rxReader, int iType, unsigned int uVersion, unsigned int uDepth,
+                                       AnyBase*& rpxHolder);
     // Takes a freshly made holder (null leaves the variant empty).
     void Adopt(AnyBase* pxHolder);
 

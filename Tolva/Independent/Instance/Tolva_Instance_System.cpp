@@ -471,39 +471,54 @@ void Tolva_Instance_System::PostLoadInitialise()
     }
 }
 
-bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
+namespace Tolva_Instance_System_Local
 {
-    using namespace Tolva_Instance_System_Local;
-    if (iVersion < kiMinVersion || iVersion > kiVersion)
-        return false;
-    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
+namespace
+{
+// A chunk's instances as read, taken only when all of them fit.
+struct LoadedInstances
+{
     std::vector<Tolva_Instance_StoredRecord> xInstances;
     std::vector<Tolva_Instance_Template> xTemplates, xDynamicTemplates;
     std::vector<Tolva_Instance_RenderMeshPacket> xPackets, xDynamicPackets;
     std::vector<uint32_t> xDynamicHashes;
     uint32_t auRanges[5] = {};
-    {
-        Tolva_RecordReader xIn(rxStream);
-        unsigned int uTemplates = 0, uDynamic = 0;
-        bool bOk = ReadArray(xIn, xInstances) && xIn.Read(uTemplates) && xIn.ReadBytes(auRanges, sizeof auRanges) &&
-                   ReadTemplates(xIn, xTemplates, uTemplates, iVersion) && ReadArray(xIn, xPackets) && xIn.Read(uDynamic) &&
-                   ReadTemplates(xIn, xDynamicTemplates, uDynamic, iVersion) && xIn.HasRoomFor(uDynamic, 4);
-        if (bOk)
-        {
-            xDynamicHashes.resize(uDynamic);
-            bOk = uDynamic == 0 || xIn.ReadBytes(xDynamicHashes.data(), uDynamic * 4u);
-        }
-        bOk = bOk && ReadArray(xIn, xDynamicPackets);
-        if (!bOk)
-        {
-            Tolva_CommandConsole::Printf("Chunk \"INST\" (version %d): cut short or a count does not fit; the instances are unchanged", iVersion);
-            return false;
-        }
-    }
     Tolva_StaticBVH xBVH;
-    if (!xBVH.ReadFromChunkStream(rxStream))
-        return false;
     std::vector<Tolva_Instance_LOSMesh> xMeshes;
+    // Built from the above.
+    std::vector<Tolva_Instance> xWide;
+    std::vector<Tolva_Instance_System::TemplateRender> xRenders;
+    std::vector<Tolva_Instance_System::InstanceRender> xPool;
+    uint64_t uLODs = 0;
+};
+
+// The instances, templates, hierarchy ranges, packets and dynamic templates
+// with their hashes.
+bool ReadInstanceRecords(Tolva_Chunk_Stream& rxStream, int iVersion, LoadedInstances& rx)
+{
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uTemplates = 0, uDynamic = 0;
+    bool bOk = ReadArray(xIn, rx.xInstances) && xIn.Read(uTemplates) && xIn.ReadBytes(rx.auRanges, sizeof rx.auRanges) &&
+               ReadTemplates(xIn, rx.xTemplates, uTemplates, iVersion) && ReadArray(xIn, rx.xPackets) && xIn.Read(uDynamic) &&
+               ReadTemplates(xIn, rx.xDynamicTemplates, uDynamic, iVersion) && xIn.HasRoomFor(uDynamic, 4);
+    if (bOk)
+    {
+        rx.xDynamicHashes.resize(uDynamic);
+        bOk = uDynamic == 0 || xIn.ReadBytes(rx.xDynamicHashes.data(), uDynamic * 4u);
+    }
+    bOk = bOk && ReadArray(xIn, rx.xDynamicPackets);
+    if (!bOk)
+    {
+        Tolva_CommandConsole::Printf("Chunk \"INST\" (version %d): cut short or a count does not fit; the instances are unchanged", iVersion);
+        return false;
+    }
+    return true;
+}
+
+// The line-of-sight meshes: polygons, vertices (every polygon's within
+// them) and each mesh's tree.
+bool ReadLOSMeshes(Tolva_Chunk_Stream& rxStream, std::vector<Tolva_Instance_LOSMesh>& rxMeshes)
+{
     {
         Tolva_RecordReader xIn(rxStream);
         unsigned int uMeshes = 0;
@@ -512,9 +527,9 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
             Tolva_CommandConsole::Printf("Chunk \"INST\": the line-of-sight mesh count cannot be right; the instances are unchanged");
             return false;
         }
-        xMeshes.resize(uMeshes);
+        rxMeshes.resize(uMeshes);
     }
-    for (Tolva_Instance_LOSMesh& rxMesh : xMeshes)
+    for (Tolva_Instance_LOSMesh& rxMesh : rxMeshes)
     {
         Tolva_RecordReader xIn(rxStream);
         unsigned int uPolygons = 0, uVertices = 0;
@@ -540,90 +555,125 @@ bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
         if (!rxMesh.m_xBVH.ReadFromChunkStream(rxStream) || rxMesh.m_xBVH.GetItemEnd() > uPolygons)
             return false;
     }
-    // Every index must name something that is there, and the queues must
-    // hold what the frame lists.
-    if (xTemplates.size() > kuMaxTemplates || xInstances.size() > kuMaxInstances)
+    return true;
+}
+
+// Every index must name something that is there, and the queues must
+// hold what the frame lists.
+bool IndicesFit(LoadedInstances const& rx)
+{
+    using System = Tolva_Instance_System;
+    if (rx.xTemplates.size() > System::kuMaxTemplates || rx.xInstances.size() > System::kuMaxInstances)
     {
         Tolva_CommandConsole::Printf("Chunk \"INST\": %u templates and %u instances are more than the %u and %u the queues hold; the instances are unchanged",
-                                     static_cast<unsigned int>(xTemplates.size()), static_cast<unsigned int>(xInstances.size()), kuMaxTemplates,
-                                     kuMaxInstances);
+                                     static_cast<unsigned int>(rx.xTemplates.size()), static_cast<unsigned int>(rx.xInstances.size()),
+                                     System::kuMaxTemplates, System::kuMaxInstances);
         return false;
     }
     // Every index must name something that is there.
-    bool bIndicesFit = PacketRunsFit(xTemplates, xPackets.size()) && PacketRunsFit(xDynamicTemplates, xDynamicPackets.size()) &&
-                       xBVH.GetItemEnd() <= xInstances.size();
-    for (Tolva_Instance_StoredRecord const& rx : xInstances)
-        bIndicesFit = bIndicesFit && (rx.m_uFlags & kuTemplateIndexMask) < xTemplates.size();
-    for (Tolva_Instance_Template const& rx : xTemplates)
-        bIndicesFit = bIndicesFit && (rx.m_uLOSMesh < xMeshes.size() || xMeshes.empty());
-    bIndicesFit = bIndicesFit && RangesFit(auRanges, xTemplates.size());
+    bool bIndicesFit = PacketRunsFit(rx.xTemplates, rx.xPackets.size()) &&
+                       PacketRunsFit(rx.xDynamicTemplates, rx.xDynamicPackets.size()) &&
+                       rx.xBVH.GetItemEnd() <= rx.xInstances.size();
+    for (Tolva_Instance_StoredRecord const& rxInstance : rx.xInstances)
+        bIndicesFit = bIndicesFit && (rxInstance.m_uFlags & System::kuTemplateIndexMask) < rx.xTemplates.size();
+    for (Tolva_Instance_Template const& rxTemplate : rx.xTemplates)
+        bIndicesFit = bIndicesFit && (rxTemplate.m_uLOSMesh < rx.xMeshes.size() || rx.xMeshes.empty());
+    bIndicesFit = bIndicesFit && RangesFit(rx.auRanges, rx.xTemplates.size());
     if (!bIndicesFit)
     {
         Tolva_CommandConsole::Printf("Chunk \"INST\": an instance, template or hierarchy names a record past its array; the instances are unchanged");
         return false;
     }
-    // Each template's capacity is the number of instances using it (it sizes
-    // their slices of the frame lists); every instance has an extent.
-    std::vector<uint32_t> xUses(xTemplates.size(), 0u);
-    std::vector<Tolva_Instance> xWide(xInstances.size());
-    for (size_t u = 0; u < xInstances.size(); ++u)
+    return true;
+}
+
+// The stored instances widened. Each template's capacity is the number of
+// instances using it (it sizes their slices of the frame lists); every
+// instance has an extent.
+bool WidenInstances(LoadedInstances& rx)
+{
+    std::vector<uint32_t> xUses(rx.xTemplates.size(), 0u);
+    rx.xWide.resize(rx.xInstances.size());
+    for (size_t u = 0; u < rx.xInstances.size(); ++u)
     {
-        xWide[u] = Widen(xInstances[u]);
-        ++xUses[xWide[u].GetTemplateIndex()];
-        if (DistanceScale(xWide[u]) == 0.0f)
+        rx.xWide[u] = Widen(rx.xInstances[u]);
+        ++xUses[rx.xWide[u].GetTemplateIndex()];
+        if (DistanceScale(rx.xWide[u]) == 0.0f)
         {
             Tolva_CommandConsole::Printf("Chunk \"INST\": instance %u has no extent (a zero or broken scale); the instances are unchanged",
                                          static_cast<unsigned int>(u));
             return false;
         }
     }
-    for (size_t t = 0; t < xTemplates.size(); ++t)
-        if (xTemplates[t].m_uInstanceCapacity != xUses[t])
+    for (size_t t = 0; t < rx.xTemplates.size(); ++t)
+        if (rx.xTemplates[t].m_uInstanceCapacity != xUses[t])
         {
             Tolva_CommandConsole::Printf("Chunk \"INST\": template %u claims room for %u instances but %u use it; the instances are unchanged",
-                                         static_cast<unsigned int>(t), xTemplates[t].m_uInstanceCapacity, xUses[t]);
+                                         static_cast<unsigned int>(t), rx.xTemplates[t].m_uInstanceCapacity, xUses[t]);
             return false;
         }
-    // Levels of detail and their slices of one pool.
-    std::vector<TemplateRender> xRenders(xTemplates.size());
-    uint64_t uPool = 0, uLODs = 0;
-    for (size_t t = 0; t < xTemplates.size(); ++t)
+    return true;
+}
+
+// Levels of detail and their slices of one pool.
+bool BuildRenders(LoadedInstances& rx)
+{
+    rx.xRenders.resize(rx.xTemplates.size());
+    uint64_t uPool = 0;
+    for (size_t t = 0; t < rx.xTemplates.size(); ++t)
     {
-        if (!BuildLODs(xRenders[t], xTemplates[t], xPackets.data()))
+        if (!BuildLODs(rx.xRenders[t], rx.xTemplates[t], rx.xPackets.data()))
         {
             Tolva_CommandConsole::Printf("Chunk \"INST\": template %u has more than %u levels of detail; the instances are unchanged",
-                                         static_cast<unsigned int>(t), kuMaxLODs);
+                                         static_cast<unsigned int>(t), Tolva_Instance_System::kuMaxLODs);
             return false;
         }
-        uPool += PoolEntries(xTemplates[t], xRenders[t], xPackets.data());
-        uLODs += xRenders[t].m_uNumLODs;
+        uPool += PoolEntries(rx.xTemplates[t], rx.xRenders[t], rx.xPackets.data());
+        rx.uLODs += rx.xRenders[t].m_uNumLODs;
     }
-    std::vector<InstanceRender> xPool(uPool);
-    InstanceRender* pxNext = xPool.data();
-    for (size_t t = 0; t < xTemplates.size(); ++t)
-        for (uint32_t l = 0; l < xRenders[t].m_uNumLODs; ++l)
+    rx.xPool.resize(uPool);
+    Tolva_Instance_System::InstanceRender* pxNext = rx.xPool.data();
+    for (size_t t = 0; t < rx.xTemplates.size(); ++t)
+        for (uint32_t l = 0; l < rx.xRenders[t].m_uNumLODs; ++l)
         {
-            xRenders[t].m_axLODs[l].m_pxInstances = pxNext;
-            pxNext += xTemplates[t].m_uInstanceCapacity;
+            rx.xRenders[t].m_axLODs[l].m_pxInstances = pxNext;
+            pxNext += rx.xTemplates[t].m_uInstanceCapacity;
         }
+    return true;
+}
+} // namespace
+} // namespace Tolva_Instance_System_Local
+
+bool Tolva_Instance_System::Load(Tolva_Chunk_Stream& rxStream, int iVersion)
+{
+    using namespace Tolva_Instance_System_Local;
+    if (iVersion < kiMinVersion || iVersion > kiVersion)
+        return false;
+    Tolva_ReaderGate::WriteScope const xNoQueries(GetQueryGate());
+    LoadedInstances x;
+    if (!ReadInstanceRecords(rxStream, iVersion, x) || !x.xBVH.ReadFromChunkStream(rxStream) ||
+        !ReadLOSMeshes(rxStream, x.xMeshes))
+        return false;
+    if (!IndicesFit(x) || !WidenInstances(x) || !BuildRenders(x))
+        return false;
 
     WaitForFrameWork();
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
-    s_xInstances = std::move(xWide);
-    s_xTemplateRenders = std::move(xRenders);
-    s_xInstanceRenderPool = std::move(xPool);
-    s_uInstanceStreamCapacity = static_cast<uint32_t>(s_xInstances.size() + uLODs);
-    s_xTemplates = std::move(xTemplates);
-    std::memcpy(s_auTemplateRanges, auRanges, sizeof auRanges);
-    s_xPackets = std::move(xPackets);
-    s_xDynamicTemplates = std::move(xDynamicTemplates);
+    s_xInstances = std::move(x.xWide);
+    s_xTemplateRenders = std::move(x.xRenders);
+    s_xInstanceRenderPool = std::move(x.xPool);
+    s_uInstanceStreamCapacity = static_cast<uint32_t>(s_xInstances.size() + x.uLODs);
+    s_xTemplates = std::move(x.xTemplates);
+    std::memcpy(s_auTemplateRanges, x.auRanges, sizeof x.auRanges);
+    s_xPackets = std::move(x.xPackets);
+    s_xDynamicTemplates = std::move(x.xDynamicTemplates);
     s_xDynamicTemplateLookup.clear();
-    for (uint32_t u = 0; u < xDynamicHashes.size(); ++u)
-        s_xDynamicTemplateLookup.emplace(xDynamicHashes[u], u);
-    s_xDynamicPackets = std::move(xDynamicPackets);
-    s_xBVH = xBVH;
-    s_xLOSMeshes = std::move(xMeshes);
+    for (uint32_t u = 0; u < x.xDynamicHashes.size(); ++u)
+        s_xDynamicTemplateLookup.emplace(x.xDynamicHashes[u], u);
+    s_xDynamicPackets = std::move(x.xDynamicPackets);
+    s_xBVH = x.xBVH;
+    s_xLOSMeshes = std::move(x.xMeshes);
     PostLoadInitialise();
     Platform_PostLoadInitialise();
     return true;

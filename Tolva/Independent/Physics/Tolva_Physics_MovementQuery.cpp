@@ -151,6 +151,18 @@ Tolva_Bounding_Box Tolva_Physics_MovementQuery::GetSweepBounds(const Tolva_AVect
 
 // --- the run -----------------------------------------------------------------
 
+// What the iterations of one movement query share.
+struct Tolva_Physics_MovementQuery_Results::Sweep
+{
+    Tolva_Physics_EnvironmentCache xCache;
+    Tolva_Physics_SweepHit xHit;
+    Tolva_AVector3 xHalfSize;   // of the swept shape
+    Tolva_AVector3 u;           // direction of what is left to move
+    float L = 0.0f;             // length left to move
+    unsigned int uPieces = 0;
+    bool bCulling = false;
+};
+
 Tolva_Physics_MovementQuery_Results::Tolva_Physics_MovementQuery_Results(const Tolva_Physics_MovementQuery& rxQuery)
     : m_xFinalPosition(rxQuery.GetStartPosition())
 {
@@ -168,135 +180,161 @@ Tolva_Physics_MovementQuery_Results::Tolva_Physics_MovementQuery_Results(const T
     }
 
     const Tolva_AVector3& Q = rxQuery.GetDisplacement();
-    Tolva_AVector3 u = Q;
-    float L = 0.0f;
+    Sweep x;
+    x.u = Q;
     if (!std::isfinite(Q.MagnitudeSqd()))
     {
         // Its square overflows: the length from the vector scaled down.
         const float fScale = std::fmax(std::fabs(Q.x), std::fmax(std::fabs(Q.y), std::fabs(Q.z)));
-        u = Q / fScale;
-        const float fScaled = u.Normalise();
-        L = std::fmin(fScale * fScaled, FLT_MAX);
+        x.u = Q / fScale;
+        const float fScaled = x.u.Normalise();
+        x.L = std::fmin(fScale * fScaled, FLT_MAX);
     }
     else if (Q.MagnitudeSqd() >= Local::kfMIN_DISPLACEMENT_SQD)
     {
-        L = Q.Magnitude();
-        u = Q / L;
+        x.L = Q.Magnitude();
+        x.u = Q / x.L;
     }
-    if (L <= 0.0f)
+    if (x.L <= 0.0f)
         return;
 
-    Tolva_Physics_EnvironmentCache xCache;
-    xCache.Reset();
-    xCache.SetFlagsToIgnore(static_cast<uint16_t>(
+    x.xCache.Reset();
+    x.xCache.SetFlagsToIgnore(static_cast<uint16_t>(
         rxQuery.GetFlagsToIgnore() |
         (rxQuery.GetAllowCollisionsWithRenderMesh() ? 0u : Tolva_Physics_MovementQuery::kusFACE_RENDER_MESH)));
-
-    const Tolva_AVector3 xHalfSize = Local::ShapeHalfSize(rxQuery.GetOBB(), rxQuery.GetCollisionProxy());
+    x.xHalfSize = Local::ShapeHalfSize(rxQuery.GetOBB(), rxQuery.GetCollisionProxy());
+    x.bCulling = rxQuery.GetBackFaceCulling();
     const bool bVertical = Q.x == 0.0f && Q.z == 0.0f;
-    bool bCulling = rxQuery.GetBackFaceCulling();
-    unsigned int uPieces = 0;
-    Tolva_Physics_SweepHit xHit;
-    Tolva_AVector3& P = m_xFinalPosition;
-    Tolva_AVector3& n = m_xCollisionNormal;
 
     for (unsigned int uIteration = 0; uIteration < kuMAX_ITERATIONS; ++uIteration)
     {
         m_uCollisionFaceFlags = 0;
         uint32_t uFace = Tolva_Physics_SweepHit::kuNO_FACE;
         float A = 0.0f;
-        // One iteration's sweep, in pieces whose candidate box the cache and
-        // the broad phase accept; a piece that meets nothing is moved and the
-        // next one swept.
-        for (;;)
-        {
-            const float fLongest = Local::LongestAcceptedSweep(xHalfSize, u);
-            const float fPiece = (fLongest > 0.0f && fLongest < L) ? fLongest : L;
-            const Tolva_AVector3 D = u * fPiece;
-            const Tolva_AVector3 c = P + rxQuery.GetOBB().centre;
-            const Tolva_Bounding_Box B = rxQuery.GetSweepBounds(c, D);
-            bool bMet = false;
-
-            A = fPiece;
-            if (rxQuery.GetCollideWithEnvironment())
-            {
-                xCache.Update(B, 0.0f);
-                if (xCache.GetFirstFace())
-                {
-                    xHit.Reset();
-                    rxQuery.ProcessConvexHull(
-                        Tolva_Physics_Functor_MovementEnvCollision(&xCache, bCulling, Tolva_Vector_3(D), &xHit), c + D);
-                    if (xHit.m_fTravelledFraction < 1.0f)
-                    {
-                        A = std::fmax(xHit.m_fTravelledFraction * fPiece - kfSKIN, 0.0f);
-                        uFace = xHit.m_uFaceIndex;
-                        n = xHit.m_xContactNormal;
-                        bMet = true;
-                    }
-                }
-            }
-            if (rxQuery.HasObjectPass() && A > 0.0f)
-            {
-                Tolva_Physics_Broadphase_Query xCandidates;
-                xCandidates.MakeQuery(B, rxQuery.GetCollideWithStaticObjects(),
-                                      rxQuery.GetCollideWithExternalControlObjects(),
-                                      rxQuery.GetCollideWithActorObjects(), rxQuery.GetCollideWithDynamicObjects());
-                const Tolva_AVector3 xMove = u * A;
-                xHit.Reset();
-                rxQuery.ProcessConvexHull(Tolva_Physics_Functor_MovementObjectCollision(
-                                              &rxQuery, &xCandidates, bCulling, Tolva_Vector_3(xMove), &xHit),
-                                          c + xMove);
-                if (xHit.m_pxHitBody)
-                {
-                    uFace = xHit.m_uFaceIndex;
-                    n = xHit.m_xContactNormal;
-                    m_iCollisionHandle = xHit.m_pxHitBody->GetHandle();
-                    bMet = true;
-                }
-                if (xHit.m_fTravelledFraction < 0.0f)
-                    return;
-                if (xHit.m_fTravelledFraction < 1.0f)
-                    A = std::fmax(xHit.m_fTravelledFraction * A - kfSKIN, 0.0f);
-            }
-            if (bMet || fPiece >= L)
-                break;
-            if (++uPieces >= Local::kuMAX_PIECES)
-                return;
-            P += D;
-            m_xMovement += D;
-            L -= fPiece;
-        }
-
+        if (!SweepIteration(rxQuery, x, A, uFace))
+            return;
         if (A > 0.0f)
         {
-            P += u * A;
-            m_xMovement += u * A;
-            L -= A;
+            m_xFinalPosition += x.u * A;
+            m_xMovement += x.u * A;
+            x.L -= A;
         }
         if (uFace != Tolva_Physics_SweepHit::kuNO_FACE)
             m_uCollisionFaceFlags = Tolva_Physics_Environment::GetFaceFlags(uFace);
-        if (L < Local::kfEND_DISTANCE || rxQuery.GetStopAtFirstCollision())
+        if (x.L < Local::kfEND_DISTANCE || rxQuery.GetStopAtFirstCollision())
             return;
-        const bool bWalkable = (m_uCollisionFaceFlags & Tolva_Physics_MovementQuery::kusFACE_WALKABLE) != 0;
-        if (bVertical && (n.y < -Local::kfFLOOR_COS || bWalkable))
-            return;
-        if (n.y > -Local::kfFLOOR_COS && n.y < Local::kfFLOOR_COS && bWalkable)
-        {
-            u = Tolva_AVector3(u.x, Local::kfCLIMB_Y, u.z);
-            u.Normalise();
-        }
-        const float s = u.Dot(n);
-        if (s < 0.0f)
-            u -= n * (Local::kfSLIDE_FACTOR * s);
-        const float l = u.Magnitude();
-        if (l != 0.0f)
-            u = u / l;
-        if (l < Local::kfEND_SLIDE_LENGTH)
-            return;
-        bCulling = true;
-        if (!(L > 0.0f))
+        if (!TurnAlongHit(x, bVertical))
             return;
     }
+}
+
+// One iteration's sweep, in pieces whose candidate box the cache and the
+// broad phase accept; a piece that meets nothing is moved and the next one
+// swept. rfAllowed is how far the last piece may go, ruFace the face it met.
+// False when the query ends here.
+bool Tolva_Physics_MovementQuery_Results::SweepIteration(const Tolva_Physics_MovementQuery& rxQuery, Sweep& rxSweep,
+                                                         float& rfAllowed, uint32_t& ruFace)
+{
+    namespace Local = Tolva_Physics_MovementQuery_Local;
+    for (;;)
+    {
+        const float fLongest = Local::LongestAcceptedSweep(rxSweep.xHalfSize, rxSweep.u);
+        const float fPiece = (fLongest > 0.0f && fLongest < rxSweep.L) ? fLongest : rxSweep.L;
+        const Tolva_AVector3 D = rxSweep.u * fPiece;
+        bool bMet = false;
+        if (!SweepPiece(rxQuery, rxSweep, D, fPiece, rfAllowed, ruFace, bMet))
+            return false;
+        if (bMet || fPiece >= rxSweep.L)
+            return true;
+        if (++rxSweep.uPieces >= Local::kuMAX_PIECES)
+            return false;
+        m_xFinalPosition += D;
+        m_xMovement += D;
+        rxSweep.L -= fPiece;
+    }
+}
+
+// One piece D (fPiece long) against the environment, then what it may still
+// travel against the bodies: rfAllowed the distance allowed, rbMet with
+// ruFace and the collision normal (and handle) of what it met. False when
+// the bodies' pass refuses the sweep.
+bool Tolva_Physics_MovementQuery_Results::SweepPiece(const Tolva_Physics_MovementQuery& rxQuery, Sweep& rxSweep,
+                                                     const Tolva_AVector3& D, float fPiece, float& rfAllowed,
+                                                     uint32_t& ruFace, bool& rbMet)
+{
+    const Tolva_AVector3 c = m_xFinalPosition + rxQuery.GetOBB().centre;
+    const Tolva_Bounding_Box B = rxQuery.GetSweepBounds(c, D);
+    Tolva_Physics_SweepHit& xHit = rxSweep.xHit;
+    float& A = rfAllowed;
+    A = fPiece;
+    if (rxQuery.GetCollideWithEnvironment())
+    {
+        rxSweep.xCache.Update(B, 0.0f);
+        if (rxSweep.xCache.GetFirstFace())
+        {
+            xHit.Reset();
+            rxQuery.ProcessConvexHull(
+                Tolva_Physics_Functor_MovementEnvCollision(&rxSweep.xCache, rxSweep.bCulling, Tolva_Vector_3(D), &xHit), c + D);
+            if (xHit.m_fTravelledFraction < 1.0f)
+            {
+                A = std::fmax(xHit.m_fTravelledFraction * fPiece - kfSKIN, 0.0f);
+                ruFace = xHit.m_uFaceIndex;
+                m_xCollisionNormal = xHit.m_xContactNormal;
+                rbMet = true;
+            }
+        }
+    }
+    if (rxQuery.HasObjectPass() && A > 0.0f)
+    {
+        Tolva_Physics_Broadphase_Query xCandidates;
+        xCandidates.MakeQuery(B, rxQuery.GetCollideWithStaticObjects(), rxQuery.GetCollideWithExternalControlObjects(),
+                              rxQuery.GetCollideWithActorObjects(), rxQuery.GetCollideWithDynamicObjects());
+        const Tolva_AVector3 xMove = rxSweep.u * A;
+        xHit.Reset();
+        rxQuery.ProcessConvexHull(Tolva_Physics_Functor_MovementObjectCollision(&rxQuery, &xCandidates, rxSweep.bCulling,
+                                                                                 Tolva_Vector_3(xMove), &xHit),
+                                  c + xMove);
+        if (xHit.m_pxHitBody)
+        {
+            ruFace = xHit.m_uFaceIndex;
+            m_xCollisionNormal = xHit.m_xContactNormal;
+            m_iCollisionHandle = xHit.m_pxHitBody->GetHandle();
+            rbMet = true;
+        }
+        if (xHit.m_fTravelledFraction < 0.0f)
+            return false;
+        if (xHit.m_fTravelledFraction < 1.0f)
+            A = std::fmax(xHit.m_fTravelledFraction * A - kfSKIN, 0.0f);
+    }
+    return true;
+}
+
+// After an iteration met something: a vertical move ends on a floor or a
+// walkable face; a walkable wall is climbed; the direction slides along the
+// collision normal. False when the query ends here.
+bool Tolva_Physics_MovementQuery_Results::TurnAlongHit(Sweep& rxSweep, bool bVertical)
+{
+    namespace Local = Tolva_Physics_MovementQuery_Local;
+    const Tolva_AVector3& n = m_xCollisionNormal;
+    Tolva_AVector3& u = rxSweep.u;
+    const bool bWalkable = (m_uCollisionFaceFlags & Tolva_Physics_MovementQuery::kusFACE_WALKABLE) != 0;
+    if (bVertical && (n.y < -Local::kfFLOOR_COS || bWalkable))
+        return false;
+    if (n.y > -Local::kfFLOOR_COS && n.y < Local::kfFLOOR_COS && bWalkable)
+    {
+        u = Tolva_AVector3(u.x, Local::kfCLIMB_Y, u.z);
+        u.Normalise();
+    }
+    const float s = u.Dot(n);
+    if (s < 0.0f)
+        u -= n * (Local::kfSLIDE_FACTOR * s);
+    const float l = u.Magnitude();
+    if (l != 0.0f)
+        u = u / l;
+    if (l < Local::kfEND_SLIDE_LENGTH)
+        return false;
+    rxSweep.bCulling = true;
+    return rxSweep.L > 0.0f;
 }
 
 // --- the passes --------------------------------------------------------------

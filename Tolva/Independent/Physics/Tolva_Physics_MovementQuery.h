@@ -173,6 +173,15 @@ public:
     Tolva_AVector3 m_xCollisionNormal;
     int32_t m_iCollisionHandle = -1;
     uint32_t m_uCollisionFaceFlags = 0;
+
+private:
+    // The steps of the query, sharing its Sweep: one iteration's sweep in
+    // pieces, one piece, and the turn along what an iteration met.
+    struct Sweep;
+    bool SweepIteration(const Tolva_Physics_MovementQuery& rxQuery, Sweep& rxSweep, float& rfAllowed, uint32_t& ruFace);
+    bool SweepPiece(const Tolva_Physics_MovementQuery& rxQuery, Sweep& rxSweep, const Tolva_AVector3& D, float fPiece,
+                    float& rfAllowed, uint32_t& ruFace, bool& rbMet);
+    bool TurnAlongHit(Sweep& rxSweep, bool bVertical);
 };
 
 // The answer of one sweep or placement pass.

@@ -118,22 +118,7 @@ bool Tolva_Physics_Ragdoll::Initialise(Tolva_Animation* pxAnimation, const Tolva
     m_pxAnimation = pxAnimation;
     m_pxDescription = pxDescription;
 
-    m_usFlags = static_cast<uint16_t>((m_usFlags & (usFLAG_ASLEEP | usFLAG_CARRIED)) | usFLAG_IGNORE_DYNAMIC |
-                                      usFLAG_IGNORE_ACTORS | usFLAG_NO_RAGDOLL_CONTACTS | usFLAG_WAKE_ON_CONTACT);
-    if (bAttachment)
-        m_usFlags |= usFLAG_ATTACHMENT | usFLAG_LOCAL_SPACE;
-    if (pxDescription->GetNumSelfCollisionPairs() == 0)
-        m_usFlags |= usFLAG_NO_SELF_COLLISION;
-    m_iHandleToIgnore = -1;
-    m_uCollisionGroups = 0xFFFFFFFFu;
-    m_uCollisionGroupsToCollideWith = 0xFFFFFFFFu;
-    m_fBlendTime = fBlendTime;
-    m_fScaledAge = 0.0f;
-    m_fAge = 0.0f;
-    m_uEntityGuid = kuDefaultGuid;
-    m_usFlagsOfPolysToIgnore = 4;
-    m_uJointStateBits = 0;
-    m_xEffectReporter = Tolva_Physics_Ragdoll_CFX_Reporter();
+    ResetSettings(bAttachment, fBlendTime);
 
     const unsigned int uBones = pxDescription->GetNumHierarchyNodes();
     const unsigned int uObjects = pxDescription->GetNumCollisionObjects();
@@ -168,12 +153,58 @@ bool Tolva_Physics_Ragdoll::Initialise(Tolva_Animation* pxAnimation, const Tolva
                                     pxAheadPositions.get(), uBones);
     rxAnimations.DeactivateController(pxAnimation);
 
+    const bool bLocal = (m_usFlags & usFLAG_LOCAL_SPACE) != 0;
+    PlaceObjectsOnBones(rxPosition, pxAheadMatrices.get(), pxAheadPositions.get());
+    for (unsigned int b = 0; b < uBones; ++b)
+        if (pxDescription->GetHierarchyNode(b).m_uDrivingObject == Tolva_Physics_Ragdoll_Description::kuKeepsLocalTransform)
+            rxAnimations.GetParentRelativeBone(pxAnimation, b, m_pxBoneMatrices[b], m_pxBonePositions[b]);
+    if (fBlendTime > 0.0f)
+        KeepBlendStart();
+
+    WakeUp();
+    UpdateAnimation();
+    if (bLocal)
+        m_xBroadphaseAABB = Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    else
+        m_xBroadphaseAABB = m_xBoundingBox;
+    return true;
+}
+
+// The settings a new ragdoll starts with (sleep and carrying kept): what it
+// ignores and collides with, its age and blend time, its reports.
+void Tolva_Physics_Ragdoll::ResetSettings(bool bAttachment, float fBlendTime)
+{
+    m_usFlags = static_cast<uint16_t>((m_usFlags & (usFLAG_ASLEEP | usFLAG_CARRIED)) | usFLAG_IGNORE_DYNAMIC |
+                                      usFLAG_IGNORE_ACTORS | usFLAG_NO_RAGDOLL_CONTACTS | usFLAG_WAKE_ON_CONTACT);
+    if (bAttachment)
+        m_usFlags |= usFLAG_ATTACHMENT | usFLAG_LOCAL_SPACE;
+    if (m_pxDescription->GetNumSelfCollisionPairs() == 0)
+        m_usFlags |= usFLAG_NO_SELF_COLLISION;
+    m_iHandleToIgnore = -1;
+    m_uCollisionGroups = 0xFFFFFFFFu;
+    m_uCollisionGroupsToCollideWith = 0xFFFFFFFFu;
+    m_fBlendTime = fBlendTime;
+    m_fScaledAge = 0.0f;
+    m_fAge = 0.0f;
+    m_uEntityGuid = kuDefaultGuid;
+    m_usFlagsOfPolysToIgnore = 4;
+    m_uJointStateBits = 0;
+    m_xEffectReporter = Tolva_Physics_Ragdoll_CFX_Reporter();
+}
+
+// Each collision object on its bone of the pose now (in the animation's
+// frame for a local-space ragdoll, rxPosition its origin), moving towards
+// its place on the pose one step ahead by the inheritance factor.
+void Tolva_Physics_Ragdoll::PlaceObjectsOnBones(const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3* pxAheadMatrices,
+                                                const Tolva_Vector_3* pxAheadPositions)
+{
+    using namespace Tolva_Physics_Ragdoll_Local;
     const float fInheritance = Tolva_Physics_Ragdoll_System::GetAnimationInheritanceFactor();
     const float t = Tolva_Physics_System::GetGameTimeScale();
     const bool bLocal = (m_usFlags & usFLAG_LOCAL_SPACE) != 0;
-    for (unsigned int j = 0; j < uObjects; ++j)
+    for (unsigned int j = 0; j < m_uNumObjects; ++j)
     {
-        const Tolva_Physics_Ragdoll_Desc_CollisionObject& rxRecord = pxDescription->GetCollisionObject(j);
+        const Tolva_Physics_Ragdoll_Desc_CollisionObject& rxRecord = m_pxDescription->GetCollisionObject(j);
         const unsigned int b = rxRecord.m_uBone;   // below the node count: checked at creation
         float afO[3][3], afAhead[3][3];
         Tolva_Vector_3 p, pAhead;
@@ -203,34 +234,25 @@ bool Tolva_Physics_Ragdoll::Initialise(Tolva_Animation* pxAnimation, const Tolva
         rxObject.GetEnvironmentCache().SetFlagsToIgnore(m_usFlagsOfPolysToIgnore);
         rxObject.UpdateSweptBox();
     }
+}
 
-    for (unsigned int b = 0; b < uBones; ++b)
-        if (pxDescription->GetHierarchyNode(b).m_uDrivingObject == Tolva_Physics_Ragdoll_Description::kuKeepsLocalTransform)
-            rxAnimations.GetParentRelativeBone(pxAnimation, b, m_pxBoneMatrices[b], m_pxBonePositions[b]);
-
-    if (fBlendTime > 0.0f)
+// The bones as they are now, which the write-back blends from (none when
+// there is no room for them).
+void Tolva_Physics_Ragdoll::KeepBlendStart()
+{
+    const unsigned int uBones = m_uNumBones;
+    m_pxBlendStartMatrices.reset(new (std::nothrow) Tolva_Matrix_3x3[uBones]);
+    m_pxBlendStartPositions.reset(new (std::nothrow) Tolva_Vector_3[uBones]);
+    if (m_pxBlendStartMatrices && m_pxBlendStartPositions)
     {
-        m_pxBlendStartMatrices.reset(new (std::nothrow) Tolva_Matrix_3x3[uBones]);
-        m_pxBlendStartPositions.reset(new (std::nothrow) Tolva_Vector_3[uBones]);
-        if (m_pxBlendStartMatrices && m_pxBlendStartPositions)
-        {
-            std::copy(m_pxBoneMatrices.get(), m_pxBoneMatrices.get() + uBones, m_pxBlendStartMatrices.get());
-            std::copy(m_pxBonePositions.get(), m_pxBonePositions.get() + uBones, m_pxBlendStartPositions.get());
-        }
-        else
-        {
-            m_pxBlendStartMatrices.reset();
-            m_pxBlendStartPositions.reset();
-        }
+        std::copy(m_pxBoneMatrices.get(), m_pxBoneMatrices.get() + uBones, m_pxBlendStartMatrices.get());
+        std::copy(m_pxBonePositions.get(), m_pxBonePositions.get() + uBones, m_pxBlendStartPositions.get());
     }
-
-    WakeUp();
-    UpdateAnimation();
-    if (bLocal)
-        m_xBroadphaseAABB = Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     else
-        m_xBroadphaseAABB = m_xBoundingBox;
-    return true;
+    {
+        m_pxBlendStartMatrices.reset();
+        m_pxBlendStartPositions.reset();
+    }
 }
 
 // --- Per step ---

@@ -239,6 +239,15 @@ public:
 private:
     void ReleaseArrays();
     void UpdateBoundingBox(const Tolva_Physics_Ragdoll_System::Neighbours::BoneData* pxData);
+    // The steps of Initialise.
+    void ResetSettings(bool bAttachment, float fBlendTime);
+    void PlaceObjectsOnBones(const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3* pxAheadMatrices,
+                             const Tolva_Vector_3* pxAheadPositions);
+    void KeepBlendStart();
+    // The steps of UpdateAnimation (Tolva_Physics_Ragdoll_WriteBack.cpp).
+    bool HasNewPoseToWrite();
+    void WriteBonesFromBodies(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData, bool bBlending, float t);
+    void MakeAttachmentRecordsRelative(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData);
 
     Tolva_Animation* m_pxAnimation = nullptr;
     const Tolva_Physics_Ragdoll_Description* m_pxDescription = nullptr;

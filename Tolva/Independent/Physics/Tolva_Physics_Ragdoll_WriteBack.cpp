@@ -247,27 +247,11 @@ void Tolva_Physics_Ragdoll::GetWorldSpaceBones(const Tolva_Vector_3& rxOffset, c
 void Tolva_Physics_Ragdoll::UpdateAnimation()
 {
     using namespace Tolva_Physics_Ragdoll_WriteBack_Local;
-    using Description = Tolva_Physics_Ragdoll_Description;
     if (m_pxAnimation == nullptr || m_pxDescription == nullptr || m_uNumBones == 0)
         return;
     Neighbours& rxAnimations = Tolva_Physics_Ragdoll_System::GetNeighbours();
-
-    // A sleeper on a still floor has nothing new to write after its first
-    // write asleep; on a moving rest frame it is carried every frame.
-    bool bStill = true;
-    if (m_pxRestFrame != nullptr)
-    {
-        Tolva_AVector3 xMoved;
-        m_pxRestFrame->GetDisplacement(xMoved);
-        bStill = xMoved.MagnitudeSqd() < 1e-6f;
-    }
-    if (IsAsleep() && bStill)
-    {
-        if (m_usFlags & usFLAG_WRITTEN_WHILE_ASLEEP)
-            return;
-    }
-    else
-        m_usFlags &= static_cast<uint16_t>(~usFLAG_WRITTEN_WHILE_ASLEEP);
+    if (!HasNewPoseToWrite())
+        return;
 
     if (!(m_usFlags & usFLAG_ATTACHMENT))
         rxAnimations.SetPositionAndOrientation(m_pxAnimation, m_pxBonePositions[0], m_pxBoneMatrices[0]);
@@ -284,86 +268,12 @@ void Tolva_Physics_Ragdoll::UpdateAnimation()
     Neighbours::BoneData xData;
     if (GetBoneData(m_pxAnimation, xData))
     {
-        const unsigned int uRecords = xData.GetNumRecords();
-        const unsigned int uBones = std::min(uRecords, m_uNumBones);
-        Neighbours::BoneRecord* pxRecords = xData.m_pxRecords;
-        // A local-space ragdoll's bodies are along the animation's frame.
-        const bool bLocal = (m_usFlags & usFLAG_LOCAL_SPACE) != 0;
-        const Tolva_Vector_3 xFramePosition = bLocal ? rxAnimations.GetPosition(m_pxAnimation) : Tolva_Vector_3();
-        const Tolva_Matrix_3x3 xFrame = bLocal ? rxAnimations.GetOrientation(m_pxAnimation) : Tolva_Matrix_3x3();
-        for (unsigned int i = 0; i < uBones; ++i)
-        {
-            const Tolva_Physics_Ragdoll_Desc_HierarchyNode& rxNode = m_pxDescription->GetHierarchyNode(i);
-            const unsigned int k = rxNode.m_uDrivingObject;
-            if (k == Description::kuNone)
-                continue;
-            if (k == Description::kuKeepsLocalTransform)
-            {
-                const Neighbours::BoneRecord& rxParent =
-                    pxRecords[RecordIndex(rxAnimations.GetBoneParent(m_pxAnimation, i), uRecords)];
-                const Tolva_Matrix_3x3 xParent = ToMatrix(FromRecord(rxParent));
-                Store(pxRecords[i], PositionOf(rxParent) + xParent.Transform(m_pxBonePositions[i]),
-                      FromMatrix(xParent * m_pxBoneMatrices[i]));
-            }
-            else if (k < m_uNumObjects)
-            {
-                const Tolva_Physics_BodyState& rxState = m_pxObjects[k].GetState();
-                Tolva_Vector_3 x = ToVector(rxState.m_xCentreOfMass);
-                Tolva_Vector_3 axRows[3] = {ToVector(rxState.m_xOrientation.row[0]),
-                                            ToVector(rxState.m_xOrientation.row[1]),
-                                            ToVector(rxState.m_xOrientation.row[2])};
-                if (bLocal)
-                {
-                    x = xFramePosition + xFrame.Transform(x);
-                    for (Tolva_Vector_3& rxRow : axRows)
-                        rxRow = xFrame.Transform(rxRow);
-                }
-                // B[r][c] = sum_j N[c][j] O[j][r]: the body's axes taken back
-                // through the node's bone-to-body turn.
-                const float* N = rxNode.m_afBoneOrientation;
-                Tolva_Matrix_3x3 B;
-                for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 3; ++c)
-                        B(r, c) = N[c * 3 + 0] * axRows[0][r] + N[c * 3 + 1] * axRows[1][r] + N[c * 3 + 2] * axRows[2][r];
-                const Tolva_Vector_3 v(rxNode.m_afBoneOffset[0], rxNode.m_afBoneOffset[1], rxNode.m_afBoneOffset[2]);
-                m_pxBoneMatrices[i] = B;
-                m_pxBonePositions[i] = x + B.Transform(v);
-                const Quaternion q = FromMatrix(B);
-                if (bBlending)
-                    Store(pxRecords[i], m_pxBlendStartPositions[i] * (1.0f - t) + m_pxBonePositions[i] * t,
-                          Slerp(FromMatrix(m_pxBlendStartMatrices[i]), q, t));
-                else
-                    Store(pxRecords[i], m_pxBonePositions[i], q);
-            }
-            else
-                continue;
-            MarkWritten(xData, i);
-        }
-
+        WriteBonesFromBodies(xData, bBlending, t);
         *xData.m_pusFlags |= Neighbours::kusBONES_WRITTEN_BY_RAGDOLL | Neighbours::kusBONES_IN_WORLD_SPACE;
         rxAnimations.RaisePoseChangeCounter(m_pxAnimation);
         UpdateBoundingBox(&xData);
-
         if (m_usFlags & usFLAG_ATTACHMENT)
-        {
-            // An attachment's records go back to being relative to their
-            // parents, children first so that each parent is still in world
-            // space when its children use it.
-            for (unsigned int i = uRecords; i-- > 1;)
-            {
-                const Neighbours::BoneRecord& rxParent =
-                    pxRecords[RecordIndex(rxAnimations.GetBoneParent(m_pxAnimation, i), uRecords)];
-                const Quaternion qInverse = Conjugate(FromRecord(rxParent));
-                Store(pxRecords[i], ToMatrix(qInverse).Transform(PositionOf(pxRecords[i]) - PositionOf(rxParent)),
-                      Multiply(qInverse, FromRecord(pxRecords[i])));
-            }
-            float afRoot[4];
-            rxAnimations.GetOrientationQuaternion(m_pxAnimation, afRoot);
-            if (uRecords > 0)
-                Store(pxRecords[0], Tolva_Vector_3(),
-                      Multiply(Conjugate({afRoot[0], afRoot[1], afRoot[2], afRoot[3]}), FromRecord(pxRecords[0])));
-            *xData.m_pusFlags &= static_cast<uint16_t>(~Neighbours::kusBONES_IN_WORLD_SPACE);
-        }
+            MakeAttachmentRecordsRelative(xData);
 
         // The animation's box lives in the frame of bone 0.
         Tolva_Bounding_Box xBox = m_xBoundingBox;
@@ -378,6 +288,119 @@ void Tolva_Physics_Ragdoll::UpdateAnimation()
 
     if (IsAsleep())
         m_usFlags |= usFLAG_WRITTEN_WHILE_ASLEEP;
+}
+
+// A sleeper on a still floor has nothing new to write after its first
+// write asleep; on a moving rest frame it is carried every frame.
+bool Tolva_Physics_Ragdoll::HasNewPoseToWrite()
+{
+    bool bStill = true;
+    if (m_pxRestFrame != nullptr)
+    {
+        Tolva_AVector3 xMoved;
+        m_pxRestFrame->GetDisplacement(xMoved);
+        bStill = xMoved.MagnitudeSqd() < 1e-6f;
+    }
+    if (IsAsleep() && bStill)
+    {
+        if (m_usFlags & usFLAG_WRITTEN_WHILE_ASLEEP)
+            return false;
+    }
+    else
+        m_usFlags &= static_cast<uint16_t>(~usFLAG_WRITTEN_WHILE_ASLEEP);
+    return true;
+}
+
+// Each bone driven by a body takes the body's pose (along the animation's
+// frame for a local-space ragdoll; blended from the snapshot at t while
+// bBlending); one that keeps its local transform follows its parent's
+// record. Written bones are marked.
+void Tolva_Physics_Ragdoll::WriteBonesFromBodies(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData, bool bBlending,
+                                                 float t)
+{
+    using namespace Tolva_Physics_Ragdoll_WriteBack_Local;
+    using Description = Tolva_Physics_Ragdoll_Description;
+    Neighbours& rxAnimations = Tolva_Physics_Ragdoll_System::GetNeighbours();
+    const unsigned int uRecords = rxData.GetNumRecords();
+    const unsigned int uBones = std::min(uRecords, m_uNumBones);
+    Neighbours::BoneRecord* pxRecords = rxData.m_pxRecords;
+    // A local-space ragdoll's bodies are along the animation's frame.
+    const bool bLocal = (m_usFlags & usFLAG_LOCAL_SPACE) != 0;
+    const Tolva_Vector_3 xFramePosition = bLocal ? rxAnimations.GetPosition(m_pxAnimation) : Tolva_Vector_3();
+    const Tolva_Matrix_3x3 xFrame = bLocal ? rxAnimations.GetOrientation(m_pxAnimation) : Tolva_Matrix_3x3();
+    for (unsigned int i = 0; i < uBones; ++i)
+    {
+        const Tolva_Physics_Ragdoll_Desc_HierarchyNode& rxNode = m_pxDescription->GetHierarchyNode(i);
+        const unsigned int k = rxNode.m_uDrivingObject;
+        if (k == Description::kuNone)
+            continue;
+        if (k == Description::kuKeepsLocalTransform)
+        {
+            const Neighbours::BoneRecord& rxParent =
+                pxRecords[RecordIndex(rxAnimations.GetBoneParent(m_pxAnimation, i), uRecords)];
+            const Tolva_Matrix_3x3 xParent = ToMatrix(FromRecord(rxParent));
+            Store(pxRecords[i], PositionOf(rxParent) + xParent.Transform(m_pxBonePositions[i]),
+                  FromMatrix(xParent * m_pxBoneMatrices[i]));
+        }
+        else if (k < m_uNumObjects)
+        {
+            const Tolva_Physics_BodyState& rxState = m_pxObjects[k].GetState();
+            Tolva_Vector_3 x = ToVector(rxState.m_xCentreOfMass);
+            Tolva_Vector_3 axRows[3] = {ToVector(rxState.m_xOrientation.row[0]),
+                                        ToVector(rxState.m_xOrientation.row[1]),
+                                        ToVector(rxState.m_xOrientation.row[2])};
+            if (bLocal)
+            {
+                x = xFramePosition + xFrame.Transform(x);
+                for (Tolva_Vector_3& rxRow : axRows)
+                    rxRow = xFrame.Transform(rxRow);
+            }
+            // B[r][c] = sum_j N[c][j] O[j][r]: the body's axes taken back
+            // through the node's bone-to-body turn.
+            const float* N = rxNode.m_afBoneOrientation;
+            Tolva_Matrix_3x3 B;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    B(r, c) = N[c * 3 + 0] * axRows[0][r] + N[c * 3 + 1] * axRows[1][r] + N[c * 3 + 2] * axRows[2][r];
+            const Tolva_Vector_3 v(rxNode.m_afBoneOffset[0], rxNode.m_afBoneOffset[1], rxNode.m_afBoneOffset[2]);
+            m_pxBoneMatrices[i] = B;
+            m_pxBonePositions[i] = x + B.Transform(v);
+            const Quaternion q = FromMatrix(B);
+            if (bBlending)
+                Store(pxRecords[i], m_pxBlendStartPositions[i] * (1.0f - t) + m_pxBonePositions[i] * t,
+                      Slerp(FromMatrix(m_pxBlendStartMatrices[i]), q, t));
+            else
+                Store(pxRecords[i], m_pxBonePositions[i], q);
+        }
+        else
+            continue;
+        MarkWritten(rxData, i);
+    }
+}
+
+// An attachment's records go back to being relative to their parents,
+// children first so that each parent is still in world space when its
+// children use it; the root relative to the animation's orientation.
+void Tolva_Physics_Ragdoll::MakeAttachmentRecordsRelative(Tolva_Physics_Ragdoll_System::Neighbours::BoneData& rxData)
+{
+    using namespace Tolva_Physics_Ragdoll_WriteBack_Local;
+    Neighbours& rxAnimations = Tolva_Physics_Ragdoll_System::GetNeighbours();
+    const unsigned int uRecords = rxData.GetNumRecords();
+    Neighbours::BoneRecord* pxRecords = rxData.m_pxRecords;
+    for (unsigned int i = uRecords; i-- > 1;)
+    {
+        const Neighbours::BoneRecord& rxParent =
+            pxRecords[RecordIndex(rxAnimations.GetBoneParent(m_pxAnimation, i), uRecords)];
+        const Quaternion qInverse = Conjugate(FromRecord(rxParent));
+        Store(pxRecords[i], ToMatrix(qInverse).Transform(PositionOf(pxRecords[i]) - PositionOf(rxParent)),
+              Multiply(qInverse, FromRecord(pxRecords[i])));
+    }
+    float afRoot[4];
+    rxAnimations.GetOrientationQuaternion(m_pxAnimation, afRoot);
+    if (uRecords > 0)
+        Store(pxRecords[0], Tolva_Vector_3(),
+              Multiply(Conjugate({afRoot[0], afRoot[1], afRoot[2], afRoot[3]}), FromRecord(pxRecords[0])));
+    *rxData.m_pusFlags &= static_cast<uint16_t>(~Neighbours::kusBONES_IN_WORLD_SPACE);
 }
 
 void Tolva_Physics_Ragdoll::UpdateBoundingBox()

@@ -50,6 +50,7 @@
 class Tolva_Physics_Constraint;
 struct Tolva_Physics_EnvironmentCollisionReport;
 struct Tolva_Physics_ObjectCollisionReport;
+struct Tolva_Physics_SweepHit;
 class Tolva_Physics_Island;
 class Tolva_Physics_RestFrame;
 class Tolva_Physics_RigidBodyDefinition;
@@ -546,6 +547,20 @@ private:
     void UpdateVehicleOrientationBy(bool bNewMethod);
     void UpdateVehicleOrientation_NewMethod();
     void UpdateVehicleOrientation_OldMethod();
+    // The steps of MoveActor (Tolva_Physics_RigidBodyInstance_Actor.cpp),
+    // sharing the move's state in an ActorSweep.
+    struct ActorSweep;
+    Tolva_AVector3 PrepareActorMove();
+    void SweepAndSlideActor(ActorSweep& rxSweep);
+    bool SweepActorPass(ActorSweep& rxSweep, Tolva_Physics_SweepHit& rxAccepted);
+    void ActorHitBody(Tolva_Physics_RigidBodyInstance& rxHit, const Tolva_Physics_SweepHit& rxSweepHit,
+                      const Tolva_AVector3& G);
+    bool TurnActorAlongHit(ActorSweep& rxSweep, const Tolva_Physics_SweepHit& rxAccepted);
+    void PushActorOffTop(ActorSweep& rxSweep, const Tolva_Physics_RigidBodyInstance& rxTop, Tolva_AVector3& rxNext,
+                         float& g);
+    bool SlideActorOffSurface(const ActorSweep& rxSweep, const Tolva_AVector3& N, float g, bool bWalkable,
+                              Tolva_AVector3& rxNext);
+    void FinishActorMove(const ActorSweep& rxSweep);
     void LinkAtHead(Tolva_Physics_RigidBodyInstance*& rpxListHead);
     void Unlink();
     void DestroyContactClusters();

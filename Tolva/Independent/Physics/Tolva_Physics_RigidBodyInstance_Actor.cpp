@@ -153,14 +153,55 @@ void Tolva_Physics_RigidBodyInstance::PreMoveActor()
                                rxBox.maxZ + L);
 }
 
+// What the passes of one actor move share.
+struct Tolva_Physics_RigidBodyInstance::ActorSweep
+{
+    Tolva_AVector3 G;   // gravity direction
+    Tolva_AVector3 e;   // world half extents of the actor's box
+    Tolva_AVector3 u;   // direction of what is left to move
+    float w = 0.0f;     // distance left to move
+    float n = 0.0f;     // steps this frame
+    float s = 0.0f;     // game time scale
+    float m = 0.0f;     // least distance worth another pass
+    float C = 0.0f;     // velocity asked for along gravity
+    bool bSolidActorsAndDynamics = false;
+    bool bExternals = false;
+    bool bPushedOff = false;
+    Tolva_Physics_Broadphase_Query xQuery;
+};
+
 void Tolva_Physics_RigidBodyInstance::MoveActor()
 {
-    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
     const float n = Tolva_Physics_System::GetActorTimeDelta();
     const float s = Tolva_Physics_System::GetGameTimeScale();
     const Tolva_AVector3 G = GetGravityDirection();
 
-    // Set-up.
+    const Tolva_AVector3 D = PrepareActorMove();
+    MoveWithRestFrame();
+    m_xState.m_xLinearVelocity = D / n;
+
+    const Tolva_AVector3 S = D * s;
+    const float w = S.Magnitude();
+    if (w < s * 1e-5f)
+        return;   // too short to move; the box stays as PreMoveActor grew it
+    ActorSweep xSweep;
+    xSweep.G = G;
+    xSweep.u = w > 0.0f ? S / w : S;
+    xSweep.w = w;
+    xSweep.n = n;
+    xSweep.s = s;
+    xSweep.C = m_xState.m_xLinearVelocity.Dot(G);
+    if (w > 0.0f)
+        SweepAndSlideActor(xSweep);
+    FinishActorMove(xSweep);
+}
+
+// The frame's flags, the orientation and the box's contacts, then the
+// frame's displacement (a move that is no number is dropped) and the
+// vertices the move starts from.
+Tolva_AVector3 Tolva_Physics_RigidBodyInstance::PrepareActorMove()
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
     if (Tolva_Physics_System::IsFirstUpdateThisFrame())
     {
         const uint32_t uWasOnFloor = (m_uFlags & uFLAG_IN_CONTACT_WITH_FLOOR) ? uFLAG_WAS_IN_CONTACT_WITH_FLOOR : 0u;
@@ -201,215 +242,259 @@ void Tolva_Physics_RigidBodyInstance::MoveActor()
             m_pxPreviousWorldVertices[u] = m_xPosition + m_xState.m_xOrientation.Transform(pxMesh->m_pxVertices[u]);
     }
     m_xState.m_xPreviousCentreOfMass = m_xState.m_xCentreOfMass;
-    MoveWithRestFrame();
-    m_xState.m_xLinearVelocity = D / n;
+    return D;
+}
 
-    const Tolva_AVector3 S = D * s;
-    float w = S.Magnitude();
-    Tolva_AVector3 u = w > 0.0f ? S / w : S;
-    if (w < s * 1e-5f)
-        return;   // too short to move; the box stays as PreMoveActor grew it
-    const float C = m_xState.m_xLinearVelocity.Dot(G);
-    Tolva_Physics_Broadphase_Query xQuery;
-    bool bPushedOff = false;
+// At most ten passes: each sweeps what is left of the move and slides on
+// along what it met.
+void Tolva_Physics_RigidBodyInstance::SweepAndSlideActor(ActorSweep& rxSweep)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
+    const Tolva_AMatrix3x3& R = m_xState.m_xOrientation;
+    const Tolva_AVector3 h = GetHalfExtents();
+    for (int k = 0; k < 3; ++k)
+        rxSweep.e[k] = std::fabs(h.x * R.row[0][k]) + std::fabs(h.y * R.row[1][k]) + std::fabs(h.z * R.row[2][k]);
+    rxSweep.m = rxSweep.s * 1e-4f;
+    rxSweep.bSolidActorsAndDynamics =
+        (m_uFlags & uFLAG_ACTOR_DOES_NOT_PUSH_ACTORS) && !(m_uFlags & uFLAG_IGNORES_DYNAMIC_BODIES);
+    rxSweep.bExternals = !(m_uFlags & uFLAG_IGNORES_EXTERNALLY_CONTROLLED_BODIES);
 
-    if (w > 0.0f)
+    for (int iPass = 0;; ++iPass)
     {
-        const Tolva_AMatrix3x3& R = m_xState.m_xOrientation;
-        const Tolva_AVector3 h = GetHalfExtents();
-        Tolva_AVector3 e;
-        for (int k = 0; k < 3; ++k)
-            e[k] = std::fabs(h.x * R.row[0][k]) + std::fabs(h.y * R.row[1][k]) + std::fabs(h.z * R.row[2][k]);
-        const float m = s * 1e-4f;
-        const bool bSolidActorsAndDynamics =
-            (m_uFlags & uFLAG_ACTOR_DOES_NOT_PUSH_ACTORS) && !(m_uFlags & uFLAG_IGNORES_DYNAMIC_BODIES);
-        const bool bExternals = !(m_uFlags & uFLAG_IGNORES_EXTERNALLY_CONTROLLED_BODIES);
-        Tolva_AVector3& p = m_xState.m_xCentreOfMass;
-
-        for (int iPass = 0;; ++iPass)
+        if (iPass == iMAXIMUM_PASSES)
         {
-            if (iPass == iMAXIMUM_PASSES)
-            {
-                // Jammed: stop falling, drop what is left.
-                m_uFlags |= uFLAG_SUPPORTED;
-                m_xActorJumpVelocity = Tolva_AVector3();
-                break;
-            }
-            const Tolva_AVector3 M = u * w;
-            m_xCollisionTestAABB = SweptBox(p, e, M);
-            m_xEnvironmentCache.Update(m_xCollisionTestAABB, fENVIRONMENT_CACHE_MARGIN);
+            // Jammed: stop falling, drop what is left.
+            m_uFlags |= uFLAG_SUPPORTED;
+            m_xActorJumpVelocity = Tolva_AVector3();
+            break;
+        }
+        Tolva_Physics_SweepHit xAccepted;
+        const bool bAccepted = SweepActorPass(rxSweep, xAccepted);
+        if (rxSweep.w < rxSweep.m)
+            break;
+        m_uFlags |= uFLAG_HAS_HIT_SOMETHING;
+        if (!bAccepted)
+            break;
+        if (!TurnActorAlongHit(rxSweep, xAccepted))
+            break;
+    }
+}
 
-            Tolva_Physics_SweepHit xHit;
-            Tolva_Physics_SweepHit xAccepted;
-            bool bAccepted = false;
-            float a = w;
-            if (m_xEnvironmentCache.GetFirstFace())
-            {
-                const bool bAccurate = M.MagnitudeSqd() > fACCURATE_STEP_SQD ||
-                                       ScreenSize(m_xCollisionTestAABB) > fACCURATE_SCREEN_PIXELS ||
-                                       (m_uFlags & uFLAG_ACTOR_MOVES_AS_VEHICLE);
-                Tolva_Physics_Functor_MoveActorEnvCollision xEnvironment(&m_xEnvironmentCache, true, M, &xHit, bAccurate);
-                ProcessConvexHull(xEnvironment, M);
-                if (xHit.m_fTravelledFraction < 1.0f)
-                {
-                    a = std::fmax(xHit.m_fTravelledFraction * w - fSKIN, 0.0f);
-                    xAccepted = xHit;
-                    bAccepted = true;
-                }
-            }
-            if (a > 0.0f)
-            {
-                xQuery.MakeQuery_StandardActorMovement(m_xCollisionTestAABB, bExternals, bSolidActorsAndDynamics,
-                                                       bSolidActorsAndDynamics);
-                xHit.Reset();
-                const Tolva_AVector3 xAllowed = u * a;
-                Tolva_Physics_Functor_MoveActorObjectCollision xObjects(this, &xQuery, Tolva_Vector_3(xAllowed), &xHit);
-                ProcessConvexHull(xObjects, xAllowed);
-                if (xHit.m_fTravelledFraction < 1.0f)
-                {
-                    a = std::fmax(xHit.m_fTravelledFraction * a - fSKIN, 0.0f);
-                    xAccepted = xHit;
-                    bAccepted = true;
-                    if (Tolva_Physics_RigidBodyInstance* const pxHit = xHit.m_pxHitBody)
-                    {
-                        if (pxHit->IsAsleep())
-                            WakeHitBody(*pxHit);
-                        AddObjectCollisionReport(pxHit, xHit.m_uFlags);
-                        pxHit->AddObjectCollisionReport(this, 0);
-                        Tolva_Physics_RestFrame* const pxPlatform = pxHit->GetOwnedRestFrame();
-                        if (pxPlatform && !(m_uFlags & uFLAG_PROVIDES_REST_FRAME) &&
-                            xHit.m_xContactNormal.Dot(G) < -fFLOOR_COSINE)
-                            LinkToRestFrame(pxPlatform);
-                    }
-                }
-            }
+// One pass: sweeps the box against the environment, then what it may still
+// travel against the solid bodies, and moves the actor as far as both allow.
+// True with the nearest hit in rxAccepted when it met something.
+bool Tolva_Physics_RigidBodyInstance::SweepActorPass(ActorSweep& rxSweep, Tolva_Physics_SweepHit& rxAccepted)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
+    Tolva_AVector3& p = m_xState.m_xCentreOfMass;
+    const Tolva_AVector3& u = rxSweep.u;
+    const float w = rxSweep.w;
+    const Tolva_AVector3 M = u * w;
+    m_xCollisionTestAABB = SweptBox(p, rxSweep.e, M);
+    m_xEnvironmentCache.Update(m_xCollisionTestAABB, fENVIRONMENT_CACHE_MARGIN);
 
-            if (a > 0.0f)
-            {
-                p += u * a;
-                m_bRenderingPositionValid = false;
-                w -= a;
-            }
-            if (w < m)
-                break;
-            m_uFlags |= uFLAG_HAS_HIT_SOMETHING;
-            if (!bAccepted)
-                break;
-
-            const Tolva_AVector3& N = xAccepted.m_xContactNormal;
-            if (xAccepted.m_uFaceIndex != Tolva_Physics_SweepHit::kuNO_FACE)
-            {
-                AddEnvironmentCollisionReport(xAccepted.m_uFaceIndex, N, p);
-                UnlinkFromRestFrame();
-            }
-
-            // The top of a body that actors slide off: off in the actor's own
-            // direction across gravity, else away from the body's centre.
-            float g = N.Dot(G);
-            Tolva_AVector3 xNext = u;
-            const Tolva_Physics_RigidBodyInstance* const pxHitBody = xAccepted.m_pxHitBody;
-            if (pxHitBody && (pxHitBody->GetFlags() & uFLAG_ACTORS_SLIDE_OFF) && g < -fFLOOR_COSINE)
-            {
-                bool bPushOff = true;
-                const Tolva_AVector3 V = AcrossGravity(m_xVelocityChange, G);
-                if (V.MagnitudeSqd() >= fPUSH_OFF_MOVEMENT_SQD)
-                {
-                    xNext = V / V.Magnitude();
-                    g = 0.0f;
-                }
-                else
-                {
-                    const Tolva_AVector3 X = AcrossGravity(p - pxHitBody->GetCentreOfMass(), G);
-                    const float fAway = X.Magnitude();
-                    if (fAway > 0.0f)
-                    {
-                        xNext = X / fAway;
-                        g = 0.0f;
-                    }
-                    else
-                        bPushOff = bPushedOff;   // on the centre line: an ordinary floor the first time
-                }
-                if (bPushOff)
-                {
-                    const Tolva_AVector3 P = G * m_xActorJumpVelocity.Dot(G);
-                    const float fFallSqd = P.MagnitudeSqd();
-                    if (fFallSqd > fPUSHED_OFF_FALL_SPEED * fPUSHED_OFF_FALL_SPEED)
-                        m_xActorJumpVelocity += P * (fPUSHED_OFF_FALL_SPEED / std::sqrt(fFallSqd)) - P;
-                    bPushedOff = true;
-                }
-            }
-
-            // The surface.
-            const uint32_t Z = xAccepted.m_uFlags;
-            const bool bWalkable =
-                (m_uFlags & uFLAG_ALL_SURFACES_WALKABLE) ? (Z & m_usNotWalkableSurfaceFlags) == 0 : (Z & uSURFACE_WALKABLE) != 0;
-            const float t = xAccepted.m_bEdgeContact ? -fEDGE_FLOOR_COSINE : -fFLOOR_COSINE;
-            if (bWalkable || g < t)
-            {
-                m_uFlags |= uFLAGS_FLOOR_AND_SUPPORTED;
-                m_xActorJumpVelocity = Tolva_AVector3();
-            }
-            if ((m_uFlags & uFLAG_IN_CONTACT_WITH_FLOOR) &&
-                AcrossGravity(m_xVelocityChange, G).MagnitudeSqd() < fSTANDING_STILL_SQD)
-                break;   // standing: nothing to slide for
-            if (bWalkable && g > -fFLOOR_COSINE && g < fFLOOR_COSINE)
-            {
-                // A walkable wall is climbed, keeping the direction across gravity.
-                xNext = AcrossGravity(xNext, G) - G * fCLIMB;
-                xNext.Normalise();
-            }
-
-            const float k = -xNext.Dot(N);
-            if (k > 0.0f)
-            {
-                m_xActorJumpVelocity -= N * m_xActorJumpVelocity.Dot(N);
-                if (C > fMEANT_TO_FALL && !(m_uFlags & uFLAG_SUPPORTED))
-                {
-                    const float fFall = m_xActorJumpVelocity.Dot(G);
-                    if (fFall >= 0.0f && fFall < fNOT_FALLING)
-                    {
-                        m_uFlags |= uFLAG_SUPPORTED;
-                        m_xActorJumpVelocity = Tolva_AVector3();
-                    }
-                }
-                const Tolva_AVector3 xInto = xNext;
-                xNext += N * (fSLIDE * k);
-                if ((m_uFlags & uFLAG_ACTOR_STEEP_SLOPES_AS_WALLS) && g > -fFLOOR_COSINE && g < 0.0f && !bWalkable &&
-                    xNext.Dot(G) < 0.0f)
-                {
-                    // A steep slope is slid along as the wall it is, not climbed.
-                    const Tolva_AVector3 xAcross = N - G * g;
-                    const float fAcross = xAcross.Magnitude();
-                    if (fAcross <= fSTEEP_SLOPE_LEAST_ACROSS)
-                        break;
-                    const Tolva_AVector3 q = xAcross / fAcross;
-                    xNext = xInto - q * (fSLIDE * xInto.Dot(q));
-                }
-            }
-
-            const float L = xNext.Magnitude();
-            if (L < s * 1e-5f)
-                break;
-            u = xNext / L;
-            const bool bKeepsDistance = (m_uFlags & uFLAG_ACTOR_SUPER_SLIDY) ||
-                                        (bWalkable && (m_uReactionFlags & uREACT_ACTOR_SUPER_SLIDY_ON_FLOOR));
-            if (!bKeepsDistance)
-                w *= L;
-            if (!(w > 0.0f))
-                break;
+    Tolva_Physics_SweepHit xHit;
+    bool bAccepted = false;
+    float a = w;
+    if (m_xEnvironmentCache.GetFirstFace())
+    {
+        const bool bAccurate = M.MagnitudeSqd() > fACCURATE_STEP_SQD ||
+                               ScreenSize(m_xCollisionTestAABB) > fACCURATE_SCREEN_PIXELS ||
+                               (m_uFlags & uFLAG_ACTOR_MOVES_AS_VEHICLE);
+        Tolva_Physics_Functor_MoveActorEnvCollision xEnvironment(&m_xEnvironmentCache, true, M, &xHit, bAccurate);
+        ProcessConvexHull(xEnvironment, M);
+        if (xHit.m_fTravelledFraction < 1.0f)
+        {
+            a = std::fmax(xHit.m_fTravelledFraction * w - fSKIN, 0.0f);
+            rxAccepted = xHit;
+            bAccepted = true;
+        }
+    }
+    if (a > 0.0f)
+    {
+        rxSweep.xQuery.MakeQuery_StandardActorMovement(m_xCollisionTestAABB, rxSweep.bExternals,
+                                                       rxSweep.bSolidActorsAndDynamics, rxSweep.bSolidActorsAndDynamics);
+        xHit.Reset();
+        const Tolva_AVector3 xAllowed = u * a;
+        Tolva_Physics_Functor_MoveActorObjectCollision xObjects(this, &rxSweep.xQuery, Tolva_Vector_3(xAllowed), &xHit);
+        ProcessConvexHull(xObjects, xAllowed);
+        if (xHit.m_fTravelledFraction < 1.0f)
+        {
+            a = std::fmax(xHit.m_fTravelledFraction * a - fSKIN, 0.0f);
+            rxAccepted = xHit;
+            bAccepted = true;
+            if (Tolva_Physics_RigidBodyInstance* const pxHit = xHit.m_pxHitBody)
+                ActorHitBody(*pxHit, xHit, rxSweep.G);
         }
     }
 
-    // Finish.
+    if (a > 0.0f)
+    {
+        p += u * a;
+        m_bRenderingPositionValid = false;
+        rxSweep.w -= a;
+    }
+    return bAccepted;
+}
+
+// A body the sweep met: woken, both told, and a platform it provides is
+// linked when the actor stands on it.
+void Tolva_Physics_RigidBodyInstance::ActorHitBody(Tolva_Physics_RigidBodyInstance& rxHit,
+                                                   const Tolva_Physics_SweepHit& rxSweepHit, const Tolva_AVector3& G)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
+    if (rxHit.IsAsleep())
+        WakeHitBody(rxHit);
+    AddObjectCollisionReport(&rxHit, rxSweepHit.m_uFlags);
+    rxHit.AddObjectCollisionReport(this, 0);
+    Tolva_Physics_RestFrame* const pxPlatform = rxHit.GetOwnedRestFrame();
+    if (pxPlatform && !(m_uFlags & uFLAG_PROVIDES_REST_FRAME) && rxSweepHit.m_xContactNormal.Dot(G) < -fFLOOR_COSINE)
+        LinkToRestFrame(pxPlatform);
+}
+
+// After a pass met something: reports it, sets the floor and support flags
+// and turns what is left of the move along the surface. False when the
+// move ends here.
+bool Tolva_Physics_RigidBodyInstance::TurnActorAlongHit(ActorSweep& rxSweep, const Tolva_Physics_SweepHit& rxAccepted)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
+    const Tolva_AVector3& G = rxSweep.G;
+    const Tolva_AVector3& N = rxAccepted.m_xContactNormal;
+    if (rxAccepted.m_uFaceIndex != Tolva_Physics_SweepHit::kuNO_FACE)
+    {
+        AddEnvironmentCollisionReport(rxAccepted.m_uFaceIndex, N, m_xState.m_xCentreOfMass);
+        UnlinkFromRestFrame();
+    }
+
+    float g = N.Dot(G);
+    Tolva_AVector3 xNext = rxSweep.u;
+    const Tolva_Physics_RigidBodyInstance* const pxHitBody = rxAccepted.m_pxHitBody;
+    if (pxHitBody && (pxHitBody->GetFlags() & uFLAG_ACTORS_SLIDE_OFF) && g < -fFLOOR_COSINE)
+        PushActorOffTop(rxSweep, *pxHitBody, xNext, g);
+
+    // The surface.
+    const uint32_t Z = rxAccepted.m_uFlags;
+    const bool bWalkable =
+        (m_uFlags & uFLAG_ALL_SURFACES_WALKABLE) ? (Z & m_usNotWalkableSurfaceFlags) == 0 : (Z & uSURFACE_WALKABLE) != 0;
+    const float t = rxAccepted.m_bEdgeContact ? -fEDGE_FLOOR_COSINE : -fFLOOR_COSINE;
+    if (bWalkable || g < t)
+    {
+        m_uFlags |= uFLAGS_FLOOR_AND_SUPPORTED;
+        m_xActorJumpVelocity = Tolva_AVector3();
+    }
+    if ((m_uFlags & uFLAG_IN_CONTACT_WITH_FLOOR) &&
+        AcrossGravity(m_xVelocityChange, G).MagnitudeSqd() < fSTANDING_STILL_SQD)
+        return false;   // standing: nothing to slide for
+    if (bWalkable && g > -fFLOOR_COSINE && g < fFLOOR_COSINE)
+    {
+        // A walkable wall is climbed, keeping the direction across gravity.
+        xNext = AcrossGravity(xNext, G) - G * fCLIMB;
+        xNext.Normalise();
+    }
+    if (!SlideActorOffSurface(rxSweep, N, g, bWalkable, xNext))
+        return false;
+
+    const float L = xNext.Magnitude();
+    if (L < rxSweep.s * 1e-5f)
+        return false;
+    rxSweep.u = xNext / L;
+    const bool bKeepsDistance = (m_uFlags & uFLAG_ACTOR_SUPER_SLIDY) ||
+                                (bWalkable && (m_uReactionFlags & uREACT_ACTOR_SUPER_SLIDY_ON_FLOOR));
+    if (!bKeepsDistance)
+        rxSweep.w *= L;
+    return rxSweep.w > 0.0f;
+}
+
+// The top of a body that actors slide off: off in the actor's own direction
+// across gravity, else away from the body's centre. Sets rxNext and the
+// gravity part g of the normal the slide then sees.
+void Tolva_Physics_RigidBodyInstance::PushActorOffTop(ActorSweep& rxSweep, const Tolva_Physics_RigidBodyInstance& rxTop,
+                                                      Tolva_AVector3& rxNext, float& g)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
+    const Tolva_AVector3& G = rxSweep.G;
+    bool bPushOff = true;
+    const Tolva_AVector3 V = AcrossGravity(m_xVelocityChange, G);
+    if (V.MagnitudeSqd() >= fPUSH_OFF_MOVEMENT_SQD)
+    {
+        rxNext = V / V.Magnitude();
+        g = 0.0f;
+    }
+    else
+    {
+        const Tolva_AVector3 X = AcrossGravity(m_xState.m_xCentreOfMass - rxTop.GetCentreOfMass(), G);
+        const float fAway = X.Magnitude();
+        if (fAway > 0.0f)
+        {
+            rxNext = X / fAway;
+            g = 0.0f;
+        }
+        else
+            bPushOff = rxSweep.bPushedOff;   // on the centre line: an ordinary floor the first time
+    }
+    if (bPushOff)
+    {
+        const Tolva_AVector3 P = G * m_xActorJumpVelocity.Dot(G);
+        const float fFallSqd = P.MagnitudeSqd();
+        if (fFallSqd > fPUSHED_OFF_FALL_SPEED * fPUSHED_OFF_FALL_SPEED)
+            m_xActorJumpVelocity += P * (fPUSHED_OFF_FALL_SPEED / std::sqrt(fFallSqd)) - P;
+        rxSweep.bPushedOff = true;
+    }
+}
+
+// Takes the part into the surface N (gravity part g) off the direction
+// rxNext, and off the jump velocity; a steep slope that is a wall for this
+// actor is slid along across gravity. False when there is no way along it.
+bool Tolva_Physics_RigidBodyInstance::SlideActorOffSurface(const ActorSweep& rxSweep, const Tolva_AVector3& N, float g,
+                                                           bool bWalkable, Tolva_AVector3& rxNext)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
+    const Tolva_AVector3& G = rxSweep.G;
+    const float k = -rxNext.Dot(N);
+    if (k <= 0.0f)
+        return true;
+    m_xActorJumpVelocity -= N * m_xActorJumpVelocity.Dot(N);
+    if (rxSweep.C > fMEANT_TO_FALL && !(m_uFlags & uFLAG_SUPPORTED))
+    {
+        const float fFall = m_xActorJumpVelocity.Dot(G);
+        if (fFall >= 0.0f && fFall < fNOT_FALLING)
+        {
+            m_uFlags |= uFLAG_SUPPORTED;
+            m_xActorJumpVelocity = Tolva_AVector3();
+        }
+    }
+    const Tolva_AVector3 xInto = rxNext;
+    rxNext += N * (fSLIDE * k);
+    if ((m_uFlags & uFLAG_ACTOR_STEEP_SLOPES_AS_WALLS) && g > -fFLOOR_COSINE && g < 0.0f && !bWalkable &&
+        rxNext.Dot(G) < 0.0f)
+    {
+        // A steep slope is slid along as the wall it is, not climbed.
+        const Tolva_AVector3 xAcross = N - G * g;
+        const float fAcross = xAcross.Magnitude();
+        if (fAcross <= fSTEEP_SLOPE_LEAST_ACROSS)
+            return false;
+        const Tolva_AVector3 q = xAcross / fAcross;
+        rxNext = xInto - q * (fSLIDE * xInto.Dot(q));
+    }
+    return true;
+}
+
+// The velocity over the move, the support flags it leaves, the vehicle's
+// settling, and the collision test box back to the shape's own.
+void Tolva_Physics_RigidBodyInstance::FinishActorMove(const ActorSweep& rxSweep)
+{
+    using namespace Tolva_Physics_RigidBodyInstance_Actor_Local;
+    const float n = rxSweep.n;
+    const float s = rxSweep.s;
     m_xState.m_xLinearVelocity = (m_xState.m_xCentreOfMass - m_xState.m_xPreviousCentreOfMass) / n;
     if (s != 0.0f)
         m_xState.m_xLinearVelocity = m_xState.m_xLinearVelocity / s;
-    if (bPushedOff)
+    if (rxSweep.bPushedOff)
         m_uFlags &= ~uFLAGS_FLOOR_AND_SUPPORTED;
-    else if ((m_uFlags & uFLAG_HAS_HIT_SOMETHING) && !(m_uFlags & uFLAG_SUPPORTED) && C > fMEANT_TO_FALL)
+    else if ((m_uFlags & uFLAG_HAS_HIT_SOMETHING) && !(m_uFlags & uFLAG_SUPPORTED) && rxSweep.C > fMEANT_TO_FALL)
     {
         // Meant to fall, but did not move along gravity.
-        const float fFall = m_xState.m_xLinearVelocity.Dot(G);
+        const float fFall = m_xState.m_xLinearVelocity.Dot(rxSweep.G);
         if (fFall >= 0.0f && fFall < fNOT_FALLING)
         {
             m_uFlags |= uFLAG_SUPPORTED;

@@ -21,6 +21,8 @@
 #include <memory>
 
 struct Tolva_RUVO_Resource_TargetSRV;
+class Tolva_RUVO_RenderTarget;
+struct Tolva_CameraData;
 
 class Tolva_Reflections
 {
@@ -81,6 +83,10 @@ public:
     static void Test_Reset();
 
 private:
+    // The constants Platform_Render fills before its passes.
+    static void UpdateTraceConstants(Tolva_RUVO_RenderTarget const& rxTarget, Tolva_CameraData const& rxCamera);
+    static void UpdateMipConstants(Tolva_RUVO_RenderTarget const& rxTarget, uint32_t uMips, Tolva_CameraData const& rxCamera);
+
     static inline bool s_bResetPrevious = true;
     static inline TraceConstants s_xTraceConstants = {};
     static inline MipConstants s_axMipConstants[kuMaxTracedMips] = {};

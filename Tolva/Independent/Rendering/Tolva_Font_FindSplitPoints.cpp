@@ -187,6 +187,100 @@ bool Tolva_Font_FindSplitPoints::GetNextLine(Tolva_Font_FindSplitPoints_Line& rx
     return true;
 }
 
+namespace Tolva_Font_FindSplitPoints_Local
+{
+namespace
+{
+// What a backwards line scan measures with.
+struct LineMeasure
+{
+    Tolva_Font const* pxFont;
+    Tolva_LocalisedText_Language eLanguage;
+    float fScale;
+    float fExtraSpacing;
+    float fMaxWidth;
+};
+
+// From the line's last character q back towards the text's start pwcStart,
+// fWidth wide so far: the split that keeps the line within the width (the
+// word cut after the character that overflows when no break fits). Fills
+// the line's start, width and word count and reType; false when only breaks
+// inside runs of spaces were seen, leaving nothing to fall back on.
+bool ScanBackToLineStart(LineMeasure const& rx, wchar_t const* pwcStart, wchar_t const* q, float fWidth,
+                         Tolva_Font_FindSplitPoints_Line& rxLine, Rules::SplitType& reType)
+{
+    wchar_t const* pwcFollowing = q;
+    wchar_t const* pwcSplit = nullptr;
+    float fSplitWidth = 0.0f;
+    int iSplitWords = 0;
+    Rules::SplitType eSplitType = Rules::SPLIT_NONE;
+    bool bBreakSeen = false;
+    int iWords = 0;
+    bool bInWord = true;
+    for (;;)
+    {
+        wchar_t const* r = Previous(pwcStart, pwcFollowing);
+        if (!r)
+        {
+            // The text's start: the line begins there.
+            fSplitWidth = fWidth;
+            iSplitWords = iWords + (bInWord ? 1 : 0);
+            eSplitType = Rules::SPLIT_NONE;
+            pwcSplit = pwcStart;
+            break;
+        }
+        Rules::SplitType eHere = Rules::SPLIT_NONE;
+        if (Rules::CanBreakLine(rx.eLanguage, r, eHere))
+        {
+            bBreakSeen = true;
+            wchar_t const* pwcBefore = Previous(pwcStart, r);
+            bool const bDoubleSpace = *r == L' ' && pwcBefore && *pwcBefore == L' ';
+            if (!bDoubleSpace)
+            {
+                pwcSplit = r + 1;
+                fSplitWidth = fWidth;
+                iSplitWords = iWords + (bInWord ? 1 : 0);
+                eSplitType = eHere;
+                if (eHere != Rules::SPLIT_HYPHEN)
+                {
+                    iWords = iSplitWords;
+                    bInWord = false;
+                }
+                if (eHere == Rules::SPLIT_LINEFEED)
+                    break;
+            }
+        }
+        if (*r != L' ' && *r != L'\n')
+            bInWord = true;
+        Tolva_Font_Glyph const* pxGlyph = Glyph(rx.pxFont, *r);
+        float const fBefore = fWidth;
+        fWidth += Tolva_Font_System::GetWidthOfChar(pxGlyph, rx.fScale) +
+                  Tolva_Font_System::GetCharSpacing(rx.pxFont, pxGlyph, *pwcFollowing, rx.fScale, rx.fExtraSpacing);
+        if (fWidth > rx.fMaxWidth)
+        {
+            if (!bBreakSeen)
+            {
+                // No break on this line: the word is cut after r.
+                pwcSplit = pwcFollowing;
+                fSplitWidth = fBefore;
+                iSplitWords = iWords;
+                eSplitType = Rules::SPLIT_BETWEEN_CHARS;
+            }
+            else if (!pwcSplit)
+                return false; // only breaks inside runs of spaces: nothing to fall back on
+            break;
+        }
+        pwcFollowing = r;
+    }
+    rxLine.m_pwcBegin = pwcSplit;
+    rxLine.m_fWidth = fSplitWidth;
+    rxLine.m_iWordCount = iSplitWords;
+    reType = eSplitType;
+    return true;
+}
+} // namespace
+} // namespace Tolva_Font_FindSplitPoints_Local
+
 void Tolva_Font_FindSplitPoints::FindAllSplitPointsForBottomHeavyWordWrapping()
 {
     using namespace Tolva_Font_FindSplitPoints_Local;
@@ -196,6 +290,7 @@ void Tolva_Font_FindSplitPoints::FindAllSplitPointsForBottomHeavyWordWrapping()
     if (!pxFont || !m_pwcText || !*m_pwcText)
         return;
     Tolva_LocalisedText_Language const eLanguage = CurrentLanguage();
+    LineMeasure const xMeasure{pxFont, eLanguage, m_fScale, m_fExtraSpacing, m_fMaxWidth};
     bool const bHyphens = Rules::CanUseHyphenToSplitWord(eLanguage);
     float const fHyphenWidth = bHyphens ? Tolva_Font_System::GetWidthOfChar(L'-', m_fScale) : 0.0f;
     wchar_t const* const pwcStart = m_pwcText;
@@ -228,75 +323,11 @@ void Tolva_Font_FindSplitPoints::FindAllSplitPointsForBottomHeavyWordWrapping()
                 xLine.m_bHyphenated = true;
                 fWidth += Tolva_Font_System::GetCharSpacing(pxFont, pxFollowing, L'-', m_fScale, m_fExtraSpacing) + fHyphenWidth;
             }
-            wchar_t const* pwcFollowing = q;
-            wchar_t const* pwcSplit = nullptr;
-            float fSplitWidth = 0.0f;
-            int iSplitWords = 0;
-            Rules::SplitType eSplitType = Rules::SPLIT_NONE;
-            bool bBreakSeen = false;
-            int iWords = 0;
-            bool bInWord = true;
-            for (;;)
+            if (!ScanBackToLineStart(xMeasure, pwcStart, q, fWidth, xLine, eType))
             {
-                wchar_t const* r = Previous(pwcStart, pwcFollowing);
-                if (!r)
-                {
-                    // The text's start: the line begins there.
-                    fSplitWidth = fWidth;
-                    iSplitWords = iWords + (bInWord ? 1 : 0);
-                    eSplitType = Rules::SPLIT_NONE;
-                    pwcSplit = pwcStart;
-                    break;
-                }
-                Rules::SplitType eHere = Rules::SPLIT_NONE;
-                if (Rules::CanBreakLine(eLanguage, r, eHere))
-                {
-                    bBreakSeen = true;
-                    wchar_t const* pwcBefore = Previous(pwcStart, r);
-                    bool const bDoubleSpace = *r == L' ' && pwcBefore && *pwcBefore == L' ';
-                    if (!bDoubleSpace)
-                    {
-                        pwcSplit = r + 1;
-                        fSplitWidth = fWidth;
-                        iSplitWords = iWords + (bInWord ? 1 : 0);
-                        eSplitType = eHere;
-                        if (eHere != Rules::SPLIT_HYPHEN)
-                        {
-                            iWords = iSplitWords;
-                            bInWord = false;
-                        }
-                        if (eHere == Rules::SPLIT_LINEFEED)
-                            break;
-                    }
-                }
-                if (*r != L' ' && *r != L'\n')
-                    bInWord = true;
-                Tolva_Font_Glyph const* pxGlyph = Glyph(pxFont, *r);
-                float const fBefore = fWidth;
-                fWidth += Tolva_Font_System::GetWidthOfChar(pxGlyph, m_fScale) +
-                          Tolva_Font_System::GetCharSpacing(pxFont, pxGlyph, *pwcFollowing, m_fScale, m_fExtraSpacing);
-                if (fWidth > m_fMaxWidth)
-                {
-                    if (!bBreakSeen)
-                    {
-                        // No break on this line: the word is cut after r.
-                        pwcSplit = pwcFollowing;
-                        fSplitWidth = fBefore;
-                        iSplitWords = iWords;
-                        eSplitType = Rules::SPLIT_BETWEEN_CHARS;
-                    }
-                    else if (!pwcSplit)
-                        bStuck = true; // only breaks inside runs of spaces: nothing to fall back on
-                    break;
-                }
-                pwcFollowing = r;
-            }
-            if (bStuck)
+                bStuck = true;
                 break;
-            xLine.m_pwcBegin = pwcSplit;
-            xLine.m_fWidth = fSplitWidth;
-            xLine.m_iWordCount = iSplitWords;
-            eType = eSplitType;
+            }
         }
         m_axLines[m_iLineCount++] = xLine;
         eBelow = eType;

@@ -244,6 +244,28 @@ bool Tolva_Font_System::PrintShortString(char const* pcText, Tolva_Bounding_Rect
 
 // -- Layout ----------------------------------------------------------------------
 
+// What one PrintLongString call lays out and draws with.
+struct Tolva_Font_System::LongStringPrint
+{
+    wchar_t const* pwcText = nullptr;
+    Tolva_Font const* pxFont = nullptr;
+    int const* piCursor = nullptr;
+    Tolva_Vector_2 const* pxPivot = nullptr;
+    Tolva_Bounding_Rectangle xRect;   // pixels
+    Tolva_Bounding_Rectangle xClip;   // pixels
+    float fXScale = 1.0f;
+    float fYScale = 1.0f;
+    float fExtraSpacing = 0.0f;
+    float fRotation = 0.0f;
+    float fClipWidth = 0.0f;
+    float fLineHeight = 0.0f;
+    unsigned int uFlags = 0;
+    bool bFlip = false;
+    bool bDraw = false;
+    bool bDrawn = false;
+    bool bCursorDone = false;
+};
+
 bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect, float fX,
                                         float fY, float fLineSpacing, float fXScale, float fYScale,
                                         unsigned int uColour, unsigned int uFlags, int const* piCursor,
@@ -267,137 +289,173 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
         bCursorDone = true;
     }
 
-    Tolva_Font const* const pxFont = GetCurrentFont();
-    Tolva_Bounding_Rectangle xRect;
-    Tolva_Bounding_Rectangle xClip;
-    float fLineHeight = 0.0f;
+    LongStringPrint x;
+    x.pxFont = GetCurrentFont();
     float fLineAdvance = 0.0f;
-    if (!pxFont || !BeginTextBlock(pwcText, pxRect, pxClip, uFlags, fLineSpacing, fExtraSpacing, *pxFont, fX, fY, fXScale,
-                                   fYScale, xRect, xClip, fLineHeight, fLineAdvance))
+    if (!x.pxFont || !BeginTextBlock(pwcText, pxRect, pxClip, uFlags, fLineSpacing, fExtraSpacing, *x.pxFont, fX, fY,
+                                     fXScale, fYScale, x.xRect, x.xClip, x.fLineHeight, fLineAdvance))
         return false;
-    float const fClipWidth = xClip.GetWidth();
-    Tolva_DF_Font_Settings const& rxDF = GetDFFontSettings();
-    bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
-    bool const bSnap = (uFlags & TOLVA_FONT_FORMAT_SNAP) != 0;
-
-    bool const bDraw = !(uFlags & TOLVA_FONT_FORMAT_LAYOUT_ONLY);
-    bool bDrawn = false;
-    // One glyph through the game's hook or as a quad.
-    auto const Draw = [&](wchar_t wc, Tolva_Font_Glyph const* pxGlyph, Tolva_Font_GlyphPage const* pxPage, float fPen,
-                          float fLineY) {
-        if (s_bNextGlyphRequiresProjectRender)
-        {
-            if (bDrawn)
-                Tolva_Font_Renderer::LazyFlush();
-            bDrawn |= Project_PrintChar(xRect, s_uCharacterColour, wc, fPen, fLineY, fXScale);
-        }
-        else
-        {
-            bDrawn |= PrintChar(&xRect, fPen, fLineY, fXScale, fYScale, 0, pxGlyph, pxPage, bFlip, fRotation, pxPivot);
-        }
-    };
+    x.pwcText = pwcText;
+    x.piCursor = piCursor;
+    x.pxPivot = pxPivot;
+    x.fXScale = fXScale;
+    x.fYScale = fYScale;
+    x.fExtraSpacing = fExtraSpacing;
+    x.fRotation = fRotation;
+    x.fClipWidth = x.xClip.GetWidth();
+    x.uFlags = uFlags;
+    x.bFlip = bFlip;
+    x.bDraw = !(uFlags & TOLVA_FONT_FORMAT_LAYOUT_ONLY);
+    x.bCursorDone = bCursorDone;
 
     float fLineY = fY;
-    Tolva_Font_FindSplitPoints xLines(pwcText, fClipWidth, fXScale, fExtraSpacing, uFlags);
+    Tolva_Font_FindSplitPoints xLines(pwcText, x.fClipWidth, fXScale, fExtraSpacing, uFlags);
     Tolva_Font_FindSplitPoints_Line xLine;
     while (xLines.GetNextLine(xLine))
     {
-        bool const bLastLine = *xLine.m_pwcEnd == 0;
-        float fPen = fX;
-        if (uFlags & TOLVA_FONT_FORMAT_CENTRE_X)
-            fPen += bRelative ? (fClipWidth - xLine.m_fWidth) / 2.0f : -xLine.m_fWidth / 2.0f;
-        if (uFlags & TOLVA_FONT_FORMAT_RIGHT_ALIGN)
-        {
-            fPen += bRelative ? fClipWidth - xLine.m_fWidth : -xLine.m_fWidth;
-            // Room for the glow past the line's end.
-            if (rxDF.m_bGlow)
-                xRect.x1 += 0.1f * fLineHeight;
-        }
-        if (bSnap)
-            fPen = RoundHalfAway(fPen);
-
-        int iWordsLeft = 0;
-        float fSlack = 0.0f;
-        if ((uFlags & TOLVA_FONT_FORMAT_JUSTIFY) && xLine.m_iWordCount > 1 && !bLastLine &&
-            !LineEndsWithLineFeed(xLine))
-        {
-            iWordsLeft = xLine.m_iWordCount;
-            fSlack = fClipWidth - xLine.m_fWidth;
-        }
-
-        if (fLineY <= xClip.y1 && xClip.y0 <= fLineY + fLineHeight)
-        {
-            Tolva_Font_Glyph const* pxPrevious = nullptr;
-            bool bAnyOnLine = false;
-            wchar_t const* pwc = xLine.m_pwcBegin;
-            while (fPen <= xClip.x1)
-            {
-                bool const bExtra = pwc >= xLine.m_pwcEnd;
-                if (bExtra && !(bLastLine && !bCursorDone))
-                    break;
-                if (!bExtra && *pwc == kwcTagOpen)
-                {
-                    pwc = Tolva_Font_InlineFormatting::Parse(pwc, &s_uCharacterColour, s_uStringColour);
-                    continue;
-                }
-                wchar_t wc = bExtra ? kwcCursor : *pwc;
-                if (bExtra)
-                    bCursorDone = true;
-                float const fSpacing =
-                    bAnyOnLine ? GetCharSpacing(pxFont, pxPrevious, wc, fXScale, fExtraSpacing) : 0.0f;
-                bool const bFollowsWord = !bExtra && pwc > xLine.m_pwcBegin && pwc[-1] != L' ';
-                long const lIndex = bExtra ? -1 : static_cast<long>(pwc - pwcText);
-                if (!bExtra)
-                    ++pwc;
-                if (wc == L'\n')
-                    continue;
-                Tolva_Font_GlyphPage const* pxPage = nullptr;
-                Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
-                if (!pxGlyph)
-                    continue;
-                fPen += fSpacing;
-                if (iWordsLeft > 0 && wc == L' ' && bFollowsWord)
-                {
-                    float const fShare = iWordsLeft < 3 ? std::trunc(fSlack)
-                                                        : RoundHalfAway(fSlack / static_cast<float>(iWordsLeft - 1));
-                    --iWordsLeft;
-                    fSlack -= fShare;
-                    fPen += fShare;
-                }
-                if (bDraw)
-                {
-                    Draw(wc, pxGlyph, pxPage, fPen, fLineY);
-                    if (!bCursorDone && piCursor && lIndex == *piCursor)
-                    {
-                        wchar_t wcCursor = kwcCursor;
-                        Tolva_Font_GlyphPage const* pxCursorPage = nullptr;
-                        Tolva_Font_Glyph const* const pxCursor =
-                            pxFont->GetGlyphData(wcCursor, uFlags, &pxCursorPage, true, true);
-                        if (pxCursor)
-                            Draw(wcCursor, pxCursor, pxCursorPage, fPen, fLineY);
-                        bCursorDone = true;
-                    }
-                }
-                fPen += GetWidthOfChar(pxGlyph, fXScale);
-                pxPrevious = pxGlyph;
-                bAnyOnLine = true;
-            }
-            if (xLine.m_bHyphenated)
-            {
-                wchar_t wc = kwcHyphen;
-                Tolva_Font_GlyphPage const* pxPage = nullptr;
-                Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
-                float const fSpacing = GetCharSpacing(pxFont, pxPrevious, wc, fXScale, fExtraSpacing);
-                if (pxGlyph && bDraw)
-                    Draw(wc, pxGlyph, pxPage, fPen + fSpacing, fLineY);
-                fPen += fSpacing + GetWidthOfChar(pxGlyph, fXScale);
-            }
-        }
+        float fPen = StartLongStringLine(x, xLine, fX);
+        if (fLineY <= x.xClip.y1 && x.xClip.y0 <= fLineY + x.fLineHeight)
+            fPen = PrintLongStringLine(x, xLine, fPen, fLineY);
         s_fLastPrintedXCoord = fPen;
         s_fMaxPrintedXCoord = std::max(s_fMaxPrintedXCoord, fPen);
         fLineY += fLineAdvance;
     }
 
+    FinishLongString(fLineY, uFlags);
+    if (x.bDrawn)
+        Tolva_Font_Renderer::LazyFlush();
+    return x.bDrawn;
+}
+
+// The pen's start on a line: placed by the centring and right-align flags
+// (right-aligned lines give the glow room past their end), then snapped.
+float Tolva_Font_System::StartLongStringLine(LongStringPrint& rx, Tolva_Font_FindSplitPoints_Line const& rxLine, float fX)
+{
+    using namespace Tolva_Font_Print_Local;
+    unsigned int const uFlags = rx.uFlags;
+    bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
+    float fPen = fX;
+    if (uFlags & TOLVA_FONT_FORMAT_CENTRE_X)
+        fPen += bRelative ? (rx.fClipWidth - rxLine.m_fWidth) / 2.0f : -rxLine.m_fWidth / 2.0f;
+    if (uFlags & TOLVA_FONT_FORMAT_RIGHT_ALIGN)
+    {
+        fPen += bRelative ? rx.fClipWidth - rxLine.m_fWidth : -rxLine.m_fWidth;
+        // Room for the glow past the line's end.
+        if (GetDFFontSettings().m_bGlow)
+            rx.xRect.x1 += 0.1f * rx.fLineHeight;
+    }
+    if (uFlags & TOLVA_FONT_FORMAT_SNAP)
+        fPen = RoundHalfAway(fPen);
+    return fPen;
+}
+
+// The glyphs of a line inside the clip from the pen fPen: inline tags
+// taken, justified lines' slack shared out between words, the cursor after
+// its character (or at the end of the last line), a hyphen after a split
+// word. The pen after the line.
+float Tolva_Font_System::PrintLongStringLine(LongStringPrint& rx, Tolva_Font_FindSplitPoints_Line const& rxLine,
+                                             float fPen, float fLineY)
+{
+    using namespace Tolva_Font_Print_Local;
+    Tolva_Font const* const pxFont = rx.pxFont;
+    unsigned int const uFlags = rx.uFlags;
+    bool const bLastLine = *rxLine.m_pwcEnd == 0;
+    int iWordsLeft = 0;
+    float fSlack = 0.0f;
+    if ((uFlags & TOLVA_FONT_FORMAT_JUSTIFY) && rxLine.m_iWordCount > 1 && !bLastLine && !LineEndsWithLineFeed(rxLine))
+    {
+        iWordsLeft = rxLine.m_iWordCount;
+        fSlack = rx.fClipWidth - rxLine.m_fWidth;
+    }
+
+    Tolva_Font_Glyph const* pxPrevious = nullptr;
+    bool bAnyOnLine = false;
+    wchar_t const* pwc = rxLine.m_pwcBegin;
+    while (fPen <= rx.xClip.x1)
+    {
+        bool const bExtra = pwc >= rxLine.m_pwcEnd;
+        if (bExtra && !(bLastLine && !rx.bCursorDone))
+            break;
+        if (!bExtra && *pwc == kwcTagOpen)
+        {
+            pwc = Tolva_Font_InlineFormatting::Parse(pwc, &s_uCharacterColour, s_uStringColour);
+            continue;
+        }
+        wchar_t wc = bExtra ? kwcCursor : *pwc;
+        if (bExtra)
+            rx.bCursorDone = true;
+        float const fSpacing = bAnyOnLine ? GetCharSpacing(pxFont, pxPrevious, wc, rx.fXScale, rx.fExtraSpacing) : 0.0f;
+        bool const bFollowsWord = !bExtra && pwc > rxLine.m_pwcBegin && pwc[-1] != L' ';
+        long const lIndex = bExtra ? -1 : static_cast<long>(pwc - rx.pwcText);
+        if (!bExtra)
+            ++pwc;
+        if (wc == L'\n')
+            continue;
+        Tolva_Font_GlyphPage const* pxPage = nullptr;
+        Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
+        if (!pxGlyph)
+            continue;
+        fPen += fSpacing;
+        if (iWordsLeft > 0 && wc == L' ' && bFollowsWord)
+        {
+            float const fShare =
+                iWordsLeft < 3 ? std::trunc(fSlack) : RoundHalfAway(fSlack / static_cast<float>(iWordsLeft - 1));
+            --iWordsLeft;
+            fSlack -= fShare;
+            fPen += fShare;
+        }
+        if (rx.bDraw)
+        {
+            DrawLongStringGlyph(rx, wc, pxGlyph, pxPage, fPen, fLineY);
+            if (!rx.bCursorDone && rx.piCursor && lIndex == *rx.piCursor)
+            {
+                wchar_t wcCursor = kwcCursor;
+                Tolva_Font_GlyphPage const* pxCursorPage = nullptr;
+                Tolva_Font_Glyph const* const pxCursor = pxFont->GetGlyphData(wcCursor, uFlags, &pxCursorPage, true, true);
+                if (pxCursor)
+                    DrawLongStringGlyph(rx, wcCursor, pxCursor, pxCursorPage, fPen, fLineY);
+                rx.bCursorDone = true;
+            }
+        }
+        fPen += GetWidthOfChar(pxGlyph, rx.fXScale);
+        pxPrevious = pxGlyph;
+        bAnyOnLine = true;
+    }
+    if (rxLine.m_bHyphenated)
+    {
+        wchar_t wc = kwcHyphen;
+        Tolva_Font_GlyphPage const* pxPage = nullptr;
+        Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
+        float const fSpacing = GetCharSpacing(pxFont, pxPrevious, wc, rx.fXScale, rx.fExtraSpacing);
+        if (pxGlyph && rx.bDraw)
+            DrawLongStringGlyph(rx, wc, pxGlyph, pxPage, fPen + fSpacing, fLineY);
+        fPen += fSpacing + GetWidthOfChar(pxGlyph, rx.fXScale);
+    }
+    return fPen;
+}
+
+// One glyph through the game's hook or as a quad.
+void Tolva_Font_System::DrawLongStringGlyph(LongStringPrint& rx, wchar_t wc, Tolva_Font_Glyph const* pxGlyph,
+                                            Tolva_Font_GlyphPage const* pxPage, float fPen, float fLineY)
+{
+    if (s_bNextGlyphRequiresProjectRender)
+    {
+        if (rx.bDrawn)
+            Tolva_Font_Renderer::LazyFlush();
+        rx.bDrawn |= Project_PrintChar(rx.xRect, s_uCharacterColour, wc, fPen, fLineY, rx.fXScale);
+    }
+    else
+    {
+        rx.bDrawn |= PrintChar(&rx.xRect, fPen, fLineY, rx.fXScale, rx.fYScale, 0, pxGlyph, pxPage, rx.bFlip,
+                               rx.fRotation, rx.pxPivot);
+    }
+}
+
+// The pen figures the call leaves (GetLastPrintedXCoord and the others),
+// as fractions of the camera's viewing area or of the viewport when the
+// flags ask.
+void Tolva_Font_System::FinishLongString(float fLineY, unsigned int uFlags)
+{
     if (!(uFlags & TOLVA_FONT_FORMAT_BOTTOM))
         s_fLastPrintedYHeight = fLineY;
     float const fW = static_cast<float>(Tolva_Viewport::GetWidth());
@@ -415,9 +473,6 @@ bool Tolva_Font_System::PrintLongString(wchar_t const* pwcText, Tolva_Bounding_R
         s_fMaxPrintedXCoord /= fW;
         s_fLastPrintedYHeight /= fH;
     }
-    if (bDrawn)
-        Tolva_Font_Renderer::LazyFlush();
-    return bDrawn;
 }
 
 bool Tolva_Font_System::BeginTextBlock(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect,

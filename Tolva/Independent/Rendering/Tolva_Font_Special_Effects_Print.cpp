@@ -50,6 +50,21 @@ Tolva_Font_System::RenderSpecialEffectCharacterCallback Tolva_Font_System::GetRe
     return Tolva_Font_Special_Effects_Print_Local::g_pfnCallback;
 }
 
+// What one PrintSpecialEffectsString call lays out and hands on with.
+struct Tolva_Font_System::EffectsStringPrint
+{
+    Render_Effects_Glyph_Data xData;   // the character the callback is given
+    Tolva_Bounding_Rectangle xRect;     // pixels; clips too
+    Tolva_Vector_2 const* pxPivot = nullptr;
+    float fExtraSpacing = 0.0f;
+    float fRotation = 0.0f;
+    unsigned int uLimit = 0;            // characters walked
+    unsigned int uIndex = 0;            // the next character's index
+    bool bFlip = false;
+    bool bDraw = false;
+    bool bDrawn = false;
+};
+
 bool Tolva_Font_System::PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_Bounding_Rectangle const* pxRect, float fX,
                                                   float fY, float fLineSpacing, float fXScale, float fYScale,
                                                   uint32_t uColour, unsigned int uFlags,
@@ -67,14 +82,14 @@ bool Tolva_Font_System::PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_
     if (!pxFont)
         return false;
     // The rectangle clips: no separate clip rectangle.
-    Tolva_Bounding_Rectangle xRect;
+    EffectsStringPrint x;
     Tolva_Bounding_Rectangle xClip;
     float fLineHeight = 0.0f;
     float fLineAdvance = 0.0f;
     if (!BeginTextBlock(pwcText, pxRect, nullptr, uFlags, fLineSpacing, fExtraSpacing, *pxFont, fX, fY, fXScale, fYScale,
-                        xRect, xClip, fLineHeight, fLineAdvance))
+                        x.xRect, xClip, fLineHeight, fLineAdvance))
         return false;
-    float const fWidth = xRect.GetWidth();
+    float const fWidth = x.xRect.GetWidth();
     bool const bRelative = (uFlags & TOLVA_FONT_FORMAT_RELATIVE_TO_RECT) != 0;
     bool const bSnap = (uFlags & TOLVA_FONT_FORMAT_SNAP) != 0;
 
@@ -82,30 +97,32 @@ bool Tolva_Font_System::PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_
     // Left to right the characters after the revealed ones are not walked;
     // in the other orders any character may be out already, and its age
     // decides.
-    unsigned int const uLimit = pxEffects->IsPerCharacter() && pxEffects->GetOrder() == 0
-                                    ? std::min(pxEffects->GetRevealed() + 1u, uLength)
-                                    : uLength;
-    bool const bDraw = !(uFlags & TOLVA_FONT_FORMAT_LAYOUT_ONLY);
-    bool bDrawn = false;
+    x.uLimit = pxEffects->IsPerCharacter() && pxEffects->GetOrder() == 0
+                   ? std::min(pxEffects->GetRevealed() + 1u, uLength)
+                   : uLength;
+    x.bDraw = !(uFlags & TOLVA_FONT_FORMAT_LAYOUT_ONLY);
+    x.bFlip = bFlip;
+    x.fExtraSpacing = fExtraSpacing;
+    x.fRotation = fRotation;
+    x.pxPivot = pxPivot;
 
-    Render_Effects_Glyph_Data xData;
-    xData.m_pxFont = pxFont;
-    xData.m_pxRect = &xRect;
-    xData.m_fXScale = fXScale;
-    xData.m_fYScale = fYScale;
-    xData.m_uFormatFlags = uFlags;
-    xData.m_uTextLength = uLength;
-    xData.m_pxEffects = pxEffects;
+    Render_Effects_Glyph_Data& rxData = x.xData;
+    rxData.m_pxFont = pxFont;
+    rxData.m_pxRect = &x.xRect;
+    rxData.m_fXScale = fXScale;
+    rxData.m_fYScale = fYScale;
+    rxData.m_uFormatFlags = uFlags;
+    rxData.m_uTextLength = uLength;
+    rxData.m_pxEffects = pxEffects;
 
-    unsigned int uIndex = 0;
     float fLineY = fY;
     Tolva_Font_FindSplitPoints xLines(pwcText, fWidth, fXScale, fExtraSpacing, uFlags);
     Tolva_Font_FindSplitPoints_Line xLine;
-    while (uIndex < uLimit && xLines.GetNextLine(xLine))
+    while (x.uIndex < x.uLimit && xLines.GetNextLine(xLine))
     {
         unsigned int const uLineCount = CountCharacters(xLine.m_pwcBegin, xLine.m_pwcEnd);
-        xData.m_uLineStart = uIndex;
-        xData.m_uLineEnd = uIndex + (uLineCount ? uLineCount - 1 : 0);
+        rxData.m_uLineStart = x.uIndex;
+        rxData.m_uLineEnd = x.uIndex + (uLineCount ? uLineCount - 1 : 0);
         float fPen = fX;
         if (uFlags & TOLVA_FONT_FORMAT_CENTRE_X)
             fPen += bRelative ? (fWidth - xLine.m_fWidth) / 2.0f : -xLine.m_fWidth / 2.0f;
@@ -114,90 +131,112 @@ bool Tolva_Font_System::PrintSpecialEffectsString(wchar_t const* pwcText, Tolva_
         if (bSnap)
             fPen = std::round(fPen);
 
-        if (!(fLineY <= xRect.y1 && xRect.y0 <= fLineY + fLineHeight))
+        if (!(fLineY <= x.xRect.y1 && x.xRect.y0 <= fLineY + fLineHeight))
         {
             // Outside the rectangle: its characters count all at once.
-            uIndex += uLineCount;
+            x.uIndex += uLineCount;
             fLineY += fLineAdvance;
             continue;
         }
-        Tolva_Font_Glyph const* pxPrevious = nullptr;
-        for (wchar_t const* pwc = xLine.m_pwcBegin; pwc < xLine.m_pwcEnd && uIndex < uLimit && fPen <= xRect.x1;)
-        {
-            if (*pwc == kwcTagOpen)
-            {
-                pwc = ParseInlineFormatting(pwc, &s_uCharacterColour, s_uStringColour);
-                continue;
-            }
-            wchar_t wc = *pwc++;
-            if (wc == L'\n')
-            {
-                ++uIndex;
-                continue;
-            }
-            float const fSpacing = pxPrevious ? GetCharSpacing(pxFont, pxPrevious, wc, fXScale, fExtraSpacing) : 0.0f;
-            Tolva_Font_GlyphPage const* pxPage = nullptr;
-            Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
-            if (!pxGlyph)
-                continue;
-            fPen += fSpacing;
-            xData.m_wcCharacter = wc;
-            xData.m_fX = fPen;
-            xData.m_fY = fLineY;
-            xData.m_pxPage = pxPage;
-            xData.m_pxGlyph = pxGlyph;
-            xData.m_uColour = s_uCharacterColour;
-            xData.m_uCharIndex = uIndex;
-            xData.m_bTrailingPass = false;
-            xData.m_bProjectRender = s_bNextGlyphRequiresProjectRender;
-            if (bDraw)
-                bDrawn |= g_pfnCallback(xData, bFlip, fRotation, pxPivot);
-            fPen += GetWidthOfChar(pxGlyph, fXScale);
-            pxPrevious = pxGlyph;
-            ++uIndex;
-            if (uIndex == uLimit && pxEffects->IsTrailingEnabled())
-            {
-                // The trailing character stands after the last one out; the
-                // pen does not move past it.
-                wchar_t wcTrailing = pxEffects->GetTrailingCharacter();
-                Tolva_Font_GlyphPage const* pxTrailingPage = nullptr;
-                Tolva_Font_Glyph const* const pxTrailing =
-                    pxFont->GetGlyphData(wcTrailing, uFlags, &pxTrailingPage, true, true);
-                if (pxTrailing)
-                {
-                    fPen += GetCharSpacing(pxFont, pxPrevious, wcTrailing, fXScale, fExtraSpacing);
-                    xData.m_wcCharacter = wcTrailing;
-                    xData.m_fX = fPen;
-                    xData.m_pxPage = pxTrailingPage;
-                    xData.m_pxGlyph = pxTrailing;
-                    xData.m_uCharIndex = uIndex;
-                    xData.m_bTrailingPass = true;
-                    xData.m_bProjectRender = s_bNextGlyphRequiresProjectRender;
-                    if (bDraw)
-                        bDrawn |= g_pfnCallback(xData, bFlip, fRotation, pxPivot);
-                }
-            }
-        }
-        if (xLine.m_bHyphenated && uIndex < uLimit)
-        {
-            wchar_t wc = kwcHyphen;
-            Tolva_Font_GlyphPage const* pxPage = nullptr;
-            Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
-            float const fSpacing = GetCharSpacing(pxFont, pxPrevious, wc, fXScale, fExtraSpacing);
-            if (pxGlyph && bDraw)
-                bDrawn |= s_bNextGlyphRequiresProjectRender
-                              ? Project_PrintChar(xRect, s_uCharacterColour, wc, fPen + fSpacing, fLineY, fXScale)
-                              : PrintChar(&xRect, fPen + fSpacing, fLineY, fXScale, fYScale, 0, pxGlyph, pxPage, bFlip,
-                                          fRotation, pxPivot);
-            fPen += fSpacing + GetWidthOfChar(pxGlyph, fXScale);
-        }
+        fPen = PrintEffectsStringLine(x, xLine, fPen, fLineY);
         s_fLastPrintedXCoord = fPen;
         s_fMaxPrintedXCoord = std::max(s_fMaxPrintedXCoord, fPen);
         fLineY += fLineAdvance;
     }
     if (!(uFlags & TOLVA_FONT_FORMAT_BOTTOM))
         s_fLastPrintedYHeight = fLineY;
-    return bDrawn;
+    return x.bDrawn;
+}
+
+// The characters of a line inside the rectangle from the pen fPen, each
+// handed to the callback (the trailing character after the last one out),
+// then a hyphen after a split word. The pen after the line.
+float Tolva_Font_System::PrintEffectsStringLine(EffectsStringPrint& rx, Tolva_Font_FindSplitPoints_Line const& rxLine,
+                                                float fPen, float fLineY)
+{
+    using namespace Tolva_Font_Special_Effects_Print_Local;
+    Render_Effects_Glyph_Data& rxData = rx.xData;
+    Tolva_Font const* const pxFont = rxData.m_pxFont;
+    unsigned int const uFlags = rxData.m_uFormatFlags;
+    float const fXScale = rxData.m_fXScale;
+    Tolva_Font_Glyph const* pxPrevious = nullptr;
+    for (wchar_t const* pwc = rxLine.m_pwcBegin; pwc < rxLine.m_pwcEnd && rx.uIndex < rx.uLimit && fPen <= rx.xRect.x1;)
+    {
+        if (*pwc == kwcTagOpen)
+        {
+            pwc = ParseInlineFormatting(pwc, &s_uCharacterColour, s_uStringColour);
+            continue;
+        }
+        wchar_t wc = *pwc++;
+        if (wc == L'\n')
+        {
+            ++rx.uIndex;
+            continue;
+        }
+        float const fSpacing = pxPrevious ? GetCharSpacing(pxFont, pxPrevious, wc, fXScale, rx.fExtraSpacing) : 0.0f;
+        Tolva_Font_GlyphPage const* pxPage = nullptr;
+        Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
+        if (!pxGlyph)
+            continue;
+        fPen += fSpacing;
+        rxData.m_wcCharacter = wc;
+        rxData.m_fX = fPen;
+        rxData.m_fY = fLineY;
+        rxData.m_pxPage = pxPage;
+        rxData.m_pxGlyph = pxGlyph;
+        rxData.m_uColour = s_uCharacterColour;
+        rxData.m_uCharIndex = rx.uIndex;
+        rxData.m_bTrailingPass = false;
+        rxData.m_bProjectRender = s_bNextGlyphRequiresProjectRender;
+        if (rx.bDraw)
+            rx.bDrawn |= g_pfnCallback(rxData, rx.bFlip, rx.fRotation, rx.pxPivot);
+        fPen += GetWidthOfChar(pxGlyph, fXScale);
+        pxPrevious = pxGlyph;
+        ++rx.uIndex;
+        if (rx.uIndex == rx.uLimit && rxData.m_pxEffects->IsTrailingEnabled())
+            fPen = HandOnTrailingCharacter(rx, pxPrevious, fPen);
+    }
+    if (rxLine.m_bHyphenated && rx.uIndex < rx.uLimit)
+    {
+        wchar_t wc = kwcHyphen;
+        Tolva_Font_GlyphPage const* pxPage = nullptr;
+        Tolva_Font_Glyph const* const pxGlyph = pxFont->GetGlyphData(wc, uFlags, &pxPage, true, true);
+        float const fSpacing = GetCharSpacing(pxFont, pxPrevious, wc, fXScale, rx.fExtraSpacing);
+        if (pxGlyph && rx.bDraw)
+            rx.bDrawn |= s_bNextGlyphRequiresProjectRender
+                             ? Project_PrintChar(rx.xRect, s_uCharacterColour, wc, fPen + fSpacing, fLineY, fXScale)
+                             : PrintChar(&rx.xRect, fPen + fSpacing, fLineY, fXScale, rxData.m_fYScale, 0, pxGlyph,
+                                         pxPage, rx.bFlip, rx.fRotation, rx.pxPivot);
+        fPen += fSpacing + GetWidthOfChar(pxGlyph, fXScale);
+    }
+    return fPen;
+}
+
+// The trailing character stands after the last one out (pxPrevious, the
+// pen at fPen after it); the pen does not move past it. The pen after the
+// spacing before it.
+float Tolva_Font_System::HandOnTrailingCharacter(EffectsStringPrint& rx, Tolva_Font_Glyph const* pxPrevious, float fPen)
+{
+    using namespace Tolva_Font_Special_Effects_Print_Local;
+    Render_Effects_Glyph_Data& rxData = rx.xData;
+    Tolva_Font const* const pxFont = rxData.m_pxFont;
+    wchar_t wcTrailing = rxData.m_pxEffects->GetTrailingCharacter();
+    Tolva_Font_GlyphPage const* pxTrailingPage = nullptr;
+    Tolva_Font_Glyph const* const pxTrailing =
+        pxFont->GetGlyphData(wcTrailing, rxData.m_uFormatFlags, &pxTrailingPage, true, true);
+    if (!pxTrailing)
+        return fPen;
+    fPen += GetCharSpacing(pxFont, pxPrevious, wcTrailing, rxData.m_fXScale, rx.fExtraSpacing);
+    rxData.m_wcCharacter = wcTrailing;
+    rxData.m_fX = fPen;
+    rxData.m_pxPage = pxTrailingPage;
+    rxData.m_pxGlyph = pxTrailing;
+    rxData.m_uCharIndex = rx.uIndex;
+    rxData.m_bTrailingPass = true;
+    rxData.m_bProjectRender = s_bNextGlyphRequiresProjectRender;
+    if (rx.bDraw)
+        rx.bDrawn |= g_pfnCallback(rxData, rx.bFlip, rx.fRotation, rx.pxPivot);
+    return fPen;
 }
 
 bool Tolva_Font_System::DefaultRenderSpecialEffects(Render_Effects_Glyph_Data const& rxData, bool bFlip, float fRotation,

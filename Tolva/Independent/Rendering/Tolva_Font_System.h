@@ -21,6 +21,7 @@
 class Tolva_Font;
 struct Tolva_Font_Glyph;
 struct Tolva_Font_GlyphPage;
+struct Tolva_Font_FindSplitPoints_Line;
 struct Tolva_DF_Font_Settings;
 class Tolva_Bounding_Rectangle;
 class Tolva_Vector_2;
@@ -337,6 +338,23 @@ private:
                                float& rfLineHeight, float& rfLineAdvance);
     static void PlaceTextBlock(float& rfX, float& rfY, Tolva_Bounding_Rectangle const& rxClip, float fTextHeight,
                                float fYScale, Tolva_Font const& rxFont, unsigned int uFlags);
+    // The steps of PrintLongString, sharing the call's LongStringPrint: a
+    // line's pen start, a visible line's glyphs, one glyph, and the pen
+    // figures the call leaves.
+    struct LongStringPrint;
+    static float StartLongStringLine(LongStringPrint& rx, Tolva_Font_FindSplitPoints_Line const& rxLine, float fX);
+    static float PrintLongStringLine(LongStringPrint& rx, Tolva_Font_FindSplitPoints_Line const& rxLine, float fPen,
+                                     float fLineY);
+    static void DrawLongStringGlyph(LongStringPrint& rx, wchar_t wc, Tolva_Font_Glyph const* pxGlyph,
+                                    Tolva_Font_GlyphPage const* pxPage, float fPen, float fLineY);
+    static void FinishLongString(float fLineY, unsigned int uFlags);
+    // The steps of PrintSpecialEffectsString (Tolva_Font_Special_Effects_Print.cpp),
+    // sharing the call's EffectsStringPrint: a visible line's characters and
+    // the trailing character.
+    struct EffectsStringPrint;
+    static float PrintEffectsStringLine(EffectsStringPrint& rx, Tolva_Font_FindSplitPoints_Line const& rxLine, float fPen,
+                                        float fLineY);
+    static float HandOnTrailingCharacter(EffectsStringPrint& rx, Tolva_Font_Glyph const* pxPrevious, float fPen);
     static constexpr float kfDefaultShadowOffset = 1.5f;
     static inline uint32_t s_uCharacterColour = 0;
     static inline uint32_t s_uStringColour = 0;

@@ -988,20 +988,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         ChangeAnim(pxMessage->pData, pxMessage->uDataSize);
         return true;
     case kusMsgTextureAnimation:
-        if (HasPayload(pxMessage, 12))
-        {
-            unsigned int const uMask = ReadPayload<unsigned int>(pxMessage, 0);
-            if (uMask & 1)
-                m_ucTextureAnimSequence = static_cast<unsigned char>(ReadPayload<unsigned int>(pxMessage, 4));
-            if (uMask & 2)
-            {
-                // Speed x 100 in 16 bits: a speed beyond that range is held at its end.
-                float const fSpeed = ReadPayload<float>(pxMessage, 8);
-                float const fScaled = std::isfinite(fSpeed) ? fSpeed * 100.0f : 0.0f;
-                m_sTextureAnimSpeed = static_cast<short>(fScaled >= 32767.0f ? 32767.0f : fScaled <= -32768.0f ? -32768.0f : fScaled);
-            }
-            ForwardToClient(pxMessage, false);
-        }
+        ProcessMessage_TextureAnimation(pxMessage);
         return true;
     case kusMsgSetInvisible:
     case kusMsgClearInvisible:
@@ -1018,19 +1005,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
             SetDestructible(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;
     case kusMsgTemplateData:
-        if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true))
-            ForwardToClient(pxMessage, false);
-        else
-        {
-            // Kept until the client half exists (see Update).
-            Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMessage, false);
-            if (pxCopy)
-            {
-                if (m_pxStoredMessage)
-                    Tolva_Network::DestroyMessage(m_pxStoredMessage);
-                m_pxStoredMessage = pxCopy;
-            }
-        }
+        ProcessMessage_TemplateData(pxMessage);
         return true;
     case kusMsgDialoguePlayLine:
         Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_ALL_CLIENTS, GetGuid(), false, false);
@@ -1055,13 +1030,7 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         ForwardToClient(pxMessage, true);
         return true;
     case kusMsgTriggerEvent:
-        if (HasPayload(pxMessage, 4))
-        {
-            unsigned int const uID = ReadPayload<unsigned int>(pxMessage, 0);
-            for (int i = 0; i < m_iNumTriggerEvents; ++i)
-                if (m_pxTriggerEvents[i].uID == uID)
-                    m_pxTriggerEvents[i].xBlock.SendMessages(GetGuid(), 0.0f);
-        }
+        ProcessMessage_TriggerEvent(pxMessage);
         return true;
     case kusMsgLinkToParent:
     case kusMsgLinkToParentPhysical:
@@ -1088,28 +1057,10 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
             OnHideForCutscene(static_cast<unsigned char const*>(pxMessage->pData)[0] != 0);
         return true;
     case kusMsgLinkWithOffset:
-        if (HasPayload(pxMessage, 36))
-        {
-            Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 8);
-            Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 20);
-            if (Tolva_IsFinite(xOffset) && Tolva_IsFinite(xRotation))
-                LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), xOffset, xRotation, ReadPayload<unsigned int>(pxMessage, 4),
-                             0xFFFFFFFFu);
-        }
+        ProcessMessage_LinkWithOffset(pxMessage);
         return true;
     case kusMsgTeleport:
-        if (HasPayload(pxMessage, kuTeleportBytes))
-        {
-            Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
-            Tolva_Quat xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
-            if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
-            {
-                Tolva_CommandConsole::Printf("Physical object %u: teleport to a non-finite pose refused\n", GetGuid());
-                return true;
-            }
-            xRotation.Normalise();
-            TeleportTo(xPosition, MatrixOf(xRotation), true);
-        }
+        ProcessMessage_Teleport(pxMessage);
         return true;
     case kusMsgChainComplete:
         return true;
@@ -1122,6 +1073,83 @@ bool Tolva_ServerEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMes
         }
         return Tolva_Entity_Server::HandleMessage(pxMessage);
     }
+}
+
+// Sequence and speed of the texture animation: mask 1 takes the sequence,
+// mask 2 the speed.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_TextureAnimation(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, 12))
+        return;
+    unsigned int const uMask = ReadPayload<unsigned int>(pxMessage, 0);
+    if (uMask & 1)
+        m_ucTextureAnimSequence = static_cast<unsigned char>(ReadPayload<unsigned int>(pxMessage, 4));
+    if (uMask & 2)
+    {
+        // Speed x 100 in 16 bits: a speed beyond that range is held at its end.
+        float const fSpeed = ReadPayload<float>(pxMessage, 8);
+        float const fScaled = std::isfinite(fSpeed) ? fSpeed * 100.0f : 0.0f;
+        m_sTextureAnimSpeed = static_cast<short>(fScaled >= 32767.0f ? 32767.0f : fScaled <= -32768.0f ? -32768.0f : fScaled);
+    }
+    ForwardToClient(pxMessage, false);
+}
+
+// Template data goes to the client half, or is kept until it exists.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_TemplateData(Tolva_Message const* pxMessage)
+{
+    if (Tolva_Entity_Client::s_xList.FindEntity(GetGuid(), true))
+    {
+        ForwardToClient(pxMessage, false);
+        return;
+    }
+    // Kept until the client half exists (see Update).
+    Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMessage, false);
+    if (pxCopy)
+    {
+        if (m_pxStoredMessage)
+            Tolva_Network::DestroyMessage(m_pxStoredMessage);
+        m_pxStoredMessage = pxCopy;
+    }
+}
+
+// Every trigger event with the message's identifier sends its messages.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_TriggerEvent(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, 4))
+        return;
+    unsigned int const uID = ReadPayload<unsigned int>(pxMessage, 0);
+    for (int i = 0; i < m_iNumTriggerEvents; ++i)
+        if (m_pxTriggerEvents[i].uID == uID)
+            m_pxTriggerEvents[i].xBlock.SendMessages(GetGuid(), 0.0f);
+}
+
+// Parent, marker, offset and rotation; a pose that is no number is ignored.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_LinkWithOffset(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, 36))
+        return;
+    Tolva_Vector_3 const xOffset = ReadPayload<Tolva_Vector_3>(pxMessage, 8);
+    Tolva_Quat const xRotation = ReadPayload<Tolva_Quat>(pxMessage, 20);
+    if (Tolva_IsFinite(xOffset) && Tolva_IsFinite(xRotation))
+        LinkToParent(ReadPayload<unsigned int>(pxMessage, 0), xOffset, xRotation, ReadPayload<unsigned int>(pxMessage, 4),
+                     0xFFFFFFFFu);
+}
+
+// Position and rotation, told to the client; a pose that is no number (or a
+// rotation of no length) is refused.
+void Tolva_ServerEntity_PhysicalObject::ProcessMessage_Teleport(Tolva_Message const* pxMessage)
+{
+    if (!HasPayload(pxMessage, kuTeleportBytes))
+        return;
+    Tolva_Vector_3 const xPosition = ReadPayload<Tolva_Vector_3>(pxMessage, 0);
+    Tolva_Quat xRotation = ReadPayload<Tolva_Quat>(pxMessage, 12);
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xRotation) || xRotation.MagnitudeSqd() <= 0.0f)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: teleport to a non-finite pose refused\n", GetGuid());
+        return;
+    }
+    xRotation.Normalise();
+    TeleportTo(xPosition, MatrixOf(xRotation), true);
 }
 
 // -------------------------------------------------------------------------
@@ -1327,6 +1355,140 @@ struct ReadState
     unsigned int uNumLinks = 0;
     float fAnimEndTime = 0.0f;
 };
+
+// The fixed fields of a record of version v, up to the blocked links; false
+// when they are cut short or the pose or velocity is no number.
+bool ReadRecordState(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, ReadState& x)
+{
+    rxIn.Read(x.xPosition);
+    rxIn.Read(x.xOrientation);
+    if (v >= 18)
+    {
+        rxIn.Read(x.xLinVelocity);
+        rxIn.Read(x.xAngVelocity);
+        rxIn.ReadBool(x.bAsleep);
+    }
+    rxIn.Read(x.fHealth);
+    if (v >= 17)
+        rxIn.Read(x.fMaxHealth);
+    else
+        x.fMaxHealth = x.fHealth;
+    if (v <= 22)
+        rxIn.Skip(4);
+    if (v >= 21)
+    {
+        int iSkins = 0;
+        if (!rxIn.Read(iSkins) || iSkins < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iSkins), 4))
+            return false;
+        for (int i = 0; i < iSkins; ++i)
+        {
+            unsigned int uSkin = 0;
+            rxIn.Read(uSkin);
+            if (i < static_cast<int>(Tolva_ServerEntity_PhysicalObject::kuSkinCount))
+                x.auSkins[i] = uSkin;
+        }
+    }
+    else
+        rxIn.Read(x.auSkins[0]);
+    rxIn.Read(x.uAnimHash);
+    if (v < 23)
+        rxIn.Skip(4);
+    rxIn.Read(x.uAnimFlags);
+    if (v <= 24)
+        x.uAnimFlags = Tolva_ServerEntity_PhysicalObject::ConvertOldAnimFlags(x.uAnimFlags);
+    rxIn.Read(x.iCollisionIndex);
+    rxIn.Read(x.uStateFlags);
+    rxIn.Read(x.uPhysicalFlags);
+    rxIn.Read(x.fAnimTime);
+    rxIn.Read(x.sTextureSpeed);
+    rxIn.Read(x.ucTextureSequence);
+    if (v >= 20)
+        rxIn.Read(x.uNumLinks);
+    else
+    {
+        unsigned char ucLinks = 0;
+        rxIn.Read(ucLinks);
+        x.uNumLinks = ucLinks;
+    }
+    rxIn.Read(x.fAnimEndTime);
+    if (v <= 34)
+        rxIn.SkipToAlignment4();
+    if (!rxIn.IsOk() || !rxIn.HasRoomFor(x.uNumLinks, 4))
+        return false;
+    if (!Tolva_IsFinite(x.xPosition) || !Tolva_IsFinite(x.xOrientation) || !Tolva_IsFinite(x.xLinVelocity) || !Tolva_IsFinite(x.xAngVelocity))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", uGuid);
+        return false;
+    }
+    return true;
+}
+
+// The record's uCount blocked links (none: null); false when they do not
+// read whole or cannot be held.
+bool ReadBlockedLinks(Tolva_RecordReader& rxIn, unsigned int uCount,
+                      std::unique_ptr<Tolva_ServerEntity_PhysicalObject::BlockedLink[]>& rpxLinks)
+{
+    using BlockedLink = Tolva_ServerEntity_PhysicalObject::BlockedLink;
+    std::unique_ptr<BlockedLink[]> pxLinks(uCount ? new (std::nothrow) BlockedLink[uCount] : nullptr);
+    if (uCount && !pxLinks)
+        return false;
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        rxIn.Read(pxLinks[u].usWaypoint);
+        rxIn.Read(pxLinks[u].usLink);
+    }
+    if (!rxIn.IsOk())
+        return false;
+    rpxLinks = std::move(pxLinks);
+    return true;
+}
+
+// A gamescene the brain's tree joins that is not (wholly) loaded: said on
+// the console, true. The nodes come before the characters that use them, as
+// trees and templates do.
+bool ReportMissingGamescene(unsigned int uGuid, MissingGamescene const& rxMissing)
+{
+    if (rxMissing.uTemplate)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, whose template %08x is not loaded; "
+                                     "the object is not placed",
+                                     uGuid, rxMissing.uNode, rxMissing.uTemplate);
+        return true;
+    }
+    if (rxMissing.uTree)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, whose tree %08x is not loaded; "
+                                     "the object is not placed",
+                                     uGuid, rxMissing.uNode, rxMissing.uTree);
+        return true;
+    }
+    if (rxMissing.uNode)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, which is not loaded; the object is not placed",
+                                     uGuid, rxMissing.uNode);
+        return true;
+    }
+    return false;
+}
+
+// The physical flags of a record of version v with the shadow flags of
+// older versions brought to their present meaning.
+unsigned int ConvertOldShadowFlags(unsigned int uFlags, unsigned int v)
+{
+    using Object = Tolva_ServerEntity_PhysicalObject;
+    if (v <= 26)
+    {
+        bool const bOldA = (uFlags & Object::kuShadowFlagA) != 0;
+        uFlags &= ~(Object::kuShadowFlagA | Object::kuShadowFlagB | Object::kuNoLOSOrLinkBlocking);
+        if (bOldA)
+            uFlags |= Object::kuShadowFlagB;
+    }
+    else if ((v == 27 || v == 28) && (uFlags & Object::kuNoLOSOrLinkBlocking))
+        uFlags &= ~(Object::kuShadowFlagA | Object::kuShadowFlagB);
+    else if (v == 29 && (uFlags & Object::kuNoLOSOrLinkBlocking))
+        uFlags &= ~Object::kuShadowFlagA;
+    return uFlags;
+}
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
 
@@ -1363,75 +1525,10 @@ bool Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(Tolva_Chunk_Stream& 
 bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int v)
 {
     ReadState x;
-    rxIn.Read(x.xPosition);
-    rxIn.Read(x.xOrientation);
-    if (v >= 18)
-    {
-        rxIn.Read(x.xLinVelocity);
-        rxIn.Read(x.xAngVelocity);
-        rxIn.ReadBool(x.bAsleep);
-    }
-    rxIn.Read(x.fHealth);
-    if (v >= 17)
-        rxIn.Read(x.fMaxHealth);
-    else
-        x.fMaxHealth = x.fHealth;
-    if (v <= 22)
-        rxIn.Skip(4);
-    if (v >= 21)
-    {
-        int iSkins = 0;
-        if (!rxIn.Read(iSkins) || iSkins < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iSkins), 4))
-            return false;
-        for (int i = 0; i < iSkins; ++i)
-        {
-            unsigned int uSkin = 0;
-            rxIn.Read(uSkin);
-            if (i < static_cast<int>(kuSkinCount))
-                x.auSkins[i] = uSkin;
-        }
-    }
-    else
-        rxIn.Read(x.auSkins[0]);
-    rxIn.Read(x.uAnimHash);
-    if (v < 23)
-        rxIn.Skip(4);
-    rxIn.Read(x.uAnimFlags);
-    if (v <= 24)
-        x.uAnimFlags = ConvertOldAnimFlags(x.uAnimFlags);
-    rxIn.Read(x.iCollisionIndex);
-    rxIn.Read(x.uStateFlags);
-    rxIn.Read(x.uPhysicalFlags);
-    rxIn.Read(x.fAnimTime);
-    rxIn.Read(x.sTextureSpeed);
-    rxIn.Read(x.ucTextureSequence);
-    if (v >= 20)
-        rxIn.Read(x.uNumLinks);
-    else
-    {
-        unsigned char ucLinks = 0;
-        rxIn.Read(ucLinks);
-        x.uNumLinks = ucLinks;
-    }
-    rxIn.Read(x.fAnimEndTime);
-    if (v <= 34)
-        rxIn.SkipToAlignment4();
-    if (!rxIn.IsOk() || !rxIn.HasRoomFor(x.uNumLinks, 4))
+    if (!ReadRecordState(rxIn, v, GetGuid(), x))
         return false;
-    if (!Tolva_IsFinite(x.xPosition) || !Tolva_IsFinite(x.xOrientation) || !Tolva_IsFinite(x.xLinVelocity) || !Tolva_IsFinite(x.xAngVelocity))
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
-        return false;
-    }
-    std::unique_ptr<BlockedLink[]> pxLinks(x.uNumLinks ? new (std::nothrow) BlockedLink[x.uNumLinks] : nullptr);
-    if (x.uNumLinks && !pxLinks)
-        return false;
-    for (unsigned int u = 0; u < x.uNumLinks; ++u)
-    {
-        rxIn.Read(pxLinks[u].usWaypoint);
-        rxIn.Read(pxLinks[u].usLink);
-    }
-    if (!rxIn.IsOk())
+    std::unique_ptr<BlockedLink[]> pxLinks;
+    if (!ReadBlockedLinks(rxIn, x.uNumLinks, pxLinks))
         return false;
 
     // The fields so far are whole: take them, then the brain, which reads
@@ -1452,82 +1549,10 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     m_uNumBlockedLinks = x.uNumLinks;
     m_pxBlockedLinks = std::move(pxLinks);
 
-    if (v >= 19)
-    {
-        if (m_uStateFlags & kuHasBrain)
-        {
-            // Every version creates a missing brain before its record is
-            // read: otherwise the brain's record would be left in the
-            // stream and read as the fields that follow.
-            CreateAndInitialiseBrain();
-            if (!m_pxBrain)
-                return false;
-            // A brain record that does not read leaves the brain without
-            // trees (the brain says so). One whose trees were refused or
-            // never loaded would run nodes without records, doing nothing
-            // in silence: such an object is not placed.
-            m_pxBrain->ReadFromChunkStream(rxIn.GetStream());
-            if (unsigned int const uTree = Tolva_EntityBrain::FindUnloadedTree(*m_pxBrain))
-            {
-                Tolva_CommandConsole::Printf("Physical object %u: its brain runs tree %08x, which is not loaded; the object is not placed",
-                                             GetGuid(), uTree);
-                return false;
-            }
-            // Likewise a gamescene its tree joins: the nodes come before the
-            // characters that use them, as trees and templates do.
-            MissingGamescene const xMissing = FindMissingGamescene(*m_pxBrain);
-            if (xMissing.uTemplate)
-            {
-                Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, whose template %08x is not loaded; "
-                                             "the object is not placed",
-                                             GetGuid(), xMissing.uNode, xMissing.uTemplate);
-                return false;
-            }
-            if (xMissing.uTree)
-            {
-                Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, whose tree %08x is not loaded; "
-                                             "the object is not placed",
-                                             GetGuid(), xMissing.uNode, xMissing.uTree);
-                return false;
-            }
-            if (xMissing.uNode)
-            {
-                Tolva_CommandConsole::Printf("Physical object %u: its brain uses gamescene node %u, which is not loaded; the object is not placed",
-                                             GetGuid(), xMissing.uNode);
-                return false;
-            }
-            rxIn.Resync();
-        }
-        else
-            ShutdownAndDestroyBrain();
-    }
-    if (v >= 22)
-    {
-        int iEvents = 0;
-        if (!rxIn.Read(iEvents) || iEvents < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iEvents), 6))
-            return false;
-        std::unique_ptr<TriggerEvent[]> pxEvents(iEvents ? new (std::nothrow) TriggerEvent[iEvents] : nullptr);
-        if (iEvents && !pxEvents)
-            return false;
-        for (int i = 0; i < iEvents && rxIn.IsOk(); ++i)
-        {
-            rxIn.Read(pxEvents[i].uID);
-            pxEvents[i].xBlock.ReadFromRecord(rxIn, v < 24); // older records hold blocks in their old form
-        }
-        if (!rxIn.IsOk() || !AttachmentsAreLoaded(GetGuid(), iEvents, pxEvents.get()))
-            return false;
-        m_iNumTriggerEvents = iEvents;
-        m_pxTriggerEvents = std::move(pxEvents);
-
-        int iObsolete = 0;
-        if (!rxIn.Read(iObsolete) || iObsolete < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iObsolete), 8))
-            return false;
-        for (int i = 0; i < iObsolete && rxIn.IsOk(); ++i)
-        {
-            rxIn.SkipString();
-            rxIn.Skip(4);
-        }
-    }
+    if (v >= 19 && !ReadRecordBrain(rxIn))
+        return false;
+    if (v >= 22 && !ReadRecordTriggerEvents(rxIn, v))
+        return false;
     if (v >= 28)
     {
         bool bRandomStart = false;
@@ -1561,17 +1586,71 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         SetAngVelocity(x.xAngVelocity);
     }
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
-    if (v <= 26)
+    m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
+    return true;
+}
+
+// The brain's record (version 19 on) when the state flags say the object
+// has a brain; otherwise a brain it has goes.
+bool Tolva_ServerEntity_PhysicalObject::ReadRecordBrain(Tolva_RecordReader& rxIn)
+{
+    if (!(m_uStateFlags & kuHasBrain))
     {
-        bool const bOldA = (m_uPhysicalFlags & kuShadowFlagA) != 0;
-        m_uPhysicalFlags &= ~(kuShadowFlagA | kuShadowFlagB | kuNoLOSOrLinkBlocking);
-        if (bOldA)
-            m_uPhysicalFlags |= kuShadowFlagB;
+        ShutdownAndDestroyBrain();
+        return true;
     }
-    else if ((v == 27 || v == 28) && (m_uPhysicalFlags & kuNoLOSOrLinkBlocking))
-        m_uPhysicalFlags &= ~(kuShadowFlagA | kuShadowFlagB);
-    else if (v == 29 && (m_uPhysicalFlags & kuNoLOSOrLinkBlocking))
-        m_uPhysicalFlags &= ~kuShadowFlagA;
+    // Every version creates a missing brain before its record is
+    // read: otherwise the brain's record would be left in the
+    // stream and read as the fields that follow.
+    CreateAndInitialiseBrain();
+    if (!m_pxBrain)
+        return false;
+    // A brain record that does not read leaves the brain without
+    // trees (the brain says so). One whose trees were refused or
+    // never loaded would run nodes without records, doing nothing
+    // in silence: such an object is not placed.
+    m_pxBrain->ReadFromChunkStream(rxIn.GetStream());
+    if (unsigned int const uTree = Tolva_EntityBrain::FindUnloadedTree(*m_pxBrain))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: its brain runs tree %08x, which is not loaded; the object is not placed",
+                                     GetGuid(), uTree);
+        return false;
+    }
+    // Likewise a gamescene its tree joins.
+    if (ReportMissingGamescene(GetGuid(), FindMissingGamescene(*m_pxBrain)))
+        return false;
+    rxIn.Resync();
+    return true;
+}
+
+// The trigger events of a record of version v (22 on), their attachments
+// loaded, then the obsolete list after them, skipped.
+bool Tolva_ServerEntity_PhysicalObject::ReadRecordTriggerEvents(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    int iEvents = 0;
+    if (!rxIn.Read(iEvents) || iEvents < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iEvents), 6))
+        return false;
+    std::unique_ptr<TriggerEvent[]> pxEvents(iEvents ? new (std::nothrow) TriggerEvent[iEvents] : nullptr);
+    if (iEvents && !pxEvents)
+        return false;
+    for (int i = 0; i < iEvents && rxIn.IsOk(); ++i)
+    {
+        rxIn.Read(pxEvents[i].uID);
+        pxEvents[i].xBlock.ReadFromRecord(rxIn, v < 24); // older records hold blocks in their old form
+    }
+    if (!rxIn.IsOk() || !AttachmentsAreLoaded(GetGuid(), iEvents, pxEvents.get()))
+        return false;
+    m_iNumTriggerEvents = iEvents;
+    m_pxTriggerEvents = std::move(pxEvents);
+
+    int iObsolete = 0;
+    if (!rxIn.Read(iObsolete) || iObsolete < 0 || !rxIn.HasRoomFor(static_cast<unsigned int>(iObsolete), 8))
+        return false;
+    for (int i = 0; i < iObsolete && rxIn.IsOk(); ++i)
+    {
+        rxIn.SkipString();
+        rxIn.Skip(4);
+    }
     return true;
 }
 

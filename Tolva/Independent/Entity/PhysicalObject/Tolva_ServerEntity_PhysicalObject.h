@@ -250,6 +250,15 @@ protected:
 
 private:
     bool ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    // The steps of ReadRecordFields: the brain's record, the trigger events.
+    bool ReadRecordBrain(Tolva_RecordReader& rxIn);
+    bool ReadRecordTriggerEvents(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    // The messages HandleMessage answers in more than a line.
+    void ProcessMessage_TextureAnimation(Tolva_Message const* pxMessage);
+    void ProcessMessage_TemplateData(Tolva_Message const* pxMessage);
+    void ProcessMessage_TriggerEvent(Tolva_Message const* pxMessage);
+    void ProcessMessage_LinkWithOffset(Tolva_Message const* pxMessage);
+    void ProcessMessage_Teleport(Tolva_Message const* pxMessage);
 
     Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
     unsigned int m_uPhysicalFlags = 0;

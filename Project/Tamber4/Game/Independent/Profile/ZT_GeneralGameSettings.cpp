@@ -407,39 +407,55 @@ void ZT_GeneralGameSettings::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) co
 
 bool ZT_GeneralGameSettings::ReadFromRecord(Tolva_RecordReader& rxIn, unsigned int uVersion)
 {
-    using namespace ZT_GeneralGameSettings_Local;
     if (uVersion != kuVersion)
         return false;
+    // Read into a fresh record, taken only when all of it reads.
     ZT_GeneralGameSettings xRead;
-    rxIn.ReadBool(xRead.m_bTutorialsEnabled);
-    rxIn.ReadBool(xRead.m_bTutorialSectionFinished);
-    rxIn.ReadBool(xRead.m_bShowXPFeed);
-    rxIn.ReadBool(xRead.m_bEmptyLungZoom);
-    rxIn.ReadBool(xRead.m_bAimAssist);
-    rxIn.ReadBool(xRead.m_bShowMPBulletCam);
-    rxIn.ReadBool(xRead.m_bShowXRayBulletCam);
-    rxIn.ReadBool(xRead.m_bShowOnlyQuickBulletCam);
-    rxIn.ReadBool(xRead.m_bShowRemoteExplosionBulletCams);
-    rxIn.ReadBool(xRead.m_bInitialSetUpCompleted);
-    rxIn.ReadBool(xRead.m_bShowMPScoreboard);
-    rxIn.Read(xRead.m_uBulletCamFrequency);
-    rxIn.Read(xRead.m_uMeleeKillCamFrequency);
-    rxIn.ReadBool(xRead.m_bToggleWarningCam);
-    rxIn.ReadBool(xRead.m_bDefaultEmptyLungZoom);
-    rxIn.ReadBool(xRead.m_bDefaultAimAssist);
-    for (unsigned int& ruMission : xRead.m_auCurrentMission)
+    if (!xRead.ReadOptions(rxIn) || !xRead.ReadCompletions(rxIn) || !xRead.ReadLongShots(rxIn) ||
+        !xRead.ReadObjectiveLists(rxIn) || !xRead.ReadCollectibles(rxIn) || !xRead.ReadTutorialsAndPresets(rxIn))
+        return false;
+    xRead.CalculateNumOfCollectiblesFound();
+    *this = std::move(xRead);
+    return true;
+}
+
+// The options, the current missions, the campaign's difficulty and skins.
+bool ZT_GeneralGameSettings::ReadOptions(Tolva_RecordReader& rxIn)
+{
+    rxIn.ReadBool(m_bTutorialsEnabled);
+    rxIn.ReadBool(m_bTutorialSectionFinished);
+    rxIn.ReadBool(m_bShowXPFeed);
+    rxIn.ReadBool(m_bEmptyLungZoom);
+    rxIn.ReadBool(m_bAimAssist);
+    rxIn.ReadBool(m_bShowMPBulletCam);
+    rxIn.ReadBool(m_bShowXRayBulletCam);
+    rxIn.ReadBool(m_bShowOnlyQuickBulletCam);
+    rxIn.ReadBool(m_bShowRemoteExplosionBulletCams);
+    rxIn.ReadBool(m_bInitialSetUpCompleted);
+    rxIn.ReadBool(m_bShowMPScoreboard);
+    rxIn.Read(m_uBulletCamFrequency);
+    rxIn.Read(m_uMeleeKillCamFrequency);
+    rxIn.ReadBool(m_bToggleWarningCam);
+    rxIn.ReadBool(m_bDefaultEmptyLungZoom);
+    rxIn.ReadBool(m_bDefaultAimAssist);
+    for (unsigned int& ruMission : m_auCurrentMission)
         rxIn.Read(ruMission);
-    rxIn.Read(xRead.m_uCampaignDifficulty);
-    rxIn.Read(xRead.m_uAMPSkin);
-    rxIn.Read(xRead.m_uCampaignSkin);
+    rxIn.Read(m_uCampaignDifficulty);
+    rxIn.Read(m_uAMPSkin);
+    rxIn.Read(m_uCampaignSkin);
     if (!rxIn.IsOk())
         return false;
     // A frequency past the menu's list reads as the default.
-    if (xRead.m_uBulletCamFrequency > kuMaxFrequency)
-        xRead.m_uBulletCamFrequency = 3;
-    if (xRead.m_uMeleeKillCamFrequency > kuMaxFrequency)
-        xRead.m_uMeleeKillCamFrequency = 3;
+    if (m_uBulletCamFrequency > kuMaxFrequency)
+        m_uBulletCamFrequency = 3;
+    if (m_uMeleeKillCamFrequency > kuMaxFrequency)
+        m_uMeleeKillCamFrequency = 3;
+    return true;
+}
 
+bool ZT_GeneralGameSettings::ReadCompletions(Tolva_RecordReader& rxIn)
+{
+    using namespace ZT_GeneralGameSettings_Local;
     unsigned int uCount = 0;
     if (!ReadCount(rxIn, 12, kuMaxRecords, uCount, "level completions"))
         return false;
@@ -448,9 +464,15 @@ bool ZT_GeneralGameSettings::ReadFromRecord(Tolva_RecordReader& rxIn, unsigned i
         Completion xCompletion{};
         if (!ReadMode(rxIn, xCompletion.m_uMode) || !rxIn.Read(xCompletion.m_uLevel) || !rxIn.Read(xCompletion.m_uDifficulty))
             return false;
-        xRead.m_xCompletions.push_back(xCompletion);
+        m_xCompletions.push_back(xCompletion);
     }
+    return true;
+}
 
+bool ZT_GeneralGameSettings::ReadLongShots(Tolva_RecordReader& rxIn)
+{
+    using namespace ZT_GeneralGameSettings_Local;
+    unsigned int uCount = 0;
     if (!ReadCount(rxIn, 14, kuMaxRecords, uCount, "long shots"))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
@@ -464,9 +486,15 @@ bool ZT_GeneralGameSettings::ReadFromRecord(Tolva_RecordReader& rxIn, unsigned i
             Tolva_CommandConsole::Printf("Profile: a long-shot record of the general section is damaged\n");
             return false;
         }
-        xRead.m_xLongShots.push_back(xShot);
+        m_xLongShots.push_back(xShot);
     }
+    return true;
+}
 
+bool ZT_GeneralGameSettings::ReadObjectiveLists(Tolva_RecordReader& rxIn)
+{
+    using namespace ZT_GeneralGameSettings_Local;
+    unsigned int uCount = 0;
     if (!ReadCount(rxIn, 9, kuMaxRecords, uCount, "objective lists"))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
@@ -481,9 +509,15 @@ bool ZT_GeneralGameSettings::ReadFromRecord(Tolva_RecordReader& rxIn, unsigned i
             if (!rxIn.Read(rxRecord.m_uState) || !rxIn.Read(rxRecord.m_uObjectiveID) || !rxIn.Read(rxRecord.m_uWord) ||
                 !rxIn.Read(rxRecord.m_fBestValue))
                 return false;
-        xRead.m_xObjectives.push_back(std::move(xObjectives));
+        m_xObjectives.push_back(std::move(xObjectives));
     }
+    return true;
+}
 
+bool ZT_GeneralGameSettings::ReadCollectibles(Tolva_RecordReader& rxIn)
+{
+    using namespace ZT_GeneralGameSettings_Local;
+    unsigned int uCount = 0;
     if (!ReadCount(rxIn, 10, kuMaxRecords, uCount, "collectibles"))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
@@ -498,10 +532,17 @@ bool ZT_GeneralGameSettings::ReadFromRecord(Tolva_RecordReader& rxIn, unsigned i
                                          static_cast<unsigned int>(xCollectible.m_ucType));
             return false;
         }
-        xRead.m_xCollectibles.push_back(xCollectible);
+        m_xCollectibles.push_back(xCollectible);
     }
+    return true;
+}
 
-    for (Tutorial& rxTutorial : xRead.m_axTutorials)
+// The tutorials' flags and counts, then the modes' presets (a mask of the
+// modes that have one).
+bool ZT_GeneralGameSettings::ReadTutorialsAndPresets(Tolva_RecordReader& rxIn)
+{
+    using namespace ZT_GeneralGameSettings_Local;
+    for (Tutorial& rxTutorial : m_axTutorials)
     {
         rxIn.Read(rxTutorial.m_ucFlags);
         rxIn.Read(rxTutorial.m_usShown);
@@ -518,13 +559,9 @@ bool ZT_GeneralGameSettings::ReadFromRecord(Tolva_RecordReader& rxIn, unsigned i
     for (unsigned int uMode = 0; uMode < kuNumGameModes; ++uMode)
         if (uPresetMask & (1u << uMode))
         {
-            xRead.m_axPresets[uMode].m_bSet = true;
-            for (int& riValue : xRead.m_axPresets[uMode].m_aiValues)
+            m_axPresets[uMode].m_bSet = true;
+            for (int& riValue : m_axPresets[uMode].m_aiValues)
                 rxIn.Read(riValue);
         }
-    if (!rxIn.IsOk())
-        return false;
-    xRead.CalculateNumOfCollectiblesFound();
-    *this = std::move(xRead);
-    return true;
+    return rxIn.IsOk();
 }

@@ -158,6 +158,15 @@ public:
     bool m_bDefaultAimAssist;
 
 private:
+    // The parts of ReadFromRecord, in their stored order, each read into
+    // this (a fresh record) and false when it does not read.
+    bool ReadOptions(Tolva_RecordReader& rxIn);
+    bool ReadCompletions(Tolva_RecordReader& rxIn);
+    bool ReadLongShots(Tolva_RecordReader& rxIn);
+    bool ReadObjectiveLists(Tolva_RecordReader& rxIn);
+    bool ReadCollectibles(Tolva_RecordReader& rxIn);
+    bool ReadTutorialsAndPresets(Tolva_RecordReader& rxIn);
+
     struct Completion
     {
         unsigned int m_uMode, m_uLevel, m_uDifficulty;
