@@ -27,13 +27,12 @@
 // entry on to the next slot, and when every slot is full the entry is left
 // out (the submitter then runs the task itself).
 //
-// Waking: each half has one work-state word. An addition that finds it
-// "work announced" does nothing more (a plain read of a line that only
-// changes when the half runs dry); otherwise it announces work and wakes the
-// half's sleepers. An idle worker spins over the queues for a while, then,
-// before it sleeps, marks the word as being checked, looks at every queue of
-// the half once more and only then sets it to "no work" and sleeps on it; an
-// addition made meanwhile overwrites the mark, so the worker keeps looking.
+// Parking: an idle worker looks over the queues for a few µs, then registers
+// as parked in its half, looks at every queue of the half once more and
+// waits on the half's wake epoch. An addition that finds nobody parked does
+// nothing more (a read of a line that only changes as workers park and
+// wake); otherwise it starts a new epoch and wakes as many parked workers as
+// it added entries (all of them when it added at least that many).
 //
 // Threads: any thread adds, takes and reads the counts; Remove blocks, and is
 // meant for the half's workers (RegisterWorker). The pipe must outlive every
@@ -298,10 +297,10 @@ private:
         Slot* m_pxSlots = nullptr;
         unsigned m_uSlots = 0;
         SideList m_axSides[2];
-        // kNoWork, kWorkAnnounced, or the token of a worker checking the
-        // queues before it sleeps. Written by additions only when it is not
-        // already kWorkAnnounced, and by workers only on their way to sleep.
-        alignas(64) std::atomic<uint32_t> m_uWorkState{0};
+        // Parked workers wait on the epoch; an addition that finds any parked
+        // starts a new one. The count is written only as workers park and
+        // wake, so that additions while nobody is parked read a cached line.
+        alignas(64) std::atomic<uint32_t> m_uWakeEpoch{0};
         std::atomic<unsigned> m_uSleepers{0};
     };
 
@@ -325,10 +324,9 @@ private:
     Tolva_Task* TakeOneFromSubmitters();
     bool HasEntries(Half const& xHalf) const;
     unsigned GetNumSubmitterEntries() const;
-    // True when the half was marked "no work" with every queue found empty:
-    // the caller may sleep until work is announced.
-    bool MarkNoWork(Half& xHalf) const;
-    static void AnnounceWork(Half& xHalf);
+    // After uAdded entries were published: wakes up to that many of the
+    // half's parked workers; reads one count when none is parked.
+    static void AnnounceWork(Half& xHalf, unsigned uAdded);
 
     Half m_axHalves[2];
     std::atomic<bool> m_bStopping{false};
