@@ -14,6 +14,9 @@ namespace
 // first, then yields of the processor (together some tens of µs).
 constexpr unsigned kWaitPauseSteps = 256;
 constexpr unsigned kWaitSpinSteps = 512;
+// An array task's instance claims 1 / (this × instances) of the batches left
+// at a time (at least one batch).
+constexpr uint64_t kArrayShareDivisor = 2;
 
 } // namespace
 }
@@ -111,21 +114,43 @@ void Tolva_Task_Array::OnSubmissionCallback() { m_uBatchCursor.store(0, std::mem
 
 void Tolva_Task_Array::DoTaskCallback()
 {
+    uint64_t const uBatches = (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize;
+    // The instances of this run (none counted on a run on the submitter).
+    uint64_t uInstances = m_uInstanceCountAndCursor.load(std::memory_order_relaxed) >> 32;
+    if (uInstances == 0)
+        uInstances = 1;
     while (!HasFinished())
     {
+        // A range of batches per claim: a share of what is left, so that the
+        // first claims are large (few trips to the shared cursor) and the
+        // last ones small (the instances finish together). The cursor is
         // 64-bit, so that claims past the end cannot wrap back into the range.
-        uint64_t const uStart =
-            uint64_t(m_uBatchCursor.fetch_add(1, std::memory_order_relaxed)) * uint64_t(m_uBatchSize);
-        if (uStart >= m_uTotal)
+        uint64_t const uSeen = m_uBatchCursor.load(std::memory_order_relaxed);
+        if (uSeen >= uBatches)
         {
             m_bFinished.store(true, std::memory_order_release);
             return;
         }
-        unsigned const uLeft = m_uTotal - static_cast<unsigned>(uStart);
-        if (m_pfnFunction)
+        uint64_t uTake = (uBatches - uSeen) / (Tolva_Task_Local::kArrayShareDivisor * uInstances);
+        if (uTake == 0)
+            uTake = 1;
+        uint64_t const uFirst = m_uBatchCursor.fetch_add(uTake, std::memory_order_relaxed);
+        if (uFirst >= uBatches)
         {
+            m_bFinished.store(true, std::memory_order_release);
+            return;
+        }
+        uint64_t const uEnd = uFirst + uTake < uBatches ? uFirst + uTake : uBatches;
+        if (!m_pfnFunction)
+            continue;
+        // Every claimed batch runs, with the batch's own bounds, so that the
+        // function sees the same calls however many instances share the work.
+        for (uint64_t uBatch = uFirst; uBatch < uEnd; ++uBatch)
+        {
+            unsigned const uStart = static_cast<unsigned>(uBatch * m_uBatchSize);
+            unsigned const uLeft = m_uTotal - uStart;
             void* pContext = Platform_BeginTask();
-            m_pfnFunction(static_cast<unsigned>(uStart), uLeft < m_uBatchSize ? uLeft : m_uBatchSize, m_uTotal, m_pUser);
+            m_pfnFunction(uStart, uLeft < m_uBatchSize ? uLeft : m_uBatchSize, m_uTotal, m_pUser);
             Platform_EndTask(pContext);
         }
     }
@@ -139,8 +164,9 @@ bool Tolva_Task_Array::HasFinished() const
 
 unsigned Tolva_Task_Array::GetCurrentIndex() const
 {
-    uint64_t const uIndex = uint64_t(m_uBatchCursor.load(std::memory_order_relaxed)) * uint64_t(m_uBatchSize);
-    return uIndex < m_uTotal ? static_cast<unsigned>(uIndex) : m_uTotal;
+    uint64_t const uBatches = (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize;
+    uint64_t const uClaimed = m_uBatchCursor.load(std::memory_order_relaxed);
+    return uClaimed < uBatches ? static_cast<unsigned>(uClaimed * m_uBatchSize) : m_uTotal;
 }
 
 // ---------------------------------------------------------------------------

@@ -221,6 +221,23 @@ TEST_F(Tolva_Task_SystemTest, ArrayTaskHandsOutEveryBatchExactlyOnce)
     Tolva_Task_System::SubmitTask(&xBig);
     xBig.YieldUntilTaskFinished(true);
     EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(), [](std::atomic<int> const& i) { return i.load() == 1; }));
+
+    // Instances claim runs of batches: at the top of the unsigned range the
+    // runs still end at the last batch, and every batch keeps its own bounds.
+    Log xTop;
+    auto pfnTop = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+        Log* pxLog = static_cast<Log*>(pUser);
+        std::lock_guard<std::mutex> xLock(pxLog->xMutex);
+        pxLog->axBatches.emplace_back(uStart, uCount);
+    };
+    Tolva_Task_Array xTopTask(0, 0xFFFFFFFFu, 0x01000000u, pfnTop, &xTop);
+    Tolva_Task_System::SubmitTask(&xTopTask);
+    xTopTask.YieldUntilTaskFinished(true);
+    std::sort(xTop.axBatches.begin(), xTop.axBatches.end());
+    ASSERT_EQ(xTop.axBatches.size(), 256u);
+    for (unsigned i = 0; i < 256; ++i)
+        EXPECT_EQ(xTop.axBatches[i], std::make_pair(i * 0x01000000u, i < 255 ? 0x01000000u : 0x00FFFFFFu)) << i;
+    EXPECT_EQ(xTopTask.GetCurrentIndex(), 0xFFFFFFFFu);
 }
 
 TEST_F(Tolva_Task_SystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
