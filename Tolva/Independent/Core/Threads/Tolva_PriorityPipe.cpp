@@ -28,6 +28,10 @@ constexpr unsigned kStealEvery = 4;
 // entries change hands in batches while their owner is still adding. The
 // last pass before parking takes it whatever the count.
 constexpr unsigned kLoneEntryLooks = 8;
+// A half's park word: the workers registered as parked in the current epoch
+// (low bits; a half has at most 1024 workers) and the epoch above them.
+constexpr uint32_t kParkedMask = 0xFFFu;
+constexpr uint32_t kEpochStep = 0x1000u;
 
 constexpr unsigned kNone = ~0u;
 
@@ -417,7 +421,7 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
         }
     }
     if (uAdded)
-        AnnounceWork(xHalf, uAdded);
+        AnnounceWork(xHalf);
     else if (pxFirstSlot)
         pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
     if (puAdded)
@@ -437,28 +441,31 @@ bool PriorityPipe::AddFromSubmitter(unsigned uIndex, Tolva_Task* pxTask, std::at
             pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
         return false;
     }
-    AnnounceWork(m_axHalves[0], 1);
+    AnnounceWork(m_axHalves[0]);
     return true;
 }
 
-void PriorityPipe::AnnounceWork(Half& xHalf, unsigned uAdded)
+void PriorityPipe::AnnounceWork(Half& xHalf)
 {
-    // The common case: nobody parked, and this line is only written when a
-    // worker parks or leaves its wait, so the read stays in the cache.
-    // Sequentially consistent after the entries' own sequentially consistent
-    // publication: a worker that registers as parked after this read sees
-    // the entries when it looks at the queues once more (see Remove).
-    unsigned const uParked = xHalf.m_uSleepers.load(std::memory_order_seq_cst);
-    if (uParked == 0)
-        return;
-    // A new epoch: a worker between its registration and its wait returns
-    // from the wait at once; those already waiting are woken, one per entry.
-    xHalf.m_uWakeEpoch.fetch_add(1, std::memory_order_seq_cst);
-    if (uAdded >= uParked)
-        xHalf.m_uWakeEpoch.notify_all();
-    else
-        for (unsigned i = 0; i < uAdded; ++i)
-            xHalf.m_uWakeEpoch.notify_one();
+    using namespace Tolva_PriorityPipe_Local;
+    // The common case: nobody parked since the last wake-up, and the word is
+    // only written as workers park and as they are woken, so the read stays
+    // in the cache during a burst. Sequentially consistent after the
+    // entries' own sequentially consistent publication: a worker that
+    // registers after this read sees the entries when it looks at the queues
+    // once more (see Remove).
+    uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+    while ((uPark & kParkedMask) != 0)
+    {
+        // A new epoch with nobody registered in it: every worker that
+        // registered in an earlier one is woken (or returns from its wait at
+        // once), and the next additions read "nobody" again.
+        if (xHalf.m_uPark.compare_exchange_weak(uPark, (uPark & ~kParkedMask) + kEpochStep, std::memory_order_seq_cst))
+        {
+            xHalf.m_uPark.notify_all();
+            return;
+        }
+    }
 }
 
 Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip)
@@ -510,7 +517,7 @@ Tolva_Task* PriorityPipe::TakeFromSubmitters(Half& xHalf, Slot& xOwn, unsigned u
             (void)bAdded;   // there was room (see above)
             // Announced as any addition is: a worker that looked while the
             // batch was in this thread's hands alone may have gone to sleep.
-            AnnounceWork(xHalf, uTaken - 1);
+            AnnounceWork(xHalf);
         }
         return apxBatch[0];
     }
@@ -614,18 +621,36 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
                 return pxTask;
             Tolva_CpuPause();
         }
-        // Park. The epoch is read before the registration, and the queues
-        // are looked at after it. An addition publishes its entry and then
-        // reads the parked count (both sequentially consistent): either the
-        // count it reads includes this worker, and it starts a new epoch
-        // after the read above (the wait then returns at once, or is woken),
-        // or the registration comes after the read, and so after the
-        // publication, which the look then finds.
-        uint32_t const uEpoch = xHalf.m_uWakeEpoch.load(std::memory_order_seq_cst);
-        xHalf.m_uSleepers.fetch_add(1, std::memory_order_seq_cst);
+        // Park: register in the current epoch, look at every queue once more
+        // and wait until the epoch ends. An addition publishes its entry and
+        // then reads the park word (both sequentially consistent): either
+        // the registration comes first, and the addition ends the epoch (or
+        // finds it ended by another since: this worker is woken either way),
+        // or the read comes first, and so the publication, which the look
+        // then finds.
+        xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
+        uint32_t const uEpoch =
+            xHalf.m_uPark.fetch_add(1, std::memory_order_seq_cst) & ~Tolva_PriorityPipe_Local::kParkedMask;
         if (!HasEntries(xHalf) && !m_bStopping.load(std::memory_order_seq_cst))
-            xHalf.m_uWakeEpoch.wait(uEpoch, std::memory_order_seq_cst);
-        xHalf.m_uSleepers.fetch_sub(1, std::memory_order_seq_cst);
+        {
+            // Until the epoch changes. Other workers registering change the
+            // word too: the wait then returns at once and waits again.
+            for (uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+                 (uPark & ~Tolva_PriorityPipe_Local::kParkedMask) == uEpoch;
+                 uPark = xHalf.m_uPark.load(std::memory_order_seq_cst))
+                xHalf.m_uPark.wait(uPark, std::memory_order_seq_cst);
+        }
+        else
+        {
+            // Work after all: take the registration back, unless a wake-up
+            // has already ended its epoch.
+            uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+            while ((uPark & ~Tolva_PriorityPipe_Local::kParkedMask) == uEpoch &&
+                   !xHalf.m_uPark.compare_exchange_weak(uPark, uPark - 1, std::memory_order_seq_cst))
+            {
+            }
+        }
+        xHalf.m_uSleepers.fetch_sub(1, std::memory_order_relaxed);
     }
 }
 
@@ -661,8 +686,13 @@ void PriorityPipe::Stop()
     m_bStopping.notify_all();
     for (Half& xHalf : m_axHalves)
     {
-        xHalf.m_uWakeEpoch.fetch_add(1, std::memory_order_seq_cst);
-        xHalf.m_uWakeEpoch.notify_all();
+        uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+        while (!xHalf.m_uPark.compare_exchange_weak(
+            uPark, (uPark & ~Tolva_PriorityPipe_Local::kParkedMask) + Tolva_PriorityPipe_Local::kEpochStep,
+            std::memory_order_seq_cst))
+        {
+        }
+        xHalf.m_uPark.notify_all();
     }
 }
 

@@ -28,11 +28,11 @@
 // out (the submitter then runs the task itself).
 //
 // Parking: an idle worker looks over the queues for a few µs, then registers
-// as parked in its half, looks at every queue of the half once more and
-// waits on the half's wake epoch. An addition that finds nobody parked does
-// nothing more (a read of a line that only changes as workers park and
-// wake); otherwise it starts a new epoch and wakes as many parked workers as
-// it added entries (all of them when it added at least that many).
+// as parked in the current epoch of its half, looks at every queue of the
+// half once more and waits for the epoch to end. An addition that finds
+// nobody registered does nothing more (a read of a line that only changes as
+// workers park and are woken); otherwise it ends the epoch and wakes every
+// parked worker, so that the rest of a burst finds nobody registered.
 //
 // Threads: any thread adds, takes and reads the counts; Remove blocks, and is
 // meant for the half's workers (RegisterWorker). The pipe must outlive every
@@ -297,10 +297,12 @@ private:
         Slot* m_pxSlots = nullptr;
         unsigned m_uSlots = 0;
         SideList m_axSides[2];
-        // Parked workers wait on the epoch; an addition that finds any parked
-        // starts a new one. The count is written only as workers park and
-        // wake, so that additions while nobody is parked read a cached line.
-        alignas(64) std::atomic<uint32_t> m_uWakeEpoch{0};
+        // The park word: the wake epoch and the workers registered as parked
+        // in it. An addition that finds any starts a new epoch with none and
+        // wakes them all. Written only as workers park and as they are woken,
+        // so that additions during a burst read a cached line.
+        alignas(64) std::atomic<uint32_t> m_uPark{0};
+        // Workers parked or about to be (a hint, for tests and counts).
         std::atomic<unsigned> m_uSleepers{0};
     };
 
@@ -324,9 +326,9 @@ private:
     Tolva_Task* TakeOneFromSubmitters();
     bool HasEntries(Half const& xHalf) const;
     unsigned GetNumSubmitterEntries() const;
-    // After uAdded entries were published: wakes up to that many of the
-    // half's parked workers; reads one count when none is parked.
-    static void AnnounceWork(Half& xHalf, unsigned uAdded);
+    // After entries were published: wakes the half's parked workers, if any
+    // registered since the last wake-up; one read when none did.
+    static void AnnounceWork(Half& xHalf);
 
     Half m_axHalves[2];
     std::atomic<bool> m_bStopping{false};

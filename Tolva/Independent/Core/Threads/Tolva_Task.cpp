@@ -15,8 +15,10 @@ namespace
 constexpr unsigned kWaitPauseSteps = 256;
 constexpr unsigned kWaitSpinSteps = 512;
 // An array task's instance claims 1 / (this × instances) of the batches left
-// at a time (at least one batch).
-constexpr uint64_t kArrayShareDivisor = 2;
+// at a time (at least one batch): the first claims are a sixteenth of the work
+// on four instances, so that an instance the system takes off its processor
+// holds back little of it.
+constexpr uint64_t kArrayShareDivisor = 4;
 
 } // namespace
 }

@@ -156,7 +156,7 @@ private:
 // Cuts 0 … total − 1 into batches of the batch size; each batch is handed to
 // the function exactly once as (start, count, total, user), spread over all
 // instances without locks. Instances claim runs of consecutive batches with
-// one atomic add each, half of what is left divided by the instance count
+// one atomic add each, a quarter of what is left divided by the instance count
 // (at least one batch), and call the function once per batch of the run.
 class Tolva_Task_Array : public Tolva_Task
 {
