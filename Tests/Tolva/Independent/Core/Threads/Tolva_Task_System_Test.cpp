@@ -764,7 +764,10 @@ TEST(PriorityPipe, AnEntryAddedWhileTheOnlyWorkerParksIsTaken)
             ASSERT_TRUE(xPipe.AddFromSubmitter(uQueue, &xTask, nullptr));
         else
             ASSERT_TRUE(xPipe.AddMultipleTimes(&xTask, uRound % 3 == 0 ? 1 : 0, 1, uMode));
-        WaitUntil([&] { return auTaken[uMode].load() == uBefore + 1; });
+        // Waited for without giving up the processor, so that the next
+        // addition's pause steps start as the worker takes this entry.
+        while (auTaken[uMode].load() != uBefore + 1)
+            Tolva_CpuPause();
     }
     xQueues.Release(uQueue);
     xPipe.Stop();
