@@ -10,10 +10,12 @@ namespace Tolva_Task_Local
 {
 namespace
 {
-// Steps a waiting thread looks for completion before it sleeps: pauses
-// first, then yields of the processor (together some tens of µs).
+// Pause steps a waiting thread looks for completion before it sleeps on the
+// task's semaphore (some µs). It never gives up the processor meanwhile:
+// that would only hand it to whoever else is runnable, and the thread would
+// see the completion late, when the system runs it again; asleep, it is
+// woken by the completion itself.
 constexpr unsigned kWaitPauseSteps = 256;
-constexpr unsigned kWaitSpinSteps = 512;
 // An array task's instance claims 1 / (this × instances) of the batches left
 // at a time (at least one batch): the first claims are a sixteenth of the work
 // on four instances, so that an instance the system takes off its processor
@@ -43,14 +45,12 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
     // Instances still running elsewhere are often about to finish: look a
     // little before sleeping, since waking a sleeping thread costs far more.
     bool bTaken = false;
-    for (unsigned i = 0; i < Tolva_Task_Local::kWaitSpinSteps && !bTaken; ++i)
+    for (unsigned i = 0; i < Tolva_Task_Local::kWaitPauseSteps && !bTaken; ++i)
     {
         if (!IsRunning())
             bTaken = m_xFinishedSemaphore.Platform_TryWait();
-        else if (i < Tolva_Task_Local::kWaitPauseSteps)
-            Tolva_CpuPause();
         else
-            Tolva_Thread_System::Platform_YieldCurrentThread();
+            Tolva_CpuPause();
     }
     if (!bTaken)
         m_xFinishedSemaphore.Platform_Wait();
