@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 asan_rounds=${1:-100}
 tsan_rounds=${2:-50}
 filter='Tolva_Task_SystemTest.*:PriorityPipe.*:Tolva_MemoryManagement_System.*:Tolva_Mutex.*'
-filter+=':Tolva_ProducerConsumerQueue.*:Tolva_Semaphore.*:Tolva_Thread_System.*'
+filter+=':Tolva_ProducerConsumerQueue.*:Tolva_Semaphore.*:Tolva_Thread_System.*:Tolva_Physics_SystemThreads.*'
 jobs=$(nproc)
 
 run() {   # kind build-dir rounds cmake-flags...

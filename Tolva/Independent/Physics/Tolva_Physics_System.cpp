@@ -59,12 +59,21 @@ bool g_bCachedDynamicListAvailable = false;
 std::atomic<bool> g_bPhysicsMainTaskStarted{false};
 Tolva_Physics_System::ActorView g_xActorView;
 
-// Works through an intrusive list: every instance claims the next item with
-// one compare-and-swap on the shared cursor, so each item runs exactly once.
+// Works through an intrusive list: every instance claims a run of the next
+// items with one compare-and-swap on the shared cursor (walking the run's
+// links first), so each item runs exactly once. A run is sized from the
+// items of the previous run and the instances that share it, so that a long
+// list of small items changes hands in a few claims while a short list of
+// large ones still spreads over every instance.
 template <class T, T* (*pfnNext)(const T*)>
 class Tolva_Task_Queue : public Tolva_Task
 {
 public:
+    // The longest run one claim takes.
+    static constexpr unsigned kMaximumClaim = 32;
+    // Claims aimed at per instance over a run the length of the last one.
+    static constexpr unsigned kClaimsPerInstance = 8;
+
     Tolva_Task_Queue(Tolva_CPUProfileIndex, void (*pfnCallback)(T*)) : m_pfnCallback(pfnCallback) {}
     ~Tolva_Task_Queue() override
     {
@@ -84,6 +93,11 @@ public:
     {
         if (pxFirst == nullptr)
             return;
+        // The previous run has been waited for: its count is complete.
+        unsigned const uInstances = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
+        unsigned uClaim = m_uItemsRun.load(std::memory_order_relaxed) / (kClaimsPerInstance * uInstances);
+        m_uClaimSize = uClaim < 1 ? 1 : uClaim > kMaximumClaim ? kMaximumClaim : uClaim;
+        m_uItemsRun.store(0, std::memory_order_relaxed);
         m_pxNext.store(pxFirst, std::memory_order_release);
         Tolva_Task_System::SubmitTask(this);
     }
@@ -91,26 +105,48 @@ public:
     void OnSubmissionCallback() override {}
     void DoTaskCallback() override
     {
+        unsigned const uClaim = m_uClaimSize;
+        unsigned uRun = 0;
+        T* apxItems[kMaximumClaim];
+        T* pxItem = m_pxNext.load(std::memory_order_acquire);
         while (!m_bFinished.load(std::memory_order_acquire) && !Tolva_Task_System::IsTerminating())
         {
-            T* pxItem = m_pxNext.load(std::memory_order_acquire);
             if (pxItem == nullptr)
             {
                 m_bFinished.store(true, std::memory_order_release);
-                return;
+                break;
             }
-            if (m_pxNext.compare_exchange_weak(pxItem, pfnNext(pxItem), std::memory_order_acq_rel))
+            // The run from the cursor on, as its links are now; a claim that
+            // loses to another gets the new cursor and walks again from there.
+            unsigned uCount = 0;
+            T* pxEnd = pxItem;
+            do
+            {
+                apxItems[uCount++] = pxEnd;
+                pxEnd = pfnNext(pxEnd);
+            } while (uCount < uClaim && pxEnd != nullptr);
+            if (!m_pxNext.compare_exchange_weak(pxItem, pxEnd, std::memory_order_acq_rel, std::memory_order_acquire))
+                continue;
+            for (unsigned i = 0; i < uCount; ++i)
             {
                 void* pContext = Platform_BeginTask();
-                m_pfnCallback(pxItem);
+                m_pfnCallback(apxItems[i]);
                 Platform_EndTask(pContext);
             }
+            uRun += uCount;
+            pxItem = m_pxNext.load(std::memory_order_acquire);
         }
+        if (uRun != 0)
+            m_uItemsRun.fetch_add(uRun, std::memory_order_relaxed);
     }
 
 private:
     std::atomic<T*> m_pxNext{nullptr};
     void (*m_pfnCallback)(T*);
+    // Items the instances ran in the current run (complete once it is done),
+    // and the run length of a claim, set before each submission.
+    std::atomic<unsigned> m_uItemsRun{0};
+    unsigned m_uClaimSize = 1;
 };
 
 Tolva_Physics_Island* NextIsland(const Tolva_Physics_Island* pxIsland) { return pxIsland->GetNextIsland(); }

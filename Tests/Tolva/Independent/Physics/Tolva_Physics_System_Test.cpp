@@ -500,7 +500,8 @@ public:
     }
 };
 
-std::string RunScene(unsigned uHardwareThreads, int& riMoved)
+// iBodies boxes placed at random in a cube of side fExtent.
+std::string RunScene(unsigned uHardwareThreads, int& riMoved, int iBodies = 60, float fExtent = 20.0f)
 {
     if (uHardwareThreads > 1)
         Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
@@ -511,8 +512,8 @@ std::string RunScene(unsigned uHardwareThreads, int& riMoved)
     Tolva_Physics_System::SetNeighbours(&xFake);
     Tolva_Physics_Broadphase_System::SetNeighbours(&xFake);
     std::mt19937 xRandom(54);
-    std::uniform_real_distribution<float> xPlace(0.0f, 20.0f), xSize(0.5f, 3.0f);
-    for (int i = 0; i < 60; ++i)
+    std::uniform_real_distribution<float> xPlace(0.0f, fExtent), xSize(0.5f, 3.0f);
+    for (int i = 0; i < iBodies; ++i)
     {
         Tolva_Physics_RigidBodyInstance& rxBody =
             *Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance());
@@ -550,6 +551,30 @@ TEST(Tolva_Physics_SystemThreads, PairsIslandsAndSolveOrderAreTheSameOnOneAndMan
     EXPECT_EQ(iMovedAlone, 60 * 7);   // every body once per step: 2, 3 and 2 steps
     EXPECT_EQ(iMovedShared, 60 * 7);
     EXPECT_NE(xAlone.find('p'), std::string::npos);      // the scene has pairs
+    EXPECT_EQ(xAlone.find(" solved 0"), std::string::npos);
+    for (size_t uAt = xAlone.find(" solved "); uAt != std::string::npos; uAt = xAlone.find(" solved ", uAt + 1))
+    {
+        const std::string xLine = xAlone.substr(uAt + 8, xAlone.find('\n', uAt) - uAt - 8);
+        const size_t uOf = xLine.find(" of ");
+        EXPECT_EQ(xLine.substr(0, uOf), xLine.substr(uOf + 4)) << "every island solved once";
+    }
+}
+
+// Enough bodies and islands that the workers claim runs of several at a time
+// (a run's length comes from the previous run's count): still every body
+// moved once per step and the same islands and order as on one thread.
+TEST(Tolva_Physics_SystemThreads, RunsOfBodiesAndIslandsClaimedTogetherStillRunEachOnce)
+{
+    constexpr int kBodies = 640;
+    int iMovedAlone = 0;
+    const std::string xAlone = RunScene(1, iMovedAlone, kBodies, 45.0f);
+    EXPECT_EQ(iMovedAlone, kBodies * 7);
+    for (unsigned uThreads : {3u, 5u})
+    {
+        int iMovedShared = 0;
+        EXPECT_EQ(RunScene(uThreads, iMovedShared, kBodies, 45.0f), xAlone) << uThreads << " threads";
+        EXPECT_EQ(iMovedShared, kBodies * 7) << uThreads << " threads";
+    }
     EXPECT_EQ(xAlone.find(" solved 0"), std::string::npos);
     for (size_t uAt = xAlone.find(" solved "); uAt != std::string::npos; uAt = xAlone.find(" solved ", uAt + 1))
     {

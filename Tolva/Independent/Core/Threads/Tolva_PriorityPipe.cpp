@@ -11,26 +11,27 @@ namespace Tolva_PriorityPipe_Local
 {
 namespace
 {
-// How long an idle worker keeps looking before it sleeps: passes over the
-// half's queues, the first ones each followed by a pause step (together some
-// tens of µs), the last ones by giving up the processor (so that on a
-// processor shared with other threads the looking does not hold back their
-// work). A burst of small tasks then reaches awake workers without the cost
-// of waking a sleeping thread for each one.
-constexpr unsigned kSpinPauseSteps = 2000;
-constexpr unsigned kSpinSteps = kSpinPauseSteps + 32;
+// How long an idle worker keeps looking before it parks: passes over the
+// half's queues, each followed by a pause step (together some µs). A burst of
+// small tasks then reaches awake workers without the cost of a wake-up for
+// each one, while a worker that has run dry soon stops taking processor time
+// from the threads that still have work (the waiting thread, other programs).
+// The processor is never given up while looking: that only hands it to
+// whoever else is runnable, which is what parking does at lower cost.
+constexpr unsigned kSpinSteps = 256;
 // Every how many passes a looking worker also tries the other workers'
 // queues: every kStealEvery passes for each other worker, so that the reads
 // each queue gets from the others stay about the same however many there are.
 constexpr unsigned kStealEvery = 4;
 // On every how many of those passes a looking worker takes a submitter
 // queue's only entry; on the others it waits for a second one, so that
-// entries change hands in batches while their owner is still adding.
+// entries change hands in batches while their owner is still adding. The
+// last pass before parking takes it whatever the count.
 constexpr unsigned kLoneEntryLooks = 8;
-
-// The work-state word of a half.
-constexpr uint32_t kNoWork = 0;
-constexpr uint32_t kWorkAnnounced = 1;
+// A half's park word: the workers registered as parked in the current epoch
+// (low bits; a half has at most 1024 workers) and the epoch above them.
+constexpr uint32_t kParkedMask = 0xFFFu;
+constexpr uint32_t kEpochStep = 0x1000u;
 
 constexpr unsigned kNone = ~0u;
 
@@ -42,22 +43,6 @@ thread_local unsigned tl_uOwnSlot = 0;
 // Where a thread that owns no slot puts its next entry, and where it starts
 // looking when it helps: spread over the slots in turn.
 thread_local unsigned tl_uCursor = 0;
-// Marks this thread's check of the queues before it sleeps (never 0 or 1).
-std::atomic<uint32_t> g_uNextToken{2};
-thread_local uint32_t tl_uToken = 0;
-
-uint32_t Token()
-{
-    if (tl_uToken == 0)
-    {
-        uint32_t uToken = g_uNextToken.fetch_add(1, std::memory_order_relaxed);
-        while (uToken < 2)   // wrapped
-            uToken = g_uNextToken.fetch_add(1, std::memory_order_relaxed);
-        tl_uToken = uToken;
-    }
-    return tl_uToken;
-}
-
 // How many pause steps a waiting locker spins before it sleeps.
 constexpr unsigned kLockSpinSteps = 512;
 
@@ -150,7 +135,7 @@ bool PriorityPipe::Ring::Reserve(unsigned uCount, uint64_t* puPosition)
             }
         }
         // Sequentially consistent: pairs with a worker's check before it
-        // sleeps (see MarkNoWork), so that one of the two sees the other.
+        // parks (see Remove), so that one of the two sees the other.
         if (m_uTail.compare_exchange_weak(uPosition, uPosition + uCount, std::memory_order_seq_cst,
                                           std::memory_order_relaxed))
             break;
@@ -242,8 +227,8 @@ bool PriorityPipe_SubmitterQueue::Push(Tolva_Task* pxTask)
             return false;
     }
     m_apxEntries[uBottom & (kCapacity - 1)].store(pxTask, std::memory_order_relaxed);
-    // Sequentially consistent: pairs with a worker's check before it sleeps
-    // (see MarkNoWork), so that one of the two sees the other.
+    // Sequentially consistent: pairs with a worker's check before it parks
+    // (see Remove), so that one of the two sees the other.
     m_uBottom.store(uBottom + 1, std::memory_order_seq_cst);
     return true;
 }
@@ -462,41 +447,25 @@ bool PriorityPipe::AddFromSubmitter(unsigned uIndex, Tolva_Task* pxTask, std::at
 
 void PriorityPipe::AnnounceWork(Half& xHalf)
 {
-    // The common case during a burst: already announced, and nobody writes
-    // the word until the half runs dry, so this read stays in the cache.
-    // Sequentially consistent after the entry's own sequentially consistent
-    // publication: a worker that marks the half "being checked" after this
-    // read then sees the entry when it looks at the queues (see MarkNoWork).
-    if (xHalf.m_uWorkState.load(std::memory_order_seq_cst) == Tolva_PriorityPipe_Local::kWorkAnnounced)
-        return;
-    // Over a check in progress, the checker sees its mark gone and keeps
-    // looking; only a half marked "no work" can have sleepers.
-    if (xHalf.m_uWorkState.exchange(Tolva_PriorityPipe_Local::kWorkAnnounced, std::memory_order_seq_cst) ==
-            Tolva_PriorityPipe_Local::kNoWork &&
-        xHalf.m_uSleepers.load(std::memory_order_seq_cst) != 0)
-        xHalf.m_uWorkState.notify_all();
-}
-
-bool PriorityPipe::MarkNoWork(Half& xHalf) const
-{
     using namespace Tolva_PriorityPipe_Local;
-    uint32_t uState = xHalf.m_uWorkState.load(std::memory_order_seq_cst);
-    if (uState == kNoWork)
-        return true;
-    if (uState != kWorkAnnounced)
-        return false;   // another worker is checking: keep looking meanwhile
-    uint32_t const uToken = Token();
-    if (!xHalf.m_uWorkState.compare_exchange_strong(uState, uToken, std::memory_order_seq_cst))
-        return false;
-    if (HasEntries(xHalf) || m_bStopping.load(std::memory_order_seq_cst))
+    // The common case: nobody parked since the last wake-up, and the word is
+    // only written as workers park and as they are woken, so the read stays
+    // in the cache during a burst. Sequentially consistent after the
+    // entries' own sequentially consistent publication: a worker that
+    // registers after this read sees the entries when it looks at the queues
+    // once more (see Remove).
+    uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+    while ((uPark & kParkedMask) != 0)
     {
-        // Put the announcement back (an addition may already have).
-        uint32_t uMine = uToken;
-        xHalf.m_uWorkState.compare_exchange_strong(uMine, kWorkAnnounced, std::memory_order_seq_cst);
-        return false;
+        // A new epoch with nobody registered in it: every worker that
+        // registered in an earlier one is woken (or returns from its wait at
+        // once), and the next additions read "nobody" again.
+        if (xHalf.m_uPark.compare_exchange_weak(uPark, (uPark & ~kParkedMask) + kEpochStep, std::memory_order_seq_cst))
+        {
+            xHalf.m_uPark.notify_all();
+            return;
+        }
     }
-    uint32_t uMine = uToken;
-    return xHalf.m_uWorkState.compare_exchange_strong(uMine, kNoWork, std::memory_order_seq_cst);
 }
 
 Tolva_Task* PriorityPipe::TakeFromRings(Half& xHalf, unsigned uPriority, unsigned uStart, unsigned uSkip)
@@ -633,36 +602,55 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
             m_bStopping.wait(false, std::memory_order_seq_cst);
         return nullptr;
     }
+    unsigned const uLooks = Tolva_PriorityPipe_Local::kLoneEntryLooks;
     for (;;)
     {
-        // Stay awake for a while: during a burst the next entry comes soon,
-        // and a worker that went to sleep would cost a wake-up call. Looking
+        // Stay awake for a short while: during a burst the next entry comes
+        // soon, and a worker that parked would cost a wake-up call. Looking
         // writes nothing shared.
         for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kSpinSteps; ++i)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
-            // Lone entries on the last of every few looks at the other queues.
-            bool const bFromOthers = i % uStealEvery == 0;
-            unsigned const uLooks = Tolva_PriorityPipe_Local::kLoneEntryLooks;
-            if (Tolva_Task* pxTask =
-                    TakeForWorker(xHalf, uOwn, bFromOthers, bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1))
+            // The last pass looks everywhere and takes lone entries too, so
+            // that nothing the check below finds is left for a later pass.
+            bool const bLast = i + 1 == Tolva_PriorityPipe_Local::kSpinSteps;
+            bool const bFromOthers = bLast || i % uStealEvery == 0;
+            bool const bLoneEntries = bLast || (bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1);
+            if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, bFromOthers, bLoneEntries))
                 return pxTask;
-            if (i < Tolva_PriorityPipe_Local::kSpinPauseSteps)
-                Tolva_CpuPause();
-            else
-                Tolva_Thread_System::Platform_YieldCurrentThread();
+            Tolva_CpuPause();
         }
-        if (!MarkNoWork(xHalf))
-            continue;
-        // Registered before the word is read again: an announcement either
-        // comes before that read (no sleep) or sees the registration (and
-        // wakes; the wait itself returns at once once the word has changed).
-        xHalf.m_uSleepers.fetch_add(1, std::memory_order_seq_cst);
-        while (xHalf.m_uWorkState.load(std::memory_order_seq_cst) == Tolva_PriorityPipe_Local::kNoWork &&
-               !m_bStopping.load(std::memory_order_seq_cst))
-            xHalf.m_uWorkState.wait(Tolva_PriorityPipe_Local::kNoWork, std::memory_order_seq_cst);
-        xHalf.m_uSleepers.fetch_sub(1, std::memory_order_seq_cst);
+        // Park: register in the current epoch, look at every queue once more
+        // and wait until the epoch ends. An addition publishes its entry and
+        // then reads the park word (both sequentially consistent): either
+        // the registration comes first, and the addition ends the epoch (or
+        // finds it ended by another since: this worker is woken either way),
+        // or the read comes first, and so the publication, which the look
+        // then finds.
+        xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
+        uint32_t const uEpoch =
+            xHalf.m_uPark.fetch_add(1, std::memory_order_seq_cst) & ~Tolva_PriorityPipe_Local::kParkedMask;
+        if (!HasEntries(xHalf) && !m_bStopping.load(std::memory_order_seq_cst))
+        {
+            // Until the epoch changes. Other workers registering change the
+            // word too: the wait then returns at once and waits again.
+            for (uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+                 (uPark & ~Tolva_PriorityPipe_Local::kParkedMask) == uEpoch;
+                 uPark = xHalf.m_uPark.load(std::memory_order_seq_cst))
+                xHalf.m_uPark.wait(uPark, std::memory_order_seq_cst);
+        }
+        else
+        {
+            // Work after all: take the registration back, unless a wake-up
+            // has already ended its epoch.
+            uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+            while ((uPark & ~Tolva_PriorityPipe_Local::kParkedMask) == uEpoch &&
+                   !xHalf.m_uPark.compare_exchange_weak(uPark, uPark - 1, std::memory_order_seq_cst))
+            {
+            }
+        }
+        xHalf.m_uSleepers.fetch_sub(1, std::memory_order_relaxed);
     }
 }
 
@@ -698,8 +686,13 @@ void PriorityPipe::Stop()
     m_bStopping.notify_all();
     for (Half& xHalf : m_axHalves)
     {
-        xHalf.m_uWorkState.store(Tolva_PriorityPipe_Local::kWorkAnnounced, std::memory_order_seq_cst);
-        xHalf.m_uWorkState.notify_all();
+        uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+        while (!xHalf.m_uPark.compare_exchange_weak(
+            uPark, (uPark & ~Tolva_PriorityPipe_Local::kParkedMask) + Tolva_PriorityPipe_Local::kEpochStep,
+            std::memory_order_seq_cst))
+        {
+        }
+        xHalf.m_uPark.notify_all();
     }
 }
 

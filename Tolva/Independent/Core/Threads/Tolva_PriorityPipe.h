@@ -27,13 +27,12 @@
 // entry on to the next slot, and when every slot is full the entry is left
 // out (the submitter then runs the task itself).
 //
-// Waking: each half has one work-state word. An addition that finds it
-// "work announced" does nothing more (a plain read of a line that only
-// changes when the half runs dry); otherwise it announces work and wakes the
-// half's sleepers. An idle worker spins over the queues for a while, then,
-// before it sleeps, marks the word as being checked, looks at every queue of
-// the half once more and only then sets it to "no work" and sleeps on it; an
-// addition made meanwhile overwrites the mark, so the worker keeps looking.
+// Parking: an idle worker looks over the queues for a few µs, then registers
+// as parked in the current epoch of its half, looks at every queue of the
+// half once more and waits for the epoch to end. An addition that finds
+// nobody registered does nothing more (a read of a line that only changes as
+// workers park and are woken); otherwise it ends the epoch and wakes every
+// parked worker, so that the rest of a burst finds nobody registered.
 //
 // Threads: any thread adds, takes and reads the counts; Remove blocks, and is
 // meant for the half's workers (RegisterWorker). The pipe must outlive every
@@ -298,10 +297,12 @@ private:
         Slot* m_pxSlots = nullptr;
         unsigned m_uSlots = 0;
         SideList m_axSides[2];
-        // kNoWork, kWorkAnnounced, or the token of a worker checking the
-        // queues before it sleeps. Written by additions only when it is not
-        // already kWorkAnnounced, and by workers only on their way to sleep.
-        alignas(64) std::atomic<uint32_t> m_uWorkState{0};
+        // The park word: the wake epoch and the workers registered as parked
+        // in it. An addition that finds any starts a new epoch with none and
+        // wakes them all. Written only as workers park and as they are woken,
+        // so that additions during a burst read a cached line.
+        alignas(64) std::atomic<uint32_t> m_uPark{0};
+        // Workers parked or about to be (a hint, for tests and counts).
         std::atomic<unsigned> m_uSleepers{0};
     };
 
@@ -325,9 +326,8 @@ private:
     Tolva_Task* TakeOneFromSubmitters();
     bool HasEntries(Half const& xHalf) const;
     unsigned GetNumSubmitterEntries() const;
-    // True when the half was marked "no work" with every queue found empty:
-    // the caller may sleep until work is announced.
-    bool MarkNoWork(Half& xHalf) const;
+    // After entries were published: wakes the half's parked workers, if any
+    // registered since the last wake-up; one read when none did.
     static void AnnounceWork(Half& xHalf);
 
     Half m_axHalves[2];

@@ -10,10 +10,17 @@ namespace Tolva_Task_Local
 {
 namespace
 {
-// Steps a waiting thread looks for completion before it sleeps: pauses
-// first, then yields of the processor (together some tens of µs).
+// Pause steps a waiting thread looks for completion before it sleeps on the
+// task's semaphore (some µs). It never gives up the processor meanwhile:
+// that would only hand it to whoever else is runnable, and the thread would
+// see the completion late, when the system runs it again; asleep, it is
+// woken by the completion itself.
 constexpr unsigned kWaitPauseSteps = 256;
-constexpr unsigned kWaitSpinSteps = 512;
+// An array task's instance claims 1 / (this × instances) of the batches left
+// at a time (at least one batch): the first claims are a sixteenth of the work
+// on four instances, so that an instance the system takes off its processor
+// holds back little of it.
+constexpr uint64_t kArrayShareDivisor = 4;
 
 } // namespace
 }
@@ -38,14 +45,12 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
     // Instances still running elsewhere are often about to finish: look a
     // little before sleeping, since waking a sleeping thread costs far more.
     bool bTaken = false;
-    for (unsigned i = 0; i < Tolva_Task_Local::kWaitSpinSteps && !bTaken; ++i)
+    for (unsigned i = 0; i < Tolva_Task_Local::kWaitPauseSteps && !bTaken; ++i)
     {
         if (!IsRunning())
             bTaken = m_xFinishedSemaphore.Platform_TryWait();
-        else if (i < Tolva_Task_Local::kWaitPauseSteps)
-            Tolva_CpuPause();
         else
-            Tolva_Thread_System::Platform_YieldCurrentThread();
+            Tolva_CpuPause();
     }
     if (!bTaken)
         m_xFinishedSemaphore.Platform_Wait();
@@ -111,21 +116,43 @@ void Tolva_Task_Array::OnSubmissionCallback() { m_uBatchCursor.store(0, std::mem
 
 void Tolva_Task_Array::DoTaskCallback()
 {
+    uint64_t const uBatches = (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize;
+    // The instances of this run (none counted on a run on the submitter).
+    uint64_t uInstances = m_uInstanceCountAndCursor.load(std::memory_order_relaxed) >> 32;
+    if (uInstances == 0)
+        uInstances = 1;
     while (!HasFinished())
     {
+        // A range of batches per claim: a share of what is left, so that the
+        // first claims are large (few trips to the shared cursor) and the
+        // last ones small (the instances finish together). The cursor is
         // 64-bit, so that claims past the end cannot wrap back into the range.
-        uint64_t const uStart =
-            uint64_t(m_uBatchCursor.fetch_add(1, std::memory_order_relaxed)) * uint64_t(m_uBatchSize);
-        if (uStart >= m_uTotal)
+        uint64_t const uSeen = m_uBatchCursor.load(std::memory_order_relaxed);
+        if (uSeen >= uBatches)
         {
             m_bFinished.store(true, std::memory_order_release);
             return;
         }
-        unsigned const uLeft = m_uTotal - static_cast<unsigned>(uStart);
-        if (m_pfnFunction)
+        uint64_t uTake = (uBatches - uSeen) / (Tolva_Task_Local::kArrayShareDivisor * uInstances);
+        if (uTake == 0)
+            uTake = 1;
+        uint64_t const uFirst = m_uBatchCursor.fetch_add(uTake, std::memory_order_relaxed);
+        if (uFirst >= uBatches)
         {
+            m_bFinished.store(true, std::memory_order_release);
+            return;
+        }
+        uint64_t const uEnd = uFirst + uTake < uBatches ? uFirst + uTake : uBatches;
+        if (!m_pfnFunction)
+            continue;
+        // Every claimed batch runs, with the batch's own bounds, so that the
+        // function sees the same calls however many instances share the work.
+        for (uint64_t uBatch = uFirst; uBatch < uEnd; ++uBatch)
+        {
+            unsigned const uStart = static_cast<unsigned>(uBatch * m_uBatchSize);
+            unsigned const uLeft = m_uTotal - uStart;
             void* pContext = Platform_BeginTask();
-            m_pfnFunction(static_cast<unsigned>(uStart), uLeft < m_uBatchSize ? uLeft : m_uBatchSize, m_uTotal, m_pUser);
+            m_pfnFunction(uStart, uLeft < m_uBatchSize ? uLeft : m_uBatchSize, m_uTotal, m_pUser);
             Platform_EndTask(pContext);
         }
     }
@@ -139,8 +166,9 @@ bool Tolva_Task_Array::HasFinished() const
 
 unsigned Tolva_Task_Array::GetCurrentIndex() const
 {
-    uint64_t const uIndex = uint64_t(m_uBatchCursor.load(std::memory_order_relaxed)) * uint64_t(m_uBatchSize);
-    return uIndex < m_uTotal ? static_cast<unsigned>(uIndex) : m_uTotal;
+    uint64_t const uBatches = (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize;
+    uint64_t const uClaimed = m_uBatchCursor.load(std::memory_order_relaxed);
+    return uClaimed < uBatches ? static_cast<unsigned>(uClaimed * m_uBatchSize) : m_uTotal;
 }
 
 // ---------------------------------------------------------------------------

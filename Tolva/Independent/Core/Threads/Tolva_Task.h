@@ -7,7 +7,8 @@
 //
 //   Tolva_Task_Function  runs a function once per submission.
 //   Tolva_Task_Array     cuts an index range into batches; every instance keeps
-//                        taking the next batch until none is left.
+//                        taking a range of the next batches (a share of
+//                        those left) until none is left.
 //   Tolva_Task_Stack     a bounded stack of items fed by producers while its
 //                        instances consume it (the pool is exclusive meanwhile).
 //
@@ -154,7 +155,9 @@ private:
 
 // Cuts 0 … total − 1 into batches of the batch size; each batch is handed to
 // the function exactly once as (start, count, total, user), spread over all
-// instances without locks.
+// instances without locks. Instances claim runs of consecutive batches with
+// one atomic add each, a quarter of what is left divided by the instance count
+// (at least one batch), and call the function once per batch of the run.
 class Tolva_Task_Array : public Tolva_Task
 {
 public:
@@ -177,7 +180,7 @@ public:
     unsigned GetCurrentIndex() const;
 
 private:
-    std::atomic<unsigned> m_uBatchCursor{0};   // first: on the task's run line
+    std::atomic<uint64_t> m_uBatchCursor{0};   // batches claimed; first: on the task's run line
     BatchFunction m_pfnFunction;
     unsigned m_uTotal;
     unsigned m_uBatchSize;

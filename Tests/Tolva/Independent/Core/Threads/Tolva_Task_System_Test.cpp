@@ -1,4 +1,5 @@
 #include "StandIn/Foundation/NS_AutoreleasePool.h"
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_PriorityPipe.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -219,6 +221,23 @@ TEST_F(Tolva_Task_SystemTest, ArrayTaskHandsOutEveryBatchExactlyOnce)
     Tolva_Task_System::SubmitTask(&xBig);
     xBig.YieldUntilTaskFinished(true);
     EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(), [](std::atomic<int> const& i) { return i.load() == 1; }));
+
+    // Instances claim runs of batches: at the top of the unsigned range the
+    // runs still end at the last batch, and every batch keeps its own bounds.
+    Log xTop;
+    auto pfnTop = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+        Log* pxLog = static_cast<Log*>(pUser);
+        std::lock_guard<std::mutex> xLock(pxLog->xMutex);
+        pxLog->axBatches.emplace_back(uStart, uCount);
+    };
+    Tolva_Task_Array xTopTask(0, 0xFFFFFFFFu, 0x01000000u, pfnTop, &xTop);
+    Tolva_Task_System::SubmitTask(&xTopTask);
+    xTopTask.YieldUntilTaskFinished(true);
+    std::sort(xTop.axBatches.begin(), xTop.axBatches.end());
+    ASSERT_EQ(xTop.axBatches.size(), 256u);
+    for (unsigned i = 0; i < 256; ++i)
+        EXPECT_EQ(xTop.axBatches[i], std::make_pair(i * 0x01000000u, i < 255 ? 0x01000000u : 0x00FFFFFFu)) << i;
+    EXPECT_EQ(xTopTask.GetCurrentIndex(), 0xFFFFFFFFu);
 }
 
 TEST_F(Tolva_Task_SystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
@@ -710,6 +729,51 @@ TEST(PriorityPipe, TakeIfFirstTakesOnlyThatTasksEntryAtTheFront)
     while (xSmall.TakeAny())
     {
     }
+}
+
+// One worker, one entry at a time, each added after a growing number of
+// pause steps once the worker has taken the one before: the additions fall at
+// every point of the worker's way from looking to parked. With nobody else to
+// take an entry, one whose wake-up was lost is never taken, and the test
+// hangs instead of passing. Additions come from the submitter queue and from
+// the rings, at both priorities, and the low-priority half gets its own.
+TEST(PriorityPipe, AnEntryAddedWhileTheOnlyWorkerParksIsTaken)
+{
+    constexpr unsigned kRounds = 8000;
+    PriorityPipe_SubmitterQueues xQueues;
+    PriorityPipe xPipe(1);
+    xPipe.SetSubmitterQueues(&xQueues);
+    CountingTask xTask;
+    std::atomic<unsigned> auTaken[2] = {{0}, {0}};
+    std::vector<std::thread> axWorkers;
+    for (unsigned uMode = 0; uMode < 2; ++uMode)
+        axWorkers.emplace_back([&xPipe, &auTaken, uMode] {
+            xPipe.RegisterWorker(uMode, 0);
+            while (xPipe.Remove(uMode))
+                auTaken[uMode].fetch_add(1);
+        });
+    unsigned const uQueue = xQueues.Claim();
+    ASSERT_NE(uQueue, PriorityPipe_SubmitterQueues::kNone);
+    for (unsigned uRound = 0; uRound < kRounds; ++uRound)
+    {
+        unsigned const uMode = uRound % 5 == 4 ? 1 : 0;
+        unsigned const uBefore = auTaken[uMode].load();
+        for (unsigned i = 0; i < (uRound % 512) * 8; ++i)
+            Tolva_CpuPause();
+        if (uMode == 0 && uRound % 2 == 0)
+            ASSERT_TRUE(xPipe.AddFromSubmitter(uQueue, &xTask, nullptr));
+        else
+            ASSERT_TRUE(xPipe.AddMultipleTimes(&xTask, uRound % 3 == 0 ? 1 : 0, 1, uMode));
+        // Waited for without giving up the processor, so that the next
+        // addition's pause steps start as the worker takes this entry.
+        while (auTaken[uMode].load() != uBefore + 1)
+            Tolva_CpuPause();
+    }
+    xQueues.Release(uQueue);
+    xPipe.Stop();
+    for (std::thread& xWorker : axWorkers)
+        xWorker.join();
+    EXPECT_EQ(auTaken[0].load() + auTaken[1].load(), kRounds);
 }
 
 // Several producers and consumers on one pipe at once: every entry is taken
@@ -1232,6 +1296,96 @@ TEST_F(Tolva_Task_SystemTest, SubmitterQueueEntriesWakeSleepingWorkers)
         EXPECT_TRUE(xTask.WentToASubmitterQueue());
         xTask.YieldUntilTaskFinished(false);
         EXPECT_EQ(xTask.m_iCalls.load(), iRound);
+    }
+}
+
+// Many rounds of submissions from several threads while workers park and
+// wake: every task must run exactly its instances, and each wait (which never
+// runs the task itself) returns only if some worker was woken for it. A lost
+// wake-up hangs the test rather than passing it. On every other round the
+// main thread first waits until every normal worker is parked, so that its
+// submissions always take the waking path.
+TEST_F(Tolva_Task_SystemTest, WorkersParkAndWakeOverManyRoundsAndRunEveryTaskOnce)
+{
+    constexpr int kRounds = 150;
+    constexpr int kWideRounds = 3000;
+    constexpr unsigned kItems = 1000;
+    struct Submitter
+    {
+        std::vector<std::unique_ptr<CountingTask>> axSingles;   // one instance each
+        std::unique_ptr<CountingTask> pxWide;                   // as many instances as the pool allows
+        std::unique_ptr<CountingTask> pxLow;                    // on the low-priority threads
+        std::vector<std::atomic<int>> aiHits = std::vector<std::atomic<int>>(kItems);
+        std::unique_ptr<Tolva_Task_Array> pxArray;
+    };
+    auto pfnHit = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+        auto* piHits = static_cast<std::atomic<int>*>(pUser);
+        for (unsigned i = uStart; i < uStart + uCount; ++i)
+            piHits[i].fetch_add(1, std::memory_order_relaxed);
+    };
+    for (unsigned uWorkers : {2u, 3u, 5u, 8u})
+    {
+        StartPool(uWorkers);
+        std::vector<Submitter> axSubmitters(3);
+        for (Submitter& rxSubmitter : axSubmitters)
+        {
+            for (int i = 0; i < 4; ++i)
+                rxSubmitter.axSingles.push_back(std::make_unique<CountingTask>(1));
+            rxSubmitter.pxWide = std::make_unique<CountingTask>(-1);
+            rxSubmitter.pxLow = std::make_unique<CountingTask>(1);
+            rxSubmitter.pxLow->SetThreadMode(TOLVA_TASK_THREADS_LOW_PRIORITY);
+            rxSubmitter.pxArray = std::make_unique<Tolva_Task_Array>(0, kItems, 7, pfnHit, rxSubmitter.aiHits.data());
+        }
+        auto Run = [uWorkers](Submitter& rxSubmitter, bool bWaitForParked) {
+            for (int iRound = 0; iRound < kRounds; ++iRound)
+            {
+                if (bWaitForParked && iRound % 2 == 0)
+                    WaitUntil([uWorkers] {
+                        return Tolva_Task_System::s_pxPipe->GetNumSleepers(TOLVA_TASK_THREADS_NORMAL) == uWorkers;
+                    });
+                for (auto& pxTask : rxSubmitter.axSingles)
+                    Tolva_Task_System::SubmitTask(pxTask.get());
+                Tolva_Task_System::SubmitTask(rxSubmitter.pxWide.get());
+                Tolva_Task_System::SubmitTask(rxSubmitter.pxLow.get());
+                Tolva_Task_System::SubmitTask(rxSubmitter.pxArray.get());
+                for (auto& pxTask : rxSubmitter.axSingles)
+                    pxTask->YieldUntilTaskFinished(false);
+                rxSubmitter.pxWide->YieldUntilTaskFinished(false);
+                rxSubmitter.pxLow->YieldUntilTaskFinished(false);
+                rxSubmitter.pxArray->YieldUntilTaskFinished(false);
+            }
+        };
+        std::thread xFirst(Run, std::ref(axSubmitters[1]), false);
+        std::thread xSecond(Run, std::ref(axSubmitters[2]), false);
+        Run(axSubmitters[0], true);
+        xFirst.join();
+        xSecond.join();
+        // One submitter, one task on every worker at a time (so that they run
+        // dry together), submitted again after a growing number of pause
+        // steps: the submissions fall at every point of the workers' way from
+        // looking to parked, where a wake-up can be lost.
+        CountingTask xWide(-1);
+        for (int iRound = 0; iRound < kWideRounds; ++iRound)
+        {
+            for (int i = 0; i < (iRound % 128) * 16; ++i)
+                Tolva_CpuPause();
+            Tolva_Task_System::SubmitTask(&xWide);
+            xWide.YieldUntilTaskFinished(false);
+        }
+        EXPECT_EQ(xWide.m_iCalls.load(), kWideRounds * static_cast<int>(uWorkers + 1)) << uWorkers << " workers";
+        for (Submitter& rxSubmitter : axSubmitters)
+        {
+            for (auto& pxTask : rxSubmitter.axSingles)
+                EXPECT_EQ(pxTask->m_iCalls.load(), kRounds) << uWorkers << " workers";
+            EXPECT_EQ(rxSubmitter.pxWide->m_iCalls.load(), kRounds * static_cast<int>(uWorkers + 1)) << uWorkers;
+            EXPECT_EQ(rxSubmitter.pxLow->m_iCalls.load(), kRounds) << uWorkers << " workers";
+            EXPECT_TRUE(std::all_of(rxSubmitter.aiHits.begin(), rxSubmitter.aiHits.end(),
+                                    [](std::atomic<int> const& i) { return i.load() == kRounds; }))
+                << uWorkers << " workers";
+        }
+        axSubmitters.clear();
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
     }
 }
 
