@@ -128,6 +128,35 @@ TEST(Tolva_Physics_SolverContacts, DeepContactsAreSeparatedByThePositionPassAndS
     EXPECT_EQ(xState.m_xCentreOfMass, Tolva_AVector3());
 }
 
+// The position pass only pushes: when a deep contact has moved a body past
+// what a shallower contact on the same body asks, the shallower one's
+// accumulated correction stays at 0 instead of pulling the body back. Both
+// ways a body meets two such contacts: on one pair, and in two pairs.
+TEST(Tolva_Physics_SolverContacts, ThePositionPassNeverPullsABodyBackWhenAnotherContactMovedItFurther)
+{
+    for (const bool bTwoPairs : {false, true})
+    {
+        SCOPED_TRACE(bTwoPairs ? "a body in two pairs" : "two contacts on one pair");
+        Block xBlock;
+        Tolva_Physics_BodyState xState, xGround, xWall;
+        Tolva_Physics_Solver_Body* pxA = AddPointBody(xBlock.Get(), xState, 1.0f, 0.0f);
+        Tolva_Physics_Solver_Body* pxB = AddPointBody(xBlock.Get(), xGround, 0.0f, 0.0f);
+        Tolva_Physics_Solver_Body* pxC = bTwoPairs ? AddPointBody(xBlock.Get(), xWall, 0.0f, 0.0f) : pxB;
+        // Depths 2 and 0.1: biases 0.8 and 0.04, both for the position pass.
+        ASSERT_TRUE(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxB, Tolva_AVector3(), xUP, 2.0f));
+        ASSERT_TRUE(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxC, Tolva_AVector3(), xUP, 0.1f));
+        Solver::Reference_SolveAllContacts(xBlock.Get());
+        const Tolva_Physics_Solver_PairingContact* pxPairs = xBlock->GetPairingContacts();
+        EXPECT_NEAR(pxPairs[0].m_fAccumulatedCorrectionImpulse, 0.8f, 1e-5f);
+        EXPECT_GE(pxPairs[1].m_fAccumulatedCorrectionImpulse, 0.0f);
+        // Moved out by the deeper contact's 0.4 of its depth, not back to
+        // the shallower one's.
+        EXPECT_NEAR(xState.m_xCentreOfMass.Dot(xUP), 0.8f, 1e-5f);
+        EXPECT_EQ(xGround.m_xCentreOfMass, Tolva_AVector3());
+        EXPECT_EQ(xWall.m_xCentreOfMass, Tolva_AVector3());
+    }
+}
+
 TEST(Tolva_Physics_SolverContacts, ClampedContactsFeedAtMostAHundredthAndAreNeverMoved)
 {
     Block xBlock;
