@@ -99,6 +99,9 @@ protected:
     {
         Tolva_AsyncLoader::Shutdown();
         Tolva_AsyncLoader::Test_Reset();
+        // A load records the thread that ran it as the activity thread; the
+        // tests after this one start with none recorded.
+        Tolva_Thread_System::Test_Reset();
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
         Tolva_Resource_System::Shutdown();
         Fixture::TearDown();
