@@ -27,13 +27,14 @@ inline float Clamp(float f, float fLow, float fHigh)
     return f < fLow ? fLow : (f > fHigh ? fHigh : f);
 }
 
-// Remainder modulo 1, made positive.
+// Remainder modulo 1, in [0, 1): a value a hair below a whole number would
+// round up to 1 once made positive, and is the whole number's 0 instead.
 inline float Fraction(float f)
 {
     float fRest = std::fmod(f, 1.0f);
     if (fRest < 0.0f)
         fRest += 1.0f;
-    return fRest;
+    return fRest < 1.0f ? fRest : 0.0f;
 }
 
 // a * b into the output (which may be either input).

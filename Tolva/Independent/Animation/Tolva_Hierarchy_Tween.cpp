@@ -31,6 +31,10 @@ bool Tolva_Hierarchy_Tween::SetNumberOfBones(unsigned int uCount)
         return false;
     if (uCount && !(m_pxBones = new (std::nothrow) Tolva_Hierarchy_TweenStore_BoneData[uCount]))
         return false;
+    // Every bone starts at the identity: a pose read before anything wrote a
+    // bone must not hold whatever the heap held.
+    for (unsigned int u = 0; u < uCount; ++u)
+        m_pxBones[u] = Tolva_Hierarchy_TweenStore_BoneData{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
     m_usStatus = static_cast<unsigned short>(uCount);
     return true;
 }

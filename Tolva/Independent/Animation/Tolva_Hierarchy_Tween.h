@@ -86,8 +86,8 @@ public:
     Tolva_Hierarchy_Tween& operator=(Tolva_Hierarchy_Tween const&) = delete;
 
     // Nothing for the current count. Otherwise the store is remade for the
-    // count (bone data undefined until written, no bone valid, every bone a
-    // delta, motion at rest). False, and the store emptied, past kuMaxBones
+    // count (every bone the identity until written, no bone valid, every
+    // bone a delta, motion at rest). False, and the store emptied, past kuMaxBones
     // or when memory runs out.
     bool SetNumberOfBones(unsigned int uCount);
     // Frees the bone data; the store is then empty.

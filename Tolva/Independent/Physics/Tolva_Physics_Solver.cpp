@@ -323,6 +323,157 @@ void AddRagdollConstraints(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Ragd
         pxData->AcceptSingleBodyConstraint();
     }
 }
+
+// --- The steps of an island's solve, in their order ---
+
+// An island is solved when it has a pairing, or a body or a ragdoll awake;
+// one all asleep (or empty) is left as it is.
+bool IslandNeedsSolve(Tolva_Physics_Island* pxIsland)
+{
+    if (pxIsland == nullptr)
+        return false;
+    Tolva_Physics_Island_RagdollNode* pxRagdolls = pxIsland->GetRagdolls();
+    if (pxIsland->GetBodies() == nullptr && pxRagdolls == nullptr)
+        return false;
+    bool bSolve = pxIsland->GetPairings() != nullptr;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); !bSolve && pxNode; pxNode = pxNode->m_pxNext)
+        bSolve = !pxNode->m_pxBody->IsAsleep();
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; !bSolve && pxNode; pxNode = pxNode->m_pxNext)
+        bSolve = !g_pxNeighbours->IsRagdollAsleep(pxNode->m_pxRagdoll);
+    return bSolve;
+}
+
+// Bodies: the island's own first, in list order, so that body k is the
+// k-th of the list; then the partners its pairings, constraints and
+// ragdolls reach. Answers how many of the island's own bodies went in.
+uint32_t AddIslandBodies(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
+    uint32_t uIslandBodies = 0;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_Solver_Body* pxBody = pxData->AddBody();
+        if (pxBody == nullptr)
+            break;
+        pxBody->Initialise(pxNode->m_pxBody);
+        ++uIslandBodies;
+    }
+    for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        FindPartnerBody(pxData, pxNode->m_pxPairing->GetFirst(), pxIsland);
+        FindPartnerBody(pxData, pxNode->m_pxPairing->GetSecond(), pxIsland);
+    }
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+        FindPartnerBody(pxData, rxNeighbours.GetOneBodyConstraintInstance(pxNode->m_pxConstraint), pxIsland);
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_RigidBodyInstance* pxFirst = nullptr;
+        Tolva_Physics_RigidBodyInstance* pxSecond = nullptr;
+        rxNeighbours.GetTwoBodyConstraintInstances(pxNode->m_pxConstraint, pxFirst, pxSecond);
+        FindPartnerBody(pxData, pxFirst, pxIsland);
+        FindPartnerBody(pxData, pxSecond, pxIsland);
+    }
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxIsland->GetRagdolls(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        const unsigned int uNearby = rxNeighbours.GetNumNearbyBodies(pxNode->m_pxRagdoll);
+        for (unsigned int i = 0; i < uNearby; ++i)
+            FindPartnerBody(pxData, rxNeighbours.GetNearbyBody(pxNode->m_pxRagdoll, i), pxIsland);
+    }
+    return uIslandBodies;
+}
+
+// Calls xStep(ragdoll, its first body) for each of the island's ragdolls
+// admitted whole, ragdoll bodies starting at uFirstRagdollBody. Every phase
+// walks them afresh and finds the same ragdolls admitted (see RagdollWalk).
+template <class STEP>
+void ForEachAdmittedRagdoll(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland,
+                            uint32_t uFirstRagdollBody, STEP&& xStep)
+{
+    RagdollWalk xWalk(pxData, uFirstRagdollBody);
+    for (Tolva_Physics_Island_RagdollNode* pxNode = pxIsland->GetRagdolls(); pxNode; pxNode = pxNode->m_pxNext)
+        if (Tolva_Physics_Solver_Body* pxFirst = xWalk.Admit(g_pxNeighbours->GetNumCollisionObjects(pxNode->m_pxRagdoll)))
+            xStep(pxNode->m_pxRagdoll, pxFirst);
+}
+
+// Pair contacts: each pairing's, then the ragdolls'.
+void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
+{
+    for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+    {
+        pxNode->m_pxPairing->Update(pxData);
+        if (!Tolva_Physics_Solver::HasSpace(pxData))
+            break;
+    }
+    g_pxNeighbours->FindRagdollContacts(pxIsland, pxData);
+}
+
+// Single-body contacts of the island's own bodies (the k-th is body k),
+// found afresh for each body awake and moving by itself.
+void AddBodyEnvironmentContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland,
+                                uint32_t uIslandBodies)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
+    uint32_t k = 0;
+    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode && k < uIslandBodies;
+         pxNode = pxNode->m_pxNext, ++k)
+    {
+        Tolva_Physics_RigidBodyInstance* pxInstance = pxNode->m_pxBody;
+        if (pxInstance->IsAsleep() || pxInstance->IsStatic() || pxInstance->IsExternallyControlled())
+            continue;
+        pxInstance->GetContactClusterList().DestroyAll();
+        rxNeighbours.TestForNewContacts(*pxInstance);
+        Tolva_Physics_Solver_Body* pxBody = pxData->GetBodies() + k;
+        for (const Tolva_Physics_ContactCluster* pxCluster = pxInstance->GetContactClusters(); pxCluster;
+             pxCluster = pxCluster->pxNext)
+            Tolva_Physics_Solver::AddEnvironmentContacts(pxData, pxInstance, pxBody, pxCluster);
+        if (pxInstance->GetFlags() & Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR)
+            rxNeighbours.RelaxPositionConstraints(*pxInstance);
+        if (!Tolva_Physics_Solver::HasSpace(pxData))
+            break;
+    }
+}
+
+// Cone-twist rows of the island's two-body constraints (after the
+// ragdolls' joints).
+void AddTwoBodyConstraintRows(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
+{
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_Solver_ConeTwistConstraint* pxRow = pxData->GetNextConeTwistConstraint();
+        if (pxRow == nullptr)
+            break;
+        if (g_pxNeighbours->SetupTwoBodyConeTwist(pxNode->m_pxConstraint, *pxRow, pxData))
+            pxData->AcceptConeTwistConstraint();
+        if (!Tolva_Physics_Solver::HasSpace(pxData))
+            break;
+    }
+}
+
+// Single-body rows of the island's one-body constraints (before the
+// ragdolls' constraints). A constraint whose body is not in the block has
+// no row (it would otherwise act on some unrelated body).
+void AddOneBodyConstraintRows(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
+{
+    Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
+    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
+         pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_RigidBodyInstance* pxInstance = rxNeighbours.GetOneBodyConstraintInstance(pxNode->m_pxConstraint);
+        Tolva_Physics_Solver_Body* pxBody = pxData->FindSolverBody(pxInstance, false);
+        if (pxBody == nullptr)
+            continue;
+        Tolva_Physics_Solver_SingleBodyConstraint* pxRow = pxData->GetNextSingleBodyConstraint();
+        if (pxRow == nullptr)
+            break;
+        rxNeighbours.SetupOneBodyConeTwist(pxNode->m_pxConstraint, *pxRow, pxBody);
+        pxData->AcceptSingleBodyConstraint();
+        if (!Tolva_Physics_Solver::HasSpace(pxData))
+            break;
+    }
+}
 } // namespace
 } // namespace Tolva_Physics_Solver_Local
 
@@ -1112,20 +1263,8 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
 void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
 {
     using namespace Tolva_Physics_Solver_Local;
-    if (pxIsland == nullptr)
+    if (!IslandNeedsSolve(pxIsland))
         return;
-    Neighbours& rxNeighbours = *g_pxNeighbours;
-    Tolva_Physics_Island_RagdollNode* pxRagdolls = pxIsland->GetRagdolls();
-    if (pxIsland->GetBodies() == nullptr && pxRagdolls == nullptr)
-        return;
-    bool bSolve = pxIsland->GetPairings() != nullptr;
-    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); !bSolve && pxNode; pxNode = pxNode->m_pxNext)
-        bSolve = !pxNode->m_pxBody->IsAsleep();
-    for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; !bSolve && pxNode; pxNode = pxNode->m_pxNext)
-        bSolve = !rxNeighbours.IsRagdollAsleep(pxNode->m_pxRagdoll);
-    if (!bSolve)
-        return;
-
     BlockLease xLease;
     xLease.Reserve(CalculateIslandNeed(pxIsland));
     Tolva_Physics_Solver_Data* pxData = xLease.Get();
@@ -1137,131 +1276,30 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
         for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
             pxNode->m_pxBody->WakeUp();
 
-    // Bodies: the island's own first, in list order, so that body k is the
-    // k-th of the list.
-    uint32_t uIslandBodies = 0;
-    for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
-    {
-        Tolva_Physics_Solver_Body* pxBody = pxData->AddBody();
-        if (pxBody == nullptr)
-            break;
-        pxBody->Initialise(pxNode->m_pxBody);
-        ++uIslandBodies;
-    }
-    for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
-    {
-        FindPartnerBody(pxData, pxNode->m_pxPairing->GetFirst(), pxIsland);
-        FindPartnerBody(pxData, pxNode->m_pxPairing->GetSecond(), pxIsland);
-    }
-    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
-         pxNode = pxNode->m_pxNext)
-        FindPartnerBody(pxData, rxNeighbours.GetOneBodyConstraintInstance(pxNode->m_pxConstraint), pxIsland);
-    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
-         pxNode = pxNode->m_pxNext)
-    {
-        Tolva_Physics_RigidBodyInstance* pxFirst = nullptr;
-        Tolva_Physics_RigidBodyInstance* pxSecond = nullptr;
-        rxNeighbours.GetTwoBodyConstraintInstances(pxNode->m_pxConstraint, pxFirst, pxSecond);
-        FindPartnerBody(pxData, pxFirst, pxIsland);
-        FindPartnerBody(pxData, pxSecond, pxIsland);
-    }
-    for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
-    {
-        const unsigned int uNearby = rxNeighbours.GetNumNearbyBodies(pxNode->m_pxRagdoll);
-        for (unsigned int i = 0; i < uNearby; ++i)
-            FindPartnerBody(pxData, rxNeighbours.GetNearbyBody(pxNode->m_pxRagdoll, i), pxIsland);
-    }
+    // The block's arrays fill strictly in their order: bodies, pair
+    // contacts, single-body contacts, cone-twist rows, single-body rows.
+    const uint32_t uIslandBodies = AddIslandBodies(pxData, pxIsland);
     const uint32_t uFirstRagdollBody = pxData->GetNumBodies();
-    {
-        RagdollWalk xWalk(pxData, uFirstRagdollBody);
-        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
-            if (Tolva_Physics_Solver_Body* pxFirst =
-                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
-                AddRagdollBodies(pxData, pxNode->m_pxRagdoll, pxFirst);
-    }
-
-    // Pair contacts.
-    for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
-    {
-        pxNode->m_pxPairing->Update(pxData);
-        if (!HasSpace(pxData))
-            break;
-    }
-    rxNeighbours.FindRagdollContacts(pxIsland, pxData);
-
-    // Single-body contacts.
-    {
-        RagdollWalk xWalk(pxData, uFirstRagdollBody);
-        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
-            if (Tolva_Physics_Solver_Body* pxFirst =
-                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
-                AddRagdollEnvironmentContacts(pxData, pxNode->m_pxRagdoll, pxFirst, true);
-    }
-    {
-        uint32_t k = 0;
-        for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode && k < uIslandBodies;
-             pxNode = pxNode->m_pxNext, ++k)
-        {
-            Tolva_Physics_RigidBodyInstance* pxInstance = pxNode->m_pxBody;
-            if (pxInstance->IsAsleep() || pxInstance->IsStatic() || pxInstance->IsExternallyControlled())
-                continue;
-            pxInstance->GetContactClusterList().DestroyAll();
-            rxNeighbours.TestForNewContacts(*pxInstance);
-            Tolva_Physics_Solver_Body* pxBody = pxData->GetBodies() + k;
-            for (const Tolva_Physics_ContactCluster* pxCluster = pxInstance->GetContactClusters(); pxCluster;
-                 pxCluster = pxCluster->pxNext)
-                AddEnvironmentContacts(pxData, pxInstance, pxBody, pxCluster);
-            if (pxInstance->GetFlags() & Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR)
-                rxNeighbours.RelaxPositionConstraints(*pxInstance);
-            if (!HasSpace(pxData))
-                break;
-        }
-    }
-
-    // Cone-twist rows.
-    {
-        RagdollWalk xWalk(pxData, uFirstRagdollBody);
-        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
-            if (Tolva_Physics_Solver_Body* pxFirst =
-                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
-                AddRagdollJoints(pxData, pxNode->m_pxRagdoll, pxFirst, true);
-    }
-    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetTwoBodyConstraints(); pxNode;
-         pxNode = pxNode->m_pxNext)
-    {
-        Tolva_Physics_Solver_ConeTwistConstraint* pxRow = pxData->GetNextConeTwistConstraint();
-        if (pxRow == nullptr)
-            break;
-        if (rxNeighbours.SetupTwoBodyConeTwist(pxNode->m_pxConstraint, *pxRow, pxData))
-            pxData->AcceptConeTwistConstraint();
-        if (!HasSpace(pxData))
-            break;
-    }
-
-    // Single-body rows. A constraint whose body is not in the block has no
-    // row (it would otherwise act on some unrelated body).
-    for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
-         pxNode = pxNode->m_pxNext)
-    {
-        Tolva_Physics_RigidBodyInstance* pxInstance = rxNeighbours.GetOneBodyConstraintInstance(pxNode->m_pxConstraint);
-        Tolva_Physics_Solver_Body* pxBody = pxData->FindSolverBody(pxInstance, false);
-        if (pxBody == nullptr)
-            continue;
-        Tolva_Physics_Solver_SingleBodyConstraint* pxRow = pxData->GetNextSingleBodyConstraint();
-        if (pxRow == nullptr)
-            break;
-        rxNeighbours.SetupOneBodyConeTwist(pxNode->m_pxConstraint, *pxRow, pxBody);
-        pxData->AcceptSingleBodyConstraint();
-        if (!HasSpace(pxData))
-            break;
-    }
-    {
-        RagdollWalk xWalk(pxData, uFirstRagdollBody);
-        for (Tolva_Physics_Island_RagdollNode* pxNode = pxRagdolls; pxNode; pxNode = pxNode->m_pxNext)
-            if (Tolva_Physics_Solver_Body* pxFirst =
-                    xWalk.Admit(rxNeighbours.GetNumCollisionObjects(pxNode->m_pxRagdoll)))
-                AddRagdollConstraints(pxData, pxNode->m_pxRagdoll, pxFirst);
-    }
+    ForEachAdmittedRagdoll(pxData, pxIsland, uFirstRagdollBody,
+                           [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
+                               AddRagdollBodies(pxData, pxRagdoll, pxFirst);
+                           });
+    AddPairContacts(pxData, pxIsland);
+    ForEachAdmittedRagdoll(pxData, pxIsland, uFirstRagdollBody,
+                           [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
+                               AddRagdollEnvironmentContacts(pxData, pxRagdoll, pxFirst, true);
+                           });
+    AddBodyEnvironmentContacts(pxData, pxIsland, uIslandBodies);
+    ForEachAdmittedRagdoll(pxData, pxIsland, uFirstRagdollBody,
+                           [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
+                               AddRagdollJoints(pxData, pxRagdoll, pxFirst, true);
+                           });
+    AddTwoBodyConstraintRows(pxData, pxIsland);
+    AddOneBodyConstraintRows(pxData, pxIsland);
+    ForEachAdmittedRagdoll(pxData, pxIsland, uFirstRagdollBody,
+                           [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
+                               AddRagdollConstraints(pxData, pxRagdoll, pxFirst);
+                           });
 
     pxData->CopyConeTwistCoefficients();
     pxData->SetRagdollOnly(false);

@@ -155,6 +155,7 @@ TEST_F(Tolva_AnimationController_AnimationTest, TimersWrapClampAndStopAtTargets)
         std::vector<Step> axSteps;
     };
     unsigned int const kuLoop = Controller::kuFlagLoop;
+    float const kfNoTarget = -1.0f;
     Case const axCases[] = {
         {"end clamps", 0, 2.0f, 0.0f, 1.0f, 0.9f, -1.0f, 0.0f, {{0.5f, 1.0f, 0.0f, true}}},
         {"range wraps", kuLoop, 1.0f, 0.2f, 0.8f, 0.7f, -1.0f, 0.0f, {{0.3f, 0.4f, 0.0f, false}}},
@@ -191,6 +192,13 @@ TEST_F(Tolva_AnimationController_AnimationTest, TimersWrapClampAndStopAtTargets)
          0.25f,
          {{0.1f, 0.0f, 0.0f, false}, {0.1f, 0.0f, 0.0f, false}, {0.1f, 0.05f, 0.0f, false}}},
         {"negative time", 0, 1.0f, 0.0f, 1.0f, 0.5f, -1.0f, 0.0f, {{-0.25f, 0.5f, 0.0f, false}}},
+        // A target behind a looping timer stops it (already as it starts
+        // playing) at the target's place in the loop, in [0, 1), played
+        // forwards or backwards; a hair below 0 is the loop's start, not 1.
+        {"negative target", kuLoop, 1.0f, 0.0f, 1.0f, 0.5f, -0.25f, 0.0f, {{0.1f, 0.75f, 0.75f, false}}},
+        {"negative target backwards", kuLoop | Controller::kuFlagReversed, 1.0f, 0.0f, 1.0f, 0.5f, -1.25f, 0.0f,
+         {{0.1f, 0.75f, 0.75f, false}}},
+        {"a hair below 0", kuLoop, 1.0f, 0.0f, 1.0f, 0.5f, -1e-8f, 0.0f, {{0.1f, 0.0f, 0.0f, false}}},
     };
     for (Case const& rxCase : axCases)
     {
@@ -199,7 +207,7 @@ TEST_F(Tolva_AnimationController_AnimationTest, TimersWrapClampAndStopAtTargets)
         xController.SetParametricStartTime(rxCase.fStart);
         xController.SetParametricEndTime(rxCase.fEnd);
         xController.SetParametricTimer(rxCase.fTimer, false);
-        if (rxCase.fTarget >= 0.0f)
+        if (rxCase.fTarget != kfNoTarget)
             xController.SetParametricTargetTime(rxCase.fTarget);
         xController.SetTimeDelay(rxCase.fDelay);
         Play(xController);
@@ -207,7 +215,7 @@ TEST_F(Tolva_AnimationController_AnimationTest, TimersWrapClampAndStopAtTargets)
         {
             xController.UpdateTimers(rxStep.fTime);
             EXPECT_NEAR(xController.GetParametricTimer(), rxStep.fTimer, 1e-5f) << rxCase.szName;
-            if (rxCase.fTarget >= 0.0f)
+            if (rxCase.fTarget != kfNoTarget)
             {
                 EXPECT_NEAR(xController.GetParametricTargetTime(), rxStep.fTarget, 1e-5f) << rxCase.szName;
             }

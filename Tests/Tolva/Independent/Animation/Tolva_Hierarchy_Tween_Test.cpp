@@ -43,6 +43,30 @@ TEST(Tolva_Hierarchy_Tween, ResizingResetsAndTheSameCountKeepsEverything)
     EXPECT_EQ(xTween.m_afVelocity[1], 0.0f);
 }
 
+// A remade store's bones are the identity before anything writes them, the
+// same whatever the heap held before (the sanitizers fill fresh memory with
+// a pattern; a store made over a freed one of junk shows it too).
+TEST(Tolva_Hierarchy_Tween, ARemadeStoresBonesAreTheIdentityUntilWritten)
+{
+    Tolva_Hierarchy_Tween xTween;
+    for (unsigned int uCount : {7u, 40u, 7u})
+    {
+        ASSERT_TRUE(xTween.SetNumberOfBones(uCount));
+        for (unsigned int u = 0; u < uCount; ++u)
+        {
+            const Tolva_Hierarchy_TweenStore_BoneData& rxBone = xTween.GetBoneData()[u];
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(rxBone.m_afPosition[i], 0.0f) << uCount << " bones, bone " << u;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(rxBone.m_afRotation[i], 0.0f) << uCount << " bones, bone " << u;
+            EXPECT_EQ(rxBone.m_afRotation[3], 1.0f) << uCount << " bones, bone " << u;
+        }
+        // Junk in every bone, left for the heap when the store is remade.
+        for (unsigned int u = 0; u < uCount; ++u)
+            xTween.GetBoneData()[u] = Tolva_Hierarchy_TweenStore_BoneData{{5.0f, -2.0f, 9.0f}, {0.5f, 0.5f, 0.5f, -0.5f}};
+    }
+}
+
 TEST(Tolva_Hierarchy_Tween, MoreBonesThanTheMasksHoldAreRefused)
 {
     Tolva_Hierarchy_Tween xTween;

@@ -2,6 +2,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
@@ -84,6 +85,9 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
+        // The cases read what the loading thread prints as it prints it:
+        // with no main thread recorded no line waits for the main thread.
+        Tolva_Core::Platform_ForgetMainThread();
         g_aiLog.clear();
         g_auThreads.clear();
         g_bMarkRenamed = false;
@@ -99,6 +103,9 @@ protected:
     {
         Tolva_AsyncLoader::Shutdown();
         Tolva_AsyncLoader::Test_Reset();
+        // A load records the thread that ran it as the activity thread; the
+        // tests after this one start with none recorded.
+        Tolva_Thread_System::Test_Reset();
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
         Tolva_Resource_System::Shutdown();
         Fixture::TearDown();

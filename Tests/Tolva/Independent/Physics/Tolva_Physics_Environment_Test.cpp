@@ -325,6 +325,9 @@ TEST_F(Tolva_Physics_EnvironmentTest, TriangleSupportFeatures)
         {{s, 0, s}, {b, c}},                // square to B-C
         {{-0.6f, 0.0f, -0.8f}, {c}},        // C projects least
         {{0.6f, 0.0f, 0.8f}, {a}},
+        // A projects between the other two: the least of them, not A.
+        {{-0.8f, 0.0f, 0.6f}, {b}},
+        {{0.8f, 0.0f, -0.6f}, {c}},
     };
     for (const Case& rxCase : axCases)
     {

@@ -505,6 +505,40 @@ TEST_F(Tolva_Physics_RigidBodyMotionTest, StillBodiesSleepAfterTheirDelayUnlessS
     EXPECT_FALSE(rxStatic.IsWideAwake());
 }
 
+// The still delay counts from the last move: a body that was still for most
+// of the delay, moved once and went still again sleeps a whole delay after
+// that move, not when the first still spell would have ended.
+TEST_F(Tolva_Physics_RigidBodyMotionTest, ABodyThatMovesBetweenStillSpellsWaitsAWholeDelayAfterTheMove)
+{
+    Body& rxBody = CreateBox({1, 1, 1});
+    Tolva_AVector3 xAt;
+    const auto Step = [&](float fDistance) {
+        const Tolva_AVector3 xStep(fDistance, 0, 0);
+        Access::SetCentresOfMass(rxBody, xAt + xStep, xAt);
+        xAt += xStep;
+        rxBody.SetLinearVelocityOfBody(xStep);
+        rxBody.CheckSleepStatus();
+    };
+    // 68 still checks put a free body to sleep (the table above); 60 are
+    // most of that.
+    for (int i = 0; i < 60; ++i)
+        Step(0.004f);
+    ASSERT_FALSE(rxBody.IsAsleep());
+    Step(0.05f);
+    ASSERT_FALSE(rxBody.IsAsleep());
+    EXPECT_EQ(rxBody.GetSleepTime(), 0.0f);
+    EXPECT_EQ(rxBody.GetFlags() & Body::uFLAG_STILL, 0u);
+    int iSleptAt = 0;
+    for (int iCheck = 1; iCheck <= 200 && !iSleptAt; ++iCheck)
+    {
+        Step(0.004f);
+        if (rxBody.IsAsleep())
+            iSleptAt = iCheck;
+    }
+    EXPECT_EQ(iSleptAt, 68);
+    Body::Destroy(rxBody.GetHandle());
+}
+
 TEST_F(Tolva_Physics_RigidBodyMotionTest, TheFramesFirstStepRollsTheContactFlags)
 {
     Body& rxOnFloor = CreateBox({1, 1, 1});

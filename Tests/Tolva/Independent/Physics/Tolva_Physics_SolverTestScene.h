@@ -162,14 +162,20 @@ struct Result
 {
     uint64_t uHash = 14695981039346656037ull;
     uint32_t uPairContacts = 0;
-    bool bStanding = true;
+    // The farthest any box ended from its start, in height and along the
+    // floor (a NaN centre counts as infinitely far).
+    float fHeightDrift = 0.0f;
+    float fFloorDrift = 0.0f;
+    // Every box within fTolerance of its start both ways.
+    bool Stands(float fTolerance) const { return fHeightDrift <= fTolerance && fFloorDrift <= fTolerance; }
 };
 
 // Steps the boxes xBuild makes (it returns them, and may add static bodies)
 // uSteps fixed steps on a pool made for uHardwareThreads, with the real
 // motion, contacts and solver, and hashes every box's state at the end.
-// bStanding: every box still below the floor's top (up is -y) and within
-// 0.5 of its x at the start.
+// A pile stands when every box ends near where it started, in height and
+// along the floor: one that slumps, slides apart or falls straight down
+// moves its boxes by far more than settling does.
 template <class BUILD>
 inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD&& xBuild)
 {
@@ -179,9 +185,9 @@ inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD
     Tolva_Physics_System::SetNeighbours(&xStep);
 
     const std::vector<Body*> xBoxes = xBuild();
-    std::vector<float> xStartX;
+    std::vector<Tolva_AVector3> xStarts;
     for (Body* pxBox : xBoxes)
-        xStartX.push_back(pxBox->GetCentreOfMass().x);
+        xStarts.push_back(pxBox->GetCentreOfMass());
     for (unsigned int uStep = 0; uStep < uSteps; ++uStep)
     {
         Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, Tolva_Physics_System::GetTimeStep());
@@ -198,9 +204,14 @@ inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD
             HashVector(xResult.uHash, rxRow);
         HashVector(xResult.uHash, rxState.m_xLinearVelocity);
         HashVector(xResult.uHash, rxState.m_xAngularVelocity);
-        const Tolva_AVector3& rxCentre = rxState.m_xCentreOfMass;
-        if (!(rxCentre.y < 0.0f) || !(std::fabs(rxCentre.x - xStartX[i]) < 0.5f))
-            xResult.bStanding = false;
+        // Up is -y: height is y, the floor x and z.
+        const Tolva_AVector3 xMoved = rxState.m_xCentreOfMass - xStarts[i];
+        const float fHeight = std::fabs(xMoved.y);
+        const float fAlong = std::sqrt(xMoved.x * xMoved.x + xMoved.z * xMoved.z);
+        xResult.fHeightDrift = fHeight <= xResult.fHeightDrift ? xResult.fHeightDrift : fHeight;
+        xResult.fFloorDrift = fAlong <= xResult.fFloorDrift ? xResult.fFloorDrift : fAlong;
+        if (std::isnan(fHeight) || std::isnan(fAlong))
+            xResult.fHeightDrift = xResult.fFloorDrift = INFINITY;
     }
     xResult.uPairContacts = xStep.uPairContacts.load();
 

@@ -129,6 +129,35 @@ TEST(Tolva_Physics_SolverContacts, DeepContactsAreSeparatedByThePositionPassAndS
     EXPECT_EQ(xState.m_xCentreOfMass, Tolva_AVector3());
 }
 
+// The position pass only pushes: when a deep contact has moved a body past
+// what a shallower contact on the same body asks, the shallower one's
+// accumulated correction stays at 0 instead of pulling the body back. Both
+// ways a body meets two such contacts: on one pair, and in two pairs.
+TEST(Tolva_Physics_SolverContacts, ThePositionPassNeverPullsABodyBackWhenAnotherContactMovedItFurther)
+{
+    for (const bool bTwoPairs : {false, true})
+    {
+        SCOPED_TRACE(bTwoPairs ? "a body in two pairs" : "two contacts on one pair");
+        Block xBlock;
+        Tolva_Physics_BodyState xState, xGround, xWall;
+        Tolva_Physics_Solver_Body* pxA = AddPointBody(xBlock.Get(), xState, 1.0f, 0.0f);
+        Tolva_Physics_Solver_Body* pxB = AddPointBody(xBlock.Get(), xGround, 0.0f, 0.0f);
+        Tolva_Physics_Solver_Body* pxC = bTwoPairs ? AddPointBody(xBlock.Get(), xWall, 0.0f, 0.0f) : pxB;
+        // Depths 2 and 0.1: biases 0.8 and 0.04, both for the position pass.
+        ASSERT_TRUE(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxB, Tolva_AVector3(), xUP, 2.0f));
+        ASSERT_TRUE(xBlock->AddPairingContact(pxA, Tolva_AVector3(), pxC, Tolva_AVector3(), xUP, 0.1f));
+        Solver::Reference_SolveAllContacts(xBlock.Get());
+        const Tolva_Physics_Solver_PairingContact* pxPairs = xBlock->GetPairingContacts();
+        EXPECT_NEAR(pxPairs[0].m_fAccumulatedCorrectionImpulse, 0.8f, 1e-5f);
+        EXPECT_GE(pxPairs[1].m_fAccumulatedCorrectionImpulse, 0.0f);
+        // Moved out by the deeper contact's 0.4 of its depth, not back to
+        // the shallower one's.
+        EXPECT_NEAR(xState.m_xCentreOfMass.Dot(xUP), 0.8f, 1e-5f);
+        EXPECT_EQ(xGround.m_xCentreOfMass, Tolva_AVector3());
+        EXPECT_EQ(xWall.m_xCentreOfMass, Tolva_AVector3());
+    }
+}
+
 TEST(Tolva_Physics_SolverContacts, ClampedContactsFeedAtMostAHundredthAndAreNeverMoved)
 {
     Block xBlock;
@@ -797,19 +826,25 @@ TEST(Tolva_Physics_SolverThreads, StackedBoxesEndBitIdenticalOnOneAndManyWorkers
     const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunStacks(5, 120);
     EXPECT_EQ(xAlone.uHash, xShared.uHash);
     EXPECT_GT(xAlone.uPairContacts, 0u);
-    // The stacks stand: every box still above the floor and near its column.
-    EXPECT_TRUE(xAlone.bStanding);
+    // The stacks stand: every box within 5 cm of its start (the boxes start
+    // a hair into each other and the tops settle a few centimetres out).
+    EXPECT_TRUE(xAlone.Stands(0.05f)) << "height " << xAlone.fHeightDrift << ", along the floor " << xAlone.fFloorDrift;
 }
 
 // A pyramid is one island; the six-layer one's pair contacts alone pass
-// the standard block, the fifteen-layer one's pass it many times over.
+// the standard block, the fifteen-layer one's pass it many times over. The
+// six-layer one stands within 5 cm of where each box started; the
+// fifteen-layer one leans while it settles (its upper layers end up to
+// about 20 cm along the floor and 12 cm up from their starts), so it is
+// held to 30 cm: still far from a pile that slumps or falls straight down.
 TEST(Tolva_Physics_SolverThreads, PyramidsLargerThanABlockStandAndEndBitIdenticalOnOneAndManyWorkers)
 {
     for (int iLayers : {6, 15})
     {
         const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunPyramid(1, 90, iLayers);
         const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunPyramid(5, 90, iLayers);
-        EXPECT_TRUE(xAlone.bStanding) << iLayers;
+        EXPECT_TRUE(xAlone.Stands(iLayers == 6 ? 0.05f : 0.3f))
+            << iLayers << " layers: height " << xAlone.fHeightDrift << ", along the floor " << xAlone.fFloorDrift;
         EXPECT_EQ(xAlone.uHash, xShared.uHash) << iLayers;
         EXPECT_GT(xAlone.uPairContacts, 0u) << iLayers;
     }

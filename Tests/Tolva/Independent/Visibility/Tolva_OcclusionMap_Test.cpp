@@ -151,6 +151,28 @@ TEST_F(Tolva_OcclusionMapTest, BoxesAgainstAWallTable)
     }
 }
 
+// A box whose rectangle spans exactly 2 texels each way is tested at the
+// finest level: there a small occluder covering just those texels hides
+// it, while a coarser level's texels also hold the empty screen around the
+// occluder. The rectangle straddles the screen's centre, so it would span 2
+// texels at every coarser level too.
+TEST_F(Tolva_OcclusionMapTest, ABoxSpanningTwoTexelsIsTestedAtTheFinestLevel)
+{
+    std::vector<V3> axVertices;
+    std::vector<uint32_t> auIndices;
+    AddWall(axVertices, auIndices, 10.0f, 0.1f);
+    Draw(axVertices, auIndices);
+    // The wall covers columns 126..129 of rows 71 and 72 only.
+    unsigned int const uWidth = Tolva_OcclusionMap::GetWidth();
+    EXPECT_EQ(CountSet(m_xMap), 8u);
+    EXPECT_NE(m_xMap.GetLevel(0)[71 * uWidth + 127], 0.0f);
+    EXPECT_EQ(m_xMap.GetLevel(0)[70 * uWidth + 127], 0.0f);
+    // Grown by 0.1: columns 127..128 and rows 71..72 at depth 20.
+    Tolva_Bounding_Box const xBox(0.0f, 0.05f, 0.0f, 0.1f, 20.0f, 20.1f);
+    EXPECT_FALSE(m_xMap.TestAABB(xBox, false));
+    EXPECT_FALSE(m_xMap.TestAABB(xBox, true));
+}
+
 TEST_F(Tolva_OcclusionMapTest, PreciseFaceTestSeesPastAPartialOccluder)
 {
     // A wall covering the box's rectangle but for a corner: the coarse test

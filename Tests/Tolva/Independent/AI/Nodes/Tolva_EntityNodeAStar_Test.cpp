@@ -89,6 +89,36 @@ TEST_F(Tolva_EntityNodeAStarTest, FindsTheCheapestChainOfSplines)
     EXPECT_EQ((Path{pxA, pxB}), Search(pxA, pxB));
 }
 
+// A second search with the same object sees the links as they are now: a
+// node's link replaced by another spline, and a spline that went away.
+TEST_F(Tolva_EntityNodeAStarTest, ASecondSearchFollowsLinksChangedSinceTheFirst)
+{
+    using Path = std::vector<Tolva_ServerEntity_Node const*>;
+    auto* pxA = Node(0);
+    auto* pxB = Node(1);
+    auto* pxC = Node(2);
+    Link(pxA, pxB, 1.0f);
+    EXPECT_EQ((Path{pxA, pxB}), Search(pxA, pxB));
+
+    // A's only link (the first, as before) now leads to C instead.
+    auto* pxToC = Link(pxA, pxC, 1.0f);
+    m_aauLinks[0] = {pxToC->GetGuid()};
+    pxA->SetLinks(m_aauLinks[0].data(), 1);
+    bool bFound = false;
+    EXPECT_EQ((Path{pxA, pxC}), Search(pxA, pxC, &bFound));
+    EXPECT_TRUE(bFound);
+    EXPECT_EQ(Path{}, Search(pxA, pxB, &bFound));
+    EXPECT_FALSE(bFound);
+
+    // The spline goes away: A has no way out.
+    EXPECT_EQ((Path{pxA, pxC}), Search(pxA, pxC));
+    for (auto& rxSpline : m_axSplines)
+        if (rxSpline.get() == pxToC)
+            rxSpline.reset();
+    EXPECT_EQ(Path{}, Search(pxA, pxC, &bFound));
+    EXPECT_FALSE(bFound);
+}
+
 TEST_F(Tolva_EntityNodeAStarTest, EdgeCases)
 {
     auto* pxA = Node(0);

@@ -128,6 +128,29 @@ TEST_F(Tolva_Animation_IKTest, ALegInReachBendsInItsPlaneAndTheEndTakesTheTarget
     EXPECT_NEAR(std::fabs(BoneRotation(3).Dot(xEnd)), 1.0f, 1e-5f);
 }
 
+// In reach is decided on squared lengths: the hip to the target against
+// the legs' reach (2, the hip to the animated ankle; its square 4). Targets
+// 2.3 and 2.5 from the hip (the most the target may pull from the ankle) are
+// out of reach though nearer than the reach's square; 1.9 is in.
+TEST_F(Tolva_Animation_IKTest, SolveAnswersWhetherTheTargetIsInTheLegsReach)
+{
+    struct Case
+    {
+        float fPastTheAnkle;   // along the leg, beyond the animated ankle
+        bool bInReach;
+    } const axCases[] = {{-0.1f, true}, {0.3f, false}, {1.0f, false}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fPastTheAnkle);
+        FixedTargetChain xLeg(m_aiLeg, 3);
+        xLeg.SetFlag(Tolva_Animation_IK_Chain::NO_POSITION_SMOOTHING | Tolva_Animation_IK_Chain::NO_ROTATION_SMOOTHING, true);
+        // The hip at y = -3, the ankle a unit above the root at -1 (up is -y).
+        xLeg.m_xWanted = Tolva_AVector3(0.0f, -1.0f + rxCase.fPastTheAnkle, 0.0f);
+        ASSERT_TRUE(xLeg.GetBoneDataFromAnim(m_xAnimation, m_xTween));
+        EXPECT_EQ(xLeg.Solve(), rxCase.bInReach);
+    }
+}
+
 TEST_F(Tolva_Animation_IKTest, ATargetFarFromTheAnimatedEndIsPulledToTheMaximumOffset)
 {
     FixedTargetChain xLeg(m_aiLeg, 3);

@@ -127,6 +127,10 @@ protected:
         Tolva_Task_System::Shutdown();
         Tolva_CommandLine::Shutdown();
         Tolva_Task_System::Test_Reset();
+        // Some cases record this thread as the main one; the tests after
+        // them start with none recorded (every thread's console lines then
+        // print at once).
+        Tolva_Core::Platform_ForgetMainThread();
     }
 };
 

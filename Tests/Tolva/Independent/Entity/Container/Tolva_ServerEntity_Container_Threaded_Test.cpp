@@ -35,6 +35,9 @@ protected:
     void SetUp() override
     {
         EntityFixture::SetUp();
+        // Which thread changes the update list at once depends on the
+        // activity thread: none recorded, as the cases below assume.
+        Tolva_Thread_System::Test_Reset();
         E::InstallServerSeam();
         Tolva_Entity_MultiThreadSystem::Initialise();
         Tolva_ContainerMeshAnimation::Set(&m_xModels);
@@ -47,7 +50,7 @@ protected:
         m_xClients.clear();
         m_xEntities.clear();
         Tolva_Entity_MultiThreadSystem::Shutdown();
-        Tolva_Thread_System::s_xActivityThread.store(Tolva_Thread_System::Platform_GetInvalidThreadID());
+        Tolva_Thread_System::Test_Reset();
         StopWorkers();
         Tolva_Container_System::Test_Reset();
         EntityFixture::TearDown();

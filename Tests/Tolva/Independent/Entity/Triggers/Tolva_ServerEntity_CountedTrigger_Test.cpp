@@ -87,6 +87,9 @@ TEST_F(Tolva_ServerEntityCountedTriggerTest, SetAndAddClampAndFireTheThresholdsC
         {"send clear changes the counter only", 0, -1, -1, {{1}}, 48, Counter(1, false, true), 1, {}},
         {"no change sends nothing", 1, -1, -1, {{1}}, 48, Counter(1, true, true), 1, {}},
         {"the minimum raises a set", 5, 2, -1, {{2}, {3}}, 48, Counter(-4, true, true), 2, {100, 101}},
+        // 0 is a limit like any other; only a negative bound is none.
+        {"a maximum of 0 holds an add at 0", 0, -1, 0, {{1}}, 86, Counter(5, true, true), 0, {}},
+        {"a minimum of 0 raises a set to 0", 3, 0, -1, {{9}}, 48, Counter(-4, true, true), 0, {}},
         {"a disabled block is skipped", 0, -1, -1, {{1, 2}, {1}}, 86, Counter(1, true, true), 1, {101}},
         {"adding past the top saturates", INT_MAX - 1, -1, -1, {{INT_MAX}, {INT_MIN}}, 86, Counter(10, true, true), INT_MAX, {100}},
         {"adding past the bottom saturates", INT_MIN + 1, -1, -1, {{INT_MIN}, {INT_MAX}}, 86, Counter(-10, true, true), INT_MIN,

@@ -359,6 +359,34 @@ TEST_F(Kovo_Behaviour_BTA_MovementTest, WanderMovesWithinItsRadiusAndWaits)
     EXPECT_EQ(5.0f, pxWander->GetCentre().x);
 }
 
+// With both waits 0 a finished walk is followed by the next one in the same
+// update: the wait of nothing is over as soon as it starts.
+TEST_F(Kovo_Behaviour_BTA_MovementTest, AWanderWithoutWaitsWalksOnInTheSameUpdate)
+{
+    Kovo_BehaviourParams_BTA_Wander xRecord;
+    xRecord.m_xCentre = Literal(Tolva_Any_Type(Tolva_Vector_3(0, 0, 0)));
+    xRecord.m_fRadius = 10.0f;
+    xRecord.m_fMinimumWait = 0.0f;
+    xRecord.m_fMaximumWait = 0.0f;
+    m_xOwner.m_xPosition = {2, 0, 0};
+    auto* pxWander = Make<Kovo_Behaviour_BTA_Wander>(105, &xRecord);
+    ASSERT_TRUE(pxWander->Activate());
+    ASSERT_EQ(1, pxWander->GetState());
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        std::size_t const uSearches = m_xBrain.m_aiFunctorsMade.size();
+        Mover()->End(false);
+        pxWander->ThreadedUpdate(0.1f);
+        EXPECT_EQ(1, pxWander->GetState());
+        EXPECT_EQ(0.0f, pxWander->GetWaitDuration());
+        // A new walk, searched for in that update.
+        EXPECT_GT(m_xBrain.m_aiFunctorsMade.size(), uSearches);
+        ASSERT_NE(nullptr, Mover());
+        EXPECT_FALSE(pxWander->IsFinished());
+    }
+}
+
 TEST_F(Kovo_Behaviour_BTA_MovementTest, FollowActorBandsAndRepaths)
 {
     PlaceTarget({0, 0, 0});
