@@ -58,7 +58,9 @@ class CommandBuffer;
 // thread (Load on the loading thread between frames); RegisterAffector, the
 // queries and the render groups from any thread; the getters of the frame
 // lists are for the render stage (after stage 4) and the main thread after
-// FinishedRendering.
+// FinishedRendering; SetTexturePriorities from any thread, never while
+// Update or Reset runs (the environment's End_Render waits for the late
+// update that calls it, before FinishedRendering and the next Update).
 class Tolva_Instance_System
 {
 public:
@@ -118,7 +120,11 @@ public:
     static uint32_t GetNumActiveAffectors() { return s_uNumActiveAffectors; }
     static Tolva_Vector_3 GetActiveAffector(uint32_t uIndex);
     // Hands each drawn level's packets the frame's texture priority of its
-    // template (GetTemplateRenders()[t].m_uTexturePriority).
+    // template (GetTemplateRenders()[t].m_uTexturePriority), through the
+    // material override map. The texture streamer's late update calls it
+    // (on a worker, holding the material table). Nothing until stage 4 of the
+    // chain has begun: before that the counts and priorities are still being
+    // written; Update and Reset start over.
     static void SetTexturePriorities();
 
     static uint32_t GetVisibleRenderGroups() { return s_uVisibleRenderGroups.load(std::memory_order_relaxed); }

@@ -90,6 +90,10 @@ bool g_bStage1Submitted = false;
 // Whether the frame step Render released the render stage since the last
 // wait: until then it has not run and is not waited for.
 bool g_bRenderReleased = false;
+// Set by stage 4 once the chain's counts and template priorities are final,
+// cleared by Update before the next chain: the texture streamer's late
+// update (a worker, while the chain may still run) reads them only then.
+std::atomic<bool> g_bFrameCountsFinal{false};
 
 uint32_t SaturatingKey(float fValue)
 {
@@ -408,6 +412,8 @@ void Tolva_Instance_Stages::WriteTemplate(System::TemplateRender& rxRender, uint
 void Tolva_Instance_Stages::Stage4()
 {
     System::Platform_UnmapInstanceStream();
+    // Stage 3 wrote the last counts: the streamer may read them from here on.
+    Tolva_Instance_Update_Local::g_bFrameCountsFinal.store(true, std::memory_order_release);
     if (System::s_uNumberOfInstancesToRender == 0)
         return;
     uint32_t const uOpaque = System::s_auTemplateRanges[0];
@@ -523,6 +529,7 @@ void Tolva_Instance_System::ResetFrameState()
     g_bChainStarted = false;
     g_bStage1Submitted = false;
     g_bRenderReleased = false;
+    g_bFrameCountsFinal.store(false, std::memory_order_relaxed);
     s_uNumActiveAffectors = 0;
     uint64_t const uWord = g_uAffectorGenerationAndCount.load(std::memory_order_relaxed);
     g_uAffectorGenerationAndCount.store(((uWord >> 32) + 1) << 32, std::memory_order_relaxed);
@@ -573,7 +580,9 @@ void Tolva_Instance_System::SetAllRenderGroupVisibility(uint32_t uMask)
 
 void Tolva_Instance_System::SetTexturePriorities()
 {
-    if (s_uNumberOfInstancesToRender == 0)
+    // Nothing until stage 4 of the chain has begun: before that the counts
+    // and priorities are still being written.
+    if (!Tolva_Instance_Update_Local::g_bFrameCountsFinal.load(std::memory_order_acquire) || s_uNumberOfInstancesToRender == 0)
         return;
     for (TemplateRender const& rxRender : s_xTemplateRenders)
         for (uint32_t l = 0; l < rxRender.m_uNumLODs; ++l)
@@ -653,6 +662,9 @@ void Tolva_Instance_System::Update()
 {
     using namespace Tolva_Instance_Update_Local;
     WaitForFrameWork();
+    // The last chain's priorities have been handed out (the streamer's late
+    // update is waited for by the environment's End_Render, before this).
+    g_bFrameCountsFinal.store(false, std::memory_order_relaxed);
     YieldClearCSMRenderQueues();
     s_aTemplateRenderOrder_Opaque.clear();
     s_aTemplateRenderOrder_Opaque_Opt.clear();

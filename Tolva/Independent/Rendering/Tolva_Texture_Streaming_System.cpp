@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
@@ -27,6 +28,7 @@
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 
 // ---------------------------------------------------------------------------
@@ -136,6 +138,14 @@ thread_local Tolva_CameraData const* g_pxPriorityCamera = nullptr;
 Tolva_CameraData const& PriorityCamera()
 {
     return g_pxPriorityCamera ? *g_pxPriorityCamera : Tolva_Camera::GetCurrentCamera();
+}
+
+// The instances' priorities (their templates' materials, looked up by hash)
+// with the material table held still.
+void SetInstancePriorities()
+{
+    Tolva_ReaderGate::ReadScope const xMaterials(Tolva_MaterialResponse_System::GetTableGate(), false);
+    Tolva_Instance_System::SetTexturePriorities();
 }
 
 // Material hashes one skin gives its priority to at most.
@@ -580,7 +590,10 @@ Tolva_Task* Tolva_Texture_Streaming_System::GetMultithreadedLateUpdate()
 
 void Tolva_Texture_Streaming_System::MultithreadedLateUpdate()
 {
-    SetTexturePriorities();
+    // The environment's render task has just walked its strips; the objects
+    // are the update task's (this task runs while entities change).
+    Tolva_Environment_Renderer::SetTexturePriorities();
+    Tolva_Texture_Streaming_System_Local::SetInstancePriorities();
 }
 
 void Tolva_Texture_Streaming_System::MultithreadedUpdate()
@@ -781,7 +794,11 @@ void Tolva_Texture_Streaming_System::SetTexturePrioritiesForObjects()
 
 void Tolva_Texture_Streaming_System::SetTexturePriorities()
 {
-    Tolva_Texture_Streaming_System_Local::BuildConversion();
+    using namespace Tolva_Texture_Streaming_System_Local;
+    BuildConversion();
+    Tolva_Environment_Renderer::SetTexturePriorities();
+    SetInstancePriorities();
+    Tolva_ReaderGate::ReadScope const xMaterials(Tolva_MaterialResponse_System::GetTableGate(), false);
     SetTexturePrioritiesForObjects();
 }
 

@@ -30,7 +30,11 @@
 // SetTexturePriority, SetMaterialTexturePriority and
 // GetBasePriorityFromCameraOffset from any thread; SetTexturePrioritiesForObjects
 // from the update task (or the main thread) while the renderable tree stands
-// for the frame; the status queries from any thread.
+// for the frame; MultithreadedLateUpdate from the late-update task (the
+// environment's render task's follow-up, between the environment's
+// Start_Render and End_Render, while entities change: it walks no object);
+// SetTexturePriorities on the main thread while neither task runs; the
+// status queries from any thread.
 #include <cstdint>
 
 #include "Tolva/Independent/Rendering/Tolva_Streaming_Texture.h"
@@ -65,11 +69,14 @@ public:
     // Waits for the update task (called by Tolva_Render::EndFrame), unless
     // downloaded content is being updated.
     static void FinishUpdate();
-    // The late-update task, which lets the environment and the instances set
-    // their priorities; the environment renderer chains it after its render.
+    // The late-update task; the environment renderer chains it after its
+    // render task (null before Initialise and after the shut-downs).
     static Tolva_Task* GetMultithreadedLateUpdate();
     // The update task's work (also what tests run in its place).
     static void MultithreadedUpdate();
+    // The late-update task's work: the environment's visible strips, then
+    // the instances' drawn levels (under a read of the material table), give
+    // their priorities.
     static void MultithreadedLateUpdate();
 
     // --- Priorities --------------------------------------------------------
@@ -107,7 +114,7 @@ public:
     // decals' priorities.
     static void SetTexturePrioritiesForObjects();
     // Rebuilds the texture index table, then the environment's, the
-    // instances' and the objects' priorities.
+    // instances' and the objects' priorities, all on the calling thread.
     static void SetTexturePriorities();
     static bool ShouldUpdatePriorities() { return true; }
     static float GetLoadingDistance();

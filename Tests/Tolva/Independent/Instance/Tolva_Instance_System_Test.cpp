@@ -4,13 +4,17 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
+#include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 #include "Tests/Tolva/Independent/Instance/Tolva_Instance_SystemTestAccess.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -522,5 +526,54 @@ TEST_F(Tolva_Instance_SystemTest, WorkersFillTheSameRunsAsInline)
             return static_cast<uint32_t>(a * a) < static_cast<uint32_t>(b * b); // keys are whole squared metres
         }));
     EXPECT_EQ(Runs(4), axInline);
+}
+
+// The texture streamer's late update hands each drawn level's template
+// priority to its packets' materials: an instance near the camera raises the
+// streamed texture of its material (slot 0 weighs 3); one drawn by no level
+// or out of streaming reach raises nothing.
+TEST_F(Tolva_Instance_SystemTest, TheStreamersLateUpdateRaisesTheMaterialsOfDrawnInstances)
+{
+    using S = Tolva_Texture_Streaming_System;
+    struct Case
+    {
+        float fZ;
+        uint32_t uEndKey;   // of the template's one packet (material hash 1)
+        uint32_t uExpected;
+    };
+    Case const axCases[] = {
+        {0.005f, 0x80000000u, 3u * 20000u},
+        {15.0f, 0x80000000u, 3u * static_cast<uint32_t>((1.0f - 225.0f / 900.0f) * 2.0f * 10000.0f)},
+        {15.0f, 1280u, 0u},         // beyond its only level (10 m): counted, not drawn
+        {40.0f, 0x80000000u, 0u},   // drawn, past the streaming distance
+    };
+    Tolva_Resource_System::Initialise();
+    S::Test_Reset();
+    Tolva_Texture_Streaming_SystemTestAccess::InitialiseWithoutThread();
+    bool bExisted = false;
+    Tolva_MaterialResponse* const pxMaterial = Tolva_MaterialResponse_System::CreateNewMaterial(1u, bExisted);
+    ASSERT_NE(pxMaterial, nullptr);
+    uint32_t uCase = 0;
+    for (Case const& rxCase : axCases)
+    {
+        // A texture of its own for each case: a record keeps the highest
+        // priority of the period.
+        Tolva_Streaming_Texture xRecord;
+        xRecord.m_uNameHash = 0x7000u + uCase;
+        xRecord.m_uFileIndex = Tolva_Streaming_Texture::kuOwnFile;
+        xRecord.m_iTextureIndex = static_cast<int32_t>(60 + uCase);
+        ASSERT_EQ(Tolva_Texture_Streaming_SystemTestAccess::AddRecord(xRecord), uCase);
+        pxMaterial->m_aiTextureSlots[0] = xRecord.m_iTextureIndex;
+        ASSERT_TRUE(Load(Body({{rxCase.fZ, 0}}, {MakeTemplate(0, 1, 100.0f, 100.0f)}, MakePackets({rxCase.uEndKey}))));
+        Frame();
+        Tolva_Streaming_Texture const& rxStreamed = *S::GetStreamingTexture(uCase);
+        EXPECT_EQ(rxStreamed.GetPriority(S::GetCurrentFrameStamp()), 0u) << rxCase.fZ;
+        S::MultithreadedLateUpdate();
+        EXPECT_EQ(rxStreamed.GetPriority(S::GetCurrentFrameStamp()), rxCase.uExpected) << rxCase.fZ << " " << rxCase.uEndKey;
+        ++uCase;
+    }
+    S::Test_Reset();
+    Tolva_MaterialResponse_System::Reset(true);
+    Tolva_Resource_System::Shutdown();
 }
 } // namespace tolva_instance_system_test

@@ -146,18 +146,17 @@ void Tolva_Environment_Renderer::Initialise()
     using namespace Tolva_Environment_Renderer_Local;
     if (!g_pxRenderEnvironmentTask)
         g_pxRenderEnvironmentTask = new (std::nothrow) Tolva_Task_Function(kuRenderTaskProfile, &Thread_Render);
-    if (!g_pxTexturePriorityTask)
-        g_pxTexturePriorityTask = new (std::nothrow) Tolva_Task_Function(kuRenderTaskProfile, &SetTexturePriorities);
     Reset();
 }
 
 void Tolva_Environment_Renderer::FreeStripInformation()
 {
-    // The tasks read the strips: they finish before the strips go.
+    // The render task and the streamer's late update (its follow-up) read
+    // the strips: they finish before the strips go.
     if (g_pxRenderEnvironmentTask)
         g_pxRenderEnvironmentTask->YieldUntilTaskFinished(true);
-    if (g_pxTexturePriorityTask)
-        g_pxTexturePriorityTask->YieldUntilTaskFinished(true);
+    if (Tolva_Task* const pxLateUpdate = Tolva_Texture_Streaming_System::GetMultithreadedLateUpdate())
+        pxLateUpdate->YieldUntilTaskFinished(true);
     FreeStrips();
 }
 
@@ -173,8 +172,6 @@ void Tolva_Environment_Renderer::Shutdown()
     Reset();
     delete g_pxRenderEnvironmentTask;
     g_pxRenderEnvironmentTask = nullptr;
-    delete g_pxTexturePriorityTask;
-    g_pxTexturePriorityTask = nullptr;
 }
 
 void Tolva_Environment_Renderer::Test_Reset()
@@ -356,13 +353,16 @@ void Tolva_Environment_Renderer::Start_Render()
     if (!g_pxRenderEnvironmentTask)
     {
         Thread_Render();
-        SetTexturePriorities();
+        if (Tolva_Texture_Streaming_System::GetMultithreadedLateUpdate())
+            Tolva_Texture_Streaming_System::MultithreadedLateUpdate();
         return;
     }
     if (g_pxRenderEnvironmentTask->IsRunning())
         return;   // the previous frame's run has not been waited for
+    // The strips' priorities, and the instances', are worked out by the
+    // texture streamer's late update as soon as the strips are walked.
     g_pxRenderEnvironmentTask->SetFollowUpTask(s_pxRenderTaskFollowUp ? s_pxRenderTaskFollowUp
-                                                                      : g_pxTexturePriorityTask);
+                                                                      : Tolva_Texture_Streaming_System::GetMultithreadedLateUpdate());
     Tolva_Task_System::SubmitTask(g_pxRenderEnvironmentTask);
 }
 
@@ -371,8 +371,10 @@ void Tolva_Environment_Renderer::End_Render()
     if (!Tolva_Render::GetFrameRenderData().m_bValid || !g_pxRenderEnvironmentTask)
         return;
     g_pxRenderEnvironmentTask->YieldUntilTaskFinished(true);
-    if (g_pxRenderEnvironmentTask->GetFollowUpTask() == g_pxTexturePriorityTask && g_pxTexturePriorityTask)
-        g_pxTexturePriorityTask->YieldUntilTaskFinished(true);
+    // A follow-up handed in from outside is its owner's to wait for.
+    Tolva_Task* const pxLateUpdate = Tolva_Texture_Streaming_System::GetMultithreadedLateUpdate();
+    if (pxLateUpdate && g_pxRenderEnvironmentTask->GetFollowUpTask() == pxLateUpdate)
+        pxLateUpdate->YieldUntilTaskFinished(true);
 }
 
 void Tolva_Environment_Renderer::Thread_Render()

@@ -156,17 +156,18 @@ public:
     static void RenderToShadowProjector(Tolva_RenderPhotonData const& rxRecord, Tolva_AMatrix4x4* pxMatrix);
     static void RenderToCSMShadow(unsigned int uCascade, Tolva_AMatrix4x4* pxMatrix);
 
-    // Texture priorities of the visible strips' materials (the render task's
-    // follow-up). Until the texture streamer takes them, each texture's
-    // highest priority of the last pass is kept here by texture index.
+    // Texture priorities of the visible strips' materials, given by the
+    // texture streamer's late update (the render task's follow-up). Each
+    // texture's highest priority of the last pass is also kept here by
+    // texture index.
     static void SetTexturePriorities();
     static uint32_t GetTexturePriority(int iTextureIndex);
     // Beyond this distance (times the LOD multiplier over the camera zoom,
     // at least 1) strips give their textures no priority.
     static void SetTextureLoadingDistance(float fDistance) { s_fTextureLoadingDistance = fDistance; }
     static float GetTextureLoadingDistance() { return s_fTextureLoadingDistance; }
-    // The task submitted when the render task completes; null: the
-    // environment's own texture-priority task.
+    // The task submitted when the render task completes; null: the texture
+    // streamer's late update.
     static void SetRenderTaskFollowUp(Tolva_Task* pxTask) { s_pxRenderTaskFollowUp = pxTask; }
 
     // Shutdown, then every setting back to its start-up value.
@@ -259,7 +260,6 @@ private:
     static inline std::vector<uint32_t> s_auTexturePriorities;
     static inline Tolva_Task* s_pxRenderTaskFollowUp = nullptr;
     static inline Tolva_Task_Function* g_pxRenderEnvironmentTask = nullptr;
-    static inline Tolva_Task_Function* g_pxTexturePriorityTask = nullptr;
     // Tests only: called by a cache fill between its two stores.
     static inline void (*s_pfnBetweenCacheStores)(unsigned int uStrip, unsigned int uLayer) = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_RendererTestAccess.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -95,6 +96,7 @@ protected:
     void TearDown() override
     {
         R::Test_Reset();
+        Tolva_Texture_Streaming_System::Test_Reset();
         Tolva_Visibility_System::s_pfnOcclusionTest = nullptr;
         Tolva_MaterialResponse_System::Reset(true);
         Tolva_Resource_System::Shutdown();
@@ -383,6 +385,9 @@ TEST_F(Tolva_EnvironmentRendererTest, TexturePrioritiesFollowDistanceAndFacing)
 
 TEST_F(Tolva_EnvironmentRendererTest, FrameStepsRunTheRenderTaskOnlyWithValidFrameData)
 {
+    // The render task's follow-up is the texture streamer's late update.
+    Tolva_Texture_Streaming_System::Test_Reset();
+    Tolva_Texture_Streaming_SystemTestAccess::InitialiseWithoutThread();
     R::Initialise();
     Load(MakeStrips({kuOpaque, kuOpaque}));
     Tolva_MaterialResponse_System::GetMaterial(kuOpaque)->m_aiTextureSlots[0] = 7;
