@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstring>
 #include <new>
 
@@ -115,13 +114,14 @@ Tolva_Bounding_Box const* ManualBox(Tolva_Hierarchy_Skin const* pxSkin, int iBon
     return (rxBox.m_uWord & 1u) ? &rxBox.m_xBox : nullptr;
 }
 
-void InsertByAddress(std::vector<Tolva_Animation_BoneDataModifier*>& rapxList, Tolva_Animation_BoneDataModifier* pxModifier)
+// Lists run in the order the modifiers joined them, never in the order of
+// their addresses: where the heap places a modifier must not change a pose.
+void Append(std::vector<Tolva_Animation_BoneDataModifier*>& rapxList, Tolva_Animation_BoneDataModifier* pxModifier)
 {
     if (!pxModifier)
         return;
-    auto const it = std::lower_bound(rapxList.begin(), rapxList.end(), pxModifier, std::less<Tolva_Animation_BoneDataModifier*>());
-    if (it == rapxList.end() || *it != pxModifier)
-        rapxList.insert(it, pxModifier);
+    if (std::find(rapxList.begin(), rapxList.end(), pxModifier) == rapxList.end())
+        rapxList.push_back(pxModifier);
 }
 
 void EraseFirst(std::vector<Tolva_Animation_BoneDataModifier*>& rapxList, Tolva_Animation_BoneDataModifier* pxModifier)
@@ -209,7 +209,7 @@ Tolva_Animation::~Tolva_Animation()
     for (Tolva_Animation_BoneDataModifier* pxModifier : apxBoneData)
         pxModifier->OnAnimationDestruction();
     for (Tolva_Animation_BoneDataModifier* pxModifier : apxTimers)
-        if (!std::binary_search(apxBoneData.begin(), apxBoneData.end(), pxModifier, std::less<Tolva_Animation_BoneDataModifier*>()))
+        if (std::find(apxBoneData.begin(), apxBoneData.end(), pxModifier) == apxBoneData.end())
             pxModifier->OnAnimationDestruction();
     DestroyAllControllers();
     delete[] m_pxMergedBoneBoxes;
@@ -217,12 +217,12 @@ Tolva_Animation::~Tolva_Animation()
 
 void Tolva_Animation::AddToUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier)
 {
-    Tolva_Animation_Local::InsertByAddress(m_apxUpdateTimersModifiers, pxModifier);
+    Tolva_Animation_Local::Append(m_apxUpdateTimersModifiers, pxModifier);
 }
 
 void Tolva_Animation::AddToUpdateBoneDataList(Tolva_Animation_BoneDataModifier* pxModifier)
 {
-    Tolva_Animation_Local::InsertByAddress(m_apxUpdateBoneDataModifiers, pxModifier);
+    Tolva_Animation_Local::Append(m_apxUpdateBoneDataModifiers, pxModifier);
 }
 
 void Tolva_Animation::RemoveFromUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier)

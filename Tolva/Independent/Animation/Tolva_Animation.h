@@ -261,8 +261,8 @@ public:
 
     // Bone-data modifiers: those in the timers list run at each timer update,
     // those in the bone-data list after each bone update (and hear of skin 0
-    // changing). Both lists are in ascending order of the modifiers'
-    // addresses; null is ignored; a modifier is listed once.
+    // changing). Both lists are in the order the modifiers joined them (never
+    // by address); null is ignored; a modifier is listed once.
     void AddToUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier);
     void AddToUpdateBoneDataList(Tolva_Animation_BoneDataModifier* pxModifier);
     void RemoveFromUpdateTimersList(Tolva_Animation_BoneDataModifier* pxModifier);
@@ -449,7 +449,7 @@ private:
     uint32_t m_uSoundsFrameStamp = 0xFFFFFFFFu;
     mutable Tolva_Lighting_Solution* m_pxLightingSolution = nullptr;
     Tolva_FacialAnimation_AnimationHandler* m_pxFacialHandler = nullptr;
-    // Not owned; in ascending address order.
+    // Not owned; in the order they joined.
     std::vector<Tolva_Animation_BoneDataModifier*> m_apxUpdateTimersModifiers;
     std::vector<Tolva_Animation_BoneDataModifier*> m_apxUpdateBoneDataModifiers;
     Tolva_Animation_BoundsData m_xBounds;

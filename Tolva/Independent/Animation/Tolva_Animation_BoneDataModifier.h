@@ -9,8 +9,9 @@
 //
 // Each of the two values given at construction says whether the modifier
 // joins that list (kuNoList: it does not); any other value stays with the
-// modifier for the derived class. Lists run in the order of the modifiers'
-// addresses. Modifier and instance unlink each other, whichever goes first:
+// modifier for the derived class. Lists run in the order the modifiers
+// joined them (never by address, so a pose does not follow where the heap
+// placed a modifier). Modifier and instance unlink each other, whichever goes first:
 // the instance through OnAnimationDestruction, the modifier through its
 // destructor.
 //

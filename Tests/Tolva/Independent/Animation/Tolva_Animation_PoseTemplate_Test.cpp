@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <new>
 #include <vector>
 
@@ -264,7 +262,7 @@ private:
     std::vector<Recorder const*>& m_rapxLog;
 };
 
-TEST(Tolva_Animation_BoneDataModifier, ListsJoinedByValueInAddressOrderAndUnlinkedEitherWay)
+TEST(Tolva_Animation_BoneDataModifier, ListsJoinedByValueInJoinOrderAndUnlinkedEitherWay)
 {
     constexpr unsigned int kuNone = Tolva_Animation_BoneDataModifier::kuNoList;
     std::vector<Recorder const*> apxLog;
@@ -275,20 +273,23 @@ TEST(Tolva_Animation_BoneDataModifier, ListsJoinedByValueInAddressOrderAndUnlink
         EXPECT_TRUE(xAnimation.GetUpdateBoneDataModifiers().empty());
     }
     auto* pxAnimation = new Tolva_Animation();
-    // Made in an order unlike their addresses.
+    // Made from the last slot of one block down to the first, so each joins
+    // at a lower address than the one before: the lists keep the joining
+    // order, not the addresses' (a pose must not follow heap layout).
+    constexpr int kiCount = 4;
+    alignas(Recorder) unsigned char aucStorage[kiCount][sizeof(Recorder)];
     std::vector<Recorder*> apxModifiers;
-    for (int i = 0; i < 4; ++i)
-        apxModifiers.push_back(new Recorder(pxAnimation, i % 2 ? kuNone : 7u, 0x10000u, apxLog));
-    std::vector<Recorder const*> apxSorted(apxModifiers.begin(), apxModifiers.end());
-    std::sort(apxSorted.begin(), apxSorted.end(), std::less<Recorder const*>());
+    for (int i = 0; i < kiCount; ++i)
+        apxModifiers.push_back(new (aucStorage[kiCount - 1 - i]) Recorder(pxAnimation, i % 2 ? kuNone : 7u, 0x10000u, apxLog));
+    std::vector<Recorder const*> const apxJoined(apxModifiers.begin(), apxModifiers.end());
     pxAnimation->RunBoneDataModifiers(0, 10);
-    EXPECT_EQ(apxLog, apxSorted);
+    EXPECT_EQ(apxLog, apxJoined);
     apxLog.clear();
-    // The instance's own timer update runs the timers list.
+    // The instance's own timer update runs the timers list, in joining order.
     pxAnimation->UpdateTimers(0.1f, true);
-    EXPECT_EQ(apxLog.size(), 2u);
+    EXPECT_EQ(apxLog, (std::vector<Recorder const*>{apxModifiers[0], apxModifiers[2]}));
     // A modifier going first leaves the lists.
-    delete apxModifiers[0];
+    apxModifiers[0]->~Recorder();
     apxModifiers.erase(apxModifiers.begin());
     EXPECT_EQ(pxAnimation->GetUpdateBoneDataModifiers().size(), 3u);
     EXPECT_EQ(pxAnimation->GetUpdateTimersModifiers().size(), 1u);
@@ -297,7 +298,7 @@ TEST(Tolva_Animation_BoneDataModifier, ListsJoinedByValueInAddressOrderAndUnlink
     for (Recorder* pxModifier : apxModifiers)
     {
         EXPECT_EQ(pxModifier->GetAnimation(), nullptr);
-        delete pxModifier;
+        pxModifier->~Recorder();
     }
 }
 

@@ -241,9 +241,15 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
 
 // A square pyramid of unit boxes, iLayers high (iLayers x iLayers at the
 // bottom), faces a hair into each other, on a static floor box: one island.
-inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers)
+// uPadBytes > 0 takes heap blocks of varying sizes (about that size) before
+// each box and holds them to the end of the run, so the same scene runs on
+// another heap layout.
+inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers, size_t uPadBytes = 0)
 {
+    std::vector<std::unique_ptr<unsigned char[]>> xPads;
     return RunScene(uHardwareThreads, uSteps, [&] {
+        if (uPadBytes)
+            xPads.push_back(std::make_unique<unsigned char[]>(uPadBytes));
         MakeBox({0.0f, 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}, true);
         std::vector<Tolva_Physics_RigidBodyInstance*> xBoxes;
         for (int iLayer = 0; iLayer < iLayers; ++iLayer)
@@ -252,9 +258,13 @@ inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int
             const float fOrigin = -0.5f * 0.995f * float(iSide - 1);
             for (int i = 0; i < iSide; ++i)
                 for (int j = 0; j < iSide; ++j)
+                {
+                    if (uPadBytes)
+                        xPads.push_back(std::make_unique<unsigned char[]>(uPadBytes * (1 + xBoxes.size() % 3)));
                     xBoxes.push_back(MakeBox({fOrigin + 0.995f * float(i), -0.495f - 0.995f * float(iLayer),
                                               fOrigin + 0.995f * float(j)},
                                              {0.5f, 0.5f, 0.5f}));
+                }
         }
         return xBoxes;
     });

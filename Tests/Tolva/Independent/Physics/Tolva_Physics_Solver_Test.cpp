@@ -862,4 +862,16 @@ TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnOneAndManyWorkersA
     EXPECT_EQ(xFirst.uHash, xAgain.uHash);
     EXPECT_EQ(xFirst.uHash, xShared.uHash);
 }
+
+// Nothing the step orders or reads follows where the heap put things: the
+// pyramid built between blocks of other sizes ends in the same states.
+TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnAnyHeapLayout)
+{
+    const Tolva_Physics_SolverTestScene::Result xPlain = Tolva_Physics_SolverTestScene::RunPyramid(1, 60, 6);
+    for (size_t uPad : {size_t(24), size_t(100), size_t(4000)})
+    {
+        EXPECT_EQ(Tolva_Physics_SolverTestScene::RunPyramid(1, 60, 6, uPad).uHash, xPlain.uHash) << uPad;
+        EXPECT_EQ(Tolva_Physics_SolverTestScene::RunPyramid(4, 60, 6, uPad).uHash, xPlain.uHash) << uPad;
+    }
+}
 } // namespace tolva_physics_solver_test
