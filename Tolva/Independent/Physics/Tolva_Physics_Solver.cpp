@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -905,12 +906,23 @@ inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact)
     rxContact.m_fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
 }
 
-inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+// A solve's iterations read the rows from beside the records: worked out
+// once per solve (PrepareRows), three a contact.
+inline void PrepareRows(const Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs,
+                        std::vector<PairJacobian>& rxRows)
+{
+    rxRows.resize(size_t(uPairs) * 3u);
+    for (uint32_t i = 0; i < uPairs; ++i)
+        PairRows(pxPairs[i], rxRows[3 * i], rxRows[3 * i + 1], rxRows[3 * i + 2]);
+}
+
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, const PairJacobian* pxRows, float fBias)
 {
     Tolva_Physics_Solver_Body& rxA = *rxContact.m_pxBodyA;
     Tolva_Physics_Solver_Body& rxB = *rxContact.m_pxBodyB;
-    PairJacobian xN, xJ1, xJ2;
-    PairRows(rxContact, xN, xJ1, xJ2);
+    const PairJacobian& xN = pxRows[0];
+    const PairJacobian& xJ1 = pxRows[1];
+    const PairJacobian& xJ2 = pxRows[2];
     const __m128 xNormal = xN.xDirection;
     const __m128 xT1 = xJ1.xDirection;
     const __m128 xT2 = xJ2.xDirection;
@@ -939,6 +951,13 @@ inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBia
     Store(rxA.m_xAngularVelocity, _mm_add_ps(wA, xAngularA));
     Store(rxB.m_xLinearVelocity, _mm_sub_ps(vB, Scale(xImpulse, mB)));
     Store(rxB.m_xAngularVelocity, _mm_sub_ps(wB, xAngularB));
+}
+
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, float fBias)
+{
+    PairJacobian axRows[3];
+    PairRows(rxContact, axRows[0], axRows[1], axRows[2]);
+    SolvePair(rxContact, axRows, fBias);
 }
 
 struct SingleJacobian
@@ -1050,21 +1069,129 @@ inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float
     rxContact.m_fAccumulatedT2Impulse = fNewT2;
     ApplySingle(rxBody, rxContact.m_xT2, rxContact.m_xAngular_T2, fNewT2 - fOldT2);
 }
+
+// The plain form has no rows beside the records.
+struct PairJacobian
+{
+};
+inline void PrepareRows(const Tolva_Physics_Solver_PairingContact*, uint32_t, std::vector<PairJacobian>&) {}
+inline void SolvePair(Tolva_Physics_Solver_PairingContact& rxContact, const PairJacobian*, float fBias)
+{
+    SolvePair(rxContact, fBias);
+}
 #endif
+
+inline float LowPenetrationBias(const Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    return rxContact.m_fPenetrationBias < Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD
+               ? rxContact.m_fPenetrationBias
+               : 0.0f;
+}
+
+// The pair contacts' order for a solve's iterations. A contact's step is
+// one past the latest step of a contact before it on either of its bodies;
+// the contacts are solved by step, and in array order within a step. The
+// contacts of one step touch no body twice, so their chains of velocities
+// run side by side instead of one after the other, and every body still
+// takes its contacts in the array's order with the same operations: the
+// results are those of the array order to the bit.
+struct PairOrder
+{
+    std::vector<uint32_t> m_xOrder;        // contact indexes, by step
+    std::vector<uint32_t> m_xBodySteps;    // per body: the step of its latest contact
+    std::vector<uint32_t> m_xStepOfPair;
+    std::vector<uint32_t> m_xStepStarts;   // per step: where it starts in m_xOrder
+};
+thread_local PairOrder tl_xPairOrder;
+
+// False when a contact names a body outside the block (the array order then).
+bool BuildPairOrder(Tolva_Physics_Solver_Data* pxData, PairOrder& rxOrder)
+{
+    const uint32_t uPairs = pxData->GetNumPairingContacts();
+    const uint32_t uBodies = pxData->GetNumBodies();
+    const Tolva_Physics_Solver_PairingContact* pxPairs = pxData->GetPairingContacts();
+    const Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
+    std::vector<uint32_t>& rxBodySteps = rxOrder.m_xBodySteps;
+    std::vector<uint32_t>& rxStepOfPair = rxOrder.m_xStepOfPair;
+    std::vector<uint32_t>& rxStarts = rxOrder.m_xStepStarts;
+    rxBodySteps.assign(uBodies, 0);
+    rxStepOfPair.resize(uPairs);
+    uint32_t uSteps = 0;
+    for (uint32_t i = 0; i < uPairs; ++i)
+    {
+        const Tolva_Physics_Solver_Body* pxA = pxPairs[i].m_pxBodyA;
+        const Tolva_Physics_Solver_Body* pxB = pxPairs[i].m_pxBodyB;
+        if (pxA < pxBodies || pxA >= pxBodies + uBodies || pxB < pxBodies || pxB >= pxBodies + uBodies || pxA == pxB)
+            return false;
+        uint32_t& ruStepA = rxBodySteps[uint32_t(pxA - pxBodies)];
+        uint32_t& ruStepB = rxBodySteps[uint32_t(pxB - pxBodies)];
+        const uint32_t uStep = std::max(ruStepA, ruStepB);
+        ruStepA = uStep + 1;
+        ruStepB = uStep + 1;
+        rxStepOfPair[i] = uStep;
+        uSteps = std::max(uSteps, uStep + 1);
+    }
+    rxStarts.assign(uSteps + 1, 0);
+    for (uint32_t i = 0; i < uPairs; ++i)
+        ++rxStarts[rxStepOfPair[i] + 1];
+    for (uint32_t k = 0; k < uSteps; ++k)
+        rxStarts[k + 1] += rxStarts[k];
+    rxOrder.m_xOrder.resize(uPairs);
+    for (uint32_t i = 0; i < uPairs; ++i)
+        rxOrder.m_xOrder[rxStarts[rxStepOfPair[i]]++] = i;
+    return true;
+}
+
+thread_local std::vector<PairJacobian> tl_xPairRows;
+
+// By step the records are read out of array order, past what the cache keeps
+// of a large island: each contact's record and rows are asked for this many
+// contacts ahead.
+constexpr uint32_t uPREFETCH_AHEAD = 8;
+
+inline void Prefetch(const void* pvFirst, size_t uBytes)
+{
+    const char* pcFirst = static_cast<const char*>(pvFirst);
+    for (size_t uOffset = 0; uOffset < uBytes; uOffset += 64)
+        __builtin_prefetch(pcFirst + uOffset);
+}
+
+// One iteration's pair contacts, by step when there is an order.
+void SolvePairs(Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs, const PairOrder* pxOrder,
+                const PairJacobian* pxRows)
+{
+    if (pxOrder == nullptr)
+    {
+        for (uint32_t i = 0; i < uPairs; ++i)
+            SolvePair(pxPairs[i], pxRows + 3 * i, LowPenetrationBias(pxPairs[i]));
+        return;
+    }
+    const uint32_t* puOrder = pxOrder->m_xOrder.data();
+    for (uint32_t k = 0; k < uPairs; ++k)
+    {
+        if (k + uPREFETCH_AHEAD < uPairs)
+        {
+            const uint32_t uAhead = puOrder[k + uPREFETCH_AHEAD];
+            Prefetch(pxPairs + uAhead, sizeof(Tolva_Physics_Solver_PairingContact));
+            Prefetch(pxRows + 3 * uAhead, 3 * sizeof(PairJacobian));
+        }
+        const uint32_t i = puOrder[k];
+        SolvePair(pxPairs[i], pxRows + 3 * i, LowPenetrationBias(pxPairs[i]));
+    }
+}
+
 } // namespace
 } // namespace Tolva_Physics_Solver_Local
 
-void Tolva_Physics_Solver_PairingContact::PrepareSolve(Tolva_Physics_Solver_PairingContact& rxContact)
+void Tolva_Physics_Solver_PairingContact::PrepareSolve(
+Tolva_Physics_Solver_PairingContact& rxContact)
 {
     Tolva_Physics_Solver_Local::PreparePair(rxContact);
 }
 
 void Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(Tolva_Physics_Solver_PairingContact& rxContact)
 {
-    const float fBias = rxContact.m_fPenetrationBias < Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD
-                            ? rxContact.m_fPenetrationBias
-                            : 0.0f;
-    Tolva_Physics_Solver_Local::SolvePair(rxContact, fBias);
+    Tolva_Physics_Solver_Local::SolvePair(rxContact, Tolva_Physics_Solver_Local::LowPenetrationBias(rxContact));
 }
 
 void Tolva_Physics_Solver_PairingContact::Solve_Position(Tolva_Physics_Solver_PairingContact& rxContact)
@@ -1227,6 +1354,10 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         pxSingleRows[i].CalculateJacobians();
     for (uint32_t i = 0; i < uPairs; ++i)
         Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
+    Tolva_Physics_Solver_Local::PairOrder& rxOrder = Tolva_Physics_Solver_Local::tl_xPairOrder;
+    const Tolva_Physics_Solver_Local::PairOrder* pxOrder =
+        uPairs > 1 && Tolva_Physics_Solver_Local::BuildPairOrder(pxData, rxOrder) ? &rxOrder : nullptr;
+    Tolva_Physics_Solver_Local::PrepareRows(pxPairs, uPairs, Tolva_Physics_Solver_Local::tl_xPairRows);
 
     for (unsigned int uIteration = 0; uIteration < uITERATIONS; ++uIteration)
     {
@@ -1234,8 +1365,7 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
             Tolva_Physics_Solver_ConeTwistConstraint::Solve(pxConeTwists[i]);
         for (uint32_t i = 0; i < uSingleRows; ++i)
             Tolva_Physics_Solver_SingleBodyConstraint::Solve(pxSingleRows[i]);
-        for (uint32_t i = 0; i < uPairs; ++i)
-            Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(pxPairs[i]);
+        Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder, Tolva_Physics_Solver_Local::tl_xPairRows.data());
         for (uint32_t i = 0; i < uSingles; ++i)
         {
             if (pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED)

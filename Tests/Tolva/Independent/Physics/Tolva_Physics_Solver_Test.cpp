@@ -255,6 +255,62 @@ TEST(Tolva_Physics_SolverContacts, AFixedBodyTakesNoImpulseAndNoWriteBack)
     EXPECT_EQ(xMoving.m_xLinearVelocity.y, 0.0f);
 }
 
+TEST(Tolva_Physics_SolverContacts, PairContactsEndAsIfSolvedInArrayOrder)
+{
+    // Pairings that share bodies out of turn, turning bodies, one fixed: the
+    // solve takes the pair contacts in its own order, and every body must
+    // end as the array order leaves it, to the bit.
+    struct PairCase
+    {
+        unsigned int uA, uB;
+        Tolva_AVector3 xRA, xRB, xNormal;
+    };
+    const PairCase axPairs[] = {
+        {0, 1, {0.5f, 0.2f, 0}, {-0.5f, 0.1f, 0}, {1, 0, 0}},    {0, 1, {0.5f, -0.3f, 0.2f}, {-0.5f, -0.2f, 0.1f}, {1, 0, 0}},
+        {2, 3, {0, 0.5f, 0.1f}, {0.2f, -0.5f, 0}, {0, 1, 0}},    {0, 2, {0.1f, 0, 0.5f}, {0, 0.3f, -0.5f}, {0, 0, 1}},
+        {4, 5, {0.3f, 0.5f, 0}, {0, -0.5f, 0.2f}, {0, 1, 0}},    {1, 3, {0.4f, 0.1f, 0.3f}, {-0.4f, 0, 0.1f}, {0.6f, 0.8f, 0}},
+        {2, 3, {-0.2f, 0.5f, 0.3f}, {0.1f, -0.5f, 0}, {0, 1, 0}}, {5, 6, {0, 0, 0.5f}, {0.2f, 0.1f, -0.5f}, {0, 0, 1}},
+        {0, 6, {0.2f, 0.4f, 0}, {0, -0.4f, 0.3f}, {0, 0.8f, 0.6f}}, {3, 4, {0.5f, 0, 0.2f}, {-0.5f, 0.3f, 0}, {1, 0, 0}},
+    };
+    constexpr unsigned int uBODIES = 7;
+    Block axBlocks[2];
+    Tolva_Physics_BodyState axStates[2][uBODIES];
+    Tolva_Physics_Solver_Body* apxBodies[2][uBODIES];
+    for (unsigned int s = 0; s < 2; ++s)
+    {
+        for (unsigned int b = 0; b < uBODIES; ++b)
+        {
+            Tolva_Physics_BodyState& rxState = axStates[s][b];
+            rxState.m_xLinearVelocity = Tolva_AVector3(0.3f * float(b) - 1.0f, 0.7f - 0.2f * float(b), 0.1f * float(b));
+            rxState.m_xAngularVelocity = Tolva_AVector3(0.05f * float(b), -0.1f, 0.02f * float(b));
+            rxState.m_xWorldInvInertiaTensor = {Tolva_AVector3(0.5f, 0.1f, 0), Tolva_AVector3(0.1f, 0.8f, 0),
+                                                Tolva_AVector3(0, 0, 0.6f)};
+            apxBodies[s][b] = AddPointBody(axBlocks[s].Get(), rxState, b == 6 ? 0.0f : 1.0f / float(b + 1), 0.1f, 0.6f);
+        }
+        for (const PairCase& rxPair : axPairs)
+            ASSERT_TRUE(axBlocks[s]->AddPairingContact(apxBodies[s][rxPair.uA], rxPair.xRA, apxBodies[s][rxPair.uB],
+                                                       rxPair.xRB, rxPair.xNormal, 0.01f));
+    }
+
+    Solver::Reference_SolveAllContacts(axBlocks[0].Get());
+    Data* pxData = axBlocks[1].Get();
+    Tolva_Physics_Solver_PairingContact* pxPairs = pxData->GetPairingContacts();
+    for (uint32_t i = 0; i < pxData->GetNumPairingContacts(); ++i)
+        Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
+    for (unsigned int uIteration = 0; uIteration < Solver::uITERATIONS; ++uIteration)
+        for (uint32_t i = 0; i < pxData->GetNumPairingContacts(); ++i)
+            Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(pxPairs[i]);
+
+    for (unsigned int b = 0; b < uBODIES; ++b)
+    {
+        const Tolva_Physics_Solver_Body& rxSolved = *apxBodies[0][b];
+        const Tolva_Physics_Solver_Body& rxInOrder = *apxBodies[1][b];
+        EXPECT_EQ(std::memcmp(&rxSolved.m_xLinearVelocity, &rxInOrder.m_xLinearVelocity, 3 * sizeof(float)), 0) << b;
+        EXPECT_EQ(std::memcmp(&rxSolved.m_xAngularVelocity, &rxInOrder.m_xAngularVelocity, 3 * sizeof(float)), 0) << b;
+    }
+    EXPECT_NE(apxBodies[0][0]->m_xLinearVelocity, axStates[1][0].m_xLinearVelocity);   // the contacts did act
+}
+
 TEST(Tolva_Physics_SolverContacts, IntegrateMovesTurnsAndOrthonormalisesTheAxes)
 {
     Tolva_Physics_BodyState xState;
