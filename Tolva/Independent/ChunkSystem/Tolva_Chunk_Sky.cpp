@@ -104,11 +104,11 @@ bool TransferSkyBox(A& a, int iVersion)
     }
     if (iVersion >= 10)
         a.SkipString();
+    // Over the settings as they are, put back whole once the record has read
+    // whole (the writer writes them from there).
+    Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
     if (iVersion >= 13)
     {
-        // Over the settings as they are, put back whole (the writer writes
-        // them from there).
-        Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
         Floats3(a, xShader.m_afSkyboxColour);
         Floats3(a, xShader.m_afHazeColour1);
         Floats3(a, xShader.m_afHazeColour2);
@@ -128,13 +128,13 @@ bool TransferSkyBox(A& a, int iVersion)
         Floats3(a, xShader.m_afSunDir2);
         unsigned char ucUnused = 0;
         a.V(ucUnused);
-        if (A::kbReading)
-            Tolva_Skybox::SetShaderSettings(xShader);
     }
     if (!a.Ok())
         return false;
     if (A::kbReading)
     {
+        if (iVersion >= 13)
+            Tolva_Skybox::SetShaderSettings(xShader);
         Tolva_Skybox::SetOrientationAroundYAxis(fOrientation);
         for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
             Tolva_Skybox::SetTexture("", u);

@@ -267,6 +267,46 @@ TEST_F(Tolva_Chunk_SkyTest, TheNewestSkyRoundTripsAndAnUnknownWorldEffectChanges
     EXPECT_EQ(Tolva_EffectVolume_System::s_uWorldFSFX, 0xABCu);
     EXPECT_EQ(Tolva_EffectVolume_System::s_fWorldFSFXIntensity, 0.75f);
 }
+// A version-13 sky box whose chunk ends inside its shader settings changes
+// none of them, nor its textures: the record is applied only once it has
+// read whole.
+TEST_F(Tolva_Chunk_SkyTest, ARecordCutShortInItsShaderSettingsKeepsThem)
+{
+    Tolva_Skybox::ShaderSettings xBefore = Tolva_Skybox::GetShaderSettings();
+    xBefore.m_afHazeColour1[0] = 0.25f;
+    xBefore.m_fSunStrength2 = 4.0f;
+    // 0: the chunk ends after the sky box colour; 1: inside the haze colours;
+    // 2: after the haze strengths, before the sun's directions.
+    for (unsigned int uCase = 0; uCase < 3; ++uCase)
+    {
+        Tolva_Skybox::SetShaderSettings(xBefore);
+        Tolva_Skybox::SetTexture("kept", 0);
+        // The damaged chunk is refused; whether the archive counts as loaded
+        // is the loader's business.
+        static_cast<void>(Load([&](Tolva_Chunk_Stream& rxOut) {
+            rxOut.WriteChunk_Start(static_cast<int>(Tolva_Chunk_SkyBox_Shader::kuID), 13, 0);
+            rxOut << 1.0f << 2.0f << 3.0f << 0.25f;
+            for (unsigned int u = 0; u < 8; ++u)
+                rxOut.WriteString(Tolva_String("cut"));
+            rxOut << 0u << 255.0f << 255.0f << 255.0f;
+            rxOut.WriteString(Tolva_String(""));
+            rxOut << 0.5f << 0.5f << 0.5f; // the sky box colour
+            if (uCase >= 1)
+                rxOut << 0.75f << 0.75f; // part of the first haze colour
+            if (uCase >= 2)
+            {
+                rxOut << 0.75f << 0.5f << 0.5f << 0.5f;
+                rxOut << false << false << false << false;
+                rxOut << 1.0f << 1.0f << 1.0f << 1.0f << 1.0f << 1.0f << false << false;
+                rxOut << 9.0f << 9.0f << 9.0f << 9.0f;
+            }
+            rxOut.WriteChunk_End();
+        }));
+        EXPECT_EQ(Tolva_Skybox::GetShaderSettings().m_afHazeColour1[0], 0.25f) << uCase;
+        EXPECT_EQ(Tolva_Skybox::GetShaderSettings().m_fSunStrength2, 4.0f) << uCase;
+        EXPECT_STREQ(Tolva_Skybox::GetTexture(0), "kept") << uCase;
+    }
+}
 TEST_F(Tolva_Chunk_SkyTest, CubemapVolumesRoundTripAndOtherVersionsAreSkipped)
 {
     Tolva_PBRCubemapVolume_System::s_xVolumes.resize(2);
