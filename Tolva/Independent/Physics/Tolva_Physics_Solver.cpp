@@ -1126,13 +1126,17 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
                 AddRagdollBodies(pxData, pxNode->m_pxRagdoll, pxFirst);
     }
 
-    // Pair contacts.
+    // Pair contacts; the pair tests of a large island are worked out on the
+    // workers first.
+    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings());
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
     {
         pxNode->m_pxPairing->Update(pxData);
         if (!HasSpace(pxData))
             break;
     }
+    if (bPrepared)
+        Tolva_Physics_Pairing::FinishIslandTests();
     rxNeighbours.FindRagdollContacts(pxIsland, pxData);
 
     // Single-body contacts.

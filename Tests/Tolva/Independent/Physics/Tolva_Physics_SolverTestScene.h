@@ -8,6 +8,7 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -162,6 +163,7 @@ struct Result
 {
     uint64_t uHash = 14695981039346656037ull;
     uint32_t uPairContacts = 0;
+    unsigned int uPreparedHits = 0;   // pair tests taken from the workers' prepass
     bool bStanding = true;
 };
 
@@ -203,6 +205,7 @@ inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD
             xResult.bStanding = false;
     }
     xResult.uPairContacts = xStep.uPairContacts.load();
+    xResult.uPreparedHits = Tolva_Physics_Pairing::Test_GetPreparedHits();
 
     StopWorld(uHardwareThreads);
     return xResult;
@@ -230,7 +233,9 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
 
 // A square pyramid of unit boxes, iLayers high (iLayers x iLayers at the
 // bottom), faces a hair into each other, on a static floor box: one island.
-inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers)
+// With bHitByFastBox, a box falls onto its top at 0.6 a step, fast enough
+// for the swept test (and for being rewound).
+inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers, bool bHitByFastBox = false)
 {
     return RunScene(uHardwareThreads, uSteps, [&] {
         MakeBox({0.0f, 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}, true);
@@ -244,6 +249,13 @@ inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int
                     xBoxes.push_back(MakeBox({fOrigin + 0.995f * float(i), -0.495f - 0.995f * float(iLayer),
                                               fOrigin + 0.995f * float(j)},
                                              {0.5f, 0.5f, 0.5f}));
+        }
+        if (bHitByFastBox)
+        {
+            Tolva_Physics_RigidBodyInstance* const pxFast =
+                MakeBox({0.1f, -0.495f - 0.995f * float(iLayers) - 1.2f, 0.1f}, {0.5f, 0.5f, 0.5f});
+            pxFast->SetLinearVelocityOfBody(Tolva_AVector3(0.0f, 0.6f, 0.0f));
+            xBoxes.push_back(pxFast);
         }
         return xBoxes;
     });
