@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CCD.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
@@ -14,6 +16,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -138,6 +142,89 @@ unsigned int BodyContactPoints(Tolva_Physics_CCD::ContactPoints& rxPointsA, Tolv
     pxB->GetSupportFeature(axFeature, -rxNormal);
     rxPointsB[0] = axFeature[0];
     return 1;
+}
+
+// --- The island prepass ---
+// What a convex pair test reads of a body: where it stands and what shape
+// it is.
+struct BodyStamp
+{
+    Tolva_AMatrix3x3 xOrientation;
+    Tolva_AVector3 xCentre;
+    const Tolva_Physics_RigidBodyDefinition* pxDefinition = nullptr;
+    int eProxy = 0;
+};
+
+struct PreparedTest
+{
+    const Body* pxA = nullptr;
+    const Body* pxB = nullptr;
+    BodyStamp axStamp[2];
+    Tolva_AVector3 xNormal;
+    float fDepth = 0.0f;
+    unsigned int uCount = 0;
+    bool bHit = false;
+    Tolva_Physics_CCD::ContactPoints axPointsA, axPointsB;
+};
+
+constexpr unsigned int kuPrepareBatch = 16;
+constexpr Tolva_CPUProfileIndex kuPrepareProfile = 8;
+
+// One island at a time owns the store: the pairings it prepared, in island
+// order, and their results at the same index. Made at the first prepass and
+// kept.
+struct PreparedStore
+{
+    Tolva_Physics_Pairing* apxPairings[Tolva_Physics_Pairing::kuPreparedCapacity];
+    PreparedTest axTests[Tolva_Physics_Pairing::kuPreparedCapacity];
+};
+PreparedStore* g_pxStore = nullptr;
+unsigned int g_uPreparedCount = 0;
+std::atomic<bool> g_bPrepassHeld{false};
+std::atomic<unsigned int> g_uPreparedHits{0};
+
+bool SameBits(float fA, float fB) { return std::bit_cast<uint32_t>(fA) == std::bit_cast<uint32_t>(fB); }
+bool SameBits(const Tolva_AVector3& rxA, const Tolva_AVector3& rxB)
+{
+    return SameBits(rxA.x, rxB.x) && SameBits(rxA.y, rxB.y) && SameBits(rxA.z, rxB.z);
+}
+
+BodyStamp Stamp(const Body& rxBody)
+{
+    BodyStamp xStamp;
+    xStamp.xOrientation = rxBody.GetOrientation();
+    xStamp.xCentre = rxBody.GetCentreOfMass();
+    xStamp.pxDefinition = rxBody.GetDefinition();
+    xStamp.eProxy = static_cast<int>(rxBody.GetCollisionProxy());
+    return xStamp;
+}
+
+bool StandsAsStamped(const Body& rxBody, const BodyStamp& rxStamp)
+{
+    const Tolva_AMatrix3x3& rxOrientation = rxBody.GetOrientation();
+    return rxBody.GetDefinition() == rxStamp.pxDefinition && static_cast<int>(rxBody.GetCollisionProxy()) == rxStamp.eProxy &&
+           SameBits(rxBody.GetCentreOfMass(), rxStamp.xCentre) && SameBits(rxOrientation.row[0], rxStamp.xOrientation.row[0]) &&
+           SameBits(rxOrientation.row[1], rxStamp.xOrientation.row[1]) &&
+           SameBits(rxOrientation.row[2], rxStamp.xOrientation.row[2]);
+}
+
+bool IsConvexProxy(const Body* pxBody)
+{
+    return pxBody->GetCollisionProxy() != COLLISION_PROXY_COLLISION_MESH &&
+           pxBody->GetCollisionProxy() != COLLISION_PROXY_COMPOUND_PROXY;
+}
+
+// The prepared result of the pairing for a against b, when both still stand
+// where it was worked out; else null.
+const PreparedTest* MatchingPrepared(int iPrepared, const Body* pxA, const Body* pxB)
+{
+    if (iPrepared < 0)
+        return nullptr;
+    const PreparedTest& rxTest = g_pxStore->axTests[iPrepared];
+    if (rxTest.pxA != pxA || rxTest.pxB != pxB || !StandsAsStamped(*pxA, rxTest.axStamp[0]) ||
+        !StandsAsStamped(*pxB, rxTest.axStamp[1]))
+        return nullptr;
+    return &rxTest;
 }
 
 // The body rests on the provider: it moves with the provider's frame.
@@ -480,6 +567,103 @@ bool Tolva_Physics_Pairing::SweptIntersectionTest_ConvexHull(Tolva_Physics_Rigid
     return rxResult.bHit;
 }
 
+namespace Tolva_Physics_Pairing_Local
+{
+namespace
+{
+// Runs on the workers: each index is one pairing's, written by one instance.
+void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
+{
+    for (unsigned int i = uStart; i < uStart + uCount; ++i)
+    {
+        Tolva_Physics_Pairing* const pxPairing = g_pxStore->apxPairings[i];
+        Body* const pxA = pxPairing->GetFirst();
+        Body* const pxB = pxPairing->GetSecond();
+        PreparedTest& rxTest = g_pxStore->axTests[i];
+        rxTest.pxA = pxA;
+        rxTest.pxB = pxB;
+        rxTest.axStamp[0] = Stamp(*pxA);
+        rxTest.axStamp[1] = Stamp(*pxB);
+        Tolva_Physics_IntersectionResult xResult;
+        rxTest.bHit = pxPairing->IntersectionTest_ConvexHull(pxA, pxB, xResult);
+        rxTest.uCount = 0;
+        if (!rxTest.bHit)
+            continue;
+        rxTest.xNormal = xResult.normal;
+        rxTest.fDepth = xResult.fDepth;
+        rxTest.uCount = BodyContactPoints(rxTest.axPointsA, rxTest.axPointsB, pxA, pxB, rxTest.xNormal);
+    }
+}
+
+Tolva_Task_Array& PrepareTask()
+{
+    static Tolva_Task_Array s_xTask(kuPrepareProfile, 0, kuPrepareBatch, &PrepareBatch, nullptr);
+    return s_xTask;
+}
+} // namespace
+} // namespace Tolva_Physics_Pairing_Local
+
+bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings)
+{
+    namespace Local = Tolva_Physics_Pairing_Local;
+    if (Tolva_Task_System::GetNumberOfWorkerThreads() < 2 || Tolva_Task_System::IsRunningSynchronously())
+        return false;
+    unsigned int uPairings = 0;
+    for (const Tolva_Physics_Island_PairingNode* pxNode = pxPairings; pxNode && uPairings < kuPreparedMinimumPairings;
+         pxNode = pxNode->m_pxNext)
+        ++uPairings;
+    if (uPairings < kuPreparedMinimumPairings)
+        return false;
+    bool bFree = false;
+    if (!Local::g_bPrepassHeld.compare_exchange_strong(bFree, true, std::memory_order_acquire))
+        return false;
+    if (Local::g_pxStore == nullptr)
+        Local::g_pxStore = new (std::nothrow) Local::PreparedStore;
+    if (Local::g_pxStore == nullptr)
+    {
+        Local::g_bPrepassHeld.store(false, std::memory_order_release);
+        return false;
+    }
+
+    // Only pairs whose Update would test them convex against convex; a pair
+    // of sleeping bodies or of boxes apart is left to Update, which skips it.
+    unsigned int uCount = 0;
+    for (const Tolva_Physics_Island_PairingNode* pxNode = pxPairings; pxNode && uCount < kuPreparedCapacity;
+         pxNode = pxNode->m_pxNext)
+    {
+        Tolva_Physics_Pairing* const pxPairing = pxNode->m_pxPairing;
+        Body* const pxFirst = pxPairing->m_pxFirst;
+        Body* const pxSecond = pxPairing->m_pxSecond;
+        if (pxFirst == nullptr || pxSecond == nullptr || (pxFirst->IsAsleep() && pxSecond->IsAsleep()) ||
+            pxFirst->IsIgnore() || pxSecond->IsIgnore() || !Local::IsConvexProxy(pxFirst) ||
+            !Local::IsConvexProxy(pxSecond) ||
+            !pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()))
+            continue;
+        pxPairing->m_iPrepared = static_cast<int>(uCount);
+        Local::g_pxStore->apxPairings[uCount++] = pxPairing;
+    }
+    Local::g_uPreparedCount = uCount;
+    Tolva_Task_Array& rxTask = Local::PrepareTask();
+    rxTask.SetTotal(uCount);
+    Tolva_Task_System::SubmitTask(&rxTask);
+    rxTask.YieldUntilTaskFinished(true);
+    return true;
+}
+
+void Tolva_Physics_Pairing::FinishIslandTests()
+{
+    namespace Local = Tolva_Physics_Pairing_Local;
+    for (unsigned int i = 0; i < Local::g_uPreparedCount; ++i)
+        Local::g_pxStore->apxPairings[i]->m_iPrepared = -1;
+    Local::g_uPreparedCount = 0;
+    Local::g_bPrepassHeld.store(false, std::memory_order_release);
+}
+
+unsigned int Tolva_Physics_Pairing::Test_GetPreparedHits()
+{
+    return Tolva_Physics_Pairing_Local::g_uPreparedHits.load(std::memory_order_relaxed);
+}
+
 bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
 {
     m_pxSolverData = pxSolverData;
@@ -513,11 +697,23 @@ bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
 bool Tolva_Physics_Pairing::OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB,
                                            float fLimit, Tolva_AVector3& rxNormal, float& rfDepth)
 {
-    Tolva_Physics_IntersectionResult xResult;
-    if (!IntersectionTest_ConvexHull(pxA, pxB, xResult))
-        return false;
-    rxNormal = xResult.normal;
-    rfDepth = xResult.fDepth;
+    if (const Tolva_Physics_Pairing_Local::PreparedTest* pxPrepared =
+            Tolva_Physics_Pairing_Local::MatchingPrepared(m_iPrepared, pxA, pxB))
+    {
+        Tolva_Physics_Pairing_Local::g_uPreparedHits.fetch_add(1, std::memory_order_relaxed);
+        if (!pxPrepared->bHit)
+            return false;
+        rxNormal = pxPrepared->xNormal;
+        rfDepth = pxPrepared->fDepth;
+    }
+    else
+    {
+        Tolva_Physics_IntersectionResult xResult;
+        if (!IntersectionTest_ConvexHull(pxA, pxB, xResult))
+            return false;
+        rxNormal = xResult.normal;
+        rfDepth = xResult.fDepth;
+    }
     if (ShouldResolveCollision())
     {
         const float fPush = (rfDepth + 0.001f) * m_fMassShare;
@@ -562,7 +758,21 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBody
         return false;
 
     Tolva_Physics_CCD::ContactPoints axPointsA, axPointsB;
-    const unsigned int uCount = Local::BodyContactPoints(axPointsA, axPointsB, pxA, pxB, xNormal);
+    // An actor pushed out above, or a normal from the swept test, misses the
+    // prepared points.
+    const Local::PreparedTest* const pxPrepared = Local::MatchingPrepared(m_iPrepared, pxA, pxB);
+    unsigned int uCount = 0;
+    if (pxPrepared != nullptr && pxPrepared->bHit && Local::SameBits(pxPrepared->xNormal, xNormal))
+    {
+        uCount = pxPrepared->uCount;
+        for (unsigned int i = 0; i < uCount; ++i)
+        {
+            axPointsA[i] = pxPrepared->axPointsA[i];
+            axPointsB[i] = pxPrepared->axPointsB[i];
+        }
+    }
+    else
+        uCount = Local::BodyContactPoints(axPointsA, axPointsB, pxA, pxB, xNormal);
     AddContactsToSolver(pxA, pxB, axPointsA, axPointsB, uCount, xNormal, fDepth);
     FinishContact(pxB, xNormal, true);
     return true;
@@ -625,6 +835,7 @@ void Tolva_Physics_Functor_DoHitTriangleCallback(Tolva_Physics_Functor_RigidBody
 
 void Tolva_Physics_Pairing::Test_Reset()
 {
+    Tolva_Physics_Pairing_Local::g_uPreparedHits.store(0, std::memory_order_relaxed);
     Reset();
     SetNeighbours(nullptr);
 }

@@ -45,6 +45,7 @@
 class Tolva_Physics_RigidBodyInstance;
 class Tolva_Physics_Solver_Data;
 struct Tolva_Physics_IntersectionResult;
+struct Tolva_Physics_Island_PairingNode;
 
 class Tolva_Physics_Pairing
 {
@@ -85,6 +86,24 @@ public:
     // pairings. After solving: the notices kept for shared bodies.
     static void PrepareSharedBodies();
     static void ApplySharedBodyNotices();
+
+    // The overlap tests and contact points of a large island's convex
+    // pairings (neither body a mesh or a compound proxy), worked out on the
+    // workers before the island's Updates run. An Update takes a prepared
+    // result only while both bodies still stand exactly where it was worked
+    // out (a fast body rewound or an actor pushed by an earlier pairing is
+    // tested again), so the results are the same floats on any number of
+    // workers. False, with nothing prepared, for fewer than two workers, an
+    // island of few pairings, or while another island holds the prepass
+    // (islands solve in parallel; one at a time uses it). After the island's
+    // Updates, FinishIslandTests drops the results and lets the prepass go.
+    // Threads: both from the island's task.
+    static bool PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings);
+    static void FinishIslandTests();
+    static constexpr unsigned int kuPreparedMinimumPairings = 32;
+    static constexpr unsigned int kuPreparedCapacity = 4096;
+    // How many Updates took a prepared result since the last Test_Reset.
+    static unsigned int Test_GetPreparedHits();
 
     static uint64_t MakeKey(int iFirstHandle, int iSecondHandle);
     static Tolva_Physics_Pairing* Find(uint64_t uKey);
@@ -161,4 +180,5 @@ private:
     float m_fMassShare = 0.0f;
     Tolva_Physics_Solver_Data* m_pxSolverData = nullptr;
     uint8_t m_aucNotices[2] = {0, 0};   // per body (first, second), for shared bodies
+    int m_iPrepared = -1;               // the prepass's result for this pairing, or -1
 };

@@ -399,14 +399,18 @@ void ForEachAdmittedRagdoll(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Isl
 }
 
 // Pair contacts: each pairing's, then the ragdolls'.
+// The pair tests of a large island are worked out on the workers first.
 void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
 {
+    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings());
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
     {
         pxNode->m_pxPairing->Update(pxData);
         if (!Tolva_Physics_Solver::HasSpace(pxData))
             break;
     }
+    if (bPrepared)
+        Tolva_Physics_Pairing::FinishIslandTests();
     g_pxNeighbours->FindRagdollContacts(pxIsland, pxData);
 }
 

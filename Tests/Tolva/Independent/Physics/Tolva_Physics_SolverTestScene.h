@@ -8,6 +8,7 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -168,6 +169,7 @@ struct Result
     float fFloorDrift = 0.0f;
     // Every box within fTolerance of its start both ways.
     bool Stands(float fTolerance) const { return fHeightDrift <= fTolerance && fFloorDrift <= fTolerance; }
+    unsigned int uPreparedHits = 0;   // pair tests taken from the workers' prepass
 };
 
 // Steps the boxes xBuild makes (it returns them, and may add static bodies)
@@ -214,6 +216,7 @@ inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD
             xResult.fHeightDrift = xResult.fFloorDrift = INFINITY;
     }
     xResult.uPairContacts = xStep.uPairContacts.load();
+    xResult.uPreparedHits = Tolva_Physics_Pairing::Test_GetPreparedHits();
 
     StopWorld(uHardwareThreads);
     return xResult;
@@ -243,8 +246,10 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
 // bottom), faces a hair into each other, on a static floor box: one island.
 // uPadBytes > 0 takes heap blocks of varying sizes (about that size) before
 // each box and holds them to the end of the run, so the same scene runs on
-// another heap layout.
-inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers, size_t uPadBytes = 0)
+// another heap layout. With bHitByFastBox, a box falls onto its top at 0.6 a
+// step, fast enough for the swept test (and for being rewound).
+inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers, size_t uPadBytes = 0,
+                         bool bHitByFastBox = false)
 {
     std::vector<std::unique_ptr<unsigned char[]>> xPads;
     return RunScene(uHardwareThreads, uSteps, [&] {
@@ -265,6 +270,13 @@ inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int
                                               fOrigin + 0.995f * float(j)},
                                              {0.5f, 0.5f, 0.5f}));
                 }
+        }
+        if (bHitByFastBox)
+        {
+            Tolva_Physics_RigidBodyInstance* const pxFast =
+                MakeBox({0.1f, -0.495f - 0.995f * float(iLayers) - 1.2f, 0.1f}, {0.5f, 0.5f, 0.5f});
+            pxFast->SetLinearVelocityOfBody(Tolva_AVector3(0.0f, 0.6f, 0.0f));
+            xBoxes.push_back(pxFast);
         }
         return xBoxes;
     });

@@ -930,4 +930,23 @@ TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnAnyHeapLayout)
         EXPECT_EQ(Tolva_Physics_SolverTestScene::RunPyramid(4, 60, 6, uPad).uHash, xPlain.uHash) << uPad;
     }
 }
+
+// A large island's pair tests are worked out on the workers before its
+// pairings update; a body a swept pair rewinds (the fast box) or that an
+// earlier pairing moved is tested again, so the island ends the same as on
+// one thread, which prepares nothing.
+TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBitIdentical)
+{
+    for (bool bFastBox : {false, true})
+    {
+        const Tolva_Physics_SolverTestScene::Result xAlone =
+            Tolva_Physics_SolverTestScene::RunPyramid(1, 30, 7, 0, bFastBox);
+        const Tolva_Physics_SolverTestScene::Result xShared =
+            Tolva_Physics_SolverTestScene::RunPyramid(5, 30, 7, 0, bFastBox);
+        EXPECT_EQ(xAlone.uHash, xShared.uHash) << bFastBox;
+        EXPECT_GT(xShared.uPairContacts, 0u) << bFastBox;
+        EXPECT_EQ(xAlone.uPreparedHits, 0u) << bFastBox;
+        EXPECT_GT(xShared.uPreparedHits, 0u) << bFastBox;
+    }
+}
 } // namespace tolva_physics_solver_test
