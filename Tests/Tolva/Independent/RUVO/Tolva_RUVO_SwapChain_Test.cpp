@@ -20,6 +20,9 @@ protected:
         Tolva_RUVO_SwapChain::Test_Reset();
         Tolva_RUVO_Graphics::Test_Reset();
         Tolva_RUVO_Graphics::SetMaxMRTSize(1920, 1080);
+        // The targets follow the render scale: these tests start from 1
+        // whatever an earlier test of the process left.
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_fRenderScale = 1.0f;
     }
     static Tolva_RUVO_Graphics::ScreenSizeParams const& Params() { return Tolva_RUVO_Graphics::GetScreenSizeParams(); }
 };
