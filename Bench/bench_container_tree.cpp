@@ -150,9 +150,10 @@ struct BenchTree
     // What a container entity does on a state change.
     void Rebuild(unsigned int uState)
     {
-        Tolva_Container_System::s_bDoingStateChange = true;
-        pxRoot->ChangeState(State(uState));
-        Tolva_Container_System::s_bDoingStateChange = false;
+        {
+            Tolva_Container_System::DoingStateChangeScope const xDoing;
+            pxRoot->ChangeState(State(uState));
+        }
         Tolva_ContainerInstance_Properties xProperties;
         pxRoot->Initialise(nullptr, xProperties);
         pxRoot->TeleportAndInitialise(Tolva_Vector_3(), Tolva_Matrix_3x3());

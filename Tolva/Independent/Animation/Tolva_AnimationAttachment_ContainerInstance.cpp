@@ -198,12 +198,12 @@ bool Tolva_AnimationAttachment_ContainerData::IsStateOff() const
 
 void Tolva_AnimationAttachment_ContainerData::PreStateChange()
 {
-    Tolva_Container_System::s_bDoingStateChange = true;
+    Tolva_Container_System::SetDoingStateChange(true);
 }
 
 void Tolva_AnimationAttachment_ContainerData::PostStateChange()
 {
-    Tolva_Container_System::s_bDoingStateChange = false;
+    Tolva_Container_System::SetDoingStateChange(false);
 }
 
 void Tolva_AnimationAttachment_ContainerData::CreateInstance(Tolva_AnimationAttachment* pxAttachment)

@@ -24,7 +24,7 @@ Tolva_ClientContainerInstance_SoundEvent::Tolva_ClientContainerInstance_SoundEve
 {
     // Transition-only sounds play on real state transitions, not when a
     // container comes into being or is switched on as a whole.
-    if ((Tolva_Container_System::s_bDoingActivate || Tolva_Container_System::s_bDoingCreate) && GetSoundDefinition().IsTransitionOnly())
+    if ((Tolva_Container_System::IsDoingActivate() || Tolva_Container_System::IsDoingCreate()) && GetSoundDefinition().IsTransitionOnly())
     {
         SetFlag(kuFlagDisabled, true);
         OnDisableInstance();
@@ -220,7 +220,7 @@ float Tolva_ClientContainerInstance_Strobe::Draw(float fMin, float fMax)
 Tolva_ClientContainerInstance_Strobe::~Tolva_ClientContainerInstance_Strobe()
 {
     // A state change must not leave the collection's lights dark.
-    if (Tolva_Container_System::s_bDoingStateChange && !IsOn())
+    if (Tolva_Container_System::IsDoingStateChange() && !IsOn())
         if (Tolva_ClientContainerInstance_Collection* const pxParent = GetParentCollection())
             pxParent->SetStrobe(true);
 }
@@ -412,7 +412,7 @@ Tolva_ClientContainerInstance_PFX::Tolva_ClientContainerInstance_PFX(Tolva_Conta
                                                                      Tolva_ContainerInterface_ClientInstance* pxInterface)
     : Tolva_ClientContainerInstance(rxDefinition, pxInterface)
 {
-    if ((Tolva_Container_System::s_bDoingCreate || Tolva_Container_System::s_bDoingActivate) &&
+    if ((Tolva_Container_System::IsDoingCreate() || Tolva_Container_System::IsDoingActivate()) &&
         (GetPFXDefinition().m_uEffectFlags & kuEffectTransitionOnly))
         SetFlag(kuFlagDisabled, true);
 }
@@ -420,7 +420,7 @@ Tolva_ClientContainerInstance_PFX::Tolva_ClientContainerInstance_PFX(Tolva_Conta
 Tolva_ClientContainerInstance_PFX::~Tolva_ClientContainerInstance_PFX()
 {
     // A state change lets a lingering effect die away unless told otherwise.
-    bool const bLinger = Tolva_Container_System::s_bDoingStateChange && !(GetPFXDefinition().m_uEffectFlags & kuEffectStopAtOnce);
+    bool const bLinger = Tolva_Container_System::IsDoingStateChange() && !(GetPFXDefinition().m_uEffectFlags & kuEffectStopAtOnce);
     StopEffect(!bLinger);
 }
 

@@ -33,7 +33,7 @@ Tolva_ClientContainerInstance_Force::Tolva_ClientContainerInstance_Force(Tolva_C
                                                                          unsigned int uEndTimer)
     : Tolva_ClientContainerInstance(rxDefinition, pxInterface), m_rxTiming(rxTiming), m_uPulseTimer(uPulseTimer), m_uEndTimer(uEndTimer)
 {
-    if ((Tolva_Container_System::s_bDoingCreate || Tolva_Container_System::s_bDoingActivate) &&
+    if ((Tolva_Container_System::IsDoingCreate() || Tolva_Container_System::IsDoingActivate()) &&
         (rxTiming.m_uFlags & Tolva_Container_ForceTiming::kuFlagTransitionOnly) != 0)
         SetFlag(kuFlagDisabled, true);
 }

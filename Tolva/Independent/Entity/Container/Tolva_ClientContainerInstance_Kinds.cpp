@@ -107,7 +107,7 @@ Tolva_ClientContainerInstance_Blueprint::Tolva_ClientContainerInstance_Blueprint
                                                                                  Tolva_ContainerInterface_ClientInstance* pxInterface)
     : Tolva_ClientContainerInstance(rxDefinition, pxInterface)
 {
-    if ((Tolva_Container_System::s_bDoingCreate || Tolva_Container_System::s_bDoingActivate) &&
+    if ((Tolva_Container_System::IsDoingCreate() || Tolva_Container_System::IsDoingActivate()) &&
         static_cast<Tolva_Container_Blueprint const&>(rxDefinition).IsTransitionOnly())
     {
         SetFlag(kuFlagDisabled, true);
@@ -168,7 +168,7 @@ Tolva_ClientContainerInstance_Shake::Tolva_ClientContainerInstance_Shake(Tolva_C
     : Tolva_ClientContainerInstance(rxDefinition, pxInterface)
 {
     auto const& rxShake = static_cast<Tolva_Container_Shake const&>(rxDefinition);
-    if ((Tolva_Container_System::s_bDoingCreate || Tolva_Container_System::s_bDoingActivate) &&
+    if ((Tolva_Container_System::IsDoingCreate() || Tolva_Container_System::IsDoingActivate()) &&
         (rxShake.m_uShakeFlags & Tolva_Container_Shake::kuFlagTransitionOnly) != 0)
         SetFlag(kuFlagDisabled, true);
 }

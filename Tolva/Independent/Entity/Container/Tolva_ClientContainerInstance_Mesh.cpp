@@ -61,7 +61,7 @@ Tolva_ClientContainerInstance_Mesh::~Tolva_ClientContainerInstance_Mesh()
 {
     Tolva_Container_Mesh const& rxDefinition = GetMeshDefinition();
     Tolva_ContainerMeshAnimation* const pxSeam = Tolva_ContainerMeshAnimation::Get();
-    if (Tolva_Container_System::s_bDoingStateChange && GetParentCollection() && m_pxAnimation && rxDefinition.m_uAnimTimerKey != 0 &&
+    if (Tolva_Container_System::IsDoingStateChange() && GetParentCollection() && m_pxAnimation && rxDefinition.m_uAnimTimerKey != 0 &&
         rxDefinition.m_uAnimationHash != 0)
     {
         float const fTime = pxSeam && pxSeam->HasController(*m_pxAnimation, m_uControllerID)
@@ -325,10 +325,10 @@ void Tolva_ClientContainerInstance_Mesh::CreatePhysicsObject()
     bool const bNoEnvironment = (uMeshFlags & M::kuFlagNoEnvironment) != 0;
     if (bNoEnvironment)
         m_pxBody->SetShouldReactToEnvironmentCollisions(false);
-    m_pxBody->SetReportObjectCollisions(Tolva_Container_System::s_bReportObjectCollision);
-    m_pxBody->SetReportObjectCollisionFX(Tolva_Container_System::s_bReportObjectCollisionFX);
-    m_pxBody->SetReportEnvironmentCollisions(!bNoEnvironment && Tolva_Container_System::s_bReportEnvironmentCollision);
-    m_pxBody->SetReportEnvironmentCollisionFX(!bNoEnvironment && Tolva_Container_System::s_bReportEnvironmentCollisionFX);
+    m_pxBody->SetReportObjectCollisions(Tolva_Container_System::GetReportObjectCollision());
+    m_pxBody->SetReportObjectCollisionFX(Tolva_Container_System::GetReportObjectCollisionFX());
+    m_pxBody->SetReportEnvironmentCollisions(!bNoEnvironment && Tolva_Container_System::GetReportEnvironmentCollision());
+    m_pxBody->SetReportEnvironmentCollisionFX(!bNoEnvironment && Tolva_Container_System::GetReportEnvironmentCollisionFX());
     CopyPhysicsProperties();
     UpdatePhysicsFlags();
 }

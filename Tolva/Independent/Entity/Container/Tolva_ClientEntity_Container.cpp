@@ -165,10 +165,10 @@ void Tolva_ClientEntity_Container::RemoveTree()
     ResetPhysicsBlocks();
     if (m_pxRoot)
     {
-        bool const bWas = Tolva_Container_System::s_bDoingStateChange;
-        Tolva_Container_System::s_bDoingStateChange = true;
-        Tolva_Container_System::DestroyClientInstance(m_pxRoot);
-        Tolva_Container_System::s_bDoingStateChange = bWas;
+        {
+            Tolva_Container_System::DoingStateChangeScope const xDoing;
+            Tolva_Container_System::DestroyClientInstance(m_pxRoot);
+        }
         m_pxRoot = nullptr;
     }
     m_xInterface.SetRoot(nullptr);
@@ -197,12 +197,12 @@ void Tolva_ClientEntity_Container::CreateInstance()
     m_xInterface.SetRoot(m_pxRoot);
     if (m_pxRoot)
     {
-        bool const bWas = Tolva_Container_System::s_bDoingStateChange;
-        Tolva_Container_System::s_bDoingStateChange = true;
-        m_pxRoot->ChangeState(m_xInputState);
-        CopyFloatParamToInstance();
-        m_xSharedMeshes.CopyToInstance(m_pxRoot);
-        Tolva_Container_System::s_bDoingStateChange = bWas;
+        {
+            Tolva_Container_System::DoingStateChangeScope const xDoing;
+            m_pxRoot->ChangeState(m_xInputState);
+            CopyFloatParamToInstance();
+            m_xSharedMeshes.CopyToInstance(m_pxRoot);
+        }
 
         Tolva_ContainerInstance_Properties xProperties;
         xProperties.m_pxOwner = this;
@@ -492,17 +492,18 @@ void Tolva_ClientEntity_Container::SetHealth(unsigned int uUniqueID, float fHeal
         InvalidateDamageable();
         return;
     }
-    Tolva_Container_System::s_bDoingDamageOverrideChange = true;
-    if (!bRestoring && pxCollection)
     {
-        Tolva_Container_InputStateWithOverride xState = pxCollection->GetInputState();
-        xState.m_uOverrideFlags |= Tolva_Container_OverrideFlags::kuArmed;
-        pxCollection->SetInputStateOverride(xState);
+        Tolva_Container_System::DoingDamageOverrideChangeScope const xDoing;
+        if (!bRestoring && pxCollection)
+        {
+            Tolva_Container_InputStateWithOverride xState = pxCollection->GetInputState();
+            xState.m_uOverrideFlags |= Tolva_Container_OverrideFlags::kuArmed;
+            pxCollection->SetInputStateOverride(xState);
+        }
+        RebuildAndProcess();
+        if (bRemoveInactive)
+            m_xPhysicsBlocks.RemoveAllInactive();
     }
-    RebuildAndProcess();
-    if (bRemoveInactive)
-        m_xPhysicsBlocks.RemoveAllInactive();
-    Tolva_Container_System::s_bDoingDamageOverrideChange = false;
     InvalidateDamageable();
 }
 
@@ -514,10 +515,11 @@ void Tolva_ClientEntity_Container::RestoreHealth(float fTime)
         return;
     EL::RestoreHealthFunctor xFunctor(*this, fTime);
     m_pxRoot->TraverseWith(xFunctor);
-    Tolva_Container_System::s_bDoingDamageOverrideChange = true;
-    RebuildAndProcess();
-    m_xPhysicsBlocks.RemoveAllInactive();
-    Tolva_Container_System::s_bDoingDamageOverrideChange = false;
+    {
+        Tolva_Container_System::DoingDamageOverrideChangeScope const xDoing;
+        RebuildAndProcess();
+        m_xPhysicsBlocks.RemoveAllInactive();
+    }
     InvalidateDamageable();
 }
 
@@ -860,24 +862,22 @@ bool Tolva_ClientEntity_Container::LOSTest(Tolva_LOS_InputData const* pxInput, T
 void Tolva_ClientEntity_Container::OnEntityActivate()
 {
     Tolva_Entity_Renderable::OnEntityActivate();
-    if (!Tolva_Container_System::s_bActivationSwitch)
+    if (!Tolva_Container_System::GetActivationSwitch())
         return;
-    Tolva_Container_System::s_bDoingActivate = true;
+    Tolva_Container_System::DoingActivateScope const xDoing;
     CreateInstance();
     ProcessStateChange();
-    Tolva_Container_System::s_bDoingActivate = false;
 }
 
 void Tolva_ClientEntity_Container::OnEntityDeactivate()
 {
     Tolva_Entity_Renderable::OnEntityDeactivate();
     m_ucFlags = 0;
-    if (!Tolva_Container_System::s_bDeactivationSwitch)
+    if (!Tolva_Container_System::GetDeactivationSwitch())
         return;
-    Tolva_Container_System::s_bDoingDeactivate = true;
+    Tolva_Container_System::DoingDeactivateScope const xDoing;
     RemoveTree();
     PostChangeInitialisation();
-    Tolva_Container_System::s_bDoingDeactivate = false;
 }
 
 // ---------------------------------------------------------------- events
@@ -1072,15 +1072,15 @@ bool Tolva_ClientEntity_Container::ProcessCreateMessage(unsigned char const* puc
     if (!ReadCreateInputs(uInputs, xStream, xState) || !ReadCreateRecords(uPhysics, uFloats, uShared, xStream, fTime))
         return false;
     ProcessCreateMessageProjectData(xStream, fTime);
-    bool const bWas = Tolva_Container_System::s_bDoingCreate;
-    Tolva_Container_System::s_bDoingCreate = m_xInterface.IsBeingCreated();
-    if (SetInputState(xState, fTime))
-        ProcessStateChange();
-    if (uOverrides)
-        ProcessOverrideStates(uOverrides, xStream, fTime);
-    if (uForcedOff)
-        ProcessForcedOffInstanceParam(uForcedOff, xStream, fTime);
-    Tolva_Container_System::s_bDoingCreate = bWas;
+    {
+        Tolva_Container_System::DoingCreateScope const xDoing(m_xInterface.IsBeingCreated());
+        if (SetInputState(xState, fTime))
+            ProcessStateChange();
+        if (uOverrides)
+            ProcessOverrideStates(uOverrides, xStream, fTime);
+        if (uForcedOff)
+            ProcessForcedOffInstanceParam(uForcedOff, xStream, fTime);
+    }
     SetExternallyControlled((ucFlags & 0x1u) != 0);
     return true;
 }

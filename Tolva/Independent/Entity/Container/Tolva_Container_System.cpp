@@ -137,6 +137,10 @@ void Tolva_Container_System::Test_Reset()
     s_uMaxPhysicsBlocksBeforeCulling = 64;
     s_fKillPlaneY = 1e30f;
     s_bEnableHeartbeats = false;
+    s_bDoingStateChange = s_bDoingActivate = s_bDoingDeactivate = s_bDoingCreate = s_bDoingDamageOverrideChange = false;
+    s_bActivationSwitch = s_bDeactivationSwitch = true;
+    s_bReportObjectCollision = s_bReportEnvironmentCollision = false;
+    s_bReportObjectCollisionFX = s_bReportEnvironmentCollisionFX = false;
 }
 
 void Tolva_Container_System::Reset()

@@ -147,25 +147,81 @@ public:
     static void SetKillPlaneY(float fY) { s_fKillPlaneY = fY; }
     static bool AreHeartbeatsEnabled() { return s_bEnableHeartbeats; }
     static void SetHeartbeatsEnabled(bool bEnabled) { s_bEnableHeartbeats = bEnabled; }
-    // The seams, the heuristic and the tunables back to their defaults.
+    // The seams, the heuristic, the tunables, the flags and the switches
+    // back to their defaults.
     static void Test_Reset();
 
     // Whether this process runs the server (its server message handler is
     // installed).
     static bool IsLocalServer();
 
-    static inline bool s_bDoingStateChange = false;
-    static inline bool s_bDoingActivate = false;
-    static inline bool s_bDoingDeactivate = false;
-    static inline bool s_bDoingCreate = false;
-    static inline bool s_bDoingDamageOverrideChange = false;
+    // Raised while a client container entity changes state, activates,
+    // deactivates, applies a create message or changes state because of a
+    // damage override; part instances consult them. A scope sets its flag
+    // (to true, or the value given) and puts back the one it found.
+    static bool IsDoingStateChange() { return s_bDoingStateChange; }
+    static bool IsDoingActivate() { return s_bDoingActivate; }
+    static bool IsDoingDeactivate() { return s_bDoingDeactivate; }
+    static bool IsDoingCreate() { return s_bDoingCreate; }
+    static bool IsDoingDamageOverrideChange() { return s_bDoingDamageOverrideChange; }
+    // For a state change whose start and end are separate calls.
+    static void SetDoingStateChange(bool bDoing) { s_bDoingStateChange = bDoing; }
+
+private:
+    class FlagScope
+    {
+    public:
+        FlagScope(bool& rbFlag, bool bValue) : m_rbFlag(rbFlag), m_bWas(rbFlag) { rbFlag = bValue; }
+        ~FlagScope() { m_rbFlag = m_bWas; }
+        FlagScope(FlagScope const&) = delete;
+        FlagScope& operator=(FlagScope const&) = delete;
+
+    private:
+        bool& m_rbFlag;
+        bool const m_bWas;
+    };
+
+public:
+    class DoingStateChangeScope : FlagScope
+    {
+    public:
+        explicit DoingStateChangeScope(bool bValue = true) : FlagScope(s_bDoingStateChange, bValue) {}
+    };
+    class DoingActivateScope : FlagScope
+    {
+    public:
+        explicit DoingActivateScope(bool bValue = true) : FlagScope(s_bDoingActivate, bValue) {}
+    };
+    class DoingDeactivateScope : FlagScope
+    {
+    public:
+        explicit DoingDeactivateScope(bool bValue = true) : FlagScope(s_bDoingDeactivate, bValue) {}
+    };
+    class DoingCreateScope : FlagScope
+    {
+    public:
+        explicit DoingCreateScope(bool bValue = true) : FlagScope(s_bDoingCreate, bValue) {}
+    };
+    class DoingDamageOverrideChangeScope : FlagScope
+    {
+    public:
+        explicit DoingDamageOverrideChangeScope(bool bValue = true) : FlagScope(s_bDoingDamageOverrideChange, bValue) {}
+    };
+
     // Rebuild the tree on activation, remove it on deactivation.
-    static inline bool s_bActivationSwitch = true;
-    static inline bool s_bDeactivationSwitch = true;
-    static inline bool s_bReportObjectCollision = false;
-    static inline bool s_bReportEnvironmentCollision = false;
-    static inline bool s_bReportObjectCollisionFX = false;
-    static inline bool s_bReportEnvironmentCollisionFX = false;
+    static bool GetActivationSwitch() { return s_bActivationSwitch; }
+    static void SetActivationSwitch(bool bOn) { s_bActivationSwitch = bOn; }
+    static bool GetDeactivationSwitch() { return s_bDeactivationSwitch; }
+    static void SetDeactivationSwitch(bool bOn) { s_bDeactivationSwitch = bOn; }
+    // Collision reports asked of the bodies mesh parts make.
+    static bool GetReportObjectCollision() { return s_bReportObjectCollision; }
+    static void SetReportObjectCollision(bool bOn) { s_bReportObjectCollision = bOn; }
+    static bool GetReportEnvironmentCollision() { return s_bReportEnvironmentCollision; }
+    static void SetReportEnvironmentCollision(bool bOn) { s_bReportEnvironmentCollision = bOn; }
+    static bool GetReportObjectCollisionFX() { return s_bReportObjectCollisionFX; }
+    static void SetReportObjectCollisionFX(bool bOn) { s_bReportObjectCollisionFX = bOn; }
+    static bool GetReportEnvironmentCollisionFX() { return s_bReportEnvironmentCollisionFX; }
+    static void SetReportEnvironmentCollisionFX(bool bOn) { s_bReportEnvironmentCollisionFX = bOn; }
 
 private:
     static std::mutex s_xGuard;
@@ -176,4 +232,15 @@ private:
     static inline float s_fKillPlaneY = 1e30f;
     static inline bool s_bEnableHeartbeats = false;
     static inline Tolva_ContainerHeuristic_Base* s_pxPhysicsBlockCullingHeuristic = nullptr;
+    static inline bool s_bDoingStateChange = false;
+    static inline bool s_bDoingActivate = false;
+    static inline bool s_bDoingDeactivate = false;
+    static inline bool s_bDoingCreate = false;
+    static inline bool s_bDoingDamageOverrideChange = false;
+    static inline bool s_bActivationSwitch = true;
+    static inline bool s_bDeactivationSwitch = true;
+    static inline bool s_bReportObjectCollision = false;
+    static inline bool s_bReportEnvironmentCollision = false;
+    static inline bool s_bReportObjectCollisionFX = false;
+    static inline bool s_bReportEnvironmentCollisionFX = false;
 };

@@ -275,9 +275,10 @@ TEST_F(Tolva_ClientContainerInstanceEffectsTest, TransitionOnlySoundsStaySilentW
 {
     AddCollection(1u, {2u});
     AddSound(2u, 0x1u);
-    Tolva_Container_System::s_bDoingCreate = true;
-    ASSERT_NE(Build(), nullptr);
-    Tolva_Container_System::s_bDoingCreate = false;
+    {
+        Tolva_Container_System::DoingCreateScope const xCreating;
+        ASSERT_NE(Build(), nullptr);
+    }
     RunTo(5.0f);
     EXPECT_TRUE(Child<Sound>(0)->IsDisabled());
     EXPECT_TRUE(m_xSounds.xLog.empty());
@@ -519,9 +520,10 @@ TEST_F(Tolva_ClientContainerInstanceEffectsTest, TransitionOnlyEffectsMakeNothin
     auto* const pxDefinition = Add<Tolva_Container_PFX>(CK::kuPFX, 2u);
     pxDefinition->m_xEffectData.m_uEffectHash = 0xEFu;
     pxDefinition->m_uEffectFlags = Tolva_ClientContainerInstance_PFX::kuEffectTransitionOnly;
-    Tolva_Container_System::s_bDoingActivate = true;
-    ASSERT_NE(Build(), nullptr);
-    Tolva_Container_System::s_bDoingActivate = false;
+    {
+        Tolva_Container_System::DoingActivateScope const xActivating;
+        ASSERT_NE(Build(), nullptr);
+    }
     RunTo(5.0f);
     EXPECT_TRUE(m_xEffects.xLog.empty());
 }

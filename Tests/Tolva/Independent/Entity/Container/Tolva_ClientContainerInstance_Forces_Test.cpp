@@ -190,9 +190,11 @@ TEST_F(ContainerForcesTest, RadialPulseSendsItsMessageOnlyOnTheServer)
 TEST_F(ContainerForcesTest, TransitionOnlyForcesStartDisabledDuringCreation)
 {
     AddForce<Tolva_Container_LinearForce>(CK::kuLinearForce, Tolva_Container_ForceTiming::kuFlagTransitionOnly, 0.0f, 0.1f, 1e30f);
-    Tolva_Container_System::s_bDoingCreate = true;
-    Tolva_ClientContainerInstance_Collection* const pxRoot = Build();
-    Tolva_Container_System::s_bDoingCreate = false;
+    Tolva_ClientContainerInstance_Collection* pxRoot = nullptr;
+    {
+        Tolva_Container_System::DoingCreateScope const xCreating;
+        pxRoot = Build();
+    }
     ASSERT_NE(pxRoot, nullptr);
     EXPECT_TRUE(pxRoot->GetChild(0)->IsDisabled());
     EXPECT_EQ(Tolva_Container_System::GetNumTimers(), 0u);
