@@ -135,6 +135,74 @@ void WriteExtra(Tolva_Chunk_Stream& out)
     Tolva_Chunk_PFX_TrailTemp::Create(out, kuStreakTrail, "streak", streak, 10);
 }
 
+// The level's reflection volume, player starts, waypoint graph, sound
+// settings and the intro movie's subtitles.
+void WriteVolumesStartsAndSound(Tolva_Chunk_Stream& out)
+{
+    // One level-wide reflection volume: a 20 m box at the origin with a
+    // small blank cube map.
+    Tolva_PBRCubemapVolume_System::s_xVolumes.resize(1);
+    float const afBox[16] = {20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 1};
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].SetBBMatrix(afBox);
+    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 1200.0f;
+    Tolva_PBRCubemapVolume_System::s_uWidth = 16;
+    Tolva_PBRCubemapVolume_System::s_uNumMips = 5;
+    Tolva_Chunk_PBRCubemapVolumes::Create(out);
+    Tolva_PBRCubemapVolume_System::Shutdown();
+    Tolva_PBRCubemapVolume_System::s_uWidth = 256;
+    Tolva_ProjectorTextureLUT_System::s_xTables.resize(1);
+    Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = Tolva_GetHashID_IgnoreExtension("smoke.dds");
+    for (unsigned int u = 0; u < Tolva_ProjectorTextureLUT_System::kuTableSize; ++u)
+        Tolva_ProjectorTextureLUT_System::s_xTables[0].m_aucTexels[u] = static_cast<unsigned char>(u);
+    Tolva_Chunk_ProjectorLookUpTexture::Create(out);
+    Tolva_ProjectorTextureLUT_System::Shutdown();
+
+    WriteOcclusionMesh(out);
+
+    Tamber4_WorldFxSamples::WriteLevelChunks(out);
+
+    // Two player starts, the second facing back down the z axis, and the
+    // waypointing settings.
+    float const afFacing[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    float const afTurned[9] = {-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f};
+    float const afFirst[3] = {2.0f, 0.0f, 3.0f};
+    float const afSecond[3] = {-2.0f, 0.0f, 12.0f};
+    Tolva_Chunk_StartPosition::Create(out, 0, afFacing, afFirst, 0);
+    Tolva_Chunk_StartPosition::Create(out, 1, afTurned, afSecond, 1);
+    Tolva_Chunk_WaypointingSettings::Create(out, Tolva_Chunk_WaypointingSettings::kiVersion, 2.5f);
+
+    // A two-waypoint graph between the starts, linked both ways.
+    Tolva_AI_NavVertex waypoints[2];
+    waypoints[0].m_afPosition[0] = 2.0f;
+    waypoints[0].m_afPosition[2] = 3.0f;
+    waypoints[1].m_afPosition[0] = -2.0f;
+    waypoints[1].m_afPosition[2] = 12.0f;
+    waypoints[0].m_ucNumConnections = waypoints[1].m_ucNumConnections = 1;
+    float const radii[2] = {1.5f, 2.5f};
+    Tolva_AI_NavConnection links[2];
+    links[0].m_usTarget = 1;
+    links[1].m_usTarget = 0;
+    float const costs[2] = {9.8f, 9.8f};
+    Tolva_Chunk_Navigation::Create(out, waypoints, radii, 2, links, costs, 2);
+
+    // A reverb preset and the sound settings.
+    char const* const reverbNames[1] = {"courtyard"};
+    Tolva_Audio_ReverbPreset reverb;
+    reverb.m_afSecond[0] = 1.8f;
+    reverb.m_iEighth = 3;
+    Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
+    Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
+    Tamber4_SoundSamples::Write(out);
+
+    // Two subtitles of the intro movie.
+    Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
+                                                                        {Tolva_GetHashID("INTRO_LINE_2"), 3.5f, 6.0f}};
+    Tolva_Chunk_FMVSubtitles::Create(out);
+    Tolva_FMVSubtitles::Clear();
+
+    Tamber4_InterfaceSamples::Write(out);
+}
+
 void WriteLevel(Tolva_Chunk_Stream& out)
 {
     char const* const aszCompanions[1] = {"level.gi0"};
@@ -284,68 +352,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     Tolva_Chunk_SkyBox_Shader::Create(out, 13);
     Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
 
-    // One level-wide reflection volume: a 20 m box at the origin with a
-    // small blank cube map.
-    Tolva_PBRCubemapVolume_System::s_xVolumes.resize(1);
-    float const afBox[16] = {20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 20, 0, 0, 0, 0, 1};
-    Tolva_PBRCubemapVolume_System::s_xVolumes[0].SetBBMatrix(afBox);
-    Tolva_PBRCubemapVolume_System::s_xVolumes[0].m_afSphere[3] = 1200.0f;
-    Tolva_PBRCubemapVolume_System::s_uWidth = 16;
-    Tolva_PBRCubemapVolume_System::s_uNumMips = 5;
-    Tolva_Chunk_PBRCubemapVolumes::Create(out);
-    Tolva_PBRCubemapVolume_System::Shutdown();
-    Tolva_PBRCubemapVolume_System::s_uWidth = 256;
-    Tolva_ProjectorTextureLUT_System::s_xTables.resize(1);
-    Tolva_ProjectorTextureLUT_System::s_xTables[0].m_uKey = Tolva_GetHashID_IgnoreExtension("smoke.dds");
-    for (unsigned int u = 0; u < Tolva_ProjectorTextureLUT_System::kuTableSize; ++u)
-        Tolva_ProjectorTextureLUT_System::s_xTables[0].m_aucTexels[u] = static_cast<unsigned char>(u);
-    Tolva_Chunk_ProjectorLookUpTexture::Create(out);
-    Tolva_ProjectorTextureLUT_System::Shutdown();
-
-    WriteOcclusionMesh(out);
-
-    Tamber4_WorldFxSamples::WriteLevelChunks(out);
-
-    // Two player starts, the second facing back down the z axis, and the
-    // waypointing settings.
-    float const afFacing[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-    float const afTurned[9] = {-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f};
-    float const afFirst[3] = {2.0f, 0.0f, 3.0f};
-    float const afSecond[3] = {-2.0f, 0.0f, 12.0f};
-    Tolva_Chunk_StartPosition::Create(out, 0, afFacing, afFirst, 0);
-    Tolva_Chunk_StartPosition::Create(out, 1, afTurned, afSecond, 1);
-    Tolva_Chunk_WaypointingSettings::Create(out, Tolva_Chunk_WaypointingSettings::kiVersion, 2.5f);
-
-    // A two-waypoint graph between the starts, linked both ways.
-    Tolva_AI_NavVertex waypoints[2];
-    waypoints[0].m_afPosition[0] = 2.0f;
-    waypoints[0].m_afPosition[2] = 3.0f;
-    waypoints[1].m_afPosition[0] = -2.0f;
-    waypoints[1].m_afPosition[2] = 12.0f;
-    waypoints[0].m_ucNumConnections = waypoints[1].m_ucNumConnections = 1;
-    float const radii[2] = {1.5f, 2.5f};
-    Tolva_AI_NavConnection links[2];
-    links[0].m_usTarget = 1;
-    links[1].m_usTarget = 0;
-    float const costs[2] = {9.8f, 9.8f};
-    Tolva_Chunk_Navigation::Create(out, waypoints, radii, 2, links, costs, 2);
-
-    // A reverb preset and the sound settings.
-    char const* const reverbNames[1] = {"courtyard"};
-    Tolva_Audio_ReverbPreset reverb;
-    reverb.m_afSecond[0] = 1.8f;
-    reverb.m_iEighth = 3;
-    Tolva_Chunk_ReverbPresets::Create(out, reverbNames, &reverb, 1);
-    Tolva_Chunk_SoundEvent_GlobalSettings::Create(out, 24);
-    Tamber4_SoundSamples::Write(out);
-
-    // Two subtitles of the intro movie.
-    Tolva_FMVSubtitles::s_xSubtitleStorage[Tolva_GetHashID("intro")] = {{Tolva_GetHashID("INTRO_LINE_1"), 0.5f, 3.0f},
-                                                                        {Tolva_GetHashID("INTRO_LINE_2"), 3.5f, 6.0f}};
-    Tolva_Chunk_FMVSubtitles::Create(out);
-    Tolva_FMVSubtitles::Clear();
-
-    Tamber4_InterfaceSamples::Write(out);
+    WriteVolumesStartsAndSound(out);
 }
 } // namespace
 
