@@ -203,6 +203,64 @@ void WriteVolumesStartsAndSound(Tolva_Chunk_Stream& out)
     Tamber4_InterfaceSamples::Write(out);
 }
 
+// The level's cutscene and its sky settings; the trigger's message starts as
+// the level's last static message left it.
+void WriteCutsceneAndSky(Tolva_Chunk_Stream& out, Tolva_StaticMessage message)
+{
+    // A cutscene: the guard walks a two-point track carrying a crate, with a
+    // subtitle and a trigger that activates the marker at its end.
+    Tolva_Cutscene walk(Tolva_String("guard_walk"));
+    walk.m_fEndTime = 6.0f;
+    auto* guard = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_HIERARCHY);
+    guard->m_xName = "Guard";
+    guard->m_xSkins.m_uNumSkins = 1;
+    guard->m_xSkins.m_auSkinHashes[0] = Tolva_GetHashID("guard_skin");
+    auto* path = new Tolva_Cutscene_Track;
+    path->m_xName = "path";
+    path->m_xPoints.resize(2);
+    path->m_xPoints[1].m_afPosition[2] = 8.0f;
+    path->m_xPoints[1].m_fTime = 6.0f;
+    guard->m_xTracks.emplace_back(path);
+    auto* crate = new Tolva_Cutscene_Attachment(Tolva_Cutscene_Attachment::KIND_CONTAINER);
+    crate->m_xPoint = "hand_r";
+    crate->m_xWords.Add(kuRackClass);
+    crate->m_uNumContainerWords = 1;
+    guard->m_xAttachments.emplace_back(crate);
+    walk.m_xActors.emplace_back(guard);
+    auto* line = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_SUBTITLE);
+    line->m_fTime = 1.0f;
+    line->m_xFirstActorName = "Guard";
+    line->m_xWords.Add(Tolva_GetHashID("GUARD_LINE_1"));
+    line->m_xWords.AddFloat(3.0f);
+    auto* trigger = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TRIGGER);
+    trigger->m_fTime = 6.0f;
+    message.m_usMessageID = kusActivateMessage;
+    message.m_uTargetGuid = kuMarkerGuid;
+    message.m_fProbability = 1.0f;
+    trigger->m_xMessages.AddMessage(message);
+    auto* flash = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_FSFX);
+    flash->m_fTime = 5.5f;
+    for (unsigned int u = 0; u < 3; ++u)
+        flash->m_xWords.Add(0);   // no blend to a second effect; two floats
+    flash->m_iTemplateVersion = 4;
+    flash->m_apxTemplates[0] = std::make_unique<Tolva_FSFX_Template>();
+    flash->m_apxTemplates[0]->m_uNameHash = Tolva_GetHashID("flash");
+    walk.m_xEvents.emplace_back(line);
+    walk.m_xEvents.emplace_back(trigger);
+    walk.m_xEvents.emplace_back(flash);
+    Tolva_Chunk_Cutscene::Create(out, walk);
+
+    Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
+    for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
+        Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
+    Tolva_Skybox::SetDrawClouds(false);
+    Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
+    xShader.m_fSunStrength1 = 2.0f;
+    Tolva_Skybox::SetShaderSettings(xShader);
+    Tolva_Chunk_SkyBox_Shader::Create(out, 13);
+    Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
+}
+
 void WriteLevel(Tolva_Chunk_Stream& out)
 {
     char const* const aszCompanions[1] = {"level.gi0"};
@@ -299,58 +357,7 @@ void WriteLevel(Tolva_Chunk_Stream& out)
     blocks[1].SetDestinationOverride(kuPlaceholderGuid, kuMarkerGuid);
     Tolva_Chunk_StaticMessages::Create(out, blocks, 2);
 
-    // A cutscene: the guard walks a two-point track carrying a crate, with a
-    // subtitle and a trigger that activates the marker at its end.
-    Tolva_Cutscene walk(Tolva_String("guard_walk"));
-    walk.m_fEndTime = 6.0f;
-    auto* guard = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_HIERARCHY);
-    guard->m_xName = "Guard";
-    guard->m_xSkins.m_uNumSkins = 1;
-    guard->m_xSkins.m_auSkinHashes[0] = Tolva_GetHashID("guard_skin");
-    auto* path = new Tolva_Cutscene_Track;
-    path->m_xName = "path";
-    path->m_xPoints.resize(2);
-    path->m_xPoints[1].m_afPosition[2] = 8.0f;
-    path->m_xPoints[1].m_fTime = 6.0f;
-    guard->m_xTracks.emplace_back(path);
-    auto* crate = new Tolva_Cutscene_Attachment(Tolva_Cutscene_Attachment::KIND_CONTAINER);
-    crate->m_xPoint = "hand_r";
-    crate->m_xWords.Add(kuRackClass);
-    crate->m_uNumContainerWords = 1;
-    guard->m_xAttachments.emplace_back(crate);
-    walk.m_xActors.emplace_back(guard);
-    auto* line = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_SUBTITLE);
-    line->m_fTime = 1.0f;
-    line->m_xFirstActorName = "Guard";
-    line->m_xWords.Add(Tolva_GetHashID("GUARD_LINE_1"));
-    line->m_xWords.AddFloat(3.0f);
-    auto* trigger = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TRIGGER);
-    trigger->m_fTime = 6.0f;
-    message.m_usMessageID = kusActivateMessage;
-    message.m_uTargetGuid = kuMarkerGuid;
-    message.m_fProbability = 1.0f;
-    trigger->m_xMessages.AddMessage(message);
-    auto* flash = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_FSFX);
-    flash->m_fTime = 5.5f;
-    for (unsigned int u = 0; u < 3; ++u)
-        flash->m_xWords.Add(0);   // no blend to a second effect; two floats
-    flash->m_iTemplateVersion = 4;
-    flash->m_apxTemplates[0] = std::make_unique<Tolva_FSFX_Template>();
-    flash->m_apxTemplates[0]->m_uNameHash = Tolva_GetHashID("flash");
-    walk.m_xEvents.emplace_back(line);
-    walk.m_xEvents.emplace_back(trigger);
-    walk.m_xEvents.emplace_back(flash);
-    Tolva_Chunk_Cutscene::Create(out, walk);
-
-    Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
-    for (unsigned int u = 0; u < Tolva_Skybox::kuNumTextures; ++u)
-        Tolva_Skybox::SetTexture(u < 6 ? "sky_face.dds" : "", u);
-    Tolva_Skybox::SetDrawClouds(false);
-    Tolva_Skybox::ShaderSettings xShader = Tolva_Skybox::GetShaderSettings();
-    xShader.m_fSunStrength1 = 2.0f;
-    Tolva_Skybox::SetShaderSettings(xShader);
-    Tolva_Chunk_SkyBox_Shader::Create(out, 13);
-    Tolva_Chunk_WorldEffects::Create(out, kuWorldEffect, 0.5f);
+    WriteCutsceneAndSky(out, message);
 
     WriteVolumesStartsAndSound(out);
 }
