@@ -49,6 +49,69 @@ constexpr unsigned int kuWindWave = 0x5A4B0071u;
 constexpr unsigned int kuCalmPreset = 0x5A4B0080u;
 } // namespace
 
+// The level's sound set-up: an acoustic volume with its ambiences and
+// preset, an automation preset, the master chain and the music.
+void WriteSoundChunks(Tolva_Chunk_Stream& out)
+{
+    // One acoustic volume (a box round the yard) with a wind ambience, its
+    // mission ambience and one HRTF preset.
+    auto* yard = new Tolva_Audio_ArchitectureVolume;
+    yard->m_uVolumeHash = kuYardVolume;
+    yard->m_bHasBackgroundSound = true;
+    yard->m_uBackgroundWaveHash = kuWindWave;
+    yard->m_xGeometry.AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(-10.0f, 10.0f, -5.0f, 0.0f, -10.0f, 10.0f), Tolva_Quat()));
+    yard->m_xGeometry.GenerateCoarseBB();
+    Tolva_Audio_Architecture::s_xVolumes.push_back(yard);
+    Tolva_Chunk_AudioArchitecture::Create(out);
+    yard->m_uMissionBackgroundWaveHash = kuWindWave + 1;
+    yard->m_bHasMissionBackgroundSound = true;
+    Tolva_Chunk_AudioArchitectureMission::Create(out);
+    Tolva_Audio_Architecture::Reset();
+    auto hrtf = std::make_unique<Tolva_Audio_HRTF_Preset>();
+    *hrtf = Tolva_Audio_HRTF_Preset{};
+    hrtf->m_xName.m_uStringHash = Tolva_GetHashID("HRTF_DEFAULT");
+    hrtf->m_uNumAzimuths = 8;
+    hrtf->m_uNumCoefficients = 64;
+    hrtf->m_fGlobalWetDryLevel = 0.8f;
+    Tolva_Chunk_HRTF::Create(out, hrtf.get(), 1);
+
+    // An engine-speed automation preset: one channel whose pitch follows the
+    // parameter; and a master chain of a limiter and a reverb.
+    auto engine = std::make_unique<Tolva_Audio_PSA_Preset>();
+    engine->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
+    engine->m_apxChannels[0]->m_apxEventPresets[0] = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
+    engine->m_apxChannels[0]->m_apxEventPresets[0]->m_uSoundEventHash = Tolva_GetHashID("engine_loop");
+    engine->m_apxChannels[0]->m_apxVariables[0] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Pitch"));
+    engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(0.0f, 0.8f);
+    engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(1.0f, 1.6f);
+    Tolva_Audio_PSA_System::s_xPSAPresets.emplace(Tolva_GetHashID("engine"), std::move(engine));
+    Tolva_Chunk_AudioAutomation::Create(out);
+    Tolva_Audio_PSA_System::Shutdown();
+    Tolva_Audio_DSPChain master;
+    master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_LIMITER));
+    master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_REVERB));
+    master.m_xEffects[1]->SetFloat(0, 0.3f);
+    char const* const chainNames[1] = {"master"};
+    Tolva_Chunk_DSP::Create(out, chainNames, &master, 1);
+
+    // The level's music: a track and the trigger that starts it; the common
+    // music carries an automation preset.
+    Tolva_Dynamic_Music_System::Initialise();
+    Tolva_Dynamic_Music_TrackData* calm = Tolva_Dynamic_Music_System::CreateNewTrack();
+    calm->m_xName = Tolva_String("calm");
+    calm->m_axLayerNames[0] = Tolva_String("calm_strings");
+    calm->m_fTempo = 96.0f;
+    Tolva_Dynamic_Music_Trigger_Data* start = Tolva_Dynamic_Music_System::CreateNewTriggerData();
+    start->m_uNameHash = Tolva_GetHashID("start_calm");
+    start->m_pxPlay->m_uTrackHash = Tolva_GetHashID("calm");
+    Tolva_Chunk_DynamicMusic::Create(out);
+    Tolva_Dynamic_Music_System::Shutdown();
+    Tolva_Dynamic_Music_System::Initialise();
+    Tolva_DMS_Automation::AddPreset(kuCalmPreset, std::make_unique<Tolva_DMS_Automation_Preset>());
+    Tolva_Chunk_DynamicMusic_Common::Create(out);
+    Tolva_Dynamic_Music_System::Shutdown();
+}
+
 void WriteLevelChunks(Tolva_Chunk_Stream& out)
 {
     // Two vault attractors sharing a link pool, and one on a moving entity.
@@ -165,63 +228,7 @@ void WriteLevelChunks(Tolva_Chunk_Stream& out)
     Tolva_Chunk_FSFXOverrides::Entry const overrides[1] = {{Tolva_GetHashID("storm"), kuNightGrade, kuNightGrade + 1}};
     Tolva_Chunk_FSFXOverrides::Create(out, overrides, 1);
 
-    // One acoustic volume (a box round the yard) with a wind ambience, its
-    // mission ambience and one HRTF preset.
-    auto* yard = new Tolva_Audio_ArchitectureVolume;
-    yard->m_uVolumeHash = kuYardVolume;
-    yard->m_bHasBackgroundSound = true;
-    yard->m_uBackgroundWaveHash = kuWindWave;
-    yard->m_xGeometry.AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(-10.0f, 10.0f, -5.0f, 0.0f, -10.0f, 10.0f), Tolva_Quat()));
-    yard->m_xGeometry.GenerateCoarseBB();
-    Tolva_Audio_Architecture::s_xVolumes.push_back(yard);
-    Tolva_Chunk_AudioArchitecture::Create(out);
-    yard->m_uMissionBackgroundWaveHash = kuWindWave + 1;
-    yard->m_bHasMissionBackgroundSound = true;
-    Tolva_Chunk_AudioArchitectureMission::Create(out);
-    Tolva_Audio_Architecture::Reset();
-    auto hrtf = std::make_unique<Tolva_Audio_HRTF_Preset>();
-    *hrtf = Tolva_Audio_HRTF_Preset{};
-    hrtf->m_xName.m_uStringHash = Tolva_GetHashID("HRTF_DEFAULT");
-    hrtf->m_uNumAzimuths = 8;
-    hrtf->m_uNumCoefficients = 64;
-    hrtf->m_fGlobalWetDryLevel = 0.8f;
-    Tolva_Chunk_HRTF::Create(out, hrtf.get(), 1);
-
-    // An engine-speed automation preset: one channel whose pitch follows the
-    // parameter; and a master chain of a limiter and a reverb.
-    auto engine = std::make_unique<Tolva_Audio_PSA_Preset>();
-    engine->m_apxChannels[0] = std::make_unique<Tolva_Audio_PSA_ChannelPreset>();
-    engine->m_apxChannels[0]->m_apxEventPresets[0] = std::make_unique<Tolva_Audio_PSA_EventPreset_SoundEvent>();
-    engine->m_apxChannels[0]->m_apxEventPresets[0]->m_uSoundEventHash = Tolva_GetHashID("engine_loop");
-    engine->m_apxChannels[0]->m_apxVariables[0] = Tolva_Audio_PSA_Variable::Create(Tolva_GetHashID("Tolva_Audio_PSA_Variable_Pitch"));
-    engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(0.0f, 0.8f);
-    engine->m_apxChannels[0]->m_apxVariables[0]->m_xCurve.AddControlPoint(1.0f, 1.6f);
-    Tolva_Audio_PSA_System::s_xPSAPresets.emplace(Tolva_GetHashID("engine"), std::move(engine));
-    Tolva_Chunk_AudioAutomation::Create(out);
-    Tolva_Audio_PSA_System::Shutdown();
-    Tolva_Audio_DSPChain master;
-    master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_LIMITER));
-    master.m_xEffects.push_back(Tolva_DSP_Params::CreateEffect(DSP_REVERB));
-    master.m_xEffects[1]->SetFloat(0, 0.3f);
-    char const* const chainNames[1] = {"master"};
-    Tolva_Chunk_DSP::Create(out, chainNames, &master, 1);
-
-    // The level's music: a track and the trigger that starts it; the common
-    // music carries an automation preset.
-    Tolva_Dynamic_Music_System::Initialise();
-    Tolva_Dynamic_Music_TrackData* calm = Tolva_Dynamic_Music_System::CreateNewTrack();
-    calm->m_xName = Tolva_String("calm");
-    calm->m_axLayerNames[0] = Tolva_String("calm_strings");
-    calm->m_fTempo = 96.0f;
-    Tolva_Dynamic_Music_Trigger_Data* start = Tolva_Dynamic_Music_System::CreateNewTriggerData();
-    start->m_uNameHash = Tolva_GetHashID("start_calm");
-    start->m_pxPlay->m_uTrackHash = Tolva_GetHashID("calm");
-    Tolva_Chunk_DynamicMusic::Create(out);
-    Tolva_Dynamic_Music_System::Shutdown();
-    Tolva_Dynamic_Music_System::Initialise();
-    Tolva_DMS_Automation::AddPreset(kuCalmPreset, std::make_unique<Tolva_DMS_Automation_Preset>());
-    Tolva_Chunk_DynamicMusic_Common::Create(out);
-    Tolva_Dynamic_Music_System::Shutdown();
+    WriteSoundChunks(out);
 }
 
 int CheckLevelChunks()
