@@ -4,12 +4,13 @@
 # tested, pinned to the first N cores (default 2). Prints the seconds of
 # each stage, the heaviest compiles and links from the build log, and the
 # slowest test processes; with PARTS=n also the seconds per built Part.
+# CPUS=a-b pins to other cores (two runs side by side on 0-1 and 2-3).
 # Usage: scripts/ci_cost.sh [cores] [work-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores="${1:-2}"
 work="${2:-$(mktemp -d /tmp/ci_cost.XXXXXX)}"
-cpus="0-$((cores - 1))"
+cpus="${CPUS:-0-$((cores - 1))}"
 now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 bash scripts/setup.sh zstd openssl ffmpeg python3 >/dev/null
