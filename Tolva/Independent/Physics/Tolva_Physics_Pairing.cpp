@@ -144,6 +144,23 @@ unsigned int BodyContactPoints(Tolva_Physics_CCD::ContactPoints& rxPointsA, Tolv
     return 1;
 }
 
+// The depth a contact pair is pushed apart by. Two or more pairs are the
+// matched corners of a clipped face or edge: each takes its own depth along
+// the normal (B's point past A's), at most the pairs' common depth, so that
+// a body sunk deeper at one corner is pushed out more there and a tilt
+// straightens instead of staying for good. A lone pair may be the features'
+// first vertices, unmatched: it keeps the common depth.
+float PointDepth(const Tolva_AVector3& rxPointA, const Tolva_AVector3& rxPointB, unsigned int uCount,
+                 const Tolva_AVector3& rxNormal, float fDepth)
+{
+    if (uCount < 2)
+        return fDepth;
+    const float fOwn = (rxPointB - rxPointA).Dot(rxNormal);
+    if (!(fOwn > 0.0f))
+        return 0.0f;
+    return fOwn < fDepth ? fOwn : fDepth;
+}
+
 // --- The island prepass ---
 // What a convex pair test reads of a body: where it stands and what shape
 // it is.
@@ -489,7 +506,7 @@ void Tolva_Physics_Pairing::AddContactsToSolver(Tolva_Physics_RigidBodyInstance*
         for (unsigned int i = 0; i < uCount; ++i)
             Tolva_Physics_Pairing_Local::g_pxNeighbours->AddPairingContact(
                 m_pxSolverData, pxA, pxPointsA[i] - pxA->GetCentreOfMass(), pxB, pxPointsB[i] - pxB->GetCentreOfMass(),
-                rxNormal, fDepth);
+                rxNormal, Tolva_Physics_Pairing_Local::PointDepth(pxPointsA[i], pxPointsB[i], uCount, rxNormal, fDepth));
     if (uCount == 0 || !ShouldAddCollisionFXReport())
         return;
     Tolva_AVector3 xSum;

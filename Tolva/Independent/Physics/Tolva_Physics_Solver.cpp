@@ -1160,14 +1160,20 @@ inline void Prefetch(const void* pvFirst, size_t uBytes)
         __builtin_prefetch(pcFirst + uOffset);
 }
 
-// One iteration's pair contacts, by step when there is an order.
+// One iteration's pair contacts, by step when there is an order, forwards
+// or backwards. Taken backwards the steps run last to first and each step
+// back to front: every body meets its contacts in reverse array order, so
+// the results are those of the reversed array to the bit.
 void SolvePairs(Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs, const PairOrder* pxOrder,
-                const PairJacobian* pxRows)
+                const PairJacobian* pxRows, bool bBackwards)
 {
     if (pxOrder == nullptr)
     {
-        for (uint32_t i = 0; i < uPairs; ++i)
+        for (uint32_t k = 0; k < uPairs; ++k)
+        {
+            const uint32_t i = bBackwards ? uPairs - 1 - k : k;
             SolvePair(pxPairs[i], pxRows + 3 * i, LowPenetrationBias(pxPairs[i]));
+        }
         return;
     }
     const uint32_t* puOrder = pxOrder->m_xOrder.data();
@@ -1175,12 +1181,26 @@ void SolvePairs(Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs, c
     {
         if (k + uPREFETCH_AHEAD < uPairs)
         {
-            const uint32_t uAhead = puOrder[k + uPREFETCH_AHEAD];
+            const uint32_t uAheadAt = k + uPREFETCH_AHEAD;
+            const uint32_t uAhead = puOrder[bBackwards ? uPairs - 1 - uAheadAt : uAheadAt];
             Prefetch(pxPairs + uAhead, sizeof(Tolva_Physics_Solver_PairingContact));
             Prefetch(pxRows + 3 * uAhead, 3 * sizeof(PairJacobian));
         }
-        const uint32_t i = puOrder[k];
+        const uint32_t i = puOrder[bBackwards ? uPairs - 1 - k : k];
         SolvePair(pxPairs[i], pxRows + 3 * i, LowPenetrationBias(pxPairs[i]));
+    }
+}
+
+// One iteration's single-body contacts, forwards or backwards.
+void SolveSingles(Tolva_Physics_Solver_SingleBodyContact* pxSingles, uint32_t uSingles, bool bBackwards)
+{
+    for (uint32_t k = 0; k < uSingles; ++k)
+    {
+        Tolva_Physics_Solver_SingleBodyContact& rxContact = pxSingles[bBackwards ? uSingles - 1 - k : k];
+        if (rxContact.m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED)
+            Tolva_Physics_Solver_SingleBodyContact::Solve_Clamped(rxContact);
+        else
+            Tolva_Physics_Solver_SingleBodyContact::Solve_LowPenetration(rxContact);
     }
 }
 
@@ -1369,14 +1389,13 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
             Tolva_Physics_Solver_ConeTwistConstraint::Solve(pxConeTwists[i]);
         for (uint32_t i = 0; i < uSingleRows; ++i)
             Tolva_Physics_Solver_SingleBodyConstraint::Solve(pxSingleRows[i]);
-        Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder, Tolva_Physics_Solver_Local::tl_xPairRows.data());
-        for (uint32_t i = 0; i < uSingles; ++i)
-        {
-            if (pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED)
-                Tolva_Physics_Solver_SingleBodyContact::Solve_Clamped(pxSingles[i]);
-            else
-                Tolva_Physics_Solver_SingleBodyContact::Solve_LowPenetration(pxSingles[i]);
-        }
+        // The contacts go forwards and backwards in turn: a sweep always in
+        // one order leaves its residue on the same side of every contact,
+        // step after step, and a pile creeps that way.
+        const bool bBackwards = (uIteration & 1u) != 0;
+        Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder, Tolva_Physics_Solver_Local::tl_xPairRows.data(),
+                                               bBackwards);
+        Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
         for (uint32_t i = 0; i < uPairs; ++i)
             if (pxPairs[i].m_fPenetrationBias >= fLOW_PENETRATION_THRESHOLD)
                 Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);

@@ -600,6 +600,43 @@ TEST_F(Tolva_Physics_PairingTest, MeshTrianglesEachAddContactsAndTheDeepestWinsI
     }
 }
 
+TEST_F(Tolva_Physics_PairingTest, EachCornerOfAFaceContactTakesItsOwnDepth)
+{
+    // A unit box turned by fAngle about z rests on a static floor (its top
+    // at y = 0, gravity +y) with its low edge (+x) fDeep into it: the low
+    // corners are pushed by fDeep, the high ones only by what they are in,
+    // nothing once they clear the floor, so the tilt straightens.
+    struct Case
+    {
+        float fAngle, fDeep, fHighDepth;
+    };
+    const Case axCases[] = {{0.0f, 0.01f, 0.01f}, {0.005f, 0.01f, 0.005f}, {0.01f, 0.004f, 0.0f}};
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fAngle);
+        Reset();
+        m_xNeighbours.xContacts.clear();
+        const float fSin = std::sin(rxCase.fAngle), fCos = std::cos(rxCase.fAngle);
+        const Tolva_Vector_3 xCentre(0.0f, rxCase.fDeep - 0.5f * (fSin + fCos), 0.0f);
+        Body* const pxBox = MakeBody(COLLISION_PROXY_BOX, xCentre, {0.5f, 0.5f, 0.5f});
+        Access::SetOrientation(*pxBox, Tolva_AMatrix3x3(Tolva_AVector3(fCos, fSin, 0.0f), Tolva_AVector3(-fSin, fCos, 0.0f),
+                                                        Tolva_AVector3(0.0f, 0.0f, 1.0f)));
+        pxBox->SetCollisionTestAABB(false);
+        Body* const pxFloor = MakeBody(COLLISION_PROXY_BOX, {0.0f, 0.5f, 0.0f}, {5.0f, 0.5f, 5.0f}, Kind::Static);
+        Pairing* const pxPairing = Pairing::GetOrCreatePairing(pxBox, pxFloor, true);
+        ASSERT_TRUE(pxPairing);
+        pxPairing->Update(nullptr);
+        ASSERT_GE(m_xNeighbours.xContacts.size(), 4u);
+        for (const Contact& rxContact : m_xNeighbours.xContacts)
+        {
+            const Tolva_AVector3 xOnBox = rxContact.pxA == pxBox ? pxBox->GetCentreOfMass() + rxContact.xOffsetA
+                                                                 : pxBox->GetCentreOfMass() + rxContact.xOffsetB;
+            const float fExpected = xOnBox.x > 0.0f ? rxCase.fDeep : rxCase.fHighDepth;
+            EXPECT_NEAR(rxContact.fDepth, fExpected, 2e-4f) << "corner at x " << xOnBox.x;
+        }
+    }
+}
+
 TEST_F(Tolva_Physics_PairingTest, AFastBodyIsRewoundToItsFirstContact)
 {
     // Moved 3.8 in one step (more than 0.9 of the smaller half extent 0.5)

@@ -243,7 +243,7 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
 }
 
 // A square pyramid of unit boxes, iLayers high (iLayers x iLayers at the
-// bottom), faces a hair into each other, on a static floor box: one island.
+// bottom), faces touching, on a static floor box: one island.
 // uPadBytes > 0 takes heap blocks of varying sizes (about that size) before
 // each box and holds them to the end of the run, so the same scene runs on
 // another heap layout. With bHitByFastBox, a box falls onto its top at 0.6 a
@@ -260,21 +260,20 @@ inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int
         for (int iLayer = 0; iLayer < iLayers; ++iLayer)
         {
             const int iSide = iLayers - iLayer;
-            const float fOrigin = -0.5f * 0.995f * float(iSide - 1);
+            const float fOrigin = -0.5f * float(iSide - 1);
             for (int i = 0; i < iSide; ++i)
                 for (int j = 0; j < iSide; ++j)
                 {
                     if (uPadBytes)
                         xPads.push_back(std::make_unique<unsigned char[]>(uPadBytes * (1 + xBoxes.size() % 3)));
-                    xBoxes.push_back(MakeBox({fOrigin + 0.995f * float(i), -0.495f - 0.995f * float(iLayer),
-                                              fOrigin + 0.995f * float(j)},
+                    xBoxes.push_back(MakeBox({fOrigin + float(i), -0.5f - float(iLayer), fOrigin + float(j)},
                                              {0.5f, 0.5f, 0.5f}));
                 }
         }
         if (bHitByFastBox)
         {
             Tolva_Physics_RigidBodyInstance* const pxFast =
-                MakeBox({0.1f, -0.495f - 0.995f * float(iLayers) - 1.2f, 0.1f}, {0.5f, 0.5f, 0.5f});
+                MakeBox({0.1f, -0.5f - float(iLayers) - 1.2f, 0.1f}, {0.5f, 0.5f, 0.5f});
             pxFast->SetLinearVelocityOfBody(Tolva_AVector3(0.0f, 0.6f, 0.0f));
             xBoxes.push_back(pxFast);
         }

@@ -293,13 +293,15 @@ TEST(Tolva_Physics_SolverContacts, PairContactsEndAsIfSolvedInArrayOrder)
     }
 
     Solver::Reference_SolveAllContacts(axBlocks[0].Get());
+    // The array order: forwards on even iterations, backwards on odd ones.
     Data* pxData = axBlocks[1].Get();
     Tolva_Physics_Solver_PairingContact* pxPairs = pxData->GetPairingContacts();
-    for (uint32_t i = 0; i < pxData->GetNumPairingContacts(); ++i)
+    const uint32_t uPairs = pxData->GetNumPairingContacts();
+    for (uint32_t i = 0; i < uPairs; ++i)
         Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
     for (unsigned int uIteration = 0; uIteration < Solver::uITERATIONS; ++uIteration)
-        for (uint32_t i = 0; i < pxData->GetNumPairingContacts(); ++i)
-            Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(pxPairs[i]);
+        for (uint32_t k = 0; k < uPairs; ++k)
+            Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(pxPairs[uIteration % 2 ? uPairs - 1 - k : k]);
 
     for (unsigned int b = 0; b < uBODIES; ++b)
     {
@@ -888,18 +890,17 @@ TEST(Tolva_Physics_SolverThreads, StackedBoxesEndBitIdenticalOnOneAndManyWorkers
 }
 
 // A pyramid is one island; the six-layer one's pair contacts alone pass
-// the standard block, the fifteen-layer one's pass it many times over. The
-// six-layer one stands within 5 cm of where each box started; the
-// fifteen-layer one leans while it settles (its upper layers end up to
-// about 20 cm along the floor and 12 cm up from their starts), so it is
-// held to 30 cm: still far from a pile that slumps or falls straight down.
+// the standard block, the fifteen-layer one's pass it many times over. Both
+// stand: every box ends within 3 cm of where it started, in height and along
+// the floor (they settle by under a centimetre and 2 cm). A pile that leans,
+// slumps or falls straight down moves its upper boxes by far more.
 TEST(Tolva_Physics_SolverThreads, PyramidsLargerThanABlockStandAndEndBitIdenticalOnOneAndManyWorkers)
 {
     for (int iLayers : {6, 15})
     {
         const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunPyramid(1, 90, iLayers);
         const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunPyramid(5, 90, iLayers);
-        EXPECT_TRUE(xAlone.Stands(iLayers == 6 ? 0.05f : 0.3f))
+        EXPECT_TRUE(xAlone.Stands(0.03f))
             << iLayers << " layers: height " << xAlone.fHeightDrift << ", along the floor " << xAlone.fFloorDrift;
         EXPECT_EQ(xAlone.uHash, xShared.uHash) << iLayers;
         EXPECT_GT(xAlone.uPairContacts, 0u) << iLayers;
