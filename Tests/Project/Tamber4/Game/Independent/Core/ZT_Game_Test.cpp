@@ -276,6 +276,11 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     EXPECT_LT(iSilhouettes, Position(kuLOSBeginFrame));
     // The scope mask right after the geometry-buffer pass begins.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Scope Pre-pass")), Position(kuBeginGBufferPass) + 1);
+    // The actors' tree right before the AI agents run; the on-screen
+    // controls under their fixed identifier after the input is read.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Actor Tree")) + 1, Position(kuKovoThreadedUpdate));
+    EXPECT_EQ(Position(0x990AF494u), Position(Tolva_GetHashID("ZT Player Early Update")) + 1);
+    EXPECT_GT(Position(Tolva_GetHashID("ZT Subtitles")), Position(kuCutsceneUpdate));
 
     ZT_Game::RemoveFromMainLoop();
     EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);
