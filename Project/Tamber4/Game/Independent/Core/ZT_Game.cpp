@@ -339,6 +339,8 @@ void ZT_Game_GameState_Playing::Execute(float)
 
 void ZT_Game_GameState_FinishingPlaying::Execute(float)
 {
+    if (m_bSuccess)
+        ZT_Game::s_bLevelCompleted = true;
     ZT_Multiplayer_Game::EndMultiplayerMatch();
     ZT_Game::SetPendingGameState(ZT_Game::GetEndGameState());
 }
@@ -477,4 +479,5 @@ void ZT_Game::Test_Reset()
     s_acLoadedEntityDataFileName[0] = '\0';
     s_acRequestedEntityDataFileName[0] = '\0';
     s_bPlayersInitialised = false;
+    s_bLevelCompleted = false;
 }

@@ -35,7 +35,8 @@
 // ZT_Player_Manager) and becomes the game core's, whose player
 // initialisation then ends. When playing starts the level's filter becomes
 // the mode's active one. When the level ends (left, reloaded, restarted or
-// reset) the modules and statistics end it (its play time and leaderboards
+// reset) the modules and statistics end it (completed when play finished
+// with success; its play time and leaderboards
 // recorded, the session reset when it is reset), the actors' tree is reset
 // and the local player goes; a level ends once for each initialisation.
 // The save-game system's update runs in the loading and waiting states too;
@@ -316,6 +317,8 @@ public:
     static void OnStartPlaying();
     static void EndLevel(bool bResetting);
     static bool ArePlayersInitialised() { return s_bPlayersInitialised; }
+    // Whether the level's end counts it as completed (play finished with success).
+    static bool IsLevelCompleted() { return s_bLevelCompleted; }
 
     static bool IsHostRequestedFMVSkip() { return s_bHostRequestedFMVSkip; }
     static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
@@ -332,6 +335,7 @@ public:
 private:
     friend class ZT_Game_GameState_Loading;
     friend class ZT_Game_GameState_Restarting;
+    friend class ZT_Game_GameState_FinishingPlaying;
     static void SwapPendingState();
     static void Publish(unsigned uStateID) { s_uPublishedGameStateID = uStateID; }
 
@@ -367,4 +371,6 @@ private:
     static inline char s_acLoadedEntityDataFileName[kuMaxLevelFileName] = {};
     static inline char s_acRequestedEntityDataFileName[kuMaxLevelFileName] = {};
     static inline bool s_bPlayersInitialised = false;
+    // Play finished with success since the players were initialised.
+    static inline bool s_bLevelCompleted = false;
 };

@@ -21,6 +21,7 @@ void ZT_Game::InitialisePlayers()
     if (s_bPlayersInitialised)
         EndLevel(false);
     s_bPlayersInitialised = true;
+    s_bLevelCompleted = false;
     TOLVA_TRACED_CALL(Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID()));
     TOLVA_TRACED_CALL(ZT_StatTracker::Initialise());
     TOLVA_TRACED_CALL(ZT_Collision_Descriptor::Initialise());
@@ -46,7 +47,8 @@ void ZT_Game::EndLevel(bool bResetting)
     // The play time reads the local player's start: recorded before it goes.
     TOLVA_TRACED_CALL(ZT_StatTracker::RecordTotalPlayTimeStat());
     TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
-    TOLVA_TRACED_CALL(Shared_Modules::EndCurrentLevel(false));
+    TOLVA_TRACED_CALL(Shared_Modules::EndCurrentLevel(s_bLevelCompleted));
+    s_bLevelCompleted = false;
     if (bResetting)
         TOLVA_TRACED_CALL(ZT_StatTracker::ResetSession());
     TOLVA_TRACED_CALL(ZT_StatTracker::Shutdown());

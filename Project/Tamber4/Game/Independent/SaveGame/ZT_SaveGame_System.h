@@ -14,9 +14,8 @@
 //   ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize);   // any thread
 //   ZT_SaveGame_System::Update();                                          // main thread: the slots are set up
 //
-// Threads: Initialise on any one thread at a time; the rest main thread.
-#include <atomic>
-
+// Threads: Initialise on any one thread at a time (the main thread waits
+// for it before its next Update); the rest main thread.
 class ZT_SaveGame_System
 {
 public:
@@ -24,27 +23,17 @@ public:
     static void Update();
     static void Shutdown();
 
-    static bool IsInitialised() { return s_bInitialised.load(); }
-    static unsigned int GetSaveSize() { return s_uSaveSize.load(); }
-    static bool ArePlatformSlotsSetUp() { return s_bSlotsSetUp; }
+    static bool IsInitialised();
+    static unsigned int GetSaveSize();
+    static bool ArePlatformSlotsSetUp();
     // Touches of the platform's slot storage, and those made off the main thread.
-    static unsigned int GetPlatformSlotTouches() { return s_uSlotTouches.load(); }
-    static unsigned int GetPlatformSlotTouchesOffMainThread() { return s_uSlotTouchesOffMainThread.load(); }
-    static unsigned int GetUpdates() { return s_uUpdates; }
+    static unsigned int GetPlatformSlotTouches();
+    static unsigned int GetPlatformSlotTouchesOffMainThread();
+    // Updates run since the last reset.
+    static unsigned int GetUpdates();
     static void Test_Reset();
 
     // The platform's slot storage (its stand-in): set-up and release.
     static void Platform_InitialiseSlots();
     static void Platform_ShutdownSlots();
-
-private:
-    static void TouchPlatformSlots(char const* szWhat);
-
-    static inline std::atomic<bool> s_bInitialised{false};
-    static inline std::atomic<bool> s_bSlotsRequested{false};
-    static inline std::atomic<unsigned int> s_uSaveSize{0};
-    static inline std::atomic<unsigned int> s_uSlotTouches{0};
-    static inline std::atomic<unsigned int> s_uSlotTouchesOffMainThread{0};
-    static inline bool s_bSlotsSetUp = false;
-    static inline unsigned int s_uUpdates = 0;
 };

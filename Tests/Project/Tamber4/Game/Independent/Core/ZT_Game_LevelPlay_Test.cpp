@@ -155,7 +155,7 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
     EXPECT_EQ(axEnd, (Calls{
                          "ZT_StatTracker::RecordTotalPlayTimeStat()",
                          "ZT_StatTracker::UpdateLeaderboards()",
-                         "Shared_Modules::EndCurrentLevel(false)",
+                         "Shared_Modules::EndCurrentLevel(s_bLevelCompleted)",
                          "ZT_StatTracker::ResetSession()",
                          "ZT_StatTracker::Shutdown()",
                          "ZT_Dialogue_Manager::Reset()",
@@ -182,10 +182,16 @@ TEST_F(ZT_GameLevelPlayTest, TheLevelsFilterBecomesActiveOncePerStartOfPlay)
         ZT_Game::Update(1.0f / 30.0f);
         EXPECT_EQ(Count(kszFilter), uRestarts + 1);
     }
-    // Finishing play starts nothing.
+    // Finishing play starts nothing; with success the level's end counts it
+    // as completed.
+    EXPECT_FALSE(ZT_Game::IsLevelCompleted());
     ZT_Game::FinishPlaying(true, 0);
     RunTo(ZT_Game::GetEndGameState());
     EXPECT_EQ(Count(kszFilter), 3u);
+    EXPECT_TRUE(ZT_Game::IsLevelCompleted());
+    ZT_Game::Shutdown();
+    EXPECT_FALSE(ZT_Game::IsLevelCompleted());
+    EXPECT_EQ(Count("Shared_Modules::EndCurrentLevel(s_bLevelCompleted)"), 3u);
 }
 
 TEST_F(ZT_GameLevelPlayTest, TheLoadingAndWaitingStatesRunTheSaveSystemsUpdate)
