@@ -1,11 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
-#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
@@ -159,6 +160,7 @@ void ZT_Game_GameState_Loading::Enter()
     ZT_Core::Platform_OnEnterStateLoading();
     m_bLoading = false;
     m_bLevelLoaded = false;
+    ZT_Game::SetLoadedEntityDataFileName("");
     ZT_Game::s_bJoinConfirmed = false;
     if (!ZT_Game::s_bKeepNetwork)
         ZT_Core::InitialiseNetwork(ZT_Core::IsServer());
@@ -217,6 +219,7 @@ void ZT_Game_GameState_Loading::Execute(float)
             Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
             Tolva_Entity_System::PostLoadInitialise();
             Tolva_Entity_System::PostCreateInitialise();
+            ZT_Game::SetLoadedEntityDataFileName(ZT_Game::GetLevelFileName());
             Tolva_CommandConsole::Printf("Game: level \"%s\" loaded", ZT_Game::GetLevelFileName());
         }
         else
@@ -298,7 +301,7 @@ void ZT_Game_GameState_FinishingInitialisation::Execute(float)
 
 void ZT_Game_GameState_Intro_FMV::Execute(float)
 {
-    ZT_Actor_InputHandler::UpdateControllerType();
+    TOLVA_TRACED_CALL(ZT_Actor_InputHandler::UpdateControllerType());
     if (!Tolva_FMV::IsPlaying())
         ZT_Game::SetPendingGameState(ZT_Game::GetStartingPlayingState());
 }
@@ -345,7 +348,7 @@ void ZT_Game_GameState_FinishingPlaying::Execute(float)
     ZT_Game::SetPendingGameState(ZT_Game::GetEndGameState());
 }
 
-void ZT_Game_GameState_EndGame::Enter() { ZT_Actor_InputHandler::Platform_EndGame(); }
+void ZT_Game_GameState_EndGame::Enter() { TOLVA_TRACED_CALL(ZT_Actor_InputHandler::Platform_EndGame()); }
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
 

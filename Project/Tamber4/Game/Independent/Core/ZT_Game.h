@@ -305,8 +305,9 @@ public:
     static bool HasError() { return s_iNetworkDisconnectReason != 0; }
     static int GetNetworkDisconnectReason() { return s_iNetworkDisconnectReason; }
     static void SetNetworkDisconnectReason(int iReason) { s_iNetworkDisconnectReason = iReason; }
-    // The entity data file the level loaded, and the one a start asked for
-    // (a checkpoint's or a mid-level start's); empty for none.
+    // The entity data file the level loaded (the level file while levels
+    // carry their entities; empty for an empty world), and the one a start
+    // asked for (a checkpoint's or a mid-level start's; empty for none).
     static char const* GetLoadedEntityDataFileName() { return s_acLoadedEntityDataFileName; }
     static void SetLoadedEntityDataFileName(char const* szFileName);
     static char const* GetRequestedEntityDataFileName() { return s_acRequestedEntityDataFileName; }

@@ -189,6 +189,11 @@ TEST_F(ZT_GameLevelPlayTest, TheLevelsFilterBecomesActiveOncePerStartOfPlay)
     RunTo(ZT_Game::GetEndGameState());
     EXPECT_EQ(Count(kszFilter), 3u);
     EXPECT_TRUE(ZT_Game::IsLevelCompleted());
+    // The controller type is checked while the intro movie state runs (the
+    // first start only: a reset goes straight to starting playing); the end
+    // game tells the input.
+    EXPECT_EQ(Count("ZT_Actor_InputHandler::UpdateControllerType()"), 1u);
+    EXPECT_EQ(Count("ZT_Actor_InputHandler::Platform_EndGame()"), 1u);
     ZT_Game::Shutdown();
     EXPECT_FALSE(ZT_Game::IsLevelCompleted());
     EXPECT_EQ(Count("Shared_Modules::EndCurrentLevel(s_bLevelCompleted)"), 3u);

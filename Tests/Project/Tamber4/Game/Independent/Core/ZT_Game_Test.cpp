@@ -347,6 +347,7 @@ TEST_F(ZT_GameLevelFileTest, ALevelsBlueprintsGoWithItSoALoadAfterAnUnloadIsClea
         std::string const xOutput = PlayLevel();
         EXPECT_NE(xOutput.find("Game: level \"Levels\\bp.tlx\" loaded"), std::string::npos) << xOutput;
         EXPECT_EQ(xOutput.find("read again"), std::string::npos) << xOutput;
+        EXPECT_STREQ(ZT_Game::GetLoadedEntityDataFileName(), "Levels\\bp.tlx");
         ASSERT_NE(Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, 10u), nullptr);
         EXPECT_EQ(Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, 10u)->GetParameterAsInt(0x50u, 0), 42);
         ZT_Game::Shutdown();
@@ -364,5 +365,6 @@ TEST_F(ZT_GameLevelFileTest, ALevelDamagedPartWayIsReportedAsNotLoaded)
     EXPECT_NE(xOutput.find("is damaged part-way"), std::string::npos) << xOutput;
     EXPECT_NE(xOutput.find("Game: level \"Levels\\cut.tlx\" did not load: playing an empty world"), std::string::npos)
         << xOutput;
+    EXPECT_STREQ(ZT_Game::GetLoadedEntityDataFileName(), "");
 }
 }  // namespace ZT_Game_Test
