@@ -2,7 +2,9 @@
 // the bytes: the first byte picks the reader (0 the whole profile record,
 // 1 a player-loadout record, 2 a loadout record), the rest is the record. A
 // profile that reads must write a record that reads back to the same bytes.
-// Seeds: profiles and loadouts as the game writes them, and older loadout
+// Seeds: profiles and loadouts as the game writes them, profiles written
+// before the rewards and leaderboard extras, one whose leaderboard extra is
+// damaged, and older loadout
 // versions built field by field (tolva_fuzz_seeds).
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"

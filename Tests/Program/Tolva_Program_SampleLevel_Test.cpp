@@ -140,6 +140,9 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuAnimationInstances) + " animation instances, "),
                   std::string::npos)
             << pxRun->axWorldLines[0];
+        // The level's local player (the stand-in until players are spawned).
+        for (std::string const& rxLine : pxRun->axWorldLines)
+            EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;
         EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
         // Every character's tree and kit loaded, so each is placed.

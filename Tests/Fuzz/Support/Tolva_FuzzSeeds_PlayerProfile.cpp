@@ -59,7 +59,20 @@ void PlayerProfileRecords()
     xPlayed.GetPlayerProgress().AddUnlockedSkin(0x800u);
     xPlayed.GetAchievements().UnlockAchievement(42);
     xPlayed.GetDifficulty().SetDifficulty(ZT_Difficulty::kuAuthentic);
+    xPlayed.GetLeaderboardScores().SetScore(4, 3100u, true);
     Put(kszHarness, "seed_profile_played", Written(0, xPlayed));
+    {
+        // The leaderboard extra claims one board more than there are: it
+        // alone goes back to its defaults.
+        Bytes xDamaged = Written(0, xPlayed);
+        for (size_t u = 5; u + 4 <= xDamaged.size(); ++u)
+            if (xDamaged[u] == 'L' && xDamaged[u + 1] == 'D' && xDamaged[u + 2] == 'R' && xDamaged[u + 3] == 'B')
+            {
+                xDamaged[u + 16] = 19;
+                break;
+            }
+        Put(kszHarness, "seed_profile_damaged_leaderboards", xDamaged);
+    }
 
     ZT_PlayerLoadout xPlayer;
     xPlayer.SetUniqueSlotItemHash(static_cast<ZT_EINVENTORYSLOT>(6), 0x66u);

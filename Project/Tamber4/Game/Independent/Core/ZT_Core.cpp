@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
@@ -269,15 +270,9 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadLegalScreen(void const* pThi
 
 void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pThis)
 {
-    // The game's data that depends on the shared archive's blueprints, in
-    // the order the later parts read the earlier ones: the profile's
-    // defaults, the modes' rules, the current game's difficulty (its
-    // switches come from the difficulty blueprints). The systems still to be
-    // built (item store, surface resistances, levels, saves) join here. The
-    // main thread touches none of it until this thread has signalled.
-    ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL);
-    ZT_GameMode_System::Initialise();
-    ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium);
+    // The main thread touches none of the game's data until this thread
+    // has signalled.
+    ZT_Core::Startup_CommonFileDependentInitialise();
     auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
     pxState->m_xCommonInit.MarkDone();
     pxState->m_xCommonInit.Signal();
@@ -285,11 +280,16 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pTh
 
 // ---- Front end -----------------------------------------------------------
 
-void ZT_Core_GameState_FrontEnd::Enter() { ZT_FrontEnd::Initialise(); }
+void ZT_Core_GameState_FrontEnd::Enter()
+{
+    ZT_FrontEnd::Initialise();
+    ZT_Core::FrontEnd_LoadProfile();
+}
 
 void ZT_Core_GameState_FrontEnd::Execute()
 {
     using namespace ZT_Core_Local;
+    ZT_SaveGame_System::Update();
     Tolva_CloudStorage_System::Update();
     ZT_FrontEnd::Update();
     // Without menus the level to play comes from the command line, once.
@@ -324,6 +324,7 @@ void ZT_Core::EarlyInitialise()
     // The players' entity class: level-of-detail packages leave it out.
     Tolva_NetMsg_System::s_usEntityClassificationPlayer = kusEntityClassificationPlayer;
     ZT_CompoundAnimation_System::RegisterClassReplacements();
+    EarlyInitialiseGameSystems();
     s_pxGameState = nullptr;
     s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;
 }
@@ -342,6 +343,7 @@ void ZT_Core::LateInitialise()
     Tolva_Property_Interface::SetProjectCallbacks(&ZT_GetEntityProperty, nullptr);
     Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = &GetCanLookAtTriggerTrigger;
     ZT_RUVO_ScopePrePass::Initialise();
+    LateInitialiseGameSystems();
     AddConsoleCmdsAndVars();
     ZT_Game::CustomiseMainLoop();
 }
@@ -406,10 +408,7 @@ void ZT_Core::AddConsoleCmdsAndVars()
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
     ZT_GameMode_System::AddConsoleCmdsAndVars();
-    // The profile's entries come before the settings' own.
-    ZT_Player::s_xPlayerProfile.AddConsoleCommands();
-    ZT_Player::s_xPlayerProfile.AddConsoleVars();
-    ZT_Settings::GetDifficulty().AddCmdsAndVars();
+    AddGameConsoleCmdsAndVars();
 }
 
 void ZT_Core::RemoveConsoleCmdsAndVars()
@@ -419,8 +418,7 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
     s_bConsoleRegistered = false;
     Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
     ZT_GameMode_System::RemoveConsoleCmdsAndVars();
-    ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
-    ZT_Difficulty::RemoveCmdsAndVars();
+    RemoveGameConsoleCmdsAndVars();
 }
 
 void ZT_Core::Reset()
@@ -444,6 +442,7 @@ void ZT_Core::Shutdown()
     // The modes' rules go back to the built-in ones (their blueprints go
     // with the shared archive).
     ZT_GameMode_System::Shutdown();
+    ShutdownGameSystems();
     ZT_Core_Local::ClearEffectValues();
 }
 
@@ -453,6 +452,7 @@ bool ZT_Core::MainLoop()
 {
     SwapPendingState();
     Platform_Update();
+    UpdateGameSystems();
     Tolva_NetLinkManager::Update();
     Tolva_Network_Session_System::Update();
     if (s_pxGameState)

@@ -21,6 +21,29 @@
 // over when the movie has ended and both threads have signalled, in either
 // order. Threads are waited on by their state, never by time.
 //
+// The game's systems (ZT_Core_Startup.cpp), each call in this order:
+//   early initialisation   the shared modules
+//   common initialisation  (the "Common init thread", Startup_CommonFileDependentInitialise)
+//                          the level list, the profile's defaults, the save
+//                          system (its platform slots wait for the main
+//                          thread), the modes' rules, the difficulty, the
+//                          flinches, the actors' fall data, the item types,
+//                          the loadouts, the surface table, the item
+//                          instance pool, the body rig's stance records
+//   late initialisation    the scope pre-pass, the dynamic-extents handler,
+//                          the rewards, dialogue management, sound, the
+//                          platform achievements, then the console
+//   console                the core's own, the modes', area damage, the
+//                          shared modules, the profile's, the settings', the
+//                          difficulty's, the moves', the vault's, the game core's
+//   shut-down              the console out, the modules, the prime-search
+//                          moves, the stores, the pool, the descriptors, the
+//                          level list, the save system, sound, the rewards
+// The front end starts the statistics for its profile loading and stops
+// them after it; the save system's update also runs in the front-end and
+// shutting-down states. Every call goes through TOLVA_TRACED_CALL, so a test
+// can record the order.
+//
 // Starting a level without menus: while the menus are not built, the front
 // end state starts the level that the command-line argument "level" names
 // ("level=Samples\level.tlx"; the host hands everything after "--" on its
@@ -173,7 +196,7 @@ class ZT_Core_GameState_ShuttingDown : public ZT_Core_GameState
 public:
     ZT_Core_GameState_ShuttingDown() : ZT_Core_GameState(4, "ShuttingDown") {}
     void Enter() override { m_bFinished = false; }
-    void Execute() override { m_bFinished = true; }
+    void Execute() override;
     bool IsFinished() const { return m_bFinished; }
 
 private:
@@ -195,6 +218,14 @@ public:
     // One frame; false once the game has shut down.
     static bool MainLoop();
     static void Platform_Update();
+
+    // The game's data that needs the shared archive (the common-
+    // initialisation thread; see the header's order).
+    static void Startup_CommonFileDependentInitialise();
+    // The front end's profile loading, with the statistics running around it.
+    static void FrontEnd_LoadProfile();
+    // Whether the front-end core state is the current one.
+    static bool IsFrontEndStateCurrent() { return s_pxGameState == &s_xZT_GAMESTATE_FRONT_END; }
 
     // The engine's camera shakes, movies, cutscene time scale, entity
     // properties and look-at triggers ask the game through hooks that
@@ -283,6 +314,13 @@ private:
     static void SwapPendingState();
     static void RemoveEngineHooks();
     static void CheckControllerConnection();
+    // The game systems' parts of the life cycle (ZT_Core_Startup.cpp).
+    static void EarlyInitialiseGameSystems();
+    static void LateInitialiseGameSystems();
+    static void UpdateGameSystems();
+    static void ShutdownGameSystems();
+    static void AddGameConsoleCmdsAndVars();
+    static void RemoveGameConsoleCmdsAndVars();
 
     static ZT_Core_GameState_Startup_Game s_xZT_GAMESTATE_STARTUP;
     static ZT_Core_GameState_FrontEnd s_xZT_GAMESTATE_FRONT_END;

@@ -1,10 +1,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -14,6 +16,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
@@ -62,8 +65,12 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT Player Control Maps"},
     {Tolva_GetHashID("ZT Player Early Update"), &ZT_Player_Manager::EarlyUpdate, kuControlManagerUpdate, true,
      "ZT Player Early Update"},
-    {Tolva_GetHashID("ZT Subtitles"), &ZT_Audio_Manager::UpdateSubtitles, kuCutsceneUpdate, true, "ZT Subtitles"},
+    {0x990AF494u, &ZT_Actor_InputHandler::UpdateOnScreenControls, Tolva_GetHashID("ZT Player Early Update"), true,
+     "ZT On-screen Controls"},
+    {Tolva_GetHashID("ZT Subtitles"), &ZT_Game_Core::UpdateSubtitles, kuCutsceneUpdate, true, "ZT Subtitles"},
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
+    // The AI agents query the actors' tree: it is refreshed before they run.
+    {Tolva_GetHashID("ZT Actor Tree"), &ZT_ServerEntity_Actor::UpdateBVH, kuKovoThreadedUpdate, false, "ZT Actor Tree"},
     {Tolva_GetHashID("ZT Bullet Trails"), &ZT_BulletTrail_Manager::Update, Tolva_GetHashID("ZT Players"), true,
      "ZT Bullet Trails"},
     {Tolva_GetHashID("ZT Game Time Scale"), &ZT_Game_Core::UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
@@ -153,6 +160,7 @@ void ZT_Game_GameState_Loading::Enter()
     ZT_Core::Platform_OnEnterStateLoading();
     m_bLoading = false;
     m_bLevelLoaded = false;
+    ZT_Game::SetLoadedEntityDataFileName("");
     ZT_Game::s_bJoinConfirmed = false;
     if (!ZT_Game::s_bKeepNetwork)
         ZT_Core::InitialiseNetwork(ZT_Core::IsServer());
@@ -186,6 +194,7 @@ void ZT_Game_GameState_Loading::Enter()
 
 void ZT_Game_GameState_Loading::Execute(float)
 {
+    ZT_SaveGame_System::Update();
     if (m_bLoading)
     {
         // With a loading screen the frames go on drawing it while the
@@ -210,6 +219,7 @@ void ZT_Game_GameState_Loading::Execute(float)
             Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
             Tolva_Entity_System::PostLoadInitialise();
             Tolva_Entity_System::PostCreateInitialise();
+            ZT_Game::SetLoadedEntityDataFileName(ZT_Game::GetLevelFileName());
             Tolva_CommandConsole::Printf("Game: level \"%s\" loaded", ZT_Game::GetLevelFileName());
         }
         else
@@ -223,6 +233,7 @@ void ZT_Game_GameState_Loading::Execute(float)
         if (m_bLevelLoaded)
             ZT_Game_Core::RequestCheckPointLoad();
     }
+    ZT_Game::InitialisePlayers();
     ZT_Game::SetPendingGameState(ZT_Core::IsServer()
                                      ? static_cast<ZT_Game_GameState*>(ZT_Game::GetWaitForClientsState())
                                      : ZT_Game::GetWaitForDedicatedServerState());
@@ -245,6 +256,7 @@ void ZT_Game_GameState_Loading::Exit()
 
 void ZT_Game_GameState_Wait::Execute(float fFrameTime)
 {
+    ZT_SaveGame_System::Update();
     if (IsDone())
     {
         ZT_Game::SetPendingGameState(GetNextState());
@@ -289,24 +301,32 @@ void ZT_Game_GameState_FinishingInitialisation::Execute(float)
 
 void ZT_Game_GameState_Intro_FMV::Execute(float)
 {
+    TOLVA_TRACED_CALL(ZT_Actor_InputHandler::UpdateControllerType());
     if (!Tolva_FMV::IsPlaying())
         ZT_Game::SetPendingGameState(ZT_Game::GetStartingPlayingState());
 }
 
 void ZT_Game_GameState_StartingPlaying::Execute(float)
 {
+    ZT_Game::OnStartPlaying();
     ZT_Game::SetPendingGameState(ZT_Game::GetPlayingState());
 }
 
-void ZT_Game_GameState_Resetting::Enter() { ZT_Multiplayer_Game::Reset(); }
+void ZT_Game_GameState_Resetting::Enter()
+{
+    ZT_Game::EndLevel(true);
+    ZT_Multiplayer_Game::Reset();
+}
 
 void ZT_Game_GameState_Resetting::Execute(float)
 {
+    ZT_Game::InitialisePlayers();
     ZT_Game::SetPendingGameState(ZT_Game::GetStartingPlayingState());
 }
 
 void ZT_Game_GameState_Restarting::Execute(float)
 {
+    ZT_Game::EndLevel(false);
     ZT_Game_Local::UnloadLevel();
     ZT_Game::s_bKeepNetwork = true;
     ZT_Game::SetPendingGameState(ZT_Game::GetLoadingState());
@@ -322,9 +342,13 @@ void ZT_Game_GameState_Playing::Execute(float)
 
 void ZT_Game_GameState_FinishingPlaying::Execute(float)
 {
+    if (m_bSuccess)
+        ZT_Game::s_bLevelCompleted = true;
     ZT_Multiplayer_Game::EndMultiplayerMatch();
     ZT_Game::SetPendingGameState(ZT_Game::GetEndGameState());
 }
+
+void ZT_Game_GameState_EndGame::Enter() { TOLVA_TRACED_CALL(ZT_Actor_InputHandler::Platform_EndGame()); }
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
 
@@ -368,6 +392,7 @@ void ZT_Game::Shutdown()
     s_pxGameState = &s_xZT_GAMESTATE_INVALID;
     s_pxPendingGameState = nullptr;
     Publish(0);
+    EndLevel(false);
     ZT_Multiplayer_Game::Shutdown();
     ZT_Game_Local::UnloadLevel();
     // A rotation that keeps the network leaves it running for the next load.
@@ -454,4 +479,8 @@ void ZT_Game::Test_Reset()
     s_fTimeInSave = 0.0f;
     s_acLevelFileName[0] = '\0';
     s_acEntityDataExtension[0] = '\0';
+    s_acLoadedEntityDataFileName[0] = '\0';
+    s_acRequestedEntityDataFileName[0] = '\0';
+    s_bPlayersInitialised = false;
+    s_bLevelCompleted = false;
 }

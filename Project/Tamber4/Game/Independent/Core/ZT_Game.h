@@ -27,6 +27,22 @@
 // (Tolva_MainLoop::s_xSequence) with the game's own steps in it
 // (CustomiseMainLoop, at late initialisation).
 //
+// Level play (ZT_Game_LevelPlay.cpp). When the level's archive has loaded
+// (or an empty world is played) and again when a level is reset, its
+// players are initialised: the shared modules learn the level (its base
+// mission), the statistics start, the collision descriptors and the AI
+// dialogue are set up, and one local player is made (the stand-in of
+// ZT_Player_Manager) and becomes the game core's, whose player
+// initialisation then ends. When playing starts the level's filter becomes
+// the mode's active one. When the level ends (left, reloaded, restarted or
+// reset) the modules and statistics end it (completed when play finished
+// with success; its play time and leaderboards
+// recorded, the session reset when it is reset), the actors' tree is reset
+// and the local player goes; a level ends once for each initialisation.
+// The save-game system's update runs in the loading and waiting states too;
+// the intro movie state checks the controller type, the end game state
+// tells the input handler the game ended.
+//
 // State identifiers (each state publishes its own when it is entered, for
 // the lobby's game data): 0 invalid, 1 loading, 2 waiting for the dedicated
 // server, 3 waiting for clients, 4 joining, 5 finishing initialisation,
@@ -202,6 +218,7 @@ class ZT_Game_GameState_EndGame : public ZT_Game_GameState
 {
 public:
     ZT_Game_GameState_EndGame() : ZT_Game_GameState(14, "EndGame") {}
+    void Enter() override;
 };
 
 // The level ends for good: back to the front end.
@@ -288,6 +305,22 @@ public:
     static bool HasError() { return s_iNetworkDisconnectReason != 0; }
     static int GetNetworkDisconnectReason() { return s_iNetworkDisconnectReason; }
     static void SetNetworkDisconnectReason(int iReason) { s_iNetworkDisconnectReason = iReason; }
+    // The entity data file the level loaded (the level file while levels
+    // carry their entities; empty for an empty world), and the one a start
+    // asked for (a checkpoint's or a mid-level start's; empty for none).
+    static char const* GetLoadedEntityDataFileName() { return s_acLoadedEntityDataFileName; }
+    static void SetLoadedEntityDataFileName(char const* szFileName);
+    static char const* GetRequestedEntityDataFileName() { return s_acRequestedEntityDataFileName; }
+    static void SetRequestedEntityDataFileName(char const* szFileName);
+
+    // Level play (see above).
+    static void InitialisePlayers();
+    static void OnStartPlaying();
+    static void EndLevel(bool bResetting);
+    static bool ArePlayersInitialised() { return s_bPlayersInitialised; }
+    // Whether the level's end counts it as completed (play finished with success).
+    static bool IsLevelCompleted() { return s_bLevelCompleted; }
+
     static bool IsHostRequestedFMVSkip() { return s_bHostRequestedFMVSkip; }
     static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
 
@@ -303,6 +336,7 @@ public:
 private:
     friend class ZT_Game_GameState_Loading;
     friend class ZT_Game_GameState_Restarting;
+    friend class ZT_Game_GameState_FinishingPlaying;
     static void SwapPendingState();
     static void Publish(unsigned uStateID) { s_uPublishedGameStateID = uStateID; }
 
@@ -335,4 +369,9 @@ private:
     static float s_fTimeInSave;
     static char s_acLevelFileName[kuMaxLevelFileName];
     static char s_acEntityDataExtension[32];
+    static inline char s_acLoadedEntityDataFileName[kuMaxLevelFileName] = {};
+    static inline char s_acRequestedEntityDataFileName[kuMaxLevelFileName] = {};
+    static inline bool s_bPlayersInitialised = false;
+    // Play finished with success since the players were initialised.
+    static inline bool s_bLevelCompleted = false;
 };

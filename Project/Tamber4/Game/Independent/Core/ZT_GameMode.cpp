@@ -170,6 +170,7 @@ void ZT_GameMode::ReadRules(Tolva_Blueprint const& rxBlueprint)
     Bool("SkinSelection", m_bSkinSelection);
     Bool("Challenge", m_bChallenge);
     Bool("CompetitiveCoop", m_bCompetitiveCoop);
+    Bool("VehiclesAutoDestruct", m_bVehiclesAutoDestruct);
     Hash("StartMessagePage", m_uStartMessagePage);
     Hash("StartMessageText", m_uStartMessageText);
     Float("CaptureTime", m_fCaptureTime);

@@ -149,6 +149,10 @@ public:
     bool CanUseSpectatorCam() const { return m_bSpectatorCam; }
     bool ShouldShowPlayersKiller() const { return m_bShowPlayersKiller; }
     bool CanSaveCheckpoints() const { return m_bSaveCheckpoints; }
+    // The vehicles of the mode destroy themselves once disabled: a survival
+    // rule only (blueprint bool "VehiclesAutoDestruct", default false; other
+    // modes answer false whatever their blueprint says).
+    bool ShouldVehiclesAutoDestruct() const { return IsSurvival() && m_bVehiclesAutoDestruct; }
     bool SupportsScopeAidTargetting() const { return m_bScopeAidTargetting; }
     bool RadarPingTimerShouldPing() const { return m_bRadarPing; }
     bool ShouldDisplayMatchStartInfo() const { return m_bMatchStartInfo; }
@@ -329,6 +333,7 @@ private:
     bool m_bShowPlayersKiller = false;
     bool m_bSaveCheckpoints = false;
     bool m_bScopeAidTargetting = true;
+    bool m_bVehiclesAutoDestruct = false;
     bool m_bRadarPing = false;
     bool m_bMatchStartInfo = false;
     bool m_bSkinSelection = false;

@@ -32,6 +32,7 @@ void ZT_Game_Core::BeginPlayerInitialisation()
     s_fGameEndTime = 0.0f;
     s_bHostIsInFinalCampaignCutscene = false;
     s_uCheckpointRequests = 0;
+    s_fTimeSinceAIIncapacitated = 0.0f;
 }
 
 void ZT_Game_Core::EndPlayerInitialisation()
@@ -43,9 +44,16 @@ void ZT_Game_Core::EndPlayerInitialisation()
 }
 
 // The console entries of the save menus and subtitles join here as those
-// systems are built; the core itself registers none yet.
-void ZT_Game_Core::AddConsoleCommands() {}
-void ZT_Game_Core::RemoveConsoleCommands() {}
+// systems are built; the local player's tutorial switch is the core's while
+// the core makes the local player.
+void ZT_Game_Core::AddConsoleCommands()
+{
+    Tolva_CommandConsole::RemoveVar(kwszInitialTutorialSectionVar);
+    Tolva_CommandConsole::AddVar(kwszInitialTutorialSectionVar, &ZT_Player::s_bInitialTutorialSectionActive)
+        ->SetHelpText("Whether the initial tutorial section runs");
+}
+
+void ZT_Game_Core::RemoveConsoleCommands() { Tolva_CommandConsole::RemoveVar(kwszInitialTutorialSectionVar); }
 
 // ---- the local player ----
 
@@ -201,7 +209,8 @@ bool ZT_Game_Core::Project_TeleportServerEntity(unsigned int uGuid, Tolva_Vector
     unsigned int uTarget = uGuid;
     if (s_pxPlayer && uGuid == s_pxPlayer->GetPlayerGuid())
         uTarget = s_pxPlayer->GetActorGuid();
-    if (uTarget != kuNoGuid && s_pfnMoveServerEntity)
-        s_pfnMoveServerEntity(uTarget, rxPosition, rxOrientation);
+    if (uTarget == kuNoGuid || !s_pfnMoveServerEntity)
+        return false;
+    s_pfnMoveServerEntity(uTarget, rxPosition, rxOrientation);
     return true;
 }

@@ -61,8 +61,10 @@
 
 #include <cstdint>
 
+class Tolva_Animation;
 class Tolva_ClientEntity_Objective;
 class Tolva_Message;
+class Tolva_RGBA;
 class Tolva_Quat;
 class ZT_ClientEntity_Actor;
 class ZT_Player;
@@ -89,6 +91,7 @@ public:
     static constexpr unsigned int kuCheckpointLayoutVersion = 1;
     static constexpr unsigned int kuCheckpointIntegrityMix = 0x5A7C3E91u;
     static constexpr unsigned short kusGameObjectiveClassID = 0x803E;
+    static constexpr wchar_t const* kwszInitialTutorialSectionVar = L"Player.InitialTutorialSectionActive";
 
     // AI audio messages, in the order of their flags.
     static constexpr unsigned short kusMsgAudioAIInvestigatingDeadBody = 0x8104;
@@ -96,8 +99,13 @@ public:
     static constexpr unsigned short kusMsgAudioAIAttackGoalAssigned = 0x8106;
     static constexpr unsigned short kusMsgAudioAISearchingLKP = 0x8107;
 
+    // Adversarial play keeps at most this many ragdolls that are not fading
+    // once a player takes a new puppet (CullObsoleteRagdolls).
+    static constexpr int kiMaxRagdollsKeptOnPuppetChange = 8;
+
     // Life cycle. Initialise allocates the two checkpoint blocks (blank and
-    // signed) and installs the objective hooks; false when memory ran out.
+    // signed), installs the objective hooks and starts the player-info AI
+    // state manager (Shutdown stops it); false when memory ran out.
     static bool Initialise();
     static void Shutdown();
     static void AddConsoleCommands();
@@ -109,6 +117,9 @@ public:
     // game's teleport hook goes in.
     static void EndPlayerInitialisation();
     static void Test_Reset();
+
+    // The subtitle frame step: the subtitle presentation of the frame.
+    static void UpdateSubtitles();
 
     // ---- the local player ----
     static ZT_Player* GetLocalPlayer() { return s_pxPlayer; }
@@ -152,6 +163,36 @@ public:
     static void UpdateGameTimeScale();
     static float ComputeGameTimeScale();
     static float GetGameTimeScale() { return s_fGameTimeScale; }
+
+    // ---- ragdolls ----
+    // Retires the least useful ragdolls (the ragdoll wrappers' own choice,
+    // sparing the local player's actor) while more than
+    // kiMaxRagdollsKeptOnPuppetChange are not fading: destroyed at once with
+    // bDestroyNow, else set fading. The count of ragdolls retired.
+    static int CullObsoleteRagdolls(bool bDestroyNow);
+
+    // Seconds since the AI last incapacitated the player (0 at a level start).
+    static float GetTimeSinceAIIncapacitated() { return s_fTimeSinceAIIncapacitated; }
+    static void SetTimeSinceAIIncapacitated(float fSeconds) { s_fTimeSinceAIIncapacitated = fSeconds; }
+
+    // ---- material responses ----
+    // The animation material modifier's answers: the ghost-image hook first,
+    // then the item percepts' hook (albedo), the item percepts' hook (self-
+    // illumination); true when a hook changed the colour. Without hooks
+    // (until ghost images and item percepts exist) nothing changes: false.
+    typedef bool (*AlbedoModifier)(Tolva_Animation const* pxAnimation, unsigned int uFlags, Tolva_RGBA& rxColour);
+    typedef bool (*SelfIlluminationModifier)(Tolva_Animation const* pxAnimation, unsigned int uFlags,
+                                             float& rfIntensity, Tolva_RGBA& rxColour);
+    static bool MaterialResponseAlbedoModifier_Callback(Tolva_Animation const* pxAnimation, unsigned int uFlags,
+                                                        Tolva_RGBA& rxColour);
+    static bool MaterialResponseSelfIlluminationModifier_Callback(Tolva_Animation const* pxAnimation, unsigned int uFlags,
+                                                                  float& rfIntensity, Tolva_RGBA& rxColour);
+    static void SetGhostImageAlbedoModifier(AlbedoModifier pfnHook) { s_pfnGhostImageAlbedoModifier = pfnHook; }
+    static void SetItemAlbedoModifier(AlbedoModifier pfnHook) { s_pfnItemAlbedoModifier = pfnHook; }
+    static void SetItemSelfIlluminationModifier(SelfIlluminationModifier pfnHook)
+    {
+        s_pfnItemSelfIlluminationModifier = pfnHook;
+    }
 
     // ---- network message forms ----
     static bool ShouldCompressPlayerCommandsMessages();
@@ -228,7 +269,9 @@ public:
     static void SetObjectiveVolumeTestPosition(Tolva_Vector_3& rxPosition);
     // Installed as the server teleport hook: moves the guid's entity (a
     // player-info guid moves the actor its player controls) with the game's
-    // mover; true in every case, so the engine's own move never runs.
+    // mover and answers true, so the engine's own move does not run. Without
+    // a mover (until the game's physical objects install one), or for a
+    // player without an actor, false: the engine moves the entity itself.
     static bool Project_TeleportServerEntity(unsigned int uGuid, Tolva_Vector_3 const& rxPosition,
                                              Tolva_Quat const& rxOrientation);
     // Who moves a game server entity (the game's physical objects install it).
@@ -267,4 +310,9 @@ private:
     static inline bool s_bCheckpointSaveExists = false;
     static inline bool (*s_pfnIsAnyProjectileExplosive)() = nullptr;
     static inline ServerEntityMover s_pfnMoveServerEntity = nullptr;
+
+    static inline float s_fTimeSinceAIIncapacitated = 0.0f;
+    static inline AlbedoModifier s_pfnGhostImageAlbedoModifier = nullptr;
+    static inline AlbedoModifier s_pfnItemAlbedoModifier = nullptr;
+    static inline SelfIlluminationModifier s_pfnItemSelfIlluminationModifier = nullptr;
 };

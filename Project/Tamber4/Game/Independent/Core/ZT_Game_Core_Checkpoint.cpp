@@ -2,6 +2,7 @@
 // cycle (the blocks are what it allocates).
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame.h"
@@ -97,6 +98,7 @@ bool ZT_Game_Core::Initialise()
     s_bCheckpointSaveExists = false;
     Tolva_ClientEntity_Objective::s_pfnChangeCallbackFunction = &ZT_Game_Core::HandleObjectiveChanged;
     Tolva_ClientEntity_Objective::s_pfnGetPositionCallback = &ZT_Game_Core::SetObjectiveVolumeTestPosition;
+    ZT_ServerEntity_PlayerInfo::InitialiseAIStateManager();
     return true;
 }
 
@@ -104,6 +106,7 @@ void ZT_Game_Core::Shutdown()
 {
     using namespace ZT_Game_Core_Checkpoint_Local;
     Tolva_Shake_System::Reset();
+    ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
     for (int i = 0; i < 2; ++i)
     {
         g_apcBlocks[i].reset();
@@ -128,6 +131,9 @@ void ZT_Game_Core::Test_Reset()
     s_bCheckpointSaveExists = false;
     s_pfnIsAnyProjectileExplosive = nullptr;
     s_pfnMoveServerEntity = nullptr;
+    s_pfnGhostImageAlbedoModifier = nullptr;
+    s_pfnItemAlbedoModifier = nullptr;
+    s_pfnItemSelfIlluminationModifier = nullptr;
 }
 
 // ---- the blocks ----

@@ -24,6 +24,14 @@ public:
     static void SetCoop(bool bCoop) { s_bIsCoop = bCoop; }
     static void SetAdversarial(bool bAdversarial) { s_bIsAdversarial = bAdversarial; }
 
+    // The running level's base mission (its name hash; 0 without a level).
+    static unsigned int GetBaseMissionHashID() { return s_uBaseMissionHashID; }
+    static void SetBaseMissionHashID(unsigned int uHash) { s_uBaseMissionHashID = uHash; }
+    // The settings' console entries (after the profile's). Placeholder until
+    // the game settings are built: registers nothing yet.
+    static void AddConsoleCommands() {}
+    static void RemoveConsoleCommands() {}
+
     // The current game's difficulty.
     static ZT_Difficulty& GetDifficulty() { return s_xDifficulty; }
 
@@ -34,10 +42,12 @@ public:
         s_bIsCoop = false;
         s_bIsAdversarial = false;
         s_xDifficulty = ZT_Difficulty();
+        s_uBaseMissionHashID = 0;
     }
 
 private:
     static inline bool s_bIsCoop = false;
     static inline bool s_bIsAdversarial = false;
     static inline ZT_Difficulty s_xDifficulty;
+    static inline unsigned int s_uBaseMissionHashID = 0;
 };

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
@@ -24,6 +25,7 @@
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace ZT_WorldReport_Local
@@ -134,6 +136,14 @@ void PoseBrainsNextFrame()
 }
 
 Tolva_RUVO_FrameStats::Counts g_xLastFrame;
+
+// The world line's last part: who plays.
+std::string LocalPlayerText()
+{
+    if (!ZT_Game_Core::GetLocalPlayer())
+        return "no local player";
+    return "local player " + std::to_string(ZT_Game_Core::GetPlayerGuid());
+}
 } // namespace
 } // namespace ZT_WorldReport_Local
 
@@ -174,10 +184,12 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();
         unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
-                                     "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed",
+                                     "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
+                                     "%s",
                                      xCounts.uAwake, xCounts.uAsleep, xCounts.uPairs, xCounts.uEntities, g_xLastFrame.uDraws,
                                      g_xLastFrame.uPasses, uTicked - s_uLastBrainsTicked, uDone - s_uLastSearchesDone,
-                                     uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed);
+                                     uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
+                                     ZT_WorldReport_Local::LocalPlayerText().c_str());
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;

@@ -5,7 +5,9 @@
 //
 //   - Once a second of game time: "World: A bodies awake, S asleep, P
 //     contact pairs, E entities, D draw calls, Q passes, B brains ticked,
-//     F path searches done, X failed, N animation instances, K bones posed"
+//     F path searches done, X failed, N animation instances, K bones posed,
+//     local player G" (G the local player's player-info guid; "no local
+//     player" in its place while there is none)
 //     (bodies and pairs of the physics world, server entities, what the
 //     device layer recorded in the frame that ended the second; brain
 //     updates, finished and failed searches and posed bones over the

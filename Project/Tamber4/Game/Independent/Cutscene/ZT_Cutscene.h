@@ -23,4 +23,8 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) override;
 
     bool m_bFinalCampaignCutscene = false;
+
+    // Set by the level-play states while a level's first texture streaming
+    // runs (a cutscene starting then waits for it).
+    static inline bool s_bDoingInitialTextureStreamingLoad = false;
 };

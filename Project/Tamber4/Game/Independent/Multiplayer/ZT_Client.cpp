@@ -1,20 +1,43 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+
+namespace ZT_Client_Local
+{
+namespace
+{
+bool HandleSaveCheckpoint(Tolva_Message const& rxMessage)
+{
+    if (rxMessage.uDataSize < 1 || !rxMessage.pData)
+    {
+        Tolva_CommandConsole::Printf("ZT_Client: checkpoint save message refused: payload of %u bytes, 1 needed\n",
+                                     rxMessage.uDataSize);
+        return true;
+    }
+    ZT_Game_Core::RequestCheckPointSave(*static_cast<unsigned char const*>(rxMessage.pData) != 0);
+    return true;
+}
+}  // namespace
+}  // namespace ZT_Client_Local
 
 bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
 {
     if (!pxMessage)
         return false;
+    bool const bStatistics = TOLVA_TRACED_CALL(ZT_StatTracker::HandleMessage(pxMessage));
     switch (pxMessage->usMsgID)
     {
+    case kusMsgSaveCheckpoint: return ZT_Client_Local::HandleSaveCheckpoint(*pxMessage);
     case ZT_Game_Core::kusMsgAudioAIInvestigatingDeadBody:
     case ZT_Game_Core::kusMsgAudioAIInvestigatingSound:
     case ZT_Game_Core::kusMsgAudioAIAttackGoalAssigned:
     case ZT_Game_Core::kusMsgAudioAISearchingLKP:
         return ZT_Game_Core::HandleAudioAIMessage(*pxMessage);
     default:
-        return false;
+        return bStatistics;
     }
 }

@@ -1,9 +1,13 @@
 #pragma once
 // ZT_Client: the game's client message handler, the network's global handler
-// for the game's own message identifiers on a client. So far it takes the AI
-// audio flags (0x8104 to 0x8107, to the game core); the rest of the game's
+// for the game's own message identifiers on a client. Until the game's
+// message tables exist, every message is offered once to the statistics
+// (ZT_StatTracker::HandleMessage); then it takes the AI audio flags (0x8104
+// to 0x8107, to the game core) and the checkpoint save request (0x8001,
+// one byte: the flag handed to ZT_Game_Core::RequestCheckPointSave; a
+// shorter payload is refused with a console line). The rest of the game's
 // networking joins here as it is built, and every other message is left to
-// the engine (false).
+// the engine (false) unless the statistics took it.
 //
 // Threads: main thread only.
 class Tolva_Message;
@@ -11,6 +15,8 @@ class Tolva_Message;
 class ZT_Client
 {
 public:
+    static constexpr unsigned short kusMsgSaveCheckpoint = 0x8001;
+
     // True when the message was the game's (taken, or refused as damaged).
     static bool MessageHandler(Tolva_Message const* pxMessage);
 };

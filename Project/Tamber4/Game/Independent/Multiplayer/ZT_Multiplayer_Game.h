@@ -5,11 +5,16 @@
 // end when playing finishes, reset, shut down), the game core its message
 // update while a lobby is connected and the frame sequence its update; none
 // of them does anything yet.
+// The end-game state (why the match ended) stays 0 until the match flow
+// sets it.
 //
 // Threads: main thread only.
 class ZT_Multiplayer_Game
 {
 public:
+    static unsigned int GetEndGameState() { return s_uEndGameState; }
+    static void SetEndGameState(unsigned int uState) { s_uEndGameState = uState; }
+
     static void Initialise() {}
     static void BeginMultiplayerMatch() {}
     static void Update() {}
@@ -17,4 +22,7 @@ public:
     static void EndMultiplayerMatch() {}
     static void Reset() {}
     static void Shutdown() {}
+
+private:
+    static inline unsigned int s_uEndGameState = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
-// ZT_Server: the game's server message handler. Placeholder until the game's
-// networking is built: no message is the game's yet, so none is taken.
+// ZT_Server: the game's server message handler, the network's global
+// handler for the game's own messages on the server. Until the game's
+// message tables exist it offers every message, once each, to the shared
+// modules (Shared_Modules::MessageHandler) and to the statistics
+// (ZT_StatTracker::HandleMessage), and answers whether either took it.
 //
 // Threads: main thread only.
 class Tolva_Message;
@@ -8,7 +11,7 @@ class Tolva_Message;
 class ZT_Server
 {
 public:
-    static bool MessageHandler(Tolva_Message const*) { return false; }
+    static bool MessageHandler(Tolva_Message const* pxMessage);
     // A joining client (its guid) has every create message.
     static void ClientCreateMessagesSent(unsigned int) {}
 };

@@ -10,10 +10,17 @@
 // outlives every player (the front end and the save slots use it too) and
 // gets its defaults on the common-initialisation thread at start-up.
 //
+// Until players are spawned, ZT_Player_Manager makes one local player
+// stand-in per level (see there): it has no input handler and no camera
+// handler yet (null until those are built), and its bullet camera's shot
+// path has no nodes.
+//
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_Actor_InputHandler;
+class ZT_Camera_Handler;
 class ZT_ClientEntity_Actor;
 
 class ZT_Player
@@ -90,6 +97,19 @@ public:
     int AIThreat_GetNumHiding() const { return m_xAIThreat.iNumHiding; }
     int AIThreat_GetNumCanSee() const { return m_xAIThreat.iNumCanSee; }
 
+    // The player's input and camera handlers; null while it has none.
+    ZT_Actor_InputHandler* GetInputHandler() const { return m_pxInputHandler; }
+    ZT_Camera_Handler* GetCameraHandler() const { return m_pxCameraHandler; }
+    // The input handler is the player's once input exists (tests give one).
+    void SetInputHandler(ZT_Actor_InputHandler* pxHandler) { m_pxInputHandler = pxHandler; }
+    // Nodes of the bullet camera's shot path (0 while none is followed).
+    unsigned int GetBulletCamShotPathNodeCount() const { return m_uBulletCamShotPathNodes; }
+
+    // The initial tutorial section runs (console variable
+    // "Player.InitialTutorialSectionActive"; false until the front end's
+    // choice exists).
+    static inline bool s_bInitialTutorialSectionActive = false;
+
     // The fixed debug camera is on (look-at triggers and camera shakes skip).
     static inline bool s_bFixCamEnabled = false;
 
@@ -110,4 +130,7 @@ private:
     float m_fEmptyLungTimeScale = 1.0f;
     float m_fStartTime = 0.0f;
     AIThreat m_xAIThreat;
+    ZT_Actor_InputHandler* m_pxInputHandler = nullptr;
+    ZT_Camera_Handler* m_pxCameraHandler = nullptr;
+    unsigned int m_uBulletCamShotPathNodes = 0;
 };

@@ -1,17 +1,47 @@
 #pragma once
-// ZT_Player_Manager: the local players' frame work (control maps, the early
-// update that reads input, cameras, the players' update, their rendering
-// and light values). Placeholder until players are built: the frame
-// sequence calls these steps and they do nothing yet.
+// ZT_Player_Manager: the local players and their frame work (control maps,
+// the early update that reads input, cameras, the players' update, their
+// rendering and light values).
 //
-// Threads: main thread only (frame steps).
+// The local player stand-in: until players are spawned, the level-play
+// states make one local player when a level's players are initialised
+// (CreateLocalPlayer: player-info guid kuStandInPlayerGuid, its actor's
+// place the level's start position 0, no actor entity) and take it away
+// when the level ends or is reset (DestroyLocalPlayer); the game core's
+// local player is set and cleared with it. A second CreateLocalPlayer
+// replaces the first, so there is never more than one.
+//
+//   ZT_Player_Manager::CreateLocalPlayer();    // ZT_Game_Core::GetLocalPlayer() is it
+//   ZT_Player_Manager::DestroyLocalPlayer();   // and null again
+//
+// The frame steps do nothing yet but the light values, which run the
+// server actors' light-value step.
+//
+// Threads: main thread only (the level-play states, frame steps).
+class ZT_Player;
+
 class ZT_Player_Manager
 {
 public:
+    // No player-info entity exists yet: the stand-in's guid, below the
+    // run-time guids and above any level's.
+    static constexpr unsigned int kuStandInPlayerGuid = 9999999;
+
+    static ZT_Player* CreateLocalPlayer();
+    static void DestroyLocalPlayer();
+    static ZT_Player* GetLocalPlayer() { return s_pxLocalPlayer; }
+    // Local players made since start-up (a new one per level start or reset).
+    static unsigned int GetPlayersMade() { return s_uPlayersMade; }
+    static void Test_Reset();
+
     static void UpdateControlMaps() {}
     static void EarlyUpdate() {}
     static void UpdateCameras() {}
     static void Update() {}
     static void Render() {}
-    static void UpdateLightValues() {}
+    static void UpdateLightValues();
+
+private:
+    static inline ZT_Player* s_pxLocalPlayer = nullptr;
+    static inline unsigned int s_uPlayersMade = 0;
 };

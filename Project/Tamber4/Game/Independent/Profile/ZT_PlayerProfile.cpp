@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -23,6 +26,8 @@ constexpr char const* kaszSectionNames[ZT_PlayerProfile::SECTION_COUNT] = {
 constexpr TOLVA_CHUNKID kuAchievementsID = Tolva_ChunkID("ACHV");
 constexpr TOLVA_CHUNKID kuDifficultyID = Tolva_ChunkID("DIFF");
 constexpr TOLVA_CHUNKID kuCustomDifficultyID = Tolva_ChunkID("CDIF");
+constexpr TOLVA_CHUNKID kuRewardsStateID = Tolva_ChunkID("RWDS");
+constexpr TOLVA_CHUNKID kuLeaderboardsID = Tolva_ChunkID("LDRB");
 constexpr wchar_t const* kwszPlayerNameCmd = L"Profile.PopulateCurrentPlayerName";
 constexpr wchar_t const* kwszTutorialsVar = L"Profile.TutorialsEnabled";
 } // namespace
@@ -46,6 +51,20 @@ void ZT_PlayerProfile::SetExtrasToDefaults()
     m_xAchievements.SetLocalToDefaults();
     m_xDifficulty = ZT_Difficulty();
     m_xCustomDifficulty = ZT_Difficulty();
+    m_xLeaderboardScores.Reset();
+}
+
+void ZT_PlayerProfile::SetExtraToDefaults(unsigned int uID)
+{
+    using namespace ZT_PlayerProfile_Local;
+    if (uID == kuAchievementsID)
+        m_xAchievements.SetLocalToDefaults();
+    else if (uID == kuDifficultyID)
+        m_xDifficulty = ZT_Difficulty();
+    else if (uID == kuCustomDifficultyID)
+        m_xCustomDifficulty = ZT_Difficulty();
+    else if (uID == kuLeaderboardsID)
+        m_xLeaderboardScores.Reset();
 }
 
 void ZT_PlayerProfile::SetLocalToDefaults(int iSection)
@@ -96,6 +115,10 @@ void ZT_PlayerProfile::SetLocalToDefaults(int iSection)
 void ZT_PlayerProfile::ApplySettings()
 {
     m_xControlsSettings.ApplySettings();
+    // The local player's controls follow the settings at once.
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (pxPlayer && pxPlayer->GetInputHandler())
+        pxPlayer->GetInputHandler()->ResetControlMappings();
 }
 
 // ---------------------------------------------------------------------------
@@ -150,6 +173,14 @@ void ZT_PlayerProfile::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
     rxStream.WriteChunk_Start(static_cast<int>(kuCustomDifficultyID), ZT_Difficulty::kuStoredVersion, 0);
     m_xCustomDifficulty.WriteToChunkStream(rxStream);
     rxStream.WriteChunk_End();
+    // The rewards keep no state of their own in the profile yet: the word
+    // holds its place.
+    rxStream.WriteChunk_Start(static_cast<int>(kuRewardsStateID), kuRewardsStateVersion, 0);
+    rxStream << 0u;
+    rxStream.WriteChunk_End();
+    rxStream.WriteChunk_Start(static_cast<int>(kuLeaderboardsID), ZT_LeaderboardScores::kuVersion, 0);
+    m_xLeaderboardScores.WriteToChunkStream(rxStream);
+    rxStream.WriteChunk_End();
     rxStream << 0u;
 }
 
@@ -189,7 +220,19 @@ bool ZT_PlayerProfile::ReadExtra(Tolva_Chunk_Stream& rxStream, unsigned int uID,
         ZT_Difficulty& rxDifficulty = uID == kuDifficultyID ? m_xDifficulty : m_xCustomDifficulty;
         return rxDifficulty.ReadFromChunkStream(rxStream);
     }
+    if (uID == kuRewardsStateID)
+    {
+        Tolva_RecordReader xIn(rxStream);
+        unsigned int uState = 0;
+        return iVersion == static_cast<int>(kuRewardsStateVersion) && xIn.Read(uState);
+    }
+    if (uID == kuLeaderboardsID)
+    {
+        Tolva_RecordReader xIn(rxStream);
+        return iVersion >= 0 && m_xLeaderboardScores.ReadFromRecord(xIn, static_cast<unsigned int>(iVersion));
+    }
     // A tag of a later build: passed over.
+    Tolva_CommandConsole::Printf("Profile: the extra \"%s\" is not known; passed over\n", Tolva_ChunkIDText(uID).acText);
     return true;
 }
 
@@ -240,20 +283,19 @@ bool ZT_PlayerProfile::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     Tolva_Chunk_Header xHeader;
     while (rxStream.ReadChunk_GetNextID(xHeader))
     {
-        bool bRead = rxStream.ReadChunk_GetNextHeader(xHeader, Tolva_Chunk_Header::kuBaseSize);
-        if (bRead)
-        {
-            bRead = ReadExtra(rxStream, xHeader.m_uID, xHeader.m_iVersion);
-            bRead = rxStream.ReadChunk_End(bRead) && bRead;
-        }
-        if (!bRead)
-        {
-            Tolva_CommandConsole::Printf("Profile: the extra \"%s\" is damaged; the extras are set to their defaults\n",
-                                         Tolva_ChunkIDText(xHeader.m_uID).acText);
-            SetExtrasToDefaults();
-            bOk = false;
+        bool const bFramed = rxStream.ReadChunk_GetNextHeader(xHeader, Tolva_Chunk_Header::kuBaseSize);
+        bool bRead = bFramed && ReadExtra(rxStream, xHeader.m_uID, xHeader.m_iVersion);
+        bool const bEnded = bFramed && rxStream.ReadChunk_End(bRead);
+        if (bRead && bEnded)
+            continue;
+        // The others keep what they read; only this one goes back.
+        Tolva_CommandConsole::Printf("Profile: the extra \"%s\" is damaged; it is set to its defaults\n",
+                                     Tolva_ChunkIDText(xHeader.m_uID).acText);
+        SetExtraToDefaults(xHeader.m_uID);
+        bOk = false;
+        // Without its framing the next extra cannot be found.
+        if (!bEnded)
             break;
-        }
     }
     if (bOk && rxStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR)
     {

@@ -21,8 +21,11 @@
 //     "PLAT" platform data      ZT_Platform_DisplaySettings' own fields
 //   then tagged extras in any order, each one chunk: "ACHV" achievements,
 //   "DIFF" the profile's difficulty and "CDIF" its custom difficulty
-//   (ZT_Difficulty records); a tag not known is passed over;
-//   a zero word ends the record.
+//   (ZT_Difficulty records), "RWDS" the rewards' state (version 1: one u32,
+//   written 0, read and passed over) and "LDRB" the leaderboard bests
+//   (ZT_LeaderboardScores); a tag not known is passed over with a console
+//   line; a zero word ends the record. Profiles written before "RWDS" and
+//   "LDRB" existed read with those at their defaults.
 // The whole record is at most kuMaxSaveSize bytes (kuMaxSaveSizeOld for
 // profiles of older builds).
 //
@@ -32,11 +35,16 @@
 // to its defaults, then the sections are read in order: a section that is
 // missing, out of order, cut short or damaged is reset to its defaults with
 // every section and extra after it, with a console line, and the read
-// answers false; the sections before it keep what was read.
+// answers false; the sections before it keep what was read. A damaged
+// extra is set to its defaults with a console line (the read answers
+// false) and the extras after it are still read, unless its chunk framing
+// itself is damaged: then reading stops there and the later extras keep
+// their defaults.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Apple/FrontEnd/Options/ZT_Platform_DisplaySettings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_LeaderboardScores.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Achievements.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
@@ -78,7 +86,8 @@ public:
     // One section (its extras with the last one), or everything for -1.
     void SetLocalToDefaults(int iSection);
     // Brings the options that act outside the profile into force (the
-    // controls' vibration for camera shakes).
+    // controls' vibration for camera shakes, the local player's control
+    // mappings when it has an input handler).
     void ApplySettings();
 
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
@@ -131,6 +140,9 @@ public:
     ZT_Difficulty& GetDifficulty() { return m_xDifficulty; }
     ZT_Difficulty const& GetDifficulty() const { return m_xDifficulty; }
     ZT_Difficulty& GetCustomDifficulty() { return m_xCustomDifficulty; }
+    ZT_LeaderboardScores& GetLeaderboardScores() { return m_xLeaderboardScores; }
+    ZT_LeaderboardScores const& GetLeaderboardScores() const { return m_xLeaderboardScores; }
+    static constexpr unsigned int kuRewardsStateVersion = 1;
     ZT_Difficulty const& GetCustomDifficulty() const { return m_xCustomDifficulty; }
 
 private:
@@ -144,6 +156,7 @@ private:
         }
     }
     void SetExtrasToDefaults();
+    void SetExtraToDefaults(unsigned int uID);
     void WriteSection(Tolva_Chunk_Stream& rxStream, int iSection) const;
     bool ReadSection(Tolva_Chunk_Stream& rxStream, int iSection, int iVersion);
     bool ReadExtra(Tolva_Chunk_Stream& rxStream, unsigned int uID, int iVersion);
@@ -157,6 +170,7 @@ private:
     ZT_PlayerProfile_Achievements m_xAchievements;
     ZT_Difficulty m_xDifficulty;
     ZT_Difficulty m_xCustomDifficulty;
+    ZT_LeaderboardScores m_xLeaderboardScores;
     bool m_bChanged = false;
 
     static inline wchar_t s_awcLocalPlayerName[kuMaxPlayerNameLength] = {};

@@ -300,6 +300,21 @@ TEST_F(ZT_GameModeRules, BlueprintRulesOverTheBuiltInOnes)
     EXPECT_TRUE(Rules(GAMEMODE_CAPTURE_THE_FLAG).IsAvailable());
 }
 
+// Vehicles destroy themselves only in survival, and only when its
+// blueprint asks for it.
+TEST_F(ZT_GameModeRules, VehiclesAutoDestructIsASurvivalRule)
+{
+    Set(Add(GM::kuBlueprintType, 0xA0990B3Eu), "VehiclesAutoDestruct", true);
+    Set(Add(GM::kuBlueprintType, GMS::GetGameModeBPHash(GAMEMODE_CAPTURE_THE_FLAG)), "VehiclesAutoDestruct", true);
+    EXPECT_FALSE(Rules(GAMEMODE_SURVIVAL).ShouldVehiclesAutoDestruct());  // built-in rules: off
+    GMS::Initialise();
+    EXPECT_TRUE(Rules(GAMEMODE_SURVIVAL).ShouldVehiclesAutoDestruct());
+    EXPECT_FALSE(Rules(GAMEMODE_CAPTURE_THE_FLAG).ShouldVehiclesAutoDestruct());
+    EXPECT_FALSE(Rules(GAMEMODE_TEAM_DEATHMATCH).ShouldVehiclesAutoDestruct());
+    GMS::Shutdown();
+    EXPECT_FALSE(Rules(GAMEMODE_SURVIVAL).ShouldVehiclesAutoDestruct());
+}
+
 TEST_F(ZT_GameModeRules, LocalisedNamesFromTheMenuPage)
 {
     Tolva_Blueprint& rxCTF = Add(GM::kuBlueprintType, GMS::GetGameModeBPHash(GAMEMODE_CAPTURE_THE_FLAG));

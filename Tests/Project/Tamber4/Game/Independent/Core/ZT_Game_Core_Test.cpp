@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Tolva/Independent/Core/Tolva_Colour.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -311,9 +313,53 @@ TEST_F(ZT_Game_CoreTest, ObjectivePositionAndTeleportGoThroughTheLocalPlayer)
     EXPECT_TRUE(ZT_Game_Core::Project_TeleportServerEntity(kuPlayerGuid, xPosition, xIdentity)); // its actor moves
     EXPECT_TRUE(ZT_Game_Core::Project_TeleportServerEntity(300, xPosition, xIdentity));
     EXPECT_EQ((std::vector<unsigned int>{kuActorGuid, 300}), s_xMoved);
+    // Without the game's mover the engine moves the entity itself.
+    ZT_Game_Core::SetServerEntityMover(nullptr);
+    EXPECT_FALSE(ZT_Game_Core::Project_TeleportServerEntity(300, xPosition, xIdentity));
+    EXPECT_EQ(2u, s_xMoved.size());
     ZT_Game_Core::Shutdown();
     EXPECT_EQ(nullptr, Tolva_Teleport_System::s_pfnProjectTeleportServerEntity);
     Tolva_Teleport_System::Reset();
+}
+
+// The albedo asks the ghost images first, then the items; a hook that
+// answers true ends it. Without hooks nothing changes.
+TEST_F(ZT_Game_CoreTest, MaterialResponseCallbacksAskTheirHooksInOrder)
+{
+    static std::vector<char> s_xAsked;
+    s_xAsked.clear();
+    Tolva_RGBA xColour(0.5f, 0.5f, 0.5f, 0.5f);
+    float fIntensity = 2.0f;
+    EXPECT_FALSE(ZT_Game_Core::MaterialResponseAlbedoModifier_Callback(nullptr, 0, xColour));
+    EXPECT_FALSE(ZT_Game_Core::MaterialResponseSelfIlluminationModifier_Callback(nullptr, 0, fIntensity, xColour));
+    EXPECT_EQ(fIntensity, 2.0f);
+
+    static bool s_bGhostAnswers = false;
+    ZT_Game_Core::SetGhostImageAlbedoModifier([](Tolva_Animation const*, unsigned int, Tolva_RGBA&) {
+        s_xAsked.push_back('g');
+        return s_bGhostAnswers;
+    });
+    ZT_Game_Core::SetItemAlbedoModifier([](Tolva_Animation const*, unsigned int, Tolva_RGBA&) {
+        s_xAsked.push_back('i');
+        return true;
+    });
+    ZT_Game_Core::SetItemSelfIlluminationModifier([](Tolva_Animation const*, unsigned int uFlags, float& rfIntensity, Tolva_RGBA&) {
+        rfIntensity = static_cast<float>(uFlags);
+        return true;
+    });
+    EXPECT_TRUE(ZT_Game_Core::MaterialResponseAlbedoModifier_Callback(nullptr, 0, xColour));
+    s_bGhostAnswers = true;
+    EXPECT_TRUE(ZT_Game_Core::MaterialResponseAlbedoModifier_Callback(nullptr, 0, xColour));
+    EXPECT_EQ((std::vector<char>{'g', 'i', 'g'}), s_xAsked);
+    EXPECT_TRUE(ZT_Game_Core::MaterialResponseSelfIlluminationModifier_Callback(nullptr, 7, fIntensity, xColour));
+    EXPECT_EQ(fIntensity, 7.0f);
+}
+
+// Without ragdolls nothing is retired.
+TEST_F(ZT_Game_CoreTest, CullingRagdollsWithoutAnyRetiresNone)
+{
+    EXPECT_EQ(ZT_Game_Core::CullObsoleteRagdolls(true), 0);
+    EXPECT_EQ(ZT_Game_Core::CullObsoleteRagdolls(false), 0);
 }
 
 // ---- checkpoints ----

@@ -276,6 +276,11 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     EXPECT_LT(iSilhouettes, Position(kuLOSBeginFrame));
     // The scope mask right after the geometry-buffer pass begins.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Scope Pre-pass")), Position(kuBeginGBufferPass) + 1);
+    // The actors' tree right before the AI agents run; the on-screen
+    // controls under their fixed identifier after the input is read.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Actor Tree")) + 1, Position(kuKovoThreadedUpdate));
+    EXPECT_EQ(Position(0x990AF494u), Position(Tolva_GetHashID("ZT Player Early Update")) + 1);
+    EXPECT_GT(Position(Tolva_GetHashID("ZT Subtitles")), Position(kuCutsceneUpdate));
 
     ZT_Game::RemoveFromMainLoop();
     EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);
@@ -342,6 +347,7 @@ TEST_F(ZT_GameLevelFileTest, ALevelsBlueprintsGoWithItSoALoadAfterAnUnloadIsClea
         std::string const xOutput = PlayLevel();
         EXPECT_NE(xOutput.find("Game: level \"Levels\\bp.tlx\" loaded"), std::string::npos) << xOutput;
         EXPECT_EQ(xOutput.find("read again"), std::string::npos) << xOutput;
+        EXPECT_STREQ(ZT_Game::GetLoadedEntityDataFileName(), "Levels\\bp.tlx");
         ASSERT_NE(Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, 10u), nullptr);
         EXPECT_EQ(Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, 10u)->GetParameterAsInt(0x50u, 0), 42);
         ZT_Game::Shutdown();
@@ -359,5 +365,6 @@ TEST_F(ZT_GameLevelFileTest, ALevelDamagedPartWayIsReportedAsNotLoaded)
     EXPECT_NE(xOutput.find("is damaged part-way"), std::string::npos) << xOutput;
     EXPECT_NE(xOutput.find("Game: level \"Levels\\cut.tlx\" did not load: playing an empty world"), std::string::npos)
         << xOutput;
+    EXPECT_STREQ(ZT_Game::GetLoadedEntityDataFileName(), "");
 }
 }  // namespace ZT_Game_Test

@@ -1,4 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 #include "StandIn/GameKit/GK_LocalPlayer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -101,6 +104,8 @@ protected:
         rxProfile.GetAchievements().UnlockAchievement(99);
         rxProfile.GetDifficulty().SetDifficulty(ZT_Difficulty::kuHard);
         rxProfile.GetCustomDifficulty().SetFriendlyFire(true);
+        rxProfile.GetLeaderboardScores().SetScore(0, 1200u, true);
+        rxProfile.GetLeaderboardScores().SetScore(17, 0xFFFFFFFFu, false);
     }
 
     static Bytes Write(ZT_PlayerProfile const& rxProfile)
@@ -237,7 +242,8 @@ TEST_F(ZT_PlayerProfile_Test, VersionAndSizeLimits)
     }
 }
 
-// Extras of a later build are passed over; a damaged known extra resets the extras.
+// Extras of a later build are passed over; a damaged known extra goes back
+// to its defaults and the other extras keep what they read.
 TEST_F(ZT_PlayerProfile_Test, ExtrasUnknownPassedOverDamagedReset)
 {
     ZT_PlayerProfile xProfile;
@@ -262,8 +268,71 @@ TEST_F(ZT_PlayerProfile_Test, ExtrasUnknownPassedOverDamagedReset)
     ZT_PlayerProfile xReadDamaged;
     EXPECT_FALSE(Read(xReadDamaged, xDamaged));
     EXPECT_FALSE(xReadDamaged.GetAchievements().IsAchievementUnlocked(99));
-    EXPECT_EQ(xReadDamaged.GetDifficulty().GetDifficultyHashID(), ZT_Difficulty::kuMedium);
+    EXPECT_NE(xProfile.GetDifficulty().GetDifficultyHashID(), ZT_Difficulty::kuMedium);
+    EXPECT_EQ(xReadDamaged.GetDifficulty().GetDifficultyHashID(), xProfile.GetDifficulty().GetDifficultyHashID());
     EXPECT_TRUE(xReadDamaged.GetPlayerProgress() == xProfile.GetPlayerProgress());
+}
+
+// A profile written before the rewards' and leaderboards' extras existed
+// reads with those at their defaults; a damaged leaderboard record goes back
+// alone, and what follows it is still read.
+TEST_F(ZT_PlayerProfile_Test, RewardsAndLeaderboardExtrasOldAndDamaged)
+{
+    ZT_PlayerProfile xProfile;
+    Fill(xProfile);
+    Bytes const xBytes = Write(xProfile);
+    size_t const uRewards = FindChunk(xBytes, "RWDS");
+    size_t const uBoards = FindChunk(xBytes, "LDRB");
+    ASSERT_NE(uRewards, 0u);
+    ASSERT_EQ(uBoards, uRewards + 20u);  // a header and one word
+
+    struct Case
+    {
+        char const* szName;
+        bool bOld;            // both new extras cut away
+        int iBoardsByte;      // >= 0: the leaderboard count's low byte
+        bool bRead;
+        unsigned int uBoard0;
+    };
+    for (Case const& rxCase : {Case{"old profile", true, -1, true, 0u}, Case{"too many boards", false, 19, false, 0u},
+                               Case{"whole", false, -1, true, 1200u}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Bytes xCase = xBytes;
+        if (rxCase.bOld)
+            xCase.erase(xCase.begin() + static_cast<long>(uRewards), xCase.end() - 4);
+        if (rxCase.iBoardsByte >= 0)
+            xCase[uBoards + 16] = static_cast<unsigned char>(rxCase.iBoardsByte);
+        // A tag of a later build after them: passed over either way.
+        Tolva_Chunk_Memory_Stream xExtra(64u);
+        xExtra.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("NEWX")), 1, 0);
+        xExtra << 7u;
+        xExtra.WriteChunk_End();
+        xCase.insert(xCase.end() - 4, xExtra.GetBuffer(), xExtra.GetBuffer() + xExtra.GetPosition());
+        ZT_PlayerProfile xRead;
+        xRead.GetLeaderboardScores().SetScore(3, 5u, true);
+        EXPECT_EQ(Read(xRead, xCase), rxCase.bRead);
+        EXPECT_EQ(xRead.GetLeaderboardScores().GetScore(0), rxCase.uBoard0);
+        EXPECT_EQ(xRead.GetLeaderboardScores().ShouldUploadScore(0), rxCase.uBoard0 != 0);
+        EXPECT_EQ(xRead.GetLeaderboardScores().GetScore(3), 0u);
+        // The other extras keep what they read.
+        EXPECT_TRUE(xRead.GetAchievements().IsAchievementUnlocked(99));
+        EXPECT_EQ(xRead.GetDifficulty().GetDifficultyHashID(), xProfile.GetDifficulty().GetDifficultyHashID());
+    }
+}
+
+// The leaderboard bests: boards past 17 are ignored.
+TEST_F(ZT_PlayerProfile_Test, LeaderboardBoardsPast17AreIgnored)
+{
+    ZT_LeaderboardScores xScores;
+    xScores.SetScore(18, 9u, true);
+    EXPECT_EQ(xScores, ZT_LeaderboardScores());
+    EXPECT_EQ(xScores.GetScore(18), 0u);
+    EXPECT_FALSE(xScores.ShouldUploadScore(18));
+    xScores.SetScore(17, 9u, true);
+    EXPECT_EQ(xScores.GetScore(17), 9u);
+    xScores.Reset();
+    EXPECT_EQ(xScores, ZT_LeaderboardScores());
 }
 
 // A record larger than the buffer is not written.
@@ -347,5 +416,23 @@ TEST_F(ZT_PlayerProfile_Test, ApplySettingsSetsRumble)
     xProfile.SetControlsSettings(xControls);
     xProfile.ApplySettings();
     EXPECT_TRUE(Tolva_Shake_System::s_bIsRumbleActive);
+}
+
+// The local player's control mappings follow applied settings: rebuilt once
+// per application when it has an input handler, untouched without a player
+// or without a handler.
+TEST_F(ZT_PlayerProfile_Test, ApplySettingsRebuildsTheLocalPlayersControlMappings)
+{
+    ZT_PlayerProfile xProfile;
+    ZT_Actor_InputHandler xHandler;
+    ZT_Player xPlayer(77);
+    xProfile.ApplySettings();  // no player
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    xProfile.ApplySettings();  // a player without a handler
+    xPlayer.SetInputHandler(&xHandler);
+    xProfile.ApplySettings();
+    xProfile.ApplySettings();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    EXPECT_EQ(xHandler.GetMappingResets(), 2u);
 }
 } // namespace zt_playerprofile_test

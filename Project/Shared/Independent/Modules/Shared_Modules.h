@@ -1,0 +1,21 @@
+#pragma once
+// Shared_Modules: the module host of the shared-project layer (statistics,
+// flocking, ...), which fans the game's calls out to every module.
+// Placeholder until the host is built: its life cycle, console
+// registration and level cycle do nothing yet, and it takes no message.
+//
+// Threads: main thread only.
+class Tolva_Message;
+
+class Shared_Modules
+{
+public:
+    static void Initialise() {}
+    static void Shutdown() {}
+    static void AddConsoleCmdsAndVars() {}
+    // The level starts: its base mission hash.
+    static void SetCurrentLevel(unsigned int) {}
+    static void EndCurrentLevel(bool) {}
+    // True when a module took the message.
+    static bool MessageHandler(Tolva_Message const*) { return false; }
+};

@@ -1,0 +1,21 @@
+#pragma once
+// ZT_Actor_InputHandler: a player's input handler (control maps, touch and
+// on-screen controls). Placeholder until player input is built: a player
+// has none yet (its handler pointer is null); the class-level frame step,
+// the controller-type check and the end-game hook do nothing yet.
+//
+// Threads: main thread only.
+class ZT_Actor_InputHandler
+{
+public:
+    // The control settings changed: every mapping is built again (counted).
+    void ResetControlMappings() { ++m_uMappingResets; }
+    unsigned int GetMappingResets() const { return m_uMappingResets; }
+
+    static void UpdateOnScreenControls() {}
+    static void UpdateControllerType() {}
+    static void Platform_EndGame() {}
+
+private:
+    unsigned int m_uMappingResets = 0;
+};

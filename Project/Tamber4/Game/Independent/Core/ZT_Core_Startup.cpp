@@ -1,0 +1,123 @@
+// The game systems' parts of the core's life cycle: early, common and late
+// initialisation, the console, the frame and shut-down (the order is in
+// ZT_Core.h). Each call goes through TOLVA_TRACED_CALL so that a test can
+// record the order.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+
+#include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_Rewards.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
+#include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Dialogue_Management.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceResistance.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Dynamic_Extents.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
+
+void ZT_Core::EarlyInitialiseGameSystems() { TOLVA_TRACED_CALL(Shared_Modules::Initialise()); }
+
+void ZT_Core::Startup_CommonFileDependentInitialise()
+{
+    // In the order the later parts read the earlier ones: the level list
+    // before the profile (whose progress names levels), the modes' rules
+    // before the difficulty (its switches come from the difficulty
+    // blueprints), the item types before the loadouts made of them.
+    TOLVA_TRACED_CALL(ZT_Levels::Initialise());
+    TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL));
+    TOLVA_TRACED_CALL(ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize));
+    TOLVA_TRACED_CALL(ZT_GameMode_System::Initialise());
+    TOLVA_TRACED_CALL(ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium));
+    TOLVA_TRACED_CALL(ZT_Actor_FlinchHandler::Initialise(false));
+    TOLVA_TRACED_CALL(ZT_ClientEntity_Actor::IntialiseFallTypesData());
+    TOLVA_TRACED_CALL(ZT_ItemTypeStore::InitialiseStatic());
+    TOLVA_TRACED_CALL(ZT_LoadoutStore::InitialiseStatic());
+    TOLVA_TRACED_CALL(ZT_Ballistics_SurfaceResistance::InitialiseStatic());
+    TOLVA_TRACED_CALL(ZT_ItemInstanceFactory::CreateMempool());
+    TOLVA_TRACED_CALL(ZT_Animation_PlayerBodyRig::Initialise());
+}
+
+void ZT_Core::LateInitialiseGameSystems()
+{
+    // The area damage's answer to the engine's radial forces goes in here
+    // once damage exists; until then the engine pushes the bodies itself.
+    TOLVA_TRACED_CALL(Tolva_Dynamic_Extents::SetExtentsHandler(&ZT_Dynamic_Extents::GetCollisionObject));
+    TOLVA_TRACED_CALL(ZT_Rewards_System::Initialise());
+    TOLVA_TRACED_CALL(ZT_Audio_Dialogue_Management::Initialise());
+    TOLVA_TRACED_CALL(ZT_Sound::Initialise());
+    TOLVA_TRACED_CALL(ZT_Apple_Rewards::Initialise());
+}
+
+void ZT_Core::UpdateGameSystems()
+{
+    ZT_Sound::Update();
+    ZT_Apple_Rewards::Update();
+}
+
+void ZT_Core::AddGameConsoleCmdsAndVars()
+{
+    TOLVA_TRACED_CALL(ZT_EntityDamage_RequestRadial::AddDVSVariables());
+    TOLVA_TRACED_CALL(Shared_Modules::AddConsoleCmdsAndVars());
+    // The profile's entries come before the settings' own.
+    TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.AddConsoleCommands());
+    TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.AddConsoleVars());
+    TOLVA_TRACED_CALL(ZT_Settings::AddConsoleCommands());
+    TOLVA_TRACED_CALL(ZT_Settings::GetDifficulty().AddCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_Move::AddConsoleVars());
+    TOLVA_TRACED_CALL(ZT_Move_Vault::AddConsoleVars());
+    TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
+}
+
+void ZT_Core::RemoveGameConsoleCmdsAndVars()
+{
+    ZT_Game_Core::RemoveConsoleCommands();
+    ZT_Settings::RemoveConsoleCommands();
+    ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
+    ZT_Difficulty::RemoveCmdsAndVars();
+}
+
+void ZT_Core::ShutdownGameSystems()
+{
+    TOLVA_TRACED_CALL(Shared_Modules::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Actor_Movement_System::ShutdownPrimeSearchMoves());
+    TOLVA_TRACED_CALL(ZT_LoadoutStore::ShutdownStatic());
+    TOLVA_TRACED_CALL(ZT_ItemTypeStore::ShutdownStatic());
+    TOLVA_TRACED_CALL(ZT_ItemInstanceFactory::DestroyMempool());
+    TOLVA_TRACED_CALL(ZT_Collision_Descriptor::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Levels::Shutdown());
+    TOLVA_TRACED_CALL(ZT_SaveGame_System::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Sound::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Apple_Rewards::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Rewards_System::Shutdown());
+    TOLVA_TRACED_CALL(Tolva_Dynamic_Extents::SetExtentsHandler(nullptr));
+}
+
+void ZT_Core::FrontEnd_LoadProfile()
+{
+    // Reading the profile fills the statistics' block: the statistics run
+    // while it is read and its settings are brought into force.
+    TOLVA_TRACED_CALL(ZT_StatTracker::Initialise());
+    TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.ApplySettings());
+    TOLVA_TRACED_CALL(ZT_StatTracker::Shutdown());
+}
+
+void ZT_Core_GameState_ShuttingDown::Execute()
+{
+    // Saves still being written finish before the game goes.
+    ZT_SaveGame_System::Update();
+    m_bFinished = true;
+}

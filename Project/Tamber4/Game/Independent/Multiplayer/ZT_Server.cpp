@@ -1,0 +1,16 @@
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+
+#include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
+
+bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    // Both see every message: a module taking it does not hide it from the
+    // statistics.
+    bool const bModules = TOLVA_TRACED_CALL(Shared_Modules::MessageHandler(pxMessage));
+    bool const bStatistics = TOLVA_TRACED_CALL(ZT_StatTracker::HandleMessage(pxMessage));
+    return bModules || bStatistics;
+}

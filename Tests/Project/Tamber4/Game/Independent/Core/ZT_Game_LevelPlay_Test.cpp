@@ -1,0 +1,213 @@
+// The level-play states' calls into the level's systems, on an empty world:
+// one local player per level start, gone at the level's end, a new one on a
+// restart; the level's filter once per start of play; the level-end calls
+// once per level; the save system's update in the loading and waiting states.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+
+#include <gtest/gtest.h>
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ZT_Game_LevelPlay_Test
+{
+using Calls = std::vector<std::string>;
+Calls g_axCalls;
+void Record(char const* szCall) { g_axCalls.emplace_back(szCall); }
+
+unsigned int Count(char const* szCall) { return static_cast<unsigned int>(std::count(g_axCalls.begin(), g_axCalls.end(), szCall)); }
+
+constexpr char kszFilter[] = "ZT_Levels::SetActiveFilterFromCurrentLevel()";
+
+class ZT_GameLevelPlayTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ResetAll();
+        ASSERT_TRUE(ZT_Game_Core::Initialise());
+        g_axCalls.clear();
+        Tolva_CallTrace::SetSink(&Record);
+    }
+    void TearDown() override
+    {
+        Tolva_CallTrace::SetSink(nullptr);
+        ZT_Game::Shutdown();
+        ZT_Core::Shutdown();
+        ResetAll();
+        Tolva_Teleport_System::Reset();
+        Fixture::TearDown();
+    }
+    static void ResetAll()
+    {
+        Tolva_MainLoop::s_xSequence.Clear();
+        ZT_Core::Test_Reset();
+        ZT_Game::Test_Reset();
+        ZT_Game_Core::Test_Reset();
+        ZT_Player_Manager::Test_Reset();
+        ZT_SaveGame_System::Test_Reset();
+        ZT_Cutscene::s_bDoingInitialTextureStreamingLoad = false;
+    }
+    // Frames until the state is current (at most 20).
+    static void RunTo(ZT_Game_GameState const* pxState)
+    {
+        for (int i = 0; i < 20 && ZT_Game::GetGameState() != pxState; ++i)
+            ZT_Game::Update(1.0f / 30.0f);
+        ASSERT_EQ(ZT_Game::GetGameState(), pxState);
+    }
+};
+
+TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAway)
+{
+    enum End
+    {
+        SHUT_DOWN,    // the level is left (front end, rotation)
+        RESET,        // restarted in place
+        RESTARTED,    // loaded again from its archive
+    };
+    struct Case
+    {
+        char const* szName;
+        End eEnd;
+        bool bNewPlayer;    // the end makes another player at once
+    };
+    for (Case const& rxCase : {Case{"left", SHUT_DOWN, false}, Case{"reset", RESET, true}, Case{"restarted", RESTARTED, true}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Player_Manager::Test_Reset();
+        EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), nullptr);
+        ZT_Game::Initialise();
+        RunTo(ZT_Game::GetPlayingState());
+        ZT_Player const* const pxFirst = ZT_Game_Core::GetLocalPlayer();
+        ASSERT_NE(pxFirst, nullptr);
+        EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), 1u);
+        EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
+        EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player::kuNoGuid);
+        EXPECT_EQ(pxFirst->GetInputHandler(), nullptr);
+        EXPECT_EQ(pxFirst->GetCameraHandler(), nullptr);
+        EXPECT_EQ(pxFirst->GetBulletCamShotPathNodeCount(), 0u);
+        // Its guid is teleport player 0 once its initialisation has ended.
+        EXPECT_EQ(Tolva_Teleport_System::s_pfnProjectTeleportServerEntity, &ZT_Game_Core::Project_TeleportServerEntity);
+        for (int i = 0; i < 5; ++i)
+            ZT_Game::Update(1.0f / 30.0f);
+        EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), 1u);
+
+        if (rxCase.eEnd == SHUT_DOWN)
+            ZT_Game::Shutdown();
+        else
+        {
+            if (rxCase.eEnd == RESET)
+                ZT_Game::Restart();
+            else
+                ZT_Game::SetPendingGameState(ZT_Game::GetRestartingState());
+            ZT_Game::Update(1.0f / 30.0f);
+            RunTo(ZT_Game::GetPlayingState());
+        }
+        EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), rxCase.bNewPlayer ? 2u : 1u);
+        EXPECT_EQ(ZT_Game_Core::GetLocalPlayer() != nullptr, rxCase.bNewPlayer);
+        EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), ZT_Player_Manager::GetLocalPlayer());
+        // One level end for one level start.
+        EXPECT_EQ(Count("ZT_Player_Manager::CreateLocalPlayer()"), rxCase.bNewPlayer ? 2u : 1u);
+        EXPECT_EQ(Count("ZT_Player_Manager::DestroyLocalPlayer()"), 1u);
+        EXPECT_EQ(Count("ZT_StatTracker::ResetSession()"), rxCase.eEnd == RESET ? 1u : 0u);
+        ZT_Game::Shutdown();
+        EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), nullptr);
+        EXPECT_EQ(Count("ZT_Player_Manager::DestroyLocalPlayer()"), rxCase.bNewPlayer ? 2u : 1u);
+        ZT_Game::Shutdown();  // a second shut-down ends nothing more
+        EXPECT_EQ(Count("ZT_Player_Manager::DestroyLocalPlayer()"), rxCase.bNewPlayer ? 2u : 1u);
+        g_axCalls.clear();
+    }
+}
+
+TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSystemsInOrder)
+{
+    ZT_Game::Initialise();
+    RunTo(ZT_Game::GetWaitForClientsState());
+    EXPECT_EQ(g_axCalls, (Calls{
+                             "Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID())",
+                             "ZT_StatTracker::Initialise()",
+                             "ZT_Collision_Descriptor::Initialise()",
+                             "ZT_Dialogue_Manager::Initialise()",
+                             "ZT_Player_Manager::CreateLocalPlayer()",
+                             "ZT_Game_Core::EndPlayerInitialisation()",
+                         }));
+    // The first texture streaming runs until play starts.
+    EXPECT_TRUE(ZT_Cutscene::s_bDoingInitialTextureStreamingLoad);
+    RunTo(ZT_Game::GetPlayingState());
+    EXPECT_FALSE(ZT_Cutscene::s_bDoingInitialTextureStreamingLoad);
+    g_axCalls.clear();
+    ZT_Game::Restart();
+    ZT_Game::Update(1.0f / 30.0f);
+    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 10));
+    EXPECT_EQ(axEnd, (Calls{
+                         "ZT_StatTracker::RecordTotalPlayTimeStat()",
+                         "ZT_StatTracker::UpdateLeaderboards()",
+                         "Shared_Modules::EndCurrentLevel(s_bLevelCompleted)",
+                         "ZT_StatTracker::ResetSession()",
+                         "ZT_StatTracker::Shutdown()",
+                         "ZT_Dialogue_Manager::Reset()",
+                         "ZT_ServerEntity_Actor::ResetBVH()",
+                         "ZT_Player_Manager::DestroyLocalPlayer()",
+                         "Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID())",
+                         "ZT_StatTracker::Initialise()",
+                     }));
+}
+
+TEST_F(ZT_GameLevelPlayTest, TheLevelsFilterBecomesActiveOncePerStartOfPlay)
+{
+    ZT_Game::Initialise();
+    RunTo(ZT_Game::GetPlayingState());
+    for (int i = 0; i < 5; ++i)
+        ZT_Game::Update(1.0f / 30.0f);
+    EXPECT_EQ(Count(kszFilter), 1u);
+    for (unsigned int uRestarts = 1; uRestarts <= 2; ++uRestarts)
+    {
+        ZT_Game::Restart();
+        RunTo(ZT_Game::GetResettingState());
+        EXPECT_EQ(Count(kszFilter), uRestarts);
+        RunTo(ZT_Game::GetPlayingState());
+        ZT_Game::Update(1.0f / 30.0f);
+        EXPECT_EQ(Count(kszFilter), uRestarts + 1);
+    }
+    // Finishing play starts nothing; with success the level's end counts it
+    // as completed.
+    EXPECT_FALSE(ZT_Game::IsLevelCompleted());
+    ZT_Game::FinishPlaying(true, 0);
+    RunTo(ZT_Game::GetEndGameState());
+    EXPECT_EQ(Count(kszFilter), 3u);
+    EXPECT_TRUE(ZT_Game::IsLevelCompleted());
+    // The controller type is checked while the intro movie state runs (the
+    // first start only: a reset goes straight to starting playing); the end
+    // game tells the input.
+    EXPECT_EQ(Count("ZT_Actor_InputHandler::UpdateControllerType()"), 1u);
+    EXPECT_EQ(Count("ZT_Actor_InputHandler::Platform_EndGame()"), 1u);
+    ZT_Game::Shutdown();
+    EXPECT_FALSE(ZT_Game::IsLevelCompleted());
+    EXPECT_EQ(Count("Shared_Modules::EndCurrentLevel(s_bLevelCompleted)"), 3u);
+}
+
+TEST_F(ZT_GameLevelPlayTest, TheLoadingAndWaitingStatesRunTheSaveSystemsUpdate)
+{
+    ZT_Game::Initialise();
+    ZT_Game::Update(1.0f / 30.0f);  // loading (an empty world: done at once)
+    EXPECT_EQ(ZT_SaveGame_System::GetUpdates(), 1u);
+    ZT_Game::Update(1.0f / 30.0f);  // waiting for clients
+    EXPECT_EQ(ZT_Game::GetGameState(), ZT_Game::GetWaitForClientsState());
+    EXPECT_EQ(ZT_SaveGame_System::GetUpdates(), 2u);
+    RunTo(ZT_Game::GetPlayingState());
+    EXPECT_EQ(ZT_SaveGame_System::GetUpdates(), 2u);  // playing: its frame step's
+}
+}  // namespace ZT_Game_LevelPlay_Test

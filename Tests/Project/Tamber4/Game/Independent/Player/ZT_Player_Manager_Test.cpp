@@ -1,0 +1,84 @@
+// The local player stand-in: one at a time, the game core's while it lives,
+// its actor's place the level's first start position (none in an empty
+// world), and the light-values step.
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+
+#include <gtest/gtest.h>
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+
+namespace ZT_Player_Manager_Test
+{
+class ZT_Player_ManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZT_Player_Manager::Test_Reset();
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        Tolva_Environment_System::Initialise();
+    }
+    void TearDown() override
+    {
+        ZT_Player_Manager::Test_Reset();
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        Tolva_Environment_System::Shutdown();
+    }
+};
+
+TEST_F(ZT_Player_ManagerTest, ALocalPlayerAtATimeStandingAtTheFirstStart)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uStarts;
+        bool bPlaced;
+    };
+    for (Case const& rxCase : {Case{"empty world", 0, false}, Case{"two starts", 2, true}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Player_Manager::Test_Reset();
+        Tolva_Environment::StartPosition xStart;
+        xStart.m_afPosition[0] = 3.0f;
+        xStart.m_afPosition[2] = -14.0f;
+        Tolva_Environment::StartPosition xSecond;
+        xSecond.m_afPosition[0] = 99.0f;
+        Tolva_Environment_System::s_pxCurrentEnvironment->m_xStartPositions.clear();
+        if (rxCase.uStarts)
+            Tolva_Environment_System::s_pxCurrentEnvironment->m_xStartPositions = {xStart, xSecond};
+
+        ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+        ASSERT_NE(pxPlayer, nullptr);
+        EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), pxPlayer);
+        EXPECT_EQ(pxPlayer->GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
+        EXPECT_TRUE(ZT_Game_Core::IsLocalPlayer(ZT_Player_Manager::kuStandInPlayerGuid));
+        ASSERT_EQ(pxPlayer->HasActorPosition(), rxCase.bPlaced);
+        if (rxCase.bPlaced)
+        {
+            EXPECT_EQ(pxPlayer->GetActorPosition().x, 3.0f);
+            EXPECT_EQ(pxPlayer->GetActorPosition().z, -14.0f);
+        }
+        // A second one replaces the first: never two.
+        ZT_Player* const pxSecond = ZT_Player_Manager::CreateLocalPlayer();
+        EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), pxSecond);
+        EXPECT_EQ(ZT_Player_Manager::GetLocalPlayer(), pxSecond);
+        EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), 2u);
+        ZT_Player_Manager::DestroyLocalPlayer();
+        EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), nullptr);
+        EXPECT_EQ(ZT_Player_Manager::GetLocalPlayer(), nullptr);
+        ZT_Player_Manager::DestroyLocalPlayer();  // none: nothing
+    }
+}
+
+TEST_F(ZT_Player_ManagerTest, ThePlayerItGoesWithIsOnlyItsOwn)
+{
+    // A player the game core was given by someone else stays the game core's.
+    ZT_Player_Manager::CreateLocalPlayer();
+    ZT_Player xOther(40);
+    ZT_Game_Core::SetLocalPlayer(&xOther);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    EXPECT_EQ(ZT_Game_Core::GetLocalPlayer(), &xOther);
+}
+}  // namespace ZT_Player_Manager_Test
