@@ -33,5 +33,9 @@ public:
         return xIt == s_xSubtitleStorage.end() ? nullptr : &xIt->second;
     }
 
+    // Draws a movie's subtitle for a played time (the video textures' draw
+    // callback); nothing until showing subtitles is built here.
+    static void RenderSubtitleByTime(unsigned int uSubtitleID, float fSeconds) { (void)uSubtitleID, (void)fSeconds; }
+
     static inline Storage s_xSubtitleStorage;
 };

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
@@ -14,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event_TimeScale.h"
@@ -186,6 +188,7 @@ void ZT_Core_GameState_Startup_Game::Enter()
     }
     if (!m_xMovie.IsStarted())
         m_xMovie.MarkDone();
+    ZT_Core_Movies::OnStartupEnter();
     // A thread that cannot start does its work here.
     if (!m_xLegalScreen.Start(&ThreadFunc_LoadLegalScreen, this))
     {
@@ -209,7 +212,7 @@ void ZT_Core_GameState_Startup_Game::Execute()
         m_xMovie.Wait();
         // The movie player plays the buffer; the movie has ended once it no
         // longer plays (at once without a player or without a movie).
-        if (Tolva_FMV::IsPlaying())
+        if (ZT_Core_Movies::PlayLogo(m_pucMovie, m_uMovieBytes))
             return;
         m_bMovieFinished = true;
         FreeMovie();
@@ -227,6 +230,7 @@ void ZT_Core_GameState_Startup_Game::Execute()
         m_bCloudConnected = true;
         Tolva_CloudStorage_System::Connect();
     }
+    TOLVA_TRACED_CALL(ZT_FrontEnd::StartFrontEndLoad());
     ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
 }
 
@@ -285,7 +289,11 @@ void ZT_Core_GameState_Startup_Game::ThreadFunc_CommonInitialise(void const* pTh
 
 // ---- Front end -----------------------------------------------------------
 
-void ZT_Core_GameState_FrontEnd::Enter() { ZT_FrontEnd::Initialise(); }
+void ZT_Core_GameState_FrontEnd::Enter()
+{
+    ZT_FrontEnd::Initialise();
+    ZT_Core_Movies::OnFrontEndEnter();
+}
 
 void ZT_Core_GameState_FrontEnd::Execute()
 {
@@ -303,7 +311,11 @@ void ZT_Core_GameState_FrontEnd::Execute()
     Tolva_CommandConsole::Execute(L"Core.StartGame");
 }
 
-void ZT_Core_GameState_FrontEnd::Exit() { ZT_FrontEnd::Shutdown(); }
+void ZT_Core_GameState_FrontEnd::Exit()
+{
+    ZT_FrontEnd::Shutdown();
+    ZT_Core_Movies::OnFrontEndExit();
+}
 
 // ---- In game and rotating ------------------------------------------------
 
@@ -326,6 +338,7 @@ void ZT_Core::EarlyInitialise()
     ZT_CompoundAnimation_System::RegisterClassReplacements();
     s_pxGameState = nullptr;
     s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;
+    ZT_Core_Movies::EarlyInitialise();
 }
 
 void ZT_Core::LateInitialise()
@@ -344,6 +357,7 @@ void ZT_Core::LateInitialise()
     ZT_RUVO_ScopePrePass::Initialise();
     AddConsoleCmdsAndVars();
     ZT_Game::CustomiseMainLoop();
+    TOLVA_TRACED_CALL(ZT_FrontEnd::CustomiseMainLoop());
 }
 
 // The hooks LateInitialise installed, back to the engine's defaults: the
@@ -439,6 +453,7 @@ void ZT_Core::Shutdown()
     ZT_Game::RemoveFromMainLoop();
     RemoveConsoleCmdsAndVars();
     RemoveEngineHooks();
+    ZT_Core_Movies::Shutdown();
     ZT_RUVO_ScopePrePass::Shutdown();
     s_bPausedByBackground = false;
     // The modes' rules go back to the built-in ones (their blueprints go
@@ -635,4 +650,5 @@ void ZT_Core::Test_Reset()
     ZT_Core_Local::g_bPadWasConnected = false;
     ZT_Core_Local::ClearEffectValues();
     s_xZT_GAMESTATE_FRONT_END.Test_Reset();
+    ZT_Core_Movies::Test_Reset();
 }

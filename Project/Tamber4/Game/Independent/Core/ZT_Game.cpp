@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
@@ -319,6 +320,8 @@ void ZT_Game_GameState_Playing::Execute(float)
     ++m_uFrames;
     Tolva_MainLoop::Execute(1);
 }
+
+void ZT_Game_GameState_FinishingPlaying::Enter() { ZT_Core_Movies::OnFinishingPlayingEnter(); }
 
 void ZT_Game_GameState_FinishingPlaying::Execute(float)
 {

@@ -181,6 +181,7 @@ class ZT_Game_GameState_FinishingPlaying : public ZT_Game_GameState
 {
 public:
     ZT_Game_GameState_FinishingPlaying() : ZT_Game_GameState(13, "FinishingPlaying") {}
+    void Enter() override;
     void Execute(float fFrameTime) override;
     // Set by ZT_Game::FinishPlaying before the state is entered; read by
     // the game-over and mission-complete pages and by analytics.
