@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -319,9 +320,17 @@ void ZT_Core_GameState_FrontEnd::Exit()
 
 // ---- In game and rotating ------------------------------------------------
 
-void ZT_Core_GameState_InGame::Enter() { ZT_Game::Initialise(); }
+void ZT_Core_GameState_InGame::Enter()
+{
+    ZT_Game::Initialise();
+    ZT_Core_FrontEndCalls::OnInGameEnter();
+}
 
-void ZT_Core_GameState_InGame::Execute() { ZT_Game::Update(Tolva_Timers::GetFrameTime()); }
+void ZT_Core_GameState_InGame::Execute()
+{
+    ZT_Game::Update(Tolva_Timers::GetFrameTime());
+    ZT_Core_FrontEndCalls::OnInGameFrame();
+}
 
 void ZT_Core_GameState_InGame::Exit() { ZT_Game::Shutdown(); }
 
@@ -530,6 +539,7 @@ void ZT_Core::QuitToFrontEnd()
 void ZT_Core::ManualGameExit()
 {
     s_bManualExitGame = true;
+    ZT_Core_FrontEndCalls::OnManualExit();
     QuitToFrontEnd();
 }
 
@@ -651,4 +661,5 @@ void ZT_Core::Test_Reset()
     ZT_Core_Local::ClearEffectValues();
     s_xZT_GAMESTATE_FRONT_END.Test_Reset();
     ZT_Core_Movies::Test_Reset();
+    ZT_Core_FrontEndCalls::Test_Reset();
 }

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
@@ -152,6 +153,7 @@ char ZT_Game::s_acEntityDataExtension[32] = {};
 void ZT_Game_GameState_Loading::Enter()
 {
     ZT_Core::Platform_OnEnterStateLoading();
+    ZT_Core_FrontEndCalls::OnLevelLoadingEnter();
     m_bLoading = false;
     m_bLevelLoaded = false;
     ZT_Game::s_bJoinConfirmed = false;
@@ -313,7 +315,11 @@ void ZT_Game_GameState_Restarting::Execute(float)
     ZT_Game::SetPendingGameState(ZT_Game::GetLoadingState());
 }
 
-void ZT_Game_GameState_Playing::Enter() { m_uFrames = 0; }
+void ZT_Game_GameState_Playing::Enter()
+{
+    m_uFrames = 0;
+    ZT_Core_FrontEndCalls::OnPlayingEnter();
+}
 
 void ZT_Game_GameState_Playing::Execute(float)
 {
@@ -321,7 +327,11 @@ void ZT_Game_GameState_Playing::Execute(float)
     Tolva_MainLoop::Execute(1);
 }
 
-void ZT_Game_GameState_FinishingPlaying::Enter() { ZT_Core_Movies::OnFinishingPlayingEnter(); }
+void ZT_Game_GameState_FinishingPlaying::Enter()
+{
+    ZT_Core_Movies::OnFinishingPlayingEnter();
+    ZT_Core_FrontEndCalls::OnLevelEnd();
+}
 
 void ZT_Game_GameState_FinishingPlaying::Execute(float)
 {
@@ -333,6 +343,7 @@ void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
 
 void ZT_Game_GameState_TerminatedRotate::Execute(float)
 {
+    ZT_Core_FrontEndCalls::OnRotate();
     ZT_Core::SetPendingGameState(ZT_Core::GetRotatingState());
 }
 

@@ -289,6 +289,7 @@ public:
     static bool HasError() { return s_iNetworkDisconnectReason != 0; }
     static int GetNetworkDisconnectReason() { return s_iNetworkDisconnectReason; }
     static void SetNetworkDisconnectReason(int iReason) { s_iNetworkDisconnectReason = iReason; }
+    static void ClearReasonForDisconnection() { s_iNetworkDisconnectReason = 0; }
     static bool IsHostRequestedFMVSkip() { return s_bHostRequestedFMVSkip; }
     static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
 

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -126,6 +127,7 @@ float ZT_Game_Core::ComputeGameTimeScale()
 
 void ZT_Game_Core::UpdateGameTimeScale()
 {
+    ZT_Core_FrontEndCalls::OnUpdateGameTimeScale();
     s_fGameTimeScale = ComputeGameTimeScale();
     Tolva_Timers::SetGameTimeScale(s_fGameTimeScale);
     Tolva_Physics_System::SetGameTimeScale(s_fGameTimeScale);

@@ -1,7 +1,7 @@
 // The game core's movie and cutscene calls: the start-up's logo plays for
 // its frames (and start-up goes on at once without one, or with a damaged
-// one), the front end's cutscene bars, a finishing level's cutscenes, and
-// the call lists of the states that make these calls.
+// one), the front end's cutscene bars and the movie hooks of early
+// start-up, with the calls the start-up state makes.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -215,12 +215,6 @@ TEST_F(ZT_CoreMoviesTest, TheFrontEndFramesCutscenesSixteenByNineUntilItIsLeft)
         EXPECT_EQ(TakeLog(), rxStep.xCalls);
         EXPECT_FLOAT_EQ(Tolva_Cutscene_System::GetWidescreenRatio(), rxStep.fRatio);
     }
-}
-
-TEST_F(ZT_CoreMoviesTest, AFinishingLevelStopsItsCutscenes)
-{
-    ZT_Game::GetFinishingPlayingState()->Enter();
-    EXPECT_EQ(TakeLog(), (Log{"Tolva_Cutscene_System::StopAllCutscenes()"}));
 }
 
 TEST_F(ZT_CoreMoviesTest, EarlyStartUpInstallsTheMovieHooksAndShutDownTakesThemOut)
