@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -517,6 +518,7 @@ void ZT_Core::InitialiseNetwork(bool bServer)
     // one machine, nothing to connect to.
     Tolva_Network::Initialise(false, bServer, bServer ? &ZT_Server::MessageHandler : nullptr,
                               &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+    TOLVA_TRACED_CALL(ZT_Compression::SetDefaultPositionCompression());
     Tolva_Network::s_pfnClientCreateMessagesSentFn = bServer ? &ZT_Server::ClientCreateMessagesSent : nullptr;
     s_bNetworkInitialised = true;
 }

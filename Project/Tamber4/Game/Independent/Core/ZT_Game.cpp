@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
@@ -325,6 +326,7 @@ void ZT_Game_GameState_Playing::Execute(float)
 {
     ++m_uFrames;
     Tolva_MainLoop::Execute(1);
+    TOLVA_TRACED_CALL(ZT_Multiplayer_Game::CheckMultiplayerMatchStatus());
 }
 
 void ZT_Game_GameState_FinishingPlaying::Enter()

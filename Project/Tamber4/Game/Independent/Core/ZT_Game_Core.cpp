@@ -6,10 +6,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Group.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
@@ -33,6 +35,7 @@ void ZT_Game_Core::BeginPlayerInitialisation()
     s_fGameEndTime = 0.0f;
     s_bHostIsInFinalCampaignCutscene = false;
     s_uCheckpointRequests = 0;
+    TOLVA_TRACED_CALL(Tolva_PFX_Group::Initialise());
 }
 
 void ZT_Game_Core::EndPlayerInitialisation()

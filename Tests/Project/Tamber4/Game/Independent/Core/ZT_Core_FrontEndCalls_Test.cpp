@@ -22,12 +22,14 @@ namespace ZT_Core_FrontEndCalls_Test
 using Log = std::vector<std::string>;
 Log g_axLog;
 
-// The in-game menus' calls and the cutscene stop only (the states' other
-// traced calls are other tests' business).
+// The in-game menus', cutscenes', particle groups', compression's and the
+// match's calls only (the states' other traced calls are other tests'
+// business).
 void Record(char const* szCall)
 {
     std::string const szText(szCall);
-    for (char const* szPrefix : {"ZT_FrontEnd_InGame::", "Tolva_Cutscene_System::StopAllCutscenes"})
+    for (char const* szPrefix : {"ZT_FrontEnd_InGame::", "Tolva_Cutscene_System::StopAllCutscenes", "Tolva_PFX_Group::",
+                                 "ZT_Compression::", "ZT_Multiplayer_Game::CheckMultiplayerMatchStatus"})
         if (szText.rfind(szPrefix, 0) == 0)
             g_axLog.push_back(szText);
 }
@@ -72,8 +74,12 @@ TEST_F(ZT_CoreFrontEndCallsTest, EachStateReachesTheInGameMenusAtItsPlace)
              ZT_Game::GetLoadingState()->Enter();
              ZT_Game::GetLoadingState()->Exit();
          },
-         {"ZT_FrontEnd_InGame::ClearLoadoutConfirmed()", kszCache}},
+         {"ZT_FrontEnd_InGame::ClearLoadoutConfirmed()", kszCache, "ZT_Compression::SetDefaultPositionCompression()",
+          "Tolva_PFX_Group::Initialise()"}},
         {"playing enter", [] { ZT_Game::GetPlayingState()->Enter(); }, {kszCache}},
+        {"playing frame", [] { ZT_Game::GetPlayingState()->Execute(0.0f); },
+         {"ZT_Multiplayer_Game::CheckMultiplayerMatchStatus()"}},
+        {"game core shut-down", [] { ZT_Game_Core::Shutdown(); }, {"Tolva_PFX_Group::Shutdown()"}},
         {"finishing playing enter", [] { ZT_Game::GetFinishingPlayingState()->Enter(); },
          {"Tolva_Cutscene_System::StopAllCutscenes()", kszRank}},
         {"rotation after a win",
