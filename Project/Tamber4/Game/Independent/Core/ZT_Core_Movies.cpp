@@ -6,8 +6,11 @@
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
 #include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
+#include "Tolva/Independent/FMV/Tolva_VideoToTexture_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 namespace ZT_Core_Movies_Local
@@ -22,6 +25,12 @@ ZT_Core_MovieNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 void ZT_Core_MovieNeighbours::BeginFrame() { Tolva_Render::BeginFrame(); }
 
 void ZT_Core_MovieNeighbours::EndFrame(bool bPresent) { Tolva_Render::EndFrame(bPresent); }
+
+void ZT_Core_MovieNeighbours::UpdateMenus() { Tolva_GUIMenu_System::Update(false); }
+
+void ZT_Core_MovieNeighbours::RenderMenus() { Tolva_GUIMenu_System::Render(); }
+
+void ZT_Core_MovieNeighbours::UpdateSound() { Tolva_Audio_Systems_Manager::Update(); }
 
 void ZT_Core_MovieNeighbours::Set(ZT_Core_MovieNeighbours* pxNeighbours)
 {
@@ -73,6 +82,30 @@ bool ZT_Core_Movies::PlayLogo(unsigned char const* pucMovie, unsigned int uBytes
     TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_Render(true));
     rxFrame.EndFrame(true);
     return true;
+}
+
+bool ZT_Core_Movies::PlayIntroFrame()
+{
+    if (!Tolva_FMV::IsPlaying())
+        return false;
+    ZT_Core_MovieNeighbours& rxFrame = ZT_Core_MovieNeighbours::Get();
+    if (rxFrame.HaveOtherPlayersFinishedMovie())
+        TOLVA_TRACED_CALL(Tolva_FMV::ForceSkip());
+    TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_Update(nullptr));
+    rxFrame.UpdateMenus();
+    rxFrame.UpdateSound();
+    rxFrame.BeginFrame();
+    TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_Render(false));
+    rxFrame.RenderMenus();
+    TOLVA_TRACED_CALL(Tolva_VideoToTexture_System::Render_Subtitles());
+    rxFrame.EndFrame(true);
+    return true;
+}
+
+void ZT_Core_Movies::OnIntroMovieExit()
+{
+    Tolva_FMV::s_bAllowDefaultSkipBehaviour = true;
+    Tolva_FMV::s_pfnUpdateCallback = nullptr;
 }
 
 void ZT_Core_Movies::OnFrontEndEnter()

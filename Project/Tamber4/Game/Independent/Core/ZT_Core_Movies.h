@@ -23,6 +23,14 @@ public:
     // Tolva_Render::BeginFrame and EndFrame by default.
     virtual void BeginFrame();
     virtual void EndFrame(bool bPresent);
+    // The menus' update (not forced) and render, and the sound systems'
+    // update, by default.
+    virtual void UpdateMenus();
+    virtual void RenderMenus();
+    virtual void UpdateSound();
+    // Whether every other player of the session has finished the movie;
+    // false while there is no one else (until the lobby is built, always).
+    virtual bool HaveOtherPlayersFinishedMovie() const { return false; }
 
     // Null restores the defaults.
     static void Set(ZT_Core_MovieNeighbours* pxNeighbours);
@@ -48,6 +56,13 @@ public:
     // has ended, could not start, or there is none (null buffer).
     static bool PlayLogo(unsigned char const* pucMovie, unsigned int uBytes);
     static bool IsLogoBegun() { return s_bLogoBegun; }
+
+    // The level's intro-movie state: while a movie plays, one frame of it
+    // (ended at once when every other player has finished it): true; false
+    // once nothing plays. Leaving the state gives skipping back to the
+    // player and drops the game's skip callback.
+    static bool PlayIntroFrame();
+    static void OnIntroMovieExit();
 
     // The front end frames cutscenes 16:9; leaving it, the level's 2.35:1.
     static void OnFrontEndEnter();

@@ -293,9 +293,11 @@ void ZT_Game_GameState_FinishingInitialisation::Execute(float)
 
 void ZT_Game_GameState_Intro_FMV::Execute(float)
 {
-    if (!Tolva_FMV::IsPlaying())
+    if (!ZT_Core_Movies::PlayIntroFrame())
         ZT_Game::SetPendingGameState(ZT_Game::GetStartingPlayingState());
 }
+
+void ZT_Game_GameState_Intro_FMV::Exit() { ZT_Core_Movies::OnIntroMovieExit(); }
 
 void ZT_Game_GameState_StartingPlaying::Execute(float)
 {

@@ -139,6 +139,7 @@ class ZT_Game_GameState_Intro_FMV : public ZT_Game_GameState
 public:
     ZT_Game_GameState_Intro_FMV() : ZT_Game_GameState(6, "IntroFMV") {}
     void Execute(float fFrameTime) override;
+    void Exit() override;
 };
 
 class ZT_Game_GameState_StartingPlaying : public ZT_Game_GameState

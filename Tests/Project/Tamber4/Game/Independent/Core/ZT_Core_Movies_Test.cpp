@@ -35,7 +35,8 @@ Log g_axLog;
 // those of the start-up threads) are left out.
 bool IsWatched(std::string const& rszCall)
 {
-    for (char const* szPrefix : {"Tolva_FMV::", "Tolva_Render::", "Tolva_Cutscene_System::", "ZT_FrontEnd::"})
+    for (char const* szPrefix : {"Tolva_FMV::", "Tolva_Render::", "Tolva_Cutscene_System::", "ZT_FrontEnd::",
+                                 "Tolva_VideoToTexture_System::", "Tolva_GUIMenu_System::", "Tolva_Audio_Systems_Manager::"})
         if (rszCall.rfind(szPrefix, 0) == 0)
             return true;
     return false;
@@ -62,6 +63,11 @@ class RecordingFrame final : public ZT_Core_MovieNeighbours
 public:
     void BeginFrame() override { Record("Tolva_Render::BeginFrame()"); }
     void EndFrame(bool bPresent) override { Record(bPresent ? "Tolva_Render::EndFrame(true)" : "Tolva_Render::EndFrame(false)"); }
+    void UpdateMenus() override { Record("Tolva_GUIMenu_System::Update(false)"); }
+    void RenderMenus() override { Record("Tolva_GUIMenu_System::Render()"); }
+    void UpdateSound() override { Record("Tolva_Audio_Systems_Manager::Update()"); }
+    bool HaveOtherPlayersFinishedMovie() const override { return m_bOthersFinished; }
+    bool m_bOthersFinished = false;
 };
 
 class ZT_CoreMoviesTest : public Tolva_CommandConsole_TestSupport::Fixture
@@ -215,6 +221,48 @@ TEST_F(ZT_CoreMoviesTest, TheFrontEndFramesCutscenesSixteenByNineUntilItIsLeft)
         EXPECT_EQ(TakeLog(), rxStep.xCalls);
         EXPECT_FLOAT_EQ(Tolva_Cutscene_System::GetWidescreenRatio(), rxStep.fRatio);
     }
+}
+
+void SkipCallback() {}
+
+TEST_F(ZT_CoreMoviesTest, TheIntroMovieStatePlaysFramesUntilNothingPlays)
+{
+    Log const axFrame = {"Tolva_FMV::NonBlocking_Update(nullptr)", "Tolva_GUIMenu_System::Update(false)",
+                         "Tolva_Audio_Systems_Manager::Update()", "Tolva_Render::BeginFrame()",
+                         "Tolva_FMV::NonBlocking_Render(false)", "Tolva_GUIMenu_System::Render()",
+                         "Tolva_VideoToTexture_System::Render_Subtitles()", "Tolva_Render::EndFrame(true)"};
+    Log axForced = {"Tolva_FMV::ForceSkip()"};
+    axForced.insert(axForced.end(), axFrame.begin(), axFrame.end());
+    struct Case
+    {
+        char const* szName;
+        bool bPlaying;
+        bool bOthersFinished;
+        Log xCalls;
+        bool bNextState;
+    };
+    Case const axCases[] = {
+        {"a movie plays", true, false, axFrame, false},
+        {"every other player has finished it", true, true, axForced, false},
+        {"nothing plays", false, false, {}, true},
+    };
+    ZT_Game_GameState_Intro_FMV* const pxIntro = ZT_Game::GetIntroFMVState();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Game::SetPendingGameState(nullptr);
+        Tolva_FMV::s_bStubIsPlaying = rxCase.bPlaying;
+        m_xFrame.m_bOthersFinished = rxCase.bOthersFinished;
+        pxIntro->Execute(0.0f);
+        EXPECT_EQ(TakeLog(), rxCase.xCalls);
+        EXPECT_EQ(ZT_Game::GetPendingGameState() == ZT_Game::GetStartingPlayingState(), rxCase.bNextState);
+    }
+    Tolva_FMV::s_bAllowDefaultSkipBehaviour = false;
+    Tolva_FMV::s_pfnUpdateCallback = &SkipCallback;
+    pxIntro->Exit();
+    EXPECT_TRUE(Tolva_FMV::s_bAllowDefaultSkipBehaviour);
+    EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, nullptr);
+    ZT_Game::SetPendingGameState(nullptr);
 }
 
 TEST_F(ZT_CoreMoviesTest, EarlyStartUpInstallsTheMovieHooksAndShutDownTakesThemOut)
