@@ -9,9 +9,23 @@
 #include <map>
 #include <vector>
 
+class Tolva_Bounding_Rectangle;
+
 class Tolva_FMVSubtitles
 {
 public:
+    // The game's answers for drawing a subtitle line (neutral: not shown,
+    // colour 0, font 0, scale 1, box and alignment unchanged): whether the
+    // player shows movie subtitles, the text colour (ARGB, alpha in the top
+    // byte), the font, its scale, and the box (screen fractions) with the
+    // alignment flags, either of which, and the text, it may change.
+    static bool Project_ShouldDisplaySubtitles(wchar_t const* wszText);
+    static unsigned int Project_GetTextARGB();
+    static int PlatformProject_GetFontHandleForSubtitles();
+    static float PlatformProject_GetFontScale();
+    static void PlatformProject_GetBoundingRect(wchar_t const*& rwszText, Tolva_Bounding_Rectangle& rxBox,
+                                                unsigned int& ruAlignment);
+
     struct Subtitle
     {
         unsigned int m_uTextHash = 0;

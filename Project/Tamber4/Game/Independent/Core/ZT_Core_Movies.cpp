@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
@@ -117,5 +118,13 @@ void ZT_Core_Movies::OnFrontEndExit()
 {
     TOLVA_TRACED_CALL(Tolva_Cutscene_System::SetWidescreenRatio(kfLevelWidescreenWidth, kfLevelWidescreenHeight));
 }
+
+// Movie subtitles follow the player's setting, in opaque white.
+bool Tolva_FMVSubtitles::Project_ShouldDisplaySubtitles(wchar_t const*)
+{
+    return ZT_Player::s_xPlayerProfile.GetSoundSettings().m_bSubtitles;
+}
+
+unsigned int Tolva_FMVSubtitles::Project_GetTextARGB() { return 0xFFFFFFFFu; }
 
 void ZT_Core_Movies::OnFinishingPlayingEnter() { TOLVA_TRACED_CALL(Tolva_Cutscene_System::StopAllCutscenes()); }
