@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
@@ -232,6 +233,7 @@ void ZT_Core_GameState_Startup_Game::Execute()
         m_bCloudConnected = true;
         Tolva_CloudStorage_System::Connect();
     }
+    TOLVA_TRACED_CALL(ZT_DLC_System::LoadDLCHeadersBlocking());
     TOLVA_TRACED_CALL(ZT_FrontEnd::StartFrontEndLoad());
     ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
 }

@@ -35,7 +35,7 @@ Log g_axLog;
 // those of the start-up threads) are left out.
 bool IsWatched(std::string const& rszCall)
 {
-    for (char const* szPrefix : {"Tolva_FMV::", "Tolva_Render::", "Tolva_Cutscene_System::", "ZT_FrontEnd::",
+    for (char const* szPrefix : {"Tolva_FMV::", "Tolva_Render::", "Tolva_Cutscene_System::", "ZT_FrontEnd::", "ZT_DLC_System::",
                                  "Tolva_VideoToTexture_System::", "Tolva_GUIMenu_System::", "Tolva_Audio_Systems_Manager::"})
         if (rszCall.rfind(szPrefix, 0) == 0)
             return true;
@@ -116,6 +116,7 @@ protected:
 Log const kaxLogoFrame = {"Tolva_FMV::NonBlocking_Update(nullptr)", "Tolva_Render::BeginFrame()",
                           "Tolva_FMV::NonBlocking_Render(true)", "Tolva_Render::EndFrame(true)"};
 std::string const kszBegin = "Tolva_FMV::NonBlocking_BeginPlayFromBfr(pucMovie, uBytes, 0, -1.0f, true, false, 0, 0)";
+std::string const kszLoadHeaders = "ZT_DLC_System::LoadDLCHeadersBlocking()";
 std::string const kszStartLoad = "ZT_FrontEnd::StartFrontEndLoad()";
 
 TEST_F(ZT_CoreMoviesTest, TheLogoPlaysForItsFramesThenStartUpGoesOn)
@@ -169,6 +170,7 @@ TEST_F(ZT_CoreMoviesTest, TheLogoPlaysForItsFramesThenStartUpGoesOn)
         m_xStartup.Execute();
         bool const bBeginNow = (rxCase.bBegun && rxCase.uFrames == 0) || rxCase.bDamaged;
         Log axExpected = bBeginNow ? Log{kszBegin} : Log{};
+        axExpected.push_back(kszLoadHeaders);
         axExpected.push_back(kszStartLoad);
         EXPECT_EQ(TakeLog(), axExpected);
         EXPECT_TRUE(m_xStartup.IsMovieFinished());
