@@ -23,6 +23,24 @@ public:
     static void Shutdown() { Reset(); }
     // Frame steps; empty until playback is built.
     static void Update() {}
+    // Ends every playing cutscene; empty until playback is built.
+    static void StopAllCutscenes() {}
+
+    // The shape of the bars a camera cutscene is framed in, width to height
+    // (2.35:1 until told otherwise). A ratio that is not positive and finite
+    // is refused and the last one kept.
+    static void SetWidescreenRatio(float fWidth, float fHeight)
+    {
+        float const fRatio = fHeight > 0.0f ? fWidth / fHeight : 0.0f;
+        if (fRatio > 0.0f && fRatio < 1e30f)
+            s_fWidescreenRatio = fRatio;
+    }
+    static float GetWidescreenRatio() { return s_fWidescreenRatio; }
+    static constexpr float kfDefaultWidescreenRatio = 2.35f;
 
     static Tolva_Cutscene_Handler s_xHandler;
+    static void Test_ResetWidescreenRatio() { s_fWidescreenRatio = kfDefaultWidescreenRatio; }
+
+private:
+    static inline float s_fWidescreenRatio = kfDefaultWidescreenRatio;
 };

@@ -9,9 +9,23 @@
 #include <map>
 #include <vector>
 
+class Tolva_Bounding_Rectangle;
+
 class Tolva_FMVSubtitles
 {
 public:
+    // The game's answers for drawing a subtitle line (neutral: not shown,
+    // colour 0, font 0, scale 1, box and alignment unchanged): whether the
+    // player shows movie subtitles, the text colour (ARGB, alpha in the top
+    // byte), the font, its scale, and the box (screen fractions) with the
+    // alignment flags, either of which, and the text, it may change.
+    static bool Project_ShouldDisplaySubtitles(wchar_t const* wszText);
+    static unsigned int Project_GetTextARGB();
+    static int PlatformProject_GetFontHandleForSubtitles();
+    static float PlatformProject_GetFontScale();
+    static void PlatformProject_GetBoundingRect(wchar_t const*& rwszText, Tolva_Bounding_Rectangle& rxBox,
+                                                unsigned int& ruAlignment);
+
     struct Subtitle
     {
         unsigned int m_uTextHash = 0;
@@ -32,6 +46,10 @@ public:
         Storage::const_iterator xIt = s_xSubtitleStorage.find(uMovieHash);
         return xIt == s_xSubtitleStorage.end() ? nullptr : &xIt->second;
     }
+
+    // Draws a movie's subtitle for a played time (the video textures' draw
+    // callback); nothing until showing subtitles is built here.
+    static void RenderSubtitleByTime(unsigned int uSubtitleID, float fSeconds) { (void)uSubtitleID, (void)fSeconds; }
 
     static inline Storage s_xSubtitleStorage;
 };

@@ -14,6 +14,10 @@ struct Tolva_PFX_TrailDraw;
 class Tolva_PFX_System
 {
 public:
+    // Whether a reset also forgets the loaded effect templates (a game that
+    // keeps them across levels clears it at start-up).
+    static inline bool s_bClearTemplatesOnReset = true;
+
     // Device side (this platform's layer): the frame's particle vertex
     // buffer, the quad index buffer, pipelines, flag and lighting blocks and
     // the passes. BeginUpdate maps the vertex buffer for the update's

@@ -23,6 +23,13 @@ void ZT_Core::Platform_Update() {}
 void ZT_Core::Platform_OnEnterStateLoading() {}
 void ZT_Core::Platform_OnExitStateLoading() {}
 
+// Every file ships with the application or comes with its on-demand pack,
+// which is asked for before a level starts: nothing to prefetch.
+void ZT_Core::Platform_PrefetchHint(char const*, bool, bool) {}
+
+// A tap on a list entry selects it.
+bool ZT_Core::Platform_ShouldAcceptListboxClickInput() { return true; }
+
 // A file is waiting for download when an on-demand pack delivers it and
 // that pack's files are not all in the cache yet; every other file ships
 // with the application. A pack tag ("_multiplayer") is never listed as a

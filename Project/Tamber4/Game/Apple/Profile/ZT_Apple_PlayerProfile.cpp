@@ -9,3 +9,5 @@ bool ZT_PlayerProfile::Platform_GetCurrentPlayerName(char* pcBuffer, unsigned in
     pcBuffer[0] = 0;
     return Tolva_GameCenter_GetUserName(pcBuffer, uSize);
 }
+
+bool ZT_PlayerProfile::Platform_IsCurrentUser() { return true; }

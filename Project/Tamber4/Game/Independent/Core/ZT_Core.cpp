@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
@@ -11,10 +13,13 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event_TimeScale.h"
@@ -187,6 +192,7 @@ void ZT_Core_GameState_Startup_Game::Enter()
     }
     if (!m_xMovie.IsStarted())
         m_xMovie.MarkDone();
+    ZT_Core_Movies::OnStartupEnter();
     // A thread that cannot start does its work here.
     if (!m_xLegalScreen.Start(&ThreadFunc_LoadLegalScreen, this))
     {
@@ -210,7 +216,7 @@ void ZT_Core_GameState_Startup_Game::Execute()
         m_xMovie.Wait();
         // The movie player plays the buffer; the movie has ended once it no
         // longer plays (at once without a player or without a movie).
-        if (Tolva_FMV::IsPlaying())
+        if (ZT_Core_Movies::PlayLogo(m_pucMovie, m_uMovieBytes))
             return;
         m_bMovieFinished = true;
         FreeMovie();
@@ -228,6 +234,8 @@ void ZT_Core_GameState_Startup_Game::Execute()
         m_bCloudConnected = true;
         Tolva_CloudStorage_System::Connect();
     }
+    TOLVA_TRACED_CALL(ZT_DLC_System::LoadDLCHeadersBlocking());
+    TOLVA_TRACED_CALL(ZT_FrontEnd::StartFrontEndLoad());
     ZT_Core::SetPendingGameState(ZT_Core::GetFrontEndState());
 }
 
@@ -284,6 +292,7 @@ void ZT_Core_GameState_FrontEnd::Enter()
 {
     ZT_FrontEnd::Initialise();
     ZT_Core::FrontEnd_LoadProfile();
+    ZT_Core_Movies::OnFrontEndEnter();
 }
 
 void ZT_Core_GameState_FrontEnd::Execute()
@@ -303,13 +312,25 @@ void ZT_Core_GameState_FrontEnd::Execute()
     Tolva_CommandConsole::Execute(L"Core.StartGame");
 }
 
-void ZT_Core_GameState_FrontEnd::Exit() { ZT_FrontEnd::Shutdown(); }
+void ZT_Core_GameState_FrontEnd::Exit()
+{
+    ZT_FrontEnd::Shutdown();
+    ZT_Core_Movies::OnFrontEndExit();
+}
 
 // ---- In game and rotating ------------------------------------------------
 
-void ZT_Core_GameState_InGame::Enter() { ZT_Game::Initialise(); }
+void ZT_Core_GameState_InGame::Enter()
+{
+    ZT_Game::Initialise();
+    ZT_Core_FrontEndCalls::OnInGameEnter();
+}
 
-void ZT_Core_GameState_InGame::Execute() { ZT_Game::Update(Tolva_Timers::GetFrameTime()); }
+void ZT_Core_GameState_InGame::Execute()
+{
+    ZT_Game::Update(Tolva_Timers::GetFrameTime());
+    ZT_Core_FrontEndCalls::OnInGameFrame();
+}
 
 void ZT_Core_GameState_InGame::Exit() { ZT_Game::Shutdown(); }
 
@@ -327,6 +348,7 @@ void ZT_Core::EarlyInitialise()
     EarlyInitialiseGameSystems();
     s_pxGameState = nullptr;
     s_pxPendingGameState = &s_xZT_GAMESTATE_STARTUP;
+    ZT_Core_Movies::EarlyInitialise();
 }
 
 void ZT_Core::LateInitialise()
@@ -346,6 +368,7 @@ void ZT_Core::LateInitialise()
     LateInitialiseGameSystems();
     AddConsoleCmdsAndVars();
     ZT_Game::CustomiseMainLoop();
+    TOLVA_TRACED_CALL(ZT_FrontEnd::CustomiseMainLoop());
 }
 
 // The hooks LateInitialise installed, back to the engine's defaults: the
@@ -437,6 +460,7 @@ void ZT_Core::Shutdown()
     ZT_Game::RemoveFromMainLoop();
     RemoveConsoleCmdsAndVars();
     RemoveEngineHooks();
+    ZT_Core_Movies::Shutdown();
     ZT_RUVO_ScopePrePass::Shutdown();
     s_bPausedByBackground = false;
     // The modes' rules go back to the built-in ones (their blueprints go
@@ -493,6 +517,7 @@ void ZT_Core::InitialiseNetwork(bool bServer)
     // one machine, nothing to connect to.
     Tolva_Network::Initialise(false, bServer, bServer ? &ZT_Server::MessageHandler : nullptr,
                               &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+    TOLVA_TRACED_CALL(ZT_Compression::SetDefaultPositionCompression());
     Tolva_Network::s_pfnClientCreateMessagesSentFn = bServer ? &ZT_Server::ClientCreateMessagesSent : nullptr;
     s_bNetworkInitialised = true;
 }
@@ -515,6 +540,7 @@ void ZT_Core::QuitToFrontEnd()
 void ZT_Core::ManualGameExit()
 {
     s_bManualExitGame = true;
+    ZT_Core_FrontEndCalls::OnManualExit();
     QuitToFrontEnd();
 }
 
@@ -635,4 +661,6 @@ void ZT_Core::Test_Reset()
     ZT_Core_Local::g_bPadWasConnected = false;
     ZT_Core_Local::ClearEffectValues();
     s_xZT_GAMESTATE_FRONT_END.Test_Reset();
+    ZT_Core_Movies::Test_Reset();
+    ZT_Core_FrontEndCalls::Test_Reset();
 }

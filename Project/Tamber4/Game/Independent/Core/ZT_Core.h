@@ -290,6 +290,11 @@ public:
     static bool AreBlocksDownloaded(char const* szName);
     static bool Platform_AreBlocksDownloaded(char const* szName);
     static void SpeculativeLevelPrefetchHint(char const* szLevelName);
+    // A file the game expects to read soon (bUrgent: next); the platform
+    // may start fetching it. Nothing on this platform: every file is local.
+    static void Platform_PrefetchHint(char const* szFileName, bool bUrgent, bool bFlag);
+    // Whether list boxes take clicks (taps) on this platform.
+    static bool Platform_ShouldAcceptListboxClickInput();
     // A loading state (the level-play machine's, the front end's) begins and
     // ends: the platform half may change what it does while data loads.
     static void Platform_OnEnterStateLoading();
@@ -301,6 +306,13 @@ public:
     static void SetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash, float fValue, float fFadeTime);
     static void ResetFSFXValue(Tolva_Blueprint const& xBlueprint, unsigned uParamHash);
     static bool GetFSFXValue(unsigned uEffect, float& rfValue);
+    // The depth-of-field effect's four focus distances (near blur end, near
+    // focus, far focus, far blur start, in metres), kept for the effect's
+    // handler. Distances that are not finite are refused, as is effect 0.
+    static void SetDoFFSFXFocusDistances(unsigned uEffect, float fNearBlur, float fNearFocus, float fFarFocus,
+                                         float fFarBlur);
+    // False when no distances were set for that effect.
+    static bool GetDoFFSFXFocusDistances(unsigned uEffect, float (&rafDistances)[4]);
     // Fades the values by a frame's time (MainLoop gives the frame time).
     static void UpdateFSFXValues(float fFrameTime);
 

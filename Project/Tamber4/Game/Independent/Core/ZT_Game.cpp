@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
@@ -158,6 +160,7 @@ char ZT_Game::s_acEntityDataExtension[32] = {};
 void ZT_Game_GameState_Loading::Enter()
 {
     ZT_Core::Platform_OnEnterStateLoading();
+    ZT_Core_FrontEndCalls::OnLevelLoadingEnter();
     m_bLoading = false;
     m_bLevelLoaded = false;
     ZT_Game::SetLoadedEntityDataFileName("");
@@ -302,9 +305,11 @@ void ZT_Game_GameState_FinishingInitialisation::Execute(float)
 void ZT_Game_GameState_Intro_FMV::Execute(float)
 {
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::UpdateControllerType());
-    if (!Tolva_FMV::IsPlaying())
+    if (!ZT_Core_Movies::PlayIntroFrame())
         ZT_Game::SetPendingGameState(ZT_Game::GetStartingPlayingState());
 }
+
+void ZT_Game_GameState_Intro_FMV::Exit() { ZT_Core_Movies::OnIntroMovieExit(); }
 
 void ZT_Game_GameState_StartingPlaying::Execute(float)
 {
@@ -332,12 +337,23 @@ void ZT_Game_GameState_Restarting::Execute(float)
     ZT_Game::SetPendingGameState(ZT_Game::GetLoadingState());
 }
 
-void ZT_Game_GameState_Playing::Enter() { m_uFrames = 0; }
+void ZT_Game_GameState_Playing::Enter()
+{
+    m_uFrames = 0;
+    ZT_Core_FrontEndCalls::OnPlayingEnter();
+}
 
 void ZT_Game_GameState_Playing::Execute(float)
 {
     ++m_uFrames;
     Tolva_MainLoop::Execute(1);
+    TOLVA_TRACED_CALL(ZT_Multiplayer_Game::CheckMultiplayerMatchStatus());
+}
+
+void ZT_Game_GameState_FinishingPlaying::Enter()
+{
+    ZT_Core_Movies::OnFinishingPlayingEnter();
+    ZT_Core_FrontEndCalls::OnLevelEnd();
 }
 
 void ZT_Game_GameState_FinishingPlaying::Execute(float)
@@ -354,6 +370,7 @@ void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
 
 void ZT_Game_GameState_TerminatedRotate::Execute(float)
 {
+    ZT_Core_FrontEndCalls::OnRotate();
     ZT_Core::SetPendingGameState(ZT_Core::GetRotatingState());
 }
 

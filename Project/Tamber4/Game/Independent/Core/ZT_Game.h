@@ -155,6 +155,7 @@ class ZT_Game_GameState_Intro_FMV : public ZT_Game_GameState
 public:
     ZT_Game_GameState_Intro_FMV() : ZT_Game_GameState(6, "IntroFMV") {}
     void Execute(float fFrameTime) override;
+    void Exit() override;
 };
 
 class ZT_Game_GameState_StartingPlaying : public ZT_Game_GameState
@@ -197,6 +198,7 @@ class ZT_Game_GameState_FinishingPlaying : public ZT_Game_GameState
 {
 public:
     ZT_Game_GameState_FinishingPlaying() : ZT_Game_GameState(13, "FinishingPlaying") {}
+    void Enter() override;
     void Execute(float fFrameTime) override;
     // Set by ZT_Game::FinishPlaying before the state is entered; read by
     // the game-over and mission-complete pages and by analytics.
@@ -321,6 +323,7 @@ public:
     // Whether the level's end counts it as completed (play finished with success).
     static bool IsLevelCompleted() { return s_bLevelCompleted; }
 
+    static void ClearReasonForDisconnection() { s_iNetworkDisconnectReason = 0; }
     static bool IsHostRequestedFMVSkip() { return s_bHostRequestedFMVSkip; }
     static void SetHostRequestedFMVSkip(bool bSkip) { s_bHostRequestedFMVSkip = bSkip; }
 

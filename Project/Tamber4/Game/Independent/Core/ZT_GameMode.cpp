@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_WaveComplete.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -198,6 +199,7 @@ void ZT_GameMode::ClearPlayState()
     m_fWaveEndedTimer = 0.0f;
     m_bWavePreparation = false;
     m_bWarmup = false;
+    m_bWaveEnding = false;
     m_uCurrentStage = 0;
     m_bStageComplete = false;
     m_bCommandPostChanged = false;
@@ -276,6 +278,34 @@ int ZT_GameMode::GetScore(unsigned int uLobbyIndex, unsigned int* puGuid)
 void ZT_GameMode::SendWaveStarted()
 {
     Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kuMsgWaveStarted, 0, 0, nullptr);
+    if (!pxMessage)
+        return;
+    pxMessage->uTargetGuid = TOLVA_MSGTARGET_SERVER;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_GameMode::SetWaveEnding(bool bEnding)
+{
+    if (bEnding && !m_bWaveEnding)
+        ZT_Multiplayer_WaveComplete::Clear();
+    m_bWaveEnding = bEnding;
+}
+
+void ZT_GameMode::SendRoundEnd(unsigned char ucWinningTeam)
+{
+    // The payload is the message's own: a queued send must not borrow a
+    // caller's byte.
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kuMsgRoundEnd, 1, 0, nullptr);
+    if (!pxMessage)
+        return;
+    *static_cast<unsigned char*>(pxMessage->pData) = ucWinningTeam;
+    pxMessage->uTargetGuid = TOLVA_MSGTARGET_SERVER;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_GameMode::SendRoundStart()
+{
+    Tolva_Message* pxMessage = Tolva_Network::CreateMessage(kuMsgRoundStart, 0, 0, nullptr);
     if (!pxMessage)
         return;
     pxMessage->uTargetGuid = TOLVA_MSGTARGET_SERVER;

@@ -95,6 +95,8 @@ public:
     static constexpr unsigned int kuNameBytes = 32;
     static constexpr unsigned int kuMaxTeams = 2;
     static constexpr unsigned int kuMsgWaveStarted = 0x8060;
+    static constexpr unsigned int kuMsgRoundEnd = 0x8053;
+    static constexpr unsigned int kuMsgRoundStart = 0x8135;
     static constexpr unsigned int kuMsgCommandPostActivate = 3;
     static constexpr unsigned int kuMsgCommandPostDeactivate = 4;
     static constexpr unsigned int kuMsgCommandPostStageBegun = 0x8150;
@@ -234,6 +236,10 @@ public:
     void SetWavePreparation(bool bPreparing) { m_bWavePreparation = bPreparing; }
     bool IsWarmup() const { return m_bWarmup; }
     void SetWarmup(bool bWarmup) { m_bWarmup = bWarmup; }
+    // A wave starts ending: the wave-complete score list starts afresh (once
+    // per ending, however often the flag is set again while it ends).
+    bool IsWaveEnding() const { return m_bWaveEnding; }
+    void SetWaveEnding(bool bEnding);
 
     // -- Stages and command posts --------------------------------------------------
     unsigned int GetCurrentStage() const { return m_uCurrentStage; }
@@ -263,6 +269,11 @@ public:
     // While set the match time limit does not end the match.
     bool IsHoldingMatchEnd() const { return m_bHoldMatchEnd; }
     void SetHoldMatchEnd(bool bHold) { m_bHoldMatchEnd = bHold; }
+    // To the server: 0x8053 with the winning team as its one byte, and
+    // 0x8135 with no payload. The server's handler tidies the level up and
+    // hands each on to every client.
+    static void SendRoundEnd(unsigned char ucWinningTeam);
+    static void SendRoundStart();
 
     // -- Flags ---------------------------------------------------------------------
     // Teams 0 and 1; other teams are refused (false, nothing changes).
@@ -358,6 +369,7 @@ private:
     float m_fWaveEndedTimer = 0.0f;
     bool m_bWavePreparation = false;
     bool m_bWarmup = false;
+    bool m_bWaveEnding = false;
     unsigned int m_uCurrentStage = 0;
     bool m_bStageComplete = false;
     bool m_bCommandPostChanged = false;

@@ -2,13 +2,16 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Group.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
@@ -33,6 +36,7 @@ void ZT_Game_Core::BeginPlayerInitialisation()
     s_bHostIsInFinalCampaignCutscene = false;
     s_uCheckpointRequests = 0;
     s_fTimeSinceAIIncapacitated = 0.0f;
+    TOLVA_TRACED_CALL(Tolva_PFX_Group::Initialise());
 }
 
 void ZT_Game_Core::EndPlayerInitialisation()
@@ -134,6 +138,7 @@ float ZT_Game_Core::ComputeGameTimeScale()
 
 void ZT_Game_Core::UpdateGameTimeScale()
 {
+    ZT_Core_FrontEndCalls::OnUpdateGameTimeScale();
     s_fGameTimeScale = ComputeGameTimeScale();
     Tolva_Timers::SetGameTimeScale(s_fGameTimeScale);
     Tolva_Physics_System::SetGameTimeScale(s_fGameTimeScale);

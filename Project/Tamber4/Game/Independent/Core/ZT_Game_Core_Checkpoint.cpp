@@ -7,12 +7,14 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Group.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 
 #include <cstring>
@@ -107,6 +109,7 @@ void ZT_Game_Core::Shutdown()
     using namespace ZT_Game_Core_Checkpoint_Local;
     Tolva_Shake_System::Reset();
     ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
+    TOLVA_TRACED_CALL(Tolva_PFX_Group::Shutdown());
     for (int i = 0; i < 2; ++i)
     {
         g_apcBlocks[i].reset();

@@ -24,9 +24,6 @@ public:
     static void SetCoop(bool bCoop) { s_bIsCoop = bCoop; }
     static void SetAdversarial(bool bAdversarial) { s_bIsAdversarial = bAdversarial; }
 
-    // The running level's base mission (its name hash; 0 without a level).
-    static unsigned int GetBaseMissionHashID() { return s_uBaseMissionHashID; }
-    static void SetBaseMissionHashID(unsigned int uHash) { s_uBaseMissionHashID = uHash; }
     // The settings' console entries (after the profile's). Placeholder until
     // the game settings are built: registers nothing yet.
     static void AddConsoleCommands() {}
@@ -35,6 +32,13 @@ public:
     // The current game's difficulty.
     static ZT_Difficulty& GetDifficulty() { return s_xDifficulty; }
 
+    // The current game's mode (the campaign until a session sets another)
+    // and the hash of its base mission (its name hash; 0 while no level is set).
+    static unsigned int GetGameMode() { return s_uGameMode; }
+    static void SetGameMode(unsigned int uMode) { s_uGameMode = uMode; }
+    static unsigned int GetBaseMissionHashID() { return s_uBaseMissionHashID; }
+    static void SetBaseMissionHashID(unsigned int uMission) { s_uBaseMissionHashID = uMission; }
+
     static void Test_Reset()
     {
         s_bIsSinglePlayer = true;
@@ -42,6 +46,7 @@ public:
         s_bIsCoop = false;
         s_bIsAdversarial = false;
         s_xDifficulty = ZT_Difficulty();
+        s_uGameMode = kuCampaignMode;
         s_uBaseMissionHashID = 0;
     }
 
@@ -49,5 +54,7 @@ private:
     static inline bool s_bIsCoop = false;
     static inline bool s_bIsAdversarial = false;
     static inline ZT_Difficulty s_xDifficulty;
+    static constexpr unsigned int kuCampaignMode = 16;
+    static inline unsigned int s_uGameMode = kuCampaignMode;
     static inline unsigned int s_uBaseMissionHashID = 0;
 };

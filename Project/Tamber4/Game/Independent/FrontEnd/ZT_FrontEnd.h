@@ -18,6 +18,15 @@ public:
     static void Shutdown() {}
     static void LoadLegalScreen() {}
     static void OpenLevelFilesNotAvailableBox() {}
+    // The start-up's work is done (logo, legal screen, game data): the
+    // front end's own loading may begin. Nothing yet.
+    static void StartFrontEndLoad() {}
+    // The front end's steps in the frame sequence, placed at the game's
+    // late initialisation. None yet.
+    static void CustomiseMainLoop() {}
+    // Whether the platform shows the pointer over the menus; no menus, no
+    // pointer.
+    static bool ShouldDisplayCursor() { return false; }
 
     static bool IsInStartupState() { return s_bInStartupState; }
     static void SetInStartupState(bool bIn) { s_bInStartupState = bIn; }

@@ -18,6 +18,9 @@ public:
     static void Initialise() {}
     static void BeginMultiplayerMatch() {}
     static void Update() {}
+    // After the frame's match step while a level plays: whether the match
+    // has ended. Nothing yet.
+    static void CheckMultiplayerMatchStatus() {}
     static void UpdateGameMessages() {}
     static void EndMultiplayerMatch() {}
     static void Reset() {}

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -153,6 +155,28 @@ unsigned int ZT_GeneralGameSettings::GetHighestLevelDifficulty(unsigned int uMod
 {
     Completion const* pxCompletion = uMode < kuNumGameModes ? FindCompletion(uMode, uLevel) : nullptr;
     return pxCompletion ? pxCompletion->m_uDifficulty : 0;
+}
+
+int ZT_GeneralGameSettings::GetFurthestMissionIndex(unsigned int uMode) const
+{
+    ZT_Levels_Filter const* pxFilter = ZT_Levels::GetActiveLevelsFilter(uMode);
+    if (!pxFilter || uMode >= kuNumGameModes || !DoesModeKeepProgress(uMode))
+        return -1;
+    int iFurthestCompleted = -1;
+    for (unsigned int u = 0; u < pxFilter->GetNumLevels(); ++u)
+        if (FindCompletion(uMode, pxFilter->GetLevel(u)))
+            iFurthestCompleted = static_cast<int>(u);
+    if (iFurthestCompleted < 0)
+        return -1;
+    int const iLast = static_cast<int>(pxFilter->GetNumLevels()) - 1;
+    return iFurthestCompleted < iLast ? iFurthestCompleted + 1 : iLast;
+}
+
+bool ZT_GeneralGameSettings::HasCurrentLevelBeenCompleted() const
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    unsigned int const uMission = ZT_Settings::GetBaseMissionHashID();
+    return uMission != 0 && uMode < kuNumGameModes && DoesModeKeepProgress(uMode) && FindCompletion(uMode, uMission);
 }
 
 // ---------------------------------------------------------------------------

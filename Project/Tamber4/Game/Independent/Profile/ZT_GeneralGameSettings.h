@@ -93,6 +93,14 @@ public:
     void SetLevelCompleted(unsigned int uMode, unsigned int uLevel, unsigned int uDifficulty, bool bCompleted);
     // The hardest difficulty recorded, 0 when none.
     unsigned int GetHighestLevelDifficulty(unsigned int uMode, unsigned int uLevel) const;
+    // The position, in the mode's active level filter, of the furthest
+    // mission reached: the one after the furthest completed (at any
+    // difficulty), or the last when that is the last. -1 when none is
+    // completed, the mode keeps no progress or has no active filter.
+    int GetFurthestMissionIndex(unsigned int uMode) const;
+    // Whether the current game's base mission is completed in the current
+    // game's mode (at any difficulty).
+    bool HasCurrentLevelBeenCompleted() const;
     unsigned int GetCampaignDifficulty() const { return m_uCampaignDifficulty; }
     void SetCampaignDifficulty(unsigned int uDifficulty) { m_uCampaignDifficulty = uDifficulty; }
 

@@ -113,6 +113,9 @@ public:
     // The platform's player name (UTF-8) into a buffer of uSize bytes; false
     // (buffer empty) when there is none. Game/Apple defines it.
     static bool Platform_GetCurrentPlayerName(char* pcBuffer, unsigned int uSize);
+    // Whether the profile belongs to the user signed in on the device: on
+    // this platform the device has one user, so always.
+    static bool Platform_IsCurrentUser();
     static void Test_Reset();
 
     // Records (the options pages copy them, edit and set them back).

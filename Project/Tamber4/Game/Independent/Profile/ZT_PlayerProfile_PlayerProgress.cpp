@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -198,6 +200,27 @@ bool ZT_PlayerProfile_PlayerProgress::IsAnyCharacterSkinNew() const
     return std::any_of(m_xSkins.begin(), m_xSkins.end(), [](Skin const& rxSkin) {
         return rxSkin.m_bNew && Tolva_Blueprint_System::GetBlueprintByHashID(kuCharacterSkinType, rxSkin.m_uHash);
     });
+}
+
+bool ZT_PlayerProfile_PlayerProgress::IsAnyLevelNew(unsigned int uMode) const
+{
+    ZT_Levels_Filter const* pxFilter = ZT_Levels::GetActiveLevelsFilter(uMode);
+    if (!pxFilter)
+        return false;
+    for (unsigned int u = 0; u < pxFilter->GetNumLevels(); ++u)
+        if (IsLevelNew(pxFilter->GetLevel(u)))
+            return true;
+    return false;
+}
+
+bool ZT_PlayerProfile_PlayerProgress::IsAnyGameModeNew() const
+{
+    unsigned int auModes[ZT_Levels::kuNumGameModes];
+    unsigned int const uModes = ZT_GameMode_System::GetVisibleGameModes(auModes, ZT_Levels::kuNumGameModes);
+    for (unsigned int u = 0; u < uModes; ++u)
+        if (IsSkinNew(ZT_GameMode_System::GetGameModeBPHash(auModes[u])))
+            return true;
+    return false;
 }
 
 Tolva_Blueprint const* ZT_PlayerProfile_PlayerProgress::GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill)

@@ -91,6 +91,18 @@ public:
     void SetSkinOld(unsigned int uSkin);
     // A new skin that has a character-skin blueprint.
     bool IsAnyCharacterSkinNew() const;
+    // The allied characters' skins share the unlocked-skin set and its rule.
+    bool IsAnyAlliedCharacterSkinNew() const { return IsAnyCharacterSkinNew(); }
+
+    // New marks of levels and game modes live in the same set as the skins,
+    // by mission hash and by mode blueprint hash: unknown hashes are not new
+    // and marking them viewed does nothing.
+    bool IsLevelNew(unsigned int uMission) const { return IsSkinNew(uMission); }
+    void SetLevelViewed(unsigned int uMission) { SetSkinOld(uMission); }
+    // Any level of the mode's active level filter new (false without one).
+    bool IsAnyLevelNew(unsigned int uMode) const;
+    // Any selectable game mode new.
+    bool IsAnyGameModeNew() const;
 
     // The perk of a tier and skill; null when there is none.
     static Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill);

@@ -86,6 +86,7 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
     ASSERT_TRUE(xStartup.IsCommonInitialiseDone());
     xStartup.Exit();
     EXPECT_EQ(Take(), (Calls{
+                          "Tolva_FMV::SetAudioUpdateFlags(0)",
                           "ZT_Levels::Initialise()",
                           "ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL)",
                           "ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize)",
@@ -98,6 +99,8 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
                           "ZT_Ballistics_SurfaceResistance::InitialiseStatic()",
                           "ZT_ItemInstanceFactory::CreateMempool()",
                           "ZT_Animation_PlayerBodyRig::Initialise()",
+                          "ZT_DLC_System::LoadDLCHeadersBlocking()",
+                          "ZT_FrontEnd::StartFrontEndLoad()",
                       }));
 
     // The save system knows its size, but its platform slots wait for the
@@ -145,6 +148,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Move::AddConsoleVars()",
                           "ZT_Move_Vault::AddConsoleVars()",
                           "ZT_Game_Core::AddConsoleCommands()",
+                          "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The game core's own entry: the local player's tutorial switch.
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Player.InitialTutorialSectionActive 1"));

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -153,9 +154,13 @@ protected:
         ZT_CoreTest::TearDown();
     }
 
+    // A movie file (its file-type box first) of that size.
     void WriteMovie(unsigned uBytes)
     {
-        m_xRoots.WriteBundleFile("FMV/vantor.mp4", std::vector<unsigned char>(uBytes, 0x5A));
+        std::vector<unsigned char> aucFile(uBytes, 0x5A);
+        if (uBytes >= 8)
+            std::copy_n("\0\0\0\x08" "ftyp", 8, aucFile.begin());
+        m_xRoots.WriteBundleFile("FMV/vantor.mp4", aucFile);
     }
     bool FrontEndPending() const { return ZT_Core::GetPendingGameState() == ZT_Core::GetFrontEndState(); }
     // Waits on the thread's state, never on time.

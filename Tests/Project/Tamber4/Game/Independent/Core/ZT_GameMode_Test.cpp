@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_WaveComplete.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -417,6 +418,73 @@ TEST(ZT_GameModeWaves, WaveStartedGoesToTheServer)
     EXPECT_EQ(g_xServerMessages[0].usMsgID, 0x8060);
     EXPECT_EQ(g_xServerMessages[0].uDataSize, 0u);
     EXPECT_EQ(g_xServerMessages[0].uTargetGuid, static_cast<unsigned int>(TOLVA_MSGTARGET_SERVER));
+}
+
+// What reached the server, with the payload copied while it was there.
+struct SentMessage
+{
+    unsigned short usMsgID;
+    unsigned int uTargetGuid;
+    std::vector<unsigned char> xPayload;
+};
+inline std::vector<SentMessage> g_xSent;
+
+bool RecordSentMessage(Tolva_Message const* pxMessage)
+{
+    unsigned char const* pucData = static_cast<unsigned char const*>(pxMessage->pData);
+    g_xSent.push_back({pxMessage->usMsgID, pxMessage->uTargetGuid,
+                       std::vector<unsigned char>(pucData, pucData ? pucData + pxMessage->uDataSize : pucData)});
+    return true;
+}
+
+TEST(ZT_GameModeRounds, RoundStartAndEndGoToTheServerOnceEach)
+{
+    struct Case
+    {
+        char const* szName;
+        void (*pfnSend)();
+        unsigned short usMsgID;
+        std::vector<unsigned char> xPayload;
+    };
+    Case const axCases[] = {
+        {"round start", [] { GM::SendRoundStart(); }, 0x8135, {}},
+        {"round end, team 1", [] { GM::SendRoundEnd(1); }, 0x8053, {1}},
+        {"round end, no winner", [] { GM::SendRoundEnd(0xFF); }, 0x8053, {0xFF}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        g_xSent.clear();
+        Tolva_Network::Initialise(false, true, &RecordSentMessage, &RecordSentMessage, 1, 1, 1, nullptr);
+        rxCase.pfnSend();
+        Tolva_Network::Shutdown();
+        ASSERT_EQ(g_xSent.size(), 1u);
+        EXPECT_EQ(g_xSent[0].usMsgID, rxCase.usMsgID);
+        EXPECT_EQ(g_xSent[0].uTargetGuid, static_cast<unsigned int>(TOLVA_MSGTARGET_SERVER));
+        EXPECT_EQ(g_xSent[0].xPayload, rxCase.xPayload);
+    }
+    // Without a network nothing is sent, and nothing breaks.
+    g_xSent.clear();
+    GM::SendRoundStart();
+    GM::SendRoundEnd(0);
+    EXPECT_TRUE(g_xSent.empty());
+}
+
+TEST_F(ZT_GameModeRules, WaveEndingClearsTheScoreListOncePerEnding)
+{
+    ZT_Multiplayer_WaveComplete::Test_Reset();
+    GM& rxSurvival = Rules(GAMEMODE_SURVIVAL);
+    rxSurvival.SetWaveEnding(true);
+    rxSurvival.SetWaveEnding(true);
+    EXPECT_TRUE(rxSurvival.IsWaveEnding());
+    EXPECT_EQ(ZT_Multiplayer_WaveComplete::GetClearCount(), 1u);
+    rxSurvival.SetWaveEnding(false);
+    EXPECT_EQ(ZT_Multiplayer_WaveComplete::GetClearCount(), 1u);
+    rxSurvival.SetWaveEnding(true);
+    EXPECT_EQ(ZT_Multiplayer_WaveComplete::GetClearCount(), 2u);
+    // A new game starts with no wave ending.
+    rxSurvival.OnPlayBegin();
+    EXPECT_FALSE(rxSurvival.IsWaveEnding());
 }
 
 TEST_F(ZT_GameModeRules, WaveAndStageState)

@@ -137,6 +137,10 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
     ZT_Game::Initialise();
     RunTo(ZT_Game::GetWaitForClientsState());
     EXPECT_EQ(g_axCalls, (Calls{
+                             "ZT_FrontEnd_InGame::ClearLoadoutConfirmed()",
+                             "ZT_FrontEnd_InGame::CacheCurrentMissionSettings()",
+                             "ZT_Compression::SetDefaultPositionCompression()",
+                             "Tolva_PFX_Group::Initialise()",
                              "Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID())",
                              "ZT_StatTracker::Initialise()",
                              "ZT_Collision_Descriptor::Initialise()",

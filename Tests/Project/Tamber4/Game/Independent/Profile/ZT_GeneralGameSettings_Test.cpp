@@ -1,10 +1,14 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zt_generalgamesettings_test
 {
@@ -47,6 +51,64 @@ TEST(ZT_GeneralGameSettings, IsLevelCompleted)
 
 // Per-mode tables refuse modes past 16; skins answer the default while none
 // is stored.
+// The furthest mission reached, as a position in the mode's active filter:
+// the one after the furthest completed, the last when the last is done.
+TEST(ZT_GeneralGameSettings, FurthestMissionIndex)
+{
+    ZT_Levels_Filter const xFilter({0xA1u, 0xA2u, 0xA3u});
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned int> xCompleted;
+        unsigned int uMode;
+        bool bFilter;
+        int iFurthest;
+    };
+    Case const axCases[] = {
+        {"none completed", {}, 16, true, -1},
+        {"the first completed", {0xA1u}, 16, true, 1},
+        {"only the second completed", {0xA2u}, 16, true, 2},
+        {"all completed", {0xA1u, 0xA2u, 0xA3u}, 16, true, 2},
+        {"a level outside the filter", {0xB9u}, 16, true, -1},
+        {"no active filter", {0xA1u}, 16, false, -1},
+        {"a mode without progress", {0xA1u}, 5, true, -1},
+        {"a mode past the table", {0xA1u}, 17, true, -1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Levels::Test_Reset();
+        if (rxCase.bFilter)
+            ZT_Levels::SetActiveLevelsFilter(rxCase.uMode, &xFilter);
+        ZT_GeneralGameSettings xSettings;
+        for (unsigned int uLevel : rxCase.xCompleted)
+            xSettings.SetLevelCompleted(rxCase.uMode, uLevel, ZT_Difficulty::kuEasy, true);
+        EXPECT_EQ(xSettings.GetFurthestMissionIndex(rxCase.uMode), rxCase.iFurthest);
+    }
+    ZT_Levels::Test_Reset();
+}
+
+// The running level: the current game's mode and base mission.
+TEST(ZT_GeneralGameSettings, CurrentLevelCompleted)
+{
+    ZT_GeneralGameSettings xSettings;
+    xSettings.SetLevelCompleted(16, 0xC1u, ZT_Difficulty::kuHard, true);
+    struct Case
+    {
+        unsigned int uMode;
+        unsigned int uMission;
+        bool bCompleted;
+    };
+    Case const axCases[] = {{16, 0xC1u, true}, {16, 0xC2u, false}, {1, 0xC1u, false}, {16, 0, false}, {40, 0xC1u, false}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Settings::SetBaseMissionHashID(rxCase.uMission);
+        EXPECT_EQ(xSettings.HasCurrentLevelBeenCompleted(), rxCase.bCompleted) << rxCase.uMode << " " << rxCase.uMission;
+    }
+    ZT_Settings::Test_Reset();
+}
+
 TEST(ZT_GeneralGameSettings, ModesSkinsAndPresets)
 {
     ZT_GeneralGameSettings xSettings;

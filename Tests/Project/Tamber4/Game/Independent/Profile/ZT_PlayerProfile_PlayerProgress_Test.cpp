@@ -1,3 +1,5 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -181,6 +183,36 @@ TEST_F(ZT_PlayerProfile_PlayerProgress_Test, SkinsAndPerks)
     EXPECT_EQ(pxFound->GetHashID(), 0x777u);
     EXPECT_EQ(ZT_PlayerProfile_PlayerProgress::GetCharacterPerkBP(2, 0), nullptr);
     EXPECT_EQ(ZT_PlayerProfile_PlayerProgress::GetCharacterPerkBP(6, 1), nullptr);
+}
+
+// Levels and game modes carry their new marks in the skin set.
+TEST_F(ZT_PlayerProfile_PlayerProgress_Test, NewLevelsAndModes)
+{
+    ZT_Levels_Filter const xCampaign({0xD1u, 0xD2u});
+    ZT_Levels::Test_Reset();
+    EXPECT_FALSE(m_xProgress.IsAnyLevelNew(16)); // no filter
+    ZT_Levels::SetActiveLevelsFilter(16, &xCampaign);
+    EXPECT_FALSE(m_xProgress.IsAnyLevelNew(16));
+    m_xProgress.AddUnlockedSkin(0xD2u);
+    EXPECT_TRUE(m_xProgress.IsLevelNew(0xD2u));
+    EXPECT_TRUE(m_xProgress.IsAnyLevelNew(16));
+    EXPECT_FALSE(m_xProgress.IsAnyLevelNew(1));
+    EXPECT_FALSE(m_xProgress.IsAnyLevelNew(99));
+    m_xProgress.SetLevelViewed(0xD2u);
+    m_xProgress.SetLevelViewed(0xEEu); // unknown: nothing
+    EXPECT_FALSE(m_xProgress.IsLevelNew(0xD2u));
+    EXPECT_FALSE(m_xProgress.IsAnyLevelNew(16));
+    ZT_Levels::Test_Reset();
+
+    EXPECT_FALSE(m_xProgress.IsAnyGameModeNew());
+    unsigned int auModes[17];
+    ASSERT_GT(ZT_GameMode_System::GetVisibleGameModes(auModes, 17), 0u);
+    unsigned int const uModeHash = ZT_GameMode_System::GetGameModeBPHash(auModes[0]);
+    m_xProgress.AddUnlockedSkin(uModeHash);
+    EXPECT_TRUE(m_xProgress.IsAnyGameModeNew());
+    m_xProgress.SetSkinOld(uModeHash);
+    EXPECT_FALSE(m_xProgress.IsAnyGameModeNew());
+    EXPECT_FALSE(m_xProgress.IsAnyAlliedCharacterSkinNew());
 }
 
 // Stored counts past the section, repeated items and bits the game does not

@@ -1,0 +1,13 @@
+#pragma once
+// ZT_Compression: the game's compressed forms of positions and other message
+// fields. Placeholder until the message spine is built: the game core sets
+// the default position compression each time the network starts, and
+// nothing is compressed yet.
+//
+// Threads: main thread only.
+class ZT_Compression
+{
+public:
+    static void Initialise() {}
+    static void SetDefaultPositionCompression() {}
+};

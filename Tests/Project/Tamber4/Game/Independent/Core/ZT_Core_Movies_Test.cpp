@@ -1,0 +1,297 @@
+// The game core's movie and cutscene calls: the start-up's logo plays for
+// its frames (and start-up goes on at once without one, or with a damaged
+// one), the front end's cutscene bars and the movie hooks of early
+// start-up, with the calls the start-up state makes.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
+#include "Tolva/Independent/FMV/Tolva_VideoToTexture.h"
+#include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ZT_Core_Movies_Test
+{
+using Log = std::vector<std::string>;
+std::mutex g_xLogMutex;
+Log g_axLog;
+
+// Only the calls these tests are about: other systems' traced calls (and
+// those of the start-up threads) are left out.
+bool IsWatched(std::string const& rszCall)
+{
+    for (char const* szPrefix : {"Tolva_FMV::", "Tolva_Render::", "Tolva_Cutscene_System::", "ZT_FrontEnd::", "ZT_DLC_System::",
+                                 "Tolva_VideoToTexture_System::", "Tolva_GUIMenu_System::", "Tolva_Audio_Systems_Manager::"})
+        if (rszCall.rfind(szPrefix, 0) == 0)
+            return true;
+    return false;
+}
+
+void Record(char const* szCall)
+{
+    std::lock_guard<std::mutex> xLock(g_xLogMutex);
+    if (IsWatched(szCall))
+        g_axLog.push_back(szCall);
+}
+
+Log TakeLog()
+{
+    std::lock_guard<std::mutex> xLock(g_xLogMutex);
+    Log axLog;
+    axLog.swap(g_axLog);
+    return axLog;
+}
+
+// The render frame without a renderer: written down as the engine's calls.
+class RecordingFrame final : public ZT_Core_MovieNeighbours
+{
+public:
+    void BeginFrame() override { Record("Tolva_Render::BeginFrame()"); }
+    void EndFrame(bool bPresent) override { Record(bPresent ? "Tolva_Render::EndFrame(true)" : "Tolva_Render::EndFrame(false)"); }
+    void UpdateMenus() override { Record("Tolva_GUIMenu_System::Update(false)"); }
+    void RenderMenus() override { Record("Tolva_GUIMenu_System::Render()"); }
+    void UpdateSound() override { Record("Tolva_Audio_Systems_Manager::Update()"); }
+    bool HaveOtherPlayersFinishedMovie() const override { return m_bOthersFinished; }
+    bool m_bOthersFinished = false;
+};
+
+class ZT_CoreMoviesTest : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ZT_Core::Test_Reset();
+        ZT_Game::Test_Reset();
+        Tolva_FMV::s_bStubIsPlaying = false;
+        Tolva_Cutscene_System::Test_ResetWidescreenRatio();
+        Tolva_AsyncLoader::Test_SetState(Tolva_AsyncLoader::STATE_IDLE);
+        ZT_Core_MovieNeighbours::Set(&m_xFrame);
+        TakeLog();
+        Tolva_CallTrace::SetSink(&Record);
+    }
+    void TearDown() override
+    {
+        m_xStartup.Exit();
+        Tolva_CallTrace::SetSink(nullptr);
+        ZT_Core_MovieNeighbours::Set(nullptr);
+        ZT_Core::Shutdown();
+        ZT_Core::Test_Reset();
+        ZT_Game::Test_Reset();
+        Tolva_FMV::s_bStubIsPlaying = false;
+        Tolva_Cutscene_System::Test_ResetWidescreenRatio();
+        Fixture::TearDown();
+    }
+
+    // A movie file of that size: its file-type box first unless bDamaged.
+    void WriteLogo(unsigned int uBytes, bool bDamaged)
+    {
+        std::vector<unsigned char> aucFile(uBytes, 0x5A);
+        if (!bDamaged && uBytes >= 8)
+            std::copy_n("\0\0\0\x08" "ftyp", 8, aucFile.begin());
+        m_xRoots.WriteBundleFile("FMV/vantor.mp4", aucFile);
+    }
+    bool FrontEndPending() const { return ZT_Core::GetPendingGameState() == ZT_Core::GetFrontEndState(); }
+
+    Tolva_TestContentRoots m_xRoots;
+    RecordingFrame m_xFrame;
+    ZT_Core_GameState_Startup_Game m_xStartup;
+};
+
+Log const kaxLogoFrame = {"Tolva_FMV::NonBlocking_Update(nullptr)", "Tolva_Render::BeginFrame()",
+                          "Tolva_FMV::NonBlocking_Render(true)", "Tolva_Render::EndFrame(true)"};
+std::string const kszBegin = "Tolva_FMV::NonBlocking_BeginPlayFromBfr(pucMovie, uBytes, 0, -1.0f, true, false, 0, 0)";
+std::string const kszLoadHeaders = "ZT_DLC_System::LoadDLCHeadersBlocking()";
+std::string const kszStartLoad = "ZT_FrontEnd::StartFrontEndLoad()";
+
+TEST_F(ZT_CoreMoviesTest, TheLogoPlaysForItsFramesThenStartUpGoesOn)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bWrite;
+        bool bDamaged;
+        unsigned int uFrames; // frames the player keeps playing
+        bool bBegun;          // the movie was handed to the player
+        bool bSkippedLine;
+    };
+    Case const axCases[] = {
+        {"no logo", false, false, 3, false, false},
+        {"a damaged logo", true, true, 3, false, true},
+        {"a logo that ends at once", true, false, 0, true, false},
+        {"a logo of one frame", true, false, 1, true, false},
+        {"a logo of three frames", true, false, 3, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        std::filesystem::remove(m_xRoots.Bundle() + "/FMV/vantor.mp4");
+        if (rxCase.bWrite)
+            WriteLogo(4096, rxCase.bDamaged);
+        ZT_Core::SetPendingGameState(nullptr);
+        Tolva_FMV::SetAudioUpdateFlags(~0u);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        TakeLog();
+
+        m_xStartup.Enter();
+        EXPECT_EQ(TakeLog(), (Log{"Tolva_FMV::SetAudioUpdateFlags(0)"}));
+        EXPECT_EQ(Tolva_FMV::GetAudioUpdateFlags(), 0u);
+
+        // The player would play whatever it is handed: for the case's frames.
+        Tolva_FMV::s_bStubIsPlaying = true;
+        for (unsigned int uFrame = 0; rxCase.bBegun && uFrame < rxCase.uFrames; ++uFrame)
+        {
+            m_xStartup.Execute();
+            Log axExpected = uFrame == 0 ? Log{kszBegin} : Log{};
+            axExpected.insert(axExpected.end(), kaxLogoFrame.begin(), kaxLogoFrame.end());
+            EXPECT_EQ(TakeLog(), axExpected) << "frame " << uFrame;
+            EXPECT_FALSE(FrontEndPending());
+            EXPECT_FALSE(m_xStartup.IsMovieFinished());
+        }
+        // The logo ends; without one (or with a damaged one) nothing of the
+        // start-up's is playing, whatever the player says.
+        if (rxCase.bBegun)
+            Tolva_FMV::s_bStubIsPlaying = false;
+        m_xStartup.Execute();
+        bool const bBeginNow = (rxCase.bBegun && rxCase.uFrames == 0) || rxCase.bDamaged;
+        Log axExpected = bBeginNow ? Log{kszBegin} : Log{};
+        axExpected.push_back(kszLoadHeaders);
+        axExpected.push_back(kszStartLoad);
+        EXPECT_EQ(TakeLog(), axExpected);
+        EXPECT_TRUE(m_xStartup.IsMovieFinished());
+        EXPECT_EQ(m_xStartup.GetMovieBytes(), 0u);
+        EXPECT_TRUE(FrontEndPending());
+        bool bSkippedLine = false;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            bSkippedLine = bSkippedLine || rxLine.find(L"holds no movie: skipped") != std::wstring::npos;
+        EXPECT_EQ(bSkippedLine, rxCase.bSkippedLine);
+        m_xStartup.Exit();
+        Tolva_FMV::s_bStubIsPlaying = false;
+    }
+}
+
+// Without a logo of its own the start-up does not wait on another movie.
+TEST_F(ZT_CoreMoviesTest, WithoutALogoAPlayingMovieIsNotWaitedFor)
+{
+    Tolva_FMV::s_bStubIsPlaying = true;
+    m_xStartup.Enter();
+    m_xStartup.Execute();
+    EXPECT_TRUE(FrontEndPending());
+    EXPECT_FALSE(ZT_Core_Movies::IsLogoBegun());
+}
+
+TEST_F(ZT_CoreMoviesTest, TheFrontEndFramesCutscenesSixteenByNineUntilItIsLeft)
+{
+    class Elsewhere final : public ZT_Core_GameState
+    {
+    public:
+        Elsewhere() : ZT_Core_GameState(91, "Elsewhere") {}
+    } xElsewhere;
+    struct Step
+    {
+        char const* szName;
+        ZT_Core_GameState* pxState;
+        Log xCalls;
+        float fRatio;
+    };
+    Step const axSteps[] = {
+        {"before the front end", &xElsewhere, {}, 2.35f},
+        {"entering the front end", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)"}, 16.0f / 9.0f},
+        {"leaving it", &xElsewhere, {"Tolva_Cutscene_System::SetWidescreenRatio(kfLevelWidescreenWidth, kfLevelWidescreenHeight)"}, 2.35f},
+        {"back again", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)"}, 16.0f / 9.0f},
+    };
+    for (Step const& rxStep : axSteps)
+    {
+        SCOPED_TRACE(rxStep.szName);
+        ZT_Core::SetPendingGameState(rxStep.pxState);
+        EXPECT_TRUE(ZT_Core::MainLoop());
+        EXPECT_EQ(TakeLog(), rxStep.xCalls);
+        EXPECT_FLOAT_EQ(Tolva_Cutscene_System::GetWidescreenRatio(), rxStep.fRatio);
+    }
+}
+
+void SkipCallback() {}
+
+TEST_F(ZT_CoreMoviesTest, TheIntroMovieStatePlaysFramesUntilNothingPlays)
+{
+    Log const axFrame = {"Tolva_FMV::NonBlocking_Update(nullptr)", "Tolva_GUIMenu_System::Update(false)",
+                         "Tolva_Audio_Systems_Manager::Update()", "Tolva_Render::BeginFrame()",
+                         "Tolva_FMV::NonBlocking_Render(false)", "Tolva_GUIMenu_System::Render()",
+                         "Tolva_VideoToTexture_System::Render_Subtitles()", "Tolva_Render::EndFrame(true)"};
+    Log axForced = {"Tolva_FMV::ForceSkip()"};
+    axForced.insert(axForced.end(), axFrame.begin(), axFrame.end());
+    struct Case
+    {
+        char const* szName;
+        bool bPlaying;
+        bool bOthersFinished;
+        Log xCalls;
+        bool bNextState;
+    };
+    Case const axCases[] = {
+        {"a movie plays", true, false, axFrame, false},
+        {"every other player has finished it", true, true, axForced, false},
+        {"nothing plays", false, false, {}, true},
+    };
+    ZT_Game_GameState_Intro_FMV* const pxIntro = ZT_Game::GetIntroFMVState();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Game::SetPendingGameState(nullptr);
+        Tolva_FMV::s_bStubIsPlaying = rxCase.bPlaying;
+        m_xFrame.m_bOthersFinished = rxCase.bOthersFinished;
+        pxIntro->Execute(0.0f);
+        EXPECT_EQ(TakeLog(), rxCase.xCalls);
+        EXPECT_EQ(ZT_Game::GetPendingGameState() == ZT_Game::GetStartingPlayingState(), rxCase.bNextState);
+    }
+    Tolva_FMV::s_bAllowDefaultSkipBehaviour = false;
+    Tolva_FMV::s_pfnUpdateCallback = &SkipCallback;
+    pxIntro->Exit();
+    EXPECT_TRUE(Tolva_FMV::s_bAllowDefaultSkipBehaviour);
+    EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, nullptr);
+    ZT_Game::SetPendingGameState(nullptr);
+}
+
+TEST_F(ZT_CoreMoviesTest, EarlyStartUpInstallsTheMovieHooksAndShutDownTakesThemOut)
+{
+    ZT_Core::EarlyInitialise();
+    EXPECT_EQ(Tolva_VideoToTexture::s_pfnRenderSubtitleCB, &Tolva_FMVSubtitles::RenderSubtitleByTime);
+    EXPECT_FALSE(Tolva_PFX_System::s_bClearTemplatesOnReset);
+    ZT_Core::Shutdown();
+    EXPECT_EQ(Tolva_VideoToTexture::s_pfnRenderSubtitleCB, nullptr);
+    EXPECT_TRUE(Tolva_PFX_System::s_bClearTemplatesOnReset);
+}
+
+// Refused ratios keep the last one.
+TEST(ZT_CoreMoviesRatio, WidescreenRatiosThatAreNotPositiveAreRefused)
+{
+    Tolva_Cutscene_System::Test_ResetWidescreenRatio();
+    struct Case
+    {
+        float fWidth, fHeight;
+    };
+    for (Case const& rxCase : {Case{16.0f, 0.0f}, Case{-4.0f, 3.0f}, Case{0.0f, 1.0f}, Case{1e30f, 1e-30f}})
+    {
+        Tolva_Cutscene_System::SetWidescreenRatio(rxCase.fWidth, rxCase.fHeight);
+        EXPECT_FLOAT_EQ(Tolva_Cutscene_System::GetWidescreenRatio(), 2.35f) << rxCase.fWidth << ":" << rxCase.fHeight;
+    }
+    Tolva_Cutscene_System::SetWidescreenRatio(4.0f, 3.0f);
+    EXPECT_FLOAT_EQ(Tolva_Cutscene_System::GetWidescreenRatio(), 4.0f / 3.0f);
+    Tolva_Cutscene_System::Test_ResetWidescreenRatio();
+}
+} // namespace ZT_Core_Movies_Test
