@@ -206,6 +206,9 @@ private:
     unsigned int m_uUniqueID;
     // In the padding before the reference: the node's size does not change.
     bool m_bSimpleCondition = false;
+    // Where the brain took the node's memory from; only the brain reads it.
+    friend class Kovo_Brain;
+    unsigned char m_ucMemoryOrigin = 0;
     Kovo_Brain& m_rxBrain;
     unsigned int m_uFlags = 0;
     unsigned int m_uTypeID;
