@@ -741,6 +741,20 @@ protected:
     static inline float s_fClock = 0.0f;
 };
 
+TEST_F(Kovo_BrainTemplateTest, StopAnimSequenceSendsTheStopRecordToTheOwner)
+{
+    m_xBrain.PlayAnimSequence(0x5E05u, 2);
+    m_xBrain.StopAnimSequence();
+    Kovo_Brain_StorageSystem::SendQueuedMessages();
+    std::vector<kovo_test_queued_message_hooks::Call> const axCalls = kovo_test_queued_message_hooks::GetCalls();
+    ASSERT_EQ(2u, axCalls.size());
+    EXPECT_EQ(162u, axCalls[0].m_uMessageID);
+    EXPECT_EQ(0x5E05u, axCalls[0].m_uPayload);
+    EXPECT_EQ(162u, axCalls[1].m_uMessageID);
+    EXPECT_EQ(0u, axCalls[1].m_uPayload) << "sequence 0 stops the owner's sequence";
+    EXPECT_EQ(42u, axCalls[1].m_uFirstGuid);
+}
+
 TEST_F(Kovo_BrainTemplateTest, TemplatesEndWhereTheirOffsetTakesTheOwner)
 {
     Tolva_Vector_3 const xUnset{Kovo_Brain::kfUnsetPosition, Kovo_Brain::kfUnsetPosition, Kovo_Brain::kfUnsetPosition};
