@@ -43,10 +43,13 @@ public:
         unsigned int m_uGuid = 0;
         uint16_t m_usClassID = 0;
     };
-    // Slots deeper than this are never made (2^40 points would be needed).
-    static constexpr unsigned int kuMaxDepth = 40;
+    // [Limits: at most kuMaxPoints points; slot indices and the split axis
+    // share a 32-bit word on the search's stack.] Slots never go deeper
+    // than kuMaxDepth.
+    static constexpr unsigned int kuMaxPoints = 1u << 28;
+    static constexpr unsigned int kuMaxDepth = 32;
 
-    // Points that are not finite are left out.
+    // Points that are not finite are left out, and points past the limit.
     void Build(std::vector<Entry> xEntries)
     {
         xEntries.erase(std::remove_if(xEntries.begin(), xEntries.end(),
@@ -55,13 +58,17 @@ public:
                                                  !std::isfinite(rx.m_xPosition.z);
                                       }),
                        xEntries.end());
+        if (xEntries.size() > kuMaxPoints)
+            xEntries.resize(kuMaxPoints);
         m_uCount = static_cast<unsigned int>(xEntries.size());
         m_xSlots.assign(SlotsFor(xEntries.size()), EmptySlot());
+        m_xNodes.assign(m_xSlots.size(), Node());
         BuildRange(xEntries, 0, xEntries.size(), 0, 1);
     }
     void Reset()
     {
         m_xSlots.clear();
+        m_xNodes.clear();
         m_uCount = 0;
     }
     unsigned int GetCount() const { return m_uCount; }
@@ -82,55 +89,82 @@ public:
             return;
         float const fRangeSqd = fRange * fRange;
         float const afCentre[3] = {xCentre.x, xCentre.y, xCentre.z};
-        unsigned int const uNumSlots = static_cast<unsigned int>(m_xSlots.size());
-        // Each pushed slot is a far child waiting; at most one per level.
+        unsigned int const uNumSlots = static_cast<unsigned int>(m_xNodes.size());
+        Node const* const pxNodes = m_xNodes.data();
+        // Each pushed slot is a far child waiting, at most one per level;
+        // its split axis rides in the low two bits.
         unsigned int auStack[kuMaxDepth + 1];
-        unsigned char aucAxis[kuMaxDepth + 1];
         unsigned int uTop = 0;
         unsigned int uSlot = 1;
         unsigned int uAxis = 0;
+        auto const fnReport = [&](unsigned int uAt) {
+            Node const& rxAt = pxNodes[uAt];
+            float const fDx = rxAt.m_afPosition[0] - afCentre[0];
+            float const fDy = rxAt.m_afPosition[1] - afCentre[1];
+            float const fDz = rxAt.m_afPosition[2] - afCentre[2];
+            if (fDx * fDx + fDy * fDy + fDz * fDz <= fRangeSqd)
+                fnVisit(m_xSlots[uAt]);
+        };
+        // A slot with nothing below it (the left child holds the larger
+        // half, so an empty left child means no children at all).
+        auto const fnIsLeaf = [&](unsigned int uAt) { return uAt * 2u >= uNumSlots || !pxNodes[uAt * 2u].IsOccupied(); };
         for (;;)
         {
-            Entry const& rx = m_xSlots[uSlot];
-            if (IsOccupied(rx))
+            Node const& rxNode = pxNodes[uSlot];
+            if (uSlot * 4u < uNumSlots)
+                __builtin_prefetch(&pxNodes[uSlot * 4u]);
+            fnReport(uSlot);
+            float const fDelta = afCentre[uAxis] - rxNode.m_afPosition[uAxis];
+            unsigned int const uNear = uSlot * 2u + (fDelta < 0.0f ? 0u : 1u);
+            unsigned int const uFar = uNear ^ 1u;
+            unsigned int const uNext = uAxis == 2u ? 0u : uAxis + 1u;
+            bool const bFar = uFar < uNumSlots && fDelta * fDelta <= fRangeSqd && pxNodes[uFar].IsOccupied();
+            bool const bNear = uNear < uNumSlots && pxNodes[uNear].IsOccupied();
+            if (bNear && !fnIsLeaf(uNear))
             {
-                float const fDx = rx.m_xPosition.x - afCentre[0];
-                float const fDy = rx.m_xPosition.y - afCentre[1];
-                float const fDz = rx.m_xPosition.z - afCentre[2];
-                if (fDx * fDx + fDy * fDy + fDz * fDz <= fRangeSqd)
-                    fnVisit(rx);
-                float const fDelta = afCentre[uAxis] - rx.m_xPosition[static_cast<int>(uAxis)];
-                unsigned int const uLeft = uSlot * 2u;
-                unsigned int const uNear = fDelta < 0.0f ? uLeft : uLeft + 1u;
-                unsigned int const uFar = fDelta < 0.0f ? uLeft + 1u : uLeft;
-                unsigned int const uNext = uAxis == 2u ? 0u : uAxis + 1u;
-                if (uFar < uNumSlots && fDelta * fDelta <= fRangeSqd)
+                if (bFar)
+                    auStack[uTop++] = uFar << 2 | uNext;
+                uSlot = uNear;
+                uAxis = uNext;
+                continue;
+            }
+            // The near child, if any, is a leaf: report it here, then go on
+            // with the far child without waiting on the stack.
+            if (bNear)
+                fnReport(uNear);
+            if (bFar)
+            {
+                if (!fnIsLeaf(uFar))
                 {
-                    auStack[uTop] = uFar;
-                    aucAxis[uTop++] = static_cast<unsigned char>(uNext);
-                }
-                if (uNear < uNumSlots)
-                {
-                    uSlot = uNear;
+                    uSlot = uFar;
                     uAxis = uNext;
                     continue;
                 }
+                fnReport(uFar);
             }
             if (uTop == 0)
                 return;
-            uSlot = auStack[--uTop];
-            uAxis = aucAxis[uTop];
+            unsigned int const uPacked = auStack[--uTop];
+            uSlot = uPacked >> 2;
+            uAxis = uPacked & 3u;
         }
     }
 
 private:
+    // What the search reads of a slot, packed apart from the entries (which
+    // it touches only to report them). Built points are finite: a NaN marks
+    // an empty slot.
+    struct Node
+    {
+        alignas(16) float m_afPosition[3] = {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f};
+        bool IsOccupied() const { return m_afPosition[0] == m_afPosition[0]; }
+    };
     static Entry EmptySlot()
     {
         Entry xEmpty;
         xEmpty.m_xPosition.x = std::numeric_limits<float>::quiet_NaN();
         return xEmpty;
     }
-    // Built points are finite: a NaN marks an empty slot.
     static bool IsOccupied(Entry const& rx) { return rx.m_xPosition.x == rx.m_xPosition.x; }
     // The array a build of n points fills: the lower half of a split is the
     // larger, so the deepest slot lies below 2^(floor(log2 n) + 1).
@@ -156,11 +190,14 @@ private:
                              return fA < fB || (fA == fB && a.m_uGuid < b.m_uGuid);
                          });
         m_xSlots[uSlot] = rxEntries[uMid];
+        Tolva_Vector_3 const& rxPosition = rxEntries[uMid].m_xPosition;
+        m_xNodes[uSlot] = Node{{rxPosition.x, rxPosition.y, rxPosition.z}};
         unsigned int const uNext = (uAxis + 1) % 3;
         BuildRange(rxEntries, uFirst, uMid, uNext, uSlot * 2);
         BuildRange(rxEntries, uMid + 1, uLast, uNext, uSlot * 2 + 1);
     }
 
     std::vector<Entry> m_xSlots;
+    std::vector<Node> m_xNodes;
     unsigned int m_uCount = 0;
 };
