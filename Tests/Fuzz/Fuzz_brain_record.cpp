@@ -2,8 +2,9 @@
 // brain that builds plain nodes of every type below 0x10000: a record that
 // reads is written back, read into a second brain and must write the same
 // bytes. Seeds: a brain with two stacked trees, physics types and a
-// gamescene count; an empty brain; a newer version; too many trees; a record
-// cut inside its second tree.
+// gamescene count (version 1, and version 2 with its start fields); an empty
+// brain; a newer version; too many trees; a record cut inside its second
+// tree; a version 2 record cut inside its start fields.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"

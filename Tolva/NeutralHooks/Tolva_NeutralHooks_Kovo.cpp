@@ -2,6 +2,7 @@
 // message is sent; the destroy hook frees the framework's own plain payloads
 // (template and sequence data, 61 and 162, and the send-messages
 // decorator's word, 130) and knows no other kind.
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_PickItem.h"
 #include "Project/Kovo/ChooseNode/Kovo_ChooseNode_ScoreItem.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
@@ -23,6 +24,8 @@ TOLVA_NEUTRAL_HOOK bool Kovo_Brain_StorageSystem::Project_DestroyQueuedMessage(K
 }
 
 TOLVA_NEUTRAL_HOOK Kovo_System* Kovo_System::Project_CreateKovoSystem() { return nullptr; }
+
+TOLVA_NEUTRAL_HOOK Kovo_BehaviourTree_System* Kovo_BehaviourTree_System::Project_CreateBehaviourTreeSystem() { return nullptr; }
 
 TOLVA_NEUTRAL_HOOK Kovo_ChooseNode_ScoreItem* Kovo_ChooseNode_ScoreItem::Project_Create(unsigned int) { return nullptr; }
 

@@ -5,7 +5,8 @@
 //
 // Nodes are made and destroyed only through their brain
 // (Kovo_Brain::CreateBehaviour / DestroyBehaviour), which places them in
-// its size-class blocks. A tree hangs on intrusive links: parent, first
+// its size-class blocks, on the heap (above the largest block) or in storage
+// of its own. A tree hangs on intrusive links: parent, first
 // child, next sibling (children in order; new ones go last), and for a
 // stack root the root of the tree below it. Destroying a node destroys its
 // subtree, post-order, first child first.
@@ -206,6 +207,9 @@ private:
     unsigned int m_uUniqueID;
     // In the padding before the reference: the node's size does not change.
     bool m_bSimpleCondition = false;
+    // Where the brain took the node's memory from; only the brain reads it.
+    friend class Kovo_Brain;
+    unsigned char m_ucMemoryOrigin = 0;
     Kovo_Brain& m_rxBrain;
     unsigned int m_uFlags = 0;
     unsigned int m_uTypeID;

@@ -47,6 +47,10 @@ bool ReadCount(Tolva_Chunk_Stream& rxStream, char const* szWhat, int& riCount)
 
 void Kovo_BehaviourTree_System::Initialise()
 {
+    // The game's object first (made on the heap; the framework owns it and
+    // deletes it at shut-down); the framework's own when the game has none.
+    if (!s_pxInstance)
+        s_pxInstance = Project_CreateBehaviourTreeSystem();
     if (!s_pxInstance)
         s_pxInstance = new (std::nothrow) Kovo_BehaviourTree_System();
     // Gamescene nodes find the trees their records name through these.

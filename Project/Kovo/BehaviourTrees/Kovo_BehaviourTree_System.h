@@ -4,8 +4,10 @@
 // "KVBT" chunk (Kovo_Chunk_BehaviourTrees) and stay until the framework
 // resets; brains look them up with GetBT when they push a tree.
 //
-// The system object (GetInstance, made when the framework initialises)
-// answers the chunk's import form. Import record: u32 version (0), i32 tree
+// The system object (GetInstance, made when the framework initialises: the
+// game's hook Project_CreateBehaviourTreeSystem first, the framework's own
+// when it answers null; owned by the framework either way) answers the
+// chunk's import form. Import record: u32 version (0), i32 tree
 // count, the tree records (Kovo_BehaviourTree), i32 global blackboard
 // count, the blackboard records (Tolva_Blackboard). Negative counts and
 // newer versions are refused with a console line.
@@ -67,6 +69,9 @@ public:
         return true;
     }
 
+    // The game's tree system object (new, handed to the framework), or null
+    // for the framework's own.
+    static Kovo_BehaviourTree_System* Project_CreateBehaviourTreeSystem();
     // The game's conversion; false when it declines the value.
     static bool Project_ConvertOldGnUDData(int iOldUserData, unsigned short& ruNewUserData);
 

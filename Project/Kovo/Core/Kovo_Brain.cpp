@@ -62,7 +62,7 @@ constexpr unsigned int kuBlocksPerPage = 64;
 constexpr std::size_t kuPageAlignment = 64;
 
 // The pool a node of uSize bytes takes: 0 small, 1 medium, 2 large; 3 when
-// it cannot be held (0 bytes: an unknown type; more than the large block).
+// no pool holds it (0 bytes: an unknown type; more than the large block).
 unsigned int GetPoolIndex(unsigned int uSize)
 {
     if (uSize == 0)
@@ -75,6 +75,13 @@ unsigned int GetPoolIndex(unsigned int uSize)
         return 2;
     return Kovo_Brain::kuNumPools;
 }
+
+// Node memory origins beside the pool indices 0-2.
+constexpr unsigned char kucOriginHeap = 3;
+constexpr unsigned char kucOriginHeld = 4;
+// Nodes above the large block: the general heap, at the pools' alignment.
+// A size past this is a brain kind's mistake, not a node.
+constexpr unsigned int kuMaxHeapNode = 1u << 20;
 } // namespace
 } // namespace Kovo_Brain_Local
 
@@ -215,6 +222,8 @@ unsigned int Kovo_Brain::GetBehaviourSize(unsigned int uType) const
 {
     if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
         return sizeof(Kovo_Behaviour_BTC_Simple);
+    if (uType == Kovo_Behaviour_BTC_HasThreat::kuTypeID)
+        return sizeof(Kovo_Behaviour_BTC_HasThreat);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::GetSize(uType);
     if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
@@ -296,6 +305,8 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
 {
     if (Kovo_Behaviour_BTC_Simple::IsSimpleType(uType))
         return new (pMemory) Kovo_Behaviour_BTC_Simple(uType, *this);
+    if (uType == Kovo_Behaviour_BTC_HasThreat::kuTypeID)
+        return Kovo_Behaviour_BTC_HasThreat::CreateFrameworkHere(*this, pMemory);
     if (Kovo_Behaviour_BTC_Queries::IsQueryType(uType))
         return Kovo_Behaviour_BTC_Queries::CreateHere(uType, *this, pMemory);
     if (Kovo_Behaviour_BTA_Actions::IsActionType(uType))
@@ -373,11 +384,6 @@ Kovo_Behaviour* Kovo_Brain::CreateBehaviourHere(unsigned int uType, void* pMemor
     }
 }
 
-Kovo_Brain::BlockPool* Kovo_Brain::GetPoolForType(unsigned int uType)
-{
-    unsigned int const uPool = Kovo_Brain_Local::GetPoolIndex(GetBehaviourSize(uType));
-    return uPool < kuNumPools ? &m_axPools[uPool] : nullptr;
-}
 
 void Kovo_Brain::SetPoolCapacity(unsigned int uPool, unsigned int uBlocks)
 {
@@ -390,15 +396,56 @@ unsigned int Kovo_Brain::GetNumBlocksInUse(unsigned int uPool) const
     return uPool < kuNumPools ? m_axPools[uPool].m_uInUse : 0u;
 }
 
+void* Kovo_Brain::TakeNodeMemory(unsigned int uType, unsigned char& rucOrigin)
+{
+    using namespace Kovo_Brain_Local;
+    if (HoldsBehaviourType(uType))
+    {
+        rucOrigin = kucOriginHeld;
+        return TakeHeldBehaviourStorage(uType);
+    }
+    unsigned int const uSize = GetBehaviourSize(uType);
+    unsigned int const uPool = GetPoolIndex(uSize);
+    if (uPool < kuNumPools)
+    {
+        rucOrigin = static_cast<unsigned char>(uPool);
+        return m_axPools[uPool].Take();
+    }
+    if (uSize == 0 || uSize > kuMaxHeapNode)
+        return nullptr;
+    rucOrigin = kucOriginHeap;
+    void* pMemory = ::operator new(uSize, std::align_val_t(kuPageAlignment), std::nothrow);
+    m_uHeapNodes += pMemory ? 1u : 0u;
+    return pMemory;
+}
+
+void Kovo_Brain::GiveNodeMemory(void* pMemory, unsigned char ucOrigin)
+{
+    using namespace Kovo_Brain_Local;
+    if (ucOrigin < kuNumPools)
+        m_axPools[ucOrigin].Give(pMemory);
+    else if (ucOrigin == kucOriginHeld)
+        GiveHeldBehaviourStorage(pMemory);
+    else
+    {
+        ::operator delete(pMemory, std::align_val_t(kuPageAlignment));
+        --m_uHeapNodes;
+    }
+}
+
 Kovo_Behaviour* Kovo_Brain::CreateBehaviour(unsigned int uType)
 {
-    BlockPool* pxPool = GetPoolForType(uType);
-    void* pMemory = pxPool ? pxPool->Take() : nullptr;
+    unsigned char ucOrigin = 0;
+    void* pMemory = TakeNodeMemory(uType, ucOrigin);
     if (!pMemory)
         return nullptr;
     Kovo_Behaviour* pxNode = CreateBehaviourHere(uType, pMemory);
     if (!pxNode)
-        pxPool->Give(pMemory);
+    {
+        GiveNodeMemory(pMemory, ucOrigin);
+        return nullptr;
+    }
+    pxNode->m_ucMemoryOrigin = ucOrigin;
     return pxNode;
 }
 
@@ -408,10 +455,10 @@ void Kovo_Brain::DestroyBehaviour(Kovo_Behaviour*& rpxBehaviour)
         return;
     Kovo_Behaviour* pxNode = rpxBehaviour;
     rpxBehaviour = nullptr;
-    BlockPool* pxPool = GetPoolForType(pxNode->GetTypeID());
+    // Read before the destructor ends the node's life.
+    unsigned char const ucOrigin = pxNode->m_ucMemoryOrigin;
     pxNode->~Kovo_Behaviour();
-    if (pxPool)
-        pxPool->Give(static_cast<void*>(pxNode));
+    GiveNodeMemory(static_cast<void*>(pxNode), ucOrigin);
 }
 
 Kovo_Behaviour* Kovo_Brain::CreateAndInitialiseBehaviourTree(Kovo_BehaviourParams const* pxParams, unsigned int uTreeHash, bool& rbOk)
@@ -755,6 +802,39 @@ bool Kovo_Brain::HandleMessage(Tolva_Message const* pxMessage)
             return false;
         return SendToTop(pxMessage);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Start.
+
+void Kovo_Brain::CreateInitialBehaviours()
+{
+    if (m_uInitialTreeHash != 0)
+    {
+        if (!Kovo_BehaviourTree_System::GetBT(m_uInitialTreeHash))
+            Tolva_CommandConsole::Printf("Brain %u: initial tree 0x%08X names no tree", GetOwnerGuid(), m_uInitialTreeHash);
+        else
+            CreateAndPushBehaviourTree(m_uInitialTreeHash, true);
+    }
+    if (m_uInitialGamesceneGuid != kuNoGamescene)
+        PushInitialGamescene();
+}
+
+// A gamescene actor on top, told to use the initial gamescene as a use-node
+// message would tell it (built on the stack: the actor only reads it during
+// the call).
+bool Kovo_Brain::PushInitialGamescene()
+{
+    Kovo_Behaviour* pxActor = CreateBehaviour(Kovo_Brain_Local::kuGS2ActorType);
+    if (!pxActor || !PushBehaviour(pxActor, true))
+        return false;
+    Kovo_Msg_GS2_Use_Node const xPayload{m_uInitialGamesceneGuid, false, false, {0, 0}};
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Kovo_Brain_Local::kusUseNode;
+    xMessage.uDataSize = sizeof xPayload;
+    xMessage.pData = const_cast<Kovo_Msg_GS2_Use_Node*>(&xPayload);
+    xMessage.uTargetGuid = xMessage.uEntityGuid = GetOwnerGuid();
+    return pxActor->DoHandleMessage(&xMessage);
 }
 
 // ---------------------------------------------------------------------------
@@ -1174,6 +1254,7 @@ void Kovo_Brain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
              << m_uNumPhysicsTypes;
     for (unsigned int u = 0; u < m_uNumPhysicsTypes; ++u)
         rxStream << m_aiPhysicsTypes[u];
+    rxStream << m_uInitialGamesceneGuid << m_uInitialTreeHash << m_iBusyCount;
     rxStream << GetNumStackedBehaviours();
     for (Kovo_Behaviour const* pxRoot = m_pxTopBehaviour; pxRoot; pxRoot = pxRoot->GetNextOnStack())
         Kovo_Behaviour::WriteTreeToChunkStream(pxRoot, rxStream);
@@ -1186,12 +1267,14 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     // sequence again, before its nodes (which may draw as they read) exist.
     SeedRandomGenerator();
     unsigned int uVersion = 0, uFlags = 0, uPosAndOri = 0, uLook = 0, uGS2 = 0, uTypes = 0, uTrees = 0;
+    unsigned int uInitialGamescene = kuNoGamescene, uInitialTree = 0;
+    int iBusy = 0;
     int aiTypes[kuMaxPhysicsTypes] = {};
     {
         Tolva_RecordReader xReader(rxStream);
-        if (!xReader.Read(uVersion) || uVersion != kuRecordVersion)
+        if (!xReader.Read(uVersion) || uVersion < 1 || uVersion > kuRecordVersion)
         {
-            Tolva_CommandConsole::Printf("Brain record: version %u is not read (only %u)", uVersion, kuRecordVersion);
+            Tolva_CommandConsole::Printf("Brain record: version %u is not read (1 to %u)", uVersion, kuRecordVersion);
             return false;
         }
         xReader.Read(uFlags);
@@ -1206,6 +1289,12 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         }
         for (unsigned int u = 0; u < uTypes && xReader.IsOk(); ++u)
             xReader.Read(aiTypes[u]);
+        if (uVersion >= 2)
+        {
+            xReader.Read(uInitialGamescene);
+            xReader.Read(uInitialTree);
+            xReader.Read(iBusy);
+        }
         xReader.Read(uTrees);
         if (!xReader.IsOk())
         {
@@ -1242,6 +1331,9 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_uPosAndOriContext = uPosAndOri;
     m_uLookContext = uLook;
     m_uGS2ActorCount = uGS2;
+    m_uInitialGamesceneGuid = uInitialGamescene;
+    m_uInitialTreeHash = uInitialTree;
+    m_iBusyCount = iBusy;
     m_uNumPhysicsTypes = uTypes;
     for (unsigned int u = 0; u < uTypes; ++u)
         m_aiPhysicsTypes[u] = aiTypes[u];

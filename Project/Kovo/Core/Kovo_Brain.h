@@ -5,7 +5,10 @@
 // and destroyed and the one below resumes. Nodes live in the brain's own
 // size-class pools (128, 256 and 1024 bytes); a brain kind says which node
 // types it builds through GetBehaviourSize (0: unknown) and
-// CreateBehaviourHere (placement construction into a block).
+// CreateBehaviourHere (placement construction into a block). A node larger
+// than the large block comes from the general heap, and a brain kind may hold
+// a node of its own (HoldsBehaviourType: storage it keeps, one node at a
+// time); DestroyBehaviour gives each back the way it came.
 //
 //   Kovo_Behaviour* pxNode = rxBrain.CreateBehaviour(uType);   // null: unknown type or no block
 //   rxBrain.DestroyBehaviour(pxNode);                         // pxNode is null afterwards
@@ -28,13 +31,21 @@
 // IsPosAndOriContextHigherPriority(current context, request context) allows
 // it, and the brain then keeps the request's context.
 //
-// Record (WriteToChunkStream), version 1: u32 version, u32 brain flags, u32
+// Record (WriteToChunkStream), version 2: u32 version, u32 brain flags, u32
 // position-and-orientation context, u32 look context, u32 gamescene actor
-// count, u32 physics-type stack depth and the types (i32), u32 tree count,
+// count, u32 physics-type stack depth and the types (i32), u32 initial
+// gamescene guid, u32 initial tree hash, i32 busy count, u32 tree count,
 // then each stacked tree's runtime record (Kovo_Behaviour tree record), top
-// of the stack first. Counts beyond the brain's limits, other versions and a
-// tree that fails to read are refused with a console line; the brain is then
-// left without trees.
+// of the stack first. Version 1 has no initial gamescene, initial tree or
+// busy count (they read as 999, 0 and 0). Counts beyond the brain's limits,
+// other versions and a tree that fails to read are refused with a console
+// line; the brain is then left without trees.
+//
+// Start: CreateInitialBehaviours (run when the brain first activates with an
+// empty stack) pushes the initial tree, then, for an initial gamescene guid
+// other than 999, a gamescene actor (type 6) on top that is told to use that
+// gamescene (message 105). An initial tree hash that names no tree is
+// refused with a console line and nothing is pushed for it.
 //
 // Random numbers: every node of a brain draws from the brain's own generator
 // (GetRandomGenerator), never from the engine's shared one. Brains update on
@@ -243,8 +254,12 @@ public:
     static constexpr unsigned int kuFlagActive = 0x01;
     static constexpr unsigned int kuFlagPaused = 0x02;
     static constexpr unsigned int kuFlagSwitchedOff = 0x04;
+    // The owner's gamescene option (level data and the spawners set and
+    // clear it; saved with the flags).
+    static constexpr unsigned int kuFlagGamesceneOption = 0x10;
+    static constexpr unsigned int kuNoGamescene = 999u;
 
-    static constexpr unsigned int kuRecordVersion = 1;
+    static constexpr unsigned int kuRecordVersion = 2;
     static constexpr unsigned int kuMaxStackedTrees = 16;
     static constexpr unsigned int kuMaxPhysicsTypes = 8;
     static constexpr unsigned int kuMaxBufferedMessages = 64;
@@ -277,10 +292,12 @@ public:
     // ---------------------------------------------------------------------
     // Nodes.
     // A new inactive, unlinked node of the type; null when the type is not
-    // known, is larger than the large size class, or its pool is full.
+    // known, its pool is full, the heap has no room for a node above the
+    // large size class, or the brain's own node of a held type is in use.
     Kovo_Behaviour* CreateBehaviour(unsigned int uType);
-    // Runs the node's destructor (which destroys its children), returns its
-    // block and nulls the pointer. Null is allowed.
+    // Runs the node's destructor (which destroys its children), gives its
+    // memory back the way it came (block, heap or the brain's own storage)
+    // and nulls the pointer. Null is allowed.
     void DestroyBehaviour(Kovo_Behaviour*& rpxBehaviour);
     // The runtime tree of a record tree, for the tree asset of hash uTreeHash:
     // disabled records are left out with their subtrees, debug-only records
@@ -292,6 +309,16 @@ public:
     // type is unknown) and the placement construction into a block.
     virtual unsigned int GetBehaviourSize(unsigned int uType) const;
     virtual Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory);
+    // Node types the brain keeps storage for itself (the actor brain's one
+    // movement behaviour): CreateBehaviour constructs them there through
+    // CreateBehaviourHere instead of taking a block. Take answers null while
+    // the storage holds a node; Give gets it back after the node's destructor
+    // has run.
+    virtual bool HoldsBehaviourType(unsigned int /*uType*/) const { return false; }
+    virtual void* TakeHeldBehaviourStorage(unsigned int /*uType*/) { return nullptr; }
+    virtual void GiveHeldBehaviourStorage(void* /*pStorage*/) {}
+    // Nodes of this brain now on the general heap.
+    unsigned int GetNumHeapBehaviours() const { return m_uHeapNodes; }
     // The most blocks pool uPool (0 small, 1 medium, 2 large) may hold; blocks
     // already taken stay taken.
     void SetPoolCapacity(unsigned int uPool, unsigned int uBlocks);
@@ -458,6 +485,9 @@ public:
     // object or layer handler has every sequence finished.
     virtual void PlayAnimSequence(unsigned int uSequenceHash, int iOption);
     virtual void StopCurrentAnimSequence();
+    // Stops the owner's scripted sequence (the stop record, sequence 0);
+    // game brains clear what they keep for the sequence first.
+    virtual void StopAnimSequence() { StopCurrentAnimSequence(); }
     virtual bool AnimSequenceIsFinished(unsigned int uSequenceHash) const;
 
     // ---------------------------------------------------------------------
@@ -488,7 +518,9 @@ public:
     virtual void Shutdown();
     virtual void PostLoadInitialise();
     virtual void InitialiseFromBlueprint(Tolva_Blueprint const&) {}
-    virtual void CreateInitialBehaviours() {}
+    // Pushes the initial tree and the initial gamescene (see the top of this
+    // file).
+    virtual void CreateInitialBehaviours();
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     virtual bool GetProperty(unsigned int, Tolva_Any_Type&, Tolva_Any_Type const&) const { return false; }
@@ -499,6 +531,22 @@ public:
 
     Kovo_Brain_OwnerInterface* GetOwnerInterface() const { return m_pxOwner; }
     unsigned int GetOwnerGuid() const;
+
+    // ---------------------------------------------------------------------
+    // What the spawners and squads set and read (saved with the record).
+    // The gamescene the brain starts on (999 none) and the tree it starts
+    // with (0 none).
+    unsigned int GetInitialGamesceneGuid() const { return m_uInitialGamesceneGuid; }
+    void SetInitialGamesceneGuid(unsigned int uGuid) { m_uInitialGamesceneGuid = uGuid; }
+    unsigned int GetInitialTreeHash() const { return m_uInitialTreeHash; }
+    void SetInitialTreeHash(unsigned int uHash) { m_uInitialTreeHash = uHash; }
+    bool GetGamesceneOption() const { return (m_uFlags & kuFlagGamesceneOption) != 0; }
+    void SetGamesceneOption(bool bSet) { SetFlag(kuFlagGamesceneOption, bSet); }
+    // A brain whose busy count is above 0 is not handed a pending tree by
+    // its squad.
+    int GetBusyCount() const { return m_iBusyCount; }
+    void SetBusyCount(int iCount) { m_iBusyCount = iCount; }
+    bool IsBusy() const { return m_iBusyCount > 0; }
 
     // ---------------------------------------------------------------------
     // Random numbers (see the top of this file).
@@ -548,6 +596,10 @@ private:
     };
 
     Kovo_Behaviour* InstantiateRecord(Kovo_BehaviourParams const* pxParams, unsigned int uTreeHash, bool& rbOk);
+    // Where a node's memory comes from, and back.
+    void* TakeNodeMemory(unsigned int uType, unsigned char& rucOrigin);
+    void GiveNodeMemory(void* pMemory, unsigned char ucOrigin);
+    bool PushInitialGamescene();
     // Activation, the top root's update (or per-frame update), popping what
     // finished, with messages buffered meanwhile.
     void RunTopTree(float fTimeStep, bool bPerFrame);
@@ -555,7 +607,6 @@ private:
     void FlushBufferedMessages();
     bool SendToTop(Tolva_Message const* pxMessage);
     void SetFlag(unsigned int uFlag, bool bSet) { m_uFlags = bSet ? (m_uFlags | uFlag) : (m_uFlags & ~uFlag); }
-    BlockPool* GetPoolForType(unsigned int uType);
     static void BehaviourUpdateCallback(void* pBrain, float fTimeStep);
 
     static inline std::atomic<unsigned int> s_uCurrentBehaviourID{0u};
@@ -572,6 +623,10 @@ private:
     unsigned int m_uPosAndOriContext = 0;
     unsigned int m_uLookContext = 0;
     unsigned int m_uGS2ActorCount = 0;
+    unsigned int m_uInitialGamesceneGuid = kuNoGamescene;
+    unsigned int m_uInitialTreeHash = 0;
+    int m_iBusyCount = 0;
+    unsigned int m_uHeapNodes = 0;
     int m_iBehaviourUpdateHandle = -1;
     bool m_bInStorage = false;
     // Buffering: while handling a message, while updating, or on request.

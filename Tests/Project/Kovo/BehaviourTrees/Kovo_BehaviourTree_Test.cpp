@@ -14,6 +14,25 @@
 
 namespace kovo_behaviourtree_test
 {
+// The game's tree system object, made by the hook below while a test asks.
+class GameTreeSystem final : public Kovo_BehaviourTree_System
+{
+public:
+    GameTreeSystem() { ++s_iLive; }
+    ~GameTreeSystem() override { --s_iLive; }
+    bool ImportFromChunkStream(Tolva_Chunk_Stream&) override { return true; }
+    static inline int s_iLive = 0;
+};
+bool g_bGameMakesTreeSystem = false;
+} // namespace kovo_behaviourtree_test
+
+Kovo_BehaviourTree_System* Kovo_BehaviourTree_System::Project_CreateBehaviourTreeSystem()
+{
+    return kovo_behaviourtree_test::g_bGameMakesTreeSystem ? new kovo_behaviourtree_test::GameTreeSystem() : nullptr;
+}
+
+namespace kovo_behaviourtree_test
+{
 
 class Kovo_BehaviourTreeTest : public testing::Test
 {
@@ -135,6 +154,27 @@ TEST_F(Kovo_BehaviourTreeTest, TheChunkAddsTreesAndStopsAtTheFirstFailure)
     Kovo_BehaviourTree_System::Reset();
     EXPECT_EQ(0u, Kovo_BehaviourTree_System::GetNumBTs());
     EXPECT_EQ(nullptr, Kovo_BehaviourTree_System::GetBlackboard(0xB0u));
+}
+
+TEST(Kovo_BehaviourTreeSystemHookTest, TheGamesObjectIsTakenAndTheFrameworksMadeOnlyWithoutOne)
+{
+    Kovo_BehaviourTree_System::Shutdown();
+    for (bool bGame : {false, true})
+    {
+        g_bGameMakesTreeSystem = bGame;
+        Kovo_BehaviourTree_System::Initialise();
+        Kovo_BehaviourTree_System* pxInstance = Kovo_BehaviourTree_System::GetInstance();
+        ASSERT_NE(nullptr, pxInstance) << bGame;
+        EXPECT_EQ(bGame ? 1 : 0, GameTreeSystem::s_iLive);
+        // The framework's object refuses an import of another version; the
+        // game's takes anything.
+        unsigned int const auImport[] = {Kovo_BehaviourTree_System::kuImportVersion + 1, 0u, 0u};
+        Tolva_Chunk_Memory_Stream xIn(auImport, sizeof auImport);
+        EXPECT_EQ(bGame, pxInstance->ImportFromChunkStream(xIn));
+        Kovo_BehaviourTree_System::Shutdown();
+        EXPECT_EQ(0, GameTreeSystem::s_iLive) << "the framework deletes what the game made";
+    }
+    g_bGameMakesTreeSystem = false;
 }
 
 } // namespace kovo_behaviourtree_test

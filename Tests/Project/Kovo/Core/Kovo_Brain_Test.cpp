@@ -3,6 +3,7 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraversers.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
@@ -194,9 +195,13 @@ TEST_F(Kovo_BrainTest, NodesComeFromThePoolOfTheirSize)
     struct Case
     {
         unsigned int m_uSize;
-        int m_iPool; // -1: refused
+        int m_iPool; // -1: refused; kiHeap: the general heap
     };
-    Case const axCases[] = {{1, 0}, {128, 0}, {129, 1}, {256, 1}, {257, 2}, {1024, 2}, {1025, -1}, {0, -1}};
+    constexpr int kiHeap = 3;
+    // Above the large block a node comes from the heap (the 4 KB one is
+    // written to its end, so ASan sees the whole block is there).
+    Case const axCases[] = {{1, 0},       {128, 0},       {129, 1},       {256, 1}, {257, 2},
+                            {1024, 2},    {1025, kiHeap}, {4096, kiHeap}, {0, -1},  {(1u << 20) + 1u, -1}};
     for (Case const& rxCase : axCases)
     {
         m_xBrain.m_xSizes[1] = rxCase.m_uSize;
@@ -205,10 +210,18 @@ TEST_F(Kovo_BrainTest, NodesComeFromThePoolOfTheirSize)
         for (unsigned int u = 0; u < Kovo_Brain::kuNumPools; ++u)
             EXPECT_EQ(rxCase.m_iPool == static_cast<int>(u) ? 1u : 0u, m_xBrain.GetNumBlocksInUse(u))
                 << "size " << rxCase.m_uSize;
+        EXPECT_EQ(rxCase.m_iPool == kiHeap ? 1u : 0u, m_xBrain.GetNumHeapBehaviours()) << "size " << rxCase.m_uSize;
+        if (pxNode && rxCase.m_iPool == kiHeap)
+            static_cast<unsigned char*>(static_cast<void*>(pxNode))[rxCase.m_uSize - 1] = 0xA5;
         m_xBrain.DestroyBehaviour(pxNode);
         EXPECT_EQ(nullptr, pxNode);
         EXPECT_EQ(0u, m_xBrain.GetNumBlocksInUse(0) + m_xBrain.GetNumBlocksInUse(1) + m_xBrain.GetNumBlocksInUse(2));
+        EXPECT_EQ(0u, m_xBrain.GetNumHeapBehaviours());
     }
+    // A heap node that cannot be built goes back at once.
+    m_xBrain.m_xSizes[LogBrain::kuUnbuildable] = 4096;
+    EXPECT_EQ(nullptr, m_xBrain.CreateBehaviour(LogBrain::kuUnbuildable));
+    EXPECT_EQ(0u, m_xBrain.GetNumHeapBehaviours());
     // A type the brain cannot build gives its block back; a full pool gives none.
     m_xBrain.m_xSizes.clear();
     EXPECT_EQ(nullptr, m_xBrain.CreateBehaviour(LogBrain::kuUnbuildable));
@@ -225,6 +238,79 @@ TEST_F(Kovo_BrainTest, NodesComeFromThePoolOfTheirSize)
     m_xBrain.DestroyBehaviour(pxB);
     m_xBrain.SetPoolCapacity(0, 0);
     EXPECT_EQ(nullptr, m_xBrain.CreateBehaviour(1));
+}
+
+// The movement behaviour an actor brain holds itself: the framework's
+// movement with four more traversers by value, six in all.
+class HeldMovement final : public Kovo_Behaviour_Movement_Framework
+{
+public:
+    HeldMovement(Kovo_Brain& rxBrain, unsigned int& ruLive) : Kovo_Behaviour_Movement_Framework(rxBrain), m_ruLive(ruLive)
+    {
+        for (Kovo_LinkTraverser_Standard& rxExtra : m_axExtra)
+            RegisterTraverserBefore(&GetStandardTraverser(), &rxExtra);
+        ++m_ruLive;
+    }
+    ~HeldMovement() override { --m_ruLive; }
+
+private:
+    Kovo_LinkTraverser_Standard m_axExtra[4];
+    unsigned int& m_ruLive;
+};
+
+class HoldingBrain final : public Kovo_Brain
+{
+public:
+    ~HoldingBrain() override { Shutdown(); }
+    bool HoldsBehaviourType(unsigned int uType) const override { return uType == Kovo_Behaviour_Movement::kuTypeID; }
+    void* TakeHeldBehaviourStorage(unsigned int) override
+    {
+        if (m_bInUse)
+            return nullptr; // one movement behaviour per brain
+        m_bInUse = true;
+        return m_aucStorage;
+    }
+    void GiveHeldBehaviourStorage(void* pStorage) override
+    {
+        EXPECT_EQ(static_cast<void*>(m_aucStorage), pStorage);
+        m_bInUse = false;
+    }
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
+    {
+        if (uType == Kovo_Behaviour_Movement::kuTypeID)
+            return new (pMemory) HeldMovement(*this, m_uLive);
+        return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
+    }
+
+    alignas(64) unsigned char m_aucStorage[sizeof(HeldMovement)];
+    bool m_bInUse = false;
+    unsigned int m_uLive = 0;
+};
+
+TEST_F(Kovo_BrainTest, ABrainHeldNodeIsBuiltInTheBrainsStorageOnceAtATime)
+{
+    HoldingBrain xBrain;
+    Kovo_Behaviour* pxMovement = xBrain.CreateBehaviour(Kovo_Behaviour_Movement::kuTypeID);
+    ASSERT_NE(nullptr, pxMovement);
+    EXPECT_EQ(static_cast<void*>(xBrain.m_aucStorage), static_cast<void*>(pxMovement));
+    EXPECT_EQ(6u, static_cast<Kovo_Behaviour_Movement*>(pxMovement)->GetNumTraversers());
+    EXPECT_EQ(0u, xBrain.GetNumBlocksInUse(0) + xBrain.GetNumBlocksInUse(1) + xBrain.GetNumBlocksInUse(2));
+    EXPECT_EQ(0u, xBrain.GetNumHeapBehaviours());
+    EXPECT_EQ(nullptr, xBrain.CreateBehaviour(Kovo_Behaviour_Movement::kuTypeID)) << "a second one is refused";
+
+    // Under a pooled parent: destroying the parent gives each back its way.
+    Kovo_Behaviour* pxParent = xBrain.CreateBehaviour(Kovo_Behaviour_BTM_Serial::kuTypeID);
+    ASSERT_NE(nullptr, pxParent);
+    pxParent->LinkChild(pxMovement);
+    xBrain.DestroyBehaviour(pxParent);
+    EXPECT_FALSE(xBrain.m_bInUse);
+    EXPECT_EQ(0u, xBrain.m_uLive);
+    EXPECT_EQ(0u, xBrain.GetNumBlocksInUse(0) + xBrain.GetNumBlocksInUse(1) + xBrain.GetNumBlocksInUse(2));
+
+    pxMovement = xBrain.CreateBehaviour(Kovo_Behaviour_Movement::kuTypeID);
+    EXPECT_NE(nullptr, pxMovement) << "free again once destroyed";
+    xBrain.DestroyBehaviour(pxMovement);
+    EXPECT_EQ(0u, xBrain.m_uLive);
 }
 
 TEST_F(Kovo_BrainTest, PushPausesTheTopAndAFailedActivationUnpausesIt)
@@ -480,12 +566,94 @@ TEST_F(Kovo_BrainTest, RecordRoundTripsTheStackTopFirst)
         EXPECT_EQ(0u, xCut.m_uLive);
     }
     // A newer version and too many trees are refused.
-    unsigned int auBad[][7] = {{2, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, Kovo_Brain::kuMaxStackedTrees + 1}};
+    unsigned int auBad[][7] = {{Kovo_Brain::kuRecordVersion + 1, 0, 0, 0, 0, 0, 0},
+                               {0, 0, 0, 0, 0, 0, 0},
+                               {1, 0, 0, 0, 0, 0, Kovo_Brain::kuMaxStackedTrees + 1}};
     for (auto const& rauWords : auBad)
     {
         Tolva_Chunk_Memory_Stream xBad(rauWords, sizeof rauWords);
         EXPECT_FALSE(xRead.ReadFromChunkStream(xBad));
         EXPECT_EQ(0u, xRead.GetNumStackedBehaviours());
+    }
+}
+
+TEST_F(Kovo_BrainTest, StartFieldsRoundTripAndOldRecordsReadDefaults)
+{
+    struct Case
+    {
+        unsigned int m_uGamescene;
+        unsigned int m_uTree;
+        int m_iBusy;
+        bool m_bOption;
+    };
+    Case const axCases[] = {{Kovo_Brain::kuNoGamescene, 0u, 0, false}, {77u, 0x100u, 3, true}, {0u, 0xFFFFFFFFu, -2, false}};
+    for (Case const& rxCase : axCases)
+    {
+        LogBrain xWrite(&m_xOwner);
+        xWrite.SetInitialGamesceneGuid(rxCase.m_uGamescene);
+        xWrite.SetInitialTreeHash(rxCase.m_uTree);
+        xWrite.SetBusyCount(rxCase.m_iBusy);
+        xWrite.SetGamesceneOption(rxCase.m_bOption);
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        xWrite.WriteToChunkStream(xOut);
+        LogBrain xRead(&m_xOwner);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
+        EXPECT_EQ(rxCase.m_uGamescene, xRead.GetInitialGamesceneGuid());
+        EXPECT_EQ(rxCase.m_uTree, xRead.GetInitialTreeHash());
+        EXPECT_EQ(rxCase.m_iBusy, xRead.GetBusyCount());
+        EXPECT_EQ(rxCase.m_iBusy > 0, xRead.IsBusy());
+        EXPECT_EQ(rxCase.m_bOption, xRead.GetGamesceneOption());
+    }
+    // Version 1 (flags with the option bit, no start fields, no trees) reads
+    // the start fields as none, over whatever the brain held.
+    unsigned int const auVersion1[] = {1u, Kovo_Brain::kuFlagGamesceneOption, 0u, 0u, 0u, 0u, 0u};
+    LogBrain xOld(&m_xOwner);
+    xOld.SetInitialGamesceneGuid(5u);
+    xOld.SetInitialTreeHash(6u);
+    xOld.SetBusyCount(7);
+    Tolva_Chunk_Memory_Stream xIn(auVersion1, sizeof auVersion1);
+    ASSERT_TRUE(xOld.ReadFromChunkStream(xIn));
+    EXPECT_EQ(sizeof auVersion1, xIn.GetPosition());
+    EXPECT_EQ(Kovo_Brain::kuNoGamescene, xOld.GetInitialGamesceneGuid());
+    EXPECT_EQ(0u, xOld.GetInitialTreeHash());
+    EXPECT_EQ(0, xOld.GetBusyCount());
+    EXPECT_TRUE(xOld.GetGamesceneOption());
+}
+
+TEST_F(Kovo_BrainTest, TheFirstActivationPushesTheInitialTreeThenTheInitialGamescene)
+{
+    struct Case
+    {
+        unsigned int m_uTree;
+        unsigned int m_uGamescene;
+        Log m_axLog;
+        unsigned int m_uStacked;
+    };
+    Case const axCases[] = {
+        {0u, Kovo_Brain::kuNoGamescene, {}, 0u},
+        {0x100u, Kovo_Brain::kuNoGamescene, {"Activate 10"}, 1u},
+        {0u, 77u, {"Activate 6", "Message 105 at 6"}, 1u},
+        {0x100u, 77u, {"Activate 10", "Pause 10", "Activate 6", "Message 105 at 6"}, 2u},
+        // A hash naming no tree is refused (console line); the gamescene still comes.
+        {0x999u, 77u, {"Activate 6", "Message 105 at 6"}, 1u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_uTree);
+        m_xBrain.SetInitialTreeHash(rxCase.m_uTree);
+        m_xBrain.SetInitialGamesceneGuid(rxCase.m_uGamescene);
+        Send(3);
+        EXPECT_EQ(rxCase.m_axLog, TakeLog());
+        EXPECT_EQ(rxCase.m_uStacked, m_xBrain.GetNumStackedBehaviours());
+        if (rxCase.m_uStacked > 0)
+        {
+            EXPECT_EQ(rxCase.m_uGamescene != Kovo_Brain::kuNoGamescene ? 6u : 10u, m_xBrain.GetTopBehaviour()->GetTypeID());
+        }
+        Send(4);
+        m_xBrain.DestroyAllBehaviours();
+        TakeLog();
     }
 }
 
@@ -572,6 +740,20 @@ protected:
     }
     static inline float s_fClock = 0.0f;
 };
+
+TEST_F(Kovo_BrainTemplateTest, StopAnimSequenceSendsTheStopRecordToTheOwner)
+{
+    m_xBrain.PlayAnimSequence(0x5E05u, 2);
+    m_xBrain.StopAnimSequence();
+    Kovo_Brain_StorageSystem::SendQueuedMessages();
+    std::vector<kovo_test_queued_message_hooks::Call> const axCalls = kovo_test_queued_message_hooks::GetCalls();
+    ASSERT_EQ(2u, axCalls.size());
+    EXPECT_EQ(162u, axCalls[0].m_uMessageID);
+    EXPECT_EQ(0x5E05u, axCalls[0].m_uPayload);
+    EXPECT_EQ(162u, axCalls[1].m_uMessageID);
+    EXPECT_EQ(0u, axCalls[1].m_uPayload) << "sequence 0 stops the owner's sequence";
+    EXPECT_EQ(42u, axCalls[1].m_uFirstGuid);
+}
 
 TEST_F(Kovo_BrainTemplateTest, TemplatesEndWhereTheirOffsetTakesTheOwner)
 {

@@ -21,7 +21,8 @@
 // Threads: read on the loading thread, then only read.
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 
-class Kovo_BehaviourParams_BTA_MoveTo final : public Kovo_BehaviourParams_BTA_Base
+// A game's record derives from it: its own version word, then this record.
+class Kovo_BehaviourParams_BTA_MoveTo : public Kovo_BehaviourParams_BTA_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 107;

@@ -22,7 +22,8 @@ struct Tolva_Msg_Move;
 class Kovo_Move_DescNode;
 class Tolva_RecordReader;
 
-class Kovo_BehaviourParams_BTA_PlayMove final : public Kovo_BehaviourParams_BTA_Base
+// A game's record derives from it: its own version word, then this record.
+class Kovo_BehaviourParams_BTA_PlayMove : public Kovo_BehaviourParams_BTA_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 111;

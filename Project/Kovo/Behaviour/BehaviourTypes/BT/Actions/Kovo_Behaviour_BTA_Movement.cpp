@@ -214,8 +214,8 @@ void Kovo_Behaviour_BTA_MoveTo::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
 // ---------------------------------------------------------------------------
 // Move away from.
 
-Kovo_Behaviour_BTA_MoveAwayFrom::Kovo_Behaviour_BTA_MoveAwayFrom(Kovo_Brain& rxBrain)
-    : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain)
+Kovo_Behaviour_BTA_MoveAwayFrom::Kovo_Behaviour_BTA_MoveAwayFrom(Kovo_Brain& rxBrain, unsigned int uTypeID)
+    : Kovo_Behaviour_BTA_Base(uTypeID, rxBrain)
 {
     SetUpdateOnFinish(true);
 }

@@ -69,6 +69,11 @@ public:
     int GetState() const { return m_iState; }
     Tolva_Vector_3 const& GetDestination() const { return m_xDestination; }
 
+protected:
+    // A game's FindAndStartRoute moves the state on as the framework's does
+    // (1 searching, 2 moving).
+    void SetState(int iState) { m_iState = iState; }
+
 private:
     int m_iState = 0;
     Tolva_Vector_3 m_xDestination;
@@ -76,7 +81,9 @@ private:
     float m_fMaximumOffset = 0.0f;
 };
 
-class Kovo_Behaviour_BTA_MoveAwayFrom final : public Kovo_Behaviour_BTA_Base
+// A game's form derives from it (its own movement behaviour through the two
+// movement slots) and keeps its type identifier.
+class Kovo_Behaviour_BTA_MoveAwayFrom : public Kovo_Behaviour_BTA_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 117;
@@ -84,7 +91,7 @@ public:
     // Paths again only when the flee-from position moved farther than this.
     static constexpr float kfRepathDistance = 10.0f;
 
-    explicit Kovo_Behaviour_BTA_MoveAwayFrom(Kovo_Brain& rxBrain);
+    explicit Kovo_Behaviour_BTA_MoveAwayFrom(Kovo_Brain& rxBrain, unsigned int uTypeID = kuTypeID);
     bool Activate() override;
     void Deactivate() override;
     void Update(float fTimeStep) override;

@@ -49,7 +49,7 @@ bool Kovo_Behaviour_BTC_Base::DoCheckCondition(ConditionCheckContext uContext)
 
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTC_Base::CanRun()
 {
-    return Kovo_Behaviour_BTC_Simple::CheckCached(*this, 0) ? CANRUN_PASS : CANRUN_NO;
+    return CheckCached(*this, 0) ? CANRUN_PASS : CANRUN_NO;
 }
 
 bool Kovo_Behaviour_BTC_Base::Activate()
@@ -58,7 +58,7 @@ bool Kovo_Behaviour_BTC_Base::Activate()
         return false;
     if (IsUnderCondition())
         return true;
-    bool const bHolds = Kovo_Behaviour_BTC_Simple::CheckCached(*this, 1);
+    bool const bHolds = CheckCached(*this, 1);
     SetFailed(!bHolds);
     SetFinished(m_bKeepRunning ? !bHolds : true);
     return true;
@@ -68,7 +68,7 @@ void Kovo_Behaviour_BTC_Base::Update(float)
 {
     if (IsUnderCondition())
         return;
-    bool const bHolds = Kovo_Behaviour_BTC_Simple::CheckCached(*this, 2);
+    bool const bHolds = CheckCached(*this, 2);
     SetFailed(!bHolds);
     SetFinished(!bHolds);
 }
@@ -164,7 +164,7 @@ bool Kovo_Behaviour_BTC_Simple::EvaluateChildren(ConditionCheckContext uContext)
         {
             bool bHolds = false;
             if (pxChild->IsSimpleCondition())
-                bHolds = CheckSimple(static_cast<Kovo_Behaviour_BTC_Simple&>(*pxChild), uContext);
+                bHolds = CheckSimple(static_cast<Kovo_Behaviour_BTC_Base&>(*pxChild), uContext);
             else if (pxChild->IsBaseOrDerivativeOf(kuTypeID))
                 bHolds = static_cast<Kovo_Behaviour_BTC_Base*>(pxChild)->DoCheckCondition(uContext);
             else

@@ -11,10 +11,13 @@
 //   Update: not under a condition parent, the check failing finishes failed.
 //
 // Also the framework's conditions without parameters: true (916), false
-// (917), has-threat (901, the framework's has-threat switch), AND (908, every
-// condition child holds; no children: false), OR (909, any condition child
-// holds) and NOT (915, the negation of the first child, false without a
-// condition child).
+// (917), AND (908, every condition child holds; no children: false), OR (909,
+// any condition child holds) and NOT (915, the negation of the first child,
+// false without a condition child); and has-threat (901, the framework's
+// has-threat switch), a class of its own that a game's form derives from.
+// The framework's own nodes of these kinds are checked inline (no virtual
+// call) by condition parents and by their own CanRun, Activate and Update; a
+// derived has-threat is asked through CheckCondition like any condition.
 //
 // Record, version 3: u32 version, the tree-node base record, bool keep
 // running, bool last result, f32 time since the last check.
@@ -22,6 +25,8 @@
 // Threads: the main thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Kovo_Behaviour_BT_Base.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <new>
 
 class Kovo_Behaviour_BTC_Base : public Kovo_Behaviour_BT_Base
 {
@@ -61,12 +66,34 @@ public:
     static bool GetHasThreat() { return s_bHasThreat; }
     static void Test_Reset() { s_bHasThreat = false; }
 
+    // The check of a condition node: inline for the framework's simple
+    // nodes (the mark set when they are made), through DoCheckCondition for
+    // every other.
+    static bool CheckCached(Kovo_Behaviour_BTC_Base& rxNode, ConditionCheckContext uContext)
+    {
+        if (!rxNode.IsSimpleCondition())
+            return rxNode.DoCheckCondition(uContext);
+        return CheckSimple(rxNode, uContext);
+    }
+    static bool CheckSimple(Kovo_Behaviour_BTC_Base& rxSimple, ConditionCheckContext uContext)
+    {
+        if (!rxSimple.CanCheckCondition())
+            return rxSimple.GetLastResult();
+        bool const bResult = EvaluateSimple(rxSimple, uContext);
+        rxSimple.SetLastResult(bResult);
+        rxSimple.OnConditionChecked();
+        return bResult;
+    }
+
 protected:
     // The cached answer of the last check (saved with the node).
     bool GetLastResult() const { return m_bLastResult; }
     void SetLastResult(bool bResult) { m_bLastResult = bResult; }
 
 private:
+    // The leaves answer inline; the parents (908, 909, 915, all of them
+    // Kovo_Behaviour_BTC_Simple) walk their children out of line.
+    static bool EvaluateSimple(Kovo_Behaviour_BTC_Base& rxSimple, ConditionCheckContext uContext);
     float ResolveConditionCheckPeriod() const;
     bool IsUnderCondition() const
     {
@@ -83,7 +110,7 @@ private:
     bool m_bLastResult = false;
 };
 
-// True (916), false (917), has-threat (901), AND (908), OR (909), NOT (915).
+// True (916), false (917), AND (908), OR (909), NOT (915).
 class Kovo_Behaviour_BTC_Simple final : public Kovo_Behaviour_BTC_Base
 {
 public:
@@ -93,33 +120,10 @@ public:
     }
     static bool IsSimpleType(unsigned int uTypeID)
     {
-        return uTypeID == 901 || uTypeID == 908 || uTypeID == 909 || uTypeID == 915 || uTypeID == 916 || uTypeID == 917;
+        return uTypeID == 908 || uTypeID == 909 || uTypeID == 915 || uTypeID == 916 || uTypeID == 917;
     }
     bool Activate() override;
-    bool CheckCondition(ConditionCheckContext uContext) override { return Evaluate(uContext); }
-
-    // DoCheckCondition of a condition node: inline and without virtual calls
-    // for the simple ones (the class is final and keeps the base's cached
-    // check).
-    static bool CheckCached(Kovo_Behaviour_BTC_Base& rxNode, ConditionCheckContext uContext)
-    {
-        if (!rxNode.IsSimpleCondition())
-            return rxNode.DoCheckCondition(uContext);
-        return CheckSimple(static_cast<Kovo_Behaviour_BTC_Simple&>(rxNode), uContext);
-    }
-    static bool CheckSimple(Kovo_Behaviour_BTC_Simple& rxSimple, ConditionCheckContext uContext)
-    {
-        if (!rxSimple.CanCheckCondition())
-            return rxSimple.GetLastResult();
-        bool const bResult = rxSimple.Evaluate(uContext);
-        rxSimple.SetLastResult(bResult);
-        rxSimple.OnConditionChecked();
-        return bResult;
-    }
-
-private:
-    // The leaves answer inline; the parents walk their children out of line.
-    bool Evaluate(ConditionCheckContext uContext)
+    bool CheckCondition(ConditionCheckContext uContext) override
     {
         switch (GetTypeID())
         {
@@ -127,11 +131,45 @@ private:
             return true;
         case 917:
             return false;
-        case 901:
-            return GetHasThreat();
         default:
             return EvaluateChildren(uContext);
         }
     }
     bool EvaluateChildren(ConditionCheckContext uContext);
 };
+
+// Has-threat (901): the framework's answer is its has-threat switch. A game's
+// form derives from it and answers CheckCondition itself.
+class Kovo_Behaviour_BTC_HasThreat : public Kovo_Behaviour_BTC_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 901;
+    explicit Kovo_Behaviour_BTC_HasThreat(Kovo_Brain& rxBrain, unsigned int uTypeID = kuTypeID)
+        : Kovo_Behaviour_BTC_Base(uTypeID, rxBrain)
+    {
+    }
+    bool CheckCondition(ConditionCheckContext) override { return GetHasThreat(); }
+    // The framework's own node, marked for the inline check (a derived
+    // class's CheckCondition would be passed over by it).
+    static Kovo_Behaviour* CreateFrameworkHere(Kovo_Brain& rxBrain, void* pMemory)
+    {
+        auto* pxNode = new (pMemory) Kovo_Behaviour_BTC_HasThreat(rxBrain);
+        pxNode->SetSimpleCondition();
+        return pxNode;
+    }
+};
+
+inline bool Kovo_Behaviour_BTC_Base::EvaluateSimple(Kovo_Behaviour_BTC_Base& rxSimple, ConditionCheckContext uContext)
+{
+    switch (rxSimple.GetTypeID())
+    {
+    case 916:
+        return true;
+    case 917:
+        return false;
+    case Kovo_Behaviour_BTC_HasThreat::kuTypeID:
+        return GetHasThreat();
+    default:
+        return static_cast<Kovo_Behaviour_BTC_Simple&>(rxSimple).EvaluateChildren(uContext);
+    }
+}

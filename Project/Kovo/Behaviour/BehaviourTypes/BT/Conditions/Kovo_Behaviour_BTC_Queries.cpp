@@ -51,7 +51,30 @@ bool WithinAngle(Tolva_Vector_3 xA, Tolva_Vector_3 xB, float fAngle, bool bHoriz
 using Kovo_Behaviour_BTC_Queries_Local::QueryResolve;
 using Kovo_Behaviour_BTC_Queries_Local::QueryResolveGuid;
 
-template <>
+bool Kovo_Behaviour_BTC_LOSCheck::GetBoundingBoxOnlyFlag() const
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_LOSCheck>();
+    return pxRecord && pxRecord->GetBoundingBoxOnlyFlag();
+}
+
+unsigned int Kovo_Behaviour_BTC_LOSCheck::GetFlagsToIgnore() const
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_LOSCheck>();
+    return pxRecord ? pxRecord->GetFlagsToIgnore() : 0u;
+}
+
+unsigned int Kovo_Behaviour_BTC_LOSCheck::GetFlagsToTestFor() const
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_LOSCheck>();
+    return pxRecord ? pxRecord->GetFlagsToTestFor() : 0u;
+}
+
+unsigned int Kovo_Behaviour_BTC_LOSCheck::GetProjectFlags() const
+{
+    auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_LOSCheck>();
+    return pxRecord ? pxRecord->GetProjectFlags() : 0u;
+}
+
 bool Kovo_Behaviour_BTC_LOSCheck::CheckCondition(ConditionCheckContext)
 {
     auto const* pxRecord = GetParamsAs<Kovo_BehaviourParams_BTC_LOSCheck>();
@@ -72,10 +95,10 @@ bool Kovo_Behaviour_BTC_LOSCheck::CheckCondition(ConditionCheckContext)
     }
     unsigned int const uQueryGuid = QueryResolveGuid(pxRecord->m_xQueryEntity, *this);
     xQuery.m_uQueryGuid = uQueryGuid == TOLVA_GUID_NONE ? 0u : uQueryGuid;
-    xQuery.m_uFlagsToIgnore = pxRecord->GetFlagsToIgnore();
-    xQuery.m_uFlagsToTestFor = pxRecord->GetFlagsToTestFor();
-    xQuery.m_uProjectFlags = pxRecord->GetProjectFlags();
-    xQuery.m_bBoundingBoxOnly = pxRecord->GetBoundingBoxOnlyFlag();
+    xQuery.m_uFlagsToIgnore = GetFlagsToIgnore();
+    xQuery.m_uFlagsToTestFor = GetFlagsToTestFor();
+    xQuery.m_uProjectFlags = GetProjectFlags();
+    xQuery.m_bBoundingBoxOnly = GetBoundingBoxOnlyFlag();
     xQuery.m_uTestAgainst = pxRecord->m_uTestAgainst;
     Kovo_LineOfSightHit xHit;
     if (!pxOwner->CastLineOfSight(xQuery, xHit))
@@ -267,6 +290,7 @@ bool IsQueryType(unsigned int uType)
 unsigned int GetSize(unsigned int uType)
 {
     // Every query condition holds the same members: one size serves all.
+    static_assert(sizeof(Kovo_Behaviour_BTC_LOSCheck) == sizeof(Kovo_Behaviour_BTC_PlayingMove));
     return IsQueryType(uType) ? static_cast<unsigned int>(sizeof(Kovo_Behaviour_BTC_LOSCheck)) : 0u;
 }
 

@@ -6,6 +6,9 @@
 //     (each resolved with its option as the default), cut at the maximum
 //     distance, is clear when nothing is hit, the target entity is hit, or
 //     the hit lies no nearer than the length less the distance tolerance.
+//     A class of its own: a game's form derives from it and changes what
+//     the cast tests through its four hooks (the record's answers, project
+//     flags 0, unless overridden).
 //   playing move (910): the entity's current move is (expected 1) or is not
 //     (expected 0; also no move at all) the record's move.
 //   can see (911): the observer's brain's answer for the target and
@@ -38,7 +41,22 @@ public:
     bool CheckCondition(ConditionCheckContext uContext) override;
 };
 
-using Kovo_Behaviour_BTC_LOSCheck = Kovo_Behaviour_BTC_Query<905>;
+class Kovo_Behaviour_BTC_LOSCheck : public Kovo_Behaviour_BTC_Base
+{
+public:
+    static constexpr unsigned int kuTypeID = 905;
+    explicit Kovo_Behaviour_BTC_LOSCheck(Kovo_Brain& rxBrain, unsigned int uTypeID = kuTypeID)
+        : Kovo_Behaviour_BTC_Base(uTypeID, rxBrain)
+    {
+    }
+    bool CheckCondition(ConditionCheckContext uContext) override;
+    // What the cast tests; false and 0 without a line-of-sight record.
+    virtual bool GetBoundingBoxOnlyFlag() const;
+    virtual unsigned int GetFlagsToIgnore() const;
+    virtual unsigned int GetFlagsToTestFor() const;
+    virtual unsigned int GetProjectFlags() const;
+};
+
 using Kovo_Behaviour_BTC_PlayingMove = Kovo_Behaviour_BTC_Query<910>;
 using Kovo_Behaviour_BTC_CanSee = Kovo_Behaviour_BTC_Query<911>;
 using Kovo_Behaviour_BTC_ProvidesCoverFrom = Kovo_Behaviour_BTC_Query<912>;
@@ -49,8 +67,6 @@ using Kovo_Behaviour_BTC_PhysicsCheck = Kovo_Behaviour_BTC_Query<922>;
 using Kovo_Behaviour_BTC_WaypointZoneCheck = Kovo_Behaviour_BTC_Query<923>;
 
 // Each query answers its own check (defined beside the others).
-template <>
-bool Kovo_Behaviour_BTC_Query<905>::CheckCondition(ConditionCheckContext uContext);
 template <>
 bool Kovo_Behaviour_BTC_Query<910>::CheckCondition(ConditionCheckContext uContext);
 template <>

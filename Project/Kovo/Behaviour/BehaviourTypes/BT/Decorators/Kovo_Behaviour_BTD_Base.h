@@ -88,21 +88,29 @@ private:
     float m_fElapsed = 0.0f;
 };
 
-class Kovo_Behaviour_BTD_Speed final : public Kovo_Behaviour_BTD_Base
+// A game's form of the speed decorator and of modify path find (below)
+// derives from it and keeps its type identifier.
+class Kovo_Behaviour_BTD_Speed : public Kovo_Behaviour_BTD_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 812;
-    explicit Kovo_Behaviour_BTD_Speed(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    explicit Kovo_Behaviour_BTD_Speed(Kovo_Brain& rxBrain, unsigned int uTypeID = kuTypeID)
+        : Kovo_Behaviour_BTD_Base(uTypeID, rxBrain)
+    {
+    }
     float GetSpeed() const;
 };
 
 // Modify path find (811): runs its child as it is; path finds beneath it
 // take their functors from its record (Kovo_Brain::GetModifyPathFindParams).
-class Kovo_Behaviour_BTD_ModifyPathFind final : public Kovo_Behaviour_BTD_Base
+class Kovo_Behaviour_BTD_ModifyPathFind : public Kovo_Behaviour_BTD_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 811;
-    explicit Kovo_Behaviour_BTD_ModifyPathFind(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
+    explicit Kovo_Behaviour_BTD_ModifyPathFind(Kovo_Brain& rxBrain, unsigned int uTypeID = kuTypeID)
+        : Kovo_Behaviour_BTD_Base(uTypeID, rxBrain)
+    {
+    }
 };
 
 class Kovo_Behaviour_BTD_TimerFilter final : public Kovo_Behaviour_BTD_Base
