@@ -88,14 +88,14 @@ bool Tolva_Coverpoint_CoverData::Read(Tolva_RecordReader& rxIn, unsigned int uNu
         rszReason = "of a version not known";
         return false;
     }
-    if (!CountsFit(uNumEmergePoints, uNumSlices, uNumSegments, uNumBytes))
-    {
-        rszReason = "counts do not fit its emerge points";
-        return false;
-    }
     if (!rxIn.HasRoomFor(uNumBytes, 1))
     {
         rszReason = "runs past the record";
+        return false;
+    }
+    if (!CountsFit(uNumEmergePoints, uNumSlices, uNumSegments, uNumBytes))
+    {
+        rszReason = "counts do not fit its emerge points";
         return false;
     }
     std::vector<unsigned char> xCells(uNumBytes);
