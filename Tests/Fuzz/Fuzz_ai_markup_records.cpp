@@ -19,6 +19,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/AI/Tolva_GS2WaypointData.h"
 #include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 namespace Fuzz_ai_markup_records_Local
@@ -97,6 +98,23 @@ bool ReadCoverpoint(Tolva_Chunk_Stream& rxStream)
     for (unsigned int u = 0; u <= Tolva_ServerNode_Coverpoint::kuMaxEmergePoints; ++u)
         (void)(xCover.GetEmergePointPosition(u).x + xCover.GetEmergePointOrientation(u).y);
     xCover.ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
+    // The emerge test over every emerge point and a spread of directions.
+    Tolva_Vector_3 const axDirections[] = {Tolva_Vector_3(1, 0, 0), Tolva_Vector_3(-1, 0, -0.0f), Tolva_Vector_3(0, -1, 0),
+                                          Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(0.3f, -0.2f, -0.9f), Tolva_Vector_3()};
+    unsigned char ucA = 0, ucB = 0;
+    for (unsigned int u = 0; u <= Tolva_ServerNode_Coverpoint::kuMaxEmergePoints; ++u)
+        for (Tolva_Vector_3 const& rxDirection : axDirections)
+            xCover.EmergePointTestFunction(u, rxDirection, ucA, ucB);
+    // What was read writes back as a record that reads again.
+    if (bRead)
+    {
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xCover.WriteToChunkStream(xOut);
+        Tolva_ServerNode_Coverpoint xAgain(Tolva_ServerNode_Coverpoint::kusClassID, 819u);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        if (!xAgain.ReadFromChunkStream(xIn) || xAgain.GetCoverDataNumSlices() != xCover.GetCoverDataNumSlices())
+            __builtin_trap();
+    }
     return bRead;
 }
 

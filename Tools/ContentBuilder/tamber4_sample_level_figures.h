@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_markup_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {
@@ -18,9 +19,10 @@ constexpr unsigned int kuCharacters = Tamber4_CharacterSamples::kuCharacters;
 constexpr unsigned int kuBodies = kuCrates + kuCharacters;
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
 // The entities beside the bodies: the objective marker, the proxy volume,
-// the point lights, the gamescene nodes and the timeline that hands out the
-// characters' kit.
-constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1;
+// the point lights, the gamescene nodes, the timeline that hands out the
+// characters' kit and the cover points.
+constexpr unsigned int kuOtherEntities =
+    1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 + Tamber4_MarkupSamples::kuCoverPoints;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
 // Each character has a brain; nothing else does.
 constexpr unsigned int kuBrains = kuCharacters;

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/AI/Tolva_ServerEntity_AttractorController.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -94,6 +95,23 @@ void AIMarkupRecords()
         Tolva_Chunk_Memory_Stream xOut(512u);
         xCover.WriteToChunkStream(xOut);
         Put(kszHarness, "seed_coverpoint", Written(xOut));
+        // With emerge test data: 4 slices by 2 segments per emerge point.
+        unsigned char aucCells[2 * 4 * 2 * 2];
+        for (unsigned int u = 0; u < sizeof aucCells; ++u)
+            aucCells[u] = static_cast<unsigned char>(u);
+        xCover.SetCoverData(4, 2, aucCells, sizeof aucCells);
+        Tolva_Chunk_Memory_Stream xDataOut(512u);
+        xCover.WriteToChunkStream(xDataOut);
+        Put(kszHarness, "seed_coverpoint_cover_data", Written(xDataOut));
+        // Version 0 with bit 3 set: no data follows the emerge points.
+        xCover.ClearCoverData();
+        Tolva_Chunk_Memory_Stream xOldOut(512u);
+        xCover.WriteToChunkStream(xOldOut);
+        Bytes xOld = Written(xOldOut);
+        size_t const uOwn = xOld.size() - 8 - 2 * 24;
+        unsigned int const auOwn[2] = {0u, xCover.GetFlags() | Tolva_ServerNode_Coverpoint::kuFlagEmergeTestData};
+        std::memcpy(xOld.data() + uOwn, auOwn, sizeof auOwn);
+        Put(kszHarness, "seed_coverpoint_version0", xOld);
         Tolva_ServerNode_GuardZone xZone(Tolva_ServerNode_GuardZone::kusClassID, 818u);
         unsigned int const auPoints[] = {817u, 819u};
         xZone.SetLinks(auPoints, 2);

@@ -158,6 +158,24 @@ Bytes OldVersions()
     return Seed(0, xOut);
 }
 
+// An archive of attractor chunks of versions 6 and 7 whose attractors carry
+// hook data (a tilted ladder, a cylinder one on an entity).
+Bytes AttractorHooks()
+{
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xOut.Write(8, "Tolva   ");
+    PlaceAttractors();
+    Tolva_Attractor_System::GetCompiledAttractors()[0].m_bHasEnvHookData = true;
+    Tolva_Attractor_System::GetCompiledAttractors()[0].m_uLadderType = Tolva_Attractor_Compiled::kuLadderTypeTilted;
+    Tolva_Attractor_System::GetRelativeAttractors()[0].m_bHasEnvHookData = true;
+    Tolva_Chunk_Attractors::Create(xOut, 6);
+    Tolva_Chunk_Attractors::Create(xOut, 7);
+    Tolva_Attractor_System::Reset();
+    unsigned char const aucEnd[16] = {};
+    xOut.Write(sizeof aucEnd, aucEnd);
+    return Seed(0, xOut);
+}
+
 Bytes AttractorStates()
 {
     PlaceAttractors();
@@ -227,6 +245,7 @@ void Write(PutFunction pfnPut)
     WriteSkySeeds(pfnPut);
     pfnPut("worldfx_chunks", "seed_old_versions", OldVersions());
     pfnPut("worldfx_chunks", "seed_attractor_states", AttractorStates());
+    pfnPut("worldfx_chunks", "seed_attractor_hooks", AttractorHooks());
     pfnPut("worldfx_chunks", "seed_music_state", MusicState());
 }
 } // namespace Tolva_FuzzSeeds_WorldFx

@@ -5,6 +5,11 @@
 // and its current and initial state. Bit 0 of the state word is the enabled
 // bit; the second word is the attractor's identifier (GetID).
 //
+// Environment-hook data, which the level's attractor chunk carries from its
+// version 7 (see Tolva_Chunk_Attractors.h), holds what a character hooked on
+// the attractor needs beyond the segment: the ladder type of a ladder, 0
+// "Cylinder" or 1 "Tilted". Without hook data the ladder type reads 0.
+//
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -22,13 +27,21 @@ public:
     unsigned int m_uState = 0;
     unsigned int m_uInitialState = 0;
 
+    bool m_bHasEnvHookData = false;
+    unsigned int m_uLadderType = 0;
+
     static constexpr unsigned int kuStateEnabled = 0x1u;
+    static constexpr unsigned int kuLadderTypeCylinder = 0; // "Cylinder"
+    static constexpr unsigned int kuLadderTypeTilted = 1;   // "Tilted"
+    static constexpr unsigned int kuNumLadderTypes = 2;
 
     Tolva_Vector_3 GetStart() const { return m_xStart; }
     Tolva_Vector_3 GetEnd() const { return m_xEnd; }
     Tolva_Vector_3 GetNormal() const { return m_xNormal; }
     unsigned int GetID() const { return m_uAttractorWord2; }
     unsigned int GetTypeHash() const { return m_uAttractorWord; }
+    bool HasEnvHookData() const { return m_bHasEnvHookData; }
+    unsigned int GetLadderType() const { return m_uLadderType; }
     bool IsEnabled() const { return (m_uState & kuStateEnabled) != 0; }
     void SetEnabled(bool bEnabled) { m_uState = bEnabled ? (m_uState | kuStateEnabled) : (m_uState & ~kuStateEnabled); }
 

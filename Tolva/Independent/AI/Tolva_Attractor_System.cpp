@@ -24,6 +24,51 @@ Tolva_Bounding_Box SegmentBounds(Tolva_Attractor_Compiled const& rx)
                               std::min(rx.m_xStart.z, rx.m_xEnd.z) - r, std::max(rx.m_xStart.z, rx.m_xEnd.z) + r);
 }
 
+// The squared distance between the segments p1-q1 and p2-q2 (either may
+// have no length).
+float SegmentDistanceSquared(Tolva_Vector_3 const& p1, Tolva_Vector_3 const& q1, Tolva_Vector_3 const& p2, Tolva_Vector_3 const& q2)
+{
+    constexpr float kfTiny = 1e-12f;
+    Tolva_Vector_3 const d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    float const a = d1.Dot(d1), e = d2.Dot(d2), f = d2.Dot(r);
+    float s = 0.0f, t = 0.0f;
+    if (a <= kfTiny && e <= kfTiny)
+        return r.Dot(r);
+    if (a <= kfTiny)
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    else
+    {
+        float const c = d1.Dot(r);
+        if (e <= kfTiny)
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        else
+        {
+            // Parallel segments (no denominator) start from s = 0; the
+            // clamping of t below then finds the nearest pair.
+            float const b = d1.Dot(d2), fDenominator = a * e - b * b;
+            s = fDenominator > 0.0f ? std::clamp((b * f - c * e) / fDenominator, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f)
+            {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            }
+            else if (t > 1.0f)
+            {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    Tolva_Vector_3 const xGap = (p1 + d1 * s) - (p2 + d2 * t);
+    return xGap.Dot(xGap);
+}
+
+bool SegmentMeets(Tolva_Attractor_Compiled const& rx, Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xTo)
+{
+    return SegmentDistanceSquared(xFrom, xTo, rx.m_xStart, rx.m_xEnd) <= rx.m_fRadius * rx.m_fRadius;
+}
+
 unsigned int ReadU32(unsigned char const* pucData, unsigned int uOffset)
 {
     unsigned int u = 0;
@@ -189,6 +234,37 @@ void Tolva_Attractor_System::CollectAttractors(Tolva_Bounding_Box const& rxBox, 
             continue;
         PlaceRelativeAttractor(rx);
         if (rxBox.Intersects(SegmentBounds(rx)))
+            rxCallback(rx);
+    }
+}
+
+void Tolva_Attractor_System::CollectAttractors(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, float fMinDistance,
+                                               float fMaxDistance, Callback const& rxCallback)
+{
+    using namespace Tolva_Attractor_System_Local;
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xDirection) || !Tolva_IsFinite(fMinDistance) || !Tolva_IsFinite(fMaxDistance) ||
+        fMaxDistance < fMinDistance)
+        return;
+    float const fLength = xDirection.Magnitude();
+    Tolva_Vector_3 const xUnit = fLength > 0.0f ? xDirection / fLength : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xFrom = xPosition + xUnit * fMinDistance;
+    Tolva_Vector_3 const xTo = xPosition + xUnit * fMaxDistance;
+    // The query segment's box rules out most attractors before the exact test.
+    Tolva_Bounding_Box const xQueryBox(std::min(xFrom.x, xTo.x), std::max(xFrom.x, xTo.x), std::min(xFrom.y, xTo.y), std::max(xFrom.y, xTo.y),
+                                       std::min(xFrom.z, xTo.z), std::max(xFrom.z, xTo.z));
+    int const iNumBounded = std::min(s_iNumCompiledAttractors, static_cast<int>(s_xCompiledBounds.size()));
+    for (int i = 0; i < iNumBounded; ++i)
+    {
+        Tolva_Attractor_Compiled& rx = s_pxCompiledAttractors[i];
+        Bounds const& rxBounds = s_xCompiledBounds[static_cast<unsigned int>(i)];
+        if (xQueryBox.Intersects(Tolva_Bounding_Box(rxBounds.m_xMin, rxBounds.m_xMax)) && SegmentMeets(rx, xFrom, xTo))
+            rxCallback(rx);
+    }
+    for (int i = 0; i < s_iNumRelativeAttractors; ++i)
+    {
+        Tolva_Attractor_EntityRelative& rx = s_pxRelativeAttractors[i];
+        PlaceRelativeAttractor(rx);
+        if (SegmentMeets(rx, xFrom, xTo))
             rxCallback(rx);
     }
 }

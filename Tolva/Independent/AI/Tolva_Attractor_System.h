@@ -85,6 +85,16 @@ public:
     // bEnabledOnly, only for enabled ones. Bounds of world-fixed attractors
     // come from CreateBVHs.
     static void CollectAttractors(Tolva_Bounding_Box const& rxBox, Callback const& rxCallback, bool bEnabledOnly);
+    // Calls the callback once for every attractor, world-fixed then relative,
+    // enabled or not, whose segment widened by its radius meets the stretch
+    // of the line from the position along the direction between the two
+    // distances: the query segment from position + direction x minimum to
+    // position + direction x maximum (the direction counts as a unit vector;
+    // a negative minimum reaches behind the position). Touching counts.
+    // Nothing for a maximum below the minimum or a value that is not finite;
+    // a direction of no length leaves the position alone as the query.
+    static void CollectAttractors(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, float fMinDistance,
+                                  float fMaxDistance, Callback const& rxCallback);
     // Sets the relative attractor's world points and normal from its entity;
     // false (unchanged) while the entity is not known.
     static bool PlaceRelativeAttractor(Tolva_Attractor_EntityRelative& rxAttractor);

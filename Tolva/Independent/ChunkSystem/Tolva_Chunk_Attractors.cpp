@@ -40,7 +40,10 @@ bool ReadCommon(Tolva_RecordReader& rxIn, Tolva_Attractor_Compiled& rx, unsigned
     return rx.m_uNumLinks == 0 || (rx.m_uFirstLink < uNumLinks && rx.m_uNumLinks <= uNumLinks - rx.m_uFirstLink);
 }
 
-void ReadTail(Tolva_RecordReader& rxIn, Tolva_Attractor_Compiled& rx, Tolva_Vector_3& rxNormal, int iVersion)
+// Reads the fields that follow a record's own: normal, state and hook data
+// as the version has them; false, with the reason for the console line,
+// when the hook data cannot be right.
+bool ReadTail(Tolva_RecordReader& rxIn, Tolva_Attractor_Compiled& rx, Tolva_Vector_3& rxNormal, int iVersion, char const*& rszReason)
 {
     if (iVersion >= 5)
         rxIn.Read(rxNormal);
@@ -49,6 +52,35 @@ void ReadTail(Tolva_RecordReader& rxIn, Tolva_Attractor_Compiled& rx, Tolva_Vect
         rxIn.Read(rx.m_uState);
         rx.m_uInitialState = rx.m_uState;
     }
+    if (iVersion < 7)
+        return true;
+    unsigned int uBytes = 0;
+    if (!rxIn.Read(uBytes))
+    {
+        rszReason = "is cut short";
+        return false;
+    }
+    if (uBytes == 0)
+        return true;
+    if (!rxIn.HasRoomFor(uBytes, 1))
+    {
+        rszReason = "has hook data past the chunk";
+        return false;
+    }
+    unsigned int uHookVersion = 0, uLadderType = 0;
+    if (uBytes != Tolva_Chunk_Attractors::kuEnvHookBytes || !rxIn.Read(uHookVersion) || !rxIn.Read(uLadderType))
+    {
+        rszReason = "has hook data of a size not known";
+        return false;
+    }
+    if (uHookVersion != Tolva_Chunk_Attractors::kuEnvHookVersion || uLadderType >= Tolva_Attractor_Compiled::kuNumLadderTypes)
+    {
+        rszReason = "has hook data of a version or ladder type not known";
+        return false;
+    }
+    rx.m_bHasEnvHookData = true;
+    rx.m_uLadderType = uLadderType;
+    return true;
 }
 
 void WriteCommon(Tolva_Chunk_Stream& rxOut, Tolva_Attractor_Compiled const& rx)
@@ -56,6 +88,60 @@ void WriteCommon(Tolva_Chunk_Stream& rxOut, Tolva_Attractor_Compiled const& rx)
     rxOut << rx.m_uAttractorWord << rx.m_fRadius << rx.m_xStart << rx.m_xEnd << rx.m_uAttractorWord2 << rx.m_uNumLinks;
     if (rx.m_uNumLinks != 0)
         rxOut << rx.m_uFirstLink;
+}
+
+void WriteTail(Tolva_Chunk_Stream& rxOut, Tolva_Attractor_Compiled const& rx, Tolva_Vector_3 const& xNormal, int iVersion)
+{
+    if (iVersion >= 5)
+        rxOut << xNormal;
+    if (iVersion >= 6)
+        rxOut << rx.m_uState;
+    if (iVersion < 7)
+        return;
+    if (!rx.m_bHasEnvHookData)
+        rxOut << 0u;
+    else
+        rxOut << Tolva_Chunk_Attractors::kuEnvHookBytes << Tolva_Chunk_Attractors::kuEnvHookVersion << rx.m_uLadderType;
+}
+
+// The entity-relative attractors of version 4 and later; false (console
+// line given) when they cannot be right.
+bool ReadRelatives(Tolva_RecordReader& rxIn, unsigned int uNumLinks, int iVersion, std::unique_ptr<Tolva_Attractor_EntityRelative[]>& rxRelative,
+                   int& riNumRelative)
+{
+    rxIn.Read(riNumRelative);
+    if (riNumRelative < 1)
+        riNumRelative = 0;
+    if (!rxIn.IsOk() || !rxIn.HasRoomFor(static_cast<unsigned int>(riNumRelative), kuMinRelativeBytes))
+    {
+        Tolva_CommandConsole::Printf("Chunk \"ATRT\": the relative attractor count cannot be right; the attractors are unchanged");
+        return false;
+    }
+    if (riNumRelative)
+    {
+        rxRelative.reset(new (std::nothrow) Tolva_Attractor_EntityRelative[riNumRelative]);
+        if (!rxRelative)
+            return false;
+    }
+    for (int i = 0; i < riNumRelative; ++i)
+    {
+        Tolva_Attractor_EntityRelative& rx = rxRelative[i];
+        char const* szReason = "is cut short or links outside the pool";
+        bool bRead = ReadCommon(rxIn, rx, uNumLinks);
+        if (bRead)
+        {
+            rxIn.Read(rx.m_uEntityGuid);
+            rxIn.Read(rx.m_xLocalStart);
+            rxIn.Read(rx.m_xLocalEnd);
+            bRead = ReadTail(rxIn, rx, rx.m_xLocalNormal, iVersion, szReason);
+        }
+        if (!bRead)
+        {
+            Tolva_CommandConsole::Printf("Chunk \"ATRT\": relative attractor %d %s; the attractors are unchanged", i, szReason);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReadStates(Tolva_RecordReader& rxIn, int iLoaded, std::vector<unsigned int>& rxStates)
@@ -87,9 +173,9 @@ bool Tolva_Chunk_Attractors::Process(Tolva_Chunk_Header const& rxHeader, Tolva_C
 {
     using namespace Tolva_Chunk_Attractors_Local;
     int const iVersion = rxHeader.m_iVersion;
-    if (iVersion < kiMinVersion)
+    if (iVersion < kiMinVersion || iVersion > kiVersion)
     {
-        Tolva_CommandConsole::Printf("Chunk \"ATRT\": version %d is too old; the attractors are unchanged", iVersion);
+        Tolva_CommandConsole::Printf("Chunk \"ATRT\": version %d is not known; the attractors are unchanged", iVersion);
         return false;
     }
     Tolva_RecordReader xIn(rxStream);
@@ -120,46 +206,18 @@ bool Tolva_Chunk_Attractors::Process(Tolva_Chunk_Header const& rxHeader, Tolva_C
     for (int i = 0; i < iNumCompiled; ++i)
     {
         Tolva_Attractor_Compiled& rx = xCompiled[i];
-        if (!ReadCommon(xIn, rx, uNumLinks))
+        char const* szReason = "is cut short or links outside the pool";
+        if (!ReadCommon(xIn, rx, uNumLinks) || !ReadTail(xIn, rx, rx.m_xNormal, iVersion, szReason))
         {
-            Tolva_CommandConsole::Printf("Chunk \"ATRT\": attractor %d is cut short or links outside the pool; the attractors are unchanged", i);
+            Tolva_CommandConsole::Printf("Chunk \"ATRT\": attractor %d %s; the attractors are unchanged", i, szReason);
             return false;
         }
-        ReadTail(xIn, rx, rx.m_xNormal, iVersion);
     }
 
     int iNumRelative = 0;
     std::unique_ptr<Tolva_Attractor_EntityRelative[]> xRelative;
-    if (iVersion >= 4)
-    {
-        xIn.Read(iNumRelative);
-        if (iNumRelative < 1)
-            iNumRelative = 0;
-        if (!xIn.IsOk() || !xIn.HasRoomFor(static_cast<unsigned int>(iNumRelative), kuMinRelativeBytes))
-        {
-            Tolva_CommandConsole::Printf("Chunk \"ATRT\": the relative attractor count cannot be right; the attractors are unchanged");
-            return false;
-        }
-        if (iNumRelative)
-        {
-            xRelative.reset(new (std::nothrow) Tolva_Attractor_EntityRelative[iNumRelative]);
-            if (!xRelative)
-                return false;
-        }
-        for (int i = 0; i < iNumRelative; ++i)
-        {
-            Tolva_Attractor_EntityRelative& rx = xRelative[i];
-            if (!ReadCommon(xIn, rx, uNumLinks))
-            {
-                Tolva_CommandConsole::Printf("Chunk \"ATRT\": relative attractor %d is cut short or links outside the pool; the attractors are unchanged", i);
-                return false;
-            }
-            xIn.Read(rx.m_uEntityGuid);
-            xIn.Read(rx.m_xLocalStart);
-            xIn.Read(rx.m_xLocalEnd);
-            ReadTail(xIn, rx, rx.m_xLocalNormal, iVersion);
-        }
-    }
+    if (iVersion >= 4 && !ReadRelatives(xIn, uNumLinks, iVersion, xRelative, iNumRelative))
+        return false;
     if (iVersion >= 4 && iVersion <= 6)
     {
         // The old bounds tree, no longer used.
@@ -196,10 +254,7 @@ void Tolva_Chunk_Attractors::Create(Tolva_Chunk_Stream& rxStream, int iVersion)
     {
         Tolva_Attractor_Compiled const& rx = Tolva_Attractor_System::GetCompiledAttractors()[i];
         WriteCommon(rxStream, rx);
-        if (iVersion >= 5)
-            rxStream << rx.m_xNormal;
-        if (iVersion >= 6)
-            rxStream << rx.m_uState;
+        WriteTail(rxStream, rx, rx.m_xNormal, iVersion);
     }
     if (iVersion >= 4)
     {
@@ -209,10 +264,7 @@ void Tolva_Chunk_Attractors::Create(Tolva_Chunk_Stream& rxStream, int iVersion)
             Tolva_Attractor_EntityRelative const& rx = Tolva_Attractor_System::GetRelativeAttractors()[i];
             WriteCommon(rxStream, rx);
             rxStream << rx.m_uEntityGuid << rx.m_xLocalStart << rx.m_xLocalEnd;
-            if (iVersion >= 5)
-                rxStream << rx.m_xLocalNormal;
-            if (iVersion >= 6)
-                rxStream << rx.m_uState;
+            WriteTail(rxStream, rx, rx.m_xLocalNormal, iVersion);
         }
     }
     if (iVersion >= 4 && iVersion <= 6)

@@ -166,6 +166,45 @@ TEST_F(AttractorQueries, SegmentOfNoLengthDividesByNothing)
     EXPECT_FLOAT_EQ(fAlong, 5.0f);
 }
 
+// The stretch of the line between the two distances, against each segment
+// widened by its radius: attractor 0 runs (0,0,0)-(2,0,0) with radius 0.5,
+// 1 is a point at (50,0,0) and not enabled, 2 follows entity 77 from (11,0,0)
+// to (11,1,0).
+TEST_F(AttractorQueries, AlongADirectionBetweenTwoDistances)
+{
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xDirection;
+        float fMin;
+        float fMax;
+        std::vector<unsigned int> xIDs;
+    } const axCases[] = {
+        {"through the first", Tolva_Vector_3(1, 0, -3), Tolva_Vector_3(0, 0, 1), 0.0f, 5.0f, {500}},
+        {"short of its radius", Tolva_Vector_3(1, 0, -3), Tolva_Vector_3(0, 0, 1), 0.0f, 2.4f, {}},
+        {"touching its radius", Tolva_Vector_3(1, 0, -3), Tolva_Vector_3(0, 0, 1), 0.0f, 2.5f, {500}},
+        {"begun past it", Tolva_Vector_3(1, 0, -3), Tolva_Vector_3(0, 0, 1), 3.6f, 9.0f, {}},
+        {"a long direction is a unit one", Tolva_Vector_3(1, 0, -3), Tolva_Vector_3(0, 0, 10), 0.0f, 5.0f, {500}},
+        {"a negative minimum reaches behind", Tolva_Vector_3(1, 0, 3), Tolva_Vector_3(0, 0, 1), -5.0f, -2.0f, {500}},
+        {"maximum below the minimum", Tolva_Vector_3(1, 0, -3), Tolva_Vector_3(0, 0, 1), 5.0f, 0.0f, {}},
+        {"not enabled still counts", Tolva_Vector_3(50, 0, -1), Tolva_Vector_3(0, 0, 1), 0.0f, 2.0f, {501}},
+        {"on its entity", Tolva_Vector_3(11, 0.5f, -1), Tolva_Vector_3(0, 0, 1), 0.0f, 2.0f, {600}},
+        {"no direction: the position alone", Tolva_Vector_3(1, 0.3f, 0), Tolva_Vector_3(0, 0, 0), 0.0f, 4.0f, {500}},
+        {"world-fixed first, then relative", Tolva_Vector_3(-3, 0, 0), Tolva_Vector_3(1, 0, 0), 2.0f, 60.0f, {500, 501, 600}},
+        {"not a number", Tolva_Vector_3(1, 0, -3), Tolva_Vector_3(0, 0, 1), 0.0f, NAN, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        std::vector<Tolva_Attractor_Compiled*> xFound;
+        Tolva_Attractor_System::CollectAttractors(rxCase.xPosition, rxCase.xDirection, rxCase.fMin, rxCase.fMax, Collected(&xFound));
+        std::vector<unsigned int> xIDs;
+        for (Tolva_Attractor_Compiled const* px : xFound)
+            xIDs.push_back(px->GetID());
+        EXPECT_EQ(xIDs, rxCase.xIDs) << rxCase.szName;
+    }
+}
+
 Tolva_Message Payload(unsigned short usMsgID, std::vector<unsigned int>& rxWords, unsigned int uSize)
 {
     Tolva_Message xMessage;

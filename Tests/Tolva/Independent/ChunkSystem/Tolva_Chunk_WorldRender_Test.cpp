@@ -65,14 +65,19 @@ protected:
         pxRelative[0].m_uEntityGuid = 77;
         pxRelative[0].m_xLocalNormal = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
         pxRelative[0].m_uState = 5;
+        // Hook data: a tilted ladder and a cylinder one (which reads like
+        // none but is kept as hook data).
+        pxCompiled[1].m_bHasEnvHookData = true;
+        pxCompiled[1].m_uLadderType = Tolva_Attractor_Compiled::kuLadderTypeTilted;
+        pxRelative[0].m_bHasEnvHookData = true;
         Tolva_Attractor_System::SetAttractors(puLinks, 3, pxCompiled, 2, pxRelative, 1);
     }
 
     Tolva_TestContentRoots m_xRoots;
 };
 
-// Normals arrive from version 5, states (current and initial) from 6; an
-// attractor without links stores no first-link word.
+// Normals arrive from version 5, states (current and initial) from 6, hook
+// data from 7; an attractor without links stores no first-link word.
 TEST_F(Tolva_Chunk_WorldRenderTest, AttractorsReadTheFieldsOfTheirVersion)
 {
     struct Case
@@ -81,7 +86,9 @@ TEST_F(Tolva_Chunk_WorldRenderTest, AttractorsReadTheFieldsOfTheirVersion)
         bool bNormals;
         bool bStates;
         bool bRelative;
-    } const axCases[] = {{3, false, false, false}, {4, false, false, true}, {5, true, false, true}, {6, true, true, true}, {7, true, true, true}};
+        bool bHooks;
+    } const axCases[] = {{3, false, false, false, false}, {4, false, false, true, false}, {5, true, false, true, false},
+                         {6, true, true, true, false},    {7, true, true, true, true}};
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.iVersion);
@@ -99,11 +106,17 @@ TEST_F(Tolva_Chunk_WorldRenderTest, AttractorsReadTheFieldsOfTheirVersion)
         EXPECT_EQ(rxFirst.m_xNormal.z, rxCase.bNormals ? 1.0f : 0.0f);
         EXPECT_EQ(rxFirst.m_uState, rxCase.bStates ? 4u : 0u);
         EXPECT_EQ(rxFirst.m_uInitialState, rxFirst.m_uState);
+        Tolva_Attractor_Compiled const& rxSecond = Tolva_Attractor_System::GetCompiledAttractors()[1];
+        EXPECT_FALSE(rxFirst.HasEnvHookData());
+        EXPECT_EQ(rxSecond.HasEnvHookData(), rxCase.bHooks);
+        EXPECT_EQ(rxSecond.GetLadderType(), rxCase.bHooks ? Tolva_Attractor_Compiled::kuLadderTypeTilted : 0u);
         ASSERT_EQ(Tolva_Attractor_System::GetNumRelativeAttractors(), rxCase.bRelative ? 1 : 0);
         if (rxCase.bRelative)
         {
             Tolva_Attractor_EntityRelative const& rxRelative = Tolva_Attractor_System::GetRelativeAttractors()[0];
             EXPECT_EQ(rxRelative.m_uEntityGuid, 77u);
+            EXPECT_EQ(rxRelative.HasEnvHookData(), rxCase.bHooks);
+            EXPECT_EQ(rxRelative.GetLadderType(), Tolva_Attractor_Compiled::kuLadderTypeCylinder);
             Tolva_Vector_3 const xTurned = rxRelative.GetNormal(Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 3.14159265f));
             EXPECT_NEAR(xTurned.x, rxCase.bNormals ? -1.0f : 0.0f, 1e-5f);
         }
@@ -123,6 +136,14 @@ TEST_F(Tolva_Chunk_WorldRenderTest, DamagedAttractorChunksChangeNothing)
             rxOut.WriteChunk_End();
         };
     };
+    // One world-fixed attractor of version 7 whose hook data is the body's.
+    auto HookChunk = [&Chunk](std::function<void(Tolva_Chunk_Stream&)> const& fnHook) {
+        return Chunk(7, [=](Tolva_Chunk_Stream& o) {
+            o << 0u << 1 << 0xBDD14422u << 0.5f << Tolva_Vector_3() << Tolva_Vector_3(0, -3, 0) << 9u << 0u << Tolva_Vector_3() << 1u;
+            fnHook(o);
+            o << 0; // no relative attractors
+        });
+    };
     std::function<void(Tolva_Chunk_Stream&)> const axBad[] = {
         Chunk(2, [](Tolva_Chunk_Stream& o) { o << 0u << 0; }),                           // too old
         Chunk(6, [](Tolva_Chunk_Stream& o) { o << 0x40000000u; }),                       // links past the chunk
@@ -131,6 +152,14 @@ TEST_F(Tolva_Chunk_WorldRenderTest, DamagedAttractorChunksChangeNothing)
         Chunk(3, [](Tolva_Chunk_Stream& o) {                                             // a link run outside the pool
             o << 1u << 5u << 1 << 0u << 0.0f << Tolva_Vector_3() << Tolva_Vector_3() << 0u << 2u << 0u;
         }),
+        Chunk(8, [](Tolva_Chunk_Stream& o) { o << 0u << 0 << 0; }),                      // a version not known
+        // Version 7 hook data: past the chunk, of a size not known, of a
+        // version not known, a ladder type not known, cut short.
+        HookChunk([](Tolva_Chunk_Stream& o) { o << 0x40000000u << 0u; }),
+        HookChunk([](Tolva_Chunk_Stream& o) { o << 4u << 0u; }),
+        HookChunk([](Tolva_Chunk_Stream& o) { o << 8u << 1u << 0u; }),
+        HookChunk([](Tolva_Chunk_Stream& o) { o << 8u << 0u << 2u; }),
+        HookChunk([](Tolva_Chunk_Stream& o) { o << 8u << 0u; }),
     };
     for (auto const& fnBad : axBad)
     {
@@ -139,6 +168,10 @@ TEST_F(Tolva_Chunk_WorldRenderTest, DamagedAttractorChunksChangeNothing)
         EXPECT_EQ(Tolva_Attractor_System::GetNumCompiledAttractors(), 2);
         EXPECT_EQ(Tolva_Attractor_System::GetNumLinks(), 3u);
     }
+    // The same record with sound hook data loads.
+    ASSERT_TRUE(Load(HookChunk([](Tolva_Chunk_Stream& o) { o << 8u << 0u << 1u; })));
+    ASSERT_EQ(Tolva_Attractor_System::GetNumCompiledAttractors(), 1);
+    EXPECT_EQ(Tolva_Attractor_System::GetCompiledAttractors()[0].GetLadderType(), Tolva_Attractor_Compiled::kuLadderTypeTilted);
 }
 
 TEST_F(Tolva_Chunk_WorldRenderTest, AttractorStatesGoToASaveBlockAndBack)

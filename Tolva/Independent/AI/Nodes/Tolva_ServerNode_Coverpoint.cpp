@@ -52,9 +52,33 @@ void Tolva_ServerNode_Coverpoint::SetFlags(unsigned int uFlags)
     // Emerge points past the stored ones read as zero, so a larger count
     // never exposes stale points.
     unsigned int const uOld = GetNumEmergePoints();
-    m_uFlags = uFlags;
+    m_uFlags = (uFlags & ~kuFlagEmergeTestData) | (m_uFlags & kuFlagEmergeTestData);
     for (unsigned int u = uOld; u < GetNumEmergePoints(); ++u)
         m_axEmergePositions[u] = m_axEmergeOrientations[u] = Tolva_Vector_3();
+    DropCoverDataOfOtherEmergePoints();
+}
+
+void Tolva_ServerNode_Coverpoint::DropCoverDataOfOtherEmergePoints()
+{
+    // Test data made for another number of emerge points would be written
+    // with a size its reader refuses; it goes, and bit 3 with it.
+    if (!m_xCoverData.IsEmpty() && m_xCoverData.GetNumEmergePoints() != GetNumEmergePoints())
+        ClearCoverData();
+}
+
+bool Tolva_ServerNode_Coverpoint::SetCoverData(unsigned int uNumSlices, unsigned int uNumSegments, unsigned char const* pucCells,
+                                               unsigned int uNumBytes)
+{
+    if (!m_xCoverData.Set(GetNumEmergePoints(), uNumSlices, uNumSegments, pucCells, uNumBytes))
+        return false;
+    m_uFlags |= kuFlagEmergeTestData;
+    return true;
+}
+
+void Tolva_ServerNode_Coverpoint::ClearCoverData()
+{
+    m_xCoverData.Clear();
+    m_uFlags &= ~kuFlagEmergeTestData;
 }
 
 bool Tolva_ServerNode_Coverpoint::ProvidesCoverFrom(Tolva_Vector_3 const& xPosition, bool /*bDirectionOnly*/) const
@@ -98,13 +122,16 @@ bool Tolva_ServerNode_Coverpoint::SetEmergePoints(Tolva_Vector_3 const* pxPositi
         m_axEmergeOrientations[u] = u < uCount ? pxOrientations[u] : Tolva_Vector_3();
     }
     m_uFlags = (m_uFlags & ~kuFlagEmergeCountMask) | (uCount << kuFlagEmergeCountShift);
+    DropCoverDataOfOtherEmergePoints();
     return true;
 }
 
-void Tolva_ServerNode_Coverpoint::EmergePointTestFunction(unsigned int /*uIndex*/, Tolva_Vector_3 const& /*xDirection*/,
-                                                          unsigned char& rucA, unsigned char& rucB) const
+void Tolva_ServerNode_Coverpoint::EmergePointTestFunction(unsigned int uIndex, Tolva_Vector_3 const& xDirection, unsigned char& rucA,
+                                                          unsigned char& rucB) const
 {
     rucA = rucB = 0;
+    if ((m_uFlags & kuFlagEmergeTestData) && uIndex < GetNumEmergePoints())
+        m_xCoverData.Lookup(uIndex, xDirection, rucA, rucB);
 }
 
 void Tolva_ServerNode_Coverpoint::BuildKDTree()
@@ -149,8 +176,20 @@ bool Tolva_ServerNode_Coverpoint::ReadFromChunkStream(Tolva_Chunk_Stream& rxStre
             Tolva_CommandConsole::Printf("Cover point %u record: an emerge point is not a number; refused", GetGuid());
             return false;
         }
+    // Test data follows bit 3 from version 1; a version 0 record has none.
+    Tolva_Coverpoint_CoverData xCoverData;
+    if (uVersion >= 1 && (uFlags & kuFlagEmergeTestData))
+    {
+        char const* szReason = "";
+        if (!xCoverData.Read(xIn, uCount, szReason))
+        {
+            Tolva_CommandConsole::Printf("Cover point %u record: emerge test data %s; refused", GetGuid(), szReason);
+            return false;
+        }
+    }
     SetEmergePoints(axPositions, axOrientations, uCount);
-    m_uFlags = uFlags;
+    m_xCoverData = xCoverData;
+    m_uFlags = xCoverData.IsEmpty() ? (uFlags & ~kuFlagEmergeTestData) : uFlags;
     return true;
 }
 
@@ -161,4 +200,6 @@ void Tolva_ServerNode_Coverpoint::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
     for (unsigned int u = 0; u < GetNumEmergePoints(); ++u)
         rxStream << m_axEmergePositions[u].x << m_axEmergePositions[u].y << m_axEmergePositions[u].z << m_axEmergeOrientations[u].x
                  << m_axEmergeOrientations[u].y << m_axEmergeOrientations[u].z;
+    if (m_uFlags & kuFlagEmergeTestData)
+        m_xCoverData.Write(rxStream);
 }

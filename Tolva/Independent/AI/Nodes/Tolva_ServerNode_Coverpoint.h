@@ -4,22 +4,28 @@
 // third axis, taken horizontally.
 //
 // Flag word: bit 0 low cover (clear: high cover), bits 1-2 the number of
-// emerge points (0-3), bit 3 per-direction emerge test data present (none is
-// kept yet, so the emerge test answers 0), bits 16-31 the index of the
-// nearest waypoint (0xFFFF: none, the constructed value). Other bits are
-// kept for derived classes.
+// emerge points (0-3), bit 3 per-direction emerge test data present (set
+// exactly while the cover point holds that data, see
+// Tolva_Coverpoint_CoverData.h; SetFlags cannot change it), bits 16-31 the
+// index of the nearest waypoint (0xFFFF: none, the constructed value). Other
+// bits are kept for derived classes.
 //
 // Live cover points are listed by guid in s_xValidCoverpointList;
 // s_xCoverNodeKDTree holds their positions once BuildKDTree has run after a
 // load.
 //
-// Record (version below 1000; version 0 written): the oriented node record,
-// then u32 version, u32 flag word, and per emerge point its position (3 f32)
-// and orientation (3 f32, Euler angles in radians). A record that is cut
-// short, has an unknown version or a value that is not finite is refused
-// with a console line; the cover point keeps what it had.
+// Record (version 1 written): the oriented node record, then u32 version,
+// u32 flag word, per emerge point its position (3 f32) and orientation
+// (3 f32, Euler angles in radians), and from version 1, when flag bit 3 is
+// set, the emerge test data in the stored form of Tolva_Coverpoint_CoverData
+// (slice and segment counts, then the cells of each emerge point). Version 0
+// carries no test data: bit 3 of such a record is cleared. A record that is
+// cut short, has an unknown version, a value that is not finite or test
+// data that cannot be right (past the record, counts that do not fit) is
+// refused with a console line; the cover point keeps what it had.
 //
 // Threads: main thread; the k-d tree is read by AI workers between builds.
+#include "Tolva/Independent/AI/Nodes/Tolva_Coverpoint_CoverData.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_OrientedNode.h"
 
 class Tolva_ServerNode_Coverpoint : public Tolva_ServerNode_OrientedNode
@@ -27,7 +33,7 @@ class Tolva_ServerNode_Coverpoint : public Tolva_ServerNode_OrientedNode
 public:
     static constexpr unsigned short kusClassID = 56;
     static constexpr char const* kszClassName = "TolvaEntityClass_CoverpointNode";
-    static constexpr unsigned int kuRecordVersion = 0;
+    static constexpr unsigned int kuRecordVersion = 1;
     static constexpr unsigned int kuMaxEmergePoints = 3;
     static constexpr unsigned int kuFlagLowCover = 0x1u;
     static constexpr unsigned int kuFlagEmergeCountShift = 1;
@@ -50,8 +56,9 @@ public:
     // Covers against the point and an actor here can look at it: over low
     // cover, or from an emerge point.
     virtual bool ProvidesCoverFromAndCanSeePosition(Tolva_Vector_3 const& xPosition) const;
-    virtual unsigned int GetCoverDataNumSlices() const { return 0; }
-    virtual unsigned int GetCoverDataNumSegments() const { return 0; }
+    // The emerge test data's slice and segment counts; 0 without data.
+    virtual unsigned int GetCoverDataNumSlices() const { return m_xCoverData.GetNumSlices(); }
+    virtual unsigned int GetCoverDataNumSegments() const { return m_xCoverData.GetNumSegments(); }
     virtual float GetCharacterHeightForCover() const { return IsLowCover() ? s_fLowCoverCharacterHeight : s_fHighCoverCharacterHeight; }
     virtual float GetEmergedCharacterHeightForCover() const
     {
@@ -78,9 +85,17 @@ public:
     // Sets the emerge points (at most 3; the count in the flag word follows).
     // Points that are not finite are refused and change nothing.
     bool SetEmergePoints(Tolva_Vector_3 const* pxPositions, Tolva_Vector_3 const* pxOrientations, unsigned int uCount);
-    // The precomputed bytes of an emerge point for a direction; both 0
-    // without test data.
+    // The precomputed bytes of an emerge point's cell for a direction (the
+    // slice and segment it falls in): a the minimum clear range, b the clear
+    // range, in whole metres; both 0 without test data, for an index not
+    // below the emerge points the data was made for, or a direction that
+    // names no cell.
     void EmergePointTestFunction(unsigned int uIndex, Tolva_Vector_3 const& xDirection, unsigned char& rucA, unsigned char& rucB) const;
+    // Takes emerge test data for the current emerge points (cells as stored,
+    // see Tolva_Coverpoint_CoverData.h) and sets flag bit 3; false, nothing
+    // changed, when the counts do not fit. ClearCoverData drops it and the bit.
+    bool SetCoverData(unsigned int uNumSlices, unsigned int uNumSegments, unsigned char const* pucCells, unsigned int uNumBytes);
+    void ClearCoverData();
 
     // The live cover point of a guid (null for none), and the k-d tree over
     // the live cover points, its build and its reset.
@@ -90,6 +105,8 @@ public:
     static void ResetKDTree() { s_xCoverNodeKDTree.Reset(); }
 
 private:
+    void DropCoverDataOfOtherEmergePoints();
+
     static Tolva_EntityHashTable<Tolva_ServerNode_Coverpoint> s_xValidCoverpointList;
     static Tolva_KDTree s_xCoverNodeKDTree;
     static constexpr float kfDefaultHighCoverHeight = 1.8f;
@@ -102,4 +119,5 @@ private:
     unsigned int m_uFlags = kuNoWaypoint << kuFlagWaypointShift;
     Tolva_Vector_3 m_axEmergePositions[kuMaxEmergePoints];
     Tolva_Vector_3 m_axEmergeOrientations[kuMaxEmergePoints];
+    Tolva_Coverpoint_CoverData m_xCoverData;
 };

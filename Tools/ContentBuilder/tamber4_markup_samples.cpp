@@ -1,0 +1,190 @@
+#include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_level_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Attractors.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Tamber4_MarkupSamples
+{
+namespace
+{
+constexpr float kfPi = 3.14159265358979f;
+// The pyramid's foot on the floor (x, z) and the walls: x = -20 and 20 and
+// z = 20 stand; the near edge (z = -20) is open.
+constexpr float kfPyramidHalf = 5.0f;
+constexpr float kfWall = 20.0f;
+constexpr float kfOpen = 255.0f;
+// Cover point x (the corners), the cover points' z, and the emerge points'
+// step out past the corner and in front of the face.
+constexpr float kafCoverX[kuCoverPoints] = {-5.5f, 5.5f};
+constexpr float kfCoverZ = 0.4f;
+constexpr float kfStep = 0.8f;
+
+// How far a horizontal ray from (x, z) runs before the pyramid's foot (and,
+// with bWalls, the walls) stops it; 255 when nothing does.
+float ClearRange(float x, float z, float dx, float dz, bool bWalls)
+{
+    float fRange = kfOpen;
+    // The foot as a slab test: x in [-5, 5], z in [Z - 5, Z + 5].
+    float const afLow[2] = {-kfPyramidHalf, Tamber4_LevelSamples::kfPyramidZ - kfPyramidHalf};
+    float const afHigh[2] = {kfPyramidHalf, Tamber4_LevelSamples::kfPyramidZ + kfPyramidHalf};
+    float const afFrom[2] = {x, z}, afDir[2] = {dx, dz};
+    float fEnter = 0.0f, fLeave = kfOpen;
+    for (int i = 0; i < 2; ++i)
+    {
+        if (std::fabs(afDir[i]) < 1e-6f)
+        {
+            if (afFrom[i] < afLow[i] || afFrom[i] > afHigh[i])
+                fEnter = kfOpen + 1.0f;
+            continue;
+        }
+        float t0 = (afLow[i] - afFrom[i]) / afDir[i], t1 = (afHigh[i] - afFrom[i]) / afDir[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        fEnter = std::max(fEnter, t0);
+        fLeave = std::min(fLeave, t1);
+    }
+    if (fEnter <= fLeave)
+        fRange = std::min(fRange, fEnter);
+    if (bWalls)
+    {
+        if (dx > 1e-6f)
+            fRange = std::min(fRange, (kfWall - x) / dx);
+        if (dx < -1e-6f)
+            fRange = std::min(fRange, (-kfWall - x) / dx);
+        if (dz > 1e-6f)
+            fRange = std::min(fRange, (kfWall - z) / dz);
+    }
+    return std::min(fRange, kfOpen);
+}
+
+unsigned char Metres(float f) { return static_cast<unsigned char>(std::clamp(std::floor(f), 0.0f, kfOpen)); }
+
+// The cells of one emerge point: per slice, up (the walls are low: the
+// pyramid alone stops the view), level (pyramid and walls) and down (the
+// floor at once). a is the least range over the slice's middle and edges,
+// b the range through its middle.
+void AppendCells(float x, float z, std::vector<unsigned char>& rxCells)
+{
+    for (unsigned int s = 0; s < kuCoverSlices; ++s)
+    {
+        float const fWidth = 2.0f * kfPi / kuCoverSlices;
+        float const afAngles[3] = {s * fWidth, s * fWidth - 0.5f * fWidth, s * fWidth + 0.5f * fWidth};
+        for (unsigned int g = 0; g < kuCoverSegments; ++g)
+        {
+            bool const bDown = g == kuCoverSegments - 1, bWalls = g != 0;
+            float afRange[3];
+            for (int i = 0; i < 3; ++i)
+                afRange[i] = bDown ? 0.0f : ClearRange(x, z, std::cos(afAngles[i]), std::sin(afAngles[i]), bWalls);
+            rxCells.push_back(Metres(std::min({afRange[0], afRange[1], afRange[2]})));
+            rxCells.push_back(Metres(afRange[0]));
+        }
+    }
+}
+
+void WriteLadder(Tolva_Chunk_Stream& out)
+{
+    // Up the right wall (x = 20) beside the pyramid, facing into the yard;
+    // up is -y.
+    auto* pxLadder = new Tolva_Attractor_Compiled[1];
+    pxLadder[0].m_uAttractorWord = kuTiltedLadderType;
+    pxLadder[0].m_fRadius = 0.3f;
+    pxLadder[0].m_xStart = Tolva_Vector_3(kfWall - 0.3f, 0.0f, Tamber4_LevelSamples::kfPyramidZ);
+    pxLadder[0].m_xEnd = Tolva_Vector_3(kfWall - 0.3f, -4.0f, Tamber4_LevelSamples::kfPyramidZ);
+    pxLadder[0].m_uAttractorWord2 = kuLadderID;
+    pxLadder[0].m_xNormal = Tolva_Vector_3(-1.0f, 0.0f, 0.0f);
+    pxLadder[0].m_uState = pxLadder[0].m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
+    pxLadder[0].m_bHasEnvHookData = true;
+    pxLadder[0].m_uLadderType = Tolva_Attractor_Compiled::kuLadderTypeTilted;
+    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxLadder, 1, nullptr, 0);
+    Tolva_Chunk_Attractors::Create(out);
+    Tolva_Attractor_System::Reset();
+}
+
+// What the check found.
+unsigned int s_uCoverRecords = 0;
+bool s_bCoverDataRight = true;
+
+bool ReadCoverRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
+        return false;
+    if ((rxHeader.m_auExtraWords[1] & 0xFFFFu) != Tolva_ServerNode_Coverpoint::kusClassID)
+        return true;
+    ++s_uCoverRecords;
+    Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, rxHeader.m_auExtraWords[0]);
+    Tolva_Chunk_Memory_Stream xIn(reinterpret_cast<unsigned char const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
+    unsigned char ucOutA = 0, ucOutB = 0, ucFaceA = 0, ucFaceB = 0;
+    bool const bRead = xCover.ReadFromChunkStream(xIn);
+    // Towards the pyramid (+z, level): the point out past the corner sees
+    // on to the far wall, the one in front of the face only the crates.
+    xCover.EmergePointTestFunction(0, Tolva_Vector_3(0.0f, 0.0f, 1.0f), ucOutA, ucOutB);
+    xCover.EmergePointTestFunction(1, Tolva_Vector_3(0.0f, 0.0f, 1.0f), ucFaceA, ucFaceB);
+    s_bCoverDataRight = s_bCoverDataRight && bRead && xCover.GetNumEmergePoints() == 2 && xCover.GetCoverDataNumSlices() == kuCoverSlices &&
+                        xCover.GetCoverDataNumSegments() == kuCoverSegments && ucOutB == 19 && ucFaceB == 0;
+    return true;
+}
+
+struct FoundLadder final : Tolva_Callback_Impl<FoundLadder, void, Tolva_Attractor_Compiled&>
+{
+    explicit FoundLadder(unsigned int* puFound) : m_puFound(puFound) {}
+    void Execute(Tolva_Attractor_Compiled& rx) const override { *m_puFound = rx.GetID(); }
+    bool IsNull() const override { return m_puFound == nullptr; }
+    unsigned int* m_puFound;
+};
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    WriteLadder(out);
+    for (unsigned int u = 0; u < kuCoverPoints; ++u)
+    {
+        Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, kauCoverGuids[u]);
+        float const x = kafCoverX[u], fOut = x < 0.0f ? -kfStep : kfStep;
+        xCover.SetPosition(Tolva_Vector_3(x, 0.0f, kfCoverZ));
+        Tolva_Vector_3 const axEmerge[2] = {Tolva_Vector_3(x + fOut, 0.0f, kfCoverZ), Tolva_Vector_3(x - fOut, 0.0f, kfCoverZ)};
+        Tolva_Vector_3 const axAngles[2] = {Tolva_Vector_3(), Tolva_Vector_3()};
+        xCover.SetEmergePoints(axEmerge, axAngles, 2);
+        std::vector<unsigned char> xCells;
+        for (Tolva_Vector_3 const& rxAt : axEmerge)
+            AppendCells(rxAt.x, rxAt.z, xCells);
+        xCover.SetCoverData(kuCoverSlices, kuCoverSegments, xCells.data(), static_cast<unsigned int>(xCells.size()));
+        Tamber4_WorldSamples::WriteServerHalf(out, xCover);
+    }
+}
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Chunk_Attractors::RegisterHandlers();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadCoverRecord);
+    s_uCoverRecords = 0;
+    s_bCoverDataRight = true;
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Tolva_Attractor_Compiled const* pxLadder = Tolva_Attractor_System::GetAttractor(0);
+    bool const bLadder = pxLadder && Tolva_Attractor_System::GetNumAttractors() == 1 && pxLadder->GetTypeHash() == kuTiltedLadderType &&
+                         pxLadder->HasEnvHookData() && pxLadder->GetLadderType() == Tolva_Attractor_Compiled::kuLadderTypeTilted;
+    // Looking along +x from the pyramid's side finds the ladder on the wall.
+    unsigned int uFound = 0;
+    Tolva_Attractor_System::CollectAttractors(Tolva_Vector_3(8.0f, -1.0f, Tamber4_LevelSamples::kfPyramidZ), Tolva_Vector_3(1.0f, 0.0f, 0.0f),
+                                              10.0f, 15.0f, FoundLadder(&uFound));
+    bool const bOk = bLoaded && bLadder && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, %u cover points with emerge test data)",
+                                 bOk ? "has its markup" : "DOES NOT have its markup", s_uCoverRecords);
+    Tolva_Attractor_System::Reset();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
+} // namespace Tamber4_MarkupSamples
