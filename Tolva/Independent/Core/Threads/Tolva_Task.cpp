@@ -143,13 +143,12 @@ void Tolva_Task_Array::OnSubmissionCallback()
     unsigned uLanes = m_iSubmissionInstances > 1 ? static_cast<unsigned>(m_iSubmissionInstances) : 1;
     if (uLanes > kMaxLanes)
         uLanes = kMaxLanes;
+    // Lanes past the run's count are never read: only these lines change
+    // hands here.
     uint64_t const uBatches = GetBatchCount();
-    for (unsigned i = 0; i < kMaxLanes; ++i)
-    {
-        uint64_t const uFirst = i < uLanes ? uBatches * i / uLanes : uBatches;
-        uint64_t const uEnd = i < uLanes ? uBatches * (i + 1) / uLanes : uBatches;
-        m_axLanes[i].m_uRange.store(PackRange(uFirst, uEnd), std::memory_order_relaxed);
-    }
+    for (unsigned i = 0; i < uLanes; ++i)
+        m_axLanes[i].m_uRange.store(PackRange(uBatches * i / uLanes, uBatches * (i + 1) / uLanes),
+                                    std::memory_order_relaxed);
     m_uLanes = uLanes;
     m_uSteals.store(0, std::memory_order_relaxed);
 }
