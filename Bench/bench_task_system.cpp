@@ -8,6 +8,9 @@
 //   - ParallelFor1M: a memory-bound parallel for over 1M floats;
 //   - ParallelForCompute: a compute-bound parallel for (64K items, a few
 //     hundred cycles each).
+// Floor rows ("Pool_<case>_Floor/threads:N") run the two parallel fors with
+// the least any pool could spend on them: N − 1 threads that spin between
+// rounds, a fixed split into N contiguous runs of batches, a spinning join.
 // Shared rows ("Shared_<case>_<pool>/threads:N", N the number of pinned
 // cores) run the same cases while a busy thread of the program spins on one
 // of those cores, as another program (or the system, on a phone) would: it
@@ -29,6 +32,7 @@
 // context give the set's size; rows with more threads than cores share them.
 // Allocations made while submitting are counted (replaced operator new) and
 // must stay at zero.
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 
@@ -318,6 +322,106 @@ void BM_Floor_EmptyTasks(benchmark::State& xState)
     Describe(xState, 1.0);
 }
 
+// The least a parallel for over N threads costs: N − 1 helper threads that
+// spin on a round counter (they never sleep while the row runs), a fixed
+// split of the batches into N contiguous runs, one per thread (the waiting
+// thread takes the first), each batch called with its own bounds as the
+// pool calls it, and a join that spins on a count. No queue, no claims, no
+// balancing: the work itself and the least hand-over any pool needs. (Waits
+// that last long give the processor up, so that a preempted helper can run.)
+class FloorFor
+{
+public:
+    FloorFor(unsigned uThreads, unsigned uItems, unsigned uBatch, Tolva_Task_Array::BatchFunction pfnBatch)
+        : m_uThreads(uThreads ? uThreads : 1), m_uItems(uItems), m_uBatch(uBatch), m_pfnBatch(pfnBatch)
+    {
+        for (unsigned i = 1; i < m_uThreads; ++i)
+            m_axHelpers.emplace_back([this, i] { HelperLoop(i); });
+    }
+    ~FloorFor()
+    {
+        m_bStop.store(true, std::memory_order_release);
+        for (std::thread& xHelper : m_axHelpers)
+            xHelper.join();
+    }
+    void Run()
+    {
+        m_uDone.store(0, std::memory_order_relaxed);
+        m_uRound.fetch_add(1, std::memory_order_release);
+        RunShare(0);
+        for (unsigned uLooks = 0; m_uDone.load(std::memory_order_acquire) != m_uThreads - 1; ++uLooks)
+            Pause(uLooks);
+    }
+
+private:
+    // Spins; after a long wait (a thread it waits for was preempted, on a
+    // machine shared with other programs) it lets the others on its core run.
+    static void Pause(unsigned uLooks)
+    {
+        if (uLooks < 4096)
+            Tolva_CpuPause();
+        else
+            std::this_thread::yield();
+    }
+    void HelperLoop(unsigned uIndex)
+    {
+        uint64_t uSeen = 0;
+        for (;;)
+        {
+            uint64_t uRound = m_uRound.load(std::memory_order_acquire);
+            for (unsigned uLooks = 0; uRound == uSeen; ++uLooks)
+            {
+                if (m_bStop.load(std::memory_order_acquire))
+                    return;
+                Pause(uLooks);
+                uRound = m_uRound.load(std::memory_order_acquire);
+            }
+            uSeen = uRound;
+            RunShare(uIndex);
+            m_uDone.fetch_add(1, std::memory_order_release);
+        }
+    }
+    void RunShare(unsigned uIndex)
+    {
+        uint64_t const uBatches = (uint64_t(m_uItems) + m_uBatch - 1) / m_uBatch;
+        uint64_t const uEnd = uBatches * (uIndex + 1) / m_uThreads;
+        for (uint64_t uBatch = uBatches * uIndex / m_uThreads; uBatch < uEnd; ++uBatch)
+        {
+            unsigned const uStart = static_cast<unsigned>(uBatch * m_uBatch);
+            unsigned const uLeft = m_uItems - uStart;
+            m_pfnBatch(uStart, uLeft < m_uBatch ? uLeft : m_uBatch, m_uItems, &Data());
+        }
+    }
+
+    unsigned const m_uThreads;
+    unsigned const m_uItems;
+    unsigned const m_uBatch;
+    Tolva_Task_Array::BatchFunction const m_pfnBatch;
+    alignas(64) std::atomic<uint64_t> m_uRound{0};
+    alignas(64) std::atomic<unsigned> m_uDone{0};
+    std::atomic<bool> m_bStop{false};
+    std::vector<std::thread> m_axHelpers;
+};
+
+void RunFloorFor(benchmark::State& xState, unsigned uItems, unsigned uBatch, Tolva_Task_Array::BatchFunction pfnBatch)
+{
+    unsigned const uThreads = static_cast<unsigned>(xState.range(0));
+    FloorFor xFloor(uThreads, uItems, uBatch, pfnBatch);
+    for (auto _ : xState)
+    {
+        xFloor.Run();
+        benchmark::DoNotOptimize(Data().afOut.data());
+    }
+    xState.SetItemsProcessed(xState.iterations() * uItems);
+    Describe(xState, static_cast<double>(uThreads));
+}
+
+void BM_Floor_ParallelFor1M(benchmark::State& xState) { RunFloorFor(xState, kItems, kBatch, &ScaleBatch); }
+void BM_Floor_ParallelForCompute(benchmark::State& xState)
+{
+    RunFloorFor(xState, kComputeItems, kComputeBatch, &ComputeBatch);
+}
+
 void BM_Serial_For1M(benchmark::State& xState)
 {
     for (auto _ : xState)
@@ -498,6 +602,8 @@ void RegisterAll()
             Register("Pool_ParallelFor1M_Tolva", &BM_Tolva_ParallelFor1M, iThreads);
             Register("Pool_ParallelForCompute_Tolva", &BM_Tolva_ParallelForCompute, iThreads);
         }
+        Register("Pool_ParallelFor1M_Floor", &BM_Floor_ParallelFor1M, iThreads);
+        Register("Pool_ParallelForCompute_Floor", &BM_Floor_ParallelForCompute, iThreads);
 #if TOLVA_BENCH_HAVE_TBB
         Register("Pool_EmptyTasks_TBB", &BM_TBB_EmptyTasks, iThreads);
         Register("Pool_ParallelFor1M_TBB", &BM_TBB_ParallelFor1M, iThreads);

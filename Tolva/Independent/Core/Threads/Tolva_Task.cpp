@@ -16,11 +16,26 @@ namespace
 // see the completion late, when the system runs it again; asleep, it is
 // woken by the completion itself.
 constexpr unsigned kWaitPauseSteps = 256;
-// An array task's instance claims 1 / (this × instances) of the batches left
-// at a time (at least one batch): the first claims are a sixteenth of the work
-// on four instances, so that an instance the system takes off its processor
-// holds back little of it.
+// An array task's instance claims 1 / this of the batches left in its lane
+// at a time (at least one batch): the first claims are a sixteenth of the
+// work on four instances, so that an instance the system takes off its
+// processor holds back little of it, and the last claims are single batches,
+// so that the instances finish together.
 constexpr uint64_t kArrayShareDivisor = 4;
+
+// A lane's range: first batch in the low 32 bits, end in the high ones (a
+// run has at most 2^32 − 1 batches).
+constexpr uint64_t PackRange(uint64_t uFirst, uint64_t uEnd) { return uFirst | uEnd << 32; }
+constexpr uint64_t RangeFirst(uint64_t uRange) { return uRange & 0xFFFFFFFFu; }
+constexpr uint64_t RangeEnd(uint64_t uRange) { return uRange >> 32; }
+constexpr uint64_t RangeSize(uint64_t uRange)
+{
+    return RangeEnd(uRange) > RangeFirst(uRange) ? RangeEnd(uRange) - RangeFirst(uRange) : 0;
+}
+// m_uSteals: one steal begun and under way.
+constexpr uint64_t kStealBegun = (uint64_t(1) << 32) + 1;
+
+thread_local unsigned tl_uRunningInstance = 0;
 
 } // namespace
 }
@@ -34,6 +49,15 @@ Tolva_Task::~Tolva_Task()
 {
     while (m_iQueueEntriesOutstanding.load(std::memory_order_acquire) != 0)
         Tolva_Thread_System::Platform_YieldCurrentThread();
+}
+
+unsigned Tolva_Task::GetRunningInstance() { return Tolva_Task_Local::tl_uRunningInstance; }
+
+unsigned Tolva_Task::SetRunningInstance(unsigned uInstance)
+{
+    unsigned const uPrevious = Tolva_Task_Local::tl_uRunningInstance;
+    Tolva_Task_Local::tl_uRunningInstance = uInstance;
+    return uPrevious;
 }
 
 void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
@@ -112,49 +136,155 @@ Tolva_Task_Array::~Tolva_Task_Array()
     YieldUntilTaskFinished(true);
 }
 
-void Tolva_Task_Array::OnSubmissionCallback() { m_uBatchCursor.store(0, std::memory_order_relaxed); }
+void Tolva_Task_Array::OnSubmissionCallback()
+{
+    using namespace Tolva_Task_Local;
+    // One contiguous lane per instance, of (nearly) equal size.
+    unsigned uLanes = m_iSubmissionInstances > 1 ? static_cast<unsigned>(m_iSubmissionInstances) : 1;
+    if (uLanes > kMaxLanes)
+        uLanes = kMaxLanes;
+    // Lanes past the run's count are never read: only these lines change
+    // hands here.
+    uint64_t const uBatches = GetBatchCount();
+    for (unsigned i = 0; i < uLanes; ++i)
+        m_axLanes[i].m_uRange.store(PackRange(uBatches * i / uLanes, uBatches * (i + 1) / uLanes),
+                                    std::memory_order_relaxed);
+    m_uLanes = uLanes;
+    m_uSteals.store(0, std::memory_order_relaxed);
+}
 
 void Tolva_Task_Array::DoTaskCallback()
 {
-    uint64_t const uBatches = (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize;
-    // The instances of this run (none counted on a run on the submitter).
-    uint64_t uInstances = m_uInstanceCountAndCursor.load(std::memory_order_relaxed) >> 32;
-    if (uInstances == 0)
-        uInstances = 1;
+    // The lane of this instance; a run on the submitter (no instances
+    // counted) starts in the first and then takes the others'.
+    unsigned uOwn = 0;
+    if (m_uInstanceCountAndCursor.load(std::memory_order_relaxed) >> 32)
+        uOwn = GetRunningInstance() % m_uLanes;
+    // Claimed batches always run (only shut-down stops them): a batch left
+    // unclaimed is what another instance may still take, a claimed one only
+    // its claimer. The finished flag is set only once every batch is claimed,
+    // so that no instance stops while work it could take is still in a lane.
     while (!HasFinished())
     {
-        // A range of batches per claim: a share of what is left, so that the
-        // first claims are large (few trips to the shared cursor) and the
-        // last ones small (the instances finish together). The cursor is
-        // 64-bit, so that claims past the end cannot wrap back into the range.
-        uint64_t const uSeen = m_uBatchCursor.load(std::memory_order_relaxed);
-        if (uSeen >= uBatches)
+        uint64_t uFirst = 0, uEnd = 0;
+        if (ClaimFromLane(m_axLanes[uOwn], &uFirst, &uEnd) || Steal(uOwn, &uFirst, &uEnd))
         {
-            m_bFinished.store(true, std::memory_order_release);
-            return;
+            RunBatches(uFirst, uEnd);
+            continue;
         }
-        uint64_t uTake = (uBatches - uSeen) / (Tolva_Task_Local::kArrayShareDivisor * uInstances);
+        // Nothing seen to take. Batches in the middle of a steal are the
+        // stealer's to run: it looks again after them.
+        if (IsEveryBatchClaimed())
+            m_bFinished.store(true, std::memory_order_release);
+        return;
+    }
+}
+
+bool Tolva_Task_Array::ClaimFromLane(Lane& xLane, uint64_t* puFirst, uint64_t* puEnd)
+{
+    using namespace Tolva_Task_Local;
+    uint64_t uRange = xLane.m_uRange.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        uint64_t const uLeft = RangeSize(uRange);
+        if (uLeft == 0)
+            return false;
+        uint64_t uTake = uLeft / kArrayShareDivisor;
         if (uTake == 0)
             uTake = 1;
-        uint64_t const uFirst = m_uBatchCursor.fetch_add(uTake, std::memory_order_relaxed);
-        if (uFirst >= uBatches)
+        uint64_t const uFirst = RangeFirst(uRange);
+        // Stealers shorten the lane from its end meanwhile: a failed swap
+        // reads the range again.
+        if (xLane.m_uRange.compare_exchange_weak(uRange, PackRange(uFirst + uTake, RangeEnd(uRange)),
+                                                 std::memory_order_seq_cst, std::memory_order_relaxed))
         {
-            m_bFinished.store(true, std::memory_order_release);
-            return;
+            *puFirst = uFirst;
+            *puEnd = uFirst + uTake;
+            return true;
         }
-        uint64_t const uEnd = uFirst + uTake < uBatches ? uFirst + uTake : uBatches;
-        if (!m_pfnFunction)
-            continue;
-        // Every claimed batch runs, with the batch's own bounds, so that the
-        // function sees the same calls however many instances share the work.
-        for (uint64_t uBatch = uFirst; uBatch < uEnd; ++uBatch)
+    }
+}
+
+bool Tolva_Task_Array::Steal(unsigned uOwn, uint64_t* puFirst, uint64_t* puEnd)
+{
+    using namespace Tolva_Task_Local;
+    for (;;)
+    {
+        // The fullest other lane; its back half changes hands.
+        unsigned uVictim = uOwn;
+        uint64_t uVictimRange = 0;
+        for (unsigned i = 0; i < m_uLanes; ++i)
         {
-            unsigned const uStart = static_cast<unsigned>(uBatch * m_uBatchSize);
-            unsigned const uLeft = m_uTotal - uStart;
-            void* pContext = Platform_BeginTask();
-            m_pfnFunction(uStart, uLeft < m_uBatchSize ? uLeft : m_uBatchSize, m_uTotal, m_pUser);
-            Platform_EndTask(pContext);
+            uint64_t const uRange = m_axLanes[i].m_uRange.load(std::memory_order_seq_cst);
+            if (i != uOwn && RangeSize(uRange) > RangeSize(uVictimRange))
+            {
+                uVictim = i;
+                uVictimRange = uRange;
+            }
         }
+        if (uVictim == uOwn)
+            return false;
+        // Counted as under way before the victim shrinks and until the half
+        // is in a lane again (or claimed), so that IsEveryBatchClaimed never
+        // misses it.
+        m_uSteals.fetch_add(kStealBegun, std::memory_order_seq_cst);
+        uint64_t const uLeft = RangeSize(uVictimRange);
+        uint64_t const uSplit = RangeEnd(uVictimRange) - (uLeft + 1) / 2;
+        bool bStolen = m_axLanes[uVictim].m_uRange.compare_exchange_strong(
+            uVictimRange, PackRange(RangeFirst(uVictimRange), uSplit), std::memory_order_seq_cst);
+        if (bStolen)
+        {
+            // The own lane is empty, and nobody else writes an empty lane but
+            // the instances it belongs to: unless one of those filled it
+            // meanwhile, the half becomes this lane, where others may take
+            // from it in turn. Otherwise this instance runs the half itself.
+            uint64_t uOwnRange = m_axLanes[uOwn].m_uRange.load(std::memory_order_seq_cst);
+            uint64_t const uHalf = PackRange(uSplit, RangeEnd(uVictimRange));
+            if (RangeSize(uOwnRange) == 0 &&
+                m_axLanes[uOwn].m_uRange.compare_exchange_strong(uOwnRange, uHalf, std::memory_order_seq_cst))
+                bStolen = ClaimFromLane(m_axLanes[uOwn], puFirst, puEnd);
+            else
+            {
+                *puFirst = uSplit;
+                *puEnd = RangeEnd(uVictimRange);
+            }
+        }
+        m_uSteals.fetch_sub(1, std::memory_order_seq_cst);
+        if (bStolen)
+            return true;
+        // The victim changed under the steal: look again. A lane stolen from
+        // by another meanwhile and claimed by us is fine either way: every
+        // batch of a range read and swapped atomically is taken once.
+    }
+}
+
+bool Tolva_Task_Array::IsEveryBatchClaimed() const
+{
+    using namespace Tolva_Task_Local;
+    // Lanes only shrink except where a steal puts a half back; a steal under
+    // way shows in the low count, one begun during the reading in the high.
+    uint64_t const uBefore = m_uSteals.load(std::memory_order_seq_cst);
+    if (uBefore & 0xFFFFFFFFu)
+        return false;
+    for (unsigned i = 0; i < m_uLanes; ++i)
+        if (RangeSize(m_axLanes[i].m_uRange.load(std::memory_order_seq_cst)) != 0)
+            return false;
+    return m_uSteals.load(std::memory_order_seq_cst) == uBefore;
+}
+
+void Tolva_Task_Array::RunBatches(uint64_t uFirst, uint64_t uEnd)
+{
+    if (!m_pfnFunction)
+        return;
+    // Every claimed batch runs, with the batch's own bounds, so that the
+    // function sees the same calls however many instances share the work.
+    for (uint64_t uBatch = uFirst; uBatch < uEnd; ++uBatch)
+    {
+        unsigned const uStart = static_cast<unsigned>(uBatch * m_uBatchSize);
+        unsigned const uLeft = m_uTotal - uStart;
+        void* pContext = Platform_BeginTask();
+        m_pfnFunction(uStart, uLeft < m_uBatchSize ? uLeft : m_uBatchSize, m_uTotal, m_pUser);
+        Platform_EndTask(pContext);
     }
 }
 
@@ -166,8 +296,12 @@ bool Tolva_Task_Array::HasFinished() const
 
 unsigned Tolva_Task_Array::GetCurrentIndex() const
 {
-    uint64_t const uBatches = (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize;
-    uint64_t const uClaimed = m_uBatchCursor.load(std::memory_order_relaxed);
+    using namespace Tolva_Task_Local;
+    uint64_t const uBatches = GetBatchCount();
+    uint64_t uLeft = 0;
+    for (unsigned i = 0; i < m_uLanes; ++i)
+        uLeft += RangeSize(m_axLanes[i].m_uRange.load(std::memory_order_relaxed));
+    uint64_t const uClaimed = uLeft < uBatches ? uBatches - uLeft : 0;
     return uClaimed < uBatches ? static_cast<unsigned>(uClaimed * m_uBatchSize) : m_uTotal;
 }
 

@@ -6,9 +6,9 @@
 // parallel instances. The instances share the task's work among themselves:
 //
 //   Tolva_Task_Function  runs a function once per submission.
-//   Tolva_Task_Array     cuts an index range into batches; every instance keeps
-//                        taking a range of the next batches (a share of
-//                        those left) until none is left.
+//   Tolva_Task_Array     cuts an index range into batches; every instance works
+//                        through a contiguous lane of them and then helps
+//                        with the others' until none is left.
 //   Tolva_Task_Stack     a bounded stack of items fed by producers while its
 //                        instances consume it (the pool is exclusive meanwhile).
 //
@@ -105,6 +105,13 @@ public:
 protected:
     friend class Tolva_Task_System;
 
+    // The instance number (0 … instances − 1) the calling thread is running
+    // in its innermost DoTaskCallback under Tolva_Task_System::DoTask; 0
+    // elsewhere. Kinds that share work by instance read it.
+    static unsigned GetRunningInstance();
+    // Sets it and returns the one it replaces (DoTask puts that back after).
+    static unsigned SetRunningInstance(unsigned uInstance);
+
     // Settings and the counted submission: read on every submission,
     // rarely written, so this line stays in every thread's cache.
     Tolva_Task* m_pxFollowUpTask = nullptr;
@@ -131,6 +138,10 @@ protected:
     // the submitter before the entry is published: a hint for
     // Tolva_Task_System::RunInstancesHere, which checks the entry itself.
     std::atomic<unsigned> m_uFirstEntrySlot{~0u};
+    // The instances this submission runs (1 when it runs on its submitter),
+    // set by SubmitTask before OnSubmissionCallback, which may size per-run
+    // state by it.
+    int m_iSubmissionInstances = 1;
     // Set when the work is exhausted (and by destructors); instances that
     // start while it is set do not call the work callback.
     std::atomic<bool> m_bFinished{false};
@@ -155,9 +166,11 @@ private:
 
 // Cuts 0 … total − 1 into batches of the batch size; each batch is handed to
 // the function exactly once as (start, count, total, user), spread over all
-// instances without locks. Instances claim runs of consecutive batches with
-// one atomic add each, a quarter of what is left divided by the instance count
-// (at least one batch), and call the function once per batch of the run.
+// instances without locks. Each submission splits the batches into one
+// contiguous lane per instance; an instance works through its own lane from
+// the front, claiming a quarter of what is left there at a time, and when
+// its lane is empty takes the back half of the fullest other lane as its new
+// lane. The function is called once per batch of a claim.
 class Tolva_Task_Array : public Tolva_Task
 {
 public:
@@ -179,12 +192,35 @@ public:
     // min(batches claimed × batch size, total).
     unsigned GetCurrentIndex() const;
 
+    // Lanes a run splits into; more instances than this share lanes.
+    static constexpr unsigned kMaxLanes = 8;
+
 private:
-    std::atomic<uint64_t> m_uBatchCursor{0};   // batches claimed; first: on the task's run line
+    // Batches [first, end) not yet claimed, as first | end << 32.
+    struct alignas(64) Lane
+    {
+        std::atomic<uint64_t> m_uRange{0};
+    };
+    uint64_t GetBatchCount() const { return (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize; }
+    // Claims the front of the lane; false when it is empty.
+    bool ClaimFromLane(Lane& xLane, uint64_t* puFirst, uint64_t* puEnd);
+    // Moves the back half of the fullest other lane into lane uOwn (or, when
+    // another instance of the lane filled it first, into *puFirst … *puEnd,
+    // claimed). False when every lane was seen empty.
+    bool Steal(unsigned uOwn, uint64_t* puFirst, uint64_t* puEnd);
+    // True when no batch is left unclaimed: every lane empty and no steal
+    // under way while they were read.
+    bool IsEveryBatchClaimed() const;
+    void RunBatches(uint64_t uFirst, uint64_t uEnd);
+
+    unsigned m_uLanes = 1;   // lanes of this run; first: on the task's run line
     BatchFunction m_pfnFunction;
     unsigned m_uTotal;
     unsigned m_uBatchSize;
     void* m_pUser;
+    Lane m_axLanes[kMaxLanes];
+    // Steals begun (high 32 bits) and steals under way (low 32 bits).
+    alignas(64) std::atomic<uint64_t> m_uSteals{0};
 };
 
 // A bounded work stack: producers push items while the task's instances pop

@@ -248,6 +248,7 @@ void Tolva_Task_System::SubmitTask(Tolva_Task* pxTask)
             pxChain->m_xFinishedSemaphore.Platform_TryWait();
             pxChain->m_bWaited.store(false, std::memory_order_relaxed);
         }
+        pxTask->m_iSubmissionInstances = iInstances;
         pxTask->OnSubmissionCallback();
         pxTask->m_bFinished.store(false, std::memory_order_relaxed);
 
@@ -312,7 +313,11 @@ void Tolva_Task_System::DoTask(Tolva_Task* pxTask)
         if ((uClaim & 0xFFFFFFFFu) >= (uClaim >> 32))
             return;
         if (!pxTask->m_bFinished.load(std::memory_order_acquire) && !s_bTerminateThreads.load(std::memory_order_relaxed))
+        {
+            unsigned const uOuter = Tolva_Task::SetRunningInstance(static_cast<unsigned>(uClaim & 0xFFFFFFFFu));
             pxTask->DoTaskCallback();
+            Tolva_Task::SetRunningInstance(uOuter);
+        }
         if (pxTask->m_iInstancesPending.fetch_sub(1, std::memory_order_acq_rel) == 2)
         {
             // Last instance: every instance number is taken, so nothing is

@@ -244,6 +244,75 @@ TEST_F(Tolva_Task_SystemTest, ArrayTaskHandsOutEveryBatchExactlyOnce)
     EXPECT_EQ(xTopTask.GetCurrentIndex(), 0xFFFFFFFFu);
 }
 
+// Every batch exactly once, over pools narrower and wider than the lanes a
+// run splits into, with fewer batches than instances, and with and without
+// the waiting thread taking part.
+TEST_F(Tolva_Task_SystemTest, ArrayLanesHandOutEveryBatchOnceWhateverTheWidth)
+{
+    struct Case
+    {
+        unsigned uWorkers, uTotal, uBatch;
+    };
+    Case const axCases[] = {
+        {2, 1, 1}, {3, 2, 1}, {3, 5, 2}, {3, 64, 1}, {5, 1000, 3}, {Tolva_Task_Array::kMaxLanes + 3, 100000, 7},
+    };
+    auto pfnHit = [](unsigned uStart, unsigned uCount, unsigned uTotal, void* pUser) {
+        auto* piHits = static_cast<std::atomic<int>*>(pUser);
+        EXPECT_LE(uStart + uCount, uTotal);
+        for (unsigned i = uStart; i < uStart + uCount; ++i)
+            piHits[i].fetch_add(1, std::memory_order_relaxed);
+    };
+    for (Case const& xCase : axCases)
+    {
+        StartPool(xCase.uWorkers);
+        std::vector<std::atomic<int>> aiHits(xCase.uTotal);
+        Tolva_Task_Array xTask(0, xCase.uTotal, xCase.uBatch, pfnHit, aiHits.data());
+        for (int iRound = 1; iRound <= 4; ++iRound)
+        {
+            Tolva_Task_System::SubmitTask(&xTask);
+            xTask.YieldUntilTaskFinished(iRound % 2 == 0);
+            EXPECT_TRUE(xTask.HasFinished()) << xCase.uWorkers << " workers, round " << iRound;
+            EXPECT_EQ(xTask.GetCurrentIndex(), xCase.uTotal);
+            EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(),
+                                    [iRound](std::atomic<int> const& i) { return i.load() == iRound; }))
+                << xCase.uWorkers << " workers, " << xCase.uTotal << " items, round " << iRound;
+        }
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
+    }
+}
+
+// An instance stuck in its first batch holds back only what it claimed (a
+// quarter of its lane): the others take the rest of its lane, and the lane
+// of an instance no worker gets to.
+TEST_F(Tolva_Task_SystemTest, ArrayLaneOfAStuckInstanceIsTakenByTheOthers)
+{
+    constexpr unsigned kWorkers = 3;
+    constexpr unsigned kBatches = 64;   // lanes of 16 batches over 4 instances; a first claim is 4
+    StartPool(kWorkers);
+    struct Progress
+    {
+        std::atomic<unsigned> uRun{0};
+        std::atomic<bool> bStuckDone{false};
+    } xProgress;
+    auto pfnBatch = [](unsigned uStart, unsigned, unsigned, void* pUser) {
+        Progress* pxProgress = static_cast<Progress*>(pUser);
+        if (uStart == 0)
+        {
+            // Everything but the rest of this instance's first claim runs
+            // elsewhere meanwhile.
+            WaitUntil([pxProgress] { return pxProgress->uRun.load() >= kBatches - kBatches / (kWorkers + 1) / 4; });
+            pxProgress->bStuckDone.store(true);
+        }
+        pxProgress->uRun.fetch_add(1);
+    };
+    Tolva_Task_Array xTask(0, kBatches, 1, pfnBatch, &xProgress);
+    Tolva_Task_System::SubmitTask(&xTask);
+    xTask.YieldUntilTaskFinished(false);   // three workers run four instances
+    EXPECT_TRUE(xProgress.bStuckDone.load());
+    EXPECT_EQ(xProgress.uRun.load(), kBatches);
+}
+
 TEST_F(Tolva_Task_SystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
 {
     StartPool(3);
