@@ -109,7 +109,7 @@ endfunction()
 # the tests share; the first test target builds it, the others reuse it.
 # Every file-local name in a test file therefore lives in a namespace named
 # after the file (see docs/systems/build-and-tests.md, "Keeping the build fast").
-set(TOLVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+set(TOLVA_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
 set(TOLVA_TEST_SHARD_SIZE 25 CACHE STRING "Tests per test process (one ctest entry per shard)")
 set(TOLVA_TEST_BY_SUITE program_tests)
 set(TOLVA_TEST_PCH_HEADERS

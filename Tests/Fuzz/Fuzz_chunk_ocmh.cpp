@@ -12,6 +12,8 @@
 #include "Tolva/Independent/Visibility/Tolva_OcclusionMap.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
+#include <initializer_list>
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     Tolva_FuzzSupport::Start();

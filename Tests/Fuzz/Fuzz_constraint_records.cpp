@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Tolva_Fuzz_ConstraintRecords
 {

@@ -5,6 +5,8 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_Special_Effects.h"
 
+#include <initializer_list>
+
 namespace Tolva_Fuzz_FontEffects
 {
 bool Read(Tolva_Chunk_Stream& rxStream)

@@ -4,6 +4,8 @@
 #include "StandIn/Metal/MTL_Library.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
     Tolva_FuzzSupport::Start();

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <string>
 #include <vector>
 
 namespace Tolva_FuzzSeeds

@@ -9,7 +9,6 @@
 // to keep it). Harnesses put the files they need below those roots.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 class Tolva_Chunk_Stream;
 class Tolva_SaveBlock_Base;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "StandIn/Metal/MTL_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_Buffer.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
 #include "Tolva/Apple/MTL/mtl_ImmutableConstantBuffer.h"

@@ -59,7 +59,7 @@ public:
     void SetNormal(unsigned int uPlane, const Tolva_Vector_3& xNormal)
     {
         m_axNormals[uPlane] = xNormal;
-        m_axAbsNormals[uPlane] = Tolva_Vector_3(std::fabs(xNormal.x), std::fabs(xNormal.y), std::fabs(xNormal.z));
+        m_axAbsNormals[uPlane] = Tolva_Vector_3(__builtin_fabsf(xNormal.x), __builtin_fabsf(xNormal.y), __builtin_fabsf(xNormal.z));
     }
     // True when the box of this centre and half extents lies wholly outside
     // one of the planes.

@@ -20,6 +20,8 @@
 // Threads: no shared state; any thread may use its own values.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 
+#include <cmath>
+
 class Tolva_Bounding_Box;
 
 class Tolva_Frustum

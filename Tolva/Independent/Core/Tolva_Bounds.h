@@ -18,6 +18,8 @@
 //
 // Threads: no shared state; any thread may use its own values.
 
+// The inline maths uses the compiler's built-ins, as Tolva_Vector.h does
+// (no <cmath> here).
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -159,8 +161,8 @@ public:
         for (int i = 0; i < 3; ++i)
         {
             const float* pfRow = &rotation.m[3 * i];
-            half[i] = 0.5f * (std::fabs(size.x * pfRow[0]) + std::fabs(size.y * pfRow[1]) +
-                              std::fabs(size.z * pfRow[2]));
+            half[i] = 0.5f * (__builtin_fabsf(size.x * pfRow[0]) + __builtin_fabsf(size.y * pfRow[1]) +
+                              __builtin_fabsf(size.z * pfRow[2]));
         }
         const Tolva_Vector_3 centre = bKeepCentre ? box.GetCentre() : rotation.Transform(box.GetCentre());
         return {centre - half, centre + half};

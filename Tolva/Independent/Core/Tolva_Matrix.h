@@ -28,6 +28,8 @@
 //
 // Threads: no shared state; any thread may use its own values.
 
+// The inline maths uses the compiler's built-ins, as Tolva_Vector.h does
+// (no <cmath> here).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Matrix_3x3
@@ -125,7 +127,7 @@ public:
     {
         for (int i = 0; i < 9; ++i)
         {
-            if (!(std::fabs(m[i] - other.m[i]) < fEpsilon))
+            if (!(__builtin_fabsf(m[i] - other.m[i]) < fEpsilon))
                 return false;
         }
         return true;
@@ -214,7 +216,7 @@ public:
         {
             for (int iColumn = 0; iColumn < 3; ++iColumn)
             {
-                if (!(std::fabs(row[iRow][iColumn] - other.row[iRow][iColumn]) < fEpsilon))
+                if (!(__builtin_fabsf(row[iRow][iColumn] - other.row[iRow][iColumn]) < fEpsilon))
                     return false;
             }
         }
@@ -317,7 +319,7 @@ public:
         {
             for (int iColumn = 0; iColumn < 4; ++iColumn)
             {
-                if (!(std::fabs(row[iRow][iColumn] - other.row[iRow][iColumn]) < fEpsilon))
+                if (!(__builtin_fabsf(row[iRow][iColumn] - other.row[iRow][iColumn]) < fEpsilon))
                     return false;
             }
         }
@@ -339,7 +341,7 @@ constexpr Tolva_AVector4 operator*(const Tolva_AVector4& v, const Tolva_AMatrix4
 inline bool Tolva_IsFinite(const Tolva_Matrix_3x3& rxMatrix)
 {
     for (float f : rxMatrix.m)
-        if (!std::isfinite(f))
+        if (!__builtin_isfinite(f))
             return false;
     return true;
 }

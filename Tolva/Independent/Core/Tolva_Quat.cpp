@@ -2,6 +2,8 @@
 
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
+#include <cmath>
+
 namespace Tolva_Quat_Local
 {
 namespace

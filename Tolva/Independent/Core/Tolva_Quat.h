@@ -16,6 +16,8 @@
 //
 // Threads: no shared state; any thread may use its own values.
 
+// The inline maths uses the compiler's built-ins, as Tolva_Vector.h does
+// (no <cmath> here).
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 class Tolva_Euler_3;
@@ -61,7 +63,7 @@ public:
 
     constexpr float Dot(const Tolva_Quat& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
     constexpr float MagnitudeSqd() const { return Dot(*this); }
-    float Magnitude() const { return std::sqrt(MagnitudeSqd()); }
+    float Magnitude() const { return __builtin_sqrtf(MagnitudeSqd()); }
 
     // Scales to unit length; returns the length before. A zero quaternion
     // stays zero (as a zero vector does).
@@ -70,7 +72,7 @@ public:
         const float fLengthSqd = MagnitudeSqd();
         if (fLengthSqd > 0.0f)
         {
-            const float fLength = std::sqrt(fLengthSqd);
+            const float fLength = __builtin_sqrtf(fLengthSqd);
             const float fInv = 1.0f / fLength;
             x *= fInv;
             y *= fInv;
@@ -198,9 +200,9 @@ public:
 
 inline bool Tolva_IsFinite(const Tolva_Quat& q)
 {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    return __builtin_isfinite(q.x) && __builtin_isfinite(q.y) && __builtin_isfinite(q.z) && __builtin_isfinite(q.w);
 }
-inline bool Tolva_IsFinite(const Tolva_Euler_3& e) { return std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z); }
+inline bool Tolva_IsFinite(const Tolva_Euler_3& e) { return __builtin_isfinite(e.x) && __builtin_isfinite(e.y) && __builtin_isfinite(e.z); }
 
 static_assert(sizeof(Tolva_Quat) == 16 && alignof(Tolva_Quat) == 4);
 static_assert(offsetof(Tolva_Quat, x) == 0 && offsetof(Tolva_Quat, w) == 12);

@@ -28,8 +28,12 @@
 // offsets those stored forms depend on.
 //
 // Threads: no shared state; any thread may use its own values.
+//
+// The inline maths uses the compiler's built-ins (the same code as
+// std::sqrt and std::isfinite) so that this header, included nearly
+// everywhere, does not bring <cmath> to every file; code that wants the
+// library's maths includes <cmath> itself.
 
-#include <cmath>
 #include <cstddef>
 #include <type_traits>
 
@@ -61,7 +65,7 @@ public:
     // z of the 3D cross product of (x, y, 0) and (o.x, o.y, 0).
     constexpr float Cross(const Tolva_Vector_2& o) const { return x * o.y - y * o.x; }
     constexpr float MagnitudeSqd() const { return x * x + y * y; }
-    float Magnitude() const { return std::sqrt(MagnitudeSqd()); }
+    float Magnitude() const { return __builtin_sqrtf(MagnitudeSqd()); }
 
     // Scales to unit length; returns the length before. A zero vector stays zero.
     float Normalise()
@@ -69,7 +73,7 @@ public:
         const float fLengthSqd = MagnitudeSqd();
         if (fLengthSqd > 0.0f)
         {
-            const float fLength = std::sqrt(fLengthSqd);
+            const float fLength = __builtin_sqrtf(fLengthSqd);
             const float fInv = 1.0f / fLength;
             x *= fInv;
             y *= fInv;
@@ -142,7 +146,7 @@ public:
     // Per-component product (scaling by a per-axis factor).
     constexpr Tolva_Vector_3 MultiplyComponents(const Tolva_Vector_3& o) const { return {x * o.x, y * o.y, z * o.z}; }
     constexpr float MagnitudeSqd() const { return x * x + y * y + z * z; }
-    float Magnitude() const { return std::sqrt(MagnitudeSqd()); }
+    float Magnitude() const { return __builtin_sqrtf(MagnitudeSqd()); }
 
     // Scales to unit length; returns the length before. A zero vector stays zero.
     float Normalise()
@@ -150,7 +154,7 @@ public:
         const float fLengthSqd = MagnitudeSqd();
         if (fLengthSqd > 0.0f)
         {
-            const float fLength = std::sqrt(fLengthSqd);
+            const float fLength = __builtin_sqrtf(fLengthSqd);
             const float fInv = 1.0f / fLength;
             x *= fInv;
             y *= fInv;
@@ -226,7 +230,7 @@ public:
         return Lanes(x * o.x, y * o.y, z * o.z, w * o.w);
     }
     constexpr float MagnitudeSqd() const { return x * x + y * y + z * z; }
-    float Magnitude() const { return std::sqrt(MagnitudeSqd()); }
+    float Magnitude() const { return __builtin_sqrtf(MagnitudeSqd()); }
 
     // Scales x, y, z to unit length, fourth lane kept; returns the length
     // before. A zero vector stays zero.
@@ -235,7 +239,7 @@ public:
         const float fLengthSqd = MagnitudeSqd();
         if (fLengthSqd > 0.0f)
         {
-            const float fLength = std::sqrt(fLengthSqd);
+            const float fLength = __builtin_sqrtf(fLengthSqd);
             const float fInv = 1.0f / fLength;
             x *= fInv;
             y *= fInv;
@@ -296,7 +300,7 @@ public:
     // All four lanes.
     constexpr float Dot(const Tolva_AVector4& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
     constexpr float MagnitudeSqd() const { return Dot(*this); }
-    float Magnitude() const { return std::sqrt(MagnitudeSqd()); }
+    float Magnitude() const { return __builtin_sqrtf(MagnitudeSqd()); }
 
     constexpr Tolva_AVector3 GetXYZ() const { return {x, y, z}; }
 
@@ -310,9 +314,9 @@ constexpr Tolva_AVector4 operator*(float f, const Tolva_AVector4& v) { return v 
 
 // True when no component is NaN or infinite (an AVector3's padding w is no
 // component and is not looked at).
-inline bool Tolva_IsFinite(float f) { return std::isfinite(f); }
-inline bool Tolva_IsFinite(const Tolva_Vector_3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Tolva_IsFinite(const Tolva_AVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Tolva_IsFinite(float f) { return __builtin_isfinite(f); }
+inline bool Tolva_IsFinite(const Tolva_Vector_3& v) { return __builtin_isfinite(v.x) && __builtin_isfinite(v.y) && __builtin_isfinite(v.z); }
+inline bool Tolva_IsFinite(const Tolva_AVector3& v) { return __builtin_isfinite(v.x) && __builtin_isfinite(v.y) && __builtin_isfinite(v.z); }
 
 // Stored forms: Vector_2 8 bytes, Vector_3 12 (x, y, z), AVector3 12 of its
 // 16 (x, y, z), AVector4 16 (x, y, z, w).

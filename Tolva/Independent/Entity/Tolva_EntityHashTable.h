@@ -23,8 +23,32 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
-#include <algorithm>
-#include <vector>
+// The entities of one ForEach, put in guid order (out of line so that this
+// header needs no standard containers or algorithms).
+class Tolva_EntityGuidOrder
+{
+public:
+    explicit Tolva_EntityGuidOrder(unsigned int uReserve);
+    ~Tolva_EntityGuidOrder();
+    Tolva_EntityGuidOrder(Tolva_EntityGuidOrder const&) = delete;
+    Tolva_EntityGuidOrder& operator=(Tolva_EntityGuidOrder const&) = delete;
+
+    void Add(unsigned int uGuid, void* pxEntity);
+    // Sorts by guid (guids are unique within a table).
+    void Sort();
+    unsigned int GetCount() const { return m_uCount; }
+    void* Get(unsigned int uIndex) const { return m_pxEntries[uIndex].pxEntity; }
+
+private:
+    struct Entry
+    {
+        unsigned int uGuid;
+        void* pxEntity;
+    };
+    Entry* m_pxEntries = nullptr;
+    unsigned int m_uCount = 0;
+    unsigned int m_uCapacity = 0;
+};
 
 template <class T>
 class Tolva_EntityHashTable_ConstIt;
@@ -74,17 +98,15 @@ public:
     template <class F>
     void ForEach(F const& fn) const
     {
-        std::vector<T*> xEntities;
-        xEntities.reserve(GetCount());
+        Tolva_EntityGuidOrder xOrder(GetCount());
         {
             Tolva_HashTable_ConstIt<T> xIt(m_xTable);
             for (; xIt.IsValid(); xIt.Next())
-                xEntities.push_back(xIt.GetCurrent());
+                xOrder.Add(xIt.GetCurrent()->GetGuid(), xIt.GetCurrent());
         }
-        std::sort(xEntities.begin(), xEntities.end(),
-                  [](T const* a, T const* b) { return a->GetGuid() < b->GetGuid(); });
-        for (T* pxEntity : xEntities)
-            fn(pxEntity);
+        xOrder.Sort();
+        for (unsigned int u = 0; u < xOrder.GetCount(); ++u)
+            fn(static_cast<T*>(xOrder.Get(u)));
     }
 
     static bool IsSkipped(T const* pxEntity)

@@ -117,6 +117,25 @@ TEST_F(Tolva_Classified_ListTest, EntityTableCases)
     EXPECT_EQ(xTable.FindEntity(10, false), nullptr);
 }
 
+// The order a walk is put in: the reserve is only a hint (none, too small,
+// exact), and every entity comes out once, by guid.
+TEST(Tolva_EntityGuidOrderTest, ReserveIsAHint)
+{
+    int aiEntities[20] = {};
+    for (unsigned int uReserve : {0u, 3u, 20u})
+    {
+        Tolva_EntityGuidOrder xOrder(uReserve);
+        xOrder.Sort();
+        EXPECT_EQ(xOrder.GetCount(), 0u);
+        for (unsigned int u = 0; u < 20; ++u)
+            xOrder.Add((u * 7) % 20 + 100, &aiEntities[(u * 7) % 20]);
+        xOrder.Sort();
+        ASSERT_EQ(xOrder.GetCount(), 20u) << uReserve;
+        for (unsigned int u = 0; u < 20; ++u)
+            EXPECT_EQ(xOrder.Get(u), &aiEntities[u]) << uReserve << " " << u;
+    }
+}
+
 // Each step changes the list; the walk afterwards sees this order.
 TEST_F(Tolva_Classified_ListTest, ClassGroupsNewestFirst)
 {

@@ -45,8 +45,8 @@ struct Tolva_Ray
             const float d = xDirection[i];
             // A finite stand-in for 1/0: (plane - origin) x it stays a
             // number (0 on the plane itself) where infinity would give NaN.
-            inverseDirection[i] = d >= 1e-30f ? 1.0f / d : (d <= -1e-30f ? 1.0f / d : (std::signbit(d) ? -1e30f : 1e30f));
-            aiNearIsMax[i] = std::signbit(d) ? 1 : 0;
+            inverseDirection[i] = d >= 1e-30f ? 1.0f / d : (d <= -1e-30f ? 1.0f / d : (__builtin_signbit(d) ? -1e30f : 1e30f));
+            aiNearIsMax[i] = __builtin_signbit(d) ? 1 : 0;
         }
     }
 };
