@@ -6,6 +6,8 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -249,14 +251,43 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
             Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
         return m_xNeighbours.xPairs;
     };
+    // With the pairing table behind the broad phase only the pairs it keeps
+    // are handed over: the pairings and islands are the same.
+    auto RunTable = [&](bool bPrepared) {
+        Broadphase::SetNeighbours(nullptr);
+        Tolva_Physics_Pairing::Test_Reset();
+        Tolva_Physics_Island::EmptyArena();
+        for (Body* pxBody : xBodies)
+            pxBody->SetIsland(nullptr);
+        Run(bPrepared);
+        Broadphase::SetNeighbours(&m_xNeighbours);
+        std::string xIslands = std::to_string(Tolva_Physics_Pairing::GetNumPairings()) + " pairings:";
+        for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+             pxIsland = pxIsland->GetNextIsland())
+        {
+            xIslands += " [";
+            for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+                xIslands += std::to_string(pxNode->m_pxBody->GetHandle()) + ",";
+            for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+                xIslands += "p" + std::to_string(pxNode->m_uIdentifier) + ",";
+            xIslands += "]";
+        }
+        return xIslands;
+    };
     const std::vector<std::pair<int, int>> xOneByOne = Run(false);
+    const std::string xIslandsOneByOne = RunTable(false);
     EXPECT_GT(xOneByOne.size(), 100u);
+    EXPECT_NE(xIslandsOneByOne.find(",p"), std::string::npos);
     EXPECT_EQ(Run(true), xOneByOne);
+    EXPECT_EQ(RunTable(true), xIslandsOneByOne);
     Tolva_Task_System::InitialiseForHardwareThreads(4);
     EXPECT_EQ(Run(true), xOneByOne);
     EXPECT_EQ(Run(true), xOneByOne) << "a second filling";
+    EXPECT_EQ(RunTable(true), xIslandsOneByOne);
     Tolva_Task_System::Shutdown();
     Tolva_Task_System::Test_Reset();
+    Tolva_Physics_Pairing::Test_Reset();
+    Tolva_Physics_Island::EmptyArena();
     // An emptying drops what was prepared: the next tests are made one by one.
     Broadphase::ResetDynamicBroadphase();
     Broadphase::PrepareDynamicTests(xTested.data(), static_cast<unsigned int>(xTested.size()));
