@@ -119,6 +119,8 @@ public:
     template <class Report>
     void AddObject(T* pxObject, const Tolva_Bounding_Box& rxBox, bool bTest, bool bInsert, Report&& rxReport)
     {
+        if (!bInsert && m_uUsed == 0)
+            return;   // a test against an empty hash meets nothing
         CellRange xRange;
         if (!GetCellRange(rxBox, xRange))
             return;
