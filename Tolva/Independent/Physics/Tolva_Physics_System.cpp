@@ -127,6 +127,16 @@ public:
     {
         if (pxFirst == nullptr)
             return;
+        if (pfnNext(pxFirst) == nullptr)
+        {
+            // One item cannot be shared: run it here rather than wake the
+            // workers for it (Finish then finds nothing to wait for).
+            void* pContext = Platform_BeginTask();
+            m_pfnCallback(pxFirst);
+            Platform_EndTask(pContext);
+            m_uItemsRun.store(1, std::memory_order_relaxed);
+            return;
+        }
         // The previous run has been waited for: its count is complete.
         unsigned const uInstances = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
         unsigned uClaim = m_uItemsRun.load(std::memory_order_relaxed) / (kClaimsPerInstance * uInstances);
