@@ -293,6 +293,10 @@ bool Tolva_Physics_Pairing::MayPair(const Tolva_Physics_RigidBodyInstance* pxFir
 {
     if (pxFirst == nullptr || pxSecond == nullptr || pxFirst == pxSecond)
         return false;
+    // Most candidates of the broad phase only shared a cell: the boxes are
+    // compared first, so that they cost one read of each body.
+    if (!pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()))
+        return false;
     if (pxFirst->IsIgnore() || pxSecond->IsIgnore())
         return false;
     if (pxFirst->GetHandleToIgnore() == pxSecond->GetHandle() || pxSecond->GetHandleToIgnore() == pxFirst->GetHandle())
@@ -303,7 +307,7 @@ bool Tolva_Physics_Pairing::MayPair(const Tolva_Physics_RigidBodyInstance* pxFir
     if (!(pxFirst->GetCollisionGroupsToCollideWith() & pxSecond->GetCollisionGroups()) ||
         !(pxFirst->GetCollisionGroups() & pxSecond->GetCollisionGroupsToCollideWith()))
         return false;
-    return pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB());
+    return true;
 }
 
 Tolva_Physics_Pairing* Tolva_Physics_Pairing::GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
