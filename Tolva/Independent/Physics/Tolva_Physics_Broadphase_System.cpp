@@ -3,6 +3,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
@@ -69,6 +71,26 @@ struct Entry
     Entry* pxNext;
 };
 
+// What one test of an object against a hash walks, recorded while the object
+// goes in (SpatialHash::InsertForLaterTest): for each cell, the bucket's head
+// before the object's entry was pushed (skipped: the object was already in a
+// cell of that key), and the heads of the two object lists before its own
+// list entry. Entries never change once pushed, so a walk from these heads,
+// however much later and on whatever thread, meets what a test at insertion
+// would have met, in the same order, until the hash is emptied.
+template <class T>
+struct PreparedWalk
+{
+    const Entry<T>* apxCellStart[llMAX_SMALL_CELLS];
+    int32_t aiCellKey[llMAX_SMALL_CELLS];
+    const Entry<T>* pxLargeStart;
+    const Entry<T>* pxSmallStart;
+    uint32_t uSkippedCells;   // bit per cell
+    uint8_t uCells;
+    bool bValid;   // the box has cells: the object was tested and inserted
+    bool bSmall;
+};
+
 // A uniform grid hash over one kind of object; entries come from a pool that
 // is rewound at every emptying.
 template <class T>
@@ -97,6 +119,8 @@ public:
     template <class Report>
     void AddObject(T* pxObject, const Tolva_Bounding_Box& rxBox, bool bTest, bool bInsert, Report&& rxReport)
     {
+        if (!bInsert && m_uUsed == 0)
+            return;   // a test against an empty hash meets nothing
         CellRange xRange;
         if (!GetCellRange(rxBox, xRange))
             return;
@@ -126,6 +150,69 @@ public:
         }
         if (bInsert)
             Push(m_apxHeads[bSmall ? uSMALL_LIST : uLARGE_LIST], pxObject, 0);
+    }
+
+    // Inserts the object as AddObject(object, box, true, true, ...) does and
+    // records what that test would walk instead of walking it; the object
+    // must not be in the hash yet (its earlier cells' entries are the only
+    // own entries a cell can meet).
+    void InsertForLaterTest(T* pxObject, const Tolva_Bounding_Box& rxBox, PreparedWalk<T>& rxWalk)
+    {
+        rxWalk.uSkippedCells = 0;
+        rxWalk.uCells = 0;
+        CellRange xRange;
+        rxWalk.bValid = GetCellRange(rxBox, xRange);
+        if (!rxWalk.bValid)
+            return;
+        rxWalk.bSmall = xRange.llCount <= llMAX_SMALL_CELLS;
+        if (rxWalk.bSmall)
+        {
+            ForEachCell(xRange, [&](uint32_t uKey) {
+                Entry<T>*& rpxBucket = m_apxHeads[uKey % uNUM_BUCKETS];
+                const unsigned int uCell = rxWalk.uCells++;
+                rxWalk.apxCellStart[uCell] = rpxBucket;
+                rxWalk.aiCellKey[uCell] = static_cast<int32_t>(uKey);
+                // Nothing was pushed since this object's own entries of its
+                // earlier cells: they lead the bucket.
+                for (const Entry<T>* pxEntry = rpxBucket; pxEntry && pxEntry->pxObject == pxObject;
+                     pxEntry = pxEntry->pxNext)
+                    if (pxEntry->iKey == static_cast<int32_t>(uKey))
+                    {
+                        rxWalk.uSkippedCells |= 1u << uCell;
+                        return;
+                    }
+                Push(rpxBucket, pxObject, static_cast<int32_t>(uKey));
+            });
+        }
+        rxWalk.pxLargeStart = m_apxHeads[uLARGE_LIST];
+        rxWalk.pxSmallStart = m_apxHeads[uSMALL_LIST];
+        Push(m_apxHeads[rxWalk.bSmall ? uSMALL_LIST : uLARGE_LIST], pxObject, 0);
+    }
+
+    // The reports of the test InsertForLaterTest recorded, in the order
+    // AddObject would have made them. Reads the hash only.
+    template <class Report>
+    static void TestAsRecorded(const T* pxObject, const PreparedWalk<T>& rxWalk, Report&& rxReport)
+    {
+        if (!rxWalk.bValid)
+            return;
+        for (unsigned int uCell = 0; uCell < rxWalk.uCells; ++uCell)
+        {
+            if (rxWalk.uSkippedCells & (1u << uCell))
+                continue;
+            const int32_t iKey = rxWalk.aiCellKey[uCell];
+            for (const Entry<T>* pxEntry = rxWalk.apxCellStart[uCell]; pxEntry; pxEntry = pxEntry->pxNext)
+            {
+                if (pxEntry->iKey != iKey)
+                    continue;
+                if (pxEntry->pxObject == pxObject)
+                    break;
+                rxReport(pxEntry->pxObject);
+            }
+        }
+        ReportList(rxWalk.pxLargeStart, pxObject, rxReport);
+        if (!rxWalk.bSmall)
+            ReportList(rxWalk.pxSmallStart, pxObject, rxReport);
     }
 
     // Visits the objects that may touch the box (a small box's cells, or
@@ -253,6 +340,88 @@ void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
 {
     rxHash.AddObject(pxBody, pxBody->GetCollisionTestAABB(), bTest, bInsert,
                      [pxBody](Body* pxOther) { ReportPair(pxBody, pxOther); });
+}
+
+// The dynamic hash's tests worked out ahead of the step's loop
+// (PrepareDynamicTests): every prepared body's walk, and the candidates the
+// walk met, kept per batch of bodies so that each batch writes its own.
+constexpr unsigned int uPREPARE_BATCH = 16;
+// Fewer bodies are tested on the step's own thread: handing them out would
+// cost more than the walks.
+constexpr unsigned int uPREPARE_ON_WORKERS_MINIMUM = 64;
+constexpr Tolva_CPUProfileIndex uPREPARE_PROFILE = 8;
+
+struct PreparedBody
+{
+    Body* pxBody;
+    PreparedWalk<Body> xWalk;
+    uint32_t uFirst;   // its candidates in its batch's list
+    uint32_t uCount;
+};
+
+struct PreparedTests
+{
+    std::vector<PreparedBody> axBodies;
+    std::vector<std::vector<Body*>> axBatchCandidates;
+    unsigned int uCount = 0;   // bodies prepared in this filling
+    unsigned int uNext = 0;    // the first not yet reported
+    // With the default neighbours the candidates are the pairs the pairing
+    // table would take (Tolva_Physics_Pairing::MayPair): the others would
+    // be refused there without a trace. Other neighbours get every report.
+    bool bMayPairOnly = false;
+    bool bActive = false;
+};
+PreparedTests g_xPrepared;
+
+void ClearPreparedTests()
+{
+    g_xPrepared.bActive = false;
+    g_xPrepared.uCount = 0;
+    g_xPrepared.uNext = 0;
+}
+
+// Runs on the workers (or the step's thread): reads the hash and the bodies,
+// writes only the batch's own list and its bodies' ranges.
+void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
+{
+    std::vector<Body*>& rxCandidates = g_xPrepared.axBatchCandidates[uStart / uPREPARE_BATCH];
+    rxCandidates.clear();
+    const bool bMayPairOnly = g_xPrepared.bMayPairOnly;
+    for (unsigned int i = uStart; i < uStart + uCount; ++i)
+    {
+        PreparedBody& rxPrepared = g_xPrepared.axBodies[i];
+        Body* const pxBody = rxPrepared.pxBody;
+        rxPrepared.uFirst = static_cast<uint32_t>(rxCandidates.size());
+        BodyHash::TestAsRecorded(pxBody, rxPrepared.xWalk, [&](Body* pxOther) {
+            if (!bMayPairOnly || Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
+                rxCandidates.push_back(pxOther);
+        });
+        rxPrepared.uCount = static_cast<uint32_t>(rxCandidates.size()) - rxPrepared.uFirst;
+    }
+}
+
+Tolva_Task_Array& PrepareTask()
+{
+    static Tolva_Task_Array s_xTask(uPREPARE_PROFILE, 0, uPREPARE_BATCH, &PrepareBatch, nullptr);
+    return s_xTask;
+}
+
+// A test-and-insert of a prepared body: its reports as the walk found them.
+// The step tests its bodies in the order they were prepared; a body it left
+// out is passed over. False for a body not prepared.
+bool ReportPrepared(Body* pxBody)
+{
+    unsigned int u = g_xPrepared.uNext;
+    while (u < g_xPrepared.uCount && g_xPrepared.axBodies[u].pxBody != pxBody)
+        ++u;
+    if (u == g_xPrepared.uCount)
+        return false;
+    g_xPrepared.uNext = u + 1;
+    const PreparedBody& rxPrepared = g_xPrepared.axBodies[u];
+    const std::vector<Body*>& rxCandidates = g_xPrepared.axBatchCandidates[u / uPREPARE_BATCH];
+    for (uint32_t k = rxPrepared.uFirst; k < rxPrepared.uFirst + rxPrepared.uCount; ++k)
+        ReportPair(pxBody, rxCandidates[k]);
+    return true;
 }
 
 void TestRagdoll(BodyHash& rxHash, Tolva_Physics_Ragdoll* pxRagdoll, bool bTest)
@@ -763,6 +932,7 @@ void Tolva_Physics_Broadphase_System::ResetStaticBroadphase()
 
 void Tolva_Physics_Broadphase_System::ResetDynamicBroadphase()
 {
+    BroadphaseLocal::ClearPreparedTests();
     BroadphaseLocal::g_xDynamicObjects_SpatialHash.Empty();
     s_bIsDynamicBroadphaseValid = false;
 }
@@ -806,7 +976,46 @@ void Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(Tolva_Physics_
 void Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,
                                                                    bool bInsert)
 {
+    if (BroadphaseLocal::g_xPrepared.bActive && bTest && bInsert && BroadphaseLocal::ReportPrepared(pxBody))
+        return;
     BroadphaseLocal::AddBody(BroadphaseLocal::g_xDynamicObjects_SpatialHash, pxBody, bTest, bInsert);
+}
+
+void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies,
+                                                          unsigned int uCount)
+{
+    BroadphaseLocal::PreparedTests& rxPrepared = BroadphaseLocal::g_xPrepared;
+    BroadphaseLocal::ClearPreparedTests();
+    if (rxPrepared.axBodies.size() < uCount)
+        rxPrepared.axBodies.resize(uCount);
+    const unsigned int uBatches = (uCount + BroadphaseLocal::uPREPARE_BATCH - 1) / BroadphaseLocal::uPREPARE_BATCH;
+    if (rxPrepared.axBatchCandidates.size() < uBatches)
+        rxPrepared.axBatchCandidates.resize(uBatches);
+    // In, one after the other, as the tests would put them in.
+    for (unsigned int i = 0; i < uCount; ++i)
+    {
+        BroadphaseLocal::PreparedBody& rxBody = rxPrepared.axBodies[i];
+        rxBody.pxBody = apxBodies[i];
+        BroadphaseLocal::g_xDynamicObjects_SpatialHash.InsertForLaterTest(
+            apxBodies[i], apxBodies[i]->GetCollisionTestAABB(), rxBody.xWalk);
+    }
+    rxPrepared.bMayPairOnly = BroadphaseLocal::g_pxNeighbours == &BroadphaseLocal::g_xDefaultNeighbours;
+    if (uCount >= BroadphaseLocal::uPREPARE_ON_WORKERS_MINIMUM && Tolva_Task_System::GetNumberOfWorkerThreads() >= 2 &&
+        !Tolva_Task_System::IsRunningSynchronously())
+    {
+        Tolva_Task_Array& rxTask = BroadphaseLocal::PrepareTask();
+        rxTask.SetTotal(uCount);
+        Tolva_Task_System::SubmitTask(&rxTask);
+        rxTask.YieldUntilTaskFinished(true);
+    }
+    else
+    {
+        for (unsigned int uStart = 0; uStart < uCount; uStart += BroadphaseLocal::uPREPARE_BATCH)
+            BroadphaseLocal::PrepareBatch(uStart, std::min(BroadphaseLocal::uPREPARE_BATCH, uCount - uStart), uCount,
+                                          nullptr);
+    }
+    rxPrepared.uCount = uCount;
+    rxPrepared.bActive = true;
 }
 
 void Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(Tolva_Physics_RigidBodyInstance* pxBody,

@@ -30,7 +30,8 @@
 // systems: the broad phase reaches them through an installable Neighbours
 // (SetNeighbours; the default asks the pairing table and the ragdoll system).
 //
-// Threads: filled and read by the physics step's own thread, or by queries on
+// Threads: filled and read by the physics step's own thread (the prepared
+// dynamic tests on the workers it hands them to), or by queries on
 // the update side while the step is not running. Queries on several threads
 // may run at once: the one rebuild they can start (the static hash after a
 // static body changed) is locked and done once for all of them.
@@ -180,6 +181,17 @@ public:
     static void AddObjectToDynamicBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest, bool bInsert);
     static void AddObjectToExternalControlBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,
                                                      bool bInsert);
+    // The step's dynamic tests ahead of time: the bodies go into the dynamic
+    // hash, in this order, as AddObjectToDynamicBroadphase(body, true, true)
+    // would put them in one after the other, and what each test would meet
+    // is worked out on the workers (reading the hash and the bodies only).
+    // AddObjectToDynamicBroadphase(body, true, true), then called for these
+    // bodies in the same order, reports what was found, so the reports, and
+    // the pairings and islands they make, come in the order of the tests made
+    // one by one. The hash holds every prepared body from here on, so nothing
+    // may query it in between. Each body at most once, none in the hash yet
+    // (right after ResetDynamicBroadphase, which also drops what is prepared).
+    static void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
     // A ragdoll is only tested against the body hashes, never inserted.
     static void AddObjectToStaticBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);
     static void AddObjectToDynamicBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);

@@ -305,23 +305,33 @@ unsigned int Tolva_Physics_Pairing::GetNumPairings()
     return static_cast<unsigned int>(Tolva_Physics_Pairing_Local::GetTable().xMap.GetSize());
 }
 
+bool Tolva_Physics_Pairing::MayPair(const Tolva_Physics_RigidBodyInstance* pxFirst,
+                                    const Tolva_Physics_RigidBodyInstance* pxSecond)
+{
+    if (pxFirst == nullptr || pxSecond == nullptr || pxFirst == pxSecond)
+        return false;
+    // Most candidates of the broad phase only shared a cell: the boxes are
+    // compared first, so that they cost one read of each body.
+    if (!pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()))
+        return false;
+    if (pxFirst->IsIgnore() || pxSecond->IsIgnore())
+        return false;
+    if (pxFirst->GetHandleToIgnore() == pxSecond->GetHandle() || pxSecond->GetHandleToIgnore() == pxFirst->GetHandle())
+        return false;
+    if (pxFirst->GetAssociatedEntityGuidToIgnore() == pxSecond->GetAssociatedEntityGuid() ||
+        pxSecond->GetAssociatedEntityGuidToIgnore() == pxFirst->GetAssociatedEntityGuid())
+        return false;
+    if (!(pxFirst->GetCollisionGroupsToCollideWith() & pxSecond->GetCollisionGroups()) ||
+        !(pxFirst->GetCollisionGroups() & pxSecond->GetCollisionGroupsToCollideWith()))
+        return false;
+    return true;
+}
+
 Tolva_Physics_Pairing* Tolva_Physics_Pairing::GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
                                                                   Tolva_Physics_RigidBodyInstance* pxSecond,
                                                                   bool bAssignIsland)
 {
-    if (pxFirst == nullptr || pxSecond == nullptr || pxFirst == pxSecond)
-        return nullptr;
-    if (pxFirst->IsIgnore() || pxSecond->IsIgnore())
-        return nullptr;
-    if (pxFirst->GetHandleToIgnore() == pxSecond->GetHandle() || pxSecond->GetHandleToIgnore() == pxFirst->GetHandle())
-        return nullptr;
-    if (pxFirst->GetAssociatedEntityGuidToIgnore() == pxSecond->GetAssociatedEntityGuid() ||
-        pxSecond->GetAssociatedEntityGuidToIgnore() == pxFirst->GetAssociatedEntityGuid())
-        return nullptr;
-    if (!(pxFirst->GetCollisionGroupsToCollideWith() & pxSecond->GetCollisionGroups()) ||
-        !(pxFirst->GetCollisionGroups() & pxSecond->GetCollisionGroupsToCollideWith()))
-        return nullptr;
-    if (!pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()))
+    if (!MayPair(pxFirst, pxSecond))
         return nullptr;
 
     Tolva_Physics_Pairing_Local::Table& rxTable = Tolva_Physics_Pairing_Local::GetTable();

@@ -78,6 +78,11 @@ public:
     // world boxes apart) or no pairing can be had.
     static Tolva_Physics_Pairing* GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
                                                      Tolva_Physics_RigidBodyInstance* pxSecond, bool bAssignIsland);
+    // Whether the two bodies may collide at all: the checks GetOrCreatePairing
+    // makes before it touches the table (either order gives the same answer).
+    // Reads the bodies only, so it may run on any thread while the step does
+    // not change them.
+    static bool MayPair(const Tolva_Physics_RigidBodyInstance* pxFirst, const Tolva_Physics_RigidBodyInstance* pxSecond);
     // Deletes every pairing not asked for in this update; no body is woken.
     static void RemoveBrokenParings();
     // Deletes every pairing of the body, each through OnDeletion(bWake).

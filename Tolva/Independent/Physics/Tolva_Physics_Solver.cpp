@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver_CPU.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -96,6 +97,16 @@ void CallRelaxPositionConstraints(Instance& rxBody)
 thread_local Tolva_Physics_Solver_Data* tl_pxLargeBlock = nullptr;
 thread_local uint32_t tl_uLargeBlockSize = 0;
 thread_local Tolva_Physics_Solver_Data* tl_pxLastBlock = nullptr;
+// The blocks' life (a new one at every Initialise and Shutdown): a thread's
+// last block is only answered while the blocks it lies in still exist.
+std::atomic<uint32_t> g_uBlocksLife{0};
+thread_local uint32_t tl_uLastBlockLife = 0;
+
+void SetLastBlock(Tolva_Physics_Solver_Data* pxData)
+{
+    tl_pxLastBlock = pxData;
+    tl_uLastBlockLife = g_uBlocksLife.load(std::memory_order_relaxed);
+}
 // The bodies the write-back of this thread's last solve left as they were.
 thread_local uint32_t tl_uRefusedBodies = 0;
 
@@ -112,7 +123,7 @@ public:
             m_pxData = Tolva_Physics_Solver_CPU::LockSpareBuffer();
             m_bSpare = m_pxData != nullptr;
         }
-        tl_pxLastBlock = m_pxData;
+        SetLastBlock(m_pxData);
     }
     ~BlockLease()
     {
@@ -141,7 +152,7 @@ public:
         m_pxData = pxLarge;
         tl_pxLargeBlock = pxLarge;
         tl_uLargeBlockSize = static_cast<uint32_t>(uSize);
-        tl_pxLastBlock = pxLarge;
+        SetLastBlock(pxLarge);
     }
     BlockLease(const BlockLease&) = delete;
     BlockLease& operator=(const BlockLease&) = delete;
@@ -707,7 +718,11 @@ uint32_t Tolva_Physics_Solver::GetBlockSize(const Tolva_Physics_Solver_Data* pxD
     return pxData != nullptr && pxData == tl_pxLargeBlock ? tl_uLargeBlockSize : Platform_GetSolverBufferSize();
 }
 
-Tolva_Physics_Solver_Data* Tolva_Physics_Solver::GetLastSolvedBlock() { return Tolva_Physics_Solver_Local::tl_pxLastBlock; }
+Tolva_Physics_Solver_Data* Tolva_Physics_Solver::GetLastSolvedBlock()
+{
+    using namespace Tolva_Physics_Solver_Local;
+    return tl_uLastBlockLife == g_uBlocksLife.load(std::memory_order_relaxed) ? tl_pxLastBlock : nullptr;
+}
 
 namespace Tolva_Physics_Solver_Local
 {
@@ -1505,8 +1520,16 @@ void Tolva_Physics_Solver::SetNeighbours(Neighbours* pxNeighbours)
 
 Tolva_Physics_Solver::Neighbours& Tolva_Physics_Solver::GetNeighbours() { return *Tolva_Physics_Solver_Local::g_pxNeighbours; }
 
-void Tolva_Physics_Solver::Initialise() { Platform_Initialise(); }
-void Tolva_Physics_Solver::Shutdown() { Platform_Shutdown(); }
+void Tolva_Physics_Solver::Initialise()
+{
+    Tolva_Physics_Solver_Local::g_uBlocksLife.fetch_add(1, std::memory_order_relaxed);
+    Platform_Initialise();
+}
+void Tolva_Physics_Solver::Shutdown()
+{
+    Tolva_Physics_Solver_Local::g_uBlocksLife.fetch_add(1, std::memory_order_relaxed);
+    Platform_Shutdown();
+}
 void Tolva_Physics_Solver::Begin() { Platform_Begin(); }
 void Tolva_Physics_Solver::End() { Platform_End(); }
 void Tolva_Physics_Solver::BeginFrame() { Platform_BeginFrame(); }

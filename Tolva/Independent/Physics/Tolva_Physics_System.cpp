@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Tolva_Physics_System_Local
 {
@@ -59,6 +61,32 @@ bool g_bCachedDynamicListAvailable = false;
 std::atomic<bool> g_bPhysicsMainTaskStarted{false};
 Tolva_Physics_System::ActorView g_xActorView;
 
+// The main thread waits for the step task in LateUpdateEnd with nothing else
+// to do: the step offers it each queue it hands out, and the main thread
+// runs instances of it beside the workers. The offer is a hint: a queue whose
+// run is over has no instance left to claim (or the claim is one of its next
+// run, which is just as valid), so a late taker does nothing wrong. The
+// signal wakes the main thread for each offer and once more at the step's
+// end; it sleeps in between, through the step's single-threaded parts.
+std::atomic<bool> g_bMainThreadWaits{false};
+std::atomic<Tolva_Task*> g_pxOfferedTask{nullptr};
+
+Tolva_Semaphore& GetWaiterSignal()
+{
+    static Tolva_Semaphore s_xSignal("TolvaPhysicsStepOffer", 0, 64);
+    return s_xSignal;
+}
+
+void OfferToMainThread(Tolva_Task* pxTask)
+{
+    if (!g_bMainThreadWaits.load(std::memory_order_acquire))
+        return;   // the step runs on its own (synchronously, or called directly)
+    g_pxOfferedTask.store(pxTask, std::memory_order_release);
+    GetWaiterSignal().Platform_Signal();
+}
+
+void WithdrawFromMainThread() { g_pxOfferedTask.store(nullptr, std::memory_order_release); }
+
 // Works through an intrusive list: every instance claims a run of the next
 // items with one compare-and-swap on the shared cursor (walking the run's
 // links first), so each item runs exactly once. A run is sized from the
@@ -86,13 +114,29 @@ public:
     void Run(T* pxFirst)
     {
         Start(pxFirst);
+        Finish();
+    }
+    // The second half: this thread takes items too, then waits for the rest.
+    void Finish()
+    {
         YieldUntilTaskFinished(true);
+        WithdrawFromMainThread();
     }
     // Run in two halves, for a caller with work of its own meanwhile.
     void Start(T* pxFirst)
     {
         if (pxFirst == nullptr)
             return;
+        if (pfnNext(pxFirst) == nullptr)
+        {
+            // One item cannot be shared: run it here rather than wake the
+            // workers for it (Finish then finds nothing to wait for).
+            void* pContext = Platform_BeginTask();
+            m_pfnCallback(pxFirst);
+            Platform_EndTask(pContext);
+            m_uItemsRun.store(1, std::memory_order_relaxed);
+            return;
+        }
         // The previous run has been waited for: its count is complete.
         unsigned const uInstances = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
         unsigned uClaim = m_uItemsRun.load(std::memory_order_relaxed) / (kClaimsPerInstance * uInstances);
@@ -100,6 +144,7 @@ public:
         m_uItemsRun.store(0, std::memory_order_relaxed);
         m_pxNext.store(pxFirst, std::memory_order_release);
         Tolva_Task_System::SubmitTask(this);
+        OfferToMainThread(this);
     }
 
     void OnSubmissionCallback() override {}
@@ -277,6 +322,18 @@ void ActorPass(double dStep, float fGravityScalar)
     Tolva_Physics_RigidBodyInstance::EndParallelActorMoves();
 }
 
+// The bodies the loop below tests against the dynamic hash, in its order, so
+// that their tests can be worked out together first (on the workers).
+void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* pxDynamic)
+{
+    static std::vector<Tolva_Physics_RigidBodyInstance*> s_apxBodies;
+    s_apxBodies.clear();
+    for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
+        if (!pxBody->IsIgnore() && !(pxBody->GetFlags() & uFLAG_IGNORES_DYNAMIC))
+            s_apxBodies.push_back(pxBody);
+    g_pxNeighbours->PrepareDynamicTests(s_apxBodies.data(), static_cast<unsigned int>(s_apxBodies.size()));
+}
+
 void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravityDirection)
 {
     g_pxNeighbours->SolverBegin();
@@ -296,11 +353,12 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     Tolva_Physics_Island::EmptyArena();
     g_pxNeighbours->EmptyDynamicBroadphase();
     if (pxMoveTask != nullptr)
-        pxMoveTask->YieldUntilTaskFinished(true);
+        pxMoveTask->Finish();
     else
         RunQueue<Tolva_Physics_RigidBodyInstance, &NextBody>(nullptr, pxDynamic, &Tolva_Physics_System::MoveDynamicObject);
 
     g_pxNeighbours->UpdateConstraints();
+    PrepareDynamicTests(pxDynamic);
     for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
     {
         if (pxBody->IsIgnore())
@@ -420,6 +478,11 @@ void Tolva_Physics_System::Neighbours::TestAgainstExternallyControlled(Tolva_Phy
 void Tolva_Physics_System::Neighbours::TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody)
 {
     Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(&rxBody, true, true);
+}
+void Tolva_Physics_System::Neighbours::PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies,
+                                                          unsigned int uCount)
+{
+    Tolva_Physics_Broadphase_System::PrepareDynamicTests(apxBodies, uCount);
 }
 void Tolva_Physics_System::Neighbours::SetDynamicBroadphaseValid(bool bValid)
 {
@@ -563,11 +626,26 @@ void Tolva_Physics_System::LateUpdateStart()
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = true;
     Tolva_Task_Function& rxMainTask = Tolva_Physics_System_Local::GetMainTask();
     rxMainTask.SetNoHelping(true);
+    // Offers of an earlier step that nobody took.
+    while (Tolva_Physics_System_Local::GetWaiterSignal().Platform_TryWait())
+    {
+    }
+    Tolva_Physics_System_Local::WithdrawFromMainThread();
+    Tolva_Physics_System_Local::g_bMainThreadWaits.store(!Tolva_Task_System::IsRunningSynchronously(),
+                                                         std::memory_order_release);
     Tolva_Task_System::SubmitTask(&rxMainTask);
 }
 
 void Tolva_Physics_System::LateUpdateEnd()
 {
+    // Until the step ends, this thread runs instances of what it offers.
+    namespace Local = Tolva_Physics_System_Local;
+    while (Local::g_bMainThreadWaits.load(std::memory_order_acquire))
+    {
+        Local::GetWaiterSignal().Platform_Wait();
+        if (Tolva_Task* pxTask = Local::g_pxOfferedTask.load(std::memory_order_acquire))
+            Tolva_Task_System::DoTask(pxTask);
+    }
     Tolva_Physics_System_Local::GetMainTask().YieldUntilTaskFinished(false);
     Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.store(false, std::memory_order_release);
     Tolva_Physics_System_Local::g_pxNeighbours->UpdateRagdollAnimations();
@@ -611,6 +689,9 @@ void Tolva_Physics_System::UpdateThread()
     // in one order.
     if (uSteps > 0)
         Tolva_Physics_RigidBodyInstance::SortAllCollisionReports();
+    // The main thread's last wake-up: the step is over.
+    if (Tolva_Physics_System_Local::g_bMainThreadWaits.exchange(false, std::memory_order_acq_rel))
+        Tolva_Physics_System_Local::GetWaiterSignal().Platform_Signal();
 }
 
 void Tolva_Physics_System::MoveDynamicObject(Tolva_Physics_RigidBodyInstance* pxBody)
@@ -702,6 +783,8 @@ void Tolva_Physics_System::Test_Reset()
     Tolva_Physics_System_Local::g_bFirstUpdateThisFrame = false;
     Tolva_Physics_System_Local::g_bCachedDynamicListAvailable = false;
     Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.store(false);
+    Tolva_Physics_System_Local::g_bMainThreadWaits.store(false);
+    Tolva_Physics_System_Local::g_pxOfferedTask.store(nullptr);
     s_pfnBeginUpdateCallback = nullptr;
     Tolva_Physics_System_Local::g_pxNeighbours = &Tolva_Physics_System_Local::g_xNoNeighbours;
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();

@@ -79,6 +79,10 @@ public:
         virtual void TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody);
         virtual void TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody);
         virtual void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody);
+        // Before the bodies' tests: the ones TestAndInsertDynamic is called
+        // for next, in that order (Tolva_Physics_Broadphase_System's
+        // PrepareDynamicTests: their tests worked out on the workers).
+        virtual void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
         virtual void SetDynamicBroadphaseValid(bool bValid);
         virtual void RemoveBrokenPairings();   // the pairing table's
         // Ragdolls: the update around the bodies' broad phase, then every live

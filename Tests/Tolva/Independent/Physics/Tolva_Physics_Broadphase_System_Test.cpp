@@ -2,9 +2,12 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -214,6 +217,81 @@ TEST_F(Tolva_Physics_BroadphaseTest, PairsAreReportedForSharedCellsAndListsLower
         std::sort(xExpected.begin(), xExpected.end());
         EXPECT_EQ(xGot, xExpected) << rxCase.pszName;
     }
+}
+
+// Tests worked out ahead (PrepareDynamicTests, on the step's thread and on a
+// pool) report the same pairs in the same order as the tests made one by
+// one: small boxes sharing cells, boxes over several cells, large ones in the
+// large list, boxes left out, and bodies the loop skips.
+TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
+{
+    std::mt19937 xRandom(97);
+    std::uniform_real_distribution<float> xPlace(-40.0f, 40.0f), xHalf(0.2f, 6.0f);
+    std::vector<Body*> xBodies;
+    for (int i = 0; i < 150; ++i)
+    {
+        const float x = xPlace(xRandom), y = xPlace(xRandom) * 0.25f, z = xPlace(xRandom);
+        Tolva_Bounding_Box xBox = Cube(x, y, z, xHalf(xRandom));
+        if (i % 37 == 5)
+            xBox = {x - 20.0f, x + 20.0f, y - 1.0f, y + 1.0f, z - 12.0f, z + 12.0f};   // past 16 cells
+        else if (i % 53 == 7)
+            xBox = {-150.0f, 150.0f, y, y + 1.0f, z, z + 1.0f};   // left out
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, xBox));
+    }
+    std::vector<Body*> xTested;   // every fifth body skipped, as ignored ones are
+    for (size_t i = 0; i < xBodies.size(); ++i)
+        if (i % 5 != 3)
+            xTested.push_back(xBodies[i]);
+    auto Run = [&](bool bPrepared) {
+        Broadphase::ResetDynamicBroadphase();
+        m_xNeighbours.xPairs.clear();
+        if (bPrepared)
+            Broadphase::PrepareDynamicTests(xTested.data(), static_cast<unsigned int>(xTested.size()));
+        for (Body* pxBody : xTested)
+            Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
+        return m_xNeighbours.xPairs;
+    };
+    // With the pairing table behind the broad phase only the pairs it keeps
+    // are handed over: the pairings and islands are the same.
+    auto RunTable = [&](bool bPrepared) {
+        Broadphase::SetNeighbours(nullptr);
+        Tolva_Physics_Pairing::Test_Reset();
+        Tolva_Physics_Island::EmptyArena();
+        for (Body* pxBody : xBodies)
+            pxBody->SetIsland(nullptr);
+        Run(bPrepared);
+        Broadphase::SetNeighbours(&m_xNeighbours);
+        std::string xIslands = std::to_string(Tolva_Physics_Pairing::GetNumPairings()) + " pairings:";
+        for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+             pxIsland = pxIsland->GetNextIsland())
+        {
+            xIslands += " [";
+            for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+                xIslands += std::to_string(pxNode->m_pxBody->GetHandle()) + ",";
+            for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+                xIslands += "p" + std::to_string(pxNode->m_uIdentifier) + ",";
+            xIslands += "]";
+        }
+        return xIslands;
+    };
+    const std::vector<std::pair<int, int>> xOneByOne = Run(false);
+    const std::string xIslandsOneByOne = RunTable(false);
+    EXPECT_GT(xOneByOne.size(), 100u);
+    EXPECT_NE(xIslandsOneByOne.find(",p"), std::string::npos);
+    EXPECT_EQ(Run(true), xOneByOne);
+    EXPECT_EQ(RunTable(true), xIslandsOneByOne);
+    Tolva_Task_System::InitialiseForHardwareThreads(4);
+    EXPECT_EQ(Run(true), xOneByOne);
+    EXPECT_EQ(Run(true), xOneByOne) << "a second filling";
+    EXPECT_EQ(RunTable(true), xIslandsOneByOne);
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+    Tolva_Physics_Pairing::Test_Reset();
+    Tolva_Physics_Island::EmptyArena();
+    // An emptying drops what was prepared: the next tests are made one by one.
+    Broadphase::ResetDynamicBroadphase();
+    Broadphase::PrepareDynamicTests(xTested.data(), static_cast<unsigned int>(xTested.size()));
+    EXPECT_EQ(Run(false), xOneByOne);
 }
 
 TEST_F(Tolva_Physics_BroadphaseTest, OrientedBoxesOverlapUnlessAnAxisSeparatesThem)

@@ -91,6 +91,8 @@ public:
     void TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody) override { Add("Static " + Name(rxBody)); }
     void TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody) override { Add("EC " + Name(rxBody)); }
     void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody) override { Add("Dynamic " + Name(rxBody)); }
+    // The dynamic hash is never emptied here: nothing may go into it.
+    void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const*, unsigned int) override {}
     void SetDynamicBroadphaseValid(bool bValid) override { Add(bValid ? "Valid" : "Invalid"); }
     void RemoveBrokenPairings() override { Add("Broken"); }
     void TriggerRagdollUpdate() override { Add("TriggerRagdolls"); }
