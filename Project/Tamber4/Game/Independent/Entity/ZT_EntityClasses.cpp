@@ -158,7 +158,7 @@ bool RegisterClientRow(ClientRow const& rxRow)
 }
 } // namespace ZT_EntityClasses
 
-void Tolva_EntityClass_Registry::Project_RegisterEntityClasses()
+void ZT_EntityClasses::Register()
 {
     Shared_Modules::RegisterEntityClasses();
     for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)

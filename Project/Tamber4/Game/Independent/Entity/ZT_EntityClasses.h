@@ -1,7 +1,6 @@
 #pragma once
 // ZT_EntityClasses: the game's entity classes as the engine's class registry
-// knows them. Tolva_EntityClass_Registry::Project_RegisterEntityClasses (in
-// ZT_EntityClasses.cpp) runs at the registry's start-up, before the engine
+// knows them. Register (the game's Project_RegisterEntityClasses) runs at the registry's start-up, before the engine
 // registers its own classes: first the shared module host, then the game's
 // 74 server rows and 42 client rows in the order below. The first
 // registration of an identifier wins, so an engine identifier that the game
@@ -57,6 +56,8 @@ inline constexpr unsigned int kuNumClientRows = 42;
 ServerRow const* GetServerRows();
 ClientRow const* GetClientRows();
 
+// The module host's classes, then every row in order.
+void Register();
 // Registers one row as the rules above say; the registry's answer (false
 // for a row of an engine identifier whose class is not built yet).
 bool RegisterServerRow(ServerRow const& rxRow);

@@ -175,5 +175,3 @@ void ZT_StaticMessages::Register()
         Tolva_StaticMessage_System::RegisterMessageNode(rxRow.pfnMake(rxRow.iMessageID));
     Shared_Modules::RegisterStaticMessages(Tolva_StaticMessage_System::s_xStaticMessageNodes);
 }
-
-void Tolva_StaticMessage_System::Project_RegisterStaticMessages() { ZT_StaticMessages::Register(); }

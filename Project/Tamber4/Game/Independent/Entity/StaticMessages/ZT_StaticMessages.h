@@ -1,7 +1,6 @@
 #pragma once
 // ZT_StaticMessages: the game's static message types in the engine's
-// registry. Tolva_StaticMessage_System::Project_RegisterStaticMessages (in
-// ZT_StaticMessages.cpp) runs at the end of the engine's own registration:
+// registry. Register (the game's Project_RegisterStaticMessages) runs at the end of the engine's own registration:
 // it drops the engine's spawn type (121, replaced by ZT_Message_Spawn), adds
 // the game's 126 types in a fixed order (80 with a payload record, the
 // others identified by their identifier alone), then the shared modules'.
@@ -15,6 +14,5 @@ inline constexpr unsigned int kuNumPayloadTypes = 80;
 
 // The identifier registered uIndex-th (0 past the last).
 int GetMessageID(unsigned int uIndex);
-// What Project_RegisterStaticMessages does.
 void Register();
 } // namespace ZT_StaticMessages

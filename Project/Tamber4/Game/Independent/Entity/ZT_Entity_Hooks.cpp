@@ -1,9 +1,16 @@
-// The game's answers to the entity system's questions about client messages
-// and replicated update messages.
+// The game's entity hooks: its classes and static message types at the
+// registries' start-up, and its answers to the entity system's questions
+// about client messages and replicated update messages. An object of its own
+// (no unity batch), so code that uses game classes alone keeps the neutral
+// hooks.
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessages.h"
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-namespace ZT_EntitySystemHooks_Local
+namespace ZT_Entity_Hooks_Local
 {
 namespace
 {
@@ -19,13 +26,17 @@ constexpr unsigned short kausAcceptedWithoutEntity[] = {
 };
 constexpr float kfUpdateHeartbeatSeconds = 5.0f;
 } // namespace
-} // namespace ZT_EntitySystemHooks_Local
+} // namespace ZT_Entity_Hooks_Local
+
+void Tolva_EntityClass_Registry::Project_RegisterEntityClasses() { ZT_EntityClasses::Register(); }
+
+void Tolva_StaticMessage_System::Project_RegisterStaticMessages() { ZT_StaticMessages::Register(); }
 
 bool Tolva_Entity_System::Project_ClientCreateEntity(Tolva_Message const* pxMessage)
 {
     if (!pxMessage)
         return false;
-    for (unsigned short const usID : ZT_EntitySystemHooks_Local::kausAcceptedWithoutEntity)
+    for (unsigned short const usID : ZT_Entity_Hooks_Local::kausAcceptedWithoutEntity)
         if (pxMessage->usMsgID == usID)
             return true;
     return false;
@@ -37,5 +48,5 @@ bool Tolva_Entity_System::Project_RegisterUpdateMessage(unsigned short, unsigned
 
 float Tolva_Entity_System::Project_GetUpdateHeartbeat(unsigned short, unsigned short)
 {
-    return ZT_EntitySystemHooks_Local::kfUpdateHeartbeatSeconds;
+    return ZT_Entity_Hooks_Local::kfUpdateHeartbeatSeconds;
 }
