@@ -126,23 +126,25 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
 
 TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClassLands)
 {
-    // Rows of engine identifiers whose game class is not built yet stay out.
-    for (unsigned short const usClassID : {0x0009, 0x0023, 0x004E, 0x0050, 0x0059, 0x005C})
+    // The engine builds these until the game's classes exist; their game
+    // rows are refused, not registered without a creator.
+    for (unsigned short const usClassID : {0x0007, 0x0009, 0x0023, 0x0050, 0x0051, 0x0052, 0x0059, 0x005A})
     {
+        SCOPED_TRACE(usClassID);
         ZT_EntityClasses::ServerRow const* pxRow = nullptr;
         for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
             if (ZT_EntityClasses::GetServerRows()[u].usClassID == usClassID)
                 pxRow = &ZT_EntityClasses::GetServerRows()[u];
         ASSERT_NE(nullptr, pxRow);
+        EXPECT_EQ(nullptr, pxRow->pfnCreate);
+        EXPECT_FALSE(ZT_EntityClasses::RegisterServerRow(*pxRow));
         Tolva_EntityClass_Registration_Server const* const pxRegistration = Tolva_EntityClass_Registry::GetServerRegistration(usClassID);
-        if (pxRegistration)
-            EXPECT_STRNE("ZT_ENTITYCLASS_GS2NODE", pxRegistration->szName) << std::hex << usClassID;
-        EXPECT_FALSE(ZT_EntityClasses::RegisterServerRow(*pxRow)) << std::hex << usClassID;
+        ASSERT_NE(nullptr, pxRegistration);
+        EXPECT_NE(nullptr, pxRegistration->pfnCreate);
     }
-    // The engine's physics prop still serves class 7.
-    Tolva_EntityClass_Registration_Server const* const pxProp = Tolva_EntityClass_Registry::GetServerRegistration(0x0007);
-    ASSERT_NE(nullptr, pxProp);
-    EXPECT_NE(nullptr, pxProp->pfnCreate);
+    // Game identifiers register their names before their classes exist.
+    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
 }
 
 TEST(ZT_EntitySystemHooksTest, MessagesDeliveredWithoutAClientEntity)
