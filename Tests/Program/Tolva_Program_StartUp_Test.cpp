@@ -8,9 +8,13 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Rendering/ZT_Font_System.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +124,20 @@ TEST_F(Tolva_Program_StartUp, EngineMessageOwnersTakeTheirIdentifiers)
         for (unsigned short const usID : xCase.ausIDs)
             EXPECT_NE(Tolva_Network_MessageTable::Find(xCase.eSide, usID), nullptr)
                 << (xCase.eSide == Tolva_Network_MessageTable::SERVER ? "server " : "client ") << usID;
+}
+TEST_F(Tolva_Program_StartUp, TheGameRegistersItsClassesAndMessageTypes)
+{
+    char const* szName = nullptr;
+    ASSERT_TRUE(Tolva_EntityClass_Registry::GetEntityClassificationDescription(0x803E, &szName));
+    EXPECT_STREQ("ZT_ENTITYCLASS_OBJECTIVE", szName);
+    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetClientRegistration(0x803E));
+    EXPECT_STREQ("ZT_ENTITYCLASS_OBJETIVE", Tolva_EntityClass_Registry::GetClientRegistration(0x803E)->szName);
+    Tolva_StaticMessage xMessage;
+    Tolva_StaticMessageNode const* const pxSpawn = Tolva_StaticMessage_System::GetMessageNode(121);
+    ASSERT_NE(nullptr, pxSpawn);
+    EXPECT_EQ(sizeof(ZT_Message_Spawn), pxSpawn->GetDataSize(xMessage));
+    EXPECT_NE(nullptr, Tolva_StaticMessage_System::GetMessageNode(0x8024));
+    EXPECT_NE(nullptr, Tolva_StaticMessage_System::GetMessageNode(0x808B));
 }
 TEST_F(Tolva_Program_StartUp, TheGameFontSystemStartsWithTheEngine)
 {

@@ -14,6 +14,12 @@
 //                      not searching the last known position
 //   0xB4A110A5   bool  an investigating enemy counts the local player;
 //                      else attack goal assigned and searching
+//   0x2FD8629C   bool  a live squad has fully seen its target (no player
+//                      needed)
+//   0x6AFD18FD   bool  the player's client actor must relocate and hears
+//                      at least its relocation threshold
+//   0xF32D60E1   bool  the player's client actor has no health left
+//   0x8FF45387   int   the actor's last-known-position state
 //   0x966A02E1   int   the player's AI-threat general state
 //   0xE1C6F0BC   int   alert state
 //   0xA79FBC70   int   number aggressive
@@ -24,10 +30,9 @@
 //   0xC75FB484   int   number that can see the player
 //
 // A guid other than 0, a hash not listed, or a player value without a local
-// player answers false. The squad's target-seen flag (0x2FD8629C) and the
-// values of the player's client actor (0x6AFD18FD relocation, 0xF32D60E1
-// dead, 0x8FF45387 last-known-position state) answer false until the squads
-// and the game's actors exist.
+// player (or, for the actor's values, without its live client actor)
+// answers false, with nothing set. The squads and the client actor answer
+// through their placeholders until they are built.
 //
 // Threads: main thread (it reads the game core's and the player's state).
 class Tolva_Any_Type;

@@ -260,7 +260,7 @@ TEST_F(ZT_CoreHooksTest, GlobalPropertiesAnswerFromTheAudioFlagsAndThePlayersThr
     ASSERT_TRUE(ReadBool(0, 0x144F409Au, bValue));
     EXPECT_FALSE(bValue);
     EXPECT_FALSE(ReadBool(5, 0xD0E40C71u, bValue));
-    for (unsigned int uHash : {0x12345678u, 0x2FD8629Cu, 0xF32D60E1u})
+    for (unsigned int uHash : {0x12345678u, 0xF32D60E1u})
         EXPECT_FALSE(ReadBool(0, uHash, bValue));
 }
 

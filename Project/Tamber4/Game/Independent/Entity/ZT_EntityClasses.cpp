@@ -1,0 +1,168 @@
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+
+#include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+
+namespace ZT_EntityClasses
+{
+namespace
+{
+// The comment of a row without a creator names the creator its class will
+// bring. 0x8001 is registered twice on purpose: the second is refused and
+// the first stays.
+ServerRow const s_axServerRows[kuNumServerRows] = {
+    {0x803C, "ZT_ENTITYCLASS_RELAYTOWER", nullptr, nullptr},  // ZT_ServerEntity_RelayTower::Create
+    {0x803A, "ZT_ENTITYCLASS_SPAWNMANAGER", nullptr, nullptr},  // ZT_ServerEntity_SpawnManager::Create
+    {0x803B, "ZT_ENTITYCLASS_SPAWNPOINTCONTAINER", nullptr, nullptr},  // ZT_ServerEntity_SpawnPointContainer::Create
+    {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", nullptr, nullptr},  // ZT_ServerEntity_ControlledZone::Create
+    {0x8030, "ZT_ENTITYCLASS_KILLZONE", nullptr, nullptr},  // ZT_ServerEntity_KillZone::Create
+    {0x8007, "ZT_ENTITYCLASS_LOOKAT", nullptr, nullptr},  // ZT_ServerEntity_LookAt::Create
+    {0x801C, "ZT_ENTITYCLASS_SHOOTAT", nullptr, nullptr},  // ZT_ServerEntity_ShootAt::Create
+    {0x801B, "ZT_ENTITYCLASS_MARKUPVOLUME", nullptr, nullptr},  // ZT_ServerEntity_MarkupVolume::Create
+    {0x8044, "ZT_ENTITYCLASS_CONVERSATION_VOLUME", nullptr, nullptr},  // ZT_ServerEntity_ConversationVolume::Create
+    {0x802C, "ZT_ENTITYCLASS_GOALVOLUME", nullptr, nullptr},  // ZT_ServerEntity_GoalVolume::Create
+    {0x8032, "ZT_ENTITYCLASS_ENGAGEMENTVOLUME", nullptr, nullptr},  // ZT_ServerEntity_EngagementVolume::Create
+    {0x8045, "ZT_ENTITYCLASS_DANGERZONE_VOLUME", nullptr, nullptr},  // ZT_ServerEntity_DangerZoneVolume::Create
+    {0x8017, "ZT_ENTITYCLASS_TANK", nullptr, nullptr},  // ZT_ServerVehicle_Tank::Create
+    {0x8016, "ZT_ENTITYCLASS_TRUCK", nullptr, nullptr},  // ZT_ServerVehicle_Truck::Create
+    {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", nullptr, nullptr},  // ZT_ServerVehicle_Motorbike::Create
+    {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", nullptr, nullptr},  // ZT_ServerVehicle_PassengerCar::Create
+    {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", nullptr, nullptr},  // ZT_ServerVehicle_ArmouredCar::Create
+    {0x802B, "ZT_ENTITYCLASS_HALFTRACK", nullptr, nullptr},  // ZT_ServerVehicle_HalfTrack::Create
+    {0x8037, "ZT_ENTITYCLASS_GOLIATH", nullptr, nullptr},  // ZT_ServerVehicle_Goliath::Create
+    {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", nullptr, nullptr},  // ZT_ServerVehicle_AntiGrav::Create
+    {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", nullptr, nullptr},  // ZT_ServerVehicle_GunEmplacement::Create
+    {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, nullptr},
+    {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", nullptr, nullptr},  // ZT_ServerEntity_SoundMasker::Create
+    {0x800E, "ZT_ENTITYCLASS_ANCHORPOINT", nullptr, nullptr},  // ZT_ServerEntity_AnchorPoint::Create
+    {0x800F, "ZT_ENTITYCLASS_TACTICALNODE", nullptr, nullptr},  // ZT_ServerEntity_TacticalNode::Create
+    {0x8010, "ZT_ENTITYCLASS_SQUAD", nullptr, nullptr},  // ZT_ServerEntity_Squad::Create
+    {0x8025, "ZT_ENTITYCLASS_TEAM", nullptr, nullptr},  // ZT_ServerEntity_Team::Create
+    {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, nullptr},
+    {0x8002, "ZT_ENTITYCLASS_PLAYER", &ZT_ServerEntity_Actor::Create, nullptr},
+    {0x0059, "TolvaEntityClass_SpawnController", nullptr, nullptr},  // ZT_ServerNode_SpawnController::Create
+    {0x005A, "TolvaEntityClass_SpawnPoint", nullptr, nullptr},  // ZT_ServerNode_SpawnPoint::Create
+    {0x0007, "TolvaEntityClass_PhysicsObject", nullptr, nullptr},  // ZT_ServerEntity_PhysicsObject::Create
+    {0x0002, "TolvaEntityClass_PhysicalObject", &ZT_ServerEntity_PhysicalObject::Create, nullptr},
+    {0x004E, "TolvaEntityClass_VolumeTrigger", nullptr, nullptr},  // ZT_ServerEntity_VolumeTrigger::Create
+    {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", nullptr, nullptr},  // ZT_ServerEntity_VolumeTimelapse::Create
+    {0x0023, "TolvaEntityClass_LookAtTrigger", nullptr, nullptr},  // ZT_ServerEntity_LookAtTrigger::Create
+    {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_InteractionTrigger::Create
+    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_SearchTrigger::Create
+    {0x0020, "TolvaEntityClass_MultiDamageVolume", nullptr, nullptr},  // ZT_ServerEntity_MultiDamageVolume::Create
+    {0x8003, "ZT_ENTITYCLASS_ORIENTEDNODE", nullptr, nullptr},  // ZT_ServerNode_OrientedNode::Create
+    {0x8005, "ZT_ENTITYCLASS_COVERPOINTNODE", nullptr, nullptr},  // ZT_ServerNode_Coverpoint::Create
+    {0x0050, "ZT_ENTITYCLASS_GS2NODE", nullptr, nullptr},  // ZT_ServerNode_GS2Node::Create
+    {0x0052, "ZT_ENTITYCLASS_GS2ATTRACTOR", nullptr, nullptr},  // ZT_ServerNode_GS2Attractor::Create
+    {0x0051, "ZT_ENTITYCLASS_GS2SPLINE", nullptr, nullptr},  // ZT_ServerNode_GS2Spline::CreateTamberEntity
+    {0x8009, "ZT_ENTITYCLASS_SNIPERPOINT", nullptr, nullptr},  // ZT_ServerNode_SniperPoint::Create
+    {0x005C, "TolvaEntityClass_PickupObject", nullptr, nullptr},  // ZT_ServerEntity_Pickup::Create
+    {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", nullptr, nullptr},  // ZT_ServerEntity_ViewPoint::Create
+    {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", nullptr, nullptr},  // ZT_ServerEntity_Affector_Wind::Create
+    {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", nullptr, nullptr},  // ZT_ServerEntity_AmmoCrate::Create
+    {0x8018, "ZT_ENTITYCLASS_TURRET", nullptr, nullptr},  // ZT_ServerEntity_Turret::Create
+    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", nullptr, nullptr},  // ZT_ServerEntity_SearchLight::Create
+    {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", nullptr, nullptr},
+    {0x800D, "ZT_ENTITYCLASS_TRAP", nullptr, nullptr},  // ZT_ServerEntity_Trap::CreateForChunkRead
+    {0x8019, "ZT_ENTITYCLASS_STATE_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_StateTrigger::Create
+    {0x8027, "ZT_ENTITYCLASS_PROFILE_TRIGGER", nullptr, nullptr},  // ZT_ServerEntity_ProfileTrigger::Create
+    {0x801F, "ZT_ENTITYCLASS_AMMOMARKER", nullptr, nullptr},  // ZT_ServerEntity_AmmoMarker::Create
+    {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", nullptr, nullptr},  // ZT_ServerEntity_OverwatchMarker::Create
+    {0x8021, "ZT_ENTITYCLASS_AIRLOCK", nullptr, nullptr},  // ZT_ServerEntity_Airlock::Create
+    {0x0009, "TolvaEntityClass_ObjectiveMarker", nullptr, nullptr},  // ZT_ServerEntity_ObjectiveMarker::Create
+    {0x803E, "ZT_ENTITYCLASS_OBJECTIVE", nullptr, nullptr},  // ZT_ServerEntity_Objective::Create
+    {0x8024, "ZT_ENTITYCLASS_PORTALNODE", nullptr, nullptr},  // ZT_ServerNode_PortalNode::Create
+    {0x802E, "ZT_ENTITYCLASS_VEHICLESPAWNCONTROLLER", nullptr, nullptr},  // ZT_ServerNode_VehicleSpawnController::Create
+    {0x0033, "TolvaEntityClass_CameraVolume", nullptr, nullptr},  // ZT_ServerEntity_CameraVolume::Create
+    {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", nullptr, nullptr},  // ZT_ServerEntity_PlayerInfo::Create
+    {0x802D, "ZT_ServerNode_RoomMarkup", nullptr, nullptr},  // ZT_ServerNode_RoomMarkup::Create
+    {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", nullptr, nullptr},  // ZT_ServerEntity_LoadoutItemSlot::Create
+    {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", nullptr, nullptr},  // ZT_ServerEntity_LoadoutRifleSlot::Create
+    {0x8038, "ZT_ENTITYCLASS_SNUFFBOXSPAWNER", nullptr, nullptr},  // ZT_ServerEntity_SnuffBoxSpawner::Create
+    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", nullptr, nullptr},  // ZT_ServerEntity_SnuffBox::Create
+    {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", nullptr, nullptr},  // ZT_ServerEntity_ArtilleryStrike::Create
+    {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", nullptr, nullptr},  // ZT_ServerEntity_CommandPostVolume::Create
+    {0x8040, "ZT_ENTITYCLASS_BIRDSNEST", nullptr, nullptr},  // ZT_ServerEntity_BirdsNest::Create
+    {0x8041, "ZT_ENTITYCLASS_FLOCK", nullptr, nullptr},  // ZT_ServerEntity_Flock::Create
+    {0x8046, "ZT_ENTITYCLASS_ANIMAL", nullptr, nullptr},  // ZT_ServerEntity_Animal::Create
+};
+ClientRow const s_axClientRows[kuNumClientRows] = {
+    {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ControlledZone
+    {0x8030, "ZT_ENTITYCLASS_KILLZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_KillZone
+    {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PlayerInfo
+    {0x8001, "ZT_ENTITYCLASS_ACTOR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Actor
+    {0x8017, "ZT_ENTITYCLASS_TANK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Tank
+    {0x8016, "ZT_ENTITYCLASS_TRUCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Truck
+    {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_PassengerCar
+    {0x801E, "ZT_ENTITYCLASS_ARMOUREDCAR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_ArmouredCar
+    {0x8028, "ZT_ENTITYCLASS_MOTORBIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Motorbike
+    {0x802B, "ZT_ENTITYCLASS_HALFTRACK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_HalfTrack
+    {0x8037, "ZT_ENTITYCLASS_GOLIATH", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Goliath
+    {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_AntiGrav
+    {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_GunEmplacement
+    {0x0007, "TolvaEntityClass_PhysicsObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PhysicsObject
+    {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PhysicalObject
+    {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Pickup
+    {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Affector_Wind
+    {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoCrate
+    {0x800D, "ZT_ENTITYCLASS_TRAP", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Trap
+    {0x801F, "ZT_ENTITYCLASS_AMMO_MARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoMarker
+    {0x801A, "ZT_ENTITYCLASS_INTERACTION_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_InteractionTrigger
+    {0x8020, "ZT_ENTITYCLASS_SEARCH_TRIGGER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchTrigger
+    {0x802F, "ZT_ENTITYCLASS_OVERWATCHMARKER", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_OverwatchMarker
+    {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", ClientCreation::UpdateMessage, nullptr, nullptr},  // ZT_ClientProjectile_GenericProjectile
+    {0x800C, "ZT_ENTITYCLASS_VIEWPOINT", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_ViewPoint
+    {0x8018, "ZT_ENTITYCLASS_TURRET", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Turret
+    {0x8021, "ZT_ENTITYCLASS_AIRLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Airlock
+    {0x8026, "ZT_ENTITYCLASS_VOLUMETIMELAPSE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTimelapse
+    {0x8029, "ZT_ENTITYCLASS_SEARCHLIGHT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SearchLight
+    {0x0009, "TolvaEntityClass_ObjectiveMarker", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ObjectiveMarker
+    {0x803E, "ZT_ENTITYCLASS_OBJETIVE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Objective
+    {0x0033, "TolvaEntityClass_CameraVolume", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_CameraVolume
+    {0x004E, "TolvaEntityClass_VolumeTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTrigger
+    {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_LoadoutItemSlot
+    {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_LoadoutRifleSlot
+    {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_LookAtTrigger
+    {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SnuffBox
+    {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ArtilleryStrike
+    {0x803F, "ZT_ENTITYCLASS_COMMANDPOST_VOLUME", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_CommandPostVolume
+    {0x8041, "ZT_ENTITYCLASS_FLOCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Flock
+    {0x0020, "TolvaEntityClass_MultiDamageVolume", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_MultiDamageVolume
+    {0x8046, "ZT_ENTITYCLASS_ANIMAL", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Animal
+};
+
+bool IsEngineClass(unsigned short usClassID) { return usClassID < Tolva_EntityClass_Registry::kusFirstGameClassID; }
+} // namespace
+
+ServerRow const* GetServerRows() { return s_axServerRows; }
+ClientRow const* GetClientRows() { return s_axClientRows; }
+
+bool RegisterServerRow(ServerRow const& rxRow)
+{
+    if (IsEngineClass(rxRow.usClassID) && !rxRow.pfnCreate)
+        return false;
+    return Tolva_EntityClass_Registry::RegisterEntityClass_Server(rxRow.usClassID, rxRow.szName, rxRow.pfnCreate,
+                                                                 rxRow.pfnRegisterFields);
+}
+
+bool RegisterClientRow(ClientRow const& rxRow)
+{
+    if (IsEngineClass(rxRow.usClassID) && !rxRow.pfnFromMessage && !rxRow.pfnFromLevelData)
+        return false;
+    bool const bFromUpdate = rxRow.eCreation == ClientCreation::UpdateMessage;
+    bool const bFromCreate = rxRow.eCreation == ClientCreation::CreateMessage;
+    return Tolva_EntityClass_Registry::RegisterEntityClass_Client(
+        rxRow.usClassID, rxRow.szName, bFromUpdate ? rxRow.pfnFromMessage : nullptr, bFromCreate ? rxRow.pfnFromMessage : nullptr,
+        rxRow.eCreation == ClientCreation::LevelData ? rxRow.pfnFromLevelData : nullptr, false);
+}
+} // namespace ZT_EntityClasses
+
+void ZT_EntityClasses::Register()
+{
+    Shared_Modules::RegisterEntityClasses();
+    for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
+        ZT_EntityClasses::RegisterServerRow(ZT_EntityClasses::GetServerRows()[u]);
+    for (unsigned int u = 0; u < ZT_EntityClasses::kuNumClientRows; ++u)
+        ZT_EntityClasses::RegisterClientRow(ZT_EntityClasses::GetClientRows()[u]);
+}

@@ -1,0 +1,165 @@
+// The game's entity classes as the registry holds them after start-up, and
+// the entity system's questions the game answers.
+#include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
+
+#include <gtest/gtest.h>
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace ZT_EntityClasses_Test
+{
+std::vector<std::pair<unsigned short, unsigned int>> s_axConstructed;
+
+Tolva_Entity_Server* RecordConstruction(unsigned short usClassID, unsigned int uGuid)
+{
+    s_axConstructed.emplace_back(usClassID, uGuid);
+    return nullptr;
+}
+
+class ZT_EntityClassesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_axConstructed.clear();
+        ZT_ServerEntity_Actor::SetConstructPlaceholder(&RecordConstruction);
+        Tolva_EntityClass_Registry::Initialise();
+    }
+    void TearDown() override
+    {
+        Tolva_EntityClass_Registry::Reset();
+        ZT_ServerEntity_Actor::SetConstructPlaceholder(nullptr);
+    }
+    static char const* Name(unsigned short usClassID)
+    {
+        char const* szName = nullptr;
+        return Tolva_EntityClass_Registry::GetEntityClassificationDescription(usClassID, &szName) ? szName : nullptr;
+    }
+};
+} // namespace ZT_EntityClasses_Test
+
+using namespace ZT_EntityClasses_Test;
+
+TEST_F(ZT_EntityClassesTest, RowsKeepTheirOrderAndEachHalfItsName)
+{
+    using namespace ZT_EntityClasses;
+    std::set<unsigned short> xServerIDs;
+    for (unsigned int u = 0; u < kuNumServerRows; ++u)
+        xServerIDs.insert(GetServerRows()[u].usClassID);
+    EXPECT_EQ(73u, xServerIDs.size());   // 0x8001 twice
+    EXPECT_EQ(0x803C, GetServerRows()[0].usClassID);
+    EXPECT_EQ(0x8001, GetServerRows()[21].usClassID);
+    EXPECT_EQ(0x8001, GetServerRows()[27].usClassID);
+    EXPECT_EQ(0x8046, GetServerRows()[kuNumServerRows - 1].usClassID);
+    EXPECT_EQ(0x8023, GetClientRows()[0].usClassID);
+    EXPECT_EQ(0x8046, GetClientRows()[kuNumClientRows - 1].usClassID);
+    for (unsigned short const usUnused : {0x8004, 0x8006, 0x8008, 0x8011, 0x8013, 0x8015, 0x8022, 0x802A, 0x8035, 0x8036})
+        EXPECT_EQ(0u, xServerIDs.count(usUnused)) << std::hex << usUnused;
+
+    struct Case
+    {
+        unsigned short usClassID;
+        char const* szServerName;   // what the registry reports
+        char const* szClientName;   // null: no game client half
+    };
+    Case const axCases[] = {
+        {0x803E, "ZT_ENTITYCLASS_OBJECTIVE", "ZT_ENTITYCLASS_OBJETIVE"},
+        {0x801F, "ZT_ENTITYCLASS_AMMOMARKER", "ZT_ENTITYCLASS_AMMO_MARKER"},
+        {0x802D, "ZT_ServerNode_RoomMarkup", nullptr},
+        {0x8002, "ZT_ENTITYCLASS_PLAYER", nullptr},
+        {0x800B, "ZT_ENTITYCLASS_GENERICPROJECTILE", "ZT_ENTITYCLASS_GENERICPROJECTILE"},
+        {0x0002, "TolvaEntityClass_PhysicalObject", "TolvaEntityClass_PhysicalObject"},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szServerName);
+        EXPECT_STREQ(c.szServerName, Name(c.usClassID));
+        Tolva_EntityClass_Registration_Client const* const pxClient = Tolva_EntityClass_Registry::GetClientRegistration(c.usClassID);
+        if (c.szClientName)
+        {
+            ASSERT_NE(nullptr, pxClient);
+            EXPECT_STREQ(c.szClientName, pxClient->szName);
+        }
+        else
+            EXPECT_EQ(nullptr, pxClient);
+    }
+}
+
+TEST_F(ZT_EntityClassesTest, FirstRegistrationWins)
+{
+    Tolva_EntityClass_Registration_Server const* const pxActor = Tolva_EntityClass_Registry::GetServerRegistration(0x8001);
+    ASSERT_NE(nullptr, pxActor);
+    EXPECT_STREQ("ZT_ENTITYCLASS_ACTOR", pxActor->szName);
+    EXPECT_FALSE(ZT_EntityClasses::RegisterServerRow(ZT_EntityClasses::GetServerRows()[27]));
+    EXPECT_FALSE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(0x8001, "other", nullptr, nullptr));
+    EXPECT_EQ(pxActor, Tolva_EntityClass_Registry::GetServerRegistration(0x8001));
+    EXPECT_STREQ("ZT_ENTITYCLASS_ACTOR", pxActor->szName);
+    // The engine's own class-2 registration came after the game's and lost.
+    EXPECT_FALSE(Tolva_EntityClass_Registry::RegisterEntityClass_Server(2, Tolva_ServerEntity_PhysicalObject::kszClassName,
+                                                                       &Tolva_ServerEntity_PhysicalObject::Create, nullptr));
+    EXPECT_EQ(&ZT_ServerEntity_PhysicalObject::Create, Tolva_EntityClass_Registry::GetServerRegistration(2)->pfnCreate);
+}
+
+TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
+{
+    Tolva_Entity_Server* const pxObject = Tolva_EntityClass_Registry::CreateServerEntity(0x0002, 7100u);
+    ASSERT_NE(nullptr, pxObject);
+    EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_PhysicalObject*>(pxObject));
+    EXPECT_EQ(0x0002, pxObject->GetClassID());
+    delete pxObject;
+
+    // Player and actor entities are both built as actors.
+    Tolva_EntityClass_Registry::CreateServerEntity(0x8002, 7101u);
+    Tolva_EntityClass_Registry::CreateServerEntity(0x8001, 7102u);
+    std::vector<std::pair<unsigned short, unsigned int>> const axExpected = {{0x8001, 7101u}, {0x8001, 7102u}};
+    EXPECT_EQ(axExpected, s_axConstructed);
+    // A game class not built yet is named but builds nothing.
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(0x803E, 7103u));
+}
+
+TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClassLands)
+{
+    // The engine builds these until the game's classes exist; their game
+    // rows are refused, not registered without a creator.
+    for (unsigned short const usClassID : {0x0007, 0x0009, 0x0023, 0x0050, 0x0051, 0x0052, 0x0059, 0x005A})
+    {
+        SCOPED_TRACE(usClassID);
+        ZT_EntityClasses::ServerRow const* pxRow = nullptr;
+        for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
+            if (ZT_EntityClasses::GetServerRows()[u].usClassID == usClassID)
+                pxRow = &ZT_EntityClasses::GetServerRows()[u];
+        ASSERT_NE(nullptr, pxRow);
+        EXPECT_EQ(nullptr, pxRow->pfnCreate);
+        EXPECT_FALSE(ZT_EntityClasses::RegisterServerRow(*pxRow));
+        Tolva_EntityClass_Registration_Server const* const pxRegistration = Tolva_EntityClass_Registry::GetServerRegistration(usClassID);
+        ASSERT_NE(nullptr, pxRegistration);
+        EXPECT_NE(nullptr, pxRegistration->pfnCreate);
+    }
+    // Game identifiers register their names before their classes exist.
+    ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
+}
+
+TEST(ZT_EntitySystemHooksTest, MessagesDeliveredWithoutAClientEntity)
+{
+    std::set<unsigned short> const xAccepted = {3,      4,      8,      26,     29,     30,     151,    152,    153,
+                                                195,    197,    199,    200,    205,    0x809E, 0x80AE, 0x80AF, 0x80C0,
+                                                0x80C1, 0x80EC, 0x80ED, 0x8111, 0x8112, 0x8113, 0x8114};
+    for (unsigned int u = 0; u <= 0xFFFF; ++u)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = static_cast<unsigned short>(u);
+        EXPECT_EQ(xAccepted.count(xMessage.usMsgID) != 0, Tolva_Entity_System::Project_ClientCreateEntity(&xMessage)) << std::hex << u;
+    }
+    EXPECT_FALSE(Tolva_Entity_System::Project_ClientCreateEntity(nullptr));
+    EXPECT_FALSE(Tolva_Entity_System::Project_RegisterUpdateMessage(0x80AF, 0x8001));
+    for (auto const& [usMsg, usClass] : {std::pair<unsigned short, unsigned short>{0, 0}, {168, 2}, {0x8123, 0x8001}, {0xFFFF, 0xFFFF}})
+        EXPECT_FLOAT_EQ(5.0f, Tolva_Entity_System::Project_GetUpdateHeartbeat(usMsg, usClass));
+}
