@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Core/Tolva_Callback.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,34 @@ TEST(Shared_SendSignalMessage, TheHostRegistersItsNodeAndKeepsOneAlreadyThere)
     EXPECT_EQ(pxFirst->GetDataSize(xMessage), 4u);
     Shared_Modules::RegisterStaticMessages(xTable);
     EXPECT_EQ(*xTable.Find(0xC007), pxFirst);
+    Shared_Modules::Test_Reset();
+}
+
+void CountSignal(unsigned int uSignal, unsigned int* puSeen)
+{
+    *puSeen = uSignal + 1;
+}
+
+TEST(Shared_SendSignalMessage, ANewerRecordDeliveredSendsSignalZero)
+{
+    Shared_Modules::Test_Reset();
+    Tolva_StaticMessageNodeTable xTable;
+    Shared_Modules::RegisterStaticMessages(xTable);
+    Tolva_StaticMessage xStatic;
+    (*xTable.Find(0xC007))->InitialiseMessageData(xStatic);
+    std::string const xBytes = Record(2, "Door.Open");
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+    ASSERT_TRUE((*xTable.Find(0xC007))->ReadMessageFromChunkStream(xIn, xStatic));
+
+    unsigned int uSeen = 0;
+    Tolva_Callback_UserData<void, unsigned int*, unsigned int> const xCount(&CountSignal, &uSeen);
+    Shared_Modules::AttachToSignal(0, 1, xCount);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 0xC007;
+    xMessage.pData = xStatic.GetData();
+    xMessage.uDataSize = xStatic.m_usDataLength;
+    EXPECT_TRUE(Shared_Modules::MessageHandler(&xMessage));
+    EXPECT_EQ(uSeen, 1u);
     Shared_Modules::Test_Reset();
 }
 
