@@ -3,6 +3,7 @@
 #include "Project/Shared/Independent/Flocking/Shared_Flocking_Module.h"
 #include "Project/Shared/Independent/Modules/Shared_Modules_Definition.h"
 #include "Project/Shared/Independent/Modules/Shared_SendSignalMessage.h"
+#include "Project/Shared/Independent/Modules/Shared_ServerEntity_SignalTrigger.h"
 #include "Project/Shared/Independent/Modules/Shared_StatTracker_Module.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
@@ -204,6 +205,7 @@ void Shared_Modules::RegisterEntityClasses()
     using namespace Shared_Modules_Local;
     BuildModuleListIfNeeded();
     ForEachModule([](Shared_Modules_Definition& rxModule) { rxModule.RegisterEntityClasses(); });
+    Shared_ServerEntity_SignalTrigger::RegisterClass();
 }
 
 void Shared_Modules::RegisterStaticMessages(Tolva_StaticMessageNodeTable& rxTable)

@@ -61,6 +61,7 @@ public:
     // Every module's, then "Shared.Signals.Send".
     static void AddConsoleCmdsAndVars();
     static void RemoveConsoleCmdsAndVars();
+    // Every module's, then the signal trigger's server class (0xC014).
     static void RegisterEntityClasses();
     // Every module's, then the 0xC007 node (an existing 0xC007 entry is kept).
     static void RegisterStaticMessages(Tolva_StaticMessageNodeTable& rxTable);
