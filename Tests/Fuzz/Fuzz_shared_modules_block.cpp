@@ -1,14 +1,17 @@
 // The shared modules' profile block (Shared_Modules::ReadFromChunkStream)
-// and the send-signal static message record. The first byte chooses: even,
-// the rest is a profile block read by the host's modules and one module of
-// the harness ("Fuzz", which reads a count and that many bytes); odd, the
-// rest is a send-signal record. Both are read bare and framed in a chunk.
+// and the records of the module host's level data. The first byte modulo 3
+// chooses: 0, the rest is a profile block read by the host's modules and one
+// module of the harness ("Fuzz", which reads a count and that many bytes);
+// 1, a send-signal record; 2, a signal trigger's level record. Each is read
+// bare and framed in a chunk.
 // Seeds: a block as the host writes it (with and without module data), a
 // version 0 block, a block with a damaged digest, an unknown module, a size
-// past the end, version 2, and send-signal records of versions 0, 1 and 2.
+// past the end, version 2, send-signal records of versions 0, 1 and 2, and
+// signal trigger records of versions 0 and 1.
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Shared/Independent/Modules/Shared_Modules_Definition.h"
 #include "Project/Shared/Independent/Modules/Shared_SendSignalMessage.h"
+#include "Project/Shared/Independent/Modules/Shared_ServerEntity_SignalTrigger.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -39,6 +42,12 @@ bool ReadSignalRecord(Tolva_Chunk_Stream& rxStream)
     Shared_SendSignalMessage::Initialise(xRecord);
     return Shared_SendSignalMessage::ReadFromChunkStream(rxStream, xRecord);
 }
+
+bool ReadSignalTrigger(Tolva_Chunk_Stream& rxStream)
+{
+    Shared_ServerEntity_SignalTrigger xTrigger(720u);
+    return xTrigger.ReadFromChunkStream(rxStream);
+}
 } // namespace fuzz_shared_modules_block
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -49,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     Shared_Modules::Initialise();
     Shared_Modules::AddModule(new FuzzModule);
-    Tolva_FuzzSupport::ReadRecordBareAndFramed(pData + 1, uSize - 1, (pData[0] & 1) ? &ReadSignalRecord : &ReadBlock);
+    bool (*const apfnRead[3])(Tolva_Chunk_Stream&) = {&ReadBlock, &ReadSignalRecord, &ReadSignalTrigger};
+    Tolva_FuzzSupport::ReadRecordBareAndFramed(pData + 1, uSize - 1, apfnRead[pData[0] % 3]);
     Shared_Modules::Shutdown();
     return 0;
 }
