@@ -221,6 +221,11 @@ void Shared_Modules::RegisterStaticMessages(Tolva_StaticMessageNodeTable& rxTabl
         delete pxNode;
 }
 
+void Shared_Modules::RegisterStaticMessages()
+{
+    RegisterStaticMessages(Tolva_StaticMessage_System::s_xStaticMessageNodes);
+}
+
 bool Shared_Modules::ChunkDataHasChanged()
 {
     for (Shared_Modules_Definition* const pxModule : Shared_Modules_Local::s_xSharedSystems)

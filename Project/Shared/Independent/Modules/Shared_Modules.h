@@ -65,6 +65,8 @@ public:
     static void RegisterEntityClasses();
     // Every module's, then the 0xC007 node (an existing 0xC007 entry is kept).
     static void RegisterStaticMessages(Tolva_StaticMessageNodeTable& rxTable);
+    // Into the static-message registry's own table.
+    static void RegisterStaticMessages();
     static bool ChunkDataHasChanged();
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);

@@ -136,4 +136,20 @@ TEST_F(Shared_SignalTrigger, RecordsRoundTripAndOtherVersionsKeepTheDefaults)
     EXPECT_TRUE(xCopy.IsBaseOrDerivativeOf(0xC014));
 }
 
+TEST_F(Shared_SignalTrigger, TheHostRegistersTheClassUnderItsName)
+{
+    Tolva_EntityClass_Registry::Initialise();
+    Shared_Modules::RegisterEntityClasses();
+    char const* szName = nullptr;
+    ASSERT_TRUE(Tolva_EntityClass_Registry::GetEntityClassificationDescription(0xC014, &szName));
+    EXPECT_STREQ(szName, "SHARED_ENTITYCLASS_SIGNALTRIGGER");
+    Tolva_Entity_Server* const pxEntity = Tolva_EntityClass_Registry::CreateServerEntity(0xC014, kuGuid + 9);
+    ASSERT_NE(pxEntity, nullptr);
+    EXPECT_TRUE(pxEntity->IsBaseOrDerivativeOf(0xC014));
+    EXPECT_FALSE(pxEntity->HasClientEntities());
+    delete pxEntity;
+    // Reset, not Shutdown: the fixture's receivers are not the registry's to destroy.
+    Tolva_EntityClass_Registry::Reset();
+}
+
 } // namespace shared_serverentity_signaltrigger_test
