@@ -1,13 +1,13 @@
 // The shared modules' profile block (Shared_Modules::ReadFromChunkStream)
-// and the records of the module host's level data. The first byte modulo 3
+// and the records of the module host's level data. The first byte modulo 4
 // chooses: 0, the rest is a profile block read by the host's modules and one
 // module of the harness ("Fuzz", which reads a count and that many bytes);
-// 1, a send-signal record; 2, a signal trigger's level record. Each is read
-// bare and framed in a chunk.
+// 1, a send-signal record; 2, a signal trigger's level record; 3, a signal
+// trigger's client create data. Each is read bare and framed in a chunk.
 // Seeds: a block as the host writes it (with and without module data), a
 // version 0 block, a block with a damaged digest, an unknown module, a size
 // past the end, version 2, send-signal records of versions 0, 1 and 2, and
-// signal trigger records of versions 0 and 1.
+// signal trigger records of versions 0 and 1 and create data.
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Shared/Independent/Modules/Shared_Modules_Definition.h"
 #include "Project/Shared/Independent/Modules/Shared_SendSignalMessage.h"
@@ -48,6 +48,12 @@ bool ReadSignalTrigger(Tolva_Chunk_Stream& rxStream)
     Shared_ServerEntity_SignalTrigger xTrigger(720u);
     return xTrigger.ReadFromChunkStream(rxStream);
 }
+
+bool ReadSignalTriggerCreateData(Tolva_Chunk_Stream& rxStream)
+{
+    Shared_ClientEntity_SignalTrigger xTrigger(721u);
+    return xTrigger.ReadFromClientCreateStream(rxStream);
+}
 } // namespace fuzz_shared_modules_block
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
@@ -58,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         return 0;
     Shared_Modules::Initialise();
     Shared_Modules::AddModule(new FuzzModule);
-    bool (*const apfnRead[3])(Tolva_Chunk_Stream&) = {&ReadBlock, &ReadSignalRecord, &ReadSignalTrigger};
-    Tolva_FuzzSupport::ReadRecordBareAndFramed(pData + 1, uSize - 1, apfnRead[pData[0] % 3]);
+    bool (*const apfnRead[4])(Tolva_Chunk_Stream&) = {&ReadBlock, &ReadSignalRecord, &ReadSignalTrigger, &ReadSignalTriggerCreateData};
+    Tolva_FuzzSupport::ReadRecordBareAndFramed(pData + 1, uSize - 1, apfnRead[pData[0] % 4]);
     Shared_Modules::Shutdown();
     return 0;
 }

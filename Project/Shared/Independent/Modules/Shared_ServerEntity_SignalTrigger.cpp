@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <new>
 
@@ -31,7 +32,11 @@ Tolva_Entity_Server* Shared_ServerEntity_SignalTrigger::Create(unsigned int uGui
 
 bool Shared_ServerEntity_SignalTrigger::RegisterClass()
 {
-    return Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr);
+    if (!Tolva_EntityClass_Registry::RegisterEntityClass_Server(kusClassID, kszClassName, &Create, nullptr))
+        return false;
+    Tolva_EntityClass_Registry::RegisterEntityClass_Client(kusClassID, kszClassName, nullptr,
+                                                           &Shared_ClientEntity_SignalTrigger::CreateFromCreateMessage, nullptr, false);
+    return true;
 }
 
 bool Shared_ServerEntity_SignalTrigger::IsBaseOrDerivativeOf(unsigned short usClassID) const
@@ -139,4 +144,94 @@ void Shared_ServerEntity_SignalTrigger::WriteToClientCreateStream(Tolva_Chunk_Me
 {
     Tolva_ServerEntity_Trigger::WriteToClientCreateStream(rxStream);
     rxStream << m_bTriggered << m_bClientSide << m_bSignalled << m_uSignalHash;
+}
+
+// ---------------------------------------------------------------------------
+// Client half
+
+Shared_ClientEntity_SignalTrigger::Shared_ClientEntity_SignalTrigger(unsigned int uGuid)
+    : Tolva_Entity(Shared_ServerEntity_SignalTrigger::kusClassID, uGuid),
+      Tolva_ClientEntity_Trigger(Shared_ServerEntity_SignalTrigger::kusClassID, uGuid)
+{
+}
+
+Shared_ClientEntity_SignalTrigger::~Shared_ClientEntity_SignalTrigger()
+{
+    if (m_bListening)
+        Shared_Modules::DetachFromSignal(m_uSignalHash, GetGuid());
+}
+
+Tolva_Entity* Shared_ClientEntity_SignalTrigger::CreateFromCreateMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || pxMessage->usMsgID != Tolva_Entity_Server::kusMsgCreateWithPayload)
+        return nullptr;
+    Shared_ClientEntity_SignalTrigger* const pxClient = new (std::nothrow) Shared_ClientEntity_SignalTrigger(pxMessage->uEntityGuid);
+    if (pxClient)
+        pxClient->HandleMessage(pxMessage);
+    return pxClient;
+}
+
+void Shared_ClientEntity_SignalTrigger::OnSignal(unsigned int, Shared_ClientEntity_SignalTrigger* pxTrigger)
+{
+    pxTrigger->m_bSignalled = true;
+}
+
+bool Shared_ClientEntity_SignalTrigger::HandleMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || pxMessage->usMsgID != Tolva_Entity_Server::kusMsgCreateWithPayload)
+        return Tolva_ClientEntity_Trigger::HandleMessage(pxMessage);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pxMessage->pData), pxMessage->pData ? pxMessage->uDataSize : 0u);
+    if (!ReadFromClientCreateStream(xIn))
+    {
+        Tolva_CommandConsole::Printf("Signal trigger %u: create data of %u bytes is damaged; ignored\n", GetGuid(), pxMessage->uDataSize);
+        return true;
+    }
+    if (m_bListening)
+        Shared_Modules::DetachFromSignal(m_uSignalHash, GetGuid());
+    Tolva_Callback_UserData<void, Shared_ClientEntity_SignalTrigger*, unsigned int> const xCallback(&OnSignal, this);
+    m_bListening = Shared_Modules::AttachToSignal(m_uSignalHash, GetGuid(), xCallback) != 0;
+    return true;
+}
+
+bool Shared_ClientEntity_SignalTrigger::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream)
+{
+    if (!Tolva_ClientEntity_Trigger::ReadFromClientCreateStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    bool bTriggered = false;
+    bool bClientSide = false;
+    bool bSignalled = false;
+    unsigned int uSignalHash = 0;
+    if (!xIn.ReadBool(bTriggered) || !xIn.ReadBool(bClientSide) || !xIn.ReadBool(bSignalled) || !xIn.Read(uSignalHash))
+        return false;
+    // A listener of the old hash moves with the new one (HandleMessage).
+    if (m_bListening && uSignalHash != m_uSignalHash)
+    {
+        Shared_Modules::DetachFromSignal(m_uSignalHash, GetGuid());
+        m_bListening = false;
+    }
+    m_bTriggered = bTriggered;
+    m_bClientSide = bClientSide;
+    m_bSignalled = bSignalled;
+    m_uSignalHash = uSignalHash;
+    return true;
+}
+
+void Shared_ClientEntity_SignalTrigger::Update()
+{
+    if (m_bClientSide)
+        Tolva_ClientEntity_Trigger::Update();
+}
+
+void Shared_ClientEntity_SignalTrigger::OnTrigger()
+{
+    m_bTriggered = true;
+    m_bSignalled = false;
+    Tolva_ClientEntity_Trigger::OnTrigger();
+}
+
+void Shared_ClientEntity_SignalTrigger::OnUnTrigger()
+{
+    m_bTriggered = false;
+    Tolva_ClientEntity_Trigger::OnUnTrigger();
 }

@@ -12,11 +12,13 @@
 // Client create data (after the trigger's): the three flags and the signal
 // hash.
 //
-// A trigger marked client side leaves the signal to its client half and
-// does not listen on the server.
+// A trigger marked client side leaves the signal to its client half
+// (Shared_ClientEntity_SignalTrigger, made from the create message 169),
+// which listens and triggers on its own machine; the server does not listen.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ClientEntity_Trigger.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_Trigger.h"
 
 class Shared_ServerEntity_SignalTrigger : public Tolva_ServerEntity_Trigger
@@ -31,7 +33,8 @@ public:
     ~Shared_ServerEntity_SignalTrigger() override;
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
-    // The server factory; false when the class identifier is taken.
+    // The server and client factories; false when the server's class
+    // identifier is taken.
     static bool RegisterClass();
 
     // Listens to its signal (server side only).
@@ -68,6 +71,45 @@ private:
     Tolva_String m_xSignalName;
     unsigned int m_uSignalHash = 0;
     unsigned int m_uListeningHash = 0;
+    bool m_bTriggered = false;
+    bool m_bClientSide = false;
+    bool m_bSignalled = false;
+    bool m_bListening = false;
+};
+
+// The client half: the flags and the signal hash come with the create data;
+// it updates only when the trigger is client side.
+class Shared_ClientEntity_SignalTrigger : public Tolva_ClientEntity_Trigger
+{
+public:
+    explicit Shared_ClientEntity_SignalTrigger(unsigned int uGuid);
+    // Leaves its signal.
+    ~Shared_ClientEntity_SignalTrigger() override;
+
+    // From a create message 169 (any other makes nothing).
+    static Tolva_Entity* CreateFromCreateMessage(Tolva_Message const* pxMessage);
+
+    // 169: the create data (a console line when it is damaged), then it
+    // listens to its signal; the rest as the base.
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The trigger's create data, then the three flags and the signal hash.
+    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream) override;
+    void Update() override;
+    bool ShouldTrigger() override { return !m_bTriggered && m_bSignalled; }
+    bool ShouldUnTrigger() override { return false; }
+    void OnTrigger() override;
+    void OnUnTrigger() override;
+
+    unsigned int GetSignalHash() const { return m_uSignalHash; }
+    bool IsClientSide() const { return m_bClientSide; }
+    bool IsTriggered() const { return m_bTriggered; }
+    bool IsSignalled() const { return m_bSignalled; }
+    bool IsListening() const { return m_bListening; }
+
+private:
+    static void OnSignal(unsigned int uSignalHash, Shared_ClientEntity_SignalTrigger* pxTrigger);
+
+    unsigned int m_uSignalHash = 0;
     bool m_bTriggered = false;
     bool m_bClientSide = false;
     bool m_bSignalled = false;

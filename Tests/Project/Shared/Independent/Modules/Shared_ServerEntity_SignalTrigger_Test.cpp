@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,69 @@ TEST_F(Shared_SignalTrigger, TheHostRegistersTheClassUnderItsName)
     delete pxEntity;
     // Reset, not Shutdown: the fixture's receivers are not the registry's to destroy.
     Tolva_EntityClass_Registry::Reset();
+}
+
+// The client half as its factory makes it from the message.
+std::unique_ptr<Shared_ClientEntity_SignalTrigger> MakeClient(Tolva_Message const& rxCreate)
+{
+    auto pxClient = std::make_unique<Shared_ClientEntity_SignalTrigger>(rxCreate.uEntityGuid);
+    EXPECT_TRUE(pxClient->HandleMessage(&rxCreate));
+    return pxClient;
+}
+
+TEST_F(Shared_SignalTrigger, TheClientHalfListensFromItsCreateDataAndTriggersOnlyWhenClientSide)
+{
+    Signal xServer(kuGuid);
+    xServer.SetSignalName("Bell");
+    xServer.SetClientSide(true);
+    Tolva_Chunk_Memory_Stream xOut(64u);
+    xServer.WriteToClientCreateStream(xOut);
+    Tolva_TriggerTestSupport::Bytes xData = Tolva_TriggerTestSupport::Written(xOut);
+    Tolva_Message xCreate;
+    xCreate.usMsgID = 169;
+    xCreate.uEntityGuid = kuGuid + 20;
+    xCreate.pData = xData.data();
+    xCreate.uDataSize = static_cast<unsigned int>(xData.size());
+    {
+        std::unique_ptr<Shared_ClientEntity_SignalTrigger> const pxClient = MakeClient(xCreate);
+        EXPECT_TRUE(pxClient->IsClientSide());
+        EXPECT_EQ(pxClient->GetSignalHash(), Tolva_GetHashID("Bell"));
+        ASSERT_TRUE(pxClient->IsListening());
+        pxClient->SetEntityActive(true);
+        Shared_Modules::SendSignal(Tolva_GetHashID("Bell"));
+        Shared_Modules::SendSignal(Tolva_GetHashID("Bell"));
+        pxClient->Update();
+        EXPECT_TRUE(pxClient->IsTriggered());
+        EXPECT_FALSE(pxClient->IsSignalled());
+    }
+    EXPECT_EQ(Shared_Modules::GetNumSignalListeners(Tolva_GetHashID("Bell")), 0u);
+
+    // Server side: the client half listens but never updates its trigger.
+    xServer.SetClientSide(false);
+    Tolva_Chunk_Memory_Stream xServerSide(64u);
+    xServer.WriteToClientCreateStream(xServerSide);
+    xData = Tolva_TriggerTestSupport::Written(xServerSide);
+    xCreate.pData = xData.data();
+    xCreate.uDataSize = static_cast<unsigned int>(xData.size());
+    {
+        std::unique_ptr<Shared_ClientEntity_SignalTrigger> const pxClient = MakeClient(xCreate);
+        pxClient->SetEntityActive(true);
+        Shared_Modules::SendSignal(Tolva_GetHashID("Bell"));
+        pxClient->Update();
+        EXPECT_FALSE(pxClient->IsTriggered());
+        EXPECT_TRUE(pxClient->IsSignalled());
+    }
+
+    // Cut create data is refused and nothing listens; other messages make nothing.
+    xCreate.uDataSize -= 2;
+    {
+        std::unique_ptr<Shared_ClientEntity_SignalTrigger> const pxClient = MakeClient(xCreate);
+        EXPECT_FALSE(pxClient->IsListening());
+    }
+    std::unique_ptr<Tolva_Entity> const pxMade(Shared_ClientEntity_SignalTrigger::CreateFromCreateMessage(&xCreate));
+    EXPECT_NE(pxMade, nullptr);
+    xCreate.usMsgID = 170;
+    EXPECT_EQ(Shared_ClientEntity_SignalTrigger::CreateFromCreateMessage(&xCreate), nullptr);
 }
 
 } // namespace shared_serverentity_signaltrigger_test
