@@ -52,7 +52,18 @@ constexpr unsigned int kuEntryOverhead = 8 + kuDigestSize;
 constexpr unsigned int kuMaxModuleDataSize = 614400;
 constexpr wchar_t const* kwszSendSignalCmd = L"Shared.Signals.Send";
 
-std::vector<Shared_Modules_Definition*> s_xSharedSystems;
+// The list owns its modules. A registration builds the list even where no
+// shut-down follows (a tool or a test that only registers), so the list
+// frees what is left in it when the program ends.
+struct ModuleList : std::vector<Shared_Modules_Definition*>
+{
+    ~ModuleList()
+    {
+        for (Shared_Modules_Definition* pxModule : *this)
+            delete pxModule;
+    }
+};
+ModuleList s_xSharedSystems;
 bool s_bModuleListInitialised = false;
 bool s_bModulesInitialised = false;
 bool s_bConsoleRegistered = false;
