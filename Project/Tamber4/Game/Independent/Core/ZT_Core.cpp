@@ -430,7 +430,6 @@ void ZT_Core::AddConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
-    ZT_GameMode_System::AddConsoleCmdsAndVars();
     AddGameConsoleCmdsAndVars();
 }
 
@@ -440,7 +439,6 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = false;
     Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
-    ZT_GameMode_System::RemoveConsoleCmdsAndVars();
     RemoveGameConsoleCmdsAndVars();
 }
 

@@ -319,6 +319,8 @@ public:
     static void InitialisePlayers();
     static void OnStartPlaying();
     static void EndLevel(bool bResetting);
+    // The analytics level report of a playing frame (once play has started).
+    static void UpdateAnalyticsLevel();
     static bool ArePlayersInitialised() { return s_bPlayersInitialised; }
     // Whether the level's end counts it as completed (play finished with success).
     static bool IsLevelCompleted() { return s_bLevelCompleted; }
@@ -377,4 +379,6 @@ private:
     static inline bool s_bPlayersInitialised = false;
     // Play finished with success since the players were initialised.
     static inline bool s_bLevelCompleted = false;
+    // The analytics level is open (from the start of play to the level's end).
+    static inline bool s_bAnalyticsLevelOpen = false;
 };

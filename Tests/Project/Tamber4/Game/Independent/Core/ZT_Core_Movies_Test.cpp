@@ -209,11 +209,13 @@ TEST_F(ZT_CoreMoviesTest, TheFrontEndFramesCutscenesSixteenByNineUntilItIsLeft)
         Log xCalls;
         float fRatio;
     };
+    // Each frame's platform update asks the front end about the pointer.
+    char const* const szCursor = "ZT_FrontEnd::ShouldDisplayCursor()";
     Step const axSteps[] = {
-        {"before the front end", &xElsewhere, {}, 2.35f},
-        {"entering the front end", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)"}, 16.0f / 9.0f},
-        {"leaving it", &xElsewhere, {"Tolva_Cutscene_System::SetWidescreenRatio(kfLevelWidescreenWidth, kfLevelWidescreenHeight)"}, 2.35f},
-        {"back again", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)"}, 16.0f / 9.0f},
+        {"before the front end", &xElsewhere, {szCursor}, 2.35f},
+        {"entering the front end", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)", szCursor}, 16.0f / 9.0f},
+        {"leaving it", &xElsewhere, {"Tolva_Cutscene_System::SetWidescreenRatio(kfLevelWidescreenWidth, kfLevelWidescreenHeight)", szCursor}, 2.35f},
+        {"back again", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)", szCursor}, 16.0f / 9.0f},
     };
     for (Step const& rxStep : axSteps)
     {

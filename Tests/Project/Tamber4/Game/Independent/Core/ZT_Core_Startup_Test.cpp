@@ -87,10 +87,12 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
     xStartup.Exit();
     EXPECT_EQ(Take(), (Calls{
                           "Tolva_FMV::SetAudioUpdateFlags(0)",
+                          "ZT_Compression::Initialise()",
                           "ZT_Levels::Initialise()",
                           "ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL)",
                           "ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize)",
                           "ZT_GameMode_System::Initialise()",
+                          "ZT_Multiplayer_ScoreBoard::Initialise()",
                           "ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium)",
                           "ZT_Actor_FlinchHandler::Initialise(false)",
                           "ZT_ClientEntity_Actor::IntialiseFallTypesData()",
@@ -147,6 +149,8 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Settings::GetDifficulty().AddCmdsAndVars()",
                           "ZT_Move::AddConsoleVars()",
                           "ZT_Move_Vault::AddConsoleVars()",
+                          "ZT_Multiplayer_Game::AddConsoleCmdsAndVars()",
+                          "ZT_GameMode_System::AddConsoleCmdsAndVars()",
                           "ZT_Game_Core::AddConsoleCommands()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
@@ -163,6 +167,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_ItemInstanceFactory::DestroyMempool()",
                           "ZT_Collision_Descriptor::Shutdown()",
                           "ZT_Levels::Shutdown()",
+                          "ZT_Compression::Shutdown()",
                           "ZT_SaveGame_System::Shutdown()",
                           "ZT_Sound::Shutdown()",
                           "ZT_Apple_Rewards::Shutdown()",
