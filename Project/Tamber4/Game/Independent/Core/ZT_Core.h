@@ -64,6 +64,7 @@ class Tolva_Platform_Thread;
 class Tolva_Blueprint;
 class Tolva_Shake;
 class Tolva_VideoToTexture;
+class Tolva_Dialogue_Line;
 
 // One core state. Enter and Exit run at the top of MainLoop when the state
 // comes and goes; Execute once per frame while it is current.
@@ -241,6 +242,14 @@ public:
     // A movie holds the camera shakes while it plays.
     static void OnStartFMV(Tolva_VideoToTexture* pxVideo);
     static void OnEndFMV();
+    // The dialogue's speakers and templates (ZT_Core_DialogueHooks.cpp): a
+    // player-info speaker speaks through its actor; in the asymmetric co-op
+    // mode the stand-in speakers 504 and 505 are the players of slots 0 and
+    // 1. A line's template stays the line's own while a cutscene holds the
+    // camera (and, until the co-op roles' line templates exist, otherwise too).
+    static void GetDialogueGuid(unsigned int uCharacterHash, unsigned int& ruGuid);
+    static void ProjectPlayLineGetTemplate(Tolva_Dialogue_Line const* pxLine, unsigned int uSpeakerGuid,
+                                           unsigned int& ruTemplateHash);
 
     // Entering the background while in game pauses the game, as the pause
     // menu would. No menu exists yet to resume it, so becoming active again

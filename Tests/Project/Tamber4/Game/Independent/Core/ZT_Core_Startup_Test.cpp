@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 
 #include <mutex>
 #include <string>
@@ -136,6 +137,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
     EXPECT_EQ(Take(), (Calls{"Shared_Modules::Initialise()"}));
     ZT_Core::LateInitialise();
     EXPECT_EQ(Take(), (Calls{
+                          "ZT_Core_DialogueHooks::Install()",
                           "Tolva_Dynamic_Extents::SetExtentsHandler(&ZT_Dynamic_Extents::GetCollisionObject)",
                           "ZT_Rewards_System::Initialise()",
                           "ZT_Audio_Dialogue_Management::Initialise()",
@@ -175,6 +177,8 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "Tolva_Dynamic_Extents::SetExtentsHandler(nullptr)",
                       }));
     EXPECT_FALSE(Tolva_CommandConsole::Execute(L"Player.InitialTutorialSectionActive 0"));
+    // The dialogue hooks went with the others.
+    EXPECT_EQ(Tolva_Dialogue_System::GetProjectGetGuid(), nullptr);
     EXPECT_TRUE(ZT_Player::s_bInitialTutorialSectionActive);
 }
 
