@@ -306,6 +306,8 @@ void ZT_Game_GameState_FinishingInitialisation::Execute(float)
     ZT_Game::SetPendingGameState(ZT_Game::GetIntroFMVState());
 }
 
+void ZT_Game_GameState_Intro_FMV::Enter() { ZT_Core_Movies::OnIntroMovieEnter(m_bPlayMovie, m_bOutro); }
+
 void ZT_Game_GameState_Intro_FMV::Execute(float)
 {
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::UpdateControllerType());
@@ -508,4 +510,5 @@ void ZT_Game::Test_Reset()
     s_bPlayersInitialised = false;
     s_bLevelCompleted = false;
     s_bAnalyticsLevelOpen = false;
+    s_xZT_GAMESTATE_INTRO_FMV.SetMovie(true, false);
 }

@@ -154,8 +154,20 @@ class ZT_Game_GameState_Intro_FMV : public ZT_Game_GameState
 {
 public:
     ZT_Game_GameState_Intro_FMV() : ZT_Game_GameState(6, "IntroFMV") {}
+    // Whether the next enter plays a movie, and the level's outro instead
+    // of its intro; by default the intro plays.
+    void SetMovie(bool bPlay, bool bOutro)
+    {
+        m_bPlayMovie = bPlay;
+        m_bOutro = bOutro;
+    }
+    void Enter() override;
     void Execute(float fFrameTime) override;
     void Exit() override;
+
+private:
+    bool m_bPlayMovie = true;
+    bool m_bOutro = false;
 };
 
 class ZT_Game_GameState_StartingPlaying : public ZT_Game_GameState
