@@ -3,13 +3,18 @@
 // tables of 32 slots (a null slot is free). A stand-alone line's handle is
 // the smallest from 0 that no line in a slot uses, an event's the smallest
 // from 50 that no event uses. The game may supply its own active line and
-// event objects through the create hooks. So far only the tables, their
-// life cycle and the checkpoint chunk ("DLIG", Tolva_Chunk_Dialogue_InGame)
-// exist; playing requests is still to be built here.
+// event objects through the create hooks, and answer for the speakers and
+// templates through the get-GUID hook (a character's speaker GUID, in and
+// out) and the get-template hook (a stand-alone line's event template, in
+// and out); each hook is null until the game installs it. So far only the
+// tables, the hooks, their life cycle and the checkpoint chunk ("DLIG",
+// Tolva_Chunk_Dialogue_InGame) exist; playing requests is still to be built
+// here.
 //
 // Threads: main thread (and the audio update once it exists); no lock.
 class Tolva_Dialogue_ActiveEvent;
 class Tolva_Dialogue_ActiveLine;
+class Tolva_Dialogue_Line;
 
 class Tolva_Dialogue_System
 {
@@ -48,4 +53,16 @@ public:
     static Tolva_Dialogue_ActiveEvent* s_apxActiveEvents[kuMaxActiveEvents];
     static Tolva_Dialogue_ActiveLine* (*s_pfnProjectCreateActiveLine)(int iHandle);
     static Tolva_Dialogue_ActiveEvent* (*s_pfnProjectCreateActiveEvent)(int iHandle);
+
+    using GetGuidHook = void (*)(unsigned int uCharacterHash, unsigned int& ruGuid);
+    using GetTemplateHook = void (*)(Tolva_Dialogue_Line const* pxLine, unsigned int uSpeakerGuid,
+                                     unsigned int& ruTemplateHash);
+    static void SetProjectGetGuid(GetGuidHook pfnHook) { s_pfnProjectGetGuid = pfnHook; }
+    static void SetProjectPlayLineGetTemplate(GetTemplateHook pfnHook) { s_pfnProjectGetTemplate = pfnHook; }
+    static GetGuidHook GetProjectGetGuid() { return s_pfnProjectGetGuid; }
+    static GetTemplateHook GetProjectPlayLineGetTemplate() { return s_pfnProjectGetTemplate; }
+
+private:
+    static inline GetGuidHook s_pfnProjectGetGuid = nullptr;
+    static inline GetTemplateHook s_pfnProjectGetTemplate = nullptr;
 };

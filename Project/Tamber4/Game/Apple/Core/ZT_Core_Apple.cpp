@@ -1,7 +1,10 @@
 // The game core's platform half on this platform.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Tolva/Apple/ODR/ODRManager.h"
+#include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Interface/Tolva_Cursor.h"
 
 #include <cstring>
 #include <string>
@@ -13,9 +16,10 @@ void Tolva_Core::PlatformProject_EarlyInitialise() { Tolva_Core::s_pfnRequestQui
 void Tolva_Core::PlatformProject_LateInitialise() {}
 char const* Tolva_Core::PlatformProject_GetVersionString() { return "1.6.0"; }
 
-// Nothing of the game's own needs the platform each frame here: the engine's
-// platform update has run before the game's frame.
-void ZT_Core::Platform_Update() {}
+// The engine's platform update has run before the game's frame; the game
+// only decides whether the pointer shows (the front end hides it once a game
+// controller was the last device used).
+void ZT_Core::Platform_Update() { Tolva_Cursor::SetHideCursor(!TOLVA_TRACED_CALL(ZT_FrontEnd::ShouldDisplayCursor())); }
 
 // Loading changes nothing on this platform: the on-demand packs are asked
 // for before a level starts (Platform_AreBlocksDownloaded), and the loader's

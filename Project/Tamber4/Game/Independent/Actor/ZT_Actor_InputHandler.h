@@ -14,6 +14,9 @@ public:
 
     static void UpdateOnScreenControls() {}
     static void UpdateControllerType() {}
+    // The intro movie's skip test, run by the movie player each frame while
+    // the game decides about skips. No skip input yet.
+    static void UpdateFMVSkip() {}
     static void Platform_EndGame() {}
 
 private:

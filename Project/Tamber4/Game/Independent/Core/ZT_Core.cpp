@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core_DialogueHooks.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
@@ -364,6 +365,7 @@ void ZT_Core::LateInitialise()
         Tolva_Callback_Void<float>(&ZT_Game_Core::GetCutsceneTimeScale));
     Tolva_Property_Interface::SetProjectCallbacks(&ZT_GetEntityProperty, nullptr);
     Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = &GetCanLookAtTriggerTrigger;
+    TOLVA_TRACED_CALL(ZT_Core_DialogueHooks::Install());
     ZT_RUVO_ScopePrePass::Initialise();
     LateInitialiseGameSystems();
     AddConsoleCmdsAndVars();
@@ -384,6 +386,7 @@ void ZT_Core::RemoveEngineHooks()
     Tolva_Cutscene_Event_TimeScale::s_xProjectGetTimeScaleCallback.Clear();
     Tolva_Property_Interface::SetProjectCallbacks(nullptr, nullptr);
     Tolva_ClientEntity_LookAtTrigger::s_pfnGetCanTriggerCallback = nullptr;
+    ZT_Core_DialogueHooks::Remove();
 }
 
 int ZT_Core::GetCameraIndex(unsigned int uGuid) { return (ZT_Game_Core::IsLocalPlayer(uGuid) ? 1 : 0) - 1; }
@@ -430,7 +433,6 @@ void ZT_Core::AddConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = true;
     Tolva_CommandConsole::AddCmd(L"Core.StartGame", &ConsoleCmd_StartGame);
-    ZT_GameMode_System::AddConsoleCmdsAndVars();
     AddGameConsoleCmdsAndVars();
 }
 
@@ -440,7 +442,6 @@ void ZT_Core::RemoveConsoleCmdsAndVars()
         return;
     s_bConsoleRegistered = false;
     Tolva_CommandConsole::RemoveCmd(L"Core.StartGame");
-    ZT_GameMode_System::RemoveConsoleCmdsAndVars();
     RemoveGameConsoleCmdsAndVars();
 }
 

@@ -7,7 +7,7 @@
 // maps) and shutting down. A state asked for with SetPendingGameState takes
 // over at the top of the next MainLoop: the old state's Exit, then the new
 // state's Enter, then the frame. After that swap a frame runs, in this order:
-// the platform layer, the network link, the network session, the current
+// the platform layer (the pointer shown as the front end asks), the network link, the network session, the current
 // core state, the primary timer, the multiplayer game messages (only while a
 // lobby is connected), the controller check and the is-server flag (the
 // lobby's host, or always true without a lobby). MainLoop answers false once
@@ -24,21 +24,24 @@
 // The game's systems (ZT_Core_Startup.cpp), each call in this order:
 //   early initialisation   the shared modules
 //   common initialisation  (the "Common init thread", Startup_CommonFileDependentInitialise)
-//                          the level list, the profile's defaults, the save
-//                          system (its platform slots wait for the main
-//                          thread), the modes' rules, the difficulty, the
+//                          the message compression, the level list, the
+//                          profile's defaults, the save system (its platform
+//                          slots wait for the main thread), the modes' rules,
+//                          the scoreboard, the difficulty, the
 //                          flinches, the actors' fall data, the item types,
 //                          the loadouts, the surface table, the item
 //                          instance pool, the body rig's stance records
-//   late initialisation    the scope pre-pass, the dynamic-extents handler,
+//   late initialisation    the dialogue hooks, the scope pre-pass, the dynamic-extents handler,
 //                          the rewards, dialogue management, sound, the
 //                          platform achievements, then the console
-//   console                the core's own, the modes', area damage, the
-//                          shared modules, the profile's, the settings', the
-//                          difficulty's, the moves', the vault's, the game core's
+//   console                the core's own, area damage, the shared modules,
+//                          the profile's, the settings', the difficulty's,
+//                          the moves', the vault's, the match's (then the
+//                          modes'), the game core's
 //   shut-down              the console out, the modules, the prime-search
 //                          moves, the stores, the pool, the descriptors, the
-//                          level list, the save system, sound, the rewards
+//                          level list, the compression, the save system,
+//                          sound, the rewards
 // The front end starts the statistics for its profile loading and stops
 // them after it; the save system's update also runs in the front-end and
 // shutting-down states. Every call goes through TOLVA_TRACED_CALL, so a test
@@ -64,6 +67,7 @@ class Tolva_Platform_Thread;
 class Tolva_Blueprint;
 class Tolva_Shake;
 class Tolva_VideoToTexture;
+class Tolva_Dialogue_Line;
 
 // One core state. Enter and Exit run at the top of MainLoop when the state
 // comes and goes; Execute once per frame while it is current.
@@ -241,6 +245,14 @@ public:
     // A movie holds the camera shakes while it plays.
     static void OnStartFMV(Tolva_VideoToTexture* pxVideo);
     static void OnEndFMV();
+    // The dialogue's speakers and templates (ZT_Core_DialogueHooks.cpp): a
+    // player-info speaker speaks through its actor; in the asymmetric co-op
+    // mode the stand-in speakers 504 and 505 are the players of slots 0 and
+    // 1. A line's template stays the line's own while a cutscene holds the
+    // camera (and, until the co-op roles' line templates exist, otherwise too).
+    static void GetDialogueGuid(unsigned int uCharacterHash, unsigned int& ruGuid);
+    static void ProjectPlayLineGetTemplate(Tolva_Dialogue_Line const* pxLine, unsigned int uSpeakerGuid,
+                                           unsigned int& ruTemplateHash);
 
     // Entering the background while in game pauses the game, as the pause
     // menu would. No menu exists yet to resume it, so becoming active again

@@ -1,8 +1,15 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FMV/Tolva_FMVSubtitles.h"
@@ -82,6 +89,29 @@ bool ZT_Core_Movies::PlayLogo(unsigned char const* pucMovie, unsigned int uBytes
     rxFrame.BeginFrame();
     TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_Render(true));
     rxFrame.EndFrame(true);
+    return true;
+}
+
+bool ZT_Core_Movies::OnIntroMovieEnter(bool bPlay, bool bOutro)
+{
+    if (!bPlay || ZT_Game::IsHostRequestedFMVSkip() || ZT_Core_MovieNeighbours::Get().HaveOtherPlayersFinishedMovie() ||
+        ZT_Settings::GetGameMode() != GAMEMODE_CAMPAIGN)
+        return false;
+    char const* const szMovie = bOutro ? ZT_Levels::GetCurrentLevelOutroFMV() : ZT_Levels::GetCurrentLevelIntroFMV();
+    if (!szMovie || !*szMovie)
+        return false;
+    TOLVA_TRACED_CALL(Tolva_FMV::SetAudioUpdateFlags(0));
+    // The movies carry one audio track for languages 14 to 16.
+    int const iLanguage = GetMovieLanguage(Tolva_LocalisedText::GetCurrentLanguage(),
+                                           ZT_Levels::DoesCurrentLevelOverrideLanguage());
+    if (!TOLVA_TRACED_CALL(Tolva_FMV::NonBlocking_BeginPlay(szMovie, iLanguage, 0.0f, true, false, 0,
+                                                            Tolva_GetHashID("FMV"))))
+    {
+        Tolva_CommandConsole::Printf("Game: the level's movie \"%s\" could not begin: skipped", szMovie);
+        return false;
+    }
+    Tolva_FMV::s_bAllowDefaultSkipBehaviour = false;
+    Tolva_FMV::s_pfnUpdateCallback = &ZT_Actor_InputHandler::UpdateFMVSkip;
     return true;
 }
 

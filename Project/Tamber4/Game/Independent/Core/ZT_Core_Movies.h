@@ -57,6 +57,21 @@ public:
     static bool PlayLogo(unsigned char const* pucMovie, unsigned int uBytes);
     static bool IsLogoBegun() { return s_bLogoBegun; }
 
+    // The level's intro-movie state's enter: when asked to play, in the
+    // campaign's kind of game, without the host's skip and with players
+    // still to see it, the level's intro (or outro) movie begins: the
+    // movie's frames update no sound system, the language is the game's
+    // (6 for 14 to 16; 0 when the level overrides it), the game's skip test
+    // replaces the player's skip keys. A movie that cannot begin is skipped
+    // with a console line.
+    static constexpr int kiSharedLanguage = 6;
+    static int GetMovieLanguage(unsigned int uLanguage, bool bLevelOverridesLanguage)
+    {
+        if (bLevelOverridesLanguage)
+            return 0;
+        return uLanguage >= 14 && uLanguage <= 16 ? kiSharedLanguage : static_cast<int>(uLanguage);
+    }
+    static bool OnIntroMovieEnter(bool bPlay, bool bOutro);
     // The level's intro-movie state: while a movie plays, one frame of it
     // (ended at once when every other player has finished it): true; false
     // once nothing plays. Leaving the state gives skipping back to the

@@ -22,6 +22,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
@@ -36,11 +39,15 @@ void ZT_Core::Startup_CommonFileDependentInitialise()
     // In the order the later parts read the earlier ones: the level list
     // before the profile (whose progress names levels), the modes' rules
     // before the difficulty (its switches come from the difficulty
-    // blueprints), the item types before the loadouts made of them.
+    // blueprints), the item types before the loadouts made of them. The
+    // message compression's damage-type table is read from the shared
+    // archive's blueprints; the scoreboard's columns follow the mode.
+    TOLVA_TRACED_CALL(ZT_Compression::Initialise());
     TOLVA_TRACED_CALL(ZT_Levels::Initialise());
     TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL));
     TOLVA_TRACED_CALL(ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize));
     TOLVA_TRACED_CALL(ZT_GameMode_System::Initialise());
+    TOLVA_TRACED_CALL(ZT_Multiplayer_ScoreBoard::Initialise());
     TOLVA_TRACED_CALL(ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium));
     TOLVA_TRACED_CALL(ZT_Actor_FlinchHandler::Initialise(false));
     TOLVA_TRACED_CALL(ZT_ClientEntity_Actor::IntialiseFallTypesData());
@@ -79,6 +86,9 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Settings::GetDifficulty().AddCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Move::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Move_Vault::AddConsoleVars());
+    // The match's names ("ZT.Multiplayer.", "ZT.COOP.") and, after them,
+    // the game modes' own.
+    TOLVA_TRACED_CALL(ZT_Multiplayer_Game::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
 }
 
@@ -86,6 +96,7 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
     ZT_Game_Core::RemoveConsoleCommands();
     ZT_Settings::RemoveConsoleCommands();
+    ZT_Multiplayer_Game::RemoveConsoleCmdsAndVars();
     ZT_PlayerProfile::RemoveConsoleCmdsAndVars();
     ZT_Difficulty::RemoveCmdsAndVars();
 }
@@ -99,6 +110,7 @@ void ZT_Core::ShutdownGameSystems()
     TOLVA_TRACED_CALL(ZT_ItemInstanceFactory::DestroyMempool());
     TOLVA_TRACED_CALL(ZT_Collision_Descriptor::Shutdown());
     TOLVA_TRACED_CALL(ZT_Levels::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Compression::Shutdown());
     TOLVA_TRACED_CALL(ZT_SaveGame_System::Shutdown());
     TOLVA_TRACED_CALL(ZT_Sound::Shutdown());
     TOLVA_TRACED_CALL(ZT_Apple_Rewards::Shutdown());

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SpecialFX_Manager.h"
@@ -77,6 +78,9 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT Bullet Trails"},
     {Tolva_GetHashID("ZT Game Time Scale"), &ZT_Game_Core::UpdateGameTimeScale, Tolva_GetHashID("ZT Bullet Trails"), true,
      "ZT Game Time Scale"},
+    // Held messages count their delays down in this frame's game time.
+    {Tolva_GetHashID("ZT Message Buffer"), &ZT_MessageBuffer::Update, Tolva_GetHashID("ZT Game Time Scale"), true,
+     "ZT Message Buffer"},
     {Tolva_GetHashID("ZT Multiplayer Game"), &ZT_Multiplayer_Game::Update, kuEndEntityUpdate, true,
      "ZT Multiplayer Game"},
     {Tolva_GetHashID("ZT Kill Zones"), &ZT_KillZone_System::Update, Tolva_GetHashID("ZT Multiplayer Game"), true,
@@ -302,6 +306,8 @@ void ZT_Game_GameState_FinishingInitialisation::Execute(float)
     ZT_Game::SetPendingGameState(ZT_Game::GetIntroFMVState());
 }
 
+void ZT_Game_GameState_Intro_FMV::Enter() { ZT_Core_Movies::OnIntroMovieEnter(m_bPlayMovie, m_bOutro); }
+
 void ZT_Game_GameState_Intro_FMV::Execute(float)
 {
     TOLVA_TRACED_CALL(ZT_Actor_InputHandler::UpdateControllerType());
@@ -348,6 +354,7 @@ void ZT_Game_GameState_Playing::Execute(float)
     ++m_uFrames;
     Tolva_MainLoop::Execute(1);
     TOLVA_TRACED_CALL(ZT_Multiplayer_Game::CheckMultiplayerMatchStatus());
+    ZT_Game::UpdateAnalyticsLevel();
 }
 
 void ZT_Game_GameState_FinishingPlaying::Enter()
@@ -409,6 +416,8 @@ void ZT_Game::Shutdown()
     s_pxGameState = &s_xZT_GAMESTATE_INVALID;
     s_pxPendingGameState = nullptr;
     Publish(0);
+    // A match the level's last frame decided ends as decided.
+    TOLVA_TRACED_CALL(ZT_Multiplayer_Game::CheckMultiplayerMatchStatus());
     EndLevel(false);
     ZT_Multiplayer_Game::Shutdown();
     ZT_Game_Local::UnloadLevel();
@@ -500,4 +509,6 @@ void ZT_Game::Test_Reset()
     s_acRequestedEntityDataFileName[0] = '\0';
     s_bPlayersInitialised = false;
     s_bLevelCompleted = false;
+    s_bAnalyticsLevelOpen = false;
+    s_xZT_GAMESTATE_INTRO_FMV.SetMovie(true, false);
 }

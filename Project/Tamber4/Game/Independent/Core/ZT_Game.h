@@ -154,8 +154,20 @@ class ZT_Game_GameState_Intro_FMV : public ZT_Game_GameState
 {
 public:
     ZT_Game_GameState_Intro_FMV() : ZT_Game_GameState(6, "IntroFMV") {}
+    // Whether the next enter plays a movie, and the level's outro instead
+    // of its intro; by default the intro plays.
+    void SetMovie(bool bPlay, bool bOutro)
+    {
+        m_bPlayMovie = bPlay;
+        m_bOutro = bOutro;
+    }
+    void Enter() override;
     void Execute(float fFrameTime) override;
     void Exit() override;
+
+private:
+    bool m_bPlayMovie = true;
+    bool m_bOutro = false;
 };
 
 class ZT_Game_GameState_StartingPlaying : public ZT_Game_GameState
@@ -319,6 +331,8 @@ public:
     static void InitialisePlayers();
     static void OnStartPlaying();
     static void EndLevel(bool bResetting);
+    // The analytics level report of a playing frame (once play has started).
+    static void UpdateAnalyticsLevel();
     static bool ArePlayersInitialised() { return s_bPlayersInitialised; }
     // Whether the level's end counts it as completed (play finished with success).
     static bool IsLevelCompleted() { return s_bLevelCompleted; }
@@ -377,4 +391,6 @@ private:
     static inline bool s_bPlayersInitialised = false;
     // Play finished with success since the players were initialised.
     static inline bool s_bLevelCompleted = false;
+    // The analytics level is open (from the start of play to the level's end).
+    static inline bool s_bAnalyticsLevelOpen = false;
 };

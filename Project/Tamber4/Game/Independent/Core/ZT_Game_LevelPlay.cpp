@@ -10,10 +10,12 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Game_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 
 void ZT_Game::InitialisePlayers()
 {
@@ -36,6 +38,18 @@ void ZT_Game::OnStartPlaying()
 {
     ZT_Cutscene::s_bDoingInitialTextureStreamingLoad = false;
     TOLVA_TRACED_CALL(ZT_Levels::SetActiveFilterFromCurrentLevel());
+    // The analytics level runs from the start of play to the level's end; a
+    // reset plays the level again as a new one.
+    if (s_bAnalyticsLevelOpen)
+        TOLVA_TRACED_CALL(Tolva_Recon_Base::EndLevel(&ZT_Game_Recon::FillLevelEnd));
+    s_bAnalyticsLevelOpen = true;
+    TOLVA_TRACED_CALL(Tolva_Recon_Base::StartLevel(&ZT_Game_Recon::FillLevelStart));
+}
+
+void ZT_Game::UpdateAnalyticsLevel()
+{
+    if (s_bAnalyticsLevelOpen)
+        TOLVA_TRACED_CALL(Tolva_Recon_Base::UpdateLevel(&ZT_Game_Recon::FillLevelUpdate));
 }
 
 void ZT_Game::EndLevel(bool bResetting)
@@ -48,6 +62,10 @@ void ZT_Game::EndLevel(bool bResetting)
     TOLVA_TRACED_CALL(ZT_StatTracker::RecordTotalPlayTimeStat());
     TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
     TOLVA_TRACED_CALL(Shared_Modules::EndCurrentLevel(s_bLevelCompleted));
+    // The level's result is known by now.
+    if (s_bAnalyticsLevelOpen)
+        TOLVA_TRACED_CALL(Tolva_Recon_Base::EndLevel(&ZT_Game_Recon::FillLevelEnd));
+    s_bAnalyticsLevelOpen = false;
     s_bLevelCompleted = false;
     if (bResetting)
         TOLVA_TRACED_CALL(ZT_StatTracker::ResetSession());

@@ -10,7 +10,9 @@
 //
 // The start-up's common initialisation builds the lists (nothing yet), and
 // the level-play states make the running level's grouping the mode's active
-// filter when playing starts (nothing yet).
+// filter when playing starts (nothing yet). The running level's intro and
+// outro movies and its language override come from its blueprint: none until
+// the blueprints are read (tests give them with Test_SetCurrentLevelMovies).
 //
 // Threads: Initialise on the common-initialisation thread before the front
 // end starts; the rest main thread.
@@ -59,12 +61,27 @@ public:
         if (uMode < kuNumGameModes)
             s_apxActiveFilters[uMode] = pxFilter;
     }
+    // The running level's movies (empty: none) and whether it plays them in
+    // the original language whatever the game's language is.
+    static char const* GetCurrentLevelIntroFMV() { return s_pszIntroFMV; }
+    static char const* GetCurrentLevelOutroFMV() { return s_pszOutroFMV; }
+    static bool DoesCurrentLevelOverrideLanguage() { return s_bOverridesLanguage; }
+    static void Test_SetCurrentLevelMovies(char const* szIntro, char const* szOutro, bool bOverridesLanguage)
+    {
+        s_pszIntroFMV = szIntro ? szIntro : "";
+        s_pszOutroFMV = szOutro ? szOutro : "";
+        s_bOverridesLanguage = bOverridesLanguage;
+    }
     static void Test_Reset()
     {
+        Test_SetCurrentLevelMovies(nullptr, nullptr, false);
         for (ZT_Levels_Filter const*& rpxFilter : s_apxActiveFilters)
             rpxFilter = nullptr;
     }
 
 private:
     static inline ZT_Levels_Filter const* s_apxActiveFilters[kuNumGameModes] = {};
+    static inline char const* s_pszIntroFMV = "";
+    static inline char const* s_pszOutroFMV = "";
+    static inline bool s_bOverridesLanguage = false;
 };

@@ -4,7 +4,10 @@
 // cycle (initialise when the level loads, begin when initialisation ends,
 // end when playing finishes, reset, shut down), the game core its message
 // update while a lobby is connected and the frame sequence its update; none
-// of them does anything yet.
+// of them does anything yet. The level's shut-down checks the match status
+// once more before the match is shut down. The console registration (from
+// the game core's) registers the match's "ZT.Multiplayer." and "ZT.COOP."
+// names (none yet) and then the game modes' own.
 // The end-game state (why the match ended) stays 0 until the match flow
 // sets it.
 //
@@ -18,13 +21,15 @@ public:
     static void Initialise() {}
     static void BeginMultiplayerMatch() {}
     static void Update() {}
-    // After the frame's match step while a level plays: whether the match
-    // has ended. Nothing yet.
+    // After the frame's match step while a level plays, and when the level
+    // shuts down: whether the match has ended. Nothing yet.
     static void CheckMultiplayerMatchStatus() {}
     static void UpdateGameMessages() {}
     static void EndMultiplayerMatch() {}
     static void Reset() {}
     static void Shutdown() {}
+    static void AddConsoleCmdsAndVars();
+    static void RemoveConsoleCmdsAndVars();
 
 private:
     static inline unsigned int s_uEndGameState = 0;

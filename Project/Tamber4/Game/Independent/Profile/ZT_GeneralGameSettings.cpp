@@ -293,6 +293,37 @@ unsigned int ZT_GeneralGameSettings::GetNumCollectiblesFound(unsigned int uType,
     return uCount;
 }
 
+unsigned int ZT_GeneralGameSettings::GetMaxCollectibles(unsigned int uType, unsigned int uMission)
+{
+    if (uType > kuMaxCollectibleType)
+        return 0;
+    unsigned int uCount = 0;
+    for (CollectibleCount const& rxCount : s_xMaxCollectibles)
+        if (!uMission || rxCount.m_uLevel == uMission)
+            uCount += rxCount.m_auCount[uType];
+    return uCount;
+}
+
+void ZT_GeneralGameSettings::SetMaxCollectibles(unsigned int uType, unsigned int uMission, unsigned int uCount)
+{
+    // Mission 0 stands for the totals: it holds no counts of its own.
+    if (uType > kuMaxCollectibleType || uMission == 0)
+        return;
+    auto itCount = std::find_if(s_xMaxCollectibles.begin(), s_xMaxCollectibles.end(),
+                                [&](CollectibleCount const& rxCount) { return rxCount.m_uLevel == uMission; });
+    if (itCount == s_xMaxCollectibles.end())
+        itCount = s_xMaxCollectibles.insert(s_xMaxCollectibles.end(), CollectibleCount{uMission, {}});
+    itCount->m_auCount[uType] = uCount;
+}
+
+void ZT_GeneralGameSettings::ClearMaxCollectibles()
+{
+    s_xMaxCollectibles.clear();
+    s_uObjectiveSaveRequests = 0;
+}
+
+void ZT_GeneralGameSettings::SaveObjectiveData(bool) { ++s_uObjectiveSaveRequests; }
+
 void ZT_GeneralGameSettings::CalculateNumOfCollectiblesFound()
 {
     m_xCollectibleCounts.clear();

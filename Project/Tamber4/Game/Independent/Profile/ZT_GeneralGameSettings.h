@@ -123,6 +123,19 @@ public:
     bool IsAnyCollectableNew() const;
     // Per level, or the total over levels for mission 0; 0 for types above 8.
     unsigned int GetNumCollectiblesFound(unsigned int uType, unsigned int uMission) const;
+    // How many collectibles of a type a mission holds, or all missions
+    // together for mission 0; 0 for types above 8 and for missions without
+    // counts. The counts belong to the levels, not to a profile: every
+    // profile reads the same ones (SetMaxCollectibles, from the level list;
+    // none are given yet).
+    static unsigned int GetMaxCollectibles(unsigned int uType, unsigned int uMission);
+    static void SetMaxCollectibles(unsigned int uType, unsigned int uMission, unsigned int uCount);
+    static void ClearMaxCollectibles();
+    // Keeps the current level's objective records in the profile. The
+    // objectives that give them are not built yet: nothing is kept, the
+    // requests are counted (bSave: write the profile afterwards).
+    void SaveObjectiveData(bool bSave);
+    static unsigned int GetObjectiveSaveRequests() { return s_uObjectiveSaveRequests; }
     // Counts the found set again into the per-type, per-level counts.
     void CalculateNumOfCollectiblesFound();
     void ClearAllCollectibleDataAndStats();
@@ -243,4 +256,7 @@ private:
     std::vector<CollectibleCount> m_xCollectibleCounts; // rebuilt from m_xCollectibles
     Tutorial m_axTutorials[kuNumTutorialPrompts];
     Preset m_axPresets[kuNumGameModes];
+
+    static inline std::vector<CollectibleCount> s_xMaxCollectibles;
+    static inline unsigned int s_uObjectiveSaveRequests = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -220,6 +221,18 @@ bool ZT_PlayerProfile_PlayerProgress::IsAnyGameModeNew() const
     for (unsigned int u = 0; u < uModes; ++u)
         if (IsSkinNew(ZT_GameMode_System::GetGameModeBPHash(auModes[u])))
             return true;
+    return false;
+}
+
+bool ZT_PlayerProfile_PlayerProgress::IsAnyRankSkillNew(ZT_PlayerProfile_Items const& rxItems) const
+{
+    // A preset keeps its skill choice per tier in its six extra bytes (0:
+    // none chosen, 1 or 2: the tier's first or second skill).
+    int const iUnlockedTiers = std::min<int>(m_cCharacterSkillLevel + 1, static_cast<int>(kuNumPerkTiers));
+    for (unsigned int uPreset = 0; uPreset < ZT_PlayerProfile_Items::kuNumLoadouts; ++uPreset)
+        for (int iTier = 0; iTier < iUnlockedTiers; ++iTier)
+            if (rxItems.GetLoadout(uPreset).GetExtraByte(static_cast<unsigned int>(iTier)) == 0)
+                return true;
     return false;
 }
 

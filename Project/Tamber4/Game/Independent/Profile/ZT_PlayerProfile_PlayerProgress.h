@@ -28,6 +28,7 @@
 class Tolva_Blueprint;
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
+class ZT_PlayerProfile_Items;
 
 class ZT_PlayerProfile_PlayerProgress
 {
@@ -103,6 +104,11 @@ public:
     bool IsAnyLevelNew(unsigned int uMode) const;
     // Any selectable game mode new.
     bool IsAnyGameModeNew() const;
+
+    // Whether any of the four loadout presets leaves a tier that the
+    // character-skill level unlocks (tiers 0 up to the level; none at -1)
+    // without a chosen skill. The presets are the profile's items'.
+    bool IsAnyRankSkillNew(ZT_PlayerProfile_Items const& rxItems) const;
 
     // The perk of a tier and skill; null when there is none.
     static Tolva_Blueprint const* GetCharacterPerkBP(unsigned int uTier, unsigned int uSkill);

@@ -5,7 +5,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -209,11 +213,13 @@ TEST_F(ZT_CoreMoviesTest, TheFrontEndFramesCutscenesSixteenByNineUntilItIsLeft)
         Log xCalls;
         float fRatio;
     };
+    // Each frame's platform update asks the front end about the pointer.
+    char const* const szCursor = "ZT_FrontEnd::ShouldDisplayCursor()";
     Step const axSteps[] = {
-        {"before the front end", &xElsewhere, {}, 2.35f},
-        {"entering the front end", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)"}, 16.0f / 9.0f},
-        {"leaving it", &xElsewhere, {"Tolva_Cutscene_System::SetWidescreenRatio(kfLevelWidescreenWidth, kfLevelWidescreenHeight)"}, 2.35f},
-        {"back again", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)"}, 16.0f / 9.0f},
+        {"before the front end", &xElsewhere, {szCursor}, 2.35f},
+        {"entering the front end", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)", szCursor}, 16.0f / 9.0f},
+        {"leaving it", &xElsewhere, {"Tolva_Cutscene_System::SetWidescreenRatio(kfLevelWidescreenWidth, kfLevelWidescreenHeight)", szCursor}, 2.35f},
+        {"back again", ZT_Core::GetFrontEndState(), {"Tolva_Cutscene_System::SetWidescreenRatio(kfFrontEndWidescreenWidth, kfFrontEndWidescreenHeight)", szCursor}, 16.0f / 9.0f},
     };
     for (Step const& rxStep : axSteps)
     {
@@ -223,6 +229,66 @@ TEST_F(ZT_CoreMoviesTest, TheFrontEndFramesCutscenesSixteenByNineUntilItIsLeft)
         EXPECT_EQ(TakeLog(), rxStep.xCalls);
         EXPECT_FLOAT_EQ(Tolva_Cutscene_System::GetWidescreenRatio(), rxStep.fRatio);
     }
+}
+
+TEST_F(ZT_CoreMoviesTest, EnteringTheIntroMovieStateBeginsTheLevelsMovieWhenItShould)
+{
+    Log const axBegun = {"Tolva_FMV::SetAudioUpdateFlags(0)",
+                         "Tolva_FMV::NonBlocking_BeginPlay(szMovie, iLanguage, 0.0f, true, false, 0, Tolva_GetHashID(\"FMV\"))"};
+    struct Case
+    {
+        char const* szName;
+        bool bPlay, bOutro;
+        unsigned int uMode;
+        bool bHostSkip, bOthersFinished;
+        char const* szIntro;
+        bool bBegins;
+    };
+    Case const axCases[] = {
+        {"the intro", true, false, GAMEMODE_CAMPAIGN, false, false, "FMV\\intro.mp4", true},
+        {"the outro", true, true, GAMEMODE_CAMPAIGN, false, false, "", true},
+        {"not asked to play", false, false, GAMEMODE_CAMPAIGN, false, false, "FMV\\intro.mp4", false},
+        {"another kind of game", true, false, GAMEMODE_SURVIVAL, false, false, "FMV\\intro.mp4", false},
+        {"the host skipped", true, false, GAMEMODE_CAMPAIGN, true, false, "FMV\\intro.mp4", false},
+        {"the others have seen it", true, false, GAMEMODE_CAMPAIGN, false, true, "FMV\\intro.mp4", false},
+        {"a level without an intro", true, false, GAMEMODE_CAMPAIGN, false, false, "", false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Levels::Test_SetCurrentLevelMovies(rxCase.szIntro, "FMV\\outro.mp4", false);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Game::SetHostRequestedFMVSkip(rxCase.bHostSkip);
+        m_xFrame.m_bOthersFinished = rxCase.bOthersFinished;
+        Tolva_FMV::SetAudioUpdateFlags(0xFFu);
+        EXPECT_EQ(ZT_Core_Movies::OnIntroMovieEnter(rxCase.bPlay, rxCase.bOutro), rxCase.bBegins);
+        EXPECT_EQ(TakeLog(), rxCase.bBegins ? axBegun : Log{});
+        // The game's skip test stands in for the player's keys until the
+        // state is left.
+        EXPECT_EQ(Tolva_FMV::s_bAllowDefaultSkipBehaviour, !rxCase.bBegins);
+        EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, rxCase.bBegins ? &ZT_Actor_InputHandler::UpdateFMVSkip : nullptr);
+        ZT_Core_Movies::OnIntroMovieExit();
+        EXPECT_TRUE(Tolva_FMV::s_bAllowDefaultSkipBehaviour);
+        EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, nullptr);
+    }
+    ZT_Levels::Test_Reset();
+    ZT_Settings::Test_Reset();
+    m_xFrame.m_bOthersFinished = false;
+}
+
+TEST_F(ZT_CoreMoviesTest, TheMoviesLanguageIsTheGamesButOneTrackServesFourteenToSixteen)
+{
+    struct Case
+    {
+        unsigned int uLanguage;
+        bool bOverride;
+        int iExpected;
+    };
+    for (Case const& rxCase : {Case{0, false, 0}, Case{3, false, 3}, Case{13, false, 13}, Case{14, false, 6},
+                               Case{15, false, 6}, Case{16, false, 6}, Case{17, false, 17}, Case{3, true, 0},
+                               Case{15, true, 0}})
+        EXPECT_EQ(ZT_Core_Movies::GetMovieLanguage(rxCase.uLanguage, rxCase.bOverride), rxCase.iExpected)
+            << rxCase.uLanguage << " " << rxCase.bOverride;
 }
 
 void SkipCallback() {}

@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 
 #include <mutex>
 #include <string>
@@ -87,10 +88,12 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
     xStartup.Exit();
     EXPECT_EQ(Take(), (Calls{
                           "Tolva_FMV::SetAudioUpdateFlags(0)",
+                          "ZT_Compression::Initialise()",
                           "ZT_Levels::Initialise()",
                           "ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL)",
                           "ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize)",
                           "ZT_GameMode_System::Initialise()",
+                          "ZT_Multiplayer_ScoreBoard::Initialise()",
                           "ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium)",
                           "ZT_Actor_FlinchHandler::Initialise(false)",
                           "ZT_ClientEntity_Actor::IntialiseFallTypesData()",
@@ -134,6 +137,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
     EXPECT_EQ(Take(), (Calls{"Shared_Modules::Initialise()"}));
     ZT_Core::LateInitialise();
     EXPECT_EQ(Take(), (Calls{
+                          "ZT_Core_DialogueHooks::Install()",
                           "Tolva_Dynamic_Extents::SetExtentsHandler(&ZT_Dynamic_Extents::GetCollisionObject)",
                           "ZT_Rewards_System::Initialise()",
                           "ZT_Audio_Dialogue_Management::Initialise()",
@@ -147,6 +151,8 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Settings::GetDifficulty().AddCmdsAndVars()",
                           "ZT_Move::AddConsoleVars()",
                           "ZT_Move_Vault::AddConsoleVars()",
+                          "ZT_Multiplayer_Game::AddConsoleCmdsAndVars()",
+                          "ZT_GameMode_System::AddConsoleCmdsAndVars()",
                           "ZT_Game_Core::AddConsoleCommands()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
@@ -163,6 +169,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_ItemInstanceFactory::DestroyMempool()",
                           "ZT_Collision_Descriptor::Shutdown()",
                           "ZT_Levels::Shutdown()",
+                          "ZT_Compression::Shutdown()",
                           "ZT_SaveGame_System::Shutdown()",
                           "ZT_Sound::Shutdown()",
                           "ZT_Apple_Rewards::Shutdown()",
@@ -170,6 +177,8 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "Tolva_Dynamic_Extents::SetExtentsHandler(nullptr)",
                       }));
     EXPECT_FALSE(Tolva_CommandConsole::Execute(L"Player.InitialTutorialSectionActive 0"));
+    // The dialogue hooks went with the others.
+    EXPECT_EQ(Tolva_Dialogue_System::GetProjectGetGuid(), nullptr);
     EXPECT_TRUE(ZT_Player::s_bInitialTutorialSectionActive);
 }
 

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
+#include "Tolva/Independent/Interface/Tolva_Cursor.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -140,6 +141,19 @@ TEST_F(ZT_CoreTest, TheGameQuitsOnceTheShuttingDownStateHasRun)
     EXPECT_EQ(g_axLog, (Log{"A.Exit"}));
     // Without a lobby this process is always the server.
     EXPECT_TRUE(ZT_Core::IsServer());
+}
+
+TEST_F(ZT_CoreTest, EachFrameThePointerShowsAsTheFrontEndAsks)
+{
+    // No menus yet: the front end wants no pointer, in any state.
+    for (ZT_Core_GameState* pxState : std::vector<ZT_Core_GameState*>{&m_xA, ZT_Core::GetFrontEndState()})
+    {
+        Tolva_Cursor::SetHideCursor(false);
+        ZT_Core::SetPendingGameState(pxState);
+        EXPECT_TRUE(ZT_Core::MainLoop());
+        EXPECT_TRUE(Tolva_Cursor::IsCursorHidden());
+    }
+    Tolva_Cursor::SetHideCursor(false);
 }
 
 // ---- Start-up ------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ protected:
         ZT_Player_Manager::Test_Reset();
         ZT_SaveGame_System::Test_Reset();
         ZT_Cutscene::s_bDoingInitialTextureStreamingLoad = false;
+        Tolva_Recon_Base::Test_ResetLevelReports();
     }
     // Frames until the state is current (at most 20).
     static void RunTo(ZT_Game_GameState const* pxState)
@@ -160,14 +162,92 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                          "ZT_StatTracker::RecordTotalPlayTimeStat()",
                          "ZT_StatTracker::UpdateLeaderboards()",
                          "Shared_Modules::EndCurrentLevel(s_bLevelCompleted)",
+                         "Tolva_Recon_Base::EndLevel(&ZT_Game_Recon::FillLevelEnd)",
                          "ZT_StatTracker::ResetSession()",
                          "ZT_StatTracker::Shutdown()",
                          "ZT_Dialogue_Manager::Reset()",
                          "ZT_ServerEntity_Actor::ResetBVH()",
                          "ZT_Player_Manager::DestroyLocalPlayer()",
                          "Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID())",
-                         "ZT_StatTracker::Initialise()",
                      }));
+}
+
+TEST_F(ZT_GameLevelPlayTest, TheAnalyticsLevelRunsFromTheStartOfPlayToTheLevelsEnd)
+{
+    enum End
+    {
+        SHUT_DOWN,    // left
+        RESET,        // restarted in place: a new analytics level
+        RESTARTED,    // loaded again
+        FINISHED,     // play finished: the level stays open until it is left
+    };
+    struct Case
+    {
+        char const* szName;
+        End eEnd;
+        unsigned int uStarts;    // after the end
+        unsigned int uEnds;
+    };
+    Case const axCases[] = {
+        {"left", SHUT_DOWN, 1, 1},
+        {"reset", RESET, 2, 1},
+        {"restarted", RESTARTED, 2, 1},
+        {"finished", FINISHED, 1, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Recon_Base::Test_ResetLevelReports();
+        ZT_Game::Initialise();
+        RunTo(ZT_Game::GetWaitForClientsState());
+        EXPECT_EQ(Tolva_Recon_Base::GetLevelStarts(), 0u);
+        RunTo(ZT_Game::GetPlayingState());
+        EXPECT_EQ(Tolva_Recon_Base::GetLevelStarts(), 1u);
+        EXPECT_TRUE(Tolva_Recon_Base::IsInLevel());
+        // One update report per playing frame.
+        unsigned int const uUpdates = Tolva_Recon_Base::GetLevelUpdates();
+        for (int i = 0; i < 3; ++i)
+            ZT_Game::Update(1.0f / 30.0f);
+        EXPECT_EQ(Tolva_Recon_Base::GetLevelUpdates(), uUpdates + 3);
+
+        if (rxCase.eEnd == SHUT_DOWN)
+            ZT_Game::Shutdown();
+        else if (rxCase.eEnd == FINISHED)
+        {
+            ZT_Game::FinishPlaying(true, 0);
+            RunTo(ZT_Game::GetEndGameState());
+        }
+        else
+        {
+            if (rxCase.eEnd == RESET)
+                ZT_Game::Restart();
+            else
+                ZT_Game::SetPendingGameState(ZT_Game::GetRestartingState());
+            ZT_Game::Update(1.0f / 30.0f);
+            RunTo(ZT_Game::GetPlayingState());
+        }
+        EXPECT_EQ(Tolva_Recon_Base::GetLevelStarts(), rxCase.uStarts);
+        EXPECT_EQ(Tolva_Recon_Base::GetLevelEnds(), rxCase.uEnds);
+        EXPECT_EQ(Tolva_Recon_Base::IsInLevel(), rxCase.uStarts > rxCase.uEnds);
+
+        // Leaving closes what is open; the match's status is checked first,
+        // while the level is still there.
+        g_axCalls.clear();
+        ZT_Game::Shutdown();
+        EXPECT_EQ(Tolva_Recon_Base::GetLevelEnds(), rxCase.uStarts);
+        EXPECT_FALSE(Tolva_Recon_Base::IsInLevel());
+        if (rxCase.eEnd != SHUT_DOWN)
+        {
+            auto const itCheck = std::find(g_axCalls.begin(), g_axCalls.end(),
+                                           "ZT_Multiplayer_Game::CheckMultiplayerMatchStatus()");
+            auto const itEnd = std::find(g_axCalls.begin(), g_axCalls.end(), "ZT_StatTracker::RecordTotalPlayTimeStat()");
+            EXPECT_NE(itCheck, g_axCalls.end());
+            EXPECT_LT(itCheck, itEnd);
+        }
+        // Nothing plays: no update report after the level's end.
+        ZT_Game::Update(1.0f / 30.0f);
+        EXPECT_EQ(Tolva_Recon_Base::GetLevelUpdates(), uUpdates + 3 + (rxCase.eEnd == RESET || rxCase.eEnd == RESTARTED ? 1u : 0u));
+    }
 }
 
 TEST_F(ZT_GameLevelPlayTest, TheLevelsFilterBecomesActiveOncePerStartOfPlay)

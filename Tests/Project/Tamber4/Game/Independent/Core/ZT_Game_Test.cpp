@@ -281,6 +281,9 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Actor Tree")) + 1, Position(kuKovoThreadedUpdate));
     EXPECT_EQ(Position(0x990AF494u), Position(Tolva_GetHashID("ZT Player Early Update")) + 1);
     EXPECT_GT(Position(Tolva_GetHashID("ZT Subtitles")), Position(kuCutsceneUpdate));
+    // Held messages count down in the game time the time scale has just set.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Message Buffer")), Position(Tolva_GetHashID("ZT Game Time Scale")) + 1);
+    EXPECT_LT(Position(Tolva_GetHashID("ZT Message Buffer")), Position(kuEndEntityUpdate));
 
     ZT_Game::RemoveFromMainLoop();
     EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);

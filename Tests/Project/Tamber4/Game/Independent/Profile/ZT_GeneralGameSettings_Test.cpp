@@ -240,4 +240,31 @@ TEST(ZT_GeneralGameSettings, RecordRoundTripAndRefusals)
         EXPECT_EQ(xRead.GetCurrentMission(3), 0x5u); // unchanged
     }
 }
+
+TEST(ZT_GeneralGameSettings, MaxCollectiblesPerMissionAndInAll)
+{
+    ZT_GeneralGameSettings::ClearMaxCollectibles();
+    ZT_GeneralGameSettings::SetMaxCollectibles(2, 0xA0u, 5);
+    ZT_GeneralGameSettings::SetMaxCollectibles(2, 0xB0u, 3);
+    ZT_GeneralGameSettings::SetMaxCollectibles(8, 0xA0u, 1);
+    ZT_GeneralGameSettings::SetMaxCollectibles(2, 0xA0u, 6);  // given again: replaced
+    ZT_GeneralGameSettings::SetMaxCollectibles(9, 0xA0u, 4);  // no such type
+    ZT_GeneralGameSettings::SetMaxCollectibles(2, 0, 4);      // 0 is the totals
+    struct Case
+    {
+        unsigned int uType, uMission, uExpected;
+    };
+    for (Case const& rxCase : {Case{2, 0xA0u, 6}, Case{2, 0xB0u, 3}, Case{2, 0, 9}, Case{8, 0xA0u, 1}, Case{8, 0xB0u, 0},
+                               Case{2, 0xC0u, 0}, Case{9, 0xA0u, 0}, Case{9, 0, 0}, Case{0, 0, 0}})
+        EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(rxCase.uType, rxCase.uMission), rxCase.uExpected)
+            << rxCase.uType << " " << rxCase.uMission;
+    // Profiles share the counts: a default profile reads them too, and
+    // saving the objectives only asks.
+    ZT_GeneralGameSettings xSettings;
+    xSettings.SaveObjectiveData(false);
+    EXPECT_EQ(ZT_GeneralGameSettings::GetObjectiveSaveRequests(), 1u);
+    EXPECT_EQ(xSettings, ZT_GeneralGameSettings());
+    ZT_GeneralGameSettings::ClearMaxCollectibles();
+    EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(2, 0), 0u);
+}
 } // namespace zt_generalgamesettings_test

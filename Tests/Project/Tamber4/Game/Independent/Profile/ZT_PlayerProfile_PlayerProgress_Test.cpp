@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -255,5 +256,44 @@ TEST_F(ZT_PlayerProfile_PlayerProgress_Test, ReadRefusesBadCounts)
             EXPECT_EQ(xRead.GetCharacterSkillLevel(), 3);
         }
     }
+}
+
+TEST_F(ZT_PlayerProfile_PlayerProgress_Test, ARankSkillIsNewWhileAnUnlockedTierOfAPresetHasNoSkill)
+{
+    // Every preset chooses a skill for tiers 0 to 2; preset 3 leaves tier 4
+    // open, preset 1 tier 5.
+    ZT_PlayerProfile_Items xItems;
+    for (unsigned int uPreset = 0; uPreset < ZT_PlayerProfile_Items::kuNumLoadouts; ++uPreset)
+        for (unsigned int uTier = 0; uTier < 6; ++uTier)
+            xItems.GetLoadout(uPreset).SetExtraByte(uTier, uTier < 3 ? 1 + uTier % 2 : 2);
+    xItems.GetLoadout(3).SetExtraByte(4, 0);
+    xItems.GetLoadout(1).SetExtraByte(5, 0);
+    ZT_PlayerProfile_Items xNoneChosen;
+    struct Case
+    {
+        signed char cLevel;
+        ZT_PlayerProfile_Items const* pxItems;
+        bool bNew;
+    };
+    Case const axCases[] = {
+        {-1, &xNoneChosen, false},  // no tier unlocked
+        {-2, &xNoneChosen, false},
+        {0, &xNoneChosen, true},
+        {3, &xItems, false},        // tiers 0 to 3 all chosen
+        {4, &xItems, true},         // preset 3's tier 4
+        {5, &xItems, true},
+        {100, &xItems, true},       // past the last tier: the six count
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_PlayerProfile_PlayerProgress xProgress;
+        xProgress.SetCharacterSkillLevel(rxCase.cLevel);
+        EXPECT_EQ(xProgress.IsAnyRankSkillNew(*rxCase.pxItems), rxCase.bNew) << int(rxCase.cLevel);
+    }
+    xItems.GetLoadout(3).SetExtraByte(4, 1);
+    xItems.GetLoadout(1).SetExtraByte(5, 2);
+    ZT_PlayerProfile_PlayerProgress xAll;
+    xAll.SetCharacterSkillLevel(100);
+    EXPECT_FALSE(xAll.IsAnyRankSkillNew(xItems));
 }
 } // namespace zt_playerprofile_playerprogress_test
