@@ -104,6 +104,10 @@ public:
     void SetInputHandler(ZT_Actor_InputHandler* pxHandler) { m_pxInputHandler = pxHandler; }
     // Nodes of the bullet camera's shot path (0 while none is followed).
     unsigned int GetBulletCamShotPathNodeCount() const { return m_uBulletCamShotPathNodes; }
+    // Long-shot data (its distance, set again when the difficulty changes).
+    // Placeholder until the player's statistics exist: the distance stays 0.
+    void InitialiseLongShotData() {}
+    float GetLongShotDistance() const { return m_fLongShotDistance; }
 
     // The initial tutorial section runs (console variable
     // "Player.InitialTutorialSectionActive"; false until the front end's
@@ -119,6 +123,7 @@ public:
 private:
     unsigned int m_uPlayerGuid;
     unsigned int m_uActorGuid = kuNoGuid;
+    float m_fLongShotDistance = 0.0f;
     ZT_ClientEntity_Actor* m_pxActor = nullptr;
     Tolva_Vector_3 m_xActorPosition;
     bool m_bHasActorPosition = false;
