@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
@@ -80,10 +81,12 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Move::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Move_Vault::AddConsoleVars());
     TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
+    TOLVA_TRACED_CALL(ZT_MapRotation::AddConsoleCmdsAndVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_MapRotation::RemoveConsoleCmdsAndVars();
     ZT_Game_Core::RemoveConsoleCommands();
     ZT_Settings::RemoveConsoleCommands();
     ZT_PlayerProfile::RemoveConsoleCmdsAndVars();

@@ -107,7 +107,7 @@ public:
     // Long-shot data (its distance, set again when the difficulty changes).
     // Placeholder until the player's statistics exist: the distance stays 0.
     void InitialiseLongShotData() {}
-    float GetLongShotDistance() const { return m_fLongShotDistance; }
+    float GetLongShotDistance() const { return 0.0f; }
 
     // The initial tutorial section runs (console variable
     // "Player.InitialTutorialSectionActive"; false until the front end's
@@ -123,7 +123,6 @@ public:
 private:
     unsigned int m_uPlayerGuid;
     unsigned int m_uActorGuid = kuNoGuid;
-    float m_fLongShotDistance = 0.0f;
     ZT_ClientEntity_Actor* m_pxActor = nullptr;
     Tolva_Vector_3 m_xActorPosition;
     bool m_bHasActorPosition = false;

@@ -148,6 +148,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Move::AddConsoleVars()",
                           "ZT_Move_Vault::AddConsoleVars()",
                           "ZT_Game_Core::AddConsoleCommands()",
+                          "ZT_MapRotation::AddConsoleCmdsAndVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The game core's own entry: the local player's tutorial switch.
