@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
@@ -90,10 +91,12 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     // the game modes' own.
     TOLVA_TRACED_CALL(ZT_Multiplayer_Game::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
+    TOLVA_TRACED_CALL(ZT_MapRotation::AddConsoleCmdsAndVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_MapRotation::RemoveConsoleCmdsAndVars();
     ZT_Game_Core::RemoveConsoleCommands();
     ZT_Settings::RemoveConsoleCommands();
     ZT_Multiplayer_Game::RemoveConsoleCmdsAndVars();

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
@@ -453,6 +454,7 @@ void ZT_Game::RemoveFromMainLoop()
 void ZT_Game::SetLevelFileName(char const* szFileName)
 {
     ZT_Game_Local::CopyName(s_acLevelFileName, sizeof s_acLevelFileName, szFileName);
+    ZT_Settings::SetLevelName(s_acLevelFileName);
 }
 
 void ZT_Game::Restart() { SetPendingGameState(&s_xZT_GAMESTATE_RESETTING); }

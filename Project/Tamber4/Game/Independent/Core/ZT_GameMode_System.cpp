@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 namespace ZT_GameMode_System_Local
@@ -71,6 +72,9 @@ ZT_GameMode ZT_GameMode_System::s_axGameModes[GAMEMODE_COUNT];
 // The table answers from static start-up on (after s_axGameModes in this
 // file, so the array is there first).
 bool const ZT_GameMode_System::s_bBuiltInSetUp = (SetUpBuiltIn(), true);
+// The current game's settings read the table as they are constructed
+// (their Reset takes the mode's players and defaults), so they follow it here.
+ZT_Game_Settings ZT_Settings::s_xGame;
 
 void ZT_GameMode_System::SetUpBuiltIn()
 {

@@ -1,60 +1,160 @@
 #pragma once
-// ZT_Settings: the settings of the current game. Placeholder: the kind of
-// session (single player, server, co-operative, adversarial), which the
-// game core's queries read, and the current game's difficulty (Medium from
-// the common initialisation at start-up; its "Difficulty." console entries
-// are the core's). Until the game settings and the multiplayer game exist,
-// whoever starts a session sets the kind here.
+// ZT_Settings: how every part of the game reads the current game's settings:
+// the current ZT_Game_Settings (s_xGame), the server and single-player
+// flags, the level name with the file names and hashes derived from it, the
+// mode queries, difficulty lookups, the percent settings of the adversarial
+// server options, and the console commands and variables menus use to test
+// the current mode.
+//
+//   if (ZT_Settings::IsTimedDeathMatch()) ...
+//   ZT_Settings::SetLevelName("Envs\\Levels\\M01\\M01");   // base mission hash of "M01"
+//
+// The systems a query reaches that are not built yet (the lobby, the HUD,
+// full-screen fades, the scoreboard menu, the x-ray effect, the systems
+// the difficulty is applied to) are reached through an installable
+// ZT_Settings_Neighbours; with none installed there is no lobby, no fade,
+// the HUD is on and the calls do nothing.
 //
 // Threads: main thread (the common-initialisation thread sets the
 // difficulty before the front end starts).
-#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
+
+class ZT_GameMode;
+
+class ZT_Settings_Neighbours
+{
+public:
+    virtual ~ZT_Settings_Neighbours() = default;
+
+    // The lobby: whether one exists, its players, whether this machine hosts it.
+    virtual bool HasLobby() const { return false; }
+    virtual unsigned int GetNumLobbyPlayers() const { return 0; }
+    virtual bool IsLobbyHost() const { return false; }
+    virtual void UpdateLobbyAttributes() {}
+    // The lobby logic's requests (map rotation).
+    virtual void RequestMap(unsigned int /*uMissionHash*/) {}
+    virtual void RequestGameMode(unsigned int /*uMode*/) {}
+    virtual void RequestTimeLimit(unsigned int /*uMinutes*/) {}
+    virtual void RequestScoreLimit(unsigned int /*uLimit*/) {}
+    virtual void ValidateCurrentSetup() {}
+
+    virtual bool IsFullScreenFadeActive() const { return false; }
+    virtual bool IsHUDEnabled() const { return true; }
+    virtual bool IsInBinoculars() const { return false; }
+    virtual bool IsInScope() const { return false; }
+    virtual bool IsScoreboardOpen() const { return false; }
+    virtual void ReleaseScoreboardMenu() {}
+    virtual void UpdateXRayValues() {}
+    // The AI, the HUD, the statistics tracker and the player's material
+    // responses take the current difficulty.
+    virtual void ApplyDifficulty() {}
+};
 
 class ZT_Settings
 {
 public:
-    static inline bool s_bIsSinglePlayer = true;
+    static constexpr unsigned int kuPathBytes = 256;
+    static constexpr unsigned int kuAddressBytes = 40;
+    static constexpr unsigned int kuCustomPresetHash = 0x4070C36Du;
+
+    // The current game's settings (defined with the game-mode table, which
+    // their construction reads).
+    static ZT_Game_Settings s_xGame;
     static inline bool s_bIsServer = true;
+    static inline bool s_bIsSinglePlayer = true;
+    static inline unsigned int s_uNumberOfLocalPlayers = 1;
+    static inline unsigned int s_uMaxNetPlayers = 2;
+    static inline unsigned char s_ucNumOfTeams = 1;
+    static inline float s_fCTFFlagRespawnTime = 5.0f;
+    static inline float s_fTTFFlagRespawnTime = 10.0f;
+    static inline unsigned int s_uCTFDefenceTimeForScore = 180;
+    static inline unsigned int s_uCTFCaptureTime = 10;
+    static inline unsigned int s_uLowestSessionDifficulty = ZT_Difficulty::kuEasy;
+    static inline float s_fPhysicsObjectOutOfWorldKillCoordMP_X = 512.0f;
+    static inline float s_fPhysicsObjectOutOfWorldKillCoordMP_Y = 50.0f;
+    static inline float s_fPhysicsObjectOutOfWorldKillCoordMP_Z = 512.0f;
+    static inline char s_acAddressToConnectTo[kuAddressBytes] = {};
+    static inline char s_acLevelName[kuPathBytes] = {};
+    static inline char s_acLevelMapName[kuPathBytes] = {};
+    static inline char s_acLevelMapFileName[kuPathBytes] = {};
+    static inline char s_acLevelBrieingImageName[kuPathBytes] = {};
+    static inline unsigned int s_xBaseMissionHashID = 0;
+    static inline unsigned int s_xBaseLevelMapHashID = 0;
+    static inline unsigned int s_xBaseLevelRadarTextureHashID = 0;
+    static inline unsigned int s_xLevelBriefingImageHashID = 0;
+    static inline bool s_bExternalNetwork = false;
+    static inline bool s_bUseAMPTracersInSP = false;
+    static inline int s_iRequestedMultiplayerTeam = 0;
+    static inline bool s_bShowMoveTestsVolumes = false;
+    static inline bool s_bShowMoveTestsVectors = false;
+    static inline bool s_bHeartRate = false;
+    static inline bool s_bGameEnding = false;
 
-    // A co-operative game (campaign or other co-operative mode).
-    static bool IsCoop() { return s_bIsCoop; }
-    // The current mode is adversarial multiplayer.
-    static bool IsInAdversarialFE() { return s_bIsAdversarial; }
+    // -- Queries -----------------------------------------------------------------
+    static ZT_GameMode const& GetGameModeRules();
+    static bool IsCoop();
+    static bool IsCampaignCoop();
+    static bool IsCampaignCOOPWithClient();
+    static bool HasClients();
+    static bool IsInAdversarialFE();
+    static bool IsPausableCOOP();
+    static bool IsSoloSurvival();
+    static bool IsTimedGame();
+    static bool IsTimedDeathMatch();
+    static bool CanOverrideEmptyLungAssists();
+    static bool IsMaterialOverrideAndSkinEffectEnabled(bool bFlag);
+    static bool IsWindEnabled();
+    static unsigned int GetSaveType();
+    static unsigned int GetGameCategory();
+    static float GetPercentSettingAsMultiplier(unsigned int uIndex);
+    static unsigned int GetPercentSettingFromMultiplier(float fMultiplier);
+    static void ApplyAMPPlayerHealthServerSettings(float& rfHealth);
+    static unsigned int GetDifficultyBPHashFromIndex(unsigned char ucIndex);
+    static unsigned int GetDifficultyIndexFromBPHash(unsigned int uHash);
+    static unsigned int GetDifficultyNameLocalisedTextHash(unsigned int uHash);
+    static unsigned int GetDifficultyDescriptionLocalisedTextHash(unsigned int uHash);
+    static unsigned int GetDifficultyAchievementNameLocalisedTextHash(unsigned int uHash);
+    // Null when the preset has no valid localised name.
+    static wchar_t const* GetPresetName(unsigned int uPresetHash);
 
-    static void SetCoop(bool bCoop) { s_bIsCoop = bCoop; }
-    static void SetAdversarial(bool bAdversarial) { s_bIsAdversarial = bAdversarial; }
+    // -- Level names ------------------------------------------------------------------
+    // A name whose own copy or derived paths do not fit their 256-byte
+    // buffers is refused whole (false, a console line, nothing changed).
+    static bool SetLevelName(char const* szName);
+    static bool SetLevelMapName(char const* szName);
+    static bool SetLevelMapFileName(char const* szName);
+    static bool SetLevelBriefingImageName(char const* szName);
+    static void SetBaseMissionHashFromMissionFilename(char const* szName);
+    static unsigned int GetBaseLevelMapHashFromFullMapFilename(char const* szPath);
+    static unsigned int GetBaseLevelBriefingIMageHashFromFullFilename(char const* szPath);
 
-    // The settings' console entries (after the profile's). Placeholder until
-    // the game settings are built: registers nothing yet.
-    static void AddConsoleCommands() {}
-    static void RemoveConsoleCommands() {}
+    // An address of 40 bytes or more is refused (false, nothing changed).
+    static bool SetAddressToConnectTo(char const* szAddress);
+    static void SetAddressToConnectTo(unsigned int const& ruAddress, unsigned int uPort);
+    static void SetIsGameEnding(bool bEnding);
+    static void OnLevelChange();
+    static void ApplyDifficulty();
 
-    // The current game's difficulty.
-    static ZT_Difficulty& GetDifficulty() { return s_xDifficulty; }
+    static void AddConsoleCommands();
+    static void RemoveConsoleCommands();
 
-    // The current game's mode (the campaign until a session sets another)
-    // and the hash of its base mission (its name hash; 0 while no level is set).
-    static unsigned int GetGameMode() { return s_uGameMode; }
-    static void SetGameMode(unsigned int uMode) { s_uGameMode = uMode; }
-    static unsigned int GetBaseMissionHashID() { return s_uBaseMissionHashID; }
-    static void SetBaseMissionHashID(unsigned int uMission) { s_uBaseMissionHashID = uMission; }
+    // -- The current game, as its first users read it ------------------------
+    static ZT_Difficulty& GetDifficulty() { return s_xGame.m_xDifficulty; }
+    static unsigned int GetGameMode() { return s_xGame.m_uGameMode; }
+    static void SetGameMode(unsigned int uMode) { s_xGame.m_uGameMode = uMode; }
+    static unsigned int GetBaseMissionHashID() { return s_xBaseMissionHashID; }
+    static void SetBaseMissionHashID(unsigned int uMission) { s_xBaseMissionHashID = uMission; }
+    // Until the multiplayer game is built, whoever starts a session says
+    // whether it is co-operative; adversarial makes the mode team deathmatch
+    // (and not adversarial the campaign).
+    static void SetCoop(bool bCoop);
+    static void SetAdversarial(bool bAdversarial);
 
-    static void Test_Reset()
-    {
-        s_bIsSinglePlayer = true;
-        s_bIsServer = true;
-        s_bIsCoop = false;
-        s_bIsAdversarial = false;
-        s_xDifficulty = ZT_Difficulty();
-        s_uGameMode = kuCampaignMode;
-        s_uBaseMissionHashID = 0;
-    }
+    static void SetNeighbours(ZT_Settings_Neighbours* pxNeighbours) { s_pxNeighbours = pxNeighbours; }
+    static ZT_Settings_Neighbours& Neighbours();
+
+    static void Test_Reset();
 
 private:
-    static inline bool s_bIsCoop = false;
-    static inline bool s_bIsAdversarial = false;
-    static inline ZT_Difficulty s_xDifficulty;
-    static constexpr unsigned int kuCampaignMode = 16;
-    static inline unsigned int s_uGameMode = kuCampaignMode;
-    static inline unsigned int s_uBaseMissionHashID = 0;
+    static inline ZT_Settings_Neighbours* s_pxNeighbours = nullptr;
 };

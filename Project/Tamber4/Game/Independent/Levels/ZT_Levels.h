@@ -1,41 +1,117 @@
 #pragma once
-// ZT_Levels: the level lists of each game mode. Placeholder until the level
-// lists are built from the level blueprints: a mode has an active filter
-// (an ordered list of level hashes) only when one was given to it with
-// SetActiveLevelsFilter; otherwise it has none, and the profile's progress
-// queries answer none.
+// ZT_Levels: the level lists of each game mode, built from the level
+// blueprints (type DLC_Levels). Each game mode with levels has a filter
+// group: one ZT_Levels_Filter per grouping of its levels (main missions,
+// epilogue, ...), each a list of level hashes sorted by mission name
+// (ignoring case), one of them active for the mode.
 //
-//   ZT_Levels_Filter xMain({0x1111, 0x2222});
-//   ZT_Levels::SetActiveLevelsFilter(GAMEMODE_CAMPAIGN, &xMain);   // not owned
+//   ZT_Levels::Initialise();                                   // after the blueprints load
+//   ZT_Levels_Filter const* pxMain = ZT_Levels::GetActiveLevelsFilter(GAMEMODE_CAMPAIGN);
+//   ZT_Levels_BP_Wrapper xLevel(pxMain->GetLevel(0));
+//   xLevel.GetMissionFile();                                   // "Envs/Levels\M01\Name.pc"
 //
-// The start-up's common initialisation builds the lists (nothing yet), and
-// the level-play states make the running level's grouping the mode's active
-// filter when playing starts (nothing yet). The running level's intro and
-// outro movies and its language override come from its blueprint: none until
-// the blueprints are read (tests give them with Test_SetCurrentLevelMovies).
+// SetActiveLevelsFilter puts a caller's filter (not owned) in place of a
+// mode's active filter, for tools and tests that have no level blueprints.
+// The running level's intro and outro movies and its language override are
+// not read from its blueprint yet: none (tests give them with
+// Test_SetCurrentLevelMovies).
 //
 // Threads: Initialise on the common-initialisation thread before the front
 // end starts; the rest main thread.
 #include <initializer_list>
 #include <vector>
 
+class Tolva_Blueprint;
+
+// An accessor over one level blueprint (null when no level has the hash).
+class ZT_Levels_BP_Wrapper
+{
+public:
+    static constexpr unsigned int kuPathBytes = 256;
+
+    explicit ZT_Levels_BP_Wrapper(unsigned int uLevel);
+
+    Tolva_Blueprint const* GetBlueprint() const { return m_pxBlueprint; }
+    // "Envs/" + the blueprint's path with its "/" turned into "\" + ".pc";
+    // empty without a blueprint or when the path does not fit.
+    char const* GetMissionFile() const { return m_acMissionFile; }
+    // The mission name ("" without one) and its hash (0 without a blueprint).
+    char const* GetMissionName() const;
+    unsigned int GetMissionHash() const;
+    unsigned int GetVisibleName() const;
+    wchar_t const* GetLocalisedStringName() const;
+    unsigned int GetGameModeHash() const;
+    // 17 without a blueprint or for a mode hash of no mode.
+    unsigned int GetGameMode() const;
+    // 0 when absent; 17 without a blueprint.
+    unsigned int GetFilterGroupHash() const;
+    // The grouping index of the level's grouping hash; 3 when not listed.
+    unsigned int FindLevelFilterGroup() const;
+    bool GetAllowCheckpointSave() const;
+    bool GetIsDLC() const;
+
+private:
+    Tolva_Blueprint const* m_pxBlueprint = nullptr;
+    char m_acMissionFile[kuPathBytes] = {};
+};
+
 class ZT_Levels_Filter
 {
 public:
     ZT_Levels_Filter() = default;
+    explicit ZT_Levels_Filter(unsigned int uGroupingHash) : m_uGroupingHash(uGroupingHash) { m_xLevels.reserve(32); }
     ZT_Levels_Filter(std::initializer_list<unsigned int> xLevels) : m_xLevels(xLevels) {}
 
+    unsigned int GetGroupingHash() const { return m_uGroupingHash; }
     unsigned int GetNumLevels() const { return static_cast<unsigned int>(m_xLevels.size()); }
     // 0 past the end.
     unsigned int GetLevel(unsigned int uIndex) const { return uIndex < m_xLevels.size() ? m_xLevels[uIndex] : 0; }
-    // The level's position in the list, -1 when it is not in it.
-    int Find(unsigned int uLevel) const
+    // The index of a level by its level hash or its mission hash; -1 when none.
+    int Find(unsigned int uKey) const;
+    int FindByVisibleName(unsigned int uVisibleName) const;
+    // Inserts the level in mission-name order when its grouping is this filter's.
+    void ClassifyLevel(unsigned int uLevel);
+    void OutputToDebugger() const {}
+
+    // Ascending by mission name ignoring case; a missing blueprint counts as less.
+    static bool LessThanMissionName(unsigned int uLeft, unsigned int uRight);
+
+private:
+    unsigned int m_uGroupingHash = 0;
+    std::vector<unsigned int> m_xLevels;
+};
+
+class ZT_Levels_Filter_Group
+{
+public:
+    explicit ZT_Levels_Filter_Group(unsigned int uModeBPHash) : m_uModeBPHash(uModeBPHash) {}
+
+    unsigned int GetModeBPHash() const { return m_uModeBPHash; }
+    void ClassifyLevel(unsigned int uLevel);
+    // The active filter: the first of its table (32 buckets by grouping hash).
+    void PostCreateInitialise();
+    bool IsEmpty() const { return m_xFilters.empty(); }
+    ZT_Levels_Filter const* GetLevelsFilterByHash(unsigned int uGroupingHash) const;
+    ZT_Levels_Filter const* GetActiveLevelsFilter() const
     {
-        for (unsigned int u = 0; u < m_xLevels.size(); ++u)
-            if (m_xLevels[u] == uLevel)
-                return static_cast<int>(u);
-        return -1;
+        return m_iActive >= 0 ? &m_xFilters[static_cast<unsigned int>(m_iActive)] : nullptr;
     }
+    bool SetActiveFilter(unsigned int uGroupingHash);
+    void OutputToDebugger() const {}
+
+private:
+    unsigned int m_uModeBPHash;
+    std::vector<ZT_Levels_Filter> m_xFilters;
+    int m_iActive = -1;
+};
+
+// The levels that take part in the lists: published ones and the patch levels.
+class ZT_Levels_RawList
+{
+public:
+    void InitialiseFromBlueprints();
+    static bool IsPublishedByPatch(unsigned int uLevel);
+    std::vector<unsigned int> const& GetLevels() const { return m_xLevels; }
 
 private:
     std::vector<unsigned int> m_xLevels;
@@ -45,21 +121,41 @@ class ZT_Levels
 {
 public:
     static constexpr unsigned int kuNumGameModes = 17;
+    static constexpr unsigned int kuLevelBlueprintType = 0x85253153u; // "DLC_Levels"
+    static constexpr unsigned int kuNumGroupings = 4;
+    static constexpr unsigned int s_uLevelFilterGroupHashes[kuNumGroupings] = {0x3F8AE788u, 0x03C7CCC5u, 0xB1581DDEu, 0};
 
-    static void Initialise() {}
-    static void Shutdown() {}
-    static void SetActiveFilterFromCurrentLevel() {}
+    static void Initialise();
+    static void Shutdown();
 
+    static ZT_Levels_Filter_Group* GetLevelFilterGroupByGameMode(unsigned int uMode);
+    static ZT_Levels_Filter_Group* GetLevelFilterGroupByHash(unsigned int uModeBPHash);
     // Null when the mode has no active filter (and for a mode of 17 or more).
-    static ZT_Levels_Filter const* GetActiveLevelsFilter(unsigned int uMode)
-    {
-        return uMode < kuNumGameModes ? s_apxActiveFilters[uMode] : nullptr;
-    }
+    static ZT_Levels_Filter const* GetActiveLevelsFilter(unsigned int uMode);
+    static ZT_Levels_Filter const* GetActiveLevelsFilterByHash(unsigned int uModeBPHash);
+    static ZT_Levels_Filter const* GetLevelsFilterByGrouping(unsigned int uMode, unsigned int uGrouping);
+    static ZT_Levels_Filter const* GetLevelsFilterByGroupingHash(unsigned int uMode, unsigned int uGroupingHash);
+    static bool SetActiveFilterGrouping(unsigned int uMode, unsigned int uGrouping);
+    static unsigned int GetActiveFilterGroupingType(unsigned int uMode);
+    static unsigned int GetActiveFilterGroupingTypeHash(unsigned int uMode);
+    static unsigned int FindFilterGroupTypeByHash(unsigned int uGroupingHash);
+    static unsigned int GetFilterGroupTypeHash(unsigned int uGrouping);
+    static void SetActiveFilterFromCurrentLevel();
+    static void ResetActiveFilters();
+    // The first level of the mode's active filter whose localised name
+    // equals the text ignoring case; 0 when none.
+    static unsigned int GetLevelFromName(wchar_t const* wszName, unsigned int uMode);
+    static unsigned int GetLevelFromMission(unsigned int uKey, unsigned int uMode);
+    static unsigned int GetLevelFromMission(unsigned int uKey, unsigned int uMode, unsigned int uGrouping);
+
+    static char const* Platform_GetLevelDir() { return "Envs/"; }
+    static char const* Platform_GetLevelExt() { return ".pc"; }
+
     // The filter is the caller's and must outlive its use; null takes it away.
     static void SetActiveLevelsFilter(unsigned int uMode, ZT_Levels_Filter const* pxFilter)
     {
         if (uMode < kuNumGameModes)
-            s_apxActiveFilters[uMode] = pxFilter;
+            s_apxOverrides[uMode] = pxFilter;
     }
     // The running level's movies (empty: none) and whether it plays them in
     // the original language whatever the game's language is.
@@ -72,15 +168,10 @@ public:
         s_pszOutroFMV = szOutro ? szOutro : "";
         s_bOverridesLanguage = bOverridesLanguage;
     }
-    static void Test_Reset()
-    {
-        Test_SetCurrentLevelMovies(nullptr, nullptr, false);
-        for (ZT_Levels_Filter const*& rpxFilter : s_apxActiveFilters)
-            rpxFilter = nullptr;
-    }
+    static void Test_Reset();
 
 private:
-    static inline ZT_Levels_Filter const* s_apxActiveFilters[kuNumGameModes] = {};
+    static inline ZT_Levels_Filter const* s_apxOverrides[kuNumGameModes] = {};
     static inline char const* s_pszIntroFMV = "";
     static inline char const* s_pszOutroFMV = "";
     static inline bool s_bOverridesLanguage = false;

@@ -18,6 +18,11 @@ public:
     static unsigned int GetEndGameState() { return s_uEndGameState; }
     static void SetEndGameState(unsigned int uState) { s_uEndGameState = uState; }
 
+    // A co-operative game is being played. Until the match flow exists,
+    // whoever starts a session says so (ZT_Settings::SetCoop).
+    static bool IsCOOPGame() { return s_bCOOPGame; }
+    static void SetCOOPGame(bool bCoop) { s_bCOOPGame = bCoop; }
+
     static void Initialise() {}
     static void BeginMultiplayerMatch() {}
     static void Update() {}
@@ -33,4 +38,5 @@ public:
 
 private:
     static inline unsigned int s_uEndGameState = 0;
+    static inline bool s_bCOOPGame = false;
 };

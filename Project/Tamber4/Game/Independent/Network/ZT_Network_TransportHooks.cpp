@@ -1,6 +1,7 @@
 // The game's answers to the datagram transport: its protocol version and
 // application identifier, its session description block, and no extra
 // connect data.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
@@ -11,7 +12,7 @@ namespace ZT_Network_TransportHooks_Local
 {
 constexpr unsigned kuVersionID = 3857;
 constexpr unsigned kuApplicationGuid = Tolva_GetHashID("Tamber4.Network");
-constexpr unsigned kuSessionDataBytes = 840;
+constexpr unsigned kuSessionDataBytes = ZT_NetworkSession::kuBytes;
 } // namespace ZT_Network_TransportHooks_Local
 
 unsigned Tolva_NetTransport_System::Project_GetVersionID() { return ZT_Network_TransportHooks_Local::kuVersionID; }
@@ -20,10 +21,15 @@ unsigned Tolva_NetTransport_System::Project_GetApplicationGuid() { return ZT_Net
 void Tolva_NetTransport_System::Project_RefreshSessionData()
 {
     Tolva_NetTransport& rxTransport = Engine();
-    if (rxTransport.GetSessionData())
-        return;
-    rxTransport.SetSessionData(static_cast<unsigned char*>(std::calloc(1, ZT_Network_TransportHooks_Local::kuSessionDataBytes)),
-                               ZT_Network_TransportHooks_Local::kuSessionDataBytes);
+    if (!rxTransport.GetSessionData())
+    {
+        unsigned char* pucBlock = static_cast<unsigned char*>(std::calloc(1, ZT_Network_TransportHooks_Local::kuSessionDataBytes));
+        if (!pucBlock)
+            return;
+        rxTransport.SetSessionData(pucBlock, ZT_Network_TransportHooks_Local::kuSessionDataBytes);
+    }
+    // The block is the one allocated here; the transport only reads it.
+    ZT_NetworkSession(const_cast<unsigned char*>(rxTransport.GetSessionData())).Set();
 }
 
 unsigned Tolva_NetTransport_System::Project_GetExtraConnectDataSize() { return 0; }

@@ -104,6 +104,10 @@ public:
     void SetInputHandler(ZT_Actor_InputHandler* pxHandler) { m_pxInputHandler = pxHandler; }
     // Nodes of the bullet camera's shot path (0 while none is followed).
     unsigned int GetBulletCamShotPathNodeCount() const { return m_uBulletCamShotPathNodes; }
+    // Long-shot data (its distance, set again when the difficulty changes).
+    // Placeholder until the player's statistics exist: the distance stays 0.
+    void InitialiseLongShotData() {}
+    float GetLongShotDistance() const { return 0.0f; }
 
     // The initial tutorial section runs (console variable
     // "Player.InitialTutorialSectionActive"; false until the front end's

@@ -154,6 +154,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Multiplayer_Game::AddConsoleCmdsAndVars()",
                           "ZT_GameMode_System::AddConsoleCmdsAndVars()",
                           "ZT_Game_Core::AddConsoleCommands()",
+                          "ZT_MapRotation::AddConsoleCmdsAndVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The game core's own entry: the local player's tutorial switch.

@@ -1,0 +1,54 @@
+// tamber4 on the sample level answering the settings' and the map
+// rotation's console lines on standard input (a developer's console): the
+// sample level plays the campaign, and the map list is printed.
+#include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Tolva_Program_Settings_Test_Local
+{
+constexpr char const* kszLines = "ZT.Settings.IsCampaign\\n"
+                                 "MapRotation.ListMaps\\n"
+                                 "MapRotation.ListMapRotation\\n";
+
+std::vector<std::string> RunWithLines(int& riStatus)
+{
+    std::string const szCommand = std::string("printf '") + kszLines + "' | LC_ALL=C '" + TOLVA_TAMBER4_PROGRAM +
+                                  "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT +
+                                  "/../program-test-settings' --frames 10 --dev-console -- 'level=Samples\\sample_level.tlx' 2>&1";
+    std::vector<std::string> axLines;
+    riStatus = -1;
+    FILE* const pxPipe = popen(szCommand.c_str(), "r");
+    if (!pxPipe)
+        return axLines;
+    std::string szLine;
+    while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
+        axLines.push_back(szLine);
+    riStatus = pclose(pxPipe);
+    return axLines;
+}
+
+TEST(Tolva_Program_Settings, TheSampleLevelPlaysTheCampaignAndListsItsMaps)
+{
+    int iStatus = -1;
+    std::vector<std::string> const axLines = RunWithLines(iStatus);
+    EXPECT_EQ(iStatus, 0);
+    ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 10 frames"), axLines.end());
+    auto const itCampaign = std::find(axLines.begin(), axLines.end(), "> ZT.Settings.IsCampaign");
+    ASSERT_NE(itCampaign, axLines.end());
+    ASSERT_NE(itCampaign + 1, axLines.end());
+    EXPECT_EQ(itCampaign[1], "1");
+    auto const itMaps = std::find(axLines.begin(), axLines.end(), "> MapRotation.ListMaps");
+    ASSERT_NE(itMaps, axLines.end());
+    ASSERT_NE(itMaps + 1, axLines.end());
+    EXPECT_EQ(itMaps[1], "Available maps:");
+    EXPECT_NE(std::find(axLines.begin(), axLines.end(), "Map rotation list is empty."), axLines.end());
+    for (std::string const& szLine : axLines)
+        EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;
+}
+} // namespace Tolva_Program_Settings_Test_Local

@@ -1,0 +1,108 @@
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+
+#include <gtest/gtest.h>
+
+namespace ZT_Levels_Test
+{
+using ZT_TestBlueprints::Add;
+using ZT_TestBlueprints::Set;
+
+constexpr unsigned int kuFilePath = 0xD4353BA1u;
+constexpr unsigned int kuMission = 0x3FBE818Cu;
+constexpr unsigned int kuGameMode = 0x96983C95u;
+constexpr unsigned int kuGrouping = 0x55CE7487u;
+constexpr unsigned int kuPublished = 0x5645A1EEu;
+
+class ZT_LevelsFixture : public ZT_TestBlueprints::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        ZT_TestBlueprints::Fixture::SetUp();
+        ZT_Levels::Test_Reset();
+        ZT_Settings::Test_Reset();
+    }
+    void TearDown() override
+    {
+        ZT_Levels::Test_Reset();
+        ZT_Settings::Test_Reset();
+        ZT_TestBlueprints::Fixture::TearDown();
+    }
+
+    static Tolva_Blueprint& AddLevel(unsigned int uLevel, char const* szMission, unsigned int uMode, unsigned int uGrouping)
+    {
+        Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, uLevel);
+        Tolva_String xMission(szMission);
+        Set(rxLevel, kuMission, xMission);
+        Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(uMode));
+        if (uGrouping)
+            Set(rxLevel, kuGrouping, uGrouping);
+        return rxLevel;
+    }
+};
+
+TEST_F(ZT_LevelsFixture, ListsSortByMissionNameIgnoringCase)
+{
+    unsigned int const uMain = ZT_Levels::s_uLevelFilterGroupHashes[0];
+    AddLevel(0x100u, "b", GAMEMODE_CAMPAIGN, uMain);
+    AddLevel(0x200u, "A", GAMEMODE_CAMPAIGN, uMain);
+    AddLevel(0x300u, "c", GAMEMODE_CAMPAIGN, 0);     // grouping 3
+    AddLevel(0x400u, "z", GAMEMODE_COUNT, uMain);    // no such mode: in no list
+    Set(AddLevel(0x500u, "a0", GAMEMODE_CAMPAIGN, uMain), kuPublished, false);
+    Set(AddLevel(0xAD7D2CF4u, "aa", GAMEMODE_CAMPAIGN, uMain), kuPublished, false); // a patch level
+    ZT_Levels::Initialise();
+
+    ZT_Levels_Filter const* pxMain = ZT_Levels::GetLevelsFilterByGrouping(GAMEMODE_CAMPAIGN, 0);
+    ASSERT_NE(pxMain, nullptr);
+    ASSERT_EQ(pxMain->GetNumLevels(), 3u);
+    EXPECT_EQ(pxMain->GetLevel(0), 0x200u);
+    EXPECT_EQ(pxMain->GetLevel(1), 0xAD7D2CF4u);
+    EXPECT_EQ(pxMain->GetLevel(2), 0x100u);
+    ZT_Levels_Filter const* pxOther = ZT_Levels::GetLevelsFilterByGrouping(GAMEMODE_CAMPAIGN, 3);
+    ASSERT_NE(pxOther, nullptr);
+    EXPECT_EQ(pxOther->GetNumLevels(), 1u);
+    EXPECT_EQ(ZT_Levels::GetActiveLevelsFilter(GAMEMODE_DEATHMATCH), nullptr);
+
+    // Find by level hash or by mission hash; -1 for neither.
+    EXPECT_EQ(pxMain->Find(0x100u), 2);
+    EXPECT_EQ(pxMain->Find(Tolva_GetHashID("A")), 0);
+    EXPECT_EQ(pxMain->Find(0x999u), -1);
+    EXPECT_EQ(ZT_Levels::GetLevelFromMission(Tolva_GetHashID("b"), GAMEMODE_CAMPAIGN, 0), 0x100u);
+
+    // Without a default grouping in the mode's blueprint the first filter of
+    // the table stays active; a grouping can be chosen.
+    EXPECT_NE(ZT_Levels::GetActiveLevelsFilter(GAMEMODE_CAMPAIGN), nullptr);
+    EXPECT_TRUE(ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, 3));
+    EXPECT_EQ(ZT_Levels::GetActiveFilterGroupingType(GAMEMODE_CAMPAIGN), 3u);
+    EXPECT_FALSE(ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, 2));
+    EXPECT_EQ(ZT_Levels::GetActiveFilterGroupingTypeHash(GAMEMODE_DEATHMATCH), 3u);
+}
+
+TEST_F(ZT_LevelsFixture, MissionFilePaths)
+{
+    struct Case
+    {
+        char const* szPath;
+        char const* szExpected;
+    };
+    std::string const xLong(256, 'x');
+    for (Case const& rxCase : {Case{"Levels/M01/Name", "Envs/Levels\\M01\\Name.pc"}, Case{"", "Envs/.pc"},
+                               Case{xLong.c_str(), ""}, Case{xLong.c_str() + 6, ""}})
+    {
+        Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, 0x700u);
+        Tolva_String xPath(rxCase.szPath);
+        Set(rxLevel, kuFilePath, xPath);
+        EXPECT_STREQ(ZT_Levels_BP_Wrapper(0x700u).GetMissionFile(), rxCase.szExpected) << rxCase.szPath;
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Blueprint_System::Initialise();
+    }
+    EXPECT_STREQ(ZT_Levels_BP_Wrapper(0x701u).GetMissionFile(), "");
+    EXPECT_EQ(ZT_Levels_BP_Wrapper(0x701u).GetGameMode(), 17u);
+}
+} // namespace ZT_Levels_Test
