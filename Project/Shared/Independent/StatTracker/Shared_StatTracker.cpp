@@ -249,6 +249,7 @@ void Shared_StatTracker::EndCurrentLevel(bool bCompleted)
 }
 
 unsigned int Shared_StatTracker::GetCurrentLevel() { return GetStore().m_uLevelHash; }
+void Shared_StatTracker::SetCurrentLevelHash(unsigned int uLevelHash) { GetStore().m_uLevelHash = uLevelHash; }
 
 // ---------------------------------------------------------------------------
 // Values

@@ -25,6 +25,7 @@
 
 class Tolva_Paged_MemHeap;
 class Tolva_Message;
+class Tolva_Chunk_Stream;
 class Shared_StatTracker_StatisticManager;
 
 class Shared_StatTracker
@@ -52,6 +53,8 @@ public:
     static void SetCurrentLevel(unsigned int uLevelHash);
     static void EndCurrentLevel(bool bCompleted);
     static unsigned int GetCurrentLevel();
+    // Only the level hash (the stored blocks restore it); no resets.
+    static void SetCurrentLevelHash(unsigned int uLevelHash);
 
     // -- Values ------------------------------------------------------------
     // Null when the statistic is missing or the value has none.
@@ -149,6 +152,18 @@ public:
     // ".OnChanged" signals go nowhere.
     static void SetSendSignalFunction(SendSignalFunction pfnSend);
     static void SendSignal(unsigned int uSignalHash);
+
+    // -- Persistence ---------------------------------------------------------
+    // Profile block (version 0): the level, every statistic's record (no
+    // current values), the global attributes. Writing clears the changed flag.
+    static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
+    // False (with a console line) for another version, a damaged or cut
+    // block, a newer record or a count beyond the bytes left; the statistics
+    // read before the fault keep what they read.
+    static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // Checkpoint block (version 0): the current values.
+    static void WriteCurrentToChunkStream(Tolva_Chunk_Stream& rxStream);
+    static bool ReadCurrentFromChunkStream(Tolva_Chunk_Stream& rxStream, bool bSkip);
 
     static Tolva_Paged_MemHeap& GetMemHeap();
 

@@ -14,6 +14,8 @@
 // Threads: main thread only (the store's heap is thread-safe, the bag not).
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 
+class Tolva_Chunk_Stream;
+
 class Shared_StatTracker_EventAttributeData
 {
 public:
@@ -57,6 +59,15 @@ public:
             for (Node const* pxNode = pxHead; pxNode; pxNode = pxNode->m_pxNext)
                 fn(pxNode->m_uID, pxNode->m_xValue);
     }
+
+    // Record: u32 version (1), u32 count, then count pairs (u32 id, value).
+    // Version 0 holds one pair without a count. False for a newer version
+    // (bag unchanged), a cut record or a count beyond the bytes left.
+    static constexpr unsigned int kuRecordVersion = 1;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The oldest single-attribute form: i32 (unused), u32 id, value.
+    bool ReadDepreciatedFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
 private:
     struct Node

@@ -89,6 +89,13 @@ public:
     static void Project_StatisticChanged(unsigned int uStatHash, Tolva_Value const& xOld, Tolva_Value const& xNew,
                                          Shared_StatTracker_EventAttributeData const& xBag);
 
+    // Record version 3 (hash, scope, has value, viewed, value, baseline,
+    // per-attribute values); versions 0 to 2 read. False for a newer version
+    // or damaged bytes.
+    static constexpr unsigned int kuRecordVersion = 3;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+
     // o merged with v by the operation.
     static void Merge(Tolva_Value& rxStored, Tolva_Value const& xIncoming, int iOperation);
 
@@ -133,6 +140,15 @@ public:
     bool HandleEvent(unsigned int uEvent, Tolva_Value const& xValue);
     // Whether the first attribute limit lets the event into the queue.
     bool CheckInitialLimitByAttribute(Shared_StatTracker_EventAttributeData const& xBag) const;
+
+    // Record version 2: hash, total, levels, any level, locked. The current
+    // record (version 2): current, locked. Older versions read; a newer one
+    // or damaged bytes give false.
+    static constexpr unsigned int kuRecordVersion = 2;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    void WriteCurrentToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadCurrentFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
     void EndLevel(unsigned int uLevelHash, bool bCompleted);
     void ResetByStat(Cache_Reset const& xFlags);
