@@ -1258,6 +1258,8 @@ void MoveRecords();
 void DifficultyRecords();
 // Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
 void PlayerProfileRecords();
+// Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
+void StatTrackerRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1317,6 +1319,7 @@ int main(int argc, char** argv)
     MoveRecords();
     DifficultyRecords();
     PlayerProfileRecords();
+    StatTrackerRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

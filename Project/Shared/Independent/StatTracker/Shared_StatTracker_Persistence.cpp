@@ -8,6 +8,10 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
+#include <new>
+#include <vector>
+
 namespace Shared_StatTracker_Persistence_Local
 {
 namespace
@@ -138,6 +142,19 @@ bool ReadInt32Value(Tolva_Chunk_Stream& rxStream, Tolva_Value& rxValue)
     return true;
 }
 
+// A hash table's entries by key, so a table read and written again gives
+// the same bytes whatever order it iterates in.
+template <class TMap>
+std::vector<typename TMap::const_pointer> SortedByKey(TMap const& xMap)
+{
+    std::vector<typename TMap::const_pointer> axEntries;
+    axEntries.reserve(xMap.size());
+    for (auto const& xEntry : xMap)
+        axEntries.push_back(&xEntry);
+    std::sort(axEntries.begin(), axEntries.end(), [](auto a, auto b) { return a->first < b->first; });
+    return axEntries;
+}
+
 bool Fail(char const* szWhat)
 {
     Tolva_CommandConsole::Printf("StatTracker: %s", szWhat);
@@ -212,10 +229,10 @@ void Shared_StatTracker_Statistic::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
     WriteValue(rxStream, m_xValue);
     WriteValue(rxStream, m_xBaseline);
     rxStream << kuCollectionVersion << static_cast<unsigned int>(m_xAttributeValues.size());
-    for (auto const& xEntry : m_xAttributeValues)
+    for (auto const* pxEntry : SortedByKey(m_xAttributeValues))
     {
-        xEntry.second.m_xBag.WriteToChunkStream(rxStream);
-        WriteValue(rxStream, xEntry.second.m_xValue);
+        pxEntry->second.m_xBag.WriteToChunkStream(rxStream);
+        WriteValue(rxStream, pxEntry->second.m_xValue);
     }
 }
 
@@ -266,10 +283,10 @@ void Shared_StatTracker_StatisticManager::WriteToChunkStream(Tolva_Chunk_Stream&
     rxStream << kuRecordVersion << m_uStatHash;
     m_xTotal.WriteToChunkStream(rxStream);
     rxStream << kuCollectionVersion << static_cast<unsigned int>(m_xLevels.size());
-    for (auto const& xLevel : m_xLevels)
+    for (auto const* pxLevel : SortedByKey(m_xLevels))
     {
-        rxStream << xLevel.first;
-        xLevel.second.WriteToChunkStream(rxStream);
+        rxStream << pxLevel->first;
+        pxLevel->second.WriteToChunkStream(rxStream);
     }
     m_xAnyLevel.WriteToChunkStream(rxStream);
     rxStream << m_bLocked;
