@@ -214,6 +214,7 @@ void Shared_StatTracker::Shutdown()
 {
     Store& rxStore = GetStore();
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
+    RemoveConsoleCmdsAndVars();
     rxStore.m_xEventLinks.clear();
     rxStore.m_xByHash.clear();
     rxStore.m_axStatistics.clear();
@@ -582,6 +583,8 @@ void Shared_StatTracker::SetEventCallback(EventCallback pfnCallback) { GetStore(
 void Shared_StatTracker::SetProcessEventsInstantly(bool bInstantly) { GetStore().m_bProcessEventsInstantly = bInstantly; }
 void Shared_StatTracker::SetQueueLimitByOptimisation(bool bEnabled) { GetStore().m_bQueueLimitByOptimisation = bEnabled; }
 void Shared_StatTracker::SetScheduleQueuedEvents(bool bEnabled) { GetStore().m_bScheduleQueuedEvents = bEnabled; }
+bool* Shared_StatTracker::GetQueueLimitByOptimisationStorage() { return &GetStore().m_bQueueLimitByOptimisation; }
+bool* Shared_StatTracker::GetScheduleQueuedEventsStorage() { return &GetStore().m_bScheduleQueuedEvents; }
 bool Shared_StatTracker::HasChanged() { return GetStore().m_bChanged; }
 void Shared_StatTracker::SetChanged(bool bChanged) { GetStore().m_bChanged = bChanged; }
 

@@ -153,6 +153,23 @@ public:
     static void SetSendSignalFunction(SendSignalFunction pfnSend);
     static void SendSignal(unsigned int uSignalHash);
 
+    // -- Console ---------------------------------------------------------------
+    // "StatTracking.*": the print commands, the recently-changed query, the
+    // list selection and the queue switches; removed again by Shutdown.
+    static void AddConsoleCmdsAndVars();
+    static void RemoveConsoleCmdsAndVars();
+    // "StatTracking.Event.<name>": an immediate event with value 1; the typed
+    // form takes one argument (0 int, 1 float, 2 bool, 3 text as its hash)
+    // that goes into the bag as the attribute.
+    static void RegisterEventWithGUI(char const* szName, unsigned int uEvent);
+    static void RegisterEventWithGUI(char const* szName, unsigned int uEvent, unsigned int uAttribute, int iValueType);
+    // The localised display name; false while names are not available.
+    static bool GetStatisticName(unsigned int uStat, char* szBuffer, unsigned int uSize);
+    static void Project_AddConsoleCmdsAndVars();
+    // Storage of the console switches.
+    static bool* GetQueueLimitByOptimisationStorage();
+    static bool* GetScheduleQueuedEventsStorage();
+
     // -- Persistence ---------------------------------------------------------
     // Profile block (version 0): the level, every statistic's record (no
     // current values), the global attributes. Writing clears the changed flag.

@@ -15,3 +15,4 @@ SHARED_NEUTRAL_HOOK void Shared_StatTracker_Statistic::Project_StatisticChanged(
 }
 SHARED_NEUTRAL_HOOK void Shared_StatTracker::Project_SetCurrentLevel(unsigned int) {}
 SHARED_NEUTRAL_HOOK void Shared_StatTracker::Project_EndCurrentLevel(bool) {}
+SHARED_NEUTRAL_HOOK void Shared_StatTracker::Project_AddConsoleCmdsAndVars() {}
