@@ -27,6 +27,18 @@ unsigned int Shared_Blueprint_GetHashWithHexIndex(unsigned int uHash, unsigned i
     return uHash;
 }
 
+unsigned int Shared_Blueprint_FindNumberedParameter(Tolva_Blueprint const& xBlueprint, unsigned int uBase,
+                                                    unsigned int uIndex)
+{
+    for (unsigned int uWidth = 1; uWidth <= 3; ++uWidth)
+    {
+        unsigned int const uName = Shared_Blueprint_GetHashWithIndex(uBase, uIndex, uWidth);
+        if (xBlueprint.GetParameterByHashID(uName, true))
+            return uName;
+    }
+    return uIndex == 1 && xBlueprint.GetParameterByHashID(uBase, true) ? uBase : 0u;
+}
+
 template <class TBlueprint>
 Shared_Blueprint_ParameterIteratorBase<TBlueprint>::Shared_Blueprint_ParameterIteratorBase(
     int iLevels, TBlueprint const* pxBlueprint, unsigned int uPrefixHash, bool bZeroBased, bool bHexadecimal)

@@ -23,6 +23,12 @@ class Tolva_String;
 unsigned int Shared_Blueprint_GetHashWithIndex(unsigned int uHash, unsigned int uIndex, unsigned int uWidth);
 unsigned int Shared_Blueprint_GetHashWithHexIndex(unsigned int uHash, unsigned int uIndex, unsigned int uWidth);
 
+// The name of entry n of a numbered list under uBase (the iterator's rule:
+// n without fill, then 2 and 3 digits, entry 1 also bare); 0 when the
+// blueprint holds none.
+unsigned int Shared_Blueprint_FindNumberedParameter(Tolva_Blueprint const& xBlueprint, unsigned int uBase,
+                                                    unsigned int uIndex);
+
 template <class TBlueprint>
 class Shared_Blueprint_ParameterIteratorBase
 {

@@ -184,9 +184,18 @@ public:
 
     static Tolva_Paged_MemHeap& GetMemHeap();
 
-    // The achievement check after a statistic records (built with the
-    // achievements; nothing yet).
-    static void CheckAchievements(Shared_StatTracker_StatisticManager const& xStatistic) {}
+    // The achievement check of every statistic.
+    static void CheckAchievements();
+    // Statistics prerequisites of a blueprint: each entry P+"Statistic" n
+    // (scope P+"Type" n, level P+"Type.Level" n, optional bag P+"Attribute" n
+    // and P+"AttributeValue" n) compared (P+"Comparison" n) with the required
+    // value (Q or P)+"Value" n. True when every entry holds (or there is
+    // none); false without a blueprint. The long form compares uStat0 by
+    // xValue0 instead of its stored value.
+    static bool CheckPrerequisites(Tolva_Blueprint const* pxBlueprint, unsigned int uPrefix);
+    static bool CheckPrerequisites(Tolva_Blueprint const* pxBlueprint, unsigned int uStat0, Tolva_Value const* pxValue0,
+                                   unsigned int uValuePrefix, unsigned int uPrefix);
+    static constexpr unsigned int kuPrerequisiteType = 0xC0A0A273u;
 
     // Defined by the game; empty in this game.
     static void Project_SetCurrentLevel(unsigned int uLevelHash);

@@ -47,17 +47,9 @@ int MergeInt(int o, int v, int iOperation)
     return MergeNumber(o, v, iOperation);
 }
 
-// The name of entry n of a numbered list (n without fill, then 2 and 3
-// digits, entry 1 also bare); 0 when the blueprint holds none.
 unsigned int FindNumbered(Tolva_Blueprint const& xBlueprint, unsigned int uBase, unsigned int uIndex)
 {
-    for (unsigned int uWidth = 1; uWidth <= 3; ++uWidth)
-    {
-        unsigned int const uName = Shared_Blueprint_GetHashWithIndex(uBase, uIndex, uWidth);
-        if (xBlueprint.GetParameterByHashID(uName, true))
-            return uName;
-    }
-    return uIndex == 1 && xBlueprint.GetParameterByHashID(uBase, true) ? uBase : 0u;
+    return Shared_Blueprint_FindNumberedParameter(xBlueprint, uBase, uIndex);
 }
 
 // The same entry number of a companion list (0 names nothing).
@@ -124,9 +116,9 @@ int Order(Tolva_Value const& a, Tolva_Value const& b)
     }
     return 2;
 }
-bool Equal(Tolva_Value const& a, Tolva_Value const& b) { return SameType(a, b) && Order(a, b) == 0; }
-bool Less(Tolva_Value const& a, Tolva_Value const& b) { return SameType(a, b) && Order(a, b) == -1; }
-bool Greater(Tolva_Value const& a, Tolva_Value const& b) { return SameType(a, b) && Order(a, b) == 1; }
+bool Equal(Tolva_Value const& a, Tolva_Value const& b) { return Shared_StatTracker_Statistic::IsEqual(a, b); }
+bool Less(Tolva_Value const& a, Tolva_Value const& b) { return Shared_StatTracker_Statistic::IsLess(a, b); }
+bool Greater(Tolva_Value const& a, Tolva_Value const& b) { return Shared_StatTracker_Statistic::IsGreater(a, b); }
 
 // Comparison 6 in the recording test: a limit of 0 holds for 0 only, -1 always.
 bool IsMultiple(Tolva_Value const& xValue, Tolva_Value const& xLimit)
@@ -181,6 +173,22 @@ int ReadOperation(Tolva_Blueprint const* pxBlueprint, char const* szName)
 
 // ---------------------------------------------------------------------------
 // Shared_StatTracker_Statistic
+
+bool Shared_StatTracker_Statistic::IsEqual(Tolva_Value const& a, Tolva_Value const& b)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    return SameType(a, b) && Order(a, b) == 0;
+}
+bool Shared_StatTracker_Statistic::IsLess(Tolva_Value const& a, Tolva_Value const& b)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    return SameType(a, b) && Order(a, b) == -1;
+}
+bool Shared_StatTracker_Statistic::IsGreater(Tolva_Value const& a, Tolva_Value const& b)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    return SameType(a, b) && Order(a, b) == 1;
+}
 
 void Shared_StatTracker_Statistic::Merge(Tolva_Value& rxStored, Tolva_Value const& xIncoming, int iOperation)
 {
@@ -514,7 +522,7 @@ void Shared_StatTracker_StatisticManager::ReactToRecord()
         if (Shared_StatTracker_StatisticManager* px = Shared_StatTracker::FindStatistic(xEntry.first))
             px->ResetByStat(xEntry.second);
     Shared_StatTracker::SendSignal(Tolva_ConcatenateHashID(m_uStatHash, ".OnChanged"));
-    Shared_StatTracker::CheckAchievements(*this);
+    CheckAchievements();
 }
 
 bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva_Value const& xValue,

@@ -96,6 +96,12 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
+    // The value operators: equal, less and greater hold only for values of
+    // one type (texts by their characters, bools false before true).
+    static bool IsEqual(Tolva_Value const& a, Tolva_Value const& b);
+    static bool IsLess(Tolva_Value const& a, Tolva_Value const& b);
+    static bool IsGreater(Tolva_Value const& a, Tolva_Value const& b);
+
     // o merged with v by the operation.
     static void Merge(Tolva_Value& rxStored, Tolva_Value const& xIncoming, int iOperation);
 
@@ -149,6 +155,14 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     void WriteCurrentToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     bool ReadCurrentFromChunkStream(Tolva_Chunk_Stream& rxStream);
+
+    // Raises the rewards event of every Achievement.ID entry whose condition
+    // holds (Achievement.Type scope, default total; Achievement.Comparison,
+    // default greater; Achievement.Level, default the current level).
+    void CheckAchievements();
+    // One of the statistic's values (ESTATTRACKING_COMPARISON) against xValue;
+    // false without a value.
+    bool CompareAttribute(int iScope, int iComparison, Tolva_Value const& xValue, unsigned int uLevel);
 
     void EndLevel(unsigned int uLevelHash, bool bCompleted);
     void ResetByStat(Cache_Reset const& xFlags);
