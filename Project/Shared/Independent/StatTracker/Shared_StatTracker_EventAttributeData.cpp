@@ -118,6 +118,12 @@ Tolva_Value const* Shared_StatTracker_EventAttributeData::GetAttributeData(unsig
 
 void Shared_StatTracker_EventAttributeData::UpdateKeys()
 {
+    if (m_uCount == 0)
+    {
+        m_uFirstKey = kuNoKey;
+        m_uSecondKey = kuNoKey;
+        return;
+    }
     Shared_Hash_Stream xIDs;
     Shared_Hash_Stream xValues;
     ForEach([&](unsigned int uID, Tolva_Value const& xValue) {
@@ -147,6 +153,12 @@ void Shared_StatTracker_EventAttributeData::UpdateKeys()
 
 void Shared_StatTracker_EventAttributeData::Clear()
 {
+    if (m_uCount == 0)
+    {
+        m_uFirstKey = kuNoKey;
+        m_uSecondKey = kuNoKey;
+        return;
+    }
     for (Node*& rpxHead : m_apxBuckets)
     {
         while (Node* pxNode = rpxHead)

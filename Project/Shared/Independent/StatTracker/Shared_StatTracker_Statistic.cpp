@@ -163,10 +163,16 @@ Tolva_Value const* FindAttribute(Shared_StatTracker_EventAttributeData const& xB
     return pxValue ? pxValue : Shared_StatTracker::GetGlobalAttributes().GetAttributeData(uID);
 }
 
-int ReadOperation(Tolva_Blueprint const* pxBlueprint, char const* szName)
+constexpr unsigned int kuTrackingCurrent = Tolva_GetHashID("TrackingType.Current");
+constexpr unsigned int kuTrackingTotal = Tolva_GetHashID("TrackingType.Total");
+constexpr unsigned int kuTrackingLevel = Tolva_GetHashID("TrackingType.Level");
+constexpr unsigned int kuTrackingAnyLevel = Tolva_GetHashID("TrackingType.AnyLevel");
+constexpr unsigned int kuEventList = Tolva_GetHashID("Event");
+constexpr unsigned int kuRecordPerAttribute = Tolva_GetHashID("RecordPerAttribute");
+
+int ReadOperation(Tolva_Blueprint const* pxBlueprint, unsigned int uName)
 {
-    return pxBlueprint ? pxBlueprint->GetParameterAsInt(Tolva_GetHashID(szName), ESTATTRACKING_TYPE_NONE)
-                       : ESTATTRACKING_TYPE_NONE;
+    return pxBlueprint ? pxBlueprint->GetParameterAsInt(uName, ESTATTRACKING_TYPE_NONE) : ESTATTRACKING_TYPE_NONE;
 }
 } // namespace
 } // namespace Shared_StatTracker_Statistic_Local
@@ -414,16 +420,21 @@ void Shared_StatTracker_StatisticManager::ResetByStat(Cache_Reset const& xFlags)
 bool Shared_StatTracker_StatisticManager::IsRecordingEvent(Tolva_Blueprint const& xBlueprint, unsigned int uEvent) const
 {
     using namespace Shared_StatTracker_Statistic_Local;
-    bool bFound = false;
-    ForEachNumbered(xBlueprint, "Event", [&](unsigned int, unsigned int uName) {
-        bFound = bFound || xBlueprint.GetParameterAsUInt(uName, kuNoEvent) == uEvent;
-    });
-    return bFound;
+    for (unsigned int n = 1;; ++n)
+    {
+        unsigned int const uName = FindNumbered(xBlueprint, kuEventList, n);
+        if (!uName)
+            return false;
+        if (xBlueprint.GetParameterAsUInt(uName, kuNoEvent) == uEvent)
+            return true;
+    }
 }
 
 bool Shared_StatTracker_StatisticManager::IsBlockedByLimits(Shared_StatTracker_EventAttributeData const& xBag) const
 {
     using namespace Shared_StatTracker_Statistic_Local;
+    if (m_axAttributeLimits.empty())
+        return false;
     auto ShouldBlock = [&](unsigned int uID, Tolva_Value const& xValue) {
         bool bVisited = false;
         for (Cache_AttributeLimit const& xLimit : m_axAttributeLimits)
@@ -483,7 +494,7 @@ void Shared_StatTracker_StatisticManager::RecordPerAttribute(Tolva_Blueprint con
                                                              int iCurrentOp, int iTotalOp)
 {
     using namespace Shared_StatTracker_Statistic_Local;
-    Shared_Blueprint_ParameterIterator xIt(2, &xBlueprint, Tolva_GetHashID("RecordPerAttribute"), false, false);
+    Shared_Blueprint_ParameterIterator xIt(2, &xBlueprint, kuRecordPerAttribute, false, false);
     for (; !xIt.IsDone(0); xIt.Next(0))
     {
         Shared_StatTracker_EventAttributeData xRecordBag;
@@ -557,8 +568,8 @@ bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva
             return true;
     if (IsBlockedByLimits(xBag))
         return true;
-    int const iCurrentOp = ReadOperation(pxBlueprint, "TrackingType.Current");
-    int const iTotalOp = ReadOperation(pxBlueprint, "TrackingType.Total");
+    int const iCurrentOp = ReadOperation(pxBlueprint, kuTrackingCurrent);
+    int const iTotalOp = ReadOperation(pxBlueprint, kuTrackingTotal);
     m_xCurrent.RecordStat(xValue, iCurrentOp);
     m_xTotal.RecordStat(xValue, iTotalOp);
     m_iRecentlyChanged = 2;
@@ -589,10 +600,10 @@ void Shared_StatTracker_StatisticManager::EndLevel(unsigned int uLevelHash, bool
     if (!bCompleted)
         return;
     Tolva_Blueprint const* pxBlueprint = GetBlueprint();
-    int const iLevelOp = ReadOperation(pxBlueprint, "TrackingType.Level");
+    int const iLevelOp = ReadOperation(pxBlueprint, kuTrackingLevel);
     if (iLevelOp != ESTATTRACKING_TYPE_NONE)
         GetOrAddLevel(uLevelHash).RecordStat(m_xCurrent, iLevelOp);
-    int const iAnyLevelOp = ReadOperation(pxBlueprint, "TrackingType.AnyLevel");
+    int const iAnyLevelOp = ReadOperation(pxBlueprint, kuTrackingAnyLevel);
     if (iAnyLevelOp != ESTATTRACKING_TYPE_NONE)
         m_xAnyLevel.RecordStat(m_xCurrent, iAnyLevelOp);
 }
