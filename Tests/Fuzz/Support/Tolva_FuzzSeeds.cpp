@@ -1260,6 +1260,8 @@ void DifficultyRecords();
 void PlayerProfileRecords();
 // Tolva_FuzzSeeds_LobbyRecord.cpp: lobby settings with their binary record.
 void LobbyRecords();
+// Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
+void StatTrackerRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1320,6 +1322,7 @@ int main(int argc, char** argv)
     DifficultyRecords();
     PlayerProfileRecords();
     LobbyRecords();
+    StatTrackerRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

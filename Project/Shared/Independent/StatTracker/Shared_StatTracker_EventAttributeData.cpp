@@ -1,0 +1,174 @@
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+
+#include "Project/Shared/Independent/StatTracker/Shared_Hash_Stream.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+
+#include <new>
+
+Shared_StatTracker_EventAttributeData::Shared_StatTracker_EventAttributeData(unsigned int uID,
+                                                                             Tolva_Value const& xValue)
+{
+    AddAttribute(uID, xValue, true);
+}
+
+#define SHARED_BAG_TYPED_CONSTRUCTOR(TYPE)                                                                             \
+    Shared_StatTracker_EventAttributeData::Shared_StatTracker_EventAttributeData(unsigned int uID, TYPE xRaw)          \
+    {                                                                                                                  \
+        Tolva_Value xValue;                                                                                            \
+        xValue.SetValue(xRaw);                                                                                         \
+        AddAttribute(uID, xValue, true);                                                                               \
+    }
+SHARED_BAG_TYPED_CONSTRUCTOR(unsigned int)
+SHARED_BAG_TYPED_CONSTRUCTOR(int)
+SHARED_BAG_TYPED_CONSTRUCTOR(bool)
+SHARED_BAG_TYPED_CONSTRUCTOR(float)
+#undef SHARED_BAG_TYPED_CONSTRUCTOR
+
+Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::operator=(
+    Shared_StatTracker_EventAttributeData const& xOther)
+{
+    if (this == &xOther)
+        return *this;
+    Clear();
+    // Each chain is copied in its order, node by node at its tail.
+    for (unsigned int b = 0; b < kuBuckets; ++b)
+    {
+        Node** ppxTail = &m_apxBuckets[b];
+        for (Node const* pxSource = xOther.m_apxBuckets[b]; pxSource; pxSource = pxSource->m_pxNext)
+        {
+            void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
+            if (!pMemory)
+                break;
+            *ppxTail = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr};
+            ppxTail = &(*ppxTail)->m_pxNext;
+            ++m_uCount;
+        }
+    }
+    UpdateKeys();
+    return *this;
+}
+
+Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::FindNode(unsigned int uID) const
+{
+    for (Node* pxNode = m_apxBuckets[uID % kuBuckets]; pxNode; pxNode = pxNode->m_pxNext)
+        if (pxNode->m_uID == uID)
+            return pxNode;
+    return nullptr;
+}
+
+bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva_Value const& xValue,
+                                                         bool bUpdateKeys)
+{
+    if (Node* pxNode = FindNode(uID))
+    {
+        pxNode->m_xValue = xValue;
+    }
+    else
+    {
+        void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
+        if (!pMemory)
+            return false;
+        Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
+        rpxHead = ::new (pMemory) Node{uID, xValue, rpxHead};
+        ++m_uCount;
+    }
+    if (bUpdateKeys)
+        UpdateKeys();
+    return true;
+}
+
+void Shared_StatTracker_EventAttributeData::RemoveAttribute(unsigned int uID, bool bUpdateKeys)
+{
+    for (Node** ppxLink = &m_apxBuckets[uID % kuBuckets]; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
+    {
+        if ((*ppxLink)->m_uID != uID)
+            continue;
+        Node* pxNode = *ppxLink;
+        *ppxLink = pxNode->m_pxNext;
+        pxNode->~Node();
+        Shared_StatTracker::GetMemHeap().Free(pxNode);
+        --m_uCount;
+        break;
+    }
+    if (bUpdateKeys)
+        UpdateKeys();
+}
+
+void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& xValue, unsigned int uID)
+{
+    if (Node* pxNode = FindNode(uID == kuNoKey ? m_uFirstKey : uID))
+        pxNode->m_xValue = xValue;
+    UpdateKeys();
+}
+
+Tolva_Value const* Shared_StatTracker_EventAttributeData::GetAttributeData(unsigned int uID) const
+{
+    if (uID == kuNoKey)
+    {
+        for (Node const* pxHead : m_apxBuckets)
+            if (pxHead)
+                return &pxHead->m_xValue;
+        return nullptr;
+    }
+    Node const* pxNode = FindNode(uID);
+    return pxNode ? &pxNode->m_xValue : nullptr;
+}
+
+void Shared_StatTracker_EventAttributeData::UpdateKeys()
+{
+    if (m_uCount == 0)
+    {
+        m_uFirstKey = kuNoKey;
+        m_uSecondKey = kuNoKey;
+        return;
+    }
+    Shared_Hash_Stream xIDs;
+    Shared_Hash_Stream xValues;
+    ForEach([&](unsigned int uID, Tolva_Value const& xValue) {
+        xIDs << uID + 1u;
+        switch (xValue.GetValueType())
+        {
+        case Tolva_Value::VALUE_TYPE_INT:
+            xValues << xValue.GetInt();
+            break;
+        case Tolva_Value::VALUE_TYPE_FLOAT:
+            xValues << xValue.GetFloat();
+            break;
+        case Tolva_Value::VALUE_TYPE_BOOL:
+            xValues << xValue.GetBool();
+            break;
+        case Tolva_Value::VALUE_TYPE_HASH:
+            xValues << xValue.GetHash();
+            break;
+        case Tolva_Value::VALUE_TYPE_STRING:
+            xValues << (xValue.GetString() ? xValue.GetString()->c_str() : "");
+            break;
+        }
+    });
+    m_uFirstKey = m_uCount && xIDs.GetHash() ? xIDs.GetHash() : kuNoKey;
+    m_uSecondKey = m_uCount && xValues.GetHash() ? xValues.GetHash() : kuNoKey;
+}
+
+void Shared_StatTracker_EventAttributeData::Clear()
+{
+    if (m_uCount == 0)
+    {
+        m_uFirstKey = kuNoKey;
+        m_uSecondKey = kuNoKey;
+        return;
+    }
+    for (Node*& rpxHead : m_apxBuckets)
+    {
+        while (Node* pxNode = rpxHead)
+        {
+            rpxHead = pxNode->m_pxNext;
+            pxNode->~Node();
+            Shared_StatTracker::GetMemHeap().Free(pxNode);
+        }
+    }
+    m_uCount = 0;
+    m_uFirstKey = kuNoKey;
+    m_uSecondKey = kuNoKey;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Shared_StatTracker_EventAttributeData: an attribute bag, the map from
+// attribute id to value that describes an event's circumstances (weapon,
+// mode, difficulty, ...).
+//
+// Attributes sit in 32 buckets by id modulo 32, a new attribute at the front
+// of its bucket's chain; the nodes come from the statistics store's heap.
+// Two keys summarise the bag: the first hashes the ids (each id + 1 as 4
+// little-endian bytes), the second the values (Shared_Hash_Stream), both in
+// table order; a key that comes out 0, and both keys of an empty bag, are
+// 0xFFFFFFFF. Bags are equal when first key XOR second key is; that XOR is
+// also the bag's hash as a table key.
+//
+// Threads: main thread only (the store's heap is thread-safe, the bag not).
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+
+class Tolva_Chunk_Stream;
+
+class Shared_StatTracker_EventAttributeData
+{
+public:
+    static constexpr unsigned int kuBuckets = 32;
+    static constexpr unsigned int kuNoKey = 0xFFFFFFFFu;
+
+    Shared_StatTracker_EventAttributeData() = default;
+    Shared_StatTracker_EventAttributeData(unsigned int uID, Tolva_Value const& xValue);
+    Shared_StatTracker_EventAttributeData(unsigned int uID, unsigned int uValue);
+    Shared_StatTracker_EventAttributeData(unsigned int uID, int iValue);
+    Shared_StatTracker_EventAttributeData(unsigned int uID, bool bValue);
+    Shared_StatTracker_EventAttributeData(unsigned int uID, float fValue);
+    Shared_StatTracker_EventAttributeData(Shared_StatTracker_EventAttributeData const& xOther) { *this = xOther; }
+    Shared_StatTracker_EventAttributeData& operator=(Shared_StatTracker_EventAttributeData const& xOther);
+    ~Shared_StatTracker_EventAttributeData() { Clear(); }
+
+    // Replaces an existing attribute's value or inserts the attribute. False
+    // when the store's heap is full (the bag unchanged).
+    bool AddAttribute(unsigned int uID, Tolva_Value const& xValue, bool bUpdateKeys);
+    void RemoveAttribute(unsigned int uID, bool bUpdateKeys);
+    // Replaces the value when the attribute is present (0xFFFFFFFF: the
+    // attribute whose id is the first key); always recomputes the keys.
+    void UpdateAttribute(Tolva_Value const& xValue, unsigned int uID);
+    // Null when absent; 0xFFFFFFFF gives the first attribute in table order.
+    Tolva_Value const* GetAttributeData(unsigned int uID) const;
+    void UpdateKeys();
+    void Clear();
+
+    bool IsEmpty() const { return m_uCount == 0; }
+    unsigned int GetCount() const { return m_uCount; }
+    unsigned int GetFirstKey() const { return m_uFirstKey; }
+    unsigned int GetSecondKey() const { return m_uSecondKey; }
+    unsigned int GetHash() const { return m_uFirstKey ^ m_uSecondKey; }
+    bool operator==(Shared_StatTracker_EventAttributeData const& xOther) const { return GetHash() == xOther.GetHash(); }
+
+    // Calls fn(id, value) for every attribute in table order.
+    template <class TFunction>
+    void ForEach(TFunction&& fn) const
+    {
+        for (Node const* pxHead : m_apxBuckets)
+            for (Node const* pxNode = pxHead; pxNode; pxNode = pxNode->m_pxNext)
+                fn(pxNode->m_uID, pxNode->m_xValue);
+    }
+
+    // Record: u32 version (1), u32 count, then count pairs (u32 id, value).
+    // Version 0 holds one pair without a count. False for a newer version
+    // (bag unchanged), a cut record or a count beyond the bytes left.
+    static constexpr unsigned int kuRecordVersion = 1;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The oldest single-attribute form: i32 (unused), u32 id, value.
+    bool ReadDepreciatedFromChunkStream(Tolva_Chunk_Stream& rxStream);
+
+private:
+    struct Node
+    {
+        unsigned int m_uID;
+        Tolva_Value m_xValue;
+        Node* m_pxNext;
+    };
+    Node* FindNode(unsigned int uID) const;
+
+    unsigned int m_uFirstKey = kuNoKey;
+    unsigned int m_uSecondKey = kuNoKey;
+    unsigned int m_uCount = 0;
+    Node* m_apxBuckets[kuBuckets] = {};
+};

@@ -1,0 +1,618 @@
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
+
+#include "Project/Shared/Independent/Blueprint/Shared_Blueprint_ParameterIterator.h"
+#include "Project/Shared/Independent/Core/Shared_Any_Value.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Shared_StatTracker_Statistic_Local
+{
+namespace
+{
+constexpr unsigned int kuStatsType = Tolva_GetHashID("stats");
+constexpr unsigned int kuNoEvent = 0xFFFFFFFFu;
+
+template <class T>
+T MergeNumber(T o, T v, int iOperation)
+{
+    switch (iOperation)
+    {
+    case ESTATTRACKING_TYPE_ADD:
+        return o + v;
+    case ESTATTRACKING_TYPE_MAXIMUM:
+        return v > o ? v : o;
+    case ESTATTRACKING_TYPE_MINIMUM:
+        return v < o ? v : o;
+    case ESTATTRACKING_TYPE_REPLACE:
+        return v;
+    case ESTATTRACKING_TYPE_INCREMENT:
+        return o + static_cast<T>(1);
+    default:
+        return o;
+    }
+}
+
+// Integers add with wrap-around rather than overflowing.
+int MergeInt(int o, int v, int iOperation)
+{
+    if (iOperation == ESTATTRACKING_TYPE_ADD)
+        return static_cast<int>(static_cast<unsigned int>(o) + static_cast<unsigned int>(v));
+    if (iOperation == ESTATTRACKING_TYPE_INCREMENT)
+        return static_cast<int>(static_cast<unsigned int>(o) + 1u);
+    return MergeNumber(o, v, iOperation);
+}
+
+unsigned int FindNumbered(Tolva_Blueprint const& xBlueprint, unsigned int uBase, unsigned int uIndex)
+{
+    return Shared_Blueprint_FindNumberedParameter(xBlueprint, uBase, uIndex);
+}
+
+// The same entry number of a companion list (0 names nothing).
+unsigned int CompanionHash(Tolva_Blueprint const& xBlueprint, char const* szBase, unsigned int uIndex)
+{
+    return FindNumbered(xBlueprint, Tolva_GetHashID(szBase), uIndex);
+}
+
+Shared_StatTracker_StatisticManager::Cache_Reset ReadResetFlags(Tolva_Blueprint const& xBlueprint,
+                                                               char const* szPrefix, unsigned int uIndex)
+{
+    auto Flag = [&](char const* szName) {
+        Tolva_StringBuffer<64u> xName("%s.%s", TOLVA_FORMATSTRING, szPrefix, szName);
+        unsigned int const uHash = CompanionHash(xBlueprint, xName.c_str(), uIndex);
+        return uHash != 0 && xBlueprint.GetParameterAsBool(uHash, false);
+    };
+    Shared_StatTracker_StatisticManager::Cache_Reset xFlags;
+    xFlags.m_bOnlyIfChanged = Flag("OnlyIfChanged");
+    xFlags.m_bCurrent = Flag("Current");
+    xFlags.m_bLevel = Flag("Level");
+    xFlags.m_bAnyLevel = Flag("AnyLevel");
+    xFlags.m_bTotal = Flag("Total");
+    return xFlags;
+}
+
+// Calls fn(n, name hash) for entries 1, 2, ... of a numbered list.
+template <class TFunction>
+void ForEachNumbered(Tolva_Blueprint const& xBlueprint, char const* szBase, TFunction&& fn)
+{
+    unsigned int const uBase = Tolva_GetHashID(szBase);
+    for (unsigned int n = 1;; ++n)
+    {
+        unsigned int const uName = FindNumbered(xBlueprint, uBase, n);
+        if (!uName)
+            return;
+        fn(n, uName);
+    }
+}
+
+bool SameType(Tolva_Value const& a, Tolva_Value const& b)
+{
+    return a.GetValueType() == b.GetValueType();
+}
+
+// Equal, less and greater hold only for values of the same type; texts
+// compare by their characters.
+int Order(Tolva_Value const& a, Tolva_Value const& b)
+{
+    switch (a.GetValueType())
+    {
+    case Tolva_Value::VALUE_TYPE_INT:
+        return a.GetInt() < b.GetInt() ? -1 : a.GetInt() > b.GetInt() ? 1 : 0;
+    case Tolva_Value::VALUE_TYPE_FLOAT:
+        return a.GetFloat() < b.GetFloat() ? -1 : a.GetFloat() > b.GetFloat() ? 1 : a.GetFloat() == b.GetFloat() ? 0 : 2;
+    case Tolva_Value::VALUE_TYPE_BOOL:
+        return static_cast<int>(a.GetBool()) - static_cast<int>(b.GetBool());
+    case Tolva_Value::VALUE_TYPE_HASH:
+        return a.GetHash() < b.GetHash() ? -1 : a.GetHash() > b.GetHash() ? 1 : 0;
+    case Tolva_Value::VALUE_TYPE_STRING:
+    {
+        int const i = std::strcmp(a.GetString() ? a.GetString()->c_str() : "", b.GetString() ? b.GetString()->c_str() : "");
+        return i < 0 ? -1 : i > 0 ? 1 : 0;
+    }
+    }
+    return 2;
+}
+bool Equal(Tolva_Value const& a, Tolva_Value const& b) { return Shared_StatTracker_Statistic::IsEqual(a, b); }
+bool Less(Tolva_Value const& a, Tolva_Value const& b) { return Shared_StatTracker_Statistic::IsLess(a, b); }
+bool Greater(Tolva_Value const& a, Tolva_Value const& b) { return Shared_StatTracker_Statistic::IsGreater(a, b); }
+
+// Comparison 6 in the recording test: a limit of 0 holds for 0 only, -1 always.
+bool IsMultiple(Tolva_Value const& xValue, Tolva_Value const& xLimit)
+{
+    if (xValue.GetValueType() != Tolva_Value::VALUE_TYPE_INT || xLimit.GetValueType() != Tolva_Value::VALUE_TYPE_INT)
+        return false;
+    int const iLimit = xLimit.GetInt();
+    if (iLimit == 0)
+        return xValue.GetInt() == 0;
+    if (iLimit == -1)
+        return true;
+    return xValue.GetInt() % iLimit == 0;
+}
+
+// -1: the comparison is not one of the seven (un-blocks at once).
+int LimitHolds(int iComparison, Tolva_Value const& xValue, Tolva_Value const& xLimit)
+{
+    switch (iComparison)
+    {
+    case ESTATTRACKING_COMPARISON_EQUAL:
+        return Equal(xValue, xLimit);
+    case ESTATTRACKING_COMPARISON_NOT_EQUAL:
+        return !Equal(xValue, xLimit);
+    case ESTATTRACKING_COMPARISON_LESS:
+        return Less(xValue, xLimit);
+    case ESTATTRACKING_COMPARISON_GREATER:
+        return Greater(xValue, xLimit);
+    case ESTATTRACKING_COMPARISON_LESS_OR_EQUAL:
+        return !Greater(xValue, xLimit);
+    case ESTATTRACKING_COMPARISON_GREATER_OR_EQUAL:
+        return !Less(xValue, xLimit);
+    case ESTATTRACKING_COMPARISON_MULTIPLE_OF:
+        return IsMultiple(xValue, xLimit);
+    default:
+        return -1;
+    }
+}
+
+Tolva_Value const* FindAttribute(Shared_StatTracker_EventAttributeData const& xBag, unsigned int uID)
+{
+    Tolva_Value const* pxValue = xBag.GetAttributeData(uID);
+    return pxValue ? pxValue : Shared_StatTracker::GetGlobalAttributes().GetAttributeData(uID);
+}
+
+constexpr unsigned int kuTrackingCurrent = Tolva_GetHashID("TrackingType.Current");
+constexpr unsigned int kuTrackingTotal = Tolva_GetHashID("TrackingType.Total");
+constexpr unsigned int kuTrackingLevel = Tolva_GetHashID("TrackingType.Level");
+constexpr unsigned int kuTrackingAnyLevel = Tolva_GetHashID("TrackingType.AnyLevel");
+constexpr unsigned int kuEventList = Tolva_GetHashID("Event");
+constexpr unsigned int kuRecordPerAttribute = Tolva_GetHashID("RecordPerAttribute");
+
+int ReadOperation(Tolva_Blueprint const* pxBlueprint, unsigned int uName)
+{
+    return pxBlueprint ? pxBlueprint->GetParameterAsInt(uName, ESTATTRACKING_TYPE_NONE) : ESTATTRACKING_TYPE_NONE;
+}
+} // namespace
+} // namespace Shared_StatTracker_Statistic_Local
+
+// ---------------------------------------------------------------------------
+// Shared_StatTracker_Statistic
+
+bool Shared_StatTracker_Statistic::IsEqual(Tolva_Value const& a, Tolva_Value const& b)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    return SameType(a, b) && Order(a, b) == 0;
+}
+bool Shared_StatTracker_Statistic::IsLess(Tolva_Value const& a, Tolva_Value const& b)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    return SameType(a, b) && Order(a, b) == -1;
+}
+bool Shared_StatTracker_Statistic::IsGreater(Tolva_Value const& a, Tolva_Value const& b)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    return SameType(a, b) && Order(a, b) == 1;
+}
+
+void Shared_StatTracker_Statistic::Merge(Tolva_Value& rxStored, Tolva_Value const& xIncoming, int iOperation)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    if (iOperation == ESTATTRACKING_TYPE_NONE)
+        return;
+    if (!SameType(rxStored, xIncoming))
+    {
+        rxStored = xIncoming;
+        return;
+    }
+    if (rxStored.GetValueType() == Tolva_Value::VALUE_TYPE_INT)
+        rxStored.SetValue(MergeInt(rxStored.GetInt(), xIncoming.GetInt(), iOperation));
+    else if (rxStored.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT)
+        rxStored.SetValue(MergeNumber(rxStored.GetFloat(), xIncoming.GetFloat(), iOperation));
+    else
+        rxStored = xIncoming;
+}
+
+void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOperation)
+{
+    if (iOperation == ESTATTRACKING_TYPE_NONE)
+        return;
+    Tolva_Value const xOld = m_xValue;
+    if (m_bHasValue)
+    {
+        Merge(m_xValue, xValue, iOperation);
+    }
+    else
+    {
+        m_xValue = xValue;
+        m_bHasValue = true;
+    }
+    Project_StatisticChanged(m_uStatHash, xOld, m_xValue);
+}
+
+void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOperation,
+                                              Shared_StatTracker_EventAttributeData const& xBag)
+{
+    if (iOperation == ESTATTRACKING_TYPE_NONE)
+        return;
+    auto itEntry = m_xAttributeValues.find(xBag.GetHash());
+    if (itEntry != m_xAttributeValues.end())
+    {
+        Tolva_Value const xOld = itEntry->second.m_xValue;
+        Merge(itEntry->second.m_xValue, xValue, iOperation);
+        Project_StatisticChanged(m_uStatHash, xOld, itEntry->second.m_xValue, xBag);
+        return;
+    }
+    AttributeValue& rxEntry = m_xAttributeValues[xBag.GetHash()];
+    rxEntry.m_xBag = xBag;
+    rxEntry.m_xValue = xValue;
+    Tolva_Value xOld;
+    xOld.SetValue(0);
+    Project_StatisticChanged(m_uStatHash, xOld, rxEntry.m_xValue, xBag);
+}
+
+void Shared_StatTracker_Statistic::RecordStat(Shared_StatTracker_Statistic const& xSource, int iOperation)
+{
+    if (xSource.m_bHasValue)
+        RecordStat(xSource.m_xValue, iOperation);
+    for (auto const& xEntry : xSource.m_xAttributeValues)
+        RecordStat(xEntry.second.m_xValue, iOperation, xEntry.second.m_xBag);
+}
+
+void Shared_StatTracker_Statistic::Reset(Tolva_Value const& xDefault, bool bHasDefault, bool bOnlyIfChanged)
+{
+    // Values of different types count as unchanged.
+    if (bOnlyIfChanged &&
+        !Shared_Value::Comparison(m_xValue, m_xBaseline, ANYTYPE_COMPARISON_NOT_EQUAL, Tolva_Value()))
+    {
+        m_xBaseline = m_xValue;
+        return;
+    }
+    if (bHasDefault)
+        m_xValue = xDefault;
+    else
+        m_xValue.SetValue(0);
+    m_bHasValue = bHasDefault;
+    m_bViewed = false;
+    m_xAttributeValues.clear();
+    m_xBaseline = m_xValue;
+}
+
+void Shared_StatTracker_Statistic::Set(Tolva_Value const& xValue)
+{
+    m_xValue = xValue;
+    m_bHasValue = true;
+    m_xAttributeValues.clear();
+    m_xBaseline = m_xValue;
+}
+
+Tolva_Value const* Shared_StatTracker_Statistic::GetValue(Shared_StatTracker_EventAttributeData const& xBag) const
+{
+    auto itEntry = m_xAttributeValues.find(xBag.GetHash());
+    return itEntry != m_xAttributeValues.end() ? &itEntry->second.m_xValue : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Shared_StatTracker_StatisticManager
+
+Shared_StatTracker_StatisticManager::Shared_StatTracker_StatisticManager(unsigned int uStatHash)
+    : m_uStatHash(uStatHash), m_xCurrent(uStatHash, ESTATTRACKING_VALUETYPE_CURRENT),
+      m_xTotal(uStatHash, ESTATTRACKING_VALUETYPE_TOTAL), m_xAnyLevel(uStatHash, ESTATTRACKING_VALUETYPE_ANYLEVEL)
+{
+    Tolva_Blueprint const* pxBlueprint = GetBlueprint();
+    if (!pxBlueprint)
+        return;
+    if (Tolva_Value const* pxDefault = pxBlueprint->GetParameterValueByHashID(Tolva_GetHashID("DefaultValue")))
+    {
+        m_xDefault = *pxDefault;
+        m_bHasDefault = true;
+        m_xCurrent.Set(m_xDefault);
+        m_xTotal.Set(m_xDefault);
+        m_xAnyLevel.Set(m_xDefault);
+    }
+    m_bLocked = pxBlueprint->GetParameterAsBool(Tolva_GetHashID("Locked"), false);
+}
+
+Tolva_Blueprint const* Shared_StatTracker_StatisticManager::GetBlueprint() const
+{
+    return Tolva_Blueprint_System::GetBlueprintByHashID(Shared_StatTracker_Statistic_Local::kuStatsType, m_uStatHash);
+}
+
+void Shared_StatTracker_StatisticManager::AddResetByStat(unsigned int uStatHash, Cache_Reset const& xFlags)
+{
+    for (auto const& xEntry : m_axResetByStat)
+        if (xEntry.first == uStatHash)
+            return;
+    m_axResetByStat.emplace_back(uStatHash, xFlags);
+}
+
+void Shared_StatTracker_StatisticManager::UpdateCache()
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    Tolva_Blueprint const* pxBlueprint = GetBlueprint();
+    if (!pxBlueprint)
+        return;
+    Tolva_Blueprint const& xB = *pxBlueprint;
+    ForEachNumbered(xB, "Reset.Event", [&](unsigned int n, unsigned int uName) {
+        m_xResetByEvent.emplace(xB.GetParameterAsUInt(uName, kuNoEvent), ReadResetFlags(xB, "Reset.Event", n));
+    });
+    ForEachNumbered(xB, "Lock.Event", [&](unsigned int, unsigned int uName) {
+        unsigned int const uEvent = xB.GetParameterAsUInt(uName, kuNoEvent);
+        if (std::find(m_auLockEvents.begin(), m_auLockEvents.end(), uEvent) == m_auLockEvents.end())
+            m_auLockEvents.push_back(uEvent);
+    });
+    ForEachNumbered(xB, "Unlock.Event", [&](unsigned int, unsigned int uName) {
+        unsigned int const uEvent = xB.GetParameterAsUInt(uName, kuNoEvent);
+        if (std::find(m_auUnlockEvents.begin(), m_auUnlockEvents.end(), uEvent) == m_auUnlockEvents.end())
+            m_auUnlockEvents.push_back(uEvent);
+    });
+    ForEachNumbered(xB, "LimitByAttribute.Type", [&](unsigned int n, unsigned int uName) {
+        unsigned int const uValueName = CompanionHash(xB, "LimitByAttribute.Value", n);
+        Tolva_Value const* pxLimit = uValueName ? xB.GetParameterValueByHashID(uValueName) : nullptr;
+        if (!pxLimit)
+            return;
+        unsigned int const uComparison = CompanionHash(xB, "LimitByAttribute.Comparison", n);
+        Cache_AttributeLimit xLimit{xB.GetParameterAsUInt(uName, 0u), *pxLimit,
+                                    uComparison ? xB.GetParameterAsInt(uComparison, 0) : 0};
+        auto itAt = std::upper_bound(m_axAttributeLimits.begin(), m_axAttributeLimits.end(), xLimit.m_uAttributeID,
+                                     [](unsigned int u, Cache_AttributeLimit const& x) { return u < x.m_uAttributeID; });
+        m_axAttributeLimits.insert(itAt, xLimit);
+    });
+    ReadStatCrossReferences(xB);
+    m_bCacheBuilt = true;
+}
+
+void Shared_StatTracker_StatisticManager::ReadStatCrossReferences(Tolva_Blueprint const& xOwn)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    m_auLockByStat.clear();
+    m_auUnlockByStat.clear();
+    unsigned int const uCount = Shared_StatTracker::GetNumStatistics();
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Shared_StatTracker_StatisticManager* pxOther = Shared_StatTracker::GetStatisticByIndex(u);
+        Tolva_Blueprint const* pxC = pxOther->GetBlueprint();
+        if (!pxC)
+            continue;
+        unsigned int const uOther = pxOther->GetStatHash();
+        auto Names = [&](Tolva_Blueprint const& xBlueprint, char const* szList, unsigned int uStat) {
+            bool bFound = false;
+            ForEachNumbered(xBlueprint, szList, [&](unsigned int, unsigned int uName) {
+                bFound = bFound || xBlueprint.GetParameterAsHash(uName, 0u) == uStat;
+            });
+            return bFound;
+        };
+        if (Names(*pxC, "Lock.Stat", m_uStatHash))
+            m_auLockByStat.push_back(uOther);
+        if (Names(*pxC, "Unlock.Stat", m_uStatHash))
+            m_auUnlockByStat.push_back(uOther);
+        ForEachNumbered(xOwn, "Reset.Stat", [&](unsigned int n, unsigned int uName) {
+            if (xOwn.GetParameterAsHash(uName, 0u) == uOther)
+                pxOther->AddResetByStat(m_uStatHash, ReadResetFlags(xOwn, "Reset.Stat", n));
+        });
+    }
+}
+
+bool Shared_StatTracker_StatisticManager::ResetByEvent(unsigned int uEvent)
+{
+    auto itReset = m_xResetByEvent.find(uEvent);
+    if (itReset == m_xResetByEvent.end())
+        return false;
+    ResetByStat(itReset->second);
+    return true;
+}
+
+void Shared_StatTracker_StatisticManager::ResetByStat(Cache_Reset const& xFlags)
+{
+    bool const bOnly = xFlags.m_bOnlyIfChanged;
+    if (xFlags.m_bCurrent)
+        m_xCurrent.Reset(m_xDefault, m_bHasDefault, bOnly);
+    if (xFlags.m_bLevel)
+        if (Shared_StatTracker_Statistic* pxLevel = GetLevel(Shared_StatTracker::GetCurrentLevel()))
+            pxLevel->Reset(m_xDefault, m_bHasDefault, bOnly);
+    if (xFlags.m_bTotal)
+        m_xTotal.Reset(m_xDefault, m_bHasDefault, bOnly);
+    if (xFlags.m_bAnyLevel)
+        m_xAnyLevel.Reset(m_xDefault, m_bHasDefault, bOnly);
+}
+
+bool Shared_StatTracker_StatisticManager::IsRecordingEvent(Tolva_Blueprint const& xBlueprint, unsigned int uEvent) const
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    for (unsigned int n = 1;; ++n)
+    {
+        unsigned int const uName = FindNumbered(xBlueprint, kuEventList, n);
+        if (!uName)
+            return false;
+        if (xBlueprint.GetParameterAsUInt(uName, kuNoEvent) == uEvent)
+            return true;
+    }
+}
+
+bool Shared_StatTracker_StatisticManager::IsBlockedByLimits(Shared_StatTracker_EventAttributeData const& xBag) const
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    if (m_axAttributeLimits.empty())
+        return false;
+    auto ShouldBlock = [&](unsigned int uID, Tolva_Value const& xValue) {
+        bool bVisited = false;
+        for (Cache_AttributeLimit const& xLimit : m_axAttributeLimits)
+        {
+            if (xLimit.m_uAttributeID != uID)
+                continue;
+            bVisited = true;
+            if (LimitHolds(xLimit.m_iComparison, xValue, xLimit.m_xLimit) != 0)
+                return false;
+        }
+        return bVisited;
+    };
+    bool bBlocked = false;
+    xBag.ForEach([&](unsigned int uID, Tolva_Value const& xValue) { bBlocked = bBlocked || ShouldBlock(uID, xValue); });
+    Shared_StatTracker::GetGlobalAttributes().ForEach(
+        [&](unsigned int uID, Tolva_Value const& xValue) { bBlocked = bBlocked || ShouldBlock(uID, xValue); });
+    return bBlocked;
+}
+
+bool Shared_StatTracker_StatisticManager::CheckInitialLimitByAttribute(
+    Shared_StatTracker_EventAttributeData const& xBag) const
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    if (m_axAttributeLimits.empty())
+        return true;
+    Cache_AttributeLimit const& xLimit = m_axAttributeLimits.front();
+    Tolva_Value const* pxValue = FindAttribute(xBag, xLimit.m_uAttributeID);
+    if (!pxValue)
+        return false;
+    Tolva_Value const& v = *pxValue;
+    Tolva_Value const& l = xLimit.m_xLimit;
+    switch (xLimit.m_iComparison)
+    {
+    case ESTATTRACKING_COMPARISON_EQUAL:
+        return Equal(v, l);
+    case ESTATTRACKING_COMPARISON_NOT_EQUAL:
+        return !Equal(v, l);
+    case ESTATTRACKING_COMPARISON_LESS:
+        return Less(v, l);
+    case ESTATTRACKING_COMPARISON_GREATER:
+        return Greater(v, l);
+    case ESTATTRACKING_COMPARISON_LESS_OR_EQUAL:
+        return !Greater(v, l);
+    case ESTATTRACKING_COMPARISON_GREATER_OR_EQUAL:
+        return !Less(v, l);
+    case ESTATTRACKING_COMPARISON_MULTIPLE_OF:
+        return !(v.GetValueType() == Tolva_Value::VALUE_TYPE_INT && l.GetValueType() == Tolva_Value::VALUE_TYPE_INT &&
+                 l.GetInt() != 0 && !IsMultiple(v, l));
+    default:
+        return false;
+    }
+}
+
+void Shared_StatTracker_StatisticManager::RecordPerAttribute(Tolva_Blueprint const& xBlueprint,
+                                                             Tolva_Value const& xValue,
+                                                             Shared_StatTracker_EventAttributeData const& xBag,
+                                                             int iCurrentOp, int iTotalOp)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    Shared_Blueprint_ParameterIterator xIt(2, &xBlueprint, kuRecordPerAttribute, false, false);
+    for (; !xIt.IsDone(0); xIt.Next(0))
+    {
+        Shared_StatTracker_EventAttributeData xRecordBag;
+        auto Copy = [&](unsigned int uID) {
+            Tolva_Value const* pxAttribute = FindAttribute(xBag, uID);
+            return pxAttribute && xRecordBag.AddAttribute(uID, *pxAttribute, false);
+        };
+        Tolva_Value const* pxEntry = xBlueprint.GetParameterValueByHashID(xIt.GetCurrentHash(0u, 0));
+        bool bComplete = true;
+        if (pxEntry && pxEntry->GetValueType() == Tolva_Value::VALUE_TYPE_INT)
+            bComplete = Copy(static_cast<unsigned int>(pxEntry->GetInt()));
+        for (; bComplete && !xIt.IsDone(1); xIt.Next(1))
+        {
+            Tolva_Value const* pxSub = xBlueprint.GetParameterValueByHashID(xIt.GetCurrentHash(0u, 1));
+            bComplete = Copy(pxSub && pxSub->GetValueType() == Tolva_Value::VALUE_TYPE_INT
+                                 ? static_cast<unsigned int>(pxSub->GetInt())
+                                 : 0u);
+        }
+        if (!bComplete)
+            continue;
+        xRecordBag.UpdateKeys();
+        m_xCurrent.RecordStat(xValue, iCurrentOp, xRecordBag);
+        m_xTotal.RecordStat(xValue, iTotalOp, xRecordBag);
+    }
+}
+
+void Shared_StatTracker_StatisticManager::ReactToRecord()
+{
+    for (unsigned int uStat : m_auLockByStat)
+        if (Shared_StatTracker_StatisticManager* px = Shared_StatTracker::FindStatistic(uStat))
+            px->SetLocked(true);
+    for (unsigned int uStat : m_auUnlockByStat)
+        if (Shared_StatTracker_StatisticManager* px = Shared_StatTracker::FindStatistic(uStat))
+            px->SetLocked(false);
+    for (auto const& xEntry : m_axResetByStat)
+        if (Shared_StatTracker_StatisticManager* px = Shared_StatTracker::FindStatistic(xEntry.first))
+            px->ResetByStat(xEntry.second);
+    Shared_StatTracker::SendSignal(Tolva_ConcatenateHashID(m_uStatHash, ".OnChanged"));
+    CheckAchievements();
+}
+
+bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva_Value const& xValue,
+                                                      Shared_StatTracker_EventAttributeData const& xBag)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    Tolva_Blueprint const* pxBlueprint = GetBlueprint();
+    if (!pxBlueprint)
+        return false;
+    if (!m_bCacheBuilt)
+        UpdateCache();
+    bool const bReset = ResetByEvent(uEvent);
+    auto Has = [](std::vector<unsigned int> const& au, unsigned int u) {
+        return std::find(au.begin(), au.end(), u) != au.end();
+    };
+    if (m_bLocked)
+    {
+        if (!Has(m_auUnlockEvents, uEvent))
+            return bReset;
+        m_bLocked = false;
+        return true;
+    }
+    if (Has(m_auLockEvents, uEvent))
+    {
+        m_bLocked = true;
+        return true;
+    }
+    if (!IsRecordingEvent(*pxBlueprint, uEvent))
+        return bReset;
+    for (Cache_AttributeLimit const& xLimit : m_axAttributeLimits)
+        if (!FindAttribute(xBag, xLimit.m_uAttributeID))
+            return true;
+    if (IsBlockedByLimits(xBag))
+        return true;
+    int const iCurrentOp = ReadOperation(pxBlueprint, kuTrackingCurrent);
+    int const iTotalOp = ReadOperation(pxBlueprint, kuTrackingTotal);
+    m_xCurrent.RecordStat(xValue, iCurrentOp);
+    m_xTotal.RecordStat(xValue, iTotalOp);
+    m_iRecentlyChanged = 2;
+    RecordPerAttribute(*pxBlueprint, xValue, xBag, iCurrentOp, iTotalOp);
+    ReactToRecord();
+    return true;
+}
+
+bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva_Value const& xValue)
+{
+    return HandleEvent(uEvent, xValue, Shared_StatTracker_EventAttributeData());
+}
+
+Shared_StatTracker_Statistic* Shared_StatTracker_StatisticManager::GetLevel(unsigned int uLevelHash)
+{
+    auto itLevel = m_xLevels.find(uLevelHash);
+    return itLevel != m_xLevels.end() ? &itLevel->second : nullptr;
+}
+
+Shared_StatTracker_Statistic& Shared_StatTracker_StatisticManager::GetOrAddLevel(unsigned int uLevelHash)
+{
+    return m_xLevels.try_emplace(uLevelHash, m_uStatHash, ESTATTRACKING_VALUETYPE_LEVEL).first->second;
+}
+
+void Shared_StatTracker_StatisticManager::EndLevel(unsigned int uLevelHash, bool bCompleted)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    if (!bCompleted)
+        return;
+    Tolva_Blueprint const* pxBlueprint = GetBlueprint();
+    int const iLevelOp = ReadOperation(pxBlueprint, kuTrackingLevel);
+    if (iLevelOp != ESTATTRACKING_TYPE_NONE)
+        GetOrAddLevel(uLevelHash).RecordStat(m_xCurrent, iLevelOp);
+    int const iAnyLevelOp = ReadOperation(pxBlueprint, kuTrackingAnyLevel);
+    if (iAnyLevelOp != ESTATTRACKING_TYPE_NONE)
+        m_xAnyLevel.RecordStat(m_xCurrent, iAnyLevelOp);
+}
+
+void Shared_StatTracker_StatisticManager::Clear()
+{
+    m_xCurrent.Reset(m_xDefault, m_bHasDefault, false);
+    m_xTotal.Reset(m_xDefault, m_bHasDefault, false);
+    m_xAnyLevel.Reset(m_xDefault, m_bHasDefault, false);
+    for (auto& xLevel : m_xLevels)
+        xLevel.second.Reset(m_xDefault, m_bHasDefault, false);
+}
