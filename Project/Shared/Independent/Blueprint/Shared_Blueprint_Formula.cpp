@@ -126,7 +126,7 @@ bool ReadVariable(Shared_Blueprint_Formula::VariableTable* pxVariables, unsigned
 {
     Shared_Blueprint_Formula::Variable* pxVariable = pxVariables ? pxVariables->Find(uNameHash) : nullptr;
     if (!pxVariable)
-        pxVariable = Shared_Blueprint_Formula::s_xGlobalVariables.Find(uNameHash);
+        pxVariable = Shared_Blueprint_Formula::FindGlobalVariable(uNameHash);
     return pxVariable && pxVariable->GetValue(rfOut);
 }
 

@@ -62,5 +62,11 @@ public:
     // False when there is none of that name.
     static bool UnregisterGlobalVariable(unsigned int uNameHash);
 
+    // The global variable of that name, or null.
+    static Variable* FindGlobalVariable(unsigned int uNameHash) { return s_xGlobalVariables.Find(uNameHash); }
+    // Forgets every global variable.
+    static void Test_Reset() { s_xGlobalVariables.Reset(); }
+
+private:
     static VariableTable s_xGlobalVariables;
 };

@@ -29,7 +29,7 @@ public:
     static constexpr unsigned int kuRecordVersion = 0;
 
     explicit Shared_ServerEntity_SignalTrigger(unsigned int uGuid);
-    // Leaves s_xList and its signal.
+    // Leaves the class's table and its signal.
     ~Shared_ServerEntity_SignalTrigger() override;
 
     static Tolva_Entity_Server* Create(unsigned int uGuid);
@@ -61,9 +61,16 @@ public:
     bool IsSignalled() const { return m_bSignalled; }
     bool IsListening() const { return m_bListening; }
 
-    static Tolva_EntityHashTable<Shared_ServerEntity_SignalTrigger> s_xList;
+    // The live trigger of that guid (every server trigger is in the class's
+    // table from construction to destruction), or null.
+    static Shared_ServerEntity_SignalTrigger* FindByGuid(unsigned int uGuid, bool bSkipDestroyed)
+    {
+        return s_xList.FindEntity(uGuid, bSkipDestroyed);
+    }
 
 private:
+    static Tolva_EntityHashTable<Shared_ServerEntity_SignalTrigger> s_xList;
+
     static void OnSignal(unsigned int uSignalHash, Shared_ServerEntity_SignalTrigger* pxTrigger);
     void Listen();
     void StopListening();

@@ -40,7 +40,7 @@ protected:
         AddText(m_xBlueprint, "Name", "abc");
         Shared_Blueprint_Formula::RegisterGlobalVariable(Tolva_GetHashID("Speed"), 1.5f);
     }
-    void TearDown() override { Shared_Blueprint_Formula::UnregisterGlobalVariable(Tolva_GetHashID("Speed")); }
+    void TearDown() override { Shared_Blueprint_Formula::Test_Reset(); }
 
     bool Parse(char const* szText, float& rfResult, Shared_Blueprint_Formula::VariableTable* pxVariables = nullptr)
     {

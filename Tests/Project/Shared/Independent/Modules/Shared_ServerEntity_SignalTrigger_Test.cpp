@@ -78,10 +78,10 @@ TEST_F(Shared_SignalTrigger, ListensUnderItsGuidOnceAndLeavesTheSignalWhenDestro
         xTrigger.SetSignalName("Siren");
         EXPECT_EQ(Shared_Modules::GetNumSignalListeners(uAlarm), 0u);
         EXPECT_EQ(Shared_Modules::GetNumSignalListeners(Tolva_GetHashID("Siren")), 1u);
-        EXPECT_EQ(Signal::s_xList.FindEntity(kuGuid, false), &xTrigger);
+        EXPECT_EQ(Signal::FindByGuid(kuGuid, false), &xTrigger);
     }
     EXPECT_EQ(Shared_Modules::GetNumSignalListeners(Tolva_GetHashID("Siren")), 0u);
-    EXPECT_EQ(Signal::s_xList.FindEntity(kuGuid, false), nullptr);
+    EXPECT_EQ(Signal::FindByGuid(kuGuid, false), nullptr);
     // Sending after the trigger went reaches nothing.
     Shared_Modules::SendSignal(Tolva_GetHashID("Siren"));
 
