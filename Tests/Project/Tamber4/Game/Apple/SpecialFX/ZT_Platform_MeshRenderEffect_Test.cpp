@@ -91,7 +91,9 @@ TEST_F(ZT_Platform_MeshRenderEffectTest, AVictimIsDrawnLayerByLayerIntoTheGeomet
         XRay* const pxEffect = MakeXRay();
         ASSERT_NE(pxEffect, nullptr);
         if (rxCase.bAttached)
+        {
             ASSERT_TRUE(pxEffect->AddAttachedAnimation(&xBullet));
+        }
         if (rxCase.bCapsule)
             pxEffect->SetCapsule(Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3(0.5f, 1.2f, 0.3f));
         else
@@ -170,8 +172,10 @@ TEST_F(ZT_Platform_MeshRenderEffectTest, ATaggedModelIsDrawnInItsOwnBufferOverTh
         auto const apxSubmitted = SubmittedSince(Silhouette::kuRenderOrder, uBefore);
         ASSERT_EQ(apxSubmitted.size(), rxCase.uBuffers);
         if (!apxSubmitted.empty())
+        {
             EXPECT_EQ(DrawsWith(ZT_Platform_Effect_TestSupport::BufferDraws(*apxSubmitted[0]), Silhouette::kuPipelineHash),
                       rxCase.uDraws);
+        }
         ZT_MeshRenderEffect::Release(pxEffect);
     }
 }
