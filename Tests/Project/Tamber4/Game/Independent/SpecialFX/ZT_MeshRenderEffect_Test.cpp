@@ -170,6 +170,28 @@ TEST(ZT_MeshRenderEffectTest, TheShadowMatrixFramesTheWholeGrownCapsuleWhichever
     }
 }
 
+// A light along +z sees a capsule from (0, 0, 0) to (2, 0, 0) with axes
+// right (-1, 0, 0), down (0, 1, 0) and forward (0, 0, -1); the muscle radius
+// is 0.25, so the map is 2.5 wide, 0.5 high and 0.5 deep around (1, 0, 0).
+TEST(ZT_MeshRenderEffectTest, TheShadowMatrixValuesOfACapsuleAcrossTheLight)
+{
+    EffectPtr const pxEffect(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY));
+    AsXRay(pxEffect)->SetCapsule(Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(2, 0, 0));
+    Tolva_AMatrix4x4 xMatrix;
+    ASSERT_TRUE(AsXRay(pxEffect)->CalculateShadowMatrix(Tolva_Vector_3(0, 0, 1), 512, xMatrix));
+    // The origin's x, 0.8 (204.8 texels), moves to 204.5 texels, its y, 0,
+    // to half a texel.
+    float const afExpected[4][4] = {
+        {-0.8f, 0.0f, 0.0f, 0.0f},
+        {0.0f, -4.0f, 0.0f, 0.0f},
+        {0.0f, 0.0f, -2.0f, 0.0f},
+        {0.8f - 0.3f / 256.0f, 0.5f / 256.0f, 0.5f, 1.0f},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(xMatrix(r, c), afExpected[r][c], 1e-6f) << r << " " << c;
+}
+
 TEST(ZT_MeshRenderEffectTest, AShadowMatrixWithoutWidthIsRefusedAndTheMatrixLeft)
 {
     struct Case
