@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_MeshRenderEffect.h"
+#include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_SkinEffect_CustomMeshRenderer.h"
 #include "StandIn/Metal/MTL_Library.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_OmniLights.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_Sunlight.h"
@@ -237,6 +239,20 @@ bool Write(std::string const& rszRoot)
         Graphics(Tolva_GetHashID(szName), kuQuadLayout, "Sample.QuadVertex", "Sample.QuadPixel", kxScreen);
     Graphics(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kszBrightnessPipelineName), kuQuadLayout, "Sample.QuadVertex",
              "Sample.QuadPixel", kxScreen);
+    // The game's effects that replace a model's drawing: the skin effects'
+    // passes, the x-ray's layers and edge, the silhouette; the x-ray's
+    // shadow writes depth alone into its own map.
+    for (unsigned int uHash : ZT_Platform_SkinEffect_CustomMeshRenderer::kauPipelineHashes)
+        Skin(uHash);
+    for (unsigned int uHash : ZT_Platform_MeshRenderEffect_XRay::kauPipelineHashes)
+    {
+        Skin(uHash);
+        if (uHash != ZT_Platform_MeshRenderEffect_XRay::kauPipelineHashes[ZT_Platform_MeshRenderEffect_XRay::kPipelineShadow])
+            continue;
+        xWriter.m_axPipelines.back().m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format{};
+        xWriter.m_axPipelines.back().m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(11, 7);
+    }
+    Skin(ZT_Platform_MeshRenderEffect_Silhouette::kuPipelineHash);
     std::vector<uint32_t> auUsers;
     for (Tolva_RUVO_DataFile_Pipeline const& rx : xWriter.m_axPipelines)
         auUsers.push_back(rx.m_uHash);

@@ -30,10 +30,12 @@
 //                          the scoreboard, the difficulty, the
 //                          flinches, the actors' fall data, the item types,
 //                          the loadouts, the surface table, the item
-//                          instance pool, the body rig's stance records
+//                          instance pool, the body rig's stance records,
+//                          the x-ray's light rigs
 //   late initialisation    the dialogue hooks, the scope pre-pass, the dynamic-extents handler,
 //                          the rewards, dialogue management, sound, the
-//                          platform achievements, then the console
+//                          platform achievements, the mesh render effects'
+//                          and the skin effects' pipelines, then the console
 //   console                the core's own, area damage, the shared modules,
 //                          the profile's, the settings', the difficulty's,
 //                          the moves', the vault's, the match's (then the
@@ -41,7 +43,8 @@
 //   shut-down              the console out, the modules, the prime-search
 //                          moves, the stores, the pool, the descriptors, the
 //                          level list, the compression, the save system,
-//                          sound, the rewards
+//                          sound, the skin and mesh render effects, the
+//                          rewards
 // The front end starts the statistics for its profile loading and stops
 // them after it; the save system's update also runs in the front-end and
 // shutting-down states. Every call goes through TOLVA_TRACED_CALL, so a test

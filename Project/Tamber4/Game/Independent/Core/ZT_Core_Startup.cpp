@@ -28,6 +28,8 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -57,6 +59,7 @@ void ZT_Core::Startup_CommonFileDependentInitialise()
     TOLVA_TRACED_CALL(ZT_Ballistics_SurfaceResistance::InitialiseStatic());
     TOLVA_TRACED_CALL(ZT_ItemInstanceFactory::CreateMempool());
     TOLVA_TRACED_CALL(ZT_Animation_PlayerBodyRig::Initialise());
+    TOLVA_TRACED_CALL(ZT_MeshRenderEffect_XRay::UpdateValues());
 }
 
 void ZT_Core::LateInitialiseGameSystems()
@@ -68,6 +71,9 @@ void ZT_Core::LateInitialiseGameSystems()
     TOLVA_TRACED_CALL(ZT_Audio_Dialogue_Management::Initialise());
     TOLVA_TRACED_CALL(ZT_Sound::Initialise());
     TOLVA_TRACED_CALL(ZT_Apple_Rewards::Initialise());
+    // The effects that replace a model's drawing make their pipelines.
+    TOLVA_TRACED_CALL(ZT_MeshRenderEffect::Initialise());
+    TOLVA_TRACED_CALL(ZT_SkinEffect::Initialise());
 }
 
 void ZT_Core::UpdateGameSystems()
@@ -116,6 +122,8 @@ void ZT_Core::ShutdownGameSystems()
     TOLVA_TRACED_CALL(ZT_Compression::Shutdown());
     TOLVA_TRACED_CALL(ZT_SaveGame_System::Shutdown());
     TOLVA_TRACED_CALL(ZT_Sound::Shutdown());
+    TOLVA_TRACED_CALL(ZT_SkinEffect::Shutdown());
+    TOLVA_TRACED_CALL(ZT_MeshRenderEffect::Shutdown());
     TOLVA_TRACED_CALL(ZT_Apple_Rewards::Shutdown());
     TOLVA_TRACED_CALL(ZT_Rewards_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Dynamic_Extents::SetExtentsHandler(nullptr));

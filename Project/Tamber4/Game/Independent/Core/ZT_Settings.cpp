@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -319,7 +320,7 @@ bool ZT_Settings::SetLevelName(char const* szName)
     if (!s_bIsSinglePlayer && Neighbours().IsLobbyHost())
         Neighbours().UpdateLobbyAttributes();
     ZT_Core::SpeculativeLevelPrefetchHint(szName);
-    Neighbours().UpdateXRayValues();
+    ZT_MeshRenderEffect_XRay::UpdateValues();
     return true;
 }
 
@@ -344,7 +345,7 @@ void ZT_Settings::SetIsGameEnding(bool bEnding)
     s_bGameEnding = bEnding;
 }
 
-void ZT_Settings::OnLevelChange() { Neighbours().UpdateXRayValues(); }
+void ZT_Settings::OnLevelChange() { ZT_MeshRenderEffect_XRay::UpdateValues(); }
 void ZT_Settings::ApplyDifficulty() { Neighbours().ApplyDifficulty(); }
 
 void ZT_Settings::SetCoop(bool bCoop) { ZT_Multiplayer_Game::SetCOOPGame(bCoop); }

@@ -10,8 +10,8 @@
 //   ZT_Settings::SetLevelName("Envs\\Levels\\M01\\M01");   // base mission hash of "M01"
 //
 // The systems a query reaches that are not built yet (the lobby, the HUD,
-// full-screen fades, the scoreboard menu, the x-ray effect, the systems
-// the difficulty is applied to) are reached through an installable
+// full-screen fades, the scoreboard menu, the systems the difficulty is
+// applied to) are reached through an installable
 // ZT_Settings_Neighbours; with none installed there is no lobby, no fade,
 // the HUD is on and the calls do nothing.
 //
@@ -44,7 +44,6 @@ public:
     virtual bool IsInScope() const { return false; }
     virtual bool IsScoreboardOpen() const { return false; }
     virtual void ReleaseScoreboardMenu() {}
-    virtual void UpdateXRayValues() {}
     // The AI, the HUD, the statistics tracker and the player's material
     // responses take the current difficulty.
     virtual void ApplyDifficulty() {}

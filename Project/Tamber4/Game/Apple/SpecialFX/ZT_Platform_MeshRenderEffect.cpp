@@ -1,0 +1,259 @@
+#include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_MeshRenderEffect.h"
+
+#include <cmath>
+
+#include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_EffectDrawing.h"
+#include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
+#include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
+#include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
+
+namespace ZT_Platform_MeshRenderEffect_Local
+{
+namespace
+{
+using XRay = ZT_Platform_MeshRenderEffect_XRay;
+
+// What the x-ray's shaders read: the capsule and inner frame with the
+// spheres' scale factors in the fourth lanes, the rig (direction and
+// specular power, colour) and the victim's shadow matrix.
+struct XRayConstants
+{
+    float m_afCapsuleStart[4];  // xyz, sphere scale factor
+    float m_afCapsuleEnd[4];    // xyz, muscle sphere scale factor
+    float m_afInnerPosition[4]; // xyz, inner sphere scale factor
+    float m_afMuscleScales[4];  // second and third muscle sphere scale factors, 0, 0
+    float m_aafLights[XRay::kuLights][8];  // direction xyz, specular, colour rgb, 0
+    float m_afShadowMatrix[16];  // rows; identity when the victim casts no shadow
+};
+
+struct SilhouetteConstants
+{
+    float m_afColour[4];  // r, g, b, a of the value's 0xAARRGGBB
+    float m_afWeights[4]; // the three weights, then the mode
+};
+
+mtl::Pipeline* g_apxXRayPipelines[XRay::kPipelineCount] = {};
+mtl::Pipeline* g_pxSilhouettePipeline = nullptr;
+// Made at Initialise while there is a render device.
+Tolva_RUVO_DepthStencilTarget* g_pxShadowMap = nullptr;
+
+void Put(float* pf, Tolva_Vector_3 const& rxV, float fW)
+{
+    pf[0] = rxV.x;
+    pf[1] = rxV.y;
+    pf[2] = rxV.z;
+    pf[3] = fW;
+}
+
+// The constants of the effect; answers whether the victim casts its shadow.
+bool FillConstants(XRay const& rxEffect, XRayConstants& rxOut)
+{
+    rxOut = {};
+    Put(rxOut.m_afCapsuleStart, rxEffect.GetCapsuleStart(), rxEffect.GetSphereScaleFactor());
+    Put(rxOut.m_afCapsuleEnd, rxEffect.GetCapsuleEnd(), rxEffect.GetMuscleSphereScaleFactor());
+    Put(rxOut.m_afInnerPosition, rxEffect.GetInnerPosition(), rxEffect.GetInnerSphereScaleFactor());
+    rxOut.m_afMuscleScales[0] = rxEffect.GetMuscle2SphereScaleFactor();
+    rxOut.m_afMuscleScales[1] = rxEffect.GetMuscle3SphereScaleFactor();
+    Tolva_Matrix_3x3 const& rxViewer = Tolva_Camera::GetCurrentCamera().m_xOrientation;
+    for (uint32_t u = 0; u < XRay::kuLights; ++u)
+    {
+        XRay::Light const& rxLight = XRay::GetCurrentLight(u);
+        Put(rxOut.m_aafLights[u], XRay::GetLightDirection(rxLight, rxViewer), rxLight.m_fSpecular);
+        for (uint32_t c = 0; c < 3; ++c)
+            rxOut.m_aafLights[u][4 + c] = rxLight.m_afColour[c];
+    }
+    // The first light casts the victim's shadow.
+    Tolva_AMatrix4x4 xShadow;
+    bool const bShadow = rxEffect.CalculateShadowMatrix(XRay::GetLightDirection(XRay::GetCurrentLight(0), rxViewer),
+                                                        XRay::kuShadowMapSize, xShadow);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            rxOut.m_afShadowMatrix[4 * r + c] = xShadow(r, c);
+    return bShadow;
+}
+
+template <class B>
+uint32_t DrawVictimLayers(B& rxBuffer, XRay const& rxEffect, Tolva_Animation const& rxAnimation,
+                          mtl::DynamicConstantBuffer_Base const& rxConstants)
+{
+    using ZT_Platform_EffectDrawing::DrawSkinSlots;
+    uint32_t uDraws = DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineSkin], &rxConstants, rxAnimation, 0,
+                                    XRay::kuMuscleSlot);
+    uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineMuscle], &rxConstants, rxAnimation,
+                            XRay::kuMuscleSlot, XRay::kuMuscleSlot + 1);
+    uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineSkeleton], &rxConstants, rxAnimation,
+                            XRay::kuSkeletonSlot, XRay::kuSkeletonSlot + 1);
+    for (Tolva_Animation const* const pxAttached : rxEffect.GetAttachedAnimations())
+        if (pxAttached)
+            uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineSkin], &rxConstants, *pxAttached, 0,
+                                    Tolva_Animation::kuMaxSkinSlots);
+    return uDraws;
+}
+
+void RenderGeometryBuffer(XRay const& rxEffect, Tolva_Animation const& rxAnimation, XRayConstants const& rxConstants)
+{
+    mtl::ChildCommandBuffer* const pxChild = Tolva_RUVO_DeferredShading::GetChild(Tolva_RUVO_DeferredShading::kXRaySkins);
+    mtl::DynamicConstantBuffer<XRayConstants> xBlock;
+    if (pxChild && ZT_Platform_EffectDrawing::WriteConstants(*pxChild, rxConstants, xBlock))
+        DrawVictimLayers(*pxChild, rxEffect, rxAnimation, xBlock);
+}
+
+void RenderShadow(XRay const& rxEffect, Tolva_Animation const& rxAnimation, XRayConstants const& rxConstants)
+{
+    mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
+    mtl::Pipeline const* const pxPipeline = g_apxXRayPipelines[XRay::kPipelineShadow];
+    mtl::CommandBuffer* const pxBuffer = pxInterface && g_pxShadowMap && pxPipeline
+                                             ? pxInterface->GetNextFreeCommandBuffer()
+                                             : nullptr;
+    if (!pxBuffer)
+        return;
+    pxBuffer->BeginRecording("XRay Shadows", false);
+    pxBuffer->SubmitTargetSetup(g_pxShadowMap->GetTargetSetup(), mtl::CommandBuffer::kuClearDepth, nullptr, false,
+                                false, false, true);
+    pxBuffer->CmdClear(1.0f);
+    Tolva_RUVO_ViewportState xState;
+    xState.m_afViewport[2] = xState.m_afViewport[3] = static_cast<float>(XRay::kuShadowMapSize);
+    xState.m_afViewport[5] = 1.0f;
+    xState.m_auScissor[2] = xState.m_auScissor[3] = XRay::kuShadowMapSize;
+    pxBuffer->CmdSetViewportState(xState);
+    mtl::DynamicConstantBuffer<XRayConstants> xBlock;
+    if (ZT_Platform_EffectDrawing::WriteConstants(*pxBuffer, rxConstants, xBlock))
+    {
+        // Every layer casts: the cut-open skin lets the light onto the inside.
+        ZT_Platform_EffectDrawing::DrawSkinSlots(*pxBuffer, pxPipeline, &xBlock, rxAnimation, 0,
+                                                 XRay::kuSkeletonSlot + 1);
+        for (Tolva_Animation const* const pxAttached : rxEffect.GetAttachedAnimations())
+            if (pxAttached)
+                ZT_Platform_EffectDrawing::DrawSkinSlots(*pxBuffer, pxPipeline, &xBlock, *pxAttached, 0,
+                                                         Tolva_Animation::kuMaxSkinSlots);
+    }
+    ZT_Platform_EffectDrawing::EndPass(*pxBuffer, XRay::kuRenderOrder, XRay::kuShadowGPUProfileIndex);
+}
+
+void RenderTransparent(Tolva_Animation const& rxAnimation, XRayConstants const& rxConstants)
+{
+    mtl::Pipeline const* const pxPipeline = g_apxXRayPipelines[XRay::kPipelineTransparent];
+    mtl::CommandBuffer* const pxBuffer =
+        pxPipeline ? ZT_Platform_EffectDrawing::BeginPass("XRay Transparent",
+                                                          Tolva_RUVO_Graphics::GetHDRLightingTargetSetup())
+                   : nullptr;
+    if (!pxBuffer)
+        return;
+    mtl::DynamicConstantBuffer<XRayConstants> xBlock;
+    if (ZT_Platform_EffectDrawing::WriteConstants(*pxBuffer, rxConstants, xBlock))
+        ZT_Platform_EffectDrawing::DrawSkinSlots(*pxBuffer, pxPipeline, &xBlock, rxAnimation, 0, XRay::kuMuscleSlot);
+    ZT_Platform_EffectDrawing::EndPass(*pxBuffer, XRay::kuRenderOrder, XRay::kuTransparentGPUProfileIndex);
+}
+} // namespace
+} // namespace ZT_Platform_MeshRenderEffect_Local
+
+// ---- ZT_Platform_MeshRenderEffect_XRay -------------------------------------
+
+void ZT_Platform_MeshRenderEffect_XRay::Initialise()
+{
+    using namespace ZT_Platform_MeshRenderEffect_Local;
+    for (uint32_t u = 0; u < kPipelineCount; ++u)
+        g_apxXRayPipelines[u] = Tolva_RUVO::GetPipeline(kauPipelineHashes[u], 0);
+    if (g_pxShadowMap || !Tolva_RUVO::GetDevice())
+        return;
+    Tolva_RUVO_SurfaceCreateInfo xInfo;
+    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R32, TOLVA_RUVO_NUMERICFORMAT_DEPTH);
+    xInfo.m_uWidth = xInfo.m_uHeight = kuShadowMapSize;
+    g_pxShadowMap = new Tolva_RUVO_DepthStencilTarget;
+    if (!g_pxShadowMap->CreateDepthStencil(xInfo, "XRay Shadow Map"))
+    {
+        delete g_pxShadowMap;
+        g_pxShadowMap = nullptr;
+    }
+}
+
+void ZT_Platform_MeshRenderEffect_XRay::Shutdown()
+{
+    using namespace ZT_Platform_MeshRenderEffect_Local;
+    for (mtl::Pipeline*& rpxPipeline : g_apxXRayPipelines)
+        rpxPipeline = nullptr;
+    if (g_pxShadowMap)
+        g_pxShadowMap->DestroyTargets();
+    delete g_pxShadowMap;
+    g_pxShadowMap = nullptr;
+}
+
+bool ZT_Platform_MeshRenderEffect_XRay::HasPipeline(Pipeline ePipeline)
+{
+    return ePipeline < kPipelineCount && ZT_Platform_MeshRenderEffect_Local::g_apxXRayPipelines[ePipeline] != nullptr;
+}
+
+bool ZT_Platform_MeshRenderEffect_XRay::HasShadowMap() { return ZT_Platform_MeshRenderEffect_Local::g_pxShadowMap != nullptr; }
+
+Tolva_Vector_3 ZT_Platform_MeshRenderEffect_XRay::GetLightDirection(Light const& rxLight,
+                                                                   Tolva_Matrix_3x3 const& rxViewer)
+{
+    constexpr float kfDegrees = 3.14159265358979f / 180.0f;
+    float const fLongitude = rxLight.m_fLongitude * kfDegrees;
+    float const fLatitude = rxLight.m_fLatitude * kfDegrees;
+    // In the viewer's frame (x right, y down, z forward): from the right
+    // shines left, from above shines down.
+    Tolva_Vector_3 const xLocal(-std::sin(fLongitude) * std::cos(fLatitude), std::sin(fLatitude),
+                                std::cos(fLongitude) * std::cos(fLatitude));
+    return rxViewer.Transform(xLocal);
+}
+
+void ZT_Platform_MeshRenderEffect_XRay::Render(Tolva_Animation const& rxAnimation, unsigned int, unsigned int) const
+{
+    using namespace ZT_Platform_MeshRenderEffect_Local;
+    XRayConstants xConstants;
+    bool const bShadow = FillConstants(*this, xConstants);
+    RenderGeometryBuffer(*this, rxAnimation, xConstants);
+    if (bShadow)
+        RenderShadow(*this, rxAnimation, xConstants);
+    RenderTransparent(rxAnimation, xConstants);
+}
+
+// ---- ZT_Platform_MeshRenderEffect_Silhouette -------------------------------
+
+void ZT_Platform_MeshRenderEffect_Silhouette::Initialise()
+{
+    ZT_Platform_MeshRenderEffect_Local::g_pxSilhouettePipeline = Tolva_RUVO::GetPipeline(kuPipelineHash, 0);
+}
+
+void ZT_Platform_MeshRenderEffect_Silhouette::Shutdown()
+{
+    ZT_Platform_MeshRenderEffect_Local::g_pxSilhouettePipeline = nullptr;
+}
+
+bool ZT_Platform_MeshRenderEffect_Silhouette::HasPipeline()
+{
+    return ZT_Platform_MeshRenderEffect_Local::g_pxSilhouettePipeline != nullptr;
+}
+
+void ZT_Platform_MeshRenderEffect_Silhouette::Render(Tolva_Animation const& rxAnimation, unsigned int,
+                                                     unsigned int) const
+{
+    using namespace ZT_Platform_MeshRenderEffect_Local;
+    mtl::Pipeline const* const pxPipeline = g_pxSilhouettePipeline;
+    if (!pxPipeline || ZT_Platform_EffectDrawing::SlotLimit(rxAnimation) == 0)
+        return;
+    mtl::CommandBuffer* const pxBuffer =
+        ZT_Platform_EffectDrawing::BeginPass("Silhouette", Tolva_RUVO_Graphics::GetHDRLightingTargetSetup());
+    if (!pxBuffer)
+        return;
+    SilhouetteConstants xConstants = {};
+    unsigned int const uValue = GetValue();
+    // 0xAARRGGBB: red from bit 16, green 8, blue 0, alpha 24.
+    constexpr uint32_t kauShifts[4] = {16, 8, 0, 24};
+    for (uint32_t c = 0; c < 4; ++c)
+        xConstants.m_afColour[c] = static_cast<float>((uValue >> kauShifts[c]) & 0xFFu) / 255.0f;
+    for (uint32_t u = 0; u < 3; ++u)
+        xConstants.m_afWeights[u] = GetWeight(u);
+    xConstants.m_afWeights[3] = static_cast<float>(GetMode());
+    mtl::DynamicConstantBuffer<SilhouetteConstants> xBlock;
+    if (ZT_Platform_EffectDrawing::WriteConstants(*pxBuffer, xConstants, xBlock))
+        ZT_Platform_EffectDrawing::DrawSkinSlots(*pxBuffer, pxPipeline, &xBlock, rxAnimation, 0,
+                                                 Tolva_Animation::kuMaxSkinSlots);
+    ZT_Platform_EffectDrawing::EndPass(*pxBuffer, kuRenderOrder, kuGPUProfileIndex);
+}

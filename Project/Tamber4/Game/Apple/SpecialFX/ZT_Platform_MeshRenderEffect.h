@@ -1,0 +1,84 @@
+#pragma once
+// ZT_Platform_MeshRenderEffect_XRay, ZT_Platform_MeshRenderEffect_Silhouette:
+// the mesh render effects drawn on the Metal device layer.
+//
+// The x-ray draws its victim in three parts of the frame:
+//   - into the geometry buffer (child kXRaySkins): the outer skin slots 0
+//     and 1 cut open around the capsule, the first x-ray skin (slot 2, the
+//     muscles) and the second (slot 3, skeleton and organs), each with its
+//     own pipeline; attached models with the skin pipeline;
+//   - its own shadow map (kuShadowMapSize texels square, render order 35,
+//     GPU profile 24), lit by the rig's first light, through the matrix of
+//     CalculateShadowMatrix; nothing when that answers false;
+//   - a transparent pass over the lit frame (order 35, profile 48): the soft
+//     edge of the cut on the outer skin.
+// The silhouette draws every skin slot of its model over the lit frame in
+// its colour (order 36, profile 48), one command buffer per model.
+//
+// Initialise (the game's late initialisation) looks the pipelines up in the
+// renderer data file and makes the x-ray shadow map; Shutdown lets both go.
+// A pipeline the data file lacks leaves its part undrawn.
+//
+// Threads: main thread only.
+#include <cstdint>
+
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
+class ZT_Platform_MeshRenderEffect_XRay final : public ZT_MeshRenderEffect_XRay
+{
+public:
+    enum Pipeline : uint32_t
+    {
+        kPipelineSkin,
+        kPipelineMuscle,
+        kPipelineSkeleton,
+        kPipelineShadow,
+        kPipelineTransparent,
+        kPipelineCount
+    };
+    static constexpr uint32_t kauPipelineHashes[kPipelineCount] = {
+        Tolva_GetHashID("ZT_XRay_Skin_Pipeline"), Tolva_GetHashID("ZT_XRay_Muscle_Pipeline"),
+        Tolva_GetHashID("ZT_XRay_Skeleton_Pipeline"), Tolva_GetHashID("ZT_XRay_Shadow_Pipeline"),
+        Tolva_GetHashID("ZT_XRay_Transparent_Pipeline")};
+    static constexpr uint32_t kuShadowMapSize = 512;
+    static constexpr uint32_t kuRenderOrder = 35;
+    static constexpr uint32_t kuShadowGPUProfileIndex = 24;
+    static constexpr uint32_t kuTransparentGPUProfileIndex = 48;
+    // The skin slots of the victim's layers.
+    static constexpr uint32_t kuMuscleSlot = 2;
+    static constexpr uint32_t kuSkeletonSlot = 3;
+
+    ZT_Platform_MeshRenderEffect_XRay() = default;
+    ~ZT_Platform_MeshRenderEffect_XRay() override = default;
+
+    static void Initialise();
+    static void Shutdown();
+    // Whether Initialise found the pipeline / made the shadow map.
+    static bool HasPipeline(Pipeline ePipeline);
+    static bool HasShadowMap();
+
+    // The direction a rig light shines in, for a viewer of the orientation:
+    // longitude 0 and latitude 0 shine along the viewer's forward, a positive
+    // longitude from the viewer's right, a positive latitude from above.
+    static Tolva_Vector_3 GetLightDirection(Light const& rxLight, Tolva_Matrix_3x3 const& rxViewer);
+
+    void Render(Tolva_Animation const& rxAnimation, unsigned int uArgA, unsigned int uArgB) const override;
+};
+
+class ZT_Platform_MeshRenderEffect_Silhouette final : public ZT_MeshRenderEffect_Silhouette
+{
+public:
+    static constexpr uint32_t kuPipelineHash = Tolva_GetHashID("ZT_Silhouette_Pipeline");
+    static constexpr uint32_t kuRenderOrder = 36;
+    static constexpr uint32_t kuGPUProfileIndex = 48;
+
+    ZT_Platform_MeshRenderEffect_Silhouette() = default;
+    ~ZT_Platform_MeshRenderEffect_Silhouette() override = default;
+
+    static void Initialise();
+    static void Shutdown();
+    static bool HasPipeline();
+
+    void Render(Tolva_Animation const& rxAnimation, unsigned int uArgA, unsigned int uArgB) const override;
+};

@@ -1,0 +1,184 @@
+#pragma once
+// ZT_MeshRenderEffect: an effect that replaces the normal drawing of one
+// animated model. Two kinds: the x-ray of the kill cameras and the x-ray
+// cutscene events (the victim cut open around the bullet's path, lit by its
+// own three lights) and the silhouette with which tagged enemies are drawn
+// through walls. The classes here are the portable halves; only their
+// platform classes (ZT_Platform_MeshRenderEffect_XRay and _Silhouette) are
+// made, by Create, and they implement Render.
+//
+//   ZT_MeshRenderEffect* pxEffect = ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY);
+//   ... pxEffect->Render(rxAnimation, uArgA, uArgB) in place of the skin ...
+//   ZT_MeshRenderEffect::Release(pxEffect);
+//
+// Life cycle: Initialise and Shutdown (the game's late initialisation and
+// shut-down) make and free the platform classes' pipelines; effects are made
+// on demand and released by their owner.
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+
+class Tolva_Animation;
+
+enum ZT_MESHRENDEREFFECT_TYPE : unsigned int
+{
+    ZT_MESHRENDEREFFECT_TYPE_XRAY = 1,
+    ZT_MESHRENDEREFFECT_TYPE_SILHOUETTE = 2,
+    // Callers removing an effect mean any kind by it.
+    ZT_MESHRENDEREFFECT_TYPE_ANY = 3,
+};
+
+class ZT_MeshRenderEffect
+{
+public:
+    ZT_MeshRenderEffect() = default;
+    virtual ~ZT_MeshRenderEffect() = default;
+    ZT_MeshRenderEffect(ZT_MeshRenderEffect const&) = delete;
+    ZT_MeshRenderEffect& operator=(ZT_MeshRenderEffect const&) = delete;
+
+    // Draws the animation; the two words are the owner's render arguments,
+    // passed through.
+    virtual void Render(Tolva_Animation const& rxAnimation, unsigned int uArgA, unsigned int uArgB) const = 0;
+    virtual ZT_MESHRENDEREFFECT_TYPE GetType() const = 0;
+
+    // The x-ray kind's pipelines, then the silhouette kind's.
+    static void Initialise();
+    static void Shutdown();
+    // A new platform effect of the kind; null for any other type.
+    static ZT_MeshRenderEffect* Create(unsigned int uType);
+    // Destroys the effect (null is allowed).
+    static void Release(ZT_MeshRenderEffect* pxEffect);
+
+    // Set by the owner while it draws through the effect.
+    bool IsInUse() const { return m_bInUse; }
+    void SetInUse(bool bInUse) { m_bInUse = bInUse; }
+    // While false the effect replaces the drawing but draws nothing.
+    bool IsVisible() const { return m_bVisible; }
+    void SetVisible(bool bVisible) { m_bVisible = bVisible; }
+
+private:
+    bool m_bInUse = false;
+    bool m_bVisible = true;
+};
+
+class ZT_MeshRenderEffect_Silhouette : public ZT_MeshRenderEffect
+{
+public:
+    ZT_MESHRENDEREFFECT_TYPE GetType() const override { return ZT_MESHRENDEREFFECT_TYPE_SILHOUETTE; }
+
+    // The tagging system sets these before each draw: the value is its colour
+    // (0xAARRGGBB), the others a mode (-1) and three weights.
+    unsigned int GetValue() const { return m_uValue; }
+    void SetValue(unsigned int uValue) { m_uValue = uValue; }
+    int GetMode() const { return m_iMode; }
+    void SetMode(int iMode) { m_iMode = iMode; }
+    float GetWeight(unsigned int u) const { return u < 3 ? m_afWeights[u] : 0.0f; }
+    void SetWeights(float fA, float fB, float fC)
+    {
+        m_afWeights[0] = fA;
+        m_afWeights[1] = fB;
+        m_afWeights[2] = fC;
+    }
+
+protected:
+    ZT_MeshRenderEffect_Silhouette() = default;
+
+private:
+    unsigned int m_uValue = 0;
+    int m_iMode = 0;
+    float m_afWeights[3] = {};
+};
+
+class ZT_MeshRenderEffect_XRay : public ZT_MeshRenderEffect
+{
+public:
+    // One light of the x-ray's rig: angles in degrees around the victim
+    // (longitude about the up axis, latitude above the horizon), colour and
+    // specular power.
+    struct Light
+    {
+        float m_fLongitude;
+        float m_fLatitude;
+        float m_afColour[3];
+        float m_fSpecular;
+    };
+    static constexpr unsigned int kuLights = 3;
+
+    ZT_MESHRENDEREFFECT_TYPE GetType() const override { return ZT_MESHRENDEREFFECT_TYPE_XRAY; }
+
+    static void Initialise();
+    static void Shutdown();
+    // Loads the level's light rigs (the game's common start-up, level change
+    // and level name).
+    static void UpdateValues();
+    // The light set in force (the actor rig's defaults until a rig is loaded).
+    static Light const& GetCurrentLight(unsigned int uLight);
+
+    // The bullet frame, copied to the inner frame; the inner frame alone.
+    void SetBulletPosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    void SetInnerPosition(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    // The segment around which the victim is cut open.
+    void SetCapsule(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd)
+    {
+        m_xCapsuleStart = rxStart;
+        m_xCapsuleEnd = rxEnd;
+    }
+    Tolva_Vector_3 const& GetCapsuleStart() const { return m_xCapsuleStart; }
+    Tolva_Vector_3 const& GetCapsuleEnd() const { return m_xCapsuleEnd; }
+    Tolva_Vector_3 const& GetInnerPosition() const { return m_xInnerPosition; }
+    Tolva_Matrix_3x3 const& GetBulletOrientation() const { return m_xBulletOrientation; }
+    Tolva_Matrix_3x3 const& GetInnerOrientation() const { return m_xInnerOrientation; }
+
+    // Further models drawn with the victim (not owned). False when memory
+    // ran out.
+    bool AddAttachedAnimation(Tolva_Animation* pxAnimation) { return m_xAttachedAnimations.PushBack(pxAnimation); }
+    void ClearAttachedAnimations() { m_xAttachedAnimations.Clear(); }
+    Tolva_Collection_Vector<Tolva_Animation*> const& GetAttachedAnimations() const { return m_xAttachedAnimations; }
+
+    void SetSphereScales(float fSphere, float fMuscle2, float fMuscle3, float fInner)
+    {
+        m_fSphereScale = fSphere;
+        m_fMuscle2SphereScale = fMuscle2;
+        m_fMuscle3SphereScale = fMuscle3;
+        m_fInnerSphereScale = fInner;
+    }
+    void SetOverallScale(float fScale) { m_fOverallScale = fScale; }
+
+    // sphere scale x default factor x overall scale.
+    float GetSphereScaleFactor() const;
+    // muscle factor x default factor x overall scale.
+    float GetMuscleSphereScaleFactor() const;
+    float GetMuscle2SphereScaleFactor() const;
+    float GetMuscle3SphereScaleFactor() const;
+    // inner sphere scale x inner capsule factor.
+    float GetInnerSphereScaleFactor() const;
+
+    // The light's projection of the cut-open capsule into a square shadow
+    // map of uMapSize texels, snapped to whole texels, for row vectors
+    // (p' = p M). Looking along -rxLightDirection with axes a0 (right), a1
+    // (down) and a2 (forward), it frames the capsule grown by the muscle
+    // sphere radius r: x across a0, y across a1, depth 0 to 1 along a2.
+    // False, and the matrix left, when the capsule has no width across a0
+    // or a1 (zero length along them and r = 0) or uMapSize is 0.
+    bool CalculateShadowMatrix(Tolva_Vector_3 const& rxLightDirection, unsigned int uMapSize,
+                               Tolva_AMatrix4x4& rxOut) const;
+
+    static void Test_Reset();
+
+protected:
+    ZT_MeshRenderEffect_XRay();
+
+private:
+    Tolva_Matrix_3x3 m_xBulletOrientation;
+    Tolva_Matrix_3x3 m_xInnerOrientation;
+    Tolva_Vector_3 m_xCapsuleStart;
+    Tolva_Vector_3 m_xCapsuleEnd;
+    Tolva_Vector_3 m_xInnerPosition;
+    Tolva_Collection_Vector<Tolva_Animation*> m_xAttachedAnimations;
+    float m_fSphereScale = 0.25f;
+    float m_fMuscle2SphereScale = 0.25f;
+    float m_fMuscle3SphereScale = 0.25f;
+    float m_fInnerSphereScale = 0.075f;
+    float m_fOverallScale = 1.0f;
+};

@@ -1,0 +1,136 @@
+#pragma once
+// ZT_SkinEffect: a shader effect that spreads over an animated model's skin
+// as its progress runs from 0 (off) to 1 (complete). Its owner draws the
+// model through Render instead of the normal skin drawing; effects with a
+// transition or distortion pass also queue the model for the frame's late
+// transparent passes (RenderTransparentPasses, once a frame after the
+// scene). The drawing itself is the platform skin renderer's
+// (ZT_Platform_SkinEffect_CustomMeshRenderer).
+//
+//   ZT_SkinEffect xEffect(pxAnimation, uBlueprintHash, ZT_SkinEffect_Parameters{});
+//   xEffect.SetState(ZT_SkinEffect::ZT_SKIN_EFFECT_STATE_FORWARD);
+//   xEffect.SetProgress(0.5f);
+//   xEffect.UpdateTransition();
+//   xEffect.Render(*pxAnimation, 0, 0);              // in place of the skin
+//   ZT_SkinEffect::RenderTransparentPasses();        // once a frame, late
+//
+// Life cycle: Initialise and Shutdown (the game's late initialisation and
+// shut-down) make and free the platform pipelines and the queue's pool.
+//
+// Threads: main thread only; the queue lives from the opaque skin drawing to
+// the late passes of the same frame.
+#include <cstdint>
+
+class Tolva_Animation;
+
+// The effect's values, read from its blueprint (defaults here).
+struct ZT_SkinEffect_Parameters
+{
+    float m_fTextureScale = 1.0f;
+    float m_fTransitionScale = 1.0f;
+    float m_fNoiseSpeed = 0.05f;
+    float m_fTransitionTime = 2.5f;        // seconds
+    float m_fRenderDistance = 300.0f;      // beyond the model's sphere
+    float m_fQuarterPi = 0.785398163f;
+    float m_fParticleStartThreshold = 0.5f;
+    float m_fParticleStopThreshold = 0.75f;
+    float m_afRendererValues[3] = {2.0f, 2.0f, 2.0f};
+    int32_t m_iRendererConstant = 1;
+    // 0 and 1 timed, 2 a plane sweep, 3 static with particles.
+    int32_t m_iTransitionType = 0;
+    // Not 0: a distortion pass.
+    int32_t m_iDistortionType = 0;
+    bool m_bFlagA = false;
+    bool m_bFlagB = false;
+    bool m_bFlagC = true;
+    bool m_bLoop = false;
+    bool m_bFlagE = false;
+    uint32_t m_uTextureHash = 0;
+    float m_afPlaneNormal[3] = {0.0f, 0.0f, 1.0f};
+    float m_fPlaneOffset = 0.0f;
+    uint32_t m_uPFXTemplateHash = 0;
+    float m_fParticleBoneVolume = 0.001f;
+};
+
+class ZT_SkinEffect
+{
+public:
+    enum ZT_SKIN_EFFECT_STATE : int32_t
+    {
+        ZT_SKIN_EFFECT_STATE_COMPLETE = 0,  // covers the model (progress 1)
+        ZT_SKIN_EFFECT_STATE_OFF = 1,       // absent (progress 0)
+        ZT_SKIN_EFFECT_STATE_FORWARD = 2,   // spreading
+        ZT_SKIN_EFFECT_STATE_REVERSE = 3,   // receding
+    };
+    static constexpr uint32_t kuQueueItems = 100;
+    static constexpr uint32_t kuVariations = 8;
+
+    // Off, progress 0, a random variation; the texture's index looked up and
+    // the animation's alpha set just below 1 (the model draws through the
+    // sorted passes).
+    ZT_SkinEffect(Tolva_Animation* pxAnimation, uint32_t uIdentifier, ZT_SkinEffect_Parameters const& rxParameters);
+    // Leaves the late passes' queue: a model queued this frame is not drawn.
+    ~ZT_SkinEffect();
+    ZT_SkinEffect(ZT_SkinEffect const&) = delete;
+    ZT_SkinEffect& operator=(ZT_SkinEffect const&) = delete;
+
+    // The platform renderer's pipelines, then the queue's pool.
+    static void Initialise();
+    static void Shutdown();
+    // The platform renderer's half of the two.
+    static void Platform_Initialise();
+    static void Platform_Shutdown();
+
+    ZT_SKIN_EFFECT_STATE GetState() const { return m_eState; }
+    void SetState(ZT_SKIN_EFFECT_STATE eState) { m_eState = eState; }
+    float GetProgress() const { return m_fProgress; }
+    // [Limits: 0 to 1; clamped]
+    void SetProgress(float fProgress);
+    // The value handed to the renderer, from the progress:
+    // (-1 at 0 or below, 1 at 1 or above, else 2p - 1) x (transition scale + 1.0001).
+    void UpdateTransition();
+    // With v the transition value: clamp(reverse ? 2v - 1 : 2v + 1, -1, 1)
+    // x (transition scale + 1.0001).
+    float GetTransitionValue(bool bReverse) const;
+
+    // Plane sweep (type 2): whether any / every corner of the model's coarse
+    // box lies below the plane (normal . p < offset). Otherwise covered
+    // unless off (never for type 3), completely only when complete.
+    bool IsEffected() const;
+    bool IsCompletelyEffected() const;
+
+    // In place of the model's skin drawing (the two words are the owner's,
+    // unused): outside the transparent pass, an effect with a transition or
+    // distortion type within the render distance queues the model for the
+    // late passes (nothing when the pool is spent or before Initialise);
+    // unless the effect covers the model completely, the platform renderer
+    // draws the skin with it.
+    void Render(Tolva_Animation const& rxAnimation, uint32_t uArgA, uint32_t uArgB) const;
+    // Once a frame, late: the queued models' transparent and distortion
+    // passes (the final-pass flag set meanwhile), the queue emptied; then
+    // the platform renderer submits what it recorded.
+    static void RenderTransparentPasses();
+    static bool IsFinalPass() { return s_bIsFinalPass; }
+    static uint32_t GetQueuedCount();
+
+    uint32_t GetIdentifier() const { return m_uIdentifier; }
+    uint32_t GetVariation() const { return m_uVariation; }
+    int32_t GetTextureIndex() const { return m_iTextureIndex; }
+    ZT_SkinEffect_Parameters const& GetParameters() const { return m_xParameters; }
+    Tolva_Animation* GetAnimation() const { return m_pxAnimation; }
+
+    // Empties the queue and clears the final-pass flag.
+    static void Test_Reset();
+
+private:
+    uint32_t m_uIdentifier;
+    ZT_SKIN_EFFECT_STATE m_eState = ZT_SKIN_EFFECT_STATE_OFF;
+    float m_fProgress = 0.0f;
+    float m_fTransitionValue = 0.0f;
+    uint32_t m_uVariation = 0;
+    int32_t m_iTextureIndex = -1;
+    Tolva_Animation* m_pxAnimation;
+    ZT_SkinEffect_Parameters m_xParameters;
+
+    static inline bool s_bIsFinalPass = false;
+};
