@@ -79,7 +79,7 @@ TEST(Tolva_Program_SampleObject, TheTriggerSetsTheGameObjectsHealth)
     ASSERT_NE(pxObjects, nullptr);
     EXPECT_EQ(pxObjects->pfnCreate, &ZT_ServerEntity_PhysicalObject::Create);
     auto* const pxObject =
-        static_cast<ZT_ServerEntity_PhysicalObject*>(Tolva_Entity_Server::s_xList.FindEntity(O::kuObjectGuid, true));
+        static_cast<Tolva_ServerEntity_PhysicalObject*>(Tolva_Entity_Server::s_xList.FindEntity(O::kuObjectGuid, true));
     auto* const pxTimeline =
         static_cast<Tolva_ServerEntity_TimelineTrigger*>(Tolva_Entity_Server::s_xList.FindEntity(O::kuTimelineGuid, true));
     ASSERT_NE(pxObject, nullptr);

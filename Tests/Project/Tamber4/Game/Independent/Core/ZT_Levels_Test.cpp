@@ -7,8 +7,10 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 #include <cwchar>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -138,7 +140,19 @@ TEST_F(ZT_LevelsFixture, LevelParametersAndTheirDefaults)
     Set(rxFull, "IntroFMV", Tolva_String("FMV\\full_intro"));
     Set(rxFull, "OutroFMV", Tolva_String("FMV\\full_outro"));
     Set(rxFull, "PartisanInfo", kuPartisans);
-    Set(rxFull, "LoadingImage", Tolva_GetHashID("not_loaded.dds"));
+    // Each image parameter names a texture of its own.
+    Tolva_Texture_Management::Initialise();
+    unsigned int const auImageParameters[] = {Tolva_GetHashID("LoadingImage"), 0x474656BFu, 0x47465803u,
+                                              Tolva_GetHashID("MissionImage1"), Tolva_GetHashID("MissionImage2"),
+                                              Tolva_GetHashID("EndGameImage")};
+    int aiTextures[6] = {};
+    for (unsigned int u = 0; u < 6; ++u)
+    {
+        std::string const szTexture = "level_image_" + std::to_string(u) + ".dds";
+        aiTextures[u] = Tolva_Texture_Management::AddTextureWithResetGroup(szTexture.c_str(), 0);
+        ASSERT_GE(aiTextures[u], 0);
+        Set(rxFull, auImageParameters[u], Tolva_Texture_Management::GetHashIDFromIndex(aiTextures[u]));
+    }
     Tolva_Blueprint const& rxPartisans = Add(Tolva_GetHashID("actor"), kuPartisans);
     AddLevel(kuBare, "M_Bare", GAMEMODE_CAMPAIGN, 0);
 
@@ -155,7 +169,10 @@ TEST_F(ZT_LevelsFixture, LevelParametersAndTheirDefaults)
     EXPECT_STREQ(xFull.GetOutroFMV(), "FMV\\full_outro");
     EXPECT_EQ(xFull.GetPartisanInfo(), &rxPartisans);
     EXPECT_EQ(ZT_Levels::GetLevelPartisanInfo(kuFull, GAMEMODE_CAMPAIGN), &rxPartisans);
-    EXPECT_EQ(xFull.GetLoadingImageIndex(), -1); // no such texture
+    int const aiImages[6] = {xFull.GetLoadingImageIndex(), xFull.GetVoteSelectedImageIndex(), xFull.GetVoteSelectorImageIndex(),
+                             xFull.GetMissionImage1Index(), xFull.GetMissionImage2Index(), xFull.GetMissionEndImageIndex()};
+    for (unsigned int u = 0; u < 6; ++u)
+        EXPECT_EQ(aiImages[u], aiTextures[u]) << u;
     EXPECT_EQ(xFull.GetLightingGraph(), nullptr);
 
     for (unsigned int uLevel : {kuBare, kuNone})
@@ -192,6 +209,7 @@ TEST_F(ZT_LevelsFixture, LevelParametersAndTheirDefaults)
         EXPECT_STREQ(ZT_Levels::GetCurrentLevelIntroFMV(), "") << uLevel;
         EXPECT_STREQ(ZT_Levels::GetCurrentLevelOutroFMV(), "") << uLevel;
     }
+    Tolva_Texture_Management::Shutdown();
     Tolva_HashedLocalisedText::Shutdown();
 }
 } // namespace ZT_Levels_Test
