@@ -1,7 +1,9 @@
 // tamber4 on the sample level answering the settings' and the map
 // rotation's console lines on standard input (a developer's console): the
-// sample level plays the campaign, and the map list is printed.
+// sample level plays the campaign, and the map list names the sample map
+// with the mode it is listed for (its team deathmatch level).
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_game_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,14 @@ TEST(Tolva_Program_Settings, TheSampleLevelPlaysTheCampaignAndListsItsMaps)
     ASSERT_NE(itMaps, axLines.end());
     ASSERT_NE(itMaps + 1, axLines.end());
     EXPECT_EQ(itMaps[1], "Available maps:");
+    // The map list's line: the name in 24 columns, then the modes it plays.
+    std::string szName;
+    for (wchar_t const* pwc = Tamber4_GameSamples::kwszLevelName; *pwc; ++pwc)
+        szName += static_cast<char>(*pwc);
+    std::string const szSampleMap = " " + szName + std::string(24 - szName.size(), ' ') + " TDM";
+    ASSERT_NE(itMaps + 2, axLines.end());
+    EXPECT_EQ(itMaps[2], szSampleMap);
+    EXPECT_EQ(std::count(axLines.begin(), axLines.end(), szSampleMap), 1);
     EXPECT_NE(std::find(axLines.begin(), axLines.end(), "Map rotation list is empty."), axLines.end());
     for (std::string const& szLine : axLines)
         EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;

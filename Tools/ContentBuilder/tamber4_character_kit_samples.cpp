@@ -94,10 +94,11 @@ void WriteBlueprint(Tolva_Chunk_Stream& out)
 }
 
 // Blocks 0 to uCharacters - 1: character u adds the kit; block uCharacters:
-// every character hears "kit on".
-void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsigned int uCharacters)
+// every character hears "kit on"; then the level's other blocks.
+void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsigned int uCharacters, LevelBlocks const& rxMore)
 {
-    std::vector<Tolva_StaticMessageBlock> axBlocks(uCharacters + 1);
+    unsigned int const uKitBlocks = NumKitBlocks(uCharacters);
+    std::vector<Tolva_StaticMessageBlock> axBlocks(uKitBlocks + rxMore.uCount);
     for (unsigned int u = 0; u < uCharacters; ++u)
     {
         Tolva_StaticMessage xAdd;
@@ -113,7 +114,9 @@ void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsign
         SetPayload(xEvent, {kuTriggerEventPayloadVersion, Tolva_GetHashID(kszKitOnEvent)});
         axBlocks[uCharacters].AddMessage(xEvent);
     }
-    Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), uCharacters + 1);
+    for (unsigned int u = 0; u < rxMore.uCount; ++u)
+        rxMore.pfnMake(u, axBlocks[uKitBlocks + u]);
+    Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), static_cast<unsigned int>(axBlocks.size()));
 }
 
 void WriteTimeline(Tolva_Chunk_Stream& out, unsigned int uCharacters)
@@ -160,12 +163,12 @@ bool AddsKit(Tolva_StaticMessageBlock const* pxBlock, unsigned int uGuid)
 }
 } // namespace
 
-void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uFirstGuid, unsigned int uCharacters)
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uFirstGuid, unsigned int uCharacters, LevelBlocks const& rxMore)
 {
     Tamber4_SkinSamples::Write(out, Tamber4_SkinSamples::MakeBox(kszHelmetModel, kafHelmetMin, kafHelmetMax, uMaterial, kuHelmetTint));
     WriteDefinitions(out);
     WriteBlueprint(out);
-    WriteMessageBlocks(out, uFirstGuid, uCharacters);
+    WriteMessageBlocks(out, uFirstGuid, uCharacters, rxMore);
     WriteTimeline(out, uCharacters);
 }
 

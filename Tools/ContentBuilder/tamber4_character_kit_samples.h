@@ -14,7 +14,8 @@
 //           character model's head), first state "on"
 //   "SMSG"  one block per character: message 123 to that character, adding
 //           the kit blueprint's attachment; and one block that sends each
-//           character message 130 with the event "kit on"
+//           character message 130 with the event "kit on"; then the level's
+//           other blocks (the level has one block list)
 //   "ENTI"  a timeline trigger (class 42, guid kuKitTimelineGuid) that sends
 //           that last block half a second into the level (the characters'
 //           client halves exist by then)
@@ -29,6 +30,7 @@
 
 class Tolva_Chunk_Stream;
 class Tolva_ServerEntity_PhysicalObject;
+class Tolva_StaticMessageBlock;
 
 namespace Tamber4_CharacterKitSamples
 {
@@ -48,10 +50,24 @@ constexpr float kafHelmetMarker[3] = {0.0f, -0.05f, 0.0f};
 // The helmet's tint (red 75, green 90, blue 45), as its vertices carry it.
 constexpr uint32_t kuHelmetTint = 0xFF4B5A2Du;
 
+// The kit's message blocks for uCharacters characters: the level's other
+// blocks follow them.
+constexpr unsigned int NumKitBlocks(unsigned int uCharacters) { return uCharacters + 1; }
+
+// The level's blocks after the kit's: how many, and what makes the uIndex-th
+// of them.
+struct LevelBlocks
+{
+    unsigned int uCount = 0;
+    void (*pfnMake)(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock) = nullptr;
+};
+
 // Writes the helmet model, the container definitions, the blueprint, the
-// message blocks of uCharacters characters from uFirstGuid and the timeline
-// that sends them. uMaterial is the material the helmet's strip draws with.
-void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uFirstGuid, unsigned int uCharacters);
+// message blocks of uCharacters characters from uFirstGuid (and the level's
+// other blocks after them) and the timeline that sends them. uMaterial is
+// the material the helmet's strip draws with.
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uFirstGuid, unsigned int uCharacters,
+           LevelBlocks const& rxMore = {});
 
 // Gives the character (the uIndex-th) its trigger event "kit on".
 void CarryKit(Tolva_ServerEntity_PhysicalObject& rxCharacter, unsigned int uIndex);

@@ -427,7 +427,8 @@ int Check()
     return (bOk ? 0 : 1) + Tamber4_CharacterKitSamples::Check(kuFirstCharacterGuid, kuCharacters) + Tamber4_GamesceneSamples::Check();
 }
 
-void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters)
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters,
+           Tamber4_CharacterKitSamples::LevelBlocks const& rxMoreBlocks)
 {
     g_xGrid = uCharacters == kuCharacters ? Grid() : CrowdGrid(uCharacters);
     WriteModel(out, uMaterial);
@@ -436,7 +437,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
     WriteWaypoints(out);
     Kovo_System::Initialise();
     WriteTrees(out);
-    Tamber4_CharacterKitSamples::Write(out, uMaterial, g_xGrid.uFirstGuid, g_xGrid.uCharacters);
+    Tamber4_CharacterKitSamples::Write(out, uMaterial, g_xGrid.uFirstGuid, g_xGrid.uCharacters, rxMoreBlocks);
     // Before the characters: reading a character looks up the gamescene
     // node its tree uses.
     Tamber4_GamesceneSamples::Write(out);

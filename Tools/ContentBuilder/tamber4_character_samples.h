@@ -28,6 +28,8 @@
 //           tree, not yet activated (the brain activates with its entity)
 //
 // Threads: the builder's main thread.
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
+
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
@@ -98,8 +100,10 @@ constexpr unsigned int kuFirstCrowdGuid = 8000u;
 // Writes the model, clips, waypoint graph, trees and characters; uMaterial
 // is the material the model's strip draws with. Any other number of
 // characters than kuCharacters writes a crowd's grid and patrols (guids
-// from kuFirstCrowdGuid on) [Limit: 1 to 1000 characters].
-void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters = kuCharacters);
+// from kuFirstCrowdGuid on) [Limit: 1 to 1000 characters]. The level's
+// other message blocks go after the kit's (rxMoreBlocks).
+void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters = kuCharacters,
+           Tamber4_CharacterKitSamples::LevelBlocks const& rxMoreBlocks = {});
 
 // The content check's part: loads Samples\sample_level.tlx's waypoint graph
 // and trees back through their chunk handlers and counts the character

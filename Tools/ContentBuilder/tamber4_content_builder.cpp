@@ -22,7 +22,8 @@
 //
 // Samples/level.tlx, Samples/level_extra.tlx and Misc/Shared.tlx hold the world
 // samples (textures, materials, particle effects, sky): see tamber4_world_samples.h.
-// Samples/sample_level.tlx is the level the program plays: see tamber4_level_samples.h.
+// Samples/sample_level.tlx is the level the program plays: see tamber4_level_samples.h;
+// Samples/levels.tlx, loaded at start-up too, lists it: see tamber4_game_samples.h.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
@@ -45,6 +46,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_game_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_renderer_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
@@ -497,7 +499,7 @@ int Build(std::string const& root, bool bCrowd)
     if (!WriteFile(folder + "/sample_zbb.tlx.tlxpatch", patch.data(), static_cast<unsigned int>(patch.size())))
         return 1;
     if (!WriteSubsystemSamples(folder) || !Tamber4_WorldSamples::Write(root) || !Tamber4_SoundSamples::WriteMovieFiles(root) ||
-        !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root, bCrowd))
+        !Tamber4_RendererSamples::Write(root) || !Tamber4_LevelSamples::Write(root, bCrowd) || !Tamber4_GameSamples::Write(root))
         return 1;
 
     Tolva_CommandConsole::Printf("content builder: wrote %zu sample archives (%zu bytes plain) and a patch to %s",
@@ -558,6 +560,7 @@ int Check(std::string const& root)
     iFailures += Tamber4_SoundSamples::CheckMovieFiles(root);
     iFailures += Tamber4_RendererSamples::Check(root);
     iFailures += Tamber4_LevelSamples::Check();
+    iFailures += Tamber4_GameSamples::Check();
     Tolva_FileAccess::Shutdown();
     return iFailures ? 1 : 0;
 }

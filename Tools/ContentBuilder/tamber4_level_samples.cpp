@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -294,6 +295,8 @@ void WriteCrates(Tolva_Chunk_Stream& out)
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
 
+void MakeObjectBlock(unsigned int /*uIndex*/, Tolva_StaticMessageBlock& rxBlock) { Tamber4_ObjectSamples::MakeMessageBlock(rxBlock); }
+
 void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 {
     SetEnvironmentMesh();
@@ -351,7 +354,9 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
-    Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters);
+    // The level's one block list holds the kit's blocks, then the object's.
+    Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {1, &MakeObjectBlock});
+    Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters)));
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }
@@ -443,6 +448,8 @@ int Check()
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     iFailures += Tamber4_CharacterSamples::Check();
     iFailures += Tamber4_MarkupSamples::Check();
+    iFailures += Tamber4_ObjectSamples::Check(
+        static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

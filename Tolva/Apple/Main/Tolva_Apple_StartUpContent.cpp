@@ -11,7 +11,7 @@ namespace Tolva_Apple_StartUpContent_Local
 {
 namespace
 {
-char const* const kaszArchives[] = {"Samples\\animation.tlx", "Samples\\text_zsb.tlx"};
+char const* const kaszArchives[] = {"Samples\\animation.tlx", "Samples\\text_zsb.tlx", "Samples\\levels.tlx"};
 constexpr unsigned int kuNumArchives = sizeof kaszArchives / sizeof kaszArchives[0];
 constexpr unsigned int kuTitlePage = Tolva_GetHashID("Sample.Menu");
 constexpr unsigned int kuTitleString = Tolva_GetHashID("Title");

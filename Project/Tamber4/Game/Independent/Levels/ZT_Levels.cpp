@@ -6,8 +6,11 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,8 +28,28 @@ constexpr unsigned int kuTextPage = 0xC43A493Cu;      // "TextPage"
 constexpr unsigned int kuGameMode = 0x96983C95u;      // "GameMode"
 constexpr unsigned int kuLevelGrouping = 0x55CE7487u; // "LevelGrouping"
 constexpr unsigned int kuPublished = 0x5645A1EEu;     // "Published"
+constexpr unsigned int kuMissionDescription = 0x7032D2F0u;      // "MissionDescription"
+constexpr unsigned int kuMissionDescriptionShort = 0xD8D1078Cu; // "MissionDescriptionShort"
 constexpr unsigned int kuAllowCheckpointSaves = 0x67AE8FA5u;
 constexpr unsigned int kuIsDLC = 0x05FD6F71u;
+constexpr unsigned int kuLoadingImage = 0x54B12D9Fu;      // "LoadingImage"
+constexpr unsigned int kuVoteSelectedImage = 0x474656BFu;
+constexpr unsigned int kuVoteSelectorImage = 0x47465803u;
+constexpr unsigned int kuMissionImage1 = 0xA45CAAC2u;     // "MissionImage1"
+constexpr unsigned int kuMissionImage2 = 0xA45CAAC3u;     // "MissionImage2"
+constexpr unsigned int kuEndGameImage = 0xAC41422Eu;      // "EndGameImage"
+constexpr unsigned int kuMapPositionX = 0x77E82394u;
+constexpr unsigned int kuMapPositionY = 0x77E82395u;
+constexpr unsigned int kuLightLevelMax = 0x9CF1EA76u;     // "LightLevelMax"
+constexpr unsigned int kuRadarAlphaOverride = 0x253615E4u; // "RadarAlphaOverride"
+constexpr unsigned int kuIntroFMV = 0x22B57EA3u;          // "IntroFMV"
+constexpr unsigned int kuOutroFMV = 0x04482AA4u;          // "OutroFMV"
+constexpr unsigned int kuLightingGraph = 0x27EC85C2u;     // "LightingGraph"
+constexpr unsigned int kuPartisanInfo = 0xCAA458F8u;      // "PartisanInfo"
+constexpr unsigned int kuActorBlueprintType = Tolva_GetHashID("actor");
+constexpr float kfDefaultMapPosition = 0.5f;
+constexpr float kfDefaultLightLevelMax = 1e30f;
+constexpr float kfDefaultRadarAlpha = 1.0f;
 constexpr unsigned int kuDefaultGrouping = 0x94C41641u; // of the game-mode blueprint
 constexpr unsigned int kuMaxFilePathChars = 255;
 constexpr unsigned int kuFilterBuckets = 32;
@@ -44,6 +67,15 @@ char const* MissionName(unsigned int uLevel, char const* szDefault)
 {
     Tolva_Blueprint const* pxLevel = FindLevel(uLevel);
     return pxLevel ? pxLevel->GetParameterAsConstString(kuMission, szDefault) : nullptr;
+}
+
+// A text of the level's text page; null unless the page holds it.
+wchar_t const* PageText(Tolva_Blueprint const* pxLevel, unsigned int uText)
+{
+    if (!pxLevel)
+        return nullptr;
+    unsigned int const uPage = pxLevel->GetParameterAsHash(kuTextPage, 0);
+    return Tolva_HashedLocalisedText::IsValidString(uPage, uText) ? Tolva_HashedLocalisedText::GetString(uPage, uText) : nullptr;
 }
 
 bool EqualsIgnoringCase(wchar_t const* wszA, wchar_t const* wszB)
@@ -99,11 +131,17 @@ unsigned int ZT_Levels_BP_Wrapper::GetVisibleName() const
 
 wchar_t const* ZT_Levels_BP_Wrapper::GetLocalisedStringName() const
 {
-    if (!m_pxBlueprint)
-        return nullptr;
-    unsigned int const uPage = m_pxBlueprint->GetParameterAsHash(ZT_Levels_Local::kuTextPage, 0);
-    unsigned int const uText = GetVisibleName();
-    return Tolva_HashedLocalisedText::IsValidString(uPage, uText) ? Tolva_HashedLocalisedText::GetString(uPage, uText) : nullptr;
+    return ZT_Levels_Local::PageText(m_pxBlueprint, GetVisibleName());
+}
+
+wchar_t const* ZT_Levels_BP_Wrapper::GetLocalisedStringDescription() const
+{
+    return ZT_Levels_Local::PageText(m_pxBlueprint, ZT_Levels_Local::kuMissionDescription);
+}
+
+wchar_t const* ZT_Levels_BP_Wrapper::GetLocalisedStringDescriptionShort() const
+{
+    return ZT_Levels_Local::PageText(m_pxBlueprint, ZT_Levels_Local::kuMissionDescriptionShort);
 }
 
 unsigned int ZT_Levels_BP_Wrapper::GetGameModeHash() const
@@ -131,6 +169,64 @@ bool ZT_Levels_BP_Wrapper::GetAllowCheckpointSave() const
 bool ZT_Levels_BP_Wrapper::GetIsDLC() const
 {
     return m_pxBlueprint && m_pxBlueprint->GetParameterAsBool(ZT_Levels_Local::kuIsDLC, false);
+}
+
+int ZT_Levels_BP_Wrapper::TextureIndex(unsigned int uParameter) const
+{
+    return m_pxBlueprint ? Tolva_Texture_Management::GetIndexFromHashID(m_pxBlueprint->GetParameterAsHash(uParameter, 0)) : -1;
+}
+
+int ZT_Levels_BP_Wrapper::GetLoadingImageIndex() const { return TextureIndex(ZT_Levels_Local::kuLoadingImage); }
+int ZT_Levels_BP_Wrapper::GetVoteSelectedImageIndex() const { return TextureIndex(ZT_Levels_Local::kuVoteSelectedImage); }
+int ZT_Levels_BP_Wrapper::GetVoteSelectorImageIndex() const { return TextureIndex(ZT_Levels_Local::kuVoteSelectorImage); }
+int ZT_Levels_BP_Wrapper::GetMissionImage1Index() const { return TextureIndex(ZT_Levels_Local::kuMissionImage1); }
+int ZT_Levels_BP_Wrapper::GetMissionImage2Index() const { return TextureIndex(ZT_Levels_Local::kuMissionImage2); }
+int ZT_Levels_BP_Wrapper::GetMissionEndImageIndex() const { return TextureIndex(ZT_Levels_Local::kuEndGameImage); }
+
+void ZT_Levels_BP_Wrapper::GetMapPosition(Tolva_Vector_2& rxPosition) const
+{
+    if (!m_pxBlueprint)
+        return;
+    rxPosition.x = m_pxBlueprint->GetParameterAsFloat(ZT_Levels_Local::kuMapPositionX, ZT_Levels_Local::kfDefaultMapPosition);
+    rxPosition.y = m_pxBlueprint->GetParameterAsFloat(ZT_Levels_Local::kuMapPositionY, ZT_Levels_Local::kfDefaultMapPosition);
+}
+
+float ZT_Levels_BP_Wrapper::GetLightLevelMax() const
+{
+    return m_pxBlueprint ? m_pxBlueprint->GetParameterAsFloat(ZT_Levels_Local::kuLightLevelMax, ZT_Levels_Local::kfDefaultLightLevelMax)
+                         : ZT_Levels_Local::kfDefaultLightLevelMax;
+}
+
+float ZT_Levels_BP_Wrapper::GetRadarAlphaOverride() const
+{
+    return m_pxBlueprint ? m_pxBlueprint->GetParameterAsFloat(ZT_Levels_Local::kuRadarAlphaOverride, ZT_Levels_Local::kfDefaultRadarAlpha)
+                         : ZT_Levels_Local::kfDefaultRadarAlpha;
+}
+
+char const* ZT_Levels_BP_Wrapper::GetIntroFMV() const
+{
+    return m_pxBlueprint ? m_pxBlueprint->GetParameterAsConstString(ZT_Levels_Local::kuIntroFMV, nullptr) : nullptr;
+}
+
+char const* ZT_Levels_BP_Wrapper::GetOutroFMV() const
+{
+    return m_pxBlueprint ? m_pxBlueprint->GetParameterAsConstString(ZT_Levels_Local::kuOutroFMV, nullptr) : nullptr;
+}
+
+Tolva_Graph<float>* ZT_Levels_BP_Wrapper::GetLightingGraph() const
+{
+    if (!m_pxBlueprint)
+        return nullptr;
+    unsigned int const uGraph = m_pxBlueprint->GetParameterAsHash(ZT_Levels_Local::kuLightingGraph, 0);
+    return uGraph ? Tolva_Blueprint_System::GetGraph<float>(ZT_Levels::kuLevelBlueprintType, uGraph) : nullptr;
+}
+
+Tolva_Blueprint const* ZT_Levels_BP_Wrapper::GetPartisanInfo() const
+{
+    if (!m_pxBlueprint)
+        return nullptr;
+    unsigned int const uActor = m_pxBlueprint->GetParameterAsHash(ZT_Levels_Local::kuPartisanInfo, 0);
+    return uActor ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Levels_Local::kuActorBlueprintType, uActor) : nullptr;
 }
 
 // -- ZT_Levels_Filter ---------------------------------------------------------------------
@@ -298,7 +394,23 @@ void ZT_Levels::Test_Reset()
     Shutdown();
     for (ZT_Levels_Filter const*& rpxFilter : s_apxOverrides)
         rpxFilter = nullptr;
-    Test_SetCurrentLevelMovies(nullptr, nullptr, false);
+}
+
+char const* ZT_Levels::GetCurrentLevelIntroFMV()
+{
+    char const* const szMovie = ZT_Levels_BP_Wrapper(ZT_Settings::GetBaseMissionHashID()).GetIntroFMV();
+    return szMovie ? szMovie : "";
+}
+
+char const* ZT_Levels::GetCurrentLevelOutroFMV()
+{
+    char const* const szMovie = ZT_Levels_BP_Wrapper(ZT_Settings::GetBaseMissionHashID()).GetOutroFMV();
+    return szMovie ? szMovie : "";
+}
+
+Tolva_Blueprint const* ZT_Levels::GetLevelPartisanInfo(unsigned int uLevel, unsigned int /*uMode*/)
+{
+    return ZT_Levels_BP_Wrapper(uLevel).GetPartisanInfo();
 }
 
 ZT_Levels_Filter_Group* ZT_Levels::GetLevelFilterGroupByHash(unsigned int uModeBPHash)

@@ -12,9 +12,9 @@
 //
 // SetActiveLevelsFilter puts a caller's filter (not owned) in place of a
 // mode's active filter, for tools and tests that have no level blueprints.
-// The running level's intro and outro movies and its language override are
-// not read from its blueprint yet: none (tests give them with
-// Test_SetCurrentLevelMovies).
+// The running level is the level blueprint named by the base mission hash
+// (ZT_Settings): its intro and outro movies come from it; no level plays
+// its movies in a language of its own, so the game's language stands.
 //
 // Threads: Initialise on the common-initialisation thread before the front
 // end starts; the rest main thread.
@@ -22,6 +22,9 @@
 #include <vector>
 
 class Tolva_Blueprint;
+class Tolva_Vector_2;
+template <class T>
+class Tolva_Graph;
 
 // An accessor over one level blueprint (null when no level has the hash).
 class ZT_Levels_BP_Wrapper
@@ -39,7 +42,10 @@ public:
     char const* GetMissionName() const;
     unsigned int GetMissionHash() const;
     unsigned int GetVisibleName() const;
+    // The level's texts on its text page; null unless the page holds them.
     wchar_t const* GetLocalisedStringName() const;
+    wchar_t const* GetLocalisedStringDescription() const;
+    wchar_t const* GetLocalisedStringDescriptionShort() const;
     unsigned int GetGameModeHash() const;
     // 17 without a blueprint or for a mode hash of no mode.
     unsigned int GetGameMode() const;
@@ -49,8 +55,30 @@ public:
     unsigned int FindLevelFilterGroup() const;
     bool GetAllowCheckpointSave() const;
     bool GetIsDLC() const;
+    // Texture indices of the level's images; -1 without a blueprint or
+    // for a texture that is not loaded.
+    int GetLoadingImageIndex() const;
+    int GetVoteSelectedImageIndex() const;
+    int GetVoteSelectorImageIndex() const;
+    int GetMissionImage1Index() const;
+    int GetMissionImage2Index() const;
+    int GetMissionEndImageIndex() const;
+    // The level's place on the campaign map (0.5, 0.5 when the blueprint
+    // gives none); the vector is left as it is without a blueprint.
+    void GetMapPosition(Tolva_Vector_2& rxPosition) const;
+    float GetLightLevelMax() const;
+    float GetRadarAlphaOverride() const;
+    // The movie names; null when the level names none.
+    char const* GetIntroFMV() const;
+    char const* GetOutroFMV() const;
+    // The level's lighting curve in the level blueprints' curve store; null when none.
+    Tolva_Graph<float>* GetLightingGraph() const;
+    // The partisans' actor blueprint; null when none.
+    Tolva_Blueprint const* GetPartisanInfo() const;
 
 private:
+    int TextureIndex(unsigned int uParameter) const;
+
     Tolva_Blueprint const* m_pxBlueprint = nullptr;
     char m_acMissionFile[kuPathBytes] = {};
 };
@@ -147,6 +175,9 @@ public:
     static unsigned int GetLevelFromName(wchar_t const* wszName, unsigned int uMode);
     static unsigned int GetLevelFromMission(unsigned int uKey, unsigned int uMode);
     static unsigned int GetLevelFromMission(unsigned int uKey, unsigned int uMode, unsigned int uGrouping);
+    // The partisans' actor blueprint of a level (the mode is not needed to
+    // find it); null when none.
+    static Tolva_Blueprint const* GetLevelPartisanInfo(unsigned int uLevel, unsigned int uMode);
 
     static char const* Platform_GetLevelDir() { return "Envs/"; }
     static char const* Platform_GetLevelExt() { return ".pc"; }
@@ -157,22 +188,13 @@ public:
         if (uMode < kuNumGameModes)
             s_apxOverrides[uMode] = pxFilter;
     }
-    // The running level's movies (empty: none) and whether it plays them in
-    // the original language whatever the game's language is.
-    static char const* GetCurrentLevelIntroFMV() { return s_pszIntroFMV; }
-    static char const* GetCurrentLevelOutroFMV() { return s_pszOutroFMV; }
-    static bool DoesCurrentLevelOverrideLanguage() { return s_bOverridesLanguage; }
-    static void Test_SetCurrentLevelMovies(char const* szIntro, char const* szOutro, bool bOverridesLanguage)
-    {
-        s_pszIntroFMV = szIntro ? szIntro : "";
-        s_pszOutroFMV = szOutro ? szOutro : "";
-        s_bOverridesLanguage = bOverridesLanguage;
-    }
+    // The running level's movies ("" when it names none or is no level
+    // blueprint), and whether it plays them in a language of its own: never.
+    static char const* GetCurrentLevelIntroFMV();
+    static char const* GetCurrentLevelOutroFMV();
+    static bool DoesCurrentLevelOverrideLanguage() { return false; }
     static void Test_Reset();
 
 private:
     static inline ZT_Levels_Filter const* s_apxOverrides[kuNumGameModes] = {};
-    static inline char const* s_pszIntroFMV = "";
-    static inline char const* s_pszOutroFMV = "";
-    static inline bool s_bOverridesLanguage = false;
 };

@@ -126,8 +126,8 @@ public:
     // How many collectibles of a type a mission holds, or all missions
     // together for mission 0; 0 for types above 8 and for missions without
     // counts. The counts belong to the levels, not to a profile: every
-    // profile reads the same ones (SetMaxCollectibles, from the level list;
-    // none are given yet).
+    // profile reads the same ones (SetMaxCollectibles, from the collectible
+    // catalogue; none are given yet).
     static unsigned int GetMaxCollectibles(unsigned int uType, unsigned int uMission);
     static void SetMaxCollectibles(unsigned int uType, unsigned int uMission, unsigned int uCount);
     static void ClearMaxCollectibles();

@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -251,12 +253,20 @@ TEST_F(ZT_CoreMoviesTest, EnteringTheIntroMovieStateBeginsTheLevelsMovieWhenItSh
         {"another kind of game", true, false, GAMEMODE_SURVIVAL, false, false, "FMV\\intro.mp4", false},
         {"the host skipped", true, false, GAMEMODE_CAMPAIGN, true, false, "FMV\\intro.mp4", false},
         {"the others have seen it", true, false, GAMEMODE_CAMPAIGN, false, true, "FMV\\intro.mp4", false},
-        {"a level without an intro", true, false, GAMEMODE_CAMPAIGN, false, false, "", false},
+        {"a level without an intro", true, false, GAMEMODE_CAMPAIGN, false, false, nullptr, false},
+        {"a level named with an empty intro", true, false, GAMEMODE_CAMPAIGN, false, false, "", false},
     };
+    // The running level is the level blueprint of the base mission hash.
+    constexpr unsigned int kuLevel = Tolva_GetHashID("M01");
+    ZT_Settings::SetBaseMissionHashID(kuLevel);
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
-        ZT_Levels::Test_SetCurrentLevelMovies(rxCase.szIntro, "FMV\\outro.mp4", false);
+        Tolva_Blueprint_System::Initialise();
+        Tolva_Blueprint& rxLevel = ZT_TestBlueprints::Add(ZT_Levels::kuLevelBlueprintType, kuLevel);
+        if (rxCase.szIntro)
+            ZT_TestBlueprints::Set(rxLevel, "IntroFMV", Tolva_String(rxCase.szIntro));
+        ZT_TestBlueprints::Set(rxLevel, "OutroFMV", Tolva_String("FMV\\outro.mp4"));
         ZT_Settings::SetGameMode(rxCase.uMode);
         ZT_Game::SetHostRequestedFMVSkip(rxCase.bHostSkip);
         m_xFrame.m_bOthersFinished = rxCase.bOthersFinished;
@@ -270,6 +280,7 @@ TEST_F(ZT_CoreMoviesTest, EnteringTheIntroMovieStateBeginsTheLevelsMovieWhenItSh
         ZT_Core_Movies::OnIntroMovieExit();
         EXPECT_TRUE(Tolva_FMV::s_bAllowDefaultSkipBehaviour);
         EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, nullptr);
+        Tolva_Blueprint_System::Shutdown();
     }
     ZT_Levels::Test_Reset();
     ZT_Settings::Test_Reset();

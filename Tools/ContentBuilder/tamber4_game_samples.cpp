@@ -1,0 +1,133 @@
+#include "Tools/ContentBuilder/tamber4_game_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_HashedLocalisedText.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_LocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cstring>
+#include <cwchar>
+
+namespace Tamber4_GameSamples
+{
+namespace
+{
+// The blueprint types and the parameters the game's level list reads.
+constexpr unsigned int kuLevelType = 0x85253153u;   // "DLC_Levels"
+constexpr unsigned int kuGameModeType = 0x96983C95u; // "GameMode"
+constexpr unsigned int kuFilePath = 0xD4353BA1u;    // "filePath"
+constexpr unsigned int kuMission = 0x3FBE818Cu;     // "Mission"
+constexpr unsigned int kuVisibleName = 0x07D3E1FDu; // "VisibleName"
+constexpr unsigned int kuTextPage = 0xC43A493Cu;    // "TextPage"
+constexpr unsigned int kuGameMode = 0x96983C95u;    // "GameMode"
+constexpr unsigned int kuLevelGrouping = 0x55CE7487u; // "LevelGrouping"
+constexpr unsigned int kuDefaultGrouping = 0x94C41641u; // of a game-mode blueprint
+constexpr unsigned int kuCampaignMain = 0x3F8AE788u;  // "Campaign_Main"
+// The game modes' blueprint names: the campaign's, and team deathmatch's
+// (the name hash of the mode's name).
+constexpr unsigned int kuCampaignMode = 0x0035F4DFu;
+constexpr unsigned int kuTeamDeathMatchMode = Tolva_GetHashID("Team DeathMatch");
+
+Tolva_Blueprint* Add(Tolva_BlueprintType& rxType, unsigned int uName)
+{
+    auto* const pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(uName, 0);
+    rxType.GetBlueprints().Insert(uName, pxBlueprint);
+    return pxBlueprint;
+}
+
+void SetHash(Tolva_Blueprint& rxBlueprint, unsigned int uParameter, unsigned int uHash)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(uHash);
+    rxBlueprint.AddParameter(uParameter, xValue);
+}
+
+void SetText(Tolva_Blueprint& rxBlueprint, unsigned int uParameter, char const* szText)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(Tolva_String(szText));
+    rxBlueprint.AddParameter(uParameter, xValue);
+}
+
+// One level blueprint of the sample map for a game mode (grouping 0: none).
+void AddLevel(Tolva_BlueprintType& rxType, char const* szName, unsigned int uMode, unsigned int uGrouping)
+{
+    Tolva_Blueprint& rxLevel = *Add(rxType, Tolva_GetHashID(szName));
+    SetText(rxLevel, kuFilePath, kszFilePath);
+    SetText(rxLevel, kuMission, kszMission);
+    SetHash(rxLevel, kuTextPage, Tolva_GetHashID(kszTextPage));
+    SetHash(rxLevel, kuVisibleName, Tolva_GetHashID(kszLevelName));
+    SetHash(rxLevel, kuGameMode, uMode);
+    if (uGrouping)
+        SetHash(rxLevel, kuLevelGrouping, uGrouping);
+}
+
+void WriteLevels(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType* const pxLevels = Tolva_Blueprint_System::CreateType(kuLevelType);
+    pxLevels->GetBlueprints().AllocateBuckets(4);
+    AddLevel(*pxLevels, kszLevel, kuCampaignMode, kuCampaignMain);
+    AddLevel(*pxLevels, kszLevelTeamDeathMatch, kuTeamDeathMatchMode, 0);
+    Tolva_Chunk_Blueprints::Create(out, kuLevelType);
+    Tolva_Blueprint_System::DestroyType(kuLevelType);
+
+    Tolva_BlueprintType* const pxModes = Tolva_Blueprint_System::CreateType(kuGameModeType);
+    pxModes->GetBlueprints().AllocateBuckets(4);
+    SetHash(*Add(*pxModes, kuCampaignMode), kuDefaultGrouping, kuCampaignMain);
+    SetHash(*Add(*pxModes, kuTeamDeathMatchMode), kuDefaultGrouping, 0);
+    Tolva_Chunk_Blueprints::Create(out, kuGameModeType);
+    Tolva_Blueprint_System::DestroyType(kuGameModeType);
+
+    unsigned int const uPage = Tolva_GetHashID(kszTextPage);
+    Tolva_Chunk_HashedLocalisedText::Create(out, uPage, TOLVA_LANGUAGE_ENGLISH, kszTextPage,
+                                            {{Tolva_GetHashID(kszLevelName), kwszLevelName}});
+    Tolva_Chunk_HashedLocalisedText::Create(out, uPage, TOLVA_LANGUAGE_FRENCH, kszTextPage,
+                                            {{Tolva_GetHashID(kszLevelName), kwszLevelNameFrench}});
+}
+
+// Whether the level blueprint is there with the sample map's parameters.
+bool HasLevel(char const* szName, unsigned int uMode, unsigned int uGrouping)
+{
+    Tolva_Blueprint const* const pxLevel = Tolva_Blueprint_System::GetBlueprintByHashID(kuLevelType, Tolva_GetHashID(szName));
+    char const* const szPath = pxLevel ? pxLevel->GetParameterAsConstString(kuFilePath, nullptr) : nullptr;
+    char const* const szMission = pxLevel ? pxLevel->GetParameterAsConstString(kuMission, nullptr) : nullptr;
+    return pxLevel && szPath && std::strcmp(szPath, kszFilePath) == 0 && szMission && std::strcmp(szMission, kszMission) == 0 &&
+           pxLevel->GetParameterAsHash(kuGameMode, 0) == uMode && pxLevel->GetParameterAsHash(kuLevelGrouping, 0) == uGrouping &&
+           pxLevel->GetParameterAsHash(kuTextPage, 0) == Tolva_GetHashID(kszTextPage) &&
+           pxLevel->GetParameterAsHash(kuVisibleName, 0) == Tolva_GetHashID(kszLevelName);
+}
+} // namespace
+
+bool Write(std::string const& root) { return Tamber4_WorldSamples::WriteArchive(root + "/samples/levels.tlx", &WriteLevels); }
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Blueprint_System::Initialise();
+    Tolva_HashedLocalisedText::Initialise();
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile(kszArchive);
+    bool const bLevels = HasLevel(kszLevel, kuCampaignMode, kuCampaignMain) && HasLevel(kszLevelTeamDeathMatch, kuTeamDeathMatchMode, 0);
+    Tolva_Blueprint const* const pxCampaign = Tolva_Blueprint_System::GetBlueprintByHashID(kuGameModeType, kuCampaignMode);
+    bool const bModes = pxCampaign && pxCampaign->GetParameterAsHash(kuDefaultGrouping, 0) == kuCampaignMain &&
+                        Tolva_Blueprint_System::GetBlueprintByHashID(kuGameModeType, kuTeamDeathMatchMode);
+    wchar_t const* const pwcName = Tolva_HashedLocalisedText::GetString(Tolva_GetHashID(kszTextPage), Tolva_GetHashID(kszLevelName));
+    bool const bName = pwcName && std::wcscmp(pwcName, kwszLevelName) == 0;
+    bool const bOk = bLoaded && bLevels && bModes && bName;
+    Tolva_CommandConsole::Printf("content check: %s %s (levels %s, game modes %s, level name %s)", kszArchive,
+                                 bOk ? "lists the sample level" : "DOES NOT list the sample level", bLevels ? "read" : "MISSING",
+                                 bModes ? "read" : "MISSING", bName ? "read" : "MISSING");
+    Tolva_HashedLocalisedText::Shutdown();
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
+} // namespace Tamber4_GameSamples
