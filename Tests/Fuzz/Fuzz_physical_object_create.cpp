@@ -7,7 +7,8 @@
 // object's own (0x8032, 0x80C3, 0x80C5, 0x80E2, an equipment route) with
 // the identifier from the byte. The object must survive, keep at most two
 // equipment interfaces and report a finite pose.
-// Seeds: written by scripts/fuzz_physical_object_seeds.py.
+// Seeds: written by hand (whole, cut and over-counted create streams, the
+// three records, a NaN teleport, a short tag, a route to a missing interface).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
