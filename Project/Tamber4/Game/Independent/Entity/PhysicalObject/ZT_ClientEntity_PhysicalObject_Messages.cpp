@@ -100,6 +100,17 @@ bool ZT_ClientEntity_PhysicalObject::HandleGameMessage(Tolva_Message const* pxMe
         if (Tolva_Physics_Object* const pxOwn = GetOwnPhysicsObject())
             pxOwn->SetIgnore(pxMessage->usMsgID == kusMsgPhysicsOff);
         return true;
+    case kusMsgClientUpdate:
+    {
+        typedef Tolva_Message_PhysicalObject_ClientUpdate M;
+        if (!Tolva_PhysicalObject_MessagePayload::HasPayload(pxMessage, sizeof(M)))
+            return Refuse(*this, pxMessage, sizeof(M));
+        // The payload may lie anywhere in a receive buffer: copy it out.
+        M xUpdate;
+        std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
+        Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, pxMessage->fTime, true, M::kusMsgID);
+        return true;
+    }
     case kusMsgCreate:
     {
         if (HasState(kusStateCreateRead))

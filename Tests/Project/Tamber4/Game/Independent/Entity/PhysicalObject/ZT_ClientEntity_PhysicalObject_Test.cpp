@@ -1,7 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -245,7 +249,7 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, ShortMessagesAndTeleportsThatAreNotFi
         unsigned short usID;
         unsigned int uBytes;
     };
-    Case const axShort[] = {{Object::kusMsgBulletCamOverride, 3}, {Object::kusMsgTag, 35}, {Object::kusMsgFocusReply, 15},
+    Case const axShort[] = {{Object::kusMsgClientUpdate, 91}, {Object::kusMsgBulletCamOverride, 3}, {Object::kusMsgTag, 35}, {Object::kusMsgFocusReply, 15},
                             {Object::kusMsgTeleport, 27}};
     CountingObject& rxObject = Make(7300);
     rxObject.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
@@ -293,6 +297,34 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, ADeathIsHeardOnceAndLaterHitsOnlyAppl
     EXPECT_EQ(1u, xNeighbours.m_uStoppedEffects);
     EXPECT_TRUE(rxObject.HasState(Object::kusStateDead));
     EXPECT_EQ(3u, xNeighbours.m_uEffects);
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagMessagesAreTakenFromTheLocalPlayerAndTeamMatesOnly)
+{
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_Player const* const pxLocal = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxLocal);
+    unsigned int const uLocal = pxLocal->GetPlayerGuid();
+    xNeighbours.m_xTeams = {{uLocal, 1}, {500, 1}, {600, 2}};
+    auto const Tag = [](unsigned int uTagger, unsigned char ucFlags) {
+        std::vector<unsigned char> xPayload(36, 0);
+        std::memcpy(xPayload.data() + 4, &uTagger, 4);
+        xPayload[32] = ucFlags;
+        return xPayload;
+    };
+    CountingObject& rxObject = Make(7450);
+    Deliver(rxObject, Object::kusMsgTag, Tag(600, 0x31));
+    EXPECT_EQ(0u, rxObject.GetStateBits());
+    EXPECT_EQ(Object::kuNoGuid, rxObject.GetTagger());
+    Deliver(rxObject, Object::kusMsgTag, Tag(500, 0x31));
+    EXPECT_EQ(Object::kusStateTagged | Object::kusStateAutoTagged | Object::kusStateShootTagged, rxObject.GetStateBits());
+    EXPECT_EQ(500u, rxObject.GetTagger());
+    Deliver(rxObject, Object::kusMsgTag, Tag(uLocal, 0x30));
+    EXPECT_EQ(0u, rxObject.GetStateBits());
+    EXPECT_EQ(Object::kuNoGuid, rxObject.GetTagger());
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Settings::Test_Reset();
 }
 
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagFlagPropertiesReadAndWriteTheirStateBits)

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace ZT_ClientPhysicalObjectTestSupport
@@ -141,9 +142,18 @@ public:
     }
     void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) override { ++m_uEffects; }
     void StopInventoryEffects(ZT_ClientEntity_PhysicalObject&) override { ++m_uStoppedEffects; }
+    bool GetPlayerTeam(unsigned int uGuid, int& riTeam) override
+    {
+        auto const it = m_xTeams.find(uGuid);
+        if (it == m_xTeams.end())
+            return false;
+        riTeam = it->second;
+        return true;
+    }
 
     DamageResult m_xResult;
     unsigned int m_uEffects = 0;
     unsigned int m_uStoppedEffects = 0;
+    std::map<unsigned int, int> m_xTeams;
 };
 } // namespace ZT_ClientPhysicalObjectTestSupport
