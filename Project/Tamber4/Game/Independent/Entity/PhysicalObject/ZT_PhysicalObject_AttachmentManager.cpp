@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
@@ -15,6 +16,8 @@ namespace ZT_PhysicalObject_AttachmentManager_Local
 namespace
 {
 typedef ZT_PhysicalObject_AttachmentManager Manager;
+static_assert(Tolva_GetHashID("Skin") == Manager::kuParamSkin);
+static_assert(Tolva_GetHashID("PFX") == Manager::kuParamPFX);
 
 bool HasParameter(Tolva_Blueprint const& rxBlueprint, unsigned int uHash) { return rxBlueprint.GetParameterValueByHashID(uHash) != nullptr; }
 } // namespace

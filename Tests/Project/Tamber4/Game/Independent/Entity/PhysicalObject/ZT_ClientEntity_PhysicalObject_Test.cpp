@@ -361,13 +361,14 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagFlagPropertiesReadAndWriteTheirSta
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, SmoothedVelocityAveragesTheFrameWithTheTwoSamples)
 {
     CountingObject& rxObject = Make(7600);
-    rxObject.SetMoving(true);
     Tolva_TimersTestAccess::SetFrameNumber(10);
     rxObject.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    rxObject.SetMoving(true);
     rxObject.UpdateSmoothedVelocity();   // sampling starts
     Tolva_TimersTestAccess::SetFrameNumber(11);
     Tolva_TimersTestAccess::SetGameTime(0.5f);
     rxObject.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    rxObject.SetMoving(true);
     rxObject.UpdateSmoothedVelocity();
     Tolva_Vector_3 const& rxVelocity = rxObject.GetSmoothedVelocity();
     EXPECT_FLOAT_EQ(0.6666667f, rxVelocity.x);
