@@ -292,8 +292,8 @@ void ZT_ClientEntity_PhysicalObject::ApplyCreateData(CreateData const& rxData, f
 void ZT_ClientEntity_PhysicalObject::PostCreateInitialise()
 {
     SetState(kusStatePostCreateDone, true);
-    if (!GetAnimation())
-        SetInvisibleFlag(true);
+    // An object without an animation draws nothing already; it is not made
+    // invisible, since a skin that a later update brings would stay hidden.
     ValidateTag();
     if (HasState(kusStateTagged))
         ReportToPlayerTaggingSystem(this, m_uTagger, true);
