@@ -327,6 +327,41 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagMessagesAreTakenFromTheLocalPlayer
     ZT_Settings::Test_Reset();
 }
 
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, PostCreateSetUpKeepsOnlyTagsOfTheTeamAndMarksTheDead)
+{
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_Player const* const pxLocal = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxLocal);
+    xNeighbours.m_xTeams = {{pxLocal->GetPlayerGuid(), 1}, {500, 1}, {600, 2}};
+    struct Case
+    {
+        unsigned int uTagger;
+        float fHealth;
+        bool bTagKept;
+        bool bDead;
+    };
+    Case const axCases[] = {{500, 10.0f, true, false}, {600, 10.0f, false, false}, {500, 0.0f, true, true}};
+    unsigned int uGuid = 7460;
+    for (Case const& rxCase : axCases)
+    {
+        Fields xFields;
+        xFields.xRecord.fHealth = rxCase.fHealth;
+        xFields.bHasTag = true;
+        xFields.uTagger = rxCase.uTagger;
+        xFields.bTagged = true;
+        CountingObject& rxObject = Make(++uGuid);
+        ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+        rxObject.PostCreateInitialise();
+        EXPECT_EQ(rxCase.bTagKept, rxObject.HasState(Object::kusStateTagged)) << rxCase.uTagger;
+        EXPECT_EQ(rxCase.bTagKept ? rxCase.uTagger : Object::kuNoGuid, rxObject.GetTagger());
+        EXPECT_EQ(rxCase.bDead, rxObject.HasState(Object::kusStateDead)) << rxCase.fHealth;
+        EXPECT_TRUE(rxObject.HasState(Object::kusStatePostCreateDone));
+    }
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Settings::Test_Reset();
+}
+
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagFlagPropertiesReadAndWriteTheirStateBits)
 {
     struct Case
