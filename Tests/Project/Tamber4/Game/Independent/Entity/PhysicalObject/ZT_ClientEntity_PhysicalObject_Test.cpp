@@ -511,7 +511,9 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, UpdateRecordsRegisterTheirWireFields)
             EXPECT_EQ(rxRows[u].ucType, rxField.ucType) << u;
             EXPECT_EQ(rxRows[u].ucTest, rxField.ucThresholdType) << u;
             if (rxRows[u].ucBitsSent)
+            {
                 EXPECT_EQ(rxRows[u].ucBitsSent, rxField.ucBitsSent) << u;
+            }
         }
     };
     Tolva_NetMsg xPlainType(0x9001, 0, 20, sizeof(ZT_Message_PhysicalObject_ClientUpdate));

@@ -86,7 +86,8 @@ TEST_F(ZT_AttachmentManagerTest, DetachableSkinsSwapToTheirSkinWhenLoadedElseThe
         std::vector<std::pair<unsigned int, unsigned int>> xParams = {{Manager::kuParamSkin, rxCase.uSkin}};
         if (rxCase.uFallback)
             xParams.push_back({Manager::kuParamFallbackSkin, rxCase.uFallback});
-        std::unique_ptr<Manager::Tolva_PhysicalObject_Attachment> pxAttachment(m_pxManager->CreateAttachment(&Blueprint(++uName, xParams), uName));
+        ++uName;
+        std::unique_ptr<Manager::Tolva_PhysicalObject_Attachment> pxAttachment(m_pxManager->CreateAttachment(&Blueprint(uName, xParams), uName));
         ASSERT_NE(nullptr, pxAttachment);
         EXPECT_EQ(rxCase.uSwap, static_cast<Manager::ZT_PhysicalObject_Attachment_DetachableSkin*>(pxAttachment.get())->GetSwapSkin());
         EXPECT_EQ(Manager::kuNoGuid, pxAttachment->SpawnEntity(Tolva_Vector_3(0.0f, 0.0f, 0.0f)));
