@@ -26,10 +26,11 @@ Tolva_Vector_3 SamplePosition(unsigned int u, float fTime)
     return Tolva_Vector_3(static_cast<float>(u % 100) + fTime, 0.5f * fTime, static_cast<float>(u / 100));
 }
 
-// The baseline: what the object keeps for its pose, and nothing else.
+// The baseline: what the object keeps for its pose, and nothing else (the
+// interpolator on the heap, as the object's is).
 struct PlainPose
 {
-    Tolva_PosAndOriInterpolator xInterpolator;
+    std::unique_ptr<Tolva_PosAndOriInterpolator> pxInterpolator = std::make_unique<Tolva_PosAndOriInterpolator>();
     Tolva_Vector_3 xPosition;
     Tolva_Vector_3 xVelocity;
     Tolva_Matrix_3x3 xOrientation;
@@ -40,8 +41,8 @@ struct PlainPose
         if (uFrame != uNow)
         {
             uFrame = uNow;
-            xInterpolator.GetCurrentPosition(xPosition, xVelocity);
-            xInterpolator.GetCurrentOrientation(xOrientation);
+            pxInterpolator->GetCurrentPosition(xPosition, xVelocity);
+            pxInterpolator->GetCurrentOrientation(xOrientation);
         }
         return xPosition;
     }
@@ -80,8 +81,8 @@ void Baseline(benchmark::State& rxState)
     std::vector<PlainPose> xPoses(kuObjects);
     for (unsigned int u = 0; u < kuObjects; ++u)
     {
-        xPoses[u].xInterpolator.ProcessNewData(SamplePosition(u, 0.0f), Tolva_Quat(), 0.0f, nullptr);
-        xPoses[u].xInterpolator.ProcessNewData(SamplePosition(u, 0.1f), Tolva_Quat(), 0.1f, nullptr);
+        xPoses[u].pxInterpolator->ProcessNewData(SamplePosition(u, 0.0f), Tolva_Quat(), 0.0f, nullptr);
+        xPoses[u].pxInterpolator->ProcessNewData(SamplePosition(u, 0.1f), Tolva_Quat(), 0.1f, nullptr);
     }
     uint32_t uFrame = 1000;
     for (auto _ : rxState)

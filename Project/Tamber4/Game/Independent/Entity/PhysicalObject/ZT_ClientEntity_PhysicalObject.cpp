@@ -129,9 +129,9 @@ ZT_ClientEntity_PhysicalObject::ZT_ClientEntity_PhysicalObject(unsigned short us
 
 ZT_ClientEntity_PhysicalObject::~ZT_ClientEntity_PhysicalObject()
 {
-    if (Tolva_Physics_Object* const pxOwn = GetOwnPhysicsObject())
-        Tolva_Physics_Object::Destroy(pxOwn);
-    m_iOwnPhysicsObject = -1;
+    if (m_pxOwnPhysicsObject)
+        Tolva_Physics_Object::Destroy(m_pxOwnPhysicsObject);
+    m_pxOwnPhysicsObject = nullptr;
     GetList().RemoveFromList(this);
 }
 
@@ -146,12 +146,7 @@ Tolva_Entity* ZT_ClientEntity_PhysicalObject::Create(Tolva_Message const* pxMess
     return pxObject;
 }
 
-Tolva_Physics_Object* ZT_ClientEntity_PhysicalObject::GetOwnPhysicsObject() const
-{
-    return m_iOwnPhysicsObject < 0 ? nullptr : Tolva_Physics_Object::GetPointer(m_iOwnPhysicsObject);
-}
-
-int ZT_ClientEntity_PhysicalObject::GetPhysicsObjectHandle() const { return GetOwnPhysicsObject() ? m_iOwnPhysicsObject : -1; }
+int ZT_ClientEntity_PhysicalObject::GetPhysicsObjectHandle() const { return m_pxOwnPhysicsObject ? m_pxOwnPhysicsObject->GetHandle() : -1; }
 
 // -------------------------------------------------------------------------
 // The create stream.
@@ -500,9 +495,9 @@ bool ZT_ClientEntity_PhysicalObject::CreatePhysicsObject(int iType)
     Tolva_Physics_Object* const pxObject = Tolva_Physics_Object::Create(static_cast<Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE>(iType));
     if (!pxObject)
         return false;
-    if (Tolva_Physics_Object* const pxOld = GetOwnPhysicsObject())
-        Tolva_Physics_Object::Destroy(pxOld);
-    m_iOwnPhysicsObject = pxObject->GetHandle();
+    if (m_pxOwnPhysicsObject)
+        Tolva_Physics_Object::Destroy(m_pxOwnPhysicsObject);
+    m_pxOwnPhysicsObject = pxObject;
     pxObject->TeleportTo(GetLastReportedPosition());
     pxObject->SetOrientation(GetCachedOrientation(), false);
     pxObject->SetAssociatedEntityGuid(GetGuid());

@@ -254,7 +254,10 @@ public:
     Tolva_Vector_3 const& GetSmoothedVelocity() const { return m_xSmoothedVelocity; }
     // How often the engine's interpolator was asked for the pose.
     unsigned int GetInterpolatorQueries() const { return m_uInterpolatorQueries; }
-    Tolva_Physics_Object* GetOwnPhysicsObject() const;
+    // The object's own body (null for none): made by CreatePhysicsObject and
+    // destroyed with the object, so it is held by pointer (a handle look-up
+    // walks the pool's blocks).
+    Tolva_Physics_Object* GetOwnPhysicsObject() const { return m_pxOwnPhysicsObject; }
 
 protected:
     void SetState(uint16_t usBit, bool bOn) { m_usState = bOn ? m_usState | usBit : m_usState & static_cast<uint16_t>(~usBit); }
@@ -275,7 +278,7 @@ private:
     void RefreshInterpolation() const;
     bool SequenceSetsPositionDirectly() const;
 
-    int m_iOwnPhysicsObject = -1;
+    Tolva_Physics_Object* m_pxOwnPhysicsObject = nullptr;
     unsigned int m_uEquipmentCount = 0;
     unsigned char m_ucEnemyType = kucNoEnemyType;
     Tolva_Vector_3 m_xSmoothedVelocity;
