@@ -345,8 +345,13 @@ Tolva_Animation_Layer_Handler* Tolva_ClientEntity_PhysicalObject::CreateDefaultA
 Tolva_PhysicalObject_AttachmentManager* Tolva_ClientEntity_PhysicalObject::CreateAttachmentManager()
 {
     if (!m_pxAttachmentManager)
-        m_pxAttachmentManager = new (std::nothrow) Tolva_PhysicalObject_AttachmentManager(this);
+        m_pxAttachmentManager = NewAttachmentManager();
     return m_pxAttachmentManager;
+}
+
+Tolva_PhysicalObject_AttachmentManager* Tolva_ClientEntity_PhysicalObject::NewAttachmentManager()
+{
+    return new (std::nothrow) Tolva_PhysicalObject_AttachmentManager(this);
 }
 
 // -------------------------------------------------------------------------

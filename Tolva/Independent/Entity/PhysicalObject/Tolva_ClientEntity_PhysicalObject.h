@@ -122,6 +122,9 @@ public:
     // or a game request) and deleted at shutdown.
     Tolva_PhysicalObject_AttachmentManager* GetAttachmentManager() const { return m_pxAttachmentManager; }
     Tolva_PhysicalObject_AttachmentManager* CreateAttachmentManager();
+    // The manager CreateAttachmentManager makes (null without memory); game
+    // kinds make their own.
+    virtual Tolva_PhysicalObject_AttachmentManager* NewAttachmentManager();
     // The object owns the system from now on (an earlier one is deleted).
     void SetMovementSystem(Tolva_Movement_System* pxSystem);
     // Unless the object has one already: a movement system holding the one

@@ -2,6 +2,7 @@
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 
 namespace ZT_EntityClasses
@@ -102,7 +103,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_AntiGrav
     {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_GunEmplacement
     {0x0007, "TolvaEntityClass_PhysicsObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PhysicsObject
-    {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PhysicalObject
+    {0x0002, "TolvaEntityClass_PhysicalObject", ClientCreation::CreateMessage, &ZT_ClientEntity_PhysicalObject::Create, nullptr},
     {0x005C, "TolvaEntityClass_PickupObject", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Pickup
     {0x8012, "ZT_ENTITYCLASS_AFFECTOR_WIND", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Affector_Wind
     {0x8031, "ZT_ENTITYCLASS_AMMOCRATE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_AmmoCrate

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -114,6 +115,11 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_PhysicalObject*>(pxObject));
     EXPECT_EQ(0x0002, pxObject->GetClassID());
     delete pxObject;
+    // The client half of 0x0002 is the game's, made from the create message.
+    Tolva_EntityClass_Registration_Client const* const pxClient = Tolva_EntityClass_Registry::GetClientRegistration(0x0002);
+    ASSERT_NE(nullptr, pxClient);
+    EXPECT_EQ(&ZT_ClientEntity_PhysicalObject::Create, pxClient->pfnCreateFromCreateMessage);
+    EXPECT_EQ(nullptr, pxClient->pfnCreateFromUpdateMessage);
 
     // Player and actor entities are both built as actors.
     Tolva_EntityClass_Registry::CreateServerEntity(0x8002, 7101u);

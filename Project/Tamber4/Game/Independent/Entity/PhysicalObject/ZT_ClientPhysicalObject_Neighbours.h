@@ -1,0 +1,81 @@
+#pragma once
+// ZT_ClientPhysicalObject_Neighbours: what the game's client physical object
+// asks of systems that are not built yet, behind one installable object.
+// The default answers as those systems' absence would: no inventory or
+// equipment data (the server half writes none yet), no tagging system, no
+// player info, no damage record to receive, no effects. Each builder of a
+// neighbour replaces its part here (see docs/ARCHITECTURE.md, placeholders):
+//
+//   inventory and equipment       issues 120-122, 125, 126
+//   tagging and focus             issues 166, 167 (the player's HUD handler)
+//   player info and teams         issue 105
+//   damage records and ComputeDamage  issue 104
+//   collision effects             Tolva_CollisionFX_System (effects, 177-180)
+//   bullet camera state           issue 123
+//   survival tallies              issue 188
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread, except the equipment's threaded update (workers).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_BitUnpacker;
+class Tolva_Message;
+class ZT_ClientEntity_PhysicalObject;
+
+class ZT_ClientPhysicalObject_Neighbours
+{
+public:
+    // The client's view of a damage result (0x80AE, 0x80AF): the fields it reads.
+    struct DamageResult
+    {
+        unsigned int uDamageType = 0;
+        unsigned int uSourceGuid = 999;
+        float fHealthAfterHit = 0.0f;
+        int iAttachment = -1;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xDirection;
+        Tolva_Vector_3 xNormal;
+        unsigned int uEffect = 0;
+        unsigned int uSurfaceType = 0;
+    };
+
+    virtual ~ZT_ClientPhysicalObject_Neighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientPhysicalObject_Neighbours* pxNeighbours);
+    static ZT_ClientPhysicalObject_Neighbours& Get();
+
+    // -- Inventory and equipment. Readers answer false when the data is cut.
+    virtual void CreateInventory(ZT_ClientEntity_PhysicalObject&, bool) {}
+    virtual bool ReadInventory(ZT_ClientEntity_PhysicalObject&, Tolva_BitUnpacker&) { return true; }
+    virtual void CreateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
+    virtual bool ReadEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int, Tolva_BitUnpacker&) { return true; }
+    virtual bool HandleEquipmentMessage(ZT_ClientEntity_PhysicalObject&, unsigned int, Tolva_Message const*) { return false; }
+    virtual void InitialiseInventory(ZT_ClientEntity_PhysicalObject&, bool) {}
+    virtual void InitialiseEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int, bool) {}
+    virtual void UpdateInventory(ZT_ClientEntity_PhysicalObject&) {}
+    virtual void RenderInventory(ZT_ClientEntity_PhysicalObject&) {}
+    virtual void UpdateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
+    virtual void ThreadedUpdateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
+    virtual void StopInventoryEffects(ZT_ClientEntity_PhysicalObject&) {}
+    virtual void ShutdownInventoryAndEquipment(ZT_ClientEntity_PhysicalObject&) {}
+
+    // -- The local player's tagging system and focus handler.
+    virtual bool HasTaggingSystem() { return false; }
+    virtual void AddTag(unsigned int, unsigned int, bool, bool, bool, bool) {}
+    virtual void PrepareFocusInfo(unsigned int, bool) {}
+    virtual void SetTargetFocusComplete(unsigned int) {}
+    virtual void UpdateWatchers(unsigned int, unsigned int, unsigned int, int, float) {}
+    virtual unsigned int GetLocalPlayerAllegiance() { return 0; }
+
+    // -- Player info: the multiplayer team of a player guid (false: no info entity).
+    virtual bool GetPlayerTeam(unsigned int, int&) { return false; }
+
+    // -- Damage: the result a damage message carries (false: none read).
+    virtual bool ReadDamageResult(Tolva_Message const*, DamageResult&) { return false; }
+    virtual void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) {}
+    virtual bool IsBulletCamActive() { return false; }
+
+    // -- Survival rules: the enemies left (0: no tally).
+    virtual unsigned int GetRemainingEnemyTally() { return 0; }
+};

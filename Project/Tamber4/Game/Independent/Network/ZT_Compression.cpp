@@ -1,0 +1,180 @@
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_CompressedPositions.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg_System.h"
+
+namespace ZT_Compression_Local
+{
+namespace
+{
+// Payload widths of the packer's self-sizing float and guid forms, by class.
+constexpr unsigned int kauFloatPayloadBits[4] = {11, 13, 16, 21};
+constexpr unsigned int kauGuidPayloadBits[4] = {2, 12, 18, 24};
+} // namespace
+} // namespace ZT_Compression_Local
+
+bool ZT_Compression::IsCut(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits)
+{
+    if (rxUnpacker.GetBitsRemaining() >= uBits)
+        return false;
+    // An over-long read empties the reader.
+    rxUnpacker.Unpack(32);
+    rxUnpacker.Unpack(32);
+    return true;
+}
+
+void ZT_Compression::PackBool(Tolva_BitPacker& rxPacker, bool bValue) { rxPacker.Pack(bValue ? 1u : 0u, 1); }
+
+void ZT_Compression::PackUIntBits(Tolva_BitPacker& rxPacker, unsigned int uValue, unsigned int uBits) { rxPacker.Pack(uValue, uBits); }
+
+void ZT_Compression::PackIntBits(Tolva_BitPacker& rxPacker, int iValue, unsigned int uBits)
+{
+    unsigned int const uMagnitude = iValue < 0 ? 0u - static_cast<unsigned int>(iValue) : static_cast<unsigned int>(iValue);
+    rxPacker.Pack(iValue < 0 ? 0u : 1u, 1);
+    rxPacker.Pack(uMagnitude, uBits - 1);
+}
+
+void ZT_Compression::PackHashID(Tolva_BitPacker& rxPacker, unsigned int uHash)
+{
+    rxPacker.Pack(uHash != 0 ? 1u : 0u, 1);
+    if (uHash != 0)
+        rxPacker.Pack(uHash, 32);
+}
+
+void ZT_Compression::PackGuid(Tolva_BitPacker& rxPacker, unsigned int uGuid)
+{
+    rxPacker.Pack(uGuid == kuNoGuid ? 1u : 0u, 1);
+    if (uGuid != kuNoGuid)
+        rxPacker.PackGuid(uGuid);
+}
+
+void ZT_Compression::PackFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue); }
+
+void ZT_Compression::PackQuat(Tolva_BitPacker& rxPacker, Tolva_Quat const& rxValue) { rxPacker.PackQuat(rxValue); }
+
+void ZT_Compression::PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& rxValue)
+{
+    Tolva_NetMsg_System::CompressPosition(rxValue, rxPacker);
+}
+
+bool ZT_Compression::UnpackBool(Tolva_BitUnpacker& rxUnpacker, bool& rbValue)
+{
+    if (IsCut(rxUnpacker, 1))
+        return false;
+    rbValue = rxUnpacker.Unpack(1) != 0;
+    return true;
+}
+
+bool ZT_Compression::UnpackUIntBits(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruValue, unsigned int uBits)
+{
+    if (IsCut(rxUnpacker, uBits))
+        return false;
+    ruValue = rxUnpacker.Unpack(uBits);
+    return true;
+}
+
+bool ZT_Compression::UnpackUCharBits(Tolva_BitUnpacker& rxUnpacker, unsigned char& rucValue, unsigned int uBits)
+{
+    unsigned int u = 0;
+    if (!UnpackUIntBits(rxUnpacker, u, uBits))
+        return false;
+    rucValue = static_cast<unsigned char>(u);
+    return true;
+}
+
+bool ZT_Compression::UnpackUShortBits(Tolva_BitUnpacker& rxUnpacker, unsigned short& rusValue, unsigned int uBits)
+{
+    unsigned int u = 0;
+    if (!UnpackUIntBits(rxUnpacker, u, uBits))
+        return false;
+    rusValue = static_cast<unsigned short>(u);
+    return true;
+}
+
+bool ZT_Compression::UnpackIntBits(Tolva_BitUnpacker& rxUnpacker, int& riValue, unsigned int uBits)
+{
+    if (uBits < 2 || IsCut(rxUnpacker, uBits))
+        return false;
+    bool const bNotNegative = rxUnpacker.Unpack(1) != 0;
+    unsigned int const uMagnitude = rxUnpacker.Unpack(uBits - 1);
+    riValue = bNotNegative ? static_cast<int>(uMagnitude) : static_cast<int>(0u - uMagnitude);
+    return true;
+}
+
+bool ZT_Compression::UnpackShortBits(Tolva_BitUnpacker& rxUnpacker, short& rsValue, unsigned int uBits)
+{
+    int i = 0;
+    if (!UnpackIntBits(rxUnpacker, i, uBits))
+        return false;
+    rsValue = static_cast<short>(i);
+    return true;
+}
+
+bool ZT_Compression::UnpackHashID(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruHash)
+{
+    if (IsCut(rxUnpacker, 1))
+        return false;
+    if (rxUnpacker.Peek(1) == 0)
+    {
+        rxUnpacker.Unpack(1);
+        ruHash = 0;
+        return true;
+    }
+    if (IsCut(rxUnpacker, 33))
+        return false;
+    rxUnpacker.Unpack(1);
+    ruHash = rxUnpacker.Unpack(32);
+    return true;
+}
+
+bool ZT_Compression::UnpackGuid(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruGuid)
+{
+    if (IsCut(rxUnpacker, 1))
+        return false;
+    if (rxUnpacker.Peek(1) != 0)
+    {
+        rxUnpacker.Unpack(1);
+        ruGuid = kuNoGuid;
+        return true;
+    }
+    if (IsCut(rxUnpacker, 3))
+        return false;
+    unsigned int const uClass = rxUnpacker.Peek(3) & 3u;
+    if (IsCut(rxUnpacker, 3 + ZT_Compression_Local::kauGuidPayloadBits[uClass]))
+        return false;
+    rxUnpacker.Unpack(1);
+    ruGuid = rxUnpacker.UnpackGuid();
+    return true;
+}
+
+bool ZT_Compression::UnpackFloat(Tolva_BitUnpacker& rxUnpacker, float& rfValue)
+{
+    if (IsCut(rxUnpacker, 2))
+        return false;
+    unsigned int const uClass = rxUnpacker.Peek(2);
+    if (IsCut(rxUnpacker, 2 + ZT_Compression_Local::kauFloatPayloadBits[uClass]))
+        return false;
+    rxUnpacker.UnpackFloat(rfValue);
+    return true;
+}
+
+bool ZT_Compression::UnpackQuat(Tolva_BitUnpacker& rxUnpacker, Tolva_Quat& rxValue)
+{
+    if (IsCut(rxUnpacker, 32))
+        return false;
+    rxUnpacker.UnpackQuat(rxValue);
+    return true;
+}
+
+bool ZT_Compression::UnpackPositionVector(Tolva_BitUnpacker& rxUnpacker, Tolva_Vector_3& rxValue)
+{
+    unsigned int const uBits = Tolva_NetMsg_CompressedPositions::GetBitsX() + Tolva_NetMsg_CompressedPositions::GetBitsY() +
+                               Tolva_NetMsg_CompressedPositions::GetBitsZ();
+    if (IsCut(rxUnpacker, uBits))
+        return false;
+    Tolva_NetMsg_System::UncompressPosition(rxValue, rxUnpacker);
+    return true;
+}

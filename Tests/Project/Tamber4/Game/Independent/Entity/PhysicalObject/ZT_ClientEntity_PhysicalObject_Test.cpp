@@ -1,0 +1,534 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt_cliententity_physicalobject_test
+{
+typedef ZT_ClientEntity_PhysicalObject Object;
+typedef ZT_ClientPhysicalObjectTestSupport::CreateFields Fields;
+using ZT_ClientPhysicalObjectTestSupport::WriteCreateStream;
+
+// An object that counts what its damage hooks hear and can say it moves.
+class CountingObject final : public ZT_ClientEntity_PhysicalObject
+{
+public:
+    explicit CountingObject(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid) {}
+    void OnApplyDamage(DamageResult const& rxResult, bool bKilled) override
+    {
+        m_xApplied.push_back(bKilled);
+        ZT_ClientEntity_PhysicalObject::OnApplyDamage(rxResult, bKilled);
+    }
+    void OnDeath(DamageResult const& rxResult) override
+    {
+        ++m_uDeaths;
+        ZT_ClientEntity_PhysicalObject::OnDeath(rxResult);
+    }
+    void SetMoving(bool bMoving) { SetRenderableFlag(kFlagCurrentlyMoving, bMoving); }
+    std::vector<bool> m_xApplied;
+    unsigned int m_uDeaths = 0;
+};
+
+class ZT_ClientEntity_PhysicalObjectTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, Object::kusClassID);
+    }
+    void TearDown() override
+    {
+        m_axObjects.clear();
+        Tolva_NetMsg::UnregisterAll();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    CountingObject& Make(unsigned int uGuid)
+    {
+        m_axObjects.emplace_back(new CountingObject(uGuid));
+        return *m_axObjects.back();
+    }
+    static bool Deliver(Object& rxObject, unsigned short usID, std::vector<unsigned char> const& xPayload, float fTime = 1.0f)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.uEntityGuid = rxObject.GetGuid();
+        xMessage.usEntityClassification = rxObject.GetClassID();
+        xMessage.pData = xPayload.empty() ? nullptr : const_cast<unsigned char*>(xPayload.data());
+        xMessage.uDataSize = static_cast<unsigned int>(xPayload.size());
+        xMessage.fTime = fTime;
+        return rxObject.HandleMessage(&xMessage);
+    }
+    static bool ConsoleSaid(char const* szText)
+    {
+        std::wstring const xWanted(szText, szText + std::strlen(szText));
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            if (rxLine.find(xWanted) != std::wstring::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::unique_ptr<CountingObject>> m_axObjects;
+};
+
+// -------------------------------------------------------------------------
+// The create stream.
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, CreateStreamIsReadInTheServersOrder)
+{
+    Fields xFields;
+    xFields.xRecord.fHealth = 75.0f;
+    xFields.xRecord.xPosition = Tolva_Vector_3(3.0f, -2.0f, 40.5f);
+    xFields.xRecord.uPhysicalFlags = 0x10000u;
+    xFields.uBlueprintTypeHash = 0x350046D6u;
+    xFields.bDamageEnabled = true;
+    xFields.bOnGamescene = true;
+    xFields.uCFXHash = 11;
+    xFields.uSurfaceTypeHash = 12;
+    xFields.uAllegiance = 0x6DEE1DC7u;
+    xFields.uBulletCamOverride = 14;
+    xFields.bFromSaveBuffer = true;
+    xFields.bHasInventory = true;
+    xFields.uEquipmentCount = 1;
+    xFields.auCarriedHashes[4] = 0xABCDu;
+    xFields.abCarriedFlags[1] = true;
+    xFields.bHasTag = true;
+    xFields.uTagger = 1234;
+    xFields.bTagged = true;
+    xFields.bShootTagged = true;
+    xFields.bFocused = true;
+    CountingObject& rxObject = Make(7001);
+    ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+
+    EXPECT_TRUE(rxObject.HasState(Object::kusStateCreateRead));
+    EXPECT_FLOAT_EQ(75.0f, rxObject.GetHealth());
+    Tolva_Vector_3 const xPosition = rxObject.GetLastReportedPosition();
+    EXPECT_NEAR(3.0f, xPosition.x, 0.05f);
+    EXPECT_NEAR(-2.0f, xPosition.y, 0.05f);
+    EXPECT_NEAR(40.5f, xPosition.z, 0.05f);
+    EXPECT_EQ(0x350046D6u, rxObject.GetBlueprintTypeHash());
+    EXPECT_EQ(11u, rxObject.GetCFXHash());
+    EXPECT_EQ(12u, rxObject.GetSurfaceTypeHash());
+    EXPECT_EQ(0x6DEE1DC7u, rxObject.GetAllegianceID());
+    EXPECT_EQ(14u, rxObject.GetBulletCamOverride());
+    EXPECT_EQ(1u, rxObject.GetEquipmentCount());
+    EXPECT_EQ(0xABCDu, rxObject.GetCarriedHash(4));
+    EXPECT_TRUE(rxObject.GetCarriedFlag(1));
+    EXPECT_FALSE(rxObject.GetCarriedFlag(0));
+    EXPECT_EQ(1234u, rxObject.GetTagger());
+    uint16_t const usExpected = Object::kusStateCreateRead | Object::kusStateDamageEnabled | Object::kusStateOnGamescene |
+                                Object::kusStateFromSaveBuffer | Object::kusStateSkipLOS | Object::kusStateTagged |
+                                Object::kusStateShootTagged | Object::kusStateFocused;
+    EXPECT_EQ(usExpected, rxObject.GetStateBits());
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, CompactPositionsOfPickupsAndFlaggedObjectsKeepTheirRangeCodes)
+{
+    // |v| < 1, < 16, < 512 and beyond: codes 0 to 3, whole parts kept.
+    Fields xFields;
+    xFields.xRecord.uPhysicalFlags = 0x2;
+    xFields.xRecord.xPosition = Tolva_Vector_3(0.5f, -12.25f, 300.75f);
+    CountingObject& rxObject = Make(7002);
+    ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+    Tolva_Vector_3 const xPosition = rxObject.GetLastReportedPosition();
+    EXPECT_NEAR(0.5f, xPosition.x, 0.001f);
+    EXPECT_NEAR(-12.25f, xPosition.y, 0.001f);
+    EXPECT_NEAR(300.75f, xPosition.z, 0.001f);
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, EquipmentCountIsHeldToTheTwoInterfaces)
+{
+    struct Case
+    {
+        unsigned int uSent;
+        unsigned int uKept;
+    };
+    Case const axCases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}};
+    unsigned int uGuid = 7100;
+    for (Case const& rxCase : axCases)
+    {
+        Fields xFields;
+        xFields.bHasInventory = true;
+        xFields.uEquipmentCount = rxCase.uSent;
+        CountingObject& rxObject = Make(++uGuid);
+        ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+        EXPECT_EQ(rxCase.uKept, rxObject.GetEquipmentCount()) << rxCase.uSent;
+        EXPECT_TRUE(rxObject.HasState(Object::kusStateCreateRead));
+    }
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, ByteCountZeroAndASecondCreateLeaveTheObjectAsItWas)
+{
+    CountingObject& rxEmpty = Make(7003);
+    std::vector<unsigned char> const xZero(4, 0);
+    ASSERT_TRUE(Deliver(rxEmpty, Object::kusMsgCreate, xZero));
+    EXPECT_EQ(Object::kusStateCreateRead, rxEmpty.GetStateBits());
+    EXPECT_EQ(0u, rxEmpty.GetAllegianceID());
+
+    Fields xFirst;
+    xFirst.uAllegiance = 5;
+    Fields xSecond;
+    xSecond.uAllegiance = 6;
+    CountingObject& rxObject = Make(7004);
+    ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFirst)));
+    ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xSecond)));
+    EXPECT_EQ(5u, rxObject.GetAllegianceID());
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, CutCreateStreamsAreRefusedAndChangeNothing)
+{
+    Fields xFields;
+    xFields.uAllegiance = 9;
+    xFields.bHasInventory = true;
+    xFields.uEquipmentCount = 2;
+    xFields.bHasTag = true;
+    xFields.uTagger = 77;
+    xFields.bTagged = true;
+    std::vector<unsigned char> const xWhole = WriteCreateStream(xFields);
+    unsigned int uGuid = 7200;
+    // Every cut of the bits, once with the byte count naming what is left
+    // (the bits run out) and once with the whole count (it names bytes that
+    // never came).
+    for (std::size_t uCut = 4; uCut < xWhole.size(); ++uCut)
+        for (bool bHonestCount : {true, false})
+        {
+            // An honest count of 0 is the empty stream, which is whole.
+            if (bHonestCount && uCut == 4)
+                continue;
+            std::vector<unsigned char> xCut(xWhole.begin(), xWhole.begin() + static_cast<std::ptrdiff_t>(uCut));
+            if (bHonestCount)
+            {
+                unsigned int const uBytes = static_cast<unsigned int>(uCut - 4);
+                std::memcpy(xCut.data(), &uBytes, 4);
+            }
+            Tolva_CommandConsole_TestSupport::ClearStore();
+            CountingObject& rxObject = Make(++uGuid);
+            ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, xCut));
+            EXPECT_EQ(0u, rxObject.GetStateBits()) << uCut;
+            EXPECT_EQ(0u, rxObject.GetAllegianceID()) << uCut;
+            EXPECT_EQ(0u, rxObject.GetEquipmentCount()) << uCut;
+            EXPECT_EQ(Object::kuNoGuid, rxObject.GetTagger()) << uCut;
+            EXPECT_TRUE(ConsoleSaid("refused")) << uCut;
+            // The whole stream still reads afterwards.
+            if (uCut + 1 == xWhole.size())
+            {
+                ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, xWhole));
+                EXPECT_EQ(9u, rxObject.GetAllegianceID());
+            }
+        }
+}
+
+// -------------------------------------------------------------------------
+// Messages.
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, ShortMessagesAndTeleportsThatAreNotFiniteAreRefused)
+{
+    struct Case
+    {
+        unsigned short usID;
+        unsigned int uBytes;
+    };
+    Case const axShort[] = {{Object::kusMsgClientUpdate, 91}, {Object::kusMsgBulletCamOverride, 3}, {Object::kusMsgTag, 35}, {Object::kusMsgFocusReply, 15},
+                            {Object::kusMsgTeleport, 27}};
+    CountingObject& rxObject = Make(7300);
+    rxObject.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+    for (Case const& rxCase : axShort)
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        EXPECT_TRUE(Deliver(rxObject, rxCase.usID, std::vector<unsigned char>(rxCase.uBytes, 0xFF)));
+        EXPECT_TRUE(ConsoleSaid("refused")) << rxCase.usID;
+    }
+    EXPECT_EQ(0u, rxObject.GetBulletCamOverride());
+
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    float const afBadPoses[][7] = {{fNaN, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, fNaN, 0, 0, 1}};
+    for (auto const& rafPose : afBadPoses)
+    {
+        std::vector<unsigned char> xPayload(28);
+        std::memcpy(xPayload.data(), rafPose, 28);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        EXPECT_TRUE(Deliver(rxObject, Object::kusMsgTeleport, xPayload));
+        EXPECT_TRUE(ConsoleSaid("not finite"));
+    }
+    Tolva_Vector_3 const xKept = rxObject.GetLastReportedPosition();
+    EXPECT_FLOAT_EQ(1.0f, xKept.x);
+    EXPECT_FLOAT_EQ(3.0f, xKept.z);
+
+    float const afGood[7] = {4.0f, 5.0f, 6.0f, 0.0f, 0.0f, 0.0f, 2.0f};
+    std::vector<unsigned char> xPayload(28);
+    std::memcpy(xPayload.data(), afGood, 28);
+    EXPECT_TRUE(Deliver(rxObject, Object::kusMsgTeleport, xPayload));
+    EXPECT_FLOAT_EQ(4.0f, rxObject.GetLastReportedPosition().x);
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, ADeathIsHeardOnceAndLaterHitsOnlyApply)
+{
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    CountingObject& rxObject = Make(7400);
+    rxObject.InitialiseHealth(100.0f);
+    xNeighbours.m_xResult.fHealthAfterHit = 40.0f;
+    Deliver(rxObject, Object::kusMsgDamageResult, {1}, 1.0f);
+    xNeighbours.m_xResult.fHealthAfterHit = 0.0f;
+    Deliver(rxObject, Object::kusMsgDamageResultPacked, {1}, 2.0f);
+    Deliver(rxObject, Object::kusMsgDamageResult, {1}, 3.0f);
+    EXPECT_EQ((std::vector<bool>{false, true, false}), rxObject.m_xApplied);
+    EXPECT_EQ(1u, rxObject.m_uDeaths);
+    EXPECT_EQ(1u, xNeighbours.m_uStoppedEffects);
+    EXPECT_TRUE(rxObject.HasState(Object::kusStateDead));
+    EXPECT_EQ(3u, xNeighbours.m_uEffects);
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagMessagesAreTakenFromTheLocalPlayerAndTeamMatesOnly)
+{
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_Player const* const pxLocal = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxLocal);
+    unsigned int const uLocal = pxLocal->GetPlayerGuid();
+    xNeighbours.m_xTeams = {{uLocal, 1}, {500, 1}, {600, 2}};
+    auto const Tag = [](unsigned int uTagger, unsigned char ucFlags) {
+        std::vector<unsigned char> xPayload(36, 0);
+        std::memcpy(xPayload.data() + 4, &uTagger, 4);
+        xPayload[32] = ucFlags;
+        return xPayload;
+    };
+    CountingObject& rxObject = Make(7450);
+    Deliver(rxObject, Object::kusMsgTag, Tag(600, 0x31));
+    EXPECT_EQ(0u, rxObject.GetStateBits());
+    EXPECT_EQ(Object::kuNoGuid, rxObject.GetTagger());
+    Deliver(rxObject, Object::kusMsgTag, Tag(500, 0x31));
+    EXPECT_EQ(Object::kusStateTagged | Object::kusStateAutoTagged | Object::kusStateShootTagged, rxObject.GetStateBits());
+    EXPECT_EQ(500u, rxObject.GetTagger());
+    Deliver(rxObject, Object::kusMsgTag, Tag(uLocal, 0x30));
+    EXPECT_EQ(0u, rxObject.GetStateBits());
+    EXPECT_EQ(Object::kuNoGuid, rxObject.GetTagger());
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Settings::Test_Reset();
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, PostCreateSetUpKeepsOnlyTagsOfTheTeamAndMarksTheDead)
+{
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_Player const* const pxLocal = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxLocal);
+    xNeighbours.m_xTeams = {{pxLocal->GetPlayerGuid(), 1}, {500, 1}, {600, 2}};
+    struct Case
+    {
+        unsigned int uTagger;
+        float fHealth;
+        bool bTagKept;
+        bool bDead;
+    };
+    Case const axCases[] = {{500, 10.0f, true, false}, {600, 10.0f, false, false}, {500, 0.0f, true, true}};
+    unsigned int uGuid = 7460;
+    for (Case const& rxCase : axCases)
+    {
+        Fields xFields;
+        xFields.xRecord.fHealth = rxCase.fHealth;
+        xFields.bHasTag = true;
+        xFields.uTagger = rxCase.uTagger;
+        xFields.bTagged = true;
+        CountingObject& rxObject = Make(++uGuid);
+        ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+        rxObject.PostCreateInitialise();
+        EXPECT_EQ(rxCase.bTagKept, rxObject.HasState(Object::kusStateTagged)) << rxCase.uTagger;
+        EXPECT_EQ(rxCase.bTagKept ? rxCase.uTagger : Object::kuNoGuid, rxObject.GetTagger());
+        EXPECT_EQ(rxCase.bDead, rxObject.HasState(Object::kusStateDead)) << rxCase.fHealth;
+        EXPECT_TRUE(rxObject.HasState(Object::kusStatePostCreateDone));
+    }
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Settings::Test_Reset();
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagFlagPropertiesReadAndWriteTheirStateBits)
+{
+    struct Case
+    {
+        unsigned int uProperty;
+        uint16_t usBit;
+    };
+    Case const axCases[] = {{Object::kuPropAutoTagged, Object::kusStateAutoTagged},
+                            {Object::kuPropTagged, Object::kusStateTagged},
+                            {Object::kuPropDesignerFlag, Object::kusStateDesignerFlag},
+                            {Object::kuPropShootTagged, Object::kusStateShootTagged}};
+    CountingObject& rxObject = Make(7500);
+    Tolva_Any_Type const xNone;
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_TRUE(rxObject.SetProperty(rxCase.uProperty, Tolva_Any_Type(true), xNone));
+        EXPECT_EQ(rxCase.usBit, rxObject.GetStateBits());
+        // Only a bool is taken.
+        EXPECT_FALSE(rxObject.SetProperty(rxCase.uProperty, Tolva_Any_Type(3.0f), xNone));
+        Tolva_Any_Type xOut;
+        bool bValue = false;
+        ASSERT_TRUE(rxObject.GetProperty(rxCase.uProperty, xOut, xNone));
+        EXPECT_TRUE(xOut.GetValue(bValue) && bValue);
+        EXPECT_TRUE(rxObject.SetProperty(rxCase.uProperty, Tolva_Any_Type(false), xNone));
+        EXPECT_EQ(0u, rxObject.GetStateBits());
+    }
+}
+
+// -------------------------------------------------------------------------
+// Motion.
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, SmoothedVelocityAveragesTheFrameWithTheTwoSamples)
+{
+    CountingObject& rxObject = Make(7600);
+    Tolva_TimersTestAccess::SetFrameNumber(10);
+    rxObject.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    rxObject.SetMoving(true);
+    rxObject.UpdateSmoothedVelocity();   // sampling starts
+    Tolva_TimersTestAccess::SetFrameNumber(11);
+    Tolva_TimersTestAccess::SetGameTime(0.5f);
+    rxObject.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    rxObject.SetMoving(true);
+    rxObject.UpdateSmoothedVelocity();
+    Tolva_Vector_3 const& rxVelocity = rxObject.GetSmoothedVelocity();
+    EXPECT_FLOAT_EQ(0.6666667f, rxVelocity.x);
+    EXPECT_FLOAT_EQ(0.0f, rxVelocity.y);
+    EXPECT_FLOAT_EQ(0.0f, rxVelocity.z);
+    // Not moving: zero at once.
+    rxObject.SetMoving(false);
+    rxObject.UpdateSmoothedVelocity();
+    EXPECT_FLOAT_EQ(0.0f, rxObject.GetSmoothedVelocity().x);
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, InterpolatedPoseIsAskedOnceAFrame)
+{
+    CountingObject& rxObject = Make(7700);
+    ASSERT_TRUE(rxObject.CreatePhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC));
+    ASSERT_TRUE(rxObject.InitialiseMovementSystem());
+    Tolva_TimersTestAccess::SetFrameNumber(20);
+    rxObject.GetCurrentPosition();
+    rxObject.GetCurrentPosition();
+    EXPECT_EQ(1u, rxObject.GetInterpolatorQueries());
+    Tolva_TimersTestAccess::SetFrameNumber(21);
+    rxObject.GetCurrentPosition();
+    EXPECT_EQ(2u, rxObject.GetInterpolatorQueries());
+    // Without a movement system the own physics object answers directly.
+    CountingObject& rxDirect = Make(7701);
+    ASSERT_TRUE(rxDirect.CreatePhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC));
+    rxDirect.GetCurrentPosition();
+    EXPECT_EQ(0u, rxDirect.GetInterpolatorQueries());
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, ImpactCamDirectionLeansAwayFromTheTarget)
+{
+    // Facing +z at the origin: ahead the local z is +cos 45, behind -cos 45;
+    // the cross term is 0 on the axis, so x is -cos 45.
+    CountingObject& rxObject = Make(7800);
+    rxObject.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    Tolva_Vector_3 xAhead, xBehind;
+    rxObject.GetBulletImpactCamPreferredInitialDirection(xAhead, Tolva_Vector_3(0.0f, 0.0f, 5.0f));
+    rxObject.GetBulletImpactCamPreferredInitialDirection(xBehind, Tolva_Vector_3(0.0f, 0.0f, -5.0f));
+    EXPECT_FLOAT_EQ(-0.70710677f, xAhead.x);
+    EXPECT_FLOAT_EQ(0.0f, xAhead.y);
+    EXPECT_FLOAT_EQ(0.70710677f, xAhead.z);
+    EXPECT_FLOAT_EQ(-0.70710677f, xBehind.z);
+}
+
+// -------------------------------------------------------------------------
+// Client updates.
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, GameUpdatesSetTheirStateBitsAndHealth)
+{
+    CountingObject& rxObject = Make(7900);
+    ZT_Message_PhysicalObject_ClientUpdate xPlain;
+    xPlain.uFlags = ZT_Message_PhysicalObject_ClientUpdate::kuFlagDamageEnabled | ZT_Message_PhysicalObject_ClientUpdate::kuFlagBrainOnGamescene |
+                    ZT_Message_PhysicalObject_ClientUpdate::kuFlagHasBrain;
+    xPlain.fHealth = 50.0f;
+    xPlain.uPhysicalObjectFlags = 0x10000u;
+    rxObject.ProcessClientUpdate(xPlain, 1.0f, true);
+    EXPECT_EQ(Object::kusStateDamageEnabled | Object::kusStateOnGamescene | Object::kusStateSkipLOS, rxObject.GetStateBits());
+    EXPECT_FLOAT_EQ(50.0f, rxObject.GetHealth());
+    EXPECT_NE(nullptr, rxObject.GetMovementSystem());
+
+    ZT_Message_ActorPhysicalObject_ClientUpdate xActor;
+    xActor.uFlags = ZT_Message_ActorPhysicalObject_ClientUpdate::kuFlagBrainOnGamescene;
+    xActor.fHealth = 30.0f;
+    rxObject.ProcessClientUpdate(xActor, 2.0f, true);
+    EXPECT_EQ(Object::kusStateOnGamescene, rxObject.GetStateBits());
+    EXPECT_FLOAT_EQ(30.0f, rxObject.GetHealth());
+
+    ZT_Message_VehiclePhysicalObject_ClientUpdate xVehicle;
+    xVehicle.uFlags = ZT_Message_VehiclePhysicalObject_ClientUpdate::kuFlagDamageEnabled;
+    xVehicle.fHealth = 20.0f;
+    xVehicle.xPosition = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+    rxObject.ProcessClientUpdate(xVehicle, 3.0f, true);
+    EXPECT_TRUE(rxObject.HasState(Object::kusStateDamageEnabled));
+    EXPECT_FLOAT_EQ(20.0f, rxObject.GetHealth());
+    EXPECT_FLOAT_EQ(5.0f, rxObject.GetLastReportedPosition().x);
+    // An older sample's health is dropped.
+    xVehicle.fHealth = 90.0f;
+    rxObject.ProcessClientUpdate(xVehicle, 2.5f, true);
+    EXPECT_FLOAT_EQ(20.0f, rxObject.GetHealth());
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, UpdateRecordsRegisterTheirWireFields)
+{
+    struct Row
+    {
+        unsigned int uOffset;
+        unsigned char ucType;
+        unsigned char ucBitsSent;
+        unsigned char ucTest;
+    };
+    // Offsets, type codes, bits on the wire and change tests of each kind.
+    std::vector<Row> const xPlain = {{0, 16, 3, 1},  {4, 15, 0, 2},  {20, 12, 0, 2}, {32, 13, 8, 2}, {36, 5, 0, 1}, {40, 5, 0, 1},
+                                     {44, 4, 0, 1},  {48, 14, 17, 1}, {52, 18, 0, 1}, {56, 5, 0, 1}, {60, 5, 0, 1}};
+    std::vector<Row> const xActor = {{0, 16, 2, 1},  {4, 15, 0, 2},  {20, 12, 0, 2}, {32, 13, 9, 2}, {36, 14, 17, 1}, {40, 18, 0, 1},
+                                     {44, 5, 0, 1},  {48, 5, 0, 1},  {52, 5, 0, 1},  {56, 14, 10, 1}, {60, 13, 26, 1}};
+    std::vector<Row> const xVehicle = {{0, 16, 1, 1}, {4, 15, 0, 2}, {20, 12, 0, 2}, {32, 13, 9, 2},
+                                       {36, 14, 17, 1}, {40, 18, 0, 1}, {44, 5, 0, 1}, {48, 5, 0, 1}};
+    auto const Check = [](Tolva_NetMsg const& rxType, std::vector<Row> const& rxRows) {
+        ASSERT_EQ(rxRows.size(), rxType.GetNumFields());
+        for (unsigned int u = 0; u < rxRows.size(); ++u)
+        {
+            Tolva_NetMsg_Field const& rxField = rxType.GetField(u);
+            EXPECT_EQ(rxRows[u].uOffset, rxField.usOffset) << u;
+            EXPECT_EQ(rxRows[u].ucType, rxField.ucType) << u;
+            EXPECT_EQ(rxRows[u].ucTest, rxField.ucThresholdType) << u;
+            if (rxRows[u].ucBitsSent)
+            {
+                EXPECT_EQ(rxRows[u].ucBitsSent, rxField.ucBitsSent) << u;
+            }
+        }
+    };
+    Tolva_NetMsg xPlainType(0x9001, 0, 20, sizeof(ZT_Message_PhysicalObject_ClientUpdate));
+    ASSERT_TRUE(ZT_Message_PhysicalObject_ClientUpdate::RegisterFields(&xPlainType));
+    Check(xPlainType, xPlain);
+    EXPECT_FLOAT_EQ(255.0f, xPlainType.GetField(3).fMax);
+    Tolva_NetMsg xActorType(0x9002, 0, 20, sizeof(ZT_Message_ActorPhysicalObject_ClientUpdate));
+    ASSERT_TRUE(ZT_Message_ActorPhysicalObject_ClientUpdate::RegisterFields(&xActorType));
+    Check(xActorType, xActor);
+    EXPECT_FLOAT_EQ(511.0f, xActorType.GetField(3).fMax);
+    EXPECT_FLOAT_EQ(65535.0f, xActorType.GetField(10).fMax);
+    EXPECT_FLOAT_EQ(0.001f, xActorType.GetField(10).fThreshold);
+    Tolva_NetMsg xVehicleType(0x9003, 0, 20, sizeof(ZT_Message_VehiclePhysicalObject_ClientUpdate));
+    ASSERT_TRUE(ZT_Message_VehiclePhysicalObject_ClientUpdate::RegisterFields(&xVehicleType));
+    Check(xVehicleType, xVehicle);
+    EXPECT_FLOAT_EQ(0.00001f, xVehicleType.GetField(1).fThreshold);
+}
+} // namespace zt_cliententity_physicalobject_test

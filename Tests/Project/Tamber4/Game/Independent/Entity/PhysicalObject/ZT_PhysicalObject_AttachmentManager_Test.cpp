@@ -1,0 +1,116 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Dynamic_Extents.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zt_physicalobject_attachmentmanager_test
+{
+using Manager = ZT_PhysicalObject_AttachmentManager;
+using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+using Update = Tolva_Message_PhysicalObject_ClientUpdate;
+
+class Owner final : public ZT_ClientEntity_PhysicalObject
+{
+public:
+    explicit Owner(unsigned int uGuid) : Tolva_Entity(kusClassID, uGuid), ZT_ClientEntity_PhysicalObject(kusClassID, uGuid) {}
+};
+
+class ZT_AttachmentManagerTest : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_EntityTestFixture::LocalServer::SetUp();
+        Update::RegisterFields(168, Owner::kusClassID);
+        m_pxStore = std::make_unique<Store>();
+        ASSERT_TRUE(m_pxStore->IsReady());
+        m_pxOwner = std::make_unique<Owner>(6400);
+        Update xUpdate;
+        xUpdate.fHealth = 1.0f;
+        xUpdate.auSkinIDs[0] = Store::Skin();
+        xUpdate.uAnimHash = Store::Still();
+        m_pxOwner->ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+        m_pxManager = static_cast<Manager*>(m_pxOwner->CreateAttachmentManager());
+        ASSERT_NE(nullptr, m_pxManager);
+    }
+    void TearDown() override
+    {
+        m_pxOwner.reset();
+        m_xBlueprints.clear();
+        m_pxStore.reset();
+        Tolva_NetMsg::UnregisterAll();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
+    }
+    Tolva_Blueprint& Blueprint(unsigned int uName, std::vector<std::pair<unsigned int, unsigned int>> const& rxHashes)
+    {
+        m_xBlueprints.push_back(std::make_unique<Tolva_Blueprint>());
+        Tolva_Blueprint& rx = *m_xBlueprints.back();
+        rx.SetHashIDs(uName, 0);
+        for (auto const& rxHash : rxHashes)
+        {
+            Tolva_Value x;
+            x.SetValue(rxHash.second);
+            rx.AddParameter(rxHash.first, x);
+        }
+        return rx;
+    }
+
+    std::unique_ptr<Store> m_pxStore;
+    std::unique_ptr<Owner> m_pxOwner;
+    Manager* m_pxManager = nullptr;
+    std::vector<std::unique_ptr<Tolva_Blueprint>> m_xBlueprints;
+};
+
+TEST_F(ZT_AttachmentManagerTest, DetachableSkinsSwapToTheirSkinWhenLoadedElseTheFallback)
+{
+    struct Case
+    {
+        unsigned int uSkin;
+        unsigned int uFallback;   // 0: none given
+        unsigned int uSwap;
+    };
+    Case const axCases[] = {{Store::Skin(), 0xF00Du, Store::Skin()}, {0xDEADu, Store::Skin(), Store::Skin()}, {0xDEADu, 0, 0xDEADu}};
+    unsigned int uName = 0x100;
+    for (Case const& rxCase : axCases)
+    {
+        std::vector<std::pair<unsigned int, unsigned int>> xParams = {{Manager::kuParamSkin, rxCase.uSkin}};
+        if (rxCase.uFallback)
+            xParams.push_back({Manager::kuParamFallbackSkin, rxCase.uFallback});
+        ++uName;
+        std::unique_ptr<Manager::Tolva_PhysicalObject_Attachment> pxAttachment(m_pxManager->CreateAttachment(&Blueprint(uName, xParams), uName));
+        ASSERT_NE(nullptr, pxAttachment);
+        EXPECT_EQ(rxCase.uSwap, static_cast<Manager::ZT_PhysicalObject_Attachment_DetachableSkin*>(pxAttachment.get())->GetSwapSkin());
+        EXPECT_EQ(Manager::kuNoGuid, pxAttachment->SpawnEntity(Tolva_Vector_3(0.0f, 0.0f, 0.0f)));
+    }
+}
+
+TEST_F(ZT_AttachmentManagerTest, EffectAttachmentsWithoutAnyEffectDrawNothingAndCarryNothing)
+{
+    Tolva_RandomGenerator const xBefore = Tolva_Random::s_xSharedGenerator;
+    std::unique_ptr<Manager::Tolva_PhysicalObject_Attachment> pxAttachment(
+        m_pxManager->CreateAttachment(&Blueprint(0x200, {{Manager::kuParamPFX, 0}}), 0x200));
+    ASSERT_NE(nullptr, pxAttachment);
+    EXPECT_EQ(nullptr, pxAttachment->GetAnimationAttachment());
+    EXPECT_EQ(0u, static_cast<Manager::ZT_PhysicalObject_Attachment_PFX*>(pxAttachment.get())->GetEffectHash());
+    Tolva_RandomGenerator xAfter = Tolva_Random::s_xSharedGenerator;
+    Tolva_RandomGenerator xExpected = xBefore;
+    EXPECT_EQ(xExpected.Step(), xAfter.Step());
+}
+
+TEST_F(ZT_AttachmentManagerTest, DynamicExtentsAnswerNullWithoutASkinCollisionObject)
+{
+    // The test skin has no collision object; an unknown guid has no skin.
+    EXPECT_EQ(nullptr, ZT_Dynamic_Extents::GetCollisionObject(0, m_pxOwner->GetGuid()));
+    EXPECT_EQ(nullptr, ZT_Dynamic_Extents::GetCollisionObject(3, 424242u));
+}
+} // namespace zt_physicalobject_attachmentmanager_test
