@@ -262,6 +262,28 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, MotionIsCachedWithoutABody)
     EXPECT_EQ(Tolva_Vector_3(0.0f, -3.0f, 0.0f), rxBody.GetPosition());
 }
 
+TEST_F(ZT_ServerEntity_PhysicalObjectTest, ActivationSetsTheBodysIgnoreFromTheFlags)
+{
+    struct Case
+    {
+        unsigned int uFlags;
+        bool bIgnoredWhenOn;
+        bool bIgnoredWhenOff;
+    };
+    Case const axCases[] = {{0x00, false, true}, {0x04, true, true}, {0x10, true, true}, {0x14, true, false}};
+    unsigned int uGuid = 5250;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uFlags);
+        Object& rxObject = Make(uGuid++, true);
+        rxObject.SetPhysicalObjectFlags(rxCase.uFlags);
+        rxObject.OnEntityActivate();
+        EXPECT_EQ(rxCase.bIgnoredWhenOn, rxObject.GetPhysicsObject()->IsIgnore());
+        rxObject.OnEntityDeactivate();
+        EXPECT_EQ(rxCase.bIgnoredWhenOff, rxObject.GetPhysicsObject()->IsIgnore());
+    }
+}
+
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, TagEntriesStaySortedAndInsertAsEachSetterSays)
 {
     Object& rxObject = Make(5300);
@@ -810,8 +832,7 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
         std::vector<unsigned char> aucOld = RecordStart(v);
         for (unsigned int u : {0u, 0u, 0u, 0u, 0u, 999u})
             Append(aucOld, u);
-        for (int i = 0; i < 2; ++i)
-            Append<unsigned char>(aucOld, 0); // obsolete bytes
+        Append<unsigned char>(aucOld, 0);      // obsolete byte
         Append(aucOld, 0u);                    // obsolete word
         Append<unsigned char>(aucOld, 1);      // inventory
         Append<unsigned char>(aucOld, 1);      // one interface
@@ -841,9 +862,10 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, ExplosionDamageComesFromTheHitSphere)
 {
-    Tolva_Collision_Box const xBox(-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f);
+    // Outlives the bodies, which keep a pointer to their shape.
+    static Tolva_Collision_Box const s_xBox(-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f);
     Object& rxObject = Make(6900, true);
-    rxObject.GetPhysicsObject()->SetCollisionObject(&xBox, false);
+    rxObject.GetPhysicsObject()->SetCollisionObject(&s_xBox, false);
     rxObject.GetPhysicsObject()->TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
     Tolva_Blueprint& rxType = tolva_testblueprints::Add(0x9643CB29u, 0xD0u);
     tolva_testblueprints::Set(rxType, 0x7EB4F903u, true);
@@ -884,6 +906,5 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, ExplosionDamageComesFromTheHitSphere)
     ASSERT_TRUE(rxObject.GetAABB(xAABB));
     EXPECT_EQ(Tolva_Vector_3(-1.0f, -1.0f, 9.0f), xAABB.GetMin());
     EXPECT_FALSE(rxBare.GetAABB(xAABB));
-    rxObject.GetPhysicsObject()->SetCollisionObject(nullptr, false);
 }
 } // namespace zt_serverentity_physicalobject_test
