@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -48,6 +52,8 @@ public:
     bool IsLivePlayer(unsigned int uGuid) const override { return m_xPlayers.count(uGuid) != 0; }
     bool HasLocalPlayerFocusHandler() const override { return m_bFocusHandler; }
     int GetObjectWatchers(unsigned int) const override { return 4; }
+    int GetRemainingEnemyTally() const override { return m_iTally; }
+    int m_iTally = 0;
     std::vector<ZT_PhysicalObject_DamageRequest> m_axTaken;
     std::vector<ZT_PhysicalObject_DamageRequest> m_axSent;
     std::set<unsigned int> m_xPlayers{3000u, 4000u};
@@ -66,6 +72,7 @@ public:
     {
     }
     bool IsPlayer() const override { return m_bPlayer; }
+    bool IsHostileToPlayer(bool) const override { return m_bHostile; }
     void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_ausBlocks.push_back(rxBlock.GetIndex()); }
     void SendOnDestructionMessages() override { m_abDestroyedAtMessages.push_back(IsDestroyed()); }
     void OnFocusWatchersChange(int iCount) override { m_aiWatchers.push_back(iCount); }
@@ -73,6 +80,7 @@ public:
     std::vector<bool> m_abDestroyedAtMessages;
     std::vector<int> m_aiWatchers;
     bool m_bPlayer;
+    bool m_bHostile = true;
 };
 
 // The client half's end of the messages the object sends to its guid.
@@ -378,6 +386,43 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, AutoTagOnlyALiveUntaggedNonPlayer)
         std::vector<std::string> const axExpected = rxCase.bSends ? std::vector<std::string>{xTag, xNotify} : std::vector<std::string>{};
         EXPECT_EQ(axExpected, Tolva_TestNetwork::g_xLog);
     }
+}
+
+TEST_F(ZT_ServerEntity_PhysicalObjectTest, RestoredSurvivalObjectsAreTaggedWhenFewEnemiesRemain)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode;
+        int iTally;
+        bool bAllowed;
+        bool bHostile;
+        bool bTagged;
+    };
+    Case const axCases[] = {
+        {"few enemies left", GAMEMODE_SURVIVAL, 3, true, true, true},
+        {"at the threshold", GAMEMODE_SURVIVAL, 5, true, true, true},
+        {"above the threshold", GAMEMODE_SURVIVAL, 6, true, true, false},
+        {"none left", GAMEMODE_SURVIVAL, 0, true, true, false},
+        {"not allowed", GAMEMODE_SURVIVAL, 3, false, true, false},
+        {"not hostile", GAMEMODE_SURVIVAL, 3, true, false, false},
+        {"not survival", GAMEMODE_CAMPAIGN, 3, true, true, false},
+    };
+    unsigned int const uSavedMode = ZT_Settings::GetGameMode();
+    unsigned int uGuid = 5560;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Actor_Tagging_System::SetAllowTagAllHostileEnemies(rxCase.bAllowed);
+        m_xNeighbours.m_iTally = rxCase.iTally;
+        Object& rxObject = Make(uGuid++);
+        rxObject.m_bHostile = rxCase.bHostile;
+        rxObject.PostLoadInitialise();
+        EXPECT_EQ(rxCase.bTagged, rxObject.IsTaggedBy(kuNone));
+    }
+    ZT_Settings::SetGameMode(uSavedMode);
+    ZT_Actor_Tagging_System::Test_Reset();
 }
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, DesignerTeleportGoesOnToTheClients)
