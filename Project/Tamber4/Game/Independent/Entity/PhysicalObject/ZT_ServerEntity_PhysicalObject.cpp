@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
@@ -151,7 +152,7 @@ void ZT_ServerEntity_PhysicalObject::AutoTagIfLastEnemies()
     if (iTally < 1 || iTally > ZT_Actor_Tagging_System::GetKillTallyAutoTagThreshold())
         return;
     if (ZT_Actor_Tagging_System::GetAllowTagAllHostileEnemies() && IsHostileToPlayer(true) && !HasBeenTagged())
-        SetIsTagged(kuNoGuid, true);
+        SetIsTagged(Tolva_PhysicalObject_MessagePayload::kuNoGuid, true);
 }
 
 void ZT_ServerEntity_PhysicalObject::PreDestructionShutdown()

@@ -238,6 +238,8 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, KillPlaneDestroysAfterTheDestructionM
         rxObject.SetPosition(Tolva_Vector_3(0.0f, rxCase.fY, 0.0f));
         if (rxCase.bAsleep)
             rxObject.GetPhysicsObject()->Sleep();
+        else if (rxCase.bBody)
+            rxObject.GetPhysicsObject()->WakeUp();
         rxObject.Update();
         rxObject.Update();
         EXPECT_EQ(rxCase.bRemoved, rxObject.IsDestroyed());
