@@ -1,13 +1,14 @@
 // Game server physical objects: 10,000 objects, each with an awake dynamic
 // body scattered over a 400 x 10 x 400 field above the kill plane, updated
-// once a frame.
+// once a frame (no physics step: the bodies stay where they are).
 //   GamePhysicalObjects/Update: every object's Update (the engine object's
 //   update, the kill-plane test on the body's position, the focus and
 //   equipment steps).
 //   GamePhysicalObjects/VectorOfStructs: a std::vector of structs holding
-//   the same bodies and the same fields, doing the same steps: the save
-//   bit cleared, the kill-plane test on the body's position, the health
-//   test before the (empty) equipment.
+//   the same bodies and the fields the update reads, doing the same steps:
+//   the save bit cleared, the engine's animation-time and parent tests, the
+//   kill-plane test on the body's position, the focus handler's question,
+//   the health test before the (empty) inventory and equipment.
 // Neither removes an object (checked once before timing).
 // Run pinned: taskset -c 4-7 build/bench/Bench/bench_game_physical_objects --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
@@ -16,6 +17,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,13 +32,23 @@ namespace
 using Object = ZT_ServerEntity_PhysicalObject;
 constexpr unsigned int kuObjects = 10000;
 
-// The baseline's object: the body and the fields the update reads.
+// The baseline's object: the body and every field the update reads, the
+// engine object's (animation, parent link, flags, health) and the game's.
 struct PlainObject
 {
     Tolva_Physics_Object* pxBody = nullptr;
+    unsigned int uAnimHash = 0;
+    float fAnimTime = 0.0f;
+    unsigned int uParentGuid = 999;
+    unsigned int uPhysicalFlags = 0;
     unsigned int uSyncBits = 1;
     float fHealth = 1.0f;
+    float fFocus = 0.0f;
     unsigned int uEquipmentCount = 0;
+    bool bPlayer = false;
+    bool bDestroyed = false;
+    bool bInventory = false;
+    bool bFocused = false;
     bool bOut = false;
 };
 
@@ -59,6 +71,8 @@ struct Scene
             Object& rxObject = *xObjects.back();
             rxObject.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
             rxObject.SetPosition(Tolva_Vector_3(xAcross(xRandom), xUp(xRandom), xAcross(xRandom)));
+            // New bodies start asleep; these fall, so the plane is tested.
+            rxObject.GetPhysicsObject()->WakeUp();
             PlainObject xPlainObject;
             xPlainObject.pxBody = rxObject.GetPhysicsObject();
             xPlain.push_back(xPlainObject);
@@ -104,12 +118,24 @@ void GamePhysicalObjects_VectorOfStructs(benchmark::State& state)
         for (PlainObject& rxObject : rxScene.xPlain)
         {
             rxObject.uSyncBits &= ~1u;
+            if (rxObject.uAnimHash != 0)
+                rxObject.fAnimTime += Tolva_Timers::GetGameTime();
+            if (rxObject.uParentGuid != 999 && !(rxObject.uPhysicalFlags & Object::kuAttachedWithPhysics))
+                benchmark::DoNotOptimize(rxObject.uParentGuid);
             Tolva_Physics_Object const* const pxBody = rxObject.pxBody;
-            if (pxBody && pxBody->GetInstance() && !pxBody->IsAsleep() && pxBody->GetPosition().y > fKillY)
+            bool const bTest = rxObject.bPlayer || (pxBody && pxBody->GetInstance() && !pxBody->IsAsleep());
+            if (bTest && !rxObject.bDestroyed && pxBody->GetPosition().y > fKillY)
                 rxObject.bOut = true;
+            ZT_PhysicalObject_Neighbours& rxNeighbours = ZT_PhysicalObject_Neighbours::Get();
+            if (rxNeighbours.HasLocalPlayerFocusHandler())
+                rxNeighbours.UpdateFocus(0, rxObject.fFocus, rxObject.bFocused);
             if (rxObject.fHealth > 0.0f)
+            {
+                if (rxObject.bInventory)
+                    benchmark::DoNotOptimize(rxObject.bInventory);
                 for (unsigned int u = 0; u < rxObject.uEquipmentCount; ++u)
                     benchmark::DoNotOptimize(u);
+            }
         }
         benchmark::ClobberMemory();
     }

@@ -273,9 +273,13 @@ private:
     void ProcessMessage_SetHealth(Tolva_Message const* pxMessage);
     bool ApplyExplosionToAttachments(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, ApplyForceMsg_ImpulseData const& rxData);
 
+    // The fields every frame's update reads come first, on one cache line
+    // with the inventory's (10,000 objects do not fit in the cache).
     ZT_Inventory_Interface m_xInventory;
-    ZT_Equipment_Interface m_axEquipment[kuMaxEquipment];
     unsigned int m_uEquipmentCount = 0;
+    // Mutable: writing the create stream clears the save-buffer bit.
+    mutable unsigned int m_uSyncBits = 0;
+    ZT_Equipment_Interface m_axEquipment[kuMaxEquipment];
     unsigned char m_ucEnemyType = kucEnemyTypeNone;
     Tolva_Vector_3 m_xCachedVelocity{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xPreviousPosition{0.0f, 0.0f, 0.0f};
@@ -295,6 +299,4 @@ private:
     bool m_bFocused = false;
     unsigned int m_auCarriedHashes[5] = {};
     unsigned int m_uStatusBits = 0;
-    // Mutable: writing the create stream clears the save-buffer bit.
-    mutable unsigned int m_uSyncBits = 0;
 };
