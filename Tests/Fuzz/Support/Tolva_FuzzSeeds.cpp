@@ -1262,6 +1262,8 @@ void PlayerProfileRecords();
 void LobbyRecords();
 // Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
 void StatTrackerRecords();
+// Tolva_FuzzSeeds_GamePhysicalObject.cpp: the game server physical object's records and payloads.
+void GamePhysicalObjectRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1323,6 +1325,7 @@ int main(int argc, char** argv)
     PlayerProfileRecords();
     LobbyRecords();
     StatTrackerRecords();
+    GamePhysicalObjectRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

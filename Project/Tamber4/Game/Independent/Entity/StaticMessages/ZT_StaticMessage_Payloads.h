@@ -18,6 +18,7 @@
 
 class Tolva_Blueprint;
 class Tolva_Chunk_Stream;
+class ZT_ServerEntity_PhysicalObject;
 
 // Declares the three members of a payload record of type T.
 #define ZT_STATICMESSAGE_PAYLOAD_MEMBERS(T)                                                \
@@ -439,6 +440,15 @@ struct ZT_Message_PhysicalObject_SetHealth
     uint32_t m_uSourceGuid;     // 999
     bool m_bNotForPlayers;      // version 0 stores nothing of it
     ZT_STATICMESSAGE_PAYLOAD_MEMBERS(ZT_Message_PhysicalObject_SetHealth);
+
+    // The health the message asks of the object, by mode (rfCurrent: the
+    // object's health now); another mode keeps the current health.
+    float CalculateNewHealth(ZT_ServerEntity_PhysicalObject const& rxObject, float& rfCurrent) const;
+    // The change as a victim damage request (current - new health) from
+    // the message's source: sent to arrive after the delay when it is above
+    // 0, else taken at once. A player actor is left alone when the message
+    // is not for players; a non-finite value is refused (a console line).
+    void ApplyToEntity(ZT_ServerEntity_PhysicalObject& rxObject, float fDelay) const;
 };
 
 // The engine's spawn request (121) with the game's two fields. Two stored

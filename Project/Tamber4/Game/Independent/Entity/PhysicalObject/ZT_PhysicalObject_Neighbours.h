@@ -1,0 +1,115 @@
+#pragma once
+// ZT_PhysicalObject_Neighbours: what the game's server physical object asks
+// of systems that are not built yet, behind one installable object. With
+// none installed (or the default one) every call is neutral: no damage is
+// taken, nothing is sent, no focus handler, no enemies left, no ragdoll.
+// Tests install a recording object; each built system takes its calls over
+// (see docs/ARCHITECTURE.md, the placeholder table).
+//
+// ZT_PhysicalObject_DamageRequest is the victim damage request the object
+// builds (set health, explosion impulses), field by field as the damage
+// records name them; the damage records' own request type replaces it.
+//
+//   ZT_PhysicalObject_Neighbours::Install(&xRecorder);
+//   ...
+//   ZT_PhysicalObject_Neighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_AnimationAttachment;
+class Tolva_Message;
+class ApplyForceMsg_ImpulseData;
+class ZT_ServerEntity_PhysicalObject;
+
+struct ZT_PhysicalObject_DamageRequest
+{
+    static constexpr unsigned int kuNoGuid = 999;
+    // Attack types.
+    static constexpr unsigned int kuAttackStandard = 0;
+    static constexpr unsigned int kuAttackEnvironment = 4;
+
+    unsigned int uDamageType = 0;
+    unsigned int uItem = 0;
+    unsigned int uSource = kuNoGuid;
+    unsigned int uAttackID = 0;
+    bool bPlayerOwned = false;
+    unsigned int uInstigator = kuNoGuid;
+    float fDamage = 0.0f;
+    unsigned int uRequestHash = 0;
+    unsigned int uVictim = kuNoGuid;
+    Tolva_Vector_3 xPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 xDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 xNormal{0.0f, 0.0f, -1.0f};
+    float fImpulse = 0.0f;
+    unsigned int uSurfaceType = 0;
+    unsigned int uEffect = 0;
+    int iHitElement = -1;
+    int iDamageElement = -1;
+    int iAttachment = -1;
+    bool abFlags[4] = {false, false, false, false};
+    unsigned int uAttackType = kuAttackStandard;
+    int iShotLocation = -1;
+    float fShotDistance = -1.0f;
+    bool bForced = false;
+};
+
+class ZT_PhysicalObject_Neighbours
+{
+public:
+    virtual ~ZT_PhysicalObject_Neighbours() = default;
+
+    // The damage intake of the object (issue 104): true when the damage was
+    // taken. The neutral intake takes none.
+    virtual bool TakeDamageExtended(ZT_ServerEntity_PhysicalObject& /*rxObject*/, ZT_PhysicalObject_DamageRequest const& /*rxRequest*/,
+                                    bool /*bForceFatal*/)
+    {
+        return false;
+    }
+    // The victim request sent to arrive after a delay (issue 104).
+    virtual void SendVictimRequest(ZT_PhysicalObject_DamageRequest const& /*rxRequest*/, unsigned int /*uSource*/,
+                                   unsigned int /*uVictim*/, float /*fDelay*/)
+    {
+    }
+    // A victim request that arrived as a message (0x80AC, 0x80AD): read
+    // into a fresh request and applied (issue 104).
+    virtual void ReceiveAndApplyVictimRequest(Tolva_Message const& /*rxMessage*/) {}
+    // Every server player info forgets the guid as an enemy (issue 105).
+    virtual void RemoveEnemyData(unsigned int /*uGuid*/) {}
+    // The local player's focus handler (issue 163): whether the local player
+    // has an actor with one, its update of an object's two focus fields and
+    // its count of the object's watchers.
+    virtual bool HasLocalPlayerFocusHandler() const { return false; }
+    virtual void UpdateFocus(unsigned int /*uGuid*/, float& /*rfFocus*/, bool& /*rbFocused*/) {}
+    virtual int GetObjectWatchers(unsigned int /*uGuid*/) const { return 0; }
+    // The survival rules' tally of enemies left (issue 188).
+    virtual int GetRemainingEnemyTally() const { return 0; }
+    // Whether the guid names a live player (issues 105, 187); the default
+    // asks the network's players and the local player stand-in.
+    virtual bool IsLivePlayer(unsigned int uGuid) const;
+    // A server container's source guid and attack id (the container's
+    // damage, issue 150); false: 999 and 0.
+    virtual bool GetContainerSourceAndAttackID(unsigned int /*uContainerGuid*/, unsigned int& /*ruSource*/,
+                                               unsigned int& /*ruAttackID*/) const
+    {
+        return false;
+    }
+    // The ragdoll box of the client half of the guid when it is an AI actor
+    // in ragdoll (issue 114); false otherwise.
+    virtual bool GetClientAIActorRagdollBox(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxCentre*/, Tolva_Vector_3& /*rxHalfExtents*/) const
+    {
+        return false;
+    }
+    // An explosion's impulse handed to one of an animation's explosive
+    // container attachments (the client containers' impulses, issue 150);
+    // false: not taken.
+    virtual bool ApplyImpulseToAttachment(Tolva_AnimationAttachment& /*rxAttachment*/, Tolva_Vector_3 const& /*rxPosition*/,
+                                          Tolva_Vector_3 const& /*rxDirection*/, ApplyForceMsg_ImpulseData const& /*rxData*/)
+    {
+        return false;
+    }
+
+    // Null installs the neutral default.
+    static void Install(ZT_PhysicalObject_Neighbours* pxNeighbours);
+    static ZT_PhysicalObject_Neighbours& Get();
+};

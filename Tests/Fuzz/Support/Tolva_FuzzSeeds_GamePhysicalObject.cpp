@@ -1,0 +1,82 @@
+// Seeds of the game_physical_object harness (part of tolva_fuzz_seeds): a
+// pick byte, then either a record of the game's server physical object (as
+// its writer writes it with tags and equipment, an old version 7 record, and
+// records cut short) or a message payload at its size and one byte short.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Tolva_FuzzSeeds
+{
+using Bytes = std::vector<unsigned char>;
+void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
+
+namespace Tolva_FuzzSeeds_GamePhysicalObject_Local
+{
+namespace
+{
+constexpr char kszHarness[] = "game_physical_object";
+
+Bytes Record(ZT_ServerEntity_PhysicalObject const& rxObject)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxObject.WriteToChunkStream(xOut);
+    Bytes xBytes{0};
+    xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return xBytes;
+}
+
+Bytes Payload(unsigned char ucPick, void const* pData, unsigned int uSize)
+{
+    Bytes xBytes{static_cast<unsigned char>(ucPick + 1)};
+    unsigned char const* puc = static_cast<unsigned char const*>(pData);
+    xBytes.insert(xBytes.end(), puc, puc + uSize);
+    return xBytes;
+}
+} // namespace
+} // namespace Tolva_FuzzSeeds_GamePhysicalObject_Local
+
+void GamePhysicalObjectRecords()
+{
+    using namespace Tolva_FuzzSeeds_GamePhysicalObject_Local;
+    {
+        ZT_ServerEntity_PhysicalObject xObject(ZT_ServerEntity_PhysicalObject::kusClassID, 4400u);
+        xObject.SetIsTagged(3000, true);
+        xObject.SetIsAutoTagged(3000, true);
+        xObject.SetKiller(1234);
+        Bytes const xRecord = Record(xObject);
+        Put(kszHarness, "seed_record_v24", xRecord);
+        Put(kszHarness, "seed_record_cut", Bytes(xRecord.begin(), xRecord.end() - 5));
+        // Version 7 of the same (its fields stop after the killer and a byte).
+        Bytes xOld = xRecord;
+        unsigned int const uSeven = 7;
+        std::memcpy(&xOld[1], &uSeven, 4);
+        Put(kszHarness, "seed_record_v7", xOld);
+    }
+    ZT_Message_PhysicalObject_SetHealth xHealth;
+    ZT_Message_PhysicalObject_SetHealth::Initialise(xHealth);
+    xHealth.m_iMode = 1;
+    xHealth.m_fValue = 0.5f;
+    Put(kszHarness, "seed_set_health", Payload(0, &xHealth, sizeof xHealth));
+    Put(kszHarness, "seed_set_health_short", Payload(0, &xHealth, sizeof xHealth - 1));
+    unsigned int const uHash = 0xBEEFu;
+    Put(kszHarness, "seed_bullet_cam", Payload(1, &uHash, 4));
+    unsigned char aucTag[36] = {};
+    unsigned int const uTagger = 999;
+    std::memcpy(aucTag + 4, &uTagger, 4);
+    aucTag[32] = 0x21;
+    Put(kszHarness, "seed_tag", Payload(2, aucTag, 36));
+    Put(kszHarness, "seed_tag_short", Payload(2, aucTag, 35));
+    unsigned int const auFocus[3] = {4302u, 0u, 0u};
+    Put(kszHarness, "seed_focus", Payload(3, auFocus, 12));
+    float const afTeleport[7] = {1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    Put(kszHarness, "seed_teleport", Payload(4, afTeleport, 28));
+    Put(kszHarness, "seed_teleport_short", Payload(4, afTeleport, 27));
+    unsigned int const uIndex = 1;
+    Put(kszHarness, "seed_equipment", Payload(5, &uIndex, 4));
+    Put(kszHarness, "seed_equipment_bits", Payload(6, &uIndex, 1));
+}
+} // namespace Tolva_FuzzSeeds
