@@ -55,6 +55,21 @@ struct StoredPayload
     }
 };
 
+// The game's class-0x0002 record: its own version word around the engine's
+// record; version 1 keeps only the status bits after it.
+constexpr uint32_t kuGameRecordVersion = 1;
+class GameObject : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    using Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuGameRecordVersion;
+        Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
+        rxStream << static_cast<uint32_t>(0); // no status bits
+    }
+};
+
 // What the check found among the level's entity records.
 unsigned int s_uObjects = 0;
 std::vector<Tolva_TimelineTrigger_MessageBlock> s_axTimelineEntries;
@@ -103,7 +118,7 @@ void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
 {
-    Tolva_ServerEntity_PhysicalObject xObject(kusObjectClass, kuObjectGuid);
+    GameObject xObject(kusObjectClass, kuObjectGuid);
     xObject.SetMaxHealth(kfMaxHealth);
     xObject.SetHealth(kfHealth);
     Tamber4_WorldSamples::WriteServerHalf(out, xObject);
