@@ -1262,6 +1262,8 @@ void PlayerProfileRecords();
 void LobbyRecords();
 // Tolva_FuzzSeeds_StatTracker.cpp: the statistics store's records and blocks.
 void StatTrackerRecords();
+// Tolva_FuzzSeeds_DamageMessages.cpp: damage records in both message forms.
+void DamageMessages();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1323,6 +1325,7 @@ int main(int argc, char** argv)
     PlayerProfileRecords();
     LobbyRecords();
     StatTrackerRecords();
+    DamageMessages();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -1,0 +1,58 @@
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zt_compression_test
+{
+using C = ZT_Compression;
+
+// Each form's width, and what its twin reads back.
+TEST(ZT_Compression, SpecialValuesTakeOneBitAndEveryFormReadsBack)
+{
+    struct Case
+    {
+        char const* szName;
+        std::function<void(Tolva_BitPacker&)> fnPack;
+        unsigned int uBits;
+        std::function<bool(Tolva_BitUnpacker&)> fnReadsBack;
+    };
+    Case const axCases[] = {
+        {"hash 0", [](auto& p) { C::PackHashID(p, 0); }, 1, [](auto& u) { return C::UnpackHashID(u) == 0; }},
+        {"hash 1", [](auto& p) { C::PackHashID(p, 1); }, 33, [](auto& u) { return C::UnpackHashID(u) == 1; }},
+        {"guid 999", [](auto& p) { C::PackGuid(p, 999); }, 1, [](auto& u) { return C::UnpackGuid(u) == 999; }},
+        {"guid 3", [](auto& p) { C::PackGuid(p, 3); }, 5, [](auto& u) { return C::UnpackGuid(u) == 3; }},
+        {"int -1", [](auto& p) { C::PackInt(p, -1); }, 16, [](auto& u) { return u.Peek(16) == 0 && C::UnpackInt(u) == -1; }},
+        {"attachment -1", [](auto& p) { C::PackAttachmentID(p, -1); }, 1, [](auto& u) { return C::UnpackAttachmentID(u) == -1; }},
+        {"attachment 5", [](auto& p) { C::PackAttachmentID(p, 5); }, 33, [](auto& u) { return C::UnpackAttachmentID(u) == 5; }},
+        {"zero unit vector", [](auto& p) { C::PackUnitVector(p, Tolva_Vector_3()); }, 1,
+         [](auto& u) { return C::UnpackUnitVector(u) == Tolva_Vector_3(); }},
+        {"unit z", [](auto& p) { C::PackUnitVector(p, Tolva_Vector_3(0.0f, 0.0f, 1.0f)); }, 18,
+         [](auto& u) { return C::UnpackUnitVector(u).z > 0.99f; }},
+        {"damage 2.99", [](auto& p) { C::PackDamageFloat(p, 2.99f); }, 16,
+         [](auto& u) { return C::UnpackDamageFloat(u) == 2.96875f; }},
+        {"damage 5000 clamps", [](auto& p) { C::PackDamageFloat(p, 5000.0f); }, 16,
+         [](auto& u) { return C::UnpackDamageFloat(u) == 1023.0f; }},
+        {"skin element flags", [](auto& p) { C::PackSkinElementFlags(p, 0xFFu); }, 0,
+         [](auto& u) { return C::UnpackSkinElementFlags(u) == 0; }},
+        {"damage hash without a table", [](auto& p) { C::PackDamageHash(p, 0x1234u); }, 0,
+         [](auto& u) { return C::UnpackDamageHash(u) == 0; }},
+        {"16-bit unsigned keeps the low bits", [](auto& p) { C::PackUInt(p, 0x12345u); }, 16,
+         [](auto& u) { return C::UnpackUInt(u) == 0x2345u; }},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_BitPacker xPacker(64);
+        rxCase.fnPack(xPacker);
+        EXPECT_EQ(xPacker.GetBitPosition(), rxCase.uBits);
+        unsigned int uBytes = 0;
+        unsigned char const* pData = xPacker.GetResult(uBytes);
+        Tolva_BitUnpacker xUnpacker(pData, uBytes);
+        EXPECT_TRUE(rxCase.fnReadsBack(xUnpacker));
+        EXPECT_FALSE(xUnpacker.HasOverrun());
+    }
+}
+} // namespace zt_compression_test
