@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 namespace ZT_EntityDamage_Local
@@ -30,6 +32,34 @@ bool ZT_EntityDamage_RequestVictim::Apply() const
         return false;
     }
     return ZT_EntityDamage_Intake::DeliverToVictim(*this, false, true);
+}
+
+float ZT_EntityDamage_RequestVictim::GetDamageResistanceFromBP(unsigned int uResistanceHash, unsigned int uDamageTypeHash)
+{
+    Tolva_Blueprint const* const pxDamageType =
+        Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, uDamageTypeHash);
+    Tolva_Blueprint const* const pxResistance =
+        Tolva_Blueprint_System::GetBlueprintByHashID(kuResistanceBlueprintType, uResistanceHash);
+    if (!pxResistance)
+        return pxDamageType ? 1.0f : 0.0f;
+    if (!pxDamageType)
+        return 0.0f;
+    // The blueprint system refuses parent links that close a cycle, so the walk ends.
+    for (Tolva_Blueprint const* pxType = pxDamageType; pxType; pxType = pxType->GetParent())
+    {
+        Tolva_Value const* const pxValue = pxResistance->GetParameterValueByHashID(pxType->GetHashID());
+        if (pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT)
+            return pxValue->GetFloat();
+    }
+    return 1.0f;
+}
+
+float ZT_EntityDamage_RequestVictim::GetDamageResistanceFromBP(ZT_BODY_PART eBodyPart, unsigned int uDamageTypeHash)
+{
+    int const iBodyPart = static_cast<int>(eBodyPart);
+    if (iBodyPart < 0 || iBodyPart >= static_cast<int>(kuBodyParts))
+        return 1.0f;
+    return GetDamageResistanceFromBP(s_auResistances[iBodyPart], uDamageTypeHash);
 }
 
 ZT_EntityDamage_ApplyToEntity& ZT_EntityDamage_ApplyToEntity::operator=(ZT_EntityDamage_ApplyToEntity const& rxOther)

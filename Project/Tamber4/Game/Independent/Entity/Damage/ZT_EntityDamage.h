@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Recon_Report;
+enum ZT_BODY_PART : int;
 
 // Kinds of attack (analytics names them in this order).
 enum ZT_ATTACK_TYPE : unsigned char
@@ -110,10 +111,28 @@ public:
     float m_fShotDistance = -1.0f;       // -1 not measured
     bool m_bForced = false;              // the intake's co-operative filter does not apply
 
+    // Blueprint types of damage types and of resistances.
+    static constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
+    static constexpr unsigned int kuResistanceBlueprintType = 0x81D8F709u;
+    static constexpr unsigned int kuBodyParts = 18;
+
     // On the server: hands the request to its victim's intake. False on a
     // machine that is not the server, for a request with a non-finite value
     // (refused with a console line), or when no live victim takes it.
     bool Apply() const;
+
+    // The factor a resistance blueprint gives a damage type: its float
+    // parameter keyed by the damage type's blueprint hash, or else by the
+    // nearest parent's; 1 when it names none of them or the resistance
+    // blueprint is missing; 0 when the damage type has no blueprint.
+    static float GetDamageResistanceFromBP(unsigned int uResistanceHash, unsigned int uDamageTypeHash);
+    // The same with the body part's resistance blueprint (none is set, so
+    // the blueprint of hash 0); a body part past 17 gives 1.
+    static float GetDamageResistanceFromBP(ZT_BODY_PART eBodyPart, unsigned int uDamageTypeHash);
+
+private:
+    // Resistance blueprints by body part: zero, nothing sets them.
+    static constexpr unsigned int s_auResistances[kuBodyParts] = {};
 };
 
 class ZT_EntityDamage_ApplyDirectional : public ZT_EntityDamage
