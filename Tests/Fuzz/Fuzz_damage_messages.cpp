@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 namespace Fuzz_damage_messages_Local
 {
@@ -28,7 +29,7 @@ void ReadAndRewrite(uint8_t const* pData, size_t uSize)
     TRecord xAgain;
     if (!TMessage::Receive(xAgain, xMessage.GetData(), xMessage.GetDataSize()))
         std::abort();
-    if constexpr (requires { xAgain.RecordReconData(*static_cast<Tolva_Recon_Report*>(nullptr)); })
+    if constexpr (std::is_same_v<TRecord, ZT_EntityDamage_ApplyToEntity>)
     {
         Tolva_Recon_Report xNowhere;
         xAgain.RecordReconData(xNowhere);

@@ -13,14 +13,14 @@ namespace ZT_EntityDamage_Messages_Local
 {
 namespace
 {
-using C = ZT_Compression;
+using ZTC = ZT_Compression;
 
 // The plain forms' field writer and reader: the same field lists run
 // through both (see PlainFields), so the two can never disagree.
-class PlainWriter
+class DamagePlainWriter
 {
 public:
-    explicit PlainWriter(unsigned char* pBytes) : m_pBytes(pBytes) {}
+    explicit DamagePlainWriter(unsigned char* pBytes) : m_pBytes(pBytes) {}
     void Field(unsigned int const& uValue)
     {
         for (unsigned int i = 0; i < 4; ++i)
@@ -59,11 +59,11 @@ private:
     unsigned int m_uAt = 0;
 };
 
-// Reads what PlainWriter wrote; the caller has checked the size first.
-class PlainReader
+// Reads what DamagePlainWriter wrote; the caller has checked the size first.
+class DamagePlainReader
 {
 public:
-    explicit PlainReader(unsigned char const* pBytes) : m_pBytes(pBytes) {}
+    explicit DamagePlainReader(unsigned char const* pBytes) : m_pBytes(pBytes) {}
     void Field(unsigned int& uValue)
     {
         uValue = 0;
@@ -98,7 +98,6 @@ public:
     void Field(unsigned char& ucValue) { ucValue = m_pBytes[m_uAt++]; }
     void Field(signed char& cValue) { cValue = static_cast<signed char>(m_pBytes[m_uAt++]); }
     void Skip(unsigned int uBytes) { m_uAt += uBytes; }
-    unsigned int GetBytes() const { return m_uAt; }
 
 private:
     unsigned char const* m_pBytes;
@@ -210,12 +209,12 @@ bool HasPlainSize(void const* pBytes, unsigned int uBytes)
     return pBytes && uBytes == ZT_EntityDamage_Form<TRecord>::kuPlainBytes;
 }
 
-bool IsFinite(float f) { return __builtin_isfinite(f); }
-bool IsFinite(Tolva_Vector_3 const& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
+bool IsFiniteValue(float f) { return __builtin_isfinite(f); }
+bool IsFiniteValue(Tolva_Vector_3 const& v) { return IsFiniteValue(v.x) && IsFiniteValue(v.y) && IsFiniteValue(v.z); }
 
 bool IsDirectionalSound(ZT_EntityDamage_ApplyDirectional const& r)
 {
-    return IsFinite(r.m_fDamage) && IsFinite(r.m_xPosition) && IsFinite(r.m_xDirection) && IsFinite(r.m_xNormal);
+    return IsFiniteValue(r.m_fDamage) && IsFiniteValue(r.m_xPosition) && IsFiniteValue(r.m_xDirection) && IsFiniteValue(r.m_xNormal);
 }
 
 // Packs one compressed position and answers the position the receiver
@@ -251,181 +250,181 @@ Tolva_Vector_3 ZT_EntityDamage_Messages::Normalised(Tolva_Vector_3 const& xVecto
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage const& r)
 {
-    C::PackDamageHash(p, r.m_uDamageTypeHash);
-    C::PackHashID(p, r.m_uItemHash);
-    C::PackGuid(p, r.m_uSourceGuid);
-    C::PackBool(p, r.m_bPlayerOwned);
-    C::PackGuid(p, r.m_uInstigatorGuid);
-    C::PackUIntBits(p, r.m_uAttackID, 32);
-    C::PackFloat(p, r.m_fDamage);
+    ZTC::PackDamageHash(p, r.m_uDamageTypeHash);
+    ZTC::PackHashID(p, r.m_uItemHash);
+    ZTC::PackGuid(p, r.m_uSourceGuid);
+    ZTC::PackBool(p, r.m_bPlayerOwned);
+    ZTC::PackGuid(p, r.m_uInstigatorGuid);
+    ZTC::PackUIntBits(p, r.m_uAttackID, 32);
+    ZTC::PackFloat(p, r.m_fDamage);
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage& r)
 {
-    r.m_uDamageTypeHash = C::UnpackDamageHash(u);
-    r.m_uItemHash = C::UnpackHashID(u);
-    r.m_uSourceGuid = C::UnpackGuid(u);
-    r.m_bPlayerOwned = C::UnpackBool(u);
-    r.m_uInstigatorGuid = C::UnpackGuid(u);
-    r.m_uAttackID = C::UnpackUIntBits(u, 32);
-    r.m_fDamage = C::UnpackFloat(u);
+    r.m_uDamageTypeHash = ZTC::UnpackDamageHash(u);
+    r.m_uItemHash = ZTC::UnpackHashID(u);
+    r.m_uSourceGuid = ZTC::UnpackGuid(u);
+    r.m_bPlayerOwned = ZTC::UnpackBool(u);
+    r.m_uInstigatorGuid = ZTC::UnpackGuid(u);
+    r.m_uAttackID = ZTC::UnpackUIntBits(u, 32);
+    r.m_fDamage = ZTC::UnpackFloat(u);
     return !u.HasOverrun();
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_Request const& r)
 {
-    C::PackHashID(p, r.m_uRequestHash);
+    ZTC::PackHashID(p, r.m_uRequestHash);
     Pack(p, static_cast<ZT_EntityDamage const&>(r));
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_Request& r)
 {
-    r.m_uRequestHash = C::UnpackHashID(u);
+    r.m_uRequestHash = ZTC::UnpackHashID(u);
     return Unpack(u, static_cast<ZT_EntityDamage&>(r));
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_RequestVictim const& r)
 {
-    C::PackGuid(p, r.m_uVictimGuid);
-    C::PackVector(p, r.m_xPosition);
-    C::PackUnitVector(p, Normalised(r.m_xDirection));
-    C::PackUnitVector(p, Normalised(r.m_xNormal));
-    C::PackFloat(p, r.m_fImpulse);
-    C::PackHashID(p, r.m_uSurfaceTypeHash);
-    C::PackHashID(p, r.m_uEffectHash);
-    C::PackInt(p, r.m_iHitElement);
-    C::PackInt(p, r.m_iDamageElement);
-    C::PackAttachmentID(p, r.m_iAttachment);
-    C::PackBool(p, r.m_bSilent);
-    C::PackBool(p, r.m_bSoundMasked);
-    C::PackBool(p, r.m_bFlag);
-    C::PackBool(p, r.m_bScoped);
-    C::PackInt(p, r.m_ucAttackType);
-    C::PackInt(p, r.m_cShotLocation);
-    C::PackFloat(p, r.m_fShotDistance);
-    C::PackBool(p, r.m_bForced);
+    ZTC::PackGuid(p, r.m_uVictimGuid);
+    ZTC::PackVector(p, r.m_xPosition);
+    ZTC::PackUnitVector(p, Normalised(r.m_xDirection));
+    ZTC::PackUnitVector(p, Normalised(r.m_xNormal));
+    ZTC::PackFloat(p, r.m_fImpulse);
+    ZTC::PackHashID(p, r.m_uSurfaceTypeHash);
+    ZTC::PackHashID(p, r.m_uEffectHash);
+    ZTC::PackInt(p, r.m_iHitElement);
+    ZTC::PackInt(p, r.m_iDamageElement);
+    ZTC::PackAttachmentID(p, r.m_iAttachment);
+    ZTC::PackBool(p, r.m_bSilent);
+    ZTC::PackBool(p, r.m_bSoundMasked);
+    ZTC::PackBool(p, r.m_bFlag);
+    ZTC::PackBool(p, r.m_bScoped);
+    ZTC::PackInt(p, r.m_ucAttackType);
+    ZTC::PackInt(p, r.m_cShotLocation);
+    ZTC::PackFloat(p, r.m_fShotDistance);
+    ZTC::PackBool(p, r.m_bForced);
     // The request's own field, written here, just before the common ones.
     Pack(p, static_cast<ZT_EntityDamage_Request const&>(r));
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_RequestVictim& r)
 {
-    r.m_uVictimGuid = C::UnpackGuid(u);
-    r.m_xPosition = C::UnpackVector(u);
-    r.m_xDirection = Normalised(C::UnpackUnitVector(u));
-    r.m_xNormal = Normalised(C::UnpackUnitVector(u));
-    r.m_fImpulse = C::UnpackFloat(u);
-    r.m_uSurfaceTypeHash = C::UnpackHashID(u);
-    r.m_uEffectHash = C::UnpackHashID(u);
-    r.m_iHitElement = C::UnpackInt(u);
-    r.m_iDamageElement = C::UnpackInt(u);
-    r.m_iAttachment = C::UnpackAttachmentID(u);
-    r.m_bSilent = C::UnpackBool(u);
-    r.m_bSoundMasked = C::UnpackBool(u);
-    r.m_bFlag = C::UnpackBool(u);
-    r.m_bScoped = C::UnpackBool(u);
+    r.m_uVictimGuid = ZTC::UnpackGuid(u);
+    r.m_xPosition = ZTC::UnpackVector(u);
+    r.m_xDirection = Normalised(ZTC::UnpackUnitVector(u));
+    r.m_xNormal = Normalised(ZTC::UnpackUnitVector(u));
+    r.m_fImpulse = ZTC::UnpackFloat(u);
+    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
+    r.m_uEffectHash = ZTC::UnpackHashID(u);
+    r.m_iHitElement = ZTC::UnpackInt(u);
+    r.m_iDamageElement = ZTC::UnpackInt(u);
+    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
+    r.m_bSilent = ZTC::UnpackBool(u);
+    r.m_bSoundMasked = ZTC::UnpackBool(u);
+    r.m_bFlag = ZTC::UnpackBool(u);
+    r.m_bScoped = ZTC::UnpackBool(u);
     // Both were sent plus one in 16 bits: minus one, the low 8 bits.
-    r.m_ucAttackType = static_cast<unsigned char>(C::UnpackInt(u) & 0xFF);
-    r.m_cShotLocation = static_cast<signed char>(static_cast<unsigned char>(C::UnpackInt(u) & 0xFF));
-    r.m_fShotDistance = C::UnpackFloat(u);
-    r.m_bForced = C::UnpackBool(u);
+    r.m_ucAttackType = static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF);
+    r.m_cShotLocation = static_cast<signed char>(static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF));
+    r.m_fShotDistance = ZTC::UnpackFloat(u);
+    r.m_bForced = ZTC::UnpackBool(u);
     return Unpack(u, static_cast<ZT_EntityDamage_Request&>(r));
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyDirectional const& r)
 {
-    C::PackVector(p, r.m_xPosition);
-    C::PackUnitVector(p, Normalised(r.m_xDirection));
-    C::PackUnitVector(p, Normalised(r.m_xNormal));
-    C::PackHashID(p, r.m_uEffectHash);
+    ZTC::PackVector(p, r.m_xPosition);
+    ZTC::PackUnitVector(p, Normalised(r.m_xDirection));
+    ZTC::PackUnitVector(p, Normalised(r.m_xNormal));
+    ZTC::PackHashID(p, r.m_uEffectHash);
     Pack(p, static_cast<ZT_EntityDamage const&>(r));
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyDirectional& r)
 {
-    r.m_xPosition = C::UnpackVector(u);
-    r.m_xDirection = Normalised(C::UnpackUnitVector(u));
-    r.m_xNormal = Normalised(C::UnpackUnitVector(u));
-    r.m_uEffectHash = C::UnpackHashID(u);
+    r.m_xPosition = ZTC::UnpackVector(u);
+    r.m_xDirection = Normalised(ZTC::UnpackUnitVector(u));
+    r.m_xNormal = Normalised(ZTC::UnpackUnitVector(u));
+    r.m_uEffectHash = ZTC::UnpackHashID(u);
     return Unpack(u, static_cast<ZT_EntityDamage&>(r));
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToEntity const& r)
 {
     using R = ZT_EntityDamage_ApplyToEntity;
-    C::PackGuid(p, r.m_uVictimGuid);
-    C::PackDamageFloat(p, r.m_fHealthAfter);
-    C::PackDamageFloat(p, r.m_fDamageDealt);
-    C::PackFloat(p, r.m_fImpulse);
-    C::PackHashID(p, r.m_uSurfaceTypeHash);
-    C::PackInt(p, r.m_iHitElement);
-    C::PackInt(p, r.m_iDamageElement);
-    C::PackSkinElementFlags(p, r.m_uSkinElementFlags1);
-    C::PackSkinElementFlags(p, r.m_uSkinElementFlags2);
-    C::PackAttachmentID(p, r.m_iAttachment);
-    C::PackFloat(p, r.m_fScoringDistance);
-    C::PackBool(p, r.GetFlag(R::kusFlagSilent));
-    C::PackBool(p, r.GetFlag(R::kusFlagSoundMasked));
-    C::PackBool(p, r.GetFlag(R::kusFlagScoped));
-    C::PackBool(p, r.GetFlag(R::kusFlagIncapacitating));
-    C::PackInt(p, r.GetAttackType());
-    C::PackInt(p, r.GetShotLocation());
+    ZTC::PackGuid(p, r.m_uVictimGuid);
+    ZTC::PackDamageFloat(p, r.m_fHealthAfter);
+    ZTC::PackDamageFloat(p, r.m_fDamageDealt);
+    ZTC::PackFloat(p, r.m_fImpulse);
+    ZTC::PackHashID(p, r.m_uSurfaceTypeHash);
+    ZTC::PackInt(p, r.m_iHitElement);
+    ZTC::PackInt(p, r.m_iDamageElement);
+    ZTC::PackSkinElementFlags(p, r.m_uSkinElementFlags1);
+    ZTC::PackSkinElementFlags(p, r.m_uSkinElementFlags2);
+    ZTC::PackAttachmentID(p, r.m_iAttachment);
+    ZTC::PackFloat(p, r.m_fScoringDistance);
+    ZTC::PackBool(p, r.GetFlag(R::kusFlagSilent));
+    ZTC::PackBool(p, r.GetFlag(R::kusFlagSoundMasked));
+    ZTC::PackBool(p, r.GetFlag(R::kusFlagScoped));
+    ZTC::PackBool(p, r.GetFlag(R::kusFlagIncapacitating));
+    ZTC::PackInt(p, r.GetAttackType());
+    ZTC::PackInt(p, r.GetShotLocation());
     Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEntity& r)
 {
     using R = ZT_EntityDamage_ApplyToEntity;
-    r.m_uVictimGuid = C::UnpackGuid(u);
-    r.m_fHealthAfter = C::UnpackDamageFloat(u);
-    r.m_fDamageDealt = C::UnpackDamageFloat(u);
-    r.m_fImpulse = C::UnpackFloat(u);
-    r.m_uSurfaceTypeHash = C::UnpackHashID(u);
-    r.m_iHitElement = C::UnpackInt(u);
-    r.m_iDamageElement = C::UnpackInt(u);
-    r.m_uSkinElementFlags1 = C::UnpackSkinElementFlags(u);
-    r.m_uSkinElementFlags2 = C::UnpackSkinElementFlags(u);
-    r.m_iAttachment = C::UnpackAttachmentID(u);
-    r.m_fScoringDistance = C::UnpackFloat(u);
-    unsigned int uFlags = C::UnpackBool(u) ? R::kusFlagSilent : 0u;
-    uFlags |= C::UnpackBool(u) ? R::kusFlagSoundMasked : 0u;
-    uFlags |= C::UnpackBool(u) ? R::kusFlagScoped : 0u;
-    uFlags |= C::UnpackBool(u) ? R::kusFlagIncapacitating : 0u;
-    uFlags |= (static_cast<unsigned int>(C::UnpackInt(u)) & 0xFu) << 4;
-    uFlags |= (static_cast<unsigned int>(C::UnpackInt(u)) & 0x3Fu) << 8;
+    r.m_uVictimGuid = ZTC::UnpackGuid(u);
+    r.m_fHealthAfter = ZTC::UnpackDamageFloat(u);
+    r.m_fDamageDealt = ZTC::UnpackDamageFloat(u);
+    r.m_fImpulse = ZTC::UnpackFloat(u);
+    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
+    r.m_iHitElement = ZTC::UnpackInt(u);
+    r.m_iDamageElement = ZTC::UnpackInt(u);
+    r.m_uSkinElementFlags1 = ZTC::UnpackSkinElementFlags(u);
+    r.m_uSkinElementFlags2 = ZTC::UnpackSkinElementFlags(u);
+    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
+    r.m_fScoringDistance = ZTC::UnpackFloat(u);
+    unsigned int uFlags = ZTC::UnpackBool(u) ? R::kusFlagSilent : 0u;
+    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagSoundMasked : 0u;
+    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagScoped : 0u;
+    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagIncapacitating : 0u;
+    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0xFu) << 4;
+    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0x3Fu) << 8;
     r.TakeCarriedFlags(static_cast<unsigned short>(uFlags));
     return Unpack(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyExit_ToEntity const& r)
 {
-    C::PackGuid(p, r.m_uExitEntityGuid);
-    C::PackHashID(p, r.m_uExitSurfaceHash);
+    ZTC::PackGuid(p, r.m_uExitEntityGuid);
+    ZTC::PackHashID(p, r.m_uExitSurfaceHash);
     Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyExit_ToEntity& r)
 {
-    r.m_uExitEntityGuid = C::UnpackGuid(u);
-    r.m_uExitSurfaceHash = C::UnpackHashID(u);
+    r.m_uExitEntityGuid = ZTC::UnpackGuid(u);
+    r.m_uExitSurfaceHash = ZTC::UnpackHashID(u);
     return Unpack(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToEnvironment const& r)
 {
-    C::PackHashID(p, r.m_uMaterialHash);
-    C::PackUInt(p, r.m_usElement);
-    C::PackHashID(p, r.m_uEffectHash);
-    C::PackHashID(p, r.m_uCameraShakeHash);
+    ZTC::PackHashID(p, r.m_uMaterialHash);
+    ZTC::PackUInt(p, r.m_usElement);
+    ZTC::PackHashID(p, r.m_uEffectHash);
+    ZTC::PackHashID(p, r.m_uCameraShakeHash);
     Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEnvironment& r)
 {
-    r.m_uMaterialHash = C::UnpackHashID(u);
-    r.m_usElement = static_cast<unsigned short>(C::UnpackUInt(u));
-    r.m_uEffectHash = C::UnpackHashID(u);
-    r.m_uCameraShakeHash = C::UnpackHashID(u);
+    r.m_uMaterialHash = ZTC::UnpackHashID(u);
+    r.m_usElement = static_cast<unsigned short>(ZTC::UnpackUInt(u));
+    r.m_uEffectHash = ZTC::UnpackHashID(u);
+    r.m_uCameraShakeHash = ZTC::UnpackHashID(u);
     // The directional tail carries the effect a second time.
     return Unpack(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
 }
@@ -437,36 +436,36 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_BulletTrail_Data cons
     unsigned int const uCount = r.m_uPointCount < ZT_BulletTrail_Data::kuMaxPoints ? r.m_uPointCount
                                                                                    : ZT_BulletTrail_Data::kuMaxPoints;
     unsigned int const uRicochet = r.m_uRicochetIndex < uCount ? r.m_uRicochetIndex : uCount;
-    C::PackUIntBits(p, uCount, 6);
-    C::PackUIntBits(p, uRicochet, 6);
-    C::PackVector(p, r.m_xOrigin);
+    ZTC::PackUIntBits(p, uCount, 6);
+    ZTC::PackUIntBits(p, uRicochet, 6);
+    ZTC::PackVector(p, r.m_xOrigin);
     Tolva_Vector_3 xPrevious;
     for (unsigned int i = 0; i < uCount; ++i)
         xPrevious = i == 0 ? PackPositionAndRebuild(p, r.m_axPoints[0])
                            : xPrevious + PackPositionAndRebuild(p, r.m_axPoints[i] - xPrevious);
-    C::PackHashID(p, r.m_uTracerEffectHash);
-    C::PackHashID(p, r.m_uRicochetEffectHash);
-    C::PackFloat(p, r.m_fMuzzleVelocity);
-    C::PackGuid(p, r.m_uShooterGuid);
+    ZTC::PackHashID(p, r.m_uTracerEffectHash);
+    ZTC::PackHashID(p, r.m_uRicochetEffectHash);
+    ZTC::PackFloat(p, r.m_fMuzzleVelocity);
+    ZTC::PackGuid(p, r.m_uShooterGuid);
 }
 
 bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_BulletTrail_Data& r)
 {
     // The 6-bit count could say 63: a count past the record's points, or a
     // ricochet past the count, ends the read before any point is written.
-    unsigned int const uCount = C::UnpackUIntBits(u, 6);
-    unsigned int const uRicochet = C::UnpackUIntBits(u, 6);
+    unsigned int const uCount = ZTC::UnpackUIntBits(u, 6);
+    unsigned int const uRicochet = ZTC::UnpackUIntBits(u, 6);
     if (u.HasOverrun() || uCount > ZT_BulletTrail_Data::kuMaxPoints || uRicochet > uCount)
         return false;
     r.m_uPointCount = uCount;
     r.m_uRicochetIndex = uRicochet;
-    r.m_xOrigin = C::UnpackVector(u);
+    r.m_xOrigin = ZTC::UnpackVector(u);
     for (unsigned int i = 0; i < uCount; ++i)
-        r.m_axPoints[i] = i == 0 ? C::UnpackPositionVector(u) : r.m_axPoints[i - 1] + C::UnpackPositionVector(u);
-    r.m_uTracerEffectHash = C::UnpackHashID(u);
-    r.m_uRicochetEffectHash = C::UnpackHashID(u);
-    r.m_fMuzzleVelocity = C::UnpackFloat(u);
-    r.m_uShooterGuid = C::UnpackGuid(u);
+        r.m_axPoints[i] = i == 0 ? ZTC::UnpackPositionVector(u) : r.m_axPoints[i - 1] + ZTC::UnpackPositionVector(u);
+    r.m_uTracerEffectHash = ZTC::UnpackHashID(u);
+    r.m_uRicochetEffectHash = ZTC::UnpackHashID(u);
+    r.m_fMuzzleVelocity = ZTC::UnpackFloat(u);
+    r.m_uShooterGuid = ZTC::UnpackGuid(u);
     return !u.HasOverrun();
 }
 
@@ -474,16 +473,17 @@ bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_BulletTrail_Data&
 // Plain forms
 
 #define ZT_ENTITYDAMAGE_PLAIN_FORM(TRecord, FIELDS)                                                 \
-    void ZT_EntityDamage_Messages::WritePlain(unsigned char* pBytes, TRecord const& rxRecord)       \
+    unsigned int ZT_EntityDamage_Messages::WritePlain(unsigned char* pBytes, TRecord const& rxRecord) \
     {                                                                                               \
-        PlainWriter xWriter(pBytes);                                                                \
+        DamagePlainWriter xWriter(pBytes);                                                                \
         FIELDS(xWriter, rxRecord);                                                                  \
+        return xWriter.GetBytes();                                                                  \
     }                                                                                               \
     bool ZT_EntityDamage_Messages::ReadPlain(void const* pBytes, unsigned int uBytes, TRecord& rxRecord) \
     {                                                                                               \
         if (!HasPlainSize<TRecord>(pBytes, uBytes))                                                 \
             return false;                                                                           \
-        PlainReader xReader(static_cast<unsigned char const*>(pBytes));                             \
+        DamagePlainReader xReader(static_cast<unsigned char const*>(pBytes));                             \
         FIELDS(xReader, rxRecord);                                                                  \
         return true;                                                                                \
     }
@@ -500,14 +500,14 @@ ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_BulletTrail_Data, TrailFields)
 
 bool ZT_EntityDamage_Messages::IsSound(ZT_EntityDamage_RequestVictim const& r)
 {
-    return IsFinite(r.m_fDamage) && IsFinite(r.m_xPosition) && IsFinite(r.m_xDirection) && IsFinite(r.m_xNormal) &&
-           IsFinite(r.m_fImpulse) && IsFinite(r.m_fShotDistance);
+    return IsFiniteValue(r.m_fDamage) && IsFiniteValue(r.m_xPosition) && IsFiniteValue(r.m_xDirection) && IsFiniteValue(r.m_xNormal) &&
+           IsFiniteValue(r.m_fImpulse) && IsFiniteValue(r.m_fShotDistance);
 }
 
 bool ZT_EntityDamage_Messages::IsSound(ZT_EntityDamage_ApplyToEntity const& r)
 {
-    return IsDirectionalSound(r) && IsFinite(r.m_fHealthAfter) && IsFinite(r.m_fDamageDealt) && IsFinite(r.m_fImpulse) &&
-           IsFinite(r.m_fScoringDistance);
+    return IsDirectionalSound(r) && IsFiniteValue(r.m_fHealthAfter) && IsFiniteValue(r.m_fDamageDealt) && IsFiniteValue(r.m_fImpulse) &&
+           IsFiniteValue(r.m_fScoringDistance);
 }
 
 bool ZT_EntityDamage_Messages::IsSound(ZT_EntityDamage_ApplyExit_ToEntity const& r) { return IsDirectionalSound(r); }
@@ -518,10 +518,10 @@ bool ZT_EntityDamage_Messages::IsSound(ZT_BulletTrail_Data const& r)
 {
     if (r.m_uPointCount > ZT_BulletTrail_Data::kuMaxPoints || r.m_uRicochetIndex > r.m_uPointCount)
         return false;
-    if (!IsFinite(r.m_xOrigin) || !IsFinite(r.m_fMuzzleVelocity))
+    if (!IsFiniteValue(r.m_xOrigin) || !IsFiniteValue(r.m_fMuzzleVelocity))
         return false;
     for (unsigned int i = 0; i < r.m_uPointCount; ++i)
-        if (!IsFinite(r.m_axPoints[i]))
+        if (!IsFiniteValue(r.m_axPoints[i]))
             return false;
     return true;
 }

@@ -80,7 +80,7 @@ struct ZT_EntityDamage_Form;
 template <>
 struct ZT_EntityDamage_Form<ZT_EntityDamage_RequestVictim>
 {
-    static constexpr unsigned int kuPlainBytes = 100;
+    static constexpr unsigned int kuPlainBytes = 104;
     static constexpr unsigned int kuPackedCapacity = 96;
 };
 template <>
@@ -134,16 +134,17 @@ public:
     static bool Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_BulletTrail_Data& rxRecord);
 
     // The plain forms: WritePlain fills ZT_EntityDamage_Form<T>::kuPlainBytes
-    // bytes; ReadPlain answers false (record untouched) for any other size.
-    static void WritePlain(unsigned char* pBytes, ZT_EntityDamage_RequestVictim const& rxRecord);
+    // bytes (and answers how many it wrote); ReadPlain answers false (record
+    // untouched) for any other size.
+    static unsigned int WritePlain(unsigned char* pBytes, ZT_EntityDamage_RequestVictim const& rxRecord);
     static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_EntityDamage_RequestVictim& rxRecord);
-    static void WritePlain(unsigned char* pBytes, ZT_EntityDamage_ApplyToEntity const& rxRecord);
+    static unsigned int WritePlain(unsigned char* pBytes, ZT_EntityDamage_ApplyToEntity const& rxRecord);
     static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_EntityDamage_ApplyToEntity& rxRecord);
-    static void WritePlain(unsigned char* pBytes, ZT_EntityDamage_ApplyExit_ToEntity const& rxRecord);
+    static unsigned int WritePlain(unsigned char* pBytes, ZT_EntityDamage_ApplyExit_ToEntity const& rxRecord);
     static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_EntityDamage_ApplyExit_ToEntity& rxRecord);
-    static void WritePlain(unsigned char* pBytes, ZT_EntityDamage_ApplyToEnvironment const& rxRecord);
+    static unsigned int WritePlain(unsigned char* pBytes, ZT_EntityDamage_ApplyToEnvironment const& rxRecord);
     static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_EntityDamage_ApplyToEnvironment& rxRecord);
-    static void WritePlain(unsigned char* pBytes, ZT_BulletTrail_Data const& rxRecord);
+    static unsigned int WritePlain(unsigned char* pBytes, ZT_BulletTrail_Data const& rxRecord);
     static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_BulletTrail_Data& rxRecord);
 
     // Every float finite; a trail's counts within its points.
