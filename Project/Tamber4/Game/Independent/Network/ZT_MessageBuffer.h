@@ -10,18 +10,20 @@
 // Threads: main thread only.
 class Tolva_Message;
 
+// What the last ZT_MessageBuffer::Send was given.
+struct ZT_MessageBuffer_SendRecord
+{
+    unsigned short usMessageID = 0;
+    unsigned int uTicket = 0;
+    float fDelay = 0.0f;
+    unsigned int uNodeIndex = 0;
+    bool bForce = false;
+};
+
 class ZT_MessageBuffer
 {
 public:
-    // What the last Send was given.
-    struct SendRecord
-    {
-        unsigned short usMessageID = 0;
-        unsigned int uTicket = 0;
-        float fDelay = 0.0f;
-        unsigned int uNodeIndex = 0;
-        bool bForce = false;
-    };
+    using SendRecord = ZT_MessageBuffer_SendRecord;
 
     static void Update() { ++s_uUpdates; }
     static unsigned int GetUpdates() { return s_uUpdates; }

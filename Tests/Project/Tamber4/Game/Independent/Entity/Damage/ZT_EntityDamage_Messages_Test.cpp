@@ -233,7 +233,9 @@ TEST_F(ZT_EntityDamageMessagesTest, VictimRequestRoundTripsInBothForms)
         xMessage.SetDamage(xSent);
         EXPECT_EQ(xMessage.GetMessageID(), rxCase.usID);
         if (!rxCase.bPacked)
+        {
             EXPECT_EQ(xMessage.GetDataSize(), 104u);
+        }
         Victim xRead;
         ASSERT_TRUE(Decode<VictimMessage>(Encode<VictimMessage>(xSent), xRead));
         ExpectSameVictim(xRead, xSent, rxCase.fUnitTolerance);

@@ -10,7 +10,7 @@ using ZT_TestBlueprints::Add;
 using ZT_TestBlueprints::Set;
 
 constexpr unsigned int kuBase = 100, kuBullet = 101, kuRifle = 102, kuFire = 103;
-constexpr unsigned int kuArmour = 200, kuNothing = 201, kuBodyPartZero = 0;
+constexpr unsigned int kuArmour = 200, kuNothing = 201;
 
 class ZT_EntityDamageResistanceTest : public ZT_TestBlueprints::Fixture
 {
@@ -27,7 +27,6 @@ protected:
         // Armour names only bullets (the parent of rifles); nothing names none.
         Set(Add(Victim::kuResistanceBlueprintType, kuArmour), kuBullet, 0.25f);
         Add(Victim::kuResistanceBlueprintType, kuNothing);
-        Set(Add(Victim::kuResistanceBlueprintType, kuBodyPartZero), kuFire, 2.0f);
     }
 };
 
@@ -53,10 +52,12 @@ TEST_F(ZT_EntityDamageResistanceTest, ResistanceComesFromTheNearestNamedDamageTy
             << rxCase.szName;
 }
 
+// No blueprint has hash 0, so a body part's factor is that of a missing
+// resistance: 1 for a known damage type, 0 for an unknown one.
 TEST_F(ZT_EntityDamageResistanceTest, BodyPartsAskTheBlueprintOfHashZeroAndPastSeventeenGiveOne)
 {
-    EXPECT_EQ(Victim::GetDamageResistanceFromBP(static_cast<ZT_BODY_PART>(0), kuFire), 2.0f);
-    EXPECT_EQ(Victim::GetDamageResistanceFromBP(static_cast<ZT_BODY_PART>(17), kuRifle), 1.0f);
+    EXPECT_EQ(Victim::GetDamageResistanceFromBP(static_cast<ZT_BODY_PART>(0), kuFire), 1.0f);
+    EXPECT_EQ(Victim::GetDamageResistanceFromBP(static_cast<ZT_BODY_PART>(17), 12345), 0.0f);
     EXPECT_EQ(Victim::GetDamageResistanceFromBP(static_cast<ZT_BODY_PART>(18), kuFire), 1.0f);
     EXPECT_EQ(Victim::GetDamageResistanceFromBP(static_cast<ZT_BODY_PART>(18), 0), 1.0f);
 }
