@@ -94,15 +94,20 @@ public:
             m_uAt = m_uBits;
             return 0;
         }
-        uint32_t uValue = 0;
-        for (unsigned int uLeft = uBits; uLeft;)
+        // Up to eight bytes from the field's first, most significant first.
+        unsigned int const uByte = m_uAt >> 3;
+        unsigned int const uAvailable = (m_uBits >> 3) - uByte;
+        uint64_t uWord = 0;
+        if (uAvailable >= 8)
         {
-            unsigned int const uByte = m_uAt >> 3, uOff = m_uAt & 7, uTake = uLeft < 8 - uOff ? uLeft : 8 - uOff;
-            uint32_t const uPart = (m_pBytes[uByte] >> (8 - uOff - uTake)) & ((1u << uTake) - 1);
-            uValue = (uValue << uTake) | uPart;
-            uLeft -= uTake;
-            m_uAt += uTake;
+            std::memcpy(&uWord, m_pBytes + uByte, 8);
+            uWord = __builtin_bswap64(uWord);
         }
+        else
+            for (unsigned int i = 0; i < 8; ++i)
+                uWord = (uWord << 8) | (i < uAvailable ? m_pBytes[uByte + i] : 0u);
+        uint32_t const uValue = static_cast<uint32_t>((uWord << (m_uAt & 7)) >> (64 - uBits));
+        m_uAt += uBits;
         return uValue;
     }
     bool Over() const { return m_bOver; }

@@ -68,7 +68,7 @@ public:
     void Reset();
 
     // The low bits of value. [Limit: 0 <= bits <= 32; 0 writes nothing, more is taken as 32]
-    void Pack(unsigned int value, unsigned int bits)
+    [[gnu::always_inline]] void Pack(unsigned int value, unsigned int bits)
     {
         // A field spans at most five bytes: with eight writable bytes from its
         // first, one big-endian word takes it whole. The buffer is zero past

@@ -39,10 +39,10 @@ public:
     static void Shutdown() {}
     static void SetDefaultPositionCompression() {}
 
-    static void PackBool(Tolva_BitPacker& rxPacker, bool bValue) { rxPacker.Pack(bValue ? 1u : 0u, 1); }
-    static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) != 0; }
+    [[gnu::always_inline]] static void PackBool(Tolva_BitPacker& rxPacker, bool bValue) { rxPacker.Pack(bValue ? 1u : 0u, 1); }
+    [[gnu::always_inline]] static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) != 0; }
 
-    static void PackHashID(Tolva_BitPacker& rxPacker, unsigned int uHash)
+    [[gnu::always_inline]] static void PackHashID(Tolva_BitPacker& rxPacker, unsigned int uHash)
     {
         if (uHash == 0)
         {
@@ -52,56 +52,91 @@ public:
         rxPacker.Pack(1, 1);
         rxPacker.Pack(uHash, 32);
     }
-    static unsigned int UnpackHashID(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? rxUnpacker.Unpack(32) : 0u; }
+    [[gnu::always_inline]] static unsigned int UnpackHashID(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? rxUnpacker.Unpack(32) : 0u; }
 
-    static void PackGuid(Tolva_BitPacker& rxPacker, unsigned int uGuid)
+    // The packer's guid form inline: a 2-bit class, then 2, 12, 18 or 24 bits.
+    static constexpr unsigned int kauGuidBits[4] = {2, 12, 18, 24};
+    [[gnu::always_inline]] static void PackGuid(Tolva_BitPacker& rxPacker, unsigned int uGuid)
     {
         if (uGuid == kuNoGuid)
         {
             rxPacker.Pack(1, 1);
             return;
         }
-        rxPacker.Pack(0, 1);
-        rxPacker.PackGuid(uGuid);
+        unsigned int const uClass = (uGuid < 4) ? 0 : (uGuid < 2048) ? 1 : (uGuid < 262144) ? 2 : 3;
+        rxPacker.Pack(uClass, 3); // the 0 bit, then the class
+        rxPacker.Pack(uGuid, kauGuidBits[uClass]);
     }
-    static unsigned int UnpackGuid(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? kuNoGuid : rxUnpacker.UnpackGuid(); }
-
-    static void PackUIntBits(Tolva_BitPacker& rxPacker, unsigned int uValue, unsigned int uBits) { rxPacker.Pack(uValue, uBits); }
-    static unsigned int UnpackUIntBits(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits) { return rxUnpacker.Unpack(uBits); }
-
-    static void PackFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue); }
-    static float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
+    [[gnu::always_inline]] static unsigned int UnpackGuid(Tolva_BitUnpacker& rxUnpacker)
     {
-        float fValue = 0.0f;
-        rxUnpacker.UnpackFloat(fValue);
-        return fValue;
+        if (rxUnpacker.Unpack(1))
+            return kuNoGuid;
+        return rxUnpacker.Unpack(kauGuidBits[rxUnpacker.Unpack(2)]);
+    }
+
+    [[gnu::always_inline]] static void PackUIntBits(Tolva_BitPacker& rxPacker, unsigned int uValue, unsigned int uBits) { rxPacker.Pack(uValue, uBits); }
+    [[gnu::always_inline]] static unsigned int UnpackUIntBits(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits) { return rxUnpacker.Unpack(uBits); }
+
+    // The packer's self-sizing float (Tolva_BitPacker::PackFloat(float)),
+    // bit for bit, inline: damage messages carry a dozen of them.
+    [[gnu::always_inline]] static void PackFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        float const a = __builtin_fabsf(fValue);
+        unsigned int const uClass = (a < 1.0f) ? 0 : (a < 16.0f) ? 1 : (a < 512.0f) ? 2 : 3;
+        unsigned int const uWholeBits = Tolva_BitPacker::kauFloatWholeBits[uClass];
+        unsigned int const uFractionBits = Tolva_BitPacker::kauFloatFractionBits[uClass];
+        unsigned int uWhole = 0, uFraction = 0;
+        if (__builtin_isfinite(a))
+        {
+            // a - floor(a) and its scaling by a power of two are exact in floats.
+            float const fWhole = __builtin_floorf(a);
+            unsigned int const uMax = (1u << uWholeBits) - 1;
+            uWhole = fWhole >= float(uMax) ? uMax : static_cast<unsigned int>(fWhole);
+            uFraction = static_cast<unsigned int>((a - fWhole) * float(1u << uFractionBits));
+        }
+        else if (a == a)
+            uWhole = (1u << uWholeBits) - 1; // infinity saturates, NaN is 0
+        unsigned int const uSign = fValue < 0.0f ? 1u : 0u;
+        rxPacker.Pack(uClass, 2);
+        rxPacker.Pack((uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, uWholeBits + uFractionBits + 1);
+    }
+    [[gnu::always_inline]] static float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
+    {
+        static constexpr float kafScale[4] = {1.0f / 1024.0f, 1.0f / 256.0f, 1.0f / 64.0f, 1.0f / 16.0f};
+        unsigned int const uClass = rxUnpacker.Unpack(2);
+        unsigned int const uFractionBits = Tolva_BitPacker::kauFloatFractionBits[uClass];
+        unsigned int const uWord = rxUnpacker.Unpack(Tolva_BitPacker::kauFloatWholeBits[uClass] + uFractionBits + 1);
+        float const fValue = float(uWord >> (uFractionBits + 1)) +
+                             float((uWord >> 1) & ((1u << uFractionBits) - 1)) * kafScale[uClass];
+        return (uWord & 1) ? -fValue : fValue;
     }
 
     // [Limits: |value| <= 1023 + 31/32 to arrive unclamped, in steps of 1/32]
-    static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 10, 5, true); }
-    static float UnpackDamageFloat(Tolva_BitUnpacker& rxUnpacker)
+    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 10, 5, true); }
+    [[gnu::always_inline]] static float UnpackDamageFloat(Tolva_BitUnpacker& rxUnpacker)
     {
-        float fValue = 0.0f;
-        rxUnpacker.UnpackFloat(fValue, 10, 5, true);
-        return fValue;
+        unsigned int const uWord = rxUnpacker.Unpack(16);
+        float const fValue = float(uWord >> 6) + float((uWord >> 1) & 31u) * (1.0f / 32.0f);
+        return (uWord & 1) ? -fValue : fValue;
     }
 
-    static void PackVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
+    [[gnu::always_inline]] static void PackVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
     {
-        rxPacker.PackFloat(xValue.x);
-        rxPacker.PackFloat(xValue.y);
-        rxPacker.PackFloat(xValue.z);
+        PackFloat(rxPacker, xValue.x);
+        PackFloat(rxPacker, xValue.y);
+        PackFloat(rxPacker, xValue.z);
     }
-    static Tolva_Vector_3 UnpackVector(Tolva_BitUnpacker& rxUnpacker)
+    [[gnu::always_inline]] static Tolva_Vector_3 UnpackVector(Tolva_BitUnpacker& rxUnpacker)
     {
-        Tolva_Vector_3 xValue;
-        rxUnpacker.UnpackFloat(xValue.x);
-        rxUnpacker.UnpackFloat(xValue.y);
-        rxUnpacker.UnpackFloat(xValue.z);
-        return xValue;
+        float const fX = UnpackFloat(rxUnpacker);
+        float const fY = UnpackFloat(rxUnpacker);
+        return Tolva_Vector_3(fX, fY, UnpackFloat(rxUnpacker));
     }
 
-    static void PackUnitVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
+    // The packer's 17-bit unit vector (Tolva_BitPacker::PackUnitVector3),
+    // bit for bit, inline: x and z as ranged floats over [-1, 1] in 8 bits
+    // each, then the sign of y.
+    [[gnu::always_inline]] static void PackUnitVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
     {
         if (xValue.x == 0.0f && xValue.y == 0.0f && xValue.z == 0.0f)
         {
@@ -109,26 +144,31 @@ public:
             return;
         }
         rxPacker.Pack(1, 1);
-        rxPacker.PackUnitVector3(xValue, kuUnitVectorBits);
+        rxPacker.Pack(UnitComponentCode(xValue.x), 8);
+        rxPacker.Pack(UnitComponentCode(xValue.z), 8);
+        rxPacker.Pack(xValue.y < 0.0f ? 1u : 0u, 1);
     }
-    static Tolva_Vector_3 UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker)
+    [[gnu::always_inline]] static Tolva_Vector_3 UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker)
     {
-        Tolva_Vector_3 xValue;
-        if (rxUnpacker.Unpack(1))
-            rxUnpacker.UnpackUnitVector3(xValue, kuUnitVectorBits);
-        return xValue;
+        if (!rxUnpacker.Unpack(1))
+            return Tolva_Vector_3();
+        float const fX = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
+        float const fZ = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
+        float const fSquare = 1.0f - fX * fX - fZ * fZ - 0.0f * 0.0f;
+        float const fY = fSquare > 0.0f ? __builtin_sqrtf(fSquare) : 0.0f;
+        return Tolva_Vector_3(fX, rxUnpacker.Unpack(1) ? -fY : fY, fZ);
     }
 
     static void PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue);
     static Tolva_Vector_3 UnpackPositionVector(Tolva_BitUnpacker& rxUnpacker);
 
-    static void PackInt(Tolva_BitPacker& rxPacker, int iValue) { rxPacker.Pack(static_cast<unsigned int>(iValue) + 1u, 16); }
-    static int UnpackInt(Tolva_BitUnpacker& rxUnpacker) { return static_cast<int>(rxUnpacker.Unpack(16)) - 1; }
+    [[gnu::always_inline]] static void PackInt(Tolva_BitPacker& rxPacker, int iValue) { rxPacker.Pack(static_cast<unsigned int>(iValue) + 1u, 16); }
+    [[gnu::always_inline]] static int UnpackInt(Tolva_BitUnpacker& rxUnpacker) { return static_cast<int>(rxUnpacker.Unpack(16)) - 1; }
 
-    static void PackUInt(Tolva_BitPacker& rxPacker, unsigned int uValue) { rxPacker.Pack(uValue, 16); }
-    static unsigned int UnpackUInt(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(16); }
+    [[gnu::always_inline]] static void PackUInt(Tolva_BitPacker& rxPacker, unsigned int uValue) { rxPacker.Pack(uValue, 16); }
+    [[gnu::always_inline]] static unsigned int UnpackUInt(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(16); }
 
-    static void PackAttachmentID(Tolva_BitPacker& rxPacker, int iID)
+    [[gnu::always_inline]] static void PackAttachmentID(Tolva_BitPacker& rxPacker, int iID)
     {
         if (iID == -1)
         {
@@ -138,26 +178,26 @@ public:
         rxPacker.Pack(1, 1);
         rxPacker.Pack(static_cast<unsigned int>(iID), 32);
     }
-    static int UnpackAttachmentID(Tolva_BitUnpacker& rxUnpacker)
+    [[gnu::always_inline]] static int UnpackAttachmentID(Tolva_BitUnpacker& rxUnpacker)
     {
         return rxUnpacker.Unpack(1) ? static_cast<int>(rxUnpacker.Unpack(32)) : -1;
     }
 
-    static void PackSkinElementFlags(Tolva_BitPacker& rxPacker, unsigned int uFlags) { rxPacker.Pack(uFlags, s_uSkinElementBits); }
-    static unsigned int UnpackSkinElementFlags(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(s_uSkinElementBits); }
+    [[gnu::always_inline]] static void PackSkinElementFlags(Tolva_BitPacker& rxPacker, unsigned int uFlags) { rxPacker.Pack(uFlags, s_uSkinElementBits); }
+    [[gnu::always_inline]] static unsigned int UnpackSkinElementFlags(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(s_uSkinElementBits); }
 
-    static void PackDamageHash(Tolva_BitPacker& rxPacker, unsigned int uHash)
+    [[gnu::always_inline]] static void PackDamageHash(Tolva_BitPacker& rxPacker, unsigned int uHash)
     {
         rxPacker.Pack(ConvertDamageHashToIndex(uHash), s_uDamageIndexBits);
     }
-    static unsigned int UnpackDamageHash(Tolva_BitUnpacker& rxUnpacker)
+    [[gnu::always_inline]] static unsigned int UnpackDamageHash(Tolva_BitUnpacker& rxUnpacker)
     {
         return ConvertIndexToDamageHash(rxUnpacker.Unpack(s_uDamageIndexBits));
     }
 
     // Without a table every hash is index 0 and every index reads back 0;
     // hash 0 is index N; a hash not in the table is index 0.
-    static unsigned int ConvertDamageHashToIndex(unsigned int uHash)
+    [[gnu::always_inline]] static unsigned int ConvertDamageHashToIndex(unsigned int uHash)
     {
         if (!s_puHashIDs)
             return 0;
@@ -168,7 +208,7 @@ public:
                 return i;
         return 0;
     }
-    static unsigned int ConvertIndexToDamageHash(unsigned int uIndex)
+    [[gnu::always_inline]] static unsigned int ConvertIndexToDamageHash(unsigned int uIndex)
     {
         return (s_puHashIDs && uIndex < s_uNumDamageTypes) ? s_puHashIDs[uIndex] : 0u;
     }
@@ -177,6 +217,16 @@ public:
     static unsigned int GetSkinElementBits() { return s_uSkinElementBits; }
 
 private:
+    // (c + 1) * 255 / 2 rounded half away from zero, low 8 bits; NaN is 0.
+    [[gnu::always_inline]] static unsigned int UnitComponentCode(float fComponent)
+    {
+        float const q = (fComponent - -1.0f) * 255.0f / 2.0f;
+        if (!(q > -1e9f && q < 1e9f))
+            return 0;
+        // |q| < 2^22 keeps q +- 0.5 exact in floats.
+        return static_cast<unsigned int>(static_cast<int>(q > 0.0f ? q + 0.5f : q - 0.5f));
+    }
+
     static inline unsigned int const* s_puHashIDs = nullptr;
     static inline unsigned int s_uNumDamageTypes = 0;
     static inline unsigned int s_uDamageIndexBits = 0;

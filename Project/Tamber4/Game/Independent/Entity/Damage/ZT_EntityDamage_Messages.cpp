@@ -248,18 +248,13 @@ Tolva_Vector_3 ZT_EntityDamage_Messages::Normalised(Tolva_Vector_3 const& xVecto
 // ---------------------------------------------------------------------------
 // Packed layouts
 
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage const& r)
+namespace ZT_EntityDamage_Messages_Local
 {
-    ZTC::PackDamageHash(p, r.m_uDamageTypeHash);
-    ZTC::PackHashID(p, r.m_uItemHash);
-    ZTC::PackGuid(p, r.m_uSourceGuid);
-    ZTC::PackBool(p, r.m_bPlayerOwned);
-    ZTC::PackGuid(p, r.m_uInstigatorGuid);
-    ZTC::PackUIntBits(p, r.m_uAttackID, 32);
-    ZTC::PackFloat(p, r.m_fDamage);
-}
+namespace
+{
+using ZTM = ZT_EntityDamage_Messages;
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage& r)
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage& r)
 {
     r.m_uDamageTypeHash = ZTC::UnpackDamageHash(u);
     r.m_uItemHash = ZTC::UnpackHashID(u);
@@ -271,16 +266,142 @@ bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage& r)
     return !u.HasOverrun();
 }
 
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_Request& r)
+{
+    r.m_uRequestHash = ZTC::UnpackHashID(u);
+    return ReadFields(u, static_cast<ZT_EntityDamage&>(r));
+}
+
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_RequestVictim& r)
+{
+    r.m_uVictimGuid = ZTC::UnpackGuid(u);
+    r.m_xPosition = ZTC::UnpackVector(u);
+    r.m_xDirection = ZTM::Normalised(ZTC::UnpackUnitVector(u));
+    r.m_xNormal = ZTM::Normalised(ZTC::UnpackUnitVector(u));
+    r.m_fImpulse = ZTC::UnpackFloat(u);
+    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
+    r.m_uEffectHash = ZTC::UnpackHashID(u);
+    r.m_iHitElement = ZTC::UnpackInt(u);
+    r.m_iDamageElement = ZTC::UnpackInt(u);
+    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
+    r.m_bSilent = ZTC::UnpackBool(u);
+    r.m_bSoundMasked = ZTC::UnpackBool(u);
+    r.m_bFlag = ZTC::UnpackBool(u);
+    r.m_bScoped = ZTC::UnpackBool(u);
+    // Both were sent plus one in 16 bits: minus one, the low 8 bits.
+    r.m_ucAttackType = static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF);
+    r.m_cShotLocation = static_cast<signed char>(static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF));
+    r.m_fShotDistance = ZTC::UnpackFloat(u);
+    r.m_bForced = ZTC::UnpackBool(u);
+    return ReadFields(u, static_cast<ZT_EntityDamage_Request&>(r));
+}
+
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyDirectional& r)
+{
+    r.m_xPosition = ZTC::UnpackVector(u);
+    r.m_xDirection = ZTM::Normalised(ZTC::UnpackUnitVector(u));
+    r.m_xNormal = ZTM::Normalised(ZTC::UnpackUnitVector(u));
+    r.m_uEffectHash = ZTC::UnpackHashID(u);
+    return ReadFields(u, static_cast<ZT_EntityDamage&>(r));
+}
+
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEntity& r)
+{
+    using R = ZT_EntityDamage_ApplyToEntity;
+    r.m_uVictimGuid = ZTC::UnpackGuid(u);
+    r.m_fHealthAfter = ZTC::UnpackDamageFloat(u);
+    r.m_fDamageDealt = ZTC::UnpackDamageFloat(u);
+    r.m_fImpulse = ZTC::UnpackFloat(u);
+    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
+    r.m_iHitElement = ZTC::UnpackInt(u);
+    r.m_iDamageElement = ZTC::UnpackInt(u);
+    r.m_uSkinElementFlags1 = ZTC::UnpackSkinElementFlags(u);
+    r.m_uSkinElementFlags2 = ZTC::UnpackSkinElementFlags(u);
+    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
+    r.m_fScoringDistance = ZTC::UnpackFloat(u);
+    unsigned int uFlags = ZTC::UnpackBool(u) ? R::kusFlagSilent : 0u;
+    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagSoundMasked : 0u;
+    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagScoped : 0u;
+    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagIncapacitating : 0u;
+    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0xFu) << 4;
+    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0x3Fu) << 8;
+    r.TakeCarriedFlags(static_cast<unsigned short>(uFlags));
+    return ReadFields(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+}
+
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyExit_ToEntity& r)
+{
+    r.m_uExitEntityGuid = ZTC::UnpackGuid(u);
+    r.m_uExitSurfaceHash = ZTC::UnpackHashID(u);
+    return ReadFields(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+}
+
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEnvironment& r)
+{
+    r.m_uMaterialHash = ZTC::UnpackHashID(u);
+    r.m_usElement = static_cast<unsigned short>(ZTC::UnpackUInt(u));
+    r.m_uEffectHash = ZTC::UnpackHashID(u);
+    r.m_uCameraShakeHash = ZTC::UnpackHashID(u);
+    // The directional tail carries the effect a second time.
+    return ReadFields(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+}
+
+[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_BulletTrail_Data& r)
+{
+    // The 6-bit count could say 63: a count past the record's points, or a
+    // ricochet past the count, ends the read before any point is written.
+    unsigned int const uCount = ZTC::UnpackUIntBits(u, 6);
+    unsigned int const uRicochet = ZTC::UnpackUIntBits(u, 6);
+    if (u.HasOverrun() || uCount > ZT_BulletTrail_Data::kuMaxPoints || uRicochet > uCount)
+        return false;
+    r.m_uPointCount = uCount;
+    r.m_uRicochetIndex = uRicochet;
+    r.m_xOrigin = ZTC::UnpackVector(u);
+    for (unsigned int i = 0; i < uCount; ++i)
+        r.m_axPoints[i] = i == 0 ? ZTC::UnpackPositionVector(u) : r.m_axPoints[i - 1] + ZTC::UnpackPositionVector(u);
+    r.m_uTracerEffectHash = ZTC::UnpackHashID(u);
+    r.m_uRicochetEffectHash = ZTC::UnpackHashID(u);
+    r.m_fMuzzleVelocity = ZTC::UnpackFloat(u);
+    r.m_uShooterGuid = ZTC::UnpackGuid(u);
+    return !u.HasOverrun();
+}
+} // namespace
+} // namespace ZT_EntityDamage_Messages_Local
+
+
+void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage const& r)
+{
+    ZTC::PackDamageHash(p, r.m_uDamageTypeHash);
+    ZTC::PackHashID(p, r.m_uItemHash);
+    ZTC::PackGuid(p, r.m_uSourceGuid);
+    ZTC::PackBool(p, r.m_bPlayerOwned);
+    ZTC::PackGuid(p, r.m_uInstigatorGuid);
+    ZTC::PackUIntBits(p, r.m_uAttackID, 32);
+    ZTC::PackFloat(p, r.m_fDamage);
+}
+
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage& rxRecord)
+{
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
+}
+
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_Request const& r)
 {
     ZTC::PackHashID(p, r.m_uRequestHash);
     Pack(p, static_cast<ZT_EntityDamage const&>(r));
 }
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_Request& r)
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_Request& rxRecord)
 {
-    r.m_uRequestHash = ZTC::UnpackHashID(u);
-    return Unpack(u, static_cast<ZT_EntityDamage&>(r));
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_RequestVictim const& r)
@@ -307,28 +428,13 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_RequestV
     Pack(p, static_cast<ZT_EntityDamage_Request const&>(r));
 }
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_RequestVictim& r)
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_RequestVictim& rxRecord)
 {
-    r.m_uVictimGuid = ZTC::UnpackGuid(u);
-    r.m_xPosition = ZTC::UnpackVector(u);
-    r.m_xDirection = Normalised(ZTC::UnpackUnitVector(u));
-    r.m_xNormal = Normalised(ZTC::UnpackUnitVector(u));
-    r.m_fImpulse = ZTC::UnpackFloat(u);
-    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
-    r.m_uEffectHash = ZTC::UnpackHashID(u);
-    r.m_iHitElement = ZTC::UnpackInt(u);
-    r.m_iDamageElement = ZTC::UnpackInt(u);
-    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
-    r.m_bSilent = ZTC::UnpackBool(u);
-    r.m_bSoundMasked = ZTC::UnpackBool(u);
-    r.m_bFlag = ZTC::UnpackBool(u);
-    r.m_bScoped = ZTC::UnpackBool(u);
-    // Both were sent plus one in 16 bits: minus one, the low 8 bits.
-    r.m_ucAttackType = static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF);
-    r.m_cShotLocation = static_cast<signed char>(static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF));
-    r.m_fShotDistance = ZTC::UnpackFloat(u);
-    r.m_bForced = ZTC::UnpackBool(u);
-    return Unpack(u, static_cast<ZT_EntityDamage_Request&>(r));
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyDirectional const& r)
@@ -340,13 +446,13 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyDir
     Pack(p, static_cast<ZT_EntityDamage const&>(r));
 }
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyDirectional& r)
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyDirectional& rxRecord)
 {
-    r.m_xPosition = ZTC::UnpackVector(u);
-    r.m_xDirection = Normalised(ZTC::UnpackUnitVector(u));
-    r.m_xNormal = Normalised(ZTC::UnpackUnitVector(u));
-    r.m_uEffectHash = ZTC::UnpackHashID(u);
-    return Unpack(u, static_cast<ZT_EntityDamage&>(r));
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToEntity const& r)
@@ -372,28 +478,13 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToE
     Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
 }
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEntity& r)
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyToEntity& rxRecord)
 {
-    using R = ZT_EntityDamage_ApplyToEntity;
-    r.m_uVictimGuid = ZTC::UnpackGuid(u);
-    r.m_fHealthAfter = ZTC::UnpackDamageFloat(u);
-    r.m_fDamageDealt = ZTC::UnpackDamageFloat(u);
-    r.m_fImpulse = ZTC::UnpackFloat(u);
-    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
-    r.m_iHitElement = ZTC::UnpackInt(u);
-    r.m_iDamageElement = ZTC::UnpackInt(u);
-    r.m_uSkinElementFlags1 = ZTC::UnpackSkinElementFlags(u);
-    r.m_uSkinElementFlags2 = ZTC::UnpackSkinElementFlags(u);
-    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
-    r.m_fScoringDistance = ZTC::UnpackFloat(u);
-    unsigned int uFlags = ZTC::UnpackBool(u) ? R::kusFlagSilent : 0u;
-    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagSoundMasked : 0u;
-    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagScoped : 0u;
-    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagIncapacitating : 0u;
-    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0xFu) << 4;
-    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0x3Fu) << 8;
-    r.TakeCarriedFlags(static_cast<unsigned short>(uFlags));
-    return Unpack(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyExit_ToEntity const& r)
@@ -403,11 +494,13 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyExi
     Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
 }
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyExit_ToEntity& r)
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyExit_ToEntity& rxRecord)
 {
-    r.m_uExitEntityGuid = ZTC::UnpackGuid(u);
-    r.m_uExitSurfaceHash = ZTC::UnpackHashID(u);
-    return Unpack(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToEnvironment const& r)
@@ -419,14 +512,13 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToE
     Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
 }
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEnvironment& r)
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyToEnvironment& rxRecord)
 {
-    r.m_uMaterialHash = ZTC::UnpackHashID(u);
-    r.m_usElement = static_cast<unsigned short>(ZTC::UnpackUInt(u));
-    r.m_uEffectHash = ZTC::UnpackHashID(u);
-    r.m_uCameraShakeHash = ZTC::UnpackHashID(u);
-    // The directional tail carries the effect a second time.
-    return Unpack(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
 }
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_BulletTrail_Data const& r)
@@ -449,24 +541,13 @@ void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_BulletTrail_Data cons
     ZTC::PackGuid(p, r.m_uShooterGuid);
 }
 
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& u, ZT_BulletTrail_Data& r)
+bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_BulletTrail_Data& rxRecord)
 {
-    // The 6-bit count could say 63: a count past the record's points, or a
-    // ricochet past the count, ends the read before any point is written.
-    unsigned int const uCount = ZTC::UnpackUIntBits(u, 6);
-    unsigned int const uRicochet = ZTC::UnpackUIntBits(u, 6);
-    if (u.HasOverrun() || uCount > ZT_BulletTrail_Data::kuMaxPoints || uRicochet > uCount)
-        return false;
-    r.m_uPointCount = uCount;
-    r.m_uRicochetIndex = uRicochet;
-    r.m_xOrigin = ZTC::UnpackVector(u);
-    for (unsigned int i = 0; i < uCount; ++i)
-        r.m_axPoints[i] = i == 0 ? ZTC::UnpackPositionVector(u) : r.m_axPoints[i - 1] + ZTC::UnpackPositionVector(u);
-    r.m_uTracerEffectHash = ZTC::UnpackHashID(u);
-    r.m_uRicochetEffectHash = ZTC::UnpackHashID(u);
-    r.m_fMuzzleVelocity = ZTC::UnpackFloat(u);
-    r.m_uShooterGuid = ZTC::UnpackGuid(u);
-    return !u.HasOverrun();
+    // A local reader stays in registers over the whole record.
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    bool const bRead = ReadFields(xReader, rxRecord);
+    rxUnpacker = xReader;
+    return bRead;
 }
 
 // ---------------------------------------------------------------------------

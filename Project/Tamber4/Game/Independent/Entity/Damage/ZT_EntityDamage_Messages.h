@@ -186,7 +186,9 @@ public:
         Form::kuPlainBytes > Form::kuPackedCapacity ? Form::kuPlainBytes : Form::kuPackedCapacity;
 
     explicit ZT_EntityDamage_Message(void const* pPayload = nullptr, unsigned int uPayloadBytes = 0)
-        : m_xPacker(m_aucData, Form::kuPackedCapacity), m_xUnpacker(pPayload, uPayloadBytes), m_pPayload(pPayload),
+        // A message over a received payload never packs: its packer gets no room
+        // (and so zeroes nothing).
+        : m_xPacker(m_aucData, pPayload ? 0u : Form::kuPackedCapacity), m_xUnpacker(pPayload, uPayloadBytes), m_pPayload(pPayload),
           m_uPayloadBytes(uPayloadBytes), m_bPacked(ZT_EntityDamage_Messages::UsePackedForm())
     {
     }

@@ -24,6 +24,10 @@ TEST(ZT_Compression, SpecialValuesTakeOneBitAndEveryFormReadsBack)
         {"hash 1", [](auto& p) { C::PackHashID(p, 1); }, 33, [](auto& u) { return C::UnpackHashID(u) == 1; }},
         {"guid 999", [](auto& p) { C::PackGuid(p, 999); }, 1, [](auto& u) { return C::UnpackGuid(u) == 999; }},
         {"guid 3", [](auto& p) { C::PackGuid(p, 3); }, 5, [](auto& u) { return C::UnpackGuid(u) == 3; }},
+        {"guid 2047", [](auto& p) { C::PackGuid(p, 2047); }, 15, [](auto& u) { return C::UnpackGuid(u) == 2047; }},
+        {"guid 300000", [](auto& p) { C::PackGuid(p, 300000); }, 27, [](auto& u) { return C::UnpackGuid(u) == 300000; }},
+        {"damage -7.5", [](auto& p) { C::PackDamageFloat(p, -7.5f); }, 16,
+         [](auto& u) { return C::UnpackDamageFloat(u) == -7.5f; }},
         {"int -1", [](auto& p) { C::PackInt(p, -1); }, 16, [](auto& u) { return u.Peek(16) == 0 && C::UnpackInt(u) == -1; }},
         {"attachment -1", [](auto& p) { C::PackAttachmentID(p, -1); }, 1, [](auto& u) { return C::UnpackAttachmentID(u) == -1; }},
         {"attachment 5", [](auto& p) { C::PackAttachmentID(p, 5); }, 33, [](auto& u) { return C::UnpackAttachmentID(u) == 5; }},
@@ -53,6 +57,55 @@ TEST(ZT_Compression, SpecialValuesTakeOneBitAndEveryFormReadsBack)
         Tolva_BitUnpacker xUnpacker(pData, uBytes);
         EXPECT_TRUE(rxCase.fnReadsBack(xUnpacker));
         EXPECT_FALSE(xUnpacker.HasOverrun());
+    }
+}
+// The inline float form is the packer's own, bit for bit, both ways.
+TEST(ZT_Compression, FloatsAreThePackersSelfSizingForm)
+{
+    float const afValues[] = {0.0f,     -0.0f,     0.999f,  1.0f,     -1.5f,   15.99f,    16.0f,
+                              511.984f, 512.0f,    -700.3f, 65535.9f, 1e9f,    -1e-3f,    3.14159f,
+                              __builtin_inff(), -__builtin_inff(), __builtin_nanf("")};
+    for (float const fValue : afValues)
+    {
+        SCOPED_TRACE(fValue);
+        Tolva_BitPacker xOurs(16), xEngine(16);
+        C::PackFloat(xOurs, fValue);
+        xEngine.PackFloat(fValue);
+        ASSERT_EQ(xOurs.GetBitPosition(), xEngine.GetBitPosition());
+        unsigned int uBytes = 0;
+        unsigned char const* pOurs = xOurs.GetResult(uBytes);
+        unsigned char const* pEngine = xEngine.GetResult(uBytes);
+        for (unsigned int i = 0; i < uBytes; ++i)
+            EXPECT_EQ(pOurs[i], pEngine[i]) << i;
+        Tolva_BitUnpacker xReadOurs(pOurs, uBytes), xReadEngine(pEngine, uBytes);
+        float fEngine = 0.0f;
+        xReadEngine.UnpackFloat(fEngine);
+        float const fOurs = C::UnpackFloat(xReadOurs);
+        EXPECT_EQ(__builtin_memcmp(&fOurs, &fEngine, 4), 0) << fOurs << " " << fEngine;
+    }
+}
+TEST(ZT_Compression, UnitVectorsAreThePackersForm)
+{
+    Tolva_Vector_3 const axValues[] = {{1.0f, 0.0f, 0.0f},   {0.0f, -1.0f, 0.0f},     {0.6f, 0.0f, -0.8f},
+                                       {0.577f, 0.577f, 0.577f}, {-0.3f, -0.9f, 0.31f}, {0.0f, 0.0f, 1.0f},
+                                       {-1.0f, 0.0f, 0.0f}};
+    for (Tolva_Vector_3 const& rxValue : axValues)
+    {
+        Tolva_BitPacker xOurs(16), xEngine(16);
+        C::PackUnitVector(xOurs, rxValue);
+        xEngine.Pack(1, 1);
+        xEngine.PackUnitVector3(rxValue, 17);
+        ASSERT_EQ(xOurs.GetBitPosition(), 18u);
+        unsigned int uBytes = 0;
+        unsigned char const* pOurs = xOurs.GetResult(uBytes);
+        unsigned char const* pEngine = xEngine.GetResult(uBytes);
+        for (unsigned int i = 0; i < uBytes; ++i)
+            EXPECT_EQ(pOurs[i], pEngine[i]) << i;
+        Tolva_BitUnpacker xReadOurs(pOurs, uBytes), xReadEngine(pEngine, uBytes);
+        Tolva_Vector_3 xEngineValue;
+        xReadEngine.Unpack(1);
+        xReadEngine.UnpackUnitVector3(xEngineValue, 17);
+        EXPECT_EQ(C::UnpackUnitVector(xReadOurs), xEngineValue);
     }
 }
 } // namespace zt_compression_test
