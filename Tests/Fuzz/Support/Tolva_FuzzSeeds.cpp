@@ -1264,6 +1264,8 @@ void LobbyRecords();
 void StatTrackerRecords();
 // Tolva_FuzzSeeds_GamePhysicalObject.cpp: the game server physical object's records and payloads.
 void GamePhysicalObjectRecords();
+// Tolva_FuzzSeeds_DamageMessages.cpp: damage records in both message forms.
+void DamageMessages();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1326,6 +1328,7 @@ int main(int argc, char** argv)
     LobbyRecords();
     StatTrackerRecords();
     GamePhysicalObjectRecords();
+    DamageMessages();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -285,9 +285,11 @@ unsigned int Tolva_BitUnpacker::Peek(unsigned int bits)
 {
     unsigned int const uRemaining = m_uBitsRemaining;
     unsigned int const uPosition = m_uBitPosition;
+    bool const bOverrun = m_bOverrun;
     unsigned int const uValue = Unpack(bits);
     m_uBitsRemaining = uRemaining;
     m_uBitPosition = uPosition;
+    m_bOverrun = bOverrun;
     return uValue;
 }
 

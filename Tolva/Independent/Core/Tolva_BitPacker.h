@@ -20,7 +20,8 @@
 // that the message outgrew it. Bytes beyond the buffer (plus the 64 spare
 // bytes of an owned buffer) are dropped, never written. The reader never
 // reads past its length: an over-long read yields 0 and leaves nothing to
-// read, so every later read also yields 0.
+// read, so every later read also yields 0; HasOverrun() then tells the
+// caller that the data was cut short.
 //
 // Threads: no shared state; any thread may use its own values.
 
@@ -67,7 +68,7 @@ public:
     void Reset();
 
     // The low bits of value. [Limit: 0 <= bits <= 32; 0 writes nothing, more is taken as 32]
-    void Pack(unsigned int value, unsigned int bits)
+    [[gnu::always_inline]] void Pack(unsigned int value, unsigned int bits)
     {
         // A field spans at most five bytes: with eight writable bytes from its
         // first, one big-endian word takes it whole. The buffer is zero past
@@ -166,7 +167,10 @@ public:
             return ReadTail(m_pData, p, bits);
         }
         if (bits != 0)
+        {
             m_uBitsRemaining = 0;
+            m_bOverrun = true;
+        }
         return 0;
     }
     unsigned int Peek(unsigned int bits);
@@ -196,6 +200,8 @@ public:
 
     unsigned int GetBitsRemaining() const { return m_uBitsRemaining; }
     unsigned int GetBitPosition() const { return m_uBitPosition; }
+    // A read asked for more than remained (or more than 32 bits).
+    bool HasOverrun() const { return m_bOverrun; }
 
 private:
     // A field in the last eight bytes of the data, byte by byte (the caller
@@ -206,4 +212,5 @@ private:
     unsigned int m_uBitsRemaining;
     unsigned int m_uBitPosition = 0;
     unsigned char const* m_pData;
+    bool m_bOverrun = false;
 };

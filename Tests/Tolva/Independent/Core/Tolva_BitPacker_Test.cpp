@@ -75,9 +75,17 @@ TEST(Tolva_BitPacker, ReaderNeverReadsPastItsLength)
     Tolva_BitUnpacker unpacker(data, 1);
     EXPECT_EQ(unpacker.Unpack(3), 7u);
     EXPECT_EQ(unpacker.GetBitsRemaining(), 5u);
-    EXPECT_EQ(unpacker.Unpack(8), 0u);
+    EXPECT_EQ(unpacker.Peek(8), 0u);     // a look past the end is no overrun
+    EXPECT_FALSE(unpacker.HasOverrun());
+    EXPECT_EQ(unpacker.Unpack(5), 0x18u);
+    EXPECT_FALSE(unpacker.HasOverrun()); // the data used exactly
+    EXPECT_EQ(unpacker.Unpack(0), 0u);
+    EXPECT_FALSE(unpacker.HasOverrun());
+    EXPECT_EQ(unpacker.Unpack(1), 0u);
     EXPECT_EQ(unpacker.GetBitsRemaining(), 0u);
+    EXPECT_TRUE(unpacker.HasOverrun());
     EXPECT_EQ(unpacker.Unpack(1), 0u);   // stays empty
+    EXPECT_TRUE(unpacker.HasOverrun());
 }
 
 TEST(Tolva_BitPacker, WriterReportsOverflowAndNeverWritesPastTheBuffer)

@@ -46,12 +46,19 @@ bool Tolva_Recon_Report::AddInt(Tolva_Recon_Identifier const& rxId, unsigned lon
     return Add(rxId, static_cast<int>(static_cast<uint32_t>(uValue)));
 }
 
+bool Tolva_Recon_Report::AddFloat(Tolva_Recon_Identifier const& rxId, float fValue) { return Add(rxId, fValue); }
+
 bool Tolva_Recon_Report::AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const& rxValue)
+{
+    return AddStaticString(rxId, rxValue.uValue);
+}
+
+bool Tolva_Recon_Report::AddStaticString(Tolva_Recon_Identifier const& rxId, unsigned int uHash)
 {
     // Key and value are two hash items of 5 bytes each: both or neither.
     Tolva_Data_Buffer const* const pxBuffer = m_pxWriter ? m_pxWriter->GetBuffer() : nullptr;
     if (pxBuffer && !pxBuffer->IsReadOnly() && pxBuffer->GetRoomLeft() >= 10 && m_pxWriter->EncodeHash(rxId.uValue) &&
-        m_pxWriter->EncodeHash(rxValue.uValue))
+        m_pxWriter->EncodeHash(uHash))
         return true;
     ++m_uErrors;
     return false;

@@ -5,7 +5,8 @@
 // with no writer) writes nothing and counts one error.
 //
 // Identifiers are 32-bit values: the name hash of their name with the
-// underscores left out (case does not matter to the hash).
+// underscores left out (case does not matter to the hash); a few names keep
+// their underscores (the second constructor).
 //
 //   Tolva_UBJSON_Writer xWriter(&xBuffer);
 //   Tolva_Recon_Report xReport(&xWriter);
@@ -19,13 +20,17 @@ class Tolva_UBJSON_Writer;
 
 struct Tolva_Recon_Identifier
 {
-    constexpr Tolva_Recon_Identifier(char const* szText) : szName(szText), uValue(ValueOf(szText)) {}
+    constexpr Tolva_Recon_Identifier(char const* szText) : szName(szText), uValue(ValueOf(szText, false)) {}
+    constexpr Tolva_Recon_Identifier(char const* szText, bool bKeepUnderscores)
+        : szName(szText), uValue(ValueOf(szText, bKeepUnderscores))
+    {
+    }
 
-    static constexpr unsigned int ValueOf(char const* szText)
+    static constexpr unsigned int ValueOf(char const* szText, bool bKeepUnderscores = false)
     {
         unsigned int uHash = 0;
         for (; szText && *szText; ++szText)
-            if (*szText != '_')
+            if (bKeepUnderscores || *szText != '_')
                 uHash = Tolva_ConcatenateHashID(uHash, *szText);
         return uHash;
     }
@@ -51,9 +56,12 @@ public:
     // The low 32 bits as a signed integer item (the writer picks the
     // smallest form).
     bool AddInt(Tolva_Recon_Identifier const& rxId, unsigned long long uValue);
+    bool AddFloat(Tolva_Recon_Identifier const& rxId, float fValue);
     // The value identifier as a hash item; null writes Tolva_Recon_Value::xUNKNOWN.
     bool AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const& rxValue);
     bool AddStaticString(Tolva_Recon_Identifier const& rxId, Tolva_Recon_Identifier const* pxValue);
+    // The given 32-bit value as a hash item (a blueprint or item hash).
+    bool AddStaticString(Tolva_Recon_Identifier const& rxId, unsigned int uHash);
 
     unsigned int GetErrorCount() const { return m_uErrors; }
 

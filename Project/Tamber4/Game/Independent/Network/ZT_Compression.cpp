@@ -26,9 +26,7 @@ bool ZT_Compression::IsCut(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits)
     return true;
 }
 
-void ZT_Compression::PackBool(Tolva_BitPacker& rxPacker, bool bValue) { rxPacker.Pack(bValue ? 1u : 0u, 1); }
 
-void ZT_Compression::PackUIntBits(Tolva_BitPacker& rxPacker, unsigned int uValue, unsigned int uBits) { rxPacker.Pack(uValue, uBits); }
 
 void ZT_Compression::PackIntBits(Tolva_BitPacker& rxPacker, int iValue, unsigned int uBits)
 {
@@ -37,28 +35,11 @@ void ZT_Compression::PackIntBits(Tolva_BitPacker& rxPacker, int iValue, unsigned
     rxPacker.Pack(uMagnitude, uBits - 1);
 }
 
-void ZT_Compression::PackHashID(Tolva_BitPacker& rxPacker, unsigned int uHash)
-{
-    rxPacker.Pack(uHash != 0 ? 1u : 0u, 1);
-    if (uHash != 0)
-        rxPacker.Pack(uHash, 32);
-}
 
-void ZT_Compression::PackGuid(Tolva_BitPacker& rxPacker, unsigned int uGuid)
-{
-    rxPacker.Pack(uGuid == kuNoGuid ? 1u : 0u, 1);
-    if (uGuid != kuNoGuid)
-        rxPacker.PackGuid(uGuid);
-}
 
-void ZT_Compression::PackFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue); }
 
 void ZT_Compression::PackQuat(Tolva_BitPacker& rxPacker, Tolva_Quat const& rxValue) { rxPacker.PackQuat(rxValue); }
 
-void ZT_Compression::PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& rxValue)
-{
-    Tolva_NetMsg_System::CompressPosition(rxValue, rxPacker);
-}
 
 bool ZT_Compression::UnpackBool(Tolva_BitUnpacker& rxUnpacker, bool& rbValue)
 {
@@ -167,6 +148,18 @@ bool ZT_Compression::UnpackQuat(Tolva_BitUnpacker& rxUnpacker, Tolva_Quat& rxVal
         return false;
     rxUnpacker.UnpackQuat(rxValue);
     return true;
+}
+
+Tolva_Vector_3 ZT_Compression::UnpackPositionVector(Tolva_BitUnpacker& rxUnpacker)
+{
+    Tolva_Vector_3 xValue;
+    Tolva_NetMsg_System::UncompressPosition(xValue, rxUnpacker);
+    return xValue;
+}
+
+void ZT_Compression::PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
+{
+    Tolva_NetMsg_System::CompressPosition(xValue, rxPacker);
 }
 
 bool ZT_Compression::UnpackPositionVector(Tolva_BitUnpacker& rxUnpacker, Tolva_Vector_3& rxValue)

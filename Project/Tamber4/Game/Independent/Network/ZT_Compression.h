@@ -1,55 +1,237 @@
 #pragma once
-// ZT_Compression: the game's typed bit packing on a Tolva_BitPacker /
-// Tolva_BitUnpacker. Every Pack form has an Unpack twin that reads exactly
-// what it wrote:
+// ZT_Compression: the game's typed forms of message fields. Every Pack...
+// writes one value onto a bit packer and its Unpack... twin reads exactly
+// what it wrote, so sender and receiver agree without a per-field header.
+// Special values have a one-bit form (hash 0, guid 999, the zero unit
+// vector, attachment -1).
 //
-//   PackBool            1 bit
-//   PackUIntBits(n)     the low n bits (PackUCharBits, PackUShortBits: the same)
-//   PackIntBits(n)      1 bit set when not negative, then |value| in n - 1 bits
-//                       (PackShortBits, PackCharBits: the same)
-//   PackHashID          a 0 bit for hash 0, else a 1 bit and the 32-bit hash
-//   PackGuid            a 1 bit for guid 999, else a 0 bit and the packer's guid form
-//   PackFloat           the packer's self-sizing float
-//   PackQuat            the packer's 32-bit quaternion
-//   PackPositionVector  the network's compressed position (Tolva_NetMsg_System)
+//   ZT_Compression::PackGuid(xPacker, uVictim);
+//   ZT_Compression::PackUnitVector(xPacker, xDirection);
+//   ...
+//   unsigned int const uVictim = ZT_Compression::UnpackGuid(xUnpacker);
 //
-// The Unpack forms answer false, leaving their output untouched and the
-// reader with nothing left, when the bits run out before the field is whole:
-// a reader of a stream cut short stops at the first field it cannot finish.
+// Forms (bits in the order written):
+//   Bool 1 | HashID 0: one 0 bit, else 1 and 32 bits | Guid 999: one 1 bit,
+//   else 0 and the packer's guid form | UIntBits the low w bits | Float the
+//   packer's self-sizing float | DamageFloat fixed point 10.5 and sign (16) |
+//   Vector three Floats | UnitVector (0,0,0): one 0 bit, else 1 and the
+//   packer's 17-bit unit vector | PositionVector the network's compressed
+//   position | Int value + 1 in 16 bits | UInt the low 16 bits |
+//   AttachmentID -1: one 0 bit, else 1 and 32 bits | SkinElementFlags
+//   s_uSkinElementBits (none) | DamageHash an index into the damage-type
+//   table in s_uDamageIndexBits bits.
 //
-// The damage-type table (Initialise, at the common initialisation; Shutdown
-// frees it) and the default position compression (set each time the network
-// starts) are not built yet: they do nothing.
+// Every form also has a checked Unpack twin taking its output by reference:
+// it answers false, leaving the output untouched and the reader with nothing
+// left, when the bits run out before the field is whole (a reader of a
+// stream cut short stops at the first field it cannot finish). The signed
+// bit fields (IntBits, ShortBits, CharBits) are a sign bit (1 = not
+// negative), then the magnitude in w - 1 bits; Quat is the packer's 32-bit
+// quaternion.
 //
-// Threads: the packing forms keep no state; any thread on its own packer.
-class Tolva_BitPacker;
-class Tolva_BitUnpacker;
+// Placeholder parts: the damage-type table is not built yet (Initialise does
+// nothing, so a damage hash travels as no bits and reads back 0), nor the
+// default position compression (the engine's own setting stands).
+//
+// Threads: main thread only (the table is a static).
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
 class Tolva_Quat;
-class Tolva_Vector_3;
 
 class ZT_Compression
 {
 public:
     static constexpr unsigned int kuNoGuid = 999;
+    static constexpr unsigned int kuUnitVectorBits = 17;
 
     static void Initialise() {}
     static void Shutdown() {}
     static void SetDefaultPositionCompression() {}
 
-    static void PackBool(Tolva_BitPacker& rxPacker, bool bValue);
-    static void PackUIntBits(Tolva_BitPacker& rxPacker, unsigned int uValue, unsigned int uBits);
+    [[gnu::always_inline]] static void PackBool(Tolva_BitPacker& rxPacker, bool bValue) { rxPacker.Pack(bValue ? 1u : 0u, 1); }
+    [[gnu::always_inline]] static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) != 0; }
+
+    [[gnu::always_inline]] static void PackHashID(Tolva_BitPacker& rxPacker, unsigned int uHash)
+    {
+        if (uHash == 0)
+        {
+            rxPacker.Pack(0, 1);
+            return;
+        }
+        rxPacker.Pack(1, 1);
+        rxPacker.Pack(uHash, 32);
+    }
+    [[gnu::always_inline]] static unsigned int UnpackHashID(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(1) ? rxUnpacker.Unpack(32) : 0u; }
+
+    // The packer's guid form inline: a 2-bit class, then 2, 12, 18 or 24 bits.
+    static constexpr unsigned int kauGuidBits[4] = {2, 12, 18, 24};
+    [[gnu::always_inline]] static void PackGuid(Tolva_BitPacker& rxPacker, unsigned int uGuid)
+    {
+        if (uGuid == kuNoGuid)
+        {
+            rxPacker.Pack(1, 1);
+            return;
+        }
+        unsigned int const uClass = (uGuid < 4) ? 0 : (uGuid < 2048) ? 1 : (uGuid < 262144) ? 2 : 3;
+        rxPacker.Pack(uClass, 3); // the 0 bit, then the class
+        rxPacker.Pack(uGuid, kauGuidBits[uClass]);
+    }
+    [[gnu::always_inline]] static unsigned int UnpackGuid(Tolva_BitUnpacker& rxUnpacker)
+    {
+        if (rxUnpacker.Unpack(1))
+            return kuNoGuid;
+        return rxUnpacker.Unpack(kauGuidBits[rxUnpacker.Unpack(2)]);
+    }
+
+    [[gnu::always_inline]] static void PackUIntBits(Tolva_BitPacker& rxPacker, unsigned int uValue, unsigned int uBits) { rxPacker.Pack(uValue, uBits); }
+    [[gnu::always_inline]] static unsigned int UnpackUIntBits(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits) { return rxUnpacker.Unpack(uBits); }
+
+    // The packer's self-sizing float (Tolva_BitPacker::PackFloat(float)),
+    // bit for bit, inline: damage messages carry a dozen of them.
+    [[gnu::always_inline]] static void PackFloat(Tolva_BitPacker& rxPacker, float fValue)
+    {
+        float const a = __builtin_fabsf(fValue);
+        unsigned int const uClass = (a < 1.0f) ? 0 : (a < 16.0f) ? 1 : (a < 512.0f) ? 2 : 3;
+        unsigned int const uWholeBits = Tolva_BitPacker::kauFloatWholeBits[uClass];
+        unsigned int const uFractionBits = Tolva_BitPacker::kauFloatFractionBits[uClass];
+        unsigned int uWhole = 0, uFraction = 0;
+        if (__builtin_isfinite(a))
+        {
+            // a - floor(a) and its scaling by a power of two are exact in floats.
+            float const fWhole = __builtin_floorf(a);
+            unsigned int const uMax = (1u << uWholeBits) - 1;
+            uWhole = fWhole >= float(uMax) ? uMax : static_cast<unsigned int>(fWhole);
+            uFraction = static_cast<unsigned int>((a - fWhole) * float(1u << uFractionBits));
+        }
+        else if (a == a)
+            uWhole = (1u << uWholeBits) - 1; // infinity saturates, NaN is 0
+        unsigned int const uSign = fValue < 0.0f ? 1u : 0u;
+        rxPacker.Pack(uClass, 2);
+        rxPacker.Pack((uWhole << (uFractionBits + 1)) | (uFraction << 1) | uSign, uWholeBits + uFractionBits + 1);
+    }
+    [[gnu::always_inline]] static float UnpackFloat(Tolva_BitUnpacker& rxUnpacker)
+    {
+        static constexpr float kafScale[4] = {1.0f / 1024.0f, 1.0f / 256.0f, 1.0f / 64.0f, 1.0f / 16.0f};
+        unsigned int const uClass = rxUnpacker.Unpack(2);
+        unsigned int const uFractionBits = Tolva_BitPacker::kauFloatFractionBits[uClass];
+        unsigned int const uWord = rxUnpacker.Unpack(Tolva_BitPacker::kauFloatWholeBits[uClass] + uFractionBits + 1);
+        float const fValue = float(uWord >> (uFractionBits + 1)) +
+                             float((uWord >> 1) & ((1u << uFractionBits) - 1)) * kafScale[uClass];
+        return (uWord & 1) ? -fValue : fValue;
+    }
+
+    // [Limits: |value| <= 1023 + 31/32 to arrive unclamped, in steps of 1/32]
+    [[gnu::always_inline]] static void PackDamageFloat(Tolva_BitPacker& rxPacker, float fValue) { rxPacker.PackFloat(fValue, 10, 5, true); }
+    [[gnu::always_inline]] static float UnpackDamageFloat(Tolva_BitUnpacker& rxUnpacker)
+    {
+        unsigned int const uWord = rxUnpacker.Unpack(16);
+        float const fValue = float(uWord >> 6) + float((uWord >> 1) & 31u) * (1.0f / 32.0f);
+        return (uWord & 1) ? -fValue : fValue;
+    }
+
+    [[gnu::always_inline]] static void PackVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
+    {
+        PackFloat(rxPacker, xValue.x);
+        PackFloat(rxPacker, xValue.y);
+        PackFloat(rxPacker, xValue.z);
+    }
+    [[gnu::always_inline]] static Tolva_Vector_3 UnpackVector(Tolva_BitUnpacker& rxUnpacker)
+    {
+        float const fX = UnpackFloat(rxUnpacker);
+        float const fY = UnpackFloat(rxUnpacker);
+        return Tolva_Vector_3(fX, fY, UnpackFloat(rxUnpacker));
+    }
+
+    // The packer's 17-bit unit vector (Tolva_BitPacker::PackUnitVector3),
+    // bit for bit, inline: x and z as ranged floats over [-1, 1] in 8 bits
+    // each, then the sign of y.
+    [[gnu::always_inline]] static void PackUnitVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue)
+    {
+        if (xValue.x == 0.0f && xValue.y == 0.0f && xValue.z == 0.0f)
+        {
+            rxPacker.Pack(0, 1);
+            return;
+        }
+        rxPacker.Pack(1, 1);
+        rxPacker.Pack(UnitComponentCode(xValue.x), 8);
+        rxPacker.Pack(UnitComponentCode(xValue.z), 8);
+        rxPacker.Pack(xValue.y < 0.0f ? 1u : 0u, 1);
+    }
+    [[gnu::always_inline]] static Tolva_Vector_3 UnpackUnitVector(Tolva_BitUnpacker& rxUnpacker)
+    {
+        if (!rxUnpacker.Unpack(1))
+            return Tolva_Vector_3();
+        float const fX = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
+        float const fZ = -1.0f + 2.0f * float(rxUnpacker.Unpack(8)) / 255.0f;
+        float const fSquare = 1.0f - fX * fX - fZ * fZ - 0.0f * 0.0f;
+        float const fY = fSquare > 0.0f ? __builtin_sqrtf(fSquare) : 0.0f;
+        return Tolva_Vector_3(fX, rxUnpacker.Unpack(1) ? -fY : fY, fZ);
+    }
+
+    static void PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& xValue);
+    static Tolva_Vector_3 UnpackPositionVector(Tolva_BitUnpacker& rxUnpacker);
+
+    [[gnu::always_inline]] static void PackInt(Tolva_BitPacker& rxPacker, int iValue) { rxPacker.Pack(static_cast<unsigned int>(iValue) + 1u, 16); }
+    [[gnu::always_inline]] static int UnpackInt(Tolva_BitUnpacker& rxUnpacker) { return static_cast<int>(rxUnpacker.Unpack(16)) - 1; }
+
+    [[gnu::always_inline]] static void PackUInt(Tolva_BitPacker& rxPacker, unsigned int uValue) { rxPacker.Pack(uValue, 16); }
+    [[gnu::always_inline]] static unsigned int UnpackUInt(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(16); }
+
+    [[gnu::always_inline]] static void PackAttachmentID(Tolva_BitPacker& rxPacker, int iID)
+    {
+        if (iID == -1)
+        {
+            rxPacker.Pack(0, 1);
+            return;
+        }
+        rxPacker.Pack(1, 1);
+        rxPacker.Pack(static_cast<unsigned int>(iID), 32);
+    }
+    [[gnu::always_inline]] static int UnpackAttachmentID(Tolva_BitUnpacker& rxUnpacker)
+    {
+        return rxUnpacker.Unpack(1) ? static_cast<int>(rxUnpacker.Unpack(32)) : -1;
+    }
+
+    [[gnu::always_inline]] static void PackSkinElementFlags(Tolva_BitPacker& rxPacker, unsigned int uFlags) { rxPacker.Pack(uFlags, s_uSkinElementBits); }
+    [[gnu::always_inline]] static unsigned int UnpackSkinElementFlags(Tolva_BitUnpacker& rxUnpacker) { return rxUnpacker.Unpack(s_uSkinElementBits); }
+
+    [[gnu::always_inline]] static void PackDamageHash(Tolva_BitPacker& rxPacker, unsigned int uHash)
+    {
+        rxPacker.Pack(ConvertDamageHashToIndex(uHash), s_uDamageIndexBits);
+    }
+    [[gnu::always_inline]] static unsigned int UnpackDamageHash(Tolva_BitUnpacker& rxUnpacker)
+    {
+        return ConvertIndexToDamageHash(rxUnpacker.Unpack(s_uDamageIndexBits));
+    }
+
+    // Without a table every hash is index 0 and every index reads back 0;
+    // hash 0 is index N; a hash not in the table is index 0.
+    [[gnu::always_inline]] static unsigned int ConvertDamageHashToIndex(unsigned int uHash)
+    {
+        if (!s_puHashIDs)
+            return 0;
+        if (uHash == 0)
+            return s_uNumDamageTypes;
+        for (unsigned int i = 0; i < s_uNumDamageTypes; ++i)
+            if (s_puHashIDs[i] == uHash)
+                return i;
+        return 0;
+    }
+    [[gnu::always_inline]] static unsigned int ConvertIndexToDamageHash(unsigned int uIndex)
+    {
+        return (s_puHashIDs && uIndex < s_uNumDamageTypes) ? s_puHashIDs[uIndex] : 0u;
+    }
+
     static void PackUCharBits(Tolva_BitPacker& rxPacker, unsigned char ucValue, unsigned int uBits) { PackUIntBits(rxPacker, ucValue, uBits); }
     static void PackUShortBits(Tolva_BitPacker& rxPacker, unsigned short usValue, unsigned int uBits) { PackUIntBits(rxPacker, usValue, uBits); }
     // [Limit: 2 <= uBits <= 32; the magnitude keeps its low uBits - 1 bits]
     static void PackIntBits(Tolva_BitPacker& rxPacker, int iValue, unsigned int uBits);
     static void PackShortBits(Tolva_BitPacker& rxPacker, short sValue, unsigned int uBits) { PackIntBits(rxPacker, sValue, uBits); }
     static void PackCharBits(Tolva_BitPacker& rxPacker, signed char cValue, unsigned int uBits) { PackIntBits(rxPacker, cValue, uBits); }
-    static void PackHashID(Tolva_BitPacker& rxPacker, unsigned int uHash);
-    static void PackGuid(Tolva_BitPacker& rxPacker, unsigned int uGuid);
-    static void PackFloat(Tolva_BitPacker& rxPacker, float fValue);
     static void PackQuat(Tolva_BitPacker& rxPacker, Tolva_Quat const& rxValue);
-    static void PackPositionVector(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& rxValue);
 
+    // The checked forms (see above).
     static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker, bool& rbValue);
     static bool UnpackUIntBits(Tolva_BitUnpacker& rxUnpacker, unsigned int& ruValue, unsigned int uBits);
     static bool UnpackUCharBits(Tolva_BitUnpacker& rxUnpacker, unsigned char& rucValue, unsigned int uBits);
@@ -65,4 +247,23 @@ public:
     // A reader's remaining bits cannot hold uBits: it is emptied (so every
     // later read fails too) and the answer is true.
     static bool IsCut(Tolva_BitUnpacker& rxUnpacker, unsigned int uBits);
+
+    static unsigned int GetDamageIndexBits() { return s_uDamageIndexBits; }
+    static unsigned int GetSkinElementBits() { return s_uSkinElementBits; }
+
+private:
+    // (c + 1) * 255 / 2 rounded half away from zero, low 8 bits; NaN is 0.
+    [[gnu::always_inline]] static unsigned int UnitComponentCode(float fComponent)
+    {
+        float const q = (fComponent - -1.0f) * 255.0f / 2.0f;
+        if (!(q > -1e9f && q < 1e9f))
+            return 0;
+        // |q| < 2^22 keeps q +- 0.5 exact in floats.
+        return static_cast<unsigned int>(static_cast<int>(q > 0.0f ? q + 0.5f : q - 0.5f));
+    }
+
+    static inline unsigned int const* s_puHashIDs = nullptr;
+    static inline unsigned int s_uNumDamageTypes = 0;
+    static inline unsigned int s_uDamageIndexBits = 0;
+    static inline unsigned int s_uSkinElementBits = 0;
 };

@@ -2,16 +2,48 @@
 // ZT_MessageBuffer: game messages held back for the bullet camera (sent when
 // their delay runs out or the camera reaches their node). Placeholder until
 // the shots are built: its frame step ("ZT Message Buffer", after the game
-// time scale, whose step it counts delays in) holds nothing yet.
+// time scale, whose step it counts delays in) holds nothing yet, and Send
+// hands every message on at once (Tolva_Network::Send, destroyed after),
+// whatever its delay, ticket or force flag; it counts the sends and keeps
+// the last one's arguments.
 //
 // Threads: main thread only.
+class Tolva_Message;
+
+// What the last ZT_MessageBuffer::Send was given.
+struct ZT_MessageBuffer_SendRecord
+{
+    unsigned short usMessageID = 0;
+    unsigned int uTicket = 0;
+    float fDelay = 0.0f;
+    unsigned int uNodeIndex = 0;
+    bool bForce = false;
+};
+
 class ZT_MessageBuffer
 {
 public:
+    using SendRecord = ZT_MessageBuffer_SendRecord;
+
     static void Update() { ++s_uUpdates; }
     static unsigned int GetUpdates() { return s_uUpdates; }
-    static void Test_Reset() { s_uUpdates = 0; }
+
+    // Sends (or, once built, holds) the message under the shot ticket: held
+    // when a delay is given, when forced, or while the local player's bullet
+    // camera runs. The buffer owns the message from here.
+    static void Send(Tolva_Message* pxMessage, unsigned int uTicket, float fDelay, unsigned int uNodeIndex, bool bForce);
+    static unsigned int GetSends() { return s_uSends; }
+    static SendRecord const& GetLastSend() { return s_xLastSend; }
+
+    static void Test_Reset()
+    {
+        s_uUpdates = 0;
+        s_uSends = 0;
+        s_xLastSend = SendRecord();
+    }
 
 private:
     static inline unsigned int s_uUpdates = 0;
+    static inline unsigned int s_uSends = 0;
+    static inline SendRecord s_xLastSend;
 };

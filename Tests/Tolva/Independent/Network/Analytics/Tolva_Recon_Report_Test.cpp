@@ -49,6 +49,7 @@ TEST(Tolva_Recon_Report, IdentifiersAreTheHashOfTheirNameWithoutUnderscores)
     for (Case const& xCase : axCases)
         EXPECT_EQ(xCase.rxId.uValue, Tolva_GetHashID(xCase.szText)) << xCase.szText;
     EXPECT_EQ(Tolva_Recon_Identifier("TAG").uValue, 114586u);
+    EXPECT_EQ(Tolva_Recon_Identifier("WEAKSPOT_1", true).uValue, Tolva_GetHashID("weakspot_1"));
 }
 
 TEST(Tolva_Recon_Report, EachAdderWritesAHashKeyAndOneItem)
@@ -78,6 +79,10 @@ TEST(Tolva_Recon_Report, EachAdderWritesAHashKeyAndOneItem)
         {"static string",
          [&](Report& r) { return r.AddStaticString(rxId, Tolva_Recon_Value::xGRAPHICS_HIGH); },
          Field(Tolva_Recon_Value::xGRAPHICS_HIGH, {})},
+        {"float 1.5", [&](Report& r) { return r.AddFloat(rxId, 1.5f); }, {115, 0x00, 0x00, 0xC0, 0x3F}},
+        {"static string from a hash",
+         [&](Report& r) { return r.AddStaticString(rxId, 0x11223344u); },
+         {155, 0x44, 0x33, 0x22, 0x11}},
         {"null static string is unknown",
          [&](Report& r) { return r.AddStaticString(rxId, static_cast<Tolva_Recon_Identifier const*>(nullptr)); },
          Field(Tolva_Recon_Value::xUNKNOWN, {})},
