@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -40,6 +41,16 @@ constexpr uint32_t kuTriggerEventPayloadVersion = 0;
 // once, and a client half is made by its first client update: the kit goes
 // on a moment into the level, once every character has one.
 constexpr float kfKitOnTime = 0.5f;
+
+// The blast beside the pyramid: the timeline's second entry sends the
+// engine's radial force at an entity (117) centred on the pyramid's first
+// crate, with the impulse blueprint "sample_blast".
+constexpr unsigned short kusMsgRadialForceAtEntity = 117;
+constexpr uint32_t kuRadialForcePayloadVersion = 0;
+constexpr unsigned int kuBlastCentreGuid = 6000u;
+constexpr float kfBlastTime = 1.5f;
+char const* const kszBlastBlueprint = "sample_blast";
+char const* const kszBlastEvent = "blast";
 
 // The helmet in its own model space (up -y): its origin on the marker, its
 // brim a little below it and its crown 0.06 m above the head's top.
@@ -93,11 +104,39 @@ void WriteBlueprint(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(uType);
 }
 
+// The impulse blueprint of the blast: 40 damage and an impulse of 3 up to
+// 1 m, reaching 4 m.
+void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
+{
+    unsigned int const uType = ApplyForceMsg_ImpulseData::kuBlueprintTypeHash;
+    unsigned int const uBlast = Tolva_GetHashID(kszBlastBlueprint);
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    auto* const pxBlast = new Tolva_Blueprint();
+    pxBlast->SetHashIDs(uBlast, 0);
+    struct Parameter
+    {
+        unsigned int uName;
+        float fValue;
+    };
+    // Inner damage, inner and outer distance, inner impulse.
+    for (Parameter const& rxParameter : {Parameter{0x6DD81B43u, 40.0f}, Parameter{0x911AC639u, 1.0f}, Parameter{0xD321C6E6u, 4.0f},
+                                         Parameter{0xEB311BC9u, 3.0f}})
+    {
+        Tolva_Value xValue;
+        xValue.SetValue(rxParameter.fValue);
+        pxBlast->AddParameter(rxParameter.uName, xValue);
+    }
+    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().Insert(uBlast, pxBlast);
+    Tolva_Chunk_Blueprints::Create(out, uType);
+    Tolva_Blueprint_System::DestroyType(uType);
+}
+
 // Blocks 0 to uCharacters - 1: character u adds the kit; block uCharacters:
-// every character hears "kit on".
+// every character hears "kit on"; block uCharacters + 1: the blast.
 void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsigned int uCharacters)
 {
-    std::vector<Tolva_StaticMessageBlock> axBlocks(uCharacters + 1);
+    std::vector<Tolva_StaticMessageBlock> axBlocks(uCharacters + 2);
     for (unsigned int u = 0; u < uCharacters; ++u)
     {
         Tolva_StaticMessage xAdd;
@@ -113,17 +152,25 @@ void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsign
         SetPayload(xEvent, {kuTriggerEventPayloadVersion, Tolva_GetHashID(kszKitOnEvent)});
         axBlocks[uCharacters].AddMessage(xEvent);
     }
-    Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), uCharacters + 1);
+    Tolva_StaticMessage xBlast;
+    xBlast.m_usMessageID = kusMsgRadialForceAtEntity;
+    xBlast.m_uTargetGuid = kuBlastCentreGuid;
+    SetPayload(xBlast, {kuRadialForcePayloadVersion, kuBlastCentreGuid, Tolva_GetHashID(kszBlastBlueprint)});
+    axBlocks[uCharacters + 1].AddMessage(xBlast);
+    Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), uCharacters + 2);
 }
 
 void WriteTimeline(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 {
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuKitTimelineGuid);
-    Tolva_TimelineTrigger_MessageBlock xEntry;
-    xEntry.uNameHash = Tolva_GetHashID(kszKitOnEvent);
-    xEntry.fTime = kfKitOnTime;
-    xEntry.xBlock.SetIndex(static_cast<unsigned short>(uCharacters));
-    xTimeline.SetEntries(1, &xEntry);
+    Tolva_TimelineTrigger_MessageBlock axEntries[2];
+    axEntries[0].uNameHash = Tolva_GetHashID(kszKitOnEvent);
+    axEntries[0].fTime = kfKitOnTime;
+    axEntries[0].xBlock.SetIndex(static_cast<unsigned short>(uCharacters));
+    axEntries[1].uNameHash = Tolva_GetHashID(kszBlastEvent);
+    axEntries[1].fTime = kfBlastTime;
+    axEntries[1].xBlock.SetIndex(static_cast<unsigned short>(uCharacters + 1));
+    xTimeline.SetEntries(2, axEntries);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 
@@ -165,6 +212,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uFirstGuid,
     Tamber4_SkinSamples::Write(out, Tamber4_SkinSamples::MakeBox(kszHelmetModel, kafHelmetMin, kafHelmetMax, uMaterial, kuHelmetTint));
     WriteDefinitions(out);
     WriteBlueprint(out);
+    WriteBlastBlueprint(out);
     WriteMessageBlocks(out, uFirstGuid, uCharacters);
     WriteTimeline(out, uCharacters);
 }
