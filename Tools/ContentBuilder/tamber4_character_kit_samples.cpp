@@ -254,10 +254,16 @@ int Check(unsigned int uFirstGuid, unsigned int uCharacters)
     for (unsigned int u = 0; u < uCharacters; ++u)
         if (AddsKit(Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(static_cast<unsigned short>(u)), uFirstGuid + u))
             ++uCarried;
-    bool const bOk = bLoaded && bDefinitions && bBlueprint && uCarried == uCharacters && s_uTimelines == 1;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (definitions %s, blueprint %s, %u kits given, %u timelines)",
+    Tolva_Blueprint const* const pxBlast =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ApplyForceMsg_ImpulseData::kuBlueprintTypeHash, Tolva_GetHashID(kszBlastBlueprint));
+    Tolva_StaticMessageBlock const* const pxBlastBlock =
+        Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(static_cast<unsigned short>(uCharacters + 1));
+    bool const bBlast = pxBlast && pxBlast->GetParameterAsFloat(0xD321C6E6u, 0.0f) == 4.0f && pxBlastBlock &&
+                        pxBlastBlock->GetNumMessages() == 1 && pxBlastBlock->GetMessagePointer(0)->m_usMessageID == kusMsgRadialForceAtEntity;
+    bool const bOk = bLoaded && bDefinitions && bBlueprint && bBlast && uCarried == uCharacters && s_uTimelines == 1;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (definitions %s, blueprint %s, blast %s, %u kits given, %u timelines)",
                                  bOk ? "has the characters' kit" : "DOES NOT have the characters' kit", bDefinitions ? "read" : "MISSING",
-                                 bBlueprint ? "read" : "MISSING", uCarried, s_uTimelines);
+                                 bBlueprint ? "read" : "MISSING", bBlast ? "read" : "MISSING", uCarried, s_uTimelines);
     Tolva_StaticMessage_System::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_Container_System::Shutdown();

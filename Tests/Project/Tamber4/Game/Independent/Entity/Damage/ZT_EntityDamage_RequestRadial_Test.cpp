@@ -6,13 +6,16 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -590,5 +593,61 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, ALineDamagesTheNearerOfTheEnvironmentA
     }
     Tolva_LOS::s_xPopulations = xSaved;
     g_xLineWorld = LineWorld();
+}
+
+// The impulse blueprint 0xB1 as the engine's radial force reads it.
+class BlastImpulses : public Tolva_Entity_WorldObjects
+{
+public:
+    bool FillImpulseFromBlueprint(unsigned int uHash, ApplyForceMsg_ImpulseData& rxData) override
+    {
+        if (uHash != 0xB1u)
+            return false;
+        rxData.m_fInnerDamage = 60.0f;
+        rxData.m_fInnerDistance = 1.0f;
+        rxData.m_fOuterDistance = 5.0f;
+        rxData.m_fRadius = 5.0f;
+        rxData.m_fInnerImpulse = 2.0f;
+        rxData.m_uBlueprintHash = uHash;
+        return true;
+    }
+};
+
+unsigned int Bits(float f)
+{
+    unsigned int u = 0;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+TEST_F(ZT_EntityDamage_RequestRadialTest, OnceInstalledTheEngineRadialForceMessageBecomesABlast)
+{
+    BlastImpulses xImpulses;
+    Tolva_Entity_System::SetWorldObjects(&xImpulses);
+    Tolva_Physics_QueryTestScene::Scene xScene;
+    Object(90, 0.5f);
+    xScene.AddBox(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Vector_3(0.5f, 0.5f, 0.5f)).SetAssociatedEntityGuid(90);
+    // 216: centre, impulse blueprint, excluded guid, target guid (999: all).
+    unsigned int auWords[6] = {Bits(0.0f), Bits(0.0f), Bits(0.0f), 0xB1u, 999u, 999u};
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 216;
+    xMessage.uEntityGuid = kuSource;
+    xMessage.pData = auWords;
+    xMessage.uDataSize = sizeof auWords;
+
+    ZT_EntityDamage_RequestRadial::InstallEngineRadialForce();
+    EXPECT_TRUE(Tolva_Entity_System::HandleRadialForceMessage(&xMessage));
+    ASSERT_EQ(m_xNeighbours.m_xVictims.size(), 1u);
+    EXPECT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_uVictim, 90u);
+    EXPECT_FLOAT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_fDamage, 60.0f);
+    EXPECT_FLOAT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_fImpulse, 2.0f);
+    EXPECT_EQ(m_xNeighbours.m_xEnvironment.size(), 1u);
+
+    // Taken away, the engine answers by itself again.
+    ZT_EntityDamage_RequestRadial::RemoveEngineRadialForce();
+    EXPECT_EQ(Tolva_Entity_System::s_pfnProjectApplyRadialForceMessage, nullptr);
+    EXPECT_TRUE(Tolva_Entity_System::HandleRadialForceMessage(&xMessage));
+    EXPECT_EQ(m_xNeighbours.m_xVictims.size(), 1u);
+    Tolva_Entity_System::SetWorldObjects(nullptr);
 }
 } // namespace zt_entitydamage_requestradial_test
