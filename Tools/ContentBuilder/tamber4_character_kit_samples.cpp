@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cstring>
 #include <vector>
@@ -104,8 +105,8 @@ void WriteBlueprint(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(uType);
 }
 
-// The impulse blueprint of the blast: 40 damage and an impulse of 3 up to
-// 1 m, reaching 4 m.
+// The impulse blueprint of the blast: 40 damage and an impulse of 1 up to
+// 1 m, reaching 3 m.
 void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
 {
     unsigned int const uType = ApplyForceMsg_ImpulseData::kuBlueprintTypeHash;
@@ -119,8 +120,8 @@ void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
         float fValue;
     };
     // Inner damage, inner and outer distance, inner impulse.
-    for (Parameter const& rxParameter : {Parameter{0x6DD81B43u, 40.0f}, Parameter{0x911AC639u, 1.0f}, Parameter{0xD321C6E6u, 4.0f},
-                                         Parameter{0xEB311BC9u, 3.0f}})
+    for (Parameter const& rxParameter : {Parameter{0x6DD81B43u, 40.0f}, Parameter{0x911AC639u, 1.0f}, Parameter{0xD321C6E6u, 3.0f},
+                                         Parameter{0xEB311BC9u, 1.0f}})
     {
         Tolva_Value xValue;
         xValue.SetValue(rxParameter.fValue);
@@ -154,7 +155,8 @@ void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsign
     }
     Tolva_StaticMessage xBlast;
     xBlast.m_usMessageID = kusMsgRadialForceAtEntity;
-    xBlast.m_uTargetGuid = kuBlastCentreGuid;
+    // The radial force is the server's own message: it goes to the server, not to an entity.
+    xBlast.m_uTargetGuid = TOLVA_MSGTARGET_SERVER;
     SetPayload(xBlast, {kuRadialForcePayloadVersion, kuBlastCentreGuid, Tolva_GetHashID(kszBlastBlueprint)});
     axBlocks[uCharacters + 1].AddMessage(xBlast);
     Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), uCharacters + 2);
@@ -258,7 +260,7 @@ int Check(unsigned int uFirstGuid, unsigned int uCharacters)
         Tolva_Blueprint_System::GetBlueprintByHashID(ApplyForceMsg_ImpulseData::kuBlueprintTypeHash, Tolva_GetHashID(kszBlastBlueprint));
     Tolva_StaticMessageBlock const* const pxBlastBlock =
         Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(static_cast<unsigned short>(uCharacters + 1));
-    bool const bBlast = pxBlast && pxBlast->GetParameterAsFloat(0xD321C6E6u, 0.0f) == 4.0f && pxBlastBlock &&
+    bool const bBlast = pxBlast && pxBlast->GetParameterAsFloat(0xD321C6E6u, 0.0f) == 3.0f && pxBlastBlock &&
                         pxBlastBlock->GetNumMessages() == 1 && pxBlastBlock->GetMessagePointer(0)->m_usMessageID == kusMsgRadialForceAtEntity;
     bool const bOk = bLoaded && bDefinitions && bBlueprint && bBlast && uCarried == uCharacters && s_uTimelines == 1;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (definitions %s, blueprint %s, blast %s, %u kits given, %u timelines)",
