@@ -1,8 +1,9 @@
 // A blast over 64 bodies: ZT_EntityDamage_RequestRadial::Apply (the broad
 // phase, the checks of each body, the falloff, the victim hit and its delay)
-// vs a hand-written loop doing the same work on the same bodies: the same
-// broad-phase query, the same target table, the falloff, a victim hit per
-// body and its random delay, handed to the same sink.
+// vs a hand-written loop doing the least of that work on the same bodies:
+// the same broad-phase query, each body's object and sphere asked of the
+// same neighbours, the falloff, a victim hit and its random delay handed to
+// the same sink (through the neighbours' interface, as the blast does).
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -93,7 +94,7 @@ BENCHMARK(BM_RadialApply64);
 void BM_Baseline_FalloffLoop64(benchmark::State& rxState)
 {
     Scene xScene;
-    BenchNeighbours& rxSink = xScene.m_xNeighbours;
+    ZT_EntityDamage_AreaNeighbours& rxSink = ZT_EntityDamage_RequestSpatial::Neighbours();
     Tolva_Vector_3 const xCentre(0.25f, 0.0f, 0.25f);
     Tolva_Bounding_Box const xBox(xCentre - Tolva_Vector_3(kfOuter, kfOuter, kfOuter), xCentre + Tolva_Vector_3(kfOuter, kfOuter, kfOuter));
     for (auto _ : rxState)
@@ -103,11 +104,13 @@ void BM_Baseline_FalloffLoop64(benchmark::State& rxState)
         for (Tolva_Physics_Broadphase_Entry const* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
         {
             unsigned int const uGuid = pxEntry->GetBody()->GetAssociatedEntityGuid();
-            if (!rxSink.Has(uGuid))
+            Tolva_Vector_3 xSphere;
+            float fRadius = 0.0f;
+            if (!rxSink.IsGameServerPhysicalObject(uGuid) || !rxSink.GetBoundingSphere(uGuid, xSphere, fRadius))
                 continue;
-            Tolva_Vector_3 const xTo = rxSink.m_axCentres[uGuid - kuFirstGuid] - xCentre;
+            Tolva_Vector_3 const xTo = xSphere - xCentre;
             float const fDistance = xTo.Magnitude();
-            float const fReach = fDistance - 0.5f;
+            float const fReach = fDistance - fRadius;
             if (fReach >= kfOuter)
                 continue;
             float const fFalloff = fReach <= kfInner ? 1.0f : (kfOuter - fReach) / (kfOuter - kfInner);
@@ -121,7 +124,7 @@ void BM_Baseline_FalloffLoop64(benchmark::State& rxState)
             rxSink.SendVictim(xVictim, 0, uGuid, std::min(1.0f, fDistance * fDistance * 0.01f * (0.8f + 1.2f * fUnit)));
         }
     }
-    benchmark::DoNotOptimize(rxSink.m_fSum);
+    benchmark::DoNotOptimize(xScene.m_xNeighbours.m_fSum);
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuBodies);
 }
 BENCHMARK(BM_Baseline_FalloffLoop64);

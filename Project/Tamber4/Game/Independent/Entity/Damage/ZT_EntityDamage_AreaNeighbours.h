@@ -119,11 +119,12 @@ struct ZT_EntityDamage_FlockFacts
 };
 
 // A weak spot of a vehicle or a bird of a flock within the blast: its index
-// and its squared distance from the centre.
+// and its squared distance from the centre. Plain data the neighbours fill
+// (a blast keeps lists of them on the stack, uninitialised).
 struct ZT_EntityDamage_RadialElement
 {
-    int iIndex = 0;
-    float fSquaredDistance = 0.0f;
+    int iIndex;
+    float fSquaredDistance;
 };
 
 // A client container as its damage reads it.

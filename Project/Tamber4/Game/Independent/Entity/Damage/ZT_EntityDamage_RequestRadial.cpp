@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace ZT_EntityDamage_RequestRadial_Local
 {
@@ -41,9 +40,9 @@ public:
     // False when the pair was already there.
     bool Insert(unsigned int uGuid, int iPart)
     {
-        std::pair<unsigned int, int> const xPair(uGuid, iPart);
-        auto* const pxAt = std::lower_bound(m_axPairs, m_axPairs + m_uCount, xPair);
-        if (pxAt != m_axPairs + m_uCount && *pxAt == xPair)
+        Pair const xPair{uGuid, iPart};
+        Pair* const pxAt = std::lower_bound(m_axPairs, m_axPairs + m_uCount, xPair);
+        if (pxAt != m_axPairs + m_uCount && !(xPair < *pxAt))
             return false;
         if (m_uCount == ZT_PhysicsQueryResultStorage::kuCapacity)
             return true;
@@ -54,12 +53,18 @@ public:
     }
     bool Contains(unsigned int uGuid, int iPart) const
     {
-        std::pair<unsigned int, int> const xPair(uGuid, iPart);
-        return std::binary_search(m_axPairs, m_axPairs + m_uCount, xPair);
+        return std::binary_search(m_axPairs, m_axPairs + m_uCount, Pair{uGuid, iPart});
     }
 
 private:
-    std::pair<unsigned int, int> m_axPairs[ZT_PhysicsQueryResultStorage::kuCapacity];
+    // Plain data: only the first m_uCount are ever read.
+    struct Pair
+    {
+        unsigned int uGuid;
+        int iPart;
+        bool operator<(Pair const& rxOther) const { return uGuid != rxOther.uGuid ? uGuid < rxOther.uGuid : iPart < rxOther.iPart; }
+    };
+    Pair m_axPairs[ZT_PhysicsQueryResultStorage::kuCapacity];
     unsigned int m_uCount = 0;
 };
 } // namespace
@@ -70,7 +75,7 @@ void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance con
     ZT_PhysicsQueryResult xResult;
     xResult.uGuid = rxBody.GetAssociatedEntityGuid();
     xResult.iPartID = iPartID;
-    xResult.xPosition = Tolva_Vector_3(rxBody.GetUpToDateRenderingPosition());
+    xResult.xPosition = Tolva_Vector_3(rxBody.GetCentreOfMass());
     if (rxBody.GetDefinition())
     {
         Tolva_Vector_3 const xHalf(rxBody.GetHalfExtents());
@@ -158,6 +163,8 @@ bool ZT_EntityDamage_RequestRadial::Apply()
     xEnvironment.m_auHeader[1] = m_uInstigator;
     rxNeighbours.SendEnvironment(xEnvironment);
 
+    m_xFacts = LookUpFacts();
+    m_bFactsValid = true;
     bool bDamaged = false;
     ZT_EntityDamage_ActorFacts axActors[ZT_EntityDamage_AreaNeighbours::kuMaxActors];
     unsigned int const uActors =
@@ -191,6 +198,7 @@ bool ZT_EntityDamage_RequestRadial::Apply()
     ZT_PhysicsQueryResultStorage xFound;
     GatherBodies(xFound);
     bDamaged |= ApplyToResults(xFound);
+    m_bFactsValid = false;
     return bDamaged;
 }
 

@@ -38,8 +38,8 @@ class Tolva_Bounding_Box;
 class Tolva_Physics_RigidBodyInstance;
 
 // One body the broad phase found: its entity (999 none), its container part
-// (-1 for a whole entity), its position and radius (the largest of its
-// shape's three half extents; 1 when it has no shape).
+// (-1 for a whole entity), its position (the centre of mass) and radius (the
+// largest of its shape's three half extents; 1 when it has no shape).
 struct ZT_PhysicsQueryResult
 {
     unsigned int uGuid = ZT_EntityDamage_Fields::kuNoGuid;
@@ -139,10 +139,24 @@ protected:
 
 private:
     struct Aim;
+    // What a blast looks up once rather than per target: the damage type's
+    // switches and whether hits land at once. Apply fills it for its
+    // targets; a target step called by itself looks them up.
+    struct BlastFacts
+    {
+        bool bEnvironmental = false;
+        bool bExplosiveType = false;
+        bool bApplyAtOnce = false;
+    };
+    BlastFacts LookUpFacts() const;
+    BlastFacts GetFacts() const { return m_bFactsValid ? m_xFacts : LookUpFacts(); }
+    BlastFacts m_xFacts;
+    bool m_bFactsValid = false;
+
     bool IsBlocked(Tolva_Vector_3 const& xDirection, float fLength, unsigned int uTarget, int iPart) const;
     void AimAtTarget(unsigned int uGuid, Aim& rxAim) const;
-    float DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind) const;
-    void Deliver(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uVictim, float fWeight, float fDistance) const;
+    float DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const;
+    void Deliver(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uVictim, float fWeight, float fDistance, bool bApplyAtOnce) const;
     bool ApplyToContainerPart(unsigned int uGuid, int iPart, Tolva_Vector_3 const& xPartPosition, float fRadius, unsigned int uRayIgnore);
 };
 

@@ -107,9 +107,19 @@ bool ZT_EntityDamage_RequestRadial::IsBlocked(Tolva_Vector_3 const& xDirection, 
     return uHit != uTarget;
 }
 
-float ZT_EntityDamage_RequestRadial::DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind) const
+ZT_EntityDamage_RequestRadial::BlastFacts ZT_EntityDamage_RequestRadial::LookUpFacts() const
 {
     using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    BlastFacts xFacts;
+    xFacts.bEnvironmental = IsEnvironmentalDamage();
+    Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageType);
+    xFacts.bExplosiveType = pxType && pxType->IsChildOf(kuDamageTypeBlueprintType, kuExplosiveDamageParent, false);
+    xFacts.bApplyAtOnce = ShouldApplyAtOnce();
+    return xFacts;
+}
+
+float ZT_EntityDamage_RequestRadial::DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const
+{
     ZT_Difficulty const& rxDifficulty = ZT_Settings::GetDifficulty();
     if (eKind == ZT_DAMAGE_TARGET_PLAYER)
     {
@@ -119,20 +129,15 @@ float ZT_EntityDamage_RequestRadial::DifficultyFactor(unsigned int uTarget, ZT_E
             return 1.0f;
         return rxDifficulty.GetPlayerExplosiveFactorFromPlayers();
     }
-    if (eKind == ZT_DAMAGE_TARGET_AI_ACTOR || eKind == ZT_DAMAGE_TARGET_VEHICLE)
-    {
-        Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageType);
-        if (pxType && pxType->IsChildOf(kuDamageTypeBlueprintType, kuExplosiveDamageParent, false))
-            return rxDifficulty.GetAIExplosiveFactor();
-    }
+    if ((eKind == ZT_DAMAGE_TARGET_AI_ACTOR || eKind == ZT_DAMAGE_TARGET_VEHICLE) && bExplosiveType)
+        return rxDifficulty.GetAIExplosiveFactor();
     return 1.0f;
 }
 
 void ZT_EntityDamage_RequestRadial::Deliver(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uVictim, float fWeight,
-                                            float fDistance) const
+                                            float fDistance, bool bApplyAtOnce) const
 {
-    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
-    if (ShouldApplyAtOnce())
+    if (bApplyAtOnce)
     {
         Neighbours().ApplyVictim(rxVictim);
         return;
@@ -160,6 +165,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
     int iHitElement = -1;
     bool bBlocked = false;
     ZT_EntityDamage_TargetKind const eKind = rxNeighbours.GetTargetKind(uGuid);
+    BlastFacts const xFacts = GetFacts();
     Aim xAim;
     xAim.xDirection = xToTarget;
     xAim.fLength = fDistance;
@@ -193,7 +199,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
     }
 
     float const fFalloff = Falloff(fReach);
-    float fDamage = fFalloff * (uGuid == m_uDirectHitVictim ? m_fDirectHitDamage : m_fDamage) * DifficultyFactor(uGuid, eKind);
+    float fDamage = fFalloff * (uGuid == m_uDirectHitVictim ? m_fDirectHitDamage : m_fDamage) * DifficultyFactor(uGuid, eKind, xFacts.bExplosiveType);
     float fImpulse = fFalloff * m_fImpulse;
     float const fBlockedScale = eKind == ZT_DAMAGE_TARGET_PLAYER ? s_fBlockedExplosionScalePlayer : s_fBlockedExplosionScaleAI;
     if (bBlocked)
@@ -211,7 +217,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
     bool const bWholeObject = uElements == 0;
     if (bWholeObject)
         uElements = 1;
-    bool const bEnvironmental = IsEnvironmentalDamage();
+    bool const bEnvironmental = xFacts.bEnvironmental;
     for (unsigned int u = 0; u < uElements; ++u)
     {
         float fElementDamage = fDamage;
@@ -240,7 +246,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
         xVictim.m_bScoped = m_bScoped;
         xVictim.m_iAttackType = bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
         xVictim.m_bForced = bEnvironmental;
-        Deliver(xVictim, uGuid, xAim.fWeight, fDistance);
+        Deliver(xVictim, uGuid, xAim.fWeight, fDistance, xFacts.bApplyAtOnce);
     }
     return true;
 }
@@ -289,7 +295,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToFlockEntity(ZT_EntityDamage_FlockFact
     if (uBirds == 0)
         return false;
     int const iAttackType =
-        rxNeighbours.IsServerContainer(m_uSource) && IsEnvironmentalDamage() ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
+        rxNeighbours.IsServerContainer(m_uSource) && GetFacts().bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
     float const fScale = bBlocked ? s_fBlockedExplosionScaleAI : 1.0f;
     for (unsigned int u = 0; u < uBirds; ++u)
     {
@@ -339,7 +345,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToContainerPart(unsigned int uGuid, int
     xVictim.m_iAttachment = iPart;
     xVictim.m_iAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
     // Container parts keep their own delay weight of 2.
-    Deliver(xVictim, uGuid, 2.0f, fDistance);
+    Deliver(xVictim, uGuid, 2.0f, fDistance, GetFacts().bApplyAtOnce);
     return true;
 }
 
