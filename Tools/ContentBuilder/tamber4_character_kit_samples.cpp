@@ -21,8 +21,10 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cstring>
 #include <vector>
@@ -40,6 +42,16 @@ constexpr uint32_t kuTriggerEventPayloadVersion = 0;
 // once, and a client half is made by its first client update: the kit goes
 // on a moment into the level, once every character has one.
 constexpr float kfKitOnTime = 0.5f;
+
+// The blast beside the pyramid: the timeline's second entry sends the
+// engine's radial force at an entity (117) centred on the pyramid's first
+// crate, with the impulse blueprint "sample_blast".
+constexpr unsigned short kusMsgRadialForceAtEntity = 117;
+constexpr uint32_t kuRadialForcePayloadVersion = 0;
+constexpr unsigned int kuBlastCentreGuid = 6000u;
+constexpr float kfBlastTime = 1.5f;
+char const* const kszBlastBlueprint = "sample_blast";
+char const* const kszBlastEvent = "blast";
 
 // The helmet in its own model space (up -y): its origin on the marker, its
 // brim a little below it and its crown 0.06 m above the head's top.
@@ -93,8 +105,37 @@ void WriteBlueprint(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(uType);
 }
 
+// The impulse blueprint of the blast: 40 damage and an impulse of 1 up to
+// 1 m, reaching 3 m.
+void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
+{
+    unsigned int const uType = ApplyForceMsg_ImpulseData::kuBlueprintTypeHash;
+    unsigned int const uBlast = Tolva_GetHashID(kszBlastBlueprint);
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    auto* const pxBlast = new Tolva_Blueprint();
+    pxBlast->SetHashIDs(uBlast, 0);
+    struct Parameter
+    {
+        unsigned int uName;
+        float fValue;
+    };
+    // Inner damage, inner and outer distance, inner impulse.
+    for (Parameter const& rxParameter : {Parameter{0x6DD81B43u, 40.0f}, Parameter{0x911AC639u, 1.0f}, Parameter{0xD321C6E6u, 3.0f},
+                                         Parameter{0xEB311BC9u, 1.0f}})
+    {
+        Tolva_Value xValue;
+        xValue.SetValue(rxParameter.fValue);
+        pxBlast->AddParameter(rxParameter.uName, xValue);
+    }
+    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().Insert(uBlast, pxBlast);
+    Tolva_Chunk_Blueprints::Create(out, uType);
+    Tolva_Blueprint_System::DestroyType(uType);
+}
+
 // Blocks 0 to uCharacters - 1: character u adds the kit; block uCharacters:
-// every character hears "kit on"; then the level's other blocks.
+// every character hears "kit on"; block uCharacters + 1: the blast; then
+// the level's other blocks.
 void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsigned int uCharacters, LevelBlocks const& rxMore)
 {
     unsigned int const uKitBlocks = NumKitBlocks(uCharacters);
@@ -114,6 +155,12 @@ void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsign
         SetPayload(xEvent, {kuTriggerEventPayloadVersion, Tolva_GetHashID(kszKitOnEvent)});
         axBlocks[uCharacters].AddMessage(xEvent);
     }
+    Tolva_StaticMessage xBlast;
+    xBlast.m_usMessageID = kusMsgRadialForceAtEntity;
+    // The radial force is the server's own message: it goes to the server, not to an entity.
+    xBlast.m_uTargetGuid = TOLVA_MSGTARGET_SERVER;
+    SetPayload(xBlast, {kuRadialForcePayloadVersion, kuBlastCentreGuid, Tolva_GetHashID(kszBlastBlueprint)});
+    axBlocks[uCharacters + 1].AddMessage(xBlast);
     for (unsigned int u = 0; u < rxMore.uCount; ++u)
         rxMore.pfnMake(u, axBlocks[uKitBlocks + u]);
     Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), static_cast<unsigned int>(axBlocks.size()));
@@ -122,11 +169,14 @@ void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsign
 void WriteTimeline(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 {
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuKitTimelineGuid);
-    Tolva_TimelineTrigger_MessageBlock xEntry;
-    xEntry.uNameHash = Tolva_GetHashID(kszKitOnEvent);
-    xEntry.fTime = kfKitOnTime;
-    xEntry.xBlock.SetIndex(static_cast<unsigned short>(uCharacters));
-    xTimeline.SetEntries(1, &xEntry);
+    Tolva_TimelineTrigger_MessageBlock axEntries[2];
+    axEntries[0].uNameHash = Tolva_GetHashID(kszKitOnEvent);
+    axEntries[0].fTime = kfKitOnTime;
+    axEntries[0].xBlock.SetIndex(static_cast<unsigned short>(uCharacters));
+    axEntries[1].uNameHash = Tolva_GetHashID(kszBlastEvent);
+    axEntries[1].fTime = kfBlastTime;
+    axEntries[1].xBlock.SetIndex(static_cast<unsigned short>(uCharacters + 1));
+    xTimeline.SetEntries(2, axEntries);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
 
@@ -168,6 +218,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uFirstGuid,
     Tamber4_SkinSamples::Write(out, Tamber4_SkinSamples::MakeBox(kszHelmetModel, kafHelmetMin, kafHelmetMax, uMaterial, kuHelmetTint));
     WriteDefinitions(out);
     WriteBlueprint(out);
+    WriteBlastBlueprint(out);
     WriteMessageBlocks(out, uFirstGuid, uCharacters, rxMore);
     WriteTimeline(out, uCharacters);
 }
@@ -209,10 +260,16 @@ int Check(unsigned int uFirstGuid, unsigned int uCharacters)
     for (unsigned int u = 0; u < uCharacters; ++u)
         if (AddsKit(Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(static_cast<unsigned short>(u)), uFirstGuid + u))
             ++uCarried;
-    bool const bOk = bLoaded && bDefinitions && bBlueprint && uCarried == uCharacters && s_uTimelines == 1;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (definitions %s, blueprint %s, %u kits given, %u timelines)",
+    Tolva_Blueprint const* const pxBlast =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ApplyForceMsg_ImpulseData::kuBlueprintTypeHash, Tolva_GetHashID(kszBlastBlueprint));
+    Tolva_StaticMessageBlock const* const pxBlastBlock =
+        Tolva_StaticMessage_System::s_xHandler.GetMessageBlock(static_cast<unsigned short>(uCharacters + 1));
+    bool const bBlast = pxBlast && pxBlast->GetParameterAsFloat(0xD321C6E6u, 0.0f) == 3.0f && pxBlastBlock &&
+                        pxBlastBlock->GetNumMessages() == 1 && pxBlastBlock->GetMessagePointer(0)->m_usMessageID == kusMsgRadialForceAtEntity;
+    bool const bOk = bLoaded && bDefinitions && bBlueprint && bBlast && uCarried == uCharacters && s_uTimelines == 1;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (definitions %s, blueprint %s, blast %s, %u kits given, %u timelines)",
                                  bOk ? "has the characters' kit" : "DOES NOT have the characters' kit", bDefinitions ? "read" : "MISSING",
-                                 bBlueprint ? "read" : "MISSING", uCarried, s_uTimelines);
+                                 bBlueprint ? "read" : "MISSING", bBlast ? "read" : "MISSING", uCarried, s_uTimelines);
     Tolva_StaticMessage_System::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_Container_System::Shutdown();

@@ -12,13 +12,17 @@
 //   "BLUE"  the "Attachments" blueprint "sample_character_kit": the
 //           container "sample_character_kit" on the marker "helmet" (on the
 //           character model's head), first state "on"
+//   "BLUE"  the impulse blueprint "sample_blast" (40 damage and an impulse
+//           of 3 up to 1 m, nothing from 4 m)
 //   "SMSG"  one block per character: message 123 to that character, adding
-//           the kit blueprint's attachment; and one block that sends each
-//           character message 130 with the event "kit on"; then the level's
-//           other blocks (the level has one block list)
+//           the kit blueprint's attachment; one block that sends each
+//           character message 130 with the event "kit on"; one block
+//           sending the radial force 117 of "sample_blast" centred on the
+//           pyramid's first crate (guid 6000, a corner of its bottom layer);
+//           then the level's other blocks (the level has one block list)
 //   "ENTI"  a timeline trigger (class 42, guid kuKitTimelineGuid) that sends
-//           that last block half a second into the level (the characters'
-//           client halves exist by then)
+//           the "kit on" block half a second into the level (the characters'
+//           client halves exist by then) and the blast at 1.5 s
 //
 // A character carries the kit through a trigger event of its physical-object
 // record ("kit on": the block of its own message 123); the server half
@@ -52,7 +56,7 @@ constexpr uint32_t kuHelmetTint = 0xFF4B5A2Du;
 
 // The kit's message blocks for uCharacters characters: the level's other
 // blocks follow them.
-constexpr unsigned int NumKitBlocks(unsigned int uCharacters) { return uCharacters + 1; }
+constexpr unsigned int NumKitBlocks(unsigned int uCharacters) { return uCharacters + 2; }
 
 // The level's blocks after the kit's: how many, and what makes the uIndex-th
 // of them.

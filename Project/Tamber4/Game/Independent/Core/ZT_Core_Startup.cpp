@@ -64,8 +64,8 @@ void ZT_Core::Startup_CommonFileDependentInitialise()
 
 void ZT_Core::LateInitialiseGameSystems()
 {
-    // The area damage's answer to the engine's radial forces goes in here
-    // once damage exists; until then the engine pushes the bodies itself.
+    // The engine's radial forces become the area damage's blasts.
+    TOLVA_TRACED_CALL(ZT_EntityDamage_RequestRadial::InstallEngineRadialForce());
     TOLVA_TRACED_CALL(Tolva_Dynamic_Extents::SetExtentsHandler(&ZT_Dynamic_Extents::GetCollisionObject));
     TOLVA_TRACED_CALL(ZT_Rewards_System::Initialise());
     TOLVA_TRACED_CALL(ZT_Audio_Dialogue_Management::Initialise());
@@ -127,6 +127,7 @@ void ZT_Core::ShutdownGameSystems()
     TOLVA_TRACED_CALL(ZT_Apple_Rewards::Shutdown());
     TOLVA_TRACED_CALL(ZT_Rewards_System::Shutdown());
     TOLVA_TRACED_CALL(Tolva_Dynamic_Extents::SetExtentsHandler(nullptr));
+    TOLVA_TRACED_CALL(ZT_EntityDamage_RequestRadial::RemoveEngineRadialForce());
 }
 
 void ZT_Core::FrontEnd_LoadProfile()

@@ -16,6 +16,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
@@ -139,6 +140,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
     ZT_Core::LateInitialise();
     EXPECT_EQ(Take(), (Calls{
                           "ZT_Core_DialogueHooks::Install()",
+                          "ZT_EntityDamage_RequestRadial::InstallEngineRadialForce()",
                           "Tolva_Dynamic_Extents::SetExtentsHandler(&ZT_Dynamic_Extents::GetCollisionObject)",
                           "ZT_Rewards_System::Initialise()",
                           "ZT_Audio_Dialogue_Management::Initialise()",
@@ -160,6 +162,8 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_MapRotation::AddConsoleCmdsAndVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
+    // The engine's radial forces now come to the area damage.
+    EXPECT_NE(Tolva_Entity_System::s_pfnProjectApplyRadialForceMessage, nullptr);
     // The game core's own entry: the local player's tutorial switch.
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"Player.InitialTutorialSectionActive 1"));
     EXPECT_TRUE(ZT_Player::s_bInitialTutorialSectionActive);
@@ -181,8 +185,10 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Apple_Rewards::Shutdown()",
                           "ZT_Rewards_System::Shutdown()",
                           "Tolva_Dynamic_Extents::SetExtentsHandler(nullptr)",
+                          "ZT_EntityDamage_RequestRadial::RemoveEngineRadialForce()",
                       }));
     EXPECT_FALSE(Tolva_CommandConsole::Execute(L"Player.InitialTutorialSectionActive 0"));
+    EXPECT_EQ(Tolva_Entity_System::s_pfnProjectApplyRadialForceMessage, nullptr);
     // The dialogue hooks went with the others.
     EXPECT_EQ(Tolva_Dialogue_System::GetProjectGetGuid(), nullptr);
     EXPECT_TRUE(ZT_Player::s_bInitialTutorialSectionActive);

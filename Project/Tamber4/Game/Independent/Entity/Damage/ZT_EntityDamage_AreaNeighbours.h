@@ -1,0 +1,244 @@
+#pragma once
+// What the area damage (ZT_EntityDamage_RequestRadial, _Cylindrical and
+// _Spatial) produces and what it asks of the systems around it.
+//
+// It produces two kinds of record: one environment hit per blast (the
+// clients' effects, ZT_EntityDamage_AreaEnvironment) and one victim hit per
+// damaged entity, bird, weak spot or container part (ZT_EntityDamage_AreaVictim),
+// either applied at once or sent with a delay. It reads the targets through
+// ZT_EntityDamage_AreaNeighbours: actors, vehicles, flocks, the game's
+// physical objects and containers, resistances and statistics. Tests install
+// a recording one (SetNeighbours); without one the default below answers.
+//
+// The default neighbours, until the systems behind them exist:
+//   - victim hits are applied at once, whatever their delay, and only push
+//     the victim's body with the hit's impulse (the victim request, its
+//     message buffer and the damage intake take them over);
+//   - environment hits and recorded attacks go nowhere (the damage results'
+//     effects; the game's statistics);
+//   - there are no actors, vehicles or flocks, no resistance (1), no time
+//     of probable death, no last damager;
+//   - the game's physical objects are the engine's server physical objects
+//     (their bodies give the bounding sphere and the line test);
+//   - no container body is a damageable part.
+//
+// Threads: main thread only (the server side of the frame).
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_Bounding_Box;
+class Tolva_LOS_InputData;
+class Tolva_LOS_OutputData;
+
+// Attack types the area damage gives its victim hits.
+enum ZT_EntityDamage_AttackType : int
+{
+    ZT_ATTACK_TYPE_LINE = 0,
+    ZT_ATTACK_TYPE_EXPLOSIVE = 2,
+    ZT_ATTACK_TYPE_ENVIRONMENT = 4,
+};
+
+// The fields every damage carries from the request that made it.
+struct ZT_EntityDamage_Fields
+{
+    static constexpr unsigned int kuNoGuid = 999u;
+
+    unsigned int m_uDamageType = 0;
+    unsigned int m_uItem = 0;
+    unsigned int m_uSource = kuNoGuid;
+    bool m_bPlayerOwned = false;
+    unsigned int m_uInstigator = kuNoGuid;
+    unsigned int m_uAttackID = 0;
+    float m_fDamage = 0.0f;
+};
+
+// One victim hit: everything a victim request carries.
+struct ZT_EntityDamage_AreaVictim : ZT_EntityDamage_Fields
+{
+    unsigned int m_uRequestHash = 0;
+    unsigned int m_uVictim = kuNoGuid;
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Vector_3 m_xDirection;
+    Tolva_Vector_3 m_xNormal;
+    float m_fImpulse = 0.0f;
+    unsigned int m_uSurfaceType = 0;
+    unsigned int m_uEffect = 0;
+    int m_iHitElement = -1;
+    int m_iDamageElement = -1;
+    int m_iAttachment = -1;
+    bool m_bSilent = false;
+    bool m_bSoundMasked = false;
+    bool m_bFlag = false;
+    bool m_bScoped = false;
+    int m_iAttackType = ZT_ATTACK_TYPE_LINE;
+    int m_iShotLocation = -1;
+    float m_fShotDistance = -1.0f;
+    bool m_bForced = false;
+};
+
+// One environment hit: what the clients' effects of a blast or a line hit need.
+struct ZT_EntityDamage_AreaEnvironment : ZT_EntityDamage_Fields
+{
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Vector_3 m_xDirection;
+    Tolva_Vector_3 m_xNormal;
+    unsigned int m_uEffect = 0;
+    unsigned int m_uMaterialHash = 0;
+    int m_iElement = 0;
+    unsigned int m_uCameraShake = 0;
+    // The message header's two words: 8, then the instigator (blasts) or
+    // the source (line hits).
+    unsigned int m_auHeader[2] = {8u, kuNoGuid};
+};
+
+enum ZT_EntityDamage_TargetKind : int
+{
+    ZT_DAMAGE_TARGET_OTHER = 0,
+    ZT_DAMAGE_TARGET_PLAYER,
+    ZT_DAMAGE_TARGET_AI_ACTOR,
+    ZT_DAMAGE_TARGET_VEHICLE,
+};
+
+// A live server actor as the blast's actor pass sees it.
+struct ZT_EntityDamage_ActorFacts
+{
+    unsigned int uGuid = ZT_EntityDamage_Fields::kuNoGuid;
+    bool bActive = false;
+    bool bHasBrain = false;
+    bool bReactsToEnvironmentCollisions = true;
+    // Its client half is ragdolled, or it is a dead body.
+    bool bRagdollOrDeadBody = false;
+};
+
+// A server flock as the blast's flock pass sees it.
+struct ZT_EntityDamage_FlockFacts
+{
+    unsigned int uGuid = ZT_EntityDamage_Fields::kuNoGuid;
+    bool bActive = false;
+    bool bAllBirdsDead = false;
+    Tolva_Vector_3 xPosition;
+};
+
+// A weak spot of a vehicle or a bird of a flock within the blast: its index
+// and its squared distance from the centre. Plain data the neighbours fill
+// (a blast keeps lists of them on the stack, uninitialised).
+struct ZT_EntityDamage_RadialElement
+{
+    int iIndex;
+    float fSquaredDistance;
+};
+
+// A client container as its damage reads it.
+struct ZT_EntityDamage_ContainerFacts
+{
+    bool bDestroyed = false;
+    bool bHasInstance = false;
+};
+
+// A damageable mesh of a container near the blast.
+struct ZT_EntityDamage_ContainerMesh
+{
+    int iPart = -1;
+    bool bFound = false;
+    bool bHasBody = false;
+    bool bDamageable = false;
+    Tolva_Vector_3 xBodyPosition;
+};
+
+class ZT_EntityDamage_AreaNeighbours
+{
+public:
+    static constexpr unsigned int kuMaxActors = 64;
+    static constexpr unsigned int kuMaxFlocks = 16;
+    static constexpr unsigned int kuMaxElements = 32;
+    static constexpr unsigned int kuMaxContainerMeshes = 32;
+
+    virtual ~ZT_EntityDamage_AreaNeighbours() = default;
+
+    // -- What the area damage produces ----------------------------------------
+    // The attack of a blast, for the statistics (explosive, time value 1.5).
+    virtual void RecordAttack(ZT_EntityDamage_Fields const&, Tolva_Vector_3 const& /*xCentre*/, bool /*bStatisticsFlag*/) {}
+    virtual void SendEnvironment(ZT_EntityDamage_AreaEnvironment const&) {}
+    // A victim hit to go to the server after the delay (seconds), from the
+    // first guid to the second.
+    virtual void SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int /*uFirstGuid*/, unsigned int /*uSecondGuid*/,
+                            float /*fDelay*/)
+    {
+        ApplyVictim(rxVictim);
+    }
+    // A victim hit applied now.
+    virtual void ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim);
+    // The damage factor of an entity's element (a body part, weak spot or
+    // container part, -1 for the whole) against a damage type.
+    virtual float GetDamageResistance(unsigned int /*uGuid*/, unsigned int /*uDamageType*/, int /*iElement*/) { return 1.0f; }
+    // The surface type of a line hit's material.
+    virtual unsigned int GetSurfaceType(unsigned int /*uMaterialHash*/) { return 0; }
+
+    // -- Actors and vehicles ----------------------------------------------------
+    // The live server actors (at most uCapacity), in guid order.
+    virtual unsigned int GetServerActors(ZT_EntityDamage_ActorFacts* /*pxOut*/, unsigned int /*uCapacity*/) { return 0; }
+    virtual ZT_EntityDamage_TargetKind GetTargetKind(unsigned int /*uGuid*/) { return ZT_DAMAGE_TARGET_OTHER; }
+    virtual bool GetActorChestPosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) { return false; }
+    virtual bool GetActorEyePosition(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) { return false; }
+    virtual bool GetVehicleBox(unsigned int /*uGuid*/, Tolva_Bounding_Box& /*rxOut*/) { return false; }
+    // The vehicle's weak spots within the radius of the centre.
+    virtual unsigned int GetRadialDamageWeakspots(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,
+                                                  ZT_EntityDamage_RadialElement* /*pxOut*/, unsigned int /*uCapacity*/)
+    {
+        return 0;
+    }
+
+    // -- Flocks -----------------------------------------------------------------
+    virtual unsigned int GetServerFlocks(ZT_EntityDamage_FlockFacts* /*pxOut*/, unsigned int /*uCapacity*/) { return 0; }
+    // The flock's bird nearest the point ((0, 0, 0) when none).
+    virtual Tolva_Vector_3 GetClosestBird(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xPoint*/) { return Tolva_Vector_3(); }
+    virtual unsigned int GetRadialDamageBirds(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,
+                                              ZT_EntityDamage_RadialElement* /*pxOut*/, unsigned int /*uCapacity*/)
+    {
+        return 0;
+    }
+
+    // -- Entities and the game's physical objects -------------------------------
+    // An active server entity that is not destroyed.
+    virtual bool IsActiveServerEntity(unsigned int uGuid);
+    // A game server physical object (not destroyed).
+    virtual bool IsGameServerPhysicalObject(unsigned int uGuid);
+    virtual unsigned int GetPhysicalObjectFlags(unsigned int uGuid);
+    // A physics object whose physics flag 0x2 is set and that cannot be
+    // damaged now (damage off, no health left, or destroyed).
+    virtual bool IsUndamageablePhysicsObject(unsigned int /*uGuid*/) { return false; }
+    // The object's bounding sphere; false when it has none.
+    virtual bool GetBoundingSphere(unsigned int uGuid, Tolva_Vector_3& rxCentre, float& rfRadius);
+    virtual float GetTimeProbablyKilled(unsigned int /*uGuid*/) { return -1.0f; }
+    virtual void SetTimeProbablyKilled(unsigned int /*uGuid*/, float /*fTime*/) {}
+    // The last damager and its attack id of a physical object (false: none).
+    virtual bool GetPhysicalObjectLastDamager(unsigned int /*uGuid*/, unsigned int& /*ruDamager*/, unsigned int& /*ruAttackID*/)
+    {
+        return false;
+    }
+    // A client renderable of the guid exists, and the entity's own line test.
+    virtual bool HasClientRenderable(unsigned int uGuid);
+    virtual bool EntityLOSTest(unsigned int uGuid, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput);
+    // The game's line test against the environment, physics bodies and lifts.
+    virtual bool TestAgainstEnvPlusPhysicsAndLifts(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput);
+
+    // -- Containers ---------------------------------------------------------------
+    virtual bool IsServerContainer(unsigned int uGuid);
+    virtual bool GetClientContainer(unsigned int /*uGuid*/, ZT_EntityDamage_ContainerFacts& /*rxOut*/) { return false; }
+    // The part a body of the container is (-1: none).
+    virtual int FindPartFromBody(unsigned int /*uGuid*/, int /*iBodyHandle*/) { return -1; }
+    virtual bool IsContainerPartDamageable(unsigned int /*uGuid*/, int /*iPart*/) { return false; }
+    virtual unsigned int GetDamageableMeshes(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*xCentre*/, float /*fRadius*/,
+                                             ZT_EntityDamage_ContainerMesh* /*pxOut*/, unsigned int /*uCapacity*/)
+    {
+        return 0;
+    }
+    // A server container's last damager, its attack id and damage type (false: not a container).
+    virtual bool GetContainerLastDamage(unsigned int /*uGuid*/, unsigned int& /*ruDamager*/, unsigned int& /*ruAttackID*/,
+                                        unsigned int& /*ruDamageType*/)
+    {
+        return false;
+    }
+    // Tells the player's bullet node handler that the container was
+    // destroyed within that attack (its low 16 bits).
+    virtual void NotifyContainerDestroyedInAttack(unsigned int /*uPlayer*/, unsigned int /*uContainer*/, unsigned int /*uAttack*/) {}
+};

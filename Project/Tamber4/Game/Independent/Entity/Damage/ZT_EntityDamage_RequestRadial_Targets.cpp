@@ -1,0 +1,384 @@
+// ZT_EntityDamage_RequestRadial: the damage of one target of a blast (a
+// physical object, a flock, a container part).
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZT_EntityDamage_RequestRadial_Targets_Local
+{
+namespace
+{
+constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
+constexpr unsigned int kuExplosiveDamageParent = 0x04D778E2u;
+constexpr unsigned int kuQueryFlagAreaDamage = 0x8000u;
+
+// The unit vector along v and its length (v itself when it is zero).
+Tolva_Vector_3 Direction(Tolva_Vector_3 const& v, float& rfLength)
+{
+    rfLength = v.Magnitude();
+    return rfLength > 0.0f ? v / rfLength : v;
+}
+
+// While the local player's bullet camera follows a shot path that is not a
+// single node, hits land at once instead of after their delay.
+bool ShouldApplyAtOnce()
+{
+    ZT_Player const* pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return ZT_Game_Core::IsBulletCamActive() && pxPlayer && pxPlayer->GetBulletCamShotPathNodeCount() != 1;
+}
+
+// The ray a blast sends at a target to find where it meets it.
+void MakeTargetRay(Tolva_LOS_InputData& rxInput, Tolva_LOS_OutputData& rxOutput, Tolva_Vector_3 const& xFrom,
+                   Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnore)
+{
+    rxInput.Initialise(xFrom, xDirection, ZT_EntityDamage_RequestSpatial::ConvertGuidForLOS(uIgnore), fLength);
+    rxInput.uFlags |= kuQueryFlagAreaDamage;
+    rxOutput.Reset(fLength);
+}
+} // namespace
+} // namespace ZT_EntityDamage_RequestRadial_Targets_Local
+
+// Where a blast aims at a target: the point, the unit direction from the
+// centre, the distance and the delay weight.
+struct ZT_EntityDamage_RequestRadial::Aim
+{
+    Tolva_Vector_3 xDirection;
+    float fLength = 0.0f;
+    float fWeight = 1.0f;
+};
+
+void ZT_EntityDamage_RequestRadial::AimAtTarget(unsigned int uGuid, Aim& rxAim) const
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    ZT_EntityDamage_TargetKind const eKind = rxNeighbours.GetTargetKind(uGuid);
+    Tolva_Vector_3 xPoint;
+    if ((eKind == ZT_DAMAGE_TARGET_PLAYER || eKind == ZT_DAMAGE_TARGET_AI_ACTOR) && rxNeighbours.GetActorChestPosition(uGuid, xPoint))
+    {
+        rxAim.xDirection = Direction(xPoint - m_xCentre, rxAim.fLength);
+        rxAim.fWeight = kfChestDelayWeight;
+        return;
+    }
+    Tolva_Bounding_Box xBox;
+    if (eKind == ZT_DAMAGE_TARGET_VEHICLE && rxNeighbours.GetVehicleBox(uGuid, xBox))
+    {
+        xPoint = xBox.Contains(m_xCentre) ? xBox.GetCentre()
+                                          : Tolva_Vector_3(std::clamp(m_xCentre.x, xBox.minX, xBox.maxX), std::clamp(m_xCentre.y, xBox.minY, xBox.maxY),
+                                                           std::clamp(m_xCentre.z, xBox.minZ, xBox.maxZ));
+        rxAim.xDirection = Direction(xPoint - m_xCentre, rxAim.fLength);
+        rxAim.fWeight = kfVehicleDelayWeight;
+    }
+}
+
+bool ZT_EntityDamage_RequestRadial::IsBlocked(Tolva_Vector_3 const& xDirection, float fLength, unsigned int uTarget, int iPart) const
+{
+    // iPart -2: an entity target, which the ignored guids do not block;
+    // -1: a flock, blocked by any other entity; 0 on: that container part.
+    if (!(fLength > 0.0f))
+        return false;
+    Tolva_LOS_InputData xInput;
+    xInput.Initialise(m_xCentre, xDirection, ConvertGuidForLOS(m_uSource), fLength);
+    Tolva_LOS_OutputData xOutput;
+    xOutput.Reset(fLength);
+    if (!Neighbours().TestAgainstEnvPlusPhysicsAndLifts(&xInput, &xOutput))
+        return false;
+    if (xOutput.ucEnvironmentHit)
+        return true;
+    unsigned int const uHit = xOutput.uHitGuid;
+    if (uHit == 0)
+        return false;
+    if (iPart >= 0)
+        return uHit != uTarget || xOutput.aiPartIndex[0] != iPart;
+    if (iPart == -2 && (uHit == m_uIgnoredGuid || uHit == m_uSecondIgnoredGuid))
+        return false;
+    return uHit != uTarget;
+}
+
+ZT_EntityDamage_RequestRadial::BlastFacts ZT_EntityDamage_RequestRadial::LookUpFacts() const
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    BlastFacts xFacts;
+    xFacts.bEnvironmental = IsEnvironmentalDamage();
+    Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageType);
+    xFacts.bExplosiveType = pxType && pxType->IsChildOf(kuDamageTypeBlueprintType, kuExplosiveDamageParent, false);
+    xFacts.bApplyAtOnce = ShouldApplyAtOnce();
+    return xFacts;
+}
+
+float ZT_EntityDamage_RequestRadial::DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const
+{
+    ZT_Difficulty const& rxDifficulty = ZT_Settings::GetDifficulty();
+    if (eKind == ZT_DAMAGE_TARGET_PLAYER)
+    {
+        if (Neighbours().GetTargetKind(m_uInstigator) != ZT_DAMAGE_TARGET_PLAYER)
+            return rxDifficulty.GetPlayerExplosiveFactorFromNonPlayers();
+        if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()) && m_uInstigator != uTarget)
+            return 1.0f;
+        return rxDifficulty.GetPlayerExplosiveFactorFromPlayers();
+    }
+    if ((eKind == ZT_DAMAGE_TARGET_AI_ACTOR || eKind == ZT_DAMAGE_TARGET_VEHICLE) && bExplosiveType)
+        return rxDifficulty.GetAIExplosiveFactor();
+    return 1.0f;
+}
+
+void ZT_EntityDamage_RequestRadial::Deliver(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uVictim, float fWeight,
+                                            float fDistance, bool bApplyAtOnce) const
+{
+    if (bApplyAtOnce)
+    {
+        Neighbours().ApplyVictim(rxVictim);
+        return;
+    }
+    float const fUnit = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    Neighbours().SendVictim(rxVictim, m_uSource, uVictim, ComputeDelay(fWeight, fDistance, fUnit));
+}
+
+bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    Tolva_Vector_3 xSphereCentre;
+    float fSphereRadius = 0.0f;
+    if (!rxNeighbours.GetBoundingSphere(uGuid, xSphereCentre, fSphereRadius))
+        return false;
+    float fDistance = 0.0f;
+    Tolva_Vector_3 const xToTarget = Direction(xSphereCentre - m_xCentre, fDistance);
+    if (!(m_fOuterRadius > fDistance - fSphereRadius))
+        return false;
+
+    float fReach = fDistance - fSphereRadius;
+    Tolva_Vector_3 xHitPoint = xSphereCentre;
+    Tolva_Vector_3 xNormal = -xToTarget;
+    int iHitElement = -1;
+    bool bBlocked = false;
+    ZT_EntityDamage_TargetKind const eKind = rxNeighbours.GetTargetKind(uGuid);
+    BlastFacts const xFacts = GetFacts();
+    Aim xAim;
+    xAim.xDirection = xToTarget;
+    xAim.fLength = fDistance;
+    if (rxNeighbours.HasClientRenderable(uGuid))
+    {
+        AimAtTarget(uGuid, xAim);
+        Tolva_LOS_InputData xInput;
+        Tolva_LOS_OutputData xOutput;
+        MakeTargetRay(xInput, xOutput, m_xCentre, xAim.xDirection, xAim.fLength + 2.0f * fSphereRadius, m_uSource);
+        if (rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput))
+        {
+            if (xOutput.fHitDistance >= m_fOuterRadius)
+                return false;
+            fReach = xOutput.fHitDistance;
+            xHitPoint = m_xCentre + xAim.xDirection * fReach;
+            xNormal = xOutput.normal;
+            iHitElement = xOutput.aiPartIndex[0];
+        }
+        if (m_bLOSTest)
+        {
+            bBlocked = IsBlocked(xAim.xDirection, fReach, uGuid, -2);
+            Tolva_Vector_3 xEyes;
+            bool const bActor = eKind == ZT_DAMAGE_TARGET_PLAYER || eKind == ZT_DAMAGE_TARGET_AI_ACTOR;
+            if (bBlocked && bActor && rxNeighbours.GetActorEyePosition(uGuid, xEyes))
+            {
+                float fEyes = 0.0f;
+                Tolva_Vector_3 const xToEyes = Direction(xEyes - m_xCentre, fEyes);
+                bBlocked = IsBlocked(xToEyes, fEyes, uGuid, -2);
+            }
+        }
+    }
+
+    float const fFalloff = Falloff(fReach);
+    float fDamage = fFalloff * (uGuid == m_uDirectHitVictim ? m_fDirectHitDamage : m_fDamage) * DifficultyFactor(uGuid, eKind, xFacts.bExplosiveType);
+    float fImpulse = fFalloff * m_fImpulse;
+    float const fBlockedScale = eKind == ZT_DAMAGE_TARGET_PLAYER ? s_fBlockedExplosionScalePlayer : s_fBlockedExplosionScaleAI;
+    if (bBlocked)
+    {
+        fDamage *= fBlockedScale;
+        fImpulse *= fBlockedScale;
+    }
+
+    ZT_EntityDamage_RadialElement axElements[ZT_EntityDamage_AreaNeighbours::kuMaxElements];
+    unsigned int uElements = 0;
+    if (eKind == ZT_DAMAGE_TARGET_VEHICLE)
+        uElements = std::min(rxNeighbours.GetRadialDamageWeakspots(uGuid, m_xCentre, m_fOuterRadius, axElements,
+                                                                   ZT_EntityDamage_AreaNeighbours::kuMaxElements),
+                             ZT_EntityDamage_AreaNeighbours::kuMaxElements);
+    bool const bWholeObject = uElements == 0;
+    if (bWholeObject)
+        uElements = 1;
+    bool const bEnvironmental = xFacts.bEnvironmental;
+    for (unsigned int u = 0; u < uElements; ++u)
+    {
+        float fElementDamage = fDamage;
+        float fElementImpulse = fImpulse;
+        int iElement = -1;
+        if (!bWholeObject)
+        {
+            float const fElementFalloff = Falloff(std::sqrt(std::max(0.0f, axElements[u].fSquaredDistance)));
+            float const fScale = bBlocked ? s_fBlockedExplosionScaleAI : 1.0f;
+            fElementDamage = fElementFalloff * m_fDamage * fScale;
+            fElementImpulse = fElementFalloff * m_fImpulse * fScale;
+            iElement = axElements[u].iIndex;
+        }
+        float const fResisted = fElementDamage * rxNeighbours.GetDamageResistance(uGuid, m_uDamageType, iElement);
+        if (!(fResisted > 0.0f))
+            continue;
+        ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
+        xVictim.m_fDamage = std::min(s_fMaximumDamage, fResisted);
+        xVictim.m_uVictim = uGuid;
+        xVictim.m_xPosition = xHitPoint;
+        xVictim.m_xDirection = xToTarget;
+        xVictim.m_xNormal = xNormal;
+        xVictim.m_fImpulse = fElementImpulse;
+        xVictim.m_iHitElement = iHitElement;
+        xVictim.m_iAttachment = iElement;
+        xVictim.m_bScoped = m_bScoped;
+        xVictim.m_iAttackType = bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
+        xVictim.m_bForced = bEnvironmental;
+        Deliver(xVictim, uGuid, xAim.fWeight, fDistance, xFacts.bApplyAtOnce);
+    }
+    return true;
+}
+
+bool ZT_EntityDamage_RequestRadial::ApplyToFlockEntity(ZT_EntityDamage_FlockFacts const& rxFlock)
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    unsigned int const uGuid = rxFlock.uGuid;
+    Tolva_Vector_3 const xBird = rxNeighbours.GetClosestBird(uGuid, m_xCentre);
+    if (xBird == Tolva_Vector_3())
+        return false;
+    float fDistance = 0.0f;
+    Tolva_Vector_3 const xToBird = Direction(xBird - m_xCentre, fDistance);
+    float const fSpread = (xBird - rxFlock.xPosition).Magnitude();
+    if (!(m_fOuterRadius > fDistance - fSpread))
+        return false;
+
+    float fReach = fDistance - fSpread;
+    Tolva_Vector_3 xHitPoint = xBird;
+    Tolva_Vector_3 xNormal = -xToBird;
+    int iHitElement = -1;
+    bool bBlocked = false;
+    if (rxNeighbours.HasClientRenderable(uGuid))
+    {
+        Tolva_LOS_InputData xInput;
+        Tolva_LOS_OutputData xOutput;
+        MakeTargetRay(xInput, xOutput, m_xCentre, xToBird, 2.0f * fSpread + fDistance, m_uSource);
+        if (rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput))
+        {
+            if (xOutput.fHitDistance >= m_fOuterRadius)
+                return false;
+            fReach = xOutput.fHitDistance;
+            xHitPoint = m_xCentre + xToBird * fReach;
+            xNormal = xOutput.normal;
+            iHitElement = xOutput.aiPartIndex[0];
+        }
+        if (m_bLOSTest)
+            bBlocked = IsBlocked(xToBird, fReach, uGuid, -1);
+    }
+
+    ZT_EntityDamage_RadialElement axBirds[ZT_EntityDamage_AreaNeighbours::kuMaxElements];
+    unsigned int const uBirds = std::min(
+        rxNeighbours.GetRadialDamageBirds(uGuid, m_xCentre, m_fOuterRadius, axBirds, ZT_EntityDamage_AreaNeighbours::kuMaxElements),
+        ZT_EntityDamage_AreaNeighbours::kuMaxElements);
+    if (uBirds == 0)
+        return false;
+    int const iAttackType =
+        rxNeighbours.IsServerContainer(m_uSource) && GetFacts().bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
+    float const fScale = bBlocked ? s_fBlockedExplosionScaleAI : 1.0f;
+    for (unsigned int u = 0; u < uBirds; ++u)
+    {
+        float const fFalloff = Falloff(std::sqrt(std::max(0.0f, axBirds[u].fSquaredDistance)));
+        float const fDamage = fFalloff * m_fDamage * fScale;
+        if (!(fDamage > 0.0f))
+            continue;
+        ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
+        xVictim.m_fDamage = fDamage;
+        xVictim.m_uVictim = uGuid;
+        xVictim.m_xPosition = xHitPoint;
+        xVictim.m_xDirection = xToBird;
+        xVictim.m_xNormal = xNormal;
+        xVictim.m_fImpulse = fFalloff * m_fImpulse * fScale;
+        xVictim.m_iHitElement = iHitElement;
+        xVictim.m_iAttachment = axBirds[u].iIndex;
+        xVictim.m_bScoped = m_bScoped;
+        xVictim.m_iAttackType = iAttackType;
+        rxNeighbours.ApplyVictim(xVictim);
+    }
+    return true;
+}
+
+bool ZT_EntityDamage_RequestRadial::ApplyToContainerPart(unsigned int uGuid, int iPart, Tolva_Vector_3 const& xPartPosition, float fRadius,
+                                                         unsigned int uRayIgnore)
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    float fDistance = 0.0f;
+    Tolva_Vector_3 const xToPart = Direction(xPartPosition - m_xCentre, fDistance);
+    Tolva_LOS_InputData xInput;
+    Tolva_LOS_OutputData xOutput;
+    MakeTargetRay(xInput, xOutput, m_xCentre, xToPart, 2.0f * fRadius + fDistance, uRayIgnore);
+    if (!rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput) || xOutput.aiPartIndex[0] != iPart || !(xOutput.fHitDistance < m_fOuterRadius))
+        return false;
+    float const fHit = xOutput.fHitDistance;
+    bool const bBlocked = m_bLOSTest && IsBlocked(xToPart, fHit, uGuid, iPart);
+    float const fScale = (bBlocked ? s_fBlockedExplosionScaleAI : 1.0f) * Falloff(fHit);
+    ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
+    xVictim.m_fDamage = fScale * m_fDamage * rxNeighbours.GetDamageResistance(uGuid, m_uDamageType, iPart);
+    xVictim.m_uVictim = uGuid;
+    xVictim.m_xPosition = m_xCentre + xToPart * fHit;
+    xVictim.m_xDirection = xToPart;
+    xVictim.m_xNormal = xOutput.normal;
+    xVictim.m_fImpulse = fScale * m_fImpulse;
+    xVictim.m_iHitElement = xOutput.aiPartIndex[0];
+    xVictim.m_iAttachment = iPart;
+    xVictim.m_iAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    // Container parts keep their own delay weight of 2.
+    Deliver(xVictim, uGuid, 2.0f, fDistance, GetFacts().bApplyAtOnce);
+    return true;
+}
+
+bool ZT_EntityDamage_RequestRadial::ApplyToContainerEntity(unsigned int uGuid, ZT_PhysicsQueryResult const& rxResult)
+{
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    ZT_EntityDamage_ContainerFacts xContainer;
+    if (!rxNeighbours.GetClientContainer(uGuid, xContainer))
+        return false;
+    bool const bDestroyed = xContainer.bDestroyed || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities();
+    float const fDistance = (rxResult.xPosition - m_xCentre).Magnitude();
+    if (fDistance - rxResult.fRadius < m_fOuterRadius && !(bDestroyed && !rxNeighbours.IsContainerPartDamageable(uGuid, rxResult.iPartID)) &&
+        ApplyToContainerPart(uGuid, rxResult.iPartID, rxResult.xPosition, rxResult.fRadius, m_uIgnoredGuid))
+        return true;
+
+    if (!xContainer.bHasInstance)
+        return true;
+    if (bDestroyed)
+        return false;
+    ZT_EntityDamage_ContainerMesh axMeshes[ZT_EntityDamage_AreaNeighbours::kuMaxContainerMeshes];
+    unsigned int const uMeshes = std::min(rxNeighbours.GetDamageableMeshes(uGuid, m_xCentre, m_fOuterRadius, axMeshes,
+                                                                           ZT_EntityDamage_AreaNeighbours::kuMaxContainerMeshes),
+                                          ZT_EntityDamage_AreaNeighbours::kuMaxContainerMeshes);
+    for (unsigned int u = 0; u < uMeshes; ++u)
+    {
+        ZT_EntityDamage_ContainerMesh const& rxMesh = axMeshes[u];
+        if (!rxMesh.bFound)
+            continue;
+        if (!rxMesh.bDamageable)
+            return false;
+        Tolva_Vector_3 const xAt = rxMesh.bHasBody ? rxMesh.xBodyPosition : rxResult.xPosition;
+        if (!ApplyToContainerPart(uGuid, rxMesh.iPart, xAt, rxResult.fRadius, m_uSource))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,202 @@
+// ZT_EntityDamage_RequestSpatial: the line test of the area damage, and the
+// area neighbours' default answers.
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestSpatial.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientEntity_Container.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerEntity_Container.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <algorithm>
+
+namespace ZT_EntityDamage_RequestSpatial_Local
+{
+namespace
+{
+constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
+constexpr unsigned int kuParamIsEnvironmentalDamage = 0x7EB4F903u;
+} // namespace
+} // namespace ZT_EntityDamage_RequestSpatial_Local
+
+// -------------------------------------------------------------------------
+// The default neighbours.
+
+void ZT_EntityDamage_AreaNeighbours::ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim)
+{
+    // Until the victim request and the damage intake take the hit, it only
+    // pushes the victim's body.
+    if (rxVictim.m_fImpulse <= 0.0f)
+        return;
+    if (Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxVictim.m_uVictim, true))
+        if (pxObject->GetPhysicsObject())
+            pxObject->ApplyImpulse(rxVictim.m_xDirection * rxVictim.m_fImpulse, rxVictim.m_xPosition, true);
+}
+
+bool ZT_EntityDamage_AreaNeighbours::IsActiveServerEntity(unsigned int uGuid)
+{
+    Tolva_Entity_Server const* pxEntity = Tolva_Entity_Server::s_xList.FindEntity(uGuid, true);
+    return pxEntity && pxEntity->IsEntityActive();
+}
+
+bool ZT_EntityDamage_AreaNeighbours::IsGameServerPhysicalObject(unsigned int uGuid)
+{
+    return Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true) != nullptr;
+}
+
+unsigned int ZT_EntityDamage_AreaNeighbours::GetPhysicalObjectFlags(unsigned int uGuid)
+{
+    Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    return pxObject ? pxObject->GetPhysicalObjectFlags() : 0u;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::GetBoundingSphere(unsigned int uGuid, Tolva_Vector_3& rxCentre, float& rfRadius)
+{
+    Tolva_ServerEntity_PhysicalObject const* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(uGuid, true);
+    if (!pxObject || !pxObject->GetPhysicsObject())
+        return false;
+    // The body's broad-phase box stands in for the model's sphere.
+    Tolva_Bounding_Box const& rxBox = pxObject->GetPhysicsObject()->GetBroadphaseAABB();
+    if (rxBox.IsEmpty())
+        return false;
+    rxCentre = rxBox.GetCentre();
+    rfRadius = rxBox.GetHalfExtents().Magnitude();
+    return true;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::HasClientRenderable(unsigned int uGuid)
+{
+    return Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true) != nullptr ||
+           Tolva_ClientEntity_Container::s_xList.FindEntity(uGuid, true) != nullptr;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::EntityLOSTest(unsigned int uGuid, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    if (Tolva_ClientEntity_PhysicalObject* pxObject = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uGuid, true))
+        return pxObject->LOSTest(pxInput, pxOutput);
+    if (Tolva_ClientEntity_Container* pxContainer = Tolva_ClientEntity_Container::s_xList.FindEntity(uGuid, true))
+        return pxContainer->LOSTest(pxInput, pxOutput);
+    return false;
+}
+
+bool ZT_EntityDamage_AreaNeighbours::TestAgainstEnvPlusPhysicsAndLifts(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
+{
+    return ZT_LOS::TestAgainstEnvPlusPhysicsAndLiftsObj(pxInput, pxOutput, 0, nullptr);
+}
+
+bool ZT_EntityDamage_AreaNeighbours::IsServerContainer(unsigned int uGuid)
+{
+    return Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true) != nullptr;
+}
+
+// -------------------------------------------------------------------------
+// The request.
+
+ZT_EntityDamage_AreaNeighbours& ZT_EntityDamage_RequestSpatial::Neighbours()
+{
+    static ZT_EntityDamage_AreaNeighbours s_xDefault;
+    return s_pxNeighbours ? *s_pxNeighbours : s_xDefault;
+}
+
+ZT_EntityDamage_AreaVictim ZT_EntityDamage_RequestSpatial::MakeVictim() const
+{
+    ZT_EntityDamage_AreaVictim xVictim;
+    static_cast<ZT_EntityDamage_Fields&>(xVictim) = *this;
+    xVictim.m_uRequestHash = m_uRequestHash;
+    return xVictim;
+}
+
+ZT_EntityDamage_AreaEnvironment ZT_EntityDamage_RequestSpatial::MakeEnvironment() const
+{
+    ZT_EntityDamage_AreaEnvironment xHit;
+    static_cast<ZT_EntityDamage_Fields&>(xHit) = *this;
+    xHit.m_uEffect = m_uEffect;
+    return xHit;
+}
+
+bool ZT_EntityDamage_RequestSpatial::IsEnvironmentalDamage() const
+{
+    using namespace ZT_EntityDamage_RequestSpatial_Local;
+    Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageType);
+    return pxType && pxType->GetParameterAsBool(kuParamIsEnvironmentalDamage, false);
+}
+
+bool ZT_EntityDamage_RequestSpatial::LOSTest(Tolva_Vector_3 const& xStart, Tolva_Vector_3 const& xDirection, float fLength, float fScale,
+                                             bool bSkipEntities) const
+{
+    if (!(fLength > 0.0f) || !(fLength < Tolva_LOS_InputData::kfUnlimited))
+        return false;
+    Tolva_LOS_InputData xInput;
+    xInput.Initialise(xStart, xDirection, ConvertGuidForLOS(m_uSource), fLength);
+    Tolva_LOS_OutputData xEntity;
+    xEntity.Reset(fLength);
+    float fEntityDistance = Tolva_LOS_InputData::kfUnlimited;
+    if (!bSkipEntities)
+    {
+        Tolva_LOS::TestAgainstEntities(&xInput, &xEntity);
+        if (xEntity.uHitGuid != 0 && xEntity.uHitGuid != m_uIgnoredGuid && xEntity.fHitDistance < fLength)
+            fEntityDistance = xEntity.fHitDistance;
+    }
+    Tolva_LOS_OutputData xEnvironment;
+    xEnvironment.Reset(fLength);
+    Tolva_LOS::TestAgainstEnvironment(&xInput, &xEnvironment);
+    if (xEnvironment.ucEnvironmentHit && xEnvironment.fHitDistance < fEntityDistance)
+        return xEnvironment.fHitDistance <= fLength && ApplyToEnvironment(xInput, xEnvironment);
+    return fEntityDistance <= fLength && ApplyToEntity(xInput, xEntity, fScale);
+}
+
+bool ZT_EntityDamage_RequestSpatial::ApplyToEnvironment(Tolva_LOS_InputData const& rxInput, Tolva_LOS_OutputData const& rxOutput) const
+{
+    if (!rxOutput.ucEnvironmentHit)
+        return false;
+    ZT_EntityDamage_AreaEnvironment xHit = MakeEnvironment();
+    xHit.m_uInstigator = kuNoGuid;
+    xHit.m_uAttackID = 0;
+    xHit.m_xPosition = rxInput.origin + rxInput.direction * rxOutput.fHitDistance;
+    xHit.m_xDirection = rxInput.direction;
+    xHit.m_xNormal = rxOutput.normal;
+    xHit.m_uMaterialHash = rxOutput.uSurfaceID;
+    xHit.m_iElement = rxOutput.aiPartIndex[0];
+    xHit.m_uCameraShake = 0;
+    xHit.m_auHeader[0] = 8u;
+    xHit.m_auHeader[1] = m_uSource;
+    Neighbours().SendEnvironment(xHit);
+    return true;
+}
+
+bool ZT_EntityDamage_RequestSpatial::ApplyToEntity(Tolva_LOS_InputData const& rxInput, Tolva_LOS_OutputData const& rxOutput,
+                                                   float fScale) const
+{
+    unsigned int const uGuid = rxOutput.uHitGuid;
+    if (uGuid == kuNoGuid || uGuid == 0 || uGuid == m_uSource)
+        return false;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    bool const bObject = rxNeighbours.IsGameServerPhysicalObject(uGuid);
+    if (!bObject && !rxNeighbours.IsServerContainer(uGuid))
+        return false;
+    if (bObject && rxOutput.aiPartIndex[0] < 0)
+        return false;
+    ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
+    xVictim.m_fDamage = m_fDamage * fScale;
+    xVictim.m_uVictim = uGuid;
+    xVictim.m_xPosition = rxInput.origin + rxInput.direction * rxOutput.fHitDistance;
+    xVictim.m_xDirection = rxInput.direction;
+    xVictim.m_xNormal = rxOutput.normal;
+    xVictim.m_fImpulse = m_fImpulse * fScale;
+    xVictim.m_uSurfaceType = rxNeighbours.GetSurfaceType(rxOutput.uSurfaceID);
+    xVictim.m_uEffect = m_uEffect;
+    xVictim.m_iHitElement = rxOutput.aiPartIndex[0];
+    // An object's hit names its bone first and its part second; a
+    // container's names its part first.
+    xVictim.m_iAttachment = bObject ? rxOutput.aiPartIndex[1] : rxOutput.aiPartIndex[0];
+    xVictim.m_iAttackType = ZT_ATTACK_TYPE_LINE;
+    rxNeighbours.ApplyVictim(xVictim);
+    return true;
+}
