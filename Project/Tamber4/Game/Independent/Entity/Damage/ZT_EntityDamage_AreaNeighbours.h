@@ -23,19 +23,13 @@
 //   - no container body is a damageable part.
 //
 // Threads: main thread only (the server side of the frame).
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Bounding_Box;
 class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 
-// Attack types the area damage gives its victim hits.
-enum ZT_EntityDamage_AttackType : int
-{
-    ZT_ATTACK_TYPE_LINE = 0,
-    ZT_ATTACK_TYPE_EXPLOSIVE = 2,
-    ZT_ATTACK_TYPE_ENVIRONMENT = 4,
-};
 
 // The fields every damage carries from the request that made it.
 struct ZT_EntityDamage_Fields
@@ -69,7 +63,7 @@ struct ZT_EntityDamage_AreaVictim : ZT_EntityDamage_Fields
     bool m_bSoundMasked = false;
     bool m_bFlag = false;
     bool m_bScoped = false;
-    int m_iAttackType = ZT_ATTACK_TYPE_LINE;
+    int m_iAttackType = ZT_ATTACK_TYPE_STANDARD;
     int m_iShotLocation = -1;
     float m_fShotDistance = -1.0f;
     bool m_bForced = false;

@@ -196,7 +196,7 @@ bool ZT_EntityDamage_RequestSpatial::ApplyToEntity(Tolva_LOS_InputData const& rx
     // An object's hit names its bone first and its part second; a
     // container's names its part first.
     xVictim.m_iAttachment = bObject ? rxOutput.aiPartIndex[1] : rxOutput.aiPartIndex[0];
-    xVictim.m_iAttackType = ZT_ATTACK_TYPE_LINE;
+    xVictim.m_iAttackType = ZT_ATTACK_TYPE_STANDARD;
     rxNeighbours.ApplyVictim(xVictim);
     return true;
 }

@@ -579,7 +579,7 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, ALineDamagesTheNearerOfTheEnvironmentA
             EXPECT_FLOAT_EQ(rxVictim.m_fImpulse, 5.0f);
             EXPECT_EQ(rxVictim.m_xPosition, Tolva_Vector_3(0.0f, 0.0f, 3.0f));
             EXPECT_EQ(rxVictim.m_iHitElement, 2);
-            EXPECT_EQ(rxVictim.m_iAttackType, ZT_ATTACK_TYPE_LINE);
+            EXPECT_EQ(rxVictim.m_iAttackType, ZT_ATTACK_TYPE_STANDARD);
             EXPECT_FLOAT_EQ(m_xNeighbours.m_xVictims[0].fDelay, -1.0f); // applied at once
         }
         if (!m_xNeighbours.m_xEnvironment.empty())
