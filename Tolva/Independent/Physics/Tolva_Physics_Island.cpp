@@ -51,6 +51,29 @@ void MergeByIdentifier(Tolva_Physics_Island_PairingNode*& rpxMine, Tolva_Physics
     rpxTheirs = nullptr;
 }
 
+// Lists up to this long are sorted in place, node by node.
+constexpr unsigned int uSHORT_PAIRING_LIST = 16;
+
+// Ascending by identifier, a repeated identifier's later nodes dropped.
+void InsertionSortByIdentifier(Tolva_Physics_Island_PairingNode*& rpxHead)
+{
+    Tolva_Physics_Island_PairingNode* pxSorted = nullptr;
+    for (Tolva_Physics_Island_PairingNode* pxNode = rpxHead; pxNode;)
+    {
+        Tolva_Physics_Island_PairingNode* const pxNext = pxNode->m_pxNext;
+        Tolva_Physics_Island_PairingNode** ppxLink = &pxSorted;
+        while (*ppxLink != nullptr && (*ppxLink)->m_uIdentifier < pxNode->m_uIdentifier)
+            ppxLink = &(*ppxLink)->m_pxNext;
+        if (*ppxLink == nullptr || (*ppxLink)->m_uIdentifier != pxNode->m_uIdentifier)
+        {
+            pxNode->m_pxNext = *ppxLink;
+            *ppxLink = pxNode;
+        }
+        pxNode = pxNext;
+    }
+    rpxHead = pxSorted;
+}
+
 bool AddConstraintNode(Tolva_Physics_Island_ConstraintNode*& rpxHead, Tolva_Physics_Constraint* pxConstraint)
 {
     Tolva_Physics_Island_ConstraintNode* pxNode = NewNode<Tolva_Physics_Island_ConstraintNode>();
@@ -297,11 +320,16 @@ void Tolva_Physics_Island::MergeIsland(Tolva_Physics_Island* pxOther)
 void Tolva_Physics_Island::SortPairings()
 {
     bool bInOrder = true;
-    for (const Tolva_Physics_Island_PairingNode* pxNode = m_pxPairings; bInOrder && pxNode && pxNode->m_pxNext;
-         pxNode = pxNode->m_pxNext)
-        bInOrder = pxNode->m_uIdentifier < pxNode->m_pxNext->m_uIdentifier;
+    unsigned int uCount = 0;
+    for (const Tolva_Physics_Island_PairingNode* pxNode = m_pxPairings; pxNode; pxNode = pxNode->m_pxNext, ++uCount)
+        bInOrder = bInOrder && (!pxNode->m_pxNext || pxNode->m_uIdentifier < pxNode->m_pxNext->m_uIdentifier);
     if (bInOrder)
         return;
+    if (uCount <= Tolva_Physics_Island_Local::uSHORT_PAIRING_LIST)
+    {
+        Tolva_Physics_Island_Local::InsertionSortByIdentifier(m_pxPairings);
+        return;
+    }
     // Kept at the largest list seen on this thread.
     thread_local std::vector<Tolva_Physics_Island_PairingNode*> tl_apxNodes;
     tl_apxNodes.clear();
