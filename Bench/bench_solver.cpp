@@ -40,7 +40,12 @@
 // a block, settled for 30 steps first. Bodies on both sides are kept awake:
 //   Engine step/N: Tolva_Physics_System's fixed step (bodies' motion, broad
 //                  phase, pairings, contact generation, solver) on a pool of N
-//                  workers;
+//                  workers, the step's caller helping with its queues as it
+//                  waits (/1 runs on the caller alone: one worker runs tasks
+//                  inline). /3 is the program's own pool on four processors
+//                  (a worker fewer than the processors, the caller the
+//                  fourth thread); /4 runs five threads, so on four cores one
+//                  of them always waits for a processor;
 //   Bullet stacks: btDiscreteDynamicsWorld::stepSimulation of the same stacks
 //                  on the same floor (one thread, 20 iterations).
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -732,7 +737,7 @@ BENCHMARK(BM_Bullet_Step_Stacks)->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(BM_EngineStep_Pyramid)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_EngineStep_Stacks)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_EngineStep_Stacks)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 } // namespace bench_solver
 
 BENCHMARK_MAIN();

@@ -336,6 +336,23 @@ void ReportPair(Body* pxA, Body* pxB)
         g_pxNeighbours->GetOrCreatePairing(pxB, pxA, true);
 }
 
+// The pairing table's key of a reported pair (the lower handle first).
+uint64_t PairKey(const Body* pxA, const Body* pxB)
+{
+    return pxA->GetHandle() < pxB->GetHandle() ? Tolva_Physics_Pairing::MakeKey(pxA->GetHandle(), pxB->GetHandle())
+                                               : Tolva_Physics_Pairing::MakeKey(pxB->GetHandle(), pxA->GetHandle());
+}
+
+// A reported pair whose pairing the table already held: refreshed without
+// the checks and the lookup the walks made (default neighbours only).
+void ReportKnownPair(Body* pxA, Body* pxB, Tolva_Physics_Pairing* pxPairing)
+{
+    if (pxA->GetHandle() < pxB->GetHandle())
+        Tolva_Physics_Pairing::RefreshPairing(pxPairing, pxA, pxB, true);
+    else
+        Tolva_Physics_Pairing::RefreshPairing(pxPairing, pxB, pxA, true);
+}
+
 void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
 {
     rxHash.AddObject(pxBody, pxBody->GetCollisionTestAABB(), bTest, bInsert,
@@ -363,6 +380,9 @@ struct PreparedTests
 {
     std::vector<PreparedBody> axBodies;
     std::vector<std::vector<Body*>> axBatchCandidates;
+    // Beside each candidate (default neighbours only): its pairing as the
+    // table held it when the walks ran, or null.
+    std::vector<std::vector<Tolva_Physics_Pairing*>> axBatchPairings;
     unsigned int uCount = 0;   // bodies prepared in this filling
     unsigned int uNext = 0;    // the first not yet reported
     // With the default neighbours the candidates are the pairs the pairing
@@ -385,7 +405,9 @@ void ClearPreparedTests()
 void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
 {
     std::vector<Body*>& rxCandidates = g_xPrepared.axBatchCandidates[uStart / uPREPARE_BATCH];
+    std::vector<Tolva_Physics_Pairing*>& rxPairings = g_xPrepared.axBatchPairings[uStart / uPREPARE_BATCH];
     rxCandidates.clear();
+    rxPairings.clear();
     const bool bMayPairOnly = g_xPrepared.bMayPairOnly;
     for (unsigned int i = uStart; i < uStart + uCount; ++i)
     {
@@ -393,8 +415,13 @@ void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
         Body* const pxBody = rxPrepared.pxBody;
         rxPrepared.uFirst = static_cast<uint32_t>(rxCandidates.size());
         BodyHash::TestAsRecorded(pxBody, rxPrepared.xWalk, [&](Body* pxOther) {
-            if (!bMayPairOnly || Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
+            if (!bMayPairOnly)
                 rxCandidates.push_back(pxOther);
+            else if (Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
+            {
+                rxCandidates.push_back(pxOther);
+                rxPairings.push_back(Tolva_Physics_Pairing::Find(PairKey(pxBody, pxOther)));
+            }
         });
         rxPrepared.uCount = static_cast<uint32_t>(rxCandidates.size()) - rxPrepared.uFirst;
     }
@@ -419,8 +446,15 @@ bool ReportPrepared(Body* pxBody)
     g_xPrepared.uNext = u + 1;
     const PreparedBody& rxPrepared = g_xPrepared.axBodies[u];
     const std::vector<Body*>& rxCandidates = g_xPrepared.axBatchCandidates[u / uPREPARE_BATCH];
+    const std::vector<Tolva_Physics_Pairing*>& rxPairings = g_xPrepared.axBatchPairings[u / uPREPARE_BATCH];
+    // The table only gains pairings until the step's sweep: one it held when
+    // the walks ran is still the pair's. A pair new then goes the whole way
+    // (a repeat of it finds the pairing its first report made).
     for (uint32_t k = rxPrepared.uFirst; k < rxPrepared.uFirst + rxPrepared.uCount; ++k)
-        ReportPair(pxBody, rxCandidates[k]);
+        if (g_xPrepared.bMayPairOnly && rxPairings[k] != nullptr)
+            ReportKnownPair(pxBody, rxCandidates[k], rxPairings[k]);
+        else
+            ReportPair(pxBody, rxCandidates[k]);
     return true;
 }
 
@@ -991,6 +1025,8 @@ void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBod
     const unsigned int uBatches = (uCount + BroadphaseLocal::uPREPARE_BATCH - 1) / BroadphaseLocal::uPREPARE_BATCH;
     if (rxPrepared.axBatchCandidates.size() < uBatches)
         rxPrepared.axBatchCandidates.resize(uBatches);
+    if (rxPrepared.axBatchPairings.size() < uBatches)
+        rxPrepared.axBatchPairings.resize(uBatches);
     // In, one after the other, as the tests would put them in.
     for (unsigned int i = 0; i < uCount; ++i)
     {

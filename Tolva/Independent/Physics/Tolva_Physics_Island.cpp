@@ -4,7 +4,9 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace Tolva_Physics_Island_Local
 {
@@ -29,6 +31,47 @@ void AppendList(Node*& rpxHead, Node*& rpxOther)
         ppxTail = &(*ppxTail)->m_pxNext;
     *ppxTail = rpxOther;
     rpxOther = nullptr;
+}
+
+// Both lists ascending: rpxMine becomes their merge (the other's node first
+// on a tie), rpxTheirs empty.
+void MergeByIdentifier(Tolva_Physics_Island_PairingNode*& rpxMine, Tolva_Physics_Island_PairingNode*& rpxTheirs)
+{
+    Tolva_Physics_Island_PairingNode* pxMine = rpxMine;
+    Tolva_Physics_Island_PairingNode* pxTheirs = rpxTheirs;
+    Tolva_Physics_Island_PairingNode** ppxTail = &rpxMine;
+    while (pxMine != nullptr && pxTheirs != nullptr)
+    {
+        Tolva_Physics_Island_PairingNode*& rpxTaken = pxTheirs->m_uIdentifier <= pxMine->m_uIdentifier ? pxTheirs : pxMine;
+        *ppxTail = rpxTaken;
+        ppxTail = &rpxTaken->m_pxNext;
+        rpxTaken = rpxTaken->m_pxNext;
+    }
+    *ppxTail = pxMine ? pxMine : pxTheirs;
+    rpxTheirs = nullptr;
+}
+
+// Lists up to this long are sorted in place, node by node.
+constexpr unsigned int uSHORT_PAIRING_LIST = 16;
+
+// Ascending by identifier, a repeated identifier's later nodes dropped.
+void InsertionSortByIdentifier(Tolva_Physics_Island_PairingNode*& rpxHead)
+{
+    Tolva_Physics_Island_PairingNode* pxSorted = nullptr;
+    for (Tolva_Physics_Island_PairingNode* pxNode = rpxHead; pxNode;)
+    {
+        Tolva_Physics_Island_PairingNode* const pxNext = pxNode->m_pxNext;
+        Tolva_Physics_Island_PairingNode** ppxLink = &pxSorted;
+        while (*ppxLink != nullptr && (*ppxLink)->m_uIdentifier < pxNode->m_uIdentifier)
+            ppxLink = &(*ppxLink)->m_pxNext;
+        if (*ppxLink == nullptr || (*ppxLink)->m_uIdentifier != pxNode->m_uIdentifier)
+        {
+            pxNode->m_pxNext = *ppxLink;
+            *ppxLink = pxNode;
+        }
+        pxNode = pxNext;
+    }
+    rpxHead = pxSorted;
 }
 
 bool AddConstraintNode(Tolva_Physics_Island_ConstraintNode*& rpxHead, Tolva_Physics_Constraint* pxConstraint)
@@ -168,6 +211,15 @@ bool Tolva_Physics_Island::AddBody(Tolva_Physics_RigidBodyInstance* pxBody)
 
 bool Tolva_Physics_Island::AddPairing(Tolva_Physics_Pairing* pxPairing, uint64_t uIdentifier)
 {
+    if (s_bPairingOrderDeferred)
+    {
+        Tolva_Physics_Island_PairingNode* pxNode = Tolva_Physics_Island_Local::NewNode<Tolva_Physics_Island_PairingNode>();
+        if (pxNode == nullptr)
+            return false;
+        *pxNode = {pxPairing, m_pxPairings, uIdentifier};
+        m_pxPairings = pxNode;
+        return true;
+    }
     Tolva_Physics_Island_PairingNode** ppxLink = &m_pxPairings;
     while (*ppxLink != nullptr && (*ppxLink)->m_uIdentifier < uIdentifier)
         ppxLink = &(*ppxLink)->m_pxNext;
@@ -251,21 +303,51 @@ void Tolva_Physics_Island::MergeIsland(Tolva_Physics_Island* pxOther)
     Tolva_Physics_Island_Local::AppendList(m_pxOneBodyConstraints, pxOther->m_pxOneBodyConstraints);
     Tolva_Physics_Island_Local::AppendList(m_pxTwoBodyConstraints, pxOther->m_pxTwoBodyConstraints);
 
-    Tolva_Physics_Island_PairingNode* pxMine = m_pxPairings;
-    Tolva_Physics_Island_PairingNode* pxTheirs = pxOther->m_pxPairings;
-    Tolva_Physics_Island_PairingNode** ppxTail = &m_pxPairings;
-    while (pxMine != nullptr && pxTheirs != nullptr)
+    if (s_bPairingOrderDeferred)
     {
-        Tolva_Physics_Island_PairingNode*& rpxTaken = pxTheirs->m_uIdentifier <= pxMine->m_uIdentifier ? pxTheirs : pxMine;
-        *ppxTail = rpxTaken;
-        ppxTail = &rpxTaken->m_pxNext;
-        rpxTaken = rpxTaken->m_pxNext;
+        // The other's first, as they are: SortPairings orders them.
+        Tolva_Physics_Island_Local::AppendList(pxOther->m_pxPairings, m_pxPairings);
+        m_pxPairings = pxOther->m_pxPairings;
+        pxOther->m_pxPairings = nullptr;
     }
-    *ppxTail = pxMine ? pxMine : pxTheirs;
-    pxOther->m_pxPairings = nullptr;
+    else
+        Tolva_Physics_Island_Local::MergeByIdentifier(m_pxPairings, pxOther->m_pxPairings);
 
     m_ucWoken = (m_ucWoken | pxOther->m_ucWoken) ? 1 : 0;
     pxOther->m_ucWoken = 0;
+}
+
+void Tolva_Physics_Island::SortPairings()
+{
+    bool bInOrder = true;
+    unsigned int uCount = 0;
+    for (const Tolva_Physics_Island_PairingNode* pxNode = m_pxPairings; pxNode; pxNode = pxNode->m_pxNext, ++uCount)
+        bInOrder = bInOrder && (!pxNode->m_pxNext || pxNode->m_uIdentifier < pxNode->m_pxNext->m_uIdentifier);
+    if (bInOrder)
+        return;
+    if (uCount <= Tolva_Physics_Island_Local::uSHORT_PAIRING_LIST)
+    {
+        Tolva_Physics_Island_Local::InsertionSortByIdentifier(m_pxPairings);
+        return;
+    }
+    // Kept at the largest list seen on this thread.
+    thread_local std::vector<Tolva_Physics_Island_PairingNode*> tl_apxNodes;
+    tl_apxNodes.clear();
+    for (Tolva_Physics_Island_PairingNode* pxNode = m_pxPairings; pxNode; pxNode = pxNode->m_pxNext)
+        tl_apxNodes.push_back(pxNode);
+    std::sort(tl_apxNodes.begin(), tl_apxNodes.end(),
+              [](const Tolva_Physics_Island_PairingNode* pxA, const Tolva_Physics_Island_PairingNode* pxB) {
+                  return pxA->m_uIdentifier < pxB->m_uIdentifier;
+              });
+    Tolva_Physics_Island_PairingNode** ppxTail = &m_pxPairings;
+    for (size_t i = 0; i < tl_apxNodes.size(); ++i)
+    {
+        if (i != 0 && tl_apxNodes[i]->m_uIdentifier == tl_apxNodes[i - 1]->m_uIdentifier)
+            continue;
+        *ppxTail = tl_apxNodes[i];
+        ppxTail = &tl_apxNodes[i]->m_pxNext;
+    }
+    *ppxTail = nullptr;
 }
 
 void Tolva_Physics_Island::Test_Reset()
@@ -274,4 +356,5 @@ void Tolva_Physics_Island::Test_Reset()
         GetArena().Resize(uARENA_SIZE);
     EmptyArena();
     s_pfnSetRagdollIsland = nullptr;
+    s_bPairingOrderDeferred = false;
 }

@@ -108,8 +108,21 @@ public:
     // it. False (nothing changed) only when the heap is exhausted.
     bool AddBody(Tolva_Physics_RigidBodyInstance* pxBody);
     // Keeps the pairing list ascending by identifier; an identifier already
-    // present is not added again (true).
+    // present is not added again (true). While the order is deferred, the
+    // pairing goes to the front as it comes (see SortPairings).
     bool AddPairing(Tolva_Physics_Pairing* pxPairing, uint64_t uIdentifier);
+    // Island building of the world step: a large island meets thousands of
+    // pairings, and a sorted insert walks half its list for each. While
+    // deferred, AddPairing and MergeIsland leave the pairing lists in the
+    // order they came; SortPairings then gives each list the order (and the
+    // single node per identifier) that the sorted inserts would have.
+    // Step thread only, while no island is being solved.
+    static void SetPairingOrderDeferred(bool bDeferred) { s_bPairingOrderDeferred = bDeferred; }
+    static bool IsPairingOrderDeferred() { return s_bPairingOrderDeferred; }
+    // Ascending identifiers, the first node of an identifier kept; a list
+    // already in order is only read. Touches this island's nodes alone, so
+    // islands may be sorted on several threads at once.
+    void SortPairings();
     // Puts two touching bodies in one island: the first's island absorbs the
     // second's; a lone body joins the other's island; else a new island
     // takes both. Static and externally controlled bodies join none.
@@ -131,8 +144,9 @@ public:
 
     // This island takes over the other's bodies, ragdolls and constraints
     // (appended in their order) and pairings (merged by identifier, the
-    // other's first on a tie) and its woken flag; the other stays in the
-    // island list, empty. Nothing happens for null or this island.
+    // other's first on a tie; joined as they are while the order is
+    // deferred) and its woken flag; the other stays in the island list,
+    // empty. Nothing happens for null or this island.
     void MergeIsland(Tolva_Physics_Island* pxOther);
 
     Tolva_Physics_Island_BodyNode* GetBodies() const { return m_pxBodies; }
@@ -160,6 +174,7 @@ private:
     unsigned char m_ucWoken = 0;
 
     static inline Tolva_Physics_Island* s_pxFirstIsland = nullptr;
+    static inline bool s_bPairingOrderDeferred = false;
 };
 
 template <class Item, class Node>

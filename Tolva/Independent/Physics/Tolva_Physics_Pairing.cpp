@@ -350,16 +350,28 @@ Tolva_Physics_Pairing* Tolva_Physics_Pairing::GetOrCreatePairing(Tolva_Physics_R
         }
     }
     Tolva_Physics_Pairing* const pxPairing = *ppxSlot;
+    if (!bCreated)
+        return RefreshPairing(pxPairing, pxFirst, pxSecond, bAssignIsland);
     pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
     pxPairing->m_uKey = uKey;
     if (bAssignIsland)
         Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond, pxPairing);
-    if (bCreated)
-    {
-        pxPairing->m_pxFirst = pxFirst;
-        pxPairing->m_pxSecond = pxSecond;
-        pxPairing->m_uLastEffectsFrame = 0xFFFFFFFFu;
-    }
+    pxPairing->m_pxFirst = pxFirst;
+    pxPairing->m_pxSecond = pxSecond;
+    pxPairing->m_uLastEffectsFrame = 0xFFFFFFFFu;
+    pxPairing->UpdateMassShare();
+    return pxPairing;
+}
+
+Tolva_Physics_Pairing* Tolva_Physics_Pairing::RefreshPairing(Tolva_Physics_Pairing* pxPairing,
+                                                             Tolva_Physics_RigidBodyInstance* pxFirst,
+                                                             Tolva_Physics_RigidBodyInstance* pxSecond,
+                                                             bool bAssignIsland)
+{
+    pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
+    pxPairing->m_uKey = MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
+    if (bAssignIsland)
+        Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond, pxPairing);
     pxPairing->UpdateMassShare();
     return pxPairing;
 }

@@ -35,7 +35,7 @@
 // reached through an installable Neighbours object (tests install recording
 // fakes); by default contacts go into the island's solver block.
 //
-// Threads: GetOrCreatePairing, RemoveBrokenParings, RemovePairingsUsingInstance,
+// Threads: GetOrCreatePairing, RefreshPairing, RemoveBrokenParings, RemovePairingsUsingInstance,
 // PrepareSharedBodies and ApplySharedBodyNotices on the physics update path
 // (one thread); Update and below inside one island's task.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -78,6 +78,11 @@ public:
     // world boxes apart) or no pairing can be had.
     static Tolva_Physics_Pairing* GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
                                                      Tolva_Physics_RigidBodyInstance* pxSecond, bool bAssignIsland);
+    // GetOrCreatePairing of a pair that MayPair allows and whose pairing the
+    // table holds (the broad phase found it ahead, on the workers): the same
+    // refresh and island assignment without the checks or the lookup.
+    static Tolva_Physics_Pairing* RefreshPairing(Tolva_Physics_Pairing* pxPairing, Tolva_Physics_RigidBodyInstance* pxFirst,
+                                                 Tolva_Physics_RigidBodyInstance* pxSecond, bool bAssignIsland);
     // Whether the two bodies may collide at all: the checks GetOrCreatePairing
     // makes before it touches the table (either order gives the same answer).
     // Reads the bodies only, so it may run on any thread while the step does

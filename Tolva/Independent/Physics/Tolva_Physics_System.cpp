@@ -203,8 +203,26 @@ typedef Tolva_Task_Queue<Tolva_Physics_RigidBodyInstance, &NextBody> BodyQueue;
 std::unique_ptr<IslandQueue> g_pxActorMovementTask;
 std::unique_ptr<BodyQueue> g_pxMoveDynamicObjectsTask;
 std::unique_ptr<IslandQueue> g_pxIslandUpdateTask;
+std::unique_ptr<BodyQueue> g_pxSleepCheckTask;
 
-void SolveIsland(Tolva_Physics_Island* pxIsland) { g_pxNeighbours->SolveIsland(pxIsland); }
+// The island's pairings were gathered in the order they came (the step
+// defers it): each island puts its own list in order on its solving thread.
+void SolveIsland(Tolva_Physics_Island* pxIsland)
+{
+    pxIsland->SortPairings();
+    g_pxNeighbours->SolveIsland(pxIsland);
+}
+
+// A body's sleep check reads and writes that body alone (a constraint's
+// wake flag is atomic): the bodies are checked in parallel.
+void CheckSleep(Tolva_Physics_RigidBodyInstance* pxBody)
+{
+    constexpr uint32_t uNotSleepChecked =
+        Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE | Tolva_Physics_RigidBodyInstance::uFLAG_STATIC |
+        Tolva_Physics_RigidBodyInstance::uFLAG_EXTERNALLY_CONTROLLED | Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR;
+    if (!(pxBody->GetFlags() & uNotSleepChecked))
+        g_pxNeighbours->CheckSleepStatus(*pxBody);
+}
 
 // Without the queues (before Initialise) the items run here in list order.
 template <class T, T* (*pfnNext)(const T*)>
@@ -359,6 +377,7 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
 
     g_pxNeighbours->UpdateConstraints();
     PrepareDynamicTests(pxDynamic);
+    Tolva_Physics_Island::SetPairingOrderDeferred(true);
     for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
     {
         if (pxBody->IsIgnore())
@@ -374,6 +393,7 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     }
     g_pxNeighbours->FinishRagdollUpdate();
     g_pxNeighbours->UpdateRagdollBroadphaseAndIslands();
+    Tolva_Physics_Island::SetPairingOrderDeferred(false);
     g_pxNeighbours->SetDynamicBroadphaseValid(true);
     g_pxNeighbours->RemoveBrokenPairings();
     g_pxNeighbours->SetDynamicBroadphaseValid(false);
@@ -385,12 +405,7 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
-    constexpr uint32_t uNotSleepChecked =
-        Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE | Tolva_Physics_RigidBodyInstance::uFLAG_STATIC |
-        Tolva_Physics_RigidBodyInstance::uFLAG_EXTERNALLY_CONTROLLED | Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR;
-    for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
-        if (!(pxBody->GetFlags() & uNotSleepChecked))
-            g_pxNeighbours->CheckSleepStatus(*pxBody);
+    RunQueue(g_pxSleepCheckTask.get(), pxDynamic, &CheckSleep);
 }
 
 struct LifeCycleCall
@@ -523,6 +538,7 @@ void Tolva_Physics_System::Initialise()
     Tolva_Physics_System_Local::g_pxIslandUpdateTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &Tolva_Physics_System_Local::SolveIsland);
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask = std::make_unique<Tolva_Physics_System_Local::BodyQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveDynamicObject);
     Tolva_Physics_System_Local::g_pxActorMovementTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveActorIsland);
+    Tolva_Physics_System_Local::g_pxSleepCheckTask = std::make_unique<Tolva_Physics_System_Local::BodyQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &Tolva_Physics_System_Local::CheckSleep);
 }
 
 void Tolva_Physics_System::Reset()
@@ -562,6 +578,7 @@ void Tolva_Physics_System::Shutdown()
     Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
     Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
+    Tolva_Physics_System_Local::g_pxSleepCheckTask.reset();
 }
 
 void Tolva_Physics_System::Update()

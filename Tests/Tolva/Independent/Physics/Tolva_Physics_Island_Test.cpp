@@ -168,4 +168,61 @@ TEST_F(Tolva_Physics_IslandTest, FullArenaSpillsOverKeepsEveryRecordAndGrowsForT
     Tolva_Physics_Island::EmptyArena();
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::TakeLines().empty());
 }
+// The step defers the pairing order while it builds islands: the same adds
+// (repeats included) and merges, then SortPairings, leave every island with
+// the list the sorted inserts and merges give.
+TEST_F(Tolva_Physics_IslandTest, DeferredPairingOrderSortsToTheListsOfSortedInserts)
+{
+    struct Op
+    {
+        int iIsland;   // the island added to, or that absorbs
+        int iOther;    // -1: an add of uId; else the island absorbed
+        uint32_t uId;
+    };
+    // Five islands; pairings keep one address per identifier, as the pair
+    // table's do, and an identifier is only ever in one island (a pairing
+    // goes to its bodies' island). Repeats within an island, merges of
+    // unsorted and emptied lists, a merge into an island that absorbed one.
+    const std::vector<Op> axOps = {
+        {0, -1, 40}, {0, -1, 7}, {0, -1, 40}, {1, -1, 3},  {1, -1, 90}, {1, -1, 12}, {2, -1, 5},
+        {0, 1, 0},   {0, -1, 8}, {0, -1, 3},  {3, -1, 1},  {3, -1, 60}, {4, 3, 0},   {4, -1, 2},
+        {0, 4, 0},   {0, 2, 0},  {0, -1, 5},  {0, -1, 61}, {1, -1, 9},  {2, -1, 11}, {1, 2, 0}};
+    // A long list (sorted through a table, not node by node): descending
+    // identifiers, each twice.
+    std::vector<Op> axLong = axOps;
+    for (uint32_t uId = 130; uId >= 100; --uId)
+        for (int iTimes = 0; iTimes < 2; ++iTimes)
+            axLong.push_back({1, -1, uId});
+    auto Run = [&](const std::vector<Op>& raxOps, bool bDeferred) {
+        Tolva_Physics_Island::EmptyArena();
+        std::vector<Tolva_Physics_Island*> apxIslands;
+        for (int i = 0; i < 5; ++i)
+            apxIslands.push_back(Tolva_Physics_Island::Create());
+        Tolva_Physics_Island::SetPairingOrderDeferred(bDeferred);
+        for (const Op& rxOp : raxOps)
+        {
+            if (rxOp.iOther < 0)
+                EXPECT_TRUE(apxIslands[rxOp.iIsland]->AddPairing(Pairing(0, rxOp.uId), rxOp.uId));
+            else
+                apxIslands[rxOp.iIsland]->MergeIsland(apxIslands[rxOp.iOther]);
+        }
+        Tolva_Physics_Island::SetPairingOrderDeferred(false);
+        std::vector<std::vector<uintptr_t>> xLists;
+        for (Tolva_Physics_Island* pxIsland : apxIslands)
+        {
+            pxIsland->SortPairings();
+            xLists.push_back(PairingList(*pxIsland));
+        }
+        return xLists;
+    };
+    const std::vector<std::vector<uintptr_t>> xSorted = Run(axOps, false);
+    EXPECT_EQ(Run(axOps, true), xSorted);
+    // The scene means something: two islands hold lists, the others none.
+    EXPECT_EQ(xSorted[0].size(), 11u);
+    EXPECT_EQ(xSorted[1].size(), 2u);
+    EXPECT_TRUE(xSorted[2].empty() && xSorted[3].empty() && xSorted[4].empty());
+    const std::vector<std::vector<uintptr_t>> xLong = Run(axLong, false);
+    EXPECT_EQ(Run(axLong, true), xLong);
+    EXPECT_EQ(xLong[1].size(), 33u);
+}
 } // namespace tolva_physics_island_test
