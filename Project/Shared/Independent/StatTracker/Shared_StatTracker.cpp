@@ -1,6 +1,9 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 
 #include "Project/Shared/Independent/Blueprint/Shared_Blueprint_ParameterIterator.h"
+#include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Shared/Independent/StatTracker/Shared_ServerEntity_StatTrigger.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventMessage.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
@@ -206,14 +209,25 @@ void Shared_StatTracker::Initialise()
     CreateStatistics(rxStore);
     GlobalAttributes().Clear();
     GlobalAttributes().UpdateKeys();
+    Shared_Modules::RegisterPrerequisites(
+        kuPrerequisiteType, Tolva_Callback_Void<bool, Tolva_Blueprint const*, unsigned int>(
+                                static_cast<bool (*)(Tolva_Blueprint const*, unsigned int)>(&CheckPrerequisites)));
     rxStore.m_bInitialised = true;
     ResetQueue(rxStore);
+}
+
+void Shared_StatTracker::RegisterEntityClasses() { Shared_ServerEntity_StatTrigger::RegisterClass(); }
+
+void Shared_StatTracker::RegisterStaticMessages(Tolva_StaticMessageNodeTable& rxTable)
+{
+    Shared_StatTracker_EventMessage::Register(rxTable);
 }
 
 void Shared_StatTracker::Shutdown()
 {
     Store& rxStore = GetStore();
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
+    Shared_Modules::UnregisterPrerequisites(kuPrerequisiteType);
     RemoveConsoleCmdsAndVars();
     rxStore.m_xEventLinks.clear();
     rxStore.m_xByHash.clear();
@@ -235,6 +249,9 @@ void Shared_StatTracker::Update()
 void Shared_StatTracker::SetCurrentLevel(unsigned int uLevelHash)
 {
     Store& rxStore = GetStore();
+    // A level's archive may bring definitions of its own.
+    if (rxStore.m_bInitialised)
+        CreateStatistics(rxStore);
     rxStore.m_uLevelHash = uLevelHash;
     for (auto const& pxStat : rxStore.m_axStatistics)
         pxStat->ResetCurrent();
