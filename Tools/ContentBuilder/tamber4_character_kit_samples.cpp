@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
+#include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -24,6 +25,7 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -94,7 +96,7 @@ void WriteBlueprint(Tolva_Chunk_Stream& out)
 }
 
 // Blocks 0 to uCharacters - 1: character u adds the kit; block uCharacters:
-// every character hears "kit on".
+// every character hears "kit on"; then the statistics samples' blocks.
 void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsigned int uCharacters)
 {
     std::vector<Tolva_StaticMessageBlock> axBlocks(uCharacters + 1);
@@ -113,7 +115,10 @@ void WriteMessageBlocks(Tolva_Chunk_Stream& out, unsigned int uFirstGuid, unsign
         SetPayload(xEvent, {kuTriggerEventPayloadVersion, Tolva_GetHashID(kszKitOnEvent)});
         axBlocks[uCharacters].AddMessage(xEvent);
     }
-    Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), uCharacters + 1);
+    // The level has one message table: the statistics' triggers' blocks follow.
+    for (Tolva_StaticMessageBlock& rxBlock : Tamber4_StatsSamples::MessageBlocks())
+        axBlocks.push_back(std::move(rxBlock));
+    Tolva_Chunk_StaticMessages::Create(out, axBlocks.data(), static_cast<unsigned int>(axBlocks.size()));
 }
 
 void WriteTimeline(Tolva_Chunk_Stream& out, unsigned int uCharacters)

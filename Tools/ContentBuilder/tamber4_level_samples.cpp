@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -351,6 +352,8 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
+    // The statistics' blocks follow the kit's in the level's message table.
+    Tamber4_StatsSamples::Write(out, uCharacters + 1);
     Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }

@@ -8,6 +8,7 @@
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
 {

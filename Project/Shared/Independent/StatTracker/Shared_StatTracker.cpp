@@ -132,7 +132,9 @@ void ProcessQueue(Store& rxStore)
             if (rxStore.m_xPending.empty())
                 break;
         }
-        StatAttributeData const xRecord = rxStore.m_xPending.front();
+        // A reference: adding to the back of the records (an event queued by
+        // a reaction) keeps it valid, and only this loop removes records.
+        StatAttributeData const& xRecord = rxStore.m_xPending.front();
         rxStore.m_uReadIndex = (rxStore.m_uReadIndex + 1) % Shared_StatTracker::kuRingSize;
         Shared_StatTracker::HandleEventQueued(xEntry.m_uStatHash, xRecord.m_uEvent, xRecord.m_xValue, xRecord.m_xBag);
         if (rxStore.m_bScheduleQueuedEvents)

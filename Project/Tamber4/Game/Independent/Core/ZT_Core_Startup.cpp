@@ -41,6 +41,10 @@ void ZT_Core::EarlyInitialiseGameSystems()
     // shared-modules and statistics sections to the host and the store.
     Shared_StatTracker_Module::SetStore(&Shared_StatTracker_Module::GetStatisticsStore());
     ZT_PlayerProfile_Neighbours::Set(&ZT_PlayerProfile_SharedSections::Get());
+    // The engine registered the entity classes before this early work (the
+    // host's fan-out reached the store's empty stand-in): the stat trigger
+    // joins them now.
+    Shared_StatTracker_Module::GetStore().RegisterEntityClasses();
     TOLVA_TRACED_CALL(Shared_Modules::Initialise());
 }
 
