@@ -143,8 +143,8 @@ bool ListPrintValueOf(unsigned int uIndex, bool bNoArgument, bool bHelp, bool bA
 {
     if (bHelp || bNoArgument)
     {
-        Tolva_CommandConsole::Printf(bAlt ? "Prints an alternate value for the stat with the given index (according to set stat list)"
-                                          : "Prints the value of the stat with the given index (according to set stat list)");
+        Tolva_CommandConsole::Printf("%s", bAlt ? "Prints an alternate value for the stat with the given index (according to set stat list)"
+                                                : "Prints the value of the stat with the given index (according to set stat list)");
         return true;
     }
     Tolva_Blueprint const* const pxList = Shared_StatTracker::GetListBlueprint();
