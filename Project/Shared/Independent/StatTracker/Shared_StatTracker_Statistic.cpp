@@ -422,10 +422,12 @@ Shared_StatTracker_StatisticManager::BlueprintReads const& Shared_StatTracker_St
     Tolva_Blueprint const& xB)
 {
     using namespace Shared_StatTracker_Statistic_Local;
-    if (m_xReads.m_pxBlueprint == &xB)
+    unsigned int const uChanges = Tolva_Blueprint_System::GetChangeCount();
+    if (m_xReads.m_pxBlueprint == &xB && m_xReads.m_uBlueprintChanges == uChanges)
         return m_xReads;
     BlueprintReads xReads;
     xReads.m_pxBlueprint = &xB;
+    xReads.m_uBlueprintChanges = uChanges;
     for (unsigned int n = 1;; ++n)
     {
         unsigned int const uName = FindNumbered(xB, kuEventList, n);
@@ -480,6 +482,11 @@ Shared_StatTracker_StatisticManager::BlueprintReads const& Shared_StatTracker_St
         xReads.m_axAchievements.push_back(xEntry);
     });
     xReads.m_uChangedSignal = Tolva_ConcatenateHashID(m_uStatHash, ".OnChanged");
+    if (!m_bRecordingPerAttribute)
+    {
+        m_axRecordBags.clear();
+        m_axRecordBags.resize(xReads.m_aauPerAttribute.size());
+    }
     m_xReads = std::move(xReads);
     return m_xReads;
 }
@@ -546,21 +553,26 @@ void Shared_StatTracker_StatisticManager::RecordPerAttribute(BlueprintReads cons
                                                              Shared_StatTracker_EventAttributeData const& xBag)
 {
     using namespace Shared_StatTracker_Statistic_Local;
-    for (std::vector<unsigned int> const& auIDs : xReads.m_aauPerAttribute)
+    bool const bNested = m_bRecordingPerAttribute;
+    m_bRecordingPerAttribute = true;
+    for (size_t e = 0; e < xReads.m_aauPerAttribute.size(); ++e)
     {
-        Shared_StatTracker_EventAttributeData xRecordBag;
+        std::vector<unsigned int> const& auIDs = xReads.m_aauPerAttribute[e];
+        Shared_StatTracker_EventAttributeData xOwn;
+        Shared_StatTracker_EventAttributeData& rxRecordBag = bNested || e >= m_axRecordBags.size() ? xOwn : m_axRecordBags[e];
         bool bComplete = true;
         for (size_t u = 0; bComplete && u < auIDs.size(); ++u)
         {
             Tolva_Value const* pxAttribute = FindAttribute(xBag, auIDs[u]);
-            bComplete = pxAttribute && xRecordBag.AddAttribute(auIDs[u], *pxAttribute, false);
+            bComplete = pxAttribute && rxRecordBag.AddAttribute(auIDs[u], *pxAttribute, false);
         }
         if (!bComplete)
             continue;
-        xRecordBag.UpdateKeys();
-        m_xCurrent.RecordStat(xValue, xReads.m_iCurrentOp, xRecordBag);
-        m_xTotal.RecordStat(xValue, xReads.m_iTotalOp, xRecordBag);
+        rxRecordBag.UpdateKeys();
+        m_xCurrent.RecordStat(xValue, xReads.m_iCurrentOp, rxRecordBag);
+        m_xTotal.RecordStat(xValue, xReads.m_iTotalOp, rxRecordBag);
     }
+    m_bRecordingPerAttribute = bNested;
 }
 
 void Shared_StatTracker_StatisticManager::ReactToRecord(BlueprintReads const& xReads)

@@ -200,7 +200,7 @@ private:
     // What each event reads of the blueprint (the Event list, the tracking
     // types, the per-attribute lists, the achievements, the changed signal),
     // read again whenever the statistic's blueprint is another object than
-    // the one they came from (a reloaded blueprint).
+    // the one they came from, or blueprints were loaded or destroyed since.
     struct BlueprintReads
     {
         struct Achievement
@@ -213,6 +213,7 @@ private:
             Tolva_Value m_xValue;
         };
         Tolva_Blueprint const* m_pxBlueprint = nullptr;
+        unsigned int m_uBlueprintChanges = 0; // Tolva_Blueprint_System::GetChangeCount when read
         std::vector<unsigned int> m_auEvents;
         int m_iCurrentOp = ESTATTRACKING_TYPE_NONE;
         int m_iTotalOp = ESTATTRACKING_TYPE_NONE;
@@ -235,6 +236,11 @@ private:
 
     bool m_bCacheBuilt = false;
     BlueprintReads m_xReads;
+    // Per RecordPerAttribute entry, the bag its records go under, kept from
+    // event to event (its attributes stay, only their values change); a
+    // record made while one is being made uses a bag of its own.
+    std::vector<Shared_StatTracker_EventAttributeData> m_axRecordBags;
+    bool m_bRecordingPerAttribute = false;
     std::unordered_map<unsigned int, Cache_Reset> m_xResetByEvent;
     std::vector<unsigned int> m_auLockEvents;
     std::vector<unsigned int> m_auUnlockEvents;

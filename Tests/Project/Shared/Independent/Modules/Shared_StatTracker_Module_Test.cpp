@@ -147,4 +147,21 @@ TEST_F(Shared_StatTrackerModuleTest, ALevelsOwnDefinitionsJoinTheStoreWhenTheLev
     S::Update();
     EXPECT_EQ(1, S::GetCurrentStatisticAsInt(H("Deaths"), 0));
 }
+TEST_F(Shared_StatTrackerModuleTest, AStatisticReadsItsBlueprintAgainOnceBlueprintsChange)
+{
+    Stat("Kills", {{"Event", static_cast<int>(H("Kill"))}, {"TrackingType.Total", 0}});
+    Start();
+    S::HandleEventImmediate(H("Kill"), 2);
+    S::HandleEventImmediate(H("Kill"), 2);
+    EXPECT_EQ(4, S::GetTotalStatisticAsInt(H("Kills"), 0));
+    // The definitions come again (another load): Kills now keeps the last value.
+    Tolva_Blueprint_System::DestroyType(H("stats"));
+    m_pxType = Tolva_Blueprint_System::CreateType(H("stats"));
+    m_pxType->GetBlueprints().AllocateBuckets(8);
+    Add("base", {}, "");
+    Stat("Kills", {{"Event", static_cast<int>(H("Kill"))}, {"TrackingType.Total", 3}});
+    Tolva_Blueprint_System::EstablishAllLinkage(H("stats"));
+    S::HandleEventImmediate(H("Kill"), 5);
+    EXPECT_EQ(5, S::GetTotalStatisticAsInt(H("Kills"), 0));
+}
 } // namespace shared_stattracker_module_test
