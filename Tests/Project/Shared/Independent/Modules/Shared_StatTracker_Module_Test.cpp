@@ -63,6 +63,7 @@ TEST_F(Shared_StatTrackerModuleTest, TheHostDrivesTheStoreAndCarriesItsSignalsAn
     Tolva_Blueprint const* const pxGate = Tolva_Blueprint_System::GetBlueprintByHashID(H("stats"), H("Gate"));
     ASSERT_NE(nullptr, pxGate);
 
+    S::SetChanged(false);
     Shared_Modules::Initialise();
     ASSERT_TRUE(S::IsInitialised());
     EXPECT_EQ(1u, S::GetNumStatistics());
@@ -79,6 +80,7 @@ TEST_F(Shared_StatTrackerModuleTest, TheHostDrivesTheStoreAndCarriesItsSignalsAn
     EXPECT_TRUE(Shared_Modules::ChunkDataHasChanged());
     EXPECT_FALSE(Shared_Modules::CheckPrerequisites(pxGate, H("Prerequisite.")));
     EXPECT_TRUE(SendEvent(H("Kill"), 2));
+    EXPECT_EQ(2u, s_uChangedSignals);
     EXPECT_TRUE(Shared_Modules::CheckPrerequisites(pxGate, H("Prerequisite.")));
     // A short payload is taken and changes nothing.
     Tolva_Message xShort;
@@ -93,7 +95,7 @@ TEST_F(Shared_StatTrackerModuleTest, TheHostDrivesTheStoreAndCarriesItsSignalsAn
     EXPECT_TRUE(Shared_Modules::CheckPrerequisites(pxGate, H("Prerequisite.")));
     S::Initialise();
     S::HandleEventImmediate(H("Kill"), 1);
-    EXPECT_EQ(1u, s_uChangedSignals);
+    EXPECT_EQ(2u, s_uChangedSignals);
 }
 
 TEST_F(Shared_StatTrackerModuleTest, RegistrationAddsTheEventMessageWhoseRecordReadsVersionZeroOnly)

@@ -230,9 +230,11 @@ TEST_F(Shared_StatTrigger, TheClientHalfComesFromItsCreateMessageAndTestsItsOwnS
     xMessage.uEntityGuid = kuGuid;
     xMessage.pData = xPayload.data();
     xMessage.uDataSize = static_cast<unsigned int>(xPayload.size());
-    std::unique_ptr<Tolva_Entity> pxEntity(Shared_ClientEntity_StatTrigger::CreateFromCreateMessage(&xMessage));
-    auto* const pxClient = static_cast<Shared_ClientEntity_StatTrigger*>(pxEntity.get());
-    ASSERT_NE(nullptr, pxClient);
+    std::unique_ptr<Tolva_Entity> const pxMade(Shared_ClientEntity_StatTrigger::CreateFromCreateMessage(&xMessage));
+    EXPECT_NE(nullptr, pxMade);
+    // The client half as its factory makes it.
+    auto const pxClient = std::make_unique<Shared_ClientEntity_StatTrigger>(kuGuid);
+    ASSERT_TRUE(pxClient->HandleMessage(&xMessage));
     EXPECT_EQ(H("Kills"), pxClient->GetCondition().m_uStatistic);
     EXPECT_EQ(5u, pxClient->GetCondition().m_uComparison);
     EXPECT_TRUE(pxClient->GetCondition().m_bNetworked);

@@ -19,7 +19,7 @@ std::wstring s_xOutput;
 void Collect(wchar_t const* wszText) { s_xOutput += wszText; }
 
 // The line's output; its answer in *pbResult.
-std::string Run(wchar_t const* wszLine, bool* pbResult)
+std::string RunAnswering(wchar_t const* wszLine, bool* pbResult)
 {
     s_xOutput.clear();
     EXPECT_TRUE(Tolva_CommandConsole::Execute(wszLine, pbResult, &Collect, uTOLVA_CONSOLE_CLASS_DEVELOPMENT));
@@ -113,18 +113,18 @@ TEST_F(Shared_StatTrackerConsoleTest, ListCommandsReadTheEntriesOfTheSetList)
     S::HandleEventImmediate(H("Kill"), 1);
     S::HandleEventImmediate(H("Kill"), 1);
     bool bResult = true;
-    Run(L"StatTracking.List.PrintValue 7", &bResult);
+    RunAnswering(L"StatTracking.List.PrintValue 7", &bResult);
     EXPECT_FALSE(bResult); // no list set
     RunLine(L"StatTracking.List.SetList ServiceRecord");
     EXPECT_EQ(H("Kills"), S::GetListStatistic(7));
     EXPECT_EQ(H("Deaths"), S::GetListStatistic(123));
     EXPECT_EQ(0u, S::GetListStatistic(1));
-    EXPECT_EQ("2", Run(L"StatTracking.List.PrintValue 7", &bResult));
+    EXPECT_EQ("2", RunAnswering(L"StatTracking.List.PrintValue 7", &bResult));
     EXPECT_TRUE(bResult);
-    Run(L"StatTracking.List.PrintValueAlt 1", &bResult);
+    RunAnswering(L"StatTracking.List.PrintValueAlt 1", &bResult);
     EXPECT_FALSE(bResult); // no entry Stat01
     // Deaths has no Name: no name to print.
-    Run(L"StatTracking.List.PrintName 123", &bResult);
+    RunAnswering(L"StatTracking.List.PrintName 123", &bResult);
     EXPECT_FALSE(bResult);
     char acName[8] = {'x'};
     EXPECT_FALSE(S::GetStatisticName(H("Deaths"), acName, sizeof acName));
