@@ -119,8 +119,9 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // the standing pyramid falls asleep within the first second, the
         // drops are still falling and the characters walking; the crates and
         // characters are entities beside the marker, the volume, the two
-        // lights, the two gamescene nodes and the timeline that hands out
-        // the characters' kit, and each draws its model. Every character's
+        // lights, the two gamescene nodes, the timeline that hands out
+        // the characters' kit, the cover points and the statistics'
+        // triggers, and each draws its model. Every character's
         // brain ticks
         // each frame of the second.
         unsigned int uAwake = 0, uAsleep = 0;

@@ -21,9 +21,9 @@ constexpr unsigned int kuBodies = kuCrates + kuCharacters;
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
-// characters' kit and the cover points.
-constexpr unsigned int kuOtherEntities =
-    1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 + Tamber4_MarkupSamples::kuCoverPoints;
+// characters' kit, the cover points and the statistics' triggers.
+constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
+                                         Tamber4_MarkupSamples::kuCoverPoints + Tamber4_StatsSamples::kuTriggers;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
 // Each character has a brain; nothing else does.
 constexpr unsigned int kuBrains = kuCharacters;
