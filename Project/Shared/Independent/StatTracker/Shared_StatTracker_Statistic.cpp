@@ -397,6 +397,8 @@ void Shared_StatTracker_StatisticManager::ReadStatCrossReferences(Tolva_Blueprin
 
 bool Shared_StatTracker_StatisticManager::ResetByEvent(unsigned int uEvent)
 {
+    if (m_xResetByEvent.empty())
+        return false;
     auto itReset = m_xResetByEvent.find(uEvent);
     if (itReset == m_xResetByEvent.end())
         return false;
@@ -553,24 +555,40 @@ void Shared_StatTracker_StatisticManager::RecordPerAttribute(BlueprintReads cons
                                                              Shared_StatTracker_EventAttributeData const& xBag)
 {
     using namespace Shared_StatTracker_Statistic_Local;
+    // Fills rxRecordBag with the entry's attributes (a kept bag only where
+    // its values change) and records under it; false when one is missing.
+    auto RecordUnder = [&](std::vector<unsigned int> const& auIDs, Shared_StatTracker_EventAttributeData& rxRecordBag,
+                           bool bChanged) {
+        bChanged = bChanged || rxRecordBag.GetCount() != auIDs.size();
+        for (unsigned int const uID : auIDs)
+        {
+            Tolva_Value const* pxAttribute = FindAttribute(xBag, uID);
+            if (!pxAttribute)
+                return;
+            // The kept bag's keys stand while its values do.
+            Tolva_Value const* pxKept = bChanged ? nullptr : rxRecordBag.GetAttributeData(uID);
+            if (pxKept && Shared_StatTracker_Statistic::IsEqual(*pxKept, *pxAttribute))
+                continue;
+            bChanged = true;
+            if (!rxRecordBag.AddAttribute(uID, *pxAttribute, false))
+                return;
+        }
+        if (bChanged)
+            rxRecordBag.UpdateKeys();
+        m_xCurrent.RecordStat(xValue, xReads.m_iCurrentOp, rxRecordBag);
+        m_xTotal.RecordStat(xValue, xReads.m_iTotalOp, rxRecordBag);
+    };
     bool const bNested = m_bRecordingPerAttribute;
     m_bRecordingPerAttribute = true;
     for (size_t e = 0; e < xReads.m_aauPerAttribute.size(); ++e)
     {
-        std::vector<unsigned int> const& auIDs = xReads.m_aauPerAttribute[e];
-        Shared_StatTracker_EventAttributeData xOwn;
-        Shared_StatTracker_EventAttributeData& rxRecordBag = bNested || e >= m_axRecordBags.size() ? xOwn : m_axRecordBags[e];
-        bool bComplete = true;
-        for (size_t u = 0; bComplete && u < auIDs.size(); ++u)
+        if (!bNested && e < m_axRecordBags.size())
         {
-            Tolva_Value const* pxAttribute = FindAttribute(xBag, auIDs[u]);
-            bComplete = pxAttribute && rxRecordBag.AddAttribute(auIDs[u], *pxAttribute, false);
-        }
-        if (!bComplete)
+            RecordUnder(xReads.m_aauPerAttribute[e], m_axRecordBags[e], false);
             continue;
-        rxRecordBag.UpdateKeys();
-        m_xCurrent.RecordStat(xValue, xReads.m_iCurrentOp, rxRecordBag);
-        m_xTotal.RecordStat(xValue, xReads.m_iTotalOp, rxRecordBag);
+        }
+        Shared_StatTracker_EventAttributeData xOwn;
+        RecordUnder(xReads.m_aauPerAttribute[e], xOwn, true);
     }
     m_bRecordingPerAttribute = bNested;
 }
@@ -596,7 +614,12 @@ bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva
                                                       Shared_StatTracker_EventAttributeData const& xBag)
 {
     using namespace Shared_StatTracker_Statistic_Local;
-    Tolva_Blueprint const* pxBlueprint = GetBlueprint();
+    // While no blueprint was made, linked or destroyed, the one last read is
+    // still the statistic's.
+    Tolva_Blueprint const* pxBlueprint = m_xReads.m_pxBlueprint && m_xReads.m_uBlueprintChanges ==
+                                                                       Tolva_Blueprint_System::GetChangeCount()
+                                             ? m_xReads.m_pxBlueprint
+                                             : GetBlueprint();
     if (!pxBlueprint)
         return false;
     if (!m_bCacheBuilt)
