@@ -480,11 +480,14 @@ void Shared_StatTracker::QueueEvent(unsigned int uEvent, Tolva_Value const& xVal
     auto itLinks = rxStore.m_xEventLinks.find(uEvent);
     if (itLinks == rxStore.m_xEventLinks.end())
         return;
-    // A copy: a statistic handling the event at once may extend link lists.
-    std::vector<Shared_StatTracker_StatisticManager*> const axLinked = itLinks->second;
+    // By index over a size taken first: a statistic handling the event at
+    // once may extend link lists (the list itself stays where it is).
+    std::vector<Shared_StatTracker_StatisticManager*> const& raxLinked = itLinks->second;
+    size_t const uLinked = raxLinked.size();
     bool bQueued = false;
-    for (Shared_StatTracker_StatisticManager* pxStat : axLinked)
+    for (size_t u = 0; u < uLinked; ++u)
     {
+        Shared_StatTracker_StatisticManager* const pxStat = raxLinked[u];
         // A full ring: this statistic, and every later one while the ring
         // stays full, handles the event at once, so none loses it.
         if (IsRingFull(rxStore))

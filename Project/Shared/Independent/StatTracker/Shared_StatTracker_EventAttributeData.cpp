@@ -48,7 +48,15 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
             ++m_uCount;
         }
     }
-    UpdateKeys();
+    // A whole copy of a bag whose keys are up to date has the same keys.
+    if (xOther.m_bKeysCurrent && m_uCount == xOther.m_uCount)
+    {
+        m_uFirstKey = xOther.m_uFirstKey;
+        m_uSecondKey = xOther.m_uSecondKey;
+        m_bKeysCurrent = true;
+    }
+    else
+        UpdateKeys();
     return *this;
 }
 
@@ -79,6 +87,8 @@ bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva
     }
     if (bUpdateKeys)
         UpdateKeys();
+    else
+        m_bKeysCurrent = false;
     return true;
 }
 
@@ -99,6 +109,8 @@ void Shared_StatTracker_EventAttributeData::RemoveAttribute(unsigned int uID, bo
     }
     if (bUpdateKeys)
         UpdateKeys();
+    else
+        m_bKeysCurrent = false;
 }
 
 void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& xValue, unsigned int uID)
@@ -120,6 +132,7 @@ Tolva_Value const* Shared_StatTracker_EventAttributeData::GetAttributeData(unsig
 
 void Shared_StatTracker_EventAttributeData::UpdateKeys()
 {
+    m_bKeysCurrent = true;
     if (m_uCount == 0)
     {
         m_uFirstKey = kuNoKey;
@@ -155,6 +168,7 @@ void Shared_StatTracker_EventAttributeData::UpdateKeys()
 
 void Shared_StatTracker_EventAttributeData::Clear()
 {
+    m_bKeysCurrent = true;
     if (m_uCount == 0)
     {
         m_uFirstKey = kuNoKey;

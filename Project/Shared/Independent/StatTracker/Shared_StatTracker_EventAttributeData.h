@@ -83,5 +83,6 @@ private:
     unsigned int m_uSecondKey = kuNoKey;
     unsigned int m_uCount = 0;
     unsigned int m_uUsedBuckets = 0; // bit b: bucket b holds a node
+    bool m_bKeysCurrent = true;      // false after a change that left the keys as they were
     Node* m_apxBuckets[kuBuckets] = {};
 };
