@@ -70,7 +70,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --dev-console)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --dev-console)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -176,6 +176,11 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
                 !szPath[1])
                 return Fail(szOption, szValue);
             szFramePng = szPath + 1;
+        }
+        else if (!std::strcmp(szOption, "--console-from"))
+        {
+            if (!ParseWhole(szValue, kuMaxFrames, uConsoleFrom) || uConsoleFrom == 0)
+                return Fail(szOption, szValue);
         }
         else if (!std::strcmp(szOption, "--workers") || !std::strcmp(szOption, "--hash-every"))
         {

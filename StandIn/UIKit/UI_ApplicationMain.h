@@ -35,12 +35,14 @@
 //                         hands it to its engine as "maxworkerthreads=N"
 //   --hash-every N        the program prints a hash of its world state every
 //                         N frames (N from 1); handed on as "hashevery=N"
+//   --console-from N      standard input is first read after frame N (N from
+//                         1), so lines given at the start run late in a run
 //   --dev-console         lines typed on standard input run in the console's
 //                         development class: every registered command and
 //                         variable, not only those a player's console shows
-// The host only reads the last three; the program's entry hands them to its
+// The host only reads the last four; the program's entry hands them to its
 // engine (Tolva/Apple/Main/Tolva_Apple_Entry.cpp): the first two on its
-// command line, the third to the terminal that feeds the console.
+// command line, the other two to the terminal that feeds the console.
 // A bad option ends the process with exit code 2 before launch.
 //
 // Threads: main thread only (UIApplicationMain is the main thread's loop).
@@ -71,6 +73,7 @@ struct HostOptions
     std::string szFramePng;
     unsigned long uWorkers = 0;    // 0: as many as the pool makes
     unsigned long uHashEvery = 0;  // 0: no hashes
+    unsigned long uConsoleFrom = 0;  // 0: from the start
     bool bDevConsole = false;
 
     // False (with a line on stderr naming the fault) for a bad option.

@@ -1,13 +1,18 @@
 // The statistics store's records: the first byte picks the reader (0 an
 // attribute bag, 1 a statistic value, 2 a statistic, 3 a statistic's
 // current record, 4 the profile block, 5 the checkpoint block, 6 the oldest
-// single-attribute bag), the rest is the record. The store holds no
+// single-attribute bag, 7 a stat trigger's level record, 8 a stat trigger's
+// client create data, 9 the statistics event message), the rest is the
+// record. The store holds no
 // statistics, so blocks read every record into a discarded statistic. A
 // record that reads is written back and must read again to the same bytes.
 // Seeds: each record as the store writes it, older versions, and cut and
-// newer-version records.
+// newer-version records; stat trigger records of versions 1, 0 and 2 and
+// create data; event messages of versions 0 and 1.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_ServerEntity_StatTrigger.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventMessage.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -91,6 +96,27 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         Shared_StatTracker_EventAttributeData xBag;
         Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pRest), uRest);
         xBag.ReadDepreciatedFromChunkStream(xIn);
+        break;
+    }
+    case 7:
+    case 8:
+    case 9:
+    {
+        auto ReadTrigger = [](Tolva_Chunk_Stream& s) {
+            Shared_ServerEntity_StatTrigger xTrigger(730u);
+            return xTrigger.ReadFromChunkStream(s);
+        };
+        auto ReadCreateData = [](Tolva_Chunk_Stream& s) {
+            Shared_ClientEntity_StatTrigger xTrigger(731u);
+            return xTrigger.ReadFromClientCreateStream(s);
+        };
+        auto ReadEventMessage = [](Tolva_Chunk_Stream& s) {
+            Shared_StatTracker_EventMessage xRecord;
+            Shared_StatTracker_EventMessage::Initialise(xRecord);
+            return Shared_StatTracker_EventMessage::ReadFromChunkStream(s, xRecord);
+        };
+        bool (*const apfnRead[3])(Tolva_Chunk_Stream&) = {ReadTrigger, ReadCreateData, ReadEventMessage};
+        Tolva_FuzzSupport::ReadRecordBareAndFramed(pRest, uRest, apfnRead[pData[0] - 7]);
         break;
     }
     default:

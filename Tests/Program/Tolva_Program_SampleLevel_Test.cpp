@@ -120,9 +120,9 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // drops are still falling and the characters walking; the crates and
         // characters are entities beside the marker, the volume, the two
         // lights, the two gamescene nodes, the timeline that hands out
-        // the characters' kit, the cover points and the game object with
-        // the trigger that sets its health (the figures count them), and
-        // each crate and character draws its model. Every character's
+        // the characters' kit, the cover points, the game object with the
+        // trigger that sets its health and the statistics' triggers (the
+        // figures count them), and each crate and character draws its model. Every character's
         // brain ticks
         // each frame of the second.
         unsigned int uAwake = 0, uAsleep = 0;

@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -295,7 +296,21 @@ void WriteCrates(Tolva_Chunk_Stream& out)
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
 
-void MakeObjectBlock(unsigned int /*uIndex*/, Tolva_StaticMessageBlock& rxBlock) { Tamber4_ObjectSamples::MakeMessageBlock(rxBlock); }
+// The level's blocks after the kit's: the game object's, then the
+// statistics' triggers'.
+constexpr unsigned int kuLevelBlocks = 1 + Tamber4_StatsSamples::kuBlocks;
+void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
+{
+    if (uIndex == 0)
+    {
+        Tamber4_ObjectSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
+    std::vector<Tolva_StaticMessageBlock> axStats = Tamber4_StatsSamples::MessageBlocks();
+    Tolva_StaticMessageBlock& rxStats = axStats[uIndex - 1];
+    for (unsigned int u = 0; u < rxStats.GetNumMessages(); ++u)
+        rxBlock.AddMessage(*rxStats.GetMessagePointer(u));
+}
 
 void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
 {
@@ -354,9 +369,12 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
-    // The level's one block list holds the kit's blocks, then the object's.
-    Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {1, &MakeObjectBlock});
-    Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters)));
+    // The level's one block list holds the kit's blocks, then the object's,
+    // then the statistics' triggers'.
+    unsigned int const uKitBlocks = Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters);
+    Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {kuLevelBlocks, &MakeLevelBlock});
+    Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(uKitBlocks));
+    Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

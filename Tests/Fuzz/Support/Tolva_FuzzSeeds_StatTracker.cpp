@@ -2,8 +2,11 @@
 // bag, a statistic value with per-attribute values, a statistic and its
 // current record, the profile and checkpoint blocks as the store writes
 // them; a version 1 statistic value, a version 0 bag, the oldest bag form;
-// a cut statistic and a newer statistic record (both refused).
+// a cut statistic and a newer statistic record (both refused); stat trigger
+// records (version 1, 0 and 2) and create data, statistics event messages.
+#include "Project/Shared/Independent/StatTracker/Shared_ServerEntity_StatTrigger.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventMessage.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -91,5 +94,29 @@ void StatTrackerRecords()
     };
     Put(kszHarness, "seed_profile_block", Block(false));
     Put(kszHarness, "seed_checkpoint_block", Block(true));
+
+    Shared_ServerEntity_StatTrigger xTrigger(730u);
+    xTrigger.GetCondition().m_uStatistic = Tolva_GetHashID("Kills");
+    xTrigger.GetCondition().m_iThreshold = 4;
+    xTrigger.GetCondition().m_bNetworked = true;
+    Bytes const xTriggerBytes = Written(7, [&](Tolva_Chunk_Stream& s) { xTrigger.WriteToChunkStream(s); });
+    Put(kszHarness, "seed_stat_trigger", xTriggerBytes);
+    // The version word follows the trigger's own record: the last 23 bytes
+    // are {version, 2 bools, 4 words, bool}.
+    Bytes xOlder(xTriggerBytes.begin(), xTriggerBytes.end() - 1);
+    xOlder[xOlder.size() - 22] = 0;
+    Put(kszHarness, "seed_stat_trigger_v0", xOlder);
+    Bytes xNewerTrigger = xTriggerBytes;
+    xNewerTrigger[xNewerTrigger.size() - 23] = 2;
+    Put(kszHarness, "seed_stat_trigger_newer", xNewerTrigger);
+    Tolva_Chunk_Memory_Stream xCreate(128u);
+    xTrigger.WriteToClientCreateStream(xCreate);
+    Bytes xCreateBytes{8};
+    xCreateBytes.insert(xCreateBytes.end(), xCreate.GetBuffer(), xCreate.GetBuffer() + xCreate.GetPosition());
+    Put(kszHarness, "seed_stat_trigger_create", xCreateBytes);
+    Put(kszHarness, "seed_event_message", Written(9, [&](Tolva_Chunk_Stream& s) {
+            Shared_StatTracker_EventMessage::WriteToChunkStream(s, Tolva_GetHashID("Event.Kill"), 3);
+        }));
+    Put(kszHarness, "seed_event_message_v1", Written(9, [&](Tolva_Chunk_Stream& s) { s << 1u << 5u << 3; }));
 }
 } // namespace Tolva_FuzzSeeds

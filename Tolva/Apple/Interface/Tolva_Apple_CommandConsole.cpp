@@ -15,6 +15,7 @@ namespace
 {
     int g_iInputDescriptor = -1;
     unsigned int g_uRestrictionClass = uTOLVA_CONSOLE_CLASS_TYPED;
+    unsigned long g_uPollsToSkip = 0;
 
     // The line being assembled from input bytes.
     char g_acLine[Tolva_Apple_ConsoleTerminal::kMAX_LINE_BYTES + 1];
@@ -139,9 +140,19 @@ unsigned int Tolva_Apple_ConsoleTerminal::GetRestrictionClass()
     return Tolva_Apple_CommandConsole_Local::g_uRestrictionClass;
 }
 
+void Tolva_Apple_ConsoleTerminal::SetFirstReadAfter(unsigned long uPolls)
+{
+    Tolva_Apple_CommandConsole_Local::g_uPollsToSkip = uPolls;
+}
+
 void Tolva_Apple_ConsoleTerminal::Poll()
 {
     using namespace Tolva_Apple_CommandConsole_Local;
+    if (g_uPollsToSkip > 0)
+    {
+        --g_uPollsToSkip;
+        return;
+    }
     if (g_iInputDescriptor < 0 || !Tolva_CommandConsole::IsInitialised())
         return;
     // A job in the background must not read its terminal: the system would

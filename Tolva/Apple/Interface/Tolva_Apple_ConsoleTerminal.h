@@ -34,6 +34,9 @@ public:
     static void SetRestrictionClass(unsigned int uRestrictionClass);
     static unsigned int GetRestrictionClass();
 
+    // The first uPolls polls read nothing (the host's --console-from: one
+    // poll a frame), so lines waiting from the start run after that frame.
+    static void SetFirstReadAfter(unsigned long uPolls);
     // Runs every complete line waiting on the input. Lines wait until the
     // console is initialised.
     static void Poll();

@@ -9,9 +9,10 @@
 // Everything after a "--" is the engine's command line (Tolva_CommandLine),
 // as launch arguments are on the device:
 //   tamber4 --frames 300 -- level=Samples\level.tlx
-// Three host options also reach the engine: --workers N as
-// "maxworkerthreads=N", --hash-every N as "hashevery=N", and --dev-console
-// as the development class of the terminal's console lines.
+// Four host options also reach the engine: --workers N as
+// "maxworkerthreads=N", --hash-every N as "hashevery=N", --console-from N
+// as the terminal's first frame and --dev-console as the development class
+// of the terminal's console lines.
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
@@ -43,6 +44,7 @@ void ApplyHostOptions(int iHostCount, char** argv, int iEngine, char** pszEngine
             axArguments.push_back("hashevery=" + std::to_string(xOptions.uHashEvery));
         if (xOptions.bDevConsole)
             Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
+        Tolva_Apple_ConsoleTerminal::SetFirstReadAfter(xOptions.uConsoleFrom);
     }
     if (axArguments.empty())
         return;

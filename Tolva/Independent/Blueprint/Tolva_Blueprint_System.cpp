@@ -18,6 +18,7 @@ namespace Tolva_Blueprint_System_Local
 {
 namespace
 {
+unsigned int s_uChangeCount = 0;
 // Bytes every blueprint entry of a type record holds at least (its key, or
 // the blueprint's version, hashes and count).
 constexpr unsigned int kuMinStoredBlueprintSize = 4;
@@ -123,6 +124,7 @@ void Tolva_Blueprint_ConstIterator::Next()
 
 void Tolva_Blueprint_System::DestroyAllTypes()
 {
+    ++Tolva_Blueprint_System_Local::s_uChangeCount;
     for (Tolva_BlueprintTypeTable::Iterator xIt = s_xBlueprintTypes.Begin(); xIt.IsValid(); xIt.Next())
         delete xIt.GetValue();
     s_xBlueprintTypes.Clear(); // the 128 buckets stay
@@ -154,6 +156,7 @@ Tolva_BlueprintType* Tolva_Blueprint_System::CreateType(unsigned int uTypeHash)
 {
     if (Tolva_BlueprintType* pxExisting = GetType(uTypeHash))
         return pxExisting;
+    ++Tolva_Blueprint_System_Local::s_uChangeCount;
     Tolva_BlueprintType* pxType = new (std::nothrow) Tolva_BlueprintType();
     if (pxType && !s_xBlueprintTypes.Insert(uTypeHash, pxType))
     {
@@ -200,6 +203,7 @@ bool Tolva_Blueprint_System::DestroyType(unsigned int uTypeHash)
     Tolva_BlueprintType* pxType = GetType(uTypeHash);
     if (!pxType)
         return false;
+    ++Tolva_Blueprint_System_Local::s_uChangeCount;
     s_xBlueprintTypes.Erase(uTypeHash);
     delete pxType;
     return true;
@@ -297,8 +301,11 @@ Tolva_Blueprint* Tolva_Blueprint_System::GetChildBlueprint(unsigned int uTypeHas
     });
 }
 
+unsigned int Tolva_Blueprint_System::GetChangeCount() { return Tolva_Blueprint_System_Local::s_uChangeCount; }
+
 void Tolva_Blueprint_System::EstablishAllLinkage(unsigned int uTypeHash)
 {
+    ++Tolva_Blueprint_System_Local::s_uChangeCount;
     Tolva_BlueprintType* pxType = GetType(uTypeHash);
     if (!pxType)
         return;

@@ -160,6 +160,11 @@ public:
                                               unsigned int uIndex);
     // Links every blueprint of the type to its parent within the type.
     static void EstablishAllLinkage(unsigned int uTypeHash);
+    // Moves on whenever a type is made, linked (after every read) or
+    // destroyed, so a reader that keeps what it read of a blueprint knows
+    // when to read it again (a blueprint's address may come back for
+    // another one).
+    static unsigned int GetChangeCount();
 
     // The data type of a curve of the type's store; 0 when absent.
     static int GetGraphDataType(unsigned int uTypeHash, unsigned int uGraphHash);

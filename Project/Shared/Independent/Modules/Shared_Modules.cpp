@@ -5,6 +5,7 @@
 #include "Project/Shared/Independent/Modules/Shared_SendSignalMessage.h"
 #include "Project/Shared/Independent/Modules/Shared_ServerEntity_SignalTrigger.h"
 #include "Project/Shared/Independent/Modules/Shared_StatTracker_Module.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Checksum.h"
@@ -124,6 +125,8 @@ void Shared_Modules::InitialiseModuleList()
     s_xSharedSystems.reserve(kuReservedModules);
     AddModule(new (std::nothrow) Shared_StatTracker_Module);
     AddModule(new (std::nothrow) Shared_Flocking_Module);
+    // The store's ".OnChanged" signals go out through the host.
+    Shared_StatTracker::SetSendSignalFunction(&Shared_Modules::SendSignal);
     s_bModuleListInitialised = true;
 }
 
@@ -171,6 +174,8 @@ void Shared_Modules::Shutdown()
     }
     s_bModulesInitialised = false;
     s_xSharedSystems.clear();
+    if (s_bModuleListInitialised)
+        Shared_StatTracker::SetSendSignalFunction(nullptr);
     s_bModuleListInitialised = false;
 }
 

@@ -7,7 +7,10 @@
 //
 // The store is installed behind Store (Shared_StatTracker_Module::SetStore);
 // until one is installed the default store does nothing, so the module host
-// runs without it. Tests install a recording one.
+// runs without it. The game installs the statistics store's
+// (GetStatisticsStore) at start-up; tests install a recording one.
+//
+//   Shared_StatTracker_Module::SetStore(&Shared_StatTracker_Module::GetStatisticsStore());
 //
 // Threads: main thread only.
 #include "Project/Shared/Independent/Modules/Shared_Modules_Definition.h"
@@ -35,6 +38,8 @@ public:
     // Null restores the default store. The caller keeps the store alive.
     static void SetStore(Store* pxStore);
     static Store& GetStore();
+    // The store that forwards to Shared_StatTracker.
+    static Store& GetStatisticsStore();
 
     char const* GetName() const override { return kszName; }
     void Initialise() override { GetStore().Initialise(); }

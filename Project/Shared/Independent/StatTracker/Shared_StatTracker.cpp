@@ -1,6 +1,9 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 
 #include "Project/Shared/Independent/Blueprint/Shared_Blueprint_ParameterIterator.h"
+#include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Shared/Independent/StatTracker/Shared_ServerEntity_StatTrigger.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventMessage.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
@@ -129,7 +132,9 @@ void ProcessQueue(Store& rxStore)
             if (rxStore.m_xPending.empty())
                 break;
         }
-        StatAttributeData const xRecord = rxStore.m_xPending.front();
+        // A reference: adding to the back of the records (an event queued by
+        // a reaction) keeps it valid, and only this loop removes records.
+        StatAttributeData const& xRecord = rxStore.m_xPending.front();
         rxStore.m_uReadIndex = (rxStore.m_uReadIndex + 1) % Shared_StatTracker::kuRingSize;
         Shared_StatTracker::HandleEventQueued(xEntry.m_uStatHash, xRecord.m_uEvent, xRecord.m_xValue, xRecord.m_xBag);
         if (rxStore.m_bScheduleQueuedEvents)
@@ -206,14 +211,25 @@ void Shared_StatTracker::Initialise()
     CreateStatistics(rxStore);
     GlobalAttributes().Clear();
     GlobalAttributes().UpdateKeys();
+    Shared_Modules::RegisterPrerequisites(
+        kuPrerequisiteType, Tolva_Callback_Void<bool, Tolva_Blueprint const*, unsigned int>(
+                                static_cast<bool (*)(Tolva_Blueprint const*, unsigned int)>(&CheckPrerequisites)));
     rxStore.m_bInitialised = true;
     ResetQueue(rxStore);
+}
+
+void Shared_StatTracker::RegisterEntityClasses() { Shared_ServerEntity_StatTrigger::RegisterClass(); }
+
+void Shared_StatTracker::RegisterStaticMessages(Tolva_StaticMessageNodeTable& rxTable)
+{
+    Shared_StatTracker_EventMessage::Register(rxTable);
 }
 
 void Shared_StatTracker::Shutdown()
 {
     Store& rxStore = GetStore();
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
+    Shared_Modules::UnregisterPrerequisites(kuPrerequisiteType);
     RemoveConsoleCmdsAndVars();
     rxStore.m_xEventLinks.clear();
     rxStore.m_xByHash.clear();
@@ -235,6 +251,9 @@ void Shared_StatTracker::Update()
 void Shared_StatTracker::SetCurrentLevel(unsigned int uLevelHash)
 {
     Store& rxStore = GetStore();
+    // A level's archive may bring definitions of its own.
+    if (rxStore.m_bInitialised)
+        CreateStatistics(rxStore);
     rxStore.m_uLevelHash = uLevelHash;
     for (auto const& pxStat : rxStore.m_axStatistics)
         pxStat->ResetCurrent();
@@ -461,11 +480,14 @@ void Shared_StatTracker::QueueEvent(unsigned int uEvent, Tolva_Value const& xVal
     auto itLinks = rxStore.m_xEventLinks.find(uEvent);
     if (itLinks == rxStore.m_xEventLinks.end())
         return;
-    // A copy: a statistic handling the event at once may extend link lists.
-    std::vector<Shared_StatTracker_StatisticManager*> const axLinked = itLinks->second;
+    // By index over a size taken first: a statistic handling the event at
+    // once may extend link lists (the list itself stays where it is).
+    std::vector<Shared_StatTracker_StatisticManager*> const& raxLinked = itLinks->second;
+    size_t const uLinked = raxLinked.size();
     bool bQueued = false;
-    for (Shared_StatTracker_StatisticManager* pxStat : axLinked)
+    for (size_t u = 0; u < uLinked; ++u)
     {
+        Shared_StatTracker_StatisticManager* const pxStat = raxLinked[u];
         // A full ring: this statistic, and every later one while the ring
         // stays full, handles the event at once, so none loses it.
         if (IsRingFull(rxStore))

@@ -27,6 +27,7 @@ class Tolva_Paged_MemHeap;
 class Tolva_Message;
 class Tolva_Chunk_Stream;
 class Shared_StatTracker_StatisticManager;
+class Tolva_StaticMessageNodeTable;
 
 class Shared_StatTracker
 {
@@ -45,11 +46,19 @@ public:
     typedef void (*SendSignalFunction)(unsigned int uSignalHash);
 
     // -- Life cycle --------------------------------------------------------
+    // Builds the statistics of the "stats" definitions below "base", adds the
+    // frame step and registers the prerequisite check with the module host.
     static void Initialise();
     static void Shutdown();
+    // The stat trigger's class (0xC000).
+    static void RegisterEntityClasses();
+    // The statistics event message (0xC002); an existing entry is kept.
+    static void RegisterStaticMessages(Tolva_StaticMessageNodeTable& rxTable);
     static bool IsInitialised();
     // The frame step: recently-changed countdowns, then queued events.
     static void Update();
+    // Definitions loaded since Initialise (a level's own) join the store
+    // first, then every current value is reset.
     static void SetCurrentLevel(unsigned int uLevelHash);
     static void EndCurrentLevel(bool bCompleted);
     static unsigned int GetCurrentLevel();
@@ -163,8 +172,24 @@ public:
     // that goes into the bag as the attribute.
     static void RegisterEventWithGUI(char const* szName, unsigned int uEvent);
     static void RegisterEventWithGUI(char const* szName, unsigned int uEvent, unsigned int uAttribute, int iValueType);
-    // The localised display name; false while names are not available.
+    // The localised display name: the string of the statistic's Name hash on
+    // the text page "menu". False (an empty text) when the statistic, its
+    // blueprint or its Name is missing.
     static bool GetStatisticName(unsigned int uStat, char* szBuffer, unsigned int uSize);
+    // The list commands' hooks ("StatTracking.List.*"): the name callback
+    // may rewrite the name; the value callbacks write the value text of the
+    // list entry (statistic, format text) into the buffer and answer whether
+    // they did. Without one the value prints as "%i".
+    typedef void (*PrintNameCallback)(unsigned int uIndex, Tolva_Blueprint const* pxStat, char* szBuffer,
+                                      unsigned int uSize);
+    typedef bool (*PrintValueCallback)(unsigned int uIndex, unsigned int uStat, wchar_t const* wszFormat,
+                                       char* szBuffer, unsigned int uSize);
+    static void SetPrintNameCallback(PrintNameCallback pfnCallback);
+    static void SetPrintValueCallbacks(PrintValueCallback pfnValue, PrintValueCallback pfnValueAlt);
+    // The statistic hash of entry uIndex ("Stat" and at least two digits) of
+    // the list blueprint set by "StatTracking.List.SetList"; 0 without one.
+    static unsigned int GetListStatistic(unsigned int uIndex);
+    static Tolva_Blueprint const* GetListBlueprint();
     static void Project_AddConsoleCmdsAndVars();
     // Storage of the console switches.
     static bool* GetQueueLimitByOptimisationStorage();
@@ -183,6 +208,19 @@ public:
     static bool ReadCurrentFromChunkStream(Tolva_Chunk_Stream& rxStream, bool bSkip);
 
     static Tolva_Paged_MemHeap& GetMemHeap();
+
+    // The profile's size estimate: 16, plus per enabled statistic
+    // (o * 16 + 18) * m + 13, with m the stored values (uLevels when the level
+    // operation records, one each for the current and total operations) and
+    // o the per-attribute values its RecordPerAttribute lists can make from
+    // the value counts per attribute id; plus uBaseSize.
+    struct AttributeValueCount
+    {
+        unsigned int m_uAttributeID;
+        unsigned int m_uNumValues;
+    };
+    static unsigned int AproximateMaxProfileSize(unsigned int uLevels, unsigned int uBaseSize,
+                                                 AttributeValueCount const* axCounts, unsigned int uNumCounts);
 
     // The achievement check of every statistic.
     static void CheckAchievements();

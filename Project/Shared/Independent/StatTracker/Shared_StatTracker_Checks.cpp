@@ -136,30 +136,21 @@ bool Shared_StatTracker_StatisticManager::CompareAttribute(int iScope, int iComp
 
 void Shared_StatTracker_StatisticManager::CheckAchievements()
 {
-    Tolva_Blueprint const* pxBlueprint = GetBlueprint();
-    if (!pxBlueprint)
+    if (Tolva_Blueprint const* pxBlueprint = GetBlueprint())
+        CheckAchievements(Reads(*pxBlueprint).m_axAchievements);
+}
+
+void Shared_StatTracker_StatisticManager::CheckAchievements(std::vector<BlueprintReads::Achievement> const& axAchievements)
+{
+    if (axAchievements.empty())
         return;
-    Tolva_Blueprint const& xB = *pxBlueprint;
-    for (unsigned int n = 1;; ++n)
+    // A copy: a reward's handler may make this statistic read its blueprint anew.
+    std::vector<BlueprintReads::Achievement> const axEntries = axAchievements;
+    for (BlueprintReads::Achievement const& xEntry : axEntries)
     {
-        unsigned int const uID = Numbered(xB, 0u, "Achievement.ID", n);
-        if (!uID)
-            return;
-        unsigned int const uAchievement = xB.GetParameterAsHash(uID, 0u);
-        unsigned int const uValue = Numbered(xB, 0u, "Achievement.Value", n);
-        if (!uAchievement || !uValue)
-            continue;
-        unsigned int const uType = Numbered(xB, 0u, "Achievement.Type", n);
-        unsigned int const uComparison = Numbered(xB, 0u, "Achievement.Comparison", n);
-        unsigned int const uLevel = Numbered(xB, 0u, "Achievement.Level", n);
-        int const iScope = uType ? xB.GetParameterAsInt(uType, ESTATTRACKING_VALUETYPE_TOTAL)
-                                 : ESTATTRACKING_VALUETYPE_TOTAL;
-        int const iComparison = uComparison ? xB.GetParameterAsInt(uComparison, ESTATTRACKING_COMPARISON_GREATER)
-                                            : ESTATTRACKING_COMPARISON_GREATER;
-        unsigned int const uLevelHash = uLevel ? xB.GetParameterAsHash(uLevel, Shared_StatTracker::GetCurrentLevel())
-                                               : Shared_StatTracker::GetCurrentLevel();
-        if (CompareAttribute(iScope, iComparison, *xB.GetParameterValueByHashID(uValue), uLevelHash))
-            Tolva_Rewards_System::HandleEvent(uAchievement, 0u);
+        unsigned int const uLevel = xEntry.m_bCurrentLevel ? Shared_StatTracker::GetCurrentLevel() : xEntry.m_uLevel;
+        if (CompareAttribute(xEntry.m_iScope, xEntry.m_iComparison, xEntry.m_xValue, uLevel))
+            Tolva_Rewards_System::HandleEvent(xEntry.m_uRewardEvent, 0u);
     }
 }
 

@@ -33,8 +33,9 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
         return *this;
     Clear();
     // Each chain is copied in its order, node by node at its tail.
-    for (unsigned int b = 0; b < kuBuckets; ++b)
+    for (unsigned int uUsed = xOther.m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
     {
+        unsigned int const b = static_cast<unsigned int>(__builtin_ctz(uUsed));
         Node** ppxTail = &m_apxBuckets[b];
         for (Node const* pxSource = xOther.m_apxBuckets[b]; pxSource; pxSource = pxSource->m_pxNext)
         {
@@ -42,11 +43,20 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
             if (!pMemory)
                 break;
             *ppxTail = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr};
+            m_uUsedBuckets |= 1u << b;
             ppxTail = &(*ppxTail)->m_pxNext;
             ++m_uCount;
         }
     }
-    UpdateKeys();
+    // A whole copy of a bag whose keys are up to date has the same keys.
+    if (xOther.m_bKeysCurrent && m_uCount == xOther.m_uCount)
+    {
+        m_uFirstKey = xOther.m_uFirstKey;
+        m_uSecondKey = xOther.m_uSecondKey;
+        m_bKeysCurrent = true;
+    }
+    else
+        UpdateKeys();
     return *this;
 }
 
@@ -72,10 +82,13 @@ bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva
             return false;
         Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
         rpxHead = ::new (pMemory) Node{uID, xValue, rpxHead};
+        m_uUsedBuckets |= 1u << (uID % kuBuckets);
         ++m_uCount;
     }
     if (bUpdateKeys)
         UpdateKeys();
+    else
+        m_bKeysCurrent = false;
     return true;
 }
 
@@ -90,10 +103,14 @@ void Shared_StatTracker_EventAttributeData::RemoveAttribute(unsigned int uID, bo
         pxNode->~Node();
         Shared_StatTracker::GetMemHeap().Free(pxNode);
         --m_uCount;
+        if (!m_apxBuckets[uID % kuBuckets])
+            m_uUsedBuckets &= ~(1u << (uID % kuBuckets));
         break;
     }
     if (bUpdateKeys)
         UpdateKeys();
+    else
+        m_bKeysCurrent = false;
 }
 
 void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& xValue, unsigned int uID)
@@ -107,10 +124,7 @@ Tolva_Value const* Shared_StatTracker_EventAttributeData::GetAttributeData(unsig
 {
     if (uID == kuNoKey)
     {
-        for (Node const* pxHead : m_apxBuckets)
-            if (pxHead)
-                return &pxHead->m_xValue;
-        return nullptr;
+        return m_uUsedBuckets ? &m_apxBuckets[__builtin_ctz(m_uUsedBuckets)]->m_xValue : nullptr;
     }
     Node const* pxNode = FindNode(uID);
     return pxNode ? &pxNode->m_xValue : nullptr;
@@ -118,6 +132,7 @@ Tolva_Value const* Shared_StatTracker_EventAttributeData::GetAttributeData(unsig
 
 void Shared_StatTracker_EventAttributeData::UpdateKeys()
 {
+    m_bKeysCurrent = true;
     if (m_uCount == 0)
     {
         m_uFirstKey = kuNoKey;
@@ -153,14 +168,16 @@ void Shared_StatTracker_EventAttributeData::UpdateKeys()
 
 void Shared_StatTracker_EventAttributeData::Clear()
 {
+    m_bKeysCurrent = true;
     if (m_uCount == 0)
     {
         m_uFirstKey = kuNoKey;
         m_uSecondKey = kuNoKey;
         return;
     }
-    for (Node*& rpxHead : m_apxBuckets)
+    for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
     {
+        Node*& rpxHead = m_apxBuckets[__builtin_ctz(uUsed)];
         while (Node* pxNode = rpxHead)
         {
             rpxHead = pxNode->m_pxNext;
@@ -168,6 +185,7 @@ void Shared_StatTracker_EventAttributeData::Clear()
             Shared_StatTracker::GetMemHeap().Free(pxNode);
         }
     }
+    m_uUsedBuckets = 0;
     m_uCount = 0;
     m_uFirstKey = kuNoKey;
     m_uSecondKey = kuNoKey;

@@ -19,7 +19,7 @@ class Tolva_Chunk_Stream;
 class Shared_StatTracker_EventAttributeData
 {
 public:
-    static constexpr unsigned int kuBuckets = 32;
+    static constexpr unsigned int kuBuckets = 32; // one bit each in a word of buckets in use
     static constexpr unsigned int kuNoKey = 0xFFFFFFFFu;
 
     Shared_StatTracker_EventAttributeData() = default;
@@ -55,8 +55,9 @@ public:
     template <class TFunction>
     void ForEach(TFunction&& fn) const
     {
-        for (Node const* pxHead : m_apxBuckets)
-            for (Node const* pxNode = pxHead; pxNode; pxNode = pxNode->m_pxNext)
+        // Only the buckets in use, in ascending order.
+        for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
+            for (Node const* pxNode = m_apxBuckets[__builtin_ctz(uUsed)]; pxNode; pxNode = pxNode->m_pxNext)
                 fn(pxNode->m_uID, pxNode->m_xValue);
     }
 
@@ -81,5 +82,7 @@ private:
     unsigned int m_uFirstKey = kuNoKey;
     unsigned int m_uSecondKey = kuNoKey;
     unsigned int m_uCount = 0;
+    unsigned int m_uUsedBuckets = 0; // bit b: bucket b holds a node
+    bool m_bKeysCurrent = true;      // false after a change that left the keys as they were
     Node* m_apxBuckets[kuBuckets] = {};
 };

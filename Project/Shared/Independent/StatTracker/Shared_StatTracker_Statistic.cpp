@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Shared_StatTracker_Statistic_Local
 {
@@ -396,6 +397,8 @@ void Shared_StatTracker_StatisticManager::ReadStatCrossReferences(Tolva_Blueprin
 
 bool Shared_StatTracker_StatisticManager::ResetByEvent(unsigned int uEvent)
 {
+    if (m_xResetByEvent.empty())
+        return false;
     auto itReset = m_xResetByEvent.find(uEvent);
     if (itReset == m_xResetByEvent.end())
         return false;
@@ -417,17 +420,77 @@ void Shared_StatTracker_StatisticManager::ResetByStat(Cache_Reset const& xFlags)
         m_xAnyLevel.Reset(m_xDefault, m_bHasDefault, bOnly);
 }
 
-bool Shared_StatTracker_StatisticManager::IsRecordingEvent(Tolva_Blueprint const& xBlueprint, unsigned int uEvent) const
+Shared_StatTracker_StatisticManager::BlueprintReads const& Shared_StatTracker_StatisticManager::Reads(
+    Tolva_Blueprint const& xB)
 {
     using namespace Shared_StatTracker_Statistic_Local;
+    unsigned int const uChanges = Tolva_Blueprint_System::GetChangeCount();
+    if (m_xReads.m_pxBlueprint == &xB && m_xReads.m_uBlueprintChanges == uChanges)
+        return m_xReads;
+    BlueprintReads xReads;
+    xReads.m_pxBlueprint = &xB;
+    xReads.m_uBlueprintChanges = uChanges;
     for (unsigned int n = 1;; ++n)
     {
-        unsigned int const uName = FindNumbered(xBlueprint, kuEventList, n);
+        unsigned int const uName = FindNumbered(xB, kuEventList, n);
         if (!uName)
-            return false;
-        if (xBlueprint.GetParameterAsUInt(uName, kuNoEvent) == uEvent)
-            return true;
+            break;
+        xReads.m_auEvents.push_back(xB.GetParameterAsUInt(uName, kuNoEvent));
     }
+    xReads.m_iCurrentOp = ReadOperation(&xB, kuTrackingCurrent);
+    xReads.m_iTotalOp = ReadOperation(&xB, kuTrackingTotal);
+    xReads.m_iLevelOp = ReadOperation(&xB, kuTrackingLevel);
+    xReads.m_iAnyLevelOp = ReadOperation(&xB, kuTrackingAnyLevel);
+    auto IntID = [&](unsigned int uName) {
+        Tolva_Value const* const pxID = xB.GetParameterValueByHashID(uName);
+        return pxID && pxID->GetValueType() == Tolva_Value::VALUE_TYPE_INT ? pxID : nullptr;
+    };
+    // An entry that is not an int names no attribute of its own; a sub-entry
+    // that is not an int names attribute 0.
+    Shared_Blueprint_ParameterIterator xIt(2, &xB, kuRecordPerAttribute, false, false);
+    for (; !xIt.IsDone(0); xIt.Next(0))
+    {
+        std::vector<unsigned int> auIDs;
+        if (Tolva_Value const* pxEntry = IntID(xIt.GetCurrentHash(0u, 0)))
+            auIDs.push_back(static_cast<unsigned int>(pxEntry->GetInt()));
+        for (; !xIt.IsDone(1); xIt.Next(1))
+        {
+            Tolva_Value const* const pxSub = IntID(xIt.GetCurrentHash(0u, 1));
+            auIDs.push_back(pxSub ? static_cast<unsigned int>(pxSub->GetInt()) : 0u);
+        }
+        xReads.m_aauPerAttribute.push_back(std::move(auIDs));
+    }
+    ForEachNumbered(xB, "Achievement.ID", [&](unsigned int n, unsigned int uID) {
+        unsigned int const uReward = xB.GetParameterAsHash(uID, 0u);
+        unsigned int const uValue = CompanionHash(xB, "Achievement.Value", n);
+        Tolva_Value const* const pxValue = uValue ? xB.GetParameterValueByHashID(uValue) : nullptr;
+        if (!uReward || !pxValue)
+            return;
+        unsigned int const uType = CompanionHash(xB, "Achievement.Type", n);
+        unsigned int const uComparison = CompanionHash(xB, "Achievement.Comparison", n);
+        unsigned int const uLevel = CompanionHash(xB, "Achievement.Level", n);
+        BlueprintReads::Achievement xEntry{uReward,
+                                           uType ? xB.GetParameterAsInt(uType, ESTATTRACKING_VALUETYPE_TOTAL)
+                                                 : ESTATTRACKING_VALUETYPE_TOTAL,
+                                           uComparison ? xB.GetParameterAsInt(uComparison, ESTATTRACKING_COMPARISON_GREATER)
+                                                       : ESTATTRACKING_COMPARISON_GREATER,
+                                           true, 0u, *pxValue};
+        // A level parameter that is not a hash reads as the level being played.
+        if (uLevel && xB.GetParameterAsHash(uLevel, 0u) == xB.GetParameterAsHash(uLevel, 1u))
+        {
+            xEntry.m_bCurrentLevel = false;
+            xEntry.m_uLevel = xB.GetParameterAsHash(uLevel, 0u);
+        }
+        xReads.m_axAchievements.push_back(xEntry);
+    });
+    xReads.m_uChangedSignal = Tolva_ConcatenateHashID(m_uStatHash, ".OnChanged");
+    if (!m_bRecordingPerAttribute)
+    {
+        m_axRecordBags.clear();
+        m_axRecordBags.resize(xReads.m_aauPerAttribute.size());
+    }
+    m_xReads = std::move(xReads);
+    return m_xReads;
 }
 
 bool Shared_StatTracker_StatisticManager::IsBlockedByLimits(Shared_StatTracker_EventAttributeData const& xBag) const
@@ -488,40 +551,49 @@ bool Shared_StatTracker_StatisticManager::CheckInitialLimitByAttribute(
     }
 }
 
-void Shared_StatTracker_StatisticManager::RecordPerAttribute(Tolva_Blueprint const& xBlueprint,
-                                                             Tolva_Value const& xValue,
-                                                             Shared_StatTracker_EventAttributeData const& xBag,
-                                                             int iCurrentOp, int iTotalOp)
+void Shared_StatTracker_StatisticManager::RecordPerAttribute(BlueprintReads const& xReads, Tolva_Value const& xValue,
+                                                             Shared_StatTracker_EventAttributeData const& xBag)
 {
     using namespace Shared_StatTracker_Statistic_Local;
-    Shared_Blueprint_ParameterIterator xIt(2, &xBlueprint, kuRecordPerAttribute, false, false);
-    for (; !xIt.IsDone(0); xIt.Next(0))
-    {
-        Shared_StatTracker_EventAttributeData xRecordBag;
-        auto Copy = [&](unsigned int uID) {
-            Tolva_Value const* pxAttribute = FindAttribute(xBag, uID);
-            return pxAttribute && xRecordBag.AddAttribute(uID, *pxAttribute, false);
-        };
-        Tolva_Value const* pxEntry = xBlueprint.GetParameterValueByHashID(xIt.GetCurrentHash(0u, 0));
-        bool bComplete = true;
-        if (pxEntry && pxEntry->GetValueType() == Tolva_Value::VALUE_TYPE_INT)
-            bComplete = Copy(static_cast<unsigned int>(pxEntry->GetInt()));
-        for (; bComplete && !xIt.IsDone(1); xIt.Next(1))
+    // Fills rxRecordBag with the entry's attributes (a kept bag only where
+    // its values change) and records under it; false when one is missing.
+    auto RecordUnder = [&](std::vector<unsigned int> const& auIDs, Shared_StatTracker_EventAttributeData& rxRecordBag,
+                           bool bChanged) {
+        bChanged = bChanged || rxRecordBag.GetCount() != auIDs.size();
+        for (unsigned int const uID : auIDs)
         {
-            Tolva_Value const* pxSub = xBlueprint.GetParameterValueByHashID(xIt.GetCurrentHash(0u, 1));
-            bComplete = Copy(pxSub && pxSub->GetValueType() == Tolva_Value::VALUE_TYPE_INT
-                                 ? static_cast<unsigned int>(pxSub->GetInt())
-                                 : 0u);
+            Tolva_Value const* pxAttribute = FindAttribute(xBag, uID);
+            if (!pxAttribute)
+                return;
+            // The kept bag's keys stand while its values do.
+            Tolva_Value const* pxKept = bChanged ? nullptr : rxRecordBag.GetAttributeData(uID);
+            if (pxKept && Shared_StatTracker_Statistic::IsEqual(*pxKept, *pxAttribute))
+                continue;
+            bChanged = true;
+            if (!rxRecordBag.AddAttribute(uID, *pxAttribute, false))
+                return;
         }
-        if (!bComplete)
+        if (bChanged)
+            rxRecordBag.UpdateKeys();
+        m_xCurrent.RecordStat(xValue, xReads.m_iCurrentOp, rxRecordBag);
+        m_xTotal.RecordStat(xValue, xReads.m_iTotalOp, rxRecordBag);
+    };
+    bool const bNested = m_bRecordingPerAttribute;
+    m_bRecordingPerAttribute = true;
+    for (size_t e = 0; e < xReads.m_aauPerAttribute.size(); ++e)
+    {
+        if (!bNested && e < m_axRecordBags.size())
+        {
+            RecordUnder(xReads.m_aauPerAttribute[e], m_axRecordBags[e], false);
             continue;
-        xRecordBag.UpdateKeys();
-        m_xCurrent.RecordStat(xValue, iCurrentOp, xRecordBag);
-        m_xTotal.RecordStat(xValue, iTotalOp, xRecordBag);
+        }
+        Shared_StatTracker_EventAttributeData xOwn;
+        RecordUnder(xReads.m_aauPerAttribute[e], xOwn, true);
     }
+    m_bRecordingPerAttribute = bNested;
 }
 
-void Shared_StatTracker_StatisticManager::ReactToRecord()
+void Shared_StatTracker_StatisticManager::ReactToRecord(BlueprintReads const& xReads)
 {
     for (unsigned int uStat : m_auLockByStat)
         if (Shared_StatTracker_StatisticManager* px = Shared_StatTracker::FindStatistic(uStat))
@@ -532,15 +604,22 @@ void Shared_StatTracker_StatisticManager::ReactToRecord()
     for (auto const& xEntry : m_axResetByStat)
         if (Shared_StatTracker_StatisticManager* px = Shared_StatTracker::FindStatistic(xEntry.first))
             px->ResetByStat(xEntry.second);
-    Shared_StatTracker::SendSignal(Tolva_ConcatenateHashID(m_uStatHash, ".OnChanged"));
-    CheckAchievements();
+    Shared_StatTracker::SendSignal(xReads.m_uChangedSignal);
+    // The reads as they are now: a listener may have made this statistic
+    // read its blueprint anew.
+    CheckAchievements(m_xReads.m_axAchievements);
 }
 
 bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva_Value const& xValue,
                                                       Shared_StatTracker_EventAttributeData const& xBag)
 {
     using namespace Shared_StatTracker_Statistic_Local;
-    Tolva_Blueprint const* pxBlueprint = GetBlueprint();
+    // While no blueprint was made, linked or destroyed, the one last read is
+    // still the statistic's.
+    Tolva_Blueprint const* pxBlueprint = m_xReads.m_pxBlueprint && m_xReads.m_uBlueprintChanges ==
+                                                                       Tolva_Blueprint_System::GetChangeCount()
+                                             ? m_xReads.m_pxBlueprint
+                                             : GetBlueprint();
     if (!pxBlueprint)
         return false;
     if (!m_bCacheBuilt)
@@ -561,20 +640,19 @@ bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva
         m_bLocked = true;
         return true;
     }
-    if (!IsRecordingEvent(*pxBlueprint, uEvent))
+    BlueprintReads const& xReads = Reads(*pxBlueprint);
+    if (std::find(xReads.m_auEvents.begin(), xReads.m_auEvents.end(), uEvent) == xReads.m_auEvents.end())
         return bReset;
     for (Cache_AttributeLimit const& xLimit : m_axAttributeLimits)
         if (!FindAttribute(xBag, xLimit.m_uAttributeID))
             return true;
     if (IsBlockedByLimits(xBag))
         return true;
-    int const iCurrentOp = ReadOperation(pxBlueprint, kuTrackingCurrent);
-    int const iTotalOp = ReadOperation(pxBlueprint, kuTrackingTotal);
-    m_xCurrent.RecordStat(xValue, iCurrentOp);
-    m_xTotal.RecordStat(xValue, iTotalOp);
+    m_xCurrent.RecordStat(xValue, xReads.m_iCurrentOp);
+    m_xTotal.RecordStat(xValue, xReads.m_iTotalOp);
     m_iRecentlyChanged = 2;
-    RecordPerAttribute(*pxBlueprint, xValue, xBag, iCurrentOp, iTotalOp);
-    ReactToRecord();
+    RecordPerAttribute(xReads, xValue, xBag);
+    ReactToRecord(xReads);
     return true;
 }
 
@@ -600,10 +678,13 @@ void Shared_StatTracker_StatisticManager::EndLevel(unsigned int uLevelHash, bool
     if (!bCompleted)
         return;
     Tolva_Blueprint const* pxBlueprint = GetBlueprint();
-    int const iLevelOp = ReadOperation(pxBlueprint, kuTrackingLevel);
+    if (!pxBlueprint)
+        return;
+    BlueprintReads const& xReads = Reads(*pxBlueprint);
+    int const iLevelOp = xReads.m_iLevelOp;
+    int const iAnyLevelOp = xReads.m_iAnyLevelOp;
     if (iLevelOp != ESTATTRACKING_TYPE_NONE)
         GetOrAddLevel(uLevelHash).RecordStat(m_xCurrent, iLevelOp);
-    int const iAnyLevelOp = ReadOperation(pxBlueprint, kuTrackingAnyLevel);
     if (iAnyLevelOp != ESTATTRACKING_TYPE_NONE)
         m_xAnyLevel.RecordStat(m_xCurrent, iAnyLevelOp);
 }

@@ -197,15 +197,50 @@ public:
     void AddResetByStat(unsigned int uStatHash, Cache_Reset const& xFlags);
 
 private:
+    // What each event reads of the blueprint (the Event list, the tracking
+    // types, the per-attribute lists, the achievements, the changed signal),
+    // read again whenever the statistic's blueprint is another object than
+    // the one they came from, or blueprints were loaded or destroyed since.
+    struct BlueprintReads
+    {
+        struct Achievement
+        {
+            unsigned int m_uRewardEvent;
+            int m_iScope;
+            int m_iComparison;
+            bool m_bCurrentLevel; // no Achievement.Level: the level being played
+            unsigned int m_uLevel;
+            Tolva_Value m_xValue;
+        };
+        Tolva_Blueprint const* m_pxBlueprint = nullptr;
+        unsigned int m_uBlueprintChanges = 0; // Tolva_Blueprint_System::GetChangeCount when read
+        std::vector<unsigned int> m_auEvents;
+        int m_iCurrentOp = ESTATTRACKING_TYPE_NONE;
+        int m_iTotalOp = ESTATTRACKING_TYPE_NONE;
+        int m_iLevelOp = ESTATTRACKING_TYPE_NONE;
+        int m_iAnyLevelOp = ESTATTRACKING_TYPE_NONE;
+        // Per RecordPerAttribute entry, the attribute ids its bag takes.
+        std::vector<std::vector<unsigned int>> m_aauPerAttribute;
+        std::vector<Achievement> m_axAchievements;
+        unsigned int m_uChangedSignal = 0;
+    };
+    BlueprintReads const& Reads(Tolva_Blueprint const& xBlueprint);
+    void CheckAchievements(std::vector<BlueprintReads::Achievement> const& axAchievements);
+
     bool ResetByEvent(unsigned int uEvent);
-    bool IsRecordingEvent(Tolva_Blueprint const& xBlueprint, unsigned int uEvent) const;
     bool IsBlockedByLimits(Shared_StatTracker_EventAttributeData const& xBag) const;
-    void RecordPerAttribute(Tolva_Blueprint const& xBlueprint, Tolva_Value const& xValue,
-                            Shared_StatTracker_EventAttributeData const& xBag, int iCurrentOp, int iTotalOp);
-    void ReactToRecord();
+    void RecordPerAttribute(BlueprintReads const& xReads, Tolva_Value const& xValue,
+                            Shared_StatTracker_EventAttributeData const& xBag);
+    void ReactToRecord(BlueprintReads const& xReads);
     void ReadStatCrossReferences(Tolva_Blueprint const& xOwn);
 
     bool m_bCacheBuilt = false;
+    BlueprintReads m_xReads;
+    // Per RecordPerAttribute entry, the bag its records go under, kept from
+    // event to event (its attributes stay, only their values change); a
+    // record made while one is being made uses a bag of its own.
+    std::vector<Shared_StatTracker_EventAttributeData> m_axRecordBags;
+    bool m_bRecordingPerAttribute = false;
     std::unordered_map<unsigned int, Cache_Reset> m_xResetByEvent;
     std::vector<unsigned int> m_auLockEvents;
     std::vector<unsigned int> m_auUnlockEvents;

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Shared/Independent/Modules/Shared_StatTracker_Module.h"
 #include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_Rewards.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
@@ -27,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_SharedSections.h"
 #include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
@@ -35,7 +37,18 @@
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
 
-void ZT_Core::EarlyInitialiseGameSystems() { TOLVA_TRACED_CALL(Shared_Modules::Initialise()); }
+void ZT_Core::EarlyInitialiseGameSystems()
+{
+    // The statistics store goes behind its module, and the profile's
+    // shared-modules and statistics sections to the host and the store.
+    Shared_StatTracker_Module::SetStore(&Shared_StatTracker_Module::GetStatisticsStore());
+    ZT_PlayerProfile_Neighbours::Set(&ZT_PlayerProfile_SharedSections::Get());
+    // The engine registered the entity classes before this early work (the
+    // host's fan-out reached the store's empty stand-in): the stat trigger
+    // joins them now.
+    Shared_StatTracker_Module::GetStore().RegisterEntityClasses();
+    TOLVA_TRACED_CALL(Shared_Modules::Initialise());
+}
 
 void ZT_Core::Startup_CommonFileDependentInitialise()
 {
@@ -113,6 +126,8 @@ void ZT_Core::RemoveGameConsoleCmdsAndVars()
 void ZT_Core::ShutdownGameSystems()
 {
     TOLVA_TRACED_CALL(Shared_Modules::Shutdown());
+    Shared_StatTracker_Module::SetStore(nullptr);
+    ZT_PlayerProfile_Neighbours::Set(nullptr);
     TOLVA_TRACED_CALL(ZT_Actor_Movement_System::ShutdownPrimeSearchMoves());
     TOLVA_TRACED_CALL(ZT_LoadoutStore::ShutdownStatic());
     TOLVA_TRACED_CALL(ZT_ItemTypeStore::ShutdownStatic());

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Manager.h"
@@ -88,6 +89,9 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT Kill Zones"},
     {Tolva_GetHashID("ZT Statistics"), &ZT_StatTracker::Update, Tolva_GetHashID("ZT Kill Zones"), true,
      "ZT Statistics"},
+    // The statistics store's own step, right after the entity update's end
+    // (the store's start-up comes before the engine's frame sequence exists).
+    {Shared_StatTracker::kuStepID, &Shared_StatTracker::Update, kuEndEntityUpdate, true, "StatTracker"},
     {Tolva_GetHashID("ZT Effects Clean Up"), &ZT_SpecialFX_Manager::CleanUpEffects, kuCollisionFXUpdate, true,
      "ZT Effects Clean Up"},
     {Tolva_GetHashID("ZT Save Game Update"), &ZT_SaveGame_System::Update, kuCommandConsoleUpdate, true,

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessages.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventMessage.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageNode.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
@@ -19,9 +20,6 @@ Tolva_StaticMessageNode* Make(int iMessageID)
     return new Tolva_StaticMessageDesc<T>(iMessageID);
 }
 Tolva_StaticMessageNode* MakeNoData(int iMessageID) { return new Tolva_StaticMessageDesc_NoData(iMessageID); }
-// The statistics event's payload record comes with the statistics store;
-// until then its messages carry no payload.
-Tolva_StaticMessageNode* MakeStatTrackerEventPlaceholder(int iMessageID) { return MakeNoData(iMessageID); }
 
 struct Row
 {
@@ -91,7 +89,7 @@ Row const s_axRows[ZT_StaticMessages::kuNumMessageTypes] = {
     {0x8046, &Make<ZT_Message_AwardXP>},
     {0x8047, &Make<ZT_Message_SpawnerAllowAttackScores>},
     {0x8048, &Make<ZT_Message_VehicleChangeContainerState>},
-    {0x8049, &MakeStatTrackerEventPlaceholder},
+    {0x8049, &Make<Shared_StatTracker_EventMessage>},
     {0x804A, &MakeNoData},
     {0x804B, &MakeNoData},
     {0x804D, &MakeNoData},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
@@ -284,6 +285,9 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     // Held messages count down in the game time the time scale has just set.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Message Buffer")), Position(Tolva_GetHashID("ZT Game Time Scale")) + 1);
     EXPECT_LT(Position(Tolva_GetHashID("ZT Message Buffer")), Position(kuEndEntityUpdate));
+    // The statistics store steps right after the entity update's end.
+    EXPECT_EQ(Position(Shared_StatTracker::kuStepID), Position(kuEndEntityUpdate) + 1);
+    EXPECT_EQ(Shared_StatTracker::kuEntityEndUpdateStepID, kuEndEntityUpdate);
 
     ZT_Game::RemoveFromMainLoop();
     EXPECT_EQ(Tolva_MainLoop::s_xSequence.GetCount(), uEngineSteps);

@@ -43,8 +43,7 @@ TEST_F(ZT_StaticMessagesTest, StartUpRegistersTheGameTypes)
         int const iID = ZT_StaticMessages::GetMessageID(u);
         xIDs.insert(iID);
         ASSERT_NE(nullptr, Tolva_StaticMessage_System::GetMessageNode(iID)) << std::hex << iID;
-        // The statistics event (0x8049) carries no payload until the statistics store has its record.
-        if (SizeOf(iID) != 0 || iID == 0x8049)
+        if (SizeOf(iID) != 0)
             ++uWithPayload;
     }
     EXPECT_EQ(ZT_StaticMessages::kuNumMessageTypes, xIDs.size());
@@ -54,6 +53,8 @@ TEST_F(ZT_StaticMessagesTest, StartUpRegistersTheGameTypes)
     EXPECT_EQ(sizeof(ZT_Message_ShootAtTarget), SizeOf(0x801F));
     EXPECT_EQ(sizeof(ZT_Message_AirfieldRocketmanFireShot), SizeOf(0x8041));
     EXPECT_EQ(20u, SizeOf(0x8024));
+    // The statistics event: {event, value}.
+    EXPECT_EQ(8u, SizeOf(0x8049));
     EXPECT_EQ(0u, SizeOf(0x803E));
     for (int const iNone : {0x8002, 0x8005, 0x8007, 0x800B, 0x800C, 0x800E, 0x800F, 0x8036, 0x8042, 0x8043, 0x8045, 0x8082})
         EXPECT_EQ(nullptr, Tolva_StaticMessage_System::GetMessageNode(iNone)) << std::hex << iNone;
