@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
+#include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
