@@ -275,7 +275,11 @@ unsigned Tolva_Timers::GetMSecsSinceStart_Continuous()
     int64_t const iTicks = Platform_GetTicksInFrame();
     if (iTicks <= 0)
         return s_uMilliSecondsSinceStart;
-    return s_uMilliSecondsSinceStart + static_cast<unsigned>(static_cast<float>(iTicks) / s_fTicksPerMilliSecond);
+    // A frame whose start was never marked counts from the clock's zero:
+    // the milliseconds may pass 32 bits, and the counter wraps as it would.
+    float const fMilliSeconds = static_cast<float>(iTicks) / s_fTicksPerMilliSecond;
+    uint64_t const uMilliSeconds = fMilliSeconds < 1.8e19f ? static_cast<uint64_t>(fMilliSeconds) : 0u;
+    return s_uMilliSecondsSinceStart + static_cast<unsigned>(uMilliSeconds);
 }
 
 float Tolva_Timers::GetEffectiveMinFrameTime()
