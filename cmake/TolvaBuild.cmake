@@ -37,7 +37,9 @@ target_compile_options(tolva_build_flags INTERFACE
   -Wall -Wextra -Wno-unused-parameter
   -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  target_compile_options(tolva_build_flags INTERFACE -Wno-unused-private-field)
+  # No time stamp in precompiled headers, so ccache can cache their users.
+  target_compile_options(tolva_build_flags INTERFACE -Wno-unused-private-field
+    "SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
 # Test sources (the TOLVA_TEST_CODE targets of tolva_test) are compiled
@@ -93,6 +95,10 @@ function(tolva_layer name)
   # definition with no declaration before it does not build, so the compiler
   # sees every file-local function and reports it when it goes unused.
   target_compile_options(${name} PRIVATE -Werror=missing-declarations)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang names g++'s missing-declarations check missing-prototypes.
+    target_compile_options(${name} PRIVATE -Werror=missing-prototypes)
+  endif()
   if(TOLVA_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()

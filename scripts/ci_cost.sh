@@ -13,13 +13,14 @@ work="${2:-$(mktemp -d /tmp/ci_cost.XXXXXX)}"
 cpus="${CPUS:-0-$((cores - 1))}"
 now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
-bash scripts/setup.sh zstd openssl ffmpeg python3 >/dev/null
+source scripts/test_config.sh
+bash scripts/setup.sh "${test_packages[@]}" >/dev/null
 rm -rf "$work/src"
 git clone -q . "$work/src"
 cd "$work/src"
 export CCACHE_DISABLE=1
 t0=$(now)
-taskset -c "$cpus" cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVA_SANITIZE=ON >/dev/null
+taskset -c "$cpus" cmake -S . -B build/test "${test_cmake_args[@]}" >/dev/null
 t1=$(now)
 taskset -c "$cpus" cmake --build build/test -j "$cores" >"$work/build.log" 2>&1
 t2=$(now)

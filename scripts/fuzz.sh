@@ -18,8 +18,9 @@ root=$(pwd)
 corpus_root="$root/Tests/Fuzz/corpus"
 
 if [ "${1:-}" = "--seeds" ]; then
-  bash scripts/setup.sh
-  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVA_SANITIZE=ON >/dev/null
+  source scripts/test_config.sh
+  bash scripts/setup.sh "${test_packages[@]}"
+  cmake -S . -B build/test "${test_cmake_args[@]}" >/dev/null
   cmake --build build/test --target tolva_fuzz_seeds
   build/test/Tests/Fuzz/tolva_fuzz_seeds "$corpus_root"
   exit 0

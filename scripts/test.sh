@@ -12,13 +12,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The tools some tests use as independent judges (the zstd tools, openssl,
-# ffmpeg, python3) are installed too, so those tests run instead of skipping.
-bash scripts/setup.sh zstd openssl ffmpeg python3
+# ffmpeg, python3) are installed too, so those tests run instead of skipping;
+# the compiler and the build's arguments come from scripts/test_config.sh.
+source scripts/test_config.sh
+bash scripts/setup.sh "${test_packages[@]}"
 jobs=$(nproc)
 now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f s", b - a }'; }
 echo "== configuring build/test"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVA_SANITIZE=ON >/dev/null
+cmake -S . -B build/test "${test_cmake_args[@]}" >/dev/null
 echo "== building ($jobs jobs)"
 build_start=$(now)
 cmake --build build/test -j "$jobs"

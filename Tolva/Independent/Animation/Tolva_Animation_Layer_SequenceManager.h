@@ -36,7 +36,7 @@ class Tolva_AnimLayer_SequenceData_Base;
 class Tolva_Animation_Layer_Handler;
 class Tolva_Animation_Layer_SequenceGraph;
 class Tolva_Animation_Layer_SequenceManager;
-class Tolva_Animation_Layer_State;
+struct Tolva_Animation_Layer_State;
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;

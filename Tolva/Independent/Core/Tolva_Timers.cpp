@@ -40,6 +40,13 @@ namespace
 float Abs(float f) { return f < 0.0f ? -f : f; }
 float Min(float a, float b) { return a < b ? a : b; }
 float Max(float a, float b) { return a > b ? a : b; }
+// The whole units of a count, wrapping at 32 bits as the millisecond
+// counters do: a frame whose start was never marked counts from the clock's
+// zero and may pass 32 bits. Negative or not a number: 0.
+uint32_t WrappedWhole(float fUnits)
+{
+    return fUnits >= 0.0f && fUnits < 1.8e19f ? static_cast<uint32_t>(static_cast<uint64_t>(fUnits)) : 0u;
+}
 
 // The slowest frame rate a frame counts as: a frame never counts more than 0.2 s.
 constexpr float kMinFrameRate = 5.0f;
@@ -151,7 +158,7 @@ void Tolva_Timers::Impl::CountMilliSeconds(float fTicks)
     using T = Tolva_Timers;
     if (T::s_fTicksPerMilliSecond <= 0.0f || T::s_fTicksPerMicroSecond <= 0.0f)
         return;
-    uint32_t uMilliSeconds = static_cast<uint32_t>(fTicks / T::s_fTicksPerMilliSecond);
+    uint32_t uMilliSeconds = WrappedWhole(fTicks / T::s_fTicksPerMilliSecond);
     int64_t iMicroSeconds = static_cast<int64_t>(fTicks / T::s_fTicksPerMicroSecond) - 1000 * int64_t(uMilliSeconds);
     iMicroSeconds = iMicroSeconds < 0 ? 0 : (iMicroSeconds > 999 ? 999 : iMicroSeconds);
     T::s_uMicroSecondsRemainder += static_cast<uint32_t>(iMicroSeconds);
@@ -275,7 +282,7 @@ unsigned Tolva_Timers::GetMSecsSinceStart_Continuous()
     int64_t const iTicks = Platform_GetTicksInFrame();
     if (iTicks <= 0)
         return s_uMilliSecondsSinceStart;
-    return s_uMilliSecondsSinceStart + static_cast<unsigned>(static_cast<float>(iTicks) / s_fTicksPerMilliSecond);
+    return s_uMilliSecondsSinceStart + Tolva_Timers_Local::WrappedWhole(static_cast<float>(iTicks) / s_fTicksPerMilliSecond);
 }
 
 float Tolva_Timers::GetEffectiveMinFrameTime()

@@ -108,8 +108,8 @@ protected:
 // null parent; a missing marker destroys only when asked to.
 TEST_F(Tolva_AnimationAttachmentTest, MarkerLinksAndFailures)
 {
-    Tolva_TestPosedAnimation xActor(m_xSkin);
     int iDestroyed = 0;
+    Tolva_TestPosedAnimation xActor(m_xSkin);
     auto* pxFirst = new CountingAttachment(&iDestroyed);
     auto* pxSecond = new CountingAttachment(&iDestroyed);
     ASSERT_TRUE(pxFirst->LinkAttachment(&xActor, kuHand, false));
@@ -149,9 +149,9 @@ TEST_F(Tolva_AnimationAttachmentTest, MarkerLinksAndFailures)
 // that finds no marker destroys only when that argument asks.
 TEST_F(Tolva_AnimationAttachmentTest, MovingAnOwnedAttachmentKeepsIt)
 {
+    int iDestroyed = 0;
     Tolva_TestPosedAnimation xFrom(m_xSkin);
     Tolva_TestPosedAnimation xTo(m_xSkin);
-    int iDestroyed = 0;
     auto* pxOwned = new CountingAttachment(&iDestroyed);
     ASSERT_TRUE(pxOwned->LinkAttachment(&xFrom, kuHand, true));
     ASSERT_TRUE(pxOwned->MoveAttachment(&xTo, kuHead, true));
@@ -177,12 +177,13 @@ TEST_F(Tolva_AnimationAttachmentTest, MovingAnOwnedAttachmentKeepsIt)
 // A marker only a carried animation has links into that animation's list.
 TEST_F(Tolva_AnimationAttachmentTest, MarkerOnNestedAnimationLinksThere)
 {
+    // Declared first: the actor's destruction counts the nested attachment.
+    int iDestroyed = 0;
     Tolva_TestPosedAnimation xActor(m_xSkin, {10, 0, 0});
     auto* pxChild = new Tolva_TestPosedAnimation(m_xChildSkin);
     auto* pxCarrier = new Tolva_AnimationAttachment_Animation(pxChild, true);
     ASSERT_TRUE(pxCarrier->LinkAttachment(&xActor, kuHand, true));
     EXPECT_EQ(pxChild->GetAttachedTo(), &xActor);
-    int iDestroyed = 0;
     auto* pxNested = new CountingAttachment(&iDestroyed);
     ASSERT_TRUE(pxNested->LinkAttachment(&xActor, kuTip, true));
     EXPECT_EQ(pxNested->GetParent(), pxChild);
@@ -208,8 +209,8 @@ TEST_F(Tolva_AnimationAttachmentTest, CachedPlacesFollowMarkersAndOverrides)
 {
     // A quarter turn about z: local x points along world y.
     Tolva_Matrix_3x3 const xTurn(0, -1, 0, 1, 0, 0, 0, 0, 1);
-    Tolva_TestPosedAnimation xActor(m_xSkin, {10, 0, 0}, xTurn);
     int iDestroyed = 0;
+    Tolva_TestPosedAnimation xActor(m_xSkin, {10, 0, 0}, xTurn);
     CountingAttachment xLoose(&iDestroyed);
     Tolva_Vector_3 xPosition{5, 5, 5};
     EXPECT_FALSE(xLoose.GetWorldRelativePosition(&xPosition, nullptr));
@@ -260,8 +261,8 @@ TEST_F(Tolva_AnimationAttachmentTest, CachedPlacesFollowMarkersAndOverrides)
 // a linked attachment is not linked at a bone again.
 TEST_F(Tolva_AnimationAttachmentTest, BoneIndicesOutsideTheSkeletonFail)
 {
-    Tolva_TestPosedAnimation xActor(m_xSkin);
     int iDestroyed = 0;
+    Tolva_TestPosedAnimation xActor(m_xSkin);
     auto* pxBad = new CountingAttachment(&iDestroyed);
     ASSERT_TRUE(pxBad->LinkAttachment(&xActor, kuBadBone, true));
     EXPECT_FALSE(pxBad->GetWorldRelativePosition(nullptr, nullptr));

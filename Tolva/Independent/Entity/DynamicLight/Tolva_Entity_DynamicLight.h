@@ -110,7 +110,7 @@ public:
     static Tolva_Entity* CreateFromCreateMessage(Tolva_Message const* pxMessage);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
-    void PostCreateInitialise();
+    void PostCreateInitialise() override;
     void OnEntityActivate() override;
     void OnEntityDeactivate() override;
     void Update() override;

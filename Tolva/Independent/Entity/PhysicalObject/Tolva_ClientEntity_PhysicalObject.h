@@ -149,7 +149,7 @@ public:
     virtual void FetchCurrentMetaTagContext(Tolva_MetaTag_Query&) const {}
     Kovo_GS2_AnimTemplateData_Handler* GetAnimTemplateHandler() const { return m_pxAnimTemplateHandler; }
     virtual float GetHealth() const { return m_fHealth; }
-    virtual bool GetCanPlayDialogue() const { return m_fHealth > 0.0f; }
+    bool GetCanPlayDialogue() const override { return m_fHealth > 0.0f; }
     virtual void MakeDead() {}
     virtual void HealthChanged(float) {}
     // Main thread, each frame: the animation follows the object (unless it

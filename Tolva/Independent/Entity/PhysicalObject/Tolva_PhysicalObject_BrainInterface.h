@@ -45,44 +45,45 @@ public:
     unsigned int GetOwnerGuid() const override;
     Tolva_ServerEntity_PhysicalObject& GetOwner() const { return m_rxOwner; }
 
-    virtual void GetGuid(unsigned int& ruGuid) const;
-    virtual void CanUpdateBehaviours(bool& rbCan) const;
+    void GetGuid(unsigned int& ruGuid) const override;
+    void CanUpdateBehaviours(bool& rbCan) const override;
+    using Kovo_Brain_OwnerInterface::GetBlueprintRef;
     virtual void GetBlueprintRef(unsigned int& ruTypeHash, unsigned int& ruHash) const;
-    virtual void GetPosition(Tolva_Vector_3& rxOut, unsigned int uMarkerHash) const;
+    void GetPosition(Tolva_Vector_3& rxOut, unsigned int uMarkerHash) const override;
     // Moves the owner to the target; false, nothing moved, when the swept
     // move would stop short of it.
-    virtual bool SetPosition(Tolva_Vector_3 const& xTarget, bool bForce);
-    virtual void GetLookDirection(Tolva_Vector_3& rxOut) const { rxOut = Tolva_Vector_3(0.0f, 0.0f, 0.0f); }
-    virtual void SetLookDirection(Tolva_Vector_3 const&) {}
-    virtual void SetLookPosition(Tolva_Vector_3 const&) {}
-    virtual void GetVelocity(Tolva_Vector_3& rxOut) const;
-    virtual void SetVelocity(Tolva_Vector_3 const& xLinear, Tolva_Vector_3 const& xAngular);
-    virtual void GetOrientation(Tolva_Matrix_3x3& rxOut) const;
-    virtual void SetOrientation(Tolva_Matrix_3x3 const& xOrientation);
-    virtual void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient);
-    virtual bool ShouldReactToEnvironmentCollisions() const;
-    virtual void SetShouldReactToEnvironmentCollisions(bool b);
-    virtual bool ShouldReactToObjectCollisions() const;
-    virtual void SetShouldReactToObjectCollisions(bool b);
+    bool SetPosition(Tolva_Vector_3 const& xTarget, bool bForce) override;
+    void GetLookDirection(Tolva_Vector_3& rxOut) const override { rxOut = Tolva_Vector_3(0.0f, 0.0f, 0.0f); }
+    void SetLookDirection(Tolva_Vector_3 const&) override {}
+    void SetLookPosition(Tolva_Vector_3 const&) override {}
+    void GetVelocity(Tolva_Vector_3& rxOut) const override;
+    void SetVelocity(Tolva_Vector_3 const& xLinear, Tolva_Vector_3 const& xAngular) override;
+    void GetOrientation(Tolva_Matrix_3x3& rxOut) const override;
+    void SetOrientation(Tolva_Matrix_3x3 const& xOrientation) override;
+    void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient) override;
+    bool ShouldReactToEnvironmentCollisions() const override;
+    void SetShouldReactToEnvironmentCollisions(bool b) override;
+    bool ShouldReactToObjectCollisions() const override;
+    void SetShouldReactToObjectCollisions(bool b) override;
     // 0 static, 1 and 2 dynamic, 3 externally controlled, kiNoBody without a body.
-    virtual void GetPhysicsObjectType(int& riType) const;
-    virtual void SetPhysicsObjectType(int iType);
-    virtual void EnablePhysicsCollisions(bool bEnable);
-    virtual bool GetBoundingBox(Tolva_Bounding_Box& rxOut) const;
-    virtual bool GetPhysicsObjectData(Kovo_PhysicsObjectData& rxOut) const;
-    virtual void GetClassification(unsigned short& rusClassID) const;
+    void GetPhysicsObjectType(int& riType) const override;
+    void SetPhysicsObjectType(int iType) override;
+    void EnablePhysicsCollisions(bool bEnable) override;
+    bool GetBoundingBox(Tolva_Bounding_Box& rxOut) const override;
+    bool GetPhysicsObjectData(Kovo_PhysicsObjectData& rxOut) const override;
+    void GetClassification(unsigned short& rusClassID) const override;
     // The root controller's answers after the controller data updates its
     // velocities; false without a client half or animation.
-    virtual bool GetAnimLinearVelocity(Tolva_Vector_3& rxOut) const;
-    virtual bool GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const;
-    virtual bool GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const;
+    bool GetAnimLinearVelocity(Tolva_Vector_3& rxOut) const override;
+    bool GetAnimAngularVelocity(Tolva_Vector_3& rxAxis, float& rfAmount) const override;
+    bool GetAnimMovementOffset(Tolva_Vector_3& rxTranslation, Tolva_Quat& rxRotation) const override;
     // The client half's gamescene template handler; null without either.
     Kovo_GS2_AnimTemplateData_Handler* GetAnimTemplateHander() const override;
     // The client half's line or event; false without a client half.
-    virtual bool IsPlayingDialogueEvent(unsigned int uLineHash) const;
-    virtual bool IsPlayingSoundEvent(unsigned int uEventHash) const;
+    bool IsPlayingDialogueEvent(unsigned int uLineHash) const override;
+    bool IsPlayingSoundEvent(unsigned int uEventHash) const override;
     // Caches the client half of the owner's guid (null when there is none).
-    virtual void UpdateClient() const;
+    void UpdateClient() const override;
     // The navigation graph's answers: the nearest valid waypoint (false
     // without a graph or one in range), and whether two waypoints of the
     // graph share a zone.

@@ -70,7 +70,9 @@ Bytes Written(T const& rxRecord)
 template <class T>
 bool SameBytes(T const& rxA, T const& rxB)
 {
-    return std::memcmp(&rxA, &rxB, sizeof(T)) == 0;
+    // Field by field through the newest writer: the records' padding bytes
+    // are not theirs to compare (a copy need not keep them).
+    return Written(rxA) == Written(rxB);
 }
 
 // The written form reads back whole and to the same record.
