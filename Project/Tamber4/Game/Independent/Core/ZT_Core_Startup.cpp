@@ -27,7 +27,8 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -115,6 +116,7 @@ void ZT_Core::ShutdownGameSystems()
     TOLVA_TRACED_CALL(ZT_Levels::Shutdown());
     TOLVA_TRACED_CALL(ZT_Compression::Shutdown());
     TOLVA_TRACED_CALL(ZT_SaveGame_System::Shutdown());
+    TOLVA_TRACED_CALL(ZT_DLC_ResourceManagement::Shutdown());
     TOLVA_TRACED_CALL(ZT_Sound::Shutdown());
     TOLVA_TRACED_CALL(ZT_Apple_Rewards::Shutdown());
     TOLVA_TRACED_CALL(ZT_Rewards_System::Shutdown());

@@ -11,7 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -172,6 +172,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Levels::Shutdown()",
                           "ZT_Compression::Shutdown()",
                           "ZT_SaveGame_System::Shutdown()",
+                          "ZT_DLC_ResourceManagement::Shutdown()",
                           "ZT_Sound::Shutdown()",
                           "ZT_Apple_Rewards::Shutdown()",
                           "ZT_Rewards_System::Shutdown()",
