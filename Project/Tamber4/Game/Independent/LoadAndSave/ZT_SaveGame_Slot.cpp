@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +54,16 @@ bool ZT_SaveGame_CheckpointSlot::Apply()
     if (m_pcRead[0] == 0)
         return true;
     return ZT_Game_Core::LoadBlock(m_pcRead, m_uReadLength);
+}
+
+bool ZT_SaveGame_CheckpointSlot::Parse()
+{
+    if (!m_pcRead || m_uReadLength <= ZT_Game_Core::kuCheckpointTrailerSize)
+        return false;
+    if (m_pcRead[0] == 0)
+        return true;
+    Tolva_Chunk_Memory_Stream xIn(m_pcRead, m_uReadLength - ZT_Game_Core::kuCheckpointTrailerSize);
+    return Tolva_LoadAndSave::ProcessTolvaFileHeader(xIn) && ZT_SaveGame_System::ProcessChunk(xIn, m_xInfo, true);
 }
 
 char const* ZT_SaveGame_CheckpointSlot::GetSaveBlock() const

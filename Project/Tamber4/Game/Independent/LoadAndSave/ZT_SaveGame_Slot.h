@@ -11,6 +11,7 @@
 //                ends with the same word)
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Tolva/Independent/Core/Tolva_Time.h"
 
 class ZT_PlayerProfile;
@@ -29,10 +30,14 @@ enum ZT_LOADSAVE_ERROR : unsigned int
 // What the slot list shows of a checkpoint.
 struct SaveSlotInfo
 {
+    static constexpr unsigned int kuMaxFileName = 256;
+
     unsigned int m_uMissionHash = 0;   // 0: no checkpoint known
     Tolva_Time m_xTime;
     unsigned int m_uDifficulty = 0;
     unsigned int m_uLowestSessionDifficulty = 0;
+    ZT_PlayerLoadout m_xLoadout;
+    char m_acEntityDataFileName[kuMaxFileName] = {};
     float m_fTimeInSave = 0.0f;        // seconds
     unsigned int m_uPackage = 0;
 };
@@ -91,6 +96,9 @@ public:
     bool ReadFromBuffer(char const* pcBuffer, unsigned int uLength) override;
     // Loads the bytes read into the running game (the core checks them).
     bool Apply() override;
+    // Fills the summary from the checkpoint chunk of the bytes read; a
+    // blank block counts as read. False for a damaged or foreign archive.
+    bool Parse();
     char const* GetSaveBlock() const override;
 
     bool IsAutoSave() const { return m_bAutoSave; }

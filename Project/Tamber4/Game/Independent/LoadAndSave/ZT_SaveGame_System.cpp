@@ -295,7 +295,7 @@ bool ZT_SaveGame_System::ParseProfileSlot(ZT_SaveGame_Slot& rxSlot, bool bParse)
     }
     if (!rxSlot.ReadFromBuffer(g_pcCheckpointTransfer.get(), uSize))
         return false;
-    return bParse ? true : rxSlot.Apply();
+    return bParse ? static_cast<ZT_SaveGame_CheckpointSlot&>(rxSlot).Parse() : rxSlot.Apply();
 }
 
 // ---- Update ----

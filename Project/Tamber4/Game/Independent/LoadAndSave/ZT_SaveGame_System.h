@@ -32,7 +32,10 @@
 //
 // Threads: Initialise on any one thread at a time (the main thread waits
 // for it before its next Update); the rest main thread.
+class Tolva_Chunk_Stream;
 class ZT_SaveGame_Slot;
+struct SaveSlotInfo;
+struct Tolva_Chunk_Header;
 enum ZT_LOADSAVE_ERROR : unsigned int;
 
 enum ZT_LOADSAVE_OP : unsigned int
@@ -125,6 +128,35 @@ public:
     static char* GetProfileStreamBuffer();
     // The checkpoint bytes that go to storage or come from it.
     static char* GetCheckpointTransferBlock();
+
+    // ---- the checkpoint chunk ("cpnf", version 25), first in every checkpoint ----
+    // Body: package count and packages (the loaded-packages list), a reserved
+    // 64-bit 0, mission hash, time (8 bytes), difficulty, loadout record,
+    // entity-data file name (downloadable missions under their short names),
+    // time in save, the statistics' checkpoint block, the difficulty record,
+    // autosave enabled, challenge decision, lowest session difficulty and
+    // minimap level. Versions 21 to 24 are read too (23 holds the lowest
+    // session difficulty after the difficulty; below 25 the minimap level is
+    // the HUD level); 20 and below are error 5; a reserved word that is not
+    // 0 is error 4. Parse mode fills the summary and stops before the game's
+    // state; apply mode brings the rest into force.
+    static constexpr unsigned int kuCheckpointChunkID = 0x666E7063u;
+    static constexpr int kiCheckpointChunkVersion = 25;
+    static constexpr unsigned int kuMaxCheckpointPackages = 200;
+    static void WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStream);
+    // The header's identifier has been read; the rest of it is read here
+    // unless the stream stands after it already.
+    static bool ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHeader, Tolva_Chunk_Stream& rxStream, bool& rbHandled,
+                                              SaveSlotInfo& rxInfo, bool bParse);
+    static bool ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHeader, Tolva_Chunk_Stream& rxStream, bool& rbHandled,
+                                              bool bApply);
+    // The next chunk: the checkpoint chunk into the summary, any other to the
+    // engine's save loader. False at the end or when the reader failed.
+    static bool ProcessChunk(Tolva_Chunk_Stream& rxStream, SaveSlotInfo& rxInfo, bool bParse);
+    // A level file name as stored (a downloadable mission under its short
+    // name) and back; the result is cut to uCapacity.
+    static void EncodeEntityDataFileName(char const* szFileName, char* pcOut, unsigned int uCapacity);
+    static void DecodeEntityDataFileName(char const* szStored, char* pcOut, unsigned int uCapacity);
 
     // ---- platform storage (defined by the platform layer) ----
     static void Platform_Initialise();
