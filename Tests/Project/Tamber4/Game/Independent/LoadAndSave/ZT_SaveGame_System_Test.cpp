@@ -1,6 +1,7 @@
 // The save-game system over the platform's slot files: task order, refusals,
 // the integrity word, critical errors and files that are gone.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
@@ -253,5 +254,29 @@ TEST_F(ZT_SaveGame_SystemTest, AFullQueueDropsTheNewTaskAndLeavesItsSlotFree)
     EXPECT_FALSE(xSlots[ZT_SaveGame_System::kuMaxTasks]->IsBusy());
     EXPECT_FALSE(ZT_SaveGame_System::IsTaskQueued(ZT_LoadSave_Task{ZT_LOADSAVE_OP_LOAD, 100 + ZT_SaveGame_System::kuMaxTasks, false}));
     ZT_SaveGame_System::ClearLastError(false);
+}
+TEST_F(ZT_SaveGame_SystemTest, AStoredCheckpointParsesIntoItsSummaryAndADeleteEmptiesIt)
+{
+    Start();
+    ZT_Settings::SetBaseMissionHashID(0x4D15u);
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    ZT_SaveGame_System::SaveSlot(ZT_SaveGame::GetSlot(5));
+    RunUntilIdle();
+    auto* pxSlot = static_cast<ZT_SaveGame_CheckpointSlot*>(ZT_SaveGame::GetSlot(5));
+    EXPECT_EQ(pxSlot->GetInfo().m_uMissionHash, 0x4D15u); // filled after the save
+    pxSlot->GetInfo() = SaveSlotInfo();
+    ZT_Settings::SetBaseMissionHashID(0);
+
+    ZT_SaveGame_System::ParseSlot(pxSlot);
+    EXPECT_TRUE(ZT_SaveGame_System::IsParsing());
+    RunUntilIdle();
+    EXPECT_EQ(pxSlot->GetInfo().m_uMissionHash, 0x4D15u); // read back from its checkpoint chunk
+    EXPECT_EQ(pxSlot->GetError(), ZT_LOADSAVE_ERROR_NONE);
+
+    ZT_SaveGame::DeleteSlot(5);
+    RunUntilIdle();
+    EXPECT_EQ(pxSlot->GetInfo().m_uMissionHash, 0u);
+    EXPECT_EQ(FileSize(5), -1);
+    ZT_Settings::Test_Reset();
 }
 } // namespace zt_savegame_system_test
