@@ -1,9 +1,12 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -416,6 +420,11 @@ void ZT_SaveGame_System::FinishSave(ZT_SaveGame_Slot* pxSlot)
         SaveSlotInfo& rxInfo = static_cast<ZT_SaveGame_CheckpointSlot*>(pxSlot)->GetInfo();
         rxInfo.m_uMissionHash = ZT_Settings::GetBaseMissionHashID();
         rxInfo.m_xTime = Tolva_Time_System::GetCurrentDateAndTime(false);
+        rxInfo.m_uDifficulty = ZT_Settings::GetDifficulty().GetActualSelectedDifficulty();
+        rxInfo.m_uLowestSessionDifficulty = ZT_Settings::s_uLowestSessionDifficulty;
+        rxInfo.m_xLoadout = ZT_Player::s_xPlayerProfile.GetLoadout();
+        std::snprintf(rxInfo.m_acEntityDataFileName, sizeof rxInfo.m_acEntityDataFileName, "%s",
+                      ZT_Game::GetLoadedEntityDataFileName());
     }
     pxSlot->SetBusy(false);
     pxSlot->SetError(g_eError);

@@ -264,6 +264,8 @@ TEST_F(ZT_SaveGame_SystemTest, AStoredCheckpointParsesIntoItsSummaryAndADeleteEm
     RunUntilIdle();
     auto* pxSlot = static_cast<ZT_SaveGame_CheckpointSlot*>(ZT_SaveGame::GetSlot(5));
     EXPECT_EQ(pxSlot->GetInfo().m_uMissionHash, 0x4D15u); // filled after the save
+    EXPECT_EQ(pxSlot->GetInfo().m_uDifficulty, ZT_Settings::GetDifficulty().GetActualSelectedDifficulty());
+    EXPECT_EQ(pxSlot->GetInfo().m_uLowestSessionDifficulty, ZT_Settings::s_uLowestSessionDifficulty);
     pxSlot->GetInfo() = SaveSlotInfo();
     ZT_Settings::SetBaseMissionHashID(0);
 
