@@ -93,10 +93,12 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Multiplayer_Game::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
     TOLVA_TRACED_CALL(ZT_MapRotation::AddConsoleCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_SaveGame_System::CreateConsoleVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_SaveGame_System::RemoveConsoleVars();
     ZT_MapRotation::RemoveConsoleCmdsAndVars();
     ZT_Game_Core::RemoveConsoleCommands();
     ZT_Settings::RemoveConsoleCommands();

@@ -45,6 +45,8 @@ bool g_bIsPlayerProfileLoadComplete = false;
 bool g_bIsSaveOperationActive = false;
 bool g_bIsLoadOperationActive = false;
 bool g_bIsPlatformBlocking = false;
+constexpr wchar_t const* kwszSaveActiveVar = L"ZT.HUD.SaveGame.IsSaveOperationActive";
+constexpr wchar_t const* kwszLoadActiveVar = L"ZT.HUD.SaveGame.IsLoadOperationActive";
 std::unique_ptr<char[]> g_pcProfileStream;
 std::unique_ptr<char[]> g_pcCheckpointTransfer;
 
@@ -125,6 +127,19 @@ void ZT_SaveGame_System::Shutdown()
     g_pcCheckpointTransfer.reset();
     g_bInitialised.store(false);
     g_uCheckpointSize.store(0);
+}
+
+void ZT_SaveGame_System::CreateConsoleVars()
+{
+    RemoveConsoleVars();
+    Tolva_CommandConsole::AddVar(kwszSaveActiveVar, &g_bIsSaveOperationActive);
+    Tolva_CommandConsole::AddVar(kwszLoadActiveVar, &g_bIsLoadOperationActive);
+}
+
+void ZT_SaveGame_System::RemoveConsoleVars()
+{
+    Tolva_CommandConsole::RemoveVar(kwszSaveActiveVar);
+    Tolva_CommandConsole::RemoveVar(kwszLoadActiveVar);
 }
 
 bool ZT_SaveGame_System::IsInitialised() { return g_bInitialised.load(); }

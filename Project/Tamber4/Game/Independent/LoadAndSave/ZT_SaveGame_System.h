@@ -85,6 +85,10 @@ public:
     static void Shutdown();
     static bool IsInitialised();
     static unsigned int GetSaveSize();
+    // "ZT.HUD.SaveGame.IsSaveOperationActive" (states 1-3) and
+    // "ZT.HUD.SaveGame.IsLoadOperationActive" (states 4-6), as of the last Update.
+    static void CreateConsoleVars();
+    static void RemoveConsoleVars();
 
     // ---- tasks (a null slot does nothing) ----
     static void SaveSlot(ZT_SaveGame_Slot* pxSlot);

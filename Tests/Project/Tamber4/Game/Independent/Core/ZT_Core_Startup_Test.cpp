@@ -155,6 +155,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_GameMode_System::AddConsoleCmdsAndVars()",
                           "ZT_Game_Core::AddConsoleCommands()",
                           "ZT_MapRotation::AddConsoleCmdsAndVars()",
+                          "ZT_SaveGame_System::CreateConsoleVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The game core's own entry: the local player's tutorial switch.
