@@ -1256,6 +1256,7 @@ void AnimationRecords();
 void MoveRecords();
 // Tolva_FuzzSeeds_Difficulty.cpp: stored difficulty records.
 void DifficultyRecords();
+void SaveGameRecords();
 // Tolva_FuzzSeeds_PlayerProfile.cpp: the player profile and its loadout records.
 void PlayerProfileRecords();
 // Tolva_FuzzSeeds_LobbyRecord.cpp: lobby settings with their binary record.
@@ -1324,6 +1325,7 @@ int main(int argc, char** argv)
     AnimationRecords();
     MoveRecords();
     DifficultyRecords();
+    SaveGameRecords();
     PlayerProfileRecords();
     LobbyRecords();
     StatTrackerRecords();

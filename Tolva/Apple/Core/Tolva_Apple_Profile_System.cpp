@@ -67,6 +67,7 @@ bool Tolva_Apple_Profile_System::BeginOperation(unsigned int uSlot, STATE eState
         return false;
     s_eState = eState;
     s_uCurrentOpSlot = uSlot;
+    s_eLastError = 0;
     return true;
 }
 
@@ -120,6 +121,7 @@ void Tolva_Apple_Profile_System::Update()
         Tolva_CloudStorage_System::RequestSync();
         break;
     case Tolva_Apple_SaveData::STATE_FAILED:
+        s_eLastError = 1;
         s_eState = STATE_IDLE;
         s_uCurrentOpSlot = s_uNumSlots;
         break;

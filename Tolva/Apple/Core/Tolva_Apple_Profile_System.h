@@ -40,6 +40,9 @@ public:
     static bool SlotContainsData(unsigned int uSlot);
 
     static STATE GetState() { return s_eState; }
+    // Whether the last operation that ended failed (its file could not be
+    // written, read or removed); cleared when the next one starts.
+    static bool HasLastOperationFailed() { return s_eLastError != 0; }
     static unsigned int GetNumSlots() { return s_uNumSlots; }
     static unsigned int GetCurrentOpSlot() { return s_uCurrentOpSlot; }
     static Tolva_Apple_SaveData* GetSlot(unsigned int uSlot);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tolva_hash_test
 {
 
@@ -137,4 +139,21 @@ TEST(Tolva_Hash, ContinuingWithPaddedDecimals)
     static_assert(Tolva_ConcatenateHashID(Tolva_GetHashID("Line_"), 1u, 2u) == Tolva_GetHashID("Line_01"));
 }
 
+TEST(Tolva_Hash, BinaryHashOfLongBuffersIsTheByteAtATimeHash)
+{
+    // Long buffers are hashed in lanes: every length around the lane sizes,
+    // any start value and a megabyte must give the plain h * 31 + byte.
+    std::vector<unsigned char> xBytes(1u << 20);
+    for (size_t u = 0; u < xBytes.size(); ++u)
+        xBytes[u] = static_cast<unsigned char>((u * 2654435761u) >> 13);
+    auto const Plain = [&](unsigned int uHash, unsigned int uLength) {
+        for (unsigned int u = 0; u < uLength; ++u)
+            uHash = uHash * 31u + xBytes[u];
+        return uHash;
+    };
+    for (unsigned int uLength = 0; uLength < 400; ++uLength)
+        EXPECT_EQ(Tolva_ConcatenateHashID_Binary(0x1234567u, xBytes.data(), uLength), Plain(0x1234567u, uLength)) << uLength;
+    unsigned int const uSize = static_cast<unsigned int>(xBytes.size()) - 3;
+    EXPECT_EQ(Tolva_GetHashID_Binary(xBytes.data(), uSize), Plain(0x9E3779B9u, uSize));
+}
 }  // namespace tolva_hash_test

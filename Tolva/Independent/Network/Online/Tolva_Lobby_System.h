@@ -50,6 +50,9 @@ public:
     static void SetPlayerGuid(Tolva_NetPlayerID const& rxPlayer, unsigned int uGuid);
     static void SetLocalPlayerGuid(unsigned int uGuid) { s_uLocalPlayerGuid = uGuid; }
 
+    // A game message to every lobby member (no lobby sends it yet).
+    static void SendProjectMessageToAll(unsigned short, void const*, unsigned int) {}
+
     // A player's latency as the host measured it (no lobby keeps it yet).
     static void SetPlayerLatencyByGuid(unsigned, unsigned) {}
 

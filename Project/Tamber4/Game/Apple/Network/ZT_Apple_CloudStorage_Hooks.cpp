@@ -2,7 +2,7 @@
 // alerts (page "menu" of the game's localised text, English while the page
 // is not loaded) and what the game does when save files came down.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Tolva/Apple/Network/Tolva_CloudStorage_API_iCloud.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"

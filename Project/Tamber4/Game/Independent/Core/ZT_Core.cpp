@@ -17,7 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"

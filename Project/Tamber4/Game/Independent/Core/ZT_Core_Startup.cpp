@@ -28,8 +28,9 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_SharedSections.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
@@ -111,10 +112,12 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Multiplayer_Game::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
     TOLVA_TRACED_CALL(ZT_MapRotation::AddConsoleCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_SaveGame_System::CreateConsoleVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_SaveGame_System::RemoveConsoleVars();
     ZT_MapRotation::RemoveConsoleCmdsAndVars();
     ZT_Game_Core::RemoveConsoleCommands();
     ZT_Settings::RemoveConsoleCommands();
@@ -136,6 +139,7 @@ void ZT_Core::ShutdownGameSystems()
     TOLVA_TRACED_CALL(ZT_Levels::Shutdown());
     TOLVA_TRACED_CALL(ZT_Compression::Shutdown());
     TOLVA_TRACED_CALL(ZT_SaveGame_System::Shutdown());
+    TOLVA_TRACED_CALL(ZT_DLC_ResourceManagement::Shutdown());
     TOLVA_TRACED_CALL(ZT_Sound::Shutdown());
     TOLVA_TRACED_CALL(ZT_SkinEffect::Shutdown());
     TOLVA_TRACED_CALL(ZT_MeshRenderEffect::Shutdown());

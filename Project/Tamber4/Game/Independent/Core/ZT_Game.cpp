@@ -16,7 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SpecialFX_Manager.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_WorldAudioChunks.h"

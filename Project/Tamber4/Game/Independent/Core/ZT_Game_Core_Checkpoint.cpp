@@ -5,7 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"

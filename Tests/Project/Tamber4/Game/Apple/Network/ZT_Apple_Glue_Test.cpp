@@ -3,7 +3,7 @@
 #include "Project/Tamber4/Game/Apple/Input/ZT_PC_CustomControls.h"
 #include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_Rewards.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "StandIn/GameKit/GK_Achievement.h"
 #include "StandIn/UIKit/UI_AlertView.h"
 #include "Tolva/Apple/Input/Tolva_Apple_KB_Mouse_Controller.h"

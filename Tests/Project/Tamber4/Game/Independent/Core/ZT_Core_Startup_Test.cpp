@@ -11,7 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -160,6 +160,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_GameMode_System::AddConsoleCmdsAndVars()",
                           "ZT_Game_Core::AddConsoleCommands()",
                           "ZT_MapRotation::AddConsoleCmdsAndVars()",
+                          "ZT_SaveGame_System::CreateConsoleVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The engine's radial forces now come to the area damage.
@@ -179,6 +180,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Levels::Shutdown()",
                           "ZT_Compression::Shutdown()",
                           "ZT_SaveGame_System::Shutdown()",
+                          "ZT_DLC_ResourceManagement::Shutdown()",
                           "ZT_Sound::Shutdown()",
                           "ZT_SkinEffect::Shutdown()",
                           "ZT_MeshRenderEffect::Shutdown()",

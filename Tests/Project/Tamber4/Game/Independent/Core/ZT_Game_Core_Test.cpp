@@ -6,7 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"

@@ -11,7 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
-#include "Project/Tamber4/Game/Independent/SaveGame/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"

@@ -1,0 +1,252 @@
+// The checkpoint chunk: the summary the save menus show, and the game-wide
+// state a checkpoint restores.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Time_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace ZT_SaveGame_Checkpoint_Local
+{
+namespace
+{
+// The downloadable missions are stored under short names, so a checkpoint
+// does not carry their install folders.
+struct HackName
+{
+    char const* szMission;
+    char const* szReplacement;
+    char const* szPathPrefix;
+};
+constexpr HackName kaxHackNames[] = {
+    {"dlc_m01_harbour", "HarbourHack", "Envs\\DLC\\Harbour\\dlc_m01_harbour."},
+    {"dlc_m02_refinery", "RefineryHack", "Envs\\DLC\\Refinery\\dlc_m02_refinery."},
+    {"dlc_m03_monastery", "MonasteryHack", "Envs\\DLC\\Monastery\\dlc_m03_monastery."},
+    {"dlc_m04_airfield", "AirfieldHack", "Envs\\DLC\\Airfield\\dlc_m04_airfield."},
+};
+
+void CopyCut(char* pcOut, unsigned int uCapacity, char const* szText)
+{
+    if (uCapacity)
+        std::snprintf(pcOut, uCapacity, "%s", szText ? szText : "");
+}
+
+void WriteTime(Tolva_Chunk_Stream& rxStream, Tolva_Time const& rxTime)
+{
+    rxStream << static_cast<unsigned short>(rxTime.m_uYear) << static_cast<unsigned char>(rxTime.m_uMonth)
+             << static_cast<unsigned char>(rxTime.m_uDay) << static_cast<unsigned char>(0)
+             << static_cast<unsigned char>(rxTime.m_uHour) << static_cast<unsigned char>(rxTime.m_uMinute)
+             << static_cast<unsigned char>(rxTime.m_uSecond);
+}
+
+void ReadTime(Tolva_Chunk_Stream& rxStream, Tolva_Time& rxTime)
+{
+    unsigned short usYear = 1970;
+    unsigned char aucRest[6] = {};
+    rxStream >> usYear;
+    for (unsigned char& ruc : aucRest)
+        rxStream >> ruc;
+    rxTime = Tolva_Time();
+    rxTime.m_uYear = usYear;
+    rxTime.m_uMonth = aucRest[0];
+    rxTime.m_uDay = aucRest[1];
+    rxTime.m_uHour = aucRest[3];
+    rxTime.m_uMinute = aucRest[4];
+    rxTime.m_uSecond = aucRest[5];
+}
+
+// The lowest session difficulty read from a checkpoint; 0 means the current one.
+void ApplyLowestSessionDifficulty(unsigned int uDifficulty)
+{
+    ZT_Settings::s_uLowestSessionDifficulty =
+        uDifficulty ? uDifficulty : ZT_Settings::GetDifficulty().GetActualSelectedDifficulty();
+}
+
+bool Refuse(char const* szWhat)
+{
+    Tolva_CommandConsole::Printf("SaveGame: the checkpoint chunk is refused: %s could not be read\n", szWhat);
+    return false;
+}
+
+bool Failed(Tolva_Chunk_Stream const& rxStream) { return rxStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR; }
+}  // namespace
+}  // namespace ZT_SaveGame_Checkpoint_Local
+
+using namespace ZT_SaveGame_Checkpoint_Local;
+
+void ZT_SaveGame_System::EncodeEntityDataFileName(char const* szFileName, char* pcOut, unsigned int uCapacity)
+{
+    char const* szName = szFileName ? szFileName : "";
+    char const* szSlash = std::strrchr(szName, '\\');
+    char const* szForward = std::strrchr(szName, '/');
+    char const* szBase = szForward > szSlash ? szForward + 1 : szSlash ? szSlash + 1 : szName;
+    char const* szDot = std::strrchr(szBase, '.');
+    size_t const uBaseLength = szDot ? static_cast<size_t>(szDot - szBase) : std::strlen(szBase);
+    for (HackName const& rxRow : kaxHackNames)
+        if (std::strlen(rxRow.szMission) == uBaseLength && strncasecmp(szBase, rxRow.szMission, uBaseLength) == 0)
+        {
+            std::snprintf(pcOut, uCapacity, "%s.%s", rxRow.szReplacement, szDot ? szDot + 1 : "");
+            return;
+        }
+    CopyCut(pcOut, uCapacity, szName);
+}
+
+void ZT_SaveGame_System::DecodeEntityDataFileName(char const* szStored, char* pcOut, unsigned int uCapacity)
+{
+    char const* szName = szStored ? szStored : "";
+    char const* szDot = std::strrchr(szName, '.');
+    size_t const uLength = szDot ? static_cast<size_t>(szDot - szName) : std::strlen(szName);
+    for (HackName const& rxRow : kaxHackNames)
+        if (std::strlen(rxRow.szReplacement) == uLength && strncasecmp(szName, rxRow.szReplacement, uLength) == 0)
+        {
+            std::snprintf(pcOut, uCapacity, "%s%s", rxRow.szPathPrefix, szDot ? szDot + 1 : "");
+            return;
+        }
+    CopyCut(pcOut, uCapacity, szName);
+}
+
+void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStream)
+{
+    ZT_DLC_ResourceManagement::CreateLoadedPackagesList();
+    std::vector<unsigned int> const& rxPackages = ZT_DLC_ResourceManagement::GetLoadedPackagesList();
+    ZT_Difficulty const& rxDifficulty = ZT_Settings::GetDifficulty();
+    char acName[SaveSlotInfo::kuMaxFileName];
+    EncodeEntityDataFileName(ZT_Game::GetLoadedEntityDataFileName(), acName, sizeof acName);
+
+    rxStream.WriteChunk_Start(static_cast<int>(kuCheckpointChunkID), kiCheckpointChunkVersion, 0);
+    rxStream << static_cast<unsigned int>(rxPackages.size());
+    for (unsigned int uPackage : rxPackages)
+        rxStream << uPackage;
+    rxStream << static_cast<unsigned long long>(0);
+    rxStream << ZT_Settings::GetBaseMissionHashID();
+    WriteTime(rxStream, Tolva_Time_System::GetCurrentDateAndTime(false));
+    rxStream << rxDifficulty.GetActualSelectedDifficulty();
+    ZT_Player::s_xPlayerProfile.GetLoadout().WriteToChunkStream(rxStream);
+    rxStream << static_cast<char const*>(acName);
+    rxStream << ZT_Game::GetTimeInSave();
+    Shared_StatTracker::WriteCurrentToChunkStream(rxStream);
+    rxDifficulty.WriteToChunkStream(rxStream);
+    rxStream << ZT_Game_Core::AreAutoSavesEnabled();
+    rxStream << false; // the challenge decision: no challenge handler decides yet
+    rxStream << ZT_Settings::s_uLowestSessionDifficulty;
+    rxStream << rxDifficulty.GetMinimap();
+    rxStream.WriteChunk_End();
+}
+
+bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHeader, Tolva_Chunk_Stream& rxStream,
+                                                        bool& rbHandled, bool bApply)
+{
+    SaveSlotInfo xInfo;
+    return ReadCheckpointChunkFromStream(rxHeader, rxStream, rbHandled, xInfo, !bApply);
+}
+
+bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHeader, Tolva_Chunk_Stream& rxStream,
+                                                        bool& rbHandled, SaveSlotInfo& rxInfo, bool bParse)
+{
+    rbHandled = false;
+    if (rxStream.GetState() != Tolva_Chunk_Stream::STATE_HEADER_READ &&
+        !rxStream.ReadChunk_GetNextHeader(rxHeader, static_cast<int>(Tolva_Chunk_Header::kuBaseSize)))
+        return false;
+    int const iVersion = rxHeader.m_iVersion;
+
+    unsigned int uPackages = 0;
+    rxStream >> uPackages;
+    unsigned int const uLeft = rxStream.GetBytesLeft();
+    if (Failed(rxStream) || uPackages > kuMaxCheckpointPackages || uPackages > uLeft / 4)
+    {
+        SetLastError(ZT_LOADSAVE_ERROR_INCOMPATIBLE, kuNoSlot);
+        return Refuse("its package list");
+    }
+    for (unsigned int uPackage = 0; uPackage < uPackages; ++uPackage)
+        rxStream >> rxInfo.m_uPackage;
+    if (iVersion <= 20)
+    {
+        // Too old to use: refused, not damaged.
+        SetLastError(ZT_LOADSAVE_ERROR_INCOMPATIBLE, kuNoSlot);
+        return true;
+    }
+    unsigned long long ullReserved = 0;
+    rxStream >> ullReserved;
+    if (ullReserved != 0)
+    {
+        SetLastError(ZT_LOADSAVE_ERROR_RESERVED_WORD, kuNoSlot);
+        return false;
+    }
+    rxStream >> rxInfo.m_uMissionHash;
+    ReadTime(rxStream, rxInfo.m_xTime);
+    rxStream >> rxInfo.m_uDifficulty;
+    if (iVersion == 23)
+    {
+        rxStream >> rxInfo.m_uLowestSessionDifficulty;
+        if (!bParse)
+            ApplyLowestSessionDifficulty(rxInfo.m_uLowestSessionDifficulty);
+    }
+    if (!rxInfo.m_xLoadout.ReadFromChunkStream(rxStream))
+        return Refuse("its loadout");
+    char acStored[SaveSlotInfo::kuMaxFileName] = {};
+    rxStream.ReadString(acStored, sizeof acStored);
+    DecodeEntityDataFileName(acStored, rxInfo.m_acEntityDataFileName, sizeof rxInfo.m_acEntityDataFileName);
+    rxStream >> rxInfo.m_fTimeInSave;
+    if (Failed(rxStream))
+        return Refuse("its summary");
+    if (bParse)
+        return true;
+
+    ZT_Game::SetRequestedEntityDataFileName(rxInfo.m_acEntityDataFileName);
+    ZT_Game::SetTimeInSave(rxInfo.m_fTimeInSave);
+    if (!Shared_StatTracker::ReadCurrentFromChunkStream(rxStream, false))
+        return Refuse("its statistics");
+    ZT_Difficulty xDifficulty;
+    if (!xDifficulty.ReadFromChunkStream(rxStream))
+        return Refuse("its difficulty");
+    rxInfo.m_uDifficulty = xDifficulty.GetActualSelectedDifficulty();
+    bool bAutoSave = true;
+    bool bChallenge = false;
+    rxStream >> bAutoSave;
+    if (iVersion >= 22)
+        rxStream >> bChallenge; // no challenge handler takes it yet
+    if (iVersion >= 24)
+    {
+        rxStream >> rxInfo.m_uLowestSessionDifficulty;
+        ApplyLowestSessionDifficulty(rxInfo.m_uLowestSessionDifficulty);
+    }
+    unsigned int uMinimap = xDifficulty.GetHUDSetting();
+    if (iVersion >= 25)
+        rxStream >> uMinimap;
+    if (Failed(rxStream))
+        return Refuse("its settings");
+    ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
+    xDifficulty.SetMinimap(uMinimap);
+    xDifficulty.InitialiseFromOptions();
+    ZT_Settings::GetDifficulty() = xDifficulty;
+    rbHandled = true;
+    return true;
+}
+
+bool ZT_SaveGame_System::ProcessChunk(Tolva_Chunk_Stream& rxStream, SaveSlotInfo& rxInfo, bool bParse)
+{
+    Tolva_Chunk_Header xHeader;
+    if (!rxStream.ReadChunk_GetNextID(xHeader))
+        return false;
+    if (xHeader.m_uID != kuCheckpointChunkID)
+    {
+        // The summary comes only from the checkpoint chunk: others are passed over.
+        return rxStream.ReadChunk_GetNextHeader(xHeader, static_cast<int>(Tolva_Chunk_Header::kuBaseSize)) &&
+               rxStream.ReadChunk_End(false);
+    }
+    bool bHandled = false;
+    if (!ReadCheckpointChunkFromStream(xHeader, rxStream, bHandled, rxInfo, bParse))
+        return false;
+    return rxStream.ReadChunk_End(bHandled);
+}

@@ -1,0 +1,200 @@
+// The checkpoint chunk: today's version read for the slot list and applied,
+// the older versions, refusals and the downloadable missions' short names.
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zt_savegame_checkpoint_test
+{
+using Bytes = std::vector<unsigned char>;
+
+Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& rxWrite)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxWrite(xOut);
+    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+// An older chunk laid out field by field, as its version stored it.
+Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty)
+{
+    return Written([&](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
+        rxOut << 1u << 0xFACEu << ullReserved << 0x1234u;
+        rxOut << static_cast<unsigned short>(2026) << static_cast<unsigned char>(11) << static_cast<unsigned char>(28)
+              << static_cast<unsigned char>(0) << static_cast<unsigned char>(1) << static_cast<unsigned char>(2)
+              << static_cast<unsigned char>(5);
+        rxOut << ZT_Difficulty::kuHard;
+        if (iVersion == 23)
+            rxOut << ZT_Difficulty::kuEasy;
+        ZT_PlayerLoadout().WriteToChunkStream(rxOut);
+        rxOut << "Envs\\Level\\m01.lvl";
+        rxOut << 3725.9f;
+        Shared_StatTracker::WriteCurrentToChunkStream(rxOut);
+        rxDifficulty.WriteToChunkStream(rxOut);
+        rxOut << false;
+        if (iVersion >= 22)
+            rxOut << true;
+        if (iVersion >= 24)
+            rxOut << ZT_Difficulty::kuMedium;
+        if (iVersion >= 25)
+            rxOut << 0u;
+        rxOut.WriteChunk_End();
+    });
+}
+
+struct ReadResult
+{
+    bool bResult = false;
+    bool bHandled = false;
+    SaveSlotInfo xInfo;
+};
+
+ReadResult Read(Bytes const& rxChunk, bool bParse)
+{
+    ReadResult xResult;
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxChunk.data()), static_cast<unsigned int>(rxChunk.size()));
+    Tolva_Chunk_Header xHeader;
+    EXPECT_TRUE(xIn.ReadChunk_GetNextID(xHeader));
+    xResult.bResult = ZT_SaveGame_System::ReadCheckpointChunkFromStream(xHeader, xIn, xResult.bHandled, xResult.xInfo, bParse);
+    return xResult;
+}
+
+class ZT_SaveGame_CheckpointTest : public testing::Test
+{
+protected:
+    void SetUp() override { Restore(); }
+    void TearDown() override { Restore(); }
+    static void Restore()
+    {
+        ZT_SaveGame_System::ClearLastError(false);
+        ZT_Settings::Test_Reset();
+        ZT_DLC_ResourceManagement::Reset();
+        ZT_Game::SetTimeInSave(0.0f);
+        ZT_Game_Core::SetAutoSavesEnabled(true);
+    }
+};
+
+TEST_F(ZT_SaveGame_CheckpointTest, TodaysChunkParsedFillsTheSummaryOnlyAndAppliedRestoresTheGame)
+{
+    ZT_DLC_ResourceManagement::CreateResourceFileContentList("dlc_mission.tlx");
+    ZT_DLC_ResourceManagement::AddResourceHashToLastFile(0xABCu);
+    ZT_Settings::SetBaseMissionHashID(0xABCu);
+    ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuHard);
+    ZT_Game::SetLoadedEntityDataFileName("Envs\\DLC\\Harbour\\Dlc_M01_Harbour.lvl");
+    ZT_Game::SetTimeInSave(3725.9f);
+    Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+
+    ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuEasy);
+    ZT_Game::SetTimeInSave(1.0f);
+    ReadResult const xParsed = Read(xChunk, true);
+    EXPECT_TRUE(xParsed.bResult);
+    EXPECT_FALSE(xParsed.bHandled);
+    EXPECT_EQ(xParsed.xInfo.m_uMissionHash, 0xABCu);
+    EXPECT_EQ(xParsed.xInfo.m_uDifficulty, ZT_Difficulty::kuHard);
+    EXPECT_EQ(xParsed.xInfo.m_uPackage, Tolva_GetHashID("dlc_mission.tlx"));
+    EXPECT_FLOAT_EQ(xParsed.xInfo.m_fTimeInSave, 3725.9f);
+    EXPECT_STREQ(xParsed.xInfo.m_acEntityDataFileName, "Envs\\DLC\\Harbour\\dlc_m01_harbour.lvl");
+    EXPECT_EQ(ZT_Settings::GetDifficulty().GetActualSelectedDifficulty(), ZT_Difficulty::kuEasy); // untouched
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 1.0f);
+
+    ReadResult const xApplied = Read(xChunk, false);
+    EXPECT_TRUE(xApplied.bResult && xApplied.bHandled);
+    EXPECT_EQ(ZT_Settings::GetDifficulty().GetActualSelectedDifficulty(), ZT_Difficulty::kuHard);
+    EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 3725.9f);
+    EXPECT_STREQ(ZT_Game::GetRequestedEntityDataFileName(), "Envs\\DLC\\Harbour\\dlc_m01_harbour.lvl");
+}
+
+TEST_F(ZT_SaveGame_CheckpointTest, OlderVersionsAreReadAndTooOldOrReservedAreRefused)
+{
+    ZT_Difficulty xStored;
+    xStored.SetDifficulty(ZT_Difficulty::kuHard);
+    xStored.SetHUD(2);
+    xStored.SetMinimap(0);
+    struct Case
+    {
+        char const* szName;
+        int iVersion;
+        unsigned long long ullReserved;
+        bool bResult, bHandled;
+        ZT_LOADSAVE_ERROR eError;
+        unsigned int uLowest;   // the lowest session difficulty after applying
+        bool bMinimapIsHUD;
+    };
+    Case const axCases[] = {
+        {"v25", 25, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false},
+        {"v24 minimap from the HUD", 24, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, true},
+        {"v23 lowest difficulty early", 23, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuEasy, true},
+        {"v21", 21, 0, true, true, ZT_LOADSAVE_ERROR_NONE, 0, true},
+        {"v20 too old", 20, 0, true, false, ZT_LOADSAVE_ERROR_INCOMPATIBLE, 0, false},
+        {"reserved word", 25, 1, false, false, ZT_LOADSAVE_ERROR_RESERVED_WORD, 0, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Restore();
+        ZT_Settings::s_uLowestSessionDifficulty = 0;
+        ReadResult const xRead = Read(OldChunk(rxCase.iVersion, rxCase.ullReserved, xStored), false);
+        EXPECT_EQ(xRead.bResult, rxCase.bResult) << rxCase.szName;
+        EXPECT_EQ(xRead.bHandled, rxCase.bHandled) << rxCase.szName;
+        EXPECT_EQ(ZT_SaveGame_System::GetLastError(), rxCase.eError) << rxCase.szName;
+        EXPECT_EQ(xRead.xInfo.m_uPackage, 0xFACEu) << rxCase.szName;
+        if (!rxCase.bHandled)
+            continue;
+        EXPECT_EQ(ZT_Settings::s_uLowestSessionDifficulty, rxCase.uLowest) << rxCase.szName;
+        EXPECT_EQ(ZT_Settings::GetDifficulty().GetMinimap() == 2u, rxCase.bMinimapIsHUD) << rxCase.szName;
+        EXPECT_EQ(xRead.xInfo.m_xTime.m_uSecond, 5u) << rxCase.szName;
+    }
+}
+
+TEST_F(ZT_SaveGame_CheckpointTest, ACountBeyondTheChunkIsRefusedBeforeAnythingIsRead)
+{
+    Bytes const xChunk = Written([](Tolva_Chunk_Stream& rxOut) {
+        rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), 25, 0);
+        rxOut << 201u << 1u << 2u;
+        rxOut.WriteChunk_End();
+    });
+    ReadResult const xRead = Read(xChunk, true);
+    EXPECT_FALSE(xRead.bResult);
+    EXPECT_EQ(ZT_SaveGame_System::GetLastError(), ZT_LOADSAVE_ERROR_INCOMPATIBLE);
+}
+
+TEST(ZT_SaveGame_CheckpointNames, DownloadableMissionsAreStoredUnderShortNamesInAnyCase)
+{
+    struct Case
+    {
+        char const* szLoaded;
+        char const* szStored;
+        char const* szRead;
+    };
+    Case const axCases[] = {
+        {"Envs\\DLC\\Harbour\\DLC_M01_HARBOUR.lvl", "HarbourHack.lvl", "Envs\\DLC\\Harbour\\dlc_m01_harbour.lvl"},
+        {"x/dlc_m04_airfield.ents", "AirfieldHack.ents", "Envs\\DLC\\Airfield\\dlc_m04_airfield.ents"},
+        {"Envs\\Level\\m01.lvl", "Envs\\Level\\m01.lvl", "Envs\\Level\\m01.lvl"},
+        {"dlc_m01_harbour_b.lvl", "dlc_m01_harbour_b.lvl", "dlc_m01_harbour_b.lvl"},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        char acStored[256];
+        char acRead[256];
+        ZT_SaveGame_System::EncodeEntityDataFileName(rxCase.szLoaded, acStored, sizeof acStored);
+        EXPECT_STREQ(acStored, rxCase.szStored);
+        ZT_SaveGame_System::DecodeEntityDataFileName(acStored, acRead, sizeof acRead);
+        EXPECT_STREQ(acRead, rxCase.szRead);
+    }
+    char acRead[256];
+    ZT_SaveGame_System::DecodeEntityDataFileName("HARBOURHACK.lvl", acRead, sizeof acRead);
+    EXPECT_STREQ(acRead, "Envs\\DLC\\Harbour\\dlc_m01_harbour.lvl");
+}
+} // namespace zt_savegame_checkpoint_test
