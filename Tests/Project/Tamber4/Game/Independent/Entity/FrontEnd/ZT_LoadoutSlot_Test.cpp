@@ -11,6 +11,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <memory>
@@ -394,12 +395,44 @@ TEST_F(ZT_LoadoutSlotTest, ShowingItems)
     EXPECT_TRUE(rxSlot.SetItemHash(0x94u, false)) << "the same item again";
     EXPECT_FALSE(rxSlot.SetAttachmentHash(2, 0x91u, false)) << "no skin";
     EXPECT_EQ(rxSlot.GetAttachmentHash(2), 0u);
-    if (rxSlot.GetAttachmentManager() && rxSlot.GetAttachmentManager()->DoesAttachmentExist(0x4321u))
-        EXPECT_EQ(rxSlot.GetAttachmentHash(1), 0x93u);
+    ASSERT_NE(rxSlot.GetAttachmentManager(), nullptr);
+    EXPECT_TRUE(rxSlot.GetAttachmentManager()->DoesAttachmentExist(0x4321u));
+    EXPECT_EQ(rxSlot.GetAttachmentHash(1), 0x93u);
+    EXPECT_TRUE(rxSlot.SetItemHash(0x94u, false));
+    EXPECT_TRUE(rxSlot.GetAttachmentManager()->DoesAttachmentExist(0x4321u)) << "showing the same item rebuilds nothing";
+    EXPECT_FALSE(rxSlot.SetItemHash(0x91u, false));
+    EXPECT_EQ(rxSlot.GetCurrentItemHash(), 0x94u) << "a refused item leaves the shown one";
+    EXPECT_TRUE(rxSlot.GetAttachmentManager()->DoesAttachmentExist(0x4321u));
+    EXPECT_TRUE(rxSlot.ClearAttachments());
+    EXPECT_FALSE(rxSlot.GetAttachmentManager()->DoesAttachmentExist(0x4321u));
 
     rxSlot.SetPoppedUp(true);
     EXPECT_TRUE(rxSlot.IsPoppedUp());
     EXPECT_EQ(rxSlot.GetPopupTimer(), 0.5f);
+}
+
+TEST_F(ZT_LoadoutSlotTest, TheClassCreatorsMakeBothHalves)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxServer(ServerRifle::Create(7080));
+    ASSERT_NE(pxServer, nullptr);
+    EXPECT_EQ(pxServer->GetClassID(), ServerRifle::kusClassID);
+    Tolva_Chunk_Memory_Stream xCreate(1024u);
+    pxServer->WriteToClientCreateStream(xCreate);
+    pxServer.reset();
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Entity_Server::kusMsgCreateWithPayload;
+    xMessage.uEntityGuid = 7081;
+    xMessage.pData = const_cast<void*>(static_cast<void const*>(xCreate.GetBuffer()));
+    xMessage.uDataSize = xCreate.GetPosition();
+    std::unique_ptr<Tolva_Entity> pxClient(ClientRifle::Create(&xMessage));
+    ASSERT_NE(pxClient, nullptr);
+    EXPECT_EQ(pxClient->GetClassID(), ClientRifle::kusClassID);
+    ClientItem const* const pxSlot = ClientItem::s_xList.FindEntity(7081, true);
+    ASSERT_NE(pxSlot, nullptr);
+    EXPECT_EQ(static_cast<Tolva_Entity const*>(pxSlot), pxClient.get());
+    EXPECT_EQ(pxSlot->GetFields().iIndex, 9);
+    xMessage.pData = nullptr;
+    EXPECT_EQ(ClientItem::Create(&xMessage), nullptr) << "a create message without a payload";
 }
 
 TEST_F(ZT_LoadoutSlotTest, InOneProcessTheClientTakesTheServerHalfsValuesButNotItsIndex)
