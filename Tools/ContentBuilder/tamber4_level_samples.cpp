@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -351,6 +352,8 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
+    Tamber4_FrontEndSamples::WriteItemBlueprints(out);
+    Tamber4_FrontEndSamples::WriteSlots(out);
     Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
@@ -443,6 +446,7 @@ int Check()
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     iFailures += Tamber4_CharacterSamples::Check();
     iFailures += Tamber4_MarkupSamples::Check();
+    iFailures += Tamber4_FrontEndSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples
