@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -370,6 +371,8 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     WriteCrates(out);
     WriteDynamicLights(out);
     Tamber4_MarkupSamples::Write(out);
+    Tamber4_FrontEndSamples::WriteItemBlueprints(out);
+    Tamber4_FrontEndSamples::WriteSlots(out);
     // The level's one block list holds the kit's blocks, then the object's,
     // then the statistics' triggers'.
     unsigned int const uKitBlocks = Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters);
@@ -469,6 +472,7 @@ int Check()
     iFailures += Tamber4_MarkupSamples::Check();
     iFailures += Tamber4_ObjectSamples::Check(
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
+    iFailures += Tamber4_FrontEndSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);
 }
 } // namespace Tamber4_LevelSamples

@@ -5,6 +5,7 @@
 //
 // Threads: any (constants only).
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
@@ -23,10 +24,11 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
 // characters' kit, the cover points, the game object (no body) with the
-// timeline that sets its health, and the statistics' triggers.
+// timeline that sets its health, the statistics' triggers and the loadout
+// slots.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities +
-                                         Tamber4_StatsSamples::kuTriggers;
+                                         Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
 // Each character has a brain; nothing else does.
 constexpr unsigned int kuBrains = kuCharacters;

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/ZT_EntityClasses.h"
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
+#include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
+#include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -78,8 +80,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x0033, "TolvaEntityClass_CameraVolume", nullptr, nullptr},  // ZT_ServerEntity_CameraVolume::Create
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", nullptr, nullptr},  // ZT_ServerEntity_PlayerInfo::Create
     {0x802D, "ZT_ServerNode_RoomMarkup", nullptr, nullptr},  // ZT_ServerNode_RoomMarkup::Create
-    {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", nullptr, nullptr},  // ZT_ServerEntity_LoadoutItemSlot::Create
-    {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", nullptr, nullptr},  // ZT_ServerEntity_LoadoutRifleSlot::Create
+    {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", &ZT_ServerEntity_LoadoutItemSlot::Create, nullptr},
+    {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", &ZT_ServerEntity_LoadoutRifleSlot::Create, nullptr},
     {0x8038, "ZT_ENTITYCLASS_SNUFFBOXSPAWNER", nullptr, nullptr},  // ZT_ServerEntity_SnuffBoxSpawner::Create
     {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", nullptr, nullptr},  // ZT_ServerEntity_SnuffBox::Create
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", nullptr, nullptr},  // ZT_ServerEntity_ArtilleryStrike::Create
@@ -122,8 +124,8 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x803E, "ZT_ENTITYCLASS_OBJETIVE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Objective
     {0x0033, "TolvaEntityClass_CameraVolume", ClientCreation::LevelData, nullptr, nullptr},  // ZT_ClientEntity_CameraVolume
     {0x004E, "TolvaEntityClass_VolumeTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_VolumeTrigger
-    {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_LoadoutItemSlot
-    {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_LoadoutRifleSlot
+    {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutItemSlot::Create, nullptr},
+    {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", ClientCreation::CreateMessage, &ZT_ClientEntity_LoadoutRifleSlot::Create, nullptr},
     {0x0023, "TolvaEntityClass_LookAtTrigger", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_LookAtTrigger
     {0x8039, "ZT_ENTITYCLASS_SNUFFBOX", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_SnuffBox
     {0x803D, "ZT_ENTITYCLASS_ARTILLERYSTRIKE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ArtilleryStrike

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -128,6 +130,17 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     EXPECT_EQ(axExpected, s_axConstructed);
     // A game class not built yet is named but builds nothing.
     EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(0x803E, 7103u));
+
+    // The loadout slots: the rifle slot is an item slot too.
+    for (unsigned short const usClassID : {ZT_ServerEntity_LoadoutItemSlot::kusClassID, ZT_ServerEntity_LoadoutRifleSlot::kusClassID})
+    {
+        std::unique_ptr<Tolva_Entity_Server> pxSlot(Tolva_EntityClass_Registry::CreateServerEntity(usClassID, 7104u));
+        ASSERT_NE(nullptr, pxSlot) << usClassID;
+        EXPECT_EQ(usClassID, pxSlot->GetClassID());
+        EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_LoadoutItemSlot*>(pxSlot.get()));
+        EXPECT_EQ(usClassID == ZT_ServerEntity_LoadoutRifleSlot::kusClassID,
+                  dynamic_cast<ZT_ServerEntity_LoadoutRifleSlot*>(pxSlot.get()) != nullptr);
+    }
 }
 
 TEST_F(ZT_EntityClassesTest, EngineIdentifiersKeepTheEngineClassUntilTheGameClassLands)
