@@ -35,13 +35,17 @@ void AddHash(Tolva_Blueprint& rxBlueprint, unsigned int uName, unsigned int uVal
     rxBlueprint.AddParameter(uName, xValue);
 }
 
-// The item slot's record: the physical object's, then camera, pop-up,
+// The item slot's record: the game physical object's, then camera, pop-up,
 // pop-up time, direction, scalar, index and one placement for the rifle.
 void WriteItemRecord(Tolva_Chunk_Stream& out, unsigned short usClassID, unsigned int uGuid, int iIndex)
 {
     out << kuItemRecordVersion;
+    // The game physical object's record: version 1 (the status bits only)
+    // around the engine's.
     Tolva_ServerEntity_PhysicalObject const xBase(usClassID, uGuid);
+    out << 1u;
     xBase.WriteToChunkStream(out);
+    out << 0u;
     out << Tolva_Vector_3(0.0f, -1.0f, -2.0f) << Tolva_Quat() << Tolva_Vector_3(0.0f, -0.3f, 0.0f) << Tolva_Quat();
     out << 0.5f << Tolva_Vector_3(0.0f, 1.0f, 0.0f) << 0.0f << iIndex;
     out << 1u << Tolva_GetHashID(kszRifleItem) << Tolva_Vector_3(0.0f, -1.0f, 0.0f) << Tolva_Quat() << Tolva_Vector_3(0.0f, -1.2f, -1.5f)

@@ -72,9 +72,13 @@ bool ZT_ClientEntity_LoadoutItemSlot::HandleMessage(Tolva_Message const* pxMessa
 bool ZT_ClientEntity_LoadoutItemSlot::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float)
 {
     Tolva_RecordReader xIn(rxStream);
+    // The server half's physical-object create data comes first (its byte
+    // count, then its bytes): this half does not read it yet.
+    unsigned int uPhysicalObjectBytes = 0;
     ZT_LoadoutSlot_Fields xFields;
     std::vector<ZT_LoadoutSlot_Placement> xPlacements;
-    if (!xFields.Read(xIn) || !ZT_LoadoutSlot_ReadPlacements(xIn, xPlacements))
+    if (!xIn.Read(uPhysicalObjectBytes) || !xIn.Skip(uPhysicalObjectBytes) || !xFields.Read(xIn) ||
+        !ZT_LoadoutSlot_ReadPlacements(xIn, xPlacements))
     {
         Tolva_CommandConsole::Printf("Loadout slot %u: create data cut short or its count does not fit; slot unchanged\n", GetGuid());
         return false;

@@ -454,6 +454,7 @@ TEST_F(ZT_LoadoutSlotTest, InOneProcessTheClientTakesTheServerHalfsValuesButNotI
     xSent.fPopupTime = 9.0f;
     xSent.iIndex = 6;
     Tolva_Chunk_Memory_Stream xCreate(1024u);
+    xCreate << 0u; // no physical-object create data
     xSent.Write(xCreate, xSent.iIndex);
     ZT_LoadoutSlot_Placement c = b, d = a;
     c.xBaseOffset = d.xBaseOffset = {7.0f, 7.0f, 7.0f};
