@@ -175,7 +175,7 @@ void ZT_ClientEntity_PlayerInfo::UpdatePlacedExplosiveTimer()
         if (!(m_axTimers[u].m_fTime > 0.0f))
             continue;
         m_axTimers[u].m_fTime -= fStep;
-        if (m_axTimers[u].m_fTime < 0.0f)
+        if (m_axTimers[u].m_fTime <= 0.0f)   // as on the server: 0 ends the fuse
             m_axTimers.erase(m_axTimers.begin() + u);
     }
 }

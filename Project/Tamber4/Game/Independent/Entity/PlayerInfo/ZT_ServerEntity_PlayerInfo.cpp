@@ -295,7 +295,9 @@ void ZT_ServerEntity_PlayerInfo::UpdatePlacedExplosiveTimer()
             continue;
         }
         m_axTimers[u].m_fTime -= fStep;
-        if (m_axTimers[u].m_fTime < 0.0f)
+        // A fuse that lands on exactly 0 goes off too: the loop skips
+        // timers at 0, so it would otherwise never finish.
+        if (m_axTimers[u].m_fTime <= 0.0f)
         {
             OnExplosiveTimerFinished(u);
             RemoveTimer(u);
