@@ -21,10 +21,10 @@ constexpr unsigned int kuBodies = kuCrates + kuCharacters;
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
-// characters' kit, the cover points, and the game object (no body) with the
-// timeline that sets its health.
+// characters' kit, the cover points, the game object (no body) with the
+// timeline that sets its health, and the local player's player info.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
-                                         Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities;
+                                         Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities + 1;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
 // Each character has a brain; nothing else does.
 constexpr unsigned int kuBrains = kuCharacters;

@@ -27,11 +27,14 @@ ZT_ClientEntity_PlayerInfo::ZT_ClientEntity_PlayerInfo(unsigned int uGuid)
 {
     m_axTimers.reserve(kuMaxTimers);
     std::swprintf(m_awcName, kuNameChars + 1, L"Player%u", uGuid);
+    AddToUpdateableList();
     s_xList.AddEntity(this);
 }
 
 ZT_ClientEntity_PlayerInfo::~ZT_ClientEntity_PlayerInfo()
 {
+    m_axTimers.clear();
+    RemoveFromUpdateableList();
     s_xList.InternalErase(GetGuid(), this);
 }
 

@@ -62,6 +62,7 @@ ZT_ServerEntity_PlayerInfo::ZT_ServerEntity_PlayerInfo(unsigned int uGuid, bool 
 {
     m_axTimers.reserve(kuMaxTimers);
     s_xList.AddEntity(this);
+    AddToUpdateableList();
     m_fFocusSkill = ReadFocusSkill();
 }
 

@@ -72,6 +72,8 @@ public:
     bool ChangePuppetGuid(unsigned int uPuppetGuid) override;
 
     void FillUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload);
+    // The same payload without touching the sniper timers (the world hash).
+    void PeekUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload) const;
     void FillCreateData(ZT_PlayerInfo_CreatePayload& rxPayload);
     void MakeCreateMessage(unsigned int uMachineGuid, bool bFlagged);
 

@@ -188,6 +188,14 @@ bool ZT_ServerEntity_PlayerInfo::ReadStatistics(Tolva_RecordReader& rxIn, unsign
 
 void ZT_ServerEntity_PlayerInfo::FillUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload)
 {
+    PeekUpdateData(rxPayload);
+    // A sniper that has acquired the player is sent once.
+    if (rxPayload.m_fLowestSniperTimer <= 0.0f)
+        m_axSniperTimers.clear();
+}
+
+void ZT_ServerEntity_PlayerInfo::PeekUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload) const
+{
     using Update = ZT_Message_PlayerInfo_ClientUpdate;
     rxPayload.m_uPuppetGuid = GetPuppetGuid();
     rxPayload.m_ucAccuracy = m_ucAccuracy;
@@ -224,8 +232,6 @@ void ZT_ServerEntity_PlayerInfo::FillUpdateData(ZT_PlayerInfo_UpdatePayload& rxP
             rxPayload.m_fLowestSniperTimer = rxEntry.second;
             rxPayload.m_uAcquiringSniper = rxEntry.first;
         }
-    if (rxPayload.m_fLowestSniperTimer <= 0.0f)
-        m_axSniperTimers.clear();
 }
 
 void ZT_ServerEntity_PlayerInfo::FillCreateData(ZT_PlayerInfo_CreatePayload& rxPayload)

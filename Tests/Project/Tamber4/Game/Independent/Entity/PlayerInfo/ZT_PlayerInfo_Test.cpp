@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_Rivalry.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -406,5 +407,24 @@ TEST_F(PlayerInfoTest, ServerFillsTheCreateMessageAndTheClientTakesOnlyNewerUpda
     xClient.ProcessClientUpdate(xUpdate, 0.0f);
     EXPECT_EQ(xClient.GetLastUpdate().m_usKills, 4u);
     EXPECT_FALSE(xClient.HasSpawned());
+}
+} // namespace ZT_PlayerInfo_Test
+
+namespace ZT_PlayerInfo_Test
+{
+TEST_F(PlayerInfoTest, TheLocalPlayerStandInMakesItsPairAndTakesItAway)
+{
+    unsigned int const uGuid = ZT_Player_Manager::kuStandInPlayerGuid;
+    ZT_Player_Manager::CreateLocalPlayer();
+    Server* const pxInfo = Server::s_xList.FindEntity(uGuid, true);
+    ASSERT_NE(pxInfo, nullptr);
+    EXPECT_TRUE(pxInfo->IsOnUpdateableList());
+    EXPECT_NE(Client::s_xList.FindEntity(uGuid, true), nullptr);
+    ZT_Player_Manager::CreateLocalPlayer();   // replaces the player, never two pairs
+    EXPECT_EQ(Server::s_xList.GetCount(), 1u);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    EXPECT_EQ(Server::s_xList.FindEntity(uGuid, false), nullptr);
+    EXPECT_EQ(Client::s_xList.FindEntity(uGuid, false), nullptr);
+    ZT_Game_Core::SetLocalPlayer(&m_xLocal);
 }
 } // namespace ZT_PlayerInfo_Test
