@@ -29,6 +29,50 @@ constexpr unsigned int kuWeakSpot = 0x21338DFDu;
 constexpr unsigned short kusMsgChangeContainerState = 106;
 constexpr unsigned short kusMsgWeakSpotState = 0x8048;
 
+// Messages passed on unchanged: to a routing target (or the puppet), with
+// this entity's guid, the message's own, or the message's first guid word.
+struct Route
+{
+    enum Guid : unsigned char
+    {
+        GUID_OWN,
+        GUID_MESSAGE,
+        GUID_FIRST_WORD,
+    };
+    unsigned short usFirst;
+    unsigned short usLast;
+    unsigned int uTarget;
+    Guid eGuid;
+    bool bFlagged;
+};
+// Pseudo targets of the table: the puppet, and the client half about the puppet.
+constexpr unsigned int kuToPuppet = 0xFFFFFFF0u;
+constexpr unsigned int kuToPuppetFromPuppet = 0xFFFFFFF1u;
+constexpr Route kaxRoutes[] = {
+    {140, 140, TOLVA_MSGTARGET_CLIENT_ENTITY, Route::GUID_OWN, false},
+    {0x8069, 0x806A, TOLVA_MSGTARGET_CLIENT_ENTITY, Route::GUID_OWN, false},
+    {0x8070, 0x8070, TOLVA_MSGTARGET_CLIENT_ENTITY, Route::GUID_OWN, false},
+    {0x807A, 0x807D, TOLVA_MSGTARGET_CLIENT_ENTITY, Route::GUID_OWN, false},
+    {0x8080, 0x8081, TOLVA_MSGTARGET_CLIENT_ENTITY, Route::GUID_OWN, false},
+    {0x8103, 0x8103, TOLVA_MSGTARGET_CLIENT_ENTITY, Route::GUID_OWN, false},
+    {0x801D, 0x801E, TOLVA_MSGTARGET_CLIENT_ENTITY, Route::GUID_OWN, false},
+    {0x8085, 0x8086, kuToPuppet, Route::GUID_OWN, true},
+    {0x8027, 0x802A, kuToPuppetFromPuppet, Route::GUID_OWN, false},
+    {0x8033, 0x8033, kuToPuppetFromPuppet, Route::GUID_OWN, false},
+    {0x8037, 0x8037, kuToPuppetFromPuppet, Route::GUID_OWN, false},
+    {0x802B, 0x802B, kuToPuppet, Route::GUID_MESSAGE, false},
+    {0x8015, 0x8016, kuToPuppet, Route::GUID_MESSAGE, false},
+    {0x8082, 0x8082, kuToPuppet, Route::GUID_MESSAGE, false},
+    {0x80B0, 0x80B1, 11, Route::GUID_OWN, false},
+    {0x80E8, 0x80E8, 11, Route::GUID_OWN, false},
+    {0x810D, 0x810D, 11, Route::GUID_OWN, false},
+    {0x80B8, 0x80B8, 11, Route::GUID_FIRST_WORD, true},
+    {0x811B, 0x811B, 11, Route::GUID_FIRST_WORD, true},
+};
+// Damage requests and the other actor messages addressed to the player.
+constexpr unsigned short kausToPuppet[] = {0x808D, 0x808E, 0x809D, 0x809E, 0x809F, 0x80A1, 0x80A2, 0x80A8,
+                                           0x80AC, 0x80AD, 0x80C2, 27,     28,     173,    199,    200,    201};
+
 bool IsAdversarial()
 {
     return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode());
@@ -168,6 +212,44 @@ bool ZT_ServerEntity_PlayerInfo::IsFromOwnMachine(Tolva_Message const* pxMessage
     return false;
 }
 
+bool ZT_ServerEntity_PlayerInfo::ShouldForwardMessageToPuppet(Tolva_Message const* pxMessage) const
+{
+    using ZT_ServerEntity_PlayerInfo_Local::kausToPuppet;
+    for (unsigned short const usID : kausToPuppet)
+        if (pxMessage->usMsgID == usID)
+            return true;
+    return Tolva_ServerEntity_ActorController::ShouldForwardMessageToPuppet(pxMessage);
+}
+
+bool ZT_ServerEntity_PlayerInfo::RouteMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ServerEntity_PlayerInfo_Local;
+    for (Route const& rxRoute : kaxRoutes)
+    {
+        if (pxMessage->usMsgID < rxRoute.usFirst || pxMessage->usMsgID > rxRoute.usLast)
+            continue;
+        unsigned int uTarget = rxRoute.uTarget;
+        unsigned int uGuid = GetGuid();
+        if (rxRoute.eGuid == Route::GUID_MESSAGE)
+            uGuid = TOLVA_GUID_NONE;
+        else if (rxRoute.eGuid == Route::GUID_FIRST_WORD)
+            uGuid = pxMessage->uEntityGuid;
+        // Without a puppet the puppet's messages have nowhere to go.
+        if ((uTarget == kuToPuppet || uTarget == kuToPuppetFromPuppet) && GetPuppetGuid() == TOLVA_GUID_NONE)
+            return true;
+        if (uTarget == kuToPuppet)
+            uTarget = GetPuppetGuid();
+        else if (uTarget == kuToPuppetFromPuppet)
+        {
+            uTarget = TOLVA_MSGTARGET_CLIENT_ENTITY;
+            uGuid = GetPuppetGuid();
+        }
+        Tolva_Network::Forward(pxMessage, uTarget, uGuid, rxRoute.bFlagged, true);
+        return true;
+    }
+    return false;
+}
+
 bool ZT_ServerEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
 {
     if (pxMessage == nullptr)
@@ -179,8 +261,11 @@ bool ZT_ServerEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgRemoveExplosive:
     case kusMsgObjectiveMarker:
         return HandlePlayerMessage(pxMessage);
+    case kusMsgRequestCreate:
+        MakeCreateMessage(pxMessage->uEntityGuid, false);
+        return true;
     default:
-        return Tolva_ServerEntity_ActorController::HandleMessage(pxMessage);
+        return RouteMessage(pxMessage) || Tolva_ServerEntity_ActorController::HandleMessage(pxMessage);
     }
 }
 

@@ -44,6 +44,7 @@ public:
     static constexpr unsigned short kusMsgRemoveExplosive = 0x814E;
     static constexpr unsigned short kusMsgObjectiveMarker = 0x8148;
     static constexpr unsigned short kusMsgTimerAdded = 0x813F;
+    static constexpr unsigned short kusMsgRequestCreate = 173;
 
     ZT_ServerEntity_PlayerInfo(unsigned int uGuid, bool bBot);
     ~ZT_ServerEntity_PlayerInfo() override;
@@ -70,6 +71,7 @@ public:
     void CreateThreadedClientUpdateMessage() override;
     void FillThreadedClientUpdateMessage() override;
     bool ChangePuppetGuid(unsigned int uPuppetGuid) override;
+    bool ShouldForwardMessageToPuppet(Tolva_Message const* pxMessage) const override;
 
     void FillUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload);
     // The same payload without touching the sniper timers (the world hash).
@@ -153,6 +155,8 @@ private:
     EnemyRecord& TouchEnemy(unsigned int uGuid);
     bool IsFromOwnMachine(Tolva_Message const* pxMessage, unsigned int uPayloadSize) const;
     bool HandlePlayerMessage(Tolva_Message const* pxMessage);
+    // The messages passed on unchanged; false for any other.
+    bool RouteMessage(Tolva_Message const* pxMessage);
     void PlaceExplosive(Tolva_Message const* pxMessage);
     void RemoveExplosive(Tolva_Message const* pxMessage);
     void RemoveTimer(unsigned int uIndex);

@@ -428,3 +428,33 @@ TEST_F(PlayerInfoTest, TheLocalPlayerStandInMakesItsPairAndTakesItAway)
     ZT_Game_Core::SetLocalPlayer(&m_xLocal);
 }
 } // namespace ZT_PlayerInfo_Test
+
+namespace ZT_PlayerInfo_Test
+{
+TEST_F(PlayerInfoTest, MessagesAreRoutedByIdentifier)
+{
+    new Target(300);
+    Server* const pxInfo = Server::Create(1000, 0, 0, false);
+    unsigned int auWords[2] = {0, 0};
+    // Without a puppet, the puppet's messages are dropped, not sent to 999.
+    Tolva_Message xToPuppet = Message(0x8085, 77, auWords, 8);
+    EXPECT_TRUE(pxInfo->HandleMessage(&xToPuppet));
+    EXPECT_TRUE(g_xLog.empty());
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(300));
+    struct Case
+    {
+        unsigned short usID;
+        bool bToPuppet;
+    };
+    for (Case const& rxCase : {Case{0x8085, true}, Case{0x8016, true}, Case{0x802B, true}, Case{0x808D, true},
+                               Case{0x8069, false}, Case{0x807C, false}})
+    {
+        g_xLog.clear();
+        Tolva_Message xMessage = Message(rxCase.usID, 77, auWords, 8);
+        EXPECT_TRUE(pxInfo->HandleMessage(&xMessage)) << rxCase.usID;
+        EXPECT_EQ(g_xLog, rxCase.bToPuppet ? std::vector<std::string>{"300 got " + std::to_string(rxCase.usID)}
+                                           : std::vector<std::string>{})
+            << rxCase.usID;
+    }
+}
+} // namespace ZT_PlayerInfo_Test
