@@ -1,6 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -17,6 +21,7 @@ namespace
 constexpr unsigned short kusMsgTimerAdded = 0x813F;
 constexpr unsigned short kusMsgRemoveExplosive = 0x814E;
 constexpr unsigned short kusMsgObjectiveMarker = 0x8148;
+constexpr unsigned short kusMsgSniperSting = 0x8103;
 } // namespace
 } // namespace ZT_ClientEntity_PlayerInfo_Local
 
@@ -117,6 +122,14 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
             RemoveTimerByID(uID);
         }
         return true;
+    case kusMsgSniperSting:
+        if (uSize >= 4)
+        {
+            unsigned int uActor = 999;
+            std::memcpy(&uActor, pxMessage->pData, 4);
+            PlaySniperAudioSting(uActor);
+        }
+        return true;
     case kusMsgObjectiveMarker:
         if (uSize >= 8)
             std::memcpy(&m_uPriorityObjective, static_cast<unsigned char const*>(pxMessage->pData) + 4, 4);
@@ -190,4 +203,16 @@ void ZT_ClientEntity_PlayerInfo::AddSpecialItem(unsigned int uHash, bool)
     if (m_auSpecialItems.empty())
         m_auSpecialItems.reserve(4);
     m_auSpecialItems.push_back(uHash);
+}
+
+void ZT_ClientEntity_PlayerInfo::PlaySniperAudioSting(unsigned int uActorGuid)
+{
+    if (!ZT_Game_Core::IsLocalPlayer(GetGuid()))
+        return;
+    Tolva_ClientEntity_PhysicalObject const* const pxActor = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uActorGuid, true);
+    Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(kuSniperSting);
+    if (pxActor == nullptr || pxEvent == nullptr)
+        return;
+    Tolva_Vector_3 const xPosition = pxActor->GetCurrentPosition();
+    Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, &xPosition, 1.0f, m_xUpdate.m_uAcquiringSniper, 1.0f);
 }

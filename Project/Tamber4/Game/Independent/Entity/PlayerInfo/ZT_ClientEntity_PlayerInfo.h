@@ -17,6 +17,7 @@ public:
     static constexpr unsigned int kuNameChars = ZT_PlayerInfo_CreatePayload::kuNameChars;
     static constexpr float kfMaxTimerLength = 10.0f;
     static constexpr float kfSameTime = 0.001f;
+    static constexpr unsigned int kuSniperSting = 0x8ACF523Fu;
 
     explicit ZT_ClientEntity_PlayerInfo(unsigned int uGuid);
     ~ZT_ClientEntity_PlayerInfo() override;
@@ -69,6 +70,10 @@ public:
     }
     static float GetMaximumPlacedExplosiveTimerLength() { return kfMaxTimerLength; }
     void UpdatePlacedExplosiveTimer();
+
+    // The local player only: the sting at the actor, for the acquiring
+    // sniper, when both the actor and the event exist.
+    void PlaySniperAudioSting(unsigned int uActorGuid);
 
     // Ignores a hash already present.
     void AddSpecialItem(unsigned int uHash, bool bNotify);
