@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -157,6 +158,22 @@ void ZT_ClientEntity_PlayerInfo::ProcessClientUpdate(ZT_PlayerInfo_UpdatePayload
     SetPlayerHasSpawned((rxUpdate.m_uFlags & Update::FLAG_HAS_SPAWNED) != 0);
     // The puppet actor hears of a relocation change once actors take it.
     m_bRelocationRequired = (rxUpdate.m_uFlags & Update::FLAG_RELOCATION_REQUIRED) != 0;
+}
+
+void ZT_ClientEntity_PlayerInfo::ChangePuppetGuid(unsigned int uPuppetGuid)
+{
+    unsigned int const uOld = GetPuppetGuid();
+    if (uPuppetGuid == uOld)
+        return;
+    if (uPuppetGuid != TOLVA_GUID_NONE)
+        m_uPreviousPuppet = uOld;
+    if (ZT_Game_Core::IsLocalPlayer(GetGuid()))
+        if (ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+        {
+            pxPlayer->SendLoadoutConfirmMessage(true);
+            pxPlayer->SetPuppetGuid(uPuppetGuid);
+        }
+    Tolva_ClientEntity_ActorController::ChangePuppetGuid(uPuppetGuid);
 }
 
 void ZT_ClientEntity_PlayerInfo::ProcessClientCreate(ZT_PlayerInfo_CreatePayload const& rxCreate, float fTime)

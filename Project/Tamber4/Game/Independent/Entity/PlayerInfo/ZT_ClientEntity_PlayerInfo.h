@@ -29,6 +29,9 @@ public:
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void Update() override;
+    // Remembers the old puppet; the local player follows the new one.
+    void ChangePuppetGuid(unsigned int uPuppetGuid) override;
+    unsigned int GetPreviousPuppetGuid() const { return m_uPreviousPuppet; }
 
     // Ignored when older than the last one taken (within 0.001 is not older).
     void ProcessClientUpdate(ZT_PlayerInfo_UpdatePayload const& rxUpdate, float fTime);
@@ -91,6 +94,7 @@ private:
     unsigned int m_uTeam = 2;
     unsigned int m_uSlot = 0;
     unsigned int m_uPriorityObjective = 999;
+    unsigned int m_uPreviousPuppet = 999;
     float m_fLastPuppetChangeTime = -1.0f;
     unsigned char m_aucSkills[6] = {};
     bool m_bCreated = false;

@@ -407,6 +407,18 @@ TEST_F(PlayerInfoTest, ServerFillsTheCreateMessageAndTheClientTakesOnlyNewerUpda
     xClient.ProcessClientUpdate(xUpdate, 0.0f);
     EXPECT_EQ(xClient.GetLastUpdate().m_usKills, 4u);
     EXPECT_FALSE(xClient.HasSpawned());
+
+    // The local player's half: the player follows the new puppet and the
+    // old one is remembered.
+    Client xLocal(kuLocal);
+    xUpdate.m_uPuppetGuid = 300;
+    xLocal.ProcessClientUpdate(xUpdate, 0.0f);
+    xUpdate.m_uPuppetGuid = 301;
+    xLocal.ProcessClientUpdate(xUpdate, 0.0f);
+    EXPECT_EQ(xLocal.GetPuppetGuid(), 301u);
+    EXPECT_EQ(xLocal.GetPreviousPuppetGuid(), 300u);
+    EXPECT_EQ(m_xLocal.GetActorGuid(), 301u);
+    EXPECT_EQ(xClient.GetPuppetGuid(), 999u);   // another player's half leaves the player alone
 }
 } // namespace ZT_PlayerInfo_Test
 
