@@ -24,11 +24,11 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
 // characters' kit, the cover points, the game object (no body) with the
-// timeline that sets its health, the statistics' triggers and the loadout
-// slots.
+// timeline that sets its health, the statistics' triggers, the loadout
+// slots and the local player's player info.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities +
-                                         Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots;
+                                         Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
 // Each character has a brain; nothing else does.
 constexpr unsigned int kuBrains = kuCharacters;

@@ -1244,6 +1244,8 @@ void DialogueControllerRecords();
 void PFXEffectRecords();
 // Tolva_FuzzSeeds_WorldControl.cpp: teleport, conveyor, constraint entity and actor controller records.
 void WorldControlRecords();
+// Tolva_FuzzSeeds_PlayerInfo.cpp: player info records, create and update payloads, client messages.
+void PlayerInfoRecords();
 // Tolva_FuzzSeeds_Hierarchy.cpp: skin and clip chunks.
 void HierarchyChunks();
 // Tolva_FuzzSeeds_Objectives.cpp: objective, marker, start, profile and template records.
@@ -1319,6 +1321,7 @@ int main(int argc, char** argv)
     DialogueControllerRecords();
     PFXEffectRecords();
     WorldControlRecords();
+    PlayerInfoRecords();
     HierarchyChunks();
     ObjectiveRecords();
     AIMarkupRecords();

@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
@@ -230,6 +231,12 @@ uint64_t ZT_WorldReport::HashWorld()
         HashBytes(uHash, &uGuid, sizeof uGuid);
         HashBytes(uHash, &usClass, sizeof usClass);
         HashBytes(uHash, aucEntity, sizeof aucEntity);
+    });
+    // Each player's client update record, as its clients would get it.
+    ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&uHash](ZT_ServerEntity_PlayerInfo const* pxInfo) {
+        ZT_PlayerInfo_UpdatePayload xRecord;
+        pxInfo->PeekUpdateData(xRecord);
+        HashBytes(uHash, &xRecord, sizeof xRecord);
     });
     ForEachBrain([&uHash](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
         unsigned int const uGuid = rxObject.GetGuid();

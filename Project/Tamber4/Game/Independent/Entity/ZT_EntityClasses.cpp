@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 
 namespace ZT_EntityClasses
 {
@@ -78,7 +80,7 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8024, "ZT_ENTITYCLASS_PORTALNODE", nullptr, nullptr},  // ZT_ServerNode_PortalNode::Create
     {0x802E, "ZT_ENTITYCLASS_VEHICLESPAWNCONTROLLER", nullptr, nullptr},  // ZT_ServerNode_VehicleSpawnController::Create
     {0x0033, "TolvaEntityClass_CameraVolume", nullptr, nullptr},  // ZT_ServerEntity_CameraVolume::Create
-    {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", nullptr, nullptr},  // ZT_ServerEntity_PlayerInfo::Create
+    {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", &ZT_ServerEntity_PlayerInfo::Create, &ZT_Message_PlayerInfo_ClientUpdate::RegisterFields},
     {0x802D, "ZT_ServerNode_RoomMarkup", nullptr, nullptr},  // ZT_ServerNode_RoomMarkup::Create
     {0x8033, "ZT_ENTITYCLASS_LOADOUTITEMSLOT", &ZT_ServerEntity_LoadoutItemSlot::Create, nullptr},
     {0x8034, "ZT_ENTITYCLASS_LOADOUTRIFLESLOT", &ZT_ServerEntity_LoadoutRifleSlot::Create, nullptr},
@@ -93,7 +95,8 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
 ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8023, "ZT_ENTITYCLASS_CONTROLLEDZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_ControlledZone
     {0x8030, "ZT_ENTITYCLASS_KILLZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_KillZone
-    {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_PlayerInfo
+    {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", ClientCreation::CreateMessage,
+     +[](Tolva_Message const* pxMessage) -> Tolva_Entity* { return ZT_ClientEntity_PlayerInfo::Create(pxMessage); }, nullptr},
     {0x8001, "ZT_ENTITYCLASS_ACTOR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Actor
     {0x8017, "ZT_ENTITYCLASS_TANK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Tank
     {0x8016, "ZT_ENTITYCLASS_TRUCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Truck

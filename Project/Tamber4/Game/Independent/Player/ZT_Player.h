@@ -38,6 +38,16 @@ public:
         m_uActorGuid = uActorGuid;
         m_pxActor = pxActor;
     }
+    // The player info's new puppet: the actor it names is found again by
+    // the player proper (until then a new guid leaves no actor pointer).
+    void SetPuppetGuid(unsigned int uPuppetGuid)
+    {
+        if (uPuppetGuid != m_uActorGuid)
+            m_pxActor = nullptr;
+        m_uActorGuid = uPuppetGuid;
+    }
+    // Placeholder until loadouts are confirmed over the network: sends nothing.
+    void SendLoadoutConfirmMessage(bool) {}
 
     // The actor's position; valid while HasActorPosition.
     bool HasActorPosition() const { return m_bHasActorPosition; }

@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
@@ -18,6 +20,10 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
     }
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
+    // The local player's player-info pair, updated with the other entities.
+    ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
+    if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true) == nullptr)
+        new ZT_ClientEntity_PlayerInfo(kuStandInPlayerGuid);
     return s_pxLocalPlayer;
 }
 
@@ -27,6 +33,10 @@ void ZT_Player_Manager::DestroyLocalPlayer()
         return;
     if (ZT_Game_Core::GetLocalPlayer() == s_pxLocalPlayer)
         ZT_Game_Core::SetLocalPlayer(nullptr);
+    // The pair goes with the player (the level's entities may already be
+    // gone with it: then nothing is found).
+    delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
+    delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
 }

@@ -6,9 +6,10 @@
 // The local player stand-in: until players are spawned, the level-play
 // states make one local player when a level's players are initialised
 // (CreateLocalPlayer: player-info guid kuStandInPlayerGuid, its actor's
-// place the level's start position 0, no actor entity) and take it away
-// when the level ends or is reset (DestroyLocalPlayer); the game core's
-// local player is set and cleared with it. A second CreateLocalPlayer
+// place the level's start position 0, no actor entity, and the player-info
+// pair of that guid, which the entity system updates) and take it away
+// when the level ends or is reset (DestroyLocalPlayer, which also destroys
+// the pair); the game core's local player is set and cleared with it. A second CreateLocalPlayer
 // replaces the first, so there is never more than one.
 //
 //   ZT_Player_Manager::CreateLocalPlayer();    // ZT_Game_Core::GetLocalPlayer() is it
@@ -23,8 +24,8 @@ class ZT_Player;
 class ZT_Player_Manager
 {
 public:
-    // No player-info entity exists yet: the stand-in's guid, below the
-    // run-time guids and above any level's.
+    // The stand-in's guid (and its player info's), below the run-time
+    // guids and above any level's.
     static constexpr unsigned int kuStandInPlayerGuid = 9999999;
 
     static ZT_Player* CreateLocalPlayer();

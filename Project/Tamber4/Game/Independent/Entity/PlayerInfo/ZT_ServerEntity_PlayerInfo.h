@@ -1,27 +1,219 @@
 #pragma once
-// ZT_ServerEntity_PlayerInfo: the player-info entity. So far only its
-// static side is built: the game's one HUD AI state manager, which the game
-// core's initialisation makes (none in adversarial multiplayer games) and
-// its shut-down frees, and the forwarding calls the AI's knowledge code and
-// the server actors use to feed it. No player-info entity exists yet (the
-// local player stand-in takes a guid of its own).
+// ZT_ServerEntity_PlayerInfo: the server half of a player's player info
+// (class 0x800A), the actor controller that outlives the player's deaths and
+// drives its current puppet. It holds the player's game data (slot, team,
+// loadout, skills, special items, placed-explosive fuses, rivalries, enemy
+// records), fills the client update (168) and create (169) messages and
+// saves the player with checkpoints.
 //
-// Threads: main thread only.
-class ZT_HUD_AI_State_Manager;
+// Messages a client may send to a player info (die 0x804C, place explosive
+// 0x8154, remove explosive 0x814E, objective marker 0x8148) are taken only
+// from the player's own machine (the sender guid is this player or a player
+// on its machine) and only with a payload of the expected size; others are
+// dropped with a console line.
+//
+// Record: version 21 (see WriteToChunkStream); every older version is read
+// by its own row. Counts in a record are checked against the bytes left; a
+// record that cannot be right leaves a console line and fails the load.
+//
+// Threads: main thread; FillThreadedClientUpdateMessage on the worker pool.
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
+#include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
 
-class ZT_ServerEntity_PlayerInfo
+#include <utility>
+#include <vector>
+
+struct ZT_Rivalry;
+class ZT_HUD_AI_State_Manager;
+class Tolva_RecordReader;
+
+class ZT_ServerEntity_PlayerInfo : public Tolva_ServerEntity_ActorController
 {
 public:
-    // Makes the manager unless there is one or the game is adversarial.
+    static constexpr unsigned short kusClassID = 0x800A;
+    static constexpr char const* kszClassName = "ZT_ENTITYCLASS_PLAYERINFO";
+    static constexpr unsigned int kuRecordVersion = 21;
+    static constexpr unsigned int kuMaxTimers = 10;
+    static constexpr unsigned int kuSkills = 6;
+    static constexpr float kfFuseTime = 10.0f;
+    static constexpr float kfTrapCleanupDelay = 10.0f;
+    static constexpr unsigned int kuHostGuid = 1000;
+
+    static constexpr unsigned short kusMsgDie = 0x804C;
+    static constexpr unsigned short kusMsgPlaceExplosive = 0x8154;
+    static constexpr unsigned short kusMsgRemoveExplosive = 0x814E;
+    static constexpr unsigned short kusMsgObjectiveMarker = 0x8148;
+    static constexpr unsigned short kusMsgTimerAdded = 0x813F;
+    static constexpr unsigned short kusMsgRequestCreate = 173;
+
+    ZT_ServerEntity_PlayerInfo(unsigned int uGuid, bool bBot);
+    ~ZT_ServerEntity_PlayerInfo() override;
+
+    // The class-registry creator (not a bot).
+    static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // The guid's player info, or a new one with the slot and team; the guid
+    // is registered for teleports.
+    static ZT_ServerEntity_PlayerInfo* Create(unsigned int uGuid, unsigned int uSlot, unsigned int uTeam, bool bBot);
+    static bool IsPlayer(unsigned int uGuid);
+    // 0: 1000; n >= 1: the n-th player info that is not 1000; 999: none.
+    static unsigned int GetPlayerGuidByIndex(unsigned int uIndex);
+    static void ResetMultiplayerInfoForAllPlayers();
+
+    bool IsBaseOrDerivativeOf(unsigned short usClassID) const override
+    {
+        return usClassID == kusClassID || Tolva_ServerEntity_ActorController::IsBaseOrDerivativeOf(usClassID);
+    }
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    void Update() override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void MakeClientUpdateMessage() override;
+    void CreateThreadedClientUpdateMessage() override;
+    void FillThreadedClientUpdateMessage() override;
+    bool ChangePuppetGuid(unsigned int uPuppetGuid) override;
+    bool ShouldForwardMessageToPuppet(Tolva_Message const* pxMessage) const override;
+
+    void FillUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload);
+    // The same payload without touching the sniper timers (the world hash).
+    void PeekUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload) const;
+    void FillCreateData(ZT_PlayerInfo_CreatePayload& rxPayload);
+    void MakeCreateMessage(unsigned int uMachineGuid, bool bFlagged);
+
+    unsigned int GetMultiplayerTeam() const { return m_uTeam; }
+    void SetMultiplayerTeam(unsigned int uTeam) { m_uTeam = uTeam; }
+    unsigned int GetPlayerSlot() const { return m_uSlot; }
+    void SetPlayerSlot(unsigned int uSlot) { m_uSlot = uSlot; }
+    unsigned int GetPlayerSkillForLevel(unsigned int uSkill) const { return uSkill < kuSkills ? m_aucSkills[uSkill] : 0; }
+    void SetPlayerLevelSkill(unsigned int uSkill, unsigned int uLevel);
+    bool AreSkillsLocked() const { return m_bSkillsLocked; }
+    bool IsBot() const { return m_bBot; }
+    bool HasSpawned() const { return m_bHasSpawned; }
+    void SetHasSpawned(bool bSpawned) { m_bHasSpawned = bSpawned; }
+    bool IsReadyToSpawn() const { return m_bReadyToSpawn; }
+    unsigned int GetPriorityObjective() const { return m_uPriorityObjective; }
+    float GetPlayTime() const { return m_fPlayTime; }
+    void SetPlayTime(float fSeconds) { m_fPlayTime = fSeconds; }
+    float GetFocusSkill() const { return m_fFocusSkill; }
+    ZT_PlayerLoadout& GetLoadout() { return m_xLoadout; }
+
+    // Placed explosives.
+    unsigned int GetPlacedExplosiveTimerCount() const { return static_cast<unsigned int>(m_axTimers.size()); }
+    float GetPlacedExplosiveTimerTime(unsigned int uIndex) const { return uIndex < m_axTimers.size() ? m_axTimers[uIndex].m_fTime : 0.0f; }
+    ZT_SatchelTimer const* GetPlacedExplosiveTimer(unsigned int uIndex) const { return uIndex < m_axTimers.size() ? &m_axTimers[uIndex] : nullptr; }
+    void UpdatePlacedExplosiveTimer();
+    void OnExplosiveTimerFinished(unsigned int uIndex);
+
+    // Lists.
+    void AddSpecialItem(unsigned int uHash) { m_auSpecialItems.push_back(uHash); }
+    std::vector<unsigned int> const& GetSpecialItems() const { return m_auSpecialItems; }
+    bool AddUniquePlayerKilled(unsigned int uGuid);
+    bool CheckAndAddWeaponsUsed(unsigned int uHash);
+    std::vector<unsigned int> const& GetWeaponsUsed() const { return m_auWeaponsUsed; }
+
+    // Enemy records.
+    void RecordEnemyDamaged(unsigned int uGuid, float fAmount);
+    void ResetEnemyDamaged(unsigned int uGuid);
+    void RecordEnemyTagged(unsigned int uGuid);
+    float GetDamageDoneToEnemy(unsigned int uGuid) const;
+    bool HasEnemyEverBeenTagged(unsigned int uGuid) const;
+    void RemoveEnemyData(unsigned int uGuid);
+
+    // 1 or more erases the enemy's entry; below 1 sets it.
+    void SetSniperAcquiringTimer(unsigned int uEnemyGuid, float fValue);
+    unsigned int GetSniperAcquiringTimerCount() const { return static_cast<unsigned int>(m_axSniperTimers.size()); }
+
+    // Rivalries: one per player info, this one's own included.
+    void AddRivalryReferences();
+    void RemoveRivalryReferences();
+    void DeleteRivalryFromList(unsigned int uGuid);
+    ZT_Rivalry* GetRivalry(unsigned int uGuid) const;
+    // This player killed rxOther.
+    void UpdateRivalries(ZT_ServerEntity_PlayerInfo& rxOther, bool& rbPayback, bool& rbPunisher);
+    bool IsRivalrySettled() const { return m_bRivalrySettled; }
+
+    // Placeholders until traps and tagging are built (nothing is owned yet).
+    void CleanupOwnedTraps() {}
+    void CleanupOwnedTags() {}
+
+    // The game's one HUD AI state manager (ZT_ServerEntity_PlayerInfo_AIState.cpp):
+    // the game core's initialisation makes it (none in adversarial
+    // multiplayer games) and its shut-down frees it. Null when there is none.
     static void InitialiseAIStateManager();
     static void ShutdownAIStateManager();
-    // Null when there is none.
     static ZT_HUD_AI_State_Manager* GetAIStateManager();
-
-    // Forwarded to the manager when there is one.
+    // Forwarded to the manager when there is one: the AI's knowledge code and
+    // the server actors feed it.
     static void HandleNewLKPDetectionEvent(unsigned int uCause);
     static void HandleNewLKPValidateStateChange(unsigned int uOldState, unsigned int uNewState);
     static void HandleNewLKPHUDEvent(unsigned char ucEvent);
     // A server player info's share of the manager's frame.
     static void UpdateAIStateManager(float fGameFrameTime);
+
+    static Tolva_EntityHashTable<ZT_ServerEntity_PlayerInfo> s_xList;
+    static inline bool s_bPlayerRolesSetFromSaveGame = false;
+    // The focus skill's blueprints (type `Tagging`).
+    static float ReadFocusSkill();
+
+private:
+    struct EnemyRecord
+    {
+        unsigned int m_uGuid;
+        float m_fDamage;
+        bool m_bTagged;
+    };
+    EnemyRecord* FindEnemy(unsigned int uGuid);
+    EnemyRecord const* FindEnemy(unsigned int uGuid) const;
+    EnemyRecord& TouchEnemy(unsigned int uGuid);
+    bool IsFromOwnMachine(Tolva_Message const* pxMessage, unsigned int uPayloadSize) const;
+    bool HandlePlayerMessage(Tolva_Message const* pxMessage);
+    // The messages passed on unchanged; false for any other.
+    bool RouteMessage(Tolva_Message const* pxMessage);
+    void PlaceExplosive(Tolva_Message const* pxMessage);
+    void RemoveExplosive(Tolva_Message const* pxMessage);
+    void RemoveTimer(unsigned int uIndex);
+    void SendTimerMessage(unsigned short usMsgID, void const* pData, unsigned int uSize);
+    bool ReadRecordBody(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    bool ReadLists(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    bool ReadStatistics(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    void EmptySniperTimersWhenSpent();
+
+    ZT_PlayerLoadout m_xLoadout;
+    std::vector<ZT_SatchelTimer> m_axTimers;
+    std::vector<unsigned int> m_auUniquePlayersKilled;
+    std::vector<unsigned int> m_auSpecialItems;
+    std::vector<unsigned int> m_auWeaponsUsed;
+    std::vector<EnemyRecord> m_axEnemies;
+    std::vector<std::pair<unsigned int, float>> m_axSniperTimers;
+    ZT_Rivalry* m_pxRivalries = nullptr;
+    Tolva_Vector_3 m_xLastKnownPosition;
+    unsigned int m_uTeam = 2;
+    unsigned int m_uSlot = 0;
+    unsigned int m_uXP = 0;
+    unsigned int m_uMovieID = 0;
+    unsigned int m_uCharacterSkin = 0;
+    unsigned int m_uPriorityObjective = 999;
+    int m_aiDetection[2] = {};
+    float m_fDetectionFraction = 0.0f;
+    float m_fLongestAttackDistance = 0.0f;
+    float m_fHealthLost = 0.0f;
+    float m_fPlayTime = 0.0f;
+    float m_fFocusSkill = 1.0f;
+    float m_fPuppetChangeTime = 0.0f;
+    float m_fTrapCleanupDelay = 0.0f;
+    float m_fAimingState2 = 0.0f;
+    float m_fAimingState3 = 0.0f;
+    unsigned short m_usHits = 0, m_usMisses = 0, m_usKills = 0, m_usUnseenKills = 0, m_usHeadShots = 0, m_usExplosiveKills = 0;
+    unsigned char m_ucAccuracy = 0;
+    unsigned char m_aucSkills[kuSkills] = {};
+    bool m_bBot = false;
+    bool m_bReadyToSpawn = true;
+    bool m_bSpawnedOnce = false;
+    bool m_bHasSpawned = false;
+    bool m_bSeen = false;
+    bool m_bHealingItemUsed = false;
+    bool m_bRelocationClear = false;
+    bool m_bRelocationRequired = false;
+    bool m_bSkillsLocked = false;
+    bool m_bRivalrySettled = false;
 };

@@ -1,0 +1,105 @@
+#pragma once
+// ZT_ClientEntity_PlayerInfo: the client half of a player info (class
+// 0x800A), the mirror of what clients need of a player, from the create
+// message (169) and the replicated client update (168).
+//
+// Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
+#include "Tolva/Independent/Entity/ActorController/Tolva_ServerEntity_ActorController.h"
+
+#include <vector>
+
+class ZT_ClientEntity_PlayerInfo : public Tolva_ClientEntity_ActorController
+{
+public:
+    static constexpr unsigned short kusClassID = 0x800A;
+    static constexpr unsigned int kuMaxTimers = 10;
+    static constexpr unsigned int kuNameChars = ZT_PlayerInfo_CreatePayload::kuNameChars;
+    static constexpr float kfMaxTimerLength = 10.0f;
+    static constexpr float kfSameTime = 0.001f;
+    static constexpr unsigned int kuSniperSting = 0x8ACF523Fu;
+
+    explicit ZT_ClientEntity_PlayerInfo(unsigned int uGuid);
+    ~ZT_ClientEntity_PlayerInfo() override;
+
+    // The create message's guid; null for no message (or a short one).
+    static ZT_ClientEntity_PlayerInfo* Create(Tolva_Message const* pxMessage);
+    // 1000: 0; 999: -1; else its place in table order, -1 when absent.
+    static int GetPlayerIndexByGuid(unsigned int uGuid);
+
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    void Update() override;
+    // Remembers the old puppet; the local player follows the new one.
+    void ChangePuppetGuid(unsigned int uPuppetGuid) override;
+    unsigned int GetPreviousPuppetGuid() const { return m_uPreviousPuppet; }
+
+    // Ignored when older than the last one taken (within 0.001 is not older).
+    void ProcessClientUpdate(ZT_PlayerInfo_UpdatePayload const& rxUpdate, float fTime);
+    void ProcessClientCreate(ZT_PlayerInfo_CreatePayload const& rxCreate, float fTime);
+
+    unsigned int GetMultiplayerTeam() const { return m_uTeam; }
+    void SetMultiplayerTeam(unsigned int uTeam) { m_uTeam = uTeam; }
+    unsigned int GetPlayerSlot() const { return m_uSlot; }
+    void SetPlayerSlot(unsigned int uSlot) { m_uSlot = uSlot; }
+    unsigned int GetPlayerSkillForLevel(unsigned int uSkill) const { return uSkill < 6 ? m_aucSkills[uSkill] : 0; }
+    void SetPlayerLevelSkill(unsigned int uSkill, unsigned int uLevel)
+    {
+        if (uSkill < 6)
+            m_aucSkills[uSkill] = static_cast<unsigned char>(uLevel);
+    }
+    bool HasSpawned() const { return m_bHasSpawned; }
+    void SetPlayerHasSpawned(bool bSpawned) { m_bHasSpawned = bSpawned; }
+    bool IsCreated() const { return m_bCreated; }
+    unsigned int GetPriorityObjective() const { return m_uPriorityObjective; }
+    void SetPriorityObjective(unsigned int uObjective) { m_uPriorityObjective = uObjective; }
+    // At most 33 characters; the name always ends in a NUL.
+    void InitialisePlayerData(wchar_t const* wszName);
+    wchar_t const* GetName() const { return m_awcName; }
+    ZT_PlayerInfo_UpdatePayload const& GetLastUpdate() const { return m_xUpdate; }
+    bool IsDetectionReached100() const { return m_bDetectionReached100; }
+    bool IsDetectionComplete() const { return m_bDetectionComplete; }
+
+    // Timer list (room for 10; a timer aimed at 999 is ignored).
+    void AddPlacedExplosiveTimer(ZT_SatchelTimer const& rxTimer);
+    unsigned int GetPlacedExplosiveTimerCount() const { return static_cast<unsigned int>(m_axTimers.size()); }
+    float GetPlacedExplosiveTimer(unsigned int uIndex) const { return uIndex < m_axTimers.size() ? m_axTimers[uIndex].m_fTime : 0.0f; }
+    unsigned int GetGuidToReceiveExplodeMessage(unsigned int uIndex) const
+    {
+        return uIndex < m_axTimers.size() ? m_axTimers[uIndex].m_uTarget : 999u;
+    }
+    Tolva_Vector_3 GetSatchelChargeMarkerPosition(unsigned int uIndex) const
+    {
+        return uIndex < m_axTimers.size() ? m_axTimers[uIndex].m_xPosition : Tolva_Vector_3();
+    }
+    static float GetMaximumPlacedExplosiveTimerLength() { return kfMaxTimerLength; }
+    void UpdatePlacedExplosiveTimer();
+
+    // The local player only: the sting at the actor, for the acquiring
+    // sniper, when both the actor and the event exist.
+    void PlaySniperAudioSting(unsigned int uActorGuid);
+
+    // Ignores a hash already present.
+    void AddSpecialItem(unsigned int uHash, bool bNotify);
+    std::vector<unsigned int> const& GetSpecialItems() const { return m_auSpecialItems; }
+
+    static Tolva_EntityHashTable<ZT_ClientEntity_PlayerInfo> s_xList;
+
+private:
+    void RemoveTimerByID(unsigned int uID);
+
+    ZT_PlayerInfo_UpdatePayload m_xUpdate;
+    std::vector<ZT_SatchelTimer> m_axTimers;
+    std::vector<unsigned int> m_auSpecialItems;
+    wchar_t m_awcName[kuNameChars + 1] = {};
+    unsigned int m_uTeam = 2;
+    unsigned int m_uSlot = 0;
+    unsigned int m_uPriorityObjective = 999;
+    unsigned int m_uPreviousPuppet = 999;
+    float m_fLastPuppetChangeTime = -1.0f;
+    unsigned char m_aucSkills[6] = {};
+    bool m_bCreated = false;
+    bool m_bHasSpawned = false;
+    bool m_bRelocationRequired = false;
+    bool m_bDetectionReached100 = false;
+    bool m_bDetectionComplete = false;
+};
