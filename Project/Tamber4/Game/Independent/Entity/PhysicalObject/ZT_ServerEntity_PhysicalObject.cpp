@@ -395,11 +395,6 @@ void ZT_ServerEntity_PhysicalObject::NotifyEquipmentOfDeletion(void const* pxAct
             m_axEquipment[u].NotifyDeletion(pxActiveItem);
 }
 
-bool ZT_ServerEntity_PhysicalObject::TakeDamageExtended(ZT_PhysicalObject_DamageRequest const& rxRequest, bool bForceFatal, bool)
-{
-    return ZT_PhysicalObject_Neighbours::Get().TakeDamageExtended(*this, rxRequest, bForceFatal);
-}
-
 // -------------------------------------------------------------------------
 // Tags.
 
