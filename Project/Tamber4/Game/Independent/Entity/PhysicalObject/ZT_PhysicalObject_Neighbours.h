@@ -24,14 +24,14 @@ class ZT_PhysicalObject_Neighbours
 public:
     virtual ~ZT_PhysicalObject_Neighbours() = default;
 
-    // The victim request sent to arrive after a delay (issue 104).
-    virtual void SendVictimRequest(ZT_EntityDamage_RequestVictim const& /*rxRequest*/, unsigned int /*uSource*/,
-                                   unsigned int /*uVictim*/, float /*fDelay*/)
-    {
-    }
-    // A victim request that arrived as a message (0x80AC, 0x80AD): read
-    // into a fresh request and applied (issue 104).
-    virtual void ReceiveAndApplyVictimRequest(Tolva_Message const& /*rxMessage*/) {}
+    // The victim request sent to arrive after a delay; the default sends
+    // it as a victim message from the source to the victim.
+    virtual void SendVictimRequest(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uSource, unsigned int uVictim,
+                                   float fDelay);
+    // A victim request that arrived as a message (0x80AC, 0x80AD); the
+    // default reads it (a damaged payload is refused with a console line)
+    // and applies it.
+    virtual void ReceiveAndApplyVictimRequest(Tolva_Message const& rxMessage);
     // Every server player info forgets the guid as an enemy (issue 105).
     virtual void RemoveEnemyData(unsigned int /*uGuid*/) {}
     // The local player's focus handler (issue 163): whether the local player
