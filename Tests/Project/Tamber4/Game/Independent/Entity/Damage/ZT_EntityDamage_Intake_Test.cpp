@@ -1,7 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -146,5 +149,47 @@ TEST_F(ZT_EntityDamage_IntakeTest, TheServerApplyReachesTheVictim)
     EXPECT_FALSE(xElsewhere.Apply());
     EXPECT_EQ(2u, ZT_EntityDamage_Intake::GetDelivered());
     EXPECT_FLOAT_EQ(30.0f, m_pxServer->GetHealth());
+}
+
+TEST_F(ZT_EntityDamage_IntakeTest, AnAreaVictimIsAppliedThroughTheIntake)
+{
+    ZT_EntityDamage_AreaVictim xVictim;
+    xVictim.m_uVictim = kuGuid;
+    xVictim.m_uSource = 42;
+    xVictim.m_fDamage = 15.0f;
+    xVictim.m_iAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    xVictim.m_iShotLocation = ZT_SHOT_LOCATION_GRENADE;
+    xVictim.m_bScoped = true;
+    xVictim.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xVictim.m_xNormal = Tolva_Vector_3(-1.0f, 0.0f, 0.0f);
+    ZT_EntityDamage_AreaNeighbours xNeighbours;
+    xNeighbours.ApplyVictim(xVictim);
+    EXPECT_FLOAT_EQ(35.0f, m_pxServer->GetHealth());
+    ASSERT_EQ(1u, m_pxServer->m_axResults.size());
+    ZT_EntityDamage_ApplyToEntity const& rxResult = m_pxServer->m_axResults[0];
+    EXPECT_EQ(static_cast<int>(ZT_ATTACK_TYPE_EXPLOSIVE), rxResult.GetAttackType());
+    EXPECT_EQ(static_cast<int>(ZT_SHOT_LOCATION_GRENADE), rxResult.GetShotLocation());
+    EXPECT_TRUE(rxResult.GetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagScoped));
+    EXPECT_EQ(Tolva_Vector_3(1.0f, 0.0f, 0.0f), rxResult.m_xDirection);
+}
+
+TEST_F(ZT_EntityDamage_IntakeTest, AReceivedVictimMessageIsAppliedAndACutOneRefused)
+{
+    ZT_Message_EntityDamage_RequestVictim xWritten;
+    xWritten.SetDamage(Request(10.0f));
+    unsigned char const* const pucData = static_cast<unsigned char const*>(xWritten.GetData());
+    std::vector<unsigned char> const xWhole(pucData, pucData + xWritten.GetDataSize());
+    ZT_PhysicalObject_Neighbours::Install(nullptr);
+    for (size_t uBytes : {xWhole.size() / 2, xWhole.size()})
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = xWritten.GetMessageID();
+        xMessage.uEntityGuid = kuGuid;
+        xMessage.pData = const_cast<unsigned char*>(xWhole.data());
+        xMessage.uDataSize = static_cast<unsigned int>(uBytes);
+        ZT_PhysicalObject_Neighbours::Get().ReceiveAndApplyVictimRequest(xMessage);
+    }
+    EXPECT_EQ(1u, ZT_EntityDamage_Intake::GetDelivered());
+    EXPECT_FLOAT_EQ(40.0f, m_pxServer->GetHealth());
 }
 } // namespace zt_entitydamage_intake_test
