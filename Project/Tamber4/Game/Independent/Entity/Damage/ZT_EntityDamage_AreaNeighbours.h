@@ -161,6 +161,9 @@ public:
     virtual void ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim);
     // The victim request that carries a victim hit.
     static ZT_EntityDamage_RequestVictim MakeVictimRequest(ZT_EntityDamage_AreaVictim const& rxVictim);
+    // An engine body that no game class owns (no intake) is only pushed;
+    // true when the victim was such a body.
+    static bool PushBodyWithoutIntake(ZT_EntityDamage_AreaVictim const& rxVictim);
     // The damage factor of an entity's element (a body part, weak spot or
     // container part, -1 for the whole) against a damage type.
     virtual float GetDamageResistance(unsigned int /*uGuid*/, unsigned int /*uDamageType*/, int /*iElement*/) { return 1.0f; }

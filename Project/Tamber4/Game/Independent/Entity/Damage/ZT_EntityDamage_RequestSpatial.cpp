@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -62,15 +63,31 @@ ZT_EntityDamage_RequestVictim ZT_EntityDamage_AreaNeighbours::MakeVictimRequest(
     return xRequest;
 }
 
+// Engine bodies that no game class owns yet (class 7) have no intake:
+// they keep the push alone.
+bool ZT_EntityDamage_AreaNeighbours::PushBodyWithoutIntake(ZT_EntityDamage_AreaVictim const& rxVictim)
+{
+    if (ZT_ServerEntity_PhysicalObject::Find(rxVictim.m_uVictim))
+        return false;
+    Tolva_ServerEntity_PhysicalObject* const pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxVictim.m_uVictim, true);
+    if (!pxObject)
+        return false;
+    if (rxVictim.m_fImpulse > 0.0f && pxObject->GetPhysicsObject())
+        pxObject->ApplyImpulse(rxVictim.m_xDirection * rxVictim.m_fImpulse, rxVictim.m_xPosition, true);
+    return true;
+}
+
 void ZT_EntityDamage_AreaNeighbours::SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uFirstGuid,
                                                 unsigned int uSecondGuid, float fDelay)
 {
-    ZT_Message_EntityDamage_RequestVictim::Send(MakeVictimRequest(rxVictim), uFirstGuid, uSecondGuid, fDelay, true, 0, false);
+    if (!PushBodyWithoutIntake(rxVictim))
+        ZT_Message_EntityDamage_RequestVictim::Send(MakeVictimRequest(rxVictim), uFirstGuid, uSecondGuid, fDelay, true, 0, false);
 }
 
 void ZT_EntityDamage_AreaNeighbours::ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim)
 {
-    MakeVictimRequest(rxVictim).Apply();
+    if (!PushBodyWithoutIntake(rxVictim))
+        MakeVictimRequest(rxVictim).Apply();
 }
 
 bool ZT_EntityDamage_AreaNeighbours::IsActiveServerEntity(unsigned int uGuid)

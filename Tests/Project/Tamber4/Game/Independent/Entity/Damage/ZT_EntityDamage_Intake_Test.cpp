@@ -173,6 +173,22 @@ TEST_F(ZT_EntityDamage_IntakeTest, AnAreaVictimIsAppliedThroughTheIntake)
     EXPECT_EQ(Tolva_Vector_3(1.0f, 0.0f, 0.0f), rxResult.m_xDirection);
 }
 
+TEST_F(ZT_EntityDamage_IntakeTest, AnEngineBodyWithoutIntakeIsOnlyPushed)
+{
+    Tolva_ServerEntity_PhysicalObject xBody(7, kuGuid + 5);
+    xBody.SetMaxHealth(kfHealth);
+    xBody.SetHealth(kfHealth);
+    xBody.SetDestructible(true);
+    ZT_EntityDamage_AreaVictim xVictim;
+    xVictim.m_uVictim = kuGuid + 5;
+    xVictim.m_fDamage = 15.0f;
+    ZT_EntityDamage_AreaNeighbours xNeighbours;
+    xNeighbours.ApplyVictim(xVictim);
+    xNeighbours.SendVictim(xVictim, 42, kuGuid + 5, 0.0f);
+    EXPECT_EQ(0u, ZT_EntityDamage_Intake::GetDelivered());
+    EXPECT_FLOAT_EQ(kfHealth, xBody.GetHealth());
+}
+
 TEST_F(ZT_EntityDamage_IntakeTest, AReceivedVictimMessageIsAppliedAndACutOneRefused)
 {
     ZT_Message_EntityDamage_RequestVictim xWritten;
