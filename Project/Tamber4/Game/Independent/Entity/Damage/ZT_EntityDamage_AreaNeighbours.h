@@ -153,14 +153,17 @@ public:
     virtual void RecordAttack(ZT_EntityDamage_Fields const&, Tolva_Vector_3 const& /*xCentre*/, bool /*bStatisticsFlag*/) {}
     virtual void SendEnvironment(ZT_EntityDamage_AreaEnvironment const&) {}
     // A victim hit to go to the server after the delay (seconds), from the
-    // first guid to the second.
-    virtual void SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int /*uFirstGuid*/, unsigned int /*uSecondGuid*/,
-                            float /*fDelay*/)
-    {
-        ApplyVictim(rxVictim);
-    }
-    // A victim hit applied now.
+    // first guid to the second: a victim request message, sent now, tag 0,
+    // unflagged.
+    virtual void SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uFirstGuid, unsigned int uSecondGuid,
+                            float fDelay);
+    // A victim hit applied now: the victim request's Apply.
     virtual void ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim);
+    // The victim request that carries a victim hit.
+    static ZT_EntityDamage_RequestVictim MakeVictimRequest(ZT_EntityDamage_AreaVictim const& rxVictim);
+    // An engine body that no game class owns (no intake) is only pushed;
+    // true when the victim was such a body.
+    static bool PushBodyWithoutIntake(ZT_EntityDamage_AreaVictim const& rxVictim);
     // The damage factor of an entity's element (a body part, weak spot or
     // container part, -1 for the whole) against a damage type.
     virtual float GetDamageResistance(unsigned int /*uGuid*/, unsigned int /*uDamageType*/, int /*iElement*/) { return 1.0f; }

@@ -1,10 +1,9 @@
 #pragma once
 // ZT_EntityDamage_Intake: where a victim request reaches its victim on the
-// server. Placeholder until the damage intake is built: it is to find the
-// victim among the live server physical objects, then containers, then
-// flocks, and call that victim's TakeDamageExtended(request, false, true).
-// Until then no victim takes a request (false); it counts what it is given
-// and keeps the last request, so a test can see a request arrive.
+// server: the live game physical object of the victim guid takes it through
+// its TakeDamageExtended. Containers and flocks are not victims yet (issues
+// 150 and 110). It counts what it is given and keeps the last request, so a
+// test can see a request arrive.
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -13,14 +12,7 @@ class ZT_EntityDamage_Intake
 {
 public:
     // True when a victim took the request.
-    static bool DeliverToVictim(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bSecondFlag)
-    {
-        (void)bForceFatal;
-        (void)bSecondFlag;
-        ++s_uDelivered;
-        s_xLastRequest = rxRequest;
-        return false;
-    }
+    static bool DeliverToVictim(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bSecondFlag);
 
     static unsigned int GetDelivered() { return s_uDelivered; }
     static ZT_EntityDamage_RequestVictim const& GetLastRequest() { return s_xLastRequest; }

@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestSpatial.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -29,15 +31,63 @@ constexpr unsigned int kuParamIsEnvironmentalDamage = 0x7EB4F903u;
 // -------------------------------------------------------------------------
 // The default neighbours.
 
+ZT_EntityDamage_RequestVictim ZT_EntityDamage_AreaNeighbours::MakeVictimRequest(ZT_EntityDamage_AreaVictim const& rxVictim)
+{
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uDamageTypeHash = rxVictim.m_uDamageType;
+    xRequest.m_uItemHash = rxVictim.m_uItem;
+    xRequest.m_uSourceGuid = rxVictim.m_uSource;
+    xRequest.m_bPlayerOwned = rxVictim.m_bPlayerOwned;
+    xRequest.m_uInstigatorGuid = rxVictim.m_uInstigator;
+    xRequest.m_uAttackID = rxVictim.m_uAttackID;
+    xRequest.m_fDamage = rxVictim.m_fDamage;
+    xRequest.m_uRequestHash = rxVictim.m_uRequestHash;
+    xRequest.m_uVictimGuid = rxVictim.m_uVictim;
+    xRequest.m_xPosition = rxVictim.m_xPosition;
+    xRequest.m_xDirection = rxVictim.m_xDirection;
+    xRequest.m_xNormal = rxVictim.m_xNormal;
+    xRequest.m_fImpulse = rxVictim.m_fImpulse;
+    xRequest.m_uSurfaceTypeHash = rxVictim.m_uSurfaceType;
+    xRequest.m_uEffectHash = rxVictim.m_uEffect;
+    xRequest.m_iHitElement = rxVictim.m_iHitElement;
+    xRequest.m_iDamageElement = rxVictim.m_iDamageElement;
+    xRequest.m_iAttachment = rxVictim.m_iAttachment;
+    xRequest.m_bSilent = rxVictim.m_bSilent;
+    xRequest.m_bSoundMasked = rxVictim.m_bSoundMasked;
+    xRequest.m_bFlag = rxVictim.m_bFlag;
+    xRequest.m_bScoped = rxVictim.m_bScoped;
+    xRequest.m_ucAttackType = static_cast<unsigned char>(rxVictim.m_iAttackType);
+    xRequest.m_cShotLocation = static_cast<signed char>(rxVictim.m_iShotLocation);
+    xRequest.m_fShotDistance = rxVictim.m_fShotDistance;
+    xRequest.m_bForced = rxVictim.m_bForced;
+    return xRequest;
+}
+
+// Engine bodies that no game class owns yet (class 7) have no intake:
+// they keep the push alone.
+bool ZT_EntityDamage_AreaNeighbours::PushBodyWithoutIntake(ZT_EntityDamage_AreaVictim const& rxVictim)
+{
+    if (ZT_ServerEntity_PhysicalObject::Find(rxVictim.m_uVictim))
+        return false;
+    Tolva_ServerEntity_PhysicalObject* const pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxVictim.m_uVictim, true);
+    if (!pxObject)
+        return false;
+    if (rxVictim.m_fImpulse > 0.0f && pxObject->GetPhysicsObject())
+        pxObject->ApplyImpulse(rxVictim.m_xDirection * rxVictim.m_fImpulse, rxVictim.m_xPosition, true);
+    return true;
+}
+
+void ZT_EntityDamage_AreaNeighbours::SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uFirstGuid,
+                                                unsigned int uSecondGuid, float fDelay)
+{
+    if (!PushBodyWithoutIntake(rxVictim))
+        ZT_Message_EntityDamage_RequestVictim::Send(MakeVictimRequest(rxVictim), uFirstGuid, uSecondGuid, fDelay, true, 0, false);
+}
+
 void ZT_EntityDamage_AreaNeighbours::ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim)
 {
-    // Until the victim request and the damage intake take the hit, it only
-    // pushes the victim's body.
-    if (rxVictim.m_fImpulse <= 0.0f)
-        return;
-    if (Tolva_ServerEntity_PhysicalObject* pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxVictim.m_uVictim, true))
-        if (pxObject->GetPhysicsObject())
-            pxObject->ApplyImpulse(rxVictim.m_xDirection * rxVictim.m_fImpulse, rxVictim.m_xPosition, true);
+    if (!PushBodyWithoutIntake(rxVictim))
+        MakeVictimRequest(rxVictim).Apply();
 }
 
 bool ZT_EntityDamage_AreaNeighbours::IsActiveServerEntity(unsigned int uGuid)

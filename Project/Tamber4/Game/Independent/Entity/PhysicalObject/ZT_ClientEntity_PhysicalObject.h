@@ -45,6 +45,7 @@ struct ZT_Message_PhysicalObject_ClientUpdate;
 struct ZT_Message_ActorPhysicalObject_ClientUpdate;
 struct ZT_Message_VehiclePhysicalObject_ClientUpdate;
 class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 template <class T>
 class Tolva_Classified_List;
 
@@ -126,9 +127,13 @@ public:
     void Update() override;
     void ThreadedUpdate() override;
     void Render() override;
-    virtual bool IsDamageFatal(ZT_EntityDamage_RequestVictim const&, bool, bool) { return false; }
-    // Damage computation (built with the damage records): no damage yet.
-    virtual bool ComputeDamage(ZT_EntityDamage_RequestVictim const&, bool, bool, void*) { return false; }
+    // Whether the request would kill the object (false when it does not
+    // handle the request at all).
+    virtual bool IsDamageFatal(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bBypass);
+    // What the request does to the object; false when it takes no damage at
+    // all (inactive, or ShouldTakeDamage refuses). Bypass skips immunity.
+    virtual bool ComputeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bBypass,
+                               ZT_ComputeDamageResults& rxResults);
     bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
     virtual bool UnnamedSlot9() const { return false; }
     virtual int GetPhysicsObjectHandle() const;

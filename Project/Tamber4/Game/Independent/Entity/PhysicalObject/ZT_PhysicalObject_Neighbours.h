@@ -1,14 +1,10 @@
 #pragma once
 // ZT_PhysicalObject_Neighbours: what the game's server physical object asks
 // of systems that are not built yet, behind one installable object. With
-// none installed (or the default one) every call is neutral: no damage is
-// taken, nothing is sent, no focus handler, no enemies left, no ragdoll.
+// none installed (or the default one) every call is neutral: nothing is
+// sent, no focus handler, no enemies left, no ragdoll.
 // Tests install a recording object; each built system takes its calls over
 // (see docs/ARCHITECTURE.md, the placeholder table).
-//
-// ZT_PhysicalObject_DamageRequest is the victim damage request the object
-// builds (set health, explosion impulses), field by field as the damage
-// records name them; the damage records' own request type replaces it.
 //
 //   ZT_PhysicalObject_Neighbours::Install(&xRecorder);
 //   ...
@@ -20,60 +16,22 @@
 class Tolva_AnimationAttachment;
 class Tolva_Message;
 class ApplyForceMsg_ImpulseData;
+class ZT_EntityDamage_RequestVictim;
 class ZT_ServerEntity_PhysicalObject;
-
-struct ZT_PhysicalObject_DamageRequest
-{
-    static constexpr unsigned int kuNoGuid = 999;
-    // Attack types.
-    static constexpr unsigned int kuAttackStandard = 0;
-    static constexpr unsigned int kuAttackEnvironment = 4;
-
-    unsigned int uDamageType = 0;
-    unsigned int uItem = 0;
-    unsigned int uSource = kuNoGuid;
-    unsigned int uAttackID = 0;
-    bool bPlayerOwned = false;
-    unsigned int uInstigator = kuNoGuid;
-    float fDamage = 0.0f;
-    unsigned int uRequestHash = 0;
-    unsigned int uVictim = kuNoGuid;
-    Tolva_Vector_3 xPosition{0.0f, 0.0f, 0.0f};
-    Tolva_Vector_3 xDirection{0.0f, 0.0f, 1.0f};
-    Tolva_Vector_3 xNormal{0.0f, 0.0f, -1.0f};
-    float fImpulse = 0.0f;
-    unsigned int uSurfaceType = 0;
-    unsigned int uEffect = 0;
-    int iHitElement = -1;
-    int iDamageElement = -1;
-    int iAttachment = -1;
-    bool abFlags[4] = {false, false, false, false};
-    unsigned int uAttackType = kuAttackStandard;
-    int iShotLocation = -1;
-    float fShotDistance = -1.0f;
-    bool bForced = false;
-};
 
 class ZT_PhysicalObject_Neighbours
 {
 public:
     virtual ~ZT_PhysicalObject_Neighbours() = default;
 
-    // The damage intake of the object (issue 104): true when the damage was
-    // taken. The neutral intake takes none.
-    virtual bool TakeDamageExtended(ZT_ServerEntity_PhysicalObject& /*rxObject*/, ZT_PhysicalObject_DamageRequest const& /*rxRequest*/,
-                                    bool /*bForceFatal*/)
-    {
-        return false;
-    }
-    // The victim request sent to arrive after a delay (issue 104).
-    virtual void SendVictimRequest(ZT_PhysicalObject_DamageRequest const& /*rxRequest*/, unsigned int /*uSource*/,
-                                   unsigned int /*uVictim*/, float /*fDelay*/)
-    {
-    }
-    // A victim request that arrived as a message (0x80AC, 0x80AD): read
-    // into a fresh request and applied (issue 104).
-    virtual void ReceiveAndApplyVictimRequest(Tolva_Message const& /*rxMessage*/) {}
+    // The victim request sent to arrive after a delay; the default sends
+    // it as a victim message from the source to the victim.
+    virtual void SendVictimRequest(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uSource, unsigned int uVictim,
+                                   float fDelay);
+    // A victim request that arrived as a message (0x80AC, 0x80AD); the
+    // default reads it (a damaged payload is refused with a console line)
+    // and applies it.
+    virtual void ReceiveAndApplyVictimRequest(Tolva_Message const& rxMessage);
     // Every server player info forgets the guid as an enemy (issue 105).
     virtual void RemoveEnemyData(unsigned int /*uGuid*/) {}
     // The local player's focus handler (issue 163): whether the local player

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 // The designer's set-health message (0x8024) applied to a game physical
 // object: the change of health goes through the damage intake as a victim
 // request, so the intake's rules (invulnerability, death, events) hold.
@@ -54,13 +55,15 @@ void ZT_Message_PhysicalObject_SetHealth::ApplyToEntity(ZT_ServerEntity_Physical
         Tolva_CommandConsole::Printf("Game physical object %u: set health with a non-finite value refused\n", rxObject.GetGuid());
         return;
     }
-    ZT_PhysicalObject_DamageRequest xRequest;
-    xRequest.uDamageType = m_uDamageTypeHash;
-    xRequest.uSource = m_uSourceGuid;
-    xRequest.fDamage = fDamage;
-    xRequest.uVictim = rxObject.GetGuid();
-    xRequest.xPosition = rxObject.GetCentreOfMass();
-    xRequest.iHitElement = bActor ? kiActorHitElement : -1;
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xRequest.m_xNormal = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+    xRequest.m_uDamageTypeHash = m_uDamageTypeHash;
+    xRequest.m_uSourceGuid = m_uSourceGuid;
+    xRequest.m_fDamage = fDamage;
+    xRequest.m_uVictimGuid = rxObject.GetGuid();
+    xRequest.m_xPosition = rxObject.GetCentreOfMass();
+    xRequest.m_iHitElement = bActor ? kiActorHitElement : -1;
     if (fDelay > 0.0f)
         ZT_PhysicalObject_Neighbours::Get().SendVictimRequest(xRequest, m_uSourceGuid, rxObject.GetGuid(), fDelay);
     else

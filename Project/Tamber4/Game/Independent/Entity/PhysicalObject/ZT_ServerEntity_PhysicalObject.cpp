@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
@@ -52,6 +54,19 @@ Tolva_Bounding_Box PlacedBox(Tolva_Bounding_Box const& xLocal, Tolva_Vector_3 co
 
 // -------------------------------------------------------------------------
 // Neighbours.
+
+void ZT_PhysicalObject_Neighbours::SendVictimRequest(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uSource,
+                                                    unsigned int uVictim, float fDelay)
+{
+    ZT_Message_EntityDamage_RequestVictim::Send(rxRequest, uSource, uVictim, fDelay, true, 0, false);
+}
+
+void ZT_PhysicalObject_Neighbours::ReceiveAndApplyVictimRequest(Tolva_Message const& rxMessage)
+{
+    ZT_EntityDamage_RequestVictim xRequest;
+    if (ZT_Message_EntityDamage_RequestVictim::Receive(xRequest, rxMessage.pData, rxMessage.uDataSize))
+        xRequest.Apply();
+}
 
 bool ZT_PhysicalObject_Neighbours::IsLivePlayer(unsigned int uGuid) const
 {
@@ -393,11 +408,6 @@ void ZT_ServerEntity_PhysicalObject::NotifyEquipmentOfDeletion(void const* pxAct
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
         if (m_axEquipment[u].Exists())
             m_axEquipment[u].NotifyDeletion(pxActiveItem);
-}
-
-bool ZT_ServerEntity_PhysicalObject::TakeDamageExtended(ZT_PhysicalObject_DamageRequest const& rxRequest, bool bForceFatal, bool)
-{
-    return ZT_PhysicalObject_Neighbours::Get().TakeDamageExtended(*this, rxRequest, bForceFatal);
 }
 
 // -------------------------------------------------------------------------

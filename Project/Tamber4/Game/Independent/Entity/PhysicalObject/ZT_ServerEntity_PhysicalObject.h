@@ -42,6 +42,9 @@
 
 class Tolva_BitPacker;
 class ZT_ServerEntity_Actor;
+class ZT_EntityDamage_ApplyToEntity;
+class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 
 class ZT_ServerEntity_PhysicalObject : public Tolva_ServerEntity_PhysicalObject
 {
@@ -123,9 +126,14 @@ public:
     // ---------------------------------------------------------------------
     // Virtual operations, in the order derived kinds know them.
     bool HandleMessage(Tolva_Message const* pxMessage) override;
-    // The damage intake (issue 104 builds it; today the neighbours' answer).
-    // The last flag is not used.
-    virtual bool TakeDamageExtended(ZT_PhysicalObject_DamageRequest const& rxRequest, bool bForceFatal, bool bUnused);
+    // The damage intake: the client half works out what the hit does, this
+    // half applies it (health, death, the result to the clients, the push).
+    // False when the request had no effect. The last flag is not used.
+    virtual bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bUnused);
+    // The result of a hit, to the object's client halves.
+    virtual void SendDamageMessageToClient(ZT_EntityDamage_ApplyToEntity const& rxResult, bool bKilled);
+    virtual void RegisterDamageAsKnowledge(ZT_EntityDamage_RequestVictim const&, ZT_ComputeDamageResults const&) {}
+    virtual void OnApplyDamage(ZT_EntityDamage_ApplyToEntity const&) {}
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;

@@ -1,6 +1,7 @@
 // The game's server physical object: its messages, the designer teleport and
 // explosion impulses.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -424,21 +425,21 @@ bool ZT_ServerEntity_PhysicalObject::ApplyExplosionImpulse(Tolva_Vector_3 const&
     float const fDistance = xOffset.Magnitude();
     if (fDistance != 0.0f)
         xOffset = xOffset * (1.0f / fDistance);
-    ZT_PhysicalObject_DamageRequest xRequest;
-    xRequest.uDamageType = uDamageType;
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uDamageTypeHash = uDamageType;
     if (Tolva_ServerEntity_Container::s_xList.FindEntity(uContainerGuid, true))
-        if (!ZT_PhysicalObject_Neighbours::Get().GetContainerSourceAndAttackID(uContainerGuid, xRequest.uSource, xRequest.uAttackID))
+        if (!ZT_PhysicalObject_Neighbours::Get().GetContainerSourceAndAttackID(uContainerGuid, xRequest.m_uSourceGuid, xRequest.m_uAttackID))
         {
-            xRequest.uSource = kuNoGuid;
-            xRequest.uAttackID = 0;
+            xRequest.m_uSourceGuid = kuNoGuid;
+            xRequest.m_uAttackID = 0;
         }
-    xRequest.fDamage = rxData.CalculateDamagePower(fDistance);
-    xRequest.fImpulse = rxData.CalculateImpulsePower(fDistance);
-    xRequest.uVictim = GetGuid();
-    xRequest.xPosition = xHit;
-    xRequest.xDirection = xOffset;
-    xRequest.xNormal = xOffset * -1.0f;
+    xRequest.m_fDamage = rxData.CalculateDamagePower(fDistance);
+    xRequest.m_fImpulse = rxData.CalculateImpulsePower(fDistance);
+    xRequest.m_uVictimGuid = GetGuid();
+    xRequest.m_xPosition = xHit;
+    xRequest.m_xDirection = xOffset;
+    xRequest.m_xNormal = xOffset * -1.0f;
     bool const bEnvironment = pxDamageType && pxDamageType->GetParameterAsBool(kuParamIsEnvironmentalDamage, false);
-    xRequest.uAttackType = bEnvironment ? ZT_PhysicalObject_DamageRequest::kuAttackEnvironment : ZT_PhysicalObject_DamageRequest::kuAttackStandard;
+    xRequest.m_ucAttackType = bEnvironment ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_STANDARD;
     return TakeDamageExtended(xRequest, false, true);
 }

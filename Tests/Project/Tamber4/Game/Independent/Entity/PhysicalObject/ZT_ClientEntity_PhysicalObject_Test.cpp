@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -530,5 +532,54 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, UpdateRecordsRegisterTheirWireFields)
     ASSERT_TRUE(ZT_Message_VehiclePhysicalObject_ClientUpdate::RegisterFields(&xVehicleType));
     Check(xVehicleType, xVehicle);
     EXPECT_FLOAT_EQ(0.00001f, xVehicleType.GetField(1).fThreshold);
+}
+
+// -------------------------------------------------------------------------
+// Damage computation.
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, ComputeDamageByCase)
+{
+    Fields xFields;
+    xFields.xRecord.fHealth = 50.0f;
+    xFields.bDamageEnabled = true;
+    CountingObject& rxObject = Make(7101);
+    ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+    ASSERT_TRUE(rxObject.IsEntityActive());
+    struct Case
+    {
+        char const* szName;
+        float fDamage;
+        int iAttachment;
+        bool bPlayerOwned;
+        bool bForceFatal;
+        bool bBypass;
+        bool bFatal;
+        bool bApply;
+        float fTaken;
+    };
+    Case const axCases[] = {
+        {"less than health", 20.0f, -1, false, false, false, false, true, 20.0f},
+        {"equal to health is fatal", 50.0f, -1, false, false, false, true, true, 50.0f},
+        {"forced fatal takes all that is left", 1.0f, -1, false, true, false, true, true, 50.0f},
+        {"bypass (instant death) takes all", 0.0f, -1, false, false, true, true, true, 50.0f},
+        {"attachment, not player owned: nothing", 30.0f, 2, false, false, false, false, false, 0.0f},
+        {"attachment, player owned: the item", 30.0f, 2, true, false, false, false, false, 30.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_fDamage = rxCase.fDamage;
+        xRequest.m_iAttachment = rxCase.iAttachment;
+        xRequest.m_bPlayerOwned = rxCase.bPlayerOwned;
+        xRequest.m_uSourceGuid = 42;
+        ZT_ComputeDamageResults xResults;
+        ASSERT_TRUE(rxObject.ComputeDamage(xRequest, rxCase.bForceFatal, rxCase.bBypass, xResults));
+        EXPECT_EQ(rxCase.bFatal, xResults.m_bFatal);
+        EXPECT_EQ(rxCase.bApply, xResults.m_bApply);
+        EXPECT_FLOAT_EQ(rxCase.fTaken, xResults.m_fDamage);
+        EXPECT_EQ(42u, xResults.m_uKillerGuid);
+        EXPECT_EQ(rxCase.bFatal, rxObject.IsDamageFatal(xRequest, rxCase.bForceFatal, rxCase.bBypass));
+    }
 }
 } // namespace zt_cliententity_physicalobject_test

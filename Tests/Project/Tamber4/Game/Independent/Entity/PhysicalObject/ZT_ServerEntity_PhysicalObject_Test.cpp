@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
@@ -34,17 +35,13 @@ namespace zt_serverentity_physicalobject_test
 typedef ZT_ServerEntity_PhysicalObject PO;
 constexpr unsigned int kuNone = 999;
 
-// The unbuilt neighbours, recorded: damage taken, delayed requests, the
+// The unbuilt neighbours, recorded: delayed requests, damage taken (the
+// test objects' intake notes it here), the
 // players that count as live and the focus handler.
 class RecordingNeighbours final : public ZT_PhysicalObject_Neighbours
 {
 public:
-    bool TakeDamageExtended(ZT_ServerEntity_PhysicalObject&, ZT_PhysicalObject_DamageRequest const& rxRequest, bool) override
-    {
-        m_axTaken.push_back(rxRequest);
-        return true;
-    }
-    void SendVictimRequest(ZT_PhysicalObject_DamageRequest const& rxRequest, unsigned int, unsigned int, float fDelay) override
+    void SendVictimRequest(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int, unsigned int, float fDelay) override
     {
         m_axSent.push_back(rxRequest);
         m_fDelay = fDelay;
@@ -54,8 +51,8 @@ public:
     int GetObjectWatchers(unsigned int) const override { return 4; }
     int GetRemainingEnemyTally() const override { return m_iTally; }
     int m_iTally = 0;
-    std::vector<ZT_PhysicalObject_DamageRequest> m_axTaken;
-    std::vector<ZT_PhysicalObject_DamageRequest> m_axSent;
+    std::vector<ZT_EntityDamage_RequestVictim> m_axTaken;
+    std::vector<ZT_EntityDamage_RequestVictim> m_axSent;
     std::set<unsigned int> m_xPlayers{3000u, 4000u};
     float m_fDelay = 0.0f;
     bool m_bFocusHandler = false;
@@ -72,6 +69,11 @@ public:
     {
     }
     bool IsPlayer() const override { return m_bPlayer; }
+    bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool, bool) override
+    {
+        static_cast<RecordingNeighbours&>(ZT_PhysicalObject_Neighbours::Get()).m_axTaken.push_back(rxRequest);
+        return true;
+    }
     bool IsHostileToPlayer(bool) const override { return m_bHostile; }
     void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_ausBlocks.push_back(rxBlock.GetIndex()); }
     void SendOnDestructionMessages() override { m_abDestroyedAtMessages.push_back(IsDestroyed()); }
@@ -482,14 +484,14 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, SetHealthBuildsTheRequestByMode)
         xMessage.m_uDamageTypeHash = 0xABCu;
         EXPECT_TRUE(Send(rxObject, PO::kusMsgSetHealth, &xMessage, sizeof xMessage));
         ASSERT_EQ(1u, m_xNeighbours.m_axTaken.size());
-        ZT_PhysicalObject_DamageRequest const& rxRequest = m_xNeighbours.m_axTaken[0];
-        EXPECT_FLOAT_EQ(rxCase.fDamage, rxRequest.fDamage);
-        EXPECT_EQ(0xABCu, rxRequest.uDamageType);
-        EXPECT_EQ(kuNone, rxRequest.uSource);
-        EXPECT_EQ(5700u, rxRequest.uVictim);
-        EXPECT_EQ(-1, rxRequest.iHitElement);
-        EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), rxRequest.xDirection);
-        EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, -1.0f), rxRequest.xNormal);
+        ZT_EntityDamage_RequestVictim const& rxRequest = m_xNeighbours.m_axTaken[0];
+        EXPECT_FLOAT_EQ(rxCase.fDamage, rxRequest.m_fDamage);
+        EXPECT_EQ(0xABCu, rxRequest.m_uDamageTypeHash);
+        EXPECT_EQ(kuNone, rxRequest.m_uSourceGuid);
+        EXPECT_EQ(5700u, rxRequest.m_uVictimGuid);
+        EXPECT_EQ(-1, rxRequest.m_iHitElement);
+        EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), rxRequest.m_xDirection);
+        EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, -1.0f), rxRequest.m_xNormal);
     }
 
     // A delay sends the request instead; a short payload or a non-finite
@@ -500,7 +502,7 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, SetHealthBuildsTheRequestByMode)
     xMessage.ApplyToEntity(rxObject, 2.5f);
     ASSERT_EQ(1u, m_xNeighbours.m_axSent.size());
     EXPECT_EQ(2.5f, m_xNeighbours.m_fDelay);
-    EXPECT_FLOAT_EQ(150.0f, m_xNeighbours.m_axSent[0].fDamage);
+    EXPECT_FLOAT_EQ(150.0f, m_xNeighbours.m_axSent[0].m_fDamage);
     EXPECT_TRUE(Send(rxObject, PO::kusMsgSetHealth, &xMessage, sizeof xMessage - 1));
     xMessage.m_fValue = NAN;
     xMessage.ApplyToEntity(rxObject, 0.0f);
@@ -520,8 +522,8 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, SetHealthNotForPlayersSparesOnlyPlaye
     xMessage.ApplyToEntity(rxAI, 0.0f);
     xMessage.ApplyToEntity(rxPlayerProp, 0.0f);
     ASSERT_EQ(2u, m_xNeighbours.m_axTaken.size());
-    EXPECT_EQ(7, m_xNeighbours.m_axTaken[0].iHitElement);  // an actor
-    EXPECT_EQ(-1, m_xNeighbours.m_axTaken[1].iHitElement);
+    EXPECT_EQ(7, m_xNeighbours.m_axTaken[0].m_iHitElement);  // an actor
+    EXPECT_EQ(-1, m_xNeighbours.m_axTaken[1].m_iHitElement);
 }
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, BlueprintSetsHashesHealthAndLoadout)
@@ -968,21 +970,21 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, ExplosionDamageComesFromTheHitSphere)
     xData.m_uHashA = 0xD0u;
     EXPECT_TRUE(rxObject.ApplyExplosionImpulse(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 1.0f), xData, kuNone));
     ASSERT_EQ(1u, m_xNeighbours.m_axTaken.size());
-    ZT_PhysicalObject_DamageRequest const& rxRequest = m_xNeighbours.m_axTaken[0];
-    EXPECT_FLOAT_EQ(50.0f, rxRequest.fDamage);
-    EXPECT_FLOAT_EQ(20.0f, rxRequest.fImpulse);
-    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), rxRequest.xDirection);
-    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, -1.0f), rxRequest.xNormal);
-    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 10.0f), rxRequest.xPosition);
-    EXPECT_EQ(ZT_PhysicalObject_DamageRequest::kuAttackEnvironment, rxRequest.uAttackType);
-    EXPECT_EQ(kuNone, rxRequest.uSource);
-    EXPECT_EQ(6900u, rxRequest.uVictim);
+    ZT_EntityDamage_RequestVictim const& rxRequest = m_xNeighbours.m_axTaken[0];
+    EXPECT_FLOAT_EQ(50.0f, rxRequest.m_fDamage);
+    EXPECT_FLOAT_EQ(20.0f, rxRequest.m_fImpulse);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), rxRequest.m_xDirection);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, -1.0f), rxRequest.m_xNormal);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 10.0f), rxRequest.m_xPosition);
+    EXPECT_EQ(ZT_ATTACK_TYPE_ENVIRONMENT, rxRequest.m_ucAttackType);
+    EXPECT_EQ(kuNone, rxRequest.m_uSourceGuid);
+    EXPECT_EQ(6900u, rxRequest.m_uVictimGuid);
 
     // At the centre itself the push goes up (y -1); without a body nothing.
     xData.m_uHashA = 0;
     EXPECT_TRUE(rxObject.ApplyExplosionImpulse(Tolva_Vector_3(0.0f, 0.0f, 10.0f), Tolva_Vector_3(), xData, kuNone));
-    EXPECT_EQ(Tolva_Vector_3(0.0f, -1.0f, 0.0f), m_xNeighbours.m_axTaken[1].xDirection);
-    EXPECT_EQ(ZT_PhysicalObject_DamageRequest::kuAttackStandard, m_xNeighbours.m_axTaken[1].uAttackType);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, -1.0f, 0.0f), m_xNeighbours.m_axTaken[1].m_xDirection);
+    EXPECT_EQ(ZT_ATTACK_TYPE_STANDARD, m_xNeighbours.m_axTaken[1].m_ucAttackType);
     Object& rxBare = Make(6901);
     EXPECT_FALSE(rxBare.ApplyExplosionImpulse(Tolva_Vector_3(), Tolva_Vector_3(), xData, kuNone));
 
