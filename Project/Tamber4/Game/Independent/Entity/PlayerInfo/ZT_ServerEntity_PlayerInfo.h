@@ -78,7 +78,7 @@ public:
     // The same payload without touching the sniper timers (the world hash).
     void PeekUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload) const;
     void FillCreateData(ZT_PlayerInfo_CreatePayload& rxPayload);
-    void MakeCreateMessage(unsigned int uMachineGuid, bool bFlagged);
+    void MakeCreateMessage(unsigned int uMachineGuid, bool bFlagged) override;
 
     unsigned int GetMultiplayerTeam() const { return m_uTeam; }
     void SetMultiplayerTeam(unsigned int uTeam) { m_uTeam = uTeam; }
