@@ -17,6 +17,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+#include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
@@ -1281,6 +1282,12 @@ int main(int argc, char** argv)
     }
     g_szRoot = argv[1];
     Tolva_FuzzSupport::Start();
+    // Records that carry the time they were written get one fixed time, so
+    // writing the seeds again changes only what the writers changed.
+    Tolva_Time xSeedTime;
+    xSeedTime.m_uYear = 2026;
+    xSeedTime.m_uHour = 12;
+    Tolva_Time_System::Test_SetFixedTime(&xSeedTime);
     Archives();
     SaveBlocks();
     EntityChunks();
