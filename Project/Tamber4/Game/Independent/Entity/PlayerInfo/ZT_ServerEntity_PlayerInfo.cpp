@@ -2,10 +2,13 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_Rivalry.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -293,8 +296,8 @@ bool ZT_ServerEntity_PlayerInfo::HandlePlayerMessage(Tolva_Message const* pxMess
     switch (pxMessage->usMsgID)
     {
     case kusMsgDie:
-        // The victim request against the puppet comes with the damage system.
-        IsFromOwnMachine(pxMessage, 8);
+        if (IsFromOwnMachine(pxMessage, 8))
+            RequestOwnDeath(pxMessage);
         return true;
     case kusMsgPlaceExplosive:
         if (IsFromOwnMachine(pxMessage, 16))
@@ -316,6 +319,32 @@ bool ZT_ServerEntity_PlayerInfo::HandlePlayerMessage(Tolva_Message const* pxMess
     default:
         return false;
     }
+}
+
+void ZT_ServerEntity_PlayerInfo::RequestOwnDeath(Tolva_Message const* pxMessage)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxPuppet =
+        GetPuppetGuid() == TOLVA_GUID_NONE ? nullptr : ZT_ServerEntity_PhysicalObject::Find(GetPuppetGuid());
+    if (pxPuppet == nullptr)
+        return;
+    ZT_Message_Design_RequestDamage xAsk{};
+    std::memcpy(&xAsk.m_uDamageBlueprintHash, pxMessage->pData, 4);
+    std::memcpy(&xAsk.m_fValue, static_cast<unsigned char const*>(pxMessage->pData) + 4, 4);
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uDamageTypeHash = xAsk.m_uDamageBlueprintHash;
+    xRequest.m_fDamage = xAsk.m_fValue;
+    xRequest.m_uVictimGuid = pxPuppet->GetGuid();
+    xRequest.m_xPosition = pxPuppet->GetPosition();
+    xRequest.m_xDirection = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    xRequest.m_xNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    xRequest.m_bSilent = true;
+    xRequest.m_bSoundMasked = true;
+    xRequest.m_bFlag = true;
+    xRequest.m_bForced = true;
+    // The rest keep the request's defaults: no item, source or instigator,
+    // no attack, no element or attachment hit, shot location and distance
+    // not measured.
+    ZT_Message_EntityDamage_RequestVictim::Send(xRequest, pxPuppet->GetGuid(), pxPuppet->GetGuid(), 0.0f, true, 0, true);
 }
 
 void ZT_ServerEntity_PlayerInfo::LeaveGame()

@@ -178,6 +178,8 @@ private:
     EnemyRecord& TouchEnemy(unsigned int uGuid);
     bool IsFromOwnMachine(Tolva_Message const* pxMessage, unsigned int uPayloadSize) const;
     bool HandlePlayerMessage(Tolva_Message const* pxMessage);
+    // 0x804C: a victim request of the payload's damage against the puppet.
+    void RequestOwnDeath(Tolva_Message const* pxMessage);
     // Message 2: the player leaves (its flag, its place in the respawn
     // queue, the others' rivalries with it and its actor go).
     void LeaveGame();

@@ -7,6 +7,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
@@ -405,5 +408,53 @@ TEST_F(PlayerInfoBehaviourTest, OverwatchCreateReadsTheLobbyRolesAgain)
     xClient.HandleMessage(&xMessage);   // already created: nothing
     EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"roles"});
     delete pxCreate;
+}
+} // namespace ZT_PlayerInfo_Behaviour_Test
+
+namespace ZT_PlayerInfo_Behaviour_Test
+{
+// Keeps the victim requests the puppet receives.
+class VictimRequests final : public ZT_PhysicalObject_Neighbours
+{
+public:
+    void ReceiveAndApplyVictimRequest(Tolva_Message const& rxMessage) override
+    {
+        ZT_EntityDamage_RequestVictim xRequest;
+        if (ZT_Message_EntityDamage_RequestVictim::Receive(xRequest, rxMessage.pData, rxMessage.uDataSize))
+            m_axRequests.push_back(xRequest);
+    }
+    std::vector<ZT_EntityDamage_RequestVictim> m_axRequests;
+};
+
+TEST_F(PlayerInfoBehaviourTest, AskingToDieSendsAForcedSilentRequestAgainstThePuppet)
+{
+    VictimRequests xRequests;
+    ZT_PhysicalObject_Neighbours::Install(&xRequests);
+    Server* const pxInfo = Server::Create(kuLocal, 0, 0, false);
+    struct
+    {
+        unsigned int uType;
+        float fDamage;
+    } xAsk{0xDA4Au, 75.0f};
+    Tolva_Message xDie = Message(Server::kusMsgDie, kuLocal, &xAsk, 8);
+    EXPECT_TRUE(pxInfo->HandleMessage(&xDie));   // no puppet: nothing
+    Puppet* const pxPuppet = new Puppet(kuPuppet, 50.0f);
+    pxPuppet->SetPosition(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(kuPuppet));
+    Tolva_Message xForeign = Message(Server::kusMsgDie, 4321, &xAsk, 8);
+    EXPECT_TRUE(pxInfo->HandleMessage(&xForeign));   // another machine: dropped
+    EXPECT_TRUE(xRequests.m_axRequests.empty());
+
+    EXPECT_TRUE(pxInfo->HandleMessage(&xDie));
+    ZT_PhysicalObject_Neighbours::Install(nullptr);
+    ASSERT_EQ(xRequests.m_axRequests.size(), 1u);
+    ZT_EntityDamage_RequestVictim const& rxRequest = xRequests.m_axRequests[0];
+    EXPECT_EQ(rxRequest.m_uDamageTypeHash, 0xDA4Au);
+    EXPECT_EQ(rxRequest.m_fDamage, 75.0f);
+    EXPECT_EQ(rxRequest.m_uVictimGuid, kuPuppet);
+    EXPECT_EQ(rxRequest.m_xPosition, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(rxRequest.m_uSourceGuid, 999u);
+    EXPECT_TRUE(rxRequest.m_bSilent && rxRequest.m_bSoundMasked && rxRequest.m_bFlag && rxRequest.m_bForced);
+    EXPECT_FALSE(rxRequest.m_bScoped);
 }
 } // namespace ZT_PlayerInfo_Behaviour_Test
