@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -67,7 +68,7 @@ unsigned int Word(Tolva_Message const* pxMessage, unsigned int uIndex)
 template <class T>
 bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut)
 {
-    if (pxMessage->pData == nullptr || pxMessage->uDataSize < sizeof(T))
+    if (!Tolva_PhysicalObject_MessagePayload::HasPayload(pxMessage, sizeof(T)))
         return false;
     std::memcpy(static_cast<void*>(&rxOut), pxMessage->pData, sizeof(T));
     return true;

@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfoTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -31,6 +32,8 @@ namespace ZT_PlayerInfo_Behaviour_Test
 {
 using Server = ZT_ServerEntity_PlayerInfo;
 using Client = ZT_ClientEntity_PlayerInfo;
+using ZT_PlayerInfoTestSupport::ConsoleSays;
+using ZT_PlayerInfoTestSupport::Message;
 
 constexpr unsigned int kuLocal = 1000;
 constexpr unsigned int kuPuppet = 400;
@@ -123,15 +126,6 @@ protected:
         ZT_GameMode_System::Test_Reset();
         Tolva_Blueprint_System::Shutdown();
         Tolva_EntityTestFixture::LocalServer::TearDown();
-    }
-    static Tolva_Message Message(unsigned short usID, unsigned int uSender, void* pData, unsigned int uSize)
-    {
-        Tolva_Message xMessage;
-        xMessage.usMsgID = usID;
-        xMessage.uEntityGuid = uSender;
-        xMessage.pData = pData;
-        xMessage.uDataSize = uSize;
-        return xMessage;
     }
     // Team deathmatch, capture the flag and last man standing keep respawn
     // queues (the last whether or not it ends on its last man, bLMSEnds).
@@ -373,10 +367,7 @@ TEST_F(PlayerInfoBehaviourTest, OnlyTheLocalPlayersHalfTakesHUDProfileAndStatist
     EXPECT_EQ(xLocal.GetShootingRangeLoadout(), 9u);
     EXPECT_EQ(xOther.GetShootingRangeLoadout(), 0u);
     EXPECT_TRUE(ZT_Player::s_xPlayerProfile.GetPlayerProgress().IsSkinUnlocked(0x5EED0001u));
-    bool bRefused = false;
-    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
-        bRefused |= rxLine.find(L"too short") != std::wstring::npos;
-    EXPECT_TRUE(bRefused);
+    EXPECT_TRUE(ConsoleSays(L"too short"));
 
     // Another player's objective marker is the HUD's priority; the local
     // player's own is not told to the HUD again.
