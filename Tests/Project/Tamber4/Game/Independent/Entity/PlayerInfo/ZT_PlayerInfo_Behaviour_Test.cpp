@@ -3,6 +3,7 @@
 // lobby's lives-used byte, the respawn queue), a player leaving, and the
 // client's HUD, profile and statistics messages.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -447,5 +448,42 @@ TEST_F(PlayerInfoBehaviourTest, AskingToDieSendsAForcedSilentRequestAgainstThePu
     EXPECT_EQ(rxRequest.m_uSourceGuid, 999u);
     EXPECT_TRUE(rxRequest.m_bSilent && rxRequest.m_bSoundMasked && rxRequest.m_bFlag && rxRequest.m_bForced);
     EXPECT_FALSE(rxRequest.m_bScoped);
+}
+} // namespace ZT_PlayerInfo_Behaviour_Test
+
+namespace ZT_PlayerInfo_Behaviour_Test
+{
+// The statistics events raised: event, value, attributes 108 and 119.
+inline std::vector<std::string> g_axEvents;
+
+TEST_F(PlayerInfoBehaviourTest, TheLocalPlayersFuseRunningOutIsAStatistic)
+{
+    g_axEvents.clear();
+    Shared_StatTracker::SetPreEventCallback([](unsigned int uEvent, Tolva_Value const& xValue,
+                                               Shared_StatTracker_EventAttributeData const& xBag) {
+        Tolva_Value const* const pxType = xBag.GetAttributeData(108);
+        Tolva_Value const* const pxVehicle = xBag.GetAttributeData(119);
+        g_axEvents.push_back(std::to_string(uEvent) + " " + std::to_string(xValue.GetInt()) + " " +
+                             (pxType ? std::to_string(pxType->GetInt()) : "-") + " " +
+                             (pxVehicle ? std::to_string(pxVehicle->GetBool()) : "-"));
+        return false;
+    });
+    Client xLocal(kuLocal);
+    Client xOther(2000);   // a client entity that is no container
+    for (Client* pxClient : {&xLocal, &xOther})
+        for (unsigned int const uTarget : {2000u, 3000u})
+        {
+            ZT_SatchelTimer xTimer;
+            xTimer.m_fTime = 0.4f;
+            xTimer.m_uTarget = uTarget;
+            pxClient->AddPlacedExplosiveTimer(xTimer);
+        }
+    xLocal.Update();
+    xOther.Update();
+    Shared_StatTracker::SetPreEventCallback(nullptr);
+    EXPECT_EQ(xLocal.GetPlacedExplosiveTimerCount(), 0u);
+    EXPECT_EQ(xOther.GetPlacedExplosiveTimerCount(), 0u);
+    // From the last timer to the first; another player's fuses raise nothing.
+    EXPECT_EQ(g_axEvents, (std::vector<std::string>{"111 1 3 0", "111 1 3 1"}));
 }
 } // namespace ZT_PlayerInfo_Behaviour_Test
