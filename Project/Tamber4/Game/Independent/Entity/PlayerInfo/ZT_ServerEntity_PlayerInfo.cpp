@@ -518,6 +518,11 @@ bool ZT_ServerEntity_PlayerInfo::ChangePuppetGuid(unsigned int uPuppetGuid)
     unsigned int const uOld = GetPuppetGuid();
     if (uPuppetGuid == uOld)
         return true;
+    // An actor another controller holds is refused before the old puppet
+    // is let go (the base says so on the console).
+    Tolva_ServerEntity_ActorController const* const pxHolder = FindControllerOfPuppet(uPuppetGuid);
+    if (uPuppetGuid != TOLVA_GUID_NONE && pxHolder != nullptr && pxHolder != this)
+        return Tolva_ServerEntity_ActorController::ChangePuppetGuid(uPuppetGuid);
     m_fPuppetChangeTime = Tolva_Timers::GetServerAbsoluteTime();
     ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
     bool const bOldExists = uOld != TOLVA_GUID_NONE && Tolva_Entity_Server::s_xList.FindEntity(uOld, true) != nullptr;

@@ -285,6 +285,13 @@ TEST_F(PlayerInfoBehaviourTest, PuppetChangeHandsTheActorsOverAndUsesALife)
     m_xRecorder.m_axLog.clear();
     EXPECT_TRUE(pxInfo->ChangePuppetGuid(kuPuppet + 1));
     EXPECT_TRUE(m_xRecorder.m_axLog.empty()) << "the same puppet again does nothing";
+    Server* const pxRival = Server::Create(1001, 1, 0, false);
+    new Puppet(kuPuppet + 2, 50.0f);
+    ASSERT_TRUE(pxRival->ChangePuppetGuid(kuPuppet + 2));
+    m_xRecorder.m_axLog.clear();
+    EXPECT_FALSE(pxRival->ChangePuppetGuid(kuPuppet + 1));
+    EXPECT_EQ(pxRival->GetPuppetGuid(), kuPuppet + 2);
+    EXPECT_TRUE(m_xRecorder.m_axLog.empty()) << "another's actor: refused before anything is let go";
 
     // Last man standing: each spawn uses one of the player's lives (the
     // lobby's byte 327) unless the mode ends on its last man; the player
