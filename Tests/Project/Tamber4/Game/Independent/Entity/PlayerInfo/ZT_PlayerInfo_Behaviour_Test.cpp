@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -492,5 +493,29 @@ TEST_F(PlayerInfoBehaviourTest, TheLocalPlayersFuseRunningOutIsAStatistic)
     EXPECT_EQ(xOther.GetPlacedExplosiveTimerCount(), 0u);
     // From the last timer to the first; another player's fuses raise nothing.
     EXPECT_EQ(g_axEvents, (std::vector<std::string>{"111 1 3 0", "111 1 3 1"}));
+}
+} // namespace ZT_PlayerInfo_Behaviour_Test
+
+namespace ZT_PlayerInfo_Behaviour_Test
+{
+TEST_F(PlayerInfoBehaviourTest, PhysicalObjectsHearThePlayerInfosAnswers)
+{
+    // A destroyed object is forgotten as an enemy by every player info.
+    Server* const pxA = Server::Create(kuLocal, 0, 0, false);
+    Server* const pxB = Server::Create(1001, 1, 1, false);
+    Puppet* const pxEnemy = new Puppet(kuPuppet, 50.0f);
+    pxA->RecordEnemyDamaged(kuPuppet, 10.0f);
+    pxB->RecordEnemyTagged(kuPuppet);
+    delete pxEnemy;
+    EXPECT_EQ(pxA->GetDamageDoneToEnemy(kuPuppet), 0.0f);
+    EXPECT_FALSE(pxB->HasEnemyEverBeenTagged(kuPuppet));
+
+    // A player's team, from its client half.
+    Client xClient(2000);
+    xClient.SetMultiplayerTeam(1);
+    int iTeam = -1;
+    EXPECT_TRUE(ZT_ClientPhysicalObject_Neighbours::Get().GetPlayerTeam(2000, iTeam));
+    EXPECT_EQ(iTeam, 1);
+    EXPECT_FALSE(ZT_ClientPhysicalObject_Neighbours::Get().GetPlayerTeam(2001, iTeam));
 }
 } // namespace ZT_PlayerInfo_Behaviour_Test
