@@ -6,6 +6,7 @@
 // do nothing yet, and it takes no message.
 //
 // Threads: main thread only.
+class Tolva_Blueprint;
 class Tolva_Message;
 
 class ZT_StatTracker
@@ -19,4 +20,6 @@ public:
     static void RecordTotalPlayTimeStat() {}
     static void UpdateLeaderboards() {}
     static void ResetSession() {}
+    // Grants the achievement of a statistics blueprint (with its XP).
+    static void GrantAchievement(Tolva_Blueprint const*, bool) {}
 };
