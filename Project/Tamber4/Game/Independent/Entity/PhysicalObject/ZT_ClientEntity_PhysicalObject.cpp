@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObjectMovement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -44,9 +45,6 @@ constexpr unsigned int kuFlagSkipLOS = 0x10000;
 // The range codes of the compact position form: whole bits of each code.
 constexpr unsigned int kauCompactWholeBits[4] = {0, 4, 9, 16};
 constexpr unsigned int kuCompactFractionBits = 10;
-// Inventory flag rules: the guids the front end's loadout screens use.
-constexpr unsigned int kuLoadoutGuid = 122486;
-constexpr unsigned int kuShootingRangeGuid = 101970;
 
 ZT_ClientPhysicalObject_Neighbours s_xDefaultNeighbours;
 ZT_ClientPhysicalObject_Neighbours* s_pxNeighbours = nullptr;
@@ -223,9 +221,7 @@ bool ZT_ClientEntity_PhysicalObject::UnpackCreateData(Tolva_BitUnpacker& rxUnpac
         if (!C::UnpackBool(u, bMaster))
             return false;
         ZT_ClientPhysicalObject_Neighbours& rxNeighbours = ZT_ClientPhysicalObject_Neighbours::Get();
-        unsigned int const uMode = ZT_Settings::GetGameMode();
-        bool const bFlag = (IsLocalPlayer() || GetGuid() == kuLoadoutGuid ||
-                            (ZT_GameMode::IsShootingRange(uMode) && GetGuid() == kuShootingRangeGuid)) && !bMaster;
+        bool const bFlag = (IsLocalPlayer() || ZT_ServerEntity_PhysicalObject::HoldsLoadoutCopy(GetGuid())) && !bMaster;
         rxNeighbours.CreateInventory(*this, bFlag);
         if (!rxNeighbours.ReadInventory(*this, u) || !C::UnpackUIntBits(u, rxData.uEquipmentCount, 2))
             return false;

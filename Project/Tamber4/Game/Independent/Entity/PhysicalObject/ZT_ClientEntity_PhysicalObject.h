@@ -279,6 +279,8 @@ private:
     void HandleTeleportMessage(Tolva_Message const* pxMessage);
     void ApplyBlueprintHash(unsigned int uBlueprintHash);
     void ApplyParentLink(unsigned int uParentGuid, unsigned int uMarker, bool bPhysical, float fTime);
+    void ApplyBlueprintPoseAndLink(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
+                                   unsigned int uParentGuid, unsigned int uMarker, unsigned int uPhysicalFlags, float fTime, bool bApplyPosition);
     bool IsInterpolating() const;
     void RefreshInterpolation() const;
     bool SequenceSetsPositionDirectly() const;

@@ -180,6 +180,29 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, EquipmentCountIsHeldToTheTwoInterface
     }
 }
 
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TheLoadoutScreensObjectsMakeTheirInventoryACopy)
+{
+    // Outside play (no level runs here): the front end's rifle makes a copy
+    // unless the server sent the master; any other object does not.
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    struct Case
+    {
+        unsigned int uGuid;
+        bool bMaster;
+        bool bFlag;
+    };
+    Case const axCases[] = {{122486, false, true}, {122486, true, false}, {101970, false, false}, {7190, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        Fields xFields;
+        xFields.bHasInventory = true;
+        xFields.bMaster = rxCase.bMaster;
+        xNeighbours.m_abInventoryFlags.clear();
+        ASSERT_TRUE(Deliver(Make(rxCase.uGuid), Object::kusMsgCreate, WriteCreateStream(xFields)));
+        EXPECT_EQ(std::vector<bool>{rxCase.bFlag}, xNeighbours.m_abInventoryFlags) << rxCase.uGuid;
+    }
+}
+
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, ByteCountZeroAndASecondCreateLeaveTheObjectAsItWas)
 {
     CountingObject& rxEmpty = Make(7003);
