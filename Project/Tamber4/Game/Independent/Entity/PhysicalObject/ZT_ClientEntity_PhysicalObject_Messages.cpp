@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -85,6 +86,8 @@ bool ZT_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMessag
 {
     if (!pxMessage)
         return false;
+    // A message may bring a new sample: the frame pass's answer no longer holds.
+    ZT_PhysicalObject_PoseSlots::Drop(m_uPoseSlot);
     bool bHandled = false;
     if (HandleGameMessage(pxMessage, bHandled))
         return bHandled;

@@ -270,6 +270,8 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     int const iPlayers = Position(Tolva_GetHashID("ZT Players"));
     ASSERT_GE(iPlayers, 0);
     EXPECT_EQ(iPlayers, Position(kuUpdateEntities) + 1);
+    // The objects' poses are asked for right before the entities update.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Object Poses")) + 1, Position(kuUpdateEntities));
     EXPECT_LT(iPlayers, Position(kuEndEntityUpdate));
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Player Cameras")) + 1, Position(kuShakeSystemUpdate));
     int const iSilhouettes = Position(0x3DE170D1u);
