@@ -75,8 +75,9 @@ constexpr GameStep kaxGameSteps[] = {
      "ZT On-screen Controls"},
     {Tolva_GetHashID("ZT Subtitles"), &ZT_Game_Core::UpdateSubtitles, kuCutsceneUpdate, true, "ZT Subtitles"},
     // The client physical objects' interpolated poses, asked in one pass
-    // before the entities read them.
-    {Tolva_GetHashID("ZT Object Poses"), &ZT_PhysicalObject_PoseSlots::InterpolateAll, kuUpdateEntities, false, "ZT Object Poses"},
+    // before the entities update, once the workers' entity step is over.
+    {Tolva_GetHashID("ZT Object Poses"), &ZT_PhysicalObject_PoseSlots::InterpolateAll, kuEntityThreadedUpdateEnd, true,
+     "ZT Object Poses"},
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     // The AI agents query the actors' tree: it is refreshed before they run.
     {Tolva_GetHashID("ZT Actor Tree"), &ZT_ServerEntity_Actor::UpdateBVH, kuKovoThreadedUpdate, false, "ZT Actor Tree"},

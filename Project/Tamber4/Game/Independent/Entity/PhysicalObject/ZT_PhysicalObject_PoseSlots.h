@@ -11,8 +11,9 @@
 //   a message,    Drop(uSlot)                (a new sample may have arrived)
 //   a teleport
 //   destructor    Release(uSlot)
-//   frame step    InterpolateAll()           ("ZT Object Poses", before the
-//                                             entities update)
+//   frame step    InterpolateAll()           ("ZT Object Poses": after the
+//                                             workers' entity step, before
+//                                             the entities update)
 //
 // InterpolateAll asks the interpolator of every slot wanted in this frame or
 // the one before, once, and keeps the answer beside it; the object's first
