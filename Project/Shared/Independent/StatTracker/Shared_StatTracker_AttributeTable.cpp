@@ -56,13 +56,7 @@ Tolva_Value& Shared_StatTracker_AttributeTable::Add(Shared_StatTracker_EventAttr
         if (m_auIndex.size() < m_uCount * 2u)
             Reindex();
         else
-        {
-            unsigned int const uCells = static_cast<unsigned int>(m_auIndex.size());
-            unsigned int uCell = Tolva_HashTable<unsigned int>::HomeSlot(rxEntry.m_uKey, uCells);
-            while (m_auIndex[uCell])
-                uCell = (uCell + 1) & (uCells - 1);
-            m_auIndex[uCell] = m_uCount;
-        }
+            Place(rxEntry.m_uKey, m_uCount);
     }
     return rxEntry.m_xValue;
 }
@@ -74,12 +68,16 @@ void Shared_StatTracker_AttributeTable::Reindex()
         uCells *= 2;
     m_auIndex.assign(uCells, 0u);
     for (unsigned int u = 0; u < m_uCount; ++u)
-    {
-        unsigned int uCell = Tolva_HashTable<unsigned int>::HomeSlot(At(u).m_uKey, uCells);
-        while (m_auIndex[uCell])
-            uCell = (uCell + 1) & (uCells - 1);
-        m_auIndex[uCell] = u + 1;
-    }
+        Place(At(u).m_uKey, u + 1);
+}
+
+void Shared_StatTracker_AttributeTable::Place(unsigned int uKey, unsigned int uEntry)
+{
+    unsigned int const uCells = static_cast<unsigned int>(m_auIndex.size());
+    unsigned int uCell = Tolva_HashTable<unsigned int>::HomeSlot(uKey, uCells);
+    while (m_auIndex[uCell])
+        uCell = (uCell + 1) & (uCells - 1);
+    m_auIndex[uCell] = uEntry;
 }
 
 void Shared_StatTracker_AttributeTable::Clear()

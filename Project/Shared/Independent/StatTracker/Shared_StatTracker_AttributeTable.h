@@ -48,6 +48,8 @@ private:
     Entry const& At(unsigned int u) const { return m_apxBlocks[u / kuBlock][u % kuBlock]; }
     Entry const* FindEntry(unsigned int uKey) const;
     void Reindex();
+    // Puts entry position + 1 into the index cell of the key.
+    void Place(unsigned int uKey, unsigned int uEntry);
 
     unsigned int m_uCount = 0;
     Entry* m_pxFirstBlock = nullptr; // m_apxBlocks[0], one load nearer for a scan
