@@ -167,12 +167,12 @@ void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& x
 
 unsigned int Shared_StatTracker_EventAttributeData::Position::GetID() const
 {
-    return static_cast<Node const*>(m_pxNode)->m_uID;
+    return m_pxNode->m_uID;
 }
 
 Tolva_Value const& Shared_StatTracker_EventAttributeData::Position::GetValue() const
 {
-    return static_cast<Node const*>(m_pxNode)->m_xValue;
+    return m_pxNode->m_xValue;
 }
 
 Shared_StatTracker_EventAttributeData::Position Shared_StatTracker_EventAttributeData::GetFirst() const
@@ -188,7 +188,7 @@ Shared_StatTracker_EventAttributeData::Position Shared_StatTracker_EventAttribut
 
 void Shared_StatTracker_EventAttributeData::Advance(Position& rxPosition) const
 {
-    Node const* const pxNode = static_cast<Node const*>(rxPosition.m_pxNode);
+    Node const* const pxNode = rxPosition.m_pxNode;
     if (!pxNode)
         return;
     if (pxNode->m_pxNext)

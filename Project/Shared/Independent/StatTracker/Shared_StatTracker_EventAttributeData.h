@@ -66,6 +66,10 @@ public:
                 fn(pxNode->m_uID, pxNode->m_xValue);
     }
 
+private:
+    struct Node;
+
+public:
     // A place in the table order, for walks that stop between attributes
     // (Shared_AttributeIterator). Good while the bag is not changed.
     class Position
@@ -79,7 +83,7 @@ public:
     private:
         friend class Shared_StatTracker_EventAttributeData;
         unsigned int m_uBucket = 0;
-        void const* m_pxNode = nullptr; // a Node
+        Node const* m_pxNode = nullptr;
     };
     // The first attribute in table order (invalid for an empty bag).
     Position GetFirst() const;
