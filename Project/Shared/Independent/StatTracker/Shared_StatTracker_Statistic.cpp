@@ -229,7 +229,24 @@ void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOp
         m_xValue = xValue;
         m_bHasValue = true;
     }
-    Project_StatisticChanged(m_uStatHash, xOld, m_xValue);
+    NotifyChanged(xOld, m_xValue);
+}
+
+void Shared_StatTracker_Statistic::NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew) const
+{
+    int const iPrevious = s_iChangingScope;
+    s_iChangingScope = m_eScope;
+    Project_StatisticChanged(m_uStatHash, xOld, xNew);
+    s_iChangingScope = iPrevious;
+}
+
+void Shared_StatTracker_Statistic::NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew,
+                                                 Shared_StatTracker_EventAttributeData const& xBag) const
+{
+    int const iPrevious = s_iChangingScope;
+    s_iChangingScope = m_eScope;
+    Project_StatisticChanged(m_uStatHash, xOld, xNew, xBag);
+    s_iChangingScope = iPrevious;
 }
 
 void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOperation,
@@ -242,7 +259,7 @@ void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOp
     {
         Tolva_Value const xOld = itEntry->second.m_xValue;
         Merge(itEntry->second.m_xValue, xValue, iOperation);
-        Project_StatisticChanged(m_uStatHash, xOld, itEntry->second.m_xValue, xBag);
+        NotifyChanged(xOld, itEntry->second.m_xValue, xBag);
         return;
     }
     AttributeValue& rxEntry = m_xAttributeValues[xBag.GetHash()];
@@ -250,7 +267,7 @@ void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOp
     rxEntry.m_xValue = xValue;
     Tolva_Value xOld;
     xOld.SetValue(0);
-    Project_StatisticChanged(m_uStatHash, xOld, rxEntry.m_xValue, xBag);
+    NotifyChanged(xOld, rxEntry.m_xValue, xBag);
 }
 
 void Shared_StatTracker_Statistic::RecordStat(Shared_StatTracker_Statistic const& xSource, int iOperation)
