@@ -119,7 +119,11 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // which is worth a rank.
         std::string const xExperience = " xp " + std::to_string(Tamber4_StatsSamples::kiAwardedXP) + " rank " +
                                         std::to_string(Tamber4_StatsSamples::kiRankAfterRun);
-        EXPECT_NE(pxRun->axHashLines.back().find(xExperience), std::string::npos) << pxRun->axHashLines.back();
+        auto const itLastHash = std::find_if(pxRun->axHashLines.rbegin(), pxRun->axHashLines.rend(), [](std::string const& x) {
+            return x.rfind("World: frame ", 0) == 0;
+        });
+        ASSERT_NE(itLastHash, pxRun->axHashLines.rend());
+        EXPECT_NE(itLastHash->find(xExperience), std::string::npos) << *itLastHash;
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
         // The pyramid's crates, the drops and the characters:
         // the standing pyramid falls asleep within the first second, the
