@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
 
+#include "Project/Shared/Independent/Blueprint/Shared_Blueprint_ParameterIterator.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -238,6 +239,7 @@ void ZT_StatTracker::Initialise()
     rxState.m_iXPAwarded = 0;
     Shared_StatTracker::SetPreEventCallback(&PreEvent);
     Shared_StatTracker::SetEventCallback(&PostEvent);
+    SetChallengeStatisticsLockedState();
     rxState.m_bAllowAttackScores = true;
     rxState.m_bFinalSurvivalDeath = false;
     ReadChallengeSounds(rxState);
@@ -306,6 +308,15 @@ void ZT_StatTracker::ApplyDifficulty()
     float const fMultiplier = pxDifficulty->GetParameterAsFloat(kuDifficultyMultiplier, 1.0f);
     if (fMultiplier > 0.0f)
         g_xState.m_fDifficultyMultiplier = fMultiplier;
+}
+
+void ZT_StatTracker::SetChallengeStatisticsLockedState()
+{
+    static constexpr unsigned int kuChallengeStatistics = 0x892DFE7Fu;
+    static constexpr unsigned int kuLocked = 0x4252F843u;
+    for (Shared_Blueprint_ChildIterator it(kuStatsType, kuChallengeStatistics, false); it.GetBlueprint(); it.Next())
+        Shared_StatTracker::SetStatisticLocked(it.GetBlueprint()->GetParameterAsBool(kuLocked, false),
+                                               it.GetBlueprint()->GetHashID());
 }
 
 void ZT_StatTracker::Update()

@@ -94,6 +94,9 @@ public:
     static bool PreEvent(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag);
     static void PostEvent(unsigned int, Tolva_Value const&, Shared_StatTracker_EventAttributeData const&) {}
     static void ApplyDifficulty();
+    // Locks (or unlocks) each statistic named by a Challenge_Statistics
+    // blueprint (below 0x892DFE7F) by its lock flag.
+    static void SetChallengeStatisticsLockedState();
     static void InitialiseCampaignProgressData();
 
     // -- Experience and rank ---------------------------------------------------

@@ -10,7 +10,13 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -48,6 +54,13 @@ struct Recorder : ZT_StatTracker_Neighbours
     bool IsSenderOfMessage(unsigned int uGuid) const override { return uGuid == uSender; }
     bool IsLevelPlaying() const override { return bPlaying; }
     unsigned int GetLocalPlayerSlot() const override { return uSlot; }
+    void GetCampaignLevelProgress(unsigned int uLevel, CampaignLevelProgress& rxOut) const override
+    {
+        for (auto const& rxEntry : axLevels)
+            if (rxEntry.first == uLevel)
+                rxOut = rxEntry.second;
+    }
+    std::vector<std::pair<unsigned int, CampaignLevelProgress>> axLevels;
 
     struct Pair
     {
@@ -455,5 +468,60 @@ TEST_F(ZT_StatTrackerTest, SecondInitialiseIsSafeAndShutdownUninstalls)
     Tolva_Message xMessage;
     xMessage.usMsgID = Z::kusAwardXP;
     EXPECT_FALSE(Z::HandleMessage(&xMessage));
+}
+TEST_F(ZT_StatTrackerTest, PerFrameEventsFireStaggeredEveryHalfSecond)
+{
+    // Event 79 carries the current time since the last kill, whatever accumulated.
+    Stat("TIME_SINCE_LAST_KILL", {{"Event", 1000}, {"TrackingType.Current", 3}});
+    Stat("Seen79", {{"Event", 79}, {"TrackingType.Current", 0}});
+    Tolva_TestClock xClock;
+    ZT_Player xPlayer(7);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    StartBoth();
+    S::HandleEventImmediate(1000u, 4.5f);
+    std::vector<float> afSeen;
+    for (int i = 0; i < 5; ++i)
+    {
+        Tolva_TestClock::Frame(0.125);
+        Z::Update();
+        afSeen.push_back(S::GetCurrentStatisticAsFloat(H("Seen79"), 0.0f));
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    // The entry starts at 0.04 s: it fires in the first frame, then 0.5 s later.
+    EXPECT_EQ((std::vector<float>{4.5f, 4.5f, 4.5f, 4.5f, 9.0f}), afSeen);
+}
+
+TEST_F(ZT_StatTrackerTest, CampaignProgressIsTheMeanOfTheLevelsCapped)
+{
+    static constexpr unsigned int kuMission = 0x3FBE818Cu;
+    static constexpr unsigned int kuGameMode = 0x96983C95u;
+    static constexpr unsigned int kuGrouping = 0x55CE7487u;
+    for (unsigned int uLevel : {0x100u, 0x200u})
+    {
+        Tolva_Blueprint& rxLevel = ZT_TestBlueprints::Add(ZT_Levels::kuLevelBlueprintType, uLevel);
+        ZT_TestBlueprints::Set(rxLevel, kuMission, Tolva_String(uLevel == 0x100u ? "a" : "b"));
+        ZT_TestBlueprints::Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
+        ZT_TestBlueprints::Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[0]);
+    }
+    // Weights that add past 1: a level with everything done is still 100.
+    Tolva_Blueprint& rxWeights = ZT_TestBlueprints::Add(0x062F96F4u, 0x0E2DA322u);
+    ZT_TestBlueprints::Set(rxWeights, 0xFB9F03ABu, 0.9f);
+    ZT_Levels::Test_Reset();
+    ZT_Levels::Initialise();
+    Stat("Completion", {{"Event", 32}, {"TrackingType.Current", 3}});
+    struct Case
+    {
+        ZT_StatTracker_Neighbours::CampaignLevelProgress xFirst;
+        int iExpected;
+    } const axCases[] = {{{}, 0}, {{true, 2, 2, 1, 1, 3, 3}, 50}, {{false, 2, 1, 0, 0, 4, 2}, 8}}; // (12.5 + 5) / 2
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecorder.axLevels = {{0x100u, rxCase.xFirst}};
+        StartBoth();
+        EXPECT_EQ(rxCase.iExpected, S::GetCurrentStatisticAsInt(H("Completion"), -1));
+        Z::Shutdown();
+        S::Shutdown();
+    }
+    ZT_Levels::Test_Reset();
 }
 } // namespace zt_stattracker_test
