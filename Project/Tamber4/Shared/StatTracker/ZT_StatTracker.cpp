@@ -183,7 +183,8 @@ int LevelPercentage(ZT_StatTracker_Neighbours::CampaignLevelProgress const& rxLe
     float const fScore = (rxLevel.m_bCompleted ? rxWeights.m_fCompletion : 0.0f) +
                          Term(rxWeights.m_fPrimary, rxLevel.m_iPrimaryComplete, rxLevel.m_iPrimaryCount) +
                          Term(rxWeights.m_fOptional, rxLevel.m_iOptionalComplete, rxLevel.m_iOptionalCount) +
-                         Term(rxWeights.m_fCollectibles, rxLevel.m_iCollectiblesFound, rxLevel.m_iCollectiblesAvailable);
+                         Term(rxWeights.m_fCollectibles, std::min(rxLevel.m_iCollectiblesFound, rxLevel.m_iCollectiblesAvailable),
+                              rxLevel.m_iCollectiblesAvailable);
     return static_cast<int>(100.0f * std::clamp(fScore, 0.0f, 1.0f));
 }
 

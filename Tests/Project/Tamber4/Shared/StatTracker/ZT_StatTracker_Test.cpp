@@ -513,7 +513,7 @@ TEST_F(ZT_StatTrackerTest, CampaignProgressIsTheMeanOfTheLevelsCapped)
     {
         ZT_StatTracker_Neighbours::CampaignLevelProgress xFirst;
         int iExpected;
-    } const axCases[] = {{{}, 0}, {{true, 2, 2, 1, 1, 3, 3}, 50}, {{false, 2, 1, 0, 0, 4, 2}, 8}}; // (12.5 + 5) / 2
+    } const axCases[] = {{{}, 0}, {{true, 2, 2, 1, 1, 3, 3}, 50}, {{false, 2, 1, 0, 0, 4, 2}, 11}}; // (12.5 + 10: found capped) / 2
     for (Case const& rxCase : axCases)
     {
         m_xRecorder.axLevels = {{0x100u, rxCase.xFirst}};
