@@ -107,6 +107,11 @@ public:
     // (event 0). False when nothing was added (a repaired negative total,
     // or an award that would pass kiMaxXP).
     static bool ModifyAndAddXP(int& riXP, int iType, unsigned int uRewardID);
+    // Server scoreboard bookkeeping of a scoring award to a player.
+    static void AwardXP(unsigned int uPlayerGuid, int iXP);
+    // The XP of a completed wave challenge: added, announced and given to
+    // every player's score.
+    static void AwardChallengeXP(int iXP);
     static unsigned int CalculateXPForRank(unsigned char ucRank);
     static void InitialiseRank();
     static void OnNewPlayerProfileCreated();

@@ -38,7 +38,7 @@ void AllowAttackScores(Tolva_Message const& rxMessage)
         ZT_StatTracker_GetState().m_bAllowAttackScores = iAllow > 0;
 }
 
-void AwardXP(Tolva_Message const& rxMessage)
+void AwardXPMessage(Tolva_Message const& rxMessage)
 {
     uint32_t auPayload[2] = {};
     if (!ReadPayload(rxMessage, auPayload, sizeof auPayload))
@@ -97,7 +97,7 @@ bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
         AllowAttackScores(*pxMessage);
         return true;
     case kusAwardXP:
-        AwardXP(*pxMessage);
+        AwardXPMessage(*pxMessage);
         return true;
     case kusDistraction:
         Distraction(*pxMessage);

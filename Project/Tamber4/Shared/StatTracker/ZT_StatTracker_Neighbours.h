@@ -38,6 +38,17 @@ public:
     virtual void PublishLocalLobbyRank(unsigned int /*uRank*/) {}
     virtual void AddLobbyPlayerXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/, unsigned int /*uKillXP*/) {}
     virtual void AddLocalRecordXP(unsigned int /*uXP*/, unsigned int /*uKillXP*/) {}
+    // A scoring award on the server: the lobby player's server data of the
+    // guid gets the score and the XP (and the current wave's score), and,
+    // when asked, every lobby player's copy of that player's team score
+    // grows by the score; the local record (no lobby) gets the score in its
+    // current wave and team 0.
+    virtual void AddLobbyPlayerScore(unsigned int /*uPlayerGuid*/, int /*iScore*/, int /*iXP*/, bool /*bTeamScore*/) {}
+    virtual void AddLocalRecordScore(int /*iScore*/) {}
+    // A completed wave challenge's bonus: every lobby player's score, wave
+    // challenge bonus and team score; or the local record's.
+    virtual void AddLobbyChallengeBonus(int /*iXP*/) {}
+    virtual void AddLocalRecordChallengeBonus(int /*iXP*/) {}
     // The sender's server player-info entity adds XP to its counter.
     virtual void AddPlayerInfoXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/) {}
     // Whether the machine a message came from is the one of the player its

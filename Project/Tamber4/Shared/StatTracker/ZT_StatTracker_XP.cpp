@@ -322,6 +322,35 @@ bool ZT_StatTracker::ModifyAndAddXP(int& riXP, int iType, unsigned int uRewardID
     return true;
 }
 
+void ZT_StatTracker::AwardXP(unsigned int uPlayerGuid, int iXP)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    int const iScore = ZT_Settings::GetGameModeRules().GetScoreMode() == 1 ? iXP : 0;
+    ZT_StatTracker_Neighbours& rxNeighbours = ZT_StatTracker_Neighbours::Get();
+    if ((ZT_GameMode::IsAdversarialMP(uMode) || ZT_GameMode::IsSurvival(uMode)) && !ZT_Settings::IsSoloSurvival())
+    {
+        bool const bTeamScore = uMode != GAMEMODE_RIFLE_VS_MG && iScore != 0 &&
+                                (ZT_GameMode::IsTeamBased(uMode) || ZT_GameMode::IsSurvival(uMode));
+        if (rxNeighbours.HasLobby())
+            rxNeighbours.AddLobbyPlayerScore(uPlayerGuid, iScore, iXP, bTeamScore);
+        return;
+    }
+    if (uMode != GAMEMODE_SNUFF_BOX)
+        rxNeighbours.AddLocalRecordScore(iScore);
+}
+
+void ZT_StatTracker::AwardChallengeXP(int iXP)
+{
+    static constexpr unsigned int kuChallengeText = 0x06822595u;
+    ModifyAndAddXP(iXP, ZT_XP_REWARD_TYPE_SCALED_SCOREBOARD, 0);
+    ZT_StatTracker_Neighbours& rxNeighbours = ZT_StatTracker_Neighbours::Get();
+    rxNeighbours.QueuePlayerFeedNotification(kuPlayerFeedPrompt, kuChallengeText, kuChallengeText, iXP);
+    if (ZT_Settings::s_bIsServer && rxNeighbours.HasLobby())
+        rxNeighbours.AddLobbyChallengeBonus(iXP);
+    else
+        rxNeighbours.AddLocalRecordChallengeBonus(iXP);
+}
+
 unsigned int ZT_StatTracker::CalculateXPForRank(unsigned char ucRank)
 {
     using namespace ZT_StatTracker_XP_Local;

@@ -67,6 +67,12 @@ struct Recorder : ZT_StatTracker_Neighbours
         unsigned int a;
         int b;
     };
+    void AddLobbyPlayerScore(unsigned int uGuid, int, int iXP, bool) override { axLobbyScores.push_back({uGuid, iXP}); }
+    void AddLocalRecordScore(int iScore) override { aiLocalScores.push_back(iScore); }
+    void AddLocalRecordChallengeBonus(int iXP) override { aiLocalBonus.push_back(iXP); }
+    std::vector<Pair> axLobbyScores;
+    std::vector<int> aiLocalScores;
+    std::vector<int> aiLocalBonus;
     std::vector<int> aiFeed;
     std::vector<unsigned int> auFeedTexts;
     std::vector<Pair> axRewards;
@@ -523,5 +529,32 @@ TEST_F(ZT_StatTrackerTest, CampaignProgressIsTheMeanOfTheLevelsCapped)
         S::Shutdown();
     }
     ZT_Levels::Test_Reset();
+}
+TEST_F(ZT_StatTrackerTest, ScoringAwardsReachTheLobbyOrTheLocalRecord)
+{
+    StartBoth();
+    struct Case
+    {
+        unsigned int uMode;
+        bool bLobby;
+        std::size_t uLobby, uLocal;
+    } const axCases[] = {{GAMEMODE_DEATHMATCH, true, 1, 0}, {GAMEMODE_DEATHMATCH, false, 0, 0},
+                         {GAMEMODE_CAMPAIGN, true, 0, 1},   {GAMEMODE_SNUFF_BOX, true, 1, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecorder.axLobbyScores.clear();
+        m_xRecorder.aiLocalScores.clear();
+        m_xRecorder.bLobby = rxCase.bLobby;
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        Z::AwardXP(7, 25);
+        EXPECT_EQ(rxCase.uLobby, m_xRecorder.axLobbyScores.size()) << rxCase.uMode;
+        EXPECT_EQ(rxCase.uLocal, m_xRecorder.aiLocalScores.size()) << rxCase.uMode;
+    }
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    m_xRecorder.bLobby = false;
+    Z::AwardChallengeXP(40);
+    EXPECT_EQ(40, TotalXP());
+    EXPECT_EQ((std::vector<int>{40}), m_xRecorder.aiLocalBonus);
+    EXPECT_EQ((std::vector<int>{40}), m_xRecorder.aiFeed);
 }
 } // namespace zt_stattracker_test
