@@ -90,6 +90,8 @@ class ZT_StatTrackerTest : public shared_stattracker_testfixture::StatTrackerFix
 protected:
     void SetUp() override
     {
+        // Another suite of this program may leave the store running.
+        Shared_StatTracker::Shutdown();
         StatTrackerFixture::SetUp();
         ZT_StatTracker::Test_Reset();
         ZT_StatTracker_Neighbours::Set(&m_xRecorder);
