@@ -242,7 +242,24 @@ void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOp
     else
         m_xValue = xValue;
     m_bHasValue = true;
-    Project_StatisticChanged(m_uStatHash, xOld, m_xValue);
+    NotifyChanged(xOld, m_xValue);
+}
+
+void Shared_StatTracker_Statistic::NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew) const
+{
+    int const iPrevious = s_iChangingScope;
+    s_iChangingScope = m_eScope;
+    Project_StatisticChanged(m_uStatHash, xOld, xNew);
+    s_iChangingScope = iPrevious;
+}
+
+void Shared_StatTracker_Statistic::NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew,
+                                                 Shared_StatTracker_EventAttributeData const& xBag) const
+{
+    int const iPrevious = s_iChangingScope;
+    s_iChangingScope = m_eScope;
+    Project_StatisticChanged(m_uStatHash, xOld, xNew, xBag);
+    s_iChangingScope = iPrevious;
 }
 
 void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOperation,
@@ -260,13 +277,13 @@ void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOp
         }
         Tolva_Value const xOld(std::move(*pxStored));
         MergeFrom(*pxStored, xOld, xValue, iOperation);
-        Project_StatisticChanged(m_uStatHash, xOld, *pxStored, xBag);
+        NotifyChanged(xOld, *pxStored, xBag);
         return;
     }
     Tolva_Value const& xStored = m_xAttributeValues.Add(xBag, xValue);
     Tolva_Value xOld;
     xOld.SetValue(0);
-    Project_StatisticChanged(m_uStatHash, xOld, xStored, xBag);
+    NotifyChanged(xOld, xStored, xBag);
 }
 
 void Shared_StatTracker_Statistic::RecordStat(Shared_StatTracker_Statistic const& xSource, int iOperation)

@@ -83,6 +83,9 @@ public:
     static void Project_StatisticChanged(unsigned int uStatHash, Tolva_Value const& xOld, Tolva_Value const& xNew);
     static void Project_StatisticChanged(unsigned int uStatHash, Tolva_Value const& xOld, Tolva_Value const& xNew,
                                          Shared_StatTracker_EventAttributeData const& xBag);
+    // During a Project_StatisticChanged call: the scope of the value that
+    // changed (current, level, total, any level).
+    static int GetChangingScope() { return s_iChangingScope; }
 
     // Record version 3 (hash, scope, has value, viewed, value, baseline,
     // per-attribute values); versions 0 to 2 read. False for a newer version
@@ -103,6 +106,11 @@ public:
     static void MergeFrom(Tolva_Value& rxOut, Tolva_Value const& xOld, Tolva_Value const& xIncoming, int iOperation);
 
 private:
+    void NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew) const;
+    void NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew,
+                       Shared_StatTracker_EventAttributeData const& xBag) const;
+
+    static inline int s_iChangingScope = ESTATTRACKING_VALUETYPE_CURRENT;
     unsigned int m_uStatHash;
     ESTATTRACKING_VALUETYPE m_eScope;
     bool m_bHasValue = false;
