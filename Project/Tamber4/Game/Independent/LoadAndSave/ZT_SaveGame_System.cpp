@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ unsigned int ZT_SaveGame_System::GetNumQueuedTasks() { return static_cast<unsign
 unsigned int ZT_SaveGame_System::GetState() { return g_eState; }
 unsigned int ZT_SaveGame_System::GetResult() { return g_eResult; }
 bool ZT_SaveGame_System::IsPlayerProfileLoadComplete() { return g_bIsPlayerProfileLoadComplete; }
+void ZT_SaveGame_System::SetPlayerProfileLoadComplete(bool bComplete) { g_bIsPlayerProfileLoadComplete = bComplete; }
 void ZT_SaveGame_System::SetSavingEnabled(bool bEnabled) { g_bSavingEnabled = bEnabled; }
 bool ZT_SaveGame_System::IsSavingEnabled() { return g_bSavingEnabled; }
 char* ZT_SaveGame_System::GetProfileStreamBuffer() { return g_pcProfileStream.get(); }
@@ -327,7 +329,7 @@ void ZT_SaveGame_System::Update()
         Platform_InitialiseSlots();
         ZT_SaveGame::LoadOrCreateProfile();
     }
-    if (!g_bSlotsSetUp || !IsInitialised())
+    if (!g_bSlotsSetUp || !IsInitialised() || Tolva_CloudStorage_System::Project_ShouldBlock())
         return;
 
     Platform_Update();

@@ -19,6 +19,9 @@
 // next Update outside the front end's profile loading drops every task on a
 // slot with a critical error).
 //
+// Update does nothing while the cloud store asks the game to leave its
+// save storage alone (Tolva_CloudStorage_System::Project_ShouldBlock).
+//
 // Every stored buffer ends with an integrity word at length - 4 (little-
 // endian): the byte-buffer hash of the bytes before it, exclusive-or the
 // game core's kuCheckpointIntegrityMix. The plain hash is accepted too.
@@ -104,6 +107,7 @@ public:
     static unsigned int GetState();
     static unsigned int GetResult();
     static bool IsPlayerProfileLoadComplete();
+    static void SetPlayerProfileLoadComplete(bool bComplete);
     static void SetSavingEnabled(bool bEnabled);
     static bool IsSavingEnabled();
 
