@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Tolva/Apple/Core/Tolva_Apple_Profile_System.h"
 #include "Tolva/Apple/Network/Analytics/Tolva_Apple_Recon.h"
+#include "Tolva/NX/Core/Tolva_NX_OS.h"
 
 char* g_pcProfileStreamBuffer = nullptr;
 unsigned int g_uProfileDataBufferSize = 0;
@@ -65,6 +66,12 @@ void ZT_SaveGame_System::Platform_Shutdown()
 }
 
 void ZT_SaveGame_System::Platform_Reset() {}
+
+void ZT_SaveGame_System::Platform_WaitForStorage()
+{
+    if (Tolva_Apple_Profile_System::GetState() == Tolva_Apple_Profile_System::STATE_SAVING)
+        Tolva_NX_OS::WaitForBackgroundTasks();
+}
 bool ZT_SaveGame_System::Platform_IsBlocking() { return GetResult() == RESULT_FAILED && GetState() == 1; }
 bool ZT_SaveGame_System::Platform_ShouldShowInsufficientSpaceMessage() { return true; }
 

@@ -120,6 +120,7 @@ void ZT_SaveGame_System::Reset()
 
 void ZT_SaveGame_System::Shutdown()
 {
+    FinishQueuedTasks();
     g_bSlotsRequested.store(false);
     if (g_bSlotsSetUp)
         Platform_ShutdownSlots();
@@ -128,6 +129,20 @@ void ZT_SaveGame_System::Shutdown()
     g_pcCheckpointTransfer.reset();
     g_bInitialised.store(false);
     g_uCheckpointSize.store(0);
+}
+
+void ZT_SaveGame_System::FinishQueuedTasks()
+{
+    // Each task takes a few updates; the bound only guards against a
+    // platform that never finishes.
+    constexpr unsigned int kuMaxUpdates = 8 * kuMaxTasks;
+    for (unsigned int uUpdate = 0; uUpdate < kuMaxUpdates && g_bSlotsSetUp && !g_xTaskQueue.empty(); ++uUpdate)
+    {
+        Platform_WaitForStorage();
+        Update();
+        if (g_bIsPlatformBlocking)
+            return;
+    }
 }
 
 void ZT_SaveGame_System::CreateConsoleVars()

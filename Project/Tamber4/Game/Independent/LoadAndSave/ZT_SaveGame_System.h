@@ -85,6 +85,8 @@ public:
     static void Initialise(unsigned int uCheckpointSize);
     static void Reset();
     static void Update();
+    // Saves and deletes still queued are carried out first: a save asked
+    // for just before the game quits is not lost.
     static void Shutdown();
     static bool IsInitialised();
     static unsigned int GetSaveSize();
@@ -182,6 +184,8 @@ public:
     static void Platform_DeleteBlock(unsigned int uSlotID);
     // For the platform layer: moves the running step on.
     static void Platform_SetStateAndResult(unsigned int eState, unsigned int eResult);
+    // Returns once a storage step running in the background has ended.
+    static void Platform_WaitForStorage();
 
     // ---- who touches the platform's slots ----
     static bool ArePlatformSlotsSetUp();
@@ -196,6 +200,7 @@ public:
 
 private:
     static void Queue(ZT_SaveGame_Slot* pxSlot, ZT_LoadSave_Task const& rxTask);
+    static void FinishQueuedTasks();
     static void StartTask(ZT_LoadSave_Task const& rxTask, ZT_SaveGame_Slot& rxSlot);
     static void SaveSlotInternal(ZT_SaveGame_Slot& rxSlot);
     static void LoadSlotInternal(ZT_SaveGame_Slot& rxSlot);
