@@ -1,5 +1,7 @@
 // The save-game system over the platform's slot files: task order, refusals,
-// the integrity word, critical errors and files that are gone.
+// the integrity word, critical errors and files that are gone; the slot
+// model's lists and autosave rotation over stored checkpoints.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -280,5 +282,67 @@ TEST_F(ZT_SaveGame_SystemTest, AStoredCheckpointParsesIntoItsSummaryAndADeleteEm
     EXPECT_EQ(pxSlot->GetInfo().m_uMissionHash, 0u);
     EXPECT_EQ(FileSize(5), -1);
     ZT_Settings::Test_Reset();
+}
+
+TEST_F(ZT_SaveGame_SystemTest, AutosavesRotateAndTheListsShowWhatIsStored)
+{
+    Start();
+    ZT_Settings::SetBaseMissionHashID(0x4D15u);
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    // No autosave yet: every summary has the same time, so slot 2 comes first.
+    std::vector<unsigned int> xOldest{ZT_SaveGame::GetOldestAutoSaveSlot()};
+    for (int iSave = 0; iSave < 2; ++iSave)
+    {
+        ZT_SaveGame::SaveSlot(xOldest.back());
+        RunUntilIdle();
+        xOldest.push_back(ZT_SaveGame::GetOldestAutoSaveSlot());
+    }
+    EXPECT_EQ(xOldest, (std::vector<unsigned int>{2, 3, 2}));
+
+    // The campaign's load list: the newest checkpoint shows as an entry of
+    // its own, the older one as an autosave, empty manual slots as empty.
+    struct Case
+    {
+        bool bSaving;
+        int iRow;
+        int iTemplate;
+    };
+    Case const axCases[] = {{false, 0, 2}, {false, 1, 0}, {false, 2, 1}, {false, 3, 2}, {false, 4, 3}, {false, 10, -1},
+                            {true, 0, 2},  {true, 1, 3},  {true, 6, 3},  {true, 7, -1}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_SaveGame::SetIsSavingGame(rxCase.bSaving);
+        EXPECT_EQ(ZT_SaveGame::GetRowTemplate(rxCase.iRow), rxCase.iTemplate) << rxCase.bSaving << " " << rxCase.iRow;
+    }
+    ZT_SaveGame::SetIsSavingGame(true);
+    EXPECT_EQ(ZT_SaveGame::GetInitialRow(), 1);  // the first manual row without data
+    ZT_SaveGame::SetIsSavingGame(false);
+    EXPECT_EQ(ZT_SaveGame::GetInitialRow(), 1);  // the newest checkpoint
+    EXPECT_TRUE(ZT_SaveGame::GetSlotsExistForGameMode(GAMEMODE_CAMPAIGN));
+    EXPECT_TRUE(ZT_SaveGame::DoAutosavesExistForGameMode(GAMEMODE_CAMPAIGN));
+    EXPECT_FALSE(ZT_SaveGame::DoAutosavesExistForGameMode(GAMEMODE_OVERWATCH));
+
+    // The next start reads every stored checkpoint's summary back.
+    ZT_SaveGame_System::Test_Reset();
+    ZT_SaveGame::Test_Reset();
+    ZT_Settings::SetBaseMissionHashID(0);
+    Start();
+    EXPECT_EQ(ZT_SaveGame::FindCheckpointSlot(2)->GetInfo().m_uMissionHash, 0x4D15u);
+    EXPECT_EQ(ZT_SaveGame::FindCheckpointSlot(3)->GetInfo().m_uMissionHash, 0x4D15u);
+    EXPECT_EQ(ZT_SaveGame::FindCheckpointSlot(4)->GetInfo().m_uMissionHash, 0u);
+    ZT_SaveGame::InvalidateCheckpointSaves();
+    RunUntilIdle();
+    EXPECT_EQ(FileSize(2), -1);
+    EXPECT_EQ(FileSize(3), -1);
+    ZT_Settings::Test_Reset();
+}
+
+TEST_F(ZT_SaveGame_SystemTest, ASaveStillQueuedAtShutdownIsWrittenFirst)
+{
+    Start();
+    ZT_SaveGame::SaveSlot(6); // the profile, then slot 6: neither has started
+    ZT_SaveGame_System::Shutdown();
+    EXPECT_EQ(FileSize(6), ZT_Game_Core::kuCheckpointSaveSize);
+    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 0u);
 }
 } // namespace zt_savegame_system_test
