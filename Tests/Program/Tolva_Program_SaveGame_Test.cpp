@@ -29,16 +29,7 @@ std::vector<std::string> RunTamber4(std::string const& szLines, int iConsoleFram
                                   TOLVA_TAMBER4_CONTENT + "' --home '" + kszHome + "' --frames 30 --console-from " +
                                   std::to_string(iConsoleFrame) +
                                   " --dev-console -- 'level=Samples\\sample_level.tlx' < '" + kszInput + "' 2>&1";
-    std::vector<std::string> axLines;
-    riStatus = -1;
-    FILE* const pxPipe = popen(szCommand.c_str(), "r");
-    if (!pxPipe)
-        return axLines;
-    std::string szLine;
-    while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
-        axLines.push_back(szLine);
-    riStatus = pclose(pxPipe);
-    return axLines;
+    return Tolva_Program_Tamber4Lines::RunForLines(szCommand, riStatus);
 }
 
 std::vector<char> SlotBytes(unsigned int uSlot)

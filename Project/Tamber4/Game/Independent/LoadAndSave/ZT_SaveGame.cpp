@@ -37,19 +37,36 @@ Model& TheModel()
     return s_xModel;
 }
 
-// The model's first section of a mode, with its first slot id; null when none.
-ZT_SaveGame_GameModeSlotSection const* FindSection(unsigned int uMode, unsigned int& ruFirstID)
+// The first section that passes the test (given the section and its first
+// slot id), with its first slot id; null when none does.
+template <class Test>
+ZT_SaveGame_GameModeSlotSection const* FindSectionWhere(Test const& rxTest, unsigned int& ruFirstID)
 {
     Model& rxModel = TheModel();
     ruFirstID = ZT_SaveGame::kuFirstCheckpointSlot;
     for (unsigned int uSection = 0; uSection < rxModel.m_uNumSections; ++uSection)
     {
         ZT_SaveGame_GameModeSlotSection const& rxSection = rxModel.m_axSections[uSection];
-        if (rxSection.m_uGameMode == uMode)
+        if (rxTest(rxSection, ruFirstID))
             return &rxSection;
         ruFirstID += rxSection.GetTotalSlots();
     }
     return nullptr;
+}
+
+ZT_SaveGame_GameModeSlotSection const* FindSection(unsigned int uMode, unsigned int& ruFirstID)
+{
+    return FindSectionWhere([uMode](ZT_SaveGame_GameModeSlotSection const& rxSection, unsigned int) {
+        return rxSection.m_uGameMode == uMode;
+    }, ruFirstID);
+}
+
+// The section whose range holds the id.
+ZT_SaveGame_GameModeSlotSection const* FindSectionOfSlot(unsigned int uSlotID, unsigned int& ruFirstID)
+{
+    return FindSectionWhere([uSlotID](ZT_SaveGame_GameModeSlotSection const& rxSection, unsigned int uFirst) {
+        return uSlotID >= uFirst && uSlotID < uFirst + rxSection.GetTotalSlots();
+    }, ruFirstID);
 }
 
 bool HasSaveBlock(ZT_SaveGame_Slot const* pxSlot) { return pxSlot && pxSlot->GetSaveBlock(); }
@@ -132,9 +149,8 @@ void ZT_SaveGame::ResetManualSaves()
 void ZT_SaveGame::AddSaveSlotsForGameMode(unsigned int uMode, unsigned int uAutoSaves, unsigned int uManuals)
 {
     Model& rxModel = TheModel();
-    unsigned int uFirst = kuFirstCheckpointSlot;
-    for (unsigned int uSection = 0; uSection < rxModel.m_uNumSections; ++uSection)
-        uFirst += rxModel.m_axSections[uSection].GetTotalSlots();
+    unsigned int uFirst = 0;
+    FindSectionWhere([](ZT_SaveGame_GameModeSlotSection const&, unsigned int) { return false; }, uFirst);
     for (unsigned int uSlot = 0; uSlot < uAutoSaves + uManuals; ++uSlot)
         rxModel.m_xSlots.push_back(std::make_unique<ZT_SaveGame_CheckpointSlot>(uFirst + uSlot, uSlot < uAutoSaves));
     if (rxModel.m_uNumSections < kuMaxSections)
@@ -214,15 +230,10 @@ void ZT_SaveGame::InvalidateCheckpointSaves()
 
 unsigned int ZT_SaveGame::GetGameModeForSlot(unsigned int uSlotID)
 {
-    Model& rxModel = TheModel();
-    unsigned int uEnd = kuFirstCheckpointSlot;
-    for (unsigned int uSection = 0; uSection < rxModel.m_uNumSections; ++uSection)
-    {
-        uEnd += rxModel.m_axSections[uSection].GetTotalSlots();
-        if (uEnd > uSlotID)
-            return rxModel.m_axSections[uSection].m_uGameMode;
-    }
-    return 16;
+    // Ids below the first section's (the profile slots) count as its.
+    unsigned int uFirst = 0;
+    ZT_SaveGame_GameModeSlotSection const* pxSection = FindSectionOfSlot(std::max(uSlotID, kuFirstCheckpointSlot), uFirst);
+    return pxSection ? pxSection->m_uGameMode : 16;
 }
 
 bool ZT_SaveGame::GetSlotsExistForGameMode(unsigned int uMode)
@@ -304,30 +315,16 @@ ZT_SaveGame_CheckpointSlot* ZT_SaveGame::GetContinueSlot(unsigned int uMode)
 
 bool ZT_SaveGame::IsAutoSaveSlot(unsigned int uSlotID)
 {
-    Model& rxModel = TheModel();
-    unsigned int uFirst = kuFirstCheckpointSlot;
-    for (unsigned int uSection = 0; uSection < rxModel.m_uNumSections; ++uSection)
-    {
-        ZT_SaveGame_GameModeSlotSection const& rxSection = rxModel.m_axSections[uSection];
-        if (uSlotID >= uFirst && uSlotID < uFirst + rxSection.m_uAutoSaves)
-            return true;
-        uFirst += rxSection.GetTotalSlots();
-    }
-    return false;
+    unsigned int uFirst = 0;
+    ZT_SaveGame_GameModeSlotSection const* pxSection = FindSectionOfSlot(uSlotID, uFirst);
+    return pxSection && uSlotID < uFirst + pxSection->m_uAutoSaves;
 }
 
 bool ZT_SaveGame::IsSlotManual(unsigned int uSlotID)
 {
-    Model& rxModel = TheModel();
-    unsigned int uFirst = kuFirstCheckpointSlot;
-    for (unsigned int uSection = 0; uSection < rxModel.m_uNumSections; ++uSection)
-    {
-        ZT_SaveGame_GameModeSlotSection const& rxSection = rxModel.m_axSections[uSection];
-        if (uSlotID >= uFirst + rxSection.m_uAutoSaves && uSlotID < uFirst + rxSection.GetTotalSlots())
-            return true;
-        uFirst += rxSection.GetTotalSlots();
-    }
-    return false;
+    unsigned int uFirst = 0;
+    ZT_SaveGame_GameModeSlotSection const* pxSection = FindSectionOfSlot(uSlotID, uFirst);
+    return pxSection && uSlotID >= uFirst + pxSection->m_uAutoSaves;
 }
 
 // ---- storage ----

@@ -67,6 +67,8 @@ public:
     static unsigned int GetNumSlots();
     static unsigned int GetNumSections();
     static ZT_SaveGame_GameModeSlotSection const* GetSection(unsigned int uIndex);
+    // The current game mode's section and its first slot id; null when none.
+    static ZT_SaveGame_GameModeSlotSection const* FindCurrentSection(unsigned int& ruFirstID);
 
     // ---- save-system operations on a slot (nothing for no slot) ----
     // Only with saving enabled.
@@ -144,7 +146,6 @@ public:
     static void Test_Reset();
 
 private:
-    static ZT_SaveGame_GameModeSlotSection const* FindCurrentSection(unsigned int& ruFirstID);
 
     static inline std::vector<unsigned int> s_xSavedSlots;
     static inline unsigned int s_uManualSaveResets = 0;

@@ -47,16 +47,9 @@ struct Rows
 
 Rows CurrentRows()
 {
-    Rows xRows;
-    unsigned int uEnd = ZT_SaveGame::kuFirstCheckpointSlot;
-    for (unsigned int uSection = 0; uSection < ZT_SaveGame::GetNumSections(); ++uSection)
-    {
-        ZT_SaveGame_GameModeSlotSection const* pxSection = ZT_SaveGame::GetSection(uSection);
-        if (pxSection->m_uGameMode == ZT_Settings::GetGameMode())
-            return Rows{pxSection->m_uAutoSaves, pxSection->m_uManuals, uEnd, true};
-        uEnd += pxSection->GetTotalSlots();
-    }
-    return xRows;
+    unsigned int uFirst = 0;
+    ZT_SaveGame_GameModeSlotSection const* pxSection = ZT_SaveGame::FindCurrentSection(uFirst);
+    return pxSection ? Rows{pxSection->m_uAutoSaves, pxSection->m_uManuals, uFirst, true} : Rows{};
 }
 
 bool StorageHoldsData(unsigned int uSlotID) { return ZT_SaveGame_System::Platform_SlotContainsData(uSlotID); }
