@@ -117,8 +117,6 @@ unsigned int PickAutoSave(bool bNewest)
     return uBest;
 }
 
-bool LevelHasVisibleName(unsigned int uMission) { return uMission && ZT_Levels_BP_Wrapper(uMission).GetVisibleName() != 0; }
-
 // The analytics platform's device family, as the first-run report names it.
 char const* DeviceType()
 {
@@ -327,6 +325,13 @@ bool ZT_SaveGame::IsSlotManual(unsigned int uSlotID)
     return pxSection && uSlotID >= uFirst + pxSection->m_uAutoSaves;
 }
 
+bool ZT_SaveGame::StorageHoldsData(unsigned int uSlotID) { return ZT_SaveGame_System::Platform_SlotContainsData(uSlotID); }
+
+bool ZT_SaveGame::LevelHasVisibleName(unsigned int uMission)
+{
+    return uMission && ZT_Levels_BP_Wrapper(uMission).GetVisibleName() != 0;
+}
+
 // ---- storage ----
 
 void ZT_SaveGame::EnumerateContentOnStorage()
@@ -373,4 +378,7 @@ void ZT_SaveGame::Test_Reset()
     s_bIsGameOverSaveMenu = false;
     s_bIsSavingGame = false;
     s_bCanContinueCampaign = false;
+    s_bRequiresExternalUpdate = false;
+    s_uManualLoadSlot = kuNoSlot;
+    ZT_SaveGame_Neighbours::Set(nullptr);
 }

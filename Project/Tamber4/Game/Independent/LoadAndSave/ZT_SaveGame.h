@@ -43,6 +43,45 @@ struct ZT_SaveGame_GameModeSlotSection
     unsigned int GetTotalSlots() const { return m_uAutoSaves + m_uManuals; }
 };
 
+// What the save and load pages reach outside the save game: prompts and
+// message boxes, the list box, the lobby, the profile's current missions,
+// the front end's campaign start and set-up screen. Every call has a
+// neutral default (no prompt opens, so nothing is confirmed; the lobby can
+// load; no mission is current). Installable for tests and for the systems
+// that answer them.
+class ZT_SaveGame_Neighbours
+{
+public:
+    virtual ~ZT_SaveGame_Neighbours() = default;
+
+    virtual bool AreDownloadedFilesUpdating() const { return false; }
+    virtual bool CanLobbyLoadCheckpoint() const { return true; }
+    virtual bool CanLobbyStartGame() const { return true; }
+    virtual void SetLobbyPreviousMap(unsigned int /*uMission*/) {}
+    virtual void RequestLobbyDifficulty(unsigned int /*uDifficulty*/) {}
+    virtual void StartLobbyGame() {}
+    // The yes/no prompt; the callback runs when the player says yes.
+    virtual void OpenConfirmationPrompt(unsigned int /*uText*/, void (*/*pfnConfirmed*/)()) {}
+    virtual void CloseConfirmationPrompt() {}
+    virtual void OpenMessageBox(unsigned int /*uText*/, unsigned int /*uFlags*/, unsigned int /*uPriority*/) {}
+    virtual void CloseAllMessageBoxes() {}
+    virtual void OpenLevelFilesNotAvailableBox() {}
+    // The save page's list box (page 0xDBC39195, list box 0x290EDFAC) takes the row and focus.
+    virtual void FocusListBoxRow(int /*iRow*/) {}
+    virtual bool UsesLinkedNavigation() const { return true; }
+    // The menu image from a blueprint's icon, or from a loaded texture.
+    virtual void PopulateImageFromBlueprint(unsigned int /*uType*/, unsigned int /*uBlueprint*/, unsigned int /*uIcon*/) {}
+    virtual void PopulateImageFromTexture(int /*iTexture*/) {}
+    // The profile's current mission of a game mode (0: none).
+    virtual unsigned int GetCurrentMission(unsigned int /*uMode*/) const { return 0; }
+    virtual void SetCurrentMission(unsigned int /*uMode*/, unsigned int /*uMission*/) {}
+    virtual void StartCampaign() {}
+    virtual void RequestInitialSetupScreen() {}
+
+    static ZT_SaveGame_Neighbours& Get();
+    static void Set(ZT_SaveGame_Neighbours* pxNeighbours);
+};
+
 class ZT_SaveGame
 {
 public:
@@ -99,6 +138,10 @@ public:
     static bool IsAutoSaveSlot(unsigned int uSlotID);
     static bool IsSlotManual(unsigned int uSlotID);
     static bool IsSlotProfile(unsigned int uSlotID) { return uSlotID < kuFirstCheckpointSlot; }
+    // The slot's file holds data.
+    static bool StorageHoldsData(unsigned int uSlotID);
+    // A mission whose level blueprint names the level for the player.
+    static bool LevelHasVisibleName(unsigned int uMission);
 
     // ---- the save and load lists ----
     static unsigned int GetNumRows();
@@ -132,11 +175,36 @@ public:
     static void AddConsoleCmdsAndVars();
     static void RemoveConsoleCmdsAndVars();
     static int GetSelectedIndex() { return s_iSelectedSavedGameIndex; }
-    static void ForceListBoxSlot(int iRow) { s_iSelectedSavedGameIndex = iRow; }
+    // Selects the row; the page's list box takes it and focus.
+    static void ForceListBoxSlot(int iRow);
     static void SetIsSavingGame(bool bSaving) { s_bIsSavingGame = bSaving; }
     static bool IsSavingGame() { return s_bIsSavingGame; }
     static float GetSaveDisplayTimerValue() { return s_fSaveDisplayTimerValue; }
     static bool SaveSelectedGame();
+    static void DeleteSelectedGame();
+    // Save and load pressed: a prompt first where something would be lost.
+    static void OnSavePressed();
+    static bool OnLoadPressed();
+    static void OnDeletePressed();
+    static void OnResetProfilePressed();
+    static void LoadSelectedGame();
+    // A manual load whose work is done is brought into force.
+    static void UpdateLoad();
+    static void ApplyManuallyLoadedBlock(unsigned int uSlotID);
+    // Lobby host only: the file name's extension as message 34 (14 bytes).
+    static void SendContinueFromCheckpointMessage(char const* szFileName);
+    static void SetManualLoadSlot(unsigned int uSlotID) { s_uManualLoadSlot = uSlotID; }
+    static unsigned int GetManualLoadSlot() { return s_uManualLoadSlot; }
+    static void SetRequiresExternalUpdate(bool bRequires) { s_bRequiresExternalUpdate = bRequires; }
+    static bool RequiresExternalUpdate() { return s_bRequiresExternalUpdate; }
+    static void UpdateCanContinueCampaign();
+    static bool CanContinueCampaign() { return s_bCanContinueCampaign; }
+    // GetContinueSlot(16) holds the profile's current campaign mission.
+    static bool IsContinueSlotValid();
+    // Back to a new player: statistics, profile, checkpoints and options.
+    static void ResetProfileFull();
+    static constexpr unsigned int kuContinueMessage = 34;
+    static constexpr unsigned int kuContinueMessageSize = 14;
 
     // The slot saves asked of the model since the last reset, in order.
     static std::vector<unsigned int> const& GetSavedSlots() { return s_xSavedSlots; }
@@ -157,5 +225,7 @@ private:
     static inline bool s_bIsGameOverSaveMenu = false;
     static inline bool s_bIsSavingGame = false;
     static inline bool s_bCanContinueCampaign = false;
+    static inline bool s_bRequiresExternalUpdate = false;
+    static inline unsigned int s_uManualLoadSlot = kuNoSlot;
     friend struct ZT_SaveGame_Menu;
 };

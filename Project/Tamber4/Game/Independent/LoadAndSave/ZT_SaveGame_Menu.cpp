@@ -1,14 +1,15 @@
 // The save and load pages' side of the slot model: how list rows map to
 // slots, what each row prints, and the console commands and variables the
 // data-defined pages are bound to.
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Menu.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
-#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -16,18 +17,11 @@
 
 #include <cstdio>
 
-// What the commands change of the model's menu state.
-struct ZT_SaveGame_Menu
-{
-    static void SetGameOverSaveMenu(bool bGameOver);
-    static void TickSaveTimer(float fSeconds);
-};
-
 namespace ZT_SaveGame_Menu_Local
 {
 namespace
 {
-constexpr unsigned int kuMenuPage = 0x0033155Fu;
+constexpr unsigned int kuSaveMenuTextPage = 0x0033155Fu;
 constexpr unsigned int kuTextSaveHeader = 0xC2324CDDu;
 constexpr unsigned int kuTextLoadHeader = 0xFD957006u;
 constexpr unsigned int kuTextEmpty = 0x05C2854Du;
@@ -52,24 +46,12 @@ Rows CurrentRows()
     return pxSection ? Rows{pxSection->m_uAutoSaves, pxSection->m_uManuals, uFirst, true} : Rows{};
 }
 
-bool StorageHoldsData(unsigned int uSlotID) { return ZT_SaveGame_System::Platform_SlotContainsData(uSlotID); }
-
-bool LevelHasVisibleName(unsigned int uMission) { return uMission && ZT_Levels_BP_Wrapper(uMission).GetVisibleName() != 0; }
-
 // The slot exists, its storage holds data and its summary has a mission.
 bool RowHasData(unsigned int uSlotID)
 {
     ZT_SaveGame_CheckpointSlot const* pxSlot = ZT_SaveGame::FindCheckpointSlot(uSlotID);
-    return pxSlot && StorageHoldsData(uSlotID) && pxSlot->GetInfo().m_uMissionHash != 0;
+    return pxSlot && ZT_SaveGame::StorageHoldsData(uSlotID) && pxSlot->GetInfo().m_uMissionHash != 0;
 }
-
-void PrintMenuText(unsigned int uText)
-{
-    wchar_t const* wszText = Tolva_HashedLocalisedText::GetString(kuMenuPage, uText);
-    Tolva_CommandConsole::PrintRaw(wszText ? wszText : L"");
-}
-
-void PrintAnswer(bool bAnswer) { Tolva_CommandConsole::PrintRaw(bAnswer ? L"1" : L"0"); }
 
 unsigned int SlotText(ZT_SaveGame_CheckpointSlot const* pxSlot)
 {
@@ -88,7 +70,7 @@ unsigned int SlotText(ZT_SaveGame_CheckpointSlot const* pxSlot)
 void PrintSlotRow(unsigned int uSlotID)
 {
     ZT_SaveGame_CheckpointSlot const* pxSlot = ZT_SaveGame::FindCheckpointSlot(uSlotID);
-    if (pxSlot && LevelHasVisibleName(pxSlot->GetInfo().m_uMissionHash))
+    if (pxSlot && ZT_SaveGame::LevelHasVisibleName(pxSlot->GetInfo().m_uMissionHash))
     {
         wchar_t const* wszLevel = ZT_Levels_BP_Wrapper(pxSlot->GetInfo().m_uMissionHash).GetLocalisedStringName();
         wchar_t const* wszTime =
@@ -96,7 +78,7 @@ void PrintSlotRow(unsigned int uSlotID)
         Tolva_CommandConsole::Printf(L"%ls - %ls", wszLevel ? wszLevel : L"", wszTime ? wszTime : L"");
         return;
     }
-    PrintMenuText(SlotText(pxSlot));
+    ZT_SaveGame_Menu::PrintMenuText(SlotText(pxSlot));
 }
 
 bool IsHeaderRow(int iRow)
@@ -120,6 +102,7 @@ bool Cmd_OnInit(bool bHelp)
 {
     if (bHelp)
         return true;
+    ZT_SaveGame::SetManualLoadSlot(ZT_SaveGame::kuNoSlot);
     ZT_Game_GameState* pxState = ZT_Game::GetGameState();
     ZT_SaveGame_Menu::SetGameOverSaveMenu(pxState && pxState == ZT_Game::GetFinishingPlayingState());
     ZT_SaveGame::ForceListBoxSlot(ZT_SaveGame::GetInitialRow());
@@ -128,12 +111,21 @@ bool Cmd_OnInit(bool bHelp)
 
 bool Cmd_OnUpdate(bool bHelp)
 {
-    if (!bHelp)
-        ZT_SaveGame::OnPageUpdate();
+    if (bHelp)
+        return true;
+    ZT_SaveGame::OnPageUpdate();
+    ZT_SaveGame::UpdateLoad();
     return true;
 }
 
-bool Cmd_OnDeinit(bool) { return true; }
+bool Cmd_OnDeinit(bool bHelp)
+{
+    if (bHelp)
+        return true;
+    ZT_SaveGame::SetManualLoadSlot(ZT_SaveGame::kuNoSlot);
+    ZT_SaveGame_Neighbours::Get().CloseConfirmationPrompt();
+    return true;
+}
 
 bool Cmd_PopSavedGamesList(int iRow, bool, bool bHelp)
 {
@@ -150,7 +142,7 @@ bool Cmd_PopSavedGamesList(int iRow, bool, bool bHelp)
     if (IsHeaderRow(iRow))
     {
         bool const bLoadTitle = iRow == 0 && !ZT_SaveGame::IsSavingGame();
-        PrintMenuText(bLoadTitle ? kuTextLoadHeader : kuTextSaveHeader);
+        ZT_SaveGame_Menu::PrintMenuText(bLoadTitle ? kuTextLoadHeader : kuTextSaveHeader);
         return true;
     }
     PrintSlotRow(ZT_SaveGame::GetSlotFromIndex(iRow));
@@ -177,7 +169,7 @@ bool Cmd_VisSaveGamesList(int iRow, bool, bool bHelp)
 {
     if (bHelp)
         return true;
-    PrintAnswer(InRange(iRow));
+    ZT_SaveGame_Menu::PrintAnswer(InRange(iRow));
     return InRange(iRow);
 }
 
@@ -186,7 +178,7 @@ bool Cmd_IsSaveGameSelected(int iRow, bool, bool bHelp)
     if (bHelp)
         return true;
     bool const bSelected = InRange(iRow) && iRow == ZT_SaveGame::GetSelectedIndex();
-    PrintAnswer(bSelected);
+    ZT_SaveGame_Menu::PrintAnswer(bSelected);
     return bSelected;
 }
 
@@ -202,7 +194,39 @@ bool Cmd_SaveSelectedGame(bool bHelp)
 {
     if (bHelp)
         return true;
-    ZT_SaveGame::SaveSelectedGame();
+    ZT_SaveGame::OnSavePressed();
+    return true;
+}
+
+bool Cmd_LoadSelectedGame(bool bHelp) { return bHelp || ZT_SaveGame::OnLoadPressed(); }
+
+bool Cmd_DeleteSelectedGame(bool bHelp)
+{
+    if (!bHelp)
+        ZT_SaveGame::OnDeletePressed();
+    return true;
+}
+
+bool Cmd_ResetProfile(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Reset the player profile. A confirmation dialogue will show up before profile "
+                                     "delete. This won't work from within the game!");
+        return true;
+    }
+    ZT_SaveGame::OnResetProfilePressed();
+    return true;
+}
+
+bool Cmd_CanLoad(bool bHelp)
+{
+    if (bHelp)
+        return true;
+    ZT_SaveGame_Neighbours const& rxNeighbours = ZT_SaveGame_Neighbours::Get();
+    Rows const xRows = CurrentRows();
+    ZT_SaveGame_Menu::PrintAnswer(!rxNeighbours.AreDownloadedFilesUpdating() && rxNeighbours.CanLobbyLoadCheckpoint() &&
+                                  (!xRows.m_bHasSection || ZT_SaveGame::GetNumSlots() > xRows.m_uAutoSaves + 2));
     return true;
 }
 
@@ -211,7 +235,7 @@ bool Cmd_CanSaveCheckpoint(bool bHelp)
     if (bHelp)
         return true;
     unsigned int const uSaveType = ZT_Settings::GetSaveType();
-    PrintAnswer(ZT_SaveGame_System::IsSavingEnabled() && (uSaveType == 2 || uSaveType == 3) &&
+    ZT_SaveGame_Menu::PrintAnswer(ZT_SaveGame_System::IsSavingEnabled() && (uSaveType == 2 || uSaveType == 3) &&
                 ZT_Game_Core::CanSaveCheckpointSafety());
     return true;
 }
@@ -222,7 +246,7 @@ bool Cmd_DoesSelectedIndexContainData(bool bHelp)
         return true;
     ZT_SaveGame_CheckpointSlot const* pxSlot =
         ZT_SaveGame::FindCheckpointSlot(ZT_SaveGame::GetSlotFromIndex(ZT_SaveGame::GetSelectedIndex()));
-    PrintAnswer(pxSlot && (pxSlot->IsPackageMissing() || pxSlot->GetInfo().m_uMissionHash != 0));
+    ZT_SaveGame_Menu::PrintAnswer(pxSlot && (pxSlot->IsPackageMissing() || pxSlot->GetInfo().m_uMissionHash != 0));
     return true;
 }
 
@@ -235,7 +259,7 @@ bool Cmd_IsSelectedIndexMissingPackage(bool bHelp)
     }
     ZT_SaveGame_CheckpointSlot const* pxSlot =
         ZT_SaveGame::FindCheckpointSlot(ZT_SaveGame::GetSlotFromIndex(ZT_SaveGame::GetSelectedIndex()));
-    PrintAnswer(pxSlot && pxSlot->IsPackageMissing());
+    ZT_SaveGame_Menu::PrintAnswer(pxSlot && pxSlot->IsPackageMissing());
     return true;
 }
 
@@ -263,7 +287,7 @@ bool Cmd_AreSavesPresentForCurrentGameMode(bool bHelp)
                                      "zero otherwise.");
         return true;
     }
-    PrintAnswer(ZT_SaveGame::GetSlotsExistForGameMode(ZT_Settings::GetGameMode()));
+    ZT_SaveGame_Menu::PrintAnswer(ZT_SaveGame::GetSlotsExistForGameMode(ZT_Settings::GetGameMode()));
     return true;
 }
 
@@ -292,12 +316,7 @@ bool Cmd_OnLoadGame(bool bHelp)
     return true;
 }
 
-struct CmdRow
-{
-    wchar_t const* wszName;
-    bool (*pfnPlain)(bool);
-    bool (*pfnRow)(int, bool, bool);
-};
+using CmdRow = ZT_SaveGame_Menu::CmdRow;
 
 constexpr CmdRow kaxCommands[] = {
     {L"Frontend.SaveGame.OnInit", &Cmd_OnInit, nullptr},
@@ -307,6 +326,9 @@ constexpr CmdRow kaxCommands[] = {
     {L"Frontend.SaveGame.PopSaveGamesListTemplates", nullptr, &Cmd_PopSaveGamesListTemplates},
     {L"Frontend.SaveGame.VisSaveGamesList", nullptr, &Cmd_VisSaveGamesList},
     {L"Frontend.SaveGame.SaveSelectedGame", &Cmd_SaveSelectedGame, nullptr},
+    {L"Frontend.SaveGame.LoadSelectedGame", &Cmd_LoadSelectedGame, nullptr},
+    {L"Frontend.SaveGame.DeleteSelectedGame", &Cmd_DeleteSelectedGame, nullptr},
+    {L"Frontend.SaveGame.CanLoad", &Cmd_CanLoad, nullptr},
     {L"Frontend.SaveGame.CanSaveCheckpoint", &Cmd_CanSaveCheckpoint, nullptr},
     {L"Frontend.SaveGame.IsSaveGameSelected", nullptr, &Cmd_IsSaveGameSelected},
     {L"Frontend.SaveGame.SetSelectedSaveIndex", nullptr, &Cmd_SetSelectedSaveIndex},
@@ -317,6 +339,7 @@ constexpr CmdRow kaxCommands[] = {
     {L"Frontend.SaveGame.UpdateSaveTimer", &Cmd_UpdateSaveTimer, nullptr},
     {L"Frontend.InGame.Pause.OnSaveGame", &Cmd_OnSaveGame, nullptr},
     {L"Frontend.InGame.Pause.OnLoadGame", &Cmd_OnLoadGame, nullptr},
+    {L"Frontend.SaveGame.ResetProfile", &Cmd_ResetProfile, nullptr},
 };
 
 constexpr wchar_t const* kwszSelectedVar = L"Frontend.SaveGame.SelectedSavedGameIndex";
@@ -332,6 +355,31 @@ using namespace ZT_SaveGame_Menu_Local;
 // ---- the menu state's own doors ----
 
 void ZT_SaveGame_Menu::SetGameOverSaveMenu(bool bGameOver) { ZT_SaveGame::s_bIsGameOverSaveMenu = bGameOver; }
+
+void ZT_SaveGame_Menu::PrintMenuText(unsigned int uText)
+{
+    wchar_t const* wszText = Tolva_HashedLocalisedText::GetString(kuSaveMenuTextPage, uText);
+    Tolva_CommandConsole::PrintRaw(wszText ? wszText : L"");
+}
+
+void ZT_SaveGame_Menu::PrintAnswer(bool bAnswer) { Tolva_CommandConsole::PrintRaw(bAnswer ? L"1" : L"0"); }
+
+void ZT_SaveGame_Menu::AddCommands(CmdRow const* pxRows, unsigned int uRows)
+{
+    for (unsigned int uRow = 0; uRow < uRows; ++uRow)
+    {
+        if (pxRows[uRow].pfnPlain)
+            Tolva_CommandConsole::AddCmd(pxRows[uRow].wszName, pxRows[uRow].pfnPlain);
+        else
+            Tolva_CommandConsole::AddCmd(pxRows[uRow].wszName, pxRows[uRow].pfnRow);
+    }
+}
+
+void ZT_SaveGame_Menu::RemoveCommands(CmdRow const* pxRows, unsigned int uRows)
+{
+    for (unsigned int uRow = 0; uRow < uRows; ++uRow)
+        Tolva_CommandConsole::RemoveCmd(pxRows[uRow].wszName);
+}
 
 void ZT_SaveGame_Menu::TickSaveTimer(float fSeconds)
 {
@@ -386,7 +434,7 @@ int ZT_SaveGame::GetInitialRow()
     if (s_bIsSavingGame)
     {
         for (int iRow = 1; iRow < iRows; ++iRow)
-            if (GetSlotFromIndex(iRow) == kuNoSlot || !StorageHoldsData(GetSlotFromIndex(iRow)))
+            if (GetSlotFromIndex(iRow) == kuNoSlot || !ZT_SaveGame::StorageHoldsData(GetSlotFromIndex(iRow)))
                 return iRow;
         return 1;
     }
@@ -396,7 +444,7 @@ int ZT_SaveGame::GetInitialRow()
     {
         unsigned int const uSlot = GetSlotFromIndex(iRow);
         ZT_SaveGame_CheckpointSlot const* pxSlot = FindCheckpointSlot(uSlot);
-        if (!pxSlot || !StorageHoldsData(uSlot))
+        if (!pxSlot || !ZT_SaveGame::StorageHoldsData(uSlot))
             continue;
         if (!pxBest || pxSlot->GetInfo().m_xTime > pxBest->GetInfo().m_xTime)
         {
@@ -417,8 +465,16 @@ void ZT_SaveGame::FormatTimeInSave(float fSeconds, char* pcOut, unsigned int uCa
         std::snprintf(pcOut, uCapacity, "%02u:%02u", (uSeconds / 60) % 60, uSeconds % 60);
 }
 
+void ZT_SaveGame::ForceListBoxSlot(int iRow)
+{
+    s_iSelectedSavedGameIndex = iRow;
+    ZT_SaveGame_Neighbours::Get().FocusListBoxRow(iRow);
+}
+
 void ZT_SaveGame::FixSelectedIndex()
 {
+    if (!ZT_SaveGame_Neighbours::Get().UsesLinkedNavigation())
+        return;
     if (s_iSelectedSavedGameIndex == 0)
         s_iSelectedSavedGameIndex = 1;
     int const iDivider = static_cast<int>(CurrentRows().m_uAutoSaves) + 1;
@@ -435,7 +491,7 @@ bool ZT_SaveGame::SaveSelectedGame()
     unsigned int const uSlot = GetSlotFromIndex(s_iSelectedSavedGameIndex);
     if (uSlot == kuNoSlot)
         return false;
-    if (!StorageHoldsData(uSlot))
+    if (!ZT_SaveGame::StorageHoldsData(uSlot))
         CreateManualSaveSlot(uSlot);
     SaveSlot(uSlot);
     Shared_StatTracker::HandleEvent(kuStatEventManualSave, 1);
@@ -454,19 +510,14 @@ void ZT_SaveGame::AddConsoleCmdsAndVars()
     Tolva_CommandConsole::AddVar(kwszGameOverVar, &s_bIsGameOverSaveMenu);
     Tolva_CommandConsole::AddVar(kwszCanContinueVar, &s_bCanContinueCampaign);
     Tolva_CommandConsole::AddVar(kwszIsSavingVar, &s_bIsSavingGame);
-    for (CmdRow const& rxRow : kaxCommands)
-    {
-        if (rxRow.pfnPlain)
-            Tolva_CommandConsole::AddCmd(rxRow.wszName, rxRow.pfnPlain);
-        else
-            Tolva_CommandConsole::AddCmd(rxRow.wszName, rxRow.pfnRow);
-    }
+    ZT_SaveGame_Menu::AddCommands(kaxCommands, sizeof kaxCommands / sizeof kaxCommands[0]);
+    ZT_SaveGame_Menu::AddSummaryCommands();
 }
 
 void ZT_SaveGame::RemoveConsoleCmdsAndVars()
 {
     for (wchar_t const* wszVar : {kwszSelectedVar, kwszTimerVar, kwszGameOverVar, kwszCanContinueVar, kwszIsSavingVar})
         Tolva_CommandConsole::RemoveVar(wszVar);
-    for (CmdRow const& rxRow : kaxCommands)
-        Tolva_CommandConsole::RemoveCmd(rxRow.wszName);
+    ZT_SaveGame_Menu::RemoveCommands(kaxCommands, sizeof kaxCommands / sizeof kaxCommands[0]);
+    ZT_SaveGame_Menu::RemoveSummaryCommands();
 }
