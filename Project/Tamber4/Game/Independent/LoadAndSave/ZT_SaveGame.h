@@ -60,6 +60,8 @@ public:
     virtual void SetLobbyPreviousMap(unsigned int /*uMission*/) {}
     virtual void RequestLobbyDifficulty(unsigned int /*uDifficulty*/) {}
     virtual void StartLobbyGame() {}
+    // A project message to every lobby member (the lobby's own send by default).
+    virtual void SendLobbyMessage(unsigned int uMessage, char const* pcData, unsigned int uSize);
     // The yes/no prompt; the callback runs when the player says yes.
     virtual void OpenConfirmationPrompt(unsigned int /*uText*/, void (*/*pfnConfirmed*/)()) {}
     virtual void CloseConfirmationPrompt() {}

@@ -94,6 +94,11 @@ using namespace ZT_SaveGame_MenuFlows_Local;
 ZT_SaveGame_Neighbours& ZT_SaveGame_Neighbours::Get() { return g_pxNeighbours ? *g_pxNeighbours : g_xNone; }
 void ZT_SaveGame_Neighbours::Set(ZT_SaveGame_Neighbours* pxNeighbours) { g_pxNeighbours = pxNeighbours; }
 
+void ZT_SaveGame_Neighbours::SendLobbyMessage(unsigned int uMessage, char const* pcData, unsigned int uSize)
+{
+    Tolva_Lobby_System::SendProjectMessageToAll(static_cast<unsigned short>(uMessage), pcData, uSize);
+}
+
 // ---- saving and deleting ----
 
 void ZT_SaveGame::OnSavePressed()
@@ -195,8 +200,7 @@ void ZT_SaveGame::SendContinueFromCheckpointMessage(char const* szFileName)
     char const* szDot = szFileName ? std::strrchr(szFileName, '.') : nullptr;
     if (szDot)
         std::strncpy(acMessage, szDot + 1, kuContinueMessageSize - 1);
-    Tolva_Lobby_System::SendProjectMessageToAll(static_cast<unsigned short>(kuContinueMessage), acMessage,
-                                                kuContinueMessageSize);
+    Neighbours().SendLobbyMessage(kuContinueMessage, acMessage, kuContinueMessageSize);
 }
 
 // ---- the campaign's continue slot ----

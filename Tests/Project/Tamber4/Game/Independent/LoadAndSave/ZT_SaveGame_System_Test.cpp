@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt_savegame_system_test
@@ -344,5 +345,77 @@ TEST_F(ZT_SaveGame_SystemTest, ASaveStillQueuedAtShutdownIsWrittenFirst)
     ZT_SaveGame_System::Shutdown();
     EXPECT_EQ(FileSize(6), ZT_Game_Core::kuCheckpointSaveSize);
     EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 0u);
+}
+
+// Records the prompts and boxes the pages open, and what a load brings in.
+class PageRecorder : public ZT_SaveGame_Neighbours
+{
+public:
+    void OpenConfirmationPrompt(unsigned int uText, void (*pfnConfirmed)()) override
+    {
+        m_xPrompts.push_back(uText);
+        m_pfnConfirm = pfnConfirmed;
+    }
+    void OpenMessageBox(unsigned int uText, unsigned int, unsigned int) override { m_xBoxes.push_back(uText); }
+    void CloseAllMessageBoxes() override { m_xBoxes.clear(); }
+    void SetCurrentMission(unsigned int uMode, unsigned int uMission) override { m_xMission = {uMode, uMission}; }
+    void Confirm()
+    {
+        if (auto pfnConfirm = std::exchange(m_pfnConfirm, nullptr))
+            pfnConfirm();
+    }
+    std::vector<unsigned int> m_xPrompts, m_xBoxes;
+    std::pair<unsigned int, unsigned int> m_xMission{0, 0};
+    void (*m_pfnConfirm)() = nullptr;
+};
+
+TEST_F(ZT_SaveGame_SystemTest, SavingOverALevelDeletingAndLoadingAskFirst)
+{
+    PageRecorder xPage;
+    ZT_SaveGame_Neighbours::Set(&xPage);
+    Start();
+    ZT_Settings::SetBaseMissionHashID(0x4D15u);
+    ZT_SaveGame::SetIsSavingGame(true);
+    ZT_SaveGame::ForceListBoxSlot(1); // slot 4
+
+    ZT_SaveGame::OnSavePressed(); // an empty row: saved at once
+    RunUntilIdle();
+    EXPECT_TRUE(xPage.m_xPrompts.empty());
+    EXPECT_EQ(FileSize(4), ZT_Game_Core::kuCheckpointSaveSize);
+    EXPECT_FLOAT_EQ(ZT_SaveGame::GetSaveDisplayTimerValue(), 3.0f);
+    ZT_SaveGame::OnSavePressed(); // over a level: the prompt first
+    EXPECT_EQ(xPage.m_xPrompts, (std::vector<unsigned int>{0x5D6FCCD8u}));
+    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 0u);
+    xPage.Confirm();
+    EXPECT_TRUE(ZT_SaveGame_System::IsTaskQueued(ZT_LoadSave_Task{ZT_LOADSAVE_OP_SAVE, 4, false}));
+    RunUntilIdle();
+
+    // Loading the row: asked, then read while a box says so, then applied.
+    ZT_SaveGame::SetIsSavingGame(false);
+    ZT_SaveGame::ForceListBoxSlot(1); // the newest checkpoint: slot 4
+    ASSERT_EQ(ZT_SaveGame::GetSlotFromIndex(1), 4u);
+    EXPECT_TRUE(ZT_SaveGame::OnLoadPressed());
+    EXPECT_EQ(xPage.m_xPrompts.back(), 0xB39711DDu);
+    xPage.Confirm();
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), 4u);
+    EXPECT_EQ(xPage.m_xBoxes, (std::vector<unsigned int>{0xCB61226Du}));
+    EXPECT_FALSE(ZT_SaveGame::OnLoadPressed()); // one manual load at a time
+    ZT_SaveGame::UpdateLoad(); // the summary is still being read
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), 4u);
+    RunUntilIdle();
+    ZT_SaveGame::UpdateLoad();
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), ZT_SaveGame::kuNoSlot);
+    EXPECT_TRUE(xPage.m_xBoxes.empty());
+    EXPECT_EQ(xPage.m_xMission, (std::pair<unsigned int, unsigned int>{16, 0x4D15u}));
+
+    ZT_SaveGame::OnDeletePressed();
+    EXPECT_EQ(xPage.m_xPrompts.back(), 0x997D5E2Bu);
+    xPage.Confirm();
+    RunUntilIdle();
+    EXPECT_EQ(FileSize(4), -1);
+    ZT_SaveGame::OnDeletePressed(); // nothing stored: nothing to ask
+    EXPECT_EQ(xPage.m_xPrompts.size(), 3u);
+    ZT_SaveGame_Neighbours::Set(nullptr);
+    ZT_Settings::Test_Reset();
 }
 } // namespace zt_savegame_system_test
