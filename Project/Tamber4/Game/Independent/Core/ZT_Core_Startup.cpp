@@ -28,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_SharedSections.h"
@@ -113,10 +114,12 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
     TOLVA_TRACED_CALL(ZT_MapRotation::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_SaveGame_System::CreateConsoleVars());
+    TOLVA_TRACED_CALL(ZT_SaveGame::AddConsoleCmdsAndVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_SaveGame::RemoveConsoleCmdsAndVars();
     ZT_SaveGame_System::RemoveConsoleVars();
     ZT_MapRotation::RemoveConsoleCmdsAndVars();
     ZT_Game_Core::RemoveConsoleCommands();

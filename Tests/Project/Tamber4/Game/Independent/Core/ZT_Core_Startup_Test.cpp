@@ -161,6 +161,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Game_Core::AddConsoleCommands()",
                           "ZT_MapRotation::AddConsoleCmdsAndVars()",
                           "ZT_SaveGame_System::CreateConsoleVars()",
+                          "ZT_SaveGame::AddConsoleCmdsAndVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The engine's radial forces now come to the area damage.
