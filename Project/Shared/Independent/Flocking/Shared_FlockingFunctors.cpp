@@ -239,36 +239,18 @@ void Shared_FlockingFunctor_MeanBase::ReadMeanParameters(Tolva_Blueprint const& 
     m_fNeighbourhoodSize = ReadFloat(rxBlueprint, uPrefixHash, "NeighbourhoodSize", 2.0f);
 }
 
-bool Shared_FlockingFunctor_MeanBase::MeanOfAll(Shared_DroneCache const& rxCache, unsigned int uDrone,
-                                                Tolva_Vector_3& rxMean) const
+bool Shared_FlockingFunctor_MeanBase::Mean(Shared_DroneCache const& rxCache, unsigned int uDrone, bool bNeighbours,
+                                           Tolva_Vector_3& rxMean) const
 {
     const float fSizeSqd = m_fNeighbourhoodSize * m_fNeighbourhoodSize;
     const Tolva_Vector_3 p = rxCache.m_axPositions[uDrone];
+    const unsigned int uCandidates =
+        bNeighbours ? static_cast<unsigned int>(std::clamp(rxCache.m_aiNeighbourCounts[uDrone], 0, 8)) : rxCache.m_uCount;
     Tolva_Vector_3 xSum;
     unsigned int uFound = 0;
-    for (unsigned int j = 0; j < rxCache.m_uCount; ++j)
-        if ((rxCache.m_axPositions[j] - p).MagnitudeSqd() <= fSizeSqd)
-        {
-            xSum += rxCache.m_axPositions[j];
-            ++uFound;
-        }
-    if (!uFound)
-        return false;
-    rxMean = xSum / static_cast<float>(uFound);
-    return true;
-}
-
-bool Shared_FlockingFunctor_MeanBase::MeanOfNeighbours(Shared_DroneCache const& rxCache, unsigned int uDrone,
-                                                       Tolva_Vector_3& rxMean) const
-{
-    const float fSizeSqd = m_fNeighbourhoodSize * m_fNeighbourhoodSize;
-    const Tolva_Vector_3 p = rxCache.m_axPositions[uDrone];
-    Tolva_Vector_3 xSum;
-    unsigned int uFound = 0;
-    const int iCount = std::clamp(rxCache.m_aiNeighbourCounts[uDrone], 0, 8);
-    for (int n = 0; n < iCount; ++n)
+    for (unsigned int n = 0; n < uCandidates; ++n)
     {
-        const unsigned int j = static_cast<unsigned short>(rxCache.m_aasNeighbours[uDrone][n]);
+        const unsigned int j = bNeighbours ? static_cast<unsigned short>(rxCache.m_aasNeighbours[uDrone][n]) : n;
         if (j < Shared_DroneCache::kuMaxDrones && (rxCache.m_axPositions[j] - p).MagnitudeSqd() <= fSizeSqd)
         {
             xSum += rxCache.m_axPositions[j];
@@ -281,6 +263,15 @@ bool Shared_FlockingFunctor_MeanBase::MeanOfNeighbours(Shared_DroneCache const& 
     return true;
 }
 
+void Shared_FlockingFunctor_MeanBase::Steer(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount,
+                                            bool bNeighbours, bool bFromPosition) const
+{
+    Tolva_Vector_3 m;
+    for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
+        if (Mean(rxCache, i, bNeighbours, m))
+            rxCache.m_axHeadings[i] += Norm(bFromPosition ? m - rxCache.m_axPositions[i] : m) * m_fWeight;
+}
+
 void Shared_FlockingFunctor_Alignment::Initialise(Tolva_Blueprint const& rxBlueprint, unsigned int uPrefixHash)
 {
     ReadMeanParameters(rxBlueprint, uPrefixHash);
@@ -289,10 +280,7 @@ void Shared_FlockingFunctor_Alignment::Initialise(Tolva_Blueprint const& rxBluep
 void Shared_FlockingFunctor_Alignment::Execute(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount,
                                                unsigned int)
 {
-    Tolva_Vector_3 m;
-    for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
-        if (MeanOfAll(rxCache, i, m))
-            rxCache.m_axHeadings[i] += Norm(m) * m_fWeight;
+    Steer(rxCache, uFirst, uCount, false, false);
 }
 
 void Shared_FlockingFunctor_AlignmentWithNeighbours::Initialise(Tolva_Blueprint const& rxBlueprint,
@@ -304,10 +292,7 @@ void Shared_FlockingFunctor_AlignmentWithNeighbours::Initialise(Tolva_Blueprint 
 void Shared_FlockingFunctor_AlignmentWithNeighbours::Execute(Shared_DroneCache& rxCache, unsigned int uFirst,
                                                              unsigned int uCount, unsigned int)
 {
-    Tolva_Vector_3 m;
-    for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
-        if (MeanOfNeighbours(rxCache, i, m))
-            rxCache.m_axHeadings[i] += Norm(m) * m_fWeight;
+    Steer(rxCache, uFirst, uCount, true, false);
 }
 
 void Shared_FlockingFunctor_Cohesion::Initialise(Tolva_Blueprint const& rxBlueprint, unsigned int uPrefixHash)
@@ -318,10 +303,7 @@ void Shared_FlockingFunctor_Cohesion::Initialise(Tolva_Blueprint const& rxBluepr
 void Shared_FlockingFunctor_Cohesion::Execute(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount,
                                               unsigned int)
 {
-    Tolva_Vector_3 m;
-    for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
-        if (MeanOfAll(rxCache, i, m))
-            rxCache.m_axHeadings[i] += Norm(m - rxCache.m_axPositions[i]) * m_fWeight;
+    Steer(rxCache, uFirst, uCount, false, true);
 }
 
 void Shared_FlockingFunctor_CohesionWithNeighbours::Initialise(Tolva_Blueprint const& rxBlueprint,
@@ -333,10 +315,7 @@ void Shared_FlockingFunctor_CohesionWithNeighbours::Initialise(Tolva_Blueprint c
 void Shared_FlockingFunctor_CohesionWithNeighbours::Execute(Shared_DroneCache& rxCache, unsigned int uFirst,
                                                             unsigned int uCount, unsigned int)
 {
-    Tolva_Vector_3 m;
-    for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
-        if (MeanOfNeighbours(rxCache, i, m))
-            rxCache.m_axHeadings[i] += Norm(m - rxCache.m_axPositions[i]) * m_fWeight;
+    Steer(rxCache, uFirst, uCount, true, true);
 }
 
 // ---- Separation ----
@@ -375,17 +354,29 @@ void Shared_FlockingFunctor_Separation::Initialise(Tolva_Blueprint const& rxBlue
     ReadSeparationParameters(rxBlueprint, uPrefixHash);
 }
 
-void Shared_FlockingFunctor_Separation::Execute(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount,
-                                                unsigned int)
+void Shared_FlockingFunctor_SeparationBase::Steer(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount,
+                                                  bool bNeighbours) const
 {
     for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
     {
         Tolva_Vector_3 xSum;
         unsigned int uPushes = 0;
-        for (unsigned int j = 0; j < rxCache.m_uCount; ++j)
-            AddPush(rxCache, i, j, xSum, uPushes);
+        const unsigned int uCandidates =
+            bNeighbours ? static_cast<unsigned int>(std::clamp(rxCache.m_aiNeighbourCounts[i], 0, 8)) : rxCache.m_uCount;
+        for (unsigned int n = 0; n < uCandidates; ++n)
+        {
+            const unsigned int j = bNeighbours ? static_cast<unsigned short>(rxCache.m_aasNeighbours[i][n]) : n;
+            if (j < Shared_DroneCache::kuMaxDrones)
+                AddPush(rxCache, i, j, xSum, uPushes);
+        }
         ApplyPush(rxCache, i, xSum, uPushes);
     }
+}
+
+void Shared_FlockingFunctor_Separation::Execute(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount,
+                                                unsigned int)
+{
+    Steer(rxCache, uFirst, uCount, false);
 }
 
 void Shared_FlockingFunctor_SeparationWithNeighbours::Initialise(Tolva_Blueprint const& rxBlueprint,
@@ -397,19 +388,7 @@ void Shared_FlockingFunctor_SeparationWithNeighbours::Initialise(Tolva_Blueprint
 void Shared_FlockingFunctor_SeparationWithNeighbours::Execute(Shared_DroneCache& rxCache, unsigned int uFirst,
                                                               unsigned int uCount, unsigned int)
 {
-    for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
-    {
-        Tolva_Vector_3 xSum;
-        unsigned int uPushes = 0;
-        const int iCount = std::clamp(rxCache.m_aiNeighbourCounts[i], 0, 8);
-        for (int n = 0; n < iCount; ++n)
-        {
-            const unsigned int j = static_cast<unsigned short>(rxCache.m_aasNeighbours[i][n]);
-            if (j < Shared_DroneCache::kuMaxDrones)
-                AddPush(rxCache, i, j, xSum, uPushes);
-        }
-        ApplyPush(rxCache, i, xSum, uPushes);
-    }
+    Steer(rxCache, uFirst, uCount, true);
 }
 
 // ---- Turbulence, Momentum, SpeedVariance, Dart ----

@@ -108,10 +108,12 @@ class Shared_FlockingFunctor_MeanBase
 {
 protected:
     void ReadMeanParameters(Tolva_Blueprint const& rxBlueprint, unsigned int uPrefixHash);
-    // The mean position of the drones within the neighbourhood size of drone
-    // i; false when there is none.
-    bool MeanOfAll(Shared_DroneCache const& rxCache, unsigned int uDrone, Tolva_Vector_3& rxMean) const;
-    bool MeanOfNeighbours(Shared_DroneCache const& rxCache, unsigned int uDrone, Tolva_Vector_3& rxMean) const;
+    // The mean position of the drones (every one, or the neighbour list)
+    // within the neighbourhood size of drone i; false when there is none.
+    bool Mean(Shared_DroneCache const& rxCache, unsigned int uDrone, bool bNeighbours, Tolva_Vector_3& rxMean) const;
+    // heading += norm(mean) W, or norm(mean - p) W for cohesion.
+    void Steer(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount, bool bNeighbours,
+               bool bFromPosition) const;
 
     float m_fWeight = 2.0f;
     float m_fNeighbourhoodSize = 2.0f;
@@ -159,6 +161,7 @@ protected:
     void AddPush(Shared_DroneCache const& rxCache, unsigned int uDrone, unsigned int uOther, Tolva_Vector_3& rxSum,
                  unsigned int& ruCount) const;
     void ApplyPush(Shared_DroneCache& rxCache, unsigned int uDrone, Tolva_Vector_3 xSum, unsigned int uCount) const;
+    void Steer(Shared_DroneCache& rxCache, unsigned int uFirst, unsigned int uCount, bool bNeighbours) const;
 
     float m_fWeight = 3.0f;
     float m_fDesiredSeparation = 1.0f;
