@@ -59,7 +59,9 @@ void Shared_Flocking_NeighbourhoodFunctor_Shoal::Execute(Shared_DroneCache& rxCa
         for (unsigned int j = 0; j < uTotal; ++j)
         {
             const float fDistanceSqd = (rxCache.m_axPositions[j] - rxCache.m_axPositions[i]).MagnitudeSqd();
-            if (j != i && fDistanceSqd < kfFar)
+            // A full list keeps a drone no nearer than its last.
+            const bool bFull = iCount == static_cast<int>(kuNeighbours);
+            if (j != i && fDistanceSqd < kfFar && !(bFull && fDistanceSqd >= afDistances[kuNeighbours - 1]))
                 InsertNearest(afDistances, rxCache.m_aasNeighbours[i], iCount, fDistanceSqd, j);
         }
         rxCache.m_aiNeighbourCounts[i] = iCount;
