@@ -207,7 +207,15 @@ void ZT_SaveGame_System::DeleteSlot(ZT_SaveGame_Slot* pxSlot)
 
 void ZT_SaveGame_System::Queue(ZT_SaveGame_Slot* pxSlot, ZT_LoadSave_Task const& rxTask)
 {
-    if (!IsInitialised() || IsTaskQueued(rxTask))
+    if (!IsInitialised())
+        return;
+    // An equal task waiting makes this one a repeat. A save being written
+    // took its data when it started, so an equal save asked for meanwhile
+    // waits behind it rather than losing what changed since.
+    bool const bSaveInProgress = g_eState != 0 && !g_xTaskQueue.empty() && g_xTaskQueue.front() == rxTask &&
+                                 rxTask.m_eOperation == ZT_LOADSAVE_OP_SAVE;
+    if (bSaveInProgress ? std::find(g_xTaskQueue.begin() + 1, g_xTaskQueue.end(), rxTask) != g_xTaskQueue.end()
+                        : IsTaskQueued(rxTask))
         return;
     // A dropped task must not leave its slot busy: only a queued one marks it.
     if (g_xTaskQueue.size() >= kuMaxTasks)

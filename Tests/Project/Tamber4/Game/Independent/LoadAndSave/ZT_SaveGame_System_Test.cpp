@@ -102,9 +102,14 @@ TEST_F(ZT_SaveGame_SystemTest, AFirstRunWritesTheWholeSignedProfileAndACheckpoin
     EXPECT_TRUE(ZT_SaveGame_System::IsTaskQueued(ZT_LoadSave_Task{ZT_LOADSAVE_OP_SAVE, 4, false}));
     EXPECT_TRUE(ZT_SaveGame_System::IsOperationOfTypeQueuedOrActive(ZT_LOADSAVE_TYPE_CHECKPOINT, ZT_LOADSAVE_OP_SAVE));
     EXPECT_FALSE(ZT_SaveGame_System::IsOperationOfTypeQueuedOrActive(ZT_LOADSAVE_TYPE_CHECKPOINT, ZT_LOADSAVE_OP_LOAD));
-    ZT_SaveGame_System::SaveSlot(ZT_SaveGame::GetSlot(4)); // the same again: still one of each
-    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 2u);
-    EXPECT_EQ(RunUntilIdle(), (std::vector<unsigned int>{0, 4}));
+    // The same again: the checkpoint still waits once, and the profile
+    // being written (its data taken when it started) is written once more
+    // after it, with what changed since.
+    ZT_SaveGame_System::SaveSlot(ZT_SaveGame::GetSlot(4));
+    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 3u);
+    ZT_SaveGame_System::SaveSlot(ZT_SaveGame::GetSlot(4)); // and again: nothing more
+    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 3u);
+    EXPECT_EQ(RunUntilIdle(), (std::vector<unsigned int>{0, 4, 0}));
     EXPECT_EQ(FileSize(4), ZT_Game_Core::kuCheckpointSaveSize);
     EXPECT_FALSE(ZT_SaveGame::GetSlot(4)->IsBusy());
 
