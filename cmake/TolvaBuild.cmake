@@ -116,7 +116,24 @@ endfunction()
 # Every file-local name in a test file therefore lives in a namespace named
 # after the file (see docs/systems/build-and-tests.md, "Keeping the build fast").
 set(TOLVA_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
-set(TOLVA_TEST_SHARD_SIZE 25 CACHE STRING "Tests per test process (one ctest entry per shard)")
+# Tests per process: each sanitized process pays its start and its leak scan
+# at exit once, so on few cores bigger shards pay (2 cores: 100, about 30 s
+# of CPU less for the suite than 25), while many cores keep 25 so that the
+# shards spread over every core to the end. From the cores this configure may
+# use (nproc follows taskset) unless the cache or -D names a size.
+execute_process(COMMAND nproc OUTPUT_VARIABLE _tolva_cores OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET RESULT_VARIABLE _tolva_nproc_result)
+if(NOT _tolva_nproc_result EQUAL 0 OR NOT _tolva_cores MATCHES "^[1-9][0-9]*$")
+  cmake_host_system_information(RESULT _tolva_cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
+math(EXPR _tolva_shard_default "200 / ${_tolva_cores}")
+if(_tolva_shard_default LESS 25)
+  set(_tolva_shard_default 25)
+elseif(_tolva_shard_default GREATER 100)
+  set(_tolva_shard_default 100)
+endif()
+set(TOLVA_TEST_SHARD_SIZE ${_tolva_shard_default} CACHE STRING
+    "Tests per test process (one ctest entry per shard); by default 200 / cores, 25 to 100")
 set(TOLVA_TEST_BY_SUITE program_tests)
 set(TOLVA_TEST_PCH_HEADERS
   <gtest/gtest.h>

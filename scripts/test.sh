@@ -3,7 +3,8 @@
 # runs every test through ctest. Exits non-zero on any failure. Prints how long
 # the build and the tests took at the end. ccache is used when present.
 #
-# Each test program runs in shards of about 25 tests, one process per shard,
+# Each test program runs in shards of 25 to 100 tests (more on fewer cores:
+# TOLVA_TEST_SHARD_SIZE), one process per shard,
 # each in shuffled order. One seed serves the whole run and is printed: 1
 # unless GTEST_RANDOM_SEED=N names another, so a tree always runs its tests in
 # the same orders (CI never fails by the luck of a seed) and another seed tries
