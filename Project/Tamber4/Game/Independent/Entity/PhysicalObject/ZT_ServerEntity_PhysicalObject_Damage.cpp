@@ -120,20 +120,20 @@ void SendAttachmentBlast(ZT_ServerEntity_PhysicalObject const& rxObject, Request
                          ZT_ServerEntity_PhysicalObject const* pxSource, bool bPassThrough)
 {
     ZT_EntityDamage_RequestRadial xBlast;
-    xBlast.m_uDamageType = rxType.uExplosionDamageType;
-    xBlast.m_uItem = rxType.uHash;
-    xBlast.m_uSource = rxRequest.m_uSourceGuid;
+    xBlast.m_uDamageTypeHash = rxType.uExplosionDamageType;
+    xBlast.m_uItemHash = rxType.uHash;
+    xBlast.m_uSourceGuid = rxRequest.m_uSourceGuid;
     xBlast.m_bPlayerOwned = rxRequest.m_bPlayerOwned;
-    xBlast.m_uInstigator = rxObject.GetInstigator();
+    xBlast.m_uInstigatorGuid = rxObject.GetInstigator();
     xBlast.m_uAttackID = rxRequest.m_uAttackID;
     xBlast.m_fDamage = rxType.fExplosionDamage;
     xBlast.m_fImpulse = rxType.fExplosionImpulse;
     xBlast.m_uIgnoredGuid = 0;
-    xBlast.m_uEffect = bPassThrough ? 0u : rxType.uExplosionEffect;
+    xBlast.m_uEffectHash = bPassThrough ? 0u : rxType.uExplosionEffect;
     xBlast.m_fInnerRadius = rxType.fExplosionInnerRadius;
     xBlast.m_fOuterRadius = rxType.fExplosionOuterRadius;
     xBlast.m_xCentre = rxRequest.m_xPosition;
-    xBlast.m_uCameraShake = rxType.uExplosionCameraShake;
+    xBlast.m_uCameraShakeHash = rxType.uExplosionCameraShake;
     xBlast.m_bLOSTest = true;
     xBlast.m_uDirectHitVictim = pxSource ? pxSource->GetGuid() : ZT_EntityDamage::kuNoGuid;
     float const fShare = rxType.pxBlueprint ? rxType.pxBlueprint->GetParameterAsFloat(kuParamDirectHitShare, 1.0f) : 1.0f;

@@ -157,12 +157,12 @@ TEST_F(ZT_EntityDamage_IntakeTest, TheServerApplyReachesTheVictim)
 
 TEST_F(ZT_EntityDamage_IntakeTest, AnAreaVictimIsAppliedThroughTheIntake)
 {
-    ZT_EntityDamage_AreaVictim xVictim;
-    xVictim.m_uVictim = kuGuid;
-    xVictim.m_uSource = 42;
+    ZT_EntityDamage_RequestVictim xVictim;
+    xVictim.m_uVictimGuid = kuGuid;
+    xVictim.m_uSourceGuid = 42;
     xVictim.m_fDamage = 15.0f;
-    xVictim.m_iAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
-    xVictim.m_iShotLocation = ZT_SHOT_LOCATION_GRENADE;
+    xVictim.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    xVictim.m_cShotLocation = ZT_SHOT_LOCATION_GRENADE;
     xVictim.m_bScoped = true;
     xVictim.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
     xVictim.m_xNormal = Tolva_Vector_3(-1.0f, 0.0f, 0.0f);
@@ -183,8 +183,8 @@ TEST_F(ZT_EntityDamage_IntakeTest, AnEngineBodyWithoutIntakeIsOnlyPushed)
     xBody.SetMaxHealth(kfHealth);
     xBody.SetHealth(kfHealth);
     xBody.SetDestructible(true);
-    ZT_EntityDamage_AreaVictim xVictim;
-    xVictim.m_uVictim = kuGuid + 5;
+    ZT_EntityDamage_RequestVictim xVictim;
+    xVictim.m_uVictimGuid = kuGuid + 5;
     xVictim.m_fDamage = 15.0f;
     ZT_EntityDamage_AreaNeighbours xNeighbours;
     xNeighbours.ApplyVictim(xVictim);
@@ -251,7 +251,7 @@ public:
     void SendRadialRequest(ZT_EntityDamage_RequestRadial& rxRadial, unsigned int) override
     {
         m_axBlastCentres.push_back(rxRadial.m_xCentre);
-        m_auBlastItems.push_back(rxRadial.m_uItem);
+        m_auBlastItems.push_back(rxRadial.m_uItemHash);
     }
     void SetExplosiveAttachmentHitForScoreNode(unsigned int, unsigned int uItemTypeHash) override { m_auScoreNodeHits.push_back(uItemTypeHash); }
     void RecordIncapacitation(ZT_EntityDamage_RequestVictim const&) override { ++m_uIncapacitationRecords; }
