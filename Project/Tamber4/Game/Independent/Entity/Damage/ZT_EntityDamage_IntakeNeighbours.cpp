@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -28,6 +29,8 @@ unsigned int ZT_EntityDamage_IntakeNeighbours::GetNetworkPlayerCount() const
         uPlayers += Tolva_Network::GetNumPlayersOnMachine(static_cast<int>(uMachine));
     return uPlayers;
 }
+
+bool ZT_EntityDamage_IntakeNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
 
 Tolva_Blueprint const* ZT_EntityDamage_IntakeNeighbours::GetAttachmentBP(unsigned int uGuid, int iAttachment) const
 {

@@ -10,7 +10,7 @@
 //     attachment hits;
 //   - the statistics (score nodes, kills, accuracy).
 // The default answers as the game stands: no actor, no items, no item
-// types, no bullet camera; statistics go to ZT_StatTracker, the scoring
+// types, no bullet-camera section; statistics go to ZT_StatTracker, the scoring
 // distance is the request's own (no score nodes), the attachment's blast is
 // applied at once on the server. Tests install a recording object.
 //
@@ -99,9 +99,9 @@ public:
         return false;
     }
     virtual bool GetItemType(unsigned int /*uHash*/, ZT_EntityDamage_IntakeItemType& /*rxOut*/) const { return false; }
-    // The local player's bullet camera runs, and the explosive attachment of
-    // its current guaranteed section (null: none).
-    virtual bool IsBulletCamActive() const { return false; }
+    // The local player's bullet camera runs (the game core's answer), and the
+    // explosive attachment of its current guaranteed section (null: none).
+    virtual bool IsBulletCamActive() const;
     virtual Tolva_Blueprint const* GetBulletCamExplosiveAttachmentBP() const { return nullptr; }
     // The attachment's blueprint on the client half of the guid (null: none).
     virtual Tolva_Blueprint const* GetAttachmentBP(unsigned int uGuid, int iAttachment) const;
