@@ -54,11 +54,12 @@ struct BenchNeighbours : ZT_EntityDamage_AreaNeighbours
         rxOut.bGameObject = rxOut.bActive;
         rxOut.bSpared = false;
     }
-    void GetTargetFacts(unsigned int uGuid, ZT_EntityDamage_TargetFacts& rxOut) override
+    void GetTargetFacts(unsigned int uGuid, unsigned int, ZT_EntityDamage_TargetFacts& rxOut) override
     {
         rxOut.bHasSphere = Has(uGuid) && GetBoundingSphere(uGuid, rxOut.xCentre, rxOut.fRadius);
         rxOut.eKind = ZT_DAMAGE_TARGET_OTHER;
         rxOut.bRenderable = false;
+        rxOut.fResistance = 1.0f;
     }
 
     std::vector<Tolva_Vector_3> m_axCentres;
@@ -121,7 +122,7 @@ void BM_Baseline_FalloffLoop64(benchmark::State& rxState)
             ZT_EntityDamage_FoundEntity xFound;
             rxSink.GetFoundEntity(uGuid, xFound);
             ZT_EntityDamage_TargetFacts xTarget;
-            if (!xFound.bGameObject || (rxSink.GetTargetFacts(uGuid, xTarget), !xTarget.bHasSphere))
+            if (!xFound.bGameObject || (rxSink.GetTargetFacts(uGuid, 0u, xTarget), !xTarget.bHasSphere))
                 continue;
             Tolva_Vector_3 const xSphere = xTarget.xCentre;
             float const fRadius = xTarget.fRadius;

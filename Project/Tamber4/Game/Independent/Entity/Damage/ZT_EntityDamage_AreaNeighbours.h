@@ -83,6 +83,7 @@ struct ZT_EntityDamage_TargetFacts
     float fRadius = 0.0f;
     ZT_EntityDamage_TargetKind eKind = ZT_DAMAGE_TARGET_OTHER;
     bool bRenderable = false;   // a client renderable of the guid exists
+    float fResistance = 1.0f;   // of the whole target (element -1) to the blast's damage type
 };
 
 // A weak spot of a vehicle or a bird of a flock within the blast: its index
@@ -170,7 +171,7 @@ public:
     // questions below, in their order; a table that knows all of it at once
     // answers in one look-up.
     virtual void GetFoundEntity(unsigned int uGuid, ZT_EntityDamage_FoundEntity& rxOut);
-    virtual void GetTargetFacts(unsigned int uGuid, ZT_EntityDamage_TargetFacts& rxOut);
+    virtual void GetTargetFacts(unsigned int uGuid, unsigned int uDamageType, ZT_EntityDamage_TargetFacts& rxOut);
     // An active server entity that is not destroyed.
     virtual bool IsActiveServerEntity(unsigned int uGuid);
     // A game server physical object (not destroyed).

@@ -151,7 +151,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
     using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
     ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
     ZT_EntityDamage_TargetFacts xTarget;
-    rxNeighbours.GetTargetFacts(uGuid, xTarget);
+    rxNeighbours.GetTargetFacts(uGuid, m_uDamageTypeHash, xTarget);
     if (!xTarget.bHasSphere)
         return false;
     Tolva_Vector_3 const xSphereCentre = xTarget.xCentre;
@@ -233,7 +233,8 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
             fElementImpulse = fElementFalloff * m_fImpulse * fScale;
             iElement = axElements[u].iIndex;
         }
-        float const fResisted = fElementDamage * rxNeighbours.GetDamageResistance(uGuid, m_uDamageTypeHash, iElement);
+        float const fResistance = bWholeObject ? xTarget.fResistance : rxNeighbours.GetDamageResistance(uGuid, m_uDamageTypeHash, iElement);
+        float const fResisted = fElementDamage * fResistance;
         if (!(fResisted > 0.0f))
             continue;
         ZT_EntityDamage_RequestVictim xVictim = MakeVictim();

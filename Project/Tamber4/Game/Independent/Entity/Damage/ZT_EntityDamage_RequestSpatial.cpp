@@ -69,13 +69,14 @@ void ZT_EntityDamage_AreaNeighbours::GetFoundEntity(unsigned int uGuid, ZT_Entit
         rxOut.bGameObject && ((GetPhysicalObjectFlags(uGuid) & kuPhysicalObjectFlagNoAreaDamage) || IsUndamageablePhysicsObject(uGuid));
 }
 
-void ZT_EntityDamage_AreaNeighbours::GetTargetFacts(unsigned int uGuid, ZT_EntityDamage_TargetFacts& rxOut)
+void ZT_EntityDamage_AreaNeighbours::GetTargetFacts(unsigned int uGuid, unsigned int uDamageType, ZT_EntityDamage_TargetFacts& rxOut)
 {
     rxOut.bHasSphere = GetBoundingSphere(uGuid, rxOut.xCentre, rxOut.fRadius);
     if (!rxOut.bHasSphere)
         return;
     rxOut.eKind = GetTargetKind(uGuid);
     rxOut.bRenderable = HasClientRenderable(uGuid);
+    rxOut.fResistance = GetDamageResistance(uGuid, uDamageType, -1);
 }
 
 bool ZT_EntityDamage_AreaNeighbours::IsActiveServerEntity(unsigned int uGuid)

@@ -252,7 +252,9 @@ public:
     {
         m_axBlastCentres.push_back(rxRadial.m_xCentre);
         m_auBlastItems.push_back(rxRadial.m_uItemHash);
+        m_xLastBlast = rxRadial;
     }
+    bool ProbePassThrough(ZT_EntityDamage_RequestVictim const&) const override { return m_bProbeFindsVictim; }
     void SetExplosiveAttachmentHitForScoreNode(unsigned int, unsigned int uItemTypeHash) override { m_auScoreNodeHits.push_back(uItemTypeHash); }
     void RecordIncapacitation(ZT_EntityDamage_RequestVictim const&) override { ++m_uIncapacitationRecords; }
     void RecordKill(ZT_EntityDamage_RequestVictim const& rxRequest, float& rfScoringDistance) override
@@ -280,6 +282,8 @@ public:
     std::vector<float> m_afKillDistances;
     std::vector<float> m_afAccuracyDistances;
     std::vector<unsigned int> m_auPlayersDamaged;
+    ZT_EntityDamage_RequestRadial m_xLastBlast;
+    bool m_bProbeFindsVictim = false;
 };
 
 class ZT_EntityDamage_IntakeRulesTest : public ZT_EntityDamage_IntakeTest
@@ -452,5 +456,58 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, AnExplosiveAttachmentKillsUnderTheBullet
     }
     // The bullet camera's and the blast's hits went to the attack's score node.
     EXPECT_EQ(std::vector<unsigned int>(2, kuGrenade), m_xRecorder.m_auScoreNodeHits);
+}
+
+// A pass-through attachment on an aiming victim: the probe finding the
+// victim kills it outright, or, for a type with an explosion, sends the blast
+// without its effect; the blast's direct hit is the source at the type's
+// share of the source's maximum health.
+TEST_F(ZT_EntityDamage_IntakeRulesTest, APassThroughHitKillsOrBlowsWithTheSourceAsTheDirectHit)
+{
+    constexpr unsigned int kuGrenade = 0x0A12u, kuPassThrough = 0x0B01u;
+    constexpr unsigned int kuPassThroughType = 0xF6388455u;
+    Tolva_Blueprint_System::Initialise();
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(kuPassThroughType, kuPassThrough), 0x9ABFCA52u, true);
+    Tolva_Blueprint xAttachment;
+    ZT_TestBlueprints::Set(xAttachment, 0x1234u, kuGrenade);
+    ZT_TestBlueprints::Set(xAttachment, kuPassThroughType, kuPassThrough);
+    Tolva_Blueprint xType;
+    ZT_TestBlueprints::Set(xType, 0x15AE390Au, 0.5f);
+    m_xRecorder.m_pxAttachment = &xAttachment;
+    m_xRecorder.m_xType.uHash = kuGrenade;
+    m_xRecorder.m_xType.uTypeFlags = ZT_EntityDamage_IntakeItemType::kuFlagExplosive;
+    m_xRecorder.m_xType.pxBlueprint = &xType;
+    m_xRecorder.m_xType.uExplosionEffect = 0x0E0Eu;
+    MakeActor(false);
+    m_xRecorder.m_xActor.iAimingState = 2;
+    m_xRecorder.m_xActor.iOnHandInventorySlot = 0;
+    m_xRecorder.m_bProbeFindsVictim = true;
+    Server xSource(kuGuid + 1);
+    xSource.SetMaxHealth(80.0f);
+    ZT_EntityDamage_RequestVictim xRequest = Request(5.0f);
+    xRequest.m_bPlayerOwned = true;
+    xRequest.m_iAttachment = 2;
+    xRequest.m_uSourceGuid = kuGuid + 1;
+
+    m_xRecorder.m_xType.bHasExplosion = false;
+    Hit(xRequest);
+    EXPECT_FALSE(m_pxServer->GetHealth() > 0.0f);
+    EXPECT_TRUE(Killed());
+
+    m_pxServer->SetHealth(kfHealth);
+    m_xRecorder.m_xType.bHasExplosion = true;
+    Hit(xRequest);
+    EXPECT_FLOAT_EQ(kfHealth, m_pxServer->GetHealth());
+    ASSERT_EQ(1u, m_xRecorder.m_axBlastCentres.size());
+    EXPECT_EQ(0u, m_xRecorder.m_xLastBlast.m_uEffectHash);
+    EXPECT_EQ(kuGuid + 1, m_xRecorder.m_xLastBlast.m_uDirectHitVictim);
+    EXPECT_FLOAT_EQ(40.0f, m_xRecorder.m_xLastBlast.m_fDirectHitDamage);
+
+    // Without the probe finding the victim the blast keeps its effect.
+    m_xRecorder.m_bProbeFindsVictim = false;
+    Hit(xRequest);
+    ASSERT_EQ(2u, m_xRecorder.m_axBlastCentres.size());
+    EXPECT_EQ(0x0E0Eu, m_xRecorder.m_xLastBlast.m_uEffectHash);
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace zt_entitydamage_intake_test
