@@ -2,7 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
-#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -51,9 +51,9 @@ bool ZT_EntityDamage_IntakeNeighbours::ProbePassThrough(ZT_EntityDamage_RequestV
     return xHit.fHitDistance < kfPassThroughLength && xHit.uHitGuid == rxRequest.m_uVictimGuid;
 }
 
-void ZT_EntityDamage_IntakeNeighbours::SendRadialRequest(ZT_EntityDamage_RequestRadial& rxRadial, unsigned int)
+void ZT_EntityDamage_IntakeNeighbours::SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int uSourceGuid)
 {
-    rxRadial.Apply();
+    ZT_Message_EntityDamage_RequestRadial::Send(rxRadial, uSourceGuid, 0.0f, 0);
 }
 
 void ZT_EntityDamage_IntakeNeighbours::SetExplosiveAttachmentHitForScoreNode(unsigned int uAttackID, unsigned int uItemTypeHash)

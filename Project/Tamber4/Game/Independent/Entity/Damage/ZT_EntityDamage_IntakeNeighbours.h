@@ -11,8 +11,8 @@
 //   - the statistics (score nodes, kills, accuracy).
 // The default answers as the game stands: no actor, no items, no item
 // types, no bullet-camera section; statistics go to ZT_StatTracker, the scoring
-// distance is the request's own (no score nodes), the attachment's blast is
-// applied at once on the server. Tests install a recording object.
+// distance is the request's own (no score nodes). Tests install a recording
+// object.
 //
 //   ZT_EntityDamage_IntakeNeighbours::Install(&xRecorder);
 //   ...
@@ -108,9 +108,9 @@ public:
     // Whether the first entity behind the hit point is the victim itself:
     // a 0.5 m line from 0.2 m past the hit along the request's direction.
     virtual bool ProbePassThrough(ZT_EntityDamage_RequestVictim const& rxRequest) const;
-    // An explosive attachment's blast (the radial request's message is not
-    // built: on the server it is applied at once).
-    virtual void SendRadialRequest(ZT_EntityDamage_RequestRadial& rxRadial, unsigned int uSourceGuid);
+    // An explosive attachment's blast: its radial request's message to the
+    // server, at once, tag 0.
+    virtual void SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int uSourceGuid);
 
     // -- Statistics (issue 107) ---------------------------------------------------
     virtual void SetExplosiveAttachmentHitForScoreNode(unsigned int uAttackID, unsigned int uItemTypeHash);

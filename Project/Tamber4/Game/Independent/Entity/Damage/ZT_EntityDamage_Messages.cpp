@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -203,6 +204,39 @@ void TrailFields(IO& rxIO, R& rxRecord)
     rxIO.Field(rxRecord.m_uShooterGuid);
 }
 
+template <class IO, class R>
+void SpatialFields(IO& rxIO, R& rxRecord)
+{
+    DamageFields(rxIO, rxRecord);
+    rxIO.Field(rxRecord.m_uRequestHash);
+    rxIO.Field(rxRecord.m_fImpulse);
+    rxIO.Field(rxRecord.m_uIgnoredGuid);
+    rxIO.Field(rxRecord.m_uEffectHash);
+}
+
+template <class IO, class R>
+void RadialFields(IO& rxIO, R& rxRecord)
+{
+    SpatialFields(rxIO, rxRecord);
+    rxIO.Field(rxRecord.m_fInnerRadius);
+    rxIO.Field(rxRecord.m_fOuterRadius);
+    rxIO.Field(rxRecord.m_xCentre);
+    rxIO.Field(rxRecord.m_uCameraShakeHash);
+    rxIO.Field(rxRecord.m_bLOSTest);
+    rxIO.Field(rxRecord.m_bScoped);
+    rxIO.Field(rxRecord.m_bStatisticsFlag);
+    rxIO.Field(rxRecord.m_uDirectHitVictim);
+    rxIO.Field(rxRecord.m_fDirectHitDamage);
+    rxIO.Field(rxRecord.m_uSecondIgnoredGuid);
+}
+
+template <class IO, class R>
+void CylindricalFields(IO& rxIO, R& rxRecord)
+{
+    RadialFields(rxIO, rxRecord);
+    rxIO.Field(rxRecord.m_fHalfHeight);
+}
+
 template <class TRecord>
 bool HasPlainSize(void const* pBytes, unsigned int uBytes)
 {
@@ -270,6 +304,7 @@ public:
     [[gnu::always_inline]] void DamageFloat(float const& v) { ZTC::PackDamageFloat(p, v); }
     [[gnu::always_inline]] void Vector(Tolva_Vector_3 const& v) { ZTC::PackVector(p, v); }
     [[gnu::always_inline]] void UnitVector(Tolva_Vector_3 const& v) { ZTC::PackUnitVector(p, ZTM::Normalised(v)); }
+    void PositionVector(Tolva_Vector_3 const& v) { ZTC::PackPositionVector(p, v); }
     [[gnu::always_inline]] void Int(int const& v) { ZTC::PackInt(p, v); }
     template <class T>
     [[gnu::always_inline]] void Int8(T const& v) { ZTC::PackInt(p, v); }
@@ -305,6 +340,7 @@ public:
     [[gnu::always_inline]] void DamageFloat(float& v) { v = ZTC::UnpackDamageFloat(u); }
     [[gnu::always_inline]] void Vector(Tolva_Vector_3& v) { v = ZTC::UnpackVector(u); }
     [[gnu::always_inline]] void UnitVector(Tolva_Vector_3& v) { v = ZTM::Normalised(ZTC::UnpackUnitVector(u)); }
+    void PositionVector(Tolva_Vector_3& v) { v = ZTC::UnpackPositionVector(u); }
     [[gnu::always_inline]] void Int(int& v) { v = ZTC::UnpackInt(u); }
     // Sent plus one in 16 bits: minus one, the low 8 bits.
     template <class T>
@@ -411,6 +447,46 @@ template <class IO, class R>
 }
 
 template <class IO, class R>
+inline void PackedSpatial(IO& io, R& r)
+{
+    io.DamageFloat(r.m_fImpulse);
+    io.Guid(r.m_uIgnoredGuid);
+    io.HashID(r.m_uEffectHash);
+    io.HashID(r.m_uRequestHash);
+    PackedDamage(io, r);
+}
+
+// The fields both area requests begin with.
+template <class IO, class R>
+inline void PackedAreaHead(IO& io, R& r)
+{
+    io.Float(r.m_fInnerRadius);
+    io.Float(r.m_fOuterRadius);
+    io.Bool(r.m_bLOSTest);
+    io.PositionVector(r.m_xCentre);
+    io.Bool(r.m_bScoped);
+    io.HashID(r.m_uCameraShakeHash);
+}
+
+template <class IO, class R>
+inline void PackedRadial(IO& io, R& r)
+{
+    PackedAreaHead(io, r);
+    io.Guid(r.m_uDirectHitVictim);
+    io.Float(r.m_fDirectHitDamage);
+    io.Guid(r.m_uSecondIgnoredGuid);
+    PackedSpatial(io, r);
+}
+
+template <class IO, class R>
+inline void PackedCylindrical(IO& io, R& r)
+{
+    PackedAreaHead(io, r);
+    io.Float(r.m_fHalfHeight);
+    PackedSpatial(io, r);
+}
+
+template <class IO, class R>
 [[gnu::always_inline]] inline void PackedEnvironment(IO& io, R& r)
 {
     io.HashID(r.m_uMaterialHash);
@@ -473,6 +549,8 @@ ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyDirectional, PackedDirectional)
 ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyToEntity, PackedEntity)
 ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyExit_ToEntity, PackedExit)
 ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyToEnvironment, PackedEnvironment)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_RequestRadial, PackedRadial)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_RequestCylindrical, PackedCylindrical)
 #undef ZT_ENTITYDAMAGE_PACKED_FORM
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_BulletTrail_Data const& r)
@@ -528,6 +606,8 @@ ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_ApplyToEntity, EntityFields)
 ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_ApplyExit_ToEntity, ExitFields)
 ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_ApplyToEnvironment, EnvironmentFields)
 ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_BulletTrail_Data, TrailFields)
+ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_RequestRadial, RadialFields)
+ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_RequestCylindrical, CylindricalFields)
 #undef ZT_ENTITYDAMAGE_PLAIN_FORM
 
 // ---------------------------------------------------------------------------
@@ -559,6 +639,13 @@ bool ZT_EntityDamage_Messages::IsSound(ZT_BulletTrail_Data const& r)
         if (!IsFiniteValue(r.m_axPoints[i]))
             return false;
     return true;
+}
+
+bool ZT_EntityDamage_Messages::IsSound(ZT_EntityDamage_RequestRadial const& r) { return r.IsValid(); }
+
+bool ZT_EntityDamage_Messages::IsSound(ZT_EntityDamage_RequestCylindrical const& r)
+{
+    return r.IsValid() && IsFiniteValue(r.m_fHalfHeight) && r.m_fHalfHeight >= 0.0f;
 }
 
 // ---------------------------------------------------------------------------

@@ -248,7 +248,7 @@ public:
     }
     bool IsBulletCamActive() const override { return m_bBulletCam; }
     Tolva_Blueprint const* GetAttachmentBP(unsigned int, int) const override { return m_pxAttachment; }
-    void SendRadialRequest(ZT_EntityDamage_RequestRadial& rxRadial, unsigned int) override
+    void SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int) override
     {
         m_axBlastCentres.push_back(rxRadial.m_xCentre);
         m_auBlastItems.push_back(rxRadial.m_uItemHash);
