@@ -87,23 +87,6 @@ void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance con
 // -------------------------------------------------------------------------
 // The damage law.
 
-float ZT_EntityDamage_RequestRadial::Falloff(float fDistance) const
-{
-    if (fDistance <= m_fInnerRadius || m_fOuterRadius <= m_fInnerRadius)
-        return 1.0f;
-    return std::max(0.0f, (m_fOuterRadius - fDistance) / (m_fOuterRadius - m_fInnerRadius));
-}
-
-float ZT_EntityDamage_RequestRadial::RandomDelayFactor(float fUnit)
-{
-    return s_fExplosiveDelayRandomMultiplierMin + fUnit * (s_fExplosiveDelayRandomMultiplierMax - s_fExplosiveDelayRandomMultiplierMin);
-}
-
-float ZT_EntityDamage_RequestRadial::ComputeDelay(float fWeight, float fDistance, float fUnit)
-{
-    return std::min(s_fExplosiveDelayMaximum, fWeight * fDistance * fDistance * s_fExplosiveDelayScale * RandomDelayFactor(fUnit));
-}
-
 bool ZT_EntityDamage_RequestRadial::IsValid() const
 {
     using namespace ZT_EntityDamage_RequestRadial_Local;

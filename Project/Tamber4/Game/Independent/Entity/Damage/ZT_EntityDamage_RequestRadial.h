@@ -118,9 +118,22 @@ public:
     static void AddDVSVariables() {}
 
     // The damage law, the delay and the random delay factor (u in [0, 1)).
-    float Falloff(float fDistance) const;
-    static float RandomDelayFactor(float fUnit);
-    static float ComputeDelay(float fWeight, float fDistance, float fUnit);
+    float Falloff(float fDistance) const
+    {
+        if (fDistance <= m_fInnerRadius || m_fOuterRadius <= m_fInnerRadius)
+            return 1.0f;
+        float const fFalloff = (m_fOuterRadius - fDistance) / (m_fOuterRadius - m_fInnerRadius);
+        return fFalloff > 0.0f ? fFalloff : 0.0f;
+    }
+    static float RandomDelayFactor(float fUnit)
+    {
+        return s_fExplosiveDelayRandomMultiplierMin + fUnit * (s_fExplosiveDelayRandomMultiplierMax - s_fExplosiveDelayRandomMultiplierMin);
+    }
+    static float ComputeDelay(float fWeight, float fDistance, float fUnit)
+    {
+        float const fDelay = fWeight * fDistance * fDistance * s_fExplosiveDelayScale * RandomDelayFactor(fUnit);
+        return fDelay < s_fExplosiveDelayMaximum ? fDelay : s_fExplosiveDelayMaximum;
+    }
     // Finite values, radii and impulse not negative.
     bool IsValid() const;
 
@@ -141,6 +154,7 @@ protected:
 
 private:
     struct Aim;
+    struct TargetHit;
     // What a blast looks up once rather than per target: the damage type's
     // switches and whether hits land at once. Apply fills it for its
     // targets; a target step called by itself looks them up.
@@ -157,6 +171,7 @@ private:
 
     bool IsBlocked(Tolva_Vector_3 const& xDirection, float fLength, unsigned int uTarget, int iPart) const;
     void AimAtTarget(unsigned int uGuid, Aim& rxAim) const;
+    bool TraceTarget(unsigned int uGuid, ZT_EntityDamage_TargetKind eKind, float fSphereRadius, Aim& rxAim, TargetHit& rxHit) const;
     float DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const;
     void Deliver(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uVictim, float fWeight, float fDistance, bool bApplyAtOnce) const;
     bool ApplyToContainerPart(unsigned int uGuid, int iPart, Tolva_Vector_3 const& xPartPosition, float fRadius, unsigned int uRayIgnore);

@@ -146,6 +146,50 @@ float ZT_EntityDamage_RequestRadial::DifficultyFactor(unsigned int uTarget, ZT_E
     Neighbours().SendVictim(rxVictim, m_uSourceGuid, uVictim, ComputeDelay(fWeight, fDistance, fUnit));
 }
 
+struct ZT_EntityDamage_RequestRadial::TargetHit
+{
+    float fReach = 0.0f;
+    Tolva_Vector_3 xHitPoint;
+    Tolva_Vector_3 xNormal;
+    int iHitElement = -1;
+    bool bBlocked = false;
+};
+
+// A renderable target: aimed at (its chest, its box), its own line test
+// gives the hit, and the blast's way to it (or to an actor's eyes) may be
+// blocked. False when the hit lies at or beyond the outer radius.
+bool ZT_EntityDamage_RequestRadial::TraceTarget(unsigned int uGuid, ZT_EntityDamage_TargetKind eKind, float fSphereRadius, Aim& rxAim,
+                                                TargetHit& rxHit) const
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    AimAtTarget(uGuid, rxAim);
+    Tolva_LOS_InputData xInput;
+    Tolva_LOS_OutputData xOutput;
+    MakeTargetRay(xInput, xOutput, m_xCentre, rxAim.xDirection, rxAim.fLength + 2.0f * fSphereRadius, m_uSourceGuid);
+    if (rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput))
+    {
+        if (xOutput.fHitDistance >= m_fOuterRadius)
+            return false;
+        rxHit.fReach = xOutput.fHitDistance;
+        rxHit.xHitPoint = m_xCentre + rxAim.xDirection * rxHit.fReach;
+        rxHit.xNormal = xOutput.normal;
+        rxHit.iHitElement = xOutput.aiPartIndex[0];
+    }
+    if (!m_bLOSTest)
+        return true;
+    rxHit.bBlocked = IsBlocked(rxAim.xDirection, rxHit.fReach, uGuid, -2);
+    Tolva_Vector_3 xEyes;
+    bool const bActor = eKind == ZT_DAMAGE_TARGET_PLAYER || eKind == ZT_DAMAGE_TARGET_AI_ACTOR;
+    if (rxHit.bBlocked && bActor && rxNeighbours.GetActorEyePosition(uGuid, xEyes))
+    {
+        float fEyes = 0.0f;
+        Tolva_Vector_3 const xToEyes = Direction(xEyes - m_xCentre, fEyes);
+        rxHit.bBlocked = IsBlocked(xToEyes, fEyes, uGuid, -2);
+    }
+    return true;
+}
+
 bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
 {
     using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
@@ -161,44 +205,22 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
     if (!(m_fOuterRadius > fDistance - fSphereRadius))
         return false;
 
-    float fReach = fDistance - fSphereRadius;
-    Tolva_Vector_3 xHitPoint = xSphereCentre;
-    Tolva_Vector_3 xNormal = -xToTarget;
-    int iHitElement = -1;
-    bool bBlocked = false;
+    TargetHit xHit;
+    xHit.fReach = fDistance - fSphereRadius;
+    xHit.xHitPoint = xSphereCentre;
+    xHit.xNormal = -xToTarget;
     ZT_EntityDamage_TargetKind const eKind = xTarget.eKind;
     BlastFacts const xFacts = GetFacts();
     Aim xAim;
     xAim.xDirection = xToTarget;
     xAim.fLength = fDistance;
-    if (xTarget.bRenderable)
-    {
-        AimAtTarget(uGuid, xAim);
-        Tolva_LOS_InputData xInput;
-        Tolva_LOS_OutputData xOutput;
-        MakeTargetRay(xInput, xOutput, m_xCentre, xAim.xDirection, xAim.fLength + 2.0f * fSphereRadius, m_uSourceGuid);
-        if (rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput))
-        {
-            if (xOutput.fHitDistance >= m_fOuterRadius)
-                return false;
-            fReach = xOutput.fHitDistance;
-            xHitPoint = m_xCentre + xAim.xDirection * fReach;
-            xNormal = xOutput.normal;
-            iHitElement = xOutput.aiPartIndex[0];
-        }
-        if (m_bLOSTest)
-        {
-            bBlocked = IsBlocked(xAim.xDirection, fReach, uGuid, -2);
-            Tolva_Vector_3 xEyes;
-            bool const bActor = eKind == ZT_DAMAGE_TARGET_PLAYER || eKind == ZT_DAMAGE_TARGET_AI_ACTOR;
-            if (bBlocked && bActor && rxNeighbours.GetActorEyePosition(uGuid, xEyes))
-            {
-                float fEyes = 0.0f;
-                Tolva_Vector_3 const xToEyes = Direction(xEyes - m_xCentre, fEyes);
-                bBlocked = IsBlocked(xToEyes, fEyes, uGuid, -2);
-            }
-        }
-    }
+    if (xTarget.bRenderable && !TraceTarget(uGuid, eKind, fSphereRadius, xAim, xHit))
+        return false;
+    float const fReach = xHit.fReach;
+    Tolva_Vector_3 const xHitPoint = xHit.xHitPoint;
+    Tolva_Vector_3 const xNormal = xHit.xNormal;
+    int const iHitElement = xHit.iHitElement;
+    bool const bBlocked = xHit.bBlocked;
 
     float const fFalloff = Falloff(fReach);
     float fDamage = fFalloff * (uGuid == m_uDirectHitVictim ? m_fDirectHitDamage : m_fDamage) * DifficultyFactor(uGuid, eKind, xFacts.bExplosiveType);
