@@ -36,6 +36,8 @@
 // thread fewer than the cores it may run on (the main thread helps while it
 // waits), at least one:
 //   taskset -c 4-5 build/bench/Bench/bench_character_frame --benchmark_repetitions=3
+// --workers=N sets the worker count instead (one worker against the default
+// on the same cores).
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -61,6 +63,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -331,11 +335,26 @@ inline void RunRow(benchmark::State& state, unsigned int eStage)
 // The characters are the physical objects of guids uFirstGuid on.
 inline int Main(int argc, char** argv, char const* szLevel, unsigned int uFirstGuid, unsigned int uCharacters)
 {
+    unsigned int const uCores = AllowedCores();
+    unsigned int uWorkers = uCores > 1 ? uCores - 1 : 1;
+    // --workers=N (N from 1) sets the worker count instead, so one set of
+    // cores can time one worker against the default.
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--workers=", 10) != 0)
+            continue;
+        unsigned long const uGiven = std::strtoul(argv[i] + 10, nullptr, 10);
+        if (uGiven < 1 || uGiven > 64)
+            return 1;
+        uWorkers = static_cast<unsigned int>(uGiven);
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    unsigned int const uCores = AllowedCores();
-    unsigned int const uWorkers = uCores > 1 ? uCores - 1 : 1;
     benchmark::AddCustomContext("level", szLevel);
     benchmark::AddCustomContext("worker threads", std::to_string(uWorkers));
     StartLevel(szLevel, uFirstGuid, uCharacters, uWorkers);

@@ -1,12 +1,19 @@
-// The game's client physical objects reading their interpolated pose once a
-// frame: 10,000 objects with an own physics object and a movement system
-// (so each reads the engine's interpolator through its frame cache), against
-// a std::vector of plain structs that hold the same interpolator with the
-// same samples and do the same once-a-frame read and cache.
+// The game's client physical objects' interpolated poses, once a frame:
+// 10,000 objects with an own physics object and a movement system, whose
+// interpolators the frame step "ZT Object Poses" asks in one pass over their
+// contiguous pose slots, against a std::vector of plain structs that hold the
+// same interpolator with the same samples and do the same once-a-frame ask
+// and cache.
+//   Objects: the frame's pass (every object was read in the frame, so every
+//   slot is wanted).
+//   ObjectReads: a whole frame as the objects see it: the pass, then each
+//   object's first read (a virtual call that takes its slot's answer).
+//   Baseline: the structs' once-a-frame ask and cache.
 //
-//   taskset -c 4-7 build/bench/Bench/bench_client_physical_objects
+//   taskset -c 4-7 build/bench/Bench/bench_client_physical_objects --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
@@ -48,11 +55,16 @@ struct PlainPose
     }
 };
 
-void Objects(benchmark::State& rxState)
+using Objects_t = std::vector<std::unique_ptr<ZT_ClientEntity_PhysicalObject>>;
+
+// The objects, read once in frame kuFirstFrame so that the pass wants them.
+constexpr uint32_t kuFirstFrame = 1000;
+Objects_t MakeObjects()
 {
     bench_EntityWorld::Ensure();
-    std::vector<std::unique_ptr<ZT_ClientEntity_PhysicalObject>> xObjects;
+    Objects_t xObjects;
     xObjects.reserve(kuObjects);
+    Tolva_TimersTestAccess::SetFrameNumber(kuFirstFrame);
     for (unsigned int u = 0; u < kuObjects; ++u)
     {
         auto pxObject = std::make_unique<ZT_ClientEntity_PhysicalObject>(ZT_ClientEntity_PhysicalObject::kusClassID, 200000u + u);
@@ -60,20 +72,49 @@ void Objects(benchmark::State& rxState)
         pxObject->InitialiseMovementSystem();
         pxObject->ProcessNewPositionAndOrientationData(SamplePosition(u, 0.0f), Tolva_Quat(), 0.0f);
         pxObject->ProcessNewPositionAndOrientationData(SamplePosition(u, 0.1f), Tolva_Quat(), 0.1f);
+        pxObject->GetCurrentPosition();
         xObjects.push_back(std::move(pxObject));
     }
-    uint32_t uFrame = 1000;
+    return xObjects;
+}
+
+void ShutDown(Objects_t& rxObjects)
+{
+    for (auto& pxObject : rxObjects)
+        pxObject->PreDestructionShutdown();
+}
+
+void Objects(benchmark::State& rxState)
+{
+    Objects_t xObjects = MakeObjects();
+    // The same frame throughout: the pass asks every slot each time, as it
+    // would once a frame.
+    for (auto _ : rxState)
+    {
+        ZT_PhysicalObject_PoseSlots::InterpolateAll();
+        benchmark::ClobberMemory();
+    }
+    if (ZT_PhysicalObject_PoseSlots::GetNumAskedLastPass() != kuObjects)
+        rxState.SkipWithError("the pass did not ask every object");
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuObjects);
+    ShutDown(xObjects);
+}
+
+void ObjectReads(benchmark::State& rxState)
+{
+    Objects_t xObjects = MakeObjects();
+    uint32_t uFrame = kuFirstFrame;
     for (auto _ : rxState)
     {
         Tolva_TimersTestAccess::SetFrameNumber(++uFrame);
+        ZT_PhysicalObject_PoseSlots::InterpolateAll();
         float fSum = 0.0f;
         for (auto const& pxObject : xObjects)
             fSum += pxObject->GetCurrentPosition().x;
         benchmark::DoNotOptimize(fSum);
     }
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuObjects);
-    for (auto& pxObject : xObjects)
-        pxObject->PreDestructionShutdown();
+    ShutDown(xObjects);
 }
 
 void Baseline(benchmark::State& rxState)
@@ -98,5 +139,6 @@ void Baseline(benchmark::State& rxState)
 } // namespace bench_client_physical_objects_Local
 
 BENCHMARK(bench_client_physical_objects_Local::Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_client_physical_objects_Local::ObjectReads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_client_physical_objects_Local::Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -6,6 +6,13 @@
 //   Baseline: a hand-written store of std::unordered_map tables applying the
 //   same record operations (links by event, values by statistic, per-attribute
 //   values by bag key).
+//   Floor: what any store must do for these events besides the baseline's
+//   sums: the statistic's Event list checked, values kept as Tolva_Value and
+//   merged by their operation, the change hook told old and new value after
+//   each of the four records, the attribute taken from the event's bag into
+//   a bag of the statistic's own whose value key (Shared_Hash_Stream) is
+//   worked out again, that key looked up among the statistic's values.
+#include "Project/Shared/Independent/StatTracker/Shared_Hash_Stream.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -14,8 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -157,6 +166,93 @@ void BM_Baseline_UnorderedMapStore(benchmark::State& rxState)
     benchmark::DoNotOptimize(axStats[0].m_iTotal);
 }
 BENCHMARK(BM_Baseline_UnorderedMapStore)->Unit(benchmark::kMillisecond);
+
+// The floor: the same events with only the work the store cannot leave out.
+struct FloorStat
+{
+    unsigned int m_uHash = 0;
+    std::vector<unsigned int> m_auEvents;
+    unsigned int m_uAttribute = 0;
+    Tolva_Value m_xCurrent;
+    Tolva_Value m_xTotal;
+    Shared_StatTracker_EventAttributeData m_xRecordBag;
+    std::vector<std::pair<unsigned int, Tolva_Value>> m_axCurrentByBag;
+    std::vector<std::pair<unsigned int, Tolva_Value>> m_axTotalByBag;
+};
+
+void FloorRecord(unsigned int uStat, Tolva_Value& rxStored, Tolva_Value const& xValue)
+{
+    Tolva_Value const xOld(std::move(rxStored));
+    Shared_StatTracker_Statistic::MergeFrom(rxStored, xOld, xValue, ESTATTRACKING_TYPE_ADD);
+    Shared_StatTracker_Statistic::Project_StatisticChanged(uStat, xOld, rxStored);
+}
+
+void FloorRecord(unsigned int uStat, std::vector<std::pair<unsigned int, Tolva_Value>>& raxTable,
+                 Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag)
+{
+    unsigned int const uKey = xBag.GetHash();
+    for (auto& xEntry : raxTable)
+        if (xEntry.first == uKey)
+        {
+            Tolva_Value const xOld(std::move(xEntry.second));
+            Shared_StatTracker_Statistic::MergeFrom(xEntry.second, xOld, xValue, ESTATTRACKING_TYPE_ADD);
+            Shared_StatTracker_Statistic::Project_StatisticChanged(uStat, xOld, xEntry.second, xBag);
+            return;
+        }
+    raxTable.emplace_back(uKey, xValue);
+    Shared_StatTracker_Statistic::Project_StatisticChanged(uStat, Tolva_Value(), raxTable.back().second, xBag);
+}
+
+void BM_Floor_RequiredWork(benchmark::State& rxState)
+{
+    std::vector<FloorStat> axStats(kuStats);
+    std::unordered_map<unsigned int, std::vector<FloorStat*>> xLinks;
+    for (unsigned int u = 0; u < kuStats; ++u)
+    {
+        axStats[u].m_uHash = Tolva_ConcatenateHashID(Tolva_GetHashID("Stat"), u, 3);
+        axStats[u].m_auEvents.push_back(EventHash(u % kuEventKinds));
+        axStats[u].m_uAttribute = 1 + u % 3;
+        axStats[u].m_xCurrent.SetValue(0);
+        axStats[u].m_xTotal.SetValue(0);
+        xLinks[EventHash(u % kuEventKinds)].push_back(&axStats[u]);
+    }
+    std::vector<Shared_StatTracker_EventAttributeData> const axBags = MakeBags();
+    Tolva_Value xOne;
+    xOne.SetValue(1);
+    for (auto _ : rxState)
+        for (unsigned int e = 0; e < kuEvents; ++e)
+        {
+            unsigned int const uEvent = EventHash(e % kuEventKinds);
+            Shared_StatTracker_EventAttributeData const& xBag = axBags[e % axBags.size()];
+            auto itLinks = xLinks.find(uEvent);
+            if (itLinks == xLinks.end())
+                continue;
+            for (FloorStat* pxStat : itLinks->second)
+            {
+                if (std::find(pxStat->m_auEvents.begin(), pxStat->m_auEvents.end(), uEvent) == pxStat->m_auEvents.end())
+                    continue;
+                FloorRecord(pxStat->m_uHash, pxStat->m_xCurrent, xOne);
+                FloorRecord(pxStat->m_uHash, pxStat->m_xTotal, xOne);
+                Tolva_Value const* pxAttribute = xBag.GetAttributeData(pxStat->m_uAttribute);
+                if (!pxAttribute)
+                    continue;
+                Tolva_Value const* pxKept = pxStat->m_xRecordBag.GetAttributeData(pxStat->m_uAttribute);
+                if (!pxKept)
+                {
+                    pxStat->m_xRecordBag.AddAttribute(pxStat->m_uAttribute, *pxAttribute, true);
+                }
+                else if (!Shared_StatTracker_Statistic::IsEqual(*pxKept, *pxAttribute))
+                {
+                    pxStat->m_xRecordBag.AddAttribute(pxStat->m_uAttribute, *pxAttribute, false);
+                    pxStat->m_xRecordBag.UpdateSecondKey();
+                }
+                FloorRecord(pxStat->m_uHash, pxStat->m_axCurrentByBag, xOne, pxStat->m_xRecordBag);
+                FloorRecord(pxStat->m_uHash, pxStat->m_axTotalByBag, xOne, pxStat->m_xRecordBag);
+            }
+        }
+    benchmark::DoNotOptimize(axStats[0].m_xTotal.GetInt());
+}
+BENCHMARK(BM_Floor_RequiredWork)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

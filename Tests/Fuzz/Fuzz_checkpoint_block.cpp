@@ -6,7 +6,9 @@
 // 2 the bytes are the archive, signed, with the trailer's archive size taken
 // from the next four bytes. Seeds: an empty archive, one with an unknown
 // chunk, one without the magic, a blank block, an archive size past the
-// block's room, a damaged integrity word, a foreign tag and an unknown layout.
+// block's room, a damaged integrity word, a foreign tag and an unknown layout;
+// the game's input-state, rewards and AI chunks, a rewards chunk without its
+// word, and AI and input chunks of other versions.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"

@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
+#include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,15 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // hashes and three seconds of game time at the fixed 30 frames a second.
         ASSERT_GE(pxRun->axHashLines.size(), 3u);
         EXPECT_EQ(pxRun->axHashLines[0].rfind("World: frame 30 hash ", 0), 0u) << pxRun->axHashLines[0];
+        // By the last hash the statistics' trigger has awarded the level's XP,
+        // which is worth a rank.
+        std::string const xExperience = " xp " + std::to_string(Tamber4_StatsSamples::kiAwardedXP) + " rank " +
+                                        std::to_string(Tamber4_StatsSamples::kiRankAfterRun);
+        auto const itLastHash = std::find_if(pxRun->axHashLines.rbegin(), pxRun->axHashLines.rend(), [](std::string const& x) {
+            return x.rfind("World: frame ", 0) == 0;
+        });
+        ASSERT_NE(itLastHash, pxRun->axHashLines.rend());
+        EXPECT_NE(itLastHash->find(xExperience), std::string::npos) << *itLastHash;
         ASSERT_GE(pxRun->axWorldLines.size(), 3u);
         // The pyramid's crates, the drops and the characters:
         // the standing pyramid falls asleep within the first second, the

@@ -3,6 +3,7 @@
 // started (popen): one line at a time, its line end taken off.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Tolva_Program_Tamber4Lines
 {
@@ -17,5 +18,21 @@ inline bool ReadLine(FILE* pxPipe, std::string& rszLine)
     while (!rszLine.empty() && (rszLine.back() == '\n' || rszLine.back() == '\r'))
         rszLine.pop_back();
     return true;
+}
+
+// Every line a command (started with popen) printed, and its exit status
+// (-1 when it did not start).
+inline std::vector<std::string> RunForLines(std::string const& szCommand, int& riStatus)
+{
+    std::vector<std::string> axLines;
+    riStatus = -1;
+    FILE* const pxPipe = popen(szCommand.c_str(), "r");
+    if (!pxPipe)
+        return axLines;
+    std::string szLine;
+    while (ReadLine(pxPipe, szLine))
+        axLines.push_back(szLine);
+    riStatus = pclose(pxPipe);
+    return axLines;
 }
 } // namespace Tolva_Program_Tamber4Lines

@@ -22,6 +22,7 @@ TOLVA_NEUTRAL_HOOK bool Tolva_Network::Project_IsMessageDataInNetworkByteOrder(u
 
 // Without the game nobody reads new save data.
 TOLVA_NEUTRAL_HOOK void Tolva_CloudStorage_System::Project_OnNewData() {}
+TOLVA_NEUTRAL_HOOK bool Tolva_CloudStorage_System::Project_ShouldBlock() { return false; }
 
 #include "Tolva/Independent/Network/DLC/Tolva_DLC_System.h"
 

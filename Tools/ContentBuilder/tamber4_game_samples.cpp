@@ -35,6 +35,14 @@ constexpr unsigned int kuCampaignMain = 0x3F8AE788u;  // "Campaign_Main"
 // (the name hash of the mode's name).
 constexpr unsigned int kuCampaignMode = 0x0035F4DFu;
 constexpr unsigned int kuTeamDeathMatchMode = Tolva_GetHashID("Team DeathMatch");
+// The actors' collision descriptors: children of "Base" in their type; a
+// standing box 1.8 high and a crouching one 1.1 high (kind 1).
+constexpr unsigned int kuDescriptorType = 0x5BCDCA76u;
+constexpr unsigned int kuDescriptorBase = 0x002E06D1u;   // "Base"
+constexpr unsigned int kuStanding = Tolva_GetHashID("Standing");
+constexpr unsigned int kuCrouching = Tolva_GetHashID("Crouching");
+constexpr unsigned int kuBoxZMax = 0x47EA5783u;         // "CollisionBoxZMax"
+constexpr unsigned int kuDescriptorKind = 0xED23327Cu;
 
 Tolva_Blueprint* Add(Tolva_BlueprintType& rxType, unsigned int uName)
 {
@@ -71,6 +79,39 @@ void AddLevel(Tolva_BlueprintType& rxType, char const* szName, unsigned int uMod
         SetHash(rxLevel, kuLevelGrouping, uGrouping);
 }
 
+void SetFloat(Tolva_Blueprint& rxBlueprint, unsigned int uParameter, float fValue)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(fValue);
+    rxBlueprint.AddParameter(uParameter, xValue);
+}
+
+void WriteCollisionDescriptors(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuDescriptorType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    Add(*pxType, kuDescriptorBase);
+    Tolva_Blueprint& rxStanding = *Add(*pxType, kuStanding);
+    rxStanding.SetHashIDs(kuStanding, kuDescriptorBase);
+    SetFloat(rxStanding, kuBoxZMax, 1.8f);
+    Tolva_Blueprint& rxCrouching = *Add(*pxType, kuCrouching);
+    rxCrouching.SetHashIDs(kuCrouching, kuDescriptorBase);
+    SetFloat(rxCrouching, kuBoxZMax, 1.1f);
+    Tolva_Value xKind;
+    xKind.SetValue(1);
+    rxCrouching.AddParameter(kuDescriptorKind, xKind);
+    Tolva_Chunk_Blueprints::Create(out, kuDescriptorType);
+    Tolva_Blueprint_System::DestroyType(kuDescriptorType);
+}
+
+bool HasCollisionDescriptors()
+{
+    Tolva_Blueprint const* const pxCrouching = Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuCrouching);
+    return pxCrouching && pxCrouching->IsChildOf(kuDescriptorType, kuDescriptorBase, true) &&
+           pxCrouching->GetParameterAsFloat(kuBoxZMax, 0.0f) == 1.1f &&
+           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 2;
+}
+
 void WriteLevels(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType* const pxLevels = Tolva_Blueprint_System::CreateType(kuLevelType);
@@ -92,6 +133,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
                                             {{Tolva_GetHashID(kszLevelName), kwszLevelName}});
     Tolva_Chunk_HashedLocalisedText::Create(out, uPage, TOLVA_LANGUAGE_FRENCH, kszTextPage,
                                             {{Tolva_GetHashID(kszLevelName), kwszLevelNameFrench}});
+    WriteCollisionDescriptors(out);
 }
 
 // Whether the level blueprint is there with the sample map's parameters.
@@ -121,10 +163,12 @@ int Check()
                         Tolva_Blueprint_System::GetBlueprintByHashID(kuGameModeType, kuTeamDeathMatchMode);
     wchar_t const* const pwcName = Tolva_HashedLocalisedText::GetString(Tolva_GetHashID(kszTextPage), Tolva_GetHashID(kszLevelName));
     bool const bName = pwcName && std::wcscmp(pwcName, kwszLevelName) == 0;
-    bool const bOk = bLoaded && bLevels && bModes && bName;
-    Tolva_CommandConsole::Printf("content check: %s %s (levels %s, game modes %s, level name %s)", kszArchive,
-                                 bOk ? "lists the sample level" : "DOES NOT list the sample level", bLevels ? "read" : "MISSING",
-                                 bModes ? "read" : "MISSING", bName ? "read" : "MISSING");
+    bool const bDescriptors = HasCollisionDescriptors();
+    bool const bOk = bLoaded && bLevels && bModes && bName && bDescriptors;
+    Tolva_CommandConsole::Printf("content check: %s %s (levels %s, game modes %s, level name %s, collision descriptors %s)",
+                                 kszArchive, bOk ? "lists the sample level" : "DOES NOT list the sample level",
+                                 bLevels ? "read" : "MISSING", bModes ? "read" : "MISSING", bName ? "read" : "MISSING",
+                                 bDescriptors ? "read" : "MISSING");
     Tolva_HashedLocalisedText::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

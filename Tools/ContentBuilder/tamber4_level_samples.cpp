@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
@@ -298,14 +299,20 @@ void WriteCrates(Tolva_Chunk_Stream& out)
     Tolva_Physics_RigidBodyInstance::Shutdown();
 }
 
-// The level's blocks after the kit's: the game object's, then the
-// statistics' triggers'.
-constexpr unsigned int kuLevelBlocks = 1 + Tamber4_StatsSamples::kuBlocks;
+// The level's blocks after the kit's: the game object's, the statistics'
+// triggers', then the checkpoint trigger's.
+constexpr unsigned int kuFirstSaveGameBlock = 1 + Tamber4_StatsSamples::kuBlocks;
+constexpr unsigned int kuLevelBlocks = kuFirstSaveGameBlock + Tamber4_SaveGameSamples::kuBlocks;
 void MakeLevelBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
 {
     if (uIndex == 0)
     {
         Tamber4_ObjectSamples::MakeMessageBlock(rxBlock);
+        return;
+    }
+    if (uIndex == kuFirstSaveGameBlock)
+    {
+        Tamber4_SaveGameSamples::MakeMessageBlock(rxBlock);
         return;
     }
     std::vector<Tolva_StaticMessageBlock> axStats = Tamber4_StatsSamples::MessageBlocks();
@@ -379,6 +386,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {kuLevelBlocks, &MakeLevelBlock});
     Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(uKitBlocks));
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
+    Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
 }
 void WriteLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCharacters); }
 void WriteCrowdLevel(Tolva_Chunk_Stream& out) { WriteLevelWith(out, Tamber4_CharacterSamples::kuCrowdCharacters); }

@@ -67,65 +67,79 @@ Tolva_RUVO_DataFileWriter::Shader MakeShader(char const* szName, uint8_t uStage,
     xCode.m_aauReflectionNames[0] = {Tolva_GetHashID("FrameConstants")};
     return {Tolva_GetHashID(szName), uStage, {xCode}};
 }
-} // namespace
+unsigned int const kuDepthLess = Tolva_GetHashID("Sample.DepthLess");
+// The sky lies on the far plane: drawn where nothing nearer was, writing no depth.
+unsigned int const kuDepthFarPlane = Tolva_GetHashID("Sample.DepthFarPlane");
+// Lights add what they shine onto the lighting target.
+unsigned int const kuAdd = Tolva_GetHashID("Sample.Add");
+Tolva_RUVO_Format const kxDepth = Tolva_RUVO_Format::Make(15, 7);
 
-bool Write(std::string const& rszRoot)
+void AddShaders(Tolva_RUVO_DataFileWriter& rxWriter)
 {
-    Tolva_RUVO_DataFileWriter xWriter;
-    xWriter.m_axShaders = {MakeShader("Sample.Vertex", 0, kuLayout), MakeShader("Sample.Pixel", 4, kuLayout),
-                           MakeShader("Sample.ComputeShader", 5, 0), MakeShader("Sample.FullScreenVertex", 0, 0),
-                           MakeShader("Sample.CopyGammaPixel", 4, 0), MakeShader("Sample.EnvironmentVertex", 0, kuEnvironmentLayout),
-                           MakeShader("Sample.EnvironmentPixel", 4, kuEnvironmentLayout), MakeShader("Sample.QuadVertex", 0, kuQuadLayout),
-                           MakeShader("Sample.QuadPixel", 4, kuQuadLayout),
-                           MakeShader("Sample.VolumeVertex", 0, kuVolumeLayout), MakeShader("Sample.VolumePixel", 4, kuVolumeLayout),
-                           MakeShader("Sample.SphereVertex", 0, kuSphereLayout), MakeShader("Sample.SpherePixel", 4, kuSphereLayout),
-                           MakeShader("Sample.SkinVertex", 0, kuSkinLayout), MakeShader("Sample.SkinPixel", 4, kuSkinLayout)};
-    xWriter.m_axVertexLayouts.push_back({kuLayout,
-                                         {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
-                                          {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
-    xWriter.m_axVertexLayouts.push_back({kuEnvironmentLayout,
-                                         {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
-                                          {4, 0, Tolva_RUVO_Format::Make(13, 5), 12, 0, 0},
-                                          {2, 0, Tolva_RUVO_Format::Make(12, 5), 24, 0, 0},
-                                          {5, 0, Tolva_RUVO_Format::Make(14, 5), 32, 0, 0},
-                                          {9, 0, Tolva_RUVO_Format::Make(4, 1), 48, 0, 0}}});
-    xWriter.m_axVertexLayouts.push_back({kuQuadLayout,
-                                         {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0},
-                                          {2, 0, Tolva_RUVO_Format::Make(12, 5), 8, 0, 0},
-                                          {9, 0, Tolva_RUVO_Format::Make(4, 1), 16, 0, 0}}});
-    xWriter.m_axVertexLayouts.push_back({kuVolumeLayout, {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0}}});
-    xWriter.m_axVertexLayouts.push_back({kuSphereLayout, {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0}}});
-    xWriter.m_axVertexLayouts.push_back({kuSkinLayout,
-                                         {{1, 0, Tolva_RUVO_Format::Make(10, 2), 0, 0, 0},
-                                          {4, 0, Tolva_RUVO_Format::Make(4, 2), 8, 0, 0},
-                                          {2, 0, Tolva_RUVO_Format::Make(12, 5), 12, 0, 0},
-                                          {7, 0, Tolva_RUVO_Format::Make(4, 3), 20, 0, 0},
-                                          {8, 0, Tolva_RUVO_Format::Make(4, 1), 24, 0, 0},
-                                          {9, 0, Tolva_RUVO_Format::Make(4, 1), 28, 0, 0}}});
+    rxWriter.m_axShaders = {MakeShader("Sample.Vertex", 0, kuLayout), MakeShader("Sample.Pixel", 4, kuLayout),
+                            MakeShader("Sample.ComputeShader", 5, 0), MakeShader("Sample.FullScreenVertex", 0, 0),
+                            MakeShader("Sample.CopyGammaPixel", 4, 0), MakeShader("Sample.EnvironmentVertex", 0, kuEnvironmentLayout),
+                            MakeShader("Sample.EnvironmentPixel", 4, kuEnvironmentLayout), MakeShader("Sample.QuadVertex", 0, kuQuadLayout),
+                            MakeShader("Sample.QuadPixel", 4, kuQuadLayout),
+                            MakeShader("Sample.VolumeVertex", 0, kuVolumeLayout), MakeShader("Sample.VolumePixel", 4, kuVolumeLayout),
+                            MakeShader("Sample.SphereVertex", 0, kuSphereLayout), MakeShader("Sample.SpherePixel", 4, kuSphereLayout),
+                            MakeShader("Sample.SkinVertex", 0, kuSkinLayout), MakeShader("Sample.SkinPixel", 4, kuSkinLayout)};
+}
+
+void AddVertexLayouts(Tolva_RUVO_DataFileWriter& rxWriter)
+{
+    rxWriter.m_axVertexLayouts.push_back({kuLayout,
+                                          {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
+                                           {2, 0, Tolva_RUVO_Format::Make(9, 5), 12, 0, 0}}});
+    rxWriter.m_axVertexLayouts.push_back({kuEnvironmentLayout,
+                                          {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0},
+                                           {4, 0, Tolva_RUVO_Format::Make(13, 5), 12, 0, 0},
+                                           {2, 0, Tolva_RUVO_Format::Make(12, 5), 24, 0, 0},
+                                           {5, 0, Tolva_RUVO_Format::Make(14, 5), 32, 0, 0},
+                                           {9, 0, Tolva_RUVO_Format::Make(4, 1), 48, 0, 0}}});
+    rxWriter.m_axVertexLayouts.push_back({kuQuadLayout,
+                                          {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0},
+                                           {2, 0, Tolva_RUVO_Format::Make(12, 5), 8, 0, 0},
+                                           {9, 0, Tolva_RUVO_Format::Make(4, 1), 16, 0, 0}}});
+    rxWriter.m_axVertexLayouts.push_back({kuVolumeLayout, {{1, 0, Tolva_RUVO_Format::Make(13, 5), 0, 0, 0}}});
+    rxWriter.m_axVertexLayouts.push_back({kuSphereLayout, {{1, 0, Tolva_RUVO_Format::Make(12, 5), 0, 0, 0}}});
+    rxWriter.m_axVertexLayouts.push_back({kuSkinLayout,
+                                          {{1, 0, Tolva_RUVO_Format::Make(10, 2), 0, 0, 0},
+                                           {4, 0, Tolva_RUVO_Format::Make(4, 2), 8, 0, 0},
+                                           {2, 0, Tolva_RUVO_Format::Make(12, 5), 12, 0, 0},
+                                           {7, 0, Tolva_RUVO_Format::Make(4, 3), 20, 0, 0},
+                                           {8, 0, Tolva_RUVO_Format::Make(4, 1), 24, 0, 0},
+                                           {9, 0, Tolva_RUVO_Format::Make(4, 1), 28, 0, 0}}});
+}
+
+// Depth, raster and blend states, the descriptor table and the root signature.
+void AddStates(Tolva_RUVO_DataFileWriter& rxWriter)
+{
     Tolva_RUVO_DataFile_DepthStencilState xDepth;
-    xDepth.m_uHash = Tolva_GetHashID("Sample.DepthLess");
+    xDepth.m_uHash = kuDepthLess;
     xDepth.m_xState.m_uDepthTestEnable = xDepth.m_xState.m_uDepthWriteEnable = 1;
     xDepth.m_xState.m_uDepthCompareFunction = 1;
-    xWriter.m_axDepthStencilStates.push_back(xDepth);
-    // The sky lies on the far plane: drawn where nothing nearer was, writing no depth.
+    rxWriter.m_axDepthStencilStates.push_back(xDepth);
     Tolva_RUVO_DataFile_DepthStencilState xFarPlane;
-    xFarPlane.m_uHash = Tolva_GetHashID("Sample.DepthFarPlane");
+    xFarPlane.m_uHash = kuDepthFarPlane;
     xFarPlane.m_xState.m_uDepthTestEnable = 1;
     xFarPlane.m_xState.m_uDepthCompareFunction = 3; // less or equal
-    xWriter.m_axDepthStencilStates.push_back(xFarPlane);
-    xWriter.m_axRasterStates.push_back({Tolva_GetHashID("Sample.CullBack"), {0, 2, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
-    xWriter.m_axRasterStates.push_back({kuNoCulling, {0, 0, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
-    xWriter.m_axBlendStates.push_back({Tolva_GetHashID("Sample.Alpha"), {6, 7, 0, 1, 0, 0}});
-    // Lights add what they shine onto the lighting target.
-    unsigned int const uAdd = Tolva_GetHashID("Sample.Add");
-    xWriter.m_axBlendStates.push_back({uAdd, {1, 1, 0, 1, 1, 0}});
+    rxWriter.m_axDepthStencilStates.push_back(xFarPlane);
+    rxWriter.m_axRasterStates.push_back({Tolva_GetHashID("Sample.CullBack"), {0, 2, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
+    rxWriter.m_axRasterStates.push_back({kuNoCulling, {0, 0, 1, {1, 0, 0, 0}, 0, 0.0f, 0.0f}});
+    rxWriter.m_axBlendStates.push_back({Tolva_GetHashID("Sample.Alpha"), {6, 7, 0, 1, 0, 0}});
+    rxWriter.m_axBlendStates.push_back({kuAdd, {1, 1, 0, 1, 1, 0}});
     unsigned int const uTable = Tolva_GetHashID("Sample.Textures");
-    xWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
-    xWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
+    rxWriter.m_axDescriptorTables.push_back({uTable, {{Tolva_GetHashID("Albedo"), 0}}});
+    rxWriter.m_axRootSignatures.push_back({kuRootSignature, {{0, uTable}, {1, 0}}});
+}
 
+// The sample's own opaque and compute pipelines.
+void AddSamplePipelines(Tolva_RUVO_DataFileWriter& rxWriter)
+{
     Tolva_RUVO_DataFile_Pipeline xOpaque;
     xOpaque.m_uHash = kuOpaque;
-    xOpaque.m_uDepthStencilState = xDepth.m_uHash;
+    xOpaque.m_uDepthStencilState = kuDepthLess;
     xOpaque.m_uRasterState = Tolva_GetHashID("Sample.CullBack");
     xOpaque.m_auBlendStates[0] = Tolva_GetHashID("Sample.Alpha");
     xOpaque.m_xPipeline.m_uRootSignature = kuRootSignature;
@@ -134,17 +148,23 @@ bool Write(std::string const& rszRoot)
     xOpaque.m_xPipeline.m_uPixelShader = Tolva_GetHashID("Sample.Pixel");
     xOpaque.m_xPipeline.m_uBlendEnableBits = 1;
     xOpaque.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format::Make(4, 1);
-    xOpaque.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+    xOpaque.m_xPipeline.m_xDepthFormat = kxDepth;
     Tolva_RUVO_DataFile_Pipeline xCompute;
     xCompute.m_uHash = kuCompute;
     xCompute.m_xPipeline.m_uRootSignature = kuRootSignature;
     xCompute.m_xPipeline.m_uComputeShader = Tolva_GetHashID("Sample.ComputeShader");
-    xWriter.m_axPipelines = {xOpaque, xCompute};
+    rxWriter.m_axPipelines = {xOpaque, xCompute};
+}
 
-    // A graphics pipeline of the sample shaders, culling nothing; a layout of
-    // 0 draws one triangle from the vertex index alone.
-    auto Graphics = [&](unsigned int uHash, unsigned int uLayout, char const* szVertex, char const* szPixel,
-                        Tolva_RUVO_Format xTarget) -> Tolva_RUVO_DataFile_Pipeline& {
+// Adds graphics pipelines of the sample shaders, culling nothing; a layout
+// of 0 draws one triangle from the vertex index alone.
+struct Pipelines
+{
+    std::vector<Tolva_RUVO_DataFile_Pipeline>& raxPipelines;
+
+    Tolva_RUVO_DataFile_Pipeline& Graphics(unsigned int uHash, unsigned int uLayout, char const* szVertex, char const* szPixel,
+                                           Tolva_RUVO_Format xTarget)
+    {
         Tolva_RUVO_DataFile_Pipeline xPipeline;
         xPipeline.m_uHash = uHash;
         xPipeline.m_uRasterState = kuNoCulling;
@@ -153,54 +173,73 @@ bool Write(std::string const& rszRoot)
         xPipeline.m_xPipeline.m_uVertexShader = Tolva_GetHashID(szVertex);
         xPipeline.m_xPipeline.m_uPixelShader = Tolva_GetHashID(szPixel);
         xPipeline.m_xPipeline.m_axColourFormats[0] = xTarget;
-        xWriter.m_axPipelines.push_back(xPipeline);
-        return xWriter.m_axPipelines.back();
-    };
-    // The environment's opaque strips: depth tested and written.
+        raxPipelines.push_back(xPipeline);
+        return raxPipelines.back();
+    }
+    Tolva_RUVO_DataFile_Pipeline& FullScreen(unsigned int uHash, Tolva_RUVO_Format xTarget)
+    {
+        return Graphics(uHash, 0, "Sample.FullScreenVertex", "Sample.CopyGammaPixel", xTarget);
+    }
+    static void Additive(Tolva_RUVO_DataFile_Pipeline& rxPipeline)
+    {
+        rxPipeline.m_auBlendStates[0] = kuAdd;
+        rxPipeline.m_xPipeline.m_uBlendEnableBits = 1;
+    }
+    // Skinned models, depth tested and written.
+    Tolva_RUVO_DataFile_Pipeline& Skin(unsigned int uHash)
+    {
+        Tolva_RUVO_DataFile_Pipeline& rxSkin = Graphics(uHash, kuSkinLayout, "Sample.SkinVertex", "Sample.SkinPixel", kxHDR);
+        rxSkin.m_uDepthStencilState = kuDepthLess;
+        rxSkin.m_xPipeline.m_xDepthFormat = kxDepth;
+        return rxSkin;
+    }
+};
+
+// The environment's opaque strips (depth tested and written), then the
+// full-screen passes: the final copy, the full-screen pass, the fog, tone
+// mapping and the sky.
+void AddEnvironmentAndFullScreen(Pipelines& rx)
+{
     Tolva_RUVO_DataFile_Pipeline& rxEnvironment =
-        Graphics(kuEnvironment, kuEnvironmentLayout, "Sample.EnvironmentVertex", "Sample.EnvironmentPixel", kxHDR);
-    rxEnvironment.m_uDepthStencilState = xDepth.m_uHash;
-    rxEnvironment.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
-    // The full-screen passes: the final copy, the full-screen pass, the fog,
-    // tone mapping and the sky.
-    auto FullScreen = [&](unsigned int uHash, Tolva_RUVO_Format xTarget) {
-        Graphics(uHash, 0, "Sample.FullScreenVertex", "Sample.CopyGammaPixel", xTarget);
-    };
-    FullScreen(kuCopyGamma, kxScreen);
-    FullScreen(Tolva_RUVO_FullScreenPass::kuHDRPipelineHash, kxHDR);
-    FullScreen(Tolva_RUVO_FullScreenPass::kuLDRPipelineHash, kxLDR);
-    FullScreen(Tolva_GetHashID("Fog_Apply_Pipeline"), kxHDR);
+        rx.Graphics(kuEnvironment, kuEnvironmentLayout, "Sample.EnvironmentVertex", "Sample.EnvironmentPixel", kxHDR);
+    rxEnvironment.m_uDepthStencilState = kuDepthLess;
+    rxEnvironment.m_xPipeline.m_xDepthFormat = kxDepth;
+    rx.FullScreen(kuCopyGamma, kxScreen);
+    rx.FullScreen(Tolva_RUVO_FullScreenPass::kuHDRPipelineHash, kxHDR);
+    rx.FullScreen(Tolva_RUVO_FullScreenPass::kuLDRPipelineHash, kxLDR);
+    rx.FullScreen(Tolva_GetHashID("Fog_Apply_Pipeline"), kxHDR);
     for (unsigned int u = 0; u < 7; ++u)
-        FullScreen(Tolva_ToneMapping::kauPipelineHashes[u], u == 0 ? kxHDR : u == 6 ? kxLDR : kxLuminance);
+        rx.FullScreen(Tolva_ToneMapping::kauPipelineHashes[u], u == 0 ? kxHDR : u == 6 ? kxLDR : kxLuminance);
     for (unsigned int uHash : {Tolva_ProceduralSky::kuSkyPipeline, Tolva_ProceduralSky::kuSkyLayeredPipeline})
     {
-        FullScreen(uHash, kxHDR);
-        xWriter.m_axPipelines.back().m_uDepthStencilState = xFarPlane.m_uHash;
-        xWriter.m_axPipelines.back().m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
+        Tolva_RUVO_DataFile_Pipeline& rxSky = rx.FullScreen(uHash, kxHDR);
+        rxSky.m_uDepthStencilState = kuDepthFarPlane;
+        rxSky.m_xPipeline.m_xDepthFormat = kxDepth;
     }
-    auto const Additive = [&](Tolva_RUVO_DataFile_Pipeline& rxPipeline) {
-        rxPipeline.m_auBlendStates[0] = uAdd;
-        rxPipeline.m_xPipeline.m_uBlendEnableBits = 1;
-    };
-    // The sun over the lighting target: the cascades' boxes, the last cascade
-    // and the unshadowed sun as one triangle from the vertex index.
+}
+
+// The sun over the lighting target: the cascades' boxes, the last cascade
+// and the unshadowed sun as one triangle from the vertex index.
+void AddSunlight(Pipelines& rx)
+{
     using Sun = Tolva_RUVO_RenderSunlight;
     for (unsigned int v = 0; v < 4; ++v)
         for (unsigned int uHash : {Sun::kauBlendPipelines[v], Sun::kauCascadePipelines[v]})
-            Additive(Graphics(uHash, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
-    Additive(Graphics(Sun::kuDistantCascadePipeline, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
+            Pipelines::Additive(rx.Graphics(uHash, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
+    Pipelines::Additive(rx.Graphics(Sun::kuDistantCascadePipeline, kuVolumeLayout, "Sample.VolumeVertex", "Sample.VolumePixel", kxHDR));
     for (unsigned int uHash : {Sun::kauLastCascadePipelines[0], Sun::kauLastCascadePipelines[1],
                                Sun::kauLastCascadePipelines[2], Sun::kauLastCascadePipelines[3],
                                Sun::kuLastCascadeUnfilteredPipeline, Sun::kuNoShadowsPipeline})
-    {
-        FullScreen(uHash, kxHDR);
-        Additive(xWriter.m_axPipelines.back());
-    }
-    // The omni lights: a light asks for its role's pipeline at the slot its
-    // permutation past the role's first, so every lighting role takes eight
-    // slots (the cone-lit cube sixteen, its permutations start at eight) and
-    // the stencil marks one. Each slot repeats the role's pipeline, whose hash
-    // names the first.
+        Pipelines::Additive(rx.FullScreen(uHash, kxHDR));
+}
+
+// The omni lights: a light asks for its role's pipeline at the slot its
+// permutation past the role's first, so every lighting role takes eight
+// slots (the cone-lit cube sixteen, its permutations start at eight) and
+// the stencil marks one. Each slot repeats the role's pipeline, whose hash
+// names the first.
+void AddOmniLights(Pipelines& rx)
+{
     using Omni = Tolva_RUVO_RenderPhoton;
     for (uint32_t g = 0; g <= Omni::kGeometryCount; ++g)
         for (uint32_t k = 0; k < Omni::kDrawKindCount; ++k)
@@ -212,47 +251,67 @@ bool Write(std::string const& rszRoot)
             bool const bSphere = eGeometry == Omni::kSphere;
             unsigned int const uSlots = k == Omni::kStencilMark ? 1u : bConeCube ? 16u : 8u;
             for (unsigned int u = 0; u < uSlots; ++u)
-                Additive(Graphics(Omni::GetPipelineRole(eGeometry, bConeCube, Omni::DrawKind(k)),
-                                  bSphere ? kuSphereLayout : kuVolumeLayout,
-                                  bSphere ? "Sample.SphereVertex" : "Sample.VolumeVertex",
-                                  bSphere ? "Sample.SpherePixel" : "Sample.VolumePixel", kxHDR));
+                Pipelines::Additive(rx.Graphics(Omni::GetPipelineRole(eGeometry, bConeCube, Omni::DrawKind(k)),
+                                                bSphere ? kuSphereLayout : kuVolumeLayout,
+                                                bSphere ? "Sample.SphereVertex" : "Sample.VolumeVertex",
+                                                bSphere ? "Sample.SpherePixel" : "Sample.VolumePixel", kxHDR));
         }
-    // The instanced skins: each opaque family in its two slots (near, far)
-    // and the decals into the geometry buffer, depth tested and written; the
-    // shadow rows' near and far pipelines into the shadow maps.
+}
+
+// The instanced skins: each opaque family in its two slots (near, far) and
+// the decals into the geometry buffer; the shadow rows' near and far
+// pipelines into the shadow maps.
+void AddInstancedSkins(Pipelines& rx)
+{
     using ISR = Tolva_RUVO_InstancedSkinRenderer;
-    auto const Skin = [&](unsigned int uHash) {
-        Tolva_RUVO_DataFile_Pipeline& rxSkin = Graphics(uHash, kuSkinLayout, "Sample.SkinVertex", "Sample.SkinPixel", kxHDR);
-        rxSkin.m_uDepthStencilState = xDepth.m_uHash;
-        rxSkin.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(15, 7);
-    };
     for (unsigned int uHash : ISR::kauOpaquePipelineHashes)
         for (unsigned int uSlot = 0; uSlot < 2; ++uSlot)
-            Skin(uHash);
+            rx.Skin(uHash);
     for (unsigned int uHash : ISR::kauDecalPipelineHashes)
-        Skin(uHash);
+        rx.Skin(uHash);
     for (auto const& rauRow : ISR::kauShadowPipelineHashes)
         for (unsigned int uHash : rauRow)
-            Skin(uHash);
-    // The 2D layer's quads on the screen.
+            rx.Skin(uHash);
+}
+
+// The 2D layer's quads on the screen, then the game's effects that replace
+// a model's drawing: the skin effects' passes, the x-ray's layers and edge,
+// the silhouette; the x-ray's shadow writes depth alone into its own map.
+void AddQuadsAndEffects(Pipelines& rx)
+{
     for (char const* szName : Tolva_RUVO_QuadRenderer::kaszPipelineNames)
-        Graphics(Tolva_GetHashID(szName), kuQuadLayout, "Sample.QuadVertex", "Sample.QuadPixel", kxScreen);
-    Graphics(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kszBrightnessPipelineName), kuQuadLayout, "Sample.QuadVertex",
-             "Sample.QuadPixel", kxScreen);
-    // The game's effects that replace a model's drawing: the skin effects'
-    // passes, the x-ray's layers and edge, the silhouette; the x-ray's
-    // shadow writes depth alone into its own map.
+        rx.Graphics(Tolva_GetHashID(szName), kuQuadLayout, "Sample.QuadVertex", "Sample.QuadPixel", kxScreen);
+    rx.Graphics(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kszBrightnessPipelineName), kuQuadLayout, "Sample.QuadVertex",
+                "Sample.QuadPixel", kxScreen);
     for (unsigned int uHash : ZT_Platform_SkinEffect_CustomMeshRenderer::kauPipelineHashes)
-        Skin(uHash);
-    for (unsigned int uHash : ZT_Platform_MeshRenderEffect_XRay::kauPipelineHashes)
+        rx.Skin(uHash);
+    using XRay = ZT_Platform_MeshRenderEffect_XRay;
+    for (unsigned int uHash : XRay::kauPipelineHashes)
     {
-        Skin(uHash);
-        if (uHash != ZT_Platform_MeshRenderEffect_XRay::kauPipelineHashes[ZT_Platform_MeshRenderEffect_XRay::kPipelineShadow])
+        Tolva_RUVO_DataFile_Pipeline& rxPipeline = rx.Skin(uHash);
+        if (uHash != XRay::kauPipelineHashes[XRay::kPipelineShadow])
             continue;
-        xWriter.m_axPipelines.back().m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format{};
-        xWriter.m_axPipelines.back().m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(11, 7);
+        rxPipeline.m_xPipeline.m_axColourFormats[0] = Tolva_RUVO_Format{};
+        rxPipeline.m_xPipeline.m_xDepthFormat = Tolva_RUVO_Format::Make(11, 7);
     }
-    Skin(ZT_Platform_MeshRenderEffect_Silhouette::kuPipelineHash);
+    rx.Skin(ZT_Platform_MeshRenderEffect_Silhouette::kuPipelineHash);
+}
+} // namespace
+
+bool Write(std::string const& rszRoot)
+{
+    Tolva_RUVO_DataFileWriter xWriter;
+    AddShaders(xWriter);
+    AddVertexLayouts(xWriter);
+    AddStates(xWriter);
+    AddSamplePipelines(xWriter);
+    Pipelines xPipelines{xWriter.m_axPipelines};
+    AddEnvironmentAndFullScreen(xPipelines);
+    AddSunlight(xPipelines);
+    AddOmniLights(xPipelines);
+    AddInstancedSkins(xPipelines);
+    AddQuadsAndEffects(xPipelines);
+    // Every pipeline uses the one root signature.
     std::vector<uint32_t> auUsers;
     for (Tolva_RUVO_DataFile_Pipeline const& rx : xWriter.m_axPipelines)
         auUsers.push_back(rx.m_uHash);

@@ -10,6 +10,7 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
@@ -25,10 +26,11 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
 // the point lights, the gamescene nodes, the timeline that hands out the
 // characters' kit, the cover points, the game object (no body) with the
 // timeline that sets its health, the statistics' triggers, the loadout
-// slots and the local player's player info.
+// slots, the local player's player info and the checkpoint trigger.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities +
-                                         Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1;
+                                         Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
+                                         Tamber4_SaveGameSamples::kuTriggers;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;
 // Each character has a brain; nothing else does.
 constexpr unsigned int kuBrains = kuCharacters;

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -27,6 +28,10 @@ constexpr char kszKillEvent[] = "Sample.Kill";
 constexpr char kszResetEvent[] = "Sample.Reset";
 constexpr char kszGoSignal[] = "Sample.Go";
 constexpr unsigned int kuKillsAttribute = 1;
+constexpr unsigned int kuXPBlueprintParent = 0x8AD47440u;
+constexpr unsigned short kusAwardXPMessage = 0x8046;
+constexpr int kiNamedRanks = 50;
+constexpr int kiRankStep = 100;
 
 template <class T>
 void Add(Tolva_Blueprint& rxBlueprint, char const* szName, T xRaw)
@@ -35,6 +40,8 @@ void Add(Tolva_Blueprint& rxBlueprint, char const* szName, T xRaw)
     xValue.SetValue(xRaw);
     rxBlueprint.AddParameter(Tolva_GetHashID(szName), xValue);
 }
+
+void WriteExperienceBlueprints(Tolva_BlueprintType& rxType);
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
@@ -54,8 +61,46 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Add(*pxKills, "Reset.Event", static_cast<int>(Tolva_GetHashID(kszResetEvent)));
     Add(*pxKills, "Reset.Event.Current", true);
     pxType->GetBlueprints().Insert(Tolva_GetHashID(kszKills), pxKills);
+    WriteExperienceBlueprints(*pxType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
+}
+
+Tolva_Blueprint& AddBlueprint(Tolva_BlueprintType& rxType, unsigned int uHash, unsigned int uParent)
+{
+    auto* const pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(uHash, uParent);
+    rxType.GetBlueprints().Insert(uHash, pxBlueprint);
+    return *pxBlueprint;
+}
+
+// XP (event 0 adds) and RANK (event 5, the highest) below base, the rank
+// thresholds, and an XP blueprint giving 10 XP a kill.
+void WriteExperienceBlueprints(Tolva_BlueprintType& rxType)
+{
+    unsigned int const uBase = Tolva_GetHashID("base");
+    Tolva_Blueprint& rxXP = AddBlueprint(rxType, Tolva_GetHashID("XP"), uBase);
+    Add(rxXP, "Enabled", true);
+    Add(rxXP, "Event", 0);
+    Add(rxXP, "TrackingType.Current", 0);
+    Add(rxXP, "TrackingType.Total", 0);
+    Tolva_Blueprint& rxRank = AddBlueprint(rxType, Tolva_GetHashID("RANK"), uBase);
+    Add(rxRank, "Enabled", true);
+    Add(rxRank, "Event", 5);
+    Add(rxRank, "TrackingType.Total", 1); // the highest
+    Tolva_Blueprint& rxDetails = AddBlueprint(rxType, Tolva_GetHashID("RankDetails"), 0);
+    for (int iRank = 1; iRank <= kiNamedRanks; ++iRank)
+    {
+        char acName[8];
+        std::snprintf(acName, sizeof acName, "XP.%02d", iRank);
+        Add(rxDetails, acName, kiRankStep * iRank);
+    }
+    AddBlueprint(rxType, kuXPBlueprintParent, 0);
+    Tolva_Blueprint& rxKillXP = AddBlueprint(rxType, Tolva_GetHashID("Sample.KillXP"), kuXPBlueprintParent);
+    Add(rxKillXP, "Event", static_cast<int>(Tolva_GetHashID(kszKillEvent)));
+    Add(rxKillXP, "Comparison", 0); // one award for each kill of the event's value
+    Add(rxKillXP, "Value", 1);
+    Add(rxKillXP, "XP", 10);
 }
 
 // A message to the server's own handler carrying the record's stored form.
@@ -74,6 +119,14 @@ Tolva_StaticMessage StatisticsEvent(char const* szEvent, int iValue)
     Tolva_Chunk_Memory_Stream xRecord(16u);
     Shared_StatTracker_EventMessage::WriteToChunkStream(xRecord, Tolva_GetHashID(szEvent), iValue);
     return ToServer(static_cast<unsigned short>(Shared_StatTracker_EventMessage::kiMessageID), xRecord);
+}
+
+// 0x8046: {version 1, i32 XP, u32 text hash}.
+Tolva_StaticMessage AwardXP(int iXP)
+{
+    Tolva_Chunk_Memory_Stream xRecord(16u);
+    xRecord << 1u << iXP << Tolva_GetHashID("Sample.XPAwarded");
+    return ToServer(kusAwardXPMessage, xRecord);
 }
 
 Tolva_StaticMessage SendSignal(char const* szSignal)
@@ -123,6 +176,8 @@ void Write(Tolva_Chunk_Stream& out, unsigned int uFirstBlock)
     xTotal.m_uComparison = 5; // at least
     xTotal.m_iThreshold = kiTotalKills;
     WriteStatTrigger(out, kauTriggerGuids[2], uFirstBlock + 2, xTotal);
+    // Once the kills are in, the server awards the level's XP.
+    WriteStatTrigger(out, kauTriggerGuids[3], uFirstBlock + 3, xTotal);
 }
 
 std::vector<Tolva_StaticMessageBlock> MessageBlocks()
@@ -133,6 +188,7 @@ std::vector<Tolva_StaticMessageBlock> MessageBlocks()
     Append(0, SendSignal(kszGoSignal));
     Append(1, StatisticsEvent(kszKillEvent, 2));
     Append(2, StatisticsEvent(kszResetEvent, 1));
+    Append(3, AwardXP(kiAwardedXP));
     return axBlocks;
 }
 } // namespace Tamber4_StatsSamples

@@ -13,8 +13,13 @@
 //           5412  a signal trigger on "Sample.Go": it sends {Sample.Kill, 2}
 //           5413  a stat trigger on Sample.Kills' total of at least 3: it
 //                 sends {Sample.Reset, 1}
+//           5481  the same test: it sends the award of 150 XP (0x8046)
+//   and for experience: "XP" (event 0 adds), "RANK" (event 5, the
+//   highest), "RankDetails" (XP.01-XP.50: 100 XP a rank) and the XP
+//   blueprint "Sample.KillXP" (10 XP a kill of Sample.Kill)
 //
-// So a run of the level ends with a total of 3 kills and no current value.
+// So a run of the level ends with a total of 3 kills and no current value,
+// 150 XP and rank 1.
 // The triggers' message blocks follow the level's other blocks in its one
 // "SMSG" table (MessageBlocks, from the index Write is given).
 //
@@ -26,9 +31,11 @@ class Tolva_StaticMessageBlock;
 
 namespace Tamber4_StatsSamples
 {
-constexpr unsigned int kuTriggers = 3;
-constexpr unsigned int kauTriggerGuids[kuTriggers] = {5411u, 5412u, 5413u};
-constexpr unsigned int kuBlocks = 3;
+constexpr unsigned int kuTriggers = 4;
+constexpr unsigned int kauTriggerGuids[kuTriggers] = {5411u, 5412u, 5413u, 5481u};
+constexpr unsigned int kuBlocks = 4;
+constexpr int kiAwardedXP = 150;
+constexpr int kiRankAfterRun = 1;
 constexpr char kszKills[] = "Sample.Kills";
 constexpr int kiTotalKills = 3;
 

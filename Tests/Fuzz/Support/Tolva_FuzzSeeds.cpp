@@ -17,6 +17,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FileInfo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Physics.h"
+#include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_Description.h"
 #include "Tolva/Independent/Rendering/Tolva_Font.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
@@ -1135,6 +1136,23 @@ void OldCutscenes()
     Put("cutscene_chunks", "seed_old_versions", Take(xOut));
 }
 
+// The game's full-screen-effect components, behind their selector and
+// version bytes: a displacement map and a stencil component of version 1,
+// and a stencil record of an unknown version.
+void GameFSFXComponents()
+{
+    auto Record = [](char const* szName, unsigned char ucSelector, unsigned char ucVersion, auto const& rfnWrite) {
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        unsigned char const aucHead[2] = {ucSelector, ucVersion};
+        xOut.Write(2, aucHead);
+        rfnWrite(xOut);
+        Put("fsfx_game_components", szName, Take(xOut));
+    };
+    Record("seed_displacement", 0, 1, [](Tolva_Chunk_Stream& rxOut) { rxOut << 0x1234u << 0.5f << "ripple.tex"; });
+    Record("seed_stencil", 1, 1, [](Tolva_Chunk_Stream& rxOut) { rxOut << 7u << 12u; });
+    Record("seed_stencil_other_version", 1, 2, [](Tolva_Chunk_Stream& rxOut) { rxOut << 7u << 12u << 5u; });
+}
+
 // The game's cutscene records, each behind its selector byte and version
 // byte: the game cutscene (version 31, final campaign flag set), a
 // stop-replacing event, an x-ray event of record version 5 with its two
@@ -1281,6 +1299,12 @@ int main(int argc, char** argv)
     }
     g_szRoot = argv[1];
     Tolva_FuzzSupport::Start();
+    // Records that carry the time they were written get one fixed time, so
+    // writing the seeds again changes only what the writers changed.
+    Tolva_Time xSeedTime;
+    xSeedTime.m_uYear = 2026;
+    xSeedTime.m_uHour = 12;
+    Tolva_Time_System::Test_SetFixedTime(&xSeedTime);
     Archives();
     SaveBlocks();
     EntityChunks();
@@ -1292,6 +1316,7 @@ int main(int argc, char** argv)
     MessageBlocks();
     OldCutscenes();
     GameCutsceneRecords();
+    GameFSFXComponents();
     SoundAndSaves();
     RendererDataFile();
     EnvironmentChunks();

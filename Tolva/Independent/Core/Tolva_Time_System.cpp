@@ -9,6 +9,7 @@
 #include <cwchar>
 
 Tolva_Time Tolva_Time_System::s_xTime;
+Tolva_Time const* Tolva_Time_System::s_pxFixedTime = nullptr;
 int32_t Tolva_Time_System::s_iAuthenticatedTimeDelta = 0;
 float Tolva_Time_System::s_fAuthenticatedTimeUpdateTimeStamp = -1.0f;
 unsigned const Tolva_Time_System::s_aiDaysInMonthsNormal[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -63,9 +64,14 @@ bool ParseThreeFields(char const* szText, char cSeparator, FIELD&& fnField)
 // ---------------------------------------------------------------------------
 // Current time
 
+void Tolva_Time_System::Test_SetFixedTime(Tolva_Time const* pxTime) { s_pxFixedTime = pxTime; }
+
 Tolva_Time const& Tolva_Time_System::GetCurrentDateAndTime(bool bAuthenticated)
 {
-    Platform_GetCurrentDateAndTime(bAuthenticated);
+    if (s_pxFixedTime)
+        s_xTime = *s_pxFixedTime;
+    else
+        Platform_GetCurrentDateAndTime(bAuthenticated);
     s_xTime.m_bAuthenticated = false;
     if (bAuthenticated && s_fAuthenticatedTimeUpdateTimeStamp >= 0.0f)
     {

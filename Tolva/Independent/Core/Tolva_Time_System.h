@@ -77,7 +77,15 @@ public:
         s_fAuthenticatedTimeUpdateTimeStamp = fTimeStamp;
         s_iAuthenticatedTimeDelta = iDelta;
     }
-    static void Test_Reset() { Test_SetAuthenticatedTime(-1.0f, 0); }
+    // Tests and tools only: the platform's clock replaced by one fixed time
+    // (null: the platform's clock again), for output that must not depend on
+    // when it was made.
+    static void Test_SetFixedTime(Tolva_Time const* pxTime);
+    static void Test_Reset()
+    {
+        Test_SetAuthenticatedTime(-1.0f, 0);
+        Test_SetFixedTime(nullptr);
+    }
 
     static unsigned const s_aiDaysInMonthsNormal[12];
     static unsigned const s_aiDaysInMonthsLeap[12];
@@ -87,6 +95,7 @@ public:
 
 private:
     static Tolva_Time s_xTime;
+    static Tolva_Time const* s_pxFixedTime;
     static int32_t s_iAuthenticatedTimeDelta;
     static float s_fAuthenticatedTimeUpdateTimeStamp;
     static wchar_t s_awcTimeString[kuTimeStringSize];

@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 
+#include "Tolva/Independent/Collections/Tolva_ResizingMempool.h"
 #include "Tolva/Independent/Core/Maths/Tolva_HermiteSpline.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -379,4 +380,44 @@ Tolva_Quat Tolva_PosAndOriInterpolator::GetLastReportedOrientation() const
 float Tolva_PosAndOriInterpolator::GetLastReportedServerTime() const
 {
     return m_iNewest == -2 ? 0.0f : NewestSample().fTime;
+}
+
+// -------------------------------------------------------------------------
+// Storage.
+
+namespace Tolva_PosAndOriInterpolator_Pool
+{
+namespace
+{
+constexpr unsigned int kuPerBlock = 256;
+static_assert(alignof(Tolva_PosAndOriInterpolator) <= 8, "the pool hands out 8-byte aligned elements");
+
+// Never destroyed: interpolators of objects that outlive static destruction
+// still go back to it.
+Tolva_ResizingMempool& Pool()
+{
+    static Tolva_ResizingMempool* const s_pxPool =
+        new Tolva_ResizingMempool(kuPerBlock, static_cast<unsigned int>(sizeof(Tolva_PosAndOriInterpolator)), true);
+    return *s_pxPool;
+}
+} // namespace
+} // namespace Tolva_PosAndOriInterpolator_Pool
+
+void* Tolva_PosAndOriInterpolator::operator new(std::size_t uSize, std::nothrow_t const&) noexcept
+{
+    // The class is final: every request is one element.
+    static_cast<void>(uSize);
+    return Tolva_PosAndOriInterpolator_Pool::Pool().Allocate();
+}
+
+void* Tolva_PosAndOriInterpolator::operator new(std::size_t uSize)
+{
+    if (void* const pvMemory = operator new(uSize, std::nothrow))
+        return pvMemory;
+    throw std::bad_alloc();
+}
+
+void Tolva_PosAndOriInterpolator::operator delete(void* pvInterpolator) noexcept
+{
+    Tolva_PosAndOriInterpolator_Pool::Pool().Deallocate(pvInterpolator);
 }

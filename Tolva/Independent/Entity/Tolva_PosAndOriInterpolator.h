@@ -29,17 +29,25 @@
 // Velocities handed out are per second of real time: stored ones are per
 // second of game time, divided by the game time scale (0 while paused).
 //
-// Threads: one thread at a time per interpolator (the owner's update).
+// Interpolators made with new come from one pool of blocks, in the order
+// they are made: a frame that asks every object's interpolator in the
+// objects' order walks memory in order instead of wherever each owner's
+// allocations put it.
+//
+// Threads: one thread at a time per interpolator (the owner's update); new
+// and delete from any thread (the pool is locked).
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <cstddef>
+#include <new>
 #include <vector>
 
 class Tolva_Bounding_Box;
 class Tolva_Euler_3;
 class Tolva_Matrix_3x3;
 
-class Tolva_PosAndOriInterpolator
+class Tolva_PosAndOriInterpolator final
 {
 public:
     // The owner's time-lag type: 2 selects the long extrapolation limit over
@@ -55,6 +63,11 @@ public:
     static constexpr float kFutureHistoryLimit = 5.0f;
 
     Tolva_PosAndOriInterpolator();
+
+    static void* operator new(std::size_t uSize);
+    static void* operator new(std::size_t uSize, std::nothrow_t const&) noexcept;
+    static void operator delete(void* pvInterpolator) noexcept;
+    static void operator delete(void* pvInterpolator, std::nothrow_t const&) noexcept { operator delete(pvInterpolator); }
 
     // n entries, 2 when n is below 3; empties the ring.
     void SetTotalEntries(unsigned int n);

@@ -30,6 +30,10 @@ public:
     // The object's rectangle on screen, pixels.
     virtual Tolva_Bounding_Rectangle GetVirtualScreenRect() const { return m_xRect; }
     void SetVirtualScreenRect(Tolva_Bounding_Rectangle const& xRect) { m_xRect = xRect; }
+    // Where the object hangs from its position, as fractions of its size
+    // ((0, 0) its top left corner, (0.5, 0.5) its centre).
+    Tolva_Vector_2 GetPivot() const { return m_xPivot; }
+    void SetPivot(Tolva_Vector_2 const& xPivot) { m_xPivot = xPivot; }
     // The page (hash) that owns the object, 0 when none.
     unsigned int FindOwnerMenu() const { return m_uOwnerPage; }
     void SetOwnerMenu(unsigned int uPageHash) { m_uOwnerPage = uPageHash; }
@@ -54,6 +58,7 @@ private:
     unsigned int m_uFlags = 0;
     Tolva_GUIMenu_Root* m_pxParent = nullptr;
     Tolva_Bounding_Rectangle m_xRect;
+    Tolva_Vector_2 m_xPivot;
     unsigned int m_uOwnerPage = 0;
     std::vector<Tolva_GUIMenu_Root*> m_apxItems;
     std::vector<Modifier> m_axModifiers;

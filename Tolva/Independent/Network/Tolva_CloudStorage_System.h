@@ -45,6 +45,8 @@ public:
     static unsigned int Platform_GetAPIToCreate();
     // The game's: files came down from the cloud.
     static void Project_OnNewData();
+    // True while the cloud store needs the game's save storage left alone.
+    static bool Project_ShouldBlock();
 
 private:
     static Tolva_CloudStorage_API* s_pxAPI;

@@ -151,6 +151,7 @@ void Tolva_Texture_Management::Initialise()
     }
     Reset();
     Tolva_Chunk_Texture::RegisterHandlers();
+    PlatformProject_Initialise();
 }
 
 void Tolva_Texture_Management::Reset()

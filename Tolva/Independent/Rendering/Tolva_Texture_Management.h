@@ -70,6 +70,8 @@ public:
     };
 
     static void Initialise();
+    // The game's platform set-up of texture management, at the end of Initialise.
+    static void PlatformProject_Initialise();
     static void Reset();
     static void Shutdown();
 

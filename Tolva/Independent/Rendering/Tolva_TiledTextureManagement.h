@@ -36,7 +36,9 @@ public:
     static constexpr uint32_t TOLVA_TILEDTEXTURE_UNKNOWN_FILE = 0xFFFFFFFFu;
     static constexpr uint32_t TOLVA_TILEDTEXTURE_NONE = 0xFFFFFFFFu;
 
-    static void Initialise() {}
+    static void Initialise() { PlatformProject_Initialise(); }
+    // The game's platform set-up of tiled textures.
+    static void PlatformProject_Initialise();
     // Every tile of reset group 3 or higher.
     static void Reset();
     // The tiles of one group.

@@ -6,6 +6,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventMessage.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Collections/Tolva_HashTable.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -26,6 +27,9 @@ struct RingEntry
 {
     unsigned int m_uStatHash;
     unsigned int m_uTicket;
+    // The statistic itself: statistics only go away with the whole store,
+    // and the queue with them, so processing needs no lookup by hash.
+    Shared_StatTracker_StatisticManager* m_pxStat;
 };
 
 struct StatAttributeData
@@ -33,6 +37,33 @@ struct StatAttributeData
     Shared_StatTracker_EventAttributeData m_xBag;
     Tolva_Value m_xValue;
     unsigned int m_uEvent;
+};
+
+// Event identifier to the statistics linked to it, in link order. Lists
+// never move, so a walk over one survives links added meanwhile.
+class EventLinks
+{
+public:
+    typedef std::vector<Shared_StatTracker_StatisticManager*> List;
+
+    List* Find(unsigned int uEvent) { return m_xIndex.Find_NonThreadSafe(uEvent); }
+    List& FindOrAdd(unsigned int uEvent)
+    {
+        if (List* pxList = Find(uEvent))
+            return *pxList;
+        m_axLists.emplace_back();
+        m_xIndex.Insert(uEvent, &m_axLists.back());
+        return m_axLists.back();
+    }
+    void Clear()
+    {
+        m_xIndex.Internal_Reset();
+        m_axLists.clear();
+    }
+
+private:
+    Tolva_HashTable<List> m_xIndex{64};
+    std::deque<List> m_axLists;
 };
 
 struct Store
@@ -43,11 +74,14 @@ struct Store
     // In creation order, and by hash.
     std::vector<std::unique_ptr<Shared_StatTracker_StatisticManager>> m_axStatistics;
     std::unordered_map<unsigned int, Shared_StatTracker_StatisticManager*> m_xByHash;
-    std::unordered_map<unsigned int, std::vector<Shared_StatTracker_StatisticManager*>> m_xEventLinks;
+    EventLinks m_xEventLinks;
     RingEntry m_axRing[Shared_StatTracker::kuRingSize] = {};
     unsigned int m_uReadIndex = 0;
     unsigned int m_uWriteIndex = 0;
-    std::deque<StatAttributeData> m_xPending;
+    // The pending records, and records done with, kept for the next events
+    // (assigning a bag over a used one takes no memory from the heap).
+    std::deque<std::unique_ptr<StatAttributeData>> m_xPending;
+    std::vector<std::unique_ptr<StatAttributeData>> m_axSpareRecords;
     unsigned int m_uNextTicket = 0;
     unsigned int m_uProcessingTicket = 0;
     bool m_bProcessEventsInstantly = false;
@@ -71,6 +105,29 @@ Shared_StatTracker_EventAttributeData& GlobalAttributes()
     return s_xGlobal;
 }
 
+void PopRecord(Store& rxStore)
+{
+    rxStore.m_axSpareRecords.push_back(std::move(rxStore.m_xPending.front()));
+    rxStore.m_xPending.pop_front();
+}
+
+void PushRecord(Store& rxStore, unsigned int uEvent, Tolva_Value const& xValue,
+                Shared_StatTracker_EventAttributeData const& xBag)
+{
+    std::unique_ptr<StatAttributeData> pxRecord;
+    if (rxStore.m_axSpareRecords.empty())
+        pxRecord = std::make_unique<StatAttributeData>();
+    else
+    {
+        pxRecord = std::move(rxStore.m_axSpareRecords.back());
+        rxStore.m_axSpareRecords.pop_back();
+    }
+    pxRecord->m_xBag = xBag;
+    pxRecord->m_xValue = xValue;
+    pxRecord->m_uEvent = uEvent;
+    rxStore.m_xPending.push_back(std::move(pxRecord));
+}
+
 void ResetQueue(Store& rxStore)
 {
     rxStore.m_uReadIndex = 0;
@@ -78,11 +135,12 @@ void ResetQueue(Store& rxStore)
     rxStore.m_uNextTicket = 0;
     rxStore.m_uProcessingTicket = 0;
     rxStore.m_xPending.clear();
+    rxStore.m_axSpareRecords.clear();
 }
 
 void Link(Store& rxStore, unsigned int uEvent, Shared_StatTracker_StatisticManager* pxStat)
 {
-    rxStore.m_xEventLinks[uEvent].push_back(pxStat);
+    rxStore.m_xEventLinks.FindOrAdd(uEvent).push_back(pxStat);
 }
 
 void CreateStatistics(Store& rxStore)
@@ -125,18 +183,17 @@ void ProcessQueue(Store& rxStore)
         if (xEntry.m_uTicket != rxStore.m_uProcessingTicket)
         {
             rxStore.m_uProcessingTicket = xEntry.m_uTicket;
-            StatAttributeData const& xDone = rxStore.m_xPending.front();
+            StatAttributeData const& xDone = *rxStore.m_xPending.front();
             if (rxStore.m_pfnEvent)
                 rxStore.m_pfnEvent(xDone.m_uEvent, xDone.m_xValue, xDone.m_xBag);
-            rxStore.m_xPending.pop_front();
+            PopRecord(rxStore);
             if (rxStore.m_xPending.empty())
                 break;
         }
-        // A reference: adding to the back of the records (an event queued by
-        // a reaction) keeps it valid, and only this loop removes records.
-        StatAttributeData const& xRecord = rxStore.m_xPending.front();
+        // A reference: records never move, and only this loop removes them.
+        StatAttributeData const& xRecord = *rxStore.m_xPending.front();
         rxStore.m_uReadIndex = (rxStore.m_uReadIndex + 1) % Shared_StatTracker::kuRingSize;
-        Shared_StatTracker::HandleEventQueued(xEntry.m_uStatHash, xRecord.m_uEvent, xRecord.m_xValue, xRecord.m_xBag);
+        xEntry.m_pxStat->HandleEvent(xRecord.m_uEvent, xRecord.m_xValue, xRecord.m_xBag);
         if (rxStore.m_bScheduleQueuedEvents)
             ++uCount;
         if (!rxStore.m_bProcessEventsInstantly && uCount >= Shared_StatTracker::kuEntriesPerFrame)
@@ -205,7 +262,7 @@ void Shared_StatTracker::Initialise()
         return;
     Tolva_MainLoop::s_xSequence.AddAfter(kuStepID, Tolva_Callback_Void<void>(&Shared_StatTracker::Update),
                                          kuEntityEndUpdateStepID, "StatTracker", nullptr, 0);
-    rxStore.m_xEventLinks.clear();
+    rxStore.m_xEventLinks.Clear();
     rxStore.m_xByHash.clear();
     rxStore.m_axStatistics.clear();
     CreateStatistics(rxStore);
@@ -231,7 +288,7 @@ void Shared_StatTracker::Shutdown()
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
     Shared_Modules::UnregisterPrerequisites(kuPrerequisiteType);
     RemoveConsoleCmdsAndVars();
-    rxStore.m_xEventLinks.clear();
+    rxStore.m_xEventLinks.Clear();
     rxStore.m_xByHash.clear();
     rxStore.m_axStatistics.clear();
     rxStore.m_bInitialised = false;
@@ -477,12 +534,12 @@ void Shared_StatTracker::QueueEvent(unsigned int uEvent, Tolva_Value const& xVal
     Store& rxStore = GetStore();
     if (rxStore.m_pfnPreEvent && !rxStore.m_pfnPreEvent(uEvent, xValue, xBag))
         return;
-    auto itLinks = rxStore.m_xEventLinks.find(uEvent);
-    if (itLinks == rxStore.m_xEventLinks.end())
+    EventLinks::List const* pxLinked = rxStore.m_xEventLinks.Find(uEvent);
+    if (!pxLinked)
         return;
     // By index over a size taken first: a statistic handling the event at
     // once may extend link lists (the list itself stays where it is).
-    std::vector<Shared_StatTracker_StatisticManager*> const& raxLinked = itLinks->second;
+    EventLinks::List const& raxLinked = *pxLinked;
     size_t const uLinked = raxLinked.size();
     bool bQueued = false;
     for (size_t u = 0; u < uLinked; ++u)
@@ -497,13 +554,13 @@ void Shared_StatTracker::QueueEvent(unsigned int uEvent, Tolva_Value const& xVal
         }
         if (rxStore.m_bQueueLimitByOptimisation && !pxStat->CheckInitialLimitByAttribute(xBag))
             continue;
-        rxStore.m_axRing[rxStore.m_uWriteIndex] = {pxStat->GetStatHash(), rxStore.m_uNextTicket};
+        rxStore.m_axRing[rxStore.m_uWriteIndex] = {pxStat->GetStatHash(), rxStore.m_uNextTicket, pxStat};
         rxStore.m_uWriteIndex = (rxStore.m_uWriteIndex + 1) % kuRingSize;
         bQueued = true;
     }
     if (!bQueued)
         return;
-    rxStore.m_xPending.push_back({xBag, xValue, uEvent});
+    PushRecord(rxStore, uEvent, xValue, xBag);
     ++rxStore.m_uNextTicket;
 }
 
@@ -513,24 +570,23 @@ void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, Tolva_Value c
     Store& rxStore = GetStore();
     if (rxStore.m_pfnPreEvent && !rxStore.m_pfnPreEvent(uEvent, xValue, xBag))
         return;
-    auto itLinks = rxStore.m_xEventLinks.find(uEvent);
-    if (itLinks != rxStore.m_xEventLinks.end())
+    if (EventLinks::List const* pxLinked = rxStore.m_xEventLinks.Find(uEvent))
     {
         // By index over a size taken first: reactions may extend link lists.
-        std::vector<Shared_StatTracker_StatisticManager*>& raxLinked = itLinks->second;
+        EventLinks::List const& raxLinked = *pxLinked;
         size_t const uCount = raxLinked.size();
         for (size_t u = 0; u < uCount; ++u)
             raxLinked[u]->HandleEvent(uEvent, xValue, xBag);
     }
     else
     {
-        rxStore.m_xEventLinks.emplace(uEvent, std::vector<Shared_StatTracker_StatisticManager*>());
+        EventLinks::List& raxNew = rxStore.m_xEventLinks.FindOrAdd(uEvent);
         size_t const uCount = rxStore.m_axStatistics.size();
         for (size_t u = 0; u < uCount; ++u)
         {
             Shared_StatTracker_StatisticManager* pxStat = rxStore.m_axStatistics[u].get();
             if (pxStat->HandleEvent(uEvent, xValue, xBag))
-                rxStore.m_xEventLinks[uEvent].push_back(pxStat);
+                raxNew.push_back(pxStat);
         }
     }
     if (rxStore.m_pfnEvent)
@@ -564,9 +620,8 @@ unsigned int Shared_StatTracker::GetNumQueuedEntries()
 
 int Shared_StatTracker::GetNumEventLinks(unsigned int uEvent)
 {
-    Store const& rxStore = GetStore();
-    auto itLinks = rxStore.m_xEventLinks.find(uEvent);
-    return itLinks != rxStore.m_xEventLinks.end() ? static_cast<int>(itLinks->second.size()) : -1;
+    EventLinks::List const* pxLinked = GetStore().m_xEventLinks.Find(uEvent);
+    return pxLinked ? static_cast<int>(pxLinked->size()) : -1;
 }
 
 bool Shared_StatTracker::MessageHandler(Tolva_Message const* pxMessage)

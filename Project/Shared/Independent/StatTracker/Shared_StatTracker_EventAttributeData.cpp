@@ -31,7 +31,10 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
 {
     if (this == &xOther)
         return *this;
-    Clear();
+    // This bag's nodes are taken apart and used again before any is
+    // allocated: a bag assigned over and over (a queued event's record)
+    // costs the heap nothing once it has held as many attributes.
+    Node* pxSpare = TakeNodes();
     // Each chain is copied in its order, node by node at its tail.
     for (unsigned int uUsed = xOther.m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
     {
@@ -39,15 +42,28 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
         Node** ppxTail = &m_apxBuckets[b];
         for (Node const* pxSource = xOther.m_apxBuckets[b]; pxSource; pxSource = pxSource->m_pxNext)
         {
-            void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
-            if (!pMemory)
-                break;
-            *ppxTail = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr};
+            Node* pxNode = pxSpare;
+            if (pxNode)
+            {
+                pxSpare = pxNode->m_pxNext;
+                pxNode->m_uID = pxSource->m_uID;
+                pxNode->m_xValue = pxSource->m_xValue;
+                pxNode->m_pxNext = nullptr;
+            }
+            else
+            {
+                void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
+                if (!pMemory)
+                    break;
+                pxNode = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr};
+            }
+            *ppxTail = pxNode;
             m_uUsedBuckets |= 1u << b;
-            ppxTail = &(*ppxTail)->m_pxNext;
+            ppxTail = &pxNode->m_pxNext;
             ++m_uCount;
         }
     }
+    FreeChain(pxSpare);
     // A whole copy of a bag whose keys are up to date has the same keys.
     if (xOther.m_bKeysCurrent && m_uCount == xOther.m_uCount)
     {
@@ -58,6 +74,35 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
     else
         UpdateKeys();
     return *this;
+}
+
+Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::TakeNodes()
+{
+    Node* pxChain = nullptr;
+    for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
+    {
+        Node*& rpxHead = m_apxBuckets[__builtin_ctz(uUsed)];
+        while (Node* pxNode = rpxHead)
+        {
+            rpxHead = pxNode->m_pxNext;
+            pxNode->m_pxNext = pxChain;
+            pxChain = pxNode;
+        }
+    }
+    m_uUsedBuckets = 0;
+    m_uCount = 0;
+    return pxChain;
+}
+
+void Shared_StatTracker_EventAttributeData::FreeChain(Node* pxNode)
+{
+    while (pxNode)
+    {
+        Node* const pxNext = pxNode->m_pxNext;
+        pxNode->~Node();
+        Shared_StatTracker::GetMemHeap().Free(pxNode);
+        pxNode = pxNext;
+    }
 }
 
 Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::FindNode(unsigned int uID) const
@@ -120,6 +165,48 @@ void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& x
     UpdateKeys();
 }
 
+unsigned int Shared_StatTracker_EventAttributeData::Position::GetID() const
+{
+    return m_pxNode->m_uID;
+}
+
+Tolva_Value const& Shared_StatTracker_EventAttributeData::Position::GetValue() const
+{
+    return m_pxNode->m_xValue;
+}
+
+Shared_StatTracker_EventAttributeData::Position Shared_StatTracker_EventAttributeData::GetFirst() const
+{
+    Position xPosition;
+    if (m_uUsedBuckets)
+    {
+        xPosition.m_uBucket = static_cast<unsigned int>(__builtin_ctz(m_uUsedBuckets));
+        xPosition.m_pxNode = m_apxBuckets[xPosition.m_uBucket];
+    }
+    return xPosition;
+}
+
+void Shared_StatTracker_EventAttributeData::Advance(Position& rxPosition) const
+{
+    Node const* const pxNode = rxPosition.m_pxNode;
+    if (!pxNode)
+        return;
+    if (pxNode->m_pxNext)
+    {
+        rxPosition.m_pxNode = pxNode->m_pxNext;
+        return;
+    }
+    // The next bucket in use above this one.
+    unsigned int const uAbove = rxPosition.m_uBucket + 1 < kuBuckets ? m_uUsedBuckets >> (rxPosition.m_uBucket + 1) : 0u;
+    if (!uAbove)
+    {
+        rxPosition = Position();
+        return;
+    }
+    rxPosition.m_uBucket += 1u + static_cast<unsigned int>(__builtin_ctz(uAbove));
+    rxPosition.m_pxNode = m_apxBuckets[rxPosition.m_uBucket];
+}
+
 Tolva_Value const* Shared_StatTracker_EventAttributeData::GetAttributeData(unsigned int uID) const
 {
     if (uID == kuNoKey)
@@ -130,8 +217,42 @@ Tolva_Value const* Shared_StatTracker_EventAttributeData::GetAttributeData(unsig
     return pxNode ? &pxNode->m_xValue : nullptr;
 }
 
+namespace Shared_StatTracker_EventAttributeData_Local
+{
+namespace
+{
+void AppendValue(Shared_Hash_Stream& rxHash, Tolva_Value const& xValue)
+{
+    switch (xValue.GetValueType())
+    {
+    case Tolva_Value::VALUE_TYPE_INT:
+        rxHash << xValue.GetInt();
+        break;
+    case Tolva_Value::VALUE_TYPE_FLOAT:
+        rxHash << xValue.GetFloat();
+        break;
+    case Tolva_Value::VALUE_TYPE_BOOL:
+        rxHash << xValue.GetBool();
+        break;
+    case Tolva_Value::VALUE_TYPE_HASH:
+        rxHash << xValue.GetHash();
+        break;
+    case Tolva_Value::VALUE_TYPE_STRING:
+        rxHash << (xValue.GetString() ? xValue.GetString()->c_str() : "");
+        break;
+    }
+}
+
+unsigned int KeyOf(Shared_Hash_Stream const& xHash)
+{
+    return xHash.GetHash() ? xHash.GetHash() : Shared_StatTracker_EventAttributeData::kuNoKey;
+}
+} // namespace
+} // namespace Shared_StatTracker_EventAttributeData_Local
+
 void Shared_StatTracker_EventAttributeData::UpdateKeys()
 {
+    using namespace Shared_StatTracker_EventAttributeData_Local;
     m_bKeysCurrent = true;
     if (m_uCount == 0)
     {
@@ -143,27 +264,25 @@ void Shared_StatTracker_EventAttributeData::UpdateKeys()
     Shared_Hash_Stream xValues;
     ForEach([&](unsigned int uID, Tolva_Value const& xValue) {
         xIDs << uID + 1u;
-        switch (xValue.GetValueType())
-        {
-        case Tolva_Value::VALUE_TYPE_INT:
-            xValues << xValue.GetInt();
-            break;
-        case Tolva_Value::VALUE_TYPE_FLOAT:
-            xValues << xValue.GetFloat();
-            break;
-        case Tolva_Value::VALUE_TYPE_BOOL:
-            xValues << xValue.GetBool();
-            break;
-        case Tolva_Value::VALUE_TYPE_HASH:
-            xValues << xValue.GetHash();
-            break;
-        case Tolva_Value::VALUE_TYPE_STRING:
-            xValues << (xValue.GetString() ? xValue.GetString()->c_str() : "");
-            break;
-        }
+        AppendValue(xValues, xValue);
     });
-    m_uFirstKey = m_uCount && xIDs.GetHash() ? xIDs.GetHash() : kuNoKey;
-    m_uSecondKey = m_uCount && xValues.GetHash() ? xValues.GetHash() : kuNoKey;
+    m_uFirstKey = KeyOf(xIDs);
+    m_uSecondKey = KeyOf(xValues);
+}
+
+void Shared_StatTracker_EventAttributeData::UpdateSecondKey()
+{
+    using namespace Shared_StatTracker_EventAttributeData_Local;
+    m_bKeysCurrent = true;
+    if (m_uCount == 0)
+    {
+        m_uFirstKey = kuNoKey;
+        m_uSecondKey = kuNoKey;
+        return;
+    }
+    Shared_Hash_Stream xValues;
+    ForEach([&](unsigned int, Tolva_Value const& xValue) { AppendValue(xValues, xValue); });
+    m_uSecondKey = KeyOf(xValues);
 }
 
 void Shared_StatTracker_EventAttributeData::Clear()
@@ -175,18 +294,7 @@ void Shared_StatTracker_EventAttributeData::Clear()
         m_uSecondKey = kuNoKey;
         return;
     }
-    for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
-    {
-        Node*& rpxHead = m_apxBuckets[__builtin_ctz(uUsed)];
-        while (Node* pxNode = rpxHead)
-        {
-            rpxHead = pxNode->m_pxNext;
-            pxNode->~Node();
-            Shared_StatTracker::GetMemHeap().Free(pxNode);
-        }
-    }
-    m_uUsedBuckets = 0;
-    m_uCount = 0;
+    FreeChain(TakeNodes());
     m_uFirstKey = kuNoKey;
     m_uSecondKey = kuNoKey;
 }

@@ -42,10 +42,15 @@ public:
     // Null when absent; 0xFFFFFFFF gives the first attribute in table order.
     Tolva_Value const* GetAttributeData(unsigned int uID) const;
     void UpdateKeys();
+    // The second key alone, for a bag whose ids are those of its last
+    // UpdateKeys and only values changed since (the first key stands).
+    void UpdateSecondKey();
     void Clear();
 
     bool IsEmpty() const { return m_uCount == 0; }
     unsigned int GetCount() const { return m_uCount; }
+    // False after a change made without updating the keys.
+    bool AreKeysCurrent() const { return m_bKeysCurrent; }
     unsigned int GetFirstKey() const { return m_uFirstKey; }
     unsigned int GetSecondKey() const { return m_uSecondKey; }
     unsigned int GetHash() const { return m_uFirstKey ^ m_uSecondKey; }
@@ -60,6 +65,30 @@ public:
             for (Node const* pxNode = m_apxBuckets[__builtin_ctz(uUsed)]; pxNode; pxNode = pxNode->m_pxNext)
                 fn(pxNode->m_uID, pxNode->m_xValue);
     }
+
+private:
+    struct Node;
+
+public:
+    // A place in the table order, for walks that stop between attributes
+    // (Shared_AttributeIterator). Good while the bag is not changed.
+    class Position
+    {
+    public:
+        bool IsValid() const { return m_pxNode != nullptr; }
+        // Only for a valid position.
+        unsigned int GetID() const;
+        Tolva_Value const& GetValue() const;
+
+    private:
+        friend class Shared_StatTracker_EventAttributeData;
+        unsigned int m_uBucket = 0;
+        Node const* m_pxNode = nullptr;
+    };
+    // The first attribute in table order (invalid for an empty bag).
+    Position GetFirst() const;
+    // The next attribute in table order; invalid after the last.
+    void Advance(Position& rxPosition) const;
 
     // Record: u32 version (1), u32 count, then count pairs (u32 id, value).
     // Version 0 holds one pair without a count. False for a newer version
@@ -78,6 +107,9 @@ private:
         Node* m_pxNext;
     };
     Node* FindNode(unsigned int uID) const;
+    // Unlinks every node into one chain (the bag left empty, keys as they were).
+    Node* TakeNodes();
+    static void FreeChain(Node* pxNode);
 
     unsigned int m_uFirstKey = kuNoKey;
     unsigned int m_uSecondKey = kuNoKey;

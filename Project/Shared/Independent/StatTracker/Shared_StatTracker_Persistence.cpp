@@ -228,11 +228,18 @@ void Shared_StatTracker_Statistic::WriteToChunkStream(Tolva_Chunk_Stream& rxStre
     rxStream << kuRecordVersion << m_uStatHash << static_cast<unsigned int>(m_eScope) << m_bHasValue << m_bViewed;
     WriteValue(rxStream, m_xValue);
     WriteValue(rxStream, m_xBaseline);
-    rxStream << kuCollectionVersion << static_cast<unsigned int>(m_xAttributeValues.size());
-    for (auto const* pxEntry : SortedByKey(m_xAttributeValues))
+    unsigned int const uCount = m_xAttributeValues.GetCount();
+    rxStream << kuCollectionVersion << uCount;
+    std::vector<unsigned int> auOrder(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+        auOrder[u] = u;
+    std::sort(auOrder.begin(), auOrder.end(), [&](unsigned int a, unsigned int b) {
+        return m_xAttributeValues.GetKey(a) < m_xAttributeValues.GetKey(b);
+    });
+    for (unsigned int const u : auOrder)
     {
-        pxEntry->second.m_xBag.WriteToChunkStream(rxStream);
-        WriteValue(rxStream, pxEntry->second.m_xValue);
+        m_xAttributeValues.GetBag(u).WriteToChunkStream(rxStream);
+        WriteValue(rxStream, m_xAttributeValues.GetValue(u));
     }
 }
 
@@ -259,18 +266,21 @@ bool Shared_StatTracker_Statistic::ReadFromChunkStream(Tolva_Chunk_Stream& rxStr
         m_xBaseline = m_xValue;
     else if (!(bValues ? ReadValue(rxStream, m_xBaseline) : ReadInt32Value(rxStream, m_xBaseline)))
         return false;
-    m_xAttributeValues.clear();
+    m_xAttributeValues.Clear();
     unsigned int uCollection = 0, uCount = 0;
     if (!Get(rxStream, uCollection) || uCollection != kuCollectionVersion || !Get(rxStream, uCount) ||
         !CountFits(rxStream, uCount, 8 + 4))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
     {
-        AttributeValue xEntry;
-        if (!xEntry.m_xBag.ReadFromChunkStream(rxStream) ||
-            !(bValues ? ReadValue(rxStream, xEntry.m_xValue) : ReadInt32Value(rxStream, xEntry.m_xValue)))
+        Shared_StatTracker_EventAttributeData xBag;
+        Tolva_Value xValue;
+        if (!xBag.ReadFromChunkStream(rxStream) ||
+            !(bValues ? ReadValue(rxStream, xValue) : ReadInt32Value(rxStream, xValue)))
             return false;
-        m_xAttributeValues.emplace(xEntry.m_xBag.GetHash(), std::move(xEntry));
+        // Of two entries under one key the first stays.
+        if (!m_xAttributeValues.Find(xBag.GetHash()))
+            m_xAttributeValues.Add(xBag, xValue);
     }
     return true;
 }

@@ -199,37 +199,67 @@ bool Shared_StatTracker_Statistic::IsGreater(Tolva_Value const& a, Tolva_Value c
 
 void Shared_StatTracker_Statistic::Merge(Tolva_Value& rxStored, Tolva_Value const& xIncoming, int iOperation)
 {
-    using namespace Shared_StatTracker_Statistic_Local;
     if (iOperation == ESTATTRACKING_TYPE_NONE)
         return;
-    if (!SameType(rxStored, xIncoming))
+    if (&rxStored == &xIncoming)
     {
-        rxStored = xIncoming;
+        Tolva_Value const xCopy = xIncoming;
+        Merge(rxStored, xCopy, iOperation);
         return;
     }
-    if (rxStored.GetValueType() == Tolva_Value::VALUE_TYPE_INT)
-        rxStored.SetValue(MergeInt(rxStored.GetInt(), xIncoming.GetInt(), iOperation));
-    else if (rxStored.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT)
-        rxStored.SetValue(MergeNumber(rxStored.GetFloat(), xIncoming.GetFloat(), iOperation));
+    Tolva_Value const xOld(std::move(rxStored));
+    MergeFrom(rxStored, xOld, xIncoming, iOperation);
+}
+
+void Shared_StatTracker_Statistic::MergeFrom(Tolva_Value& rxOut, Tolva_Value const& xOld, Tolva_Value const& xIncoming,
+                                             int iOperation)
+{
+    using namespace Shared_StatTracker_Statistic_Local;
+    if (!SameType(xOld, xIncoming))
+        rxOut = xIncoming;
+    else if (xOld.GetValueType() == Tolva_Value::VALUE_TYPE_INT)
+        rxOut.SetValue(MergeInt(xOld.GetInt(), xIncoming.GetInt(), iOperation));
+    else if (xOld.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT)
+        rxOut.SetValue(MergeNumber(xOld.GetFloat(), xIncoming.GetFloat(), iOperation));
     else
-        rxStored = xIncoming;
+        rxOut = xIncoming;
 }
 
 void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOperation)
 {
     if (iOperation == ESTATTRACKING_TYPE_NONE)
         return;
-    Tolva_Value const xOld = m_xValue;
+    if (&xValue == &m_xValue)
+    {
+        Tolva_Value const xCopy = xValue;
+        RecordStat(xCopy, iOperation);
+        return;
+    }
+    // The old value moves out (no copy), the new one is made in its place.
+    Tolva_Value const xOld(std::move(m_xValue));
     if (m_bHasValue)
-    {
-        Merge(m_xValue, xValue, iOperation);
-    }
+        MergeFrom(m_xValue, xOld, xValue, iOperation);
     else
-    {
         m_xValue = xValue;
-        m_bHasValue = true;
-    }
-    Project_StatisticChanged(m_uStatHash, xOld, m_xValue);
+    m_bHasValue = true;
+    NotifyChanged(xOld, m_xValue);
+}
+
+void Shared_StatTracker_Statistic::NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew) const
+{
+    int const iPrevious = s_iChangingScope;
+    s_iChangingScope = m_eScope;
+    Project_StatisticChanged(m_uStatHash, xOld, xNew);
+    s_iChangingScope = iPrevious;
+}
+
+void Shared_StatTracker_Statistic::NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew,
+                                                 Shared_StatTracker_EventAttributeData const& xBag) const
+{
+    int const iPrevious = s_iChangingScope;
+    s_iChangingScope = m_eScope;
+    Project_StatisticChanged(m_uStatHash, xOld, xNew, xBag);
+    s_iChangingScope = iPrevious;
 }
 
 void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOperation,
@@ -237,28 +267,32 @@ void Shared_StatTracker_Statistic::RecordStat(Tolva_Value const& xValue, int iOp
 {
     if (iOperation == ESTATTRACKING_TYPE_NONE)
         return;
-    auto itEntry = m_xAttributeValues.find(xBag.GetHash());
-    if (itEntry != m_xAttributeValues.end())
+    if (Tolva_Value* pxStored = m_xAttributeValues.Find(xBag.GetHash()))
     {
-        Tolva_Value const xOld = itEntry->second.m_xValue;
-        Merge(itEntry->second.m_xValue, xValue, iOperation);
-        Project_StatisticChanged(m_uStatHash, xOld, itEntry->second.m_xValue, xBag);
+        if (pxStored == &xValue)
+        {
+            Tolva_Value const xCopy = xValue;
+            RecordStat(xCopy, iOperation, xBag);
+            return;
+        }
+        Tolva_Value const xOld(std::move(*pxStored));
+        MergeFrom(*pxStored, xOld, xValue, iOperation);
+        NotifyChanged(xOld, *pxStored, xBag);
         return;
     }
-    AttributeValue& rxEntry = m_xAttributeValues[xBag.GetHash()];
-    rxEntry.m_xBag = xBag;
-    rxEntry.m_xValue = xValue;
+    Tolva_Value const& xStored = m_xAttributeValues.Add(xBag, xValue);
     Tolva_Value xOld;
     xOld.SetValue(0);
-    Project_StatisticChanged(m_uStatHash, xOld, rxEntry.m_xValue, xBag);
+    NotifyChanged(xOld, xStored, xBag);
 }
 
 void Shared_StatTracker_Statistic::RecordStat(Shared_StatTracker_Statistic const& xSource, int iOperation)
 {
     if (xSource.m_bHasValue)
         RecordStat(xSource.m_xValue, iOperation);
-    for (auto const& xEntry : xSource.m_xAttributeValues)
-        RecordStat(xEntry.second.m_xValue, iOperation, xEntry.second.m_xBag);
+    AttributeTable const& xFrom = xSource.m_xAttributeValues;
+    for (unsigned int u = 0; u < xFrom.GetCount(); ++u)
+        RecordStat(xFrom.GetValue(u), iOperation, xFrom.GetBag(u));
 }
 
 void Shared_StatTracker_Statistic::Reset(Tolva_Value const& xDefault, bool bHasDefault, bool bOnlyIfChanged)
@@ -276,7 +310,7 @@ void Shared_StatTracker_Statistic::Reset(Tolva_Value const& xDefault, bool bHasD
         m_xValue.SetValue(0);
     m_bHasValue = bHasDefault;
     m_bViewed = false;
-    m_xAttributeValues.clear();
+    m_xAttributeValues.Clear();
     m_xBaseline = m_xValue;
 }
 
@@ -284,14 +318,13 @@ void Shared_StatTracker_Statistic::Set(Tolva_Value const& xValue)
 {
     m_xValue = xValue;
     m_bHasValue = true;
-    m_xAttributeValues.clear();
+    m_xAttributeValues.Clear();
     m_xBaseline = m_xValue;
 }
 
 Tolva_Value const* Shared_StatTracker_Statistic::GetValue(Shared_StatTracker_EventAttributeData const& xBag) const
 {
-    auto itEntry = m_xAttributeValues.find(xBag.GetHash());
-    return itEntry != m_xAttributeValues.end() ? &itEntry->second.m_xValue : nullptr;
+    return m_xAttributeValues.Find(xBag.GetHash());
 }
 
 // ---------------------------------------------------------------------------
@@ -556,25 +589,34 @@ void Shared_StatTracker_StatisticManager::RecordPerAttribute(BlueprintReads cons
 {
     using namespace Shared_StatTracker_Statistic_Local;
     // Fills rxRecordBag with the entry's attributes (a kept bag only where
-    // its values change) and records under it; false when one is missing.
+    // its values change) and records under it; nothing when one is missing.
     auto RecordUnder = [&](std::vector<unsigned int> const& auIDs, Shared_StatTracker_EventAttributeData& rxRecordBag,
-                           bool bChanged) {
-        bChanged = bChanged || rxRecordBag.GetCount() != auIDs.size();
+                           bool bOwn) {
+        // A kept bag left half-filled (an attribute was missing) has stale keys.
+        bool bIDs = bOwn || rxRecordBag.GetCount() != auIDs.size() || !rxRecordBag.AreKeysCurrent();
+        bool bValues = false;
         for (unsigned int const uID : auIDs)
         {
             Tolva_Value const* pxAttribute = FindAttribute(xBag, uID);
             if (!pxAttribute)
                 return;
-            // The kept bag's keys stand while its values do.
-            Tolva_Value const* pxKept = bChanged ? nullptr : rxRecordBag.GetAttributeData(uID);
-            if (pxKept && Shared_StatTracker_Statistic::IsEqual(*pxKept, *pxAttribute))
-                continue;
-            bChanged = true;
+            if (!bIDs)
+            {
+                Tolva_Value const* pxKept = rxRecordBag.GetAttributeData(uID);
+                if (!pxKept)
+                    bIDs = true;
+                else if (Shared_StatTracker_Statistic::IsEqual(*pxKept, *pxAttribute))
+                    continue;
+            }
+            bValues = true;
             if (!rxRecordBag.AddAttribute(uID, *pxAttribute, false))
                 return;
         }
-        if (bChanged)
+        // The same ids as last time: only the values' key can have moved.
+        if (bIDs)
             rxRecordBag.UpdateKeys();
+        else if (bValues)
+            rxRecordBag.UpdateSecondKey();
         m_xCurrent.RecordStat(xValue, xReads.m_iCurrentOp, rxRecordBag);
         m_xTotal.RecordStat(xValue, xReads.m_iTotalOp, rxRecordBag);
     };
@@ -616,10 +658,9 @@ bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva
     using namespace Shared_StatTracker_Statistic_Local;
     // While no blueprint was made, linked or destroyed, the one last read is
     // still the statistic's.
-    Tolva_Blueprint const* pxBlueprint = m_xReads.m_pxBlueprint && m_xReads.m_uBlueprintChanges ==
-                                                                       Tolva_Blueprint_System::GetChangeCount()
-                                             ? m_xReads.m_pxBlueprint
-                                             : GetBlueprint();
+    bool const bReadsCurrent =
+        m_xReads.m_pxBlueprint && m_xReads.m_uBlueprintChanges == Tolva_Blueprint_System::GetChangeCount();
+    Tolva_Blueprint const* pxBlueprint = bReadsCurrent ? m_xReads.m_pxBlueprint : GetBlueprint();
     if (!pxBlueprint)
         return false;
     if (!m_bCacheBuilt)
@@ -640,7 +681,8 @@ bool Shared_StatTracker_StatisticManager::HandleEvent(unsigned int uEvent, Tolva
         m_bLocked = true;
         return true;
     }
-    BlueprintReads const& xReads = Reads(*pxBlueprint);
+    // Building the cache and the resets above make, link or destroy no blueprint.
+    BlueprintReads const& xReads = bReadsCurrent ? m_xReads : Reads(*pxBlueprint);
     if (std::find(xReads.m_auEvents.begin(), xReads.m_auEvents.end(), uEvent) == xReads.m_auEvents.end())
         return bReset;
     for (Cache_AttributeLimit const& xLimit : m_axAttributeLimits)

@@ -11,7 +11,7 @@
 // that has none stores v itself.
 //
 // Threads: main thread only.
-#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_AttributeTable.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -49,13 +49,8 @@ enum ESTATTRACKING_COMPARISON : int
 class Shared_StatTracker_Statistic
 {
 public:
-    struct AttributeValue
-    {
-        Shared_StatTracker_EventAttributeData m_xBag;
-        Tolva_Value m_xValue;
-    };
     // Per-attribute values by the bag's hash (first key XOR second key).
-    typedef std::unordered_map<unsigned int, AttributeValue> AttributeTable;
+    typedef Shared_StatTracker_AttributeTable AttributeTable;
 
     Shared_StatTracker_Statistic(unsigned int uStatHash = 0,
                                  ESTATTRACKING_VALUETYPE eScope = ESTATTRACKING_VALUETYPE_CURRENT)
@@ -88,6 +83,9 @@ public:
     static void Project_StatisticChanged(unsigned int uStatHash, Tolva_Value const& xOld, Tolva_Value const& xNew);
     static void Project_StatisticChanged(unsigned int uStatHash, Tolva_Value const& xOld, Tolva_Value const& xNew,
                                          Shared_StatTracker_EventAttributeData const& xBag);
+    // During a Project_StatisticChanged call: the scope of the value that
+    // changed (current, level, total, any level).
+    static int GetChangingScope() { return s_iChangingScope; }
 
     // Record version 3 (hash, scope, has value, viewed, value, baseline,
     // per-attribute values); versions 0 to 2 read. False for a newer version
@@ -104,15 +102,22 @@ public:
 
     // o merged with v by the operation.
     static void Merge(Tolva_Value& rxStored, Tolva_Value const& xIncoming, int iOperation);
+    // rxOut becomes xOld merged with xIncoming (an operation other than none).
+    static void MergeFrom(Tolva_Value& rxOut, Tolva_Value const& xOld, Tolva_Value const& xIncoming, int iOperation);
 
 private:
+    void NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew) const;
+    void NotifyChanged(Tolva_Value const& xOld, Tolva_Value const& xNew,
+                       Shared_StatTracker_EventAttributeData const& xBag) const;
+
+    static inline int s_iChangingScope = ESTATTRACKING_VALUETYPE_CURRENT;
     unsigned int m_uStatHash;
     ESTATTRACKING_VALUETYPE m_eScope;
     bool m_bHasValue = false;
     bool m_bViewed = false;
     Tolva_Value m_xValue;
+    AttributeTable m_xAttributeValues; // before the baseline: records read its start with the value
     Tolva_Value m_xBaseline;
-    AttributeTable m_xAttributeValues;
 };
 
 class Shared_StatTracker_StatisticManager
@@ -221,8 +226,8 @@ private:
         int m_iAnyLevelOp = ESTATTRACKING_TYPE_NONE;
         // Per RecordPerAttribute entry, the attribute ids its bag takes.
         std::vector<std::vector<unsigned int>> m_aauPerAttribute;
-        std::vector<Achievement> m_axAchievements;
         unsigned int m_uChangedSignal = 0;
+        std::vector<Achievement> m_axAchievements;
     };
     BlueprintReads const& Reads(Tolva_Blueprint const& xBlueprint);
     void CheckAchievements(std::vector<BlueprintReads::Achievement> const& axAchievements);
@@ -234,27 +239,30 @@ private:
     void ReactToRecord(BlueprintReads const& xReads);
     void ReadStatCrossReferences(Tolva_Blueprint const& xOwn);
 
+    // Field order: what every event reads comes first and together (an
+    // event meets most statistics cold in the cache).
     bool m_bCacheBuilt = false;
-    BlueprintReads m_xReads;
-    // Per RecordPerAttribute entry, the bag its records go under, kept from
-    // event to event (its attributes stay, only their values change); a
-    // record made while one is being made uses a bag of its own.
-    std::vector<Shared_StatTracker_EventAttributeData> m_axRecordBags;
+    bool m_bLocked = false;
     bool m_bRecordingPerAttribute = false;
+    int m_iRecentlyChanged = 0;
+    unsigned int m_uStatHash;
+    BlueprintReads m_xReads;
     std::unordered_map<unsigned int, Cache_Reset> m_xResetByEvent;
     std::vector<unsigned int> m_auLockEvents;
     std::vector<unsigned int> m_auUnlockEvents;
     std::vector<Cache_AttributeLimit> m_axAttributeLimits; // by attribute id, ascending
+    Shared_StatTracker_Statistic m_xCurrent;
+    Shared_StatTracker_Statistic m_xTotal;
+    // Per RecordPerAttribute entry, the bag its records go under, kept from
+    // event to event (its attributes stay, only their values change); a
+    // record made while one is being made uses a bag of its own.
+    std::vector<Shared_StatTracker_EventAttributeData> m_axRecordBags;
     std::vector<unsigned int> m_auLockByStat;
     std::vector<unsigned int> m_auUnlockByStat;
     std::vector<std::pair<unsigned int, Cache_Reset>> m_axResetByStat;
-    unsigned int m_uStatHash;
-    Shared_StatTracker_Statistic m_xCurrent;
-    Shared_StatTracker_Statistic m_xTotal;
+    // Read at level ends, resets and stores.
     std::unordered_map<unsigned int, Shared_StatTracker_Statistic> m_xLevels;
     Shared_StatTracker_Statistic m_xAnyLevel;
     Tolva_Value m_xDefault;
     bool m_bHasDefault = false;
-    bool m_bLocked = false;
-    int m_iRecentlyChanged = 0;
 };

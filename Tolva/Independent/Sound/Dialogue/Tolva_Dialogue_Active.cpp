@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveLine.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 
 namespace Tolva_Dialogue_Active_Local
 {
@@ -61,6 +62,14 @@ void Tolva_Dialogue_ActiveLine::Play(unsigned int uLineHash, unsigned int uSpeak
     m_xSaved.m_uSpeakerGuid = uSpeakerGuid;
     m_xSaved.m_uTemplateHash = uTemplateHash;
     m_iState = 1;
+}
+
+bool Tolva_Dialogue_ActiveLine::GetSoundPosition(Tolva_Vector_3& rxPosition) const
+{
+    if (!m_xSaved.m_bHasPosition)
+        return false;
+    rxPosition = Tolva_Vector_3(m_xSaved.m_afPosition[0], m_xSaved.m_afPosition[1], m_xSaved.m_afPosition[2]);
+    return true;
 }
 
 bool Tolva_Dialogue_ActiveLine::ReadFromChunkStream(Tolva_RecordReader& rxIn)

@@ -15,6 +15,7 @@
 // Threads: the dialogue system's (see Tolva_Dialogue_System).
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
+class Tolva_Vector_3;
 
 class Tolva_Dialogue_ActiveLine
 {
@@ -54,6 +55,13 @@ public:
     unsigned int GetLineHash() const { return m_xSaved.m_uLineHash; }
     unsigned int GetSpeaker() const { return m_xSaved.m_uSpeakerGuid; }
     int GetState() const { return m_iState; }
+    unsigned int GetTemplateHash() const { return m_xSaved.m_uTemplateHash; }
+
+    // One step of the line's playback, once a frame (nothing to step yet).
+    virtual void Update() {}
+    // Where the line is heard from: its explicit position when it has one;
+    // false (the vector untouched) when it has none.
+    virtual bool GetSoundPosition(Tolva_Vector_3& rxPosition) const;
 
     // False, with the line unchanged, for another version or a cut record.
     bool ReadFromChunkStream(Tolva_RecordReader& rxIn);

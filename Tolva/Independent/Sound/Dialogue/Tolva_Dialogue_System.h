@@ -57,6 +57,8 @@ public:
     using GetGuidHook = void (*)(unsigned int uCharacterHash, unsigned int& ruGuid);
     using GetTemplateHook = void (*)(Tolva_Dialogue_Line const* pxLine, unsigned int uSpeakerGuid,
                                      unsigned int& ruTemplateHash);
+    using CreateActiveLineHook = Tolva_Dialogue_ActiveLine* (*)(int iHandle);
+    static void SetProjectCreateActiveLine(CreateActiveLineHook pfnHook) { s_pfnProjectCreateActiveLine = pfnHook; }
     static void SetProjectGetGuid(GetGuidHook pfnHook) { s_pfnProjectGetGuid = pfnHook; }
     static void SetProjectPlayLineGetTemplate(GetTemplateHook pfnHook) { s_pfnProjectGetTemplate = pfnHook; }
     static GetGuidHook GetProjectGetGuid() { return s_pfnProjectGetGuid; }

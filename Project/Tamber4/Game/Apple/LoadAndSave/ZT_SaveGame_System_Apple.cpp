@@ -3,10 +3,14 @@
 // the 614,400-byte profile; every other slot (1 too) the checkpoint size.
 // Loads and deletes finish inside the profile system's call, saves on its
 // background task; the save system sees either end on its next Update.
+// A first run is reported to the install-attribution reporter.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 
 #include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_Rewards.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Tolva/Apple/Core/Tolva_Apple_Profile_System.h"
+#include "Tolva/Apple/Network/Analytics/Tolva_Apple_Recon.h"
+#include "Tolva/NX/Core/Tolva_NX_OS.h"
 
 char* g_pcProfileStreamBuffer = nullptr;
 unsigned int g_uProfileDataBufferSize = 0;
@@ -62,6 +66,12 @@ void ZT_SaveGame_System::Platform_Shutdown()
 }
 
 void ZT_SaveGame_System::Platform_Reset() {}
+
+void ZT_SaveGame_System::Platform_WaitForStorage()
+{
+    if (Tolva_Apple_Profile_System::GetState() == Tolva_Apple_Profile_System::STATE_SAVING)
+        Tolva_NX_OS::WaitForBackgroundTasks();
+}
 bool ZT_SaveGame_System::Platform_IsBlocking() { return GetResult() == RESULT_FAILED && GetState() == 1; }
 bool ZT_SaveGame_System::Platform_ShouldShowInsufficientSpaceMessage() { return true; }
 
@@ -109,4 +119,9 @@ void ZT_SaveGame_System::Platform_DeleteBlock(unsigned int uSlotID)
         return;
     Started(8);
     Tolva_Apple_Profile_System::Delete(uSlotID);
+}
+
+void ZT_SaveGame::Platform_ReportFirstRun(char const* szDevice)
+{
+    Tolva_Platform_Attribution_LogEvent("first_run", {{"device", szDevice ? szDevice : "Unknown"}});
 }

@@ -49,6 +49,10 @@ void Tolva_CloudStorage_API_iCloud::Project_GetPleaseLoginText(wchar_t const*& w
     wszButton = MenuText("iCloud_PleaseLogin_Button", L"OK");
 }
 
+// Save files coming down from the cloud are not to be read or overwritten
+// half-way: the save-game system waits meanwhile.
+bool Tolva_CloudStorage_System::Project_ShouldBlock() { return Tolva_CloudStorage_System::IsDownloading(); }
+
 // New saves replace what the slots show; past the front end's start-up the
 // player is told and the front end starts again on the new data.
 void Tolva_CloudStorage_System::Project_OnNewData()

@@ -2,9 +2,12 @@
 // ZT_Actor_InputHandler: a player's input handler (control maps, touch and
 // on-screen controls). Placeholder until player input is built: a player
 // has none yet (its handler pointer is null); the class-level frame step,
-// the controller-type check and the end-game hook do nothing yet.
+// the controller-type check and the end-game hook do nothing yet, and the
+// input state a checkpoint keeps (its "inpt" chunk) is empty.
 //
 // Threads: main thread only.
+class Tolva_Chunk_Stream;
+
 class ZT_Actor_InputHandler
 {
 public:
@@ -18,6 +21,9 @@ public:
     // the game decides about skips. No skip input yet.
     static void UpdateFMVSkip() {}
     static void Platform_EndGame() {}
+    // The checkpoint's input-state record (the chunk's version given).
+    static void WriteToChunkStream(Tolva_Chunk_Stream&) {}
+    static bool ReadFromChunkStream(Tolva_Chunk_Stream&, int) { return true; }
 
 private:
     unsigned int m_uMappingResets = 0;

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_FMV.h"
 
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_CompoundAnimation_Kinds.h"
@@ -213,8 +214,11 @@ void ZT_Core_GameState_Startup_Game::Execute()
 
     if (!m_bMovieFinished)
     {
-        // While the buffer loads nothing is on screen yet: wait for it.
+        // While the buffer loads nothing is on screen yet: wait for it (a
+        // wait, not a try each frame, so that a run's frames never depend on
+        // the thread's timing), then take the loader's signal.
         m_xMovie.Wait();
+        ZT_FMV::TryTakeLoaded();
         // The movie player plays the buffer; the movie has ended once it no
         // longer plays (at once without a player or without a movie).
         if (ZT_Core_Movies::PlayLogo(m_pucMovie, m_uMovieBytes))
@@ -258,13 +262,13 @@ void ZT_Core_GameState_Startup_Game::FreeMovie()
 void ZT_Core_GameState_Startup_Game::ThreadFunc_LoadFMV(void const* pThis)
 {
     auto* pxState = const_cast<ZT_Core_GameState_Startup_Game*>(static_cast<ZT_Core_GameState_Startup_Game const*>(pThis));
-    if (!Tolva_FileAccess::ReadData(pxState->m_iMovieFile, pxState->m_pucMovie, static_cast<int>(pxState->m_uMovieBytes)))
+    ZT_FMV::Job xJob{pxState->m_pucMovie, 0, pxState->m_uMovieBytes, pxState->m_iMovieFile, false};
+    if (!ZT_FMV::ThreadFunc_LoadFMV(&xJob))
     {
         Tolva_CommandConsole::Printf("Core: the logo movie \"%s\" could not be read: not played", kszLogoMovie);
         pxState->FreeMovie();
     }
-    Tolva_FileAccess::Close(pxState->m_iMovieFile);
-    pxState->m_iMovieFile = -1;
+    pxState->m_iMovieFile = xJob.iFile;
     pxState->m_xMovie.MarkDone();
     pxState->m_xMovie.Signal();
 }

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Dialogue_Management.h"
+#include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Subtitles_Manager.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceResistance.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -28,6 +29,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_SharedSections.h"
@@ -113,10 +115,14 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_Game_Core::AddConsoleCommands());
     TOLVA_TRACED_CALL(ZT_MapRotation::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_SaveGame_System::CreateConsoleVars());
+    TOLVA_TRACED_CALL(ZT_SaveGame::AddConsoleCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_Audio_Subtitles_Manager::AddCmdsAndVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_Audio_Subtitles_Manager::RemoveCmdsAndVars();
+    ZT_SaveGame::RemoveConsoleCmdsAndVars();
     ZT_SaveGame_System::RemoveConsoleVars();
     ZT_MapRotation::RemoveConsoleCmdsAndVars();
     ZT_Game_Core::RemoveConsoleCommands();
@@ -141,6 +147,7 @@ void ZT_Core::ShutdownGameSystems()
     TOLVA_TRACED_CALL(ZT_SaveGame_System::Shutdown());
     TOLVA_TRACED_CALL(ZT_DLC_ResourceManagement::Shutdown());
     TOLVA_TRACED_CALL(ZT_Sound::Shutdown());
+    TOLVA_TRACED_CALL(ZT_Audio_Subtitles_Manager::Reset());
     TOLVA_TRACED_CALL(ZT_SkinEffect::Shutdown());
     TOLVA_TRACED_CALL(ZT_MeshRenderEffect::Shutdown());
     TOLVA_TRACED_CALL(ZT_Apple_Rewards::Shutdown());

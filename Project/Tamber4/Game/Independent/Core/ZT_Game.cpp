@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Entity/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -73,6 +74,10 @@ constexpr GameStep kaxGameSteps[] = {
     {0x990AF494u, &ZT_Actor_InputHandler::UpdateOnScreenControls, Tolva_GetHashID("ZT Player Early Update"), true,
      "ZT On-screen Controls"},
     {Tolva_GetHashID("ZT Subtitles"), &ZT_Game_Core::UpdateSubtitles, kuCutsceneUpdate, true, "ZT Subtitles"},
+    // The client physical objects' interpolated poses, asked in one pass
+    // before the entities update, once the workers' entity step is over.
+    {Tolva_GetHashID("ZT Object Poses"), &ZT_PhysicalObject_PoseSlots::InterpolateAll, kuEntityThreadedUpdateEnd, true,
+     "ZT Object Poses"},
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
     // The AI agents query the actors' tree: it is refreshed before they run.
     {Tolva_GetHashID("ZT Actor Tree"), &ZT_ServerEntity_Actor::UpdateBVH, kuKovoThreadedUpdate, false, "ZT Actor Tree"},

@@ -2,10 +2,10 @@
 // animation material modifier's hooks.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 
-#include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Dialogue_Management.h"
+#include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Subtitles_Manager.h"
 #include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 
-void ZT_Game_Core::UpdateSubtitles() { ZT_Audio_Subtitles_Manager::UpdateSubtitles(); }
+void ZT_Game_Core::UpdateSubtitles() { ZT_Audio_Subtitles_Manager::Update(); }
 
 int ZT_Game_Core::CullObsoleteRagdolls(bool bDestroyNow)
 {

@@ -31,6 +31,17 @@ public:
     virtual unsigned int GetNumLobbyPlayers() const { return 0; }
     virtual bool IsLobbyHost() const { return false; }
     virtual void UpdateLobbyAttributes() {}
+    // A lobby player's data: the character skin it chose (the local project
+    // data's without a lobby; 0 for none), the first value of the local
+    // project data, and its 336 bytes of project server data (false: no
+    // such lobby player; a store replaces them).
+    static constexpr unsigned int kuProjectServerDataBytes = 336;
+    virtual unsigned int GetChosenSkin(unsigned int /*uPlayerGuid*/) const { return 0; }
+    virtual unsigned int GetLocalProjectDataFirstValue() const { return 0; }
+    virtual bool GetProjectServerData(unsigned int /*uPlayerGuid*/, unsigned char* /*pucData*/) const { return false; }
+    virtual void SetProjectServerData(unsigned int /*uPlayerGuid*/, unsigned char const* /*pucData*/) {}
+    // The overwatch roles chosen in the lobby, read again.
+    virtual void UpdateRoleSelection() {}
     // The lobby logic's requests (map rotation).
     virtual void RequestMap(unsigned int /*uMissionHash*/) {}
     virtual void RequestGameMode(unsigned int /*uMode*/) {}

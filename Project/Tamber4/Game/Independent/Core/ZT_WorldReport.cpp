@@ -24,6 +24,9 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FrameStats.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 
 #include <algorithm>
 #include <string>
@@ -200,7 +203,10 @@ void ZT_WorldReport::FrameStep()
     ReportGamesceneClips();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
-        Tolva_CommandConsole::Printf("World: frame %u hash %016llx", s_uFrames, static_cast<unsigned long long>(HashWorld()));
+        Tolva_CommandConsole::Printf("World: frame %u hash %016llx xp %d rank %u", s_uFrames,
+                                     static_cast<unsigned long long>(HashWorld()),
+                                     Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
+                                     static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()));
         PrintBrains();
     }
     if (s_uHashEvery && (s_uFrames + 1) % s_uHashEvery == 0)

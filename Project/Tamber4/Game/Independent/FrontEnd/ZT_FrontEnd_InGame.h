@@ -11,6 +11,10 @@ public:
     // Every frame while a player is paused and the pause page is shut.
     static void RequestPauseMenu() {}
     static bool IsPauseMenuOpen() { return false; }
+    // The page the pause menu opens on; a loaded checkpoint sets the default.
+    static constexpr int kiDefaultPauseMenuPage = 4;
+    static void SetPauseMenuPage(int iPage) { s_iPauseMenuPage = iPage; }
+    static int GetPauseMenuPage() { return s_iPauseMenuPage; }
     // At the start of the game time-scale update.
     static void UpdatePauseMenuState() {}
     // On entering the level-play loading and playing states.
@@ -20,4 +24,7 @@ public:
     static void ClearLoadoutConfirmed() {}
     // At level end, a manual exit and a rotation after success.
     static void InitaliseEndGameRankAndXP() {}
+
+private:
+    static inline int s_iPauseMenuPage = kiDefaultPauseMenuPage;
 };

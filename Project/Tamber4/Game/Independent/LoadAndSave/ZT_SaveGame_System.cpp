@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
 #include <algorithm>
@@ -119,6 +120,7 @@ void ZT_SaveGame_System::Reset()
 
 void ZT_SaveGame_System::Shutdown()
 {
+    FinishQueuedTasks();
     g_bSlotsRequested.store(false);
     if (g_bSlotsSetUp)
         Platform_ShutdownSlots();
@@ -127,6 +129,20 @@ void ZT_SaveGame_System::Shutdown()
     g_pcCheckpointTransfer.reset();
     g_bInitialised.store(false);
     g_uCheckpointSize.store(0);
+}
+
+void ZT_SaveGame_System::FinishQueuedTasks()
+{
+    // Each task takes a few updates; the bound only guards against a
+    // platform that never finishes.
+    constexpr unsigned int kuMaxUpdates = 8 * kuMaxTasks;
+    for (unsigned int uUpdate = 0; uUpdate < kuMaxUpdates && g_bSlotsSetUp && !g_xTaskQueue.empty(); ++uUpdate)
+    {
+        Platform_WaitForStorage();
+        Update();
+        if (g_bIsPlatformBlocking)
+            return;
+    }
 }
 
 void ZT_SaveGame_System::CreateConsoleVars()
@@ -148,6 +164,7 @@ unsigned int ZT_SaveGame_System::GetNumQueuedTasks() { return static_cast<unsign
 unsigned int ZT_SaveGame_System::GetState() { return g_eState; }
 unsigned int ZT_SaveGame_System::GetResult() { return g_eResult; }
 bool ZT_SaveGame_System::IsPlayerProfileLoadComplete() { return g_bIsPlayerProfileLoadComplete; }
+void ZT_SaveGame_System::SetPlayerProfileLoadComplete(bool bComplete) { g_bIsPlayerProfileLoadComplete = bComplete; }
 void ZT_SaveGame_System::SetSavingEnabled(bool bEnabled) { g_bSavingEnabled = bEnabled; }
 bool ZT_SaveGame_System::IsSavingEnabled() { return g_bSavingEnabled; }
 char* ZT_SaveGame_System::GetProfileStreamBuffer() { return g_pcProfileStream.get(); }
@@ -327,7 +344,7 @@ void ZT_SaveGame_System::Update()
         Platform_InitialiseSlots();
         ZT_SaveGame::LoadOrCreateProfile();
     }
-    if (!g_bSlotsSetUp || !IsInitialised())
+    if (!g_bSlotsSetUp || !IsInitialised() || Tolva_CloudStorage_System::Project_ShouldBlock())
         return;
 
     Platform_Update();

@@ -19,6 +19,9 @@
 // next Update outside the front end's profile loading drops every task on a
 // slot with a critical error).
 //
+// Update does nothing while the cloud store asks the game to leave its
+// save storage alone (Tolva_CloudStorage_System::Project_ShouldBlock).
+//
 // Every stored buffer ends with an integrity word at length - 4 (little-
 // endian): the byte-buffer hash of the bytes before it, exclusive-or the
 // game core's kuCheckpointIntegrityMix. The plain hash is accepted too.
@@ -82,6 +85,8 @@ public:
     static void Initialise(unsigned int uCheckpointSize);
     static void Reset();
     static void Update();
+    // Saves and deletes still queued are carried out first: a save asked
+    // for just before the game quits is not lost.
     static void Shutdown();
     static bool IsInitialised();
     static unsigned int GetSaveSize();
@@ -104,6 +109,7 @@ public:
     static unsigned int GetState();
     static unsigned int GetResult();
     static bool IsPlayerProfileLoadComplete();
+    static void SetPlayerProfileLoadComplete(bool bComplete);
     static void SetSavingEnabled(bool bEnabled);
     static bool IsSavingEnabled();
 
@@ -178,6 +184,8 @@ public:
     static void Platform_DeleteBlock(unsigned int uSlotID);
     // For the platform layer: moves the running step on.
     static void Platform_SetStateAndResult(unsigned int eState, unsigned int eResult);
+    // Returns once a storage step running in the background has ended.
+    static void Platform_WaitForStorage();
 
     // ---- who touches the platform's slots ----
     static bool ArePlatformSlotsSetUp();
@@ -192,6 +200,7 @@ public:
 
 private:
     static void Queue(ZT_SaveGame_Slot* pxSlot, ZT_LoadSave_Task const& rxTask);
+    static void FinishQueuedTasks();
     static void StartTask(ZT_LoadSave_Task const& rxTask, ZT_SaveGame_Slot& rxSlot);
     static void SaveSlotInternal(ZT_SaveGame_Slot& rxSlot);
     static void LoadSlotInternal(ZT_SaveGame_Slot& rxSlot);

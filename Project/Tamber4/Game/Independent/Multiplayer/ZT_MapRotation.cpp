@@ -210,7 +210,8 @@ wchar_t const* ZT_MapRotation::GetMapRotationLocalisedName(unsigned int uIndex)
 
 unsigned int ZT_MapRotation::GetMapRotationGameMode(unsigned int uIndex)
 {
-    return uIndex < s_uNumMapsInRotation ? s_axMapRotationSlots[uIndex].ucGameMode : GAMEMODE_SHOOTING_RANGE;
+    return uIndex < s_uNumMapsInRotation ? static_cast<unsigned int>(s_axMapRotationSlots[uIndex].ucGameMode)
+                                         : static_cast<unsigned int>(GAMEMODE_SHOOTING_RANGE);
 }
 
 int ZT_MapRotation::GetMapRotationTimeLimit(unsigned int uIndex)

@@ -60,6 +60,8 @@ public:
     static constexpr unsigned char kucPeerPriority = 200;
     static constexpr unsigned short kusFileLoadPriorityListMessage = 26;
     static constexpr unsigned int kuResourceBankID = 0x184DB;
+    // The memory this platform sets aside for downloadable content: no limit.
+    static unsigned int Platform_GetAvailableMemForDLC() { return 0xFFFFFFFFu; }
 
     // A new descriptor, listed while fewer than 200 are; null when it could
     // not be made. A descriptor that is not listed is the caller's to delete.

@@ -2,6 +2,7 @@
 
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 namespace ZT_PlayerProfile_SharedSections_Local
@@ -51,3 +52,5 @@ bool ZT_PlayerProfile_SharedSections::ReadStatistics(Tolva_Chunk_Stream& rxStrea
         return false;
     return iVersion <= 0 || Shared_StatTracker::ReadFromChunkStream(rxStream);
 }
+
+void ZT_PlayerProfile_SharedSections::PostLoadInitialise() { ZT_StatTracker::InitialiseRank(); }

@@ -28,6 +28,8 @@ public:
     // False (a console line) for a newer section or a block the store refuses.
     bool ReadStatistics(Tolva_Chunk_Stream& rxStream, int iVersion) override;
     int GetStatisticsVersion() const override { return kiSectionVersion; }
+    // The rank and the next skill-level rank, read from the loaded statistics.
+    void PostLoadInitialise() override;
 
     static ZT_PlayerProfile_SharedSections& Get();
 };

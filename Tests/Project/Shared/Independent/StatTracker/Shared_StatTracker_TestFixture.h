@@ -47,6 +47,8 @@ class StatTrackerFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        // A suite that ran a game's start-up may have left the store running.
+        Shared_StatTracker::Shutdown();
         Tolva_Blueprint_System::Initialise();
         m_pxType = Tolva_Blueprint_System::CreateType(H("stats"));
         m_pxType->GetBlueprints().AllocateBuckets(32);

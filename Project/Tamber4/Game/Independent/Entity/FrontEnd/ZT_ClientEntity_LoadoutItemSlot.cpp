@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
@@ -40,7 +41,7 @@ Tolva_Entity* CreateSlot(Tolva_Message const* pxMessage)
 } // namespace ZT_ClientEntity_LoadoutItemSlot_Local
 
 ZT_ClientEntity_LoadoutItemSlot::ZT_ClientEntity_LoadoutItemSlot(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid)
+    : Tolva_Entity(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid)
 {
     // The client half starts with no direction until its create data says.
     m_xFields.xDirection = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
@@ -58,41 +59,59 @@ Tolva_Entity* ZT_ClientEntity_LoadoutItemSlot::Create(Tolva_Message const* pxMes
     return ZT_ClientEntity_LoadoutItemSlot_Local::CreateSlot<ZT_ClientEntity_LoadoutItemSlot>(pxMessage);
 }
 
-bool ZT_ClientEntity_LoadoutItemSlot::HandleMessage(Tolva_Message const* pxMessage)
-{
-    if (pxMessage && pxMessage->usMsgID == Tolva_Entity_Server::kusMsgCreateWithPayload)
-    {
-        Tolva_Chunk_Memory_Stream xStream(static_cast<void const*>(pxMessage->pData), pxMessage->pData ? pxMessage->uDataSize : 0u);
-        ReadFromClientCreateStream(xStream, pxMessage->fTime);
-        return true;
-    }
-    return Tolva_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
-}
-
-bool ZT_ClientEntity_LoadoutItemSlot::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float)
+bool ZT_ClientEntity_LoadoutItemSlot::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
 {
     Tolva_RecordReader xIn(rxStream);
-    // The server half's physical-object create data comes first (its byte
-    // count, then its bytes): this half does not read it yet.
+    // The physical object's create data (its byte count, then its bits)
+    // come first; everything is read before anything is applied.
     unsigned int uPhysicalObjectBytes = 0;
+    std::vector<unsigned char> aucPhysicalObject;
     ZT_LoadoutSlot_Fields xFields;
     std::vector<ZT_LoadoutSlot_Placement> xPlacements;
-    if (!xIn.Read(uPhysicalObjectBytes) || !xIn.Skip(uPhysicalObjectBytes) || !xFields.Read(xIn) ||
-        !ZT_LoadoutSlot_ReadPlacements(xIn, xPlacements))
+    bool bRead = xIn.Read(uPhysicalObjectBytes) && xIn.HasRoomFor(uPhysicalObjectBytes, 1);
+    if (bRead)
+    {
+        aucPhysicalObject.resize(uPhysicalObjectBytes);
+        bRead = xIn.ReadBytes(aucPhysicalObject.data(), uPhysicalObjectBytes) && ReadSlotCreateData(xIn, xFields, xPlacements);
+    }
+    if (!bRead)
     {
         Tolva_CommandConsole::Printf("Loadout slot %u: create data cut short or its count does not fit; slot unchanged\n", GetGuid());
         return false;
     }
-    m_xOriginPosition = GetCurrentPosition();
-    m_xOriginOrientation = Tolva_Quat(GetCurrentOrientation());
+    if (uPhysicalObjectBytes == 0)
+    {
+        m_xOriginPosition = GetCurrentPosition();
+        m_xOriginOrientation = Tolva_Quat(GetCurrentOrientation());
+    }
+    else
+    {
+        // Refused bits leave the object as it was.
+        Tolva_BitUnpacker xUnpacker(aucPhysicalObject.data(), uPhysicalObjectBytes);
+        if (!ZT_ClientEntity_PhysicalObject::ReadFromClientCreateStream(xUnpacker, fTime))
+            return false;
+        // The pose the create data gave: the current pose of this frame may
+        // already have been taken before they arrived.
+        Tolva_Matrix_3x3 xOrientation;
+        GetLastReportedOrientationMatrix(xOrientation);
+        m_xOriginPosition = GetLastReportedPosition();
+        m_xOriginOrientation = Tolva_Quat(xOrientation);
+    }
     m_xFields = xFields;
     for (ZT_LoadoutSlot_Placement const& rxRecord : xPlacements)
         m_xPlacements.Insert(rxRecord);
+    ApplySlotCreateData();
     CopyFromServerHalf();
     Tolva_Vector_3 const& rxDirection = m_xFields.xDirection;
     if (rxDirection.x * rxDirection.x + rxDirection.y * rxDirection.y + rxDirection.z * rxDirection.z == 0.0f)
         m_xFields.fDirectionScalar = 0.0f;
     return true;
+}
+
+bool ZT_ClientEntity_LoadoutItemSlot::ReadSlotCreateData(Tolva_RecordReader& rxIn, ZT_LoadoutSlot_Fields& rxFields,
+                                                         std::vector<ZT_LoadoutSlot_Placement>& rxPlacements)
+{
+    return rxFields.Read(rxIn) && ZT_LoadoutSlot_ReadPlacements(rxIn, rxPlacements);
 }
 
 void ZT_ClientEntity_LoadoutItemSlot::CopyFromServerHalf()
@@ -235,21 +254,24 @@ Tolva_Entity* ZT_ClientEntity_LoadoutRifleSlot::Create(Tolva_Message const* pxMe
     return ZT_ClientEntity_LoadoutItemSlot_Local::CreateSlot<ZT_ClientEntity_LoadoutRifleSlot>(pxMessage);
 }
 
-bool ZT_ClientEntity_LoadoutRifleSlot::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
+bool ZT_ClientEntity_LoadoutRifleSlot::ReadSlotCreateData(Tolva_RecordReader& rxIn, ZT_LoadoutSlot_Fields& rxFields,
+                                                          std::vector<ZT_LoadoutSlot_Placement>& rxPlacements)
 {
-    if (!ZT_ClientEntity_LoadoutItemSlot::ReadFromClientCreateStream(rxStream, fTime))
+    if (!ZT_ClientEntity_LoadoutItemSlot::ReadSlotCreateData(rxIn, rxFields, rxPlacements))
         return false;
-    Tolva_RecordReader xIn(rxStream);
-    ZT_LoadoutSlot_CameraPlacement axCameras[kuNumAttachmentTypes];
-    for (ZT_LoadoutSlot_CameraPlacement& rxCamera : axCameras)
-        if (!xIn.Read(rxCamera.xOffset) || !xIn.Read(rxCamera.xRotation))
+    for (ZT_LoadoutSlot_CameraPlacement& rxCamera : m_axReadCameras)
+        if (!rxIn.Read(rxCamera.xOffset) || !rxIn.Read(rxCamera.xRotation))
         {
             Tolva_CommandConsole::Printf("Loadout rifle slot %u: create data cut short in the attachment cameras\n", GetGuid());
             return false;
         }
-    for (unsigned int u = 0; u < kuNumAttachmentTypes; ++u)
-        m_axAttachmentCameras[u] = axCameras[u];
     return true;
+}
+
+void ZT_ClientEntity_LoadoutRifleSlot::ApplySlotCreateData()
+{
+    for (unsigned int u = 0; u < kuNumAttachmentTypes; ++u)
+        m_axAttachmentCameras[u] = m_axReadCameras[u];
 }
 
 bool ZT_ClientEntity_LoadoutRifleSlot::SetItemHash(unsigned int uItemHash, bool)

@@ -12,20 +12,23 @@
 // blueprint's offset and angle parameters; without a blueprint at the
 // origin. The pop-up offset is added in world axes, unrotated.
 //
-// Create data refused (cut short, a count that does not fit) gives a
-// console line and leaves the slot as it was.
+// The create data are the game physical object's (its byte count and bits)
+// followed by the slot's own. Create data refused (cut short, a count that
+// does not fit) gives a console line and leaves the slot, its physical-object
+// part included, as it was; a later create message is ignored.
 //
 //   pxSlot->SetItemHash(uRifleHash, false);
 //   xCamera.SetPose(pxSlot->GetCamPosition(), pxSlot->GetCamOrientation());
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_LoadoutSlot_Placements.h"
-#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
 class Tolva_Blueprint;
 class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 
-class ZT_ClientEntity_LoadoutItemSlot : public Tolva_ClientEntity_PhysicalObject
+class ZT_ClientEntity_LoadoutItemSlot : public ZT_ClientEntity_PhysicalObject
 {
 public:
     static constexpr unsigned short kusClassID = 0x8033;
@@ -45,10 +48,8 @@ public:
     // Message 169 with a payload only: the slot, which then reads it.
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
 
-    // 169 reads the create data; the rest as the physical object.
-    bool HandleMessage(Tolva_Message const* pxMessage) override;
     // False (a console line, the slot unchanged) when refused.
-    virtual bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime);
+    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
     // Puts the model at the base placement; nothing else.
     void Update() override;
 
@@ -82,6 +83,13 @@ public:
 
     static Tolva_EntityHashTable<ZT_ClientEntity_LoadoutItemSlot> s_xList;
 
+protected:
+    // The slot's own create data, after the physical object's: read, then
+    // applied once everything was read.
+    virtual bool ReadSlotCreateData(Tolva_RecordReader& rxIn, ZT_LoadoutSlot_Fields& rxFields,
+                                    std::vector<ZT_LoadoutSlot_Placement>& rxPlacements);
+    virtual void ApplySlotCreateData() {}
+
 private:
     // The current item's blueprint, or null.
     Tolva_Blueprint const* GetCurrentItemBlueprint() const;
@@ -109,7 +117,6 @@ public:
 
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
 
-    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
     bool SetItemHash(unsigned int uItemHash, bool bFlag) override;
     // Also records the attachment item of that type (0 to 4) when hung.
     bool SetAttachmentHash(unsigned int uAttachmentType, unsigned int uItemHash, bool bFlag) override;
@@ -122,7 +129,12 @@ public:
 
 private:
     static unsigned int Clamped(unsigned int uType) { return uType < kuNumAttachmentTypes ? uType : 0u; }
+    // The attachment cameras follow the item slot's create data.
+    bool ReadSlotCreateData(Tolva_RecordReader& rxIn, ZT_LoadoutSlot_Fields& rxFields,
+                            std::vector<ZT_LoadoutSlot_Placement>& rxPlacements) override;
+    void ApplySlotCreateData() override;
 
     ZT_LoadoutSlot_CameraPlacement m_axAttachmentCameras[kuNumAttachmentTypes];
+    ZT_LoadoutSlot_CameraPlacement m_axReadCameras[kuNumAttachmentTypes];
     unsigned int m_auAttachmentHashes[kuNumAttachmentTypes] = {};
 };

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObjectMovement_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -44,9 +46,6 @@ constexpr unsigned int kuFlagSkipLOS = 0x10000;
 // The range codes of the compact position form: whole bits of each code.
 constexpr unsigned int kauCompactWholeBits[4] = {0, 4, 9, 16};
 constexpr unsigned int kuCompactFractionBits = 10;
-// Inventory flag rules: the guids the front end's loadout screens use.
-constexpr unsigned int kuLoadoutGuid = 122486;
-constexpr unsigned int kuShootingRangeGuid = 101970;
 
 ZT_ClientPhysicalObject_Neighbours s_xDefaultNeighbours;
 ZT_ClientPhysicalObject_Neighbours* s_pxNeighbours = nullptr;
@@ -121,7 +120,7 @@ ZT_ClientEntity_PhysicalObject* ZT_ClientEntity_PhysicalObject::Find(unsigned in
 }
 
 ZT_ClientEntity_PhysicalObject::ZT_ClientEntity_PhysicalObject(unsigned short usClassID, unsigned int uGuid)
-    : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid)
+    : Tolva_Entity(usClassID, uGuid), Tolva_ClientEntity_PhysicalObject(usClassID, uGuid), m_uPoseSlot(ZT_PhysicalObject_PoseSlots::Acquire())
 {
     if (!GetList().AddToList(this))
         Tolva_CommandConsole::Printf("ZT_ClientEntity_PhysicalObject: guid %u is not listed (taken, or no list node)", GetGuid());
@@ -132,6 +131,7 @@ ZT_ClientEntity_PhysicalObject::~ZT_ClientEntity_PhysicalObject()
     if (m_pxOwnPhysicsObject)
         Tolva_Physics_Object::Destroy(m_pxOwnPhysicsObject);
     m_pxOwnPhysicsObject = nullptr;
+    ZT_PhysicalObject_PoseSlots::Release(m_uPoseSlot);
     GetList().RemoveFromList(this);
 }
 
@@ -223,9 +223,7 @@ bool ZT_ClientEntity_PhysicalObject::UnpackCreateData(Tolva_BitUnpacker& rxUnpac
         if (!C::UnpackBool(u, bMaster))
             return false;
         ZT_ClientPhysicalObject_Neighbours& rxNeighbours = ZT_ClientPhysicalObject_Neighbours::Get();
-        unsigned int const uMode = ZT_Settings::GetGameMode();
-        bool const bFlag = (IsLocalPlayer() || GetGuid() == kuLoadoutGuid ||
-                            (ZT_GameMode::IsShootingRange(uMode) && GetGuid() == kuShootingRangeGuid)) && !bMaster;
+        bool const bFlag = (IsLocalPlayer() || ZT_ServerEntity_PhysicalObject::HoldsLoadoutCopy(GetGuid())) && !bMaster;
         rxNeighbours.CreateInventory(*this, bFlag);
         if (!rxNeighbours.ReadInventory(*this, u) || !C::UnpackUIntBits(u, rxData.uEquipmentCount, 2))
             return false;
@@ -404,17 +402,26 @@ void ZT_ClientEntity_PhysicalObject::RefreshInterpolation() const
         return;
     Tolva_PosAndOriInterpolator const* const pxInterpolator = GetInterpolator();
     if (!pxInterpolator || IsRagDollAsleep())
+    {
+        ZT_PhysicalObject_PoseSlots::Want(m_uPoseSlot, nullptr, uFrame);
         return;
+    }
     m_bInterpolatedOnce = true;
     m_uInterpolatedFrame = uFrame;
     ++m_uInterpolatorQueries;
-    Tolva_Vector_3 xPosition, xVelocity;
-    pxInterpolator->GetCurrentPosition(xPosition, xVelocity);
+    // The frame's pass usually asked already; otherwise ask now.
+    ZT_PhysicalObject_PoseSlots::Want(m_uPoseSlot, pxInterpolator, uFrame);
+    ZT_PhysicalObject_PoseSlots::Pose xPose;
+    if (!ZT_PhysicalObject_PoseSlots::Take(m_uPoseSlot, pxInterpolator, uFrame, xPose))
+    {
+        pxInterpolator->GetCurrentPosition(xPose.xPosition, xPose.xVelocity);
+        pxInterpolator->GetCurrentOrientation(xPose.xOrientation);
+    }
     if (DoesntUpdateRemotePositionWhenDeadAndIsDead())
-        xPosition = Tolva_Vector_3(m_xCachedPosition.x, xPosition.y, m_xCachedPosition.z);
-    m_xCachedPosition = xPosition;
-    m_xCachedVelocity = xVelocity;
-    pxInterpolator->GetCurrentOrientation(m_xCachedOrientation);
+        xPose.xPosition = Tolva_Vector_3(m_xCachedPosition.x, xPose.xPosition.y, m_xCachedPosition.z);
+    m_xCachedPosition = xPose.xPosition;
+    m_xCachedVelocity = xPose.xVelocity;
+    m_xCachedOrientation = xPose.xOrientation;
 }
 
 Tolva_Vector_3 const& ZT_ClientEntity_PhysicalObject::GetCurrentPosition() const
@@ -488,6 +495,21 @@ void ZT_ClientEntity_PhysicalObject::TeleportTo(Tolva_Vector_3 const& xPosition,
     Tolva_ClientEntity_PhysicalObject::TeleportTo(xPosition, xOrientation);
     // The next read takes the new pose.
     m_bInterpolatedOnce = false;
+    ZT_PhysicalObject_PoseSlots::Drop(m_uPoseSlot);
+}
+
+void ZT_ClientEntity_PhysicalObject::SetInterpolator(Tolva_PosAndOriInterpolator* pxInterpolator)
+{
+    // The pass must not ask an interpolator that is about to be deleted.
+    ZT_PhysicalObject_PoseSlots::Want(m_uPoseSlot, nullptr, Tolva_Timers::GetFrameNumber());
+    Tolva_ClientEntity_PhysicalObject::SetInterpolator(pxInterpolator);
+}
+
+void ZT_ClientEntity_PhysicalObject::ProcessNewPositionAndOrientationData(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
+                                                                          float fServerTime)
+{
+    Tolva_ClientEntity_PhysicalObject::ProcessNewPositionAndOrientationData(xPosition, xOrientation, fServerTime);
+    ZT_PhysicalObject_PoseSlots::Drop(m_uPoseSlot);
 }
 
 bool ZT_ClientEntity_PhysicalObject::CreatePhysicsObject(int iType)

@@ -138,6 +138,9 @@ public:
     virtual bool UnnamedSlot9() const { return false; }
     virtual int GetPhysicsObjectHandle() const;
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation) override;
+    // A pose from the server (the engine's, which also sets the frame pass's
+    // answer aside).
+    void ProcessNewPositionAndOrientationData(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation, float fServerTime);
     Tolva_Vector_3 const& GetCurrentPosition() const override;
     Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
     void GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const override;
@@ -265,6 +268,8 @@ public:
     Tolva_Physics_Object* GetOwnPhysicsObject() const { return m_pxOwnPhysicsObject; }
 
 protected:
+    // The engine's, keeping the frame pass away from the interpolator it deletes.
+    void SetInterpolator(Tolva_PosAndOriInterpolator* pxInterpolator);
     void SetState(uint16_t usBit, bool bOn) { m_usState = bOn ? m_usState | usBit : m_usState & static_cast<uint16_t>(~usBit); }
 
 private:
@@ -279,6 +284,8 @@ private:
     void HandleTeleportMessage(Tolva_Message const* pxMessage);
     void ApplyBlueprintHash(unsigned int uBlueprintHash);
     void ApplyParentLink(unsigned int uParentGuid, unsigned int uMarker, bool bPhysical, float fTime);
+    void ApplyBlueprintPoseAndLink(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
+                                   unsigned int uParentGuid, unsigned int uMarker, unsigned int uPhysicalFlags, float fTime, bool bApplyPosition);
     bool IsInterpolating() const;
     void RefreshInterpolation() const;
     bool SequenceSetsPositionDirectly() const;
@@ -308,4 +315,7 @@ private:
     mutable uint32_t m_uInterpolatedFrame = 0;
     mutable bool m_bInterpolatedOnce = false;
     mutable unsigned int m_uInterpolatorQueries = 0;
+    // The object's slot among the frame's interpolated poses
+    // (ZT_PhysicalObject_PoseSlots), asked once a frame in one pass.
+    unsigned int const m_uPoseSlot;
 };

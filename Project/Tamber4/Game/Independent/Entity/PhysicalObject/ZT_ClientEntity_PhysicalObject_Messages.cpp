@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -85,6 +86,8 @@ bool ZT_ClientEntity_PhysicalObject::HandleMessage(Tolva_Message const* pxMessag
 {
     if (!pxMessage)
         return false;
+    // A message may bring a new sample: the frame pass's answer no longer holds.
+    ZT_PhysicalObject_PoseSlots::Drop(m_uPoseSlot);
     bool bHandled = false;
     if (HandleGameMessage(pxMessage, bHandled))
         return bHandled;
@@ -322,6 +325,19 @@ void ZT_ClientEntity_PhysicalObject::ApplyParentLink(unsigned int uParentGuid, u
         LinkToParent(uParentGuid, uMarker, bPhysical, fTime);
 }
 
+// The actor and vehicle records' tail: they carry the pose themselves
+// rather than through the engine's record.
+void ZT_ClientEntity_PhysicalObject::ApplyBlueprintPoseAndLink(unsigned int uBlueprintHash, Tolva_Vector_3 const& xPosition,
+                                                               Tolva_Quat const& xOrientation, unsigned int uParentGuid, unsigned int uMarker,
+                                                               unsigned int uPhysicalFlags, float fTime, bool bApplyPosition)
+{
+    ApplyBlueprintHash(uBlueprintHash);
+    if (bApplyPosition && GetParentGuid() == kuNoGuid && Tolva_IsFinite(xPosition) && Tolva_IsFinite(xOrientation) &&
+        xOrientation.MagnitudeSqd() > 0.0f)
+        ProcessNewPositionAndOrientationData(xPosition, xOrientation.GetNormalised(), fTime);
+    ApplyParentLink(uParentGuid, uMarker, (uPhysicalFlags & Tolva_ServerEntity_PhysicalObject::kuAttachedWithPhysics) != 0, fTime);
+}
+
 void ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(ZT_Message_PhysicalObject_ClientUpdate const& rxUpdate, float fTime,
                                                          bool bApplyPosition)
 {
@@ -364,12 +380,8 @@ void ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(ZT_Message_ActorPhysica
         xSync.m_uState = static_cast<uint16_t>(rxUpdate.uSequenceStepPlusOne == 0 ? M::kuNoStep : rxUpdate.uSequenceStepPlusOne - 1);
         pxHandler->ProcessSequenceSyncData(xSync);
     }
-    ApplyBlueprintHash(rxUpdate.uBlueprintHash);
-    if (bApplyPosition && GetParentGuid() == kuNoGuid && Tolva_IsFinite(rxUpdate.xPosition) && Tolva_IsFinite(rxUpdate.xOrientation) &&
-        rxUpdate.xOrientation.MagnitudeSqd() > 0.0f)
-        ProcessNewPositionAndOrientationData(rxUpdate.xPosition, rxUpdate.xOrientation.GetNormalised(), fTime);
-    ApplyParentLink(rxUpdate.uParentGuid, rxUpdate.uParentMarkerHash,
-                    (rxUpdate.uPhysicalObjectFlags & Tolva_ServerEntity_PhysicalObject::kuAttachedWithPhysics) != 0, fTime);
+    ApplyBlueprintPoseAndLink(rxUpdate.uBlueprintHash, rxUpdate.xPosition, rxUpdate.xOrientation, rxUpdate.uParentGuid,
+                              rxUpdate.uParentMarkerHash, rxUpdate.uPhysicalObjectFlags, fTime, bApplyPosition);
 }
 
 void ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(ZT_Message_VehiclePhysicalObject_ClientUpdate const& rxUpdate, float fTime,
@@ -379,12 +391,8 @@ void ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(ZT_Message_VehiclePhysi
     SetState(kusStateDamageEnabled, (rxUpdate.uFlags & M::kuFlagDamageEnabled) != 0);
     if (std::isfinite(rxUpdate.fHealth))
         UpdateHealth(rxUpdate.fHealth, fTime);
-    ApplyBlueprintHash(rxUpdate.uBlueprintHash);
-    if (bApplyPosition && GetParentGuid() == kuNoGuid && Tolva_IsFinite(rxUpdate.xPosition) && Tolva_IsFinite(rxUpdate.xOrientation) &&
-        rxUpdate.xOrientation.MagnitudeSqd() > 0.0f)
-        ProcessNewPositionAndOrientationData(rxUpdate.xPosition, rxUpdate.xOrientation.GetNormalised(), fTime);
-    ApplyParentLink(rxUpdate.uParentGuid, rxUpdate.uParentMarkerHash,
-                    (rxUpdate.uPhysicalObjectFlags & Tolva_ServerEntity_PhysicalObject::kuAttachedWithPhysics) != 0, fTime);
+    ApplyBlueprintPoseAndLink(rxUpdate.uBlueprintHash, rxUpdate.xPosition, rxUpdate.xOrientation, rxUpdate.uParentGuid,
+                              rxUpdate.uParentMarkerHash, rxUpdate.uPhysicalObjectFlags, fTime, bApplyPosition);
 }
 
 // -------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 //
 //   inventory and equipment       issues 120-122, 125, 126
 //   tagging and focus             issues 166, 167 (the player's HUD handler)
-//   player info and teams         issue 105
+//   player info and teams         the client player infos (built)
 //   damage records and ComputeDamage  issue 104
 //   collision effects             Tolva_CollisionFX_System (effects, 177-180)
 //   bullet camera state           issue 123
@@ -68,8 +68,10 @@ public:
     virtual void UpdateWatchers(unsigned int, unsigned int, unsigned int, int, float) {}
     virtual unsigned int GetLocalPlayerAllegiance() { return 0; }
 
-    // -- Player info: the multiplayer team of a player guid (false: no info entity).
-    virtual bool GetPlayerTeam(unsigned int, int&) { return false; }
+    // -- Player info: the multiplayer team of a player guid (false: no info
+    // entity); the default asks the client player infos
+    // (ZT_PlayerInfo_PhysicalObjectAnswers.cpp).
+    virtual bool GetPlayerTeam(unsigned int uPlayerGuid, int& riTeam);
 
     // -- Damage: the result a damage message carries (false: none read).
     virtual bool ReadDamageResult(Tolva_Message const*, DamageResult&) { return false; }

@@ -27,15 +27,31 @@ bool IsBrainOnGamescene(Tolva_ServerEntity_PhysicalObject const* pxObject)
     return pxObject->GetBrain() && pxObject->GetBrain()->IsOnGamescene();
 }
 
-// The pose and link words every kind shares, registered from uPoseOffset:
-// orientation, position, then health.
-bool RegisterPose(Tolva_NetMsg* pxType, float fOrientationThreshold, float fPositionThreshold)
+// How a kind quantises its health (the ranged float at offset 32).
+struct HealthAccuracy
 {
-    // The replication layer squares the distance it is given.
-    return pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_QUAT, 4, 128, 1, kxDistance, fOrientationThreshold) &&
-           pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_POSITION, 20, 96, 1, kxDistance, fPositionThreshold);
+    unsigned int uBits;
+    float fMin;
+    float fMax;
+    float fThreshold;
+};
+constexpr HealthAccuracy kxGameHealth = {9, 0.0f, 511.0f, 1.0f};
+
+// The words every kind opens with: its flags (the low uFlagBits bits), the
+// orientation, the position and the health. The replication layer squares
+// the distances it is given.
+bool RegisterHead(Tolva_NetMsg* pxType, unsigned int uFlagBits, float fOrientationThreshold, float fPositionThreshold,
+                  HealthAccuracy const& rxHealth)
+{
+    return pxType && pxType->RegisterBitfieldFieldBits(nullptr, TOLVA_NETMSG_FIELD_BITFIELD, 0, 32, uFlagBits, 0, kxAny, nullptr) &&
+           pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_QUAT, 4, 128, 1, kxDistance, fOrientationThreshold) &&
+           pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_COMPRESSED_POSITION, 20, 96, 1, kxDistance, fPositionThreshold) &&
+           pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, 32, 32, rxHealth.uBits, rxHealth.fMin, rxHealth.fMax, 1,
+                                          kxDistance, rxHealth.fThreshold);
 }
 
+// The physical-object flags, parent guid and marker and blueprint hash
+// from uFirstOffset.
 bool RegisterLink(Tolva_NetMsg* pxType, unsigned int uFirstOffset)
 {
     return pxType->RegisterIntFieldBits(nullptr, TOLVA_NETMSG_FIELD_INT_BITS, uFirstOffset, 32, 17, 1, kxAny) &&
@@ -72,13 +88,10 @@ void ZT_Message_PhysicalObject_ClientUpdate::FillPhysicalObject(Tolva_ServerEnti
 bool ZT_Message_PhysicalObject_ClientUpdate::RegisterFields(Tolva_NetMsg* pxType)
 {
     using namespace ZT_Message_PhysicalObject_ClientUpdate_Local;
-    unsigned int uHealthBits = 8;
-    float fMin = 0.0f, fMax = 255.0f, fThreshold = 1.0f;
-    Tolva_Message_PhysicalObject_ClientUpdate::GetHealthFieldAccuracy(uHealthBits, fMin, fMax, fThreshold);
-    return pxType && pxType->RegisterBitfieldFieldBits(nullptr, TOLVA_NETMSG_FIELD_BITFIELD, 0, 32, 3, 0, kxAny, nullptr) &&
-           RegisterPose(pxType, 0.01f, 0.01f) &&
-           pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, 32, 32, uHealthBits, fMin, fMax, 1, kxDistance, fThreshold) &&
-           pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 36, 32, 1, kxAny, 0.0f) &&
+    // The engine record's accuracy.
+    HealthAccuracy xHealth = {8, 0.0f, 255.0f, 1.0f};
+    Tolva_Message_PhysicalObject_ClientUpdate::GetHealthFieldAccuracy(xHealth.uBits, xHealth.fMin, xHealth.fMax, xHealth.fThreshold);
+    return RegisterHead(pxType, 3, 0.01f, 0.01f, xHealth) && pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 36, 32, 1, kxAny, 0.0f) &&
            pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 40, 32, 1, kxAny, 0.0f) &&
            pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_INT32, 44, 32, 1, kxAny, 0.0f) && RegisterLink(pxType, 48);
 }
@@ -101,10 +114,8 @@ void ZT_Message_ActorPhysicalObject_ClientUpdate::FillPhysicalObject(Tolva_Serve
 bool ZT_Message_ActorPhysicalObject_ClientUpdate::RegisterFields(Tolva_NetMsg* pxType)
 {
     using namespace ZT_Message_PhysicalObject_ClientUpdate_Local;
-    return pxType && pxType->RegisterBitfieldFieldBits(nullptr, TOLVA_NETMSG_FIELD_BITFIELD, 0, 32, 2, 0, kxAny, nullptr) &&
-           RegisterPose(pxType, 0.01f, 0.01f) &&
-           pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, 32, 32, 9, 0.0f, 511.0f, 1, kxDistance, 1.0f) &&
-           RegisterLink(pxType, 36) && pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 52, 32, 1, kxAny, 0.0f) &&
+    return RegisterHead(pxType, 2, 0.01f, 0.01f, kxGameHealth) && RegisterLink(pxType, 36) &&
+           pxType->RegisterField(nullptr, TOLVA_NETMSG_FIELD_UINT32, 52, 32, 1, kxAny, 0.0f) &&
            pxType->RegisterIntFieldBits(nullptr, TOLVA_NETMSG_FIELD_INT_BITS, 56, 32, 10, 1, kxAny) &&
            pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, 60, 32, 26, 0.0f, 65535.0f, 1, kxAny, 0.001f);
 }
@@ -119,8 +130,5 @@ void ZT_Message_VehiclePhysicalObject_ClientUpdate::FillPhysicalObject(Tolva_Ser
 bool ZT_Message_VehiclePhysicalObject_ClientUpdate::RegisterFields(Tolva_NetMsg* pxType)
 {
     using namespace ZT_Message_PhysicalObject_ClientUpdate_Local;
-    return pxType && pxType->RegisterBitfieldFieldBits(nullptr, TOLVA_NETMSG_FIELD_BITFIELD, 0, 32, 1, 0, kxAny, nullptr) &&
-           RegisterPose(pxType, 0.00001f, 0.001f) &&
-           pxType->RegisterFloatFieldBits(nullptr, TOLVA_NETMSG_FIELD_RANGED_FLOAT, 32, 32, 9, 0.0f, 511.0f, 1, kxDistance, 1.0f) &&
-           RegisterLink(pxType, 36);
+    return RegisterHead(pxType, 1, 0.00001f, 0.001f, kxGameHealth) && RegisterLink(pxType, 36);
 }

@@ -32,8 +32,9 @@ public:
     // default reads it (a damaged payload is refused with a console line)
     // and applies it.
     virtual void ReceiveAndApplyVictimRequest(Tolva_Message const& rxMessage);
-    // Every server player info forgets the guid as an enemy (issue 105).
-    virtual void RemoveEnemyData(unsigned int /*uGuid*/) {}
+    // Every server player info forgets the guid as an enemy (the default,
+    // ZT_PlayerInfo_PhysicalObjectAnswers.cpp).
+    virtual void RemoveEnemyData(unsigned int uGuid);
     // The local player's focus handler (issue 163): whether the local player
     // has an actor with one, its update of an object's two focus fields and
     // its count of the object's watchers.

@@ -127,17 +127,24 @@ void ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(Tolva_Blueprint con
     SetHealth(fMaxHealth);
 }
 
+bool ZT_ServerEntity_PhysicalObject::HoldsLoadoutCopy(unsigned int uGuid, bool bPlaying, unsigned int uGameMode)
+{
+    using namespace ZT_ServerEntity_PhysicalObject_Local;
+    return (!bPlaying && uGuid == kuFrontEndRifleGuid) || (ZT_GameMode::IsShootingRange(uGameMode) && uGuid == kuShootingRangeGuid);
+}
+
+bool ZT_ServerEntity_PhysicalObject::HoldsLoadoutCopy(unsigned int uGuid)
+{
+    return HoldsLoadoutCopy(uGuid, ZT_Game::GetGameState() == ZT_Game::GetPlayingState(), ZT_Settings::GetGameMode());
+}
+
 void ZT_ServerEntity_PhysicalObject::InitialiseLoadout(Tolva_Blueprint const& rxBlueprint)
 {
     using namespace ZT_ServerEntity_PhysicalObject_Local;
     unsigned int const uLoadout = rxBlueprint.GetParameterAsHash(kuParamLoadout, 0);
     if (uLoadout == 0 || m_xInventory.Exists())
         return;
-    unsigned int const uGuid = GetGuid();
-    bool const bPlaying = ZT_Game::GetGameState() == ZT_Game::GetPlayingState();
-    bool const bMaster = !((!bPlaying && uGuid == kuFrontEndRifleGuid) ||
-                           (ZT_Settings::GetGameMode() == GAMEMODE_SHOOTING_RANGE && uGuid == kuShootingRangeGuid));
-    m_xInventory.CreateNew(this, bMaster, false);
+    m_xInventory.CreateNew(this, !HoldsLoadoutCopy(GetGuid()), false);
     m_xInventory.InitialiseFromLoadout(uLoadout, 1.0f, 1.0f, 0);
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
         if (!m_axEquipment[u].Exists())

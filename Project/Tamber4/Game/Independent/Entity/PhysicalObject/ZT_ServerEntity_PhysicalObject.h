@@ -122,6 +122,12 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
     // The live (not destroyed) object of that guid, or null.
     static ZT_ServerEntity_PhysicalObject* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
+    // Whether the object of that guid holds a copy of its loadout's inventory
+    // rather than the master: the front end's rifle (guid 122486) outside
+    // play, the shooting range's (101970) in that mode. Both halves ask it;
+    // the second form reads the game's state and mode.
+    static bool HoldsLoadoutCopy(unsigned int uGuid, bool bPlaying, unsigned int uGameMode);
+    static bool HoldsLoadoutCopy(unsigned int uGuid);
 
     // ---------------------------------------------------------------------
     // Virtual operations, in the order derived kinds know them.

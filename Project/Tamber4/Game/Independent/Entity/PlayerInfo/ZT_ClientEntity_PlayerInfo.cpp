@@ -1,7 +1,19 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Game/Independent/Blueprint/ZT_Blueprint_Helpers.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -23,6 +35,52 @@ constexpr unsigned short kusMsgTimerAdded = 0x813F;
 constexpr unsigned short kusMsgRemoveExplosive = 0x814E;
 constexpr unsigned short kusMsgObjectiveMarker = 0x8148;
 constexpr unsigned short kusMsgSniperSting = 0x8103;
+constexpr unsigned short kusMsgForwardToClient = 140;
+constexpr unsigned short kusMsgAddTutorialPrompt = 0x801D;
+constexpr unsigned short kusMsgRemoveTutorialPrompt = 0x801E;
+constexpr unsigned short kusMsgUnlockWeapon = 0x8069;
+constexpr unsigned short kusMsgUnlockCharacterSkin = 0x806A;
+constexpr unsigned short kusMsgGrantAchievement = 0x8070;
+constexpr unsigned short kusMsgShootingRangeSessionInfo = 0x807A;
+constexpr unsigned short kusMsgShootingRangeTargetRemoved = 0x807B;
+constexpr unsigned short kusMsgShootingRangeVolumeEntered = 0x807C;
+constexpr unsigned short kusMsgShootingRangeVolumeLeft = 0x807D;
+constexpr unsigned short kusMsgShootingRangeLoadout = 0x8080;
+constexpr unsigned short kusMsgSetStatisticLock = 0x8081;
+constexpr unsigned int kuStatsBlueprintType = 0x068AC49Fu;
+constexpr unsigned int kuAchievementIDParameter = 0x07C38C8Au;
+constexpr unsigned int kuSpecialItemNotification = 143;
+// The statistics of a placed explosive gone off.
+constexpr unsigned int kuExplosiveEvent = 111;
+constexpr unsigned int kuAttributeContainerType = 108;
+constexpr int kiExplosiveContainerType = 3;
+constexpr unsigned int kuAttributeVehicleDestroyed = 119;
+constexpr unsigned short kusContainerClassID = 83;
+
+unsigned int Word(Tolva_Message const* pxMessage, unsigned int uIndex)
+{
+    unsigned int uWord = 0;
+    std::memcpy(&uWord, static_cast<unsigned char const*>(pxMessage->pData) + 4 * uIndex, 4);
+    return uWord;
+}
+
+// Copies a payload record out of the message: false when it is too short.
+template <class T>
+bool ReadPayload(Tolva_Message const* pxMessage, T& rxOut)
+{
+    if (!Tolva_PhysicalObject_MessagePayload::HasPayload(pxMessage, sizeof(T)))
+        return false;
+    std::memcpy(static_cast<void*>(&rxOut), pxMessage->pData, sizeof(T));
+    return true;
+}
+
+void GrantAchievement(unsigned int uBlueprintHash)
+{
+    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuStatsBlueprintType, uBlueprintHash);
+    int const iPlatformIndex = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, kuAchievementIDParameter, -1);
+    if (iPlatformIndex != -1 && !Tolva_Rewards_System::Platform_IsRewardUnlocked(static_cast<unsigned int>(iPlatformIndex)))
+        ZT_StatTracker::GrantAchievement(pxBlueprint, true);
+}
 } // namespace
 } // namespace ZT_ClientEntity_PlayerInfo_Local
 
@@ -103,6 +161,8 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
             std::memcpy(static_cast<void*>(pxCreate), pxMessage->pData, sizeof(*pxCreate));
             ProcessClientCreate(*pxCreate, pxMessage->fTime);
             delete pxCreate;
+            if (ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode()))
+                ZT_Settings::Neighbours().UpdateRoleSelection();
         }
         else
             Tolva_CommandConsole::Printf("Player info %u: create of %u bytes is too short; ignored", GetGuid(), uSize);
@@ -133,10 +193,122 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusMsgObjectiveMarker:
         if (uSize >= 8)
-            std::memcpy(&m_uPriorityObjective, static_cast<unsigned char const*>(pxMessage->pData) + 4, 4);
+        {
+            m_uPriorityObjective = Word(pxMessage, 1);
+            if (!ZT_Game_Core::IsLocalPlayer(GetGuid()))
+                ZT_PlayerInfo_Neighbours::Get().SetPriorityObjectiveMarker(m_uPriorityObjective);
+        }
         return true;
     default:
-        return Tolva_ClientEntity_ActorController::HandleMessage(pxMessage);
+        return HandleLocalPlayerMessage(pxMessage) || Tolva_ClientEntity_ActorController::HandleMessage(pxMessage);
+    }
+}
+
+bool ZT_ClientEntity_PlayerInfo::HandleLocalPlayerMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_PlayerInfo_Local;
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgForwardToClient:
+    case kusMsgAddTutorialPrompt:
+    case kusMsgRemoveTutorialPrompt:
+    case kusMsgUnlockWeapon:
+    case kusMsgUnlockCharacterSkin:
+    case kusMsgGrantAchievement:
+    case kusMsgShootingRangeSessionInfo:
+    case kusMsgShootingRangeTargetRemoved:
+    case kusMsgShootingRangeVolumeEntered:
+    case kusMsgShootingRangeVolumeLeft:
+    case kusMsgShootingRangeLoadout:
+    case kusMsgSetStatisticLock:
+        // Another player's messages are that player's machine's business.
+        if (ZT_Game_Core::IsLocalPlayer(GetGuid()) && !HandleProgressMessage(pxMessage) && !HandleHUDMessage(pxMessage))
+            Tolva_CommandConsole::Printf("Player info %u: message 0x%X of %u bytes is too short; ignored", GetGuid(),
+                                         pxMessage->usMsgID, pxMessage->pData ? pxMessage->uDataSize : 0u);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ZT_ClientEntity_PlayerInfo::HandleProgressMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_PlayerInfo_Local;
+    ZT_PlayerProfile_PlayerProgress& rxProgress = ZT_Player::s_xPlayerProfile.GetPlayerProgress();
+    ZT_Message_WordV1 xWord{};
+    ZT_Message_SetStatisticLockStatus xLock{};
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgUnlockWeapon:
+        if (!ReadPayload(pxMessage, xWord))
+            return false;
+        rxProgress.UpdateItemStatus(xWord.m_uValue, ZT_PlayerProfile_PlayerProgress::kuStatusUnlocked, true);
+        return true;
+    case kusMsgUnlockCharacterSkin:
+        if (!ReadPayload(pxMessage, xWord))
+            return false;
+        rxProgress.AddUnlockedSkin(xWord.m_uValue);
+        return true;
+    case kusMsgGrantAchievement:
+        if (!ReadPayload(pxMessage, xWord))
+            return false;
+        GrantAchievement(xWord.m_uValue);
+        return true;
+    case kusMsgShootingRangeSessionInfo:
+        ZT_StatTracker::HandleMessage(pxMessage);
+        return true;
+    case kusMsgSetStatisticLock:
+        if (!ReadPayload(pxMessage, xLock))
+            return false;
+        Shared_StatTracker::SetStatisticLocked(xLock.m_bLocked, xLock.m_uStatisticHash);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ZT_ClientEntity_PlayerInfo::HandleHUDMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_PlayerInfo_Local;
+    ZT_PlayerInfo_Neighbours& rxHUD = ZT_PlayerInfo_Neighbours::Get();
+    ZT_Message_Add_Tutorial_Prompt xAdd{};
+    ZT_Message_Remove_Tutorial_Prompt xRemove{};
+    ZT_Message_WordV1 xWord{};
+    switch (pxMessage->usMsgID)
+    {
+    case kusMsgForwardToClient:
+        Tolva_Network::Forward(pxMessage, TOLVA_MSGTARGET_CLIENT, TOLVA_GUID_NONE, false, true);
+        return true;
+    case kusMsgAddTutorialPrompt:
+        if (!ReadPayload(pxMessage, xAdd))
+            return false;
+        rxHUD.RequestTutorial(xAdd);
+        return true;
+    case kusMsgRemoveTutorialPrompt:
+        if (!ReadPayload(pxMessage, xRemove))
+            return false;
+        rxHUD.RemoveHUDNotification(xRemove.GetEnumValue());
+        return true;
+    case kusMsgShootingRangeTargetRemoved:
+        rxHUD.ShootingRangeTargetRemoved();
+        return true;
+    case kusMsgShootingRangeVolumeEntered:
+        if (!ReadPayload(pxMessage, xWord))
+            return false;
+        // The volume's value is the payload's first byte.
+        rxHUD.ShootingRangeDisplayVolume(true, xWord.m_uValue & 0xFFu);
+        return true;
+    case kusMsgShootingRangeVolumeLeft:
+        rxHUD.ShootingRangeDisplayVolume(false, 0);
+        return true;
+    case kusMsgShootingRangeLoadout:
+        if (!ReadPayload(pxMessage, xWord))
+            return false;
+        m_uShootingRangeLoadout = xWord.m_uValue;
+        rxHUD.RequestShootingRangeLoadout(xWord.m_uValue);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -208,18 +380,35 @@ void ZT_ClientEntity_PlayerInfo::UpdatePlacedExplosiveTimer()
         if (!(m_axTimers[u].m_fTime > 0.0f))
             continue;
         m_axTimers[u].m_fTime -= fStep;
-        if (m_axTimers[u].m_fTime <= 0.0f)   // as on the server: 0 ends the fuse
-            m_axTimers.erase(m_axTimers.begin() + u);
+        if (m_axTimers[u].m_fTime > 0.0f)   // as on the server: 0 ends the fuse
+            continue;
+        if (ZT_Game_Core::IsLocalPlayer(GetGuid()))
+            RecordExplosiveGoneOff(m_axTimers[u].m_uTarget);
+        m_axTimers.erase(m_axTimers.begin() + u);
     }
 }
 
-void ZT_ClientEntity_PlayerInfo::AddSpecialItem(unsigned int uHash, bool)
+void ZT_ClientEntity_PlayerInfo::RecordExplosiveGoneOff(unsigned int uTarget)
+{
+    using namespace ZT_ClientEntity_PlayerInfo_Local;
+    Tolva_Entity_Client const* const pxTarget = Tolva_Entity_Client::s_xList.FindEntity(uTarget, true);
+    bool const bNotContainer = pxTarget && !pxTarget->IsBaseOrDerivativeOf(kusContainerClassID);
+    Shared_StatTracker_EventAttributeData xBag(kuAttributeVehicleDestroyed, bNotContainer);
+    Tolva_Value xType;
+    xType.SetValue(kiExplosiveContainerType);
+    xBag.AddAttribute(kuAttributeContainerType, xType, true);
+    Shared_StatTracker::HandleEvent(kuExplosiveEvent, 1, xBag);
+}
+
+void ZT_ClientEntity_PlayerInfo::AddSpecialItem(unsigned int uHash, bool bNotify)
 {
     if (std::find(m_auSpecialItems.begin(), m_auSpecialItems.end(), uHash) != m_auSpecialItems.end())
         return;
     if (m_auSpecialItems.empty())
         m_auSpecialItems.reserve(4);
     m_auSpecialItems.push_back(uHash);
+    if (bNotify && ZT_Game_Core::IsLocalPlayer(GetGuid()))
+        ZT_PlayerInfo_Neighbours::Get().QueueHUDNotification(ZT_ClientEntity_PlayerInfo_Local::kuSpecialItemNotification, uHash);
 }
 
 void ZT_ClientEntity_PlayerInfo::PlaySniperAudioSting(unsigned int uActorGuid)

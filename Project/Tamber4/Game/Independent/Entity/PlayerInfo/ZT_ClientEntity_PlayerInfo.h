@@ -84,8 +84,18 @@ public:
 
     static Tolva_EntityHashTable<ZT_ClientEntity_PlayerInfo> s_xList;
 
+    // The payload of the last shooting-range loadout request (0x8080).
+    unsigned int GetShootingRangeLoadout() const { return m_uShootingRangeLoadout; }
+
 private:
     void RemoveTimerByID(unsigned int uID);
+    // The local player's messages: profile progress and statistics, HUD and
+    // front end; false for another identifier (or a payload cut short).
+    bool HandleLocalPlayerMessage(Tolva_Message const* pxMessage);
+    bool HandleProgressMessage(Tolva_Message const* pxMessage);
+    bool HandleHUDMessage(Tolva_Message const* pxMessage);
+    // The local player's statistics of a fuse run out on the target.
+    void RecordExplosiveGoneOff(unsigned int uTarget);
 
     ZT_PlayerInfo_UpdatePayload m_xUpdate;
     std::vector<ZT_SatchelTimer> m_axTimers;
@@ -95,6 +105,7 @@ private:
     unsigned int m_uSlot = 0;
     unsigned int m_uPriorityObjective = 999;
     unsigned int m_uPreviousPuppet = 999;
+    unsigned int m_uShootingRangeLoadout = 0;
     float m_fLastPuppetChangeTime = -1.0f;
     unsigned char m_aucSkills[6] = {};
     bool m_bCreated = false;

@@ -2,8 +2,13 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_Rivalry.h"
+#include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -28,6 +33,10 @@ constexpr unsigned int kuDestroyed = 0x766B9619u;
 constexpr unsigned int kuWeakSpot = 0x21338DFDu;
 constexpr unsigned short kusMsgChangeContainerState = 106;
 constexpr unsigned short kusMsgWeakSpotState = 0x8048;
+constexpr unsigned int kuDefaultSkin = 0x4A8F8301u;
+constexpr unsigned int kuClientSkin = 0x34356834u;
+// The lives-used count in a player's project server data.
+constexpr unsigned int kuLivesUsedByte = 327;
 
 // Messages passed on unchanged: to a routing target (or the puppet), with
 // this entity's guid, the message's own, or the message's first guid word.
@@ -76,6 +85,16 @@ constexpr unsigned short kausToPuppet[] = {0x808D, 0x808E, 0x809D, 0x809E, 0x809
 bool IsAdversarial()
 {
     return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode());
+}
+
+// The mode keeps respawn queues; last man standing only while it does not
+// end on its last man.
+bool IsInRespawnQueueMode()
+{
+    ZT_GameMode const& rxRules = ZT_Settings::GetGameModeRules();
+    if (!rxRules.UsesRespawnQueue())
+        return false;
+    return ZT_Settings::GetGameMode() != GAMEMODE_LAST_MAN_STANDING || !rxRules.GetLMSEndsOnLastMan();
 }
 
 template <class T>
@@ -264,6 +283,9 @@ bool ZT_ServerEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgRequestCreate:
         MakeCreateMessage(pxMessage->uEntityGuid, false);
         return true;
+    case kusMsgDestroy:
+        LeaveGame();
+        return Tolva_ServerEntity_ActorController::HandleMessage(pxMessage);
     default:
         return RouteMessage(pxMessage) || Tolva_ServerEntity_ActorController::HandleMessage(pxMessage);
     }
@@ -274,8 +296,8 @@ bool ZT_ServerEntity_PlayerInfo::HandlePlayerMessage(Tolva_Message const* pxMess
     switch (pxMessage->usMsgID)
     {
     case kusMsgDie:
-        // The victim request against the puppet comes with the damage system.
-        IsFromOwnMachine(pxMessage, 8);
+        if (IsFromOwnMachine(pxMessage, 8))
+            RequestOwnDeath(pxMessage);
         return true;
     case kusMsgPlaceExplosive:
         if (IsFromOwnMachine(pxMessage, 16))
@@ -297,6 +319,48 @@ bool ZT_ServerEntity_PlayerInfo::HandlePlayerMessage(Tolva_Message const* pxMess
     default:
         return false;
     }
+}
+
+void ZT_ServerEntity_PlayerInfo::RequestOwnDeath(Tolva_Message const* pxMessage)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxPuppet =
+        GetPuppetGuid() == TOLVA_GUID_NONE ? nullptr : ZT_ServerEntity_PhysicalObject::Find(GetPuppetGuid());
+    if (pxPuppet == nullptr)
+        return;
+    ZT_Message_Design_RequestDamage xAsk{};
+    std::memcpy(&xAsk.m_uDamageBlueprintHash, pxMessage->pData, 4);
+    std::memcpy(&xAsk.m_fValue, static_cast<unsigned char const*>(pxMessage->pData) + 4, 4);
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uDamageTypeHash = xAsk.m_uDamageBlueprintHash;
+    xRequest.m_fDamage = xAsk.m_fValue;
+    xRequest.m_uVictimGuid = pxPuppet->GetGuid();
+    xRequest.m_xPosition = pxPuppet->GetPosition();
+    xRequest.m_xDirection = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    xRequest.m_xNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    xRequest.m_bSilent = true;
+    xRequest.m_bSoundMasked = true;
+    xRequest.m_bFlag = true;
+    xRequest.m_bForced = true;
+    // The rest keep the request's defaults: no item, source or instigator,
+    // no attack, no element or attachment hit, shot location and distance
+    // not measured.
+    ZT_Message_EntityDamage_RequestVictim::Send(xRequest, pxPuppet->GetGuid(), pxPuppet->GetGuid(), 0.0f, true, 0, true);
+}
+
+void ZT_ServerEntity_PlayerInfo::LeaveGame()
+{
+    ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+    ZT_ServerEntity_PhysicalObject* const pxPuppet =
+        GetPuppetGuid() == TOLVA_GUID_NONE ? nullptr : ZT_ServerEntity_PhysicalObject::Find(GetPuppetGuid());
+    if (pxPuppet && pxPuppet->GetHealth() > 0.0f && ZT_GameMode::IsFlagBased(ZT_Settings::GetGameMode()) &&
+        rxNeighbours.IsFlagCarrier(GetPuppetGuid()))
+        rxNeighbours.DropFlag(GetPuppetGuid(), false, false);
+    if (ZT_Settings::GetGameModeRules().UsesRespawnQueue())
+        rxNeighbours.RemoveFromRespawnQueue(m_uTeam, GetGuid());
+    RemoveRivalryReferences();
+    // The player's actor goes with it.
+    if (pxPuppet)
+        pxPuppet->SetThisAndClientsAsDestroyed();
 }
 
 void ZT_ServerEntity_PlayerInfo::SendTimerMessage(unsigned short usMsgID, void const* pData, unsigned int uSize)
@@ -351,14 +415,48 @@ void ZT_ServerEntity_PlayerInfo::RemoveTimer(unsigned int uIndex)
 void ZT_ServerEntity_PlayerInfo::Update()
 {
     float const fStep = Tolva_Timers::GetFrameTime();
-    // Equipment aiming states come with the actor; the puppet's presence is
-    // what counts play time for now.
-    if (GetPuppetGuid() != TOLVA_GUID_NONE && Tolva_Entity_Server::s_xList.FindEntity(GetPuppetGuid(), true))
-        m_fPlayTime += fStep;
-    if (ZT_ServerEntity_PlayerInfo_Local::IsAdversarial() && GetPuppetGuid() == TOLVA_GUID_NONE)
-        CleanupOwnedTraps();
+    ZT_ServerEntity_PhysicalObject const* const pxPuppet =
+        GetPuppetGuid() == TOLVA_GUID_NONE ? nullptr : ZT_ServerEntity_PhysicalObject::Find(GetPuppetGuid());
+    if (ZT_ServerEntity_PlayerInfo_Local::IsInRespawnQueueMode() && m_bHasSpawned)
+        UpdateReadyToSpawn(pxPuppet);
+    if (pxPuppet)
+        UpdateAimingTimers(fStep);
+    if (ZT_ServerEntity_PlayerInfo_Local::IsAdversarial())
+        UpdateTrapCleanup(pxPuppet, fStep);
     UpdateAIStateManager(fStep);
     UpdatePlacedExplosiveTimer();
+}
+
+void ZT_ServerEntity_PlayerInfo::UpdateReadyToSpawn(ZT_ServerEntity_PhysicalObject const* pxPuppet)
+{
+    ZT_PlayerInfo_Neighbours const& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+    bool const bReady = rxNeighbours.CanRespawn(m_uTeam) && (pxPuppet == nullptr || pxPuppet->GetHealth() <= 0.0f) &&
+                        rxNeighbours.GetNextToRespawn(m_uTeam) == GetGuid();
+    if (bReady)
+        m_bRespawnOffered = false;
+    m_bReadyToSpawn = bReady;
+}
+
+void ZT_ServerEntity_PlayerInfo::UpdateAimingTimers(float fStep)
+{
+    unsigned int const uState = ZT_PlayerInfo_Neighbours::Get().GetAimingState(GetPuppetGuid());
+    m_fAimingState2 = uState == 2 ? m_fAimingState2 + fStep : 0.0f;
+    m_fAimingState3 = uState == 3 ? m_fAimingState3 + fStep : 0.0f;
+    m_fPlayTime += fStep;
+}
+
+void ZT_ServerEntity_PlayerInfo::UpdateTrapCleanup(ZT_ServerEntity_PhysicalObject const* pxPuppet, float fStep)
+{
+    if (pxPuppet == nullptr)
+        CleanupOwnedTraps();
+    else if (pxPuppet->GetHealth() > 0.0f)
+        m_fTrapCleanupDelay = kfTrapCleanupDelay;
+    else
+    {
+        m_fTrapCleanupDelay -= fStep;
+        if (m_fTrapCleanupDelay < 0.0f)
+            CleanupOwnedTraps();
+    }
 }
 
 void ZT_ServerEntity_PlayerInfo::UpdatePlacedExplosiveTimer()
@@ -416,16 +514,75 @@ void ZT_ServerEntity_PlayerInfo::OnExplosiveTimerFinished(unsigned int uIndex)
 
 bool ZT_ServerEntity_PlayerInfo::ChangePuppetGuid(unsigned int uPuppetGuid)
 {
-    if (uPuppetGuid == GetPuppetGuid())
+    using namespace ZT_ServerEntity_PlayerInfo_Local;
+    unsigned int const uOld = GetPuppetGuid();
+    if (uPuppetGuid == uOld)
         return true;
+    // An actor another controller holds is refused before the old puppet
+    // is let go (the base says so on the console).
+    Tolva_ServerEntity_ActorController const* const pxHolder = FindControllerOfPuppet(uPuppetGuid);
+    if (uPuppetGuid != TOLVA_GUID_NONE && pxHolder != nullptr && pxHolder != this)
+        return Tolva_ServerEntity_ActorController::ChangePuppetGuid(uPuppetGuid);
     m_fPuppetChangeTime = Tolva_Timers::GetServerAbsoluteTime();
-    if (GetPuppetGuid() != TOLVA_GUID_NONE && ZT_ServerEntity_PlayerInfo_Local::IsAdversarial())
+    ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+    bool const bOldExists = uOld != TOLVA_GUID_NONE && Tolva_Entity_Server::s_xList.FindEntity(uOld, true) != nullptr;
+    if (bOldExists)
+    {
+        if (m_bSwappingTeam && ZT_GameMode::IsFlagBased(ZT_Settings::GetGameMode()) && rxNeighbours.IsFlagCarrier(uOld))
+            rxNeighbours.DropFlag(uOld, true, false);
+        rxNeighbours.DisconnectPlayer(uOld);
+    }
+    if (uOld != TOLVA_GUID_NONE && IsAdversarial())
         CleanupOwnedTraps();
     if (!Tolva_ServerEntity_ActorController::ChangePuppetGuid(uPuppetGuid))
         return false;
+    if (bOldExists && m_bSwappingTeam)
+        rxNeighbours.MakeDead(uOld);
     if (uPuppetGuid != TOLVA_GUID_NONE)
-        m_uCharacterSkin = 0x4A8F8301u;   // the default skin until the lobby's skins exist
+    {
+        rxNeighbours.MakePlayer(uPuppetGuid, GetGuid());
+        m_uCharacterSkin = ChooseCharacterSkin();
+    }
+    if (ZT_Settings::GetGameModeRules().UsesRespawnQueue() && m_bHasSpawned)
+        LeaveRespawnQueueAfterSpawn();
     return true;
+}
+
+unsigned int ZT_ServerEntity_PlayerInfo::ChooseCharacterSkin() const
+{
+    using namespace ZT_ServerEntity_PlayerInfo_Local;
+    ZT_Settings_Neighbours const& rxLobby = ZT_Settings::Neighbours();
+    if (ZT_Settings::GetGameModeRules().SupportsSkinSelection(GetGuid()))
+    {
+        unsigned int const uChosen = rxLobby.GetChosenSkin(GetGuid());
+        return uChosen != 0 ? uChosen : kuDefaultSkin;
+    }
+    bool const bOtherSkin = ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode())
+                                ? rxLobby.GetLocalProjectDataFirstValue() != 0
+                                : rxLobby.HasLobby() && !rxLobby.IsLobbyHost();
+    return bOtherSkin ? kuClientSkin : kuDefaultSkin;
+}
+
+void ZT_ServerEntity_PlayerInfo::LeaveRespawnQueueAfterSpawn()
+{
+    if (ZT_Settings::GetGameMode() == GAMEMODE_LAST_MAN_STANDING && !ZT_Settings::GetGameModeRules().GetLMSEndsOnLastMan())
+    {
+        // One more of the player's lives is used.
+        ZT_Settings_Neighbours& rxLobby = ZT_Settings::Neighbours();
+        unsigned char aucData[ZT_Settings_Neighbours::kuProjectServerDataBytes] = {};
+        if (rxLobby.GetProjectServerData(GetGuid(), aucData))
+        {
+            ++aucData[ZT_ServerEntity_PlayerInfo_Local::kuLivesUsedByte];
+            rxLobby.SetProjectServerData(GetGuid(), aucData);
+        }
+    }
+    ZT_PlayerInfo_Neighbours::Get().RemoveFromRespawnQueue(m_uTeam, GetGuid());
+}
+
+void ZT_ServerEntity_PlayerInfo::SetSwappingTeam()
+{
+    m_bSwappingTeam = true;
+    m_fTeamSwapTime = Tolva_Timers::GetServerAbsoluteTime();
 }
 
 // -- lists, enemy records, sniper timers ---------------------------------------------

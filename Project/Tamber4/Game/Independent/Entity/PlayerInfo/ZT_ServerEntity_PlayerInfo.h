@@ -26,6 +26,7 @@
 
 struct ZT_Rivalry;
 class ZT_HUD_AI_State_Manager;
+class ZT_ServerEntity_PhysicalObject;
 class Tolva_RecordReader;
 
 class ZT_ServerEntity_PlayerInfo : public Tolva_ServerEntity_ActorController
@@ -91,6 +92,16 @@ public:
     bool HasSpawned() const { return m_bHasSpawned; }
     void SetHasSpawned(bool bSpawned) { m_bHasSpawned = bSpawned; }
     bool IsReadyToSpawn() const { return m_bReadyToSpawn; }
+    bool IsRespawnOffered() const { return m_bRespawnOffered; }
+    // Marks the player as changing team, at the server time.
+    void SetSwappingTeam();
+    bool IsSwappingTeam() const { return m_bSwappingTeam; }
+    float GetTeamSwapTime() const { return m_fTeamSwapTime; }
+    unsigned int GetCharacterSkin() const { return m_uCharacterSkin; }
+    // Seconds the puppet has been in equipment aiming state 2, and 3.
+    float GetTimeAimingInState2() const { return m_fAimingState2; }
+    float GetTimeAimingInState3() const { return m_fAimingState3; }
+    float GetTrapCleanupDelay() const { return m_fTrapCleanupDelay; }
     unsigned int GetPriorityObjective() const { return m_uPriorityObjective; }
     float GetPlayTime() const { return m_fPlayTime; }
     void SetPlayTime(float fSeconds) { m_fPlayTime = fSeconds; }
@@ -167,6 +178,11 @@ private:
     EnemyRecord& TouchEnemy(unsigned int uGuid);
     bool IsFromOwnMachine(Tolva_Message const* pxMessage, unsigned int uPayloadSize) const;
     bool HandlePlayerMessage(Tolva_Message const* pxMessage);
+    // 0x804C: a victim request of the payload's damage against the puppet.
+    void RequestOwnDeath(Tolva_Message const* pxMessage);
+    // Message 2: the player leaves (its flag, its place in the respawn
+    // queue, the others' rivalries with it and its actor go).
+    void LeaveGame();
     // The messages passed on unchanged; false for any other.
     bool RouteMessage(Tolva_Message const* pxMessage);
     void PlaceExplosive(Tolva_Message const* pxMessage);
@@ -177,6 +193,14 @@ private:
     bool ReadLists(Tolva_RecordReader& rxIn, unsigned int uVersion);
     bool ReadStatistics(Tolva_RecordReader& rxIn, unsigned int uVersion);
     void EmptySniperTimersWhenSpent();
+    // Update's steps: the respawn queue's answer, the aiming timers and play
+    // time, the adversarial trap clean-up.
+    void UpdateReadyToSpawn(ZT_ServerEntity_PhysicalObject const* pxPuppet);
+    void UpdateAimingTimers(float fStep);
+    void UpdateTrapCleanup(ZT_ServerEntity_PhysicalObject const* pxPuppet, float fStep);
+    // ChangePuppetGuid's: the new puppet's skin, the respawn queue left.
+    unsigned int ChooseCharacterSkin() const;
+    void LeaveRespawnQueueAfterSpawn();
 
     ZT_PlayerLoadout m_xLoadout;
     std::vector<ZT_SatchelTimer> m_axTimers;
@@ -203,6 +227,7 @@ private:
     float m_fTrapCleanupDelay = 0.0f;
     float m_fAimingState2 = 0.0f;
     float m_fAimingState3 = 0.0f;
+    float m_fTeamSwapTime = -1.0f;
     unsigned short m_usHits = 0, m_usMisses = 0, m_usKills = 0, m_usUnseenKills = 0, m_usHeadShots = 0, m_usExplosiveKills = 0;
     unsigned char m_ucAccuracy = 0;
     unsigned char m_aucSkills[kuSkills] = {};
@@ -216,4 +241,6 @@ private:
     bool m_bRelocationRequired = false;
     bool m_bSkillsLocked = false;
     bool m_bRivalrySettled = false;
+    bool m_bRespawnOffered = false;
+    bool m_bSwappingTeam = false;
 };

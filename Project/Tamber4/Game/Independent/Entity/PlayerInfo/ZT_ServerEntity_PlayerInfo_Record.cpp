@@ -2,7 +2,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -189,6 +191,8 @@ bool ZT_ServerEntity_PlayerInfo::ReadStatistics(Tolva_RecordReader& rxIn, unsign
 void ZT_ServerEntity_PlayerInfo::FillUpdateData(ZT_PlayerInfo_UpdatePayload& rxPayload)
 {
     PeekUpdateData(rxPayload);
+    if (m_bReadyToSpawn && ZT_Settings::GetGameModeRules().UsesRespawnQueue())
+        m_bRespawnOffered = true;
     // A sniper that has acquired the player is sent once.
     if (rxPayload.m_fLowestSniperTimer <= 0.0f)
         m_axSniperTimers.clear();

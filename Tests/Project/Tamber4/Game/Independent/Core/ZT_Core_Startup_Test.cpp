@@ -161,6 +161,8 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_Game_Core::AddConsoleCommands()",
                           "ZT_MapRotation::AddConsoleCmdsAndVars()",
                           "ZT_SaveGame_System::CreateConsoleVars()",
+                          "ZT_SaveGame::AddConsoleCmdsAndVars()",
+                          "ZT_Audio_Subtitles_Manager::AddCmdsAndVars()",
                           "ZT_FrontEnd::CustomiseMainLoop()",
                       }));
     // The engine's radial forces now come to the area damage.
@@ -182,6 +184,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_SaveGame_System::Shutdown()",
                           "ZT_DLC_ResourceManagement::Shutdown()",
                           "ZT_Sound::Shutdown()",
+                          "ZT_Audio_Subtitles_Manager::Reset()",
                           "ZT_SkinEffect::Shutdown()",
                           "ZT_MeshRenderEffect::Shutdown()",
                           "ZT_Apple_Rewards::Shutdown()",

@@ -2,11 +2,13 @@
 // flags, and the checkpoint blocks with their requests.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
@@ -62,6 +64,15 @@ protected:
         ZT_Melee_Kill_Camera::s_fCurrentTimeScale = 1.0f;
         ZT_Actor_RadialMenuHandler::s_fTimescaleMultiplier = 1.0f;
         Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
+    }
+
+    // The slot model's oldest autosave becomes that campaign slot (the other
+    // one was written later); 999: a mode without autosave slots (survival).
+    static void MakeOldestAutoSave(unsigned int uSlot)
+    {
+        ZT_Settings::SetGameMode(uSlot == ZT_SaveGame::kuNoSlot ? GAMEMODE_SURVIVAL : GAMEMODE_CAMPAIGN);
+        if (uSlot != ZT_SaveGame::kuNoSlot)
+            ZT_SaveGame::FindCheckpointSlot(uSlot == 2 ? 3 : 2)->GetInfo().m_xTime.m_uYear = 2030;
     }
 
     static bool Printed(char const* szText)
@@ -550,7 +561,7 @@ TEST_F(ZT_Game_CoreCheckpointTest, RequestsWaitWhileAProjectileIsExplosiveAndAut
     static bool s_bExplosive = true;
     s_bExplosive = true;
     ZT_Game_Core::SetExplosiveProjectileQuery([] { return s_bExplosive; });
-    ZT_SaveGame::SetOldestAutoSaveSlot(3);
+    MakeOldestAutoSave(3);
     ZT_Game_Core::RequestCheckPointSave();
     ZT_Game_Core::EndUpdate();
     EXPECT_TRUE(ZT_Game_Core::IsEmptyCheckPointBlock()); // refused while explosive
@@ -582,10 +593,11 @@ TEST_F(ZT_Game_CoreCheckpointTest, RequestsWaitWhileAProjectileIsExplosiveAndAut
     for (Case const& rxCase : axCases)
     {
         ZT_SaveGame::Test_Reset();
-        ZT_SaveGame::SetOldestAutoSaveSlot(rxCase.uOldest);
         ZT_Game_Core::ClearCheckPointBlock();
         ZT_Game_Core::SetAutoSavesEnabled(rxCase.bEnabled);
-        ZT_Settings::SetAdversarial(rxCase.bAdversarial);
+        ZT_Settings::SetAdversarial(rxCase.bAdversarial); // chooses the mode too
+        if (!rxCase.bAdversarial)
+            MakeOldestAutoSave(rxCase.uOldest);
         Tolva_CommandLine::Initialise(rxCase.szCommandLine);
         ZT_Game_Core::RequestCheckPointSave(rxCase.bAutoSave);
         ZT_Game_Core::EndUpdate();

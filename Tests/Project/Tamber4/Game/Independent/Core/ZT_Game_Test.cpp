@@ -270,6 +270,10 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     int const iPlayers = Position(Tolva_GetHashID("ZT Players"));
     ASSERT_GE(iPlayers, 0);
     EXPECT_EQ(iPlayers, Position(kuUpdateEntities) + 1);
+    // The objects' poses are asked for once the workers' entity step is
+    // over, before the entities update.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Object Poses")), Position(kuEntityThreadedUpdateEnd) + 1);
+    EXPECT_LT(Position(Tolva_GetHashID("ZT Object Poses")), Position(kuUpdateEntities));
     EXPECT_LT(iPlayers, Position(kuEndEntityUpdate));
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Player Cameras")) + 1, Position(kuShakeSystemUpdate));
     int const iSilhouettes = Position(0x3DE170D1u);

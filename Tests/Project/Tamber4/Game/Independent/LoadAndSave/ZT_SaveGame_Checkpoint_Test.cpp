@@ -1,5 +1,7 @@
 // The checkpoint chunk: today's version read for the slot list and applied,
-// the older versions, refusals and the downloadable missions' short names.
+// the older versions, refusals and the downloadable missions' short names;
+// the game's other save chunks ("inpt", "rwrd", "aisd") and what a load
+// resets first.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
@@ -7,11 +9,16 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,5 +203,66 @@ TEST(ZT_SaveGame_CheckpointNames, DownloadableMissionsAreStoredUnderShortNamesIn
     char acRead[256];
     ZT_SaveGame_System::DecodeEntityDataFileName("HARBOURHACK.lvl", acRead, sizeof acRead);
     EXPECT_STREQ(acRead, "Envs\\DLC\\Harbour\\dlc_m01_harbour.lvl");
+}
+TEST_F(ZT_SaveGame_CheckpointTest, TheGameChunksFollowTheEngineChunksAndGoBackToTheirReaders)
+{
+    ASSERT_TRUE(ZT_Game_Core::Initialise());
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    char const* pcBlock = ZT_Game_Core::GetCheckpointBlock();
+    char const* pcEnd = pcBlock + ZT_Game_Core::kuCheckpointSaveSize;
+    auto const Find = [&](char const* szID) { return std::search(pcBlock, pcEnd, szID, szID + 4) - pcBlock; };
+    long const lCheckpoint = Find("cpnf"), lInput = Find("inpt"), lRewards = Find("rwrd"), lAI = Find("aisd");
+    EXPECT_LT(lCheckpoint, lInput);
+    EXPECT_LT(lInput, lRewards);
+    EXPECT_LT(lRewards, lAI);
+    EXPECT_LT(lAI, static_cast<long>(ZT_Game_Core::kuCheckpointSaveSize));
+    EXPECT_TRUE(ZT_Game_Core::LoadNonEmptyCheckpoint());
+    EXPECT_EQ(ZT_SaveGame_System::GetLastError(), ZT_LOADSAVE_ERROR_NONE);
+    ZT_Game_Core::Shutdown();
+
+    struct Case
+    {
+        char const* szID;
+        int iVersion;
+        unsigned int uWords; // 32-bit words of body
+        bool bKnown, bResult;
+    };
+    Case const axCases[] = {
+        {"rwrd", 0, 1, true, true},  {"rwrd", 0, 0, true, false}, // the rewards' word is missing
+        {"inpt", 0, 0, true, true},  {"aisd", 0, 0, true, true},
+        {"aisd", 3, 2, true, true},  // another version is passed over
+        {"wxyz", 0, 1, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_SaveGame_System::ClearLastError(false);
+        Bytes const xChunk = Written([&](Tolva_Chunk_Stream& rxOut) {
+            unsigned int uID = 0;
+            std::memcpy(&uID, rxCase.szID, 4);
+            rxOut.WriteChunk_Start(static_cast<int>(uID), rxCase.iVersion, 0);
+            for (unsigned int uWord = 0; uWord < rxCase.uWords; ++uWord)
+                rxOut << 7u;
+            rxOut.WriteChunk_End();
+        });
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xChunk.data()), static_cast<unsigned int>(xChunk.size()));
+        Tolva_Chunk_Header xHeader;
+        ASSERT_TRUE(xIn.ReadChunk_GetNextID(xHeader));
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(Tolva_LoadAndSave::Project_LoadFromBuffer(&xHeader, xIn, bResult), rxCase.bKnown) << rxCase.szID;
+        EXPECT_EQ(bResult, rxCase.bResult) << rxCase.szID << " " << rxCase.uWords;
+        EXPECT_EQ(ZT_SaveGame_System::GetLastError(), rxCase.bKnown ? ZT_LOADSAVE_ERROR_NONE : ZT_LOADSAVE_ERROR_INCOMPATIBLE);
+    }
+}
+
+TEST(ZT_SaveGame_ResetBeforeLoad, AResetBringsThePauseMenuToItsFirstPageAndEndsAnyTeleport)
+{
+    ZT_FrontEnd_InGame::SetPauseMenuPage(1);
+    Tolva_Teleport_System::Test_Reset();
+    ASSERT_TRUE(Tolva_Teleport_System::ChangeState(Tolva_Teleport_System::STATE_FADING_IN));
+    Tolva_LoadAndSave::Project_ResetBeforeLoad();
+    EXPECT_EQ(ZT_FrontEnd_InGame::GetPauseMenuPage(), 4);
+    EXPECT_EQ(Tolva_Teleport_System::GetNewState(), Tolva_Teleport_System::STATE_NONE);
+    EXPECT_EQ(Tolva_Teleport_System::GetCurrentState(), Tolva_Teleport_System::STATE_IDLE);
+    Tolva_Teleport_System::Test_Reset();
 }
 } // namespace zt_savegame_checkpoint_test

@@ -1,5 +1,7 @@
 // The save-game system over the platform's slot files: task order, refusals,
-// the integrity word, critical errors and files that are gone.
+// the integrity word, critical errors and files that are gone; the slot
+// model's lists and autosave rotation over stored checkpoints.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt_savegame_system_test
@@ -279,6 +282,140 @@ TEST_F(ZT_SaveGame_SystemTest, AStoredCheckpointParsesIntoItsSummaryAndADeleteEm
     RunUntilIdle();
     EXPECT_EQ(pxSlot->GetInfo().m_uMissionHash, 0u);
     EXPECT_EQ(FileSize(5), -1);
+    ZT_Settings::Test_Reset();
+}
+
+TEST_F(ZT_SaveGame_SystemTest, AutosavesRotateAndTheListsShowWhatIsStored)
+{
+    Start();
+    ZT_Settings::SetBaseMissionHashID(0x4D15u);
+    ASSERT_TRUE(ZT_Game_Core::SaveCheckPointBlock());
+    // No autosave yet: every summary has the same time, so slot 2 comes first.
+    std::vector<unsigned int> xOldest{ZT_SaveGame::GetOldestAutoSaveSlot()};
+    for (int iSave = 0; iSave < 2; ++iSave)
+    {
+        ZT_SaveGame::SaveSlot(xOldest.back());
+        RunUntilIdle();
+        xOldest.push_back(ZT_SaveGame::GetOldestAutoSaveSlot());
+    }
+    EXPECT_EQ(xOldest, (std::vector<unsigned int>{2, 3, 2}));
+
+    // The campaign's load list: the newest checkpoint shows as an entry of
+    // its own, the older one as an autosave, empty manual slots as empty.
+    struct Case
+    {
+        bool bSaving;
+        int iRow;
+        int iTemplate;
+    };
+    Case const axCases[] = {{false, 0, 2}, {false, 1, 0}, {false, 2, 1}, {false, 3, 2}, {false, 4, 3}, {false, 10, -1},
+                            {true, 0, 2},  {true, 1, 3},  {true, 6, 3},  {true, 7, -1}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_SaveGame::SetIsSavingGame(rxCase.bSaving);
+        EXPECT_EQ(ZT_SaveGame::GetRowTemplate(rxCase.iRow), rxCase.iTemplate) << rxCase.bSaving << " " << rxCase.iRow;
+    }
+    ZT_SaveGame::SetIsSavingGame(true);
+    EXPECT_EQ(ZT_SaveGame::GetInitialRow(), 1);  // the first manual row without data
+    ZT_SaveGame::SetIsSavingGame(false);
+    EXPECT_EQ(ZT_SaveGame::GetInitialRow(), 1);  // the newest checkpoint
+    EXPECT_TRUE(ZT_SaveGame::GetSlotsExistForGameMode(GAMEMODE_CAMPAIGN));
+    EXPECT_TRUE(ZT_SaveGame::DoAutosavesExistForGameMode(GAMEMODE_CAMPAIGN));
+    EXPECT_FALSE(ZT_SaveGame::DoAutosavesExistForGameMode(GAMEMODE_OVERWATCH));
+
+    // The next start reads every stored checkpoint's summary back.
+    ZT_SaveGame_System::Test_Reset();
+    ZT_SaveGame::Test_Reset();
+    ZT_Settings::SetBaseMissionHashID(0);
+    Start();
+    EXPECT_EQ(ZT_SaveGame::FindCheckpointSlot(2)->GetInfo().m_uMissionHash, 0x4D15u);
+    EXPECT_EQ(ZT_SaveGame::FindCheckpointSlot(3)->GetInfo().m_uMissionHash, 0x4D15u);
+    EXPECT_EQ(ZT_SaveGame::FindCheckpointSlot(4)->GetInfo().m_uMissionHash, 0u);
+    ZT_SaveGame::InvalidateCheckpointSaves();
+    RunUntilIdle();
+    EXPECT_EQ(FileSize(2), -1);
+    EXPECT_EQ(FileSize(3), -1);
+    ZT_Settings::Test_Reset();
+}
+
+TEST_F(ZT_SaveGame_SystemTest, ASaveStillQueuedAtShutdownIsWrittenFirst)
+{
+    Start();
+    ZT_SaveGame::SaveSlot(6); // the profile, then slot 6: neither has started
+    ZT_SaveGame_System::Shutdown();
+    EXPECT_EQ(FileSize(6), ZT_Game_Core::kuCheckpointSaveSize);
+    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 0u);
+}
+
+// Records the prompts and boxes the pages open, and what a load brings in.
+class PageRecorder : public ZT_SaveGame_Neighbours
+{
+public:
+    void OpenConfirmationPrompt(unsigned int uText, void (*pfnConfirmed)()) override
+    {
+        m_xPrompts.push_back(uText);
+        m_pfnConfirm = pfnConfirmed;
+    }
+    void OpenMessageBox(unsigned int uText, unsigned int, unsigned int) override { m_xBoxes.push_back(uText); }
+    void CloseAllMessageBoxes() override { m_xBoxes.clear(); }
+    void SetCurrentMission(unsigned int uMode, unsigned int uMission) override { m_xMission = {uMode, uMission}; }
+    void Confirm()
+    {
+        if (auto pfnConfirm = std::exchange(m_pfnConfirm, nullptr))
+            pfnConfirm();
+    }
+    std::vector<unsigned int> m_xPrompts, m_xBoxes;
+    std::pair<unsigned int, unsigned int> m_xMission{0, 0};
+    void (*m_pfnConfirm)() = nullptr;
+};
+
+TEST_F(ZT_SaveGame_SystemTest, SavingOverALevelDeletingAndLoadingAskFirst)
+{
+    PageRecorder xPage;
+    ZT_SaveGame_Neighbours::Set(&xPage);
+    Start();
+    ZT_Settings::SetBaseMissionHashID(0x4D15u);
+    ZT_SaveGame::SetIsSavingGame(true);
+    ZT_SaveGame::ForceListBoxSlot(1); // slot 4
+
+    ZT_SaveGame::OnSavePressed(); // an empty row: saved at once
+    RunUntilIdle();
+    EXPECT_TRUE(xPage.m_xPrompts.empty());
+    EXPECT_EQ(FileSize(4), ZT_Game_Core::kuCheckpointSaveSize);
+    EXPECT_FLOAT_EQ(ZT_SaveGame::GetSaveDisplayTimerValue(), 3.0f);
+    ZT_SaveGame::OnSavePressed(); // over a level: the prompt first
+    EXPECT_EQ(xPage.m_xPrompts, (std::vector<unsigned int>{0x5D6FCCD8u}));
+    EXPECT_EQ(ZT_SaveGame_System::GetNumQueuedTasks(), 0u);
+    xPage.Confirm();
+    EXPECT_TRUE(ZT_SaveGame_System::IsTaskQueued(ZT_LoadSave_Task{ZT_LOADSAVE_OP_SAVE, 4, false}));
+    RunUntilIdle();
+
+    // Loading the row: asked, then read while a box says so, then applied.
+    ZT_SaveGame::SetIsSavingGame(false);
+    ZT_SaveGame::ForceListBoxSlot(1); // the newest checkpoint: slot 4
+    ASSERT_EQ(ZT_SaveGame::GetSlotFromIndex(1), 4u);
+    EXPECT_TRUE(ZT_SaveGame::OnLoadPressed());
+    EXPECT_EQ(xPage.m_xPrompts.back(), 0xB39711DDu);
+    xPage.Confirm();
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), 4u);
+    EXPECT_EQ(xPage.m_xBoxes, (std::vector<unsigned int>{0xCB61226Du}));
+    EXPECT_FALSE(ZT_SaveGame::OnLoadPressed()); // one manual load at a time
+    ZT_SaveGame::UpdateLoad(); // the summary is still being read
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), 4u);
+    RunUntilIdle();
+    ZT_SaveGame::UpdateLoad();
+    EXPECT_EQ(ZT_SaveGame::GetManualLoadSlot(), ZT_SaveGame::kuNoSlot);
+    EXPECT_TRUE(xPage.m_xBoxes.empty());
+    EXPECT_EQ(xPage.m_xMission, (std::pair<unsigned int, unsigned int>{16, 0x4D15u}));
+
+    ZT_SaveGame::OnDeletePressed();
+    EXPECT_EQ(xPage.m_xPrompts.back(), 0x997D5E2Bu);
+    xPage.Confirm();
+    RunUntilIdle();
+    EXPECT_EQ(FileSize(4), -1);
+    ZT_SaveGame::OnDeletePressed(); // nothing stored: nothing to ask
+    EXPECT_EQ(xPage.m_xPrompts.size(), 3u);
+    ZT_SaveGame_Neighbours::Set(nullptr);
     ZT_Settings::Test_Reset();
 }
 } // namespace zt_savegame_system_test

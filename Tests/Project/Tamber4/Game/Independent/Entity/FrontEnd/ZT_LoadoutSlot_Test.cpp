@@ -323,7 +323,7 @@ TEST_F(ZT_LoadoutSlotTest, DamagedRecordsAndCreateDataAreRefusedAndChangeNothing
 TEST_F(ZT_LoadoutSlotTest, PlacementQueriesFallBackFromRecordToBlueprintToOrigin)
 {
     Tolva_Vector_3 const xAt(5.0f, 0.0f, 0.0f);
-    ServerItem& rxServer = MakeServer<ServerItem>(7050);
+    ServerItem& rxServer = MakeServer<ServerItem>(7050, xAt, kxTurn);
     Tolva_Chunk_Memory_Stream xLevel(1024u);
     ZT_LoadoutSlot_Placement xRecord;
     xRecord.uItemHash = 0x81u;
@@ -343,9 +343,15 @@ TEST_F(ZT_LoadoutSlotTest, PlacementQueriesFallBackFromRecordToBlueprintToOrigin
     Set(rxOther, ClientItem::kuSkinParameter, 0x5Bu);
     Set(rxOther, ClientItem::kauOffsetParameters[2], 4.0f);
     Set(rxOther, ClientItem::kauAngleParameters[1], kfHalfPi);
-    ClientItem& rxSlot = MakeClient<ClientItem>(7051, xAt, kxTurn);
+    // The physical object's create data place the client half (made as the
+    // create message makes it, with no pose of its own), which then takes
+    // that pose as its origin.
+    m_axClients.emplace_back(new ClientItem(7051));
+    ClientItem& rxSlot = static_cast<ClientItem&>(*m_axClients.back());
     ASSERT_TRUE(ReadCreate(rxSlot, xCreate));
+    ExpectNear(rxSlot.GetCurrentPosition(), xAt, "placed by the create data");
     ExpectNear(rxSlot.GetOriginPosition(), xAt, "origin");
+    ExpectSameRotation(rxSlot.GetOriginOrientation(), kxTurn, "origin orientation");
 
     struct Case
     {

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
@@ -13,7 +14,9 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -177,6 +180,29 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, EquipmentCountIsHeldToTheTwoInterface
         ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
         EXPECT_EQ(rxCase.uKept, rxObject.GetEquipmentCount()) << rxCase.uSent;
         EXPECT_TRUE(rxObject.HasState(Object::kusStateCreateRead));
+    }
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TheLoadoutScreensObjectsMakeTheirInventoryACopy)
+{
+    // Outside play (no level runs here): the front end's rifle makes a copy
+    // unless the server sent the master; any other object does not.
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    struct Case
+    {
+        unsigned int uGuid;
+        bool bMaster;
+        bool bFlag;
+    };
+    Case const axCases[] = {{122486, false, true}, {122486, true, false}, {101970, false, false}, {7190, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        Fields xFields;
+        xFields.bHasInventory = true;
+        xFields.bMaster = rxCase.bMaster;
+        xNeighbours.m_abInventoryFlags.clear();
+        ASSERT_TRUE(Deliver(Make(rxCase.uGuid), Object::kusMsgCreate, WriteCreateStream(xFields)));
+        EXPECT_EQ(std::vector<bool>{rxCase.bFlag}, xNeighbours.m_abInventoryFlags) << rxCase.uGuid;
     }
 }
 
@@ -415,6 +441,60 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, SmoothedVelocityAveragesTheFrameWithT
     rxObject.SetMoving(false);
     rxObject.UpdateSmoothedVelocity();
     EXPECT_FLOAT_EQ(0.0f, rxObject.GetSmoothedVelocity().x);
+}
+
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TheFramePassAnswersAsTheObjectsOwnQueryWould)
+{
+    typedef ZT_PhysicalObject_PoseSlots Slots;
+    unsigned int const uTakenBefore = Slots::GetNumTaken();
+    CountingObject& rxObject = Make(7710);
+    Make(7711); // never interpolates, so never asked
+    EXPECT_EQ(uTakenBefore + 2, Slots::GetNumTaken());
+    ASSERT_TRUE(rxObject.CreatePhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC));
+    ASSERT_TRUE(rxObject.InitialiseMovementSystem());
+    Tolva_TimersTestAccess::SetGameTime(0.15f);
+    rxObject.ProcessNewPositionAndOrientationData(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Quat(), 0.0f);
+    rxObject.ProcessNewPositionAndOrientationData(Tolva_Vector_3(1.0f, 0.0f, 2.0f), Tolva_Quat(), 0.1f);
+    auto const Asked = [&rxObject] {
+        Tolva_Vector_3 xPosition, xVelocity;
+        rxObject.GetInterpolator()->GetCurrentPosition(xPosition, xVelocity);
+        return xPosition;
+    };
+    auto const ExpectSame = [](Tolva_Vector_3 const& rxWanted, Tolva_Vector_3 const& rxGot) {
+        EXPECT_EQ(rxWanted.x, rxGot.x);
+        EXPECT_EQ(rxWanted.y, rxGot.y);
+        EXPECT_EQ(rxWanted.z, rxGot.z);
+    };
+    Tolva_TimersTestAccess::SetFrameNumber(30);
+    rxObject.GetCurrentPosition(); // the object asks for itself and is wanted from now on
+
+    // The next frame's pass asks for it; its read takes that answer (a
+    // sample slipped into the interpolator behind the object's back shows it).
+    Tolva_TimersTestAccess::SetFrameNumber(31);
+    Slots::InterpolateAll();
+    EXPECT_EQ(1u, Slots::GetNumAskedLastPass());
+    Tolva_Vector_3 const xPassed = Asked();
+    rxObject.GetInterpolator()->ProcessNewData(Tolva_Vector_3(4.0f, 0.0f, 2.0f), Tolva_Quat(), 0.11f, nullptr);
+    ASSERT_NE(xPassed.x, Asked().x);
+    ExpectSame(xPassed, rxObject.GetCurrentPosition());
+    EXPECT_EQ(2u, rxObject.GetInterpolatorQueries());
+
+    // A sample arriving after the pass: the read asks again and sees it.
+    Tolva_TimersTestAccess::SetFrameNumber(32);
+    Slots::InterpolateAll();
+    Tolva_Vector_3 const xBefore = Asked();
+    rxObject.ProcessNewPositionAndOrientationData(Tolva_Vector_3(9.0f, 0.0f, 2.0f), Tolva_Quat(), 0.12f);
+    Tolva_Vector_3 const xAfter = Asked();
+    ASSERT_NE(xBefore.x, xAfter.x);
+    ExpectSame(xAfter, rxObject.GetCurrentPosition());
+    EXPECT_EQ(3u, rxObject.GetInterpolatorQueries());
+
+    // Unread for a whole frame: the pass leaves it alone.
+    Tolva_TimersTestAccess::SetFrameNumber(34);
+    Slots::InterpolateAll();
+    EXPECT_EQ(0u, Slots::GetNumAskedLastPass());
+    m_axObjects.clear();
+    EXPECT_EQ(uTakenBefore, Slots::GetNumTaken());
 }
 
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, InterpolatedPoseIsAskedOnceAFrame)

@@ -142,6 +142,7 @@ public:
     }
     void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) override { ++m_uEffects; }
     void StopInventoryEffects(ZT_ClientEntity_PhysicalObject&) override { ++m_uStoppedEffects; }
+    void CreateInventory(ZT_ClientEntity_PhysicalObject&, bool bFlag) override { m_abInventoryFlags.push_back(bFlag); }
     bool GetPlayerTeam(unsigned int uGuid, int& riTeam) override
     {
         auto const it = m_xTeams.find(uGuid);
@@ -155,5 +156,6 @@ public:
     unsigned int m_uEffects = 0;
     unsigned int m_uStoppedEffects = 0;
     std::map<unsigned int, int> m_xTeams;
+    std::vector<bool> m_abInventoryFlags;
 };
 } // namespace ZT_ClientPhysicalObjectTestSupport

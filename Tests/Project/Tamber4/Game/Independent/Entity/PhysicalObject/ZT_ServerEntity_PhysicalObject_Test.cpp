@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
@@ -577,6 +578,35 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, BlueprintSetsHashesHealthAndLoadout)
     EXPECT_EQ(1u, rxObject.GetEquipment(1).GetNumUpdates());
     EXPECT_EQ(1u, rxObject.GetEquipment(1).GetNumThreadedUpdates());
     EXPECT_EQ(1u, rxObject.GetInventory().GetNumUpdates());
+}
+
+TEST_F(ZT_ServerEntity_PhysicalObjectTest, TheLoadoutScreensObjectsHoldACopyOfTheirInventory)
+{
+    struct Case
+    {
+        unsigned int uGuid;
+        bool bPlaying;
+        unsigned int uMode;
+        bool bCopy;
+    };
+    unsigned int const uRange = GAMEMODE_SHOOTING_RANGE;
+    Case const axCases[] = {
+        {122486, false, 0, true},      {122486, true, 0, false},       {122486, false, uRange, true},
+        {101970, true, uRange, true},  {101970, false, uRange, true},  {101970, false, 0, false},
+        {122487, false, uRange, false}, {5900, false, 0, false},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.bCopy, PO::HoldsLoadoutCopy(rxCase.uGuid, rxCase.bPlaying, rxCase.uMode))
+            << rxCase.uGuid << " playing " << rxCase.bPlaying << " mode " << rxCase.uMode;
+
+    // Outside play (no level runs here), the rifle's blueprint gives it a copy.
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(PO::kuBlueprintTypeHash, 0x102u);
+    tolva_testblueprints::Set(rxArmed, PO::kuParamLoadout, 0x55u);
+    ASSERT_NE(ZT_Game::GetGameState(), ZT_Game::GetPlayingState());
+    Object& rxRifle = Make(122486);
+    rxRifle.InitialiseFromBlueprint(rxArmed);
+    ASSERT_TRUE(rxRifle.GetInventory().Exists());
+    EXPECT_FALSE(rxRifle.GetInventory().IsMaster());
 }
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, EquipmentMessagesGoToTheirInterface)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfoTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -25,6 +26,8 @@ namespace ZT_PlayerInfo_Test
 using Server = ZT_ServerEntity_PlayerInfo;
 using Client = ZT_ClientEntity_PlayerInfo;
 using Update = ZT_Message_PlayerInfo_ClientUpdate;
+using ZT_PlayerInfoTestSupport::ConsoleSays;
+using ZT_PlayerInfoTestSupport::Message;
 
 constexpr unsigned int kuLocal = 1000;
 
@@ -64,22 +67,6 @@ protected:
         Tolva_Entity_System::ResetBeforeLoad();
         Tolva_Timers::Test_Reset();
         Tolva_EntityTestFixture::LocalServer::TearDown();
-    }
-    static Tolva_Message Message(unsigned short usID, unsigned int uSender, void* pData, unsigned int uSize)
-    {
-        Tolva_Message xMessage;
-        xMessage.usMsgID = usID;
-        xMessage.uEntityGuid = uSender;
-        xMessage.pData = pData;
-        xMessage.uDataSize = uSize;
-        return xMessage;
-    }
-    static bool ConsoleSays(wchar_t const* wszPart)
-    {
-        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
-            if (rxLine.find(wszPart) != std::wstring::npos)
-                return true;
-        return false;
     }
     ZT_Player m_xLocal{kuLocal};
 };

@@ -1,0 +1,57 @@
+#pragma once
+// ZT_PlayerInfo_Neighbours: what the two player-info halves ask of systems
+// that are not built yet, behind one installable object. With none
+// installed (or the default one) every call is neutral: no respawn queue
+// lets a player back in, the puppet actor aims in no state and carries no
+// flag, the actor and HUD calls do nothing.
+// Tests install a recording object; each built system takes its calls over
+// (see docs/ARCHITECTURE.md, the placeholder table).
+//
+//   ZT_PlayerInfo_Neighbours::Install(&xRecorder);
+//   ...
+//   ZT_PlayerInfo_Neighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: main thread only.
+struct ZT_Message_Add_Tutorial_Prompt;
+
+class ZT_PlayerInfo_Neighbours
+{
+public:
+    virtual ~ZT_PlayerInfo_Neighbours() = default;
+
+    // -- the match's respawn queues (issue 188) ---------------------------
+    // Whether the team may respawn a player now.
+    virtual bool CanRespawn(unsigned int /*uTeam*/) const { return false; }
+    // The guid of the team's next player to respawn, 999 for none.
+    virtual unsigned int GetNextToRespawn(unsigned int /*uTeam*/) const { return 999; }
+    virtual void RemoveFromRespawnQueue(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
+
+    // -- the server puppet actor (issues 111, 112; equipment 120) ----------
+    // The aiming state of the actor's equipment (0: not aiming).
+    virtual unsigned int GetAimingState(unsigned int /*uActorGuid*/) const { return 0; }
+    virtual bool IsFlagCarrier(unsigned int /*uActorGuid*/) const { return false; }
+    virtual void DropFlag(unsigned int /*uActorGuid*/, bool /*bSwappingTeam*/, bool /*bFlag*/) {}
+    // The actor stops being the player's puppet (the player info stays).
+    virtual void DisconnectPlayer(unsigned int /*uActorGuid*/) {}
+    // The actor becomes the puppet of the player info.
+    virtual void MakePlayer(unsigned int /*uActorGuid*/, unsigned int /*uPlayerInfoGuid*/) {}
+    virtual void MakeDead(unsigned int /*uActorGuid*/) {}
+
+    // -- the local player's HUD and front end (issues 162-169, 174) -------
+    // The tutorial of a HUD notification request, and its removal (by the
+    // prompt's HUD identifier).
+    virtual void RequestTutorial(ZT_Message_Add_Tutorial_Prompt const& /*rxPrompt*/) {}
+    virtual void RemoveHUDNotification(unsigned int /*uPrompt*/) {}
+    virtual void QueueHUDNotification(unsigned int /*uNotification*/, unsigned int /*uValue*/) {}
+    // The shooting range: a target went, the player entered (with the
+    // volume's value) or left its HUD display volume, the loadout screen.
+    virtual void ShootingRangeTargetRemoved() {}
+    virtual void ShootingRangeDisplayVolume(bool /*bEntered*/, unsigned int /*uValue*/) {}
+    virtual void RequestShootingRangeLoadout(unsigned int /*uValue*/) {}
+    // Another player gave an objective marker priority.
+    virtual void SetPriorityObjectiveMarker(unsigned int /*uObjective*/) {}
+
+    // Null installs the neutral default.
+    static void Install(ZT_PlayerInfo_Neighbours* pxNeighbours);
+    static ZT_PlayerInfo_Neighbours& Get();
+};

@@ -1,0 +1,111 @@
+// The statistics messages: allow attack scores (0x803F), award XP (0x8046),
+// a distraction notice (0x810D) and the scoreboard XP a machine reports to
+// the server (0x815C). Every payload is checked against its size first.
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
+
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace ZT_StatTracker_Messages_Local
+{
+namespace
+{
+// The payload's first bytes when it has them; a console line otherwise.
+bool ReadPayload(Tolva_Message const& rxMessage, void* pOut, unsigned int uSize)
+{
+    if (!rxMessage.pData || rxMessage.uDataSize < uSize)
+    {
+        Tolva_CommandConsole::Printf("Statistics: message 0x%04x of %u bytes is cut short (%u expected): refused",
+                                     rxMessage.usMsgID, rxMessage.uDataSize, uSize);
+        return false;
+    }
+    std::memcpy(pOut, rxMessage.pData, uSize);
+    return true;
+}
+
+void AllowAttackScores(Tolva_Message const& rxMessage)
+{
+    int32_t iAllow = 0;
+    if (ReadPayload(rxMessage, &iAllow, sizeof iAllow))
+        ZT_StatTracker_GetState().m_bAllowAttackScores = iAllow > 0;
+}
+
+void AwardXPMessage(Tolva_Message const& rxMessage)
+{
+    uint32_t auPayload[2] = {};
+    if (!ReadPayload(rxMessage, auPayload, sizeof auPayload))
+        return;
+    // The amount is a u32 on the wire: one past the cap never becomes a
+    // negative int.
+    if (auPayload[0] > static_cast<uint32_t>(ZT_StatTracker::kiMaxXP))
+    {
+        Tolva_CommandConsole::Printf("Statistics: an award of %u XP is past the cap: refused", auPayload[0]);
+        return;
+    }
+    int iXP = static_cast<int>(auPayload[0]);
+    if (ZT_StatTracker::ModifyAndAddXP(iXP, ZT_XP_REWARD_TYPE_SCALED_SCOREBOARD, 0))
+        ZT_StatTracker_Neighbours::Get().QueuePlayerFeedNotification(ZT_StatTracker::kuPlayerFeedPrompt, auPayload[1],
+                                                                     ZT_StatTracker::kuMenuTable, iXP);
+}
+
+void Distraction(Tolva_Message const& rxMessage)
+{
+    uint32_t uWord = 0;
+    if (ReadPayload(rxMessage, &uWord, sizeof uWord) && uWord == ZT_StatTracker::kuDistractionWord)
+        Shared_StatTracker::HandleEventImmediate(15u, 1, Shared_StatTracker_EventAttributeData(42u, 0));
+}
+
+// Server bookkeeping of a machine's scoreboard XP. The header names the
+// sender: only a machine's own player is credited.
+void ScoreboardXP(Tolva_Message const& rxMessage)
+{
+    uint16_t ausPayload[2] = {};
+    if (!ReadPayload(rxMessage, ausPayload, sizeof ausPayload) || !ZT_Settings::s_bIsServer)
+        return;
+    ZT_StatTracker_Neighbours& rxNeighbours = ZT_StatTracker_Neighbours::Get();
+    unsigned int const uSender = rxMessage.uEntityGuid;
+    if (!rxNeighbours.IsSenderOfMessage(uSender))
+    {
+        Tolva_CommandConsole::Printf("Statistics: scoreboard XP for player %u from another machine: refused", uSender);
+        return;
+    }
+    if (rxNeighbours.HasLobby())
+        rxNeighbours.AddLobbyPlayerXP(uSender, ausPayload[0], ausPayload[1]);
+    else if (ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode()))
+        rxNeighbours.AddLocalRecordXP(ausPayload[0], ausPayload[1]);
+    rxNeighbours.AddPlayerInfoXP(uSender, ausPayload[0]);
+}
+} // namespace
+} // namespace ZT_StatTracker_Messages_Local
+
+bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_StatTracker_Messages_Local;
+    if (!pxMessage || !IsInitialised())
+        return false;
+    switch (pxMessage->usMsgID)
+    {
+    case kusAllowAttackScores:
+        AllowAttackScores(*pxMessage);
+        return true;
+    case kusAwardXP:
+        AwardXPMessage(*pxMessage);
+        return true;
+    case kusDistraction:
+        Distraction(*pxMessage);
+        return true;
+    case kusScoreboardXP:
+        ScoreboardXP(*pxMessage);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// ZT_StatTracker_Neighbours: what the game's statistics reach that is not
+// built yet: the HUD's player feed and tutorial prompts, the rewards'
+// notification queue, analytics, sounds, the lobby and its records, the
+// server player-info entities' XP counters, the bullet camera and the
+// cutscene camera. The defaults answer as a game without any of them: no
+// lobby, no camera override, nothing shown, played or reported. Tests
+// install recording ones; the built systems replace the calls.
+//
+// Threads: main thread.
+class ZT_StatTracker_Neighbours
+{
+public:
+    virtual ~ZT_StatTracker_Neighbours() = default;
+
+    // The HUD's player feed (prompt 138: a text of a table with a value) and
+    // its tutorial prompts.
+    virtual void QueuePlayerFeedNotification(unsigned int /*uPrompt*/, unsigned int /*uTextHash*/,
+                                             unsigned int /*uTableHash*/, int /*iValue*/)
+    {
+    }
+    virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bFlag*/) {}
+    // The rewards' notification queue: (blueprint, reward type, value).
+    virtual void QueueRewardNotification(unsigned int /*uBlueprint*/, unsigned int /*uType*/, int /*iValue*/) {}
+    // Analytics: an XP award (earned, description hash, multiplier, XP
+    // total) and a rank gained.
+    virtual void ReportEarnXP(int /*iEarned*/, unsigned int /*uDescription*/, int /*iMultiplier*/, int /*iTotal*/) {}
+    virtual void ReportRankUp(unsigned int /*uRank*/) {}
+    // A sound event with no entity at volume 1.
+    virtual void PlaySoundEvent(unsigned int /*uSoundHash*/) {}
+
+    // The lobby: the local client record's slot (byte 0) and rank (byte 13),
+    // the scoreboard XP of a lobby player's server data (by player guid) and
+    // of the local record kept without a lobby.
+    virtual bool HasLobby() const { return false; }
+    virtual unsigned int GetLocalPlayerSlot() const { return 0; }
+    virtual unsigned int GetLocalLobbyRank() const { return 0; }
+    virtual void PublishLocalLobbyRank(unsigned int /*uRank*/) {}
+    virtual void AddLobbyPlayerXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/, unsigned int /*uKillXP*/) {}
+    virtual void AddLocalRecordXP(unsigned int /*uXP*/, unsigned int /*uKillXP*/) {}
+    // A scoring award on the server: the lobby player's server data of the
+    // guid gets the score and the XP (and the current wave's score), and,
+    // when asked, every lobby player's copy of that player's team score
+    // grows by the score; the local record (no lobby) gets the score in its
+    // current wave and team 0.
+    virtual void AddLobbyPlayerScore(unsigned int /*uPlayerGuid*/, int /*iScore*/, int /*iXP*/, bool /*bTeamScore*/) {}
+    virtual void AddLocalRecordScore(int /*iScore*/) {}
+    // A completed wave challenge's bonus: every lobby player's score, wave
+    // challenge bonus and team score; or the local record's.
+    virtual void AddLobbyChallengeBonus(int /*iXP*/) {}
+    virtual void AddLocalRecordChallengeBonus(int /*iXP*/) {}
+    // The sender's server player-info entity adds XP to its counter.
+    virtual void AddPlayerInfoXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/) {}
+    // Whether the machine a message came from is the one of the player its
+    // header names as sender. Without the transport's sender every message
+    // is this machine's own: only the local player's guid passes.
+    virtual bool IsSenderOfMessage(unsigned int uPlayerGuid) const;
+
+    // One campaign level's progress as the profile records it: completed in
+    // co-op at the campaign difficulty, its primary and optional objectives
+    // (count, complete) and its collectibles (found, available; found at
+    // most available).
+    struct CampaignLevelProgress
+    {
+        bool m_bCompleted = false;
+        int m_iPrimaryCount = 0;
+        int m_iPrimaryComplete = 0;
+        int m_iOptionalCount = 0;
+        int m_iOptionalComplete = 0;
+        int m_iCollectiblesFound = 0;
+        int m_iCollectiblesAvailable = 0;
+    };
+    virtual void GetCampaignLevelProgress(unsigned int /*uLevel*/, CampaignLevelProgress& /*rxOut*/) const {}
+    // The local player's start time (server absolute seconds, from the game's start).
+    virtual float GetLocalPlayerStartTime() const { return 0.0f; }
+
+    virtual bool IsBulletCameraActive() const { return false; }
+    virtual bool IsCutsceneControllingCamera() const { return false; }
+    // Whether the level-play state is playing (the level-play states' own
+    // answer unless a test says otherwise).
+    virtual bool IsLevelPlaying() const;
+
+    // Null restores the defaults.
+    static void Set(ZT_StatTracker_Neighbours* pxNeighbours);
+    static ZT_StatTracker_Neighbours& Get();
+};

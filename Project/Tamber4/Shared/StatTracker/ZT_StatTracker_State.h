@@ -1,0 +1,73 @@
+#pragma once
+// The state the statistics layer's files share. Private to
+// Project/Tamber4/Shared/StatTracker: no other file includes it.
+//
+// Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Core/ZT_EndGame_Stats.h"
+
+#include <unordered_map>
+#include <vector>
+
+class Tolva_Blueprint;
+class Tolva_Value;
+class Shared_StatTracker_EventAttributeData;
+
+struct ZT_StatTracker_PerFrameEvent
+{
+    float m_fAmount = 0.0f;
+    unsigned int m_uEvent = 0;
+    float m_fTimer = 0.0f;
+};
+
+// One statistic-changed blueprint's condition on a statistic: an attribute
+// id (149: none) and its value, or none.
+struct ZT_StatisticChangedEntry
+{
+    unsigned int m_uBlueprint = 0;
+    unsigned int m_uAttribute = 149;
+    Tolva_Value const* m_pxAttributeValue = nullptr;
+};
+
+struct ZT_StatTracker_State
+{
+    bool m_bInitialised = false;
+    bool m_bAllowAttackScores = true;
+    bool m_bFinalSurvivalDeath = false;
+    bool m_bFirstBlood = true;
+    bool m_bPlayTimeRecorded = false;
+    bool m_bUpdatePlayTime = false;
+    bool m_bScoreboardXPChanged = false;
+    bool m_bRankViewed = false;
+    int m_iXPAwarded = 0;
+    unsigned int m_uPlayerSlot = 0;
+    float m_fDifficultyMultiplier = 1.0f;
+    float m_fRapidKillTimer = 0.0f;
+    float m_fXPUpdateTimer = 0.0f;
+    float m_fPreviousBestSurvivalScore = 0.0f;
+    unsigned int m_uScoreboardXP = 0;
+    unsigned int m_uScoreboardKillXP = 0;
+    unsigned int m_uEnemyActors = 0;
+    unsigned int m_uEnemyVehicles = 0;
+    unsigned char m_ucCurrentRank = 0;
+    unsigned char m_ucTargetSkillLevelRank = 255;
+    // Challenge sounds: activated, complete, fail, kill, kill-zone kill.
+    unsigned int m_auChallengeSounds[5] = {};
+    std::vector<ZT_StatTracker_PerFrameEvent> m_axPerFrameEvents;
+    // Event -> XP blueprints, in the blueprint system's order.
+    std::unordered_map<unsigned int, std::vector<Tolva_Blueprint const*>> m_xPreEventCache;
+    // Per value type 0-3: statistic hash -> its statistic-changed entries.
+    std::unordered_map<unsigned int, std::vector<ZT_StatisticChangedEntry>> m_axChangedCache[4];
+    ZT_EndGame_Stats m_xEndGameStats;
+};
+
+ZT_StatTracker_State& ZT_StatTracker_GetState();
+
+// The caches (ZT_StatTracker_Caches.cpp).
+void ZT_StatTracker_BuildCaches();
+void ZT_StatTracker_DestroyCaches();
+// The rank advance after an XP change while the level plays (ZT_StatTracker_XP.cpp).
+void ZT_StatTracker_AdvanceRank();
+// A u32 parameter, stored as an int or as a hash; the default otherwise.
+unsigned int ZT_StatTracker_GetUInt(Tolva_Blueprint const& xBlueprint, unsigned int uName, unsigned int uDefault);
+// The XP condition codes (0 equal ... 5 at least, 6 multiple of): a with b.
+bool ZT_StatTracker_Compare(int iComparison, Tolva_Value const& a, Tolva_Value const& b);

@@ -1,0 +1,102 @@
+// The game statistics' messages: the bytes are a run of messages, each a
+// byte choosing the identifier (0 allow attack scores 0x803F, 1 award XP
+// 0x8046, 2 a distraction 0x810D, 3 scoreboard XP 0x815C), a byte of
+// payload size and the payload (cut to what is left), sent as the local
+// player, handed to ZT_StatTracker::HandleMessage over a store holding XP
+// and RANK and a rank blueprint. Every payload must be taken or refused
+// without harm, and the XP total never passes the cap.
+// Seeds: each message whole, cut, an award of 0xFFFFFFFF and a run of awards.
+#include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace fuzz_stattracker_messages
+{
+template <class T>
+void Set(Tolva_Blueprint& rxBlueprint, char const* szName, T xRaw)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(xRaw);
+    rxBlueprint.AddParameter(Tolva_GetHashID(szName), xValue);
+}
+
+Tolva_Blueprint& Add(Tolva_BlueprintType& rxType, unsigned int uHash, unsigned int uParent)
+{
+    auto* const pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(uHash, uParent);
+    rxType.GetBlueprints().Insert(uHash, pxBlueprint);
+    return *pxBlueprint;
+}
+
+void StartStore()
+{
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_StatTracker::kuStatsType);
+    pxType->GetBlueprints().AllocateBuckets(8);
+    unsigned int const uBase = Tolva_GetHashID("base");
+    Add(*pxType, uBase, 0);
+    Tolva_Blueprint& rxXP = Add(*pxType, uZT_STAT_XP, uBase);
+    Set(rxXP, "Enabled", true);
+    Set(rxXP, "Event", 0);
+    Set(rxXP, "TrackingType.Total", 0);
+    Tolva_Blueprint& rxRank = Add(*pxType, uZT_STAT_RANK, uBase);
+    Set(rxRank, "Enabled", true);
+    Set(rxRank, "Event", 5);
+    Set(rxRank, "TrackingType.Total", 1);
+    Tolva_Blueprint& rxDetails = Add(*pxType, ZT_StatTracker::kuRankBlueprint, 0);
+    Set(rxDetails, "XP.01", 100);
+    Set(rxDetails, "XP.50", 5000);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_StatTracker::kuStatsType);
+    Shared_StatTracker::Initialise();
+    ZT_StatTracker::Initialise();
+}
+
+void StopStore()
+{
+    ZT_StatTracker::Test_Reset();
+    Shared_StatTracker::Shutdown();
+    Shared_StatTracker::ClearGlobalAttributes();
+    Tolva_Blueprint_System::Shutdown();
+}
+} // namespace fuzz_stattracker_messages
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
+{
+    using namespace fuzz_stattracker_messages;
+    Tolva_FuzzSupport::Start();
+    if (uSize > 4096)
+        return 0;
+    static constexpr unsigned short kausIDs[4] = {ZT_StatTracker::kusAllowAttackScores, ZT_StatTracker::kusAwardXP,
+                                                  ZT_StatTracker::kusDistraction, ZT_StatTracker::kusScoreboardXP};
+    StartStore();
+    size_t uAt = 0;
+    while (uAt + 2 <= uSize)
+    {
+        unsigned short const usID = kausIDs[pData[uAt] & 3u];
+        size_t const uWanted = pData[uAt + 1];
+        uAt += 2;
+        size_t const uTaken = uWanted < uSize - uAt ? uWanted : uSize - uAt;
+        // A payload of its own, so a read past its end is caught.
+        std::vector<uint8_t> aucPayload(pData + uAt, pData + uAt + uTaken);
+        uAt += uTaken;
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_SERVER;
+        xMessage.uEntityGuid = 999;
+        xMessage.pData = aucPayload.empty() ? nullptr : aucPayload.data();
+        xMessage.uDataSize = static_cast<unsigned int>(uTaken);
+        ZT_StatTracker::HandleMessage(&xMessage);
+        if (Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0) > ZT_StatTracker::kiMaxXP)
+            std::abort();
+    }
+    StopStore();
+    return 0;
+}
