@@ -1,9 +1,10 @@
 // A blast over 64 bodies: ZT_EntityDamage_RequestRadial::Apply (the broad
 // phase, the checks of each body, the falloff, the victim hit and its delay)
 // vs a hand-written loop doing the least of that work on the same bodies:
-// the same broad-phase query, each body's object and sphere asked of the
-// same neighbours, the falloff, a victim hit and its random delay handed to
-// the same sink (through the neighbours' interface, as the blast does).
+// the same broad-phase query, each body's entity facts and target facts
+// (object, sphere) asked of the same neighbours, the falloff, a victim hit
+// and its random delay handed to the same sink (through the neighbours'
+// interface, as the blast does).
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -31,7 +32,7 @@ constexpr float kfOuter = 8.0f;
 struct BenchNeighbours : ZT_EntityDamage_AreaNeighbours
 {
     bool Has(unsigned int uGuid) const { return uGuid >= kuFirstGuid && uGuid < kuFirstGuid + kuBodies; }
-    void SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int, unsigned int, float fDelay) override
+    void SendVictim(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int, unsigned int, float fDelay) override
     {
         m_fSum += rxVictim.m_fDamage + fDelay;
     }
@@ -46,6 +47,20 @@ struct BenchNeighbours : ZT_EntityDamage_AreaNeighbours
         return true;
     }
     bool HasClientRenderable(unsigned int) override { return false; }
+    // The table knows each body's facts at once.
+    void GetFoundEntity(unsigned int uGuid, ZT_EntityDamage_FoundEntity& rxOut) override
+    {
+        rxOut.bActive = Has(uGuid);
+        rxOut.bGameObject = rxOut.bActive;
+        rxOut.bSpared = false;
+    }
+    void GetTargetFacts(unsigned int uGuid, unsigned int, ZT_EntityDamage_TargetFacts& rxOut) override
+    {
+        rxOut.bHasSphere = Has(uGuid) && GetBoundingSphere(uGuid, rxOut.xCentre, rxOut.fRadius);
+        rxOut.eKind = ZT_DAMAGE_TARGET_OTHER;
+        rxOut.bRenderable = false;
+        rxOut.fResistance = 1.0f;
+    }
 
     std::vector<Tolva_Vector_3> m_axCentres;
     float m_fSum = 0.0f;
@@ -104,22 +119,25 @@ void BM_Baseline_FalloffLoop64(benchmark::State& rxState)
         for (Tolva_Physics_Broadphase_Entry const* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
         {
             unsigned int const uGuid = pxEntry->GetBody()->GetAssociatedEntityGuid();
-            Tolva_Vector_3 xSphere;
-            float fRadius = 0.0f;
-            if (!rxSink.IsGameServerPhysicalObject(uGuid) || !rxSink.GetBoundingSphere(uGuid, xSphere, fRadius))
+            ZT_EntityDamage_FoundEntity xFound;
+            rxSink.GetFoundEntity(uGuid, xFound);
+            ZT_EntityDamage_TargetFacts xTarget;
+            if (!xFound.bGameObject || (rxSink.GetTargetFacts(uGuid, 0u, xTarget), !xTarget.bHasSphere))
                 continue;
+            Tolva_Vector_3 const xSphere = xTarget.xCentre;
+            float const fRadius = xTarget.fRadius;
             Tolva_Vector_3 const xTo = xSphere - xCentre;
             float const fDistance = xTo.Magnitude();
             float const fReach = fDistance - fRadius;
             if (fReach >= kfOuter)
                 continue;
             float const fFalloff = fReach <= kfInner ? 1.0f : (kfOuter - fReach) / (kfOuter - kfInner);
-            ZT_EntityDamage_AreaVictim xVictim;
+            ZT_EntityDamage_RequestVictim xVictim;
             xVictim.m_fDamage = std::min(65535.0f, 100.0f * fFalloff);
             xVictim.m_fImpulse = 10.0f * fFalloff;
-            xVictim.m_uVictim = uGuid;
+            xVictim.m_uVictimGuid = uGuid;
             xVictim.m_xDirection = fDistance > 0.0f ? xTo / fDistance : xTo;
-            xVictim.m_iAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+            xVictim.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
             float const fUnit = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
             rxSink.SendVictim(xVictim, 0, uGuid, std::min(1.0f, fDistance * fDistance * 0.01f * (0.8f + 1.2f * fUnit)));
         }

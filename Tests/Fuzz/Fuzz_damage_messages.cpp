@@ -1,12 +1,13 @@
 // Damage messages as a peer sends them: the first byte picks the kind (low
 // three bits: 0 victim request, 1 apply-to-entity, 2 exit, 3 environment,
-// 4 trail) and the form (bit 3: packed), the rest is the payload. Whatever
+// 4 trail, 5 radial request, 6 cylindrical request) and the form (bit 3:
+// packed), the rest is the payload. Whatever
 // the bytes, a record is refused or read sound, and a record read is
 // written and read back again.
 // Seeds: Tolva_FuzzSeeds_DamageMessages.cpp.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
-#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 
 #include <cstdlib>
@@ -62,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         break;
     case 4:
         ReadAndRewrite<ZT_EntityDamage_Message_Trail, ZT_BulletTrail_Data>(pData + 1, uSize - 1);
+        break;
+    case 5:
+        ReadAndRewrite<ZT_Message_EntityDamage_RequestRadial, ZT_EntityDamage_RequestRadial>(pData + 1, uSize - 1);
+        break;
+    case 6:
+        ReadAndRewrite<ZT_Message_EntityDamage_RequestCylindrical, ZT_EntityDamage_RequestCylindrical>(pData + 1, uSize - 1);
         break;
     default:
         break;

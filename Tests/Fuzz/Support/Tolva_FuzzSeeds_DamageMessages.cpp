@@ -1,9 +1,9 @@
 // Seeds of the damage_messages harness (part of tolva_fuzz_seeds): each
 // damage record in both forms as the game's messages write them (a kind
-// byte, then the payload), a trail of 32 points, a packed trail whose count
+// byte, then the payload), the radial and cylindrical requests, a trail of 32 points, a packed trail whose count
 // says 40 and a plain victim request carrying NaN damage.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
-#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 
 #include <string>
 #include <vector>
@@ -80,6 +80,21 @@ void DamageMessages()
         xTrail.m_axPoints[i] = Tolva_Vector_3(2.0f * i, 1.0f, -3.0f * i);
     xTrail.m_uShooterGuid = 1000;
     PutBoth<ZT_EntityDamage_Message_Trail>(4, "trail_32", xTrail);
+
+    ZT_EntityDamage_RequestRadial xBlast;
+    xBlast.m_uSourceGuid = 1000;
+    xBlast.m_fDamage = 100.0f;
+    xBlast.m_fInnerRadius = 2.0f;
+    xBlast.m_fOuterRadius = 6.0f;
+    xBlast.m_xCentre = Tolva_Vector_3(10.0f, 1.0f, -20.0f);
+    xBlast.m_uDirectHitVictim = 5000;
+    xBlast.m_fDirectHitDamage = 250.0f;
+    PutBoth<ZT_Message_EntityDamage_RequestRadial>(5, "radial", xBlast);
+    ZT_EntityDamage_RequestCylindrical xColumn;
+    xColumn.m_fDamage = 60.0f;
+    xColumn.m_fOuterRadius = 3.0f;
+    xColumn.m_fHalfHeight = 4.0f;
+    PutBoth<ZT_Message_EntityDamage_RequestCylindrical>(6, "cylindrical", xColumn);
 
     // A packed trail whose 6-bit count says 40 (0b101000), ricochet 0.
     Put(kszHarness, "seed_trail_count_40_packed", Bytes{4 | 8, 0xA0, 0x00, 0x00});

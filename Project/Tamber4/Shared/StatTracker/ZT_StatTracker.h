@@ -31,6 +31,7 @@ class Tolva_Blueprint;
 class Tolva_Value;
 class Shared_StatTracker_EventAttributeData;
 class ZT_EndGame_Stats;
+class ZT_EntityDamage_RequestVictim;
 
 // The second argument of ModifyAndAddXP: how an amount is scaled and counted.
 enum ZT_XP_REWARD_TYPE : int
@@ -91,6 +92,17 @@ public:
     // Grants the achievement of a statistics blueprint (with its XP): the
     // rewards are not built yet (issue 108).
     static void GrantAchievement(Tolva_Blueprint const*, bool) {}
+
+    // -- The damage intake's records -------------------------------------------
+    // Attack scoring is not built (no score nodes): an explosive attachment
+    // set off by the shot (the item type's hash), an AI actor incapacitated,
+    // a kill (it may change the scoring distance), a hit for accuracy and
+    // the damage a player took are not recorded yet.
+    static void SetExplosiveAttachmentHitForScoreNode(unsigned int /*uShot*/, unsigned int /*uItemTypeHash*/) {}
+    static void RecordIncapacitation(ZT_EntityDamage_RequestVictim const&) {}
+    static void RecordKill(ZT_EntityDamage_RequestVictim const&, float& /*rfScoringDistance*/) {}
+    static void RecordEntityTakeDamageForAccuracy(ZT_EntityDamage_RequestVictim const&, bool /*bForce*/) {}
+    static void RecordPlayerTakeDamage(unsigned int /*uPlayerInfoGuid*/) {}
 
     // -- Store callbacks -------------------------------------------------------
     static void AddGlobalAttributes();

@@ -1,7 +1,8 @@
 #pragma once
 // ZT_Server: the game's server message handler, the network's global
-// handler for the game's own messages on the server. Until the game's
-// message tables exist it offers every message, once each, to the shared
+// handler for the game's own messages on the server. It applies the area
+// damage requests (0x80B2-0x80B5, ZT_EntityDamage_AreaMessages); until the
+// game's message tables exist it offers every other message, once each, to the shared
 // modules (Shared_Modules::MessageHandler) and to the statistics
 // (ZT_StatTracker::HandleMessage), and answers whether either took it.
 //

@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -80,6 +82,25 @@ ZT_EntityDamage_ApplyToEntity& ZT_EntityDamage_ApplyToEntity::operator=(ZT_Entit
     m_usAttackFlags = usKept;
     TakeCarriedFlags(rxOther.m_usAttackFlags);
     return *this;
+}
+
+float ZT_EntityDamage_RequestVictim::GetDamageResistanceForEntity(unsigned int uGuid, unsigned int uDamageTypeHash, int iElement)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxClient = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (!pxClient)
+        return GetDamageResistanceFromBP(0u, uDamageTypeHash);
+    float fResistance = GetDamageResistanceFromBP(pxClient->GetDamageResistanceID(static_cast<unsigned int>(iElement)), uDamageTypeHash);
+    ZT_EntityDamage_IntakeActor xActor;
+    if (ZT_EntityDamage_IntakeNeighbours::Get().FindActor(uGuid, false, xActor) && xActor.bPlayer &&
+        GetDamageTypeSwitch(uDamageTypeHash, kuParamIsExplosive))
+        fResistance *= xActor.fExplosiveResistanceModifier;
+    return fResistance;
+}
+
+bool ZT_EntityDamage_RequestVictim::GetDamageTypeSwitch(unsigned int uDamageTypeHash, unsigned int uParameterHash)
+{
+    Tolva_Blueprint const* const pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, uDamageTypeHash);
+    return pxType && pxType->GetParameterAsBool(uParameterHash, false);
 }
 
 int ZT_EntityDamage_ApplyToEntity::GetAttackType() const { return ZT_EntityDamage_Local::SignExtend(m_usAttackFlags >> 4, 4); }

@@ -115,6 +115,11 @@ public:
     static constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
     static constexpr unsigned int kuResistanceBlueprintType = 0x81D8F709u;
     static constexpr unsigned int kuBodyParts = 18;
+    // Bool parameters of a damage type, and the vehicle-collision damage type.
+    static constexpr unsigned int kuParamIsExplosive = 0xE2AF55FBu;
+    static constexpr unsigned int kuParamIsBulletDamage = 0x078D451Bu;
+    static constexpr unsigned int kuParamIsEnvironmentalDamage = 0x7EB4F903u;
+    static constexpr unsigned int kuVehicleCollisionDamage = 0x9E500986u;
 
     // On the server: hands the request to its victim's intake. False on a
     // machine that is not the server, for a request with a non-finite value
@@ -129,6 +134,13 @@ public:
     // The same with the body part's resistance blueprint (none is set, so
     // the blueprint of hash 0); a body part past 17 gives 1.
     static float GetDamageResistanceFromBP(ZT_BODY_PART eBodyPart, unsigned int uDamageTypeHash);
+    // The factor for an entity's element: the resistance blueprint its
+    // client physical object names for the element (a player's explosive
+    // damage also times its actor's explosive modifier), else that of its
+    // client container (none yet: the blueprint of hash 0).
+    static float GetDamageResistanceForEntity(unsigned int uGuid, unsigned int uDamageTypeHash, int iElement);
+    // A bool parameter of the damage type's blueprint (false without one).
+    static bool GetDamageTypeSwitch(unsigned int uDamageTypeHash, unsigned int uParameterHash);
 
 private:
     // Resistance blueprints by body part: zero, nothing sets them.

@@ -3,17 +3,16 @@
 // _Spatial) produces and what it asks of the systems around it.
 //
 // It produces two kinds of record: one environment hit per blast (the
-// clients' effects, ZT_EntityDamage_AreaEnvironment) and one victim hit per
-// damaged entity, bird, weak spot or container part (ZT_EntityDamage_AreaVictim),
+// clients' effects, ZT_EntityDamage_AreaEnvironment) and one victim request
+// per damaged entity, bird, weak spot or container part,
 // either applied at once or sent with a delay. It reads the targets through
 // ZT_EntityDamage_AreaNeighbours: actors, vehicles, flocks, the game's
 // physical objects and containers, resistances and statistics. Tests install
 // a recording one (SetNeighbours); without one the default below answers.
 //
 // The default neighbours, until the systems behind them exist:
-//   - victim hits are applied at once, whatever their delay, and only push
-//     the victim's body with the hit's impulse (the victim request, its
-//     message buffer and the damage intake take them over);
+//   - victim requests are sent as victim messages or applied through the
+//     damage intake (an engine body that no game class owns is only pushed);
 //   - environment hits and recorded attacks go nowhere (the damage results'
 //     effects; the game's statistics);
 //   - there are no actors, vehicles or flocks, no resistance (1), no time
@@ -31,56 +30,11 @@ class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 
 
-// The fields every damage carries from the request that made it.
-struct ZT_EntityDamage_Fields
+// One environment hit: the clients' effects of a blast or a line hit, and
+// its message header's two words: 8, then the instigator (blasts) or the
+// source (line hits).
+struct ZT_EntityDamage_AreaEnvironment : ZT_EntityDamage_ApplyToEnvironment
 {
-    static constexpr unsigned int kuNoGuid = 999u;
-
-    unsigned int m_uDamageType = 0;
-    unsigned int m_uItem = 0;
-    unsigned int m_uSource = kuNoGuid;
-    bool m_bPlayerOwned = false;
-    unsigned int m_uInstigator = kuNoGuid;
-    unsigned int m_uAttackID = 0;
-    float m_fDamage = 0.0f;
-};
-
-// One victim hit: everything a victim request carries.
-struct ZT_EntityDamage_AreaVictim : ZT_EntityDamage_Fields
-{
-    unsigned int m_uRequestHash = 0;
-    unsigned int m_uVictim = kuNoGuid;
-    Tolva_Vector_3 m_xPosition;
-    Tolva_Vector_3 m_xDirection;
-    Tolva_Vector_3 m_xNormal;
-    float m_fImpulse = 0.0f;
-    unsigned int m_uSurfaceType = 0;
-    unsigned int m_uEffect = 0;
-    int m_iHitElement = -1;
-    int m_iDamageElement = -1;
-    int m_iAttachment = -1;
-    bool m_bSilent = false;
-    bool m_bSoundMasked = false;
-    bool m_bFlag = false;
-    bool m_bScoped = false;
-    int m_iAttackType = ZT_ATTACK_TYPE_STANDARD;
-    int m_iShotLocation = -1;
-    float m_fShotDistance = -1.0f;
-    bool m_bForced = false;
-};
-
-// One environment hit: what the clients' effects of a blast or a line hit need.
-struct ZT_EntityDamage_AreaEnvironment : ZT_EntityDamage_Fields
-{
-    Tolva_Vector_3 m_xPosition;
-    Tolva_Vector_3 m_xDirection;
-    Tolva_Vector_3 m_xNormal;
-    unsigned int m_uEffect = 0;
-    unsigned int m_uMaterialHash = 0;
-    int m_iElement = 0;
-    unsigned int m_uCameraShake = 0;
-    // The message header's two words: 8, then the instigator (blasts) or
-    // the source (line hits).
     unsigned int m_auHeader[2] = {8u, kuNoGuid};
 };
 
@@ -92,24 +46,44 @@ enum ZT_EntityDamage_TargetKind : int
     ZT_DAMAGE_TARGET_VEHICLE,
 };
 
-// A live server actor as the blast's actor pass sees it.
+// A live server actor as the blast's actor pass sees it, and a server
+// flock as its flock pass sees it. Plain data the neighbours fill whole (a
+// blast keeps lists of them on the stack, uninitialised).
 struct ZT_EntityDamage_ActorFacts
 {
-    unsigned int uGuid = ZT_EntityDamage_Fields::kuNoGuid;
-    bool bActive = false;
-    bool bHasBrain = false;
-    bool bReactsToEnvironmentCollisions = true;
+    unsigned int uGuid;
+    bool bActive;
+    bool bHasBrain;
+    bool bReactsToEnvironmentCollisions;
     // Its client half is ragdolled, or it is a dead body.
-    bool bRagdollOrDeadBody = false;
+    bool bRagdollOrDeadBody;
 };
 
-// A server flock as the blast's flock pass sees it.
 struct ZT_EntityDamage_FlockFacts
 {
-    unsigned int uGuid = ZT_EntityDamage_Fields::kuNoGuid;
-    bool bActive = false;
-    bool bAllBirdsDead = false;
+    unsigned int uGuid;
+    bool bActive;
+    bool bAllBirdsDead;
     Tolva_Vector_3 xPosition;
+};
+
+// What the gathering asks of a found body's entity, in one question.
+struct ZT_EntityDamage_FoundEntity
+{
+    bool bActive = false;       // an active server entity, not destroyed
+    bool bGameObject = false;   // a game server physical object
+    bool bSpared = false;       // a game object with flag 0x10, or a physics object that cannot be damaged now
+};
+
+// What a target's damage asks of it first, in one question.
+struct ZT_EntityDamage_TargetFacts
+{
+    bool bHasSphere = false;
+    Tolva_Vector_3 xCentre;     // its bounding sphere
+    float fRadius = 0.0f;
+    ZT_EntityDamage_TargetKind eKind = ZT_DAMAGE_TARGET_OTHER;
+    bool bRenderable = false;   // a client renderable of the guid exists
+    float fResistance = 1.0f;   // of the whole target (element -1) to the blast's damage type
 };
 
 // A weak spot of a vehicle or a bird of a flock within the blast: its index
@@ -150,20 +124,18 @@ public:
 
     // -- What the area damage produces ----------------------------------------
     // The attack of a blast, for the statistics (explosive, time value 1.5).
-    virtual void RecordAttack(ZT_EntityDamage_Fields const&, Tolva_Vector_3 const& /*xCentre*/, bool /*bStatisticsFlag*/) {}
+    virtual void RecordAttack(ZT_EntityDamage const&, Tolva_Vector_3 const& /*xCentre*/, bool /*bStatisticsFlag*/) {}
     virtual void SendEnvironment(ZT_EntityDamage_AreaEnvironment const&) {}
     // A victim hit to go to the server after the delay (seconds), from the
     // first guid to the second: a victim request message, sent now, tag 0,
     // unflagged.
-    virtual void SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uFirstGuid, unsigned int uSecondGuid,
+    virtual void SendVictim(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uFirstGuid, unsigned int uSecondGuid,
                             float fDelay);
     // A victim hit applied now: the victim request's Apply.
-    virtual void ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim);
-    // The victim request that carries a victim hit.
-    static ZT_EntityDamage_RequestVictim MakeVictimRequest(ZT_EntityDamage_AreaVictim const& rxVictim);
+    virtual void ApplyVictim(ZT_EntityDamage_RequestVictim const& rxVictim);
     // An engine body that no game class owns (no intake) is only pushed;
     // true when the victim was such a body.
-    static bool PushBodyWithoutIntake(ZT_EntityDamage_AreaVictim const& rxVictim);
+    static bool PushBodyWithoutIntake(ZT_EntityDamage_RequestVictim const& rxVictim);
     // The damage factor of an entity's element (a body part, weak spot or
     // container part, -1 for the whole) against a damage type.
     virtual float GetDamageResistance(unsigned int /*uGuid*/, unsigned int /*uDamageType*/, int /*iElement*/) { return 1.0f; }
@@ -195,6 +167,11 @@ public:
     }
 
     // -- Entities and the game's physical objects -------------------------------
+    // Each asked of every body a blast finds: by default the single
+    // questions below, in their order; a table that knows all of it at once
+    // answers in one look-up.
+    virtual void GetFoundEntity(unsigned int uGuid, ZT_EntityDamage_FoundEntity& rxOut);
+    virtual void GetTargetFacts(unsigned int uGuid, unsigned int uDamageType, ZT_EntityDamage_TargetFacts& rxOut);
     // An active server entity that is not destroyed.
     virtual bool IsActiveServerEntity(unsigned int uGuid);
     // A game server physical object (not destroyed).

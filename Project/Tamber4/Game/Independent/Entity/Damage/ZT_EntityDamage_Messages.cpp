@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -203,6 +204,39 @@ void TrailFields(IO& rxIO, R& rxRecord)
     rxIO.Field(rxRecord.m_uShooterGuid);
 }
 
+template <class IO, class R>
+void SpatialFields(IO& rxIO, R& rxRecord)
+{
+    DamageFields(rxIO, rxRecord);
+    rxIO.Field(rxRecord.m_uRequestHash);
+    rxIO.Field(rxRecord.m_fImpulse);
+    rxIO.Field(rxRecord.m_uIgnoredGuid);
+    rxIO.Field(rxRecord.m_uEffectHash);
+}
+
+template <class IO, class R>
+void RadialFields(IO& rxIO, R& rxRecord)
+{
+    SpatialFields(rxIO, rxRecord);
+    rxIO.Field(rxRecord.m_fInnerRadius);
+    rxIO.Field(rxRecord.m_fOuterRadius);
+    rxIO.Field(rxRecord.m_xCentre);
+    rxIO.Field(rxRecord.m_uCameraShakeHash);
+    rxIO.Field(rxRecord.m_bLOSTest);
+    rxIO.Field(rxRecord.m_bScoped);
+    rxIO.Field(rxRecord.m_bStatisticsFlag);
+    rxIO.Field(rxRecord.m_uDirectHitVictim);
+    rxIO.Field(rxRecord.m_fDirectHitDamage);
+    rxIO.Field(rxRecord.m_uSecondIgnoredGuid);
+}
+
+template <class IO, class R>
+void CylindricalFields(IO& rxIO, R& rxRecord)
+{
+    RadialFields(rxIO, rxRecord);
+    rxIO.Field(rxRecord.m_fHalfHeight);
+}
+
 template <class TRecord>
 bool HasPlainSize(void const* pBytes, unsigned int uBytes)
 {
@@ -254,99 +288,216 @@ namespace
 {
 using ZTM = ZT_EntityDamage_Messages;
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage& r)
+// The packed forms' field writer and reader, one call per ZT_Compression
+// form: the same field lists (below) run through both, as for the plain
+// forms. Each call is inlined, so a record packs as one straight run.
+class DamagePackedWriter
 {
-    r.m_uDamageTypeHash = ZTC::UnpackDamageHash(u);
-    r.m_uItemHash = ZTC::UnpackHashID(u);
-    r.m_uSourceGuid = ZTC::UnpackGuid(u);
-    r.m_bPlayerOwned = ZTC::UnpackBool(u);
-    r.m_uInstigatorGuid = ZTC::UnpackGuid(u);
-    r.m_uAttackID = ZTC::UnpackUIntBits(u, 32);
-    r.m_fDamage = ZTC::UnpackFloat(u);
-    return !u.HasOverrun();
+public:
+    explicit DamagePackedWriter(Tolva_BitPacker& rxPacker) : p(rxPacker) {}
+    [[gnu::always_inline]] void DamageHash(unsigned int const& v) { ZTC::PackDamageHash(p, v); }
+    [[gnu::always_inline]] void HashID(unsigned int const& v) { ZTC::PackHashID(p, v); }
+    [[gnu::always_inline]] void Guid(unsigned int const& v) { ZTC::PackGuid(p, v); }
+    [[gnu::always_inline]] void Bool(bool const& v) { ZTC::PackBool(p, v); }
+    [[gnu::always_inline]] void Bits32(unsigned int const& v) { ZTC::PackUIntBits(p, v, 32); }
+    [[gnu::always_inline]] void Float(float const& v) { ZTC::PackFloat(p, v); }
+    [[gnu::always_inline]] void DamageFloat(float const& v) { ZTC::PackDamageFloat(p, v); }
+    [[gnu::always_inline]] void Vector(Tolva_Vector_3 const& v) { ZTC::PackVector(p, v); }
+    [[gnu::always_inline]] void UnitVector(Tolva_Vector_3 const& v) { ZTC::PackUnitVector(p, ZTM::Normalised(v)); }
+    void PositionVector(Tolva_Vector_3 const& v) { ZTC::PackPositionVector(p, v); }
+    [[gnu::always_inline]] void Int(int const& v) { ZTC::PackInt(p, v); }
+    template <class T>
+    [[gnu::always_inline]] void Int8(T const& v) { ZTC::PackInt(p, v); }
+    [[gnu::always_inline]] void UInt(unsigned short const& v) { ZTC::PackUInt(p, v); }
+    [[gnu::always_inline]] void AttachmentID(int const& v) { ZTC::PackAttachmentID(p, v); }
+    [[gnu::always_inline]] void SkinElementFlags(unsigned int const& v) { ZTC::PackSkinElementFlags(p, v); }
+    // A result's attack flags: four bools, then the attack type and shot location.
+    [[gnu::always_inline]] void AttackFlags(ZT_EntityDamage_ApplyToEntity const& r)
+    {
+        using R = ZT_EntityDamage_ApplyToEntity;
+        ZTC::PackBool(p, r.GetFlag(R::kusFlagSilent));
+        ZTC::PackBool(p, r.GetFlag(R::kusFlagSoundMasked));
+        ZTC::PackBool(p, r.GetFlag(R::kusFlagScoped));
+        ZTC::PackBool(p, r.GetFlag(R::kusFlagIncapacitating));
+        ZTC::PackInt(p, r.GetAttackType());
+        ZTC::PackInt(p, r.GetShotLocation());
+    }
+
+private:
+    Tolva_BitPacker& p;
+};
+
+class DamagePackedReader
+{
+public:
+    explicit DamagePackedReader(Tolva_BitUnpacker& rxUnpacker) : u(rxUnpacker) {}
+    [[gnu::always_inline]] void DamageHash(unsigned int& v) { v = ZTC::UnpackDamageHash(u); }
+    [[gnu::always_inline]] void HashID(unsigned int& v) { v = ZTC::UnpackHashID(u); }
+    [[gnu::always_inline]] void Guid(unsigned int& v) { v = ZTC::UnpackGuid(u); }
+    [[gnu::always_inline]] void Bool(bool& v) { v = ZTC::UnpackBool(u); }
+    [[gnu::always_inline]] void Bits32(unsigned int& v) { v = ZTC::UnpackUIntBits(u, 32); }
+    [[gnu::always_inline]] void Float(float& v) { v = ZTC::UnpackFloat(u); }
+    [[gnu::always_inline]] void DamageFloat(float& v) { v = ZTC::UnpackDamageFloat(u); }
+    [[gnu::always_inline]] void Vector(Tolva_Vector_3& v) { v = ZTC::UnpackVector(u); }
+    [[gnu::always_inline]] void UnitVector(Tolva_Vector_3& v) { v = ZTM::Normalised(ZTC::UnpackUnitVector(u)); }
+    void PositionVector(Tolva_Vector_3& v) { v = ZTC::UnpackPositionVector(u); }
+    [[gnu::always_inline]] void Int(int& v) { v = ZTC::UnpackInt(u); }
+    // Sent plus one in 16 bits: minus one, the low 8 bits.
+    template <class T>
+    [[gnu::always_inline]] void Int8(T& v) { v = static_cast<T>(static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF)); }
+    [[gnu::always_inline]] void UInt(unsigned short& v) { v = static_cast<unsigned short>(ZTC::UnpackUInt(u)); }
+    [[gnu::always_inline]] void AttachmentID(int& v) { v = ZTC::UnpackAttachmentID(u); }
+    [[gnu::always_inline]] void SkinElementFlags(unsigned int& v) { v = ZTC::UnpackSkinElementFlags(u); }
+    [[gnu::always_inline]] void AttackFlags(ZT_EntityDamage_ApplyToEntity& r)
+    {
+        using R = ZT_EntityDamage_ApplyToEntity;
+        unsigned int uFlags = ZTC::UnpackBool(u) ? R::kusFlagSilent : 0u;
+        uFlags |= ZTC::UnpackBool(u) ? R::kusFlagSoundMasked : 0u;
+        uFlags |= ZTC::UnpackBool(u) ? R::kusFlagScoped : 0u;
+        uFlags |= ZTC::UnpackBool(u) ? R::kusFlagIncapacitating : 0u;
+        uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0xFu) << 4;
+        uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0x3Fu) << 8;
+        r.TakeCarriedFlags(static_cast<unsigned short>(uFlags));
+    }
+
+private:
+    Tolva_BitUnpacker& u;
+};
+
+// The packed field lists: a record's own fields, then its base's. R is the
+// record, const for writing.
+template <class IO, class R>
+[[gnu::always_inline]] inline void PackedDamage(IO& io, R& r)
+{
+    io.DamageHash(r.m_uDamageTypeHash);
+    io.HashID(r.m_uItemHash);
+    io.Guid(r.m_uSourceGuid);
+    io.Bool(r.m_bPlayerOwned);
+    io.Guid(r.m_uInstigatorGuid);
+    io.Bits32(r.m_uAttackID);
+    io.Float(r.m_fDamage);
 }
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_Request& r)
+template <class IO, class R>
+[[gnu::always_inline]] inline void PackedRequest(IO& io, R& r)
 {
-    r.m_uRequestHash = ZTC::UnpackHashID(u);
-    return ReadFields(u, static_cast<ZT_EntityDamage&>(r));
+    io.HashID(r.m_uRequestHash);
+    PackedDamage(io, r);
 }
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_RequestVictim& r)
+template <class IO, class R>
+[[gnu::always_inline]] inline void PackedVictim(IO& io, R& r)
 {
-    r.m_uVictimGuid = ZTC::UnpackGuid(u);
-    r.m_xPosition = ZTC::UnpackVector(u);
-    r.m_xDirection = ZTM::Normalised(ZTC::UnpackUnitVector(u));
-    r.m_xNormal = ZTM::Normalised(ZTC::UnpackUnitVector(u));
-    r.m_fImpulse = ZTC::UnpackFloat(u);
-    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
-    r.m_uEffectHash = ZTC::UnpackHashID(u);
-    r.m_iHitElement = ZTC::UnpackInt(u);
-    r.m_iDamageElement = ZTC::UnpackInt(u);
-    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
-    r.m_bSilent = ZTC::UnpackBool(u);
-    r.m_bSoundMasked = ZTC::UnpackBool(u);
-    r.m_bFlag = ZTC::UnpackBool(u);
-    r.m_bScoped = ZTC::UnpackBool(u);
-    // Both were sent plus one in 16 bits: minus one, the low 8 bits.
-    r.m_ucAttackType = static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF);
-    r.m_cShotLocation = static_cast<signed char>(static_cast<unsigned char>(ZTC::UnpackInt(u) & 0xFF));
-    r.m_fShotDistance = ZTC::UnpackFloat(u);
-    r.m_bForced = ZTC::UnpackBool(u);
-    return ReadFields(u, static_cast<ZT_EntityDamage_Request&>(r));
+    io.Guid(r.m_uVictimGuid);
+    io.Vector(r.m_xPosition);
+    io.UnitVector(r.m_xDirection);
+    io.UnitVector(r.m_xNormal);
+    io.Float(r.m_fImpulse);
+    io.HashID(r.m_uSurfaceTypeHash);
+    io.HashID(r.m_uEffectHash);
+    io.Int(r.m_iHitElement);
+    io.Int(r.m_iDamageElement);
+    io.AttachmentID(r.m_iAttachment);
+    io.Bool(r.m_bSilent);
+    io.Bool(r.m_bSoundMasked);
+    io.Bool(r.m_bFlag);
+    io.Bool(r.m_bScoped);
+    io.Int8(r.m_ucAttackType);
+    io.Int8(r.m_cShotLocation);
+    io.Float(r.m_fShotDistance);
+    io.Bool(r.m_bForced);
+    // The request's own field, just before the common ones.
+    PackedRequest(io, r);
 }
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyDirectional& r)
+template <class IO, class R>
+[[gnu::always_inline]] inline void PackedDirectional(IO& io, R& r)
 {
-    r.m_xPosition = ZTC::UnpackVector(u);
-    r.m_xDirection = ZTM::Normalised(ZTC::UnpackUnitVector(u));
-    r.m_xNormal = ZTM::Normalised(ZTC::UnpackUnitVector(u));
-    r.m_uEffectHash = ZTC::UnpackHashID(u);
-    return ReadFields(u, static_cast<ZT_EntityDamage&>(r));
+    io.Vector(r.m_xPosition);
+    io.UnitVector(r.m_xDirection);
+    io.UnitVector(r.m_xNormal);
+    io.HashID(r.m_uEffectHash);
+    PackedDamage(io, r);
 }
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEntity& r)
+template <class IO, class R>
+[[gnu::always_inline]] inline void PackedEntity(IO& io, R& r)
 {
-    using R = ZT_EntityDamage_ApplyToEntity;
-    r.m_uVictimGuid = ZTC::UnpackGuid(u);
-    r.m_fHealthAfter = ZTC::UnpackDamageFloat(u);
-    r.m_fDamageDealt = ZTC::UnpackDamageFloat(u);
-    r.m_fImpulse = ZTC::UnpackFloat(u);
-    r.m_uSurfaceTypeHash = ZTC::UnpackHashID(u);
-    r.m_iHitElement = ZTC::UnpackInt(u);
-    r.m_iDamageElement = ZTC::UnpackInt(u);
-    r.m_uSkinElementFlags1 = ZTC::UnpackSkinElementFlags(u);
-    r.m_uSkinElementFlags2 = ZTC::UnpackSkinElementFlags(u);
-    r.m_iAttachment = ZTC::UnpackAttachmentID(u);
-    r.m_fScoringDistance = ZTC::UnpackFloat(u);
-    unsigned int uFlags = ZTC::UnpackBool(u) ? R::kusFlagSilent : 0u;
-    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagSoundMasked : 0u;
-    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagScoped : 0u;
-    uFlags |= ZTC::UnpackBool(u) ? R::kusFlagIncapacitating : 0u;
-    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0xFu) << 4;
-    uFlags |= (static_cast<unsigned int>(ZTC::UnpackInt(u)) & 0x3Fu) << 8;
-    r.TakeCarriedFlags(static_cast<unsigned short>(uFlags));
-    return ReadFields(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+    io.Guid(r.m_uVictimGuid);
+    io.DamageFloat(r.m_fHealthAfter);
+    io.DamageFloat(r.m_fDamageDealt);
+    io.Float(r.m_fImpulse);
+    io.HashID(r.m_uSurfaceTypeHash);
+    io.Int(r.m_iHitElement);
+    io.Int(r.m_iDamageElement);
+    io.SkinElementFlags(r.m_uSkinElementFlags1);
+    io.SkinElementFlags(r.m_uSkinElementFlags2);
+    io.AttachmentID(r.m_iAttachment);
+    io.Float(r.m_fScoringDistance);
+    io.AttackFlags(r);
+    PackedDirectional(io, r);
 }
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyExit_ToEntity& r)
+template <class IO, class R>
+[[gnu::always_inline]] inline void PackedExit(IO& io, R& r)
 {
-    r.m_uExitEntityGuid = ZTC::UnpackGuid(u);
-    r.m_uExitSurfaceHash = ZTC::UnpackHashID(u);
-    return ReadFields(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+    io.Guid(r.m_uExitEntityGuid);
+    io.HashID(r.m_uExitSurfaceHash);
+    PackedDirectional(io, r);
 }
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_EntityDamage_ApplyToEnvironment& r)
+template <class IO, class R>
+inline void PackedSpatial(IO& io, R& r)
 {
-    r.m_uMaterialHash = ZTC::UnpackHashID(u);
-    r.m_usElement = static_cast<unsigned short>(ZTC::UnpackUInt(u));
-    r.m_uEffectHash = ZTC::UnpackHashID(u);
-    r.m_uCameraShakeHash = ZTC::UnpackHashID(u);
+    io.DamageFloat(r.m_fImpulse);
+    io.Guid(r.m_uIgnoredGuid);
+    io.HashID(r.m_uEffectHash);
+    io.HashID(r.m_uRequestHash);
+    PackedDamage(io, r);
+}
+
+// The fields both area requests begin with.
+template <class IO, class R>
+inline void PackedAreaHead(IO& io, R& r)
+{
+    io.Float(r.m_fInnerRadius);
+    io.Float(r.m_fOuterRadius);
+    io.Bool(r.m_bLOSTest);
+    io.PositionVector(r.m_xCentre);
+    io.Bool(r.m_bScoped);
+    io.HashID(r.m_uCameraShakeHash);
+}
+
+template <class IO, class R>
+inline void PackedRadial(IO& io, R& r)
+{
+    PackedAreaHead(io, r);
+    io.Guid(r.m_uDirectHitVictim);
+    io.Float(r.m_fDirectHitDamage);
+    io.Guid(r.m_uSecondIgnoredGuid);
+    PackedSpatial(io, r);
+}
+
+template <class IO, class R>
+inline void PackedCylindrical(IO& io, R& r)
+{
+    PackedAreaHead(io, r);
+    io.Float(r.m_fHalfHeight);
+    PackedSpatial(io, r);
+}
+
+template <class IO, class R>
+[[gnu::always_inline]] inline void PackedEnvironment(IO& io, R& r)
+{
+    io.HashID(r.m_uMaterialHash);
+    io.UInt(r.m_usElement);
+    io.HashID(r.m_uEffectHash);
+    io.HashID(r.m_uCameraShakeHash);
     // The directional tail carries the effect a second time.
-    return ReadFields(u, static_cast<ZT_EntityDamage_ApplyDirectional&>(r));
+    PackedDirectional(io, r);
 }
 
-[[gnu::always_inline]] inline bool ReadFields(Tolva_BitUnpacker& u, ZT_BulletTrail_Data& r)
+[[gnu::always_inline]] inline bool ReadTrail(Tolva_BitUnpacker& u, ZT_BulletTrail_Data& r)
 {
     // The 6-bit count could say 63: a count past the record's points, or a
     // ricochet past the count, ends the read before any point is written.
@@ -365,161 +516,42 @@ using ZTM = ZT_EntityDamage_Messages;
     r.m_uShooterGuid = ZTC::UnpackGuid(u);
     return !u.HasOverrun();
 }
+
+// Reads a record through a local copy of the reader, which stays in
+// registers over the whole record; false when the data ran out.
+template <class R, class F>
+[[gnu::always_inline]] inline bool ReadRecord(Tolva_BitUnpacker& rxUnpacker, R& rxRecord, F fnFields)
+{
+    Tolva_BitUnpacker xReader = rxUnpacker;
+    DamagePackedReader xIO(xReader);
+    fnFields(xIO, rxRecord);
+    rxUnpacker = xReader;
+    return !xReader.HasOverrun();
+}
 } // namespace
 } // namespace ZT_EntityDamage_Messages_Local
 
+#define ZT_ENTITYDAMAGE_PACKED_FORM(TRecord, FIELDS)                                                 \
+    void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& rxPacker, TRecord const& rxRecord)          \
+    {                                                                                                \
+        DamagePackedWriter xWriter(rxPacker);                                                        \
+        FIELDS(xWriter, rxRecord);                                                                   \
+    }                                                                                                \
+    bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, TRecord& rxRecord)          \
+    {                                                                                                \
+        return ReadRecord(rxUnpacker, rxRecord, [](DamagePackedReader& rxIO, TRecord& rxRead) { FIELDS(rxIO, rxRead); }); \
+    }
 
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage const& r)
-{
-    ZTC::PackDamageHash(p, r.m_uDamageTypeHash);
-    ZTC::PackHashID(p, r.m_uItemHash);
-    ZTC::PackGuid(p, r.m_uSourceGuid);
-    ZTC::PackBool(p, r.m_bPlayerOwned);
-    ZTC::PackGuid(p, r.m_uInstigatorGuid);
-    ZTC::PackUIntBits(p, r.m_uAttackID, 32);
-    ZTC::PackFloat(p, r.m_fDamage);
-}
-
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage& rxRecord)
-{
-    // A local reader stays in registers over the whole record.
-    Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
-    rxUnpacker = xReader;
-    return bRead;
-}
-
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_Request const& r)
-{
-    ZTC::PackHashID(p, r.m_uRequestHash);
-    Pack(p, static_cast<ZT_EntityDamage const&>(r));
-}
-
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_Request& rxRecord)
-{
-    // A local reader stays in registers over the whole record.
-    Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
-    rxUnpacker = xReader;
-    return bRead;
-}
-
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_RequestVictim const& r)
-{
-    ZTC::PackGuid(p, r.m_uVictimGuid);
-    ZTC::PackVector(p, r.m_xPosition);
-    ZTC::PackUnitVector(p, Normalised(r.m_xDirection));
-    ZTC::PackUnitVector(p, Normalised(r.m_xNormal));
-    ZTC::PackFloat(p, r.m_fImpulse);
-    ZTC::PackHashID(p, r.m_uSurfaceTypeHash);
-    ZTC::PackHashID(p, r.m_uEffectHash);
-    ZTC::PackInt(p, r.m_iHitElement);
-    ZTC::PackInt(p, r.m_iDamageElement);
-    ZTC::PackAttachmentID(p, r.m_iAttachment);
-    ZTC::PackBool(p, r.m_bSilent);
-    ZTC::PackBool(p, r.m_bSoundMasked);
-    ZTC::PackBool(p, r.m_bFlag);
-    ZTC::PackBool(p, r.m_bScoped);
-    ZTC::PackInt(p, r.m_ucAttackType);
-    ZTC::PackInt(p, r.m_cShotLocation);
-    ZTC::PackFloat(p, r.m_fShotDistance);
-    ZTC::PackBool(p, r.m_bForced);
-    // The request's own field, written here, just before the common ones.
-    Pack(p, static_cast<ZT_EntityDamage_Request const&>(r));
-}
-
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_RequestVictim& rxRecord)
-{
-    // A local reader stays in registers over the whole record.
-    Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
-    rxUnpacker = xReader;
-    return bRead;
-}
-
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyDirectional const& r)
-{
-    ZTC::PackVector(p, r.m_xPosition);
-    ZTC::PackUnitVector(p, Normalised(r.m_xDirection));
-    ZTC::PackUnitVector(p, Normalised(r.m_xNormal));
-    ZTC::PackHashID(p, r.m_uEffectHash);
-    Pack(p, static_cast<ZT_EntityDamage const&>(r));
-}
-
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyDirectional& rxRecord)
-{
-    // A local reader stays in registers over the whole record.
-    Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
-    rxUnpacker = xReader;
-    return bRead;
-}
-
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToEntity const& r)
-{
-    using R = ZT_EntityDamage_ApplyToEntity;
-    ZTC::PackGuid(p, r.m_uVictimGuid);
-    ZTC::PackDamageFloat(p, r.m_fHealthAfter);
-    ZTC::PackDamageFloat(p, r.m_fDamageDealt);
-    ZTC::PackFloat(p, r.m_fImpulse);
-    ZTC::PackHashID(p, r.m_uSurfaceTypeHash);
-    ZTC::PackInt(p, r.m_iHitElement);
-    ZTC::PackInt(p, r.m_iDamageElement);
-    ZTC::PackSkinElementFlags(p, r.m_uSkinElementFlags1);
-    ZTC::PackSkinElementFlags(p, r.m_uSkinElementFlags2);
-    ZTC::PackAttachmentID(p, r.m_iAttachment);
-    ZTC::PackFloat(p, r.m_fScoringDistance);
-    ZTC::PackBool(p, r.GetFlag(R::kusFlagSilent));
-    ZTC::PackBool(p, r.GetFlag(R::kusFlagSoundMasked));
-    ZTC::PackBool(p, r.GetFlag(R::kusFlagScoped));
-    ZTC::PackBool(p, r.GetFlag(R::kusFlagIncapacitating));
-    ZTC::PackInt(p, r.GetAttackType());
-    ZTC::PackInt(p, r.GetShotLocation());
-    Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
-}
-
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyToEntity& rxRecord)
-{
-    // A local reader stays in registers over the whole record.
-    Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
-    rxUnpacker = xReader;
-    return bRead;
-}
-
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyExit_ToEntity const& r)
-{
-    ZTC::PackGuid(p, r.m_uExitEntityGuid);
-    ZTC::PackHashID(p, r.m_uExitSurfaceHash);
-    Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
-}
-
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyExit_ToEntity& rxRecord)
-{
-    // A local reader stays in registers over the whole record.
-    Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
-    rxUnpacker = xReader;
-    return bRead;
-}
-
-void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_EntityDamage_ApplyToEnvironment const& r)
-{
-    ZTC::PackHashID(p, r.m_uMaterialHash);
-    ZTC::PackUInt(p, r.m_usElement);
-    ZTC::PackHashID(p, r.m_uEffectHash);
-    ZTC::PackHashID(p, r.m_uCameraShakeHash);
-    Pack(p, static_cast<ZT_EntityDamage_ApplyDirectional const&>(r));
-}
-
-bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyToEnvironment& rxRecord)
-{
-    // A local reader stays in registers over the whole record.
-    Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
-    rxUnpacker = xReader;
-    return bRead;
-}
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage, PackedDamage)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_Request, PackedRequest)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_RequestVictim, PackedVictim)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyDirectional, PackedDirectional)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyToEntity, PackedEntity)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyExit_ToEntity, PackedExit)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_ApplyToEnvironment, PackedEnvironment)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_RequestRadial, PackedRadial)
+ZT_ENTITYDAMAGE_PACKED_FORM(ZT_EntityDamage_RequestCylindrical, PackedCylindrical)
+#undef ZT_ENTITYDAMAGE_PACKED_FORM
 
 void ZT_EntityDamage_Messages::Pack(Tolva_BitPacker& p, ZT_BulletTrail_Data const& r)
 {
@@ -545,7 +577,7 @@ bool ZT_EntityDamage_Messages::Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_BulletTr
 {
     // A local reader stays in registers over the whole record.
     Tolva_BitUnpacker xReader = rxUnpacker;
-    bool const bRead = ReadFields(xReader, rxRecord);
+    bool const bRead = ReadTrail(xReader, rxRecord);
     rxUnpacker = xReader;
     return bRead;
 }
@@ -574,6 +606,8 @@ ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_ApplyToEntity, EntityFields)
 ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_ApplyExit_ToEntity, ExitFields)
 ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_ApplyToEnvironment, EnvironmentFields)
 ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_BulletTrail_Data, TrailFields)
+ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_RequestRadial, RadialFields)
+ZT_ENTITYDAMAGE_PLAIN_FORM(ZT_EntityDamage_RequestCylindrical, CylindricalFields)
 #undef ZT_ENTITYDAMAGE_PLAIN_FORM
 
 // ---------------------------------------------------------------------------
@@ -605,6 +639,13 @@ bool ZT_EntityDamage_Messages::IsSound(ZT_BulletTrail_Data const& r)
         if (!IsFiniteValue(r.m_axPoints[i]))
             return false;
     return true;
+}
+
+bool ZT_EntityDamage_Messages::IsSound(ZT_EntityDamage_RequestRadial const& r) { return r.IsValid(); }
+
+bool ZT_EntityDamage_Messages::IsSound(ZT_EntityDamage_RequestCylindrical const& r)
+{
+    return r.IsValid() && IsFiniteValue(r.m_fHalfHeight) && r.m_fHalfHeight >= 0.0f;
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,15 @@
 //   ApplyToEnvironment         material (HashID), element (UInt), effect, camera
 //                              shake (HashID), then ApplyDirectional (the effect
 //                              again)
+//   RequestSpatial (tail)      impulse (DamageFloat), ignored guid (Guid), effect,
+//                              request hash (HashID), then ZT_EntityDamage
+//   RequestRadial              inner, outer radius (Float), line-of-sight test
+//                              (Bool), centre (PositionVector), scoped (Bool),
+//                              camera shake (HashID), direct-hit victim (Guid),
+//                              direct-hit damage (Float), second ignored guid
+//                              (Guid), then the spatial tail
+//   RequestCylindrical         the radial fields up to the camera shake, half
+//                              height (Float), then the spatial tail
 //   ZT_BulletTrail_Data        point count, ricochet index (6 bits each), origin
 //                              (Vector), the first point (PositionVector) and each
 //                              later one as its difference from the one before
@@ -59,6 +68,8 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 
 class Tolva_Message;
+class ZT_EntityDamage_RequestRadial;
+class ZT_EntityDamage_RequestCylindrical;
 
 // Message identifiers: the plain form's, the packed form one more (the exit
 // result the other way round).
@@ -132,6 +143,13 @@ public:
     static bool Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_ApplyToEnvironment& rxRecord);
     static void Pack(Tolva_BitPacker& rxPacker, ZT_BulletTrail_Data const& rxRecord);
     static bool Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_BulletTrail_Data& rxRecord);
+    // The area requests (ZT_EntityDamage_AreaMessages.h): the radial one
+    // carries no statistics flag, the cylindrical one no direct hit and no
+    // second ignored guid; a record read keeps its own values there.
+    static void Pack(Tolva_BitPacker& rxPacker, ZT_EntityDamage_RequestRadial const& rxRecord);
+    static bool Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_RequestRadial& rxRecord);
+    static void Pack(Tolva_BitPacker& rxPacker, ZT_EntityDamage_RequestCylindrical const& rxRecord);
+    static bool Unpack(Tolva_BitUnpacker& rxUnpacker, ZT_EntityDamage_RequestCylindrical& rxRecord);
 
     // The plain forms: WritePlain fills ZT_EntityDamage_Form<T>::kuPlainBytes
     // bytes (and answers how many it wrote); ReadPlain answers false (record
@@ -146,6 +164,10 @@ public:
     static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_EntityDamage_ApplyToEnvironment& rxRecord);
     static unsigned int WritePlain(unsigned char* pBytes, ZT_BulletTrail_Data const& rxRecord);
     static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_BulletTrail_Data& rxRecord);
+    static unsigned int WritePlain(unsigned char* pBytes, ZT_EntityDamage_RequestRadial const& rxRecord);
+    static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_EntityDamage_RequestRadial& rxRecord);
+    static unsigned int WritePlain(unsigned char* pBytes, ZT_EntityDamage_RequestCylindrical const& rxRecord);
+    static bool ReadPlain(void const* pBytes, unsigned int uBytes, ZT_EntityDamage_RequestCylindrical& rxRecord);
 
     // Every float finite; a trail's counts within its points.
     static bool IsSound(ZT_EntityDamage_RequestVictim const& rxRecord);
@@ -153,6 +175,9 @@ public:
     static bool IsSound(ZT_EntityDamage_ApplyExit_ToEntity const& rxRecord);
     static bool IsSound(ZT_EntityDamage_ApplyToEnvironment const& rxRecord);
     static bool IsSound(ZT_BulletTrail_Data const& rxRecord);
+    // An area request: finite, radii, impulse and half height not negative.
+    static bool IsSound(ZT_EntityDamage_RequestRadial const& rxRecord);
+    static bool IsSound(ZT_EntityDamage_RequestCylindrical const& rxRecord);
 
     static Tolva_Vector_3 Normalised(Tolva_Vector_3 const& xVector);
 

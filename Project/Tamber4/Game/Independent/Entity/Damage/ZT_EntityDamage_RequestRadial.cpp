@@ -28,7 +28,6 @@ constexpr unsigned int kuParamIsBulletDamage = 0x078D451Bu;
 constexpr unsigned int kuParamEffect = 0x00018075u; // "CFX"
 constexpr unsigned int kuParamShake = 0x06854F06u;  // "Shake"
 constexpr unsigned int kuParamWeapon = 0xD0CDC21Cu; // "Weapon"
-constexpr unsigned int kuPhysicalObjectFlagNoAreaDamage = 0x10u;
 
 bool IsFiniteVector(Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); }
 
@@ -70,11 +69,12 @@ private:
 } // namespace
 } // namespace ZT_EntityDamage_RequestRadial_Local
 
-void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID)
+void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID, bool bGameObject)
 {
     ZT_PhysicsQueryResult xResult;
     xResult.uGuid = rxBody.GetAssociatedEntityGuid();
     xResult.iPartID = iPartID;
+    xResult.bGameObject = bGameObject;
     xResult.xPosition = Tolva_Vector_3(rxBody.GetCentreOfMass());
     if (rxBody.GetDefinition())
     {
@@ -86,23 +86,6 @@ void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance con
 
 // -------------------------------------------------------------------------
 // The damage law.
-
-float ZT_EntityDamage_RequestRadial::Falloff(float fDistance) const
-{
-    if (fDistance <= m_fInnerRadius || m_fOuterRadius <= m_fInnerRadius)
-        return 1.0f;
-    return std::max(0.0f, (m_fOuterRadius - fDistance) / (m_fOuterRadius - m_fInnerRadius));
-}
-
-float ZT_EntityDamage_RequestRadial::RandomDelayFactor(float fUnit)
-{
-    return s_fExplosiveDelayRandomMultiplierMin + fUnit * (s_fExplosiveDelayRandomMultiplierMax - s_fExplosiveDelayRandomMultiplierMin);
-}
-
-float ZT_EntityDamage_RequestRadial::ComputeDelay(float fWeight, float fDistance, float fUnit)
-{
-    return std::min(s_fExplosiveDelayMaximum, fWeight * fDistance * fDistance * s_fExplosiveDelayScale * RandomDelayFactor(fUnit));
-}
 
 bool ZT_EntityDamage_RequestRadial::IsValid() const
 {
@@ -130,16 +113,6 @@ Tolva_Bounding_Box ZT_EntityDamage_RequestCylindrical::GetGatheringBox() const
     return Tolva_Bounding_Box(m_xCentre - xHalf, m_xCentre + xHalf);
 }
 
-bool ZT_EntityDamage_RequestRadial::ShouldDamageFoundObject(unsigned int uGuid) const
-{
-    return ZT_Settings::s_bIsSinglePlayer || Neighbours().GetTimeProbablyKilled(uGuid) < 0.0f;
-}
-
-void ZT_EntityDamage_RequestRadial::OnFoundObjectDamaged(unsigned int uGuid) const
-{
-    Neighbours().SetTimeProbablyKilled(uGuid, Tolva_Timers::GetServerAbsoluteTime());
-}
-
 bool ZT_EntityDamage_RequestRadial::Apply()
 {
     if (!Tolva_Network::GetProjectServerMessageHandler())
@@ -158,9 +131,9 @@ bool ZT_EntityDamage_RequestRadial::Apply()
     xEnvironment.m_xPosition = m_xCentre;
     xEnvironment.m_xDirection = GetEnvironmentDirection();
     xEnvironment.m_xNormal = -GetEnvironmentDirection();
-    xEnvironment.m_uCameraShake = m_uCameraShake;
+    xEnvironment.m_uCameraShakeHash = m_uCameraShakeHash;
     xEnvironment.m_auHeader[0] = 8u;
-    xEnvironment.m_auHeader[1] = m_uInstigator;
+    xEnvironment.m_auHeader[1] = m_uInstigatorGuid;
     rxNeighbours.SendEnvironment(xEnvironment);
 
     m_xFacts = LookUpFacts();
@@ -216,6 +189,9 @@ void ZT_EntityDamage_RequestRadial::GatherBodies(ZT_PhysicsQueryResultStorage& r
 {
     using namespace ZT_EntityDamage_RequestRadial_Local;
     ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    // Nothing is damaged while every entity is being destroyed.
+    if (Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+        return;
     Tolva_Physics_Broadphase_Query xQuery;
     xQuery.MakeQuery(GetGatheringBox(), true, true, true, true);
     for (Tolva_Physics_Broadphase_Entry const* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
@@ -224,16 +200,14 @@ void ZT_EntityDamage_RequestRadial::GatherBodies(ZT_PhysicsQueryResultStorage& r
             return;
         Tolva_Physics_RigidBodyInstance const* pxBody = pxEntry->GetBody();
         unsigned int const uGuid = pxBody->GetAssociatedEntityGuid();
-        if (uGuid == kuNoGuid || uGuid == m_uIgnoredGuid || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() ||
-            !rxNeighbours.IsActiveServerEntity(uGuid))
+        if (uGuid == kuNoGuid || uGuid == m_uIgnoredGuid)
             continue;
-        if (rxNeighbours.IsGameServerPhysicalObject(uGuid))
-        {
-            if ((rxNeighbours.GetPhysicalObjectFlags(uGuid) & kuPhysicalObjectFlagNoAreaDamage) ||
-                rxNeighbours.IsUndamageablePhysicsObject(uGuid))
-                continue;
-            rxStorage.AddResult(*pxBody, -1);
-        }
+        ZT_EntityDamage_FoundEntity xFound;
+        rxNeighbours.GetFoundEntity(uGuid, xFound);
+        if (!xFound.bActive || xFound.bSpared)
+            continue;
+        if (xFound.bGameObject)
+            rxStorage.AddResult(*pxBody, -1, true);
         else if (ZT_EntityDamage_ContainerFacts xContainer; rxNeighbours.GetClientContainer(uGuid, xContainer))
         {
             int const iPart = rxNeighbours.FindPartFromBody(uGuid, pxBody->GetHandle());
@@ -251,16 +225,21 @@ bool ZT_EntityDamage_RequestRadial::ApplyToResults(ZT_PhysicsQueryResultStorage 
     ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
     HandledPairs xHandled;
     bool bDamaged = false;
+    bool const bTracks = TracksProbableDeath();
+    bool const bSpareProbablyKilled = bTracks && !ZT_Settings::s_bIsSinglePlayer;
+    float const fNow = bTracks ? Tolva_Timers::GetServerAbsoluteTime() : 0.0f;
     for (unsigned int u = 0; u < rxStorage.GetCount(); ++u)
     {
         ZT_PhysicsQueryResult const& rxResult = rxStorage.GetResult(u);
         if (rxResult.iPartID == -1)
         {
-            if (rxNeighbours.IsGameServerPhysicalObject(rxResult.uGuid) && ShouldDamageFoundObject(rxResult.uGuid) &&
-                ApplyToEntity(rxResult.uGuid))
+            if (!rxResult.bGameObject || (bSpareProbablyKilled && !(rxNeighbours.GetTimeProbablyKilled(rxResult.uGuid) < 0.0f)))
+                continue;
+            if (ApplyToEntity(rxResult.uGuid))
             {
                 bDamaged = true;
-                OnFoundObjectDamaged(rxResult.uGuid);
+                if (bTracks)
+                    rxNeighbours.SetTimeProbablyKilled(rxResult.uGuid, fNow);
             }
             continue;
         }
@@ -308,9 +287,9 @@ bool ZT_EntityDamage_RequestRadial::ApplyEngineRadialForce(ApplyForceMsg_Impulse
     if (Tolva_Blueprint const* pxImpulse =
             Tolva_Blueprint_System::GetBlueprintByHashID(ApplyForceMsg_ImpulseData::kuBlueprintTypeHash, rxData.m_uBlueprintHash))
     {
-        xBlast.m_uEffect = pxImpulse->GetParameterAsHash(kuParamEffect, 0u);
-        xBlast.m_uCameraShake = pxImpulse->GetParameterAsHash(kuParamShake, 0u);
-        xBlast.m_uItem = pxImpulse->GetParameterAsHash(kuParamWeapon, 0u);
+        xBlast.m_uEffectHash = pxImpulse->GetParameterAsHash(kuParamEffect, 0u);
+        xBlast.m_uCameraShakeHash = pxImpulse->GetParameterAsHash(kuParamShake, 0u);
+        xBlast.m_uItemHash = pxImpulse->GetParameterAsHash(kuParamWeapon, 0u);
     }
 
     unsigned int uOwner = kuNoGuid;
@@ -331,10 +310,10 @@ bool ZT_EntityDamage_RequestRadial::ApplyEngineRadialForce(ApplyForceMsg_Impulse
         uAttackID = uObjectAttackID;
     }
 
-    xBlast.m_uDamageType = rxData.m_uHashA;
-    xBlast.m_uSource = uSourceGuid;
+    xBlast.m_uDamageTypeHash = rxData.m_uHashA;
+    xBlast.m_uSourceGuid = uSourceGuid;
     xBlast.m_bPlayerOwned = false;
-    xBlast.m_uInstigator = uOwner != kuNoGuid ? uOwner : uSourceGuid;
+    xBlast.m_uInstigatorGuid = uOwner != kuNoGuid ? uOwner : uSourceGuid;
     xBlast.m_uAttackID = uAttackID;
     xBlast.m_fDamage = rxData.m_fInnerDamage;
     xBlast.m_fInnerRadius = rxData.m_fInnerDistance;

@@ -24,7 +24,7 @@
 //
 //   ZT_EntityDamage_RequestRadial xBlast;
 //   xBlast.m_fDamage = 100.0f; xBlast.m_fInnerRadius = 2.0f; xBlast.m_fOuterRadius = 6.0f;
-//   xBlast.m_xCentre = xAt; xBlast.m_uSource = uGrenade; xBlast.m_uIgnoredGuid = uGrenade;
+//   xBlast.m_xCentre = xAt; xBlast.m_uSourceGuid = uGrenade; xBlast.m_uIgnoredGuid = uGrenade;
 //   xBlast.Apply();
 //
 // A request with a radius, centre, damage or impulse that is not finite, or
@@ -42,10 +42,12 @@ class Tolva_Physics_RigidBodyInstance;
 // largest of its shape's three half extents; 1 when it has no shape).
 struct ZT_PhysicsQueryResult
 {
-    unsigned int uGuid = ZT_EntityDamage_Fields::kuNoGuid;
+    unsigned int uGuid = ZT_EntityDamage::kuNoGuid;
     int iPartID = -1;
     Tolva_Vector_3 xPosition;
     float fRadius = 1.0f;
+    // The gathering found a game server physical object (not asked twice).
+    bool bGameObject = false;
 };
 
 // At most 64 results; a 65th is ignored.
@@ -54,7 +56,7 @@ class ZT_PhysicsQueryResultStorage
 public:
     static constexpr unsigned int kuCapacity = 64;
 
-    void AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID);
+    void AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID, bool bGameObject = false);
     void AddResult(ZT_PhysicsQueryResult const& rxResult)
     {
         if (m_uCount < kuCapacity)
@@ -88,7 +90,7 @@ public:
     float m_fInnerRadius = 0.0f; // full damage up to here
     float m_fOuterRadius = 0.0f; // none at or beyond here
     Tolva_Vector_3 m_xCentre;
-    unsigned int m_uCameraShake = 0; // camera shake blueprint started at the centre (0 none)
+    unsigned int m_uCameraShakeHash = 0; // camera shake blueprint started at the centre (0 none)
     bool m_bLOSTest = false;         // test whether the blast is blocked on its way to each target
     bool m_bScoped = false;          // copied into every victim hit
     bool m_bStatisticsFlag = false;  // handed to the attack statistics
@@ -116,9 +118,22 @@ public:
     static void AddDVSVariables() {}
 
     // The damage law, the delay and the random delay factor (u in [0, 1)).
-    float Falloff(float fDistance) const;
-    static float RandomDelayFactor(float fUnit);
-    static float ComputeDelay(float fWeight, float fDistance, float fUnit);
+    float Falloff(float fDistance) const
+    {
+        if (fDistance <= m_fInnerRadius || m_fOuterRadius <= m_fInnerRadius)
+            return 1.0f;
+        float const fFalloff = (m_fOuterRadius - fDistance) / (m_fOuterRadius - m_fInnerRadius);
+        return fFalloff > 0.0f ? fFalloff : 0.0f;
+    }
+    static float RandomDelayFactor(float fUnit)
+    {
+        return s_fExplosiveDelayRandomMultiplierMin + fUnit * (s_fExplosiveDelayRandomMultiplierMax - s_fExplosiveDelayRandomMultiplierMin);
+    }
+    static float ComputeDelay(float fWeight, float fDistance, float fUnit)
+    {
+        float const fDelay = fWeight * fDistance * fDistance * s_fExplosiveDelayScale * RandomDelayFactor(fUnit);
+        return fDelay < s_fExplosiveDelayMaximum ? fDelay : s_fExplosiveDelayMaximum;
+    }
     // Finite values, radii and impulse not negative.
     bool IsValid() const;
 
@@ -128,10 +143,10 @@ protected:
     virtual Tolva_Bounding_Box GetGatheringBox() const;
     virtual Tolva_Vector_3 GetEnvironmentDirection() const { return Tolva_Vector_3(0.0f, 1.0f, 0.0f); }
     virtual bool ReachesFlocks() const { return true; }
-    // Whether a found physical object is damaged (the radial blast spares,
-    // in multiplayer, an object already probably killed).
-    virtual bool ShouldDamageFoundObject(unsigned int uGuid) const;
-    virtual void OnFoundObjectDamaged(unsigned int uGuid) const;
+    // Whether found physical objects keep a time of probable death: in
+    // multiplayer an object already probably killed is spared, and one the
+    // blast damages is stamped with the server time.
+    virtual bool TracksProbableDeath() const { return true; }
 
     // The bodies in the gathering box, and the damage of each.
     void GatherBodies(ZT_PhysicsQueryResultStorage& rxStorage) const;
@@ -139,6 +154,7 @@ protected:
 
 private:
     struct Aim;
+    struct TargetHit;
     // What a blast looks up once rather than per target: the damage type's
     // switches and whether hits land at once. Apply fills it for its
     // targets; a target step called by itself looks them up.
@@ -155,8 +171,9 @@ private:
 
     bool IsBlocked(Tolva_Vector_3 const& xDirection, float fLength, unsigned int uTarget, int iPart) const;
     void AimAtTarget(unsigned int uGuid, Aim& rxAim) const;
+    bool TraceTarget(unsigned int uGuid, ZT_EntityDamage_TargetKind eKind, float fSphereRadius, Aim& rxAim, TargetHit& rxHit) const;
     float DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const;
-    void Deliver(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uVictim, float fWeight, float fDistance, bool bApplyAtOnce) const;
+    void Deliver(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uVictim, float fWeight, float fDistance, bool bApplyAtOnce) const;
     bool ApplyToContainerPart(unsigned int uGuid, int iPart, Tolva_Vector_3 const& xPartPosition, float fRadius, unsigned int uRayIgnore);
 };
 
@@ -171,6 +188,5 @@ protected:
     Tolva_Bounding_Box GetGatheringBox() const override;
     Tolva_Vector_3 GetEnvironmentDirection() const override { return Tolva_Vector_3(0.0f, -1.0f, 0.0f); }
     bool ReachesFlocks() const override { return false; }
-    bool ShouldDamageFoundObject(unsigned int) const override { return true; }
-    void OnFoundObjectDamaged(unsigned int) const override {}
+    bool TracksProbableDeath() const override { return false; }
 };

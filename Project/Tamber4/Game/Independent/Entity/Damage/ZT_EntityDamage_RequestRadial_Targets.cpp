@@ -90,7 +90,7 @@ bool ZT_EntityDamage_RequestRadial::IsBlocked(Tolva_Vector_3 const& xDirection, 
     if (!(fLength > 0.0f))
         return false;
     Tolva_LOS_InputData xInput;
-    xInput.Initialise(m_xCentre, xDirection, ConvertGuidForLOS(m_uSource), fLength);
+    xInput.Initialise(m_xCentre, xDirection, ConvertGuidForLOS(m_uSourceGuid), fLength);
     Tolva_LOS_OutputData xOutput;
     xOutput.Reset(fLength);
     if (!Neighbours().TestAgainstEnvPlusPhysicsAndLifts(&xInput, &xOutput))
@@ -112,7 +112,7 @@ ZT_EntityDamage_RequestRadial::BlastFacts ZT_EntityDamage_RequestRadial::LookUpF
     using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
     BlastFacts xFacts;
     xFacts.bEnvironmental = IsEnvironmentalDamage();
-    Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageType);
+    Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageTypeHash);
     xFacts.bExplosiveType = pxType && pxType->IsChildOf(kuDamageTypeBlueprintType, kuExplosiveDamageParent, false);
     xFacts.bApplyAtOnce = ShouldApplyAtOnce();
     return xFacts;
@@ -120,21 +120,21 @@ ZT_EntityDamage_RequestRadial::BlastFacts ZT_EntityDamage_RequestRadial::LookUpF
 
 float ZT_EntityDamage_RequestRadial::DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const
 {
-    ZT_Difficulty const& rxDifficulty = ZT_Settings::GetDifficulty();
     if (eKind == ZT_DAMAGE_TARGET_PLAYER)
     {
-        if (Neighbours().GetTargetKind(m_uInstigator) != ZT_DAMAGE_TARGET_PLAYER)
-            return rxDifficulty.GetPlayerExplosiveFactorFromNonPlayers();
-        if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()) && m_uInstigator != uTarget)
+        if (Neighbours().GetTargetKind(m_uInstigatorGuid) != ZT_DAMAGE_TARGET_PLAYER)
+            return ZT_Settings::GetDifficulty().GetPlayerExplosiveFactorFromNonPlayers();
+        if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()) && m_uInstigatorGuid != uTarget)
             return 1.0f;
-        return rxDifficulty.GetPlayerExplosiveFactorFromPlayers();
+        return ZT_Settings::GetDifficulty().GetPlayerExplosiveFactorFromPlayers();
     }
     if ((eKind == ZT_DAMAGE_TARGET_AI_ACTOR || eKind == ZT_DAMAGE_TARGET_VEHICLE) && bExplosiveType)
-        return rxDifficulty.GetAIExplosiveFactor();
+        return ZT_Settings::GetDifficulty().GetAIExplosiveFactor();
     return 1.0f;
 }
 
-void ZT_EntityDamage_RequestRadial::Deliver(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uVictim, float fWeight,
+// Inlined into its two callers: the hit is built and handed on in one run.
+[[gnu::always_inline]] inline void ZT_EntityDamage_RequestRadial::Deliver(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uVictim, float fWeight,
                                             float fDistance, bool bApplyAtOnce) const
 {
     if (bApplyAtOnce)
@@ -143,60 +143,84 @@ void ZT_EntityDamage_RequestRadial::Deliver(ZT_EntityDamage_AreaVictim const& rx
         return;
     }
     float const fUnit = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
-    Neighbours().SendVictim(rxVictim, m_uSource, uVictim, ComputeDelay(fWeight, fDistance, fUnit));
+    Neighbours().SendVictim(rxVictim, m_uSourceGuid, uVictim, ComputeDelay(fWeight, fDistance, fUnit));
+}
+
+struct ZT_EntityDamage_RequestRadial::TargetHit
+{
+    float fReach = 0.0f;
+    Tolva_Vector_3 xHitPoint;
+    Tolva_Vector_3 xNormal;
+    int iHitElement = -1;
+    bool bBlocked = false;
+};
+
+// A renderable target: aimed at (its chest, its box), its own line test
+// gives the hit, and the blast's way to it (or to an actor's eyes) may be
+// blocked. False when the hit lies at or beyond the outer radius.
+bool ZT_EntityDamage_RequestRadial::TraceTarget(unsigned int uGuid, ZT_EntityDamage_TargetKind eKind, float fSphereRadius, Aim& rxAim,
+                                                TargetHit& rxHit) const
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    AimAtTarget(uGuid, rxAim);
+    Tolva_LOS_InputData xInput;
+    Tolva_LOS_OutputData xOutput;
+    MakeTargetRay(xInput, xOutput, m_xCentre, rxAim.xDirection, rxAim.fLength + 2.0f * fSphereRadius, m_uSourceGuid);
+    if (rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput))
+    {
+        if (xOutput.fHitDistance >= m_fOuterRadius)
+            return false;
+        rxHit.fReach = xOutput.fHitDistance;
+        rxHit.xHitPoint = m_xCentre + rxAim.xDirection * rxHit.fReach;
+        rxHit.xNormal = xOutput.normal;
+        rxHit.iHitElement = xOutput.aiPartIndex[0];
+    }
+    if (!m_bLOSTest)
+        return true;
+    rxHit.bBlocked = IsBlocked(rxAim.xDirection, rxHit.fReach, uGuid, -2);
+    Tolva_Vector_3 xEyes;
+    bool const bActor = eKind == ZT_DAMAGE_TARGET_PLAYER || eKind == ZT_DAMAGE_TARGET_AI_ACTOR;
+    if (rxHit.bBlocked && bActor && rxNeighbours.GetActorEyePosition(uGuid, xEyes))
+    {
+        float fEyes = 0.0f;
+        Tolva_Vector_3 const xToEyes = Direction(xEyes - m_xCentre, fEyes);
+        rxHit.bBlocked = IsBlocked(xToEyes, fEyes, uGuid, -2);
+    }
+    return true;
 }
 
 bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
 {
     using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
     ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
-    Tolva_Vector_3 xSphereCentre;
-    float fSphereRadius = 0.0f;
-    if (!rxNeighbours.GetBoundingSphere(uGuid, xSphereCentre, fSphereRadius))
+    ZT_EntityDamage_TargetFacts xTarget;
+    rxNeighbours.GetTargetFacts(uGuid, m_uDamageTypeHash, xTarget);
+    if (!xTarget.bHasSphere)
         return false;
+    Tolva_Vector_3 const xSphereCentre = xTarget.xCentre;
+    float const fSphereRadius = xTarget.fRadius;
     float fDistance = 0.0f;
     Tolva_Vector_3 const xToTarget = Direction(xSphereCentre - m_xCentre, fDistance);
     if (!(m_fOuterRadius > fDistance - fSphereRadius))
         return false;
 
-    float fReach = fDistance - fSphereRadius;
-    Tolva_Vector_3 xHitPoint = xSphereCentre;
-    Tolva_Vector_3 xNormal = -xToTarget;
-    int iHitElement = -1;
-    bool bBlocked = false;
-    ZT_EntityDamage_TargetKind const eKind = rxNeighbours.GetTargetKind(uGuid);
+    TargetHit xHit;
+    xHit.fReach = fDistance - fSphereRadius;
+    xHit.xHitPoint = xSphereCentre;
+    xHit.xNormal = -xToTarget;
+    ZT_EntityDamage_TargetKind const eKind = xTarget.eKind;
     BlastFacts const xFacts = GetFacts();
     Aim xAim;
     xAim.xDirection = xToTarget;
     xAim.fLength = fDistance;
-    if (rxNeighbours.HasClientRenderable(uGuid))
-    {
-        AimAtTarget(uGuid, xAim);
-        Tolva_LOS_InputData xInput;
-        Tolva_LOS_OutputData xOutput;
-        MakeTargetRay(xInput, xOutput, m_xCentre, xAim.xDirection, xAim.fLength + 2.0f * fSphereRadius, m_uSource);
-        if (rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput))
-        {
-            if (xOutput.fHitDistance >= m_fOuterRadius)
-                return false;
-            fReach = xOutput.fHitDistance;
-            xHitPoint = m_xCentre + xAim.xDirection * fReach;
-            xNormal = xOutput.normal;
-            iHitElement = xOutput.aiPartIndex[0];
-        }
-        if (m_bLOSTest)
-        {
-            bBlocked = IsBlocked(xAim.xDirection, fReach, uGuid, -2);
-            Tolva_Vector_3 xEyes;
-            bool const bActor = eKind == ZT_DAMAGE_TARGET_PLAYER || eKind == ZT_DAMAGE_TARGET_AI_ACTOR;
-            if (bBlocked && bActor && rxNeighbours.GetActorEyePosition(uGuid, xEyes))
-            {
-                float fEyes = 0.0f;
-                Tolva_Vector_3 const xToEyes = Direction(xEyes - m_xCentre, fEyes);
-                bBlocked = IsBlocked(xToEyes, fEyes, uGuid, -2);
-            }
-        }
-    }
+    if (xTarget.bRenderable && !TraceTarget(uGuid, eKind, fSphereRadius, xAim, xHit))
+        return false;
+    float const fReach = xHit.fReach;
+    Tolva_Vector_3 const xHitPoint = xHit.xHitPoint;
+    Tolva_Vector_3 const xNormal = xHit.xNormal;
+    int const iHitElement = xHit.iHitElement;
+    bool const bBlocked = xHit.bBlocked;
 
     float const fFalloff = Falloff(fReach);
     float fDamage = fFalloff * (uGuid == m_uDirectHitVictim ? m_fDirectHitDamage : m_fDamage) * DifficultyFactor(uGuid, eKind, xFacts.bExplosiveType);
@@ -231,12 +255,13 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
             fElementImpulse = fElementFalloff * m_fImpulse * fScale;
             iElement = axElements[u].iIndex;
         }
-        float const fResisted = fElementDamage * rxNeighbours.GetDamageResistance(uGuid, m_uDamageType, iElement);
+        float const fResistance = bWholeObject ? xTarget.fResistance : rxNeighbours.GetDamageResistance(uGuid, m_uDamageTypeHash, iElement);
+        float const fResisted = fElementDamage * fResistance;
         if (!(fResisted > 0.0f))
             continue;
-        ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
+        ZT_EntityDamage_RequestVictim xVictim = MakeVictim();
         xVictim.m_fDamage = std::min(s_fMaximumDamage, fResisted);
-        xVictim.m_uVictim = uGuid;
+        xVictim.m_uVictimGuid = uGuid;
         xVictim.m_xPosition = xHitPoint;
         xVictim.m_xDirection = xToTarget;
         xVictim.m_xNormal = xNormal;
@@ -244,7 +269,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
         xVictim.m_iHitElement = iHitElement;
         xVictim.m_iAttachment = iElement;
         xVictim.m_bScoped = m_bScoped;
-        xVictim.m_iAttackType = bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
+        xVictim.m_ucAttackType = bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
         xVictim.m_bForced = bEnvironmental;
         Deliver(xVictim, uGuid, xAim.fWeight, fDistance, xFacts.bApplyAtOnce);
     }
@@ -274,7 +299,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToFlockEntity(ZT_EntityDamage_FlockFact
     {
         Tolva_LOS_InputData xInput;
         Tolva_LOS_OutputData xOutput;
-        MakeTargetRay(xInput, xOutput, m_xCentre, xToBird, 2.0f * fSpread + fDistance, m_uSource);
+        MakeTargetRay(xInput, xOutput, m_xCentre, xToBird, 2.0f * fSpread + fDistance, m_uSourceGuid);
         if (rxNeighbours.EntityLOSTest(uGuid, &xInput, &xOutput))
         {
             if (xOutput.fHitDistance >= m_fOuterRadius)
@@ -295,7 +320,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToFlockEntity(ZT_EntityDamage_FlockFact
     if (uBirds == 0)
         return false;
     int const iAttackType =
-        rxNeighbours.IsServerContainer(m_uSource) && GetFacts().bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
+        rxNeighbours.IsServerContainer(m_uSourceGuid) && GetFacts().bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
     float const fScale = bBlocked ? s_fBlockedExplosionScaleAI : 1.0f;
     for (unsigned int u = 0; u < uBirds; ++u)
     {
@@ -303,9 +328,9 @@ bool ZT_EntityDamage_RequestRadial::ApplyToFlockEntity(ZT_EntityDamage_FlockFact
         float const fDamage = fFalloff * m_fDamage * fScale;
         if (!(fDamage > 0.0f))
             continue;
-        ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
+        ZT_EntityDamage_RequestVictim xVictim = MakeVictim();
         xVictim.m_fDamage = fDamage;
-        xVictim.m_uVictim = uGuid;
+        xVictim.m_uVictimGuid = uGuid;
         xVictim.m_xPosition = xHitPoint;
         xVictim.m_xDirection = xToBird;
         xVictim.m_xNormal = xNormal;
@@ -313,7 +338,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToFlockEntity(ZT_EntityDamage_FlockFact
         xVictim.m_iHitElement = iHitElement;
         xVictim.m_iAttachment = axBirds[u].iIndex;
         xVictim.m_bScoped = m_bScoped;
-        xVictim.m_iAttackType = iAttackType;
+        xVictim.m_ucAttackType = iAttackType;
         rxNeighbours.ApplyVictim(xVictim);
     }
     return true;
@@ -334,16 +359,16 @@ bool ZT_EntityDamage_RequestRadial::ApplyToContainerPart(unsigned int uGuid, int
     float const fHit = xOutput.fHitDistance;
     bool const bBlocked = m_bLOSTest && IsBlocked(xToPart, fHit, uGuid, iPart);
     float const fScale = (bBlocked ? s_fBlockedExplosionScaleAI : 1.0f) * Falloff(fHit);
-    ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
-    xVictim.m_fDamage = fScale * m_fDamage * rxNeighbours.GetDamageResistance(uGuid, m_uDamageType, iPart);
-    xVictim.m_uVictim = uGuid;
+    ZT_EntityDamage_RequestVictim xVictim = MakeVictim();
+    xVictim.m_fDamage = fScale * m_fDamage * rxNeighbours.GetDamageResistance(uGuid, m_uDamageTypeHash, iPart);
+    xVictim.m_uVictimGuid = uGuid;
     xVictim.m_xPosition = m_xCentre + xToPart * fHit;
     xVictim.m_xDirection = xToPart;
     xVictim.m_xNormal = xOutput.normal;
     xVictim.m_fImpulse = fScale * m_fImpulse;
     xVictim.m_iHitElement = xOutput.aiPartIndex[0];
     xVictim.m_iAttachment = iPart;
-    xVictim.m_iAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    xVictim.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
     // Container parts keep their own delay weight of 2.
     Deliver(xVictim, uGuid, 2.0f, fDistance, GetFacts().bApplyAtOnce);
     return true;
@@ -377,7 +402,7 @@ bool ZT_EntityDamage_RequestRadial::ApplyToContainerEntity(unsigned int uGuid, Z
         if (!rxMesh.bDamageable)
             return false;
         Tolva_Vector_3 const xAt = rxMesh.bHasBody ? rxMesh.xBodyPosition : rxResult.xPosition;
-        if (!ApplyToContainerPart(uGuid, rxMesh.iPart, xAt, rxResult.fRadius, m_uSource))
+        if (!ApplyToContainerPart(uGuid, rxMesh.iPart, xAt, rxResult.fRadius, m_uSourceGuid))
             return false;
     }
     return true;

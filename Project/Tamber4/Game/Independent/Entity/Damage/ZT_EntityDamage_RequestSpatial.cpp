@@ -25,51 +25,21 @@ namespace
 {
 constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u;
 constexpr unsigned int kuParamIsEnvironmentalDamage = 0x7EB4F903u;
+// Game objects with this physical-object flag are not reached by blasts.
+constexpr unsigned int kuPhysicalObjectFlagNoAreaDamage = 0x10u;
 } // namespace
 } // namespace ZT_EntityDamage_RequestSpatial_Local
 
 // -------------------------------------------------------------------------
 // The default neighbours.
 
-ZT_EntityDamage_RequestVictim ZT_EntityDamage_AreaNeighbours::MakeVictimRequest(ZT_EntityDamage_AreaVictim const& rxVictim)
-{
-    ZT_EntityDamage_RequestVictim xRequest;
-    xRequest.m_uDamageTypeHash = rxVictim.m_uDamageType;
-    xRequest.m_uItemHash = rxVictim.m_uItem;
-    xRequest.m_uSourceGuid = rxVictim.m_uSource;
-    xRequest.m_bPlayerOwned = rxVictim.m_bPlayerOwned;
-    xRequest.m_uInstigatorGuid = rxVictim.m_uInstigator;
-    xRequest.m_uAttackID = rxVictim.m_uAttackID;
-    xRequest.m_fDamage = rxVictim.m_fDamage;
-    xRequest.m_uRequestHash = rxVictim.m_uRequestHash;
-    xRequest.m_uVictimGuid = rxVictim.m_uVictim;
-    xRequest.m_xPosition = rxVictim.m_xPosition;
-    xRequest.m_xDirection = rxVictim.m_xDirection;
-    xRequest.m_xNormal = rxVictim.m_xNormal;
-    xRequest.m_fImpulse = rxVictim.m_fImpulse;
-    xRequest.m_uSurfaceTypeHash = rxVictim.m_uSurfaceType;
-    xRequest.m_uEffectHash = rxVictim.m_uEffect;
-    xRequest.m_iHitElement = rxVictim.m_iHitElement;
-    xRequest.m_iDamageElement = rxVictim.m_iDamageElement;
-    xRequest.m_iAttachment = rxVictim.m_iAttachment;
-    xRequest.m_bSilent = rxVictim.m_bSilent;
-    xRequest.m_bSoundMasked = rxVictim.m_bSoundMasked;
-    xRequest.m_bFlag = rxVictim.m_bFlag;
-    xRequest.m_bScoped = rxVictim.m_bScoped;
-    xRequest.m_ucAttackType = static_cast<unsigned char>(rxVictim.m_iAttackType);
-    xRequest.m_cShotLocation = static_cast<signed char>(rxVictim.m_iShotLocation);
-    xRequest.m_fShotDistance = rxVictim.m_fShotDistance;
-    xRequest.m_bForced = rxVictim.m_bForced;
-    return xRequest;
-}
-
 // Engine bodies that no game class owns yet (class 7) have no intake:
 // they keep the push alone.
-bool ZT_EntityDamage_AreaNeighbours::PushBodyWithoutIntake(ZT_EntityDamage_AreaVictim const& rxVictim)
+bool ZT_EntityDamage_AreaNeighbours::PushBodyWithoutIntake(ZT_EntityDamage_RequestVictim const& rxVictim)
 {
-    if (ZT_ServerEntity_PhysicalObject::Find(rxVictim.m_uVictim))
+    if (ZT_ServerEntity_PhysicalObject::Find(rxVictim.m_uVictimGuid))
         return false;
-    Tolva_ServerEntity_PhysicalObject* const pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxVictim.m_uVictim, true);
+    Tolva_ServerEntity_PhysicalObject* const pxObject = Tolva_ServerEntity_PhysicalObject::s_xList.FindEntity(rxVictim.m_uVictimGuid, true);
     if (!pxObject)
         return false;
     if (rxVictim.m_fImpulse > 0.0f && pxObject->GetPhysicsObject())
@@ -77,17 +47,36 @@ bool ZT_EntityDamage_AreaNeighbours::PushBodyWithoutIntake(ZT_EntityDamage_AreaV
     return true;
 }
 
-void ZT_EntityDamage_AreaNeighbours::SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int uFirstGuid,
+void ZT_EntityDamage_AreaNeighbours::SendVictim(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uFirstGuid,
                                                 unsigned int uSecondGuid, float fDelay)
 {
     if (!PushBodyWithoutIntake(rxVictim))
-        ZT_Message_EntityDamage_RequestVictim::Send(MakeVictimRequest(rxVictim), uFirstGuid, uSecondGuid, fDelay, true, 0, false);
+        ZT_Message_EntityDamage_RequestVictim::Send(rxVictim, uFirstGuid, uSecondGuid, fDelay, true, 0, false);
 }
 
-void ZT_EntityDamage_AreaNeighbours::ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim)
+void ZT_EntityDamage_AreaNeighbours::ApplyVictim(ZT_EntityDamage_RequestVictim const& rxVictim)
 {
     if (!PushBodyWithoutIntake(rxVictim))
-        MakeVictimRequest(rxVictim).Apply();
+        rxVictim.Apply();
+}
+
+void ZT_EntityDamage_AreaNeighbours::GetFoundEntity(unsigned int uGuid, ZT_EntityDamage_FoundEntity& rxOut)
+{
+    using namespace ZT_EntityDamage_RequestSpatial_Local;
+    rxOut.bActive = IsActiveServerEntity(uGuid);
+    rxOut.bGameObject = rxOut.bActive && IsGameServerPhysicalObject(uGuid);
+    rxOut.bSpared =
+        rxOut.bGameObject && ((GetPhysicalObjectFlags(uGuid) & kuPhysicalObjectFlagNoAreaDamage) || IsUndamageablePhysicsObject(uGuid));
+}
+
+void ZT_EntityDamage_AreaNeighbours::GetTargetFacts(unsigned int uGuid, unsigned int uDamageType, ZT_EntityDamage_TargetFacts& rxOut)
+{
+    rxOut.bHasSphere = GetBoundingSphere(uGuid, rxOut.xCentre, rxOut.fRadius);
+    if (!rxOut.bHasSphere)
+        return;
+    rxOut.eKind = GetTargetKind(uGuid);
+    rxOut.bRenderable = HasClientRenderable(uGuid);
+    rxOut.fResistance = GetDamageResistance(uGuid, uDamageType, -1);
 }
 
 bool ZT_EntityDamage_AreaNeighbours::IsActiveServerEntity(unsigned int uGuid)
@@ -149,32 +138,33 @@ bool ZT_EntityDamage_AreaNeighbours::IsServerContainer(unsigned int uGuid)
 // -------------------------------------------------------------------------
 // The request.
 
-ZT_EntityDamage_AreaNeighbours& ZT_EntityDamage_RequestSpatial::Neighbours()
+namespace ZT_EntityDamage_RequestSpatial_Local
 {
-    static ZT_EntityDamage_AreaNeighbours s_xDefault;
-    return s_pxNeighbours ? *s_pxNeighbours : s_xDefault;
-}
+namespace
+{
+ZT_EntityDamage_AreaNeighbours g_xDefaultNeighbours;
+} // namespace
+} // namespace ZT_EntityDamage_RequestSpatial_Local
 
-ZT_EntityDamage_AreaVictim ZT_EntityDamage_RequestSpatial::MakeVictim() const
+ZT_EntityDamage_AreaNeighbours* ZT_EntityDamage_RequestSpatial::s_pxNeighbours = &ZT_EntityDamage_RequestSpatial_Local::g_xDefaultNeighbours;
+
+ZT_EntityDamage_AreaNeighbours& ZT_EntityDamage_RequestSpatial::DefaultNeighbours()
 {
-    ZT_EntityDamage_AreaVictim xVictim;
-    static_cast<ZT_EntityDamage_Fields&>(xVictim) = *this;
-    xVictim.m_uRequestHash = m_uRequestHash;
-    return xVictim;
+    return ZT_EntityDamage_RequestSpatial_Local::g_xDefaultNeighbours;
 }
 
 ZT_EntityDamage_AreaEnvironment ZT_EntityDamage_RequestSpatial::MakeEnvironment() const
 {
     ZT_EntityDamage_AreaEnvironment xHit;
-    static_cast<ZT_EntityDamage_Fields&>(xHit) = *this;
-    xHit.m_uEffect = m_uEffect;
+    static_cast<ZT_EntityDamage&>(xHit) = *this;
+    xHit.m_uEffectHash = m_uEffectHash;
     return xHit;
 }
 
 bool ZT_EntityDamage_RequestSpatial::IsEnvironmentalDamage() const
 {
     using namespace ZT_EntityDamage_RequestSpatial_Local;
-    Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageType);
+    Tolva_Blueprint const* pxType = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uDamageTypeHash);
     return pxType && pxType->GetParameterAsBool(kuParamIsEnvironmentalDamage, false);
 }
 
@@ -184,7 +174,7 @@ bool ZT_EntityDamage_RequestSpatial::LOSTest(Tolva_Vector_3 const& xStart, Tolva
     if (!(fLength > 0.0f) || !(fLength < Tolva_LOS_InputData::kfUnlimited))
         return false;
     Tolva_LOS_InputData xInput;
-    xInput.Initialise(xStart, xDirection, ConvertGuidForLOS(m_uSource), fLength);
+    xInput.Initialise(xStart, xDirection, ConvertGuidForLOS(m_uSourceGuid), fLength);
     Tolva_LOS_OutputData xEntity;
     xEntity.Reset(fLength);
     float fEntityDistance = Tolva_LOS_InputData::kfUnlimited;
@@ -207,16 +197,16 @@ bool ZT_EntityDamage_RequestSpatial::ApplyToEnvironment(Tolva_LOS_InputData cons
     if (!rxOutput.ucEnvironmentHit)
         return false;
     ZT_EntityDamage_AreaEnvironment xHit = MakeEnvironment();
-    xHit.m_uInstigator = kuNoGuid;
+    xHit.m_uInstigatorGuid = kuNoGuid;
     xHit.m_uAttackID = 0;
     xHit.m_xPosition = rxInput.origin + rxInput.direction * rxOutput.fHitDistance;
     xHit.m_xDirection = rxInput.direction;
     xHit.m_xNormal = rxOutput.normal;
     xHit.m_uMaterialHash = rxOutput.uSurfaceID;
-    xHit.m_iElement = rxOutput.aiPartIndex[0];
-    xHit.m_uCameraShake = 0;
+    xHit.m_usElement = static_cast<unsigned short>(rxOutput.aiPartIndex[0]);
+    xHit.m_uCameraShakeHash = 0;
     xHit.m_auHeader[0] = 8u;
-    xHit.m_auHeader[1] = m_uSource;
+    xHit.m_auHeader[1] = m_uSourceGuid;
     Neighbours().SendEnvironment(xHit);
     return true;
 }
@@ -225,7 +215,7 @@ bool ZT_EntityDamage_RequestSpatial::ApplyToEntity(Tolva_LOS_InputData const& rx
                                                    float fScale) const
 {
     unsigned int const uGuid = rxOutput.uHitGuid;
-    if (uGuid == kuNoGuid || uGuid == 0 || uGuid == m_uSource)
+    if (uGuid == kuNoGuid || uGuid == 0 || uGuid == m_uSourceGuid)
         return false;
     ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
     bool const bObject = rxNeighbours.IsGameServerPhysicalObject(uGuid);
@@ -233,20 +223,20 @@ bool ZT_EntityDamage_RequestSpatial::ApplyToEntity(Tolva_LOS_InputData const& rx
         return false;
     if (bObject && rxOutput.aiPartIndex[0] < 0)
         return false;
-    ZT_EntityDamage_AreaVictim xVictim = MakeVictim();
+    ZT_EntityDamage_RequestVictim xVictim = MakeVictim();
     xVictim.m_fDamage = m_fDamage * fScale;
-    xVictim.m_uVictim = uGuid;
+    xVictim.m_uVictimGuid = uGuid;
     xVictim.m_xPosition = rxInput.origin + rxInput.direction * rxOutput.fHitDistance;
     xVictim.m_xDirection = rxInput.direction;
     xVictim.m_xNormal = rxOutput.normal;
     xVictim.m_fImpulse = m_fImpulse * fScale;
-    xVictim.m_uSurfaceType = rxNeighbours.GetSurfaceType(rxOutput.uSurfaceID);
-    xVictim.m_uEffect = m_uEffect;
+    xVictim.m_uSurfaceTypeHash = rxNeighbours.GetSurfaceType(rxOutput.uSurfaceID);
+    xVictim.m_uEffectHash = m_uEffectHash;
     xVictim.m_iHitElement = rxOutput.aiPartIndex[0];
     // An object's hit names its bone first and its part second; a
     // container's names its part first.
     xVictim.m_iAttachment = bObject ? rxOutput.aiPartIndex[1] : rxOutput.aiPartIndex[0];
-    xVictim.m_iAttackType = ZT_ATTACK_TYPE_STANDARD;
+    xVictim.m_ucAttackType = ZT_ATTACK_TYPE_STANDARD;
     rxNeighbours.ApplyVictim(xVictim);
     return true;
 }

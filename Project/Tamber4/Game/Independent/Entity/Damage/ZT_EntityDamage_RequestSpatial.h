@@ -6,7 +6,7 @@
 // entity (a victim hit, applied at once).
 //
 //   ZT_EntityDamage_RequestSpatial xShot;
-//   xShot.m_fDamage = 20.0f; xShot.m_uSource = uShooter; ...
+//   xShot.m_fDamage = 20.0f; xShot.m_uSourceGuid = uShooter; ...
 //   xShot.LOSTest(xStart, xUnitDirection, 50.0f, 1.0f, false);
 //
 // The area neighbours (ZT_EntityDamage_RequestSpatial::SetNeighbours) are
@@ -15,20 +15,17 @@
 // Threads: main thread only (the server side of the frame).
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 
-class ZT_EntityDamage_RequestSpatial : public ZT_EntityDamage_Fields
+class ZT_EntityDamage_RequestSpatial : public ZT_EntityDamage_Request
 {
 public:
-    virtual ~ZT_EntityDamage_RequestSpatial() = default;
-
-    // The request's hash (0: none), carried into every victim hit.
-    unsigned int m_uRequestHash = 0;
+    // (The request hash is carried into every victim request.)
     // Physical impulse at full strength.
     float m_fImpulse = 0.0f;
     // The entity the damage never affects (the exploding object itself);
     // the gathering passes skip it too.
     unsigned int m_uIgnoredGuid = kuNoGuid;
     // Collision effect played where the damage lands.
-    unsigned int m_uEffect = 0;
+    unsigned int m_uEffectHash = 0;
 
     // 999 (no entity) becomes 0, the ignore value of line queries.
     static unsigned int ConvertGuidForLOS(unsigned int uGuid) { return uGuid == kuNoGuid ? 0u : uGuid; }
@@ -44,16 +41,26 @@ public:
     bool ApplyToEntity(Tolva_LOS_InputData const& rxInput, Tolva_LOS_OutputData const& rxOutput, float fScale) const;
 
     // The neighbours of every area request; null restores the default.
-    static void SetNeighbours(ZT_EntityDamage_AreaNeighbours* pxNeighbours) { s_pxNeighbours = pxNeighbours; }
-    static ZT_EntityDamage_AreaNeighbours& Neighbours();
+    static void SetNeighbours(ZT_EntityDamage_AreaNeighbours* pxNeighbours)
+    {
+        s_pxNeighbours = pxNeighbours ? pxNeighbours : &DefaultNeighbours();
+    }
+    // Asked several times for every target: one load.
+    static ZT_EntityDamage_AreaNeighbours& Neighbours() { return *s_pxNeighbours; }
 
 protected:
-    // A victim hit with this request's own fields filled in.
-    ZT_EntityDamage_AreaVictim MakeVictim() const;
+    // A victim request with this request's own fields filled in.
+    ZT_EntityDamage_RequestVictim MakeVictim() const
+    {
+        ZT_EntityDamage_RequestVictim xVictim;
+        static_cast<ZT_EntityDamage_Request&>(xVictim) = *this;
+        return xVictim;
+    }
     ZT_EntityDamage_AreaEnvironment MakeEnvironment() const;
     // The damage type blueprint's environmental-damage switch.
     bool IsEnvironmentalDamage() const;
 
 private:
-    static inline ZT_EntityDamage_AreaNeighbours* s_pxNeighbours = nullptr;
+    static ZT_EntityDamage_AreaNeighbours& DefaultNeighbours();
+    static ZT_EntityDamage_AreaNeighbours* s_pxNeighbours;
 };

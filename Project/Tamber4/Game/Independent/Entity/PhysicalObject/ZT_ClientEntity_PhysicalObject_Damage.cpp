@@ -1,16 +1,110 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
-#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
-#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 namespace ZT_ClientEntity_PhysicalObject_Damage_Local
 {
 namespace
 {
-constexpr unsigned int kuParamIsExplosive = 0xE2AF55FBu;
+using Request = ZT_EntityDamage_RequestVictim;
+using Actor = ZT_EntityDamage_IntakeActor;
+
 constexpr unsigned short kusPickupClassID = 0x005C;
+// What a co-operative player keeps when a fatal hit only downs them.
+constexpr float kfDownedHealth = 0.1f;
+// The game mode whose co-operative games never incapacitate ("OVRW").
+constexpr unsigned int kuOverwatchMode = 3;
+
+// An attachment (item) hit: a stray hit on an item of anything but an AI
+// actor changes nothing; a pickup takes the damage itself.
+void ComputeAttachmentHit(Request const& rxRequest, bool bAIActor, unsigned short usClassID, ZT_ComputeDamageResults& rxResults)
+{
+    rxResults.m_uKillerGuid = rxRequest.m_uSourceGuid;
+    if (!rxRequest.m_bPlayerOwned && !bAIActor)
+    {
+        rxResults.m_bApply = false;
+        rxResults.m_bKillerIsPlayerOwned = false;
+        return;
+    }
+    bool const bPickup = usClassID == kusPickupClassID;
+    rxResults.m_bApply = bPickup;
+    rxResults.m_bItemHit = !bPickup;
+    rxResults.m_fDamage = rxRequest.m_fDamage;
+    rxResults.m_bKillerIsPlayerOwned = rxRequest.m_bPlayerOwned;
+}
+
+// A co-operative game with another player, where a player's fatal hit
+// incapacitates instead.
+bool CanIncapacitatePlayers()
+{
+    if (ZT_EntityDamage_IntakeNeighbours::Get().GetNetworkPlayerCount() < 2)
+        return false;
+    return (ZT_Settings::IsCoop() && ZT_Settings::GetGameMode() != kuOverwatchMode) || ZT_Settings::IsCampaignCOOPWithClient();
+}
+
+// A fatal hit on an actor: a player may be incapacitated, or downed with a
+// little health, instead of killed.
+void ComputeFatalActorHit(Actor const& rxActor, float fHealth, ZT_ComputeDamageResults& rxResults)
+{
+    if (!rxActor.bPlayer)
+        return;
+    if (rxActor.bIncapacitated)
+    {
+        if (rxActor.bDowned || !ZT_Settings::IsCoop())
+            return;
+        rxResults.m_fDamage = fHealth - kfDownedHealth;
+        rxResults.m_bFatal = false;
+        rxResults.m_bDowned = true;
+        return;
+    }
+    if (!(rxActor.fIncapacitationAllowance > 0.0f) || !CanIncapacitatePlayers())
+        return;
+    rxResults.m_fDamage = 0.0f;
+    rxResults.m_bFatal = false;
+    rxResults.m_bIncapacitate = true;
+    rxResults.m_bDowned = !rxActor.bInTraversal && !rxActor.bCanGoProneWhereItStands;
+}
+
+// A hit on the body: the killer, the damage (a player's explosive damage
+// divided), fatal or not, and what the actor's rules make of it.
+void ComputeBodyHit(Request const& rxRequest, bool bForceFatal, bool bBypass, float fHealth, Actor const* pxActor,
+                    ZT_ComputeDamageResults& rxResults)
+{
+    if (!pxActor || !pxActor->bIncapacitated)
+    {
+        rxResults.m_uKillerGuid = rxRequest.m_uInstigatorGuid;
+        if (rxRequest.m_uInstigatorGuid == ZT_EntityDamage::kuNoGuid)
+        {
+            rxResults.m_uKillerGuid = rxRequest.m_uSourceGuid;
+            rxResults.m_bKillerIsPlayerOwned = rxRequest.m_bPlayerOwned;
+        }
+    }
+    rxResults.m_fDamage = rxRequest.m_fDamage;
+    if (pxActor && pxActor->bPlayer && rxResults.m_bExplosive && pxActor->fExplosiveDamageDivisor > 0.0f)
+        rxResults.m_fDamage /= pxActor->fExplosiveDamageDivisor;
+    rxResults.m_bFatal = bForceFatal || bBypass || fHealth <= rxResults.m_fDamage;
+    bool const bImmune = pxActor && !bBypass && pxActor->bImmuneToRegularDamage;
+    if (bImmune)
+    {
+        rxResults.m_fDamage = 0.0f;
+        rxResults.m_bFatal = false;
+    }
+    else if (rxResults.m_bFatal)
+    {
+        // A fatal hit never takes less than what is left.
+        if (rxResults.m_fDamage < fHealth)
+            rxResults.m_fDamage = fHealth;
+        if (pxActor && !bBypass)
+            ComputeFatalActorHit(*pxActor, fHealth, rxResults);
+        return;
+    }
+    // Not fatal: an AI actor hit in the gut is incapacitated.
+    if (pxActor && !pxActor->bPlayer && !pxActor->bIncapacitationExcluded && rxRequest.m_cShotLocation == ZT_SHOT_LOCATION_GUT)
+        rxResults.m_bIncapacitate = true;
+}
 } // namespace
 } // namespace ZT_ClientEntity_PhysicalObject_Damage_Local
 
@@ -23,8 +117,10 @@ bool ZT_ClientEntity_PhysicalObject::IsDamageFatal(ZT_EntityDamage_RequestVictim
     return xResults.m_bFatal;
 }
 
-// The game has no actor kind yet: every object here is a plain body, so
-// the actor's incapacitation, downing and immunity rules never apply.
+// The actor of the same guid, when there is one, adds its rules: a player's
+// explosive divisor, immunity, incapacitation and downing in co-operative
+// games, and an AI actor's incapacitation by a gut shot.
+
 bool ZT_ClientEntity_PhysicalObject::ComputeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bBypass,
                                                    ZT_ComputeDamageResults& rxResults)
 {
@@ -41,14 +137,10 @@ bool ZT_ClientEntity_PhysicalObject::ComputeDamage(ZT_EntityDamage_RequestVictim
     rxResults.m_bFatal = false;
     rxResults.m_bApply = true;
     rxResults.m_bItemHit = false;
-    rxResults.m_bExplosive = false;
     rxResults.m_bIncapacitate = false;
     rxResults.m_bDowned = false;
     rxResults.m_fDamage = 0.0f;
-    Tolva_Blueprint const* const pxDamageType =
-        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_EntityDamage_RequestVictim::kuDamageTypeBlueprintType, rxRequest.m_uDamageTypeHash);
-    if (pxDamageType)
-        rxResults.m_bExplosive = pxDamageType->GetParameterAsBool(kuParamIsExplosive, false);
+    rxResults.m_bExplosive = Request::GetDamageTypeSwitch(rxRequest.m_uDamageTypeHash, Request::kuParamIsExplosive);
 
     float const fHealth = GetHealth();
     bool const bDamageable = HasState(kusStateDamageEnabled) && fHealth > 0.0f && !IsDestroyed() &&
@@ -63,34 +155,11 @@ bool ZT_ClientEntity_PhysicalObject::ComputeDamage(ZT_EntityDamage_RequestVictim
         }
         return true;
     }
+    Actor xActor;
+    bool const bActor = ZT_EntityDamage_IntakeNeighbours::Get().FindActor(GetGuid(), rxRequest.m_bForced, xActor);
     if (rxRequest.m_iAttachment != -1)
-    {
-        rxResults.m_uKillerGuid = rxRequest.m_uSourceGuid;
-        if (!rxRequest.m_bPlayerOwned)
-        {
-            // Not an AI actor (there is no actor kind): a stray hit on an item changes nothing.
-            rxResults.m_bApply = false;
-            rxResults.m_bKillerIsPlayerOwned = false;
-            return true;
-        }
-        bool const bPickup = GetClassID() == kusPickupClassID;
-        rxResults.m_bApply = bPickup;
-        rxResults.m_bItemHit = !bPickup;
-        rxResults.m_fDamage = rxRequest.m_fDamage;
-        rxResults.m_bKillerIsPlayerOwned = true;
-        return true;
-    }
-    if (rxRequest.m_uInstigatorGuid != ZT_EntityDamage::kuNoGuid)
-        rxResults.m_uKillerGuid = rxRequest.m_uInstigatorGuid;
+        ComputeAttachmentHit(rxRequest, bActor && !xActor.bPlayer, GetClassID(), rxResults);
     else
-    {
-        rxResults.m_uKillerGuid = rxRequest.m_uSourceGuid;
-        rxResults.m_bKillerIsPlayerOwned = rxRequest.m_bPlayerOwned;
-    }
-    rxResults.m_fDamage = rxRequest.m_fDamage;
-    rxResults.m_bFatal = bForceFatal || bBypass || fHealth <= rxResults.m_fDamage;
-    // A fatal hit never takes less than what is left.
-    if (rxResults.m_bFatal && rxResults.m_fDamage < fHealth)
-        rxResults.m_fDamage = fHealth;
+        ComputeBodyHit(rxRequest, bForceFatal, bBypass, fHealth, bActor ? &xActor : nullptr, rxResults);
     return true;
 }

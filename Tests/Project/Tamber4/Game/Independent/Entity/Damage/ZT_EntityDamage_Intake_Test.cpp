@@ -1,11 +1,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
@@ -153,12 +157,12 @@ TEST_F(ZT_EntityDamage_IntakeTest, TheServerApplyReachesTheVictim)
 
 TEST_F(ZT_EntityDamage_IntakeTest, AnAreaVictimIsAppliedThroughTheIntake)
 {
-    ZT_EntityDamage_AreaVictim xVictim;
-    xVictim.m_uVictim = kuGuid;
-    xVictim.m_uSource = 42;
+    ZT_EntityDamage_RequestVictim xVictim;
+    xVictim.m_uVictimGuid = kuGuid;
+    xVictim.m_uSourceGuid = 42;
     xVictim.m_fDamage = 15.0f;
-    xVictim.m_iAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
-    xVictim.m_iShotLocation = ZT_SHOT_LOCATION_GRENADE;
+    xVictim.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    xVictim.m_cShotLocation = ZT_SHOT_LOCATION_GRENADE;
     xVictim.m_bScoped = true;
     xVictim.m_xDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
     xVictim.m_xNormal = Tolva_Vector_3(-1.0f, 0.0f, 0.0f);
@@ -179,8 +183,8 @@ TEST_F(ZT_EntityDamage_IntakeTest, AnEngineBodyWithoutIntakeIsOnlyPushed)
     xBody.SetMaxHealth(kfHealth);
     xBody.SetHealth(kfHealth);
     xBody.SetDestructible(true);
-    ZT_EntityDamage_AreaVictim xVictim;
-    xVictim.m_uVictim = kuGuid + 5;
+    ZT_EntityDamage_RequestVictim xVictim;
+    xVictim.m_uVictimGuid = kuGuid + 5;
     xVictim.m_fDamage = 15.0f;
     ZT_EntityDamage_AreaNeighbours xNeighbours;
     xNeighbours.ApplyVictim(xVictim);
@@ -207,5 +211,303 @@ TEST_F(ZT_EntityDamage_IntakeTest, AReceivedVictimMessageIsAppliedAndACutOneRefu
     }
     EXPECT_EQ(1u, ZT_EntityDamage_Intake::GetDelivered());
     EXPECT_FLOAT_EQ(40.0f, m_pxServer->GetHealth());
+}
+
+// The intake's neighbours: one actor of a chosen guid, whose state the
+// rules' changes update; an attachment blueprint and an item type; and a
+// record of the statistics and blasts.
+class Recorder final : public ZT_EntityDamage_IntakeNeighbours
+{
+public:
+    bool FindActor(unsigned int uGuid, bool, ZT_EntityDamage_IntakeActor& rxOut) const override
+    {
+        if (uGuid != m_uActorGuid)
+            return false;
+        rxOut = m_xActor;
+        return true;
+    }
+    void SetupPlayerIncapacitationState(unsigned int) override
+    {
+        m_xActor.bIncapacitated = true;
+        ++m_uIncapacitations;
+    }
+    void IncapacitateAIActor(unsigned int) override
+    {
+        m_xActor.bIncapacitated = true;
+        m_xActor.iStance = ZT_EntityDamage_IntakeActor::kiStanceIncapacitated;
+        ++m_uIncapacitations;
+    }
+    void SetActorDowned(unsigned int) override { m_xActor.bDowned = true; }
+    unsigned int GetNetworkPlayerCount() const override { return m_uPlayers; }
+    bool GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const override
+    {
+        if (uHash != m_xType.uHash)
+            return false;
+        rxOut = m_xType;
+        return true;
+    }
+    bool IsBulletCamActive() const override { return m_bBulletCam; }
+    Tolva_Blueprint const* GetAttachmentBP(unsigned int, int) const override { return m_pxAttachment; }
+    void SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int) override
+    {
+        m_axBlastCentres.push_back(rxRadial.m_xCentre);
+        m_auBlastItems.push_back(rxRadial.m_uItemHash);
+        m_xLastBlast = rxRadial;
+    }
+    bool ProbePassThrough(ZT_EntityDamage_RequestVictim const&) const override { return m_bProbeFindsVictim; }
+    void SetExplosiveAttachmentHitForScoreNode(unsigned int, unsigned int uItemTypeHash) override { m_auScoreNodeHits.push_back(uItemTypeHash); }
+    void RecordIncapacitation(ZT_EntityDamage_RequestVictim const&) override { ++m_uIncapacitationRecords; }
+    void RecordKill(ZT_EntityDamage_RequestVictim const& rxRequest, float& rfScoringDistance) override
+    {
+        EXPECT_EQ(rxRequest.m_fShotDistance, rfScoringDistance);
+        m_afKillDistances.push_back(rfScoringDistance);
+    }
+    void RecordEntityTakeDamageForAccuracy(ZT_EntityDamage_RequestVictim const& rxRequest, bool) override
+    {
+        m_afAccuracyDistances.push_back(rxRequest.m_fShotDistance);
+    }
+    void RecordPlayerTakeDamage(unsigned int uPlayerInfoGuid) override { m_auPlayersDamaged.push_back(uPlayerInfoGuid); }
+
+    unsigned int m_uActorGuid = 999;
+    ZT_EntityDamage_IntakeActor m_xActor;
+    unsigned int m_uPlayers = 1;
+    ZT_EntityDamage_IntakeItemType m_xType;
+    bool m_bBulletCam = false;
+    Tolva_Blueprint const* m_pxAttachment = nullptr;
+    unsigned int m_uIncapacitations = 0;
+    unsigned int m_uIncapacitationRecords = 0;
+    std::vector<Tolva_Vector_3> m_axBlastCentres;
+    std::vector<unsigned int> m_auBlastItems;
+    std::vector<unsigned int> m_auScoreNodeHits;
+    std::vector<float> m_afKillDistances;
+    std::vector<float> m_afAccuracyDistances;
+    std::vector<unsigned int> m_auPlayersDamaged;
+    ZT_EntityDamage_RequestRadial m_xLastBlast;
+    bool m_bProbeFindsVictim = false;
+};
+
+class ZT_EntityDamage_IntakeRulesTest : public ZT_EntityDamage_IntakeTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_EntityDamage_IntakeTest::SetUp();
+        ZT_EntityDamage_IntakeNeighbours::Install(&m_xRecorder);
+    }
+    void TearDown() override
+    {
+        ZT_EntityDamage_IntakeNeighbours::Install(nullptr);
+        ZT_Settings::Test_Reset();
+        ZT_EntityDamage_IntakeTest::TearDown();
+    }
+    void MakeActor(bool bPlayer)
+    {
+        m_xRecorder.m_uActorGuid = kuGuid;
+        m_xRecorder.m_xActor = ZT_EntityDamage_IntakeActor();
+        m_xRecorder.m_xActor.bPlayer = bPlayer;
+        m_xRecorder.m_xActor.uPlayerInfoGuid = 8800;
+    }
+    // The hit, its health after and whether the result said killed.
+    void Hit(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal = false)
+    {
+        m_pxServer->m_axResults.clear();
+        m_pxServer->m_abKilled.clear();
+        m_pxServer->TakeDamageExtended(rxRequest, bForceFatal, true);
+    }
+    bool Killed() const { return !m_pxServer->m_abKilled.empty() && m_pxServer->m_abKilled.back(); }
+    Recorder m_xRecorder;
+};
+
+TEST_F(ZT_EntityDamage_IntakeRulesTest, AnActorsRulesDecideWhatAHitDoes)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer, bImmune, bExcluded, bForceFatal;
+        unsigned char ucAttackType;
+        signed char cShotLocation;
+        float fDamage, fHealthAfter;
+        bool bKilled, bIncapacitated;
+    };
+    Case const axCases[] = {
+        {"damage equal to health kills an AI actor", false, false, false, false, 0, -1, kfHealth, 0.0f, true, false},
+        {"an immune actor takes nothing", false, true, false, false, 0, -1, kfHealth, kfHealth, false, false},
+        {"force fatal yields to immunity", false, true, false, true, 0, -1, 1.0f, kfHealth, false, false},
+        {"instant death goes past immunity", true, true, false, false, ZT_ATTACK_TYPE_INSTANT_DEATH, -1, 1.0f, 0.0f, true, false},
+        {"an AI actor shot in the gut is incapacitated", false, false, false, false, 0, ZT_SHOT_LOCATION_GUT, 20.0f, 30.0f, false, true},
+        {"unless it is excluded", false, false, true, false, 0, ZT_SHOT_LOCATION_GUT, 20.0f, 30.0f, false, false},
+        {"a player shot in the gut is not", true, false, false, false, 0, ZT_SHOT_LOCATION_GUT, 20.0f, 30.0f, false, false},
+        {"single player: a player's fatal hit kills", true, false, false, false, 0, -1, 60.0f, 0.0f, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_pxServer->SetHealth(kfHealth);
+        m_pxServer->SetStatusBits(0);
+        MakeActor(rxCase.bPlayer);
+        m_xRecorder.m_xActor.bImmuneToRegularDamage = rxCase.bImmune;
+        m_xRecorder.m_xActor.bIncapacitationExcluded = rxCase.bExcluded;
+        m_xRecorder.m_xActor.fIncapacitationAllowance = 1.0f;
+        ZT_EntityDamage_RequestVictim xRequest = Request(rxCase.fDamage);
+        xRequest.m_ucAttackType = rxCase.ucAttackType;
+        xRequest.m_cShotLocation = rxCase.cShotLocation;
+        Hit(xRequest, rxCase.bForceFatal);
+        EXPECT_FLOAT_EQ(rxCase.fHealthAfter, m_pxServer->GetHealth());
+        EXPECT_EQ(rxCase.bKilled, Killed());
+        ASSERT_EQ(1u, m_pxServer->m_axResults.size());
+        EXPECT_EQ(rxCase.bIncapacitated, m_pxServer->m_axResults[0].GetFlag(ZT_EntityDamage_ApplyToEntity::kusFlagIncapacitating));
+        EXPECT_EQ(rxCase.bIncapacitated, m_xRecorder.m_uIncapacitationRecords == 1);
+        m_xRecorder.m_uIncapacitationRecords = 0;
+    }
+}
+
+// Two players in a co-operative game: the first fatal hit incapacitates,
+// the next leaves 0.1 and downs, the one after kills.
+TEST_F(ZT_EntityDamage_IntakeRulesTest, ACoOperativePlayerIsIncapacitatedThenDownedThenKilled)
+{
+    ZT_Settings::SetCoop(true);
+    m_xRecorder.m_uPlayers = 2;
+    MakeActor(true);
+    m_xRecorder.m_xActor.fIncapacitationAllowance = 1.0f;
+    m_xRecorder.m_xActor.bCanGoProneWhereItStands = true;
+    Hit(Request(60.0f));
+    EXPECT_FLOAT_EQ(kfHealth, m_pxServer->GetHealth());
+    EXPECT_EQ(1u, m_xRecorder.m_uIncapacitations);
+    EXPECT_FALSE(m_xRecorder.m_xActor.bDowned);
+    EXPECT_FALSE(Killed());
+    Hit(Request(60.0f));
+    EXPECT_NEAR(0.1f, m_pxServer->GetHealth(), 1e-4f);
+    EXPECT_TRUE(m_xRecorder.m_xActor.bDowned);
+    EXPECT_FALSE(Killed());
+    Hit(Request(60.0f));
+    EXPECT_FALSE(m_pxServer->GetHealth() > 0.0f);
+    EXPECT_TRUE(Killed());
+    // The player's damage is recorded with its player info.
+    EXPECT_EQ(std::vector<unsigned int>(3, 8800u), m_xRecorder.m_auPlayersDamaged);
+}
+
+TEST_F(ZT_EntityDamage_IntakeRulesTest, MeleeScoresAtNoDistanceAndOtherHitsAtTheirShotDistance)
+{
+    for (unsigned char ucType : {ZT_ATTACK_TYPE_MELEE, ZT_ATTACK_TYPE_STANDARD})
+    {
+        SCOPED_TRACE(static_cast<int>(ucType));
+        m_pxServer->SetHealth(kfHealth);
+        m_xRecorder.m_afKillDistances.clear();
+        m_xRecorder.m_afAccuracyDistances.clear();
+        ZT_EntityDamage_RequestVictim xRequest = Request(kfHealth);
+        xRequest.m_ucAttackType = ucType;
+        xRequest.m_fShotDistance = 12.0f;
+        Hit(xRequest);
+        float const fExpected = ucType == ZT_ATTACK_TYPE_MELEE ? 0.0f : 12.0f;
+        ASSERT_EQ(1u, m_pxServer->m_axResults.size());
+        EXPECT_EQ(fExpected, m_pxServer->m_axResults[0].m_fScoringDistance);
+        EXPECT_EQ(std::vector<float>{fExpected}, m_xRecorder.m_afKillDistances);
+        EXPECT_EQ(std::vector<float>{fExpected}, m_xRecorder.m_afAccuracyDistances);
+    }
+}
+
+// A player's shot on an explosive attachment: with the bullet camera the
+// object dies outright; without, the item type's explosion goes off as a
+// blast at the hit; an attachment that is no explosive does nothing.
+TEST_F(ZT_EntityDamage_IntakeRulesTest, AnExplosiveAttachmentKillsUnderTheBulletCameraOrBlows)
+{
+    constexpr unsigned int kuGrenade = 0x0A11u;
+    Tolva_Blueprint xAttachment;
+    ZT_TestBlueprints::Set(xAttachment, 0x1234u, kuGrenade);
+    m_xRecorder.m_pxAttachment = &xAttachment;
+    m_xRecorder.m_xType.uHash = kuGrenade;
+    m_xRecorder.m_xType.bHasExplosion = true;
+    m_xRecorder.m_xType.fExplosionOuterRadius = 4.0f;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uFlags;
+        float fGate;
+        bool bBulletCam;
+        float fHealthAfter;
+        unsigned int uBlasts;
+    };
+    Case const axCases[] = {
+        {"the bullet camera kills", ZT_EntityDamage_IntakeItemType::kuFlagExplosive, 0.0f, true, 0.0f, 0},
+        {"otherwise it blows", ZT_EntityDamage_IntakeItemType::kuFlagExplosive, 0.0f, false, kfHealth, 1},
+        {"not explosive: nothing", 0, 0.0f, true, kfHealth, 0},
+        {"a negative gate: nothing", ZT_EntityDamage_IntakeItemType::kuFlagExplosive, -1.0f, true, kfHealth, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_pxServer->SetHealth(kfHealth);
+        m_xRecorder.m_axBlastCentres.clear();
+        m_xRecorder.m_xType.uTypeFlags = rxCase.uFlags;
+        m_xRecorder.m_xType.fExplosiveAttachmentGate = rxCase.fGate;
+        m_xRecorder.m_bBulletCam = rxCase.bBulletCam;
+        ZT_EntityDamage_RequestVictim xRequest = Request(5.0f);
+        xRequest.m_bPlayerOwned = true;
+        xRequest.m_iAttachment = 2;
+        xRequest.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        Hit(xRequest);
+        EXPECT_FLOAT_EQ(rxCase.fHealthAfter, m_pxServer->GetHealth());
+        ASSERT_EQ(rxCase.uBlasts, m_xRecorder.m_axBlastCentres.size());
+        if (rxCase.uBlasts)
+        {
+            EXPECT_EQ(xRequest.m_xPosition, m_xRecorder.m_axBlastCentres[0]);
+            EXPECT_EQ(kuGrenade, m_xRecorder.m_auBlastItems[0]);
+        }
+    }
+    // The bullet camera's and the blast's hits went to the attack's score node.
+    EXPECT_EQ(std::vector<unsigned int>(2, kuGrenade), m_xRecorder.m_auScoreNodeHits);
+}
+
+// A pass-through attachment on an aiming victim: the probe finding the
+// victim kills it outright, or, for a type with an explosion, sends the blast
+// without its effect; the blast's direct hit is the source at the type's
+// share of the source's maximum health.
+TEST_F(ZT_EntityDamage_IntakeRulesTest, APassThroughHitKillsOrBlowsWithTheSourceAsTheDirectHit)
+{
+    constexpr unsigned int kuGrenade = 0x0A12u, kuPassThrough = 0x0B01u;
+    constexpr unsigned int kuPassThroughType = 0xF6388455u;
+    Tolva_Blueprint_System::Initialise();
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(kuPassThroughType, kuPassThrough), 0x9ABFCA52u, true);
+    Tolva_Blueprint xAttachment;
+    ZT_TestBlueprints::Set(xAttachment, 0x1234u, kuGrenade);
+    ZT_TestBlueprints::Set(xAttachment, kuPassThroughType, kuPassThrough);
+    Tolva_Blueprint xType;
+    ZT_TestBlueprints::Set(xType, 0x15AE390Au, 0.5f);
+    m_xRecorder.m_pxAttachment = &xAttachment;
+    m_xRecorder.m_xType.uHash = kuGrenade;
+    m_xRecorder.m_xType.uTypeFlags = ZT_EntityDamage_IntakeItemType::kuFlagExplosive;
+    m_xRecorder.m_xType.pxBlueprint = &xType;
+    m_xRecorder.m_xType.uExplosionEffect = 0x0E0Eu;
+    MakeActor(false);
+    m_xRecorder.m_xActor.iAimingState = 2;
+    m_xRecorder.m_xActor.iOnHandInventorySlot = 0;
+    m_xRecorder.m_bProbeFindsVictim = true;
+    Server xSource(kuGuid + 1);
+    xSource.SetMaxHealth(80.0f);
+    ZT_EntityDamage_RequestVictim xRequest = Request(5.0f);
+    xRequest.m_bPlayerOwned = true;
+    xRequest.m_iAttachment = 2;
+    xRequest.m_uSourceGuid = kuGuid + 1;
+
+    m_xRecorder.m_xType.bHasExplosion = false;
+    Hit(xRequest);
+    EXPECT_FALSE(m_pxServer->GetHealth() > 0.0f);
+    EXPECT_TRUE(Killed());
+
+    m_pxServer->SetHealth(kfHealth);
+    m_xRecorder.m_xType.bHasExplosion = true;
+    Hit(xRequest);
+    EXPECT_FLOAT_EQ(kfHealth, m_pxServer->GetHealth());
+    ASSERT_EQ(1u, m_xRecorder.m_axBlastCentres.size());
+    EXPECT_EQ(0u, m_xRecorder.m_xLastBlast.m_uEffectHash);
+    EXPECT_EQ(kuGuid + 1, m_xRecorder.m_xLastBlast.m_uDirectHitVictim);
+    EXPECT_FLOAT_EQ(40.0f, m_xRecorder.m_xLastBlast.m_fDirectHitDamage);
+
+    // Without the probe finding the victim the blast keeps its effect.
+    m_xRecorder.m_bProbeFindsVictim = false;
+    Hit(xRequest);
+    ASSERT_EQ(2u, m_xRecorder.m_axBlastCentres.size());
+    EXPECT_EQ(0x0E0Eu, m_xRecorder.m_xLastBlast.m_uEffectHash);
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace zt_entitydamage_intake_test

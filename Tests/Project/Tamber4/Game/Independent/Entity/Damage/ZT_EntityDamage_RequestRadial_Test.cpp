@@ -45,20 +45,20 @@ struct Target
 
 struct Sent
 {
-    ZT_EntityDamage_AreaVictim xVictim;
+    ZT_EntityDamage_RequestVictim xVictim;
     float fDelay = -1.0f; // -1: applied at once
 };
 
 class RecordingNeighbours : public ZT_EntityDamage_AreaNeighbours
 {
 public:
-    void RecordAttack(ZT_EntityDamage_Fields const& rxFields, Tolva_Vector_3 const&, bool) override { m_xAttacks.push_back(rxFields); }
+    void RecordAttack(ZT_EntityDamage const& rxFields, Tolva_Vector_3 const&, bool) override { m_xAttacks.push_back(rxFields); }
     void SendEnvironment(ZT_EntityDamage_AreaEnvironment const& rxHit) override { m_xEnvironment.push_back(rxHit); }
-    void SendVictim(ZT_EntityDamage_AreaVictim const& rxVictim, unsigned int, unsigned int, float fDelay) override
+    void SendVictim(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int, unsigned int, float fDelay) override
     {
         m_xVictims.push_back({rxVictim, fDelay});
     }
-    void ApplyVictim(ZT_EntityDamage_AreaVictim const& rxVictim) override { m_xVictims.push_back({rxVictim, -1.0f}); }
+    void ApplyVictim(ZT_EntityDamage_RequestVictim const& rxVictim) override { m_xVictims.push_back({rxVictim, -1.0f}); }
     float GetDamageResistance(unsigned int, unsigned int, int) override { return m_fResistance; }
     ZT_EntityDamage_TargetKind GetTargetKind(unsigned int uGuid) override
     {
@@ -124,7 +124,7 @@ public:
     }
 
     std::map<unsigned int, Target> m_xTargets;
-    std::vector<ZT_EntityDamage_Fields> m_xAttacks;
+    std::vector<ZT_EntityDamage> m_xAttacks;
     std::vector<ZT_EntityDamage_AreaEnvironment> m_xEnvironment;
     std::vector<Sent> m_xVictims;
     float m_fResistance = 1.0f;
@@ -156,8 +156,8 @@ protected:
         m_xBlast.m_fImpulse = 10.0f;
         m_xBlast.m_fInnerRadius = 2.0f;
         m_xBlast.m_fOuterRadius = 6.0f;
-        m_xBlast.m_uSource = kuSource;
-        m_xBlast.m_uInstigator = kuInstigator;
+        m_xBlast.m_uSourceGuid = kuSource;
+        m_xBlast.m_uInstigatorGuid = kuInstigator;
         m_xBlast.m_uIgnoredGuid = kuSource;
         m_xBlast.m_uAttackID = 12;
         m_xBlast.m_uRequestHash = 0x1234u;
@@ -188,7 +188,7 @@ protected:
         pxDamage->AddParameter(0x7EB4F903u, xOn);
         pxType->GetBlueprints().AllocateBuckets(4);
         pxType->GetBlueprints().Insert(kuEnvironmentalType, pxDamage);
-        m_xBlast.m_uDamageType = kuEnvironmentalType;
+        m_xBlast.m_uDamageTypeHash = kuEnvironmentalType;
     }
     std::vector<float> Damages() const
     {
@@ -240,22 +240,22 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, ATargetTakesTheFalloffOfItsNearestSurf
     EXPECT_TRUE(m_xBlast.ApplyToEntity(13));
     ASSERT_EQ(Damages(), (std::vector<float>{100.0f, 50.0f, 100.0f}));
 
-    ZT_EntityDamage_AreaVictim const& rxHalf = m_xNeighbours.m_xVictims[1].xVictim;
+    ZT_EntityDamage_RequestVictim const& rxHalf = m_xNeighbours.m_xVictims[1].xVictim;
     EXPECT_FLOAT_EQ(rxHalf.m_fImpulse, 5.0f);
-    EXPECT_EQ(rxHalf.m_uVictim, 11u);
-    EXPECT_EQ(rxHalf.m_uSource, kuSource);
-    EXPECT_EQ(rxHalf.m_uInstigator, kuInstigator);
+    EXPECT_EQ(rxHalf.m_uVictimGuid, 11u);
+    EXPECT_EQ(rxHalf.m_uSourceGuid, kuSource);
+    EXPECT_EQ(rxHalf.m_uInstigatorGuid, kuInstigator);
     EXPECT_EQ(rxHalf.m_uAttackID, 12u);
     EXPECT_EQ(rxHalf.m_uRequestHash, 0x1234u);
     EXPECT_EQ(rxHalf.m_xDirection, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(rxHalf.m_xNormal, Tolva_Vector_3(-1.0f, 0.0f, 0.0f));
-    EXPECT_EQ(rxHalf.m_iAttackType, ZT_ATTACK_TYPE_EXPLOSIVE);
+    EXPECT_EQ(rxHalf.m_ucAttackType, ZT_ATTACK_TYPE_EXPLOSIVE);
     EXPECT_EQ(rxHalf.m_iAttachment, -1);
-    EXPECT_EQ(rxHalf.m_iShotLocation, -1);
+    EXPECT_EQ(rxHalf.m_cShotLocation, -1);
     EXPECT_TRUE(rxHalf.m_bScoped);
     EXPECT_FALSE(rxHalf.m_bForced);
     // The melee case: a target on the centre keeps a zero direction, not NaN.
-    ZT_EntityDamage_AreaVictim const& rxMeleeHit = m_xNeighbours.m_xVictims[2].xVictim;
+    ZT_EntityDamage_RequestVictim const& rxMeleeHit = m_xNeighbours.m_xVictims[2].xVictim;
     EXPECT_EQ(rxMeleeHit.m_xDirection, Tolva_Vector_3());
     EXPECT_FLOAT_EQ(m_xNeighbours.m_xVictims[2].fDelay, 0.0f);
 }
@@ -353,9 +353,9 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, EnvironmentalDamageIsForcedAndTypeFour
     xPart.fRadius = 0.5f;
     EXPECT_TRUE(m_xBlast.ApplyToContainerEntity(61, xPart));
     ASSERT_EQ(m_xNeighbours.m_xVictims.size(), 2u);
-    EXPECT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_iAttackType, ZT_ATTACK_TYPE_ENVIRONMENT);
+    EXPECT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_ucAttackType, ZT_ATTACK_TYPE_ENVIRONMENT);
     EXPECT_TRUE(m_xNeighbours.m_xVictims[0].xVictim.m_bForced);
-    EXPECT_EQ(m_xNeighbours.m_xVictims[1].xVictim.m_iAttackType, ZT_ATTACK_TYPE_EXPLOSIVE);
+    EXPECT_EQ(m_xNeighbours.m_xVictims[1].xVictim.m_ucAttackType, ZT_ATTACK_TYPE_EXPLOSIVE);
     EXPECT_FALSE(m_xNeighbours.m_xVictims[1].xVictim.m_bForced);
     EXPECT_EQ(m_xNeighbours.m_xVictims[1].xVictim.m_iAttachment, 1);
 }
@@ -387,12 +387,13 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, InMultiplayerAnObjectAlreadyProbablyKi
     {
         ZT_PhysicsQueryResult xResult;
         xResult.uGuid = uGuid;
+        xResult.bGameObject = true;
         xFound.AddResult(xResult);
     }
     ZT_Settings::s_bIsSinglePlayer = false;
     EXPECT_TRUE(m_xBlast.ApplyToResults(xFound));
     ASSERT_EQ(m_xNeighbours.m_xVictims.size(), 1u);
-    EXPECT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_uVictim, 81u);
+    EXPECT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_uVictimGuid, 81u);
     // The damaged one is now probably killed too: a second blast spares both.
     EXPECT_GE(m_xNeighbours.m_xTargets[81].fTimeProbablyKilled, 0.0f);
     EXPECT_FALSE(m_xBlast.ApplyToResults(xFound));
@@ -489,20 +490,20 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, AnEngineRadialForceBecomesABlastOwnedB
     xScene.AddBox(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Vector_3(0.5f, 0.5f, 0.5f)).SetAssociatedEntityGuid(90);
     EXPECT_TRUE(ZT_EntityDamage_RequestRadial::ApplyEngineRadialForce(xData, Tolva_Vector_3(), kuSource, 999u));
     ASSERT_EQ(m_xNeighbours.m_xVictims.size(), 1u);
-    ZT_EntityDamage_AreaVictim const& rxVictim = m_xNeighbours.m_xVictims[0].xVictim;
-    EXPECT_EQ(rxVictim.m_uVictim, 90u);
-    EXPECT_EQ(rxVictim.m_uDamageType, 0xD1u);
+    ZT_EntityDamage_RequestVictim const& rxVictim = m_xNeighbours.m_xVictims[0].xVictim;
+    EXPECT_EQ(rxVictim.m_uVictimGuid, 90u);
+    EXPECT_EQ(rxVictim.m_uDamageTypeHash, 0xD1u);
     EXPECT_FLOAT_EQ(rxVictim.m_fDamage, 80.0f);
     EXPECT_FLOAT_EQ(rxVictim.m_fImpulse, 8.0f);
-    EXPECT_EQ(rxVictim.m_uSource, kuSource);
-    EXPECT_EQ(rxVictim.m_uInstigator, kuSource); // no owner: the source itself
+    EXPECT_EQ(rxVictim.m_uSourceGuid, kuSource);
+    EXPECT_EQ(rxVictim.m_uInstigatorGuid, kuSource); // no owner: the source itself
     EXPECT_FALSE(rxVictim.m_bPlayerOwned);
 
     // A source physical object that was damaged hands on its damager and attack.
     m_xNeighbours.m_uDamagedSource = kuSource;
     EXPECT_TRUE(ZT_EntityDamage_RequestRadial::ApplyEngineRadialForce(xData, Tolva_Vector_3(), kuSource, 999u));
     ASSERT_EQ(m_xNeighbours.m_xVictims.size(), 2u);
-    EXPECT_EQ(m_xNeighbours.m_xVictims[1].xVictim.m_uInstigator, kuInstigator);
+    EXPECT_EQ(m_xNeighbours.m_xVictims[1].xVictim.m_uInstigatorGuid, kuInstigator);
     EXPECT_EQ(m_xNeighbours.m_xVictims[1].xVictim.m_uAttackID, 77u);
     // The force's excluded guid is never damaged.
     EXPECT_FALSE(ZT_EntityDamage_RequestRadial::ApplyEngineRadialForce(xData, Tolva_Vector_3(), kuSource, 90u));
@@ -574,12 +575,12 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, ALineDamagesTheNearerOfTheEnvironmentA
         EXPECT_EQ(m_xNeighbours.m_xVictims.size(), rxCase.uVictims);
         if (!m_xNeighbours.m_xVictims.empty())
         {
-            ZT_EntityDamage_AreaVictim const& rxVictim = m_xNeighbours.m_xVictims[0].xVictim;
+            ZT_EntityDamage_RequestVictim const& rxVictim = m_xNeighbours.m_xVictims[0].xVictim;
             EXPECT_FLOAT_EQ(rxVictim.m_fDamage, 50.0f);
             EXPECT_FLOAT_EQ(rxVictim.m_fImpulse, 5.0f);
             EXPECT_EQ(rxVictim.m_xPosition, Tolva_Vector_3(0.0f, 0.0f, 3.0f));
             EXPECT_EQ(rxVictim.m_iHitElement, 2);
-            EXPECT_EQ(rxVictim.m_iAttackType, ZT_ATTACK_TYPE_STANDARD);
+            EXPECT_EQ(rxVictim.m_ucAttackType, ZT_ATTACK_TYPE_STANDARD);
             EXPECT_FLOAT_EQ(m_xNeighbours.m_xVictims[0].fDelay, -1.0f); // applied at once
         }
         if (!m_xNeighbours.m_xEnvironment.empty())
@@ -587,7 +588,7 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, ALineDamagesTheNearerOfTheEnvironmentA
             ZT_EntityDamage_AreaEnvironment const& rxHit = m_xNeighbours.m_xEnvironment[0];
             EXPECT_EQ(rxHit.m_xPosition, Tolva_Vector_3(0.0f, 0.0f, rxCase.xWorld.fEnvironment));
             EXPECT_EQ(rxHit.m_uMaterialHash, 0xABu);
-            EXPECT_EQ(rxHit.m_uInstigator, 999u);
+            EXPECT_EQ(rxHit.m_uInstigatorGuid, 999u);
             EXPECT_EQ(rxHit.m_auHeader[1], kuSource);
         }
     }
@@ -638,7 +639,7 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, OnceInstalledTheEngineRadialForceMessa
     ZT_EntityDamage_RequestRadial::InstallEngineRadialForce();
     EXPECT_TRUE(Tolva_Entity_System::HandleRadialForceMessage(&xMessage));
     ASSERT_EQ(m_xNeighbours.m_xVictims.size(), 1u);
-    EXPECT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_uVictim, 90u);
+    EXPECT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_uVictimGuid, 90u);
     EXPECT_FLOAT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_fDamage, 60.0f);
     EXPECT_FLOAT_EQ(m_xNeighbours.m_xVictims[0].xVictim.m_fImpulse, 2.0f);
     EXPECT_EQ(m_xNeighbours.m_xEnvironment.size(), 1u);

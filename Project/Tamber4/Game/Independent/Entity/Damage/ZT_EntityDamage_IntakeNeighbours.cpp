@@ -1,0 +1,95 @@
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+
+namespace ZT_EntityDamage_IntakeNeighbours_Local
+{
+namespace
+{
+// Where the probe behind an explosive attachment starts past the hit, and how far it looks.
+constexpr float kfPassThroughOffset = 0.2f;
+constexpr float kfPassThroughLength = 0.5f;
+
+ZT_EntityDamage_IntakeNeighbours g_xDefaultNeighbours;
+ZT_EntityDamage_IntakeNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+} // namespace
+} // namespace ZT_EntityDamage_IntakeNeighbours_Local
+
+unsigned int ZT_EntityDamage_IntakeNeighbours::GetNetworkPlayerCount() const
+{
+    unsigned int uPlayers = 0;
+    for (unsigned int uMachine = 0; uMachine < Tolva_Network::GetNumberOfMachines(); ++uMachine)
+        uPlayers += Tolva_Network::GetNumPlayersOnMachine(static_cast<int>(uMachine));
+    return uPlayers;
+}
+
+bool ZT_EntityDamage_IntakeNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+Tolva_Blueprint const* ZT_EntityDamage_IntakeNeighbours::GetAttachmentBP(unsigned int uGuid, int iAttachment) const
+{
+    ZT_ClientEntity_PhysicalObject const* const pxClient = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    Tolva_PhysicalObject_AttachmentManager const* const pxManager = pxClient ? pxClient->GetAttachmentManager() : nullptr;
+    return pxManager ? pxManager->GetAttachmentBP(static_cast<unsigned int>(iAttachment)) : nullptr;
+}
+
+bool ZT_EntityDamage_IntakeNeighbours::ProbePassThrough(ZT_EntityDamage_RequestVictim const& rxRequest) const
+{
+    using namespace ZT_EntityDamage_IntakeNeighbours_Local;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxRequest.m_xPosition + rxRequest.m_xDirection * kfPassThroughOffset, rxRequest.m_xDirection, 0u,
+                      kfPassThroughLength);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(kfPassThroughLength);
+    Tolva_LOS::TestAgainstEntities(&xQuery, &xHit);
+    return xHit.fHitDistance < kfPassThroughLength && xHit.uHitGuid == rxRequest.m_uVictimGuid;
+}
+
+void ZT_EntityDamage_IntakeNeighbours::SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int uSourceGuid)
+{
+    ZT_Message_EntityDamage_RequestRadial::Send(rxRadial, uSourceGuid, 0.0f, 0);
+}
+
+void ZT_EntityDamage_IntakeNeighbours::SetExplosiveAttachmentHitForScoreNode(unsigned int uAttackID, unsigned int uItemTypeHash)
+{
+    ZT_StatTracker::SetExplosiveAttachmentHitForScoreNode(uAttackID, uItemTypeHash);
+}
+
+float ZT_EntityDamage_IntakeNeighbours::FindScoringDistance(ZT_EntityDamage_RequestVictim const& rxRequest, Tolva_Vector_3 const&) const
+{
+    return rxRequest.m_fShotDistance;
+}
+
+void ZT_EntityDamage_IntakeNeighbours::RecordIncapacitation(ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    ZT_StatTracker::RecordIncapacitation(rxRequest);
+}
+
+void ZT_EntityDamage_IntakeNeighbours::RecordKill(ZT_EntityDamage_RequestVictim const& rxRequest, float& rfScoringDistance)
+{
+    ZT_StatTracker::RecordKill(rxRequest, rfScoringDistance);
+}
+
+void ZT_EntityDamage_IntakeNeighbours::RecordEntityTakeDamageForAccuracy(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForce)
+{
+    ZT_StatTracker::RecordEntityTakeDamageForAccuracy(rxRequest, bForce);
+}
+
+void ZT_EntityDamage_IntakeNeighbours::RecordPlayerTakeDamage(unsigned int uPlayerInfoGuid)
+{
+    ZT_StatTracker::RecordPlayerTakeDamage(uPlayerInfoGuid);
+}
+
+void ZT_EntityDamage_IntakeNeighbours::Install(ZT_EntityDamage_IntakeNeighbours* pxNeighbours)
+{
+    using namespace ZT_EntityDamage_IntakeNeighbours_Local;
+    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+ZT_EntityDamage_IntakeNeighbours& ZT_EntityDamage_IntakeNeighbours::Get() { return *ZT_EntityDamage_IntakeNeighbours_Local::g_pxNeighbours; }
