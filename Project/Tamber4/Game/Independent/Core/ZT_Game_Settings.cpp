@@ -349,8 +349,8 @@ void ZT_Game_Settings::WriteDifficultyBytes(ZT_Lobby_BinaryData& rxOut) const
     unsigned int const uOverall = ZT_GameMode::IsAdversarialMP(m_uGameMode) ? m_xDifficulty.GetDifficultyHashID()
                                                                             : m_xDifficulty.GetOverallDifficulty();
     rxOut.m_aucBytes[16] = IndexByte(uOverall);
-    for (unsigned int u = 0; u < sizeof kauLevelOptions / sizeof kauLevelOptions[0]; ++u)
-        rxOut.m_aucBytes[17 + u] = IndexByte(m_xDifficulty.GetOptionLevel(kauLevelOptions[u]));
+    for (unsigned int u = 0; u < sizeof ZT_Game_Settings_Local::kauLevelOptions / sizeof ZT_Game_Settings_Local::kauLevelOptions[0]; ++u)
+        rxOut.m_aucBytes[17 + u] = IndexByte(m_xDifficulty.GetOptionLevel(ZT_Game_Settings_Local::kauLevelOptions[u]));
     rxOut.m_aucBytes[kuSaveTypeByte] = static_cast<unsigned char>(m_xDifficulty.GetSaveType() & 0xFF);
     rxOut.m_aucBytes[kuScopeDriftByte] = IndexByte(m_xDifficulty.GetOptionLevel(ZT_DIFFICULTY_OPTION_SCOPE_DRIFT));
     unsigned char ucSwitches = rxOut.m_aucBytes[kuSwitchByte] & 0xE0;
