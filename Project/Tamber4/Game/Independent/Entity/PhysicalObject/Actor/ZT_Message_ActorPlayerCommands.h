@@ -12,7 +12,10 @@
 //          floats per vector, four per quaternion, a bool byte, six 32-bit
 //          words, four bool bytes, the variation byte, four sync words
 //          (122 bytes).
-// Both are built in an 8,192-byte buffer.
+// Both fit in the network's 8,192-byte message buffer; the packed form
+// never passes kuMaxPackedBytes (about 90 bytes at most: every field at its
+// widest), so a sender packs into a buffer of that size and saves zeroing
+// the full 8 KB each frame.
 //
 // A received message is outside input: the readers answer false (leaving
 // the message as it was) when the bytes run out or a value is out of its
@@ -34,6 +37,7 @@ struct ZT_Message_ActorPlayerCommands
     static constexpr unsigned short kusMsgPacked = 0x808E;
     static constexpr unsigned int kuBufferBytes = 8192;
     static constexpr unsigned int kuStreamBytes = 122;
+    static constexpr unsigned int kuMaxPackedBytes = 128;
 
     Tolva_Vector_3 m_xAimDirection;
     Tolva_Vector_3 m_xCameraDirection;

@@ -87,6 +87,16 @@ TEST(ZTMessageActorPlayerCommandsEncodings, BothEncodingsRoundTrip)
     EXPECT_EQ(xSent.m_xSyncData, xUnpacked.m_xSyncData);
 }
 
+// Every field at its widest still fits the packed form's buffer.
+TEST(ZTMessageActorPlayerCommandsEncodings, WidestPackedFormFitsItsBuffer)
+{
+    Commands xWide = Sample();
+    xWide.m_xPosition = Tolva_Vector_3(-9000.0f, 9000.0f, -9000.0f);
+    xWide.m_xSyncData = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    xWide.m_ucVariation = 255;
+    EXPECT_LE(PackedBytes(xWide).size(), Commands::kuMaxPackedBytes);
+}
+
 // Cut payloads and out-of-range values are refused and change nothing.
 TEST(ZTMessageActorPlayerCommandsEncodings, BadPayloadsAreRefused)
 {
