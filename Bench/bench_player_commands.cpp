@@ -48,43 +48,44 @@ std::vector<ZT_Message_ActorPlayerCommands> MakeCommands()
     return xCommands;
 }
 
-void BM_PlayerCommands_Packed(benchmark::State& state)
+// Each iteration writes and reads back every actor's commands with
+// fnRoundTrip(commands, read, buffer).
+template <class TRoundTrip>
+void RunRoundTrips(benchmark::State& state, unsigned int uBufferBytes, TRoundTrip fnRoundTrip)
 {
     std::vector<ZT_Message_ActorPlayerCommands> const xCommands = MakeCommands();
     std::vector<ZT_Message_ActorPlayerCommands> xRead(kuActors);
-    std::vector<unsigned char> xBuffer(ZT_Message_ActorPlayerCommands::kuMaxPackedBytes);
+    std::vector<unsigned char> xBuffer(uBufferBytes);
     for (auto _ : state)
     {
         for (unsigned int i = 0; i < kuActors; ++i)
-        {
-            Tolva_BitPacker xPacker(xBuffer.data(), ZT_Message_ActorPlayerCommands::kuMaxPackedBytes);
-            xCommands[i].Pack(xPacker);
-            Tolva_BitUnpacker xUnpacker(xBuffer.data(), xPacker.GetBytesUsed());
-            benchmark::DoNotOptimize(xRead[i].Unpack(xUnpacker));
-        }
+            benchmark::DoNotOptimize(fnRoundTrip(xCommands[i], xRead[i], xBuffer.data()));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuActors);
+}
+
+void BM_PlayerCommands_Packed(benchmark::State& state)
+{
+    constexpr unsigned int kuBytes = ZT_Message_ActorPlayerCommands::kuMaxPackedBytes;
+    RunRoundTrips(state, kuBytes, [](ZT_Message_ActorPlayerCommands const& rxIn, ZT_Message_ActorPlayerCommands& rxOut, unsigned char* p) {
+        Tolva_BitPacker xPacker(p, kuBytes);
+        rxIn.Pack(xPacker);
+        Tolva_BitUnpacker xUnpacker(p, xPacker.GetBytesUsed());
+        return rxOut.Unpack(xUnpacker);
+    });
 }
 BENCHMARK(BM_PlayerCommands_Packed);
 
 void BM_PlayerCommands_Stream(benchmark::State& state)
 {
-    std::vector<ZT_Message_ActorPlayerCommands> const xCommands = MakeCommands();
-    std::vector<ZT_Message_ActorPlayerCommands> xRead(kuActors);
-    std::vector<unsigned char> xBuffer(ZT_Message_ActorPlayerCommands::kuBufferBytes);
-    for (auto _ : state)
-    {
-        for (unsigned int i = 0; i < kuActors; ++i)
-        {
-            Tolva_Chunk_Memory_Stream xOut(xBuffer.data(), ZT_Message_ActorPlayerCommands::kuBufferBytes);
-            xCommands[i].WriteDataToStream(xOut);
-            Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBuffer.data()), xOut.GetPosition());
-            benchmark::DoNotOptimize(xRead[i].ReadDataFromStream(xIn));
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kuActors);
+    constexpr unsigned int kuBytes = ZT_Message_ActorPlayerCommands::kuBufferBytes;
+    RunRoundTrips(state, kuBytes, [](ZT_Message_ActorPlayerCommands const& rxIn, ZT_Message_ActorPlayerCommands& rxOut, unsigned char* p) {
+        Tolva_Chunk_Memory_Stream xOut(p, kuBytes);
+        rxIn.WriteDataToStream(xOut);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(p), xOut.GetPosition());
+        return rxOut.ReadDataFromStream(xIn);
+    });
 }
 BENCHMARK(BM_PlayerCommands_Stream);
 
