@@ -1287,6 +1287,8 @@ void StatTrackerRecords();
 void GamePhysicalObjectRecords();
 // Tolva_FuzzSeeds_DamageMessages.cpp: damage records in both message forms.
 void DamageMessages();
+// Tolva_FuzzSeeds_PlayerCommands.cpp: the actor's player commands in both encodings.
+void PlayerCommands();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1359,6 +1361,7 @@ int main(int argc, char** argv)
     StatTrackerRecords();
     GamePhysicalObjectRecords();
     DamageMessages();
+    PlayerCommands();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -5,12 +5,31 @@
 // the controller-type check and the end-game hook do nothing yet, and the
 // input state a checkpoint keeps (its "inpt" chunk) is empty.
 //
-// Threads: main thread only.
+// The actions of the control maps and their parameter-name hashes are
+// built.
+//
+// Threads: main thread only; the action tables on any thread.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputMappings.h"
+
 class Tolva_Chunk_Stream;
 
 class ZT_Actor_InputHandler
 {
 public:
+#define ZT_ACTOR_INPUT_ENUM_ENTRY(name) name,
+    enum INPUT_MAPPINGS : int
+    {
+        ZT_ACTOR_INPUT_MAPPINGS(ZT_ACTOR_INPUT_ENUM_ENTRY)
+        INPUT_MAPPINGS_COUNT   // 151
+    };
+#undef ZT_ACTOR_INPUT_ENUM_ENTRY
+
+    // One parameter-name hash per action, in value order: the key under
+    // which controller blueprints and the customisable controls bind it.
+    static const unsigned int s_auInputMappingHashes[INPUT_MAPPINGS_COUNT];
+    // The hash of action i; 0 above 150.
+    static unsigned int GetControlMappingHash(unsigned int uAction);
+
     // The control settings changed: every mapping is built again (counted).
     void ResetControlMappings() { ++m_uMappingResets; }
     unsigned int GetMappingResets() const { return m_uMappingResets; }

@@ -180,21 +180,20 @@ bool ConsoleDisplayDifficulty(bool bHelp)
 } // namespace
 } // namespace ZT_Difficulty_Local
 
-using namespace ZT_Difficulty_Local;
 
 ZT_Difficulty::ZT_Difficulty()
 {
     for (unsigned int u = 0; u < ZT_DIFFICULTY_OPTION_COUNT; ++u)
     {
         m_auOptionLevels[u] = kuMedium;
-        m_abOptionSwitches[u] = kaxOptions[u].bDefaultSwitch;
+        m_abOptionSwitches[u] = ZT_Difficulty_Local::kaxOptions[u].bDefaultSwitch;
     }
     for (unsigned int u = 0; u < ZT_DIFFICULTY_HUD_COUNT; ++u)
-        m_abHUD[u] = kaxHUD[u].bDefault;
+        m_abHUD[u] = ZT_Difficulty_Local::kaxHUD[u].bDefault;
     for (float& rfMultiplier : m_afAIMultipliers)
         rfMultiplier = 1.0f;
     for (unsigned int u = 0; u < kuSniperValues; ++u)
-        m_afSniperValues[u] = kafSniperValueDefaults[u];
+        m_afSniperValues[u] = ZT_Difficulty_Local::kafSniperValueDefaults[u];
 }
 
 ZT_Difficulty::~ZT_Difficulty()
@@ -207,14 +206,14 @@ ZT_Difficulty::~ZT_Difficulty()
 int ZT_Difficulty::DifficultyToInt(unsigned int uHash)
 {
     for (unsigned int u = 0; u < kuNumPresets; ++u)
-        if (kauPresets[u] == uHash)
+        if (ZT_Difficulty_Local::kauPresets[u] == uHash)
             return static_cast<int>(u);
     return -1;
 }
 
 unsigned int ZT_Difficulty::IntToDifficulty(unsigned int uIndex)
 {
-    return uIndex < kuNumPresets ? kauPresets[uIndex] : 0;
+    return uIndex < kuNumPresets ? ZT_Difficulty_Local::kauPresets[uIndex] : 0;
 }
 
 char const* ZT_Difficulty::GetDifficultyAsString(unsigned int uHash)
@@ -222,12 +221,12 @@ char const* ZT_Difficulty::GetDifficultyAsString(unsigned int uHash)
     if (!uHash)
         return "Custom";
     int const iIndex = DifficultyToInt(uHash);
-    return iIndex < 0 ? "Unknown" : kaszPresetNames[iIndex];
+    return iIndex < 0 ? "Unknown" : ZT_Difficulty_Local::kaszPresetNames[iIndex];
 }
 
 char const* ZT_Difficulty::GetOptionName(unsigned int uOption)
 {
-    return uOption < ZT_DIFFICULTY_OPTION_COUNT ? kaxOptions[uOption].szName : "";
+    return uOption < ZT_DIFFICULTY_OPTION_COUNT ? ZT_Difficulty_Local::kaxOptions[uOption].szName : "";
 }
 
 void ZT_Difficulty::SetDifficulty(unsigned int uHash)
@@ -237,19 +236,19 @@ void ZT_Difficulty::SetDifficulty(unsigned int uHash)
     {
         for (unsigned int& ruLevel : m_auOptionLevels)
             ruLevel = uHash;
-        Tolva_Blueprint const* pxPreset = FindLevelBlueprint(kuPresetType, uHash);
+        Tolva_Blueprint const* pxPreset = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuPresetType, uHash);
         for (unsigned int u = 0; u < ZT_DIFFICULTY_OPTION_COUNT; ++u)
             m_abOptionSwitches[u] =
-                ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, Tolva_GetHashID(kaxOptions[u].szName),
-                                                         kaxOptions[u].bDefaultSwitch);
+                ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, Tolva_GetHashID(ZT_Difficulty_Local::kaxOptions[u].szName),
+                                                         ZT_Difficulty_Local::kaxOptions[u].bDefaultSwitch);
         int const iSaveType =
-            ZT_Blueprint_Helpers::GetParameterAsInt(pxPreset, kuSaveTypeParam, ZT_SAVE_TYPE_CHECKPOINTS_AND_MANUAL);
+            ZT_Blueprint_Helpers::GetParameterAsInt(pxPreset, ZT_Difficulty_Local::kuSaveTypeParam, ZT_SAVE_TYPE_CHECKPOINTS_AND_MANUAL);
         // A save type the game does not know keeps every way of saving.
         m_eSaveType = iSaveType >= 0 && iSaveType < static_cast<int>(ZT_SAVE_TYPE_COUNT)
                           ? static_cast<ZT_SAVE_TYPE>(iSaveType)
                           : ZT_SAVE_TYPE_CHECKPOINTS_AND_MANUAL;
-        m_bSkillsAllowed = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuSkillsAllowedParam, true);
-        m_bLoadoutProgress = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuLoadoutProgressParam, true);
+        m_bSkillsAllowed = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, ZT_Difficulty_Local::kuSkillsAllowedParam, true);
+        m_bLoadoutProgress = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, ZT_Difficulty_Local::kuLoadoutProgressParam, true);
     }
     InitialiseFromOptions();
 }
@@ -274,7 +273,7 @@ unsigned int ZT_Difficulty::GetOverallDifficulty() const
 {
     unsigned int uSum = 0;
     unsigned int uCount = 0;
-    for (unsigned int uOption : kauOverallOptions)
+    for (unsigned int uOption : ZT_Difficulty_Local::kauOverallOptions)
     {
         int const iIndex = DifficultyToInt(m_auOptionLevels[uOption]);
         if (iIndex >= 0)
@@ -283,7 +282,7 @@ unsigned int ZT_Difficulty::GetOverallDifficulty() const
             ++uCount;
         }
     }
-    return uCount ? kauPresets[uSum / uCount] : kuMedium;
+    return uCount ? ZT_Difficulty_Local::kauPresets[uSum / uCount] : kuMedium;
 }
 
 unsigned int ZT_Difficulty::GetDifficultyForLongShot() const
@@ -291,12 +290,12 @@ unsigned int ZT_Difficulty::GetDifficultyForLongShot() const
     int iIndex = DifficultyToInt(GetOverallDifficulty());
     if (!m_abOptionSwitches[ZT_DIFFICULTY_OPTION_GRAVITY] || !m_abOptionSwitches[ZT_DIFFICULTY_OPTION_WIND])
         iIndex = iIndex > 0 ? iIndex - 1 : 0;
-    return kauPresets[iIndex];
+    return ZT_Difficulty_Local::kauPresets[iIndex];
 }
 
 bool ZT_Difficulty::CompareDifficultyOptionForAuthenticChange(ZT_Difficulty const& rxA, ZT_Difficulty const& rxB)
 {
-    for (unsigned int uOption : kauLevelOptions)
+    for (unsigned int uOption : ZT_Difficulty_Local::kauLevelOptions)
     {
         bool const bA = DifficultyToInt(rxA.m_auOptionLevels[uOption]) >= 3;
         bool const bB = DifficultyToInt(rxB.m_auOptionLevels[uOption]) >= 3;
@@ -314,32 +313,32 @@ void ZT_Difficulty::SetAIAggression(unsigned int uLevel)
 void ZT_Difficulty::SetAIResponsiveness(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_AI_RESPONSIVENESS] = uLevel;
-    Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuAIResponsivenessType, uLevel);
+    Tolva_Blueprint const* pxBlueprint = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuAIResponsivenessType, uLevel);
     m_fLKPCoolDownRate = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0x073B28BCu, 1.0f);
     m_iInvestigationRepeatsHigh = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, 0x92B6562Eu, 1);
     m_iInvestigationRepeatsLow = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, 0xA4C90072u, 1);
     for (unsigned int u = 0; u < ZT_DIFFICULTY_AI_MULTIPLIER_COUNT; ++u)
-        m_afAIMultipliers[u] = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, kauAIMultiplierParams[u], 1.0f);
+        m_afAIMultipliers[u] = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, ZT_Difficulty_Local::kauAIMultiplierParams[u], 1.0f);
 }
 
 void ZT_Difficulty::SetAISkill(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_AI_SKILL] = uLevel;
-    Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuAISkillType, uLevel);
+    Tolva_Blueprint const* pxBlueprint = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuAISkillType, uLevel);
     m_fAISpreadMultiplier = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0x436457D4u, 1.0f);
     m_fAIRelocationDistanceScale = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xBBD2283Cu, 1.0f);
     m_iSniperMisses = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, Tolva_GetHashID("SniperMisses"), 0);
     m_iSniperMissesAdjustment = ZT_Blueprint_Helpers::GetParameterAsInt(pxBlueprint, Tolva_GetHashID("SniperMissesAdjustment"), 0);
     for (unsigned int u = 0; u < kuSniperValues; ++u)
         m_afSniperValues[u] =
-            ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, kauSniperValueParams[u], kafSniperValueDefaults[u]);
+            ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, ZT_Difficulty_Local::kauSniperValueParams[u], ZT_Difficulty_Local::kafSniperValueDefaults[u]);
 }
 
 void ZT_Difficulty::SetAIToughness(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_AI_TOUGHNESS] = uLevel;
     m_fAIExplosiveFactor =
-        ZT_Blueprint_Helpers::GetParameterAsFloat(FindLevelBlueprint(kuAIToughnessType, uLevel), 0x1411C51Du, 1.0f);
+        ZT_Blueprint_Helpers::GetParameterAsFloat(ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuAIToughnessType, uLevel), 0x1411C51Du, 1.0f);
 }
 
 void ZT_Difficulty::SetAmmoAbundance(unsigned int uLevel)
@@ -350,7 +349,7 @@ void ZT_Difficulty::SetAmmoAbundance(unsigned int uLevel)
 void ZT_Difficulty::SetCombatFinesse(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_COMBAT_FINESSE] = uLevel;
-    Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuCombatFinesseType, uLevel);
+    Tolva_Blueprint const* pxBlueprint = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuCombatFinesseType, uLevel);
     m_fPlayerDefuseReachScale = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xA5B1B316u, 1.0f);
     m_fPlayerTrapTriggerRadiusScale = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xD10069CAu, 1.0f);
 }
@@ -358,10 +357,10 @@ void ZT_Difficulty::SetCombatFinesse(unsigned int uLevel)
 void ZT_Difficulty::SetExplosionVolume(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_EXPLOSION_VOLUME] = uLevel;
-    if (!Tolva_Blueprint_System::TypeExists(kuExplosionVolumeType))
+    if (!Tolva_Blueprint_System::TypeExists(ZT_Difficulty_Local::kuExplosionVolumeType))
         return;
     // A level without a blueprint keeps the masking of the one before.
-    Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuExplosionVolumeType, uLevel);
+    Tolva_Blueprint const* pxBlueprint = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuExplosionVolumeType, uLevel);
     if (!pxBlueprint)
         return;
     m_fTransientMaskRadius = pxBlueprint->GetParameterAsFloat(0x12D0490Au, 20.0f);
@@ -371,10 +370,10 @@ void ZT_Difficulty::SetExplosionVolume(unsigned int uLevel)
 void ZT_Difficulty::SetHUD(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_HUD] = uLevel;
-    Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuHUDType, uLevel);
+    Tolva_Blueprint const* pxBlueprint = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuHUDType, uLevel);
     for (unsigned int u = 0; u < ZT_DIFFICULTY_HUD_COUNT; ++u)
     {
-        HUDDesc const& rxDesc = kaxHUD[u];
+        ZT_Difficulty_Local::HUDDesc const& rxDesc = ZT_Difficulty_Local::kaxHUD[u];
         if (rxDesc.bStoredAsFloat)
             m_abHUD[u] =
                 ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, rxDesc.uParam, rxDesc.bDefault ? 1.0f : 0.0f) != 0.0f;
@@ -391,7 +390,7 @@ void ZT_Difficulty::SetMinimap(unsigned int uLevel)
 void ZT_Difficulty::SetPlayerToughness(unsigned int uLevel)
 {
     m_auOptionLevels[ZT_DIFFICULTY_OPTION_PLAYER_TOUGHNESS] = uLevel;
-    Tolva_Blueprint const* pxBlueprint = FindLevelBlueprint(kuPlayerToughnessType, uLevel);
+    Tolva_Blueprint const* pxBlueprint = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuPlayerToughnessType, uLevel);
     m_fPlayerExplosiveFactorNonPlayers = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0x61E49370u, 1.0f);
     m_fPlayerExplosiveFactorPlayers = ZT_Blueprint_Helpers::GetParameterAsFloat(pxBlueprint, 0xEAF538A5u, 1.0f);
 }
@@ -490,9 +489,9 @@ bool ZT_Difficulty::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_eSaveType = static_cast<ZT_SAVE_TYPE>(uSaveType);
     if (uHash)
     {
-        Tolva_Blueprint const* pxPreset = FindLevelBlueprint(kuPresetType, uHash);
-        m_bSkillsAllowed = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuSkillsAllowedParam, true);
-        m_bLoadoutProgress = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, kuLoadoutProgressParam, true);
+        Tolva_Blueprint const* pxPreset = ZT_Difficulty_Local::FindLevelBlueprint(ZT_Difficulty_Local::kuPresetType, uHash);
+        m_bSkillsAllowed = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, ZT_Difficulty_Local::kuSkillsAllowedParam, true);
+        m_bLoadoutProgress = ZT_Blueprint_Helpers::GetParameterAsBool(pxPreset, ZT_Difficulty_Local::kuLoadoutProgressParam, true);
     }
     InitialiseFromOptions();
     return true;
@@ -507,8 +506,8 @@ void ZT_Difficulty::AddCmdsAndVars()
     Tolva_CommandConsole::AddVar(L"Difficulty.CanEnableTargetAssist",
                                  &m_abOptionSwitches[ZT_DIFFICULTY_OPTION_TARGET_ASSIST]);
     Tolva_CommandConsole::AddVar(L"Difficulty.BulletDropEnabled", &m_abOptionSwitches[ZT_DIFFICULTY_OPTION_GRAVITY]);
-    Tolva_CommandConsole::AddCmd(L"Difficulty.OverallDifficulty", &ConsoleOverallDifficulty);
-    Tolva_CommandConsole::AddCmd(L"Difficulty.DisplayDifficulty", &ConsoleDisplayDifficulty);
+    Tolva_CommandConsole::AddCmd(L"Difficulty.OverallDifficulty", &ZT_Difficulty_Local::ConsoleOverallDifficulty);
+    Tolva_CommandConsole::AddCmd(L"Difficulty.DisplayDifficulty", &ZT_Difficulty_Local::ConsoleDisplayDifficulty);
 }
 
 void ZT_Difficulty::RemoveCmdsAndVars()

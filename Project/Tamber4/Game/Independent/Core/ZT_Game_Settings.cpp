@@ -349,7 +349,6 @@ void ZT_Game_Settings::WriteDifficultyBytes(ZT_Lobby_BinaryData& rxOut) const
     unsigned int const uOverall = ZT_GameMode::IsAdversarialMP(m_uGameMode) ? m_xDifficulty.GetDifficultyHashID()
                                                                             : m_xDifficulty.GetOverallDifficulty();
     rxOut.m_aucBytes[16] = IndexByte(uOverall);
-    // Qualified: the difficulty's own option table may share this unity batch.
     auto const& rauOptions = ZT_Game_Settings_Local::kauLevelOptions;
     for (unsigned int u = 0; u < sizeof rauOptions / sizeof rauOptions[0]; ++u)
         rxOut.m_aucBytes[17 + u] = IndexByte(m_xDifficulty.GetOptionLevel(rauOptions[u]));

@@ -3,6 +3,7 @@
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -38,14 +39,14 @@ ServerRow const s_axServerRows[kuNumServerRows] = {
     {0x8037, "ZT_ENTITYCLASS_GOLIATH", nullptr, nullptr},  // ZT_ServerVehicle_Goliath::Create
     {0x8042, "ZT_ENTITYCLASS_ANTIGRAV", nullptr, nullptr},  // ZT_ServerVehicle_AntiGrav::Create
     {0x8043, "ZT_ENTITYCLASS_GUN_EMPLACEMENT", nullptr, nullptr},  // ZT_ServerVehicle_GunEmplacement::Create
-    {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, nullptr},
+    {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x8014, "ZT_ENTITYCLASS_SOUNDMASKER", nullptr, nullptr},  // ZT_ServerEntity_SoundMasker::Create
     {0x800E, "ZT_ENTITYCLASS_ANCHORPOINT", nullptr, nullptr},  // ZT_ServerEntity_AnchorPoint::Create
     {0x800F, "ZT_ENTITYCLASS_TACTICALNODE", nullptr, nullptr},  // ZT_ServerEntity_TacticalNode::Create
     {0x8010, "ZT_ENTITYCLASS_SQUAD", nullptr, nullptr},  // ZT_ServerEntity_Squad::Create
     {0x8025, "ZT_ENTITYCLASS_TEAM", nullptr, nullptr},  // ZT_ServerEntity_Team::Create
-    {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, nullptr},
-    {0x8002, "ZT_ENTITYCLASS_PLAYER", &ZT_ServerEntity_Actor::Create, nullptr},
+    {0x8001, "ZT_ENTITYCLASS_ACTOR", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
+    {0x8002, "ZT_ENTITYCLASS_PLAYER", &ZT_ServerEntity_Actor::Create, &ZT_Message_Actor_ClientUpdate::RegisterFields},
     {0x0059, "TolvaEntityClass_SpawnController", nullptr, nullptr},  // ZT_ServerNode_SpawnController::Create
     {0x005A, "TolvaEntityClass_SpawnPoint", nullptr, nullptr},  // ZT_ServerNode_SpawnPoint::Create
     {0x0007, "TolvaEntityClass_PhysicsObject", nullptr, nullptr},  // ZT_ServerEntity_PhysicsObject::Create

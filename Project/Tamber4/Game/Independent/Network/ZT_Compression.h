@@ -38,6 +38,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_Quat;
+struct ZT_Equipment_SyncData;
 
 class ZT_Compression
 {
@@ -230,6 +231,15 @@ public:
     static void PackShortBits(Tolva_BitPacker& rxPacker, short sValue, unsigned int uBits) { PackIntBits(rxPacker, sValue, uBits); }
     static void PackCharBits(Tolva_BitPacker& rxPacker, signed char cValue, unsigned int uBits) { PackIntBits(rxPacker, cValue, uBits); }
     static void PackQuat(Tolva_BitPacker& rxPacker, Tolva_Quat const& rxValue);
+
+    // The equipment sync record: the on-hand hash, on-hand state bits 0,
+    // 1-5, 6-9, 11-18, the low 2 bits of the 19-26 field, 27, 28-30, the
+    // off-hand slot (bits 17-19) as a signed 5-bit field, the off-hand hash
+    // and off-hand bits 0, 1-5, 6-7. Unpacking leaves the bits that do not
+    // travel (on-hand 10 and 31, off-hand 8-16 and 20-31) as they were in
+    // rxValue; it answers false, rxValue untouched, when the bits run out.
+    static void PackEquipmentSyncData(Tolva_BitPacker& rxPacker, ZT_Equipment_SyncData const& rxValue);
+    static bool UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_Equipment_SyncData& rxValue);
 
     // The checked forms (see above).
     static bool UnpackBool(Tolva_BitUnpacker& rxUnpacker, bool& rbValue);

@@ -10,8 +10,14 @@
 // Until the actor class exists the construction is a seam that builds
 // nothing (tests install a recording fake).
 //
-// Threads: main thread only (frame steps, the level-play states).
+// The debug texts of stances and aiming states, the interaction
+// blueprints by interaction kind and the enemy types by blueprint hash are
+// built.
+//
+// Threads: main thread only (frame steps, the level-play states); the
+// tables on any thread.
 class Tolva_Entity_Server;
+enum ZT_ENEMY_TYPE : int;
 
 class ZT_ServerEntity_Actor
 {
@@ -25,6 +31,17 @@ public:
     }
     // Null: no actor is built.
     static void SetConstructPlaceholder(ConstructFn pfnConstruct) { s_pfnConstructPlaceholder = pfnConstruct; }
+
+    // Text of a stance (0-3) or aiming state (0-3); "Unknown" otherwise.
+    static const char* GetStanceTypeString(int iStance);
+    static const char* GetAIAimingStateTypeString(int iAimingState);
+    // Hash of the interaction blueprint (type 0x43563E73) of interaction
+    // kinds 7 to 38; 0 for 9 to 11 and out of range.
+    static unsigned int GetInteractionBlueprintHash(int iInteractState);
+    static constexpr unsigned int kuInteractionBlueprintTypeHash = 0x43563E73u;
+    // The enemy type of a blueprint's enemy-type name hash; "Special/VIP"
+    // for any hash not known.
+    static ZT_ENEMY_TYPE FindEnemyType(unsigned int uEnemyTypeHash);
 
     static void UpdateBVH() {}
     static void ResetBVH() {}
