@@ -155,6 +155,8 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
     unsigned int const uSize = pxMessage->pData ? pxMessage->uDataSize : 0;
     switch (pxMessage->usMsgID)
     {
+    case kusMsgDestroy:
+        return Tolva_ClientEntity_ActorController::HandleMessage(pxMessage);
     case ZT_Message_PlayerInfo_ClientUpdate::kusMsgID:
         if (uSize >= sizeof(ZT_PlayerInfo_UpdatePayload))
         {

@@ -821,6 +821,13 @@ TEST_F(PlayerInfoBehaviourTest, ClientTellsItsActorOfSpawnsRelocationPerksAndMes
         xClient.HandleMessage(&xOther);
         EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"offered 400 " + std::to_string(0x8123)});
     }
+    Client* const pxGoing = new Client(2001);
+    pxGoing->ChangePuppetGuid(kuPuppet + 1);
+    m_xRecorder.m_axLog.clear();
+    Tolva_Message xDestroy = Message(Tolva_Entity::kusMsgDestroy, 2001, nullptr, 0);
+    EXPECT_TRUE(pxGoing->HandleMessage(&xDestroy));
+    EXPECT_TRUE(pxGoing->IsDestroyed());
+    EXPECT_TRUE(m_xRecorder.m_axLog.empty()) << "the destroy message is the base's alone";
 }
 
 TEST_F(PlayerInfoBehaviourTest, ClientFollowsTheLobbysTeamChange)
