@@ -40,6 +40,21 @@ public:
     virtual unsigned int GetLocalProjectDataFirstValue() const { return 0; }
     virtual bool GetProjectServerData(unsigned int /*uPlayerGuid*/, unsigned char* /*pucData*/) const { return false; }
     virtual void SetProjectServerData(unsigned int /*uPlayerGuid*/, unsigned char const* /*pucData*/) {}
+    // A lobby player's entry (false: the lobby does not list the guid): its
+    // name (at most 33 characters, NUL-ended), team, role (player slot) in
+    // the co-operative modes, whether it is the lobby's host and whether it
+    // is in the game.
+    struct LobbyPlayer
+    {
+        wchar_t awcName[34] = {};
+        unsigned int uTeam = 2;
+        unsigned int uSlot = 0;
+        bool bHost = false;
+        bool bInGame = false;
+    };
+    virtual bool FindLobbyPlayer(unsigned int /*uPlayerGuid*/, LobbyPlayer& /*rxOut*/) const { return false; }
+    // Writes the role (player slot) into the local player's project data.
+    virtual void SetLocalProjectDataSlot(unsigned int /*uSlot*/) {}
     // The overwatch roles chosen in the lobby, read again.
     virtual void UpdateRoleSelection() {}
     // The lobby logic's requests (map rotation).

@@ -56,6 +56,7 @@ constexpr unsigned int kuAttributeContainerType = 108;
 constexpr int kiExplosiveContainerType = 3;
 constexpr unsigned int kuAttributeVehicleDestroyed = 119;
 constexpr unsigned short kusContainerClassID = 83;
+constexpr unsigned int kuNoTeam = 2;
 
 unsigned int Word(Tolva_Message const* pxMessage, unsigned int uIndex)
 {
@@ -92,13 +93,25 @@ ZT_ClientEntity_PlayerInfo::ZT_ClientEntity_PlayerInfo(unsigned int uGuid)
     m_axTimers.reserve(kuMaxTimers);
     std::swprintf(m_awcName, kuNameChars + 1, L"Player%u", uGuid);
     AddToUpdateableList();
+    ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+    if (!ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()))
+        rxNeighbours.AddPlayerToScoreBoardTeam(0, uGuid);
+    // A player info outlives every freeze of the world around it.
+    SetFreezable(false);
     s_xList.AddEntity(this);
+    rxNeighbours.AddToCameraTargetList(uGuid);
 }
 
 ZT_ClientEntity_PlayerInfo::~ZT_ClientEntity_PlayerInfo()
 {
+    ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+    if (!ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()))
+        rxNeighbours.RemovePlayerFromScoreBoardTeam(0, GetGuid());
+    else if (m_uTeam != ZT_ClientEntity_PlayerInfo_Local::kuNoTeam)
+        rxNeighbours.RemovePlayerFromScoreBoardTeam(m_uTeam, GetGuid());
     m_axTimers.clear();
     RemoveFromUpdateableList();
+    rxNeighbours.RemoveFromCameraTargetList(GetGuid());
     s_xList.InternalErase(GetGuid(), this);
 }
 
@@ -142,6 +155,8 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
     unsigned int const uSize = pxMessage->pData ? pxMessage->uDataSize : 0;
     switch (pxMessage->usMsgID)
     {
+    case kusMsgDestroy:
+        return Tolva_ClientEntity_ActorController::HandleMessage(pxMessage);
     case ZT_Message_PlayerInfo_ClientUpdate::kusMsgID:
         if (uSize >= sizeof(ZT_PlayerInfo_UpdatePayload))
         {
@@ -200,7 +215,13 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
         }
         return true;
     default:
-        return HandleLocalPlayerMessage(pxMessage) || Tolva_ClientEntity_ActorController::HandleMessage(pxMessage);
+        if (HandleLocalPlayerMessage(pxMessage))
+            return true;
+        // The puppet's client actor may take what the player info does not.
+        if (GetPuppetGuid() != TOLVA_GUID_NONE &&
+            ZT_PlayerInfo_Neighbours::Get().OfferMessageToClientActor(GetPuppetGuid(), pxMessage))
+            return true;
+        return Tolva_ClientEntity_ActorController::HandleMessage(pxMessage);
     }
 }
 
@@ -328,8 +349,27 @@ void ZT_ClientEntity_PlayerInfo::ProcessClientUpdate(ZT_PlayerInfo_UpdatePayload
             m_bDetectionComplete = true;
     }
     SetPlayerHasSpawned((rxUpdate.m_uFlags & Update::FLAG_HAS_SPAWNED) != 0);
-    // The puppet actor hears of a relocation change once actors take it.
-    m_bRelocationRequired = (rxUpdate.m_uFlags & Update::FLAG_RELOCATION_REQUIRED) != 0;
+    bool const bRelocation = (rxUpdate.m_uFlags & Update::FLAG_RELOCATION_REQUIRED) != 0;
+    if (bRelocation != m_bRelocationRequired)
+    {
+        m_bRelocationRequired = bRelocation;
+        if (GetPuppetGuid() != TOLVA_GUID_NONE)
+            ZT_PlayerInfo_Neighbours::Get().ProcessRelocationRequiredMessage(GetPuppetGuid(), bRelocation);
+    }
+}
+
+void ZT_ClientEntity_PlayerInfo::SetPlayerHasSpawned(bool bSpawned)
+{
+    m_bHasSpawned = bSpawned;
+    // The actor counts as spawned whatever the flag says.
+    if (GetPuppetGuid() != TOLVA_GUID_NONE)
+        ZT_PlayerInfo_Neighbours::Get().SetClientActorPlayerHasSpawned(GetPuppetGuid(), true);
+}
+
+void ZT_ClientEntity_PlayerInfo::SetSwappingTeam()
+{
+    m_bSwappingTeam = true;
+    m_fTeamSwapTime = Tolva_Timers::GetServerAbsoluteTime();
 }
 
 void ZT_ClientEntity_PlayerInfo::ChangePuppetGuid(unsigned int uPuppetGuid)
@@ -340,24 +380,91 @@ void ZT_ClientEntity_PlayerInfo::ChangePuppetGuid(unsigned int uPuppetGuid)
     if (uPuppetGuid != TOLVA_GUID_NONE)
         m_uPreviousPuppet = uOld;
     if (ZT_Game_Core::IsLocalPlayer(GetGuid()))
+    {
         if (ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
         {
             pxPlayer->SendLoadoutConfirmMessage(true);
             pxPlayer->SetPuppetGuid(uPuppetGuid);
         }
-    Tolva_ClientEntity_ActorController::ChangePuppetGuid(uPuppetGuid);
+        if (uPuppetGuid != TOLVA_GUID_NONE && ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()))
+            ZT_Game_Core::CullObsoleteRagdolls(true);
+    }
+    ReleasePuppet(uOld, uPuppetGuid);
+    TakePuppet(uPuppetGuid);
+    if (m_bSwappingTeam)
+        m_bTeamChangeSeen = true;
+}
+
+void ZT_ClientEntity_PlayerInfo::ReleasePuppet(unsigned int uOld, unsigned int uNew)
+{
+    ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+    if (uOld != TOLVA_GUID_NONE && rxNeighbours.ClientActorExists(uOld))
+        rxNeighbours.ClientDisconnectPlayer(uOld);
+    Tolva_ClientEntity_ActorController::ChangePuppetGuid(TOLVA_GUID_NONE);
+    // A spectating camera that followed another player's old actor follows
+    // the new one.
+    if (uOld != TOLVA_GUID_NONE && !ZT_Game_Core::IsLocalPlayer(GetGuid()) && rxNeighbours.GetLocalCameraTarget() == uOld)
+        rxNeighbours.AttachLocalCameraTo(uNew);
+}
+
+void ZT_ClientEntity_PlayerInfo::TakePuppet(unsigned int uNew)
+{
+    ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+    if (uNew == TOLVA_GUID_NONE || !rxNeighbours.ClientActorExists(uNew) || rxNeighbours.IsClientActorRagdoll(uNew))
+        return;
+    rxNeighbours.ClientMakePlayer(uNew, GetGuid());
+    rxNeighbours.SetClientActorPlayerHasSpawned(uNew, m_bHasSpawned);
+    Tolva_ClientEntity_ActorController::ChangePuppetGuid(uNew);
 }
 
 void ZT_ClientEntity_PlayerInfo::ProcessClientCreate(ZT_PlayerInfo_CreatePayload const& rxCreate, float fTime)
 {
     ProcessClientUpdate(rxCreate.m_xUpdate, fTime);
     ZT_Message_PlayerInfo_ClientCreate::Extract(rxCreate, *this);
+    if (GetPuppetGuid() != TOLVA_GUID_NONE)
+    {
+        ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
+        rxNeighbours.SetClientActorPlayerHasSpawned(GetPuppetGuid(), m_bHasSpawned);
+        rxNeighbours.InitialiseCharacterSkillTreePerks(GetPuppetGuid());
+    }
     m_bCreated = true;
 }
 
 void ZT_ClientEntity_PlayerInfo::Update()
 {
+    Tolva_ClientEntity_ActorController::Update();
+    if (ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()))
+        UpdateTeamChange();
     UpdatePlacedExplosiveTimer();
+}
+
+void ZT_ClientEntity_PlayerInfo::UpdateTeamChange()
+{
+    if (m_bSwappingTeam && m_bTeamChangeSeen)
+    {
+        m_bSwappingTeam = false;
+        m_bTeamChangeSeen = false;
+    }
+    ZT_Settings_Neighbours::LobbyPlayer xPlayer;
+    if (ZT_Settings::Neighbours().FindLobbyPlayer(GetGuid(), xPlayer) && xPlayer.uTeam != m_uTeam)
+        FollowLobbyTeam(xPlayer.uTeam);
+}
+
+void ZT_ClientEntity_PlayerInfo::FollowLobbyTeam(unsigned int uTeam)
+{
+    SetMultiplayerTeam(uTeam);
+    ZT_Settings::s_iRequestedMultiplayerTeam = static_cast<int>(uTeam);
+    if (!ZT_Game_Core::IsLocalPlayer(GetGuid()))
+        return;
+    ZT_PlayerInfo_Neighbours& rxMatch = ZT_PlayerInfo_Neighbours::Get();
+    rxMatch.ResetLocalPlayerLobbyStats();
+    rxMatch.SetupVoiceChatChannels();
+    if (m_bPendingSpawnRequest)
+    {
+        rxMatch.SendSpawnPlayerMessage(GetGuid(), true, false, true);
+        m_bPendingSpawnRequest = false;
+    }
+    SetSwappingTeam();
 }
 
 void ZT_ClientEntity_PlayerInfo::AddPlacedExplosiveTimer(ZT_SatchelTimer const& rxTimer)

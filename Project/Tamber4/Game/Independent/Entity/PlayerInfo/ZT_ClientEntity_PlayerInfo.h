@@ -29,7 +29,8 @@ public:
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void Update() override;
-    // Remembers the old puppet; the local player follows the new one.
+    // Remembers the old puppet; the local player follows the new one. The
+    // new puppet is taken only when its client actor exists and is no ragdoll.
     void ChangePuppetGuid(unsigned int uPuppetGuid) override;
     unsigned int GetPreviousPuppetGuid() const { return m_uPreviousPuppet; }
 
@@ -48,7 +49,17 @@ public:
             m_aucSkills[uSkill] = static_cast<unsigned char>(uLevel);
     }
     bool HasSpawned() const { return m_bHasSpawned; }
-    void SetPlayerHasSpawned(bool bSpawned) { m_bHasSpawned = bSpawned; }
+    // The puppet's client actor is marked as spawned.
+    void SetPlayerHasSpawned(bool bSpawned);
+    // Marks the player as changing team, at the server time.
+    void SetSwappingTeam();
+    bool IsSwappingTeam() const { return m_bSwappingTeam; }
+    bool IsTeamChangeSeen() const { return m_bTeamChangeSeen; }
+    float GetTeamSwapTime() const { return m_fTeamSwapTime; }
+    // The multiplayer game's team-change request leaves a spawn request
+    // that the team change sends.
+    void SetPendingSpawnRequest(bool bPending) { m_bPendingSpawnRequest = bPending; }
+    bool IsSpawnRequestPending() const { return m_bPendingSpawnRequest; }
     bool IsCreated() const { return m_bCreated; }
     unsigned int GetPriorityObjective() const { return m_uPriorityObjective; }
     void SetPriorityObjective(unsigned int uObjective) { m_uPriorityObjective = uObjective; }
@@ -89,6 +100,12 @@ public:
 
 private:
     void RemoveTimerByID(unsigned int uID);
+    // Update's team-based step: the swap settled, the lobby's team followed.
+    void UpdateTeamChange();
+    void FollowLobbyTeam(unsigned int uTeam);
+    // ChangePuppetGuid's hand-over of the client actors.
+    void ReleasePuppet(unsigned int uOld, unsigned int uNew);
+    void TakePuppet(unsigned int uNew);
     // The local player's messages: profile progress and statistics, HUD and
     // front end; false for another identifier (or a payload cut short).
     bool HandleLocalPlayerMessage(Tolva_Message const* pxMessage);
@@ -107,10 +124,14 @@ private:
     unsigned int m_uPreviousPuppet = 999;
     unsigned int m_uShootingRangeLoadout = 0;
     float m_fLastPuppetChangeTime = -1.0f;
+    float m_fTeamSwapTime = -1.0f;
     unsigned char m_aucSkills[6] = {};
     bool m_bCreated = false;
     bool m_bHasSpawned = false;
     bool m_bRelocationRequired = false;
+    bool m_bSwappingTeam = false;
+    bool m_bTeamChangeSeen = false;
+    bool m_bPendingSpawnRequest = false;
     bool m_bDetectionReached100 = false;
     bool m_bDetectionComplete = false;
 };

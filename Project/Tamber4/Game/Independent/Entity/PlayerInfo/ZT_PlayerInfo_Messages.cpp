@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -48,16 +49,34 @@ void ZT_Message_PlayerInfo_ClientUpdate::SetCurrentPlayTime(ZT_PlayerInfo_Update
                                                                                : static_cast<uint16_t>(fSeconds);
 }
 
-void ZT_Message_PlayerInfo_ClientCreate::Fill(ZT_PlayerInfo_CreatePayload& rxPayload, ZT_ServerEntity_PlayerInfo const& rxInfo)
+void ZT_Message_PlayerInfo_ClientCreate::FillName(ZT_PlayerInfo_CreatePayload& rxPayload,
+                                                  ZT_ServerEntity_PlayerInfo const& rxInfo)
 {
-    // Lobby names come with the lobby; a bot is named after its guid.
-    if (rxInfo.IsBot())
+    // The lobby's name; a bot it does not list is named after its guid.
+    // Without a lobby the name stays empty.
+    ZT_Settings_Neighbours const& rxLobby = ZT_Settings::Neighbours();
+    if (!rxLobby.HasLobby())
+        return;
+    constexpr unsigned int kuChars = ZT_PlayerInfo_CreatePayload::kuNameChars;
+    ZT_Settings_Neighbours::LobbyPlayer xPlayer;
+    if (rxLobby.FindLobbyPlayer(rxInfo.GetGuid(), xPlayer))
     {
-        char acName[ZT_PlayerInfo_CreatePayload::kuNameChars] = {};
+        // A name of all 33 characters has no NUL; the client ends it.
+        for (unsigned int u = 0; u < kuChars && xPlayer.awcName[u] != L'\0'; ++u)
+            rxPayload.m_auName[u] = static_cast<uint32_t>(xPlayer.awcName[u]);
+    }
+    else if (rxInfo.IsBot())
+    {
+        char acName[kuChars] = {};
         std::snprintf(acName, sizeof(acName), "BOT %d", static_cast<int>(rxInfo.GetGuid()));
         for (unsigned int u = 0; u < sizeof(acName); ++u)
             rxPayload.m_auName[u] = static_cast<unsigned char>(acName[u]);
     }
+}
+
+void ZT_Message_PlayerInfo_ClientCreate::Fill(ZT_PlayerInfo_CreatePayload& rxPayload, ZT_ServerEntity_PlayerInfo const& rxInfo)
+{
+    FillName(rxPayload, rxInfo);
     rxPayload.m_uTeam = rxInfo.GetMultiplayerTeam();
     rxPayload.m_uSlot = rxInfo.GetPlayerSlot();
     rxPayload.m_ucHasSpawned = rxInfo.HasSpawned() ? 1 : 0;

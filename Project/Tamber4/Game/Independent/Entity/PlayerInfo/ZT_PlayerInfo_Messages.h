@@ -125,6 +125,9 @@ public:
 
     // Everything after the update part, from the server half.
     static void Fill(ZT_PlayerInfo_CreatePayload& rxPayload, ZT_ServerEntity_PlayerInfo const& rxInfo);
+    // The lobby player's name, "BOT <guid>" for a bot the lobby does not
+    // list; empty without a lobby.
+    static void FillName(ZT_PlayerInfo_CreatePayload& rxPayload, ZT_ServerEntity_PlayerInfo const& rxInfo);
     // Into the client half. The payload comes from another machine: a timer
     // count above 10 is taken as 10 (with a console line) and the name ends
     // at its 33rd character whether or not it holds a NUL.

@@ -3,7 +3,8 @@
 // that are not built yet, behind one installable object. With none
 // installed (or the default one) every call is neutral: no respawn queue
 // lets a player back in, the puppet actor aims in no state and carries no
-// flag, the actor and HUD calls do nothing.
+// flag, no client actor exists, the camera follows nothing, the actor,
+// scoreboard, camera, trap and HUD calls do nothing.
 // Tests install a recording object; each built system takes its calls over
 // (see docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -13,6 +14,7 @@
 //
 // Threads: main thread only.
 struct ZT_Message_Add_Tutorial_Prompt;
+class Tolva_Message;
 
 class ZT_PlayerInfo_Neighbours
 {
@@ -36,6 +38,40 @@ public:
     // The actor becomes the puppet of the player info.
     virtual void MakePlayer(unsigned int /*uActorGuid*/, unsigned int /*uPlayerInfoGuid*/) {}
     virtual void MakeDead(unsigned int /*uActorGuid*/) {}
+
+    // -- the puppet's client actor (issues 111, 112) ----------------------
+    // No client actor exists by default, so a client half keeps no puppet.
+    virtual bool ClientActorExists(unsigned int /*uActorGuid*/) const { return false; }
+    virtual bool IsClientActorRagdoll(unsigned int /*uActorGuid*/) const { return false; }
+    virtual void ClientDisconnectPlayer(unsigned int /*uActorGuid*/) {}
+    virtual void ClientMakePlayer(unsigned int /*uActorGuid*/, unsigned int /*uPlayerInfoGuid*/) {}
+    virtual void SetClientActorPlayerHasSpawned(unsigned int /*uActorGuid*/, bool /*bSpawned*/) {}
+    virtual void InitialiseCharacterSkillTreePerks(unsigned int /*uActorGuid*/) {}
+    virtual void ProcessRelocationRequiredMessage(unsigned int /*uActorGuid*/, bool /*bRequired*/) {}
+    // A message the client player info does not take; true when the actor took it.
+    virtual bool OfferMessageToClientActor(unsigned int /*uActorGuid*/, Tolva_Message const* /*pxMessage*/) { return false; }
+
+    // -- what players own in the world (traps 147, game containers 150) ----
+    // Destroys every server trap the player owns, with its clients.
+    virtual void DestroyOwnedTraps(unsigned int /*uPlayerGuid*/) {}
+    // Every server container forgets the player as a tag owner.
+    virtual void RemoveContainerTagOwner(unsigned int /*uPlayerGuid*/) {}
+
+    // -- the match: scoreboard, lobby statistics, voice, spawning (187, 188)
+    virtual void AddPlayerToScoreBoardTeam(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
+    virtual void RemovePlayerFromScoreBoardTeam(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
+    virtual void ResetLocalPlayerLobbyStats() {}
+    virtual void SetupVoiceChatChannels() {}
+    virtual void SendSpawnPlayerMessage(unsigned int /*uPlayerGuid*/, bool /*bA*/, bool /*bB*/, bool /*bC*/) {}
+
+    // -- the camera handler (issue 129) -----------------------------------
+    // The spectator cameras' target list.
+    virtual void AddToCameraTargetList(unsigned int /*uGuid*/) {}
+    virtual void RemoveFromCameraTargetList(unsigned int /*uGuid*/) {}
+    // What the local player's camera handler follows (999: nothing), and
+    // attaching it to another entity.
+    virtual unsigned int GetLocalCameraTarget() const { return 999; }
+    virtual void AttachLocalCameraTo(unsigned int /*uGuid*/) {}
 
     // -- the local player's HUD and front end (issues 162-169, 174) -------
     // The tutorial of a HUD notification request, and its removal (by the

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
@@ -35,8 +36,10 @@ constexpr unsigned short kusMsgChangeContainerState = 106;
 constexpr unsigned short kusMsgWeakSpotState = 0x8048;
 constexpr unsigned int kuDefaultSkin = 0x4A8F8301u;
 constexpr unsigned int kuClientSkin = 0x34356834u;
-// The lives-used count in a player's project server data.
-constexpr unsigned int kuLivesUsedByte = 327;
+// The lives-used count in a player's project server data (the
+// scoreboard reads it there to tell who has used up all lives).
+constexpr unsigned int kuLivesUsedByte = 307;
+constexpr unsigned int kuNoTeam = 2;
 
 // Messages passed on unchanged: to a routing target (or the puppet), with
 // this entity's guid, the message's own, or the message's first guid word.
@@ -577,6 +580,35 @@ void ZT_ServerEntity_PlayerInfo::LeaveRespawnQueueAfterSpawn()
         }
     }
     ZT_PlayerInfo_Neighbours::Get().RemoveFromRespawnQueue(m_uTeam, GetGuid());
+}
+
+void ZT_ServerEntity_PlayerInfo::SetMultiplayerTeam(unsigned int uTeam)
+{
+    if (ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()))
+    {
+        ZT_PlayerInfo_Neighbours& rxScoreBoard = ZT_PlayerInfo_Neighbours::Get();
+        if (m_uTeam != ZT_ServerEntity_PlayerInfo_Local::kuNoTeam)
+            rxScoreBoard.RemovePlayerFromScoreBoardTeam(m_uTeam, GetGuid());
+        rxScoreBoard.AddPlayerToScoreBoardTeam(uTeam, GetGuid());
+    }
+    m_uTeam = uTeam;
+}
+
+bool ZT_ServerEntity_PlayerInfo::IsPlayerAlive() const
+{
+    ZT_ServerEntity_PhysicalObject const* const pxPuppet =
+        GetPuppetGuid() == TOLVA_GUID_NONE ? nullptr : ZT_ServerEntity_PhysicalObject::Find(GetPuppetGuid());
+    return pxPuppet && pxPuppet->IsBaseOrDerivativeOf(ZT_ServerEntity_Actor::kusClassID) && pxPuppet->GetHealth() > 0.0f;
+}
+
+void ZT_ServerEntity_PlayerInfo::CleanupOwnedTraps() { ZT_PlayerInfo_Neighbours::Get().DestroyOwnedTraps(GetGuid()); }
+
+void ZT_ServerEntity_PlayerInfo::CleanupOwnedTags()
+{
+    unsigned int const uGuid = GetGuid();
+    ZT_ServerEntity_PhysicalObject::s_xList.ForEach(
+        [uGuid](ZT_ServerEntity_PhysicalObject* pxObject) { pxObject->RemoveTagOwner(uGuid); });
+    ZT_PlayerInfo_Neighbours::Get().RemoveContainerTagOwner(uGuid);
 }
 
 void ZT_ServerEntity_PlayerInfo::SetSwappingTeam()

@@ -82,13 +82,16 @@ public:
     void MakeCreateMessage(unsigned int uMachineGuid, bool bFlagged) override;
 
     unsigned int GetMultiplayerTeam() const { return m_uTeam; }
-    void SetMultiplayerTeam(unsigned int uTeam) { m_uTeam = uTeam; }
+    // Team-based modes move the player between the scoreboard's teams.
+    void SetMultiplayerTeam(unsigned int uTeam);
     unsigned int GetPlayerSlot() const { return m_uSlot; }
     void SetPlayerSlot(unsigned int uSlot) { m_uSlot = uSlot; }
     unsigned int GetPlayerSkillForLevel(unsigned int uSkill) const { return uSkill < kuSkills ? m_aucSkills[uSkill] : 0; }
     void SetPlayerLevelSkill(unsigned int uSkill, unsigned int uLevel);
     bool AreSkillsLocked() const { return m_bSkillsLocked; }
     bool IsBot() const { return m_bBot; }
+    // The puppet is a server actor with health left (false without one).
+    bool IsPlayerAlive() const;
     bool HasSpawned() const { return m_bHasSpawned; }
     void SetHasSpawned(bool bSpawned) { m_bHasSpawned = bSpawned; }
     bool IsReadyToSpawn() const { return m_bReadyToSpawn; }
@@ -143,9 +146,10 @@ public:
     void UpdateRivalries(ZT_ServerEntity_PlayerInfo& rxOther, bool& rbPayback, bool& rbPunisher);
     bool IsRivalrySettled() const { return m_bRivalrySettled; }
 
-    // Placeholders until traps and tagging are built (nothing is owned yet).
-    void CleanupOwnedTraps() {}
-    void CleanupOwnedTags() {}
+    // The player's traps go with their clients; every physical object and
+    // container forgets the player as a tag owner.
+    void CleanupOwnedTraps();
+    void CleanupOwnedTags();
 
     // The game's one HUD AI state manager (ZT_ServerEntity_PlayerInfo_AIState.cpp):
     // the game core's initialisation makes it (none in adversarial
@@ -193,6 +197,10 @@ private:
     bool ReadLists(Tolva_RecordReader& rxIn, unsigned int uVersion);
     bool ReadStatistics(Tolva_RecordReader& rxIn, unsigned int uVersion);
     void EmptySniperTimersWhenSpent();
+    // After a record is read: the overwatch host's saved role, and whether
+    // the saved player is still in the game.
+    void WriteSavedSlotToLobby() const;
+    bool IsSavedPlayerInGame() const;
     // Update's steps: the respawn queue's answer, the aiming timers and play
     // time, the adversarial trap clean-up.
     void UpdateReadyToSpawn(ZT_ServerEntity_PhysicalObject const* pxPuppet);

@@ -64,15 +64,33 @@ bool ZT_ServerEntity_PlayerInfo::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
         Tolva_CommandConsole::Printf("Player info %u: record of version %u cut short or damaged", GetGuid(), uVersion);
         return false;
     }
-    // A player no longer in the game is not kept as a stale player. The
-    // lobby check comes with the lobby; without one only the local player
-    // (or the unowned 999) stays.
-    if (GetGuid() != TOLVA_GUID_NONE && !ZT_Game_Core::IsLocalPlayer(GetGuid()))
+    if (ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode()))
+        WriteSavedSlotToLobby();
+    // A player no longer in the game is not kept as a stale player.
+    if (!IsSavedPlayerInGame())
     {
         Tolva_CommandConsole::Printf("Player info %u: saved player is not in the game; removed", GetGuid());
         SetThisAndClientsAsDestroyed();
     }
     return true;
+}
+
+void ZT_ServerEntity_PlayerInfo::WriteSavedSlotToLobby() const
+{
+    // The host keeps the role it was saved with.
+    ZT_Settings_Neighbours& rxLobby = ZT_Settings::Neighbours();
+    ZT_Settings_Neighbours::LobbyPlayer xPlayer;
+    if (rxLobby.FindLobbyPlayer(GetGuid(), xPlayer) && xPlayer.bHost && xPlayer.uSlot != m_uSlot)
+        rxLobby.SetLocalProjectDataSlot(m_uSlot);
+}
+
+bool ZT_ServerEntity_PlayerInfo::IsSavedPlayerInGame() const
+{
+    ZT_Settings_Neighbours const& rxLobby = ZT_Settings::Neighbours();
+    if (!rxLobby.HasLobby())
+        return GetGuid() == TOLVA_GUID_NONE || ZT_Game_Core::IsLocalPlayer(GetGuid());
+    ZT_Settings_Neighbours::LobbyPlayer xPlayer;
+    return rxLobby.FindLobbyPlayer(GetGuid(), xPlayer) && xPlayer.bInGame;
 }
 
 bool ZT_ServerEntity_PlayerInfo::ReadRecordBody(Tolva_RecordReader& rxIn, unsigned int uVersion)

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -22,12 +23,15 @@
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfoTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZT_PlayerInfo_Behaviour_Test
@@ -60,6 +64,29 @@ public:
     void ShootingRangeDisplayVolume(bool bEntered, unsigned int uValue) override { Log("volume", bEntered, uValue); }
     void RequestShootingRangeLoadout(unsigned int uValue) override { Log("loadout", uValue); }
     void SetPriorityObjectiveMarker(unsigned int uObjective) override { Log("marker", uObjective); }
+    bool ClientActorExists(unsigned int uActor) const override { return uActor < m_uFirstMissingActor; }
+    bool IsClientActorRagdoll(unsigned int uActor) const override { return uActor == m_uRagdoll; }
+    void ClientDisconnectPlayer(unsigned int uActor) override { Log("client disconnect", uActor); }
+    void ClientMakePlayer(unsigned int uActor, unsigned int uInfo) override { Log("client make player", uActor, uInfo); }
+    void SetClientActorPlayerHasSpawned(unsigned int uActor, bool bSpawned) override { Log("spawned", uActor, bSpawned); }
+    void InitialiseCharacterSkillTreePerks(unsigned int uActor) override { Log("perks", uActor); }
+    void ProcessRelocationRequiredMessage(unsigned int uActor, bool bRequired) override { Log("relocation", uActor, bRequired); }
+    bool OfferMessageToClientActor(unsigned int uActor, Tolva_Message const* pxMessage) override
+    {
+        Log("offered", uActor, pxMessage->usMsgID);
+        return m_bActorTakes;
+    }
+    void DestroyOwnedTraps(unsigned int uPlayer) override { Log("traps", uPlayer); }
+    void RemoveContainerTagOwner(unsigned int uPlayer) override { Log("container tags", uPlayer); }
+    void AddPlayerToScoreBoardTeam(unsigned int uTeam, unsigned int uGuid) override { Log("score add", uTeam, uGuid); }
+    void RemovePlayerFromScoreBoardTeam(unsigned int uTeam, unsigned int uGuid) override { Log("score remove", uTeam, uGuid); }
+    void ResetLocalPlayerLobbyStats() override { Log("lobby stats"); }
+    void SetupVoiceChatChannels() override { Log("voice"); }
+    void SendSpawnPlayerMessage(unsigned int uGuid, bool bA, bool bB, bool bC) override { Log("spawn", uGuid, bA, bB, bC); }
+    void AddToCameraTargetList(unsigned int uGuid) override { Log("camera add", uGuid); }
+    void RemoveFromCameraTargetList(unsigned int uGuid) override { Log("camera remove", uGuid); }
+    unsigned int GetLocalCameraTarget() const override { return m_uCameraTarget; }
+    void AttachLocalCameraTo(unsigned int uGuid) override { Log("camera attach", uGuid); }
 
     bool HasLobby() const override { return m_bLobby; }
     bool IsLobbyHost() const override { return m_bHost; }
@@ -75,6 +102,17 @@ public:
         std::memcpy(m_aucServerData, pucData, sizeof(m_aucServerData));
     }
     void UpdateRoleSelection() override { Log("roles"); }
+    bool FindLobbyPlayer(unsigned int uGuid, LobbyPlayer& rxOut) const override
+    {
+        for (auto const& rxEntry : m_axLobbyPlayers)
+            if (rxEntry.first == uGuid)
+            {
+                rxOut = rxEntry.second;
+                return true;
+            }
+        return false;
+    }
+    void SetLocalProjectDataSlot(unsigned int uSlot) override { Log("lobby slot", uSlot); }
 
     template <class... T>
     void Log(char const* szWhat, T... xArgs) const
@@ -94,6 +132,11 @@ public:
     unsigned int m_uChosenSkin = 0;
     unsigned int m_uFirstValue = 0;
     unsigned char m_aucServerData[ZT_Settings_Neighbours::kuProjectServerDataBytes] = {};
+    std::vector<std::pair<unsigned int, LobbyPlayer>> m_axLobbyPlayers;
+    unsigned int m_uFirstMissingActor = 0;   // client actors exist below this guid
+    unsigned int m_uRagdoll = 999;
+    unsigned int m_uCameraTarget = 999;
+    bool m_bActorTakes = false;
 };
 
 // A puppet whose health the test sets.
@@ -272,7 +315,7 @@ TEST_F(PlayerInfoBehaviourTest, PuppetChangeHandsTheActorsOverAndUsesALife)
     new Puppet(kuPuppet + 1, 50.0f);
     Server* const pxInfo = Server::Create(kuLocal, 0, 1, false);
     ASSERT_TRUE(pxInfo->ChangePuppetGuid(kuPuppet));
-    EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"make player 400 1000"});
+    EXPECT_EQ(m_xRecorder.m_axLog, (std::vector<std::string>{"score add 1 1000", "make player 400 1000"}));
 
     // A flag carrier swapping team drops the flag, is let go and dies.
     m_xRecorder.m_axLog.clear();
@@ -282,7 +325,8 @@ TEST_F(PlayerInfoBehaviourTest, PuppetChangeHandsTheActorsOverAndUsesALife)
     EXPECT_EQ(pxInfo->GetTeamSwapTime(), 12.0f);
     ASSERT_TRUE(pxInfo->ChangePuppetGuid(kuPuppet + 1));
     EXPECT_EQ(m_xRecorder.m_axLog,
-              (std::vector<std::string>{"drop flag 400 1", "disconnect 400", "make dead 400", "make player 401 1000"}));
+              (std::vector<std::string>{"drop flag 400 1", "disconnect 400", "traps 1000", "make dead 400",
+                                        "make player 401 1000"}));
     m_xRecorder.m_axLog.clear();
     EXPECT_TRUE(pxInfo->ChangePuppetGuid(kuPuppet + 1));
     EXPECT_TRUE(m_xRecorder.m_axLog.empty()) << "the same puppet again does nothing";
@@ -295,7 +339,7 @@ TEST_F(PlayerInfoBehaviourTest, PuppetChangeHandsTheActorsOverAndUsesALife)
     EXPECT_TRUE(m_xRecorder.m_axLog.empty()) << "another's actor: refused before anything is let go";
 
     // Last man standing: each spawn uses one of the player's lives (the
-    // lobby's byte 327) unless the mode ends on its last man; the player
+    // lobby's byte 307) unless the mode ends on its last man; the player
     // leaves the respawn queue either way.
     for (bool const bLMSEnds : {false, true})
     {
@@ -304,11 +348,12 @@ TEST_F(PlayerInfoBehaviourTest, PuppetChangeHandsTheActorsOverAndUsesALife)
         ZT_Settings::SetGameMode(GAMEMODE_LAST_MAN_STANDING);
         Server* const pxPlayer = Server::Create(1200 + bLMSEnds, 0, 1, false);
         pxPlayer->SetHasSpawned(true);
-        m_xRecorder.m_aucServerData[327] = 2;
+        m_xRecorder.m_aucServerData[307] = 2;
         m_xRecorder.m_axLog.clear();
         new Puppet(kuPuppet + 10 + bLMSEnds, 50.0f);
         ASSERT_TRUE(pxPlayer->ChangePuppetGuid(kuPuppet + 10 + bLMSEnds));
-        EXPECT_EQ(m_xRecorder.m_aucServerData[327], bLMSEnds ? 2 : 3);
+        EXPECT_EQ(m_xRecorder.m_aucServerData[307], bLMSEnds ? 2 : 3);
+        EXPECT_EQ(m_xRecorder.m_aucServerData[327], 0) << "the mode's respawn counter is not touched";
         EXPECT_EQ(m_xRecorder.m_axLog.back(), "leave queue 1 " + std::to_string(1200 + bLMSEnds));
     }
 }
@@ -404,6 +449,7 @@ TEST_F(PlayerInfoBehaviourTest, OverwatchCreateReadsTheLobbyRolesAgain)
     auto* const pxCreate = new ZT_PlayerInfo_CreatePayload;
     Tolva_Message xMessage = Message(169, 2100, pxCreate, sizeof(*pxCreate));
     Client xClient(2100);
+    m_xRecorder.m_axLog.clear();
     xClient.HandleMessage(&xMessage);
     xClient.HandleMessage(&xMessage);   // already created: nothing
     EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"roles"});
@@ -517,5 +563,314 @@ TEST_F(PlayerInfoBehaviourTest, PhysicalObjectsHearThePlayerInfosAnswers)
     EXPECT_TRUE(ZT_ClientPhysicalObject_Neighbours::Get().GetPlayerTeam(2000, iTeam));
     EXPECT_EQ(iTeam, 1);
     EXPECT_FALSE(ZT_ClientPhysicalObject_Neighbours::Get().GetPlayerTeam(2001, iTeam));
+}
+} // namespace ZT_PlayerInfo_Behaviour_Test
+
+namespace ZT_PlayerInfo_Behaviour_Test
+{
+// A puppet of the actor class (server actors are physical objects of 0x8001).
+class ActorPuppet final : public ZT_ServerEntity_PhysicalObject
+{
+public:
+    ActorPuppet(unsigned int uGuid, float fHealth) : ZT_ServerEntity_PhysicalObject(kusClassID, uGuid) { SetHealth(fHealth); }
+    bool IsBaseOrDerivativeOf(unsigned short usClassID) const override
+    {
+        return usClassID == ZT_ServerEntity_Actor::kusClassID || ZT_ServerEntity_PhysicalObject::IsBaseOrDerivativeOf(usClassID);
+    }
+};
+
+TEST_F(PlayerInfoBehaviourTest, ServerTeamsScoreBoardTrapsTagsAndLife)
+{
+    // Team modes move the player between the scoreboard's teams (no team,
+    // 2, is never left); other modes only store the team.
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    Server* const pxInfo = Server::Create(kuLocal, 0, 1, false);
+    pxInfo->SetMultiplayerTeam(0);
+    EXPECT_EQ(m_xRecorder.m_axLog, (std::vector<std::string>{"score add 1 1000", "score remove 1 1000", "score add 0 1000"}));
+    ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+    m_xRecorder.m_axLog.clear();
+    pxInfo->SetMultiplayerTeam(1);
+    EXPECT_EQ(pxInfo->GetMultiplayerTeam(), 1u);
+    EXPECT_TRUE(m_xRecorder.m_axLog.empty());
+
+    // Traps go through their owner's clean-up; tags leave every physical
+    // object and container.
+    Puppet* const pxTagged = new Puppet(kuPuppet + 5, 50.0f);
+    pxTagged->SetIsTagged(kuLocal, true);
+    pxTagged->SetIsTagged(1001, true);
+    pxInfo->CleanupOwnedTraps();
+    pxInfo->CleanupOwnedTags();
+    EXPECT_EQ(m_xRecorder.m_axLog, (std::vector<std::string>{"traps 1000", "container tags 1000"}));
+    EXPECT_FALSE(pxTagged->IsTaggedBy(kuLocal));
+    EXPECT_TRUE(pxTagged->IsTaggedBy(1001));
+
+    // Alive: the puppet is an actor with health left.
+    EXPECT_FALSE(pxInfo->IsPlayerAlive()) << "no puppet";
+    new Puppet(kuPuppet, 50.0f);
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(kuPuppet));
+    EXPECT_FALSE(pxInfo->IsPlayerAlive()) << "a puppet that is no actor";
+    ActorPuppet* const pxActor = new ActorPuppet(kuPuppet + 1, 50.0f);
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(kuPuppet + 1));
+    EXPECT_TRUE(pxInfo->IsPlayerAlive());
+    pxActor->SetHealth(0.0f);
+    EXPECT_FALSE(pxInfo->IsPlayerAlive()) << "a dead actor";
+
+    // Leaving an adversarial game takes the traps and tags with the player.
+    m_xRecorder.m_axLog.clear();
+    delete pxInfo;
+    EXPECT_EQ(m_xRecorder.m_axLog, (std::vector<std::string>{"traps 1000", "container tags 1000"}));
+}
+
+TEST_F(PlayerInfoBehaviourTest, CreateNamesThePlayerFromTheLobby)
+{
+    ZT_Settings_Neighbours::LobbyPlayer xListed;
+    std::wcsncpy(xListed.awcName, std::wstring(40, L'n').c_str(), 33);   // 33 characters, no room for a NUL
+    m_xRecorder.m_axLobbyPlayers.push_back({1100, xListed});
+    struct Case
+    {
+        char const* szName;
+        bool bLobby;
+        unsigned int uGuid;
+        bool bBot;
+        std::wstring xName;   // as the client takes it
+    };
+    Case const axCases[] = {
+        {"a listed player", true, 1100, false, std::wstring(33, L'n')},
+        {"a bot the lobby does not list", true, 1101, true, L"BOT 1101"},
+        {"a player the lobby does not list", true, 1102, false, L"Player1102"},
+        {"no lobby", false, 1103, true, L"Player1103"},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xRecorder.m_bLobby = rxCase.bLobby;
+        Server* const pxInfo = Server::Create(rxCase.uGuid, 0, 0, rxCase.bBot);
+        auto* const pxCreate = new ZT_PlayerInfo_CreatePayload;
+        pxInfo->FillCreateData(*pxCreate);
+        Tolva_Message xMessage = Message(169, rxCase.uGuid, pxCreate, sizeof(*pxCreate));
+        Client xClient(rxCase.uGuid);
+        xClient.HandleMessage(&xMessage);
+        EXPECT_EQ(std::wstring(xClient.GetName()), rxCase.xName);
+        delete pxCreate;
+    }
+}
+
+TEST_F(PlayerInfoBehaviourTest, ReadRecordKeepsOnlyPlayersInTheGameAndTheHostsRole)
+{
+    Server* const pxSaved = Server::Create(1100, 1, 0, false);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    pxSaved->WriteToChunkStream(xOut);
+    delete pxSaved;
+    ZT_Settings_Neighbours::LobbyPlayer xPlayer;
+    xPlayer.bHost = true;
+    xPlayer.uSlot = 0;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode;
+        bool bLobby;
+        bool bListed;
+        bool bInGame;
+        bool bKept;
+        std::vector<std::string> axLog;
+    };
+    Case const axCases[] = {
+        {"in the lobby's game", GAMEMODE_DEATHMATCH, true, true, true, true, {}},
+        {"in the lobby, not in its game", GAMEMODE_DEATHMATCH, true, true, false, false, {}},
+        {"not in the lobby", GAMEMODE_DEATHMATCH, true, false, false, false, {}},
+        {"no lobby, not the local player", GAMEMODE_CAMPAIGN, false, true, true, false, {}},
+        {"overwatch host saved in another role", GAMEMODE_OVERWATCH, true, true, true, true, {"lobby slot 1"}},
+    };
+    unsigned int uGuid = 1200;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        m_xRecorder.m_bLobby = rxCase.bLobby;
+        xPlayer.bInGame = rxCase.bInGame;
+        m_xRecorder.m_axLobbyPlayers.clear();
+        if (rxCase.bListed)
+            m_xRecorder.m_axLobbyPlayers.push_back({uGuid, xPlayer});
+        m_xRecorder.m_axLog.clear();
+        auto* const pxLoaded = static_cast<Server*>(Server::Create(uGuid++));
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(pxLoaded->ReadFromChunkStream(xIn));
+        EXPECT_EQ(!pxLoaded->IsDestroyed(), rxCase.bKept);
+        EXPECT_EQ(m_xRecorder.m_axLog, rxCase.axLog);
+    }
+}
+} // namespace ZT_PlayerInfo_Behaviour_Test
+
+namespace ZT_PlayerInfo_Behaviour_Test
+{
+TEST_F(PlayerInfoBehaviourTest, ClientJoinsTheScoreBoardAndCameraTargetsForItsLife)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode;
+        unsigned int uTeam;
+        std::vector<std::string> axLog;
+    };
+    Case const axCases[] = {
+        {"free for all: team 0", GAMEMODE_DEATHMATCH, 1,
+         {"score add 0 2000", "camera add 2000", "score remove 0 2000", "camera remove 2000"}},
+        {"team mode: its team", GAMEMODE_TEAM_DEATHMATCH, 1, {"camera add 2000", "score remove 1 2000", "camera remove 2000"}},
+        {"team mode, no team", GAMEMODE_TEAM_DEATHMATCH, 2, {"camera add 2000", "camera remove 2000"}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        m_xRecorder.m_axLog.clear();
+        {
+            Client xClient(2000);
+            EXPECT_FALSE(xClient.IsFreezable());
+            xClient.SetMultiplayerTeam(rxCase.uTeam);
+        }
+        EXPECT_EQ(m_xRecorder.m_axLog, rxCase.axLog);
+    }
+}
+
+TEST_F(PlayerInfoBehaviourTest, ClientPuppetChangeHandsTheClientActorsOver)
+{
+    m_xRecorder.m_uFirstMissingActor = 500;
+    Client xLocal(kuLocal);
+    Client xOther(2000);
+    xLocal.SetPlayerHasSpawned(true);
+    m_xRecorder.m_axLog.clear();
+
+    // A new actor becomes the player's and learns it has spawned; the old
+    // one is let go. The local player follows.
+    xLocal.ChangePuppetGuid(kuPuppet);
+    xLocal.ChangePuppetGuid(kuPuppet + 1);
+    EXPECT_EQ(m_xRecorder.m_axLog, (std::vector<std::string>{"client make player 400 1000", "spawned 400 1",
+                                                             "client disconnect 400", "client make player 401 1000",
+                                                             "spawned 401 1"}));
+    EXPECT_EQ(xLocal.GetPuppetGuid(), kuPuppet + 1);
+    EXPECT_EQ(xLocal.GetPreviousPuppetGuid(), kuPuppet);
+    EXPECT_EQ(m_xLocal.GetActorGuid(), kuPuppet + 1);
+
+    // A ragdoll or a missing actor is not taken: no puppet.
+    for (unsigned int const uNew : {kuPuppet + 2, 600u})
+    {
+        SCOPED_TRACE(uNew);
+        m_xRecorder.m_uRagdoll = kuPuppet + 2;
+        m_xRecorder.m_axLog.clear();
+        xOther.ChangePuppetGuid(uNew);
+        EXPECT_EQ(xOther.GetPuppetGuid(), 999u);
+        EXPECT_TRUE(m_xRecorder.m_axLog.empty());
+    }
+
+    // The local camera that followed another player's old actor follows
+    // its new one; the local player's own camera is its own business.
+    xOther.ChangePuppetGuid(kuPuppet + 3);
+    m_xRecorder.m_uCameraTarget = kuPuppet + 3;
+    m_xRecorder.m_axLog.clear();
+    xOther.ChangePuppetGuid(kuPuppet + 4);
+    EXPECT_EQ(m_xRecorder.m_axLog, (std::vector<std::string>{"client disconnect 403", "camera attach 404",
+                                                             "client make player 404 2000", "spawned 404 0"}));
+    m_xRecorder.m_uCameraTarget = kuPuppet + 1;
+    m_xRecorder.m_axLog.clear();
+    xLocal.ChangePuppetGuid(999);
+    EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"client disconnect 401"});
+
+    // While swapping team a puppet change is the sign the swap was seen.
+    xOther.SetSwappingTeam();
+    xOther.ChangePuppetGuid(kuPuppet + 5);
+    EXPECT_TRUE(xOther.IsTeamChangeSeen());
+}
+
+TEST_F(PlayerInfoBehaviourTest, ClientTellsItsActorOfSpawnsRelocationPerksAndMessages)
+{
+    m_xRecorder.m_uFirstMissingActor = 500;
+    Client xClient(2000);
+    m_xRecorder.m_axLog.clear();
+    using Update = ZT_Message_PlayerInfo_ClientUpdate;
+    ZT_PlayerInfo_UpdatePayload xUpdate;
+    xUpdate.m_uPuppetGuid = kuPuppet;
+    xUpdate.m_fPuppetChangeTime = 1.0f;
+    xUpdate.m_uFlags = Update::FLAG_RELOCATION_REQUIRED;
+    xClient.ProcessClientUpdate(xUpdate, 0.0f);
+    xClient.ProcessClientUpdate(xUpdate, 0.0f);   // unchanged: not told again
+    xUpdate.m_uFlags = Update::FLAG_HAS_SPAWNED;
+    xClient.ProcessClientUpdate(xUpdate, 0.0f);
+    EXPECT_EQ(m_xRecorder.m_axLog,
+              (std::vector<std::string>{"client make player 400 2000", "spawned 400 0", "spawned 400 1", "relocation 400 1",
+                                        "spawned 400 1", "spawned 400 1", "relocation 400 0"}))
+        << "the actor is marked as spawned at every update, whatever the flag";
+
+    // The create message: the actor learns whether the player has spawned
+    // and sets its skill-tree perks up.
+    auto* const pxCreate = new ZT_PlayerInfo_CreatePayload;
+    pxCreate->m_xUpdate = xUpdate;
+    pxCreate->m_ucHasSpawned = 1;
+    Tolva_Message xCreate = Message(169, 2000, pxCreate, sizeof(*pxCreate));
+    m_xRecorder.m_axLog.clear();
+    xClient.HandleMessage(&xCreate);
+    delete pxCreate;
+    EXPECT_EQ(m_xRecorder.m_axLog.back(), "perks 400");
+    EXPECT_EQ(m_xRecorder.m_axLog[m_xRecorder.m_axLog.size() - 2], "spawned 400 1");
+
+    // A message the player info does not take is offered to the actor.
+    for (bool const bTakes : {true, false})
+    {
+        m_xRecorder.m_bActorTakes = bTakes;
+        m_xRecorder.m_axLog.clear();
+        Tolva_Message xOther = Message(0x8123, 2000, nullptr, 0);
+        xClient.HandleMessage(&xOther);
+        EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"offered 400 " + std::to_string(0x8123)});
+    }
+    Client* const pxGoing = new Client(2001);
+    pxGoing->ChangePuppetGuid(kuPuppet + 1);
+    m_xRecorder.m_axLog.clear();
+    Tolva_Message xDestroy = Message(Tolva_Entity::kusMsgDestroy, 2001, nullptr, 0);
+    EXPECT_TRUE(pxGoing->HandleMessage(&xDestroy));
+    EXPECT_TRUE(pxGoing->IsDestroyed());
+    EXPECT_TRUE(m_xRecorder.m_axLog.empty()) << "the destroy message is the base's alone";
+}
+
+TEST_F(PlayerInfoBehaviourTest, ClientFollowsTheLobbysTeamChange)
+{
+    int const iOldRequested = ZT_Settings::s_iRequestedMultiplayerTeam;
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_Settings_Neighbours::LobbyPlayer xPlayer;
+    xPlayer.uTeam = 1;
+    m_xRecorder.m_axLobbyPlayers = {{kuLocal, xPlayer}, {2000, xPlayer}};
+    Client xLocal(kuLocal);
+    Client xOther(2000);
+    xLocal.SetMultiplayerTeam(0);
+    xOther.SetMultiplayerTeam(0);
+    xLocal.SetPendingSpawnRequest(true);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(30.0f);
+    m_xRecorder.m_axLog.clear();
+    xLocal.Update();
+    xLocal.Update();   // the team is the lobby's now: nothing more
+    EXPECT_EQ(m_xRecorder.m_axLog, (std::vector<std::string>{"lobby stats", "voice", "spawn 1000 1 0 1"}));
+    EXPECT_EQ(xLocal.GetMultiplayerTeam(), 1u);
+    EXPECT_EQ(ZT_Settings::s_iRequestedMultiplayerTeam, 1);
+    EXPECT_FALSE(xLocal.IsSpawnRequestPending());
+    EXPECT_TRUE(xLocal.IsSwappingTeam());
+    EXPECT_EQ(xLocal.GetTeamSwapTime(), 30.0f);
+
+    // Another player's half only takes the team.
+    m_xRecorder.m_axLog.clear();
+    xOther.Update();
+    EXPECT_EQ(xOther.GetMultiplayerTeam(), 1u);
+    EXPECT_FALSE(xOther.IsSwappingTeam());
+    EXPECT_TRUE(m_xRecorder.m_axLog.empty());
+
+    // The swap ends once a puppet change has shown it.
+    xLocal.ChangePuppetGuid(kuPuppet);
+    xLocal.Update();
+    EXPECT_FALSE(xLocal.IsSwappingTeam());
+    EXPECT_FALSE(xLocal.IsTeamChangeSeen());
+
+    // Outside team modes the lobby's team is not followed.
+    ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+    xOther.SetMultiplayerTeam(0);
+    xOther.Update();
+    EXPECT_EQ(xOther.GetMultiplayerTeam(), 0u);
+    ZT_Settings::s_iRequestedMultiplayerTeam = iOldRequested;
 }
 } // namespace ZT_PlayerInfo_Behaviour_Test

@@ -2,8 +2,10 @@
 // versions, the global look-ups, rivalries, sniper timers, the fuses of
 // placed explosives and the client mirror.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_FuseTargets.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_Rivalry.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -59,6 +61,8 @@ protected:
     }
     void TearDown() override
     {
+        ZT_PlayerInfo_Neighbours::Install(nullptr);
+        ZT_Settings::SetNeighbours(nullptr);
         ZT_Game_Core::SetLocalPlayer(nullptr);
         ZT_PlayerInfo_FuseTargets::s_pfnClassify = nullptr;
         ZT_Rivalry::s_pfnIsRivalrySettled = nullptr;
@@ -359,8 +363,19 @@ TEST_F(PlayerInfoTest, CreateMessageFromAPeerIsClampedAndTerminated)
     EXPECT_EQ(Client::Create(nullptr), nullptr);
 }
 
+// A lobby that lists nobody, and client actors for every puppet.
+class LobbyAndActors final : public ZT_Settings_Neighbours, public ZT_PlayerInfo_Neighbours
+{
+public:
+    bool HasLobby() const override { return true; }
+    bool ClientActorExists(unsigned int) const override { return true; }
+};
+
 TEST_F(PlayerInfoTest, ServerFillsTheCreateMessageAndTheClientTakesOnlyNewerUpdates)
 {
+    LobbyAndActors xWorld;
+    ZT_Settings::SetNeighbours(&xWorld);
+    ZT_PlayerInfo_Neighbours::Install(&xWorld);
     Server* const pxBot = Server::Create(1002, 2, 1, true);
     pxBot->AddSpecialItem(9);
     auto* const pxCreate = new ZT_PlayerInfo_CreatePayload;
@@ -406,6 +421,8 @@ TEST_F(PlayerInfoTest, ServerFillsTheCreateMessageAndTheClientTakesOnlyNewerUpda
     EXPECT_EQ(xLocal.GetPreviousPuppetGuid(), 300u);
     EXPECT_EQ(m_xLocal.GetActorGuid(), 301u);
     EXPECT_EQ(xClient.GetPuppetGuid(), 999u);   // another player's half leaves the player alone
+    ZT_PlayerInfo_Neighbours::Install(nullptr);
+    ZT_Settings::SetNeighbours(nullptr);
 }
 } // namespace ZT_PlayerInfo_Test
 
