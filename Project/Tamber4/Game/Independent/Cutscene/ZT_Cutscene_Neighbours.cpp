@@ -1,7 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 
 namespace ZT_Cutscene_Neighbours_Local
 {
@@ -36,3 +39,11 @@ bool ZT_Cutscene_Neighbours::GetMarkerPosition(Tolva_Animation const& rxAnimatio
 {
     return rxAnimation.GetMarkerPositionInWorldSpace(uMarker, rxOut);
 }
+
+bool ZT_Cutscene_Neighbours::IsInGameState() const { return ZT_Core::GetGameState() == ZT_Core::GetInGameState(); }
+void ZT_Cutscene_Neighbours::SetCameraNearClip(float fNear) { Tolva_Camera::SetNearClip(fNear); }
+bool ZT_Cutscene_Neighbours::HasLobby() const { return ZT_Settings::Neighbours().HasLobby(); }
+bool ZT_Cutscene_Neighbours::IsHost() const { return ZT_Settings::Neighbours().IsLobbyHost(); }
+unsigned int ZT_Cutscene_Neighbours::GetNumLobbyPlayers() const { return ZT_Settings::Neighbours().GetNumLobbyPlayers(); }
+bool ZT_Cutscene_Neighbours::IsPlayerInBinoculars() const { return ZT_Settings::Neighbours().IsInBinoculars(); }
+bool ZT_Cutscene_Neighbours::IsServer() const { return ZT_Settings::s_bIsServer; }

@@ -1,8 +1,9 @@
 #pragma once
 // ZT_Cutscene_Neighbours: what the game's cutscene layer asks of game
 // systems not built yet, installable (Install; null puts the defaults back).
-// The defaults answer for a game outside the in-game state, with no lobby,
-// no player actor, no item store, no player-info or
+// The defaults ask the built systems for the core state, the camera, the
+// lobby (ZT_Settings' neighbours: players, host, binoculars) and the server
+// flag, and answer for a game with no player actor, no item store, no player-info or
 // physical objects to hide, no animation project data (so no x-ray effect)
 // and no server actors; what they are told to do is dropped.
 //
@@ -37,17 +38,17 @@ public:
     virtual ~ZT_Cutscene_Neighbours() = default;
 
     // The core state is the in-game state.
-    virtual bool IsInGameState() const { return false; }
+    virtual bool IsInGameState() const;
     virtual void OpenMenuPage(unsigned int /*uPageHash*/) {}
     // The menu system asks for the game to pause.
     virtual bool MenuShouldPause() const { return false; }
-    virtual void SetCameraNearClip(float /*fNear*/) {}
+    virtual void SetCameraNearClip(float fNear);
 
     // Lobby: whether there is one, this machine hosts it, its player count,
     // and a slot (false for an empty slot: the local client's data is used).
-    virtual bool HasLobby() const { return false; }
-    virtual bool IsHost() const { return true; }
-    virtual unsigned int GetNumLobbyPlayers() const { return 0; }
+    virtual bool HasLobby() const;
+    virtual bool IsHost() const;
+    virtual unsigned int GetNumLobbyPlayers() const;
     virtual bool GetLobbySlot(unsigned int /*uSlot*/, LobbySlot& /*rxOut*/) const { return false; }
     virtual void GetLocalClientSlot(LobbySlot& /*rxOut*/) const {}
 
@@ -61,11 +62,11 @@ public:
 
     // The local player's actor: false when it does not exist.
     virtual bool GetPlayerActorSkins(PlayerSkins& /*rxOut*/) const { return false; }
-    virtual bool IsPlayerInBinoculars() const { return false; }
+    virtual bool IsPlayerInBinoculars() const;
     virtual void SwapPlayerToLastWeapon() {}
     virtual void CancelPlayerBinoculars() {}
     // This machine runs the server message handler.
-    virtual bool IsServer() const { return false; }
+    virtual bool IsServer() const;
 
     // Replaced entities: the player-info entity with that guid names the
     // actor guid (false when no such player info); the physical object with

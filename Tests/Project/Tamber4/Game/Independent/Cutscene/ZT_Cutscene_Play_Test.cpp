@@ -72,6 +72,8 @@ class Game : public ZT_Cutscene_Neighbours
 public:
     bool IsInGameState() const override { return true; }
     bool MenuShouldPause() const override { return m_bMenuPause; }
+    void SetCameraNearClip(float fNear) override { m_fNearClip = fNear; }
+    bool IsPlayerInBinoculars() const override { return false; }
     bool HasLobby() const override { return m_bLobby; }
     bool IsHost() const override { return true; }
     unsigned int GetNumLobbyPlayers() const override { return static_cast<unsigned int>(m_xSlots.size()); }
@@ -139,6 +141,7 @@ public:
     }
 
     bool m_bMenuPause = false;
+    float m_fNearClip = 0.0f;
     bool m_bLobby = false;
     std::vector<LobbySlot> m_xSlots;
     std::map<unsigned int, unsigned int> m_xHats;  // by first skin
@@ -261,6 +264,7 @@ TEST_F(ZT_CutscenePlayTest, SurvivalCharactersWearTheLobbyPlayersSkins)
         rxPistol.m_xAttachments.back()->m_xName = Tolva_String("HELMET");
         AddActor("Messenger_Character", 14, 24);
         m_xCutscene.Initialise(false);
+        EXPECT_EQ(m_xGame.m_fNearClip, 0.1f);
         for (unsigned int i = 0; i < 4; ++i)
         {
             EXPECT_EQ(m_xCutscene.m_auFirstSkins[i], rxCase.auFirst[i]) << i;
