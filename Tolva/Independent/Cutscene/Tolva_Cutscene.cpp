@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_RecordTransfer.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
@@ -58,6 +60,10 @@ bool SkippedList(A& a, unsigned int uItemBytes)
 Tolva_Cutscene::Tolva_Cutscene(Tolva_String const& rxName) : m_xName(rxName), m_uNameHash(Tolva_GetHashID(rxName.c_str())) {}
 
 Tolva_Cutscene::~Tolva_Cutscene() = default;
+
+void Tolva_Cutscene::Initialise(bool bArg) { Tolva_Cutscene_Playback::Get().InitialiseCutscene(*this, bArg); }
+void Tolva_Cutscene::Update(float fDeltaTime) { Tolva_Cutscene_Playback::Get().UpdateCutscene(*this, fDeltaTime); }
+void Tolva_Cutscene::Finish() { Tolva_Cutscene_Playback::Get().FinishCutscene(*this); }
 
 Tolva_Cutscene* Tolva_Cutscene::AllocateCutscene(int iGameOnly, Tolva_String const& rxName)
 {

@@ -66,6 +66,10 @@ public:
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
     // Version kiVersion.
     virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
+    // Playback: the cutscene system's steps (Tolva_Cutscene_Playback).
+    virtual void Initialise(bool bArg);
+    virtual void Update(float fDeltaTime);
+    virtual void Finish();
 
     unsigned int Legacy_ConvertSkinIndexToHash(int iIndex) const { return Convert(m_xLegacySkinHashes, m_iLegacySkinHighest, iIndex); }
     unsigned int Legacy_ConvertAnimIndexToHash(int iIndex) const { return Convert(m_xLegacyAnimHashes, m_iLegacyAnimHighest, iIndex); }

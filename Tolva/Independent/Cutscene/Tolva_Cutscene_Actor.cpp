@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
+
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
@@ -21,6 +23,18 @@ Tolva_Cutscene_Actor::Tolva_Cutscene_Actor(int iKind) : m_iKind(iKind)
 }
 
 Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor() = default;
+
+void Tolva_Cutscene_Actor::Initialise() { Tolva_Cutscene_Playback::Get().InitialiseActor(*this); }
+void Tolva_Cutscene_Actor::Update(float fDeltaTime) { Tolva_Cutscene_Playback::Get().UpdateActor(*this, fDeltaTime); }
+
+unsigned int Tolva_Cutscene_Actor::GetSkinHash(unsigned int uIndex) const
+{
+    if (uIndex >= 2)
+        return 0;
+    if (m_bSkinOverride && m_auSkinOverrides[uIndex] != 0)
+        return m_auSkinOverrides[uIndex];
+    return uIndex < m_xSkins.m_uNumSkins ? m_xSkins.m_auSkinHashes[uIndex] : 0;
+}
 
 Tolva_Cutscene_Actor* Tolva_Cutscene_Actor::AllocateActor(int iKind, bool bActorSwitch, Tolva_Cutscene* pxCutscene)
 {

@@ -65,6 +65,14 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene);
     // Flags for tracks of old chunks that carry none.
     virtual unsigned int GetDefaultTrackFlags() const { return 0; }
+    // Playback: the cutscene system's steps (Tolva_Cutscene_Playback); the
+    // engine hides no replaced entity of its own.
+    virtual void Initialise();
+    virtual void Update(float fDeltaTime);
+    virtual void HideEntityToReplace(bool /*bHide*/) {}
+    // The first and second skins shown: the override while set, else the
+    // skin references' first two.
+    unsigned int GetSkinHash(unsigned int uIndex) const;
 
     void SetExternalTrackControl(bool bOn) { SetControlFlag(kuControlExternalTrack, bOn); }
     void SetCollisions(bool bOn) { SetControlFlag(kuControlCollisions, bOn); }
@@ -87,6 +95,17 @@ public:
 
     Tolva_Cutscene_Words m_xWords;
     std::vector<std::unique_ptr<Tolva_Cutscene_Track>> m_xTracks;
+
+    // Playback state. The cutscene the actor belongs to (null when made
+    // apart from one); the entity it stands in for (kuNoEntityToReplace for
+    // none) and whether hiding that entity waits to be retried; the skin
+    // override of a hierarchy actor.
+    static constexpr unsigned int kuNoEntityToReplace = 999;
+    Tolva_Cutscene* m_pxCutscene = nullptr;
+    unsigned int m_uEntityToReplaceGuid = kuNoEntityToReplace;
+    bool m_bHidePending = false;
+    bool m_bSkinOverride = false;
+    unsigned int m_auSkinOverrides[2] = {};
 
 private:
     void SetControlFlag(unsigned int uFlag, bool bOn) { m_uControlFlags = bOn ? (m_uControlFlags | uFlag) : (m_uControlFlags & ~uFlag); }

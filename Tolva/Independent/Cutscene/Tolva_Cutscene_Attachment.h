@@ -67,6 +67,9 @@ public:
     unsigned int m_uNumContainerWords = 0;
     unsigned int m_auContainerWords[kuMaxContainerWords] = {};
     Tolva_Cutscene_Words m_xWords;
+    // Playback: a skin shown in place of the references' first.
+    unsigned int m_uSkinOverrideHash = 0;
+    bool m_bSkinOverride = false;
 
 private:
     template <class A>

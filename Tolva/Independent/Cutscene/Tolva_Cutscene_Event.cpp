@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
+
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
@@ -51,6 +53,14 @@ Tolva_Cutscene_Event* Tolva_Cutscene_Event::AllocateEvent(int iKind, Tolva_Cutsc
                              iKind == KIND_ATTACHMENT_RESTART || (iKind >= KIND_TEMPLATE_WRAPPER && iKind <= KIND_CONSOLE_VAR) ||
                              (iKind >= KIND_FACIAL_ANIMATION && iKind <= KIND_WATER_REFLECTIONS);
     return bEngineKind ? new Tolva_Cutscene_Event(iKind) : nullptr;
+}
+
+void Tolva_Cutscene_Event::Initialise() { Tolva_Cutscene_Playback::Get().InitialiseEvent(*this); }
+void Tolva_Cutscene_Event::Finish() { Tolva_Cutscene_Playback::Get().FinishEvent(*this); }
+void Tolva_Cutscene_Event::Trigger(Tolva_Cutscene* pxCutscene) { Tolva_Cutscene_Playback::Get().TriggerEvent(*this, pxCutscene); }
+void Tolva_Cutscene_Event::UpdateAfterTrigger(Tolva_Cutscene* pxCutscene)
+{
+    Tolva_Cutscene_Playback::Get().UpdateEventAfterTrigger(*this, pxCutscene);
 }
 
 void Tolva_Cutscene_Event::HandleEventDeletion(int iIndex)

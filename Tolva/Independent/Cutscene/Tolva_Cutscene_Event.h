@@ -92,6 +92,11 @@ public:
     // The event at iIndex of the cutscene's table has gone: a link to it
     // becomes -1, links past it move down by one.
     virtual void HandleEventDeletion(int iIndex);
+    // Playback: the cutscene system's steps (Tolva_Cutscene_Playback).
+    virtual void Initialise();
+    virtual void Finish();
+    virtual void Trigger(Tolva_Cutscene* pxCutscene);
+    virtual void UpdateAfterTrigger(Tolva_Cutscene* pxCutscene);
     int GetKind() const { return m_iKind; }
 
     float m_fTime = 0.0f;

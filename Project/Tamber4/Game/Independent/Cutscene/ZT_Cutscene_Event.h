@@ -7,8 +7,16 @@
 // ZT_Cutscene_Event (base of 1001 to 1003): the engine's common event record,
 // then from event chunk version 14 one ignored u32.
 //
+// Playing (the cutscene system initialises, triggers and finishes events):
+// stop replacing shows (or hides) the entity its actor stands in for again;
+// the x-ray drives the x-ray effect on its actor from its start time for its
+// duration; attach and detach put an actor's animation into, and take it out
+// of, another actor's x-ray effect.
+//
 // Threads: main thread, or the thread that loads archives.
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
+
+class ZT_ClientCutscene_Actor_Hierarchy;
 
 class ZT_Cutscene_Event : public Tolva_Cutscene_Event
 {
@@ -25,6 +33,9 @@ public:
 
     // The game's event of that kind, or null for other kinds.
     static Tolva_Cutscene_Event* Allocate(int iKind);
+
+    // The event's actor (its first actor) when it is the game's hierarchy actor.
+    ZT_ClientCutscene_Actor_Hierarchy* GetActor() const;
 
 protected:
     // The common record and, from version 14, the ignored word.

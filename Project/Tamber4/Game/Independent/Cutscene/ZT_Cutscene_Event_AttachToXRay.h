@@ -11,6 +11,10 @@ class ZT_Cutscene_Event_AttachToXRay : public ZT_Cutscene_Event
 public:
     ZT_Cutscene_Event_AttachToXRay();
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene) override;
+    // Appends the actor's animation to the target's x-ray list and links the
+    // actor to the target; Finish takes it out again.
+    void Trigger(Tolva_Cutscene* pxCutscene) override;
+    void Finish() override;
 
     Tolva_String m_xTargetName;
     Tolva_Cutscene_Actor* m_pxTarget = nullptr;

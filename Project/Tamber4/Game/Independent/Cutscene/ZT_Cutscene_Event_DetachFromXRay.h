@@ -10,4 +10,7 @@ class ZT_Cutscene_Event_DetachFromXRay : public ZT_Cutscene_Event
 public:
     ZT_Cutscene_Event_DetachFromXRay();
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene) override;
+    // Takes the actor out of the x-ray it is attached to (nothing when none).
+    void Trigger(Tolva_Cutscene* pxCutscene) override;
+    void Finish() override {}
 };

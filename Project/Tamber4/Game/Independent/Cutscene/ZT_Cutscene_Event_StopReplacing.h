@@ -11,6 +11,9 @@ class ZT_Cutscene_Event_StopReplacing : public Tolva_Cutscene_Event
 public:
     ZT_Cutscene_Event_StopReplacing();
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene) override;
+    // The engine's trigger, then the actor's replaced entity is hidden while
+    // the show flag is clear, else shown.
+    void Trigger(Tolva_Cutscene* pxCutscene) override;
 
     bool m_bShow = true;
 };

@@ -3,7 +3,13 @@
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
-ZT_Cutscene_Event_Xray::ZT_Cutscene_Event_Xray() : ZT_Cutscene_Event(KIND_XRAY) {}
+// Records before version 5 carry no curves: both stay at one point of 1 (the
+// full radius, the sphere at marker B).
+ZT_Cutscene_Event_Xray::ZT_Cutscene_Event_Xray()
+    : ZT_Cutscene_Event(KIND_XRAY), m_pxRadiusCurve(std::make_unique<Tolva_Graph<float>>(1u, 1.0f, 1.0f, 0.0f, 1.0f)),
+      m_pxInterpolationCurve(std::make_unique<Tolva_Graph<float>>(1u, 1.0f, 1.0f, 0.0f, 1.0f))
+{
+}
 
 ZT_Cutscene_Event_Xray::~ZT_Cutscene_Event_Xray() = default;
 

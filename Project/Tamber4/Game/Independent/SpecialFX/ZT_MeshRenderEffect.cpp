@@ -11,6 +11,7 @@ namespace
 {
 // Debug-tunable scale factors of the x-ray's spheres.
 constexpr float kfMuscleSphereScaleFactor = 0.25f;
+float g_fSharedMuscleSphereScale = kfMuscleSphereScaleFactor;
 constexpr float kfDefaultSphereScaleFactor = 1.0f;
 constexpr float kfInnerCapsuleFactor = 1.0f;
 
@@ -79,6 +80,7 @@ void ZT_MeshRenderEffect_XRay::Test_Reset()
     using namespace ZT_MeshRenderEffect_Local;
     for (unsigned int u = 0; u < kuLights; ++u)
         g_axCurrentLights[u] = kaxDefaultLights[u];
+    g_fSharedMuscleSphereScale = kfMuscleSphereScaleFactor;
 }
 
 void ZT_MeshRenderEffect_XRay::SetBulletPosition(Tolva_Vector_3 const& rxPosition,
@@ -104,7 +106,14 @@ float ZT_MeshRenderEffect_XRay::GetSphereScaleFactor() const
 float ZT_MeshRenderEffect_XRay::GetMuscleSphereScaleFactor() const
 {
     using namespace ZT_MeshRenderEffect_Local;
-    return kfMuscleSphereScaleFactor * kfDefaultSphereScaleFactor * m_fOverallScale;
+    return g_fSharedMuscleSphereScale * kfDefaultSphereScaleFactor * m_fOverallScale;
+}
+
+float ZT_MeshRenderEffect_XRay::GetSharedMuscleSphereScale() { return ZT_MeshRenderEffect_Local::g_fSharedMuscleSphereScale; }
+
+void ZT_MeshRenderEffect_XRay::SetSharedMuscleSphereScale(float fScale)
+{
+    ZT_MeshRenderEffect_Local::g_fSharedMuscleSphereScale = fScale;
 }
 
 float ZT_MeshRenderEffect_XRay::GetMuscle2SphereScaleFactor() const

@@ -134,6 +134,13 @@ public:
     // ran out.
     bool AddAttachedAnimation(Tolva_Animation* pxAnimation) { return m_xAttachedAnimations.PushBack(pxAnimation); }
     void ClearAttachedAnimations() { m_xAttachedAnimations.Clear(); }
+    // Empties one entry (the list keeps its length, so later entries keep
+    // their indices); nothing for an index past the list.
+    void ClearAttachedAnimation(unsigned int uIndex)
+    {
+        if (uIndex < m_xAttachedAnimations.GetCount())
+            m_xAttachedAnimations[uIndex] = nullptr;
+    }
     Tolva_Collection_Vector<Tolva_Animation*> const& GetAttachedAnimations() const { return m_xAttachedAnimations; }
 
     void SetSphereScales(float fSphere, float fMuscle2, float fMuscle3, float fInner)
@@ -144,6 +151,21 @@ public:
         m_fInnerSphereScale = fInner;
     }
     void SetOverallScale(float fScale) { m_fOverallScale = fScale; }
+    void SetSphereScale(float fScale) { m_fSphereScale = fScale; }
+    void SetMuscle2SphereScale(float fScale) { m_fMuscle2SphereScale = fScale; }
+    void SetMuscle3SphereScale(float fScale) { m_fMuscle3SphereScale = fScale; }
+    void SetInnerSphereScale(float fScale) { m_fInnerSphereScale = fScale; }
+    float GetSphereScale() const { return m_fSphereScale; }
+    float GetMuscle2SphereScale() const { return m_fMuscle2SphereScale; }
+    float GetMuscle3SphereScale() const { return m_fMuscle3SphereScale; }
+    float GetInnerSphereScale() const { return m_fInnerSphereScale; }
+    // The inner capsule is drawn.
+    bool IsInnerEnabled() const { return m_bInnerEnabled; }
+    void SetInnerEnabled(bool bEnabled) { m_bInnerEnabled = bEnabled; }
+    // The muscle sphere scale all x-ray effects share (0.25 until set;
+    // Test_Reset puts it back).
+    static float GetSharedMuscleSphereScale();
+    static void SetSharedMuscleSphereScale(float fScale);
 
     // sphere scale x default factor x overall scale.
     float GetSphereScaleFactor() const;
@@ -181,4 +203,5 @@ private:
     float m_fMuscle3SphereScale = 0.25f;
     float m_fInnerSphereScale = 0.075f;
     float m_fOverallScale = 1.0f;
+    bool m_bInnerEnabled = false;
 };

@@ -1,0 +1,49 @@
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+
+namespace ZT_Cutscene_Neighbours_Local
+{
+namespace
+{
+ZT_Cutscene_Neighbours g_xDefaultNeighbours;
+ZT_Cutscene_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+} // namespace
+} // namespace ZT_Cutscene_Neighbours_Local
+
+ZT_Cutscene_Neighbours& ZT_Cutscene_Neighbours::Get() { return *ZT_Cutscene_Neighbours_Local::g_pxNeighbours; }
+
+void ZT_Cutscene_Neighbours::Install(ZT_Cutscene_Neighbours* pxNeighbours)
+{
+    using namespace ZT_Cutscene_Neighbours_Local;
+    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+unsigned int ZT_Cutscene_Neighbours::GetSkinSlotHash(Tolva_Animation const& rxAnimation, unsigned int uSlot) const
+{
+    Tolva_Hierarchy_Skin const* const pxSkin = rxAnimation.GetSkinSlot(uSlot);
+    return pxSkin ? pxSkin->m_uNameHash : 0;
+}
+
+void ZT_Cutscene_Neighbours::SetSkinSlotHash(Tolva_Animation& rxAnimation, unsigned int uSlot, unsigned int uHash)
+{
+    rxAnimation.SetSkin(uHash, uSlot);
+}
+
+bool ZT_Cutscene_Neighbours::GetMarkerPosition(Tolva_Animation const& rxAnimation, unsigned int uMarker,
+                                               Tolva_Vector_3& rxOut) const
+{
+    return rxAnimation.GetMarkerPositionInWorldSpace(uMarker, rxOut);
+}
+
+bool ZT_Cutscene_Neighbours::IsInGameState() const { return ZT_Core::GetGameState() == ZT_Core::GetInGameState(); }
+void ZT_Cutscene_Neighbours::SetCameraNearClip(float fNear) { Tolva_Camera::SetNearClip(fNear); }
+bool ZT_Cutscene_Neighbours::HasLobby() const { return ZT_Settings::Neighbours().HasLobby(); }
+bool ZT_Cutscene_Neighbours::IsHost() const { return ZT_Settings::Neighbours().IsLobbyHost(); }
+unsigned int ZT_Cutscene_Neighbours::GetNumLobbyPlayers() const { return ZT_Settings::Neighbours().GetNumLobbyPlayers(); }
+bool ZT_Cutscene_Neighbours::IsPlayerInBinoculars() const { return ZT_Settings::Neighbours().IsInBinoculars(); }
+bool ZT_Cutscene_Neighbours::IsServer() const { return ZT_Settings::s_bIsServer; }

@@ -1,0 +1,113 @@
+#pragma once
+// ZT_Cutscene_Neighbours: what the game's cutscene layer asks of game
+// systems not built yet, installable (Install; null puts the defaults back).
+// The defaults ask the built systems for the core state, the camera, the
+// lobby (ZT_Settings' neighbours: players, host, binoculars) and the server
+// flag, and answer for a game with no player actor, no item store, no player-info or
+// physical objects to hide, no animation project data (so no x-ray effect)
+// and no server actors; what they are told to do is dropped.
+//
+// Threads: main thread only; install only while no cutscene plays.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cstdint>
+
+class Tolva_Animation;
+class ZT_MeshRenderEffect;
+class ZT_SubstitutionContext_NoInventory;
+
+class ZT_Cutscene_Neighbours
+{
+public:
+    // One lobby slot: the player's project client data (20 bytes; its second
+    // word is the character hash) and its guid.
+    struct LobbySlot
+    {
+        uint32_t auClientData[5] = {};
+        unsigned int uPlayerGuid = 0;
+    };
+    // The player actor's dressing: first and second skin, and the skin of
+    // the unique item in inventory slot 3 when that item is of kind 4, else 0.
+    struct PlayerSkins
+    {
+        unsigned int uFirst = 0;
+        unsigned int uSecond = 0;
+        unsigned int uHelmet = 0;
+    };
+
+    virtual ~ZT_Cutscene_Neighbours() = default;
+
+    // The core state is the in-game state.
+    virtual bool IsInGameState() const;
+    virtual void OpenMenuPage(unsigned int /*uPageHash*/) {}
+    // The menu system asks for the game to pause.
+    virtual bool MenuShouldPause() const { return false; }
+    virtual void SetCameraNearClip(float fNear);
+
+    // Lobby: whether there is one, this machine hosts it, its player count,
+    // and a slot (false for an empty slot: the local client's data is used).
+    virtual bool HasLobby() const;
+    virtual bool IsHost() const;
+    virtual unsigned int GetNumLobbyPlayers() const;
+    virtual bool GetLobbySlot(unsigned int /*uSlot*/, LobbySlot& /*rxOut*/) const { return false; }
+    virtual void GetLocalClientSlot(LobbySlot& /*rxOut*/) const {}
+
+    // The item store's item type substitutes in the context: false when the
+    // type is missing; ruHat is the substituted hat value (0 for none).
+    virtual bool SubstituteItemType(unsigned int /*uItemType*/, ZT_SubstitutionContext_NoInventory const& /*rxContext*/,
+                                    unsigned int& /*ruHat*/) const
+    {
+        return false;
+    }
+
+    // The local player's actor: false when it does not exist.
+    virtual bool GetPlayerActorSkins(PlayerSkins& /*rxOut*/) const { return false; }
+    virtual bool IsPlayerInBinoculars() const;
+    virtual void SwapPlayerToLastWeapon() {}
+    virtual void CancelPlayerBinoculars() {}
+    // This machine runs the server message handler.
+    virtual bool IsServer() const;
+
+    // Replaced entities: the player-info entity with that guid names the
+    // actor guid (false when no such player info); the physical object with
+    // that guid hides or shows itself for the cutscene (false when none).
+    virtual bool GetPlayerInfoActorGuid(bool /*bServer*/, unsigned int /*uInfoGuid*/, unsigned int& /*ruActorGuid*/) const
+    {
+        return false;
+    }
+    virtual bool HidePhysicalObjectForCutscene(bool /*bServer*/, unsigned int /*uGuid*/, bool /*bHide*/) { return false; }
+
+    // Server actors: their count, whether one is active and its state word
+    // (bits 20 and 21 its cutscene state); the engine's activate message
+    // (type 3, to itself, reliably).
+    virtual unsigned int GetNumServerActors() const { return 0; }
+    virtual bool IsServerActorActive(unsigned int /*uActor*/) const { return true; }
+    virtual uint32_t GetServerActorState(unsigned int /*uActor*/) const { return 0; }
+    virtual void SetServerActorState(unsigned int /*uActor*/, uint32_t /*uState*/) {}
+    virtual void SendServerActorActivate(unsigned int /*uActor*/) {}
+
+    // An analytics report of the category for the event, with its damage
+    // type, to which every client player's actor adds its recon data.
+    virtual void ReportTargetKill(unsigned int /*uCategory*/, char const* /*szEvent*/, char const* /*szDamageType*/) {}
+
+    // The animation's project data: its mesh render effect (the x-ray,
+    // made when bCreate), removing it, whether any custom render is
+    // active, and whether the data is the animation's custom renderer.
+    virtual ZT_MeshRenderEffect* GetMeshRenderEffect(Tolva_Animation& /*rxAnimation*/, bool /*bCreate*/) { return nullptr; }
+    virtual void RemoveMeshRenderEffect(Tolva_Animation& /*rxAnimation*/, unsigned int /*uType*/) {}
+    virtual bool HasActiveCustomRender(Tolva_Animation const& /*rxAnimation*/) const { return false; }
+    virtual void SetProjectDataRenders(Tolva_Animation& /*rxAnimation*/, bool /*bOn*/) {}
+    // Tells the project data its animation.
+    virtual void SetProjectDataAnimation(Tolva_Animation& /*rxAnimation*/) {}
+    // The animation's skin slot (its skin's name hash, 0 for none) and a
+    // marker's world position (false when no skin has it); the defaults ask
+    // the animation.
+    virtual unsigned int GetSkinSlotHash(Tolva_Animation const& rxAnimation, unsigned int uSlot) const;
+    virtual void SetSkinSlotHash(Tolva_Animation& rxAnimation, unsigned int uSlot, unsigned int uHash);
+    virtual bool GetMarkerPosition(Tolva_Animation const& rxAnimation, unsigned int uMarker, Tolva_Vector_3& rxOut) const;
+    // The full-screen effect template container's override hash.
+    virtual void SetEffectTemplateOverride(unsigned int /*uHash*/) {}
+
+    static ZT_Cutscene_Neighbours& Get();
+    static void Install(ZT_Cutscene_Neighbours* pxNeighbours);
+};

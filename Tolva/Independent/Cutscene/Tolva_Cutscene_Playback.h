@@ -1,0 +1,62 @@
+#pragma once
+// Tolva_Cutscene_Playback: what playing a cutscene asks of the cutscene
+// system: its own steps for cutscenes, actors and events, and the state that
+// playback keeps for them (running, camera, time, sound-track voice, actor
+// animations). Installable (Install; null puts the default back). The
+// default plays nothing: no cutscene runs, actors have no animation, there
+// is no sound-track voice.
+//
+// The cutscene, actor and event classes call it from their Initialise,
+// Update, Trigger and Finish; the game's classes run their own steps around
+// those calls.
+//
+// Threads: main thread only; install only while nothing plays.
+
+class Tolva_Animation;
+class Tolva_Cutscene;
+class Tolva_Cutscene_Actor;
+class Tolva_Cutscene_Event;
+
+class Tolva_Cutscene_Playback
+{
+public:
+    virtual ~Tolva_Cutscene_Playback() = default;
+
+    // The engine's own steps.
+    virtual void InitialiseCutscene(Tolva_Cutscene& /*rxCutscene*/, bool /*bArg*/) {}
+    virtual void UpdateCutscene(Tolva_Cutscene& /*rxCutscene*/, float /*fDeltaTime*/) {}
+    virtual void FinishCutscene(Tolva_Cutscene& /*rxCutscene*/) {}
+    virtual void InitialiseActor(Tolva_Cutscene_Actor& /*rxActor*/) {}
+    virtual void UpdateActor(Tolva_Cutscene_Actor& /*rxActor*/, float /*fDeltaTime*/) {}
+    virtual void InitialiseEvent(Tolva_Cutscene_Event& /*rxEvent*/) {}
+    virtual void TriggerEvent(Tolva_Cutscene_Event& /*rxEvent*/, Tolva_Cutscene* /*pxCutscene*/) {}
+    virtual void UpdateEventAfterTrigger(Tolva_Cutscene_Event& /*rxEvent*/, Tolva_Cutscene* /*pxCutscene*/) {}
+    virtual void FinishEvent(Tolva_Cutscene_Event& /*rxEvent*/) {}
+
+    // Playback state of a cutscene.
+    virtual bool IsRunning(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
+    virtual bool ControlsCamera(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
+    // Played on the server (else on a client).
+    virtual bool IsServerSide(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
+    // Seconds since the cutscene's start.
+    virtual float GetTime(Tolva_Cutscene const& /*rxCutscene*/) const { return 0.0f; }
+    // Waiting for texture streaming before playing on.
+    virtual bool IsStreaming(Tolva_Cutscene const& /*rxCutscene*/) const { return false; }
+    virtual void SetStreaming(Tolva_Cutscene& /*rxCutscene*/, bool /*bStreaming*/) {}
+    // The sound track's voice handle, -1 for none.
+    virtual int GetSoundTrackVoice(Tolva_Cutscene const& /*rxCutscene*/) const { return -1; }
+    virtual bool IsVoicePlaying(int /*iVoice*/) const { return false; }
+    virtual void SetVoicePaused(int /*iVoice*/, bool /*bPaused*/) {}
+    virtual void StartVoice(int /*iVoice*/) {}
+
+    // Playback state of an actor: its animation (hierarchy actors), and
+    // whether its engine state has finished.
+    virtual Tolva_Animation* GetAnimation(Tolva_Cutscene_Actor const& /*rxActor*/) const { return nullptr; }
+    virtual bool IsActorFinished(Tolva_Cutscene_Actor const& /*rxActor*/) const { return false; }
+    // Clears bits of the event's playback flags (fade events: bit 1 fades
+    // the sound with the picture).
+    virtual void ClearEventFlags(Tolva_Cutscene_Event& /*rxEvent*/, unsigned int /*uBits*/) {}
+
+    static Tolva_Cutscene_Playback& Get();
+    static void Install(Tolva_Cutscene_Playback* pxPlayback);
+};
