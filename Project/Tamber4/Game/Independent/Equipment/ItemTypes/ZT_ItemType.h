@@ -89,12 +89,14 @@ char const* ZT_GetItemCategoryName(unsigned int uCategory);
 class ZT_ItemType;
 
 // What item types ask of systems not built here: the head skin a bodyset
-// blueprint gives the would-be owner (0 without one).
+// blueprint gives the would-be owner (0 without one) and the game setting
+// that chooses the optical items' authentic zoom set (off).
 class ZT_ItemType_Neighbours
 {
 public:
     virtual ~ZT_ItemType_Neighbours() = default;
     virtual unsigned int GetOwnerBodysetHead(ZT_SubstitutionContext const&) const { return 0; }
+    virtual bool UseAuthenticZoom() const { return false; }
 };
 
 class ZT_ItemType_Upgrade
