@@ -3,24 +3,24 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-namespace
+namespace ZT_OldInventory_ReadSkipper_Local
 {
 using Skipper = ZT_OldInventory_ReadSkipper;
 
 unsigned int const kauZT2AmmoWords[15] = {5, 5, 8, 13, 14, 14, 15, 16, 11, 13, 13, 15, 32, 33, 3};
 
-bool Word(Tolva_RecordReader& rxIn, unsigned int& ruValue) { return rxIn.Read(ruValue); }
-bool Words(Tolva_RecordReader& rxIn, unsigned int uCount)
+static bool Word(Tolva_RecordReader& rxIn, unsigned int& ruValue) { return rxIn.Read(ruValue); }
+static bool Words(Tolva_RecordReader& rxIn, unsigned int uCount)
 {
     if (uCount <= 0x3FFFFFFFu)
         return rxIn.Skip(uCount * 4);
     rxIn.Fail();
     return false;
 }
-bool Flag(Tolva_RecordReader& rxIn, bool& rbValue) { return rxIn.ReadBool(rbValue); }
+static bool Flag(Tolva_RecordReader& rxIn, bool& rbValue) { return rxIn.ReadBool(rbValue); }
 
 // A count read and checked against the bytes left (each entry at least uMinBytes).
-bool Count(Tolva_RecordReader& rxIn, unsigned int& ruCount, unsigned int uMinBytes)
+static bool Count(Tolva_RecordReader& rxIn, unsigned int& ruCount, unsigned int uMinBytes)
 {
     if (!rxIn.Read(ruCount))
         return false;
@@ -30,7 +30,7 @@ bool Count(Tolva_RecordReader& rxIn, unsigned int& ruCount, unsigned int uMinByt
     return false;
 }
 
-bool Report(bool bOk, char const* szRecord)
+static bool Report(bool bOk, char const* szRecord)
 {
     if (!bOk)
         Tolva_CommandConsole::Printf("Old inventory: %s record cut short or damaged; refused\n", szRecord);
@@ -38,7 +38,7 @@ bool Report(bool bOk, char const* szRecord)
 }
 
 // The part of a ZT3 item that versions 3 and later add.
-bool SkipZT3ItemTail(Tolva_RecordReader& rxIn, unsigned int uVersion)
+static bool SkipZT3ItemTail(Tolva_RecordReader& rxIn, unsigned int uVersion)
 {
     bool bSet = false;
     if (!Flag(rxIn, bSet))
@@ -58,7 +58,7 @@ bool SkipZT3ItemTail(Tolva_RecordReader& rxIn, unsigned int uVersion)
 }
 
 // The words of a ZT3 loadout between its three words and its count.
-bool SkipZT3LoadoutHead(Tolva_RecordReader& rxIn, unsigned int uVersion, unsigned int& ruCount)
+static bool SkipZT3LoadoutHead(Tolva_RecordReader& rxIn, unsigned int uVersion, unsigned int& ruCount)
 {
     if (uVersion == 1)
         return Count(rxIn, ruCount, 4);
@@ -67,30 +67,30 @@ bool SkipZT3LoadoutHead(Tolva_RecordReader& rxIn, unsigned int uVersion, unsigne
     unsigned int const uWords = 2 + (uVersion >= 4 ? 1 : 0) + (uVersion >= 7 ? 1 : 0);
     return Words(rxIn, uWords) && Count(rxIn, ruCount, 4);
 }
-} // namespace
+} // namespace ZT_OldInventory_ReadSkipper_Local
 
 bool ZT_OldInventory_ReadSkipper::SkipZT2_InventorySystem(Tolva_Chunk_Stream& rxStream)
 {
     Tolva_RecordReader xIn(rxStream);
-    return Report(SkipZT2_InventorySystem(xIn), "ZT2 inventory");
+    return ZT_OldInventory_ReadSkipper_Local::Report(SkipZT2_InventorySystem(xIn), "ZT2 inventory");
 }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT3_InventorySystem(Tolva_Chunk_Stream& rxStream)
 {
     Tolva_RecordReader xIn(rxStream);
-    return Report(SkipZT3_InventorySystem(xIn), "ZT3 inventory");
+    return ZT_OldInventory_ReadSkipper_Local::Report(SkipZT3_InventorySystem(xIn), "ZT3 inventory");
 }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT3_Loadout(Tolva_Chunk_Stream& rxStream)
 {
     Tolva_RecordReader xIn(rxStream);
-    return Report(SkipZT3_Loadout(xIn), "ZT3 loadout");
+    return ZT_OldInventory_ReadSkipper_Local::Report(SkipZT3_Loadout(xIn), "ZT3 loadout");
 }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT2_InventorySystem(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0;
-    if (!Word(rxIn, uVersion))
+    if (!ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uVersion))
         return false;
     if (uVersion < 1 || uVersion > 3)
         return true;
@@ -99,12 +99,12 @@ bool ZT_OldInventory_ReadSkipper::SkipZT2_InventorySystem(Tolva_RecordReader& rx
     if (uVersion == 1)
         return true;
     unsigned int uCount = 0;
-    if ((uVersion == 3 && !Words(rxIn, 1)) || !Count(rxIn, uCount, 1))
+    if ((uVersion == 3 && !ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 1)) || !ZT_OldInventory_ReadSkipper_Local::Count(rxIn, uCount, 1))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
     {
         bool bEmpty = false;
-        if (!Flag(rxIn, bEmpty) || (!bEmpty && !(Words(rxIn, 2) && SkipZT2_InventoryGroup(rxIn))))
+        if (!ZT_OldInventory_ReadSkipper_Local::Flag(rxIn, bEmpty) || (!bEmpty && !(ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 2) && SkipZT2_InventoryGroup(rxIn))))
             return false;
     }
     return true;
@@ -113,7 +113,7 @@ bool ZT_OldInventory_ReadSkipper::SkipZT2_InventorySystem(Tolva_RecordReader& rx
 bool ZT_OldInventory_ReadSkipper::SkipZT2_InventoryAmmoStore(Tolva_RecordReader& rxIn)
 {
     unsigned int uCount = 0;
-    if (!Words(rxIn, 1) || !Count(rxIn, uCount, 4))
+    if (!ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 1) || !ZT_OldInventory_ReadSkipper_Local::Count(rxIn, uCount, 4))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
         if (!SkipZT2_InventoryAmmoType(rxIn))
@@ -124,11 +124,11 @@ bool ZT_OldInventory_ReadSkipper::SkipZT2_InventoryAmmoStore(Tolva_RecordReader&
 bool ZT_OldInventory_ReadSkipper::SkipZT2_InventoryGroup(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0, uCount = 0;
-    if (!Word(rxIn, uVersion))
+    if (!ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uVersion))
         return false;
     if (uVersion != 8)
         return true;
-    if (!Count(rxIn, uCount, 12) || !rxIn.Skip(8))
+    if (!ZT_OldInventory_ReadSkipper_Local::Count(rxIn, uCount, 12) || !rxIn.Skip(8))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
         if (!rxIn.Skip(8) || !SkipZT2_InventoryItem(rxIn))
@@ -139,7 +139,7 @@ bool ZT_OldInventory_ReadSkipper::SkipZT2_InventoryGroup(Tolva_RecordReader& rxI
 bool ZT_OldInventory_ReadSkipper::SkipZT2_InventoryItem(Tolva_RecordReader& rxIn)
 {
     unsigned int uKind = 0;
-    if (!Word(rxIn, uKind))
+    if (!ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uKind))
         return false;
     switch (uKind)
     {
@@ -154,79 +154,79 @@ bool ZT_OldInventory_ReadSkipper::SkipZT2_InventoryItem(Tolva_RecordReader& rxIn
 bool ZT_OldInventory_ReadSkipper::SkipZT2_InventoryAmmoType(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0;
-    if (!Word(rxIn, uVersion))
+    if (!ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uVersion))
         return false;
-    return uVersion > 14 || Words(rxIn, kauZT2AmmoWords[uVersion]);
+    return uVersion > 14 || ZT_OldInventory_ReadSkipper_Local::Words(rxIn, ZT_OldInventory_ReadSkipper_Local::kauZT2AmmoWords[uVersion]);
 }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT3_InventorySystem(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0;
-    return Word(rxIn, uVersion);
+    return ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uVersion);
 }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT3_InventoryGroup(Tolva_RecordReader& rxIn, bool bCompact)
 {
     unsigned int uVersion = 0, uCount = 0;
-    if ((!bCompact && !Word(rxIn, uVersion)) || !Count(rxIn, uCount, 12))
+    if ((!bCompact && !ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uVersion)) || !ZT_OldInventory_ReadSkipper_Local::Count(rxIn, uCount, 12))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
     {
-        if (!Words(rxIn, 2) || (!bCompact && uVersion >= 3 && !rxIn.Skip(2)) || !SkipZT3_InventoryItem(rxIn))
+        if (!ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 2) || (!bCompact && uVersion >= 3 && !rxIn.Skip(2)) || !SkipZT3_InventoryItem(rxIn))
             return false;
     }
-    return bCompact || Words(rxIn, 3);
+    return bCompact || ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 3);
 }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT3_InventoryItem(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0;
-    if (!Word(rxIn, uVersion))
+    if (!ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uVersion))
         return false;
-    if (uVersion >= 1 && uVersion <= 5 && !Words(rxIn, 2))
+    if (uVersion >= 1 && uVersion <= 5 && !ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 2))
         return false;
     if (uVersion < 2)
         return true;
     if (!rxIn.Skip(3 + 2 + (uVersion >= 5 ? 1 : 0)))
         return false;
-    return uVersion < 3 || SkipZT3ItemTail(rxIn, uVersion);
+    return uVersion < 3 || ZT_OldInventory_ReadSkipper_Local::SkipZT3ItemTail(rxIn, uVersion);
 }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT3_InventoryItemType(Tolva_RecordReader& rxIn)
 {
     unsigned int uCount = 0;
-    if (!Words(rxIn, 1) || !Count(rxIn, uCount, 1))
+    if (!ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 1) || !ZT_OldInventory_ReadSkipper_Local::Count(rxIn, uCount, 1))
         return false;
     for (unsigned int u = 0; u < uCount; ++u)
     {
         bool bSet = false;
-        if (!Flag(rxIn, bSet) || (bSet && !SkipZT3_InventoryAmmoType(rxIn)))
+        if (!ZT_OldInventory_ReadSkipper_Local::Flag(rxIn, bSet) || (bSet && !SkipZT3_InventoryAmmoType(rxIn)))
             return false;
     }
     return true;
 }
 
-bool ZT_OldInventory_ReadSkipper::SkipZT3_InventoryAmmoType(Tolva_RecordReader& rxIn) { return Words(rxIn, 4); }
+bool ZT_OldInventory_ReadSkipper::SkipZT3_InventoryAmmoType(Tolva_RecordReader& rxIn) { return ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 4); }
 
 bool ZT_OldInventory_ReadSkipper::SkipZT3_Loadout(Tolva_RecordReader& rxIn)
 {
     unsigned int uVersion = 0, uCount = 0;
-    if (!Word(rxIn, uVersion))
+    if (!ZT_OldInventory_ReadSkipper_Local::Word(rxIn, uVersion))
         return false;
     if (uVersion > 9)
         return true;
-    if (!Words(rxIn, 3))
+    if (!ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 3))
         return false;
     if (uVersion == 0)
         return true;
-    if (!SkipZT3LoadoutHead(rxIn, uVersion, uCount))
+    if (!ZT_OldInventory_ReadSkipper_Local::SkipZT3LoadoutHead(rxIn, uVersion, uCount))
         return false;
     unsigned int const uEntryWords = uVersion <= 5 ? 2u : 1u;
-    if (uCount > 0x1FFFFFFFu || !rxIn.HasRoomFor(uCount, uEntryWords * 4) || !rxIn.Skip(1) || !Words(rxIn, uCount * uEntryWords))
+    if (uCount > 0x1FFFFFFFu || !rxIn.HasRoomFor(uCount, uEntryWords * 4) || !rxIn.Skip(1) || !ZT_OldInventory_ReadSkipper_Local::Words(rxIn, uCount * uEntryWords))
         return false;
-    if (uVersion >= 5 && !Words(rxIn, 5))
+    if (uVersion >= 5 && !ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 5))
         return false;
-    if (uVersion >= 8 && !Words(rxIn, 1))
+    if (uVersion >= 8 && !ZT_OldInventory_ReadSkipper_Local::Words(rxIn, 1))
         return false;
     return uVersion != 9 || rxIn.Skip(2);
 }

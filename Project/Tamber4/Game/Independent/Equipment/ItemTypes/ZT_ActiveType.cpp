@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-namespace
+namespace ZT_ActiveType_Local
 {
 constexpr float kfDegToRad = 3.14159265358979f / 180.0f;
 constexpr unsigned int kuMarkerMuz = 0x0001A7D2u;
@@ -94,27 +94,27 @@ unsigned int const kauFirearmFlagHashes[31] = {
     0x8A9D701Eu, 0xBB8A47C4u, 0x99FEBE8Du, 0x137B8DECu, 0x17404F7Eu, 0xD0BD5505u, 0xD8733D4Cu,
 };
 
-void Ascending(float& rfLow, float& rfHigh)
+static void Ascending(float& rfLow, float& rfHigh)
 {
     if (rfLow > rfHigh)
         std::swap(rfLow, rfHigh);
 }
 
-float Clamp01(float fValue) { return fValue < 0.0f ? 0.0f : (fValue > 1.0f ? 1.0f : fValue); }
+static float Clamp01(float fValue) { return fValue < 0.0f ? 0.0f : (fValue > 1.0f ? 1.0f : fValue); }
 
-void ReadVector(ZT_ItemTypeInitialiser const& rxInit, unsigned int uFirstHash, float (&rafOut)[3])
+static void ReadVector(ZT_ItemTypeInitialiser const& rxInit, unsigned int uFirstHash, float (&rafOut)[3])
 {
     for (unsigned int u = 0; u < 3; ++u)
         rafOut[u] = rxInit.GetParameterAsFloat(uFirstHash + u, 0.0f);
 }
 
-Tolva_Graph<float> const* PlayerCurve(unsigned int uCameraBlueprint)
+static Tolva_Graph<float> const* PlayerCurve(unsigned int uCameraBlueprint)
 {
     Tolva_Blueprint const* pxCamera = Tolva_Blueprint_System::GetBlueprintByHashID(kuPlayerBlueprintType, uCameraBlueprint);
     unsigned int const uCurve = pxCamera ? pxCamera->GetParameterAsHash(0x62BD48FCu, 0) : 0;
     return uCurve ? Tolva_Blueprint_System::GetGraph<float>(kuPlayerBlueprintType, uCurve) : nullptr;
 }
-} // namespace
+} // namespace ZT_ActiveType_Local
 
 // ---------------------------------------------------------------------------
 // Firearm
@@ -159,8 +159,8 @@ unsigned int ZT_ActiveType_Firearm::ReadFloats(ZT_ItemTypeInitialiser const& rxI
     unsigned int uGroups = 0;
     for (unsigned int u = 0; u < F_COUNT; ++u)
     {
-        FloatRead const& rxRead = kaxFirearmFloats[u];
-        if (rxRead.m_uHash == kuConstant)
+        ZT_ActiveType_Local::FloatRead const& rxRead = ZT_ActiveType_Local::kaxFirearmFloats[u];
+        if (rxRead.m_uHash == ZT_ActiveType_Local::kuConstant)
         {
             m_afFloats[u] = rxRead.m_fDefault;
             continue;
@@ -173,12 +173,12 @@ unsigned int ZT_ActiveType_Firearm::ReadFloats(ZT_ItemTypeInitialiser const& rxI
     }
     // Angles were authored (and defaulted) in degrees.
     for (unsigned int u = 0; u < F_COUNT; ++u)
-        if (kaxFirearmFloats[u].m_bAngle)
-            m_afFloats[u] *= kfDegToRad;
-    Ascending(m_afFloats[F_RECOIL_PAIR_A_LOW], m_afFloats[F_RECOIL_PAIR_A_HIGH]);
-    Ascending(m_afFloats[F_RECOIL_PAIR_B_LOW], m_afFloats[F_RECOIL_PAIR_B_HIGH]);
-    Ascending(m_afFloats[F_KICK_PAIR_LOW], m_afFloats[F_KICK_PAIR_HIGH]);
-    Ascending(m_afFloats[F_SCOPE_KICK_MIN], m_afFloats[F_SCOPE_KICK_MAX]);
+        if (ZT_ActiveType_Local::kaxFirearmFloats[u].m_bAngle)
+            m_afFloats[u] *= ZT_ActiveType_Local::kfDegToRad;
+    ZT_ActiveType_Local::Ascending(m_afFloats[F_RECOIL_PAIR_A_LOW], m_afFloats[F_RECOIL_PAIR_A_HIGH]);
+    ZT_ActiveType_Local::Ascending(m_afFloats[F_RECOIL_PAIR_B_LOW], m_afFloats[F_RECOIL_PAIR_B_HIGH]);
+    ZT_ActiveType_Local::Ascending(m_afFloats[F_KICK_PAIR_LOW], m_afFloats[F_KICK_PAIR_HIGH]);
+    ZT_ActiveType_Local::Ascending(m_afFloats[F_SCOPE_KICK_MIN], m_afFloats[F_SCOPE_KICK_MAX]);
     float& rfRate = m_afFloats[F_RATE_OF_FIRE];
     if (rfRate > kfMaxRateOfFire)
         rfRate = kfMaxRateOfFire;
@@ -189,7 +189,7 @@ unsigned int ZT_ActiveType_Firearm::ReadFloats(ZT_ItemTypeInitialiser const& rxI
 void ZT_ActiveType_Firearm::ReadHashesAndAction(ZT_ItemTypeInitialiser const& rxInit)
 {
     for (unsigned int u = 0; u < H_COUNT; ++u)
-        m_auHashes[u] = rxInit.GetParameterAsHash(kaxFirearmHashes[u].m_uHash, kaxFirearmHashes[u].m_uDefault);
+        m_auHashes[u] = rxInit.GetParameterAsHash(ZT_ActiveType_Local::kaxFirearmHashes[u].m_uHash, ZT_ActiveType_Local::kaxFirearmHashes[u].m_uDefault);
     bool const bBolt = rxInit.GetParameterAsBool(0x65BA6793u, false);
     bool const bFull = rxInit.GetParameterAsBool(0x8FE95429u, false);
     bool const bSemi = rxInit.GetParameterAsBool(0x2E8CBEF5u, false);
@@ -212,7 +212,7 @@ void ZT_ActiveType_Firearm::ReadFlags(ZT_ItemTypeInitialiser const& rxInit, ZT_A
             bDefault = m_uActionKind == ACTION_REVOLVER;
         else if (u == 30)
             bDefault = (rxOwner.GetHandFlags() & ZT_ActiveType::HAND_OFF_HAND) != 0;
-        if (rxInit.GetParameterAsBool(kauFirearmFlagHashes[u], bDefault))
+        if (rxInit.GetParameterAsBool(ZT_ActiveType_Local::kauFirearmFlagHashes[u], bDefault))
             m_uFlags |= 1u << u;
     }
 }
@@ -242,9 +242,9 @@ bool ZT_ActiveType_Firearm::ReloadRoundByRound(bool bSubjectToSettings) const
 // ---------------------------------------------------------------------------
 // Optical
 
-namespace
+namespace ZT_ActiveType_Local
 {
-void FillZoomTable(ZT_ItemTypeInitialiser const& rxInit, ZT_ActiveType_Optical::ZoomSet& rxSet)
+static void FillZoomTable(ZT_ItemTypeInitialiser const& rxInit, ZT_ActiveType_Optical::ZoomSet& rxSet)
 {
     float const fSpan = rxSet.m_fWidest - rxSet.m_fNarrowest;
     for (unsigned int u = 0; u < 4; ++u)
@@ -254,13 +254,13 @@ void FillZoomTable(ZT_ItemTypeInitialiser const& rxInit, ZT_ActiveType_Optical::
     }
 }
 
-unsigned int ClampLevels(unsigned int uLevels)
+static unsigned int ClampLevels(unsigned int uLevels)
 {
     return uLevels < ZT_ActiveType_Optical::kuMaxZoomLevels ? uLevels : ZT_ActiveType_Optical::kuMaxZoomLevels;
 }
 
 // Level 0 is 0, the level count 1, a level between its table entry.
-float LevelValue(ZT_ActiveType_Optical::ZoomSet const& rxSet, unsigned int uLevel)
+static float LevelValue(ZT_ActiveType_Optical::ZoomSet const& rxSet, unsigned int uLevel)
 {
     if (uLevel == 0)
         return 0.0f;
@@ -268,7 +268,7 @@ float LevelValue(ZT_ActiveType_Optical::ZoomSet const& rxSet, unsigned int uLeve
         return 1.0f;
     return rxSet.m_afTable[uLevel - 1];
 }
-} // namespace
+} // namespace ZT_ActiveType_Local
 
 unsigned int ZT_ActiveType_Optical::Initialise(ZT_ItemTypeInitialiser const& rxInit, ZT_ActiveType const& rxOwner)
 {
@@ -282,21 +282,21 @@ unsigned int ZT_ActiveType_Optical::Initialise(ZT_ItemTypeInitialiser const& rxI
     unsigned int const uLevels = rxInit.GetParameterAsUInt(0x3967CEF4u, 1, &bUpgraded);
     unsigned int const uAuthenticLevels = rxInit.GetParameterAsUInt(0x13107423u, uLevels, &bUpgraded);
     // More levels than the table holds would read past it.
-    m_xNormal.m_uLevels = ClampLevels(uLevels);
-    m_xAuthentic.m_uLevels = ClampLevels(uAuthenticLevels);
+    m_xNormal.m_uLevels = ZT_ActiveType_Local::ClampLevels(uLevels);
+    m_xAuthentic.m_uLevels = ZT_ActiveType_Local::ClampLevels(uAuthenticLevels);
     unsigned int const uDefault = rxInit.GetParameterAsUInt(0xAE6707EAu, 0);
     m_xNormal.m_uDefaultLevel = uDefault < m_xNormal.m_uLevels ? uDefault : m_xNormal.m_uLevels;
     m_xAuthentic.m_uDefaultLevel = m_xNormal.m_uDefaultLevel < m_xAuthentic.m_uLevels ? m_xNormal.m_uDefaultLevel : m_xAuthentic.m_uLevels;
-    FillZoomTable(rxInit, m_xNormal);
-    FillZoomTable(rxInit, m_xAuthentic);
-    Tolva_Blueprint const* pxCamera = Tolva_Blueprint_System::GetBlueprintByHashID(kuPlayerBlueprintType, 0xAE79C325u);
+    ZT_ActiveType_Local::FillZoomTable(rxInit, m_xNormal);
+    ZT_ActiveType_Local::FillZoomTable(rxInit, m_xAuthentic);
+    Tolva_Blueprint const* pxCamera = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ActiveType_Local::kuPlayerBlueprintType, 0xAE79C325u);
     m_fVerticalFOV = pxCamera ? pxCamera->GetParameterAsFloat(0x7BCD6997u, 53.0f) : 53.0f;
     for (unsigned int u = 0; u < kuNumRanges; ++u)
         m_auRanges[u] = rxInit.GetParameterAsUInt(0x967A29BAu + u, 0);
     m_uScopeIndex = rxInit.GetParameterAsUInt(0x44435AB4u, 0);
     m_uGlintEffect = rxInit.GetParameterAsHash(0x43765EC8u, 0);
-    m_pxScopeZoomCurve = PlayerCurve(0xA4A1F279u);
-    m_pxBinocularsZoomCurve = PlayerCurve(0xA440C355u);
+    m_pxScopeZoomCurve = ZT_ActiveType_Local::PlayerCurve(0xA4A1F279u);
+    m_pxBinocularsZoomCurve = ZT_ActiveType_Local::PlayerCurve(0xA440C355u);
     unsigned int const auSounds[4] = {0x34A791C1u, 0xAD5D3500u, 0x0132F246u, 0x04ACB7DFu};
     for (unsigned int u = 0; u < 4; ++u)
         m_auSounds[u] = rxInit.GetParameterAsHash(auSounds[u], 0);
@@ -308,21 +308,21 @@ ZT_ActiveType_Optical::ZoomSet const& ZT_ActiveType_Optical::Set() const
     return ZT_ItemType::Neighbours().UseAuthenticZoom() ? m_xAuthentic : m_xNormal;
 }
 
-float ZT_ActiveType_Optical::GetZoomLevel(unsigned int uLevel) const { return LevelValue(Set(), uLevel); }
+float ZT_ActiveType_Optical::GetZoomLevel(unsigned int uLevel) const { return ZT_ActiveType_Local::LevelValue(Set(), uLevel); }
 
 float ZT_ActiveType_Optical::GetNextZoomLevel(unsigned int& ruLevel) const
 {
     ZoomSet const& rxSet = Set();
     if (ruLevel < kuMaxZoomLevels && ruLevel < rxSet.m_uLevels)
         ++ruLevel;
-    return LevelValue(rxSet, ruLevel);
+    return ZT_ActiveType_Local::LevelValue(rxSet, ruLevel);
 }
 
 float ZT_ActiveType_Optical::GetPreviousZoomLevel(unsigned int& ruLevel) const
 {
     ZoomSet const& rxSet = Set();
     if (ruLevel > 0)
-        return LevelValue(rxSet, --ruLevel);
+        return ZT_ActiveType_Local::LevelValue(rxSet, --ruLevel);
     return rxSet.m_uLevels == 0 ? 1.0f : 0.0f;
 }
 
@@ -330,15 +330,15 @@ float ZT_ActiveType_Optical::GetZoomParametric(unsigned int uLevel) const
 {
     ZoomSet const& rxSet = Set();
     if (!m_pxOwner || m_pxOwner->GetCategory() != ZT_ITEMCATEGORY_BINOCULARS)
-        return rxSet.m_uLevels ? Clamp01(1.0f - LevelValue(rxSet, uLevel)) : 0.0f;
+        return rxSet.m_uLevels ? ZT_ActiveType_Local::Clamp01(1.0f - ZT_ActiveType_Local::LevelValue(rxSet, uLevel)) : 0.0f;
     float const fW = rxSet.m_fWidest, fN = rxSet.m_fNarrowest;
     if (std::fabs(m_fVerticalFOV / fN) < 0.000001f)
         return 0.0f;
     float fView = fW;
     if (uLevel != 0)
     {
-        float const fValue = LevelValue(rxSet, uLevel);
-        fView = uLevel >= rxSet.m_uLevels ? fN : fW + (fN - fW) * Clamp01(fValue);
+        float const fValue = ZT_ActiveType_Local::LevelValue(rxSet, uLevel);
+        fView = uLevel >= rxSet.m_uLevels ? fN : fW + (fN - fW) * ZT_ActiveType_Local::Clamp01(fValue);
     }
     if (!(fView > 0.0f))
         return 0.0f;
@@ -368,7 +368,7 @@ unsigned int ZT_ActiveType_Optical::GetPreviousRange(unsigned int& ruIndex) cons
 float ZT_ActiveType_Optical::GetRangeParametric(unsigned int uIndex) const
 {
     float const fLast = static_cast<float>(m_auRanges[kuNumRanges - 1]);
-    return fLast > 0.0f ? Clamp01(static_cast<float>(GetRange(uIndex)) / fLast) : 0.0f;
+    return fLast > 0.0f ? ZT_ActiveType_Local::Clamp01(static_cast<float>(GetRange(uIndex)) / fLast) : 0.0f;
 }
 
 // ---------------------------------------------------------------------------
@@ -376,7 +376,7 @@ float ZT_ActiveType_Optical::GetRangeParametric(unsigned int uIndex) const
 
 void ZT_ActiveType_Placeable::Initialise(ZT_ItemTypeInitialiser const& rxInit)
 {
-    ReadVector(rxInit, 0x96628DF5u, m_afOffset);
+    ZT_ActiveType_Local::ReadVector(rxInit, 0x96628DF5u, m_afOffset);
     m_bWiredTrap = rxInit.GetParameterAsBool(0x3A2F9EB5u, false);
     m_uUnsignedA = rxInit.GetParameterAsUInt(0x6887F9D8u, 1);
     m_bSwitch = rxInit.GetParameterAsBool(0x20BF48BFu, false);
@@ -387,10 +387,10 @@ void ZT_ActiveType_Throwable::Initialise(ZT_ItemTypeInitialiser const& rxInit)
 {
     m_fUnnamed = rxInit.GetParameterAsFloat(0, 0.0f);
     m_fApexHeight = rxInit.GetParameterAsFloat(0xFA4AB1EEu, 10.0f);
-    m_fQuickThrowPitch = rxInit.GetParameterAsFloat(0x25551919u, 0.0f) * kfDegToRad;
+    m_fQuickThrowPitch = rxInit.GetParameterAsFloat(0x25551919u, 0.0f) * ZT_ActiveType_Local::kfDegToRad;
     m_fQuickThrowVelocity = rxInit.GetParameterAsFloat(0xF8A36C64u, 0.0f);
-    m_afAngles[0] = rxInit.GetParameterAsFloat(0x60A6B472u, 0.0f) * kfDegToRad;
-    m_afAngles[1] = rxInit.GetParameterAsFloat(0xCA8550A0u, 0.0f) * kfDegToRad;
+    m_afAngles[0] = rxInit.GetParameterAsFloat(0x60A6B472u, 0.0f) * ZT_ActiveType_Local::kfDegToRad;
+    m_afAngles[1] = rxInit.GetParameterAsFloat(0xCA8550A0u, 0.0f) * ZT_ActiveType_Local::kfDegToRad;
     m_afFloats[0] = rxInit.GetParameterAsFloat(0x8D199761u, 1.0f);
     m_afFloats[1] = rxInit.GetParameterAsFloat(0x0BF1C0E9u, 1.0f);
     m_bSwitch = rxInit.GetParameterAsBool(0x426C840Cu, false);
@@ -472,12 +472,12 @@ void ZT_ActiveType::ReadHandData(ZT_ItemTypeInitialiser const& rxInit)
     Tolva_Blueprint const* pxBP = GetBlueprint();
     m_iInstanceType = rxInit.GetParameterAsInt(0xD416D14Fu, 0);
     m_iLaunchMode = rxInit.GetParameterAsInt(0x2E2884FBu, 0);
-    m_fLaunchAngle = rxInit.GetParameterAsFloat(0x963E987Bu, 0.0f) * kfDegToRad;
+    m_fLaunchAngle = rxInit.GetParameterAsFloat(0x963E987Bu, 0.0f) * ZT_ActiveType_Local::kfDegToRad;
     if (pxBP)
     {
         m_uStowedMarker = pxBP->GetParameterAsHash(0xC9A231C0u, 0x4119F093u);
         m_uLeftHandMarker = pxBP->GetParameterAsHash(0xE9B28A4Eu, 0xB7026C9Cu);
-        m_uRightHandMarker = pxBP->GetParameterAsHash(0x86D63A33u, kuMarkerHandR);
+        m_uRightHandMarker = pxBP->GetParameterAsHash(0x86D63A33u, ZT_ActiveType_Local::kuMarkerHandR);
         m_uLaunchMarker = pxBP->GetParameterAsHash(0xD71E3ADAu, 0);
         m_auPlacementEffects[0] = pxBP->GetParameterAsHash(0xCB60F98Eu, 0);
         m_auPlacementEffects[1] = pxBP->GetParameterAsHash(0x0D9CB9C9u, 0);
@@ -485,9 +485,9 @@ void ZT_ActiveType::ReadHandData(ZT_ItemTypeInitialiser const& rxInit)
         m_afPlacementHeights[1] = pxBP->GetParameterAsFloat(0x0E631C6Eu, m_afPlacementHeights[0]);
     }
     if (!m_uLaunchMarker && HasComponent(ZT_ITEMCOMPONENT_THROWABLE))
-        m_uLaunchMarker = kuMarkerHandR;
+        m_uLaunchMarker = ZT_ActiveType_Local::kuMarkerHandR;
     else if (!m_uLaunchMarker && HasComponent(ZT_ITEMCOMPONENT_FIREARM))
-        m_uLaunchMarker = kuMarkerMuz;
+        m_uLaunchMarker = ZT_ActiveType_Local::kuMarkerMuz;
     m_fFlinchModifier = rxInit.GetParameterAsFloat(0x4F4A90E7u, 1.0f);
     unsigned int const auUsage[3] = {0x5CA89551u, 0x0E31A73Au, 0xD13F26C2u};
     for (unsigned int u = 0; u < 3; ++u)
@@ -539,11 +539,11 @@ void ZT_ActiveType::ReadLaunch(ZT_ItemTypeInitialiser const& rxInit)
     rxL.m_uSkin = rxInit.GetParameterAsHash(0x80581E62u, 0);
     unsigned int const auPitch[3] = {0xD8D8CA40u, 0xB37D1C1Bu, 0xA663422Du};
     for (unsigned int u = 0; u < 3; ++u)
-        rxL.m_afPitch[u] = rxInit.GetParameterAsFloat(auPitch[u], 0.0f) * kfDegToRad;
+        rxL.m_afPitch[u] = rxInit.GetParameterAsFloat(auPitch[u], 0.0f) * ZT_ActiveType_Local::kfDegToRad;
     rxL.m_fLaunchVelocity = rxInit.GetParameterAsFloat(0xFFDD7FDFu, 0.0f);
     unsigned int const auVectors[3] = {0xD8630724u, 0x64657300u, 0x370BF0F2u};
     for (unsigned int u = 0; u < 3; ++u)
-        ReadVector(rxInit, auVectors[u], rxL.m_aafVectors[u]);
+        ZT_ActiveType_Local::ReadVector(rxInit, auVectors[u], rxL.m_aafVectors[u]);
     unsigned int const auLanding[3] = {0xBAA464CFu, 0x8888C4FBu, 0x87AC8D15u};
     for (unsigned int u = 0; u < 3; ++u)
         rxL.m_afLanding[u] = rxInit.GetParameterAsFloat(auLanding[u], 0.0f);
@@ -600,7 +600,7 @@ unsigned int ZT_ActiveType::GetUpgradeAppliedForSlot(int iSlot) const
 Tolva_Blueprint const* ZT_ActiveType::VisibleTypeBP(unsigned int uIndex) const
 {
     unsigned int const uID = VisibleTypeID(uIndex);
-    return uID ? Tolva_Blueprint_System::GetBlueprintByHashID(kuVisibleTypeBlueprintType, uID) : nullptr;
+    return uID ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ActiveType_Local::kuVisibleTypeBlueprintType, uID) : nullptr;
 }
 
 int ZT_ActiveType::GetStateForUsageType(unsigned int uInput) const

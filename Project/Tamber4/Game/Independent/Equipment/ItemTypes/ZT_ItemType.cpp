@@ -9,7 +9,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
-namespace
+namespace ZT_ItemType_Local
 {
 char const* const kaszCategoryNames[ZT_ITEMCATEGORY_COUNT] = {
     "No category", "Binoculars", "Rifle", "SMG", "Pistol", "Shotgun", "Vehicle Main Gun", "Vehicle Secondary Gun",
@@ -25,7 +25,7 @@ constexpr unsigned int kuIsExplosiveHash = 0xE2AF55FBu;          // "IsExplosive
 
 // The game settings' switch for an active type's category: 1 to 10, 0 for
 // categories no switch restricts.
-bool AMPSwitchAllows(ZT_Game_Settings const& xSettings, unsigned int uCategory)
+static bool AMPSwitchAllows(ZT_Game_Settings const& xSettings, unsigned int uCategory)
 {
     switch (uCategory)
     {
@@ -44,11 +44,11 @@ bool AMPSwitchAllows(ZT_Game_Settings const& xSettings, unsigned int uCategory)
     default: return true;
     }
 }
-} // namespace
+} // namespace ZT_ItemType_Local
 
 char const* ZT_GetItemCategoryName(unsigned int uCategory)
 {
-    return uCategory < ZT_ITEMCATEGORY_COUNT ? kaszCategoryNames[uCategory] : nullptr;
+    return uCategory < ZT_ITEMCATEGORY_COUNT ? ZT_ItemType_Local::kaszCategoryNames[uCategory] : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -95,12 +95,12 @@ ZT_ItemType::ZT_ItemType(ZT_EITEMMETATYPE eMetaType) : m_uTypeFlags((eMetaType &
 
 ZT_ItemType::~ZT_ItemType() = default;
 
-void ZT_ItemType::SetNeighbours(ZT_ItemType_Neighbours const* pxNeighbours) { s_pxNeighbours = pxNeighbours; }
+void ZT_ItemType::SetNeighbours(ZT_ItemType_Neighbours const* pxNeighbours) { ZT_ItemType_Local::s_pxNeighbours = pxNeighbours; }
 
 ZT_ItemType_Neighbours const& ZT_ItemType::Neighbours()
 {
     static ZT_ItemType_Neighbours const s_xNone;
-    return s_pxNeighbours ? *s_pxNeighbours : s_xNone;
+    return ZT_ItemType_Local::s_pxNeighbours ? *ZT_ItemType_Local::s_pxNeighbours : s_xNone;
 }
 
 void ZT_ItemType::SetComponents(unsigned int uComponents)
@@ -208,7 +208,7 @@ bool ZT_ItemType::IsValidForPlayerSlot(unsigned int uPlayerSlot) const
 
 bool ZT_ItemType::IsAllowedByAMPSettings() const
 {
-    return GetMetaType() != ZT_ITEMMETATYPE_ACTIVE || AMPSwitchAllows(ZT_Settings::s_xGame, GetCategory());
+    return GetMetaType() != ZT_ITEMMETATYPE_ACTIVE || ZT_ItemType_Local::AMPSwitchAllows(ZT_Settings::s_xGame, GetCategory());
 }
 
 bool ZT_ItemType::IsAllowedInShootingRange() const
@@ -231,8 +231,8 @@ void ZT_AmmoType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxIni
     for (unsigned int u = 0; u < SUPPORTS_COUNT; ++u)
         m_abSupports[u] = rxInit.GetParameterAsBool(auSupports[u], false);
     m_uImpactDamageType = rxInit.GetParameterAsHash(0xECF3E80Cu, 0);
-    Tolva_Blueprint const* pxDamage = Tolva_Blueprint_System::GetBlueprintByHashID(kuDamageTypeBlueprintType, m_uImpactDamageType);
-    m_bExplosiveImpact = pxDamage && pxDamage->GetParameterAsBool(kuIsExplosiveHash, false);
+    Tolva_Blueprint const* pxDamage = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemType_Local::kuDamageTypeBlueprintType, m_uImpactDamageType);
+    m_bExplosiveImpact = pxDamage && pxDamage->GetParameterAsBool(ZT_ItemType_Local::kuIsExplosiveHash, false);
     m_bSilenced = rxInit.GetParameterAsBool(0x8B8689E2u, false);
     m_bSwitch = rxInit.GetParameterAsBool(0x06E4ACE6u, true);
     unsigned int const auModifiers[kuNumModifiers] = {0xFCB39E66u, 0xAF82BE35u, 0xAE156B66u, 0x14CB7E39u, 0xAE7A4305u,
@@ -255,7 +255,7 @@ void ZT_AmmoType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxIni
 
 // ---------------------------------------------------------------------------
 
-namespace
+namespace ZT_ItemType_Local
 {
 // The list's hash values in order: the first may be 0, later zeros are skipped.
 class RandomChoices_Enumerator final : public Tolva_Blueprint_ParameterEnumerator_ByHash
@@ -275,7 +275,7 @@ private:
     unsigned int* m_puChoices;
     unsigned int& m_ruCount;
 };
-} // namespace
+} // namespace ZT_ItemType_Local
 
 void ZT_RandomisedType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxInit)
 {
@@ -283,7 +283,7 @@ void ZT_RandomisedType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const&
     m_uChoiceCount = 0;
     if (!GetBlueprint())
         return;
-    RandomChoices_Enumerator xEnumerator(m_auChoices, m_uChoiceCount);
+    ZT_ItemType_Local::RandomChoices_Enumerator xEnumerator(m_auChoices, m_uChoiceCount);
     GetBlueprint()->EnumerateParameters(kuChoicesHash, 2, xEnumerator);
 }
 

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-namespace
+namespace ZT_ItemTypeInitialiser_Local
 {
 // A float taken into an int: NaN keeps the fallback, values past the range
 // saturate.
-int SaturateToInt(double dValue, int iFallback)
+static int SaturateToInt(double dValue, int iFallback)
 {
     if (std::isnan(dValue))
         return iFallback;
@@ -22,7 +22,7 @@ int SaturateToInt(double dValue, int iFallback)
 }
 
 // An upgrade's value in the kind asked for; false when its kind does not convert.
-bool Convert(Tolva_Value const& xValue, int& riOut)
+static bool Convert(Tolva_Value const& xValue, int& riOut)
 {
     if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT)
         riOut = xValue.GetInt();
@@ -33,7 +33,7 @@ bool Convert(Tolva_Value const& xValue, int& riOut)
     return true;
 }
 
-bool Convert(Tolva_Value const& xValue, float& rfOut)
+static bool Convert(Tolva_Value const& xValue, float& rfOut)
 {
     if (xValue.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT)
         rfOut = xValue.GetFloat();
@@ -44,7 +44,7 @@ bool Convert(Tolva_Value const& xValue, float& rfOut)
     return true;
 }
 
-bool Convert(Tolva_Value const& xValue, bool& rbOut)
+static bool Convert(Tolva_Value const& xValue, bool& rbOut)
 {
     if (xValue.GetValueType() != Tolva_Value::VALUE_TYPE_BOOL)
         return false;
@@ -59,7 +59,7 @@ struct HashValue
     bool operator!=(HashValue const& xOther) const { return m_uValue != xOther.m_uValue; }
 };
 
-bool Convert(Tolva_Value const& xValue, HashValue& rxOut)
+static bool Convert(Tolva_Value const& xValue, HashValue& rxOut)
 {
     if (xValue.GetValueType() != Tolva_Value::VALUE_TYPE_HASH)
         return false;
@@ -67,17 +67,17 @@ bool Convert(Tolva_Value const& xValue, HashValue& rxOut)
     return true;
 }
 
-int ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, int iDefault) { return xBP.GetParameterAsInt(uHash, iDefault); }
-float ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, float fDefault) { return xBP.GetParameterAsFloat(uHash, fDefault); }
-bool ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, bool bDefault) { return xBP.GetParameterAsBool(uHash, bDefault); }
-HashValue ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, HashValue xDefault)
+static int ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, int iDefault) { return xBP.GetParameterAsInt(uHash, iDefault); }
+static float ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, float fDefault) { return xBP.GetParameterAsFloat(uHash, fDefault); }
+static bool ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, bool bDefault) { return xBP.GetParameterAsBool(uHash, bDefault); }
+static HashValue ReadBase(Tolva_Blueprint const& xBP, unsigned int uHash, HashValue xDefault)
 {
     return {xBP.GetParameterAsHash(uHash, xDefault.m_uValue)};
 }
 
 constexpr unsigned int OffsetHash(unsigned int uHash) { return Tolva_ConcatenateHashID(uHash, ".Offset"); }
 constexpr unsigned int ScaleHash(unsigned int uHash) { return Tolva_ConcatenateHashID(uHash, ".Scale"); }
-} // namespace
+} // namespace ZT_ItemTypeInitialiser_Local
 
 ZT_ItemTypeInitialiser::ZT_ItemTypeInitialiser(Tolva_Blueprint const* pxBlueprint, unsigned int uUpgradeCount,
                                                unsigned int const* puUpgradeHashes)
@@ -113,16 +113,16 @@ T ZT_ItemTypeInitialiser::MergeOverrides(unsigned int uHash, T xDefault, bool* p
 {
     if (!m_pxBlueprint)
         return xDefault;
-    T const xBase = ReadBase(*m_pxBlueprint, uHash, xDefault);
+    T const xBase = ZT_ItemTypeInitialiser_Local::ReadBase(*m_pxBlueprint, uHash, xDefault);
     T xResult = xBase;
     for (unsigned int u = 0; u < m_uUpgradeCount; ++u)
     {
         Tolva_Value const* pxValue = m_apxUpgrades[u] ? m_apxUpgrades[u]->GetParameterValueByHashID(uHash) : nullptr;
         T xConverted = xBase;
-        if (pxValue && Convert(*pxValue, xConverted) && xConverted != xBase)
+        if (pxValue && ZT_ItemTypeInitialiser_Local::Convert(*pxValue, xConverted) && xConverted != xBase)
             xResult = xConverted;
     }
-    if (pbUpgraded && (AnyUpgradeHolds(uHash) || AnyUpgradeHolds(OffsetHash(uHash)) || AnyUpgradeHolds(ScaleHash(uHash))))
+    if (pbUpgraded && (AnyUpgradeHolds(uHash) || AnyUpgradeHolds(ZT_ItemTypeInitialiser_Local::OffsetHash(uHash)) || AnyUpgradeHolds(ZT_ItemTypeInitialiser_Local::ScaleHash(uHash))))
         *pbUpgraded = true;
     return xResult;
 }
@@ -132,12 +132,12 @@ void ZT_ItemTypeInitialiser::ForEachOffsetThenScale(unsigned int uHash, F&& fnSt
 {
     for (unsigned int uPass = 0; uPass < 2; ++uPass)
     {
-        unsigned int const uStepHash = uPass == 0 ? OffsetHash(uHash) : ScaleHash(uHash);
+        unsigned int const uStepHash = uPass == 0 ? ZT_ItemTypeInitialiser_Local::OffsetHash(uHash) : ZT_ItemTypeInitialiser_Local::ScaleHash(uHash);
         for (unsigned int u = 0; u < m_uUpgradeCount; ++u)
         {
             Tolva_Value const* pxValue = m_apxUpgrades[u] ? m_apxUpgrades[u]->GetParameterValueByHashID(uStepHash) : nullptr;
             float fOperand = 0.0f;
-            if (pxValue && Convert(*pxValue, fOperand))
+            if (pxValue && ZT_ItemTypeInitialiser_Local::Convert(*pxValue, fOperand))
                 fnStep(uPass == 0, *pxValue, fOperand);
         }
     }
@@ -150,12 +150,12 @@ int ZT_ItemTypeInitialiser::ApplyOffsetAndScale(unsigned int uHash, int iValue) 
         {
             // Exact in double, then saturated.
             double const dOperand = xOperand.GetInt();
-            iValue = SaturateToInt(bOffset ? iValue + dOperand : iValue * dOperand, iValue);
+            iValue = ZT_ItemTypeInitialiser_Local::SaturateToInt(bOffset ? iValue + dOperand : iValue * dOperand, iValue);
             return;
         }
         // Float operands are worked in single precision and truncated.
         float const fResult = bOffset ? static_cast<float>(iValue) + fOperand : static_cast<float>(iValue) * fOperand;
-        iValue = SaturateToInt(static_cast<double>(fResult), iValue);
+        iValue = ZT_ItemTypeInitialiser_Local::SaturateToInt(static_cast<double>(fResult), iValue);
     });
     return iValue;
 }
@@ -210,5 +210,5 @@ float ZT_ItemTypeInitialiser::GetParameterAsFloat(unsigned int uHash, float fDef
 
 unsigned int ZT_ItemTypeInitialiser::GetParameterAsHash(unsigned int uHash, unsigned int uDefault, bool* pbUpgraded) const
 {
-    return MergeOverrides(uHash, HashValue{uDefault}, pbUpgraded).m_uValue;
+    return MergeOverrides(uHash, ZT_ItemTypeInitialiser_Local::HashValue{uDefault}, pbUpgraded).m_uValue;
 }

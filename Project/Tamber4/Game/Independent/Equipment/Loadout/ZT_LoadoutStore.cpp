@@ -6,10 +6,10 @@
 #include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-namespace
+namespace ZT_LoadoutStore_Local
 {
 std::unique_ptr<ZT_LoadoutStore> s_pxInstance;
-}
+} // namespace ZT_LoadoutStore_Local
 
 struct ZT_LoadoutStore::Table
 {
@@ -22,15 +22,15 @@ ZT_LoadoutStore::~ZT_LoadoutStore() { Shutdown(); }
 
 void ZT_LoadoutStore::InitialiseStatic()
 {
-    if (s_pxInstance)
+    if (ZT_LoadoutStore_Local::s_pxInstance)
         return;
-    s_pxInstance = std::make_unique<ZT_LoadoutStore>();
-    Tolva_CommandConsole::Printf("Loadout store: %u loadouts\n", s_pxInstance->GetCount());
+    ZT_LoadoutStore_Local::s_pxInstance = std::make_unique<ZT_LoadoutStore>();
+    Tolva_CommandConsole::Printf("Loadout store: %u loadouts\n", ZT_LoadoutStore_Local::s_pxInstance->GetCount());
 }
 
-void ZT_LoadoutStore::ShutdownStatic() { s_pxInstance.reset(); }
+void ZT_LoadoutStore::ShutdownStatic() { ZT_LoadoutStore_Local::s_pxInstance.reset(); }
 
-ZT_LoadoutStore* ZT_LoadoutStore::Instance() { return s_pxInstance.get(); }
+ZT_LoadoutStore* ZT_LoadoutStore::Instance() { return ZT_LoadoutStore_Local::s_pxInstance.get(); }
 
 void ZT_LoadoutStore::Initialise()
 {
