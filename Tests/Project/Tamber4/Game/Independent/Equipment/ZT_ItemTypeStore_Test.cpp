@@ -36,7 +36,8 @@ protected:
     // children of the item's hash, options children of the slot).
     static void Slot(unsigned int uItem, unsigned int uSlot, int iIndex, std::initializer_list<unsigned int> xOptions)
     {
-        Add(Store::kuUpgradeSlotBlueprintType, uItem);
+        if (!Tolva_Blueprint_System::GetBlueprintByHashID(Store::kuUpgradeSlotBlueprintType, uItem))
+            Add(Store::kuUpgradeSlotBlueprintType, uItem);
         Set(Add(Store::kuUpgradeSlotBlueprintType, uSlot, uItem), Store::kuUpgradeSlotHash, iIndex);
         unsigned int uOption = uSlot << 4;
         for (unsigned int uUpgrade : xOptions)
