@@ -3,13 +3,22 @@
 // once a frame (no physics step: the bodies stay where they are).
 //   GamePhysicalObjects/Update: every object's Update (the engine object's
 //   update, the kill-plane test on the body's position, the focus and
-//   equipment steps).
+//   equipment steps), called from a vector of the objects.
+//   GamePhysicalObjects/EntitySystemUpdate: the same updates as the program
+//   makes them, through the entity system's walk of its updateable list.
 //   GamePhysicalObjects/VectorOfStructs: a std::vector of structs holding
 //   the same bodies and the fields the update reads, doing the same steps:
 //   the save bit cleared, the engine's animation-time and parent tests, the
 //   kill-plane test on the body's position, the focus handler's question,
 //   the health test before the (empty) inventory and equipment.
-// Neither removes an object (checked once before timing).
+//   GamePhysicalObjects/Floor: only the work the kill plane cannot do
+//   without, one read of each object's body (handle, rigid body, its sleep
+//   flag and position), the bodies where the program puts them, their
+//   handles in a packed array.
+//   GamePhysicalObjects/FloorWithObjects: the floor plus the object itself,
+//   where the program puts it: its body handle and destroyed flag read from
+//   the object (what any per-object update touches at least).
+// None removes an object (checked once before timing).
 // Run pinned: taskset -c 4-7 build/bench/Bench/bench_game_physical_objects --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -18,6 +27,10 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Classified_List.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +65,12 @@ struct PlainObject
     bool bOut = false;
 };
 
+[[noreturn]] void Fail(char const* pcWhat)
+{
+    std::fprintf(stderr, "game physical objects: %s\n", pcWhat);
+    std::abort();
+}
+
 struct Scene
 {
     std::vector<std::unique_ptr<Object>> xObjects;
@@ -78,10 +97,14 @@ struct Scene
             xPlain.push_back(xPlainObject);
         }
         if (!xObjects.front()->GetPhysicsObject())
-        {
-            std::fprintf(stderr, "game physical objects: objects were made without bodies\n");
-            std::abort();
-        }
+            Fail("objects were made without bodies");
+        // The entity system's walk updates live, active entities of its
+        // updateable list on a server only.
+        if (!Tolva_Network::GetProjectServerMessageHandler())
+            Fail("the entity world is not a server");
+        for (std::unique_ptr<Object> const& rxObject : xObjects)
+            if (!rxObject->IsEntityActive() || !Tolva_Entity_Server::s_xUpdateableList.FindEntity(rxObject->GetGuid(), true))
+                Fail("an object is not on the updateable list");
     }
 };
 
@@ -89,6 +112,13 @@ Scene& GetScene()
 {
     static Scene s_xScene;
     return s_xScene;
+}
+
+void CheckNoneFell(Scene const& rxScene)
+{
+    for (std::unique_ptr<Object> const& rxObject : rxScene.xObjects)
+        if (rxObject->IsDestroyed())
+            Fail("an object fell out of the world");
 }
 
 void GamePhysicalObjects_Update(benchmark::State& state)
@@ -100,14 +130,21 @@ void GamePhysicalObjects_Update(benchmark::State& state)
             rxObject->Update();
         benchmark::ClobberMemory();
     }
-    for (std::unique_ptr<Object> const& rxObject : rxScene.xObjects)
-        if (rxObject->IsDestroyed())
-        {
-            std::fprintf(stderr, "game physical objects: an object fell out of the world\n");
-            std::abort();
-        }
+    CheckNoneFell(rxScene);
 }
 BENCHMARK(GamePhysicalObjects_Update)->Unit(benchmark::kMicrosecond);
+
+void GamePhysicalObjects_EntitySystemUpdate(benchmark::State& state)
+{
+    Scene& rxScene = GetScene();
+    for (auto _ : state)
+    {
+        Tolva_Entity_System::Update();
+        benchmark::ClobberMemory();
+    }
+    CheckNoneFell(rxScene);
+}
+BENCHMARK(GamePhysicalObjects_EntitySystemUpdate)->Unit(benchmark::kMicrosecond);
 
 void GamePhysicalObjects_VectorOfStructs(benchmark::State& state)
 {
@@ -141,12 +178,50 @@ void GamePhysicalObjects_VectorOfStructs(benchmark::State& state)
     }
     for (PlainObject const& rxObject : rxScene.xPlain)
         if (rxObject.bOut)
-        {
-            std::fprintf(stderr, "game physical objects: a plain object fell out of the world\n");
-            std::abort();
-        }
+            Fail("a plain object fell out of the world");
 }
 BENCHMARK(GamePhysicalObjects_VectorOfStructs)->Unit(benchmark::kMicrosecond);
+
+// The kill-plane test on one body, as the update makes it.
+bool IsOut(Tolva_Physics_Object const& rxBody, float fKillY)
+{
+    return rxBody.GetInstance() && !rxBody.IsAsleep() && rxBody.GetPosition().y > fKillY;
+}
+
+void GamePhysicalObjects_Floor(benchmark::State& state)
+{
+    Scene& rxScene = GetScene();
+    std::vector<Tolva_Physics_Object const*> xBodies;
+    for (PlainObject const& rxObject : rxScene.xPlain)
+        xBodies.push_back(rxObject.pxBody);
+    float const fKillY = ZT_Settings::s_fPhysicsObjectOutOfWorldKillCoordMP_Y;
+    unsigned int uOut = 0;
+    for (auto _ : state)
+    {
+        for (Tolva_Physics_Object const* pxBody : xBodies)
+            uOut += IsOut(*pxBody, fKillY) ? 1u : 0u;
+        benchmark::DoNotOptimize(uOut);
+    }
+    if (uOut)
+        Fail("a body fell out of the world");
+}
+BENCHMARK(GamePhysicalObjects_Floor)->Unit(benchmark::kMicrosecond);
+
+void GamePhysicalObjects_FloorWithObjects(benchmark::State& state)
+{
+    Scene& rxScene = GetScene();
+    float const fKillY = ZT_Settings::s_fPhysicsObjectOutOfWorldKillCoordMP_Y;
+    unsigned int uOut = 0;
+    for (auto _ : state)
+    {
+        for (std::unique_ptr<Object> const& rxObject : rxScene.xObjects)
+            uOut += !rxObject->IsDestroyed() && IsOut(*rxObject->GetPhysicsObject(), fKillY) ? 1u : 0u;
+        benchmark::DoNotOptimize(uOut);
+    }
+    if (uOut)
+        Fail("an object's body fell out of the world");
+}
+BENCHMARK(GamePhysicalObjects_FloorWithObjects)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

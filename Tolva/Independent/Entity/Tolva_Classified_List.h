@@ -300,15 +300,15 @@ public:
     void Restart() { Settle(m_rxList.GetHead()); }
     void Next()
     {
-        if (Tolva_Classified_List_Node<T>* const pxNode = m_pxCurrent.load(std::memory_order_seq_cst))
+        if (Tolva_Classified_List_Node<T>* const pxNode = m_pxCurrent.load(std::memory_order_relaxed))
             Settle(pxNode->pxNext);
     }
     T* GetCurrent() const
     {
-        Tolva_Classified_List_Node<T>* const pxNode = m_pxCurrent.load(std::memory_order_seq_cst);
+        Tolva_Classified_List_Node<T>* const pxNode = m_pxCurrent.load(std::memory_order_relaxed);
         return pxNode ? pxNode->pxEntity : nullptr;
     }
-    Tolva_Classified_List_Node<T>* GetCurrentNode() const { return m_pxCurrent.load(std::memory_order_seq_cst); }
+    Tolva_Classified_List_Node<T>* GetCurrentNode() const { return m_pxCurrent.load(std::memory_order_relaxed); }
 
 private:
     void Settle(Tolva_Classified_List_Node<T>* pxNode)
@@ -316,10 +316,13 @@ private:
         while (pxNode && (pxNode->ucDeleted ||
                           (m_bSkipDestroyed && Tolva_EntityHashTable<T>::IsSkipped(pxNode->pxEntity))))
             pxNode = pxNode->pxNext;
-        m_pxCurrent.store(pxNode, std::memory_order_seq_cst);
+        m_pxCurrent.store(pxNode, std::memory_order_relaxed);
     }
 
     Tolva_Classified_List<T> const& m_rxList;
+    // Relaxed: an iterator belongs to its walker. An ordered store here is
+    // a full fence at every step, which makes each entity's update wait for
+    // the stores of the one before to reach memory.
     std::atomic<Tolva_Classified_List_Node<T>*> m_pxCurrent{nullptr};
     bool m_bSkipDestroyed;
 };

@@ -116,16 +116,44 @@ void ForEachLive(Tolva_EntityHashTable<T> const& rxList, F const& fn)
     });
 }
 
+// How far ahead of the update the walk starts loading entities.
+constexpr unsigned int kuUpdateLookAhead = 8;
+
+// Starts loading the first two cache lines of the entity the iterator is on
+// (its own fields and, for most kinds, what their update reads first), then
+// moves on. A node marked deleted is passed over without touching it.
+template <class T>
+void PrefetchAndAdvance(Tolva_Classified_List_It<T>& rxAhead)
+{
+    Tolva_Classified_List_Node<T> const* const pxNode = rxAhead.GetCurrentNode();
+    if (!pxNode)
+        return;
+    if (!pxNode->ucDeleted)
+    {
+        char const* const pcEntity = reinterpret_cast<char const*>(pxNode->pxEntity);
+        __builtin_prefetch(pcEntity);
+        __builtin_prefetch(pcEntity + 64);
+    }
+    rxAhead.Next();
+}
+
 // The update pass over one updateable list: the iterator moves on before
-// the entity's update, which runs only for live, active entities.
+// the entity's update, which runs only for live, active entities. Entities
+// lie scattered in memory, and an update waits on its entity's lines and
+// what they point to; a second iterator kuUpdateLookAhead entities ahead
+// starts those loads early, so that the misses of several entities overlap.
 template <class T>
 void UpdateList(Tolva_Classified_List<T> const& rxList)
 {
     rxList.StartIteration();
+    Tolva_Classified_List_It<T> xAhead(rxList, false);
+    for (unsigned int u = 0; u < kuUpdateLookAhead; ++u)
+        PrefetchAndAdvance(xAhead);
     for (Tolva_Classified_List_It<T> xIt(rxList, false); xIt.GetCurrent();)
     {
         T* const pxEntity = xIt.GetCurrent();
         xIt.Next();
+        PrefetchAndAdvance(xAhead);
         if (!pxEntity->IsDestroyed() && !Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() && pxEntity->IsEntityActive())
             pxEntity->Update();
     }

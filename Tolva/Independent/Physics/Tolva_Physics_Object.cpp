@@ -197,8 +197,13 @@ Tolva_Vector_3 Tolva_Physics_Object::GetPosition() const
     if (!m_pxInstance)
         return Tolva_Vector_3();
     const Tolva_Physics_RigidBodyInstance& rxBody = *m_pxInstance;
+    // The definition is asked for only when the rendering position is not
+    // valid: it lies on another line of the body, and per-frame passes over
+    // many bodies read only the position.
+    if (rxBody.IsRenderingPositionValid())
+        return Tolva_Vector_3(rxBody.GetPosition());
     const Tolva_Physics_RigidBodyDefinition* const pxDefinition = rxBody.GetDefinition();
-    if (rxBody.IsRenderingPositionValid() || !pxDefinition)
+    if (!pxDefinition)
         return Tolva_Vector_3(rxBody.GetPosition());
     // Worked out here rather than cached in the body, so that readers on
     // several threads write nothing.

@@ -260,19 +260,21 @@ private:
     void ProcessMessage_LinkWithOffset(Tolva_Message const* pxMessage);
     void ProcessMessage_Teleport(Tolva_Message const* pxMessage);
 
+    // The fields every frame's Update reads come first, right after the
+    // entity's own 64 bytes: one cache line of a line-aligned object.
     Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
     unsigned int m_uPhysicalFlags = 0;
+    unsigned int m_uAnimHash = 0;
+    float m_fAnimTime = 0.0f;
+    float m_fHealth = 1.0f;
+    unsigned int m_uParentGuid = 999;
     int m_iNumTriggerEvents = 0;
     std::unique_ptr<TriggerEvent[]> m_pxTriggerEvents;
     unsigned int m_auSkinIDs[kuSkinCount] = {};
-    unsigned int m_uAnimHash = 0;
     unsigned int m_uAnimFlags = 0x10000;
-    float m_fAnimTime = 0.0f;
     float m_fAnimEndTime = 1.0f;
-    float m_fHealth = 1.0f;
     float m_fMaxHealth = 1.0f;
     int m_iCollisionObjectIndex = -1;
-    unsigned int m_uParentGuid = 999;
     unsigned int m_uParentMarkerHash = 0;
     int m_iSavedBodyType = 2;
     short m_sTextureAnimSpeed = 100;

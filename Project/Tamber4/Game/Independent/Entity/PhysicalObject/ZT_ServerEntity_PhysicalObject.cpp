@@ -196,7 +196,10 @@ void ZT_ServerEntity_PhysicalObject::PreDestructionShutdown()
 
 void ZT_ServerEntity_PhysicalObject::Update()
 {
-    m_uSyncBits &= ~kuSyncFromSaveBuffer;
+    // Written only when set: a store every frame would leave every object's
+    // line dirty, to be written back each frame.
+    if (m_uSyncBits & kuSyncFromSaveBuffer)
+        m_uSyncBits &= ~kuSyncFromSaveBuffer;
     Tolva_ServerEntity_PhysicalObject::Update();
     // Each object goes once: one that already went out of the world must
     // not send its destruction messages again before it is deleted. Body

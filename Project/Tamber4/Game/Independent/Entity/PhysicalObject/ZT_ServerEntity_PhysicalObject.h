@@ -287,12 +287,16 @@ private:
     void ProcessMessage_SetHealth(Tolva_Message const* pxMessage);
     bool ApplyExplosionToAttachments(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, ApplyForceMsg_ImpulseData const& rxData);
 
-    // The fields every frame's update reads come first, on one cache line
-    // with the inventory's (10,000 objects do not fit in the cache).
-    ZT_Inventory_Interface m_xInventory;
+    // The fields every frame's update reads share one cache line (10,000
+    // objects do not fit in the cache): the line starts here, and the
+    // object is line-aligned, which also puts the engine object's per-frame
+    // fields on one line. Mutable: writing the create stream clears the
+    // save-buffer bit.
+    alignas(64) mutable unsigned int m_uSyncBits = 0;
     unsigned int m_uEquipmentCount = 0;
-    // Mutable: writing the create stream clears the save-buffer bit.
-    mutable unsigned int m_uSyncBits = 0;
+    ZT_Inventory_Interface m_xInventory;
+    float m_fFocus = 0.0f;
+    bool m_bFocused = false;
     ZT_Equipment_Interface m_axEquipment[kuMaxEquipment];
     unsigned char m_ucEnemyType = kucEnemyTypeNone;
     Tolva_Vector_3 m_xCachedVelocity{0.0f, 0.0f, 0.0f};
@@ -309,8 +313,6 @@ private:
     unsigned int m_uBulletCamOverride = 0;
     bool m_abCarriedFlags[2] = {false, false};
     Tolva_Collection_Vector<TagEntry> m_xTags;
-    float m_fFocus = 0.0f;
-    bool m_bFocused = false;
     unsigned int m_auCarriedHashes[5] = {};
     unsigned int m_uStatusBits = 0;
 };
