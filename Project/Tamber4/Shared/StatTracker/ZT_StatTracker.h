@@ -86,8 +86,8 @@ public:
     // refused with a console line.
     static bool HandleMessage(Tolva_Message const* pxMessage);
     static void RecordTotalPlayTimeStat();
-    // The leaderboards are not built: nothing to update yet.
-    static void UpdateLeaderboards() {}
+    // Submits every leaderboard value past the profile's best.
+    static void UpdateLeaderboards();
 
     // -- Rewards (ZT_StatTracker_Rewards.cpp) ----------------------------------
     // Reward blueprints ("stats") by parent; ZT_REWARD_TYPE values.

@@ -10,6 +10,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_Statistic.h"
+#include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_GameCenter.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -871,3 +872,5 @@ void ZT_StatTracker::PostLoadInitialise()
     rxState.m_bRankViewed = Shared_StatTracker::HasStatisticBeenViewed(uZT_STAT_RANK, ZT_StatTracker_Rewards_Local::kiTotal, 0);
     Shared_StatTracker::SetStatisticViewed(true, uZT_STAT_RANK, ZT_StatTracker_Rewards_Local::kiTotal, 0);
 }
+
+void ZT_StatTracker::UpdateLeaderboards() { ZT_Apple_GameCenter::UpdateLeaderboards(); }
