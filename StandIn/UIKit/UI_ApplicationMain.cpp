@@ -3,6 +3,8 @@
 #include "StandIn/AudioToolbox/AT_AudioUnit.h"
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/Foundation/NS_FileManager.h"
+#include "StandIn/GameKit/GK_Achievement.h"
+#include "StandIn/GameKit/GK_Score.h"
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "StandIn/Metal/MTL_CommandQueue.h"
 #include "StandIn/Metal/MTL_FrameView.h"
@@ -122,6 +124,17 @@ void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
     for (UI::HostOptions::Event const& xEvent : xOptions.axEvents)
         if (xEvent.uAfterFrame == uFrame)
             Deliver(xEvent.szSelector.c_str());
+}
+
+// What the game service was told during play: each achievement and score.
+void PrintGameServiceReports()
+{
+    for (GK::Achievement::Report const& xReport : GK::Achievement::StandIn_GetReports())
+        std::fprintf(stderr, "host: game service: achievement %s %.0f%%\n", xReport.szIdentifier.c_str(),
+                     xReport.dPercentComplete);
+    for (GK::Score::Report const& xReport : GK::Score::StandIn_GetReports())
+        std::fprintf(stderr, "host: game service: score %lld on %s\n", static_cast<long long>(xReport.iValue),
+                     xReport.szLeaderboardIdentifier.c_str());
 }
 }  // namespace
 }  // namespace UI_ApplicationMain_Local
@@ -281,6 +294,8 @@ bool UI::StandIn_ShowFrame()
 void UI::StandIn_Terminate()
 {
     using namespace UI_ApplicationMain_Local;
+    // Before the application ends the process in its terminate handler.
+    PrintGameServiceReports();
     Deliver("applicationWillTerminate:");
     if (g_xLaunchDelegate)
         objc_release(g_xLaunchDelegate);

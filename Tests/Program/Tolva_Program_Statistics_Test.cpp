@@ -9,17 +9,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace Tolva_Program_Statistics_Test_Local
 {
-std::vector<std::string> RunWithLines(std::string const& szLines, int& riStatus)
+std::vector<std::string> RunWithLines(std::string const& szLines, int& riStatus,
+                                      char const* szHomeName = "program-test-statistics")
 {
     // The lines wait in a file: they are all there before the program reads
     // its first (after frame 100).
-    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-statistics";
+    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../" + szHomeName;
     std::string const szInput = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-statistics-input.txt";
     std::ofstream(szInput, std::ios::binary) << szLines;
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
@@ -57,5 +59,16 @@ TEST(Tolva_Program_Statistics, TheTriggersChainCountsThreeKillsAndResetsTheCurre
     EXPECT_EQ(AnswerTo(axLines, "StatTracking.PrintCurrent " + szKills), "0");
     for (std::string const& szLine : axLines)
         EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;
+}
+TEST(Tolva_Program_Statistics, TheAwardedXPEarnsTheSampleAchievementOnTheGameService)
+{
+    // A new profile: one that holds the achievement is not granted it again.
+    std::filesystem::remove_all(std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-rewards");
+    int iStatus = -1;
+    std::vector<std::string> const axLines = RunWithLines("", iStatus, "program-test-rewards");
+    EXPECT_EQ(iStatus, 0);
+    // Platform index 0's identifier, reported complete once.
+    EXPECT_EQ(std::count(axLines.begin(), axLines.end(), "host: game service: achievement ZT_REWARD_CAMPAIGN_MISSION_01 100%"),
+              1);
 }
 } // namespace Tolva_Program_Statistics_Test_Local

@@ -42,6 +42,7 @@ void Add(Tolva_Blueprint& rxBlueprint, char const* szName, T xRaw)
 }
 
 void WriteExperienceBlueprints(Tolva_BlueprintType& rxType);
+Tolva_Blueprint& AddBlueprint(Tolva_BlueprintType& rxType, unsigned int uHash, unsigned int uParent);
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
@@ -74,6 +75,30 @@ Tolva_Blueprint& AddBlueprint(Tolva_BlueprintType& rxType, unsigned int uHash, u
     return *pxBlueprint;
 }
 
+// A ribbon and an achievement (platform index 0) once the XP total reaches
+// 150: the award the stat trigger sends earns both.
+void WriteRewardBlueprints(Tolva_BlueprintType& rxType)
+{
+    static constexpr struct
+    {
+        unsigned int m_uParent;
+        char const* m_szName;
+        int m_iAchievementID;
+    } kaxRewards[] = {{0x4746765Du, "Sample.Ribbon", -1}, {0x9D275724u, "Sample.Achievement", 0}};
+    for (auto const& xReward : kaxRewards)
+    {
+        AddBlueprint(rxType, xReward.m_uParent, 0);
+        Tolva_Blueprint& rxReward = AddBlueprint(rxType, Tolva_GetHashID(xReward.m_szName), xReward.m_uParent);
+        Add(rxReward, "Enabled", true);
+        Add(rxReward, "Prerequisite.Statistic1", Tolva_GetHashID("XP"));
+        Add(rxReward, "Prerequisite.Type1", 2); // the total
+        Add(rxReward, "Prerequisite.Value1", 150);
+        Add(rxReward, "Prerequisite.Comparison1", 5); // at least
+        if (xReward.m_iAchievementID >= 0)
+            Add(rxReward, "AchievementID", xReward.m_iAchievementID);
+    }
+}
+
 // XP (event 0 adds) and RANK (event 5, the highest) below base, the rank
 // thresholds, and an XP blueprint giving 10 XP a kill.
 void WriteExperienceBlueprints(Tolva_BlueprintType& rxType)
@@ -101,6 +126,7 @@ void WriteExperienceBlueprints(Tolva_BlueprintType& rxType)
     Add(rxKillXP, "Comparison", 0); // one award for each kill of the event's value
     Add(rxKillXP, "Value", 1);
     Add(rxKillXP, "XP", 10);
+    WriteRewardBlueprints(rxType);
 }
 
 // A message to the server's own handler carrying the record's stored form.

@@ -1,9 +1,13 @@
 #pragma once
-// ZT_Rewards_System: rewards and unlocks. Placeholder until rewards are
-// built: late initialisation's set-up does nothing yet. Its profile block
-// (one word) is the profile's "RWDS" extra; a checkpoint's rewards-state
-// chunk ("rwrd") holds the same body: one 32-bit word written as 0 and
-// ignored when read.
+// ZT_Rewards_System: the game's side of the engine's rewards front. The
+// achievement event (0xBE4852BD, a reward blueprint's hash as its value,
+// raised by ZT_StatTracker::GrantAchievement) asks the platform to unlock
+// the blueprint's achievement index when it has one that is still locked.
+// Initialise (late initialisation) and Update have nothing to do.
+//
+// Its profile block (one word) is the profile's "RWDS" extra; a checkpoint's
+// rewards-state chunk ("rwrd") holds the same body: one 32-bit word written
+// as 0 and ignored when read.
 //
 // Threads: main thread only.
 class Tolva_Chunk_Stream;
@@ -11,10 +15,19 @@ class Tolva_Chunk_Stream;
 class ZT_Rewards_System
 {
 public:
+    static constexpr unsigned int kuAchievementEvent = 0xBE4852BDu;
+
     static void Initialise() {}
+    static void Update() {}
     static void Shutdown() {}
 
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
     // False when the word is not there.
     static bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+
+    static void EventHandler_Internal(unsigned int uEvent, unsigned int uValue);
+    // Message 140 (u32 value 1, i32 value 2), both header words the target,
+    // through the game's message buffer after the delay.
+    static void MessageEvent(unsigned int uTarget, unsigned int uValue1, int iValue2, float fDelay,
+                             unsigned int uDestination);
 };

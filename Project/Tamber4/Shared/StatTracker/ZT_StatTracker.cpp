@@ -248,6 +248,7 @@ void ZT_StatTracker::Initialise()
     ApplyDifficulty();
     rxState.m_xEndGameStats.Initialise(rxState.m_ucCurrentRank);
     ZT_StatTracker_BuildCaches();
+    InitialisePrerequisiteData();
     rxState.m_fRapidKillTimer = 0.0f;
     StartPerFrameEvents(rxState);
     rxState.m_fPreviousBestSurvivalScore = 0.0f;
@@ -276,6 +277,7 @@ void ZT_StatTracker::Shutdown()
     Shared_StatTracker::SetEventCallback(nullptr);
     rxState.m_bAllowAttackScores = true;
     ZT_StatTracker_DestroyCaches();
+    ZT_StatTracker_DestroyRewards();
     rxState.m_axPerFrameEvents.clear();
     rxState.m_fPreviousBestSurvivalScore = 0.0f;
 }
@@ -327,6 +329,7 @@ void ZT_StatTracker::Update()
         return;
     UpdatePlayTime(g_xState);
     UpdateScoreboardXP(g_xState);
+    ZT_StatTracker_ProcessScheduledRewards();
 }
 
 void ZT_StatTracker::ResetSession()
@@ -335,6 +338,7 @@ void ZT_StatTracker::ResetSession()
     rxState.m_uEnemyActors = 0;
     rxState.m_uEnemyVehicles = 0;
     rxState.m_bFinalSurvivalDeath = false;
+    ZT_StatTracker_ResetRewardSchedule();
 }
 
 void ZT_StatTracker::RecordTotalPlayTimeStat()
@@ -372,4 +376,5 @@ void ZT_StatTracker::Test_Reset()
     Shutdown();
     ZT_StatTracker_Local::g_xState.m_xEndGameStats.Shutdown();
     ZT_StatTracker_Local::g_xState = ZT_StatTracker_State();
+    ZT_StatTracker_TestResetRewards();
 }

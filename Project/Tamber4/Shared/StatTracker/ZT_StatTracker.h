@@ -87,11 +87,54 @@ public:
     // refused with a console line.
     static bool HandleMessage(Tolva_Message const* pxMessage);
     static void RecordTotalPlayTimeStat();
-    // The leaderboards are not built: nothing to update yet.
-    static void UpdateLeaderboards() {}
-    // Grants the achievement of a statistics blueprint (with its XP): the
-    // rewards are not built yet (issue 108).
-    static void GrantAchievement(Tolva_Blueprint const*, bool) {}
+    // Submits every leaderboard value past the profile's best.
+    static void UpdateLeaderboards();
+
+    // -- Rewards (ZT_StatTracker_Rewards.cpp) ----------------------------------
+    // Reward blueprints ("stats") by parent; ZT_REWARD_TYPE values.
+    static constexpr unsigned int kuRibbonsParent = 0x4746765Du;
+    static constexpr unsigned int kuMedalsParent = 0xBFBE705Cu;
+    static constexpr unsigned int kuAchievementsParent = 0x9D275724u;
+    static constexpr unsigned int kuWeaponSkinsParent = 0x1F00055Fu;
+    static constexpr unsigned int kuTutorialsParent = 0x5296B1DFu;
+    static constexpr unsigned int kuItemUnlockParent = 0xB0E78017u;
+    static constexpr unsigned int kuScheduleSize = 300;
+    static constexpr unsigned int kuSchedulePerFrame = 5;
+    static constexpr unsigned int kuRecentRewards = 5;
+    static constexpr unsigned int kuGrantAchievementEvent = 0xBE4852BDu;
+    static constexpr unsigned short kusSwapWeapon = 0x8082;
+    // A reward that may become due: its blueprint and ZT_REWARD_TYPE.
+    struct RewardPrerequisite
+    {
+        unsigned int m_uRewardHash = 0;
+        unsigned int m_uRewardType = 0;
+    };
+    // The watched rewards by statistic (from Initialise; only with a base
+    // mission). Rewards already earned are left out.
+    static void InitialisePrerequisiteData();
+    static unsigned int GetNumRewardPrerequisites(unsigned int uStat);
+    // Queues a check: once per reward; a full ring checks at once.
+    static void SchedulePrerequisiteCheck(RewardPrerequisite const& xPrerequisite);
+    static bool CheckIfRewardPrerequisiteIsQueued(unsigned int uRewardHash);
+    static unsigned int GetNumScheduledRewards();
+    static void CheckAndGrantReward(unsigned int uRewardHash, unsigned int uType);
+    // Whether the statistics reach the medal's next tier.
+    static bool CheckMedalPrerequisite(Tolva_Blueprint const* pxMedal);
+    static void CheckAndQueueProgressNotification(unsigned int uRewardHash, unsigned int uType);
+    // Unlocks B's achievement on the platform (through the rewards system),
+    // adds its XP when asked and requests the profile and checkpoint saves.
+    static void GrantAchievement(Tolva_Blueprint const* pxBlueprint, bool bWithXP);
+    static void CheckAndGrantAchievement(unsigned int uRewardHash);
+    static void CheckAndUpgradeWeapon(unsigned int uRewardHash);
+    // 0xFFFFFFFF past skin 7 or upgrade 6.
+    static unsigned int GetWeaponSkinFlagForIndex(unsigned int uIndex);
+    static unsigned int GetWeaponUpgradeFlagForIndex(unsigned int uIndex);
+    // Newest first; false past the entries held.
+    static void AddNewToRecentReward(unsigned int uID, unsigned int uType);
+    static bool GetRecentReward(unsigned int uIndex, RewardPrerequisite& rxOut);
+    // After the profile is read: the rank, the retrofit, the launcher kills.
+    static void PostLoadInitialise();
+    static void RetrofitProfileProgressUnlocks();
 
     // -- The damage intake's records -------------------------------------------
     // Attack scoring is not built (no score nodes): an explosive attachment

@@ -112,6 +112,7 @@ void StatisticChanged(unsigned int uStat, Tolva_Value const& xNew, Shared_StatTr
     if (uStat == uZT_STAT_XP && ZT_StatTracker_Neighbours::Get().IsLevelPlaying())
         ZT_StatTracker_AdvanceRank();
     ExecuteStatisticChangedCache(uStat, Shared_StatTracker_Statistic::GetChangingScope(), xNew, xBag);
+    ZT_StatTracker_ScheduleRewardChecks(uStat);
 }
 } // namespace
 } // namespace ZT_StatTracker_Caches_Local

@@ -71,3 +71,10 @@ void ZT_StatTracker_AdvanceRank();
 unsigned int ZT_StatTracker_GetUInt(Tolva_Blueprint const& xBlueprint, unsigned int uName, unsigned int uDefault);
 // The XP condition codes (0 equal ... 5 at least, 6 multiple of): a with b.
 bool ZT_StatTracker_Compare(int iComparison, Tolva_Value const& a, Tolva_Value const& b);
+// The rewards (ZT_StatTracker_Rewards.cpp): the checks a changed statistic
+// schedules, the frame's share of the ring, the session's reset, Shutdown's.
+void ZT_StatTracker_ScheduleRewardChecks(unsigned int uStat);
+void ZT_StatTracker_ProcessScheduledRewards();
+void ZT_StatTracker_ResetRewardSchedule();
+void ZT_StatTracker_DestroyRewards();
+void ZT_StatTracker_TestResetRewards();

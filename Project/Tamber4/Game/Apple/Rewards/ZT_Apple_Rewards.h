@@ -27,6 +27,9 @@ public:
     static unsigned int GetRewardIconHashID(unsigned int) { return 0; }
     static unsigned int GetRewardLockedIconHashID(unsigned int) { return 0; }
 
+    // Forgets how many achievements the offline synchronisation reported.
+    static void Test_ResetSynchronisation();
+
 private:
     static inline bool s_bInitialised = false;
 };

@@ -53,4 +53,4 @@ bool ZT_PlayerProfile_SharedSections::ReadStatistics(Tolva_Chunk_Stream& rxStrea
     return iVersion <= 0 || Shared_StatTracker::ReadFromChunkStream(rxStream);
 }
 
-void ZT_PlayerProfile_SharedSections::PostLoadInitialise() { ZT_StatTracker::InitialiseRank(); }
+void ZT_PlayerProfile_SharedSections::PostLoadInitialise() { ZT_StatTracker::PostLoadInitialise(); }

@@ -1,0 +1,35 @@
+#pragma once
+// ZT_StatTracker_RewardNeighbours: what the reward checks reach that is not
+// built yet: the ribbon award, the HUD's reward, progress and tutorial
+// notifications, the front end's new-medal counter, the local client
+// player-info entity's medical-item flag, analytics' upgrade report and the
+// local player's client actor (the upgraded weapon's swap, message 0x8082).
+// The defaults answer as a game without them: no ribbon granted, nothing
+// shown, no flag, the swap message dropped. Tests install recording ones.
+//
+// Threads: main thread.
+class ZT_StatTracker_RewardNeighbours
+{
+public:
+    virtual ~ZT_StatTracker_RewardNeighbours() = default;
+
+    virtual void AwardRibbon(unsigned int /*uRibbon*/) {}
+    // The reward notification: (reward, type, XP or -1, medal tier or -1).
+    virtual void QueueRewardNotification(unsigned int /*uReward*/, unsigned int /*uType*/, int /*iXP*/, int /*iTier*/) {}
+    // A milestone: (reward, progress, target, type); integer or float sums.
+    virtual void QueueProgressNotification(unsigned int /*uReward*/, float /*fProgress*/, float /*fTarget*/,
+                                           unsigned int /*uType*/)
+    {
+    }
+    virtual void RequestTutorial(unsigned int /*uTutorialReward*/) {}
+    virtual void AddNewMedal() {}
+    // Bit 9 of the local client player-info entity's client update.
+    virtual bool HasUsedMedicalItem() const { return false; }
+    virtual void ReportUpgradeUnlocked(unsigned int /*uReward*/) {}
+    // The 12-byte payload of 0x8082 to the local client actor entity.
+    virtual void SendSwapWeapon(unsigned char const (&/*acPayload*/)[12]) {}
+
+    // Null restores the defaults.
+    static void Set(ZT_StatTracker_RewardNeighbours* pxNeighbours);
+    static ZT_StatTracker_RewardNeighbours& Get();
+};
