@@ -276,6 +276,7 @@ void ZT_StatTracker::Shutdown()
     Shared_StatTracker::SetEventCallback(nullptr);
     rxState.m_bAllowAttackScores = true;
     ZT_StatTracker_DestroyCaches();
+    DestroyScoreNodes();
     rxState.m_axPerFrameEvents.clear();
     rxState.m_fPreviousBestSurvivalScore = 0.0f;
 }
@@ -332,9 +333,10 @@ void ZT_StatTracker::Update()
 void ZT_StatTracker::ResetSession()
 {
     ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
-    rxState.m_uEnemyActors = 0;
-    rxState.m_uEnemyVehicles = 0;
+    rxState.m_iNumOfEnemyActors = 0;
+    rxState.m_iNumOfEnemyVehicle = 0;
     rxState.m_bFinalSurvivalDeath = false;
+    DestroyScoreNodes();
 }
 
 void ZT_StatTracker::RecordTotalPlayTimeStat()
@@ -370,6 +372,7 @@ ZT_EndGame_Stats& ZT_StatTracker::GetEndGameStats() { return ZT_StatTracker_GetS
 void ZT_StatTracker::Test_Reset()
 {
     Shutdown();
+    DestroyScoreNodes();
     ZT_StatTracker_Local::g_xState.m_xEndGameStats.Shutdown();
     ZT_StatTracker_Local::g_xState = ZT_StatTracker_State();
 }

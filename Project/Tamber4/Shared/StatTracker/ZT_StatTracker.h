@@ -31,6 +31,9 @@ class Tolva_Blueprint;
 class Tolva_Value;
 class Shared_StatTracker_EventAttributeData;
 class ZT_EndGame_Stats;
+class Tolva_Chunk_Stream;
+class ZT_EntityDamage_RequestVictim;
+struct ZT_Message_ApplyAttackScore;
 
 // The second argument of ModifyAndAddXP: how an amount is scaled and counted.
 enum ZT_XP_REWARD_TYPE : int
@@ -71,6 +74,11 @@ public:
     static constexpr unsigned short kusAwardXP = 0x8046;
     static constexpr unsigned short kusDistraction = 0x810D;
     static constexpr unsigned short kusScoreboardXP = 0x815C;
+    static constexpr unsigned short kusApplyAttackScore = 0x80D8;
+    // Actions fired when the last enemy actor dies, the last enemy vehicle
+    // is destroyed.
+    static constexpr unsigned int kuAllEnemyActorsDead = 0x9EAC6190u;
+    static constexpr unsigned int kuAllEnemyVehiclesDestroyed = 0x604C1EC7u;
     static constexpr unsigned int kuDistractionWord = 0x00010001u;
     static constexpr unsigned int kuPlayerFeedPrompt = 138;
     static constexpr unsigned int kuMenuTable = 0x0033155Fu;
@@ -138,5 +146,53 @@ public:
     static unsigned int GetNumXPBlueprints(unsigned int uEvent);
     static unsigned int GetNumStatisticChangedCaches(int iValueType);
 
+    // -- Score nodes (ZT_StatTracker_ScoreNode.h) -------------------------------
+    struct ScoreNode;
+    // The first node whose shot identifier matches in its low 24 bits; null
+    // when there is none.
+    static ScoreNode* FindScoreNode(unsigned int uShot);
+    static unsigned int GetNumScoreNodes();
+    // Frees every node (level end, session reset, shut-down).
+    static void DestroyScoreNodes();
+    // The damaging item of the attack's node; 0 without a node.
+    static unsigned int GetDamagingItemHash(unsigned int uShot);
+    // The 0x80D8 payload of a node; and its reader, false (with a console
+    // line, the message left partly filled) when the bytes are cut short.
+    static void PackScoreNodeToStream(Tolva_Chunk_Stream& rxStream, ScoreNode const& rxNode);
+    static bool UnPackStreamToApplyAttackScore(Tolva_Chunk_Stream& rxStream, ZT_Message_ApplyAttackScore& rxMessage);
+    // Records of what an attack did, on its node (nothing without one):
+    // attack flags bits 14-15 count up to 3; a weak point of type 1 or 2
+    // counts up to 3 in the multiplier byte's bits 3-4 or 5-6.
+    static void RecordIncapacitation(ZT_EntityDamage_RequestVictim const& rxRequest);
+    static void RecordWeakPointDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uType);
+    // Attack flags bit 0 for a hit that counts for accuracy: forced, or on
+    // a live actor or vehicle; never for self-inflicted damage.
+    static void RecordEntityTakeDamageForAccuracy(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForce);
+
+    // -- Enemy counts and scoreboard bytes (ZT_StatTracker_KillRecords.cpp) ---
+    // Enemy actors still alive (with the crew seats of armed vehicles) and
+    // enemy vehicles still intact. Reducing past the last one fires its
+    // action; the recount at level start fires it at once when none is left.
+    static void ReduceNumberOfEnemyActors();
+    static void ReduceNumberOfEnemyVehicles();
+    static void EvaluateNumberOfEnemies();
+    static int GetNumOfEnemyActors();
+    static int GetNumOfEnemyVehicle();
+    // A player's scoreboard block (by player guid): incapacitations in
+    // survival (byte 326, flags 328 bits 0-1), resuscitations given (327),
+    // damage taken (328 bit 2).
+    static void RecordPlayerIncapacitation(unsigned int uPlayerGuid);
+    static void RecordPlayerResuscitation(unsigned int uPlayerGuid);
+    static void RecordPlayerTakeDamage(unsigned int uPlayerGuid);
+    // The client's statistics of an attack's containers (event 111) and
+    // weak points (event 128).
+    static void HandleContainerDestruction(unsigned int uType, unsigned int uCount, unsigned int uKills,
+                                           bool bVehicleLikeKill, bool bMultiplierBit7);
+    static void HandleWeakPointDestroyed(unsigned int uType, unsigned int uCount, bool bBoltAction,
+                                         bool bVehicleLikeKill);
+
     static void Test_Reset();
+    // Appends a node for the shot as the attack record would, with the
+    // multiplier byte at 1 and the victim stance not set.
+    static ScoreNode* Test_AddScoreNode(unsigned int uShot);
 };

@@ -80,6 +80,49 @@ public:
     // answer unless a test says otherwise).
     virtual bool IsLevelPlaying() const;
 
+    // -- Kill records ------------------------------------------------------
+    // The level's server actors and vehicles as the enemy counts see them.
+    struct ActorFacts
+    {
+        bool m_bActive = false;
+        bool m_bPlayer = false;
+        bool m_bScoringTarget = false; // the actor flag of scoring targets
+        bool m_bHasBlueprint = false;
+        bool m_bNotCounted = false; // its blueprint's bool 0xBBA77B3C
+        float m_fHealth = 0.0f;
+    };
+    struct VehicleFacts
+    {
+        unsigned char m_ucType = 0;
+        bool m_bActive = false;
+        bool m_bFriendly = false;
+        bool m_bDestroyed = false;
+        bool m_bDriverAlive = false; // has a driver, and he lives
+        bool m_bGunnerAlive = false; // has a gunner seat, and its gunner lives
+        bool m_bDriverWeakSpot = false; // has the weak spot 0xF9C500C7
+        bool m_bGunnerWeakSpot = false; // has the weak spot 0xFF0FF8FA
+    };
+    virtual unsigned int GetNumServerActors() const { return 0; }
+    virtual ActorFacts GetServerActor(unsigned int /*uIndex*/) const { return {}; }
+    virtual unsigned int GetNumServerVehicles() const { return 0; }
+    virtual VehicleFacts GetServerVehicle(unsigned int /*uIndex*/) const { return {}; }
+    // An action trigger by its name hash.
+    virtual void TriggerAction(unsigned int uKey);
+    // The victim of a damage request takes part in accuracy: a server actor
+    // with health above 0 (or one holding a further reference), or a server
+    // vehicle with health above 0.
+    virtual bool IsLiveDamageTarget(unsigned int /*uVictimGuid*/) const { return false; }
+    // The lobby project server data of a player (336 bytes), by player
+    // guid: false without a lobby player. Without a lobby, the local
+    // survival-scores block.
+    static constexpr unsigned int kuServerDataBytes = 336;
+    virtual bool GetLobbyServerData(unsigned int /*uPlayerGuid*/, unsigned char (& /*aucOut*/)[kuServerDataBytes]) const
+    {
+        return false;
+    }
+    virtual void SetLobbyServerData(unsigned int /*uPlayerGuid*/, unsigned char const (& /*aucData*/)[kuServerDataBytes]) {}
+    virtual unsigned char* GetLocalSurvivalScores() { return nullptr; }
+
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);
     static ZT_StatTracker_Neighbours& Get();

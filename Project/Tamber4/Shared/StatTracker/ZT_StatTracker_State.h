@@ -46,8 +46,8 @@ struct ZT_StatTracker_State
     float m_fPreviousBestSurvivalScore = 0.0f;
     unsigned int m_uScoreboardXP = 0;
     unsigned int m_uScoreboardKillXP = 0;
-    unsigned int m_uEnemyActors = 0;
-    unsigned int m_uEnemyVehicles = 0;
+    int m_iNumOfEnemyActors = 0;
+    int m_iNumOfEnemyVehicle = 0;
     unsigned char m_ucCurrentRank = 0;
     unsigned char m_ucTargetSkillLevelRank = 255;
     // Challenge sounds: activated, complete, fail, kill, kill-zone kill.
