@@ -75,6 +75,8 @@ public:
     static constexpr unsigned short kusDistraction = 0x810D;
     static constexpr unsigned short kusScoreboardXP = 0x815C;
     static constexpr unsigned short kusApplyAttackScore = 0x80D8;
+    static constexpr unsigned short kusAssist = 0x8108;
+    static constexpr unsigned short kusLivesExhausted = 0x811A;
     // Actions fired when the last enemy actor dies, the last enemy vehicle
     // is destroyed.
     static constexpr unsigned int kuAllEnemyActorsDead = 0x9EAC6190u;
@@ -168,6 +170,26 @@ public:
     // Attack flags bit 0 for a hit that counts for accuracy: forced, or on
     // a live actor or vehicle; never for self-inflicted damage.
     static void RecordEntityTakeDamageForAccuracy(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForce);
+    // A kill: the enemy count, the victim's deaths and lives (adversarial
+    // and survival), and for a kill that scores (not a suicide, not a team
+    // kill) the kill, its circumstances and assists on the attack's node.
+    // rfDistance receives the node's distance.
+    static void RecordKill(ZT_EntityDamage_RequestVictim const& rxRequest, float& rfDistance);
+    // RecordKill, then extra flags bit 4.
+    static void RecordKnockOutKill(ZT_EntityDamage_RequestVictim const& rxRequest);
+    // True (and stored) when the distance is the player info's new longest shot.
+    static bool RecordLongShotOnServerPlayerInfo(unsigned int uPlayerInfo, float fDistance);
+    // An assist (message 0x8108, 8 bytes): the player's guid, a
+    // damage-assist byte, a tag-assist byte, two bytes of padding. Events
+    // 31 and 25 and their XP.
+    struct AssistMessage
+    {
+        unsigned int m_uPlayerGuid;
+        unsigned char m_ucDamageAssist;
+        unsigned char m_ucTagAssist;
+        unsigned char m_aucPadding[2];
+    };
+    static void ApplyAssistScore(AssistMessage const& rxAssist);
 
     // -- Enemy counts and scoreboard bytes (ZT_StatTracker_KillRecords.cpp) ---
     // Enemy actors still alive (with the crew seats of armed vehicles) and

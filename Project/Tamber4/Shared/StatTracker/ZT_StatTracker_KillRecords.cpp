@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 namespace ZT_StatTracker_KillRecords_Local
 {
@@ -29,13 +31,6 @@ bool HasCrewSeats(unsigned char ucType)
     default:
         return false;
     }
-}
-
-// An enemy actor for counting; a kill record leaves out the health test.
-bool IsEnemyActor(N::ActorFacts const& rxActor, bool bHealthTest)
-{
-    return rxActor.m_bActive && !rxActor.m_bPlayer && rxActor.m_bScoringTarget && rxActor.m_bHasBlueprint &&
-           !rxActor.m_bNotCounted && (!bHealthTest || rxActor.m_fHealth > 0.0f);
 }
 
 bool IsEnemyVehicle(N::VehicleFacts const& rxVehicle)
@@ -114,6 +109,40 @@ void ZT_StatTracker_Neighbours::TriggerAction(unsigned int uKey)
     Tolva_ServerEntity_ActionTrigger::TriggerAction(uKey);
 }
 
+void ZT_StatTracker_Neighbours::SendToPlayer(unsigned short usMsgID, unsigned int uDestination, unsigned int uPlayerGuid,
+                                             void const* pPayload, unsigned int uSize)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, uSize, 0, pPayload);
+    if (!pxMessage)
+        return;
+    pxMessage->uTargetGuid = uDestination;
+    pxMessage->uEntityGuid = uPlayerGuid;
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+bool ZT_StatTracker_IsEnemyActor(ZT_StatTracker_Neighbours::ActorFacts const& rxActor, bool bHealthTest)
+{
+    return rxActor.m_bActive && !rxActor.m_bPlayer && rxActor.m_bScoringTarget && rxActor.m_bHasBlueprint &&
+           !rxActor.m_bNotCounted && (!bHealthTest || rxActor.m_fHealth > 0.0f);
+}
+
+void ZT_StatTracker::ApplyAssistScore(AssistMessage const& rxAssist)
+{
+    ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
+    rxState.m_iXPAwarded = 0;
+    Tolva_Value xOne;
+    xOne.SetValue(1);
+    if (rxAssist.m_ucDamageAssist)
+        Shared_StatTracker::HandleEventImmediate(31u, xOne, Shared_StatTracker_EventAttributeData());
+    if (rxAssist.m_ucTagAssist)
+        Shared_StatTracker::HandleEventImmediate(25u, xOne, Shared_StatTracker_EventAttributeData());
+    int iXP = rxState.m_iXPAwarded;
+    rxState.m_iXPAwarded = 0;
+    if (iXP > 0)
+        ModifyAndAddXP(iXP, ZT_XP_REWARD_TYPE_SCALED_SCOREBOARD, 0);
+}
+
 void ZT_StatTracker::ReduceNumberOfEnemyActors()
 {
     ZT_StatTracker_KillRecords_Local::Reduce(ZT_StatTracker_GetState().m_iNumOfEnemyActors, kuAllEnemyActorsDead);
@@ -132,7 +161,7 @@ void ZT_StatTracker::EvaluateNumberOfEnemies()
     int iActors = 0;
     int iVehicles = 0;
     for (unsigned int i = 0, n = rxNeighbours.GetNumServerActors(); i < n; ++i)
-        iActors += IsEnemyActor(rxNeighbours.GetServerActor(i), true) ? 1 : 0;
+        iActors += ZT_StatTracker_IsEnemyActor(rxNeighbours.GetServerActor(i), true) ? 1 : 0;
     for (unsigned int i = 0, n = rxNeighbours.GetNumServerVehicles(); i < n; ++i)
     {
         N::VehicleFacts const xVehicle = rxNeighbours.GetServerVehicle(i);

@@ -1,11 +1,12 @@
 // The statistics messages: allow attack scores (0x803F), award XP (0x8046),
 // a distraction notice (0x810D) and the scoreboard XP a machine reports to
-// the server (0x815C). Every payload is checked against its size first.
+// the server (0x815C) and an assist (0x8108). Every payload is checked against its size first.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -83,6 +84,19 @@ void ScoreboardXP(Tolva_Message const& rxMessage)
         rxNeighbours.AddLocalRecordXP(ausPayload[0], ausPayload[1]);
     rxNeighbours.AddPlayerInfoXP(uSender, ausPayload[0]);
 }
+// An assist a teammate's kill earned this machine's player.
+void Assist(Tolva_Message const& rxMessage)
+{
+    ZT_StatTracker::AssistMessage xAssist = {};
+    if (!ReadPayload(rxMessage, &xAssist, sizeof xAssist))
+        return;
+    if (!ZT_Game_Core::IsLocalPlayer(xAssist.m_uPlayerGuid))
+    {
+        Tolva_CommandConsole::Printf("Statistics: an assist for player %u, not this machine's: refused", xAssist.m_uPlayerGuid);
+        return;
+    }
+    ZT_StatTracker::ApplyAssistScore(xAssist);
+}
 } // namespace
 } // namespace ZT_StatTracker_Messages_Local
 
@@ -104,6 +118,9 @@ bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusScoreboardXP:
         ScoreboardXP(*pxMessage);
+        return true;
+    case kusAssist:
+        Assist(*pxMessage);
         return true;
     default:
         return false;

@@ -8,6 +8,9 @@
 // install recording ones; the built systems replace the calls.
 //
 // Threads: main thread.
+class ZT_EntityDamage_RequestVictim;
+struct ZT_StatTracker_KillFacts;
+
 class ZT_StatTracker_Neighbours
 {
 public:
@@ -122,6 +125,43 @@ public:
     }
     virtual void SetLobbyServerData(unsigned int /*uPlayerGuid*/, unsigned char const (& /*aucData*/)[kuServerDataBytes]) {}
     virtual unsigned char* GetLocalSurvivalScores() { return nullptr; }
+
+    // A kill's facts (ZT_StatTracker_KillFacts.h): false when the victim
+    // has no server actor.
+    virtual bool GetKillFacts(ZT_EntityDamage_RequestVictim const& /*rxRequest*/, ZT_StatTracker_KillFacts& /*rxOut*/) const
+    {
+        return false;
+    }
+    // The attacker's relocation bonus told of a kill (scoped or not): his
+    // bonus level after it.
+    virtual unsigned int TellRelocationKill(unsigned int /*uAttackerGuid*/, bool /*bScoped*/) { return 1; }
+    // An entity's awareness of the attacker's source: false without its
+    // client actor.
+    virtual bool GetAwareness(unsigned int /*uGuid*/, unsigned int /*uSourceGuid*/, float& /*rfOut*/) const { return false; }
+    // Rivalries of two player infos updated by a kill: whether one started,
+    // and its two results (punisher, payback).
+    struct RivalryResult
+    {
+        bool m_bStarted = false;
+        bool m_bPunisher = false;
+        bool m_bPayback = false;
+    };
+    virtual RivalryResult UpdateRivalries(unsigned int /*uAttackerInfo*/, unsigned int /*uVictimInfo*/) { return {}; }
+    // Adds the victim to the attacker's unique-players-killed list: true
+    // when new.
+    virtual bool AddUniquePlayerKilled(unsigned int /*uAttackerInfo*/, unsigned int /*uVictimInfo*/) { return false; }
+    // A player info's longest shot; storing one sets its long-shot rank.
+    virtual float GetLongestShot(unsigned int /*uPlayerInfo*/) const { return 0.0f; }
+    virtual void SetLongestShot(unsigned int /*uPlayerInfo*/, float /*fDistance*/) {}
+    // Every server player info registers the item as used: true when any
+    // reports a first use.
+    virtual bool RegisterWeaponUsed(unsigned int /*uItemHash*/) { return false; }
+    // A lobby player's assist counters (tag, damage, and the flag-touch
+    // mode's further one).
+    virtual void AddLobbyAssists(unsigned int /*uPlayerGuid*/, bool /*bTag*/, bool /*bDamage*/, bool /*bFurther*/) {}
+    // A message of the statistics to a player (destination word, player guid).
+    virtual void SendToPlayer(unsigned short usMsgID, unsigned int uDestination, unsigned int uPlayerGuid,
+                              void const* pPayload, unsigned int uSize);
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);

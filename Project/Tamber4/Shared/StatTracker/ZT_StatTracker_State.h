@@ -4,6 +4,7 @@
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Core/ZT_EndGame_Stats.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,9 @@ struct ZT_StatTracker_State
 
 ZT_StatTracker_State& ZT_StatTracker_GetState();
 
+// An enemy actor for counting; a kill record leaves out the health test
+// (ZT_StatTracker_KillRecords.cpp).
+bool ZT_StatTracker_IsEnemyActor(ZT_StatTracker_Neighbours::ActorFacts const& rxActor, bool bHealthTest);
 // The caches (ZT_StatTracker_Caches.cpp).
 void ZT_StatTracker_BuildCaches();
 void ZT_StatTracker_DestroyCaches();

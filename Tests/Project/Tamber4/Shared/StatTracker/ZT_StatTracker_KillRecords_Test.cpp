@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_KillFacts.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
@@ -58,6 +59,27 @@ struct World : N
             std::memcpy(aucLobby, aucData, sizeof aucLobby);
     }
     unsigned char* GetLocalSurvivalScores() override { return aucLocal; }
+
+    ZT_StatTracker_KillFacts xFacts;
+    bool GetKillFacts(ZT_EntityDamage_RequestVictim const&, ZT_StatTracker_KillFacts& rxOut) const override
+    {
+        rxOut = xFacts;
+        return true;
+    }
+    struct Sent
+    {
+        unsigned short usID;
+        unsigned int uDestination;
+        unsigned int uGuid;
+        std::vector<unsigned char> aucPayload;
+    };
+    std::vector<Sent> axSent;
+    void SendToPlayer(unsigned short usID, unsigned int uDestination, unsigned int uGuid, void const* p,
+                      unsigned int uSize) override
+    {
+        auto const* const puc = static_cast<unsigned char const*>(p);
+        axSent.push_back({usID, uDestination, uGuid, std::vector<unsigned char>(puc, puc + uSize)});
+    }
 };
 
 struct KillRecords : ::testing::Test
@@ -67,6 +89,7 @@ struct KillRecords : ::testing::Test
     void SetUp() override
     {
         uMode = ZT_Settings::GetGameMode();
+        Z::Test_Reset();
         N::Set(&xWorld);
         Z::ResetSession();
     }
@@ -179,6 +202,133 @@ TEST_F(KillRecords, SurvivalBytesChangeTheLobbyBlockOrTheLocalOne)
     ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
     Z::RecordPlayerIncapacitation(5);
     EXPECT_EQ(xWorld.aucLobby[326], 0u) << "incapacitations count in survival only";
+}
+
+// A kill by attacker 20 (a rifle, category 2) of victim 30 on shot 5.
+struct Kills : KillRecords
+{
+    void SetUp() override
+    {
+        KillRecords::SetUp();
+        ZT_StatTracker_KillFacts& x = xWorld.xFacts;
+        x.m_xVictim = Enemy();
+        x.m_uKillerGuid = x.m_uAttackerGuid = 20;
+        x.m_uDamagingCategory = x.m_uFiringCategory = 2;
+        x.m_ucEnemyType = 2;
+        ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+        pxNode = Z::Test_AddScoreNode(5u);
+    }
+    ZT_EntityDamage_RequestVictim Kill(unsigned int uVictim = 30, float fDistance = 10.0f)
+    {
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_uAttackID = 5u;
+        xRequest.m_uVictimGuid = uVictim;
+        xRequest.m_uSourceGuid = 20;
+        xRequest.m_uInstigatorGuid = 20;
+        xRequest.m_fShotDistance = fDistance;
+        xRequest.m_cShotLocation = ZT_SHOT_LOCATION_HEAD;
+        float fOut = -7.0f;
+        Z::RecordKill(xRequest, fOut);
+        fLastDistance = fOut;
+        return xRequest;
+    }
+    Z::ScoreNode* pxNode = nullptr;
+    float fLastDistance = 0.0f;
+};
+
+TEST_F(Kills, SuicideAndTeamKillsAddNoKill)
+{
+    xWorld.xFacts.m_uKillerGuid = 30;
+    Kill(30);
+    EXPECT_EQ(pxNode->m_ucKills, 0u);
+    EXPECT_EQ(pxNode->m_uNotableVictim, 30u) << "a suicide is the notable victim";
+    static unsigned int const kauModes[] = {GAMEMODE_TEAM_DEATHMATCH, GAMEMODE_SURVIVAL};
+    for (unsigned int const uMode : kauModes)
+    {
+        ZT_Settings::SetGameMode(uMode);
+        ZT_StatTracker_KillFacts& x = xWorld.xFacts;
+        x.m_uKillerGuid = 20;
+        x.m_bKillerHasLobbyPlayer = x.m_bVictimHasLobbyPlayer = true;
+        x.m_uKillerTeam = x.m_uVictimTeam = 1;
+        Kill(31);
+        EXPECT_EQ(pxNode->m_ucKills, 0u) << uMode;
+    }
+}
+
+TEST_F(Kills, ThreeKillsTwoTaggedCountOnOneNode)
+{
+    xWorld.xFacts.m_bVictimTagged = true;
+    Kill(30, 80.0f);
+    Kill(31, 50.0f);
+    xWorld.xFacts.m_bVictimTagged = false;
+    xWorld.xFacts.m_bVictimVariant = true;
+    Kill(32, -1.0f);
+    EXPECT_EQ(pxNode->m_ucKills, 3u);
+    EXPECT_EQ(pxNode->m_ucTaggedKills, 2u);
+    EXPECT_EQ(pxNode->m_ucDirectKills, 3u);
+    EXPECT_EQ(pxNode->m_usFlags & ZT_AttackFlags::kuDamaged, ZT_AttackFlags::kuDamaged);
+    EXPECT_EQ(pxNode->m_fDistance, 50.0f) << "the shortest measured kill";
+    EXPECT_EQ(pxNode->m_fTotalDistance, 130.0f) << "an unmeasured shot adds nothing";
+    EXPECT_EQ(fLastDistance, 50.0f);
+    EXPECT_EQ(pxNode->m_axEnemyTypes, (ZT_ScoreNodeVector<uint8_t>{{2, 2}, {19, 1}})) << "a variant officer is 19";
+    EXPECT_EQ(pxNode->m_axItemCategories, (ZT_ScoreNodeVector<uint32_t>{{2, 3}}));
+    EXPECT_EQ(pxNode->m_axHitLocations, (ZT_ScoreNodeVector<uint8_t>{{ZT_SHOT_LOCATION_HEAD, 3}}));
+    EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 4), 0u) << "first blood";
+    EXPECT_EQ(pxNode->m_uShotFlagsA >> 26 & 7u, 0u) << "the first victim's stance replaces 'not set'";
+    Z::ScoreNode* const pxOther = Z::Test_AddScoreNode(6u);
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uAttackID = 6u;
+    xRequest.m_uVictimGuid = 33;
+    float fOut = 0.0f;
+    Z::RecordKill(xRequest, fOut);
+    EXPECT_EQ(pxOther->m_uShotFlagsA & (1u << 4), 0u) << "first blood once a level";
+}
+
+TEST_F(Kills, EnemyVictimsCountDownToTheActionOnce)
+{
+    xWorld.axActors = {Enemy(), Enemy()};
+    xWorld.axVehicles = {Vehicle(5)};
+    Z::EvaluateNumberOfEnemies();
+    Kill(30);
+    EXPECT_TRUE(xWorld.auActions.empty());
+    Kill(31);
+    EXPECT_EQ(xWorld.auActions, (std::vector<unsigned int>{Z::kuAllEnemyActorsDead}));
+}
+
+TEST_F(Kills, HeightFlagsExceptForDynamite)
+{
+    ZT_StatTracker_KillFacts& x = xWorld.xFacts;
+    x.m_fVictimHeight = 3.0f; // below the attacker: the vertical axis grows downwards
+    x.m_bFiringItemIsDynamite = true;
+    Kill(30);
+    EXPECT_EQ(pxNode->m_uShotFlagsB & (1u << 8), 0u);
+    x.m_bFiringItemIsDynamite = false;
+    Kill(31);
+    EXPECT_NE(pxNode->m_uShotFlagsB & (1u << 8), 0u) << "high ground";
+    EXPECT_EQ(pxNode->m_uShotFlagsA & (1u << 8), 0u);
+}
+
+TEST_F(Kills, TeammatesAssistByTagOrDamage)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    ZT_StatTracker_KillFacts& x = xWorld.xFacts;
+    ZT_StatTracker_KillFacts::Teammate xTagger;
+    xTagger.m_uPlayerGuid = 41;
+    xTagger.m_bTaggedVictim = true;
+    ZT_StatTracker_KillFacts::Teammate xShooter;
+    xShooter.m_uPlayerGuid = 42;
+    xShooter.m_fDamageToVictim = 0.5f;
+    ZT_StatTracker_KillFacts::Teammate xBystander;
+    xBystander.m_uPlayerGuid = 43;
+    xBystander.m_fDamageToVictim = 0.4f;
+    x.m_axTeammates = {xTagger, xShooter, xBystander};
+    Kill(30);
+    ASSERT_EQ(xWorld.axSent.size(), 2u);
+    EXPECT_EQ(xWorld.axSent[0].usID, Z::kusAssist);
+    EXPECT_EQ(xWorld.axSent[0].uDestination, 11u);
+    EXPECT_EQ(xWorld.axSent[0].aucPayload, (std::vector<unsigned char>{41, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(xWorld.axSent[1].aucPayload, (std::vector<unsigned char>{42, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_NE(pxNode->m_uShotFlagsB & (1u << 6), 0u) << "tag assist";
 }
 
 struct Raised
