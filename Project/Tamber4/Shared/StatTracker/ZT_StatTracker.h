@@ -51,6 +51,16 @@ enum ZT_XP_REWARD_TYPE : int
     ZT_XP_REWARD_TYPE_UNSCALED_COUNTED = 10,
 };
 
+// A shooting-range target's score (message 0x8153, 12 bytes in this order).
+struct ZT_StatTracker_RangeScore
+{
+    unsigned int m_uTargetHash;
+    float m_fShotDistance;
+    unsigned short m_usRangeScore;
+    unsigned char m_ucRangeFlag;
+    unsigned char m_ucPadding;
+};
+
 class ZT_StatTracker
 {
 public:
@@ -77,6 +87,7 @@ public:
     static constexpr unsigned short kusApplyAttackScore = 0x80D8;
     static constexpr unsigned short kusAssist = 0x8108;
     static constexpr unsigned short kusLivesExhausted = 0x811A;
+    static constexpr unsigned short kusShootingRangeScore = 0x8153;
     // Actions fired when the last enemy actor dies, the last enemy vehicle
     // is destroyed.
     static constexpr unsigned int kuAllEnemyActorsDead = 0x9EAC6190u;
@@ -177,6 +188,17 @@ public:
     static void RecordKill(ZT_EntityDamage_RequestVictim const& rxRequest, float& rfDistance);
     // RecordKill, then extra flags bit 4.
     static void RecordKnockOutKill(ZT_EntityDamage_RequestVictim const& rxRequest);
+    // A destroyed vehicle (direct: by this attack itself; the extension
+    // keeps the node open longer), a crew seat without an actor killed
+    // (kind 0 driver, 1 and 2 gunners), a destroyed container (types 9-20
+    // are shooting-range targets: a range score record for the shooter),
+    // a projectile that exploded in the air.
+    static void RecordVehicleDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, bool bDirect, float fSettleExtension);
+    static void RecordVehiclePassengerNonActorKill(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uKind);
+    static void RecordContainerDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uType,
+                                         unsigned int uRangeScore, unsigned int uTargetHash, float fSettleExtension,
+                                         bool bRangeFlag, bool bBoobyTrap);
+    static void RecordInAirProjectileExplosion(unsigned int uAttackID);
     // True (and stored) when the distance is the player info's new longest shot.
     static bool RecordLongShotOnServerPlayerInfo(unsigned int uPlayerInfo, float fDistance);
     // An assist (message 0x8108, 8 bytes): the player's guid, a

@@ -64,6 +64,15 @@ struct ZT_StatTracker_KillFacts
     // team's, the other team's.
     int m_iNearFlag = 0;
 
+    // A vehicle victim: its facts, whether it counts for score, its enemy
+    // type, and whether the crew seat of a passenger kill is alive and
+    // counted.
+    bool m_bVictimIsVehicle = false;
+    ZT_StatTracker_Neighbours::VehicleFacts m_xVehicle;
+    bool m_bVehicleCountsForScore = false;
+    unsigned char m_ucVehicleEnemyType = 0;
+    bool m_bSeatAliveAndCounted = false;
+
     // -- The killer and the attacker ---------------------------------------------
     unsigned int m_uKillerGuid = 999;
     bool m_bKillerHasLobbyPlayer = false;

@@ -10,6 +10,7 @@
 // Threads: main thread.
 class ZT_EntityDamage_RequestVictim;
 struct ZT_StatTracker_KillFacts;
+struct ZT_StatTracker_RangeScore;
 
 class ZT_StatTracker_Neighbours
 {
@@ -127,11 +128,20 @@ public:
     virtual unsigned char* GetLocalSurvivalScores() { return nullptr; }
 
     // A kill's facts (ZT_StatTracker_KillFacts.h): false when the victim
-    // has no server actor.
+    // has no server entity (an actor, or a vehicle for the vehicle records).
     virtual bool GetKillFacts(ZT_EntityDamage_RequestVictim const& /*rxRequest*/, ZT_StatTracker_KillFacts& /*rxOut*/) const
     {
         return false;
     }
+    // The shooting range: whether a session runs, the player info of an
+    // actor (999 none), whether a player info is the local player's, and
+    // the range's score of a destroyed target (the rewards' range scoring).
+    virtual bool IsShootingRangeSessionRunning() const { return false; }
+    virtual unsigned int GetPlayerInfoOfActor(unsigned int /*uActorGuid*/) const { return 999; }
+    virtual bool IsLocalPlayerInfo(unsigned int /*uPlayerInfo*/) const { return false; }
+    virtual void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& /*rxRecord*/, unsigned int /*uPlayerInfo*/) {}
+    // An item type's ZT_EITEMCATEGORY; -1 for an item without a type.
+    virtual int GetItemCategory(unsigned int /*uItemHash*/) const { return -1; }
     // The attacker's relocation bonus told of a kill (scoped or not): his
     // bonus level after it.
     virtual unsigned int TellRelocationKill(unsigned int /*uAttackerGuid*/, bool /*bScoped*/) { return 1; }

@@ -74,6 +74,16 @@ struct World : N
         std::vector<unsigned char> aucPayload;
     };
     std::vector<Sent> axSent;
+    bool bRangeSession = false;
+    std::vector<ZT_StatTracker_RangeScore> axRange;
+    bool IsShootingRangeSessionRunning() const override { return bRangeSession; }
+    unsigned int GetPlayerInfoOfActor(unsigned int uActor) const override { return uActor == 20 ? 60u : 999u; }
+    bool IsLocalPlayerInfo(unsigned int) const override { return false; }
+    void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int) override
+    {
+        axRange.push_back(rxRecord);
+    }
+    int GetItemCategory(unsigned int uItem) const override { return uItem == 0 ? -1 : static_cast<int>(uItem); }
     void SendToPlayer(unsigned short usID, unsigned int uDestination, unsigned int uGuid, void const* p,
                       unsigned int uSize) override
     {
@@ -329,6 +339,80 @@ TEST_F(Kills, TeammatesAssistByTagOrDamage)
     EXPECT_EQ(xWorld.axSent[0].aucPayload, (std::vector<unsigned char>{41, 0, 0, 0, 0, 1, 0, 0}));
     EXPECT_EQ(xWorld.axSent[1].aucPayload, (std::vector<unsigned char>{42, 0, 0, 0, 1, 0, 0, 0}));
     EXPECT_NE(pxNode->m_uShotFlagsB & (1u << 6), 0u) << "tag assist";
+}
+
+TEST_F(Kills, VehiclesCountTheirTypesAndAFuelTruckTwice)
+{
+    ZT_StatTracker_KillFacts& x = xWorld.xFacts;
+    x.m_bVictimIsVehicle = true;
+    x.m_xVehicle = Vehicle(13);
+    x.m_bVehicleCountsForScore = true;
+    x.m_ucVehicleEnemyType = 7;
+    xWorld.axVehicles = {Vehicle(13)};
+    xWorld.axActors = {Enemy()};
+    Z::EvaluateNumberOfEnemies();
+    pxNode->m_fTimeRemaining = 1.0f;
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uAttackID = 5u;
+    xRequest.m_uVictimGuid = 30;
+    xRequest.m_uInstigatorGuid = 20;
+    xRequest.m_uSourceGuid = 20;
+    xRequest.m_fShotDistance = 120.0f;
+    Z::RecordVehicleDestroyed(xRequest, true, 3.0f);
+    EXPECT_EQ(xWorld.auActions, (std::vector<unsigned int>{Z::kuAllEnemyVehiclesDestroyed}));
+    EXPECT_EQ(pxNode->m_ucVehiclesDestroyed, 1u);
+    EXPECT_EQ(pxNode->m_axVehicleTypes, (ZT_ScoreNodeVector<uint8_t>{{13, 1}, {0, 1}}));
+    EXPECT_EQ(pxNode->m_axEnemyTypes, (ZT_ScoreNodeVector<uint8_t>{{7, 1}}));
+    EXPECT_EQ(pxNode->m_usFlags >> ZT_AttackFlags::kuAttackTypeShift & 7u, ZT_ATTACK_TYPE_EXPLOSIVE);
+    EXPECT_NE(pxNode->m_usFlags & ZT_AttackFlags::kuBit8, 0u) << "direct";
+    EXPECT_FLOAT_EQ(pxNode->m_fTimeRemaining, 3.1f);
+    EXPECT_EQ(pxNode->m_fDistance, 120.0f);
+    // A crew seat: the gunner kinds and the driver.
+    x.m_bSeatAliveAndCounted = true;
+    Z::RecordVehiclePassengerNonActorKill(xRequest, 1);
+    Z::RecordVehiclePassengerNonActorKill(xRequest, 0);
+    Z::RecordVehiclePassengerNonActorKill(xRequest, 5);
+    EXPECT_EQ(pxNode->m_ucKills, 3u);
+    EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 17), 0u);
+    EXPECT_NE(pxNode->m_uShotFlagsB & (1u << 4), 0u);
+    EXPECT_EQ(pxNode->m_axEnemyTypes, (ZT_ScoreNodeVector<uint8_t>{{7, 1}, {0, 2}})) << "kind 5 ends before the type";
+}
+
+TEST_F(Kills, ContainersAndShootingRangeTargets)
+{
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uAttackID = 5u;
+    xRequest.m_uSourceGuid = 20;
+    xRequest.m_fShotDistance = 25.0f;
+    Z::RecordContainerDestroyed(xRequest, 1, 0, 0, 0.0f, false, true);
+    EXPECT_EQ(pxNode->m_axContainers, (ZT_ScoreNodeVector<uint8_t>{{1, 1}}));
+    EXPECT_EQ(pxNode->m_usFlags, ZT_AttackFlags::kuContainers | ZT_AttackFlags::kuDamaged) << "no range session";
+    EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 11), 0u) << "booby trap";
+    Z::DestroyScoreNodes();
+    pxNode = Z::Test_AddScoreNode(5u);
+    xWorld.bRangeSession = true;
+    Z::RecordContainerDestroyed(xRequest, 12, 0, 0xABCDu, 0.0f, true, false);
+    EXPECT_EQ(pxNode->m_usFlags, 0u) << "a target part scoring nothing is no hit";
+    Z::RecordContainerDestroyed(xRequest, 12, 70000, 0xABCDu, 0.0f, true, false);
+    EXPECT_EQ(pxNode->m_usFlags, ZT_AttackFlags::kuDamaged);
+    ASSERT_EQ(xWorld.axRange.size(), 2u);
+    EXPECT_EQ(xWorld.axRange[1].m_usRangeScore, 0xFFFFu) << "a score past a u16 is held at its largest";
+    ASSERT_EQ(xWorld.axSent.size(), 2u);
+    EXPECT_EQ(xWorld.axSent[0].usID, Z::kusShootingRangeScore);
+    EXPECT_EQ(xWorld.axSent[0].uGuid, 60u);
+    EXPECT_EQ(xWorld.axSent[0].aucPayload.size(), 12u);
+}
+
+TEST_F(Kills, AGrenadeFiredFromAFirearmExplodingInTheAir)
+{
+    pxNode->m_uFiringItem = 3;    // category 3
+    pxNode->m_uDamagingItem = 15; // a grenade
+    Z::RecordInAirProjectileExplosion(0xFF000005u);
+    EXPECT_NE(pxNode->m_uShotFlagsB & (1u << 27), 0u);
+    pxNode->m_uShotFlagsB = 0;
+    pxNode->m_uFiringItem = 9;
+    Z::RecordInAirProjectileExplosion(5u);
+    EXPECT_EQ(pxNode->m_uShotFlagsB, 0u);
 }
 
 struct Raised
