@@ -326,6 +326,7 @@ void ZT_StatTracker::Update()
     using namespace ZT_StatTracker_Local;
     if (!g_xState.m_bInitialised)
         return;
+    UpdateScoreNodes(Tolva_Timers::GetGameTime());
     UpdatePlayTime(g_xState);
     UpdateScoreboardXP(g_xState);
 }

@@ -34,6 +34,7 @@ class ZT_EndGame_Stats;
 class Tolva_Chunk_Stream;
 class ZT_EntityDamage_RequestVictim;
 struct ZT_Message_ApplyAttackScore;
+struct ZT_StatTracker_AttackerFacts;
 
 // The second argument of ModifyAndAddXP: how an amount is scaled and counted.
 enum ZT_XP_REWARD_TYPE : int
@@ -234,6 +235,23 @@ public:
                                            bool bVehicleLikeKill, bool bMultiplierBit7);
     static void HandleWeakPointDestroyed(unsigned int uType, unsigned int uCount, bool bBoltAction,
                                          bool bVehicleLikeKill);
+
+    // -- Attacks (ZT_StatTracker_Attacks.cpp; server only) ----------------------
+    struct AttackRecord;
+    // Opens the node of the attack's shot (with an attacker that has a
+    // player info) or extends it; an explosive's detonation is counted.
+    static void RecordAttack(AttackRecord const& rxAttack);
+    static void InitialiseScoreNodeAttributes(ScoreNode& rxNode, ZT_StatTracker_AttackerFacts const& rxAttacker);
+    // Distance flags (kept past 2,000 m), detection rise, unseen kills.
+    static void FinaliseScoreNode(ScoreNode& rxNode);
+    // The attacker's scoreboard data and player-info statistics, and the
+    // node sent as 0x80D8 to the attacker's player info.
+    static void ProcessAttack(ScoreNode const& rxNode);
+    // Counts every node down by the frame's game time (one the attacker's
+    // bullet camera follows waits); a node that ran out is finalised,
+    // processed (not while the game ends) and freed.
+    static void UpdateScoreNodes(float fGameTime);
+    static ScoreNode* AppendScoreNode(ScoreNode&& rxNode);
 
     static void Test_Reset();
     // Appends a node for the shot as the attack record would, with the

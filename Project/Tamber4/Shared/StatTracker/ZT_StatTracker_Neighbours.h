@@ -12,6 +12,22 @@ class ZT_EntityDamage_RequestVictim;
 struct ZT_StatTracker_KillFacts;
 struct ZT_StatTracker_RangeScore;
 
+// An attacking actor and its player info as a score node records them.
+struct ZT_StatTracker_AttackerFacts
+{
+    unsigned int m_uPlayerInfo = 999; // 999: no actor or no player info
+    float m_afPosition[3] = {};
+    bool m_bInActiveKillZone = false;
+    unsigned char m_ucStance = 2; // 0 crouching, 1 prone, 2 standing, 3 incapacitated
+    float m_fHealth = 0.0f;
+    float m_fMaxHealth = 0.0f;
+    bool m_bInFoliage = false;
+    float m_fAimingTime = 0.0f;
+    float m_fSecondAimingTimer = 0.0f;
+    unsigned char m_ucDetectionLevel = 0; // 0-100
+    bool m_bSeen = false; // a vision target record sees him
+};
+
 class ZT_StatTracker_Neighbours
 {
 public:
@@ -172,6 +188,45 @@ public:
     // A message of the statistics to a player (destination word, player guid).
     virtual void SendToPlayer(unsigned short usMsgID, unsigned int uDestination, unsigned int uPlayerGuid,
                               void const* pPayload, unsigned int uSize);
+
+    // -- Attacks --------------------------------------------------------------
+    using AttackerFacts = ZT_StatTracker_AttackerFacts;
+    virtual AttackerFacts GetAttacker(unsigned int /*uActorGuid*/) const { return {}; }
+    // The attacker's player info now: detection level and whether seen.
+    virtual AttackerFacts GetPlayerInfo(unsigned int /*uPlayerInfo*/) const { return {}; }
+    // A sound masker volume holds the point, or it lies in a transient mask.
+    virtual bool IsSoundMasked(float const (& /*afPosition*/)[3]) const { return false; }
+    // An item type's inventory slot value; -1 for an item without a type.
+    virtual int GetItemInventorySlot(unsigned int /*uItemHash*/) const { return -1; }
+    // The attacker's bullet camera follows this shot.
+    virtual bool IsBulletCameraFollowing(unsigned int /*uPlayerInfo*/, unsigned int /*uShot*/) const { return false; }
+    // A processed attack's scoreboard data (the lobby block of the player
+    // info's player, or the local survival scores): its score, kills, wave
+    // kills, the distance in tenths of a metre (0: none), whether the
+    // victim had used up his lives; and every lobby player's copy of the
+    // attacker's team total when bTeamTotal.
+    struct AttackScore
+    {
+        int m_iScore = 0;
+        unsigned int m_uKills = 0;
+        unsigned int m_uWaveKills = 0;
+        int m_iDistanceTenths = 0;
+        bool m_bLivesExhausted = false;
+        bool m_bTeamTotal = false;
+    };
+    virtual void AddAttackToServerData(unsigned int /*uPlayerInfo*/, AttackScore const& /*rxScore*/) {}
+    // The attacker's server player-info statistics: kills, unseen kills,
+    // explosive kills, distance, head shots, a hit or a miss (when counted).
+    struct AttackStats
+    {
+        unsigned int m_uKills = 0;
+        unsigned int m_uUnseenKills = 0;
+        unsigned int m_uExplosiveKills = 0;
+        float m_fDistance = 0.0f;
+        unsigned int m_uHeadShots = 0;
+        int m_iHit = -1; // -1 not counted, 0 a miss, 1 a hit
+    };
+    virtual void AddPlayerInfoAttackStats(unsigned int /*uPlayerInfo*/, AttackStats const& /*rxStats*/) {}
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);

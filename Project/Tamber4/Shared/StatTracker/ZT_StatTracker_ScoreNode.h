@@ -31,6 +31,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -96,10 +97,40 @@ struct ZT_StatTracker::ScoreNode : ZT_StatTracker_AttackRecord
     float m_afFiringPosition[3] = {};
 };
 
+// Visits every node in order; a node for which the visitor answers true
+// is freed and removed.
+using ZT_StatTracker_ScoreNodeVisitor = std::function<bool(ZT_StatTracker::ScoreNode&)>;
+void ZT_StatTracker_ForEachScoreNode(ZT_StatTracker_ScoreNodeVisitor const& rfnVisit);
+
 // The unpacked 0x80D8 payload and the player-info entity it was addressed to.
 struct ZT_Message_ApplyAttackScore : ZT_StatTracker_AttackRecord
 {
     uint32_t m_uPlayerInfo = 0;
+};
+
+// What one use of a weapon tells the attack record. The position is the
+// explosion's for an explosive attack (all zero when there is none).
+struct ZT_StatTracker::AttackRecord
+{
+    unsigned int m_uShot = 0;
+    float m_fSettleTime = 0.0f;
+    unsigned int m_uAttackerGuid = 999;
+    unsigned int m_uItemHash = 0;
+    uint8_t m_ucAttackType = 0;
+    bool m_bScoped = false;
+    bool m_bSilent = false;
+    bool m_bSoundMasked = false;
+    bool m_bEmptyLung = false;
+    bool m_bADS = false;
+    bool m_bBoltAction = false;
+    bool m_bRicochet = false;
+    bool m_bFlag8 = false;
+    bool m_bScopeAdjusted = false;
+    bool m_bPenetrated = false;
+    uint8_t m_ucMeleeType = 0;
+    float m_afPosition[3] = {};
+    bool m_bBoobyTrap = false;
+    bool m_bLastFlag = false;
 };
 
 // Adds one to the key's count (a byte: 255 wraps to 0) or appends the key

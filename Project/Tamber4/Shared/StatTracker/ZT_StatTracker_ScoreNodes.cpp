@@ -144,6 +144,24 @@ unsigned int ZT_StatTracker::GetDamagingItemHash(unsigned int uShot)
     return pxNode ? pxNode->m_uDamagingItem : 0u;
 }
 
+ZT_StatTracker::ScoreNode* ZT_StatTracker::AppendScoreNode(ScoreNode&& rxNode)
+{
+    auto* const pxLink = ZT_StatTracker_ScoreNodes_Local::Nodes().PushBack(std::move(rxNode));
+    return pxLink ? &pxLink->m_xData : nullptr;
+}
+
+void ZT_StatTracker_ForEachScoreNode(ZT_StatTracker_ScoreNodeVisitor const& rfnVisit)
+{
+    auto& rxNodes = ZT_StatTracker_ScoreNodes_Local::Nodes();
+    for (auto* pxLink = rxNodes.GetHead(); pxLink;)
+    {
+        auto* const pxNext = rxNodes.GetNext(pxLink);
+        if (rfnVisit(pxLink->m_xData))
+            rxNodes.EraseNode(pxLink);
+        pxLink = pxNext;
+    }
+}
+
 ZT_StatTracker::ScoreNode* ZT_StatTracker::Test_AddScoreNode(unsigned int uShot)
 {
     using namespace ZT_StatTracker_ScoreNodes_Local;
@@ -151,8 +169,7 @@ ZT_StatTracker::ScoreNode* ZT_StatTracker::Test_AddScoreNode(unsigned int uShot)
     xNode.m_uShotIdentifier = uShot;
     xNode.m_ucMultiplier = 1;
     xNode.m_uShotFlagsA = kuVictimStanceNotSet;
-    auto* const pxLink = Nodes().PushBack(std::move(xNode));
-    return pxLink ? &pxLink->m_xData : nullptr;
+    return AppendScoreNode(std::move(xNode));
 }
 
 void ZT_StatTracker::RecordIncapacitation(ZT_EntityDamage_RequestVictim const& rxRequest)

@@ -11,6 +11,9 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,14 @@ struct World : N
     {
         axRange.push_back(rxRecord);
     }
+    AttackerFacts xAttacker;
+    AttackerFacts xInfoNow;
+    AttackerFacts GetAttacker(unsigned int uGuid) const override { return uGuid == 20 ? xAttacker : AttackerFacts(); }
+    AttackerFacts GetPlayerInfo(unsigned int) const override { return xInfoNow; }
+    std::vector<AttackScore> axScores;
+    void AddAttackToServerData(unsigned int, AttackScore const& rxScore) override { axScores.push_back(rxScore); }
+    unsigned int uFollowedShot = 0;
+    bool IsBulletCameraFollowing(unsigned int, unsigned int uShot) const override { return uShot == uFollowedShot; }
     int GetItemCategory(unsigned int uItem) const override { return uItem == 0 ? -1 : static_cast<int>(uItem); }
     void SendToPlayer(unsigned short usID, unsigned int uDestination, unsigned int uGuid, void const* p,
                       unsigned int uSize) override
@@ -413,6 +424,124 @@ TEST_F(Kills, AGrenadeFiredFromAFirearmExplodingInTheAir)
     pxNode->m_uFiringItem = 9;
     Z::RecordInAirProjectileExplosion(5u);
     EXPECT_EQ(pxNode->m_uShotFlagsB, 0u);
+}
+
+struct Attacks : KillRecords
+{
+    void SetUp() override
+    {
+        KillRecords::SetUp();
+        xWorld.xAttacker.m_uPlayerInfo = 60;
+        xWorld.xAttacker.m_ucStance = 1;
+        ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    }
+    static Z::AttackRecord Shot(unsigned int uShot, float fSettle)
+    {
+        Z::AttackRecord x;
+        x.m_uShot = uShot;
+        x.m_fSettleTime = fSettle;
+        x.m_uAttackerGuid = 20;
+        x.m_uItemHash = 2; // a rifle: category 2
+        return x;
+    }
+};
+
+TEST_F(Attacks, ShotsEqualInTheirLowBitsExtendOneNode)
+{
+    Z::RecordAttack(Shot(0x01000007u, 1.0f));
+    Z::AttackRecord xSecond = Shot(0x02000007u, 3.0f);
+    xSecond.m_bRicochet = true;
+    Z::RecordAttack(xSecond);
+    Z::AttackRecord xStranger = Shot(8u, 1.0f);
+    xStranger.m_uAttackerGuid = 21; // no player info: no node
+    Z::RecordAttack(xStranger);
+    ASSERT_EQ(Z::GetNumScoreNodes(), 1u);
+    Z::ScoreNode const* const pxNode = Z::FindScoreNode(7u);
+    EXPECT_EQ(pxNode->m_fTimeRemaining, 3.0f);
+    EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 25), 0u) << "ricochet is sticky";
+    EXPECT_NE(pxNode->m_uShotFlagsB & (1u << 31), 0u) << "prone standard attack";
+    EXPECT_EQ(pxNode->m_uShotFlagsA >> 29, 1u) << "the attacker's stance";
+    EXPECT_EQ(pxNode->m_uShotFlagsA >> 26 & 7u, 4u) << "victim stance not set";
+    EXPECT_EQ(pxNode->m_uPlayerInfo, 60u);
+}
+
+TEST_F(Attacks, AShotDetonatingAMineMeasuresFromTheFiringPosition)
+{
+    xWorld.xAttacker.m_afPosition[0] = 1.0f;
+    Z::RecordAttack(Shot(7u, 1.0f));
+    Z::AttackRecord xBlast = Shot(7u, 1.0f);
+    xBlast.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    xBlast.m_uItemHash = 10; // a landmine
+    xBlast.m_afPosition[0] = 4.0f;
+    xBlast.m_afPosition[1] = 4.0f;
+    Z::RecordAttack(xBlast);
+    Z::RecordAttack(xBlast);
+    Z::ScoreNode const* const pxNode = Z::FindScoreNode(7u);
+    EXPECT_EQ(pxNode->m_ucDetonations, 2u);
+    EXPECT_FLOAT_EQ(pxNode->m_fDistance, 5.0f);
+    EXPECT_EQ(pxNode->m_uDamagingItem, 10u);
+    EXPECT_EQ(pxNode->m_uFiringItem, 2u);
+    EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 18), 0u);
+    EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 9), 0u);
+    EXPECT_EQ(pxNode->m_usFlags & (ZT_AttackFlags::kuDamaged | ZT_AttackFlags::kuFiringItemDiffers),
+              ZT_AttackFlags::kuDamaged | ZT_AttackFlags::kuFiringItemDiffers);
+}
+
+TEST_F(Attacks, FinalisingSetsDistanceFlagsUpTo2000Metres)
+{
+    struct Case
+    {
+        float fDistance;
+        uint32_t uPrevious;
+        uint32_t uExpected;
+    };
+    static Case const kaxCases[] = {
+        {100.0f, 3u << 28, 0u},
+        {150.0f, 0u, 1u << 28},
+        {200.0f, 0u, 1u << 29},
+        {2100.0f, 1u << 28, 1u << 28}, // kept
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        Z::ScoreNode xNode;
+        xNode.m_fDistance = rxCase.fDistance;
+        xNode.m_uShotFlagsB = rxCase.uPrevious | 1u << 1;
+        Z::FinaliseScoreNode(xNode);
+        EXPECT_EQ(xNode.m_uShotFlagsB, rxCase.uExpected) << rxCase.fDistance << " (no kill: not a ghost kill)";
+    }
+}
+
+TEST_F(Attacks, NodesRunOutIntoTheAttackScoreMessage)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    Z::RecordAttack(Shot(7u, 1.0f));
+    Z::RecordAttack(Shot(9u, 1.0f));
+    Z::ScoreNode* const pxNode = Z::FindScoreNode(7u);
+    pxNode->m_ucKills = 1;
+    pxNode->m_usFlags |= ZT_AttackFlags::kuDamaged;
+    pxNode->m_fDistance = 1e30f;
+    xWorld.uFollowedShot = 9u;
+    Z::UpdateScoreNodes(0.5f);
+    EXPECT_TRUE(xWorld.axSent.empty());
+    Z::UpdateScoreNodes(0.5f);
+    ASSERT_EQ(xWorld.axSent.size(), 1u) << "the followed shot waits";
+    EXPECT_EQ(Z::GetNumScoreNodes(), 1u);
+    EXPECT_EQ(xWorld.axSent[0].usID, Z::kusApplyAttackScore);
+    EXPECT_EQ(xWorld.axSent[0].uGuid, 60u);
+    ZT_Message_ApplyAttackScore xMessage;
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xWorld.axSent[0].aucPayload.data()),
+                                  static_cast<unsigned int>(xWorld.axSent[0].aucPayload.size()));
+    ASSERT_TRUE(Z::UnPackStreamToApplyAttackScore(xIn, xMessage));
+    EXPECT_EQ(xMessage.m_ucKills, 1u);
+    ASSERT_EQ(xWorld.axScores.size(), 1u);
+    EXPECT_EQ(xWorld.axScores[0].m_iDistanceTenths, INT_MAX) << "a huge distance is held within its word";
+    EXPECT_EQ(xWorld.axScores[0].m_uWaveKills, 1u);
+    ZT_Settings::s_bGameEnding = true;
+    xWorld.uFollowedShot = 0;
+    Z::UpdateScoreNodes(5.0f);
+    ZT_Settings::s_bGameEnding = false;
+    EXPECT_EQ(Z::GetNumScoreNodes(), 0u);
+    EXPECT_EQ(xWorld.axSent.size(), 1u) << "freed unprocessed while the game ends";
 }
 
 struct Raised
