@@ -21,8 +21,8 @@
 // XP thresholds XP.01-XP.50 and the per-rank increment above 50.
 //
 // What the statistics reach that is not built yet goes through
-// ZT_StatTracker_Neighbours. Attack scoring, kill records, rewards and the
-// shooting range are not built: their messages are refused.
+// ZT_StatTracker_Neighbours (the kill records' facts in
+// ZT_StatTracker_KillFacts). Rewards and the shooting range are not built.
 //
 // Threads: main thread only; the store's callbacks come from its event
 // processing on the main thread.
@@ -213,6 +213,11 @@ public:
         unsigned char m_aucPadding[2];
     };
     static void ApplyAssistScore(AssistMessage const& rxAssist);
+    // The attacker's machine: an attack's score message as statistics
+    // events and XP (ZT_StatTracker_ApplyAttack.cpp), then the score-limit
+    // ribbon event.
+    static void ApplyAttackScore(ZT_Message_ApplyAttackScore const& rxMessage);
+    static void AwardAttackRibbons(ZT_Message_ApplyAttackScore const& rxMessage);
 
     // -- Enemy counts and scoreboard bytes (ZT_StatTracker_KillRecords.cpp) ---
     // Enemy actors still alive (with the crew seats of armed vehicles) and

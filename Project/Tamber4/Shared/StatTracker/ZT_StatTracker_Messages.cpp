@@ -1,6 +1,6 @@
 // The statistics messages: allow attack scores (0x803F), award XP (0x8046),
 // a distraction notice (0x810D) and the scoreboard XP a machine reports to
-// the server (0x815C) and an assist (0x8108). Every payload is checked against its size first.
+// the server (0x815C), an attack's score (0x80D8) and an assist (0x8108). Every payload is checked against its size first.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -84,6 +86,24 @@ void ScoreboardXP(Tolva_Message const& rxMessage)
         rxNeighbours.AddLocalRecordXP(ausPayload[0], ausPayload[1]);
     rxNeighbours.AddPlayerInfoXP(uSender, ausPayload[0]);
 }
+// An attack's score for this machine's player (the header's second word
+// names his player info). A cut payload scores nothing.
+void AttackScore(Tolva_Message const& rxMessage)
+{
+    if (!rxMessage.pData && rxMessage.uDataSize)
+        return;
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxMessage.pData), rxMessage.uDataSize);
+    ZT_Message_ApplyAttackScore xScore;
+    xScore.m_uPlayerInfo = rxMessage.uEntityGuid;
+    if (!ZT_StatTracker::UnPackStreamToApplyAttackScore(xIn, xScore))
+        return;
+    ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
+    rxState.m_iXPAwarded = 0;
+    ZT_StatTracker::ApplyAttackScore(xScore);
+    ZT_StatTracker::AwardAttackRibbons(xScore);
+    rxState.m_iXPAwarded = 0;
+}
+
 // An assist a teammate's kill earned this machine's player.
 void Assist(Tolva_Message const& rxMessage)
 {
@@ -118,6 +138,9 @@ bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusScoreboardXP:
         ScoreboardXP(*pxMessage);
+        return true;
+    case kusApplyAttackScore:
+        AttackScore(*pxMessage);
         return true;
     case kusAssist:
         Assist(*pxMessage);

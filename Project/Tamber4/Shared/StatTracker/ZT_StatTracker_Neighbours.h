@@ -228,6 +228,31 @@ public:
     };
     virtual void AddPlayerInfoAttackStats(unsigned int /*uPlayerInfo*/, AttackStats const& /*rxStats*/) {}
 
+    // -- Applying an attack's score (the attacker's machine) ---------------------
+    // The local player actor's heart rate.
+    virtual float GetLocalHeartRate() const { return 0.0f; }
+    // The notable victim's attention to the player: false without its live
+    // client actor or the player info; else whether it targets and is aware
+    // of the player's actor, and its awareness of him.
+    virtual bool GetVictimAttention(unsigned int /*uVictim*/, unsigned int /*uPlayerInfo*/, bool& /*rbAware*/,
+                                    float& /*rfAwareness*/) const
+    {
+        return false;
+    }
+    // The player info's player stands in an active kill zone.
+    virtual bool IsInActiveKillZone(unsigned int /*uPlayerInfo*/) const { return false; }
+    // The multiplayer blueprint's rivalry XP multiplier (0x3FC6A10A of 0xAFA18DAF).
+    virtual unsigned int GetRivalryXPMultiplier() const { return 2; }
+    // Tags every opposing player (an elimination VIP's kill).
+    virtual void TagAllOpposingPlayers() {}
+    // Stores a long shot as the local player's and answers the experience
+    // of its long-shot rank.
+    virtual int StoreLocalLongShot(float /*fDistance*/) { return 0; }
+    // Queues the HUD's shot-score notification of an attack's XP.
+    virtual void QueueShotScoreNotification(int /*iXP*/) {}
+    // The game's score limit (0: none).
+    virtual int GetScoreLimit() const { return 0; }
+
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);
     static ZT_StatTracker_Neighbours& Get();

@@ -563,15 +563,87 @@ bool RecordEvent(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTrac
 
 struct ClientEvents : shared_stattracker_testfixture::StatTrackerFixture
 {
+    World xWorld;
+    void SetUp() override
+    {
+        StatTrackerFixture::SetUp();
+        N::Set(&xWorld);
+    }
+    void TearDown() override
+    {
+        N::Set(nullptr);
+        StatTrackerFixture::TearDown();
+    }
+    void StartRecording()
+    {
+        Start();
+        Shared_StatTracker::SetProcessEventsInstantly(true);
+        Shared_StatTracker::SetPreEventCallback(RecordEvent);
+        g_axRaised.clear();
+    }
+    static std::vector<unsigned int> Events()
+    {
+        std::vector<unsigned int> au;
+        for (Raised const& rx : g_axRaised)
+            au.push_back(rx.uEvent);
+        return au;
+    }
 };
+
+struct Slots : World
+{
+    int GetItemInventorySlot(unsigned int) const override { return 3; }
+};
+
+TEST_F(ClientEvents, AFirearmMissRaisesMissAndAttackOnlyAThrownOneAttackTwice)
+{
+    Slots xSlots;
+    N::Set(&xSlots);
+    StartRecording();
+    ZT_Message_ApplyAttackScore xMiss;
+    xMiss.m_uDamagingItem = xMiss.m_uFiringItem = 2; // a rifle
+    Z::ApplyAttackScore(xMiss);
+    EXPECT_EQ(Events(), (std::vector<unsigned int>{122u, 7u}));
+    g_axRaised.clear();
+    xMiss.m_uDamagingItem = xMiss.m_uFiringItem = 15; // a grenade
+    Z::ApplyAttackScore(xMiss);
+    EXPECT_EQ(Events(), (std::vector<unsigned int>{77u, 122u, 7u, 7u}));
+}
+
+bool RecordTagged(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag)
+{
+    if (uEvent == 1u)
+    {
+        Tolva_Value const* const pxTagged = xBag.GetAttributeData(8u);
+        g_axRaised.push_back({uEvent, xValue.GetInt(), 0, pxTagged && pxTagged->GetBool()});
+    }
+    return true;
+}
+
+TEST_F(ClientEvents, ThreeKillsTwoTaggedRaiseTheKillEventThrice)
+{
+    StartRecording();
+    Shared_StatTracker::SetPreEventCallback(RecordTagged);
+    ZT_Message_ApplyAttackScore xKills;
+    xKills.m_uDamagingItem = xKills.m_uFiringItem = 2;
+    xKills.m_usFlags = ZT_AttackFlags::kuDamaged;
+    xKills.m_ucKills = 3;
+    xKills.m_ucDirectKills = 3;
+    xKills.m_ucTaggedKills = 2;
+    xKills.m_axEnemyTypes = {{1, 3}};
+    Z::ApplyAttackScore(xKills);
+    ASSERT_EQ(g_axRaised.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(g_axRaised[i].iValue, 1) << i;
+        EXPECT_EQ(g_axRaised[i].bSurplus, i < 2) << i << ": tagged";
+    }
+}
 
 TEST_F(ClientEvents, FallingContainersRaiseEachSurplusKillWithTheSurplusStatisticsHeld)
 {
     Stat("CHANDELIER_DROP_KILL", {{"Event", 111}});
-    Start();
-    Shared_StatTracker::SetProcessEventsInstantly(true);
-    Shared_StatTracker::SetPreEventCallback(RecordEvent);
-    g_axRaised.clear();
+    StartRecording();
     Z::HandleContainerDestruction(8, 1, 3, false, false);
     Z::HandleContainerDestruction(2, 2, 5, false, false); // not a falling kind: no surplus
     Z::HandleContainerDestruction(4, 0, 2, false, false); // nothing destroyed
