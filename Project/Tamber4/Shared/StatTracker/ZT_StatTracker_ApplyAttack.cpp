@@ -45,7 +45,6 @@ struct Bag
     {
         Tolva_Value xValue;
         xValue.SetValue(xRaw);
-        m_xData.RemoveAttribute(uID, false);
         m_xData.AddAttribute(uID, xValue, false);
     }
     void Remove(std::initializer_list<unsigned int> auIDs)
@@ -56,7 +55,8 @@ struct Bag
     template <class T>
     void Raise(unsigned int uEvent, T xRaw)
     {
-        m_xData.UpdateKeys();
+        if (!m_xData.AreKeysCurrent())
+            m_xData.UpdateKeys();
         Tolva_Value xValue;
         xValue.SetValue(xRaw);
         Shared_StatTracker::HandleEventImmediate(uEvent, xValue, m_xData);
