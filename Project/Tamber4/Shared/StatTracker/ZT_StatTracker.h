@@ -89,6 +89,7 @@ public:
     static constexpr unsigned short kusAssist = 0x8108;
     static constexpr unsigned short kusLivesExhausted = 0x811A;
     static constexpr unsigned short kusShootingRangeScore = 0x8153;
+    static constexpr unsigned short kusTagScore = 0x80C3;
     // Actions fired when the last enemy actor dies, the last enemy vehicle
     // is destroyed.
     static constexpr unsigned int kuAllEnemyActorsDead = 0x9EAC6190u;
@@ -218,6 +219,25 @@ public:
     // ribbon event.
     static void ApplyAttackScore(ZT_Message_ApplyAttackScore const& rxMessage);
     static void AwardAttackRibbons(ZT_Message_ApplyAttackScore const& rxMessage);
+    // A completed tag (message 0x80C3, 8 bytes: tagged actor guid, tagging
+    // player-info guid): event 18 with the distance between them, and its XP.
+    struct TagMessage
+    {
+        unsigned int m_uTaggedActor;
+        unsigned int m_uPlayerInfo;
+    };
+    static void ApplyTagScore(TagMessage const& rxTag);
+    // Grants a ribbon: a "stats" blueprint whose bool 0xA00F8B41 is set and
+    // whose prerequisites (0x8DADF438) hold; events 19 and 124 and the
+    // ribbon's XP.
+    static void AwardRibbon(unsigned int uRibbon);
+    // An explosive attachment the shot hit: by the item type's kind
+    // (0x3D6A3B0D, default 4) the grenade hit location or shot flags A bit
+    // 19, 21 or 20.
+    static void SetExplosiveAttachmentHitForScoreNode(unsigned int uShot, unsigned int uItemType);
+    // From the firing position of the request's node to the point; the
+    // request's own distance without a node.
+    static float FindScoringDistance(ZT_EntityDamage_RequestVictim const& rxRequest, float const (&afPoint)[3]);
 
     // -- Enemy counts and scoreboard bytes (ZT_StatTracker_KillRecords.cpp) ---
     // Enemy actors still alive (with the crew seats of armed vehicles) and

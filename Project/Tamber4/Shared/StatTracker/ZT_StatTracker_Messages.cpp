@@ -1,6 +1,7 @@
 // The statistics messages: allow attack scores (0x803F), award XP (0x8046),
 // a distraction notice (0x810D) and the scoreboard XP a machine reports to
-// the server (0x815C), an attack's score (0x80D8) and an assist (0x8108). Every payload is checked against its size first.
+// the server (0x815C), an attack's score (0x80D8), a completed tag (0x80C3) and an
+// assist (0x8108). Every payload is checked against its size first.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
@@ -104,6 +105,20 @@ void AttackScore(Tolva_Message const& rxMessage)
     rxState.m_iXPAwarded = 0;
 }
 
+// A tag this machine's player completed.
+void TagScore(Tolva_Message const& rxMessage)
+{
+    ZT_StatTracker::TagMessage xTag = {};
+    if (!ReadPayload(rxMessage, &xTag, sizeof xTag))
+        return;
+    if (!ZT_Game_Core::IsLocalPlayer(xTag.m_uPlayerInfo))
+    {
+        Tolva_CommandConsole::Printf("Statistics: a tag by player %u, not this machine's: refused", xTag.m_uPlayerInfo);
+        return;
+    }
+    ZT_StatTracker::ApplyTagScore(xTag);
+}
+
 // An assist a teammate's kill earned this machine's player.
 void Assist(Tolva_Message const& rxMessage)
 {
@@ -141,6 +156,9 @@ bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusApplyAttackScore:
         AttackScore(*pxMessage);
+        return true;
+    case kusTagScore:
+        TagScore(*pxMessage);
         return true;
     case kusAssist:
         Assist(*pxMessage);

@@ -250,6 +250,14 @@ public:
     virtual int StoreLocalLongShot(float /*fDistance*/) { return 0; }
     // Queues the HUD's shot-score notification of an attack's XP.
     virtual void QueueShotScoreNotification(int /*iXP*/) {}
+    // The distance between a player info's actor and another actor: false
+    // when either is missing.
+    virtual bool GetDistanceToActor(unsigned int /*uPlayerInfo*/, unsigned int /*uActorGuid*/, float& /*rfOut*/) const
+    {
+        return false;
+    }
+    // The ribbons page counts a newly earned ribbon.
+    virtual void CountNewRibbon() {}
     // The game's score limit (0: none).
     virtual int GetScoreLimit() const { return 0; }
 

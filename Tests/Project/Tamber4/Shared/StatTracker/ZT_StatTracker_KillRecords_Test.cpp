@@ -544,6 +544,18 @@ TEST_F(Attacks, NodesRunOutIntoTheAttackScoreMessage)
     EXPECT_EQ(xWorld.axSent.size(), 1u) << "freed unprocessed while the game ends";
 }
 
+TEST_F(Kills, ScoringDistanceIsFromTheFiringPosition)
+{
+    pxNode->m_afFiringPosition[2] = 2.0f;
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uAttackID = 5u;
+    xRequest.m_fShotDistance = 9.0f;
+    float const afPoint[3] = {3.0f, 0.0f, 6.0f};
+    EXPECT_FLOAT_EQ(Z::FindScoringDistance(xRequest, afPoint), 5.0f);
+    xRequest.m_uAttackID = 6u;
+    EXPECT_FLOAT_EQ(Z::FindScoringDistance(xRequest, afPoint), 9.0f) << "no node: the request's own";
+}
+
 struct Raised
 {
     unsigned int uEvent;
@@ -589,6 +601,80 @@ struct ClientEvents : shared_stattracker_testfixture::StatTrackerFixture
         return au;
     }
 };
+
+TEST_F(ClientEvents, ExplosiveAttachmentsByTheirKind)
+{
+    Tolva_BlueprintType* const pxItems = Tolva_Blueprint_System::CreateType(Tolva_GetHashID("ItemTypes"));
+    pxItems->GetBlueprints().AllocateBuckets(8);
+    struct Case
+    {
+        int iKind;
+        uint32_t uFlagsA;
+        size_t uLocations;
+    };
+    static Case const kaxCases[] = {{0, 0u, 1}, {1, 1u << 19, 0}, {2, 1u << 21, 0}, {3, 1u << 20, 0}, {7, 0u, 0}};
+    for (Case const& rxCase : kaxCases)
+    {
+        unsigned int const uItem = 100u + static_cast<unsigned int>(rxCase.iKind);
+        auto* const pxItem = new Tolva_Blueprint();
+        pxItem->SetHashIDs(uItem, 0);
+        Tolva_Value xKind;
+        xKind.SetValue(rxCase.iKind);
+        pxItem->AddParameter(0x3D6A3B0Du, xKind);
+        pxItems->GetBlueprints().Insert(uItem, pxItem);
+        Z::DestroyScoreNodes();
+        Z::ScoreNode* const pxNode = Z::Test_AddScoreNode(5u);
+        pxNode->m_uShotFlagsA = 0;
+        Z::SetExplosiveAttachmentHitForScoreNode(5u, uItem);
+        EXPECT_EQ(pxNode->m_uShotFlagsA, rxCase.uFlagsA) << rxCase.iKind;
+        EXPECT_EQ(pxNode->m_axHitLocations.size(), rxCase.uLocations) << rxCase.iKind;
+    }
+    Z::DestroyScoreNodes();
+}
+
+struct Distances : World
+{
+    bool GetDistanceToActor(unsigned int, unsigned int uActor, float& rf) const override
+    {
+        rf = 12.0f;
+        return uActor == 7;
+    }
+};
+
+bool RecordDistance(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag)
+{
+    Tolva_Value const* const pxDistance = xBag.GetAttributeData(17u);
+    g_axRaised.push_back({uEvent, xValue.GetInt(), pxDistance ? static_cast<unsigned int>(pxDistance->GetFloat()) : 999u,
+                          false});
+    return true;
+}
+
+TEST_F(ClientEvents, ACompletedTagCarriesItsDistance)
+{
+    Distances xDistances;
+    N::Set(&xDistances);
+    StartRecording();
+    Shared_StatTracker::SetPreEventCallback(RecordDistance);
+    Z::ApplyTagScore({7u, 60u});
+    Z::ApplyTagScore({8u, 60u});
+    ASSERT_EQ(g_axRaised.size(), 2u);
+    EXPECT_EQ(g_axRaised[0].uEvent, 18u);
+    EXPECT_EQ(g_axRaised[0].uContainerType, 12u);
+    EXPECT_EQ(g_axRaised[1].uContainerType, 0u) << "0 without the actors";
+}
+
+TEST_F(ClientEvents, OnlyAnEnabledRibbonIsAwarded)
+{
+    ASSERT_EQ(Tolva_GetHashID("Enabled"), 0xA00F8B41u) << "a ribbon is awarded while its statistic is enabled";
+    Stat("RibbonOn", {});
+    Stat("RibbonOff", {{"Enabled", false}});
+    StartRecording();
+    Z::AwardRibbon(Tolva_GetHashID("RibbonOff"));
+    Z::AwardRibbon(Tolva_GetHashID("RibbonMissing"));
+    EXPECT_TRUE(g_axRaised.empty());
+    Z::AwardRibbon(Tolva_GetHashID("RibbonOn"));
+    EXPECT_EQ(Events(), (std::vector<unsigned int>{19u, 124u, 0u})) << "earned, its hash, its XP";
+}
 
 struct Slots : World
 {
