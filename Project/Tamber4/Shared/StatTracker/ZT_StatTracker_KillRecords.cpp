@@ -33,11 +33,6 @@ bool HasCrewSeats(unsigned char ucType)
     }
 }
 
-bool IsEnemyVehicle(N::VehicleFacts const& rxVehicle)
-{
-    return rxVehicle.m_bActive && !rxVehicle.m_bFriendly && !rxVehicle.m_bDestroyed;
-}
-
 // One less; the action fires when the count was 1 or less.
 void Reduce(int& riCount, unsigned int uAction)
 {
@@ -121,6 +116,11 @@ void ZT_StatTracker_Neighbours::SendToPlayer(unsigned short usMsgID, unsigned in
     Tolva_Network::Send(pxMessage, true, true);
 }
 
+bool ZT_StatTracker_IsEnemyVehicle(ZT_StatTracker_Neighbours::VehicleFacts const& rxVehicle)
+{
+    return rxVehicle.m_bActive && !rxVehicle.m_bFriendly && !rxVehicle.m_bDestroyed;
+}
+
 bool ZT_StatTracker_IsEnemyActor(ZT_StatTracker_Neighbours::ActorFacts const& rxActor, bool bHealthTest)
 {
     return rxActor.m_bActive && !rxActor.m_bPlayer && rxActor.m_bScoringTarget && rxActor.m_bHasBlueprint &&
@@ -165,7 +165,7 @@ void ZT_StatTracker::EvaluateNumberOfEnemies()
     for (unsigned int i = 0, n = rxNeighbours.GetNumServerVehicles(); i < n; ++i)
     {
         N::VehicleFacts const xVehicle = rxNeighbours.GetServerVehicle(i);
-        if (!IsEnemyVehicle(xVehicle))
+        if (!ZT_StatTracker_IsEnemyVehicle(xVehicle))
             continue;
         ++iVehicles;
         if (!HasCrewSeats(xVehicle.m_ucType))

@@ -138,27 +138,6 @@ unsigned int ScoringCategory(Node& rxNode, ZT_EntityDamage_RequestVictim const& 
     return rxFacts.m_uDamagingCategory;
 }
 
-// Step 3g: the shortest positive kill distance and the total.
-// An unmeasured (negative) or non-finite distance adds nothing.
-void RecordDistance(Node& rxNode, float fShotDistance)
-{
-    if (!(fShotDistance >= 0.0f) || !std::isfinite(fShotDistance))
-        return;
-    rxNode.m_fTotalDistance += fShotDistance;
-    if (!(rxNode.m_fDistance > 0.0f && rxNode.m_fDistance < fShotDistance))
-        rxNode.m_fDistance = fShotDistance;
-}
-
-// Step 3h: a new longest shot (co-operative play) and weapons used.
-void RecordFirearmUse(Node& rxNode, Facts const& rxFacts, Mode const& rxMode, float fShotDistance)
-{
-    N& rxNeighbours = N::Get();
-    if (rxMode.Coop() && ZT_StatTracker::RecordLongShotOnServerPlayerInfo(rxFacts.m_uAttackerPlayerInfo, fShotDistance))
-        rxNode.m_uShotFlagsB |= Bit(17);
-    if (rxNeighbours.RegisterWeaponUsed(rxNode.m_uFiringItem))
-        rxNode.m_ucExtraFlags |= 1u << 3;
-}
-
 // Steps 3i-3j: distraction, mid-air and whisper kills.
 void RecordVictimCircumstances(Node& rxNode, ZT_EntityDamage_RequestVictim const& rxRequest, Facts const& rxFacts)
 {
@@ -328,9 +307,9 @@ void RecordScoringKill(Node& rxNode, ZT_EntityDamage_RequestVictim const& rxRequ
     unsigned int const uCategory = ScoringCategory(rxNode, rxRequest, rxFacts);
     unsigned int const uFiring = rxFacts.m_uFiringCategory;
     if (InRange(uFiring, 2, 9))
-        RecordDistance(rxNode, rxRequest.m_fShotDistance);
+        ZT_StatTracker_RecordKillDistance(rxNode, rxRequest.m_fShotDistance);
     if (InRange(uFiring, 2, 5))
-        RecordFirearmUse(rxNode, rxFacts, rxMode, rxRequest.m_fShotDistance);
+        ZT_StatTracker_RecordFirearmUse(rxNode, rxFacts.m_uAttackerPlayerInfo, rxRequest.m_fShotDistance);
     RecordVictimCircumstances(rxNode, rxRequest, rxFacts);
     RecordKillKind(rxNode, rxRequest, rxFacts, uCategory);
     ZT_StatTracker_AddValueToScoreNodeVector<uint8_t>(rxNode.m_axEnemyTypes, EnemyType(rxFacts));
@@ -339,6 +318,24 @@ void RecordScoringKill(Node& rxNode, ZT_EntityDamage_RequestVictim const& rxRequ
 }
 } // namespace
 } // namespace ZT_StatTracker_RecordKill_Local
+
+void ZT_StatTracker_RecordKillDistance(ZT_StatTracker::ScoreNode& rxNode, float fShotDistance)
+{
+    if (!(fShotDistance >= 0.0f) || !std::isfinite(fShotDistance))
+        return;
+    rxNode.m_fTotalDistance += fShotDistance;
+    if (!(rxNode.m_fDistance > 0.0f && rxNode.m_fDistance < fShotDistance))
+        rxNode.m_fDistance = fShotDistance;
+}
+
+void ZT_StatTracker_RecordFirearmUse(ZT_StatTracker::ScoreNode& rxNode, unsigned int uPlayerInfo, float fShotDistance)
+{
+    using namespace ZT_StatTracker_RecordKill_Local;
+    if (Mode().Coop() && ZT_StatTracker::RecordLongShotOnServerPlayerInfo(uPlayerInfo, fShotDistance))
+        rxNode.m_uShotFlagsB |= Bit(17);
+    if (N::Get().RegisterWeaponUsed(rxNode.m_uFiringItem))
+        rxNode.m_ucExtraFlags |= 1u << 3;
+}
 
 void ZT_StatTracker::RecordKill(ZT_EntityDamage_RequestVictim const& rxRequest, float& rfDistance)
 {

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_KillFacts.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -35,31 +36,6 @@ void ExtendSettling(Node& rxNode, float fExtension)
         rxNode.m_fTimeRemaining = fExtension + kfSettleMargin;
 }
 
-// The kill record's distance rule: an unmeasured or non-finite distance
-// adds nothing; a measured one adds to the total and replaces a longer one.
-void RecordDistance(Node& rxNode, float fShotDistance)
-{
-    if (!(fShotDistance >= 0.0f) || !std::isfinite(fShotDistance))
-        return;
-    rxNode.m_fTotalDistance += fShotDistance;
-    if (!(rxNode.m_fDistance > 0.0f && rxNode.m_fDistance < fShotDistance))
-        rxNode.m_fDistance = fShotDistance;
-}
-
-void RecordFirearmUse(Node& rxNode, Facts const& rxFacts, float fShotDistance)
-{
-    bool const bCoop = ZT_Settings::IsCoop() || ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode());
-    if (bCoop && ZT_StatTracker::RecordLongShotOnServerPlayerInfo(rxFacts.m_uAttackerPlayerInfo, fShotDistance))
-        rxNode.m_uShotFlagsB |= 1u << 17;
-    if (N::Get().RegisterWeaponUsed(rxNode.m_uFiringItem))
-        rxNode.m_ucExtraFlags |= 1u << 3;
-}
-
-bool IsEnemyVehicle(N::VehicleFacts const& rxVehicle)
-{
-    return rxVehicle.m_bActive && !rxVehicle.m_bFriendly && !rxVehicle.m_bDestroyed;
-}
-
 // The passenger record's kill: categories, distance, kind of kill, height.
 void RecordPassengerKill(Node& rxNode, ZT_EntityDamage_RequestVictim const& rxRequest, Facts const& rxFacts)
 {
@@ -71,9 +47,9 @@ void RecordPassengerKill(Node& rxNode, ZT_EntityDamage_RequestVictim const& rxRe
                                        ? 28u
                                        : rxFacts.m_uDamagingCategory;
     if (rxRequest.m_ucAttackType == ZT_ATTACK_TYPE_STANDARD)
-        RecordDistance(rxNode, rxRequest.m_fShotDistance);
+        ZT_StatTracker_RecordKillDistance(rxNode, rxRequest.m_fShotDistance);
     if (InRange(rxFacts.m_uFiringCategory, 2, 5))
-        RecordFirearmUse(rxNode, rxFacts, rxRequest.m_fShotDistance);
+        ZT_StatTracker_RecordFirearmUse(rxNode, rxFacts.m_uAttackerPlayerInfo, rxRequest.m_fShotDistance);
     if (InRange(uCategory, 1, 28))
         ZT_StatTracker_AddValueToScoreNodeVector<uint32_t>(rxNode.m_axItemCategories, uCategory);
     if (bExplosive)
@@ -118,7 +94,7 @@ void ZT_StatTracker::RecordVehicleDestroyed(ZT_EntityDamage_RequestVictim const&
     Facts xFacts;
     if (!N::Get().GetKillFacts(rxRequest, xFacts) || !xFacts.m_bVictimIsVehicle)
         return;
-    if (IsEnemyVehicle(xFacts.m_xVehicle))
+    if (ZT_StatTracker_IsEnemyVehicle(xFacts.m_xVehicle))
         ReduceNumberOfEnemyVehicles();
     Node* const pxNode = FindScoreNode(rxRequest.m_uAttackID);
     if (rxRequest.m_uInstigatorGuid == rxRequest.m_uVictimGuid || !xFacts.m_bVehicleCountsForScore || !pxNode ||
@@ -130,9 +106,9 @@ void ZT_StatTracker::RecordVehicleDestroyed(ZT_EntityDamage_RequestVictim const&
     {
         if (bDirect)
             ExtendSettling(*pxNode, fSettleExtension);
-        RecordDistance(*pxNode, rxRequest.m_fShotDistance);
+        ZT_StatTracker_RecordKillDistance(*pxNode, rxRequest.m_fShotDistance);
         if (xFacts.m_uAttackerGuid != kuNoGuid)
-            RecordFirearmUse(*pxNode, xFacts, rxRequest.m_fShotDistance);
+            ZT_StatTracker_RecordFirearmUse(*pxNode, xFacts.m_uAttackerPlayerInfo, rxRequest.m_fShotDistance);
     }
     ++pxNode->m_ucVehiclesDestroyed;
     if (bDirect)
@@ -150,7 +126,7 @@ void ZT_StatTracker::RecordVehiclePassengerNonActorKill(ZT_EntityDamage_RequestV
     Facts xFacts;
     if (!N::Get().GetKillFacts(rxRequest, xFacts) || !xFacts.m_bVictimIsVehicle)
         return;
-    if (IsEnemyVehicle(xFacts.m_xVehicle) && xFacts.m_bSeatAliveAndCounted)
+    if (ZT_StatTracker_IsEnemyVehicle(xFacts.m_xVehicle) && xFacts.m_bSeatAliveAndCounted)
         ReduceNumberOfEnemyActors();
     Node* const pxNode = FindScoreNode(rxRequest.m_uAttackID);
     if (rxRequest.m_uInstigatorGuid == rxRequest.m_uVictimGuid || xFacts.m_uAttackerGuid == kuNoGuid || !pxNode)
