@@ -1,11 +1,14 @@
 // The game statistics' messages: the bytes are a run of messages, each a
 // byte choosing the identifier (0 allow attack scores 0x803F, 1 award XP
-// 0x8046, 2 a distraction 0x810D, 3 scoreboard XP 0x815C), a byte of
+// 0x8046, 2 a distraction 0x810D, 3 scoreboard XP 0x815C, 4 an assist
+// 0x8108, 5 an attack score 0x80D8; the byte is taken modulo 6), a byte of
 // payload size and the payload (cut to what is left), sent as the local
 // player, handed to ZT_StatTracker::HandleMessage over a store holding XP
 // and RANK and a rank blueprint. Every payload must be taken or refused
 // without harm, and the XP total never passes the cap.
-// Seeds: each message whole, cut, an award of 0xFFFFFFFF and a run of awards.
+// Seeds: each message whole, cut, an award of 0xFFFFFFFF, a run of awards,
+// an assist for another player and one cut, an attack score's kill and
+// one cut.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -74,13 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize > 4096)
         return 0;
-    static constexpr unsigned short kausIDs[4] = {ZT_StatTracker::kusAllowAttackScores, ZT_StatTracker::kusAwardXP,
-                                                  ZT_StatTracker::kusDistraction, ZT_StatTracker::kusScoreboardXP};
+    static constexpr unsigned short kausIDs[6] = {ZT_StatTracker::kusAllowAttackScores, ZT_StatTracker::kusAwardXP,
+                                                  ZT_StatTracker::kusDistraction, ZT_StatTracker::kusScoreboardXP,
+                                                  ZT_StatTracker::kusAssist, ZT_StatTracker::kusApplyAttackScore};
     StartStore();
     size_t uAt = 0;
     while (uAt + 2 <= uSize)
     {
-        unsigned short const usID = kausIDs[pData[uAt] & 3u];
+        unsigned short const usID = kausIDs[pData[uAt] % 6u];
         size_t const uWanted = pData[uAt + 1];
         uAt += 2;
         size_t const uTaken = uWanted < uSize - uAt ? uWanted : uSize - uAt;

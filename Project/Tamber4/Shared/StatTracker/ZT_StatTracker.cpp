@@ -278,6 +278,7 @@ void ZT_StatTracker::Shutdown()
     rxState.m_bAllowAttackScores = true;
     ZT_StatTracker_DestroyCaches();
     ZT_StatTracker_DestroyRewards();
+    DestroyScoreNodes();
     rxState.m_axPerFrameEvents.clear();
     rxState.m_fPreviousBestSurvivalScore = 0.0f;
 }
@@ -327,6 +328,7 @@ void ZT_StatTracker::Update()
     using namespace ZT_StatTracker_Local;
     if (!g_xState.m_bInitialised)
         return;
+    UpdateScoreNodes(Tolva_Timers::GetGameTime());
     UpdatePlayTime(g_xState);
     UpdateScoreboardXP(g_xState);
     ZT_StatTracker_ProcessScheduledRewards();
@@ -335,10 +337,11 @@ void ZT_StatTracker::Update()
 void ZT_StatTracker::ResetSession()
 {
     ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
-    rxState.m_uEnemyActors = 0;
-    rxState.m_uEnemyVehicles = 0;
+    rxState.m_iNumOfEnemyActors = 0;
+    rxState.m_iNumOfEnemyVehicle = 0;
     rxState.m_bFinalSurvivalDeath = false;
     ZT_StatTracker_ResetRewardSchedule();
+    DestroyScoreNodes();
 }
 
 void ZT_StatTracker::RecordTotalPlayTimeStat()
@@ -374,6 +377,7 @@ ZT_EndGame_Stats& ZT_StatTracker::GetEndGameStats() { return ZT_StatTracker_GetS
 void ZT_StatTracker::Test_Reset()
 {
     Shutdown();
+    DestroyScoreNodes();
     ZT_StatTracker_Local::g_xState.m_xEndGameStats.Shutdown();
     ZT_StatTracker_Local::g_xState = ZT_StatTracker_State();
     ZT_StatTracker_TestResetRewards();

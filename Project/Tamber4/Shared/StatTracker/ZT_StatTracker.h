@@ -21,8 +21,8 @@
 // XP thresholds XP.01-XP.50 and the per-rank increment above 50.
 //
 // What the statistics reach that is not built yet goes through
-// ZT_StatTracker_Neighbours. Attack scoring, kill records, rewards and the
-// shooting range are not built: their messages are refused.
+// ZT_StatTracker_Neighbours (the kill records' facts in
+// ZT_StatTracker_KillFacts). Rewards and the shooting range are not built.
 //
 // Threads: main thread only; the store's callbacks come from its event
 // processing on the main thread.
@@ -31,7 +31,10 @@ class Tolva_Blueprint;
 class Tolva_Value;
 class Shared_StatTracker_EventAttributeData;
 class ZT_EndGame_Stats;
+class Tolva_Chunk_Stream;
 class ZT_EntityDamage_RequestVictim;
+struct ZT_Message_ApplyAttackScore;
+struct ZT_StatTracker_AttackerFacts;
 
 // The second argument of ModifyAndAddXP: how an amount is scaled and counted.
 enum ZT_XP_REWARD_TYPE : int
@@ -47,6 +50,16 @@ enum ZT_XP_REWARD_TYPE : int
     ZT_XP_REWARD_TYPE_SURVIVAL = 8, // counted in survival only
     ZT_XP_REWARD_TYPE_ANALYTICS = 9,
     ZT_XP_REWARD_TYPE_UNSCALED_COUNTED = 10,
+};
+
+// A shooting-range target's score (message 0x8153, 12 bytes in this order).
+struct ZT_StatTracker_RangeScore
+{
+    unsigned int m_uTargetHash;
+    float m_fShotDistance;
+    unsigned short m_usRangeScore;
+    unsigned char m_ucRangeFlag;
+    unsigned char m_ucPadding;
 };
 
 class ZT_StatTracker
@@ -72,6 +85,15 @@ public:
     static constexpr unsigned short kusAwardXP = 0x8046;
     static constexpr unsigned short kusDistraction = 0x810D;
     static constexpr unsigned short kusScoreboardXP = 0x815C;
+    static constexpr unsigned short kusApplyAttackScore = 0x80D8;
+    static constexpr unsigned short kusAssist = 0x8108;
+    static constexpr unsigned short kusLivesExhausted = 0x811A;
+    static constexpr unsigned short kusShootingRangeScore = 0x8153;
+    static constexpr unsigned short kusTagScore = 0x80C3;
+    // Actions fired when the last enemy actor dies, the last enemy vehicle
+    // is destroyed.
+    static constexpr unsigned int kuAllEnemyActorsDead = 0x9EAC6190u;
+    static constexpr unsigned int kuAllEnemyVehiclesDestroyed = 0x604C1EC7u;
     static constexpr unsigned int kuDistractionWord = 0x00010001u;
     static constexpr unsigned int kuPlayerFeedPrompt = 138;
     static constexpr unsigned int kuMenuTable = 0x0033155Fu;
@@ -193,5 +215,125 @@ public:
     static unsigned int GetNumXPBlueprints(unsigned int uEvent);
     static unsigned int GetNumStatisticChangedCaches(int iValueType);
 
+    // -- Score nodes (ZT_StatTracker_ScoreNode.h) -------------------------------
+    struct ScoreNode;
+    // The first node whose shot identifier matches in its low 24 bits; null
+    // when there is none.
+    static ScoreNode* FindScoreNode(unsigned int uShot);
+    static unsigned int GetNumScoreNodes();
+    // Frees every node (level end, session reset, shut-down).
+    static void DestroyScoreNodes();
+    // The damaging item of the attack's node; 0 without a node.
+    static unsigned int GetDamagingItemHash(unsigned int uShot);
+    // The 0x80D8 payload of a node; and its reader, false (with a console
+    // line, the message left partly filled) when the bytes are cut short.
+    static void PackScoreNodeToStream(Tolva_Chunk_Stream& rxStream, ScoreNode const& rxNode);
+    static bool UnPackStreamToApplyAttackScore(Tolva_Chunk_Stream& rxStream, ZT_Message_ApplyAttackScore& rxMessage);
+    // Records of what an attack did, on its node (nothing without one):
+    // attack flags bits 14-15 count up to 3; a weak point of type 1 or 2
+    // counts up to 3 in the multiplier byte's bits 3-4 or 5-6.
+    static void RecordIncapacitation(ZT_EntityDamage_RequestVictim const& rxRequest);
+    static void RecordWeakPointDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uType);
+    // Attack flags bit 0 for a hit that counts for accuracy: forced, or on
+    // a live actor or vehicle; never for self-inflicted damage.
+    static void RecordEntityTakeDamageForAccuracy(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForce);
+    // A kill: the enemy count, the victim's deaths and lives (adversarial
+    // and survival), and for a kill that scores (not a suicide, not a team
+    // kill) the kill, its circumstances and assists on the attack's node.
+    // rfDistance receives the node's distance.
+    static void RecordKill(ZT_EntityDamage_RequestVictim const& rxRequest, float& rfDistance);
+    // RecordKill, then extra flags bit 4.
+    static void RecordKnockOutKill(ZT_EntityDamage_RequestVictim const& rxRequest);
+    // A destroyed vehicle (direct: by this attack itself; the extension
+    // keeps the node open longer), a crew seat without an actor killed
+    // (kind 0 driver, 1 and 2 gunners), a destroyed container (types 9-20
+    // are shooting-range targets: a range score record for the shooter),
+    // a projectile that exploded in the air.
+    static void RecordVehicleDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, bool bDirect, float fSettleExtension);
+    static void RecordVehiclePassengerNonActorKill(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uKind);
+    static void RecordContainerDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uType,
+                                         unsigned int uRangeScore, unsigned int uTargetHash, float fSettleExtension,
+                                         bool bRangeFlag, bool bBoobyTrap);
+    static void RecordInAirProjectileExplosion(unsigned int uAttackID);
+    // True (and stored) when the distance is the player info's new longest shot.
+    static bool RecordLongShotOnServerPlayerInfo(unsigned int uPlayerInfo, float fDistance);
+    // An assist (message 0x8108, 8 bytes): the player's guid, a
+    // damage-assist byte, a tag-assist byte, two bytes of padding. Events
+    // 31 and 25 and their XP.
+    struct AssistMessage
+    {
+        unsigned int m_uPlayerGuid;
+        unsigned char m_ucDamageAssist;
+        unsigned char m_ucTagAssist;
+        unsigned char m_aucPadding[2];
+    };
+    static void ApplyAssistScore(AssistMessage const& rxAssist);
+    // The attacker's machine: an attack's score message as statistics
+    // events and XP (ZT_StatTracker_ApplyAttack.cpp), then the score-limit
+    // ribbon event.
+    static void ApplyAttackScore(ZT_Message_ApplyAttackScore const& rxMessage);
+    static void AwardAttackRibbons(ZT_Message_ApplyAttackScore const& rxMessage);
+    // A completed tag (message 0x80C3, 8 bytes: tagged actor guid, tagging
+    // player-info guid): event 18 with the distance between them, and its XP.
+    struct TagMessage
+    {
+        unsigned int m_uTaggedActor;
+        unsigned int m_uPlayerInfo;
+    };
+    static void ApplyTagScore(TagMessage const& rxTag);
+    // Grants a ribbon: a "stats" blueprint whose bool 0xA00F8B41 is set and
+    // whose prerequisites (0x8DADF438) hold; events 19 and 124 and the
+    // ribbon's XP.
+    static void AwardRibbon(unsigned int uRibbon);
+    // An explosive attachment the shot hit: by the item type's kind
+    // (0x3D6A3B0D, default 4) the grenade hit location or shot flags A bit
+    // 19, 21 or 20.
+    static void SetExplosiveAttachmentHitForScoreNode(unsigned int uShot, unsigned int uItemType);
+    // From the firing position of the request's node to the point; the
+    // request's own distance without a node.
+    static float FindScoringDistance(ZT_EntityDamage_RequestVictim const& rxRequest, float const (&afPoint)[3]);
+
+    // -- Enemy counts and scoreboard bytes (ZT_StatTracker_KillRecords.cpp) ---
+    // Enemy actors still alive (with the crew seats of armed vehicles) and
+    // enemy vehicles still intact. Reducing past the last one fires its
+    // action; the recount at level start fires it at once when none is left.
+    static void ReduceNumberOfEnemyActors();
+    static void ReduceNumberOfEnemyVehicles();
+    static void EvaluateNumberOfEnemies();
+    static int GetNumOfEnemyActors();
+    static int GetNumOfEnemyVehicle();
+    // A player's scoreboard block (by player guid): incapacitations in
+    // survival (byte 326, flags 328 bits 0-1), resuscitations given (327),
+    // damage taken (328 bit 2).
+    static void RecordPlayerIncapacitation(unsigned int uPlayerGuid);
+    static void RecordPlayerResuscitation(unsigned int uPlayerGuid);
+    static void RecordPlayerTakeDamage(unsigned int uPlayerGuid);
+    // The client's statistics of an attack's containers (event 111) and
+    // weak points (event 128).
+    static void HandleContainerDestruction(unsigned int uType, unsigned int uCount, unsigned int uKills,
+                                           bool bVehicleLikeKill, bool bMultiplierBit7);
+    static void HandleWeakPointDestroyed(unsigned int uType, unsigned int uCount, bool bBoltAction,
+                                         bool bVehicleLikeKill);
+
+    // -- Attacks (ZT_StatTracker_Attacks.cpp; server only) ----------------------
+    struct AttackRecord;
+    // Opens the node of the attack's shot (with an attacker that has a
+    // player info) or extends it; an explosive's detonation is counted.
+    static void RecordAttack(AttackRecord const& rxAttack);
+    static void InitialiseScoreNodeAttributes(ScoreNode& rxNode, ZT_StatTracker_AttackerFacts const& rxAttacker);
+    // Distance flags (kept past 2,000 m), detection rise, unseen kills.
+    static void FinaliseScoreNode(ScoreNode& rxNode);
+    // The attacker's scoreboard data and player-info statistics, and the
+    // node sent as 0x80D8 to the attacker's player info.
+    static void ProcessAttack(ScoreNode const& rxNode);
+    // Counts every node down by the frame's game time (one the attacker's
+    // bullet camera follows waits); a node that ran out is finalised,
+    // processed (not while the game ends) and freed.
+    static void UpdateScoreNodes(float fGameTime);
+    static ScoreNode* AppendScoreNode(ScoreNode&& rxNode);
+
     static void Test_Reset();
+    // Appends a node for the shot as the attack record would, with the
+    // multiplier byte at 1 and the victim stance not set.
+    static ScoreNode* Test_AddScoreNode(unsigned int uShot);
 };

@@ -1,13 +1,17 @@
 // The statistics messages: allow attack scores (0x803F), award XP (0x8046),
 // a distraction notice (0x810D) and the scoreboard XP a machine reports to
-// the server (0x815C). Every payload is checked against its size first.
+// the server (0x815C), an attack's score (0x80D8), a completed tag (0x80C3) and an
+// assist (0x8108). Every payload is checked against its size first.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -83,6 +87,51 @@ void ScoreboardXP(Tolva_Message const& rxMessage)
         rxNeighbours.AddLocalRecordXP(ausPayload[0], ausPayload[1]);
     rxNeighbours.AddPlayerInfoXP(uSender, ausPayload[0]);
 }
+// An attack's score for this machine's player (the header's second word
+// names his player info). A cut payload scores nothing.
+void AttackScore(Tolva_Message const& rxMessage)
+{
+    if (!rxMessage.pData && rxMessage.uDataSize)
+        return;
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxMessage.pData), rxMessage.uDataSize);
+    ZT_Message_ApplyAttackScore xScore;
+    xScore.m_uPlayerInfo = rxMessage.uEntityGuid;
+    if (!ZT_StatTracker::UnPackStreamToApplyAttackScore(xIn, xScore))
+        return;
+    ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
+    rxState.m_iXPAwarded = 0;
+    ZT_StatTracker::ApplyAttackScore(xScore);
+    ZT_StatTracker::AwardAttackRibbons(xScore);
+    rxState.m_iXPAwarded = 0;
+}
+
+// A tag this machine's player completed.
+void TagScore(Tolva_Message const& rxMessage)
+{
+    ZT_StatTracker::TagMessage xTag = {};
+    if (!ReadPayload(rxMessage, &xTag, sizeof xTag))
+        return;
+    if (!ZT_Game_Core::IsLocalPlayer(xTag.m_uPlayerInfo))
+    {
+        Tolva_CommandConsole::Printf("Statistics: a tag by player %u, not this machine's: refused", xTag.m_uPlayerInfo);
+        return;
+    }
+    ZT_StatTracker::ApplyTagScore(xTag);
+}
+
+// An assist a teammate's kill earned this machine's player.
+void Assist(Tolva_Message const& rxMessage)
+{
+    ZT_StatTracker::AssistMessage xAssist = {};
+    if (!ReadPayload(rxMessage, &xAssist, sizeof xAssist))
+        return;
+    if (!ZT_Game_Core::IsLocalPlayer(xAssist.m_uPlayerGuid))
+    {
+        Tolva_CommandConsole::Printf("Statistics: an assist for player %u, not this machine's: refused", xAssist.m_uPlayerGuid);
+        return;
+    }
+    ZT_StatTracker::ApplyAssistScore(xAssist);
+}
 } // namespace
 } // namespace ZT_StatTracker_Messages_Local
 
@@ -104,6 +153,15 @@ bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusScoreboardXP:
         ScoreboardXP(*pxMessage);
+        return true;
+    case kusApplyAttackScore:
+        AttackScore(*pxMessage);
+        return true;
+    case kusTagScore:
+        TagScore(*pxMessage);
+        return true;
+    case kusAssist:
+        Assist(*pxMessage);
         return true;
     default:
         return false;

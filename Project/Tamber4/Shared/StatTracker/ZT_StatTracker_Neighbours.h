@@ -8,6 +8,26 @@
 // install recording ones; the built systems replace the calls.
 //
 // Threads: main thread.
+class ZT_EntityDamage_RequestVictim;
+struct ZT_StatTracker_KillFacts;
+struct ZT_StatTracker_RangeScore;
+
+// An attacking actor and its player info as a score node records them.
+struct ZT_StatTracker_AttackerFacts
+{
+    unsigned int m_uPlayerInfo = 999; // 999: no actor or no player info
+    float m_afPosition[3] = {};
+    bool m_bInActiveKillZone = false;
+    unsigned char m_ucStance = 2; // 0 crouching, 1 prone, 2 standing, 3 incapacitated
+    float m_fHealth = 0.0f;
+    float m_fMaxHealth = 0.0f;
+    bool m_bInFoliage = false;
+    float m_fAimingTime = 0.0f;
+    float m_fSecondAimingTimer = 0.0f;
+    unsigned char m_ucDetectionLevel = 0; // 0-100
+    bool m_bSeen = false; // a vision target record sees him
+};
+
 class ZT_StatTracker_Neighbours
 {
 public:
@@ -79,6 +99,167 @@ public:
     // Whether the level-play state is playing (the level-play states' own
     // answer unless a test says otherwise).
     virtual bool IsLevelPlaying() const;
+
+    // -- Kill records ------------------------------------------------------
+    // The level's server actors and vehicles as the enemy counts see them.
+    struct ActorFacts
+    {
+        bool m_bActive = false;
+        bool m_bPlayer = false;
+        bool m_bScoringTarget = false; // the actor flag of scoring targets
+        bool m_bHasBlueprint = false;
+        bool m_bNotCounted = false; // its blueprint's bool 0xBBA77B3C
+        float m_fHealth = 0.0f;
+    };
+    struct VehicleFacts
+    {
+        unsigned char m_ucType = 0;
+        bool m_bActive = false;
+        bool m_bFriendly = false;
+        bool m_bDestroyed = false;
+        bool m_bDriverAlive = false; // has a driver, and he lives
+        bool m_bGunnerAlive = false; // has a gunner seat, and its gunner lives
+        bool m_bDriverWeakSpot = false; // has the weak spot 0xF9C500C7
+        bool m_bGunnerWeakSpot = false; // has the weak spot 0xFF0FF8FA
+    };
+    virtual unsigned int GetNumServerActors() const { return 0; }
+    virtual ActorFacts GetServerActor(unsigned int /*uIndex*/) const { return {}; }
+    virtual unsigned int GetNumServerVehicles() const { return 0; }
+    virtual VehicleFacts GetServerVehicle(unsigned int /*uIndex*/) const { return {}; }
+    // An action trigger by its name hash.
+    virtual void TriggerAction(unsigned int uKey);
+    // The victim of a damage request takes part in accuracy: a server actor
+    // with health above 0 (or one holding a further reference), or a server
+    // vehicle with health above 0.
+    virtual bool IsLiveDamageTarget(unsigned int /*uVictimGuid*/) const { return false; }
+    // The lobby project server data of a player (336 bytes), by player
+    // guid: false without a lobby player. Without a lobby, the local
+    // survival-scores block.
+    static constexpr unsigned int kuServerDataBytes = 336;
+    virtual bool GetLobbyServerData(unsigned int /*uPlayerGuid*/, unsigned char (& /*aucOut*/)[kuServerDataBytes]) const
+    {
+        return false;
+    }
+    virtual void SetLobbyServerData(unsigned int /*uPlayerGuid*/, unsigned char const (& /*aucData*/)[kuServerDataBytes]) {}
+    virtual unsigned char* GetLocalSurvivalScores() { return nullptr; }
+
+    // A kill's facts (ZT_StatTracker_KillFacts.h): false when the victim
+    // has no server entity (an actor, or a vehicle for the vehicle records).
+    virtual bool GetKillFacts(ZT_EntityDamage_RequestVictim const& /*rxRequest*/, ZT_StatTracker_KillFacts& /*rxOut*/) const
+    {
+        return false;
+    }
+    // The shooting range: whether a session runs, the player info of an
+    // actor (999 none), whether a player info is the local player's, and
+    // the range's score of a destroyed target (the rewards' range scoring).
+    virtual bool IsShootingRangeSessionRunning() const { return false; }
+    virtual unsigned int GetPlayerInfoOfActor(unsigned int /*uActorGuid*/) const { return 999; }
+    virtual bool IsLocalPlayerInfo(unsigned int /*uPlayerInfo*/) const { return false; }
+    virtual void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& /*rxRecord*/, unsigned int /*uPlayerInfo*/) {}
+    // An item type's ZT_EITEMCATEGORY; -1 for an item without a type.
+    virtual int GetItemCategory(unsigned int /*uItemHash*/) const { return -1; }
+    // The attacker's relocation bonus told of a kill (scoped or not): his
+    // bonus level after it.
+    virtual unsigned int TellRelocationKill(unsigned int /*uAttackerGuid*/, bool /*bScoped*/) { return 1; }
+    // An entity's awareness of the attacker's source: false without its
+    // client actor.
+    virtual bool GetAwareness(unsigned int /*uGuid*/, unsigned int /*uSourceGuid*/, float& /*rfOut*/) const { return false; }
+    // Rivalries of two player infos updated by a kill: whether one started,
+    // and its two results (punisher, payback).
+    struct RivalryResult
+    {
+        bool m_bStarted = false;
+        bool m_bPunisher = false;
+        bool m_bPayback = false;
+    };
+    virtual RivalryResult UpdateRivalries(unsigned int /*uAttackerInfo*/, unsigned int /*uVictimInfo*/) { return {}; }
+    // Adds the victim to the attacker's unique-players-killed list: true
+    // when new.
+    virtual bool AddUniquePlayerKilled(unsigned int /*uAttackerInfo*/, unsigned int /*uVictimInfo*/) { return false; }
+    // A player info's longest shot; storing one sets its long-shot rank.
+    virtual float GetLongestShot(unsigned int /*uPlayerInfo*/) const { return 0.0f; }
+    virtual void SetLongestShot(unsigned int /*uPlayerInfo*/, float /*fDistance*/) {}
+    // Every server player info registers the item as used: true when any
+    // reports a first use.
+    virtual bool RegisterWeaponUsed(unsigned int /*uItemHash*/) { return false; }
+    // A lobby player's assist counters (tag, damage, and the flag-touch
+    // mode's further one).
+    virtual void AddLobbyAssists(unsigned int /*uPlayerGuid*/, bool /*bTag*/, bool /*bDamage*/, bool /*bFurther*/) {}
+    // A message of the statistics to a player (destination word, player guid).
+    virtual void SendToPlayer(unsigned short usMsgID, unsigned int uDestination, unsigned int uPlayerGuid,
+                              void const* pPayload, unsigned int uSize);
+
+    // -- Attacks --------------------------------------------------------------
+    using AttackerFacts = ZT_StatTracker_AttackerFacts;
+    virtual AttackerFacts GetAttacker(unsigned int /*uActorGuid*/) const { return {}; }
+    // The attacker's player info now: detection level and whether seen.
+    virtual AttackerFacts GetPlayerInfo(unsigned int /*uPlayerInfo*/) const { return {}; }
+    // A sound masker volume holds the point, or it lies in a transient mask.
+    virtual bool IsSoundMasked(float const (& /*afPosition*/)[3]) const { return false; }
+    // An item type's inventory slot value; -1 for an item without a type.
+    virtual int GetItemInventorySlot(unsigned int /*uItemHash*/) const { return -1; }
+    // The attacker's bullet camera follows this shot.
+    virtual bool IsBulletCameraFollowing(unsigned int /*uPlayerInfo*/, unsigned int /*uShot*/) const { return false; }
+    // A processed attack's scoreboard data (the lobby block of the player
+    // info's player, or the local survival scores): its score, kills, wave
+    // kills, the distance in tenths of a metre (0: none), whether the
+    // victim had used up his lives; and every lobby player's copy of the
+    // attacker's team total when bTeamTotal.
+    struct AttackScore
+    {
+        int m_iScore = 0;
+        unsigned int m_uKills = 0;
+        unsigned int m_uWaveKills = 0;
+        int m_iDistanceTenths = 0;
+        bool m_bLivesExhausted = false;
+        bool m_bTeamTotal = false;
+    };
+    virtual void AddAttackToServerData(unsigned int /*uPlayerInfo*/, AttackScore const& /*rxScore*/) {}
+    // The attacker's server player-info statistics: kills, unseen kills,
+    // explosive kills, distance, head shots, a hit or a miss (when counted).
+    struct AttackStats
+    {
+        unsigned int m_uKills = 0;
+        unsigned int m_uUnseenKills = 0;
+        unsigned int m_uExplosiveKills = 0;
+        float m_fDistance = 0.0f;
+        unsigned int m_uHeadShots = 0;
+        int m_iHit = -1; // -1 not counted, 0 a miss, 1 a hit
+    };
+    virtual void AddPlayerInfoAttackStats(unsigned int /*uPlayerInfo*/, AttackStats const& /*rxStats*/) {}
+
+    // -- Applying an attack's score (the attacker's machine) ---------------------
+    // The local player actor's heart rate.
+    virtual float GetLocalHeartRate() const { return 0.0f; }
+    // The notable victim's attention to the player: false without its live
+    // client actor or the player info; else whether it targets and is aware
+    // of the player's actor, and its awareness of him.
+    virtual bool GetVictimAttention(unsigned int /*uVictim*/, unsigned int /*uPlayerInfo*/, bool& /*rbAware*/,
+                                    float& /*rfAwareness*/) const
+    {
+        return false;
+    }
+    // The player info's player stands in an active kill zone.
+    virtual bool IsInActiveKillZone(unsigned int /*uPlayerInfo*/) const { return false; }
+    // The multiplayer blueprint's rivalry XP multiplier (0x3FC6A10A of 0xAFA18DAF).
+    virtual unsigned int GetRivalryXPMultiplier() const { return 2; }
+    // Tags every opposing player (an elimination VIP's kill).
+    virtual void TagAllOpposingPlayers() {}
+    // Stores a long shot as the local player's and answers the experience
+    // of its long-shot rank.
+    virtual int StoreLocalLongShot(float /*fDistance*/) { return 0; }
+    // Queues the HUD's shot-score notification of an attack's XP.
+    virtual void QueueShotScoreNotification(int /*iXP*/) {}
+    // The distance between a player info's actor and another actor: false
+    // when either is missing.
+    virtual bool GetDistanceToActor(unsigned int /*uPlayerInfo*/, unsigned int /*uActorGuid*/, float& /*rfOut*/) const
+    {
+        return false;
+    }
+    // The ribbons page counts a newly earned ribbon.
+    virtual void CountNewRibbon() {}
+    // The game's score limit (0: none).
+    virtual int GetScoreLimit() const { return 0; }
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);

@@ -4,6 +4,8 @@
 //
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Core/ZT_EndGame_Stats.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
 #include <unordered_map>
 #include <vector>
@@ -46,8 +48,8 @@ struct ZT_StatTracker_State
     float m_fPreviousBestSurvivalScore = 0.0f;
     unsigned int m_uScoreboardXP = 0;
     unsigned int m_uScoreboardKillXP = 0;
-    unsigned int m_uEnemyActors = 0;
-    unsigned int m_uEnemyVehicles = 0;
+    int m_iNumOfEnemyActors = 0;
+    int m_iNumOfEnemyVehicle = 0;
     unsigned char m_ucCurrentRank = 0;
     unsigned char m_ucTargetSkillLevelRank = 255;
     // Challenge sounds: activated, complete, fail, kill, kill-zone kill.
@@ -62,6 +64,17 @@ struct ZT_StatTracker_State
 
 ZT_StatTracker_State& ZT_StatTracker_GetState();
 
+// An enemy actor for counting; a kill record leaves out the health test
+// (ZT_StatTracker_KillRecords.cpp).
+bool ZT_StatTracker_IsEnemyActor(ZT_StatTracker_Neighbours::ActorFacts const& rxActor, bool bHealthTest);
+bool ZT_StatTracker_IsEnemyVehicle(ZT_StatTracker_Neighbours::VehicleFacts const& rxVehicle);
+// The kill records' distance rule (ZT_StatTracker_RecordKill.cpp): an
+// unmeasured or non-finite distance adds nothing; a measured one adds to
+// the total and replaces a longer one. And a hand firearm's use: a new
+// longest shot in co-operative play (shot flags B bit 17), a first use of
+// the weapon (extra flags bit 3).
+void ZT_StatTracker_RecordKillDistance(ZT_StatTracker::ScoreNode& rxNode, float fShotDistance);
+void ZT_StatTracker_RecordFirearmUse(ZT_StatTracker::ScoreNode& rxNode, unsigned int uPlayerInfo, float fShotDistance);
 // The caches (ZT_StatTracker_Caches.cpp).
 void ZT_StatTracker_BuildCaches();
 void ZT_StatTracker_DestroyCaches();

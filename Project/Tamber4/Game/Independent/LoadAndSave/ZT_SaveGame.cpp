@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
@@ -342,7 +343,8 @@ void ZT_SaveGame::EnumerateContentOnStorage()
         return;
     if (!ZT_SaveGame_System::Platform_SlotContainsData(0))
     {
-        // A first run: the new profile is stored at once.
+        // A first run: the new profile starts at rank 1 and is stored at once.
+        ZT_StatTracker::OnNewPlayerProfileCreated();
         ZT_SaveGame_System::SetPlayerProfileLoadComplete(true);
         Tolva_Rewards_System::SynchroniseOfflineAchievements();
         SaveSlot(0);
