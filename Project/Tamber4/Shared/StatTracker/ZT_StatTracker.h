@@ -158,17 +158,6 @@ public:
     static void PostLoadInitialise();
     static void RetrofitProfileProgressUnlocks();
 
-    // -- The damage intake's records -------------------------------------------
-    // Attack scoring is not built (no score nodes): an explosive attachment
-    // set off by the shot (the item type's hash), an AI actor incapacitated,
-    // a kill (it may change the scoring distance), a hit for accuracy and
-    // the damage a player took are not recorded yet.
-    static void SetExplosiveAttachmentHitForScoreNode(unsigned int /*uShot*/, unsigned int /*uItemTypeHash*/) {}
-    static void RecordIncapacitation(ZT_EntityDamage_RequestVictim const&) {}
-    static void RecordKill(ZT_EntityDamage_RequestVictim const&, float& /*rfScoringDistance*/) {}
-    static void RecordEntityTakeDamageForAccuracy(ZT_EntityDamage_RequestVictim const&, bool /*bForce*/) {}
-    static void RecordPlayerTakeDamage(unsigned int /*uPlayerInfoGuid*/) {}
-
     // -- Store callbacks -------------------------------------------------------
     static void AddGlobalAttributes();
     static bool PreEvent(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag);
