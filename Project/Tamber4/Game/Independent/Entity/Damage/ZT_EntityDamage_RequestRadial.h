@@ -47,6 +47,8 @@ struct ZT_PhysicsQueryResult
     Tolva_Vector_3 xPosition;
     float fRadius = 1.0f;
     // The gathering found a game server physical object (not asked twice).
+    // Its damage measures the object's own bounding sphere, so the body's
+    // position and radius are not read (AddGameObject leaves the defaults).
     bool bGameObject = false;
 };
 
@@ -56,11 +58,21 @@ class ZT_PhysicsQueryResultStorage
 public:
     static constexpr unsigned int kuCapacity = 64;
 
-    void AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID, bool bGameObject = false);
+    void AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID);
     void AddResult(ZT_PhysicsQueryResult const& rxResult)
     {
         if (m_uCount < kuCapacity)
             m_axResults[m_uCount++] = rxResult;
+    }
+    // A game server physical object: its guid alone (see bGameObject).
+    void AddGameObject(unsigned int uGuid)
+    {
+        if (m_uCount == kuCapacity)
+            return;
+        ZT_PhysicsQueryResult& rxResult = m_axResults[m_uCount++];
+        rxResult = ZT_PhysicsQueryResult();
+        rxResult.uGuid = uGuid;
+        rxResult.bGameObject = true;
     }
     unsigned int GetCount() const { return m_uCount; }
     ZT_PhysicsQueryResult const& GetResult(unsigned int uIndex) const { return m_axResults[uIndex]; }
@@ -174,6 +186,12 @@ private:
     bool TraceTarget(unsigned int uGuid, ZT_EntityDamage_TargetKind eKind, float fSphereRadius, Aim& rxAim, TargetHit& rxHit) const;
     float DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const;
     void Deliver(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uVictim, float fWeight, float fDistance, bool bApplyAtOnce) const;
+    // ApplyToEntity with the blast's facts at hand, and its parts.
+    bool HitEntity(unsigned int uGuid, BlastFacts const& rxFacts);
+    bool ApplyToWeakspots(unsigned int uGuid, TargetHit const& rxHit, Tolva_Vector_3 const& xDirection, float fWeight, float fDistance,
+                          BlastFacts const& rxFacts);
+    void FillEntityVictim(ZT_EntityDamage_RequestVictim& rxVictim, unsigned int uGuid, TargetHit const& rxHit, Tolva_Vector_3 const& xDirection,
+                          float fDamage, float fImpulse, int iElement, bool bEnvironmental) const;
     bool ApplyToContainerPart(unsigned int uGuid, int iPart, Tolva_Vector_3 const& xPartPosition, float fRadius, unsigned int uRayIgnore);
 };
 
