@@ -11,7 +11,8 @@
 // request's soundness, the recorded attack, the environment hit, the damage
 // type's and the bullet camera's switches, the actor and flock lists, the
 // server time and the broad-phase query; per body the gathering's question
-// and the collected (guid, part), then the target's question, the falloff,
+// and the collected result (guid, part, centre of mass, largest half
+// extent), then the target's question, the falloff,
 // the direct-hit, difficulty and resistance factors, the clamp, a whole
 // victim request, its random delay, its sending and the stamped time of
 // probable death. These bodies are all game objects with no renderable, so
@@ -30,6 +31,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
@@ -168,11 +170,14 @@ FloorFacts LookUpFloorFacts(unsigned int uDamageType)
     return xFacts;
 }
 
-// One collected body: its entity and its part.
+// One collected body: its entity, its part, its centre of mass and its
+// largest half extent (the collected result's fields).
 struct FloorFound
 {
     unsigned int uGuid;
     int iPart;
+    Tolva_Vector_3 xPosition;
+    float fRadius;
 };
 
 unsigned int GatherFloor(Tolva_Bounding_Box const& rxBox, unsigned int uIgnored, ZT_EntityDamage_AreaNeighbours& rxSink, FloorFound* pxFound)
@@ -189,8 +194,11 @@ unsigned int GatherFloor(Tolva_Bounding_Box const& rxBox, unsigned int uIgnored,
             continue;
         ZT_EntityDamage_FoundEntity xFound;
         rxSink.GetFoundEntity(uGuid, xFound);
-        if (xFound.bActive && !xFound.bSpared && xFound.bGameObject)
-            pxFound[uFound++] = FloorFound{uGuid, -1};
+        if (!xFound.bActive || xFound.bSpared || !xFound.bGameObject)
+            continue;
+        Tolva_Physics_RigidBodyInstance const& rxBody = *pxEntry->GetBody();
+        Tolva_Vector_3 const xHalf(rxBody.GetDefinition()->GetHalfExtents());
+        pxFound[uFound++] = FloorFound{uGuid, -1, Tolva_Vector_3(rxBody.GetCentreOfMass()), std::max(xHalf.x, std::max(xHalf.y, xHalf.z))};
     }
     return uFound;
 }

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <algorithm>
@@ -34,15 +35,17 @@ bool IsFiniteVector(Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std:
 } // namespace
 } // namespace ZT_EntityDamage_RequestRadial_Local
 
-void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID)
+void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID, bool bGameObject)
 {
     ZT_PhysicsQueryResult xResult;
     xResult.uGuid = rxBody.GetAssociatedEntityGuid();
     xResult.iPartID = iPartID;
+    xResult.bGameObject = bGameObject;
     xResult.xPosition = Tolva_Vector_3(rxBody.GetCentreOfMass());
-    if (rxBody.GetDefinition())
+    // The definition's own extents: what the body's accessor returns, read inline.
+    if (Tolva_Physics_RigidBodyDefinition const* pxDefinition = rxBody.GetDefinition())
     {
-        Tolva_Vector_3 const xHalf(rxBody.GetHalfExtents());
+        Tolva_Vector_3 const xHalf(pxDefinition->GetHalfExtents());
         xResult.fRadius = std::max(xHalf.x, std::max(xHalf.y, xHalf.z));
     }
     AddResult(xResult);
@@ -171,7 +174,7 @@ void ZT_EntityDamage_RequestRadial::GatherBodies(ZT_PhysicsQueryResultStorage& r
         if (!xFound.bActive || xFound.bSpared)
             continue;
         if (xFound.bGameObject)
-            rxStorage.AddGameObject(uGuid);
+            rxStorage.AddResult(*pxBody, -1, true);
         else if (ZT_EntityDamage_ContainerFacts xContainer; rxNeighbours.GetClientContainer(uGuid, xContainer))
         {
             int const iPart = rxNeighbours.FindPartFromBody(uGuid, pxBody->GetHandle());

@@ -47,8 +47,6 @@ struct ZT_PhysicsQueryResult
     Tolva_Vector_3 xPosition;
     float fRadius = 1.0f;
     // The gathering found a game server physical object (not asked twice).
-    // Its damage measures the object's own bounding sphere, so the body's
-    // position and radius are not read (AddGameObject leaves the defaults).
     bool bGameObject = false;
 };
 
@@ -58,21 +56,11 @@ class ZT_PhysicsQueryResultStorage
 public:
     static constexpr unsigned int kuCapacity = 64;
 
-    void AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID);
+    void AddResult(Tolva_Physics_RigidBodyInstance const& rxBody, int iPartID, bool bGameObject = false);
     void AddResult(ZT_PhysicsQueryResult const& rxResult)
     {
         if (m_uCount < kuCapacity)
             m_axResults[m_uCount++] = rxResult;
-    }
-    // A game server physical object: its guid alone (see bGameObject).
-    void AddGameObject(unsigned int uGuid)
-    {
-        if (m_uCount == kuCapacity)
-            return;
-        ZT_PhysicsQueryResult& rxResult = m_axResults[m_uCount++];
-        rxResult = ZT_PhysicsQueryResult();
-        rxResult.uGuid = uGuid;
-        rxResult.bGameObject = true;
     }
     unsigned int GetCount() const { return m_uCount; }
     ZT_PhysicsQueryResult const& GetResult(unsigned int uIndex) const { return m_axResults[uIndex]; }
