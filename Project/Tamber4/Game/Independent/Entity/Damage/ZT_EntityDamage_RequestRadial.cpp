@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <algorithm>
@@ -31,41 +32,6 @@ constexpr unsigned int kuParamWeapon = 0xD0CDC21Cu; // "Weapon"
 
 bool IsFiniteVector(Tolva_Vector_3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); }
 
-// The (guid, part) pairs of container parts handled within one Apply,
-// sorted, on the stack.
-class HandledPairs
-{
-public:
-    // False when the pair was already there.
-    bool Insert(unsigned int uGuid, int iPart)
-    {
-        Pair const xPair{uGuid, iPart};
-        Pair* const pxAt = std::lower_bound(m_axPairs, m_axPairs + m_uCount, xPair);
-        if (pxAt != m_axPairs + m_uCount && !(xPair < *pxAt))
-            return false;
-        if (m_uCount == ZT_PhysicsQueryResultStorage::kuCapacity)
-            return true;
-        std::copy_backward(pxAt, m_axPairs + m_uCount, m_axPairs + m_uCount + 1);
-        *pxAt = xPair;
-        ++m_uCount;
-        return true;
-    }
-    bool Contains(unsigned int uGuid, int iPart) const
-    {
-        return std::binary_search(m_axPairs, m_axPairs + m_uCount, Pair{uGuid, iPart});
-    }
-
-private:
-    // Plain data: only the first m_uCount are ever read.
-    struct Pair
-    {
-        unsigned int uGuid;
-        int iPart;
-        bool operator<(Pair const& rxOther) const { return uGuid != rxOther.uGuid ? uGuid < rxOther.uGuid : iPart < rxOther.iPart; }
-    };
-    Pair m_axPairs[ZT_PhysicsQueryResultStorage::kuCapacity];
-    unsigned int m_uCount = 0;
-};
 } // namespace
 } // namespace ZT_EntityDamage_RequestRadial_Local
 
@@ -76,9 +42,10 @@ void ZT_PhysicsQueryResultStorage::AddResult(Tolva_Physics_RigidBodyInstance con
     xResult.iPartID = iPartID;
     xResult.bGameObject = bGameObject;
     xResult.xPosition = Tolva_Vector_3(rxBody.GetCentreOfMass());
-    if (rxBody.GetDefinition())
+    // The definition's own extents: what the body's accessor returns, read inline.
+    if (Tolva_Physics_RigidBodyDefinition const* pxDefinition = rxBody.GetDefinition())
     {
-        Tolva_Vector_3 const xHalf(rxBody.GetHalfExtents());
+        Tolva_Vector_3 const xHalf(pxDefinition->GetHalfExtents());
         xResult.fRadius = std::max(xHalf.x, std::max(xHalf.y, xHalf.z));
     }
     AddResult(xResult);
@@ -217,39 +184,6 @@ void ZT_EntityDamage_RequestRadial::GatherBodies(ZT_PhysicsQueryResultStorage& r
         else
             rxStorage.AddResult(*pxBody, -1);
     }
-}
-
-bool ZT_EntityDamage_RequestRadial::ApplyToResults(ZT_PhysicsQueryResultStorage const& rxStorage)
-{
-    using namespace ZT_EntityDamage_RequestRadial_Local;
-    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
-    HandledPairs xHandled;
-    bool bDamaged = false;
-    bool const bTracks = TracksProbableDeath();
-    bool const bSpareProbablyKilled = bTracks && !ZT_Settings::s_bIsSinglePlayer;
-    float const fNow = bTracks ? Tolva_Timers::GetServerAbsoluteTime() : 0.0f;
-    for (unsigned int u = 0; u < rxStorage.GetCount(); ++u)
-    {
-        ZT_PhysicsQueryResult const& rxResult = rxStorage.GetResult(u);
-        if (rxResult.iPartID == -1)
-        {
-            if (!rxResult.bGameObject || (bSpareProbablyKilled && !(rxNeighbours.GetTimeProbablyKilled(rxResult.uGuid) < 0.0f)))
-                continue;
-            if (ApplyToEntity(rxResult.uGuid))
-            {
-                bDamaged = true;
-                if (bTracks)
-                    rxNeighbours.SetTimeProbablyKilled(rxResult.uGuid, fNow);
-            }
-            continue;
-        }
-        if (xHandled.Contains(rxResult.uGuid, rxResult.iPartID))
-            continue;
-        if (rxNeighbours.IsServerContainer(rxResult.uGuid))
-            bDamaged |= ApplyToContainerEntity(rxResult.uGuid, rxResult);
-        xHandled.Insert(rxResult.uGuid, rxResult.iPartID);
-    }
-    return bDamaged;
 }
 
 // -------------------------------------------------------------------------

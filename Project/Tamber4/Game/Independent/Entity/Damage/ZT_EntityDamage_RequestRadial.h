@@ -174,6 +174,12 @@ private:
     bool TraceTarget(unsigned int uGuid, ZT_EntityDamage_TargetKind eKind, float fSphereRadius, Aim& rxAim, TargetHit& rxHit) const;
     float DifficultyFactor(unsigned int uTarget, ZT_EntityDamage_TargetKind eKind, bool bExplosiveType) const;
     void Deliver(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uVictim, float fWeight, float fDistance, bool bApplyAtOnce) const;
+    // ApplyToEntity with the blast's facts at hand, and its parts.
+    bool HitEntity(unsigned int uGuid, BlastFacts const& rxFacts);
+    bool ApplyToWeakspots(unsigned int uGuid, TargetHit const& rxHit, Tolva_Vector_3 const& xDirection, float fWeight, float fDistance,
+                          BlastFacts const& rxFacts);
+    void FillEntityVictim(ZT_EntityDamage_RequestVictim& rxVictim, unsigned int uGuid, TargetHit const& rxHit, Tolva_Vector_3 const& xDirection,
+                          float fDamage, float fImpulse, int iElement, bool bEnvironmental) const;
     bool ApplyToContainerPart(unsigned int uGuid, int iPart, Tolva_Vector_3 const& xPartPosition, float fRadius, unsigned int uRayIgnore);
 };
 

@@ -1,5 +1,6 @@
 // ZT_EntityDamage_RequestRadial: the damage of one target of a blast (a
-// physical object, a flock, a container part).
+// physical object, a flock, a container part), and of the bodies a blast
+// gathered.
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -12,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 #include <algorithm>
@@ -48,6 +50,42 @@ void MakeTargetRay(Tolva_LOS_InputData& rxInput, Tolva_LOS_OutputData& rxOutput,
     rxInput.uFlags |= kuQueryFlagAreaDamage;
     rxOutput.Reset(fLength);
 }
+
+// The (guid, part) pairs of container parts handled within one Apply,
+// sorted, on the stack.
+class HandledPairs
+{
+public:
+    // False when the pair was already there.
+    bool Insert(unsigned int uGuid, int iPart)
+    {
+        Pair const xPair{uGuid, iPart};
+        Pair* const pxAt = std::lower_bound(m_axPairs, m_axPairs + m_uCount, xPair);
+        if (pxAt != m_axPairs + m_uCount && !(xPair < *pxAt))
+            return false;
+        if (m_uCount == ZT_PhysicsQueryResultStorage::kuCapacity)
+            return true;
+        std::copy_backward(pxAt, m_axPairs + m_uCount, m_axPairs + m_uCount + 1);
+        *pxAt = xPair;
+        ++m_uCount;
+        return true;
+    }
+    bool Contains(unsigned int uGuid, int iPart) const
+    {
+        return std::binary_search(m_axPairs, m_axPairs + m_uCount, Pair{uGuid, iPart});
+    }
+
+private:
+    // Plain data: only the first m_uCount are ever read.
+    struct Pair
+    {
+        unsigned int uGuid;
+        int iPart;
+        bool operator<(Pair const& rxOther) const { return uGuid != rxOther.uGuid ? uGuid < rxOther.uGuid : iPart < rxOther.iPart; }
+    };
+    Pair m_axPairs[ZT_PhysicsQueryResultStorage::kuCapacity];
+    unsigned int m_uCount = 0;
+};
 } // namespace
 } // namespace ZT_EntityDamage_RequestRadial_Targets_Local
 
@@ -133,7 +171,7 @@ float ZT_EntityDamage_RequestRadial::DifficultyFactor(unsigned int uTarget, ZT_E
     return 1.0f;
 }
 
-// Inlined into its two callers: the hit is built and handed on in one run.
+// Inlined into its callers: the hit is built and handed on in one run.
 [[gnu::always_inline]] inline void ZT_EntityDamage_RequestRadial::Deliver(ZT_EntityDamage_RequestVictim const& rxVictim, unsigned int uVictim, float fWeight,
                                             float fDistance, bool bApplyAtOnce) const
 {
@@ -190,91 +228,92 @@ bool ZT_EntityDamage_RequestRadial::TraceTarget(unsigned int uGuid, ZT_EntityDam
     return true;
 }
 
-bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid)
+// The victim request of one hit on an entity: the hit's point, normal and
+// element, the direction from the centre, and what it takes.
+[[gnu::always_inline]] inline void ZT_EntityDamage_RequestRadial::FillEntityVictim(ZT_EntityDamage_RequestVictim& rxVictim, unsigned int uGuid,
+                                                                                     TargetHit const& rxHit, Tolva_Vector_3 const& xDirection,
+                                                                                     float fDamage, float fImpulse, int iElement,
+                                                                                     bool bEnvironmental) const
+{
+    static_cast<ZT_EntityDamage_Request&>(rxVictim) = *this;
+    rxVictim.m_fDamage = std::min(s_fMaximumDamage, fDamage);
+    rxVictim.m_uVictimGuid = uGuid;
+    rxVictim.m_xPosition = rxHit.xHitPoint;
+    rxVictim.m_xDirection = xDirection;
+    rxVictim.m_xNormal = rxHit.xNormal;
+    rxVictim.m_fImpulse = fImpulse;
+    rxVictim.m_iHitElement = rxHit.iHitElement;
+    rxVictim.m_iAttachment = iElement;
+    rxVictim.m_bScoped = m_bScoped;
+    rxVictim.m_ucAttackType = bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
+    rxVictim.m_bForced = bEnvironmental;
+}
+
+// A vehicle's weak spots within the blast, each at the falloff of its own
+// distance; false when it has none (the vehicle is then hit whole).
+bool ZT_EntityDamage_RequestRadial::ApplyToWeakspots(unsigned int uGuid, TargetHit const& rxHit, Tolva_Vector_3 const& xDirection, float fWeight,
+                                                     float fDistance, BlastFacts const& rxFacts)
+{
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    ZT_EntityDamage_RadialElement axSpots[ZT_EntityDamage_AreaNeighbours::kuMaxElements];
+    unsigned int const uSpots = std::min(
+        rxNeighbours.GetRadialDamageWeakspots(uGuid, m_xCentre, m_fOuterRadius, axSpots, ZT_EntityDamage_AreaNeighbours::kuMaxElements),
+        ZT_EntityDamage_AreaNeighbours::kuMaxElements);
+    float const fScale = rxHit.bBlocked ? s_fBlockedExplosionScaleAI : 1.0f;
+    for (unsigned int u = 0; u < uSpots; ++u)
+    {
+        float const fFalloff = Falloff(std::sqrt(std::max(0.0f, axSpots[u].fSquaredDistance)));
+        int const iSpot = axSpots[u].iIndex;
+        float const fDamage = fFalloff * m_fDamage * fScale * rxNeighbours.GetDamageResistance(uGuid, m_uDamageTypeHash, iSpot);
+        if (!(fDamage > 0.0f))
+            continue;
+        ZT_EntityDamage_RequestVictim xVictim;
+        FillEntityVictim(xVictim, uGuid, rxHit, xDirection, fDamage, fFalloff * m_fImpulse * fScale, iSpot, rxFacts.bEnvironmental);
+        Deliver(xVictim, uGuid, fWeight, fDistance, rxFacts.bApplyAtOnce);
+    }
+    return uSpots != 0;
+}
+
+// Inlined into the blast's loop over its bodies.
+[[gnu::always_inline]] inline bool ZT_EntityDamage_RequestRadial::HitEntity(unsigned int uGuid, BlastFacts const& rxFacts)
 {
     using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
-    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
     ZT_EntityDamage_TargetFacts xTarget;
-    rxNeighbours.GetTargetFacts(uGuid, m_uDamageTypeHash, xTarget);
+    Neighbours().GetTargetFacts(uGuid, m_uDamageTypeHash, xTarget);
     if (!xTarget.bHasSphere)
         return false;
-    Tolva_Vector_3 const xSphereCentre = xTarget.xCentre;
-    float const fSphereRadius = xTarget.fRadius;
     float fDistance = 0.0f;
-    Tolva_Vector_3 const xToTarget = Direction(xSphereCentre - m_xCentre, fDistance);
-    if (!(m_fOuterRadius > fDistance - fSphereRadius))
+    Tolva_Vector_3 const xToTarget = Direction(xTarget.xCentre - m_xCentre, fDistance);
+    if (!(m_fOuterRadius > fDistance - xTarget.fRadius))
         return false;
 
     TargetHit xHit;
-    xHit.fReach = fDistance - fSphereRadius;
-    xHit.xHitPoint = xSphereCentre;
+    xHit.fReach = fDistance - xTarget.fRadius;
+    xHit.xHitPoint = xTarget.xCentre;
     xHit.xNormal = -xToTarget;
     ZT_EntityDamage_TargetKind const eKind = xTarget.eKind;
-    BlastFacts const xFacts = GetFacts();
     Aim xAim;
     xAim.xDirection = xToTarget;
     xAim.fLength = fDistance;
-    if (xTarget.bRenderable && !TraceTarget(uGuid, eKind, fSphereRadius, xAim, xHit))
+    if (xTarget.bRenderable && !TraceTarget(uGuid, eKind, xTarget.fRadius, xAim, xHit))
         return false;
-    float const fReach = xHit.fReach;
-    Tolva_Vector_3 const xHitPoint = xHit.xHitPoint;
-    Tolva_Vector_3 const xNormal = xHit.xNormal;
-    int const iHitElement = xHit.iHitElement;
-    bool const bBlocked = xHit.bBlocked;
+    if (eKind == ZT_DAMAGE_TARGET_VEHICLE && ApplyToWeakspots(uGuid, xHit, xToTarget, xAim.fWeight, fDistance, rxFacts))
+        return true;
 
-    float const fFalloff = Falloff(fReach);
-    float fDamage = fFalloff * (uGuid == m_uDirectHitVictim ? m_fDirectHitDamage : m_fDamage) * DifficultyFactor(uGuid, eKind, xFacts.bExplosiveType);
-    float fImpulse = fFalloff * m_fImpulse;
-    float const fBlockedScale = eKind == ZT_DAMAGE_TARGET_PLAYER ? s_fBlockedExplosionScalePlayer : s_fBlockedExplosionScaleAI;
-    if (bBlocked)
+    float const fFalloff = Falloff(xHit.fReach);
+    float const fScale = !xHit.bBlocked ? 1.0f : eKind == ZT_DAMAGE_TARGET_PLAYER ? s_fBlockedExplosionScalePlayer : s_fBlockedExplosionScaleAI;
+    float const fDamage = fFalloff * (uGuid == m_uDirectHitVictim ? m_fDirectHitDamage : m_fDamage) *
+                          DifficultyFactor(uGuid, eKind, rxFacts.bExplosiveType) * fScale * xTarget.fResistance;
+    if (fDamage > 0.0f)
     {
-        fDamage *= fBlockedScale;
-        fImpulse *= fBlockedScale;
-    }
-
-    ZT_EntityDamage_RadialElement axElements[ZT_EntityDamage_AreaNeighbours::kuMaxElements];
-    unsigned int uElements = 0;
-    if (eKind == ZT_DAMAGE_TARGET_VEHICLE)
-        uElements = std::min(rxNeighbours.GetRadialDamageWeakspots(uGuid, m_xCentre, m_fOuterRadius, axElements,
-                                                                   ZT_EntityDamage_AreaNeighbours::kuMaxElements),
-                             ZT_EntityDamage_AreaNeighbours::kuMaxElements);
-    bool const bWholeObject = uElements == 0;
-    if (bWholeObject)
-        uElements = 1;
-    bool const bEnvironmental = xFacts.bEnvironmental;
-    for (unsigned int u = 0; u < uElements; ++u)
-    {
-        float fElementDamage = fDamage;
-        float fElementImpulse = fImpulse;
-        int iElement = -1;
-        if (!bWholeObject)
-        {
-            float const fElementFalloff = Falloff(std::sqrt(std::max(0.0f, axElements[u].fSquaredDistance)));
-            float const fScale = bBlocked ? s_fBlockedExplosionScaleAI : 1.0f;
-            fElementDamage = fElementFalloff * m_fDamage * fScale;
-            fElementImpulse = fElementFalloff * m_fImpulse * fScale;
-            iElement = axElements[u].iIndex;
-        }
-        float const fResistance = bWholeObject ? xTarget.fResistance : rxNeighbours.GetDamageResistance(uGuid, m_uDamageTypeHash, iElement);
-        float const fResisted = fElementDamage * fResistance;
-        if (!(fResisted > 0.0f))
-            continue;
-        ZT_EntityDamage_RequestVictim xVictim = MakeVictim();
-        xVictim.m_fDamage = std::min(s_fMaximumDamage, fResisted);
-        xVictim.m_uVictimGuid = uGuid;
-        xVictim.m_xPosition = xHitPoint;
-        xVictim.m_xDirection = xToTarget;
-        xVictim.m_xNormal = xNormal;
-        xVictim.m_fImpulse = fElementImpulse;
-        xVictim.m_iHitElement = iHitElement;
-        xVictim.m_iAttachment = iElement;
-        xVictim.m_bScoped = m_bScoped;
-        xVictim.m_ucAttackType = bEnvironmental ? ZT_ATTACK_TYPE_ENVIRONMENT : ZT_ATTACK_TYPE_EXPLOSIVE;
-        xVictim.m_bForced = bEnvironmental;
-        Deliver(xVictim, uGuid, xAim.fWeight, fDistance, xFacts.bApplyAtOnce);
+        ZT_EntityDamage_RequestVictim xVictim;
+        FillEntityVictim(xVictim, uGuid, xHit, xToTarget, fDamage, fFalloff * m_fImpulse * fScale, -1, rxFacts.bEnvironmental);
+        Deliver(xVictim, uGuid, xAim.fWeight, fDistance, rxFacts.bApplyAtOnce);
     }
     return true;
 }
+
+bool ZT_EntityDamage_RequestRadial::ApplyToEntity(unsigned int uGuid) { return HitEntity(uGuid, GetFacts()); }
 
 bool ZT_EntityDamage_RequestRadial::ApplyToFlockEntity(ZT_EntityDamage_FlockFacts const& rxFlock)
 {
@@ -406,4 +445,38 @@ bool ZT_EntityDamage_RequestRadial::ApplyToContainerEntity(unsigned int uGuid, Z
             return false;
     }
     return true;
+}
+
+bool ZT_EntityDamage_RequestRadial::ApplyToResults(ZT_PhysicsQueryResultStorage const& rxStorage)
+{
+    using namespace ZT_EntityDamage_RequestRadial_Targets_Local;
+    ZT_EntityDamage_AreaNeighbours& rxNeighbours = Neighbours();
+    HandledPairs xHandled;
+    bool bDamaged = false;
+    bool const bTracks = TracksProbableDeath();
+    bool const bSpareProbablyKilled = bTracks && !ZT_Settings::s_bIsSinglePlayer;
+    float const fNow = bTracks ? Tolva_Timers::GetServerAbsoluteTime() : 0.0f;
+    BlastFacts const xFacts = GetFacts();
+    for (unsigned int u = 0; u < rxStorage.GetCount(); ++u)
+    {
+        ZT_PhysicsQueryResult const& rxResult = rxStorage.GetResult(u);
+        if (rxResult.iPartID == -1)
+        {
+            if (!rxResult.bGameObject || (bSpareProbablyKilled && !(rxNeighbours.GetTimeProbablyKilled(rxResult.uGuid) < 0.0f)))
+                continue;
+            if (HitEntity(rxResult.uGuid, xFacts))
+            {
+                bDamaged = true;
+                if (bTracks)
+                    rxNeighbours.SetTimeProbablyKilled(rxResult.uGuid, fNow);
+            }
+            continue;
+        }
+        if (xHandled.Contains(rxResult.uGuid, rxResult.iPartID))
+            continue;
+        if (rxNeighbours.IsServerContainer(rxResult.uGuid))
+            bDamaged |= ApplyToContainerEntity(rxResult.uGuid, rxResult);
+        xHandled.Insert(rxResult.uGuid, rxResult.iPartID);
+    }
+    return bDamaged;
 }
