@@ -129,6 +129,9 @@ void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
 // What the game service was told during play: each achievement and score.
 void PrintGameServiceReports()
 {
+    // Standard output goes through its buffer, standard error at once: what
+    // the program wrote so far comes first, so that no line is split by these.
+    std::fflush(stdout);
     for (GK::Achievement::Report const& xReport : GK::Achievement::StandIn_GetReports())
         std::fprintf(stderr, "host: game service: achievement %s %.0f%%\n", xReport.szIdentifier.c_str(),
                      xReport.dPercentComplete);

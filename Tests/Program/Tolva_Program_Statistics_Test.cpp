@@ -22,7 +22,8 @@ std::vector<std::string> RunWithLines(std::string const& szLines, int& riStatus,
     // The lines wait in a file: they are all there before the program reads
     // its first (after frame 100).
     std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../" + szHomeName;
-    std::string const szInput = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-statistics-input.txt";
+    // One input file per home: the tests may run at the same time.
+    std::string const szInput = szHome + "-input.txt";
     std::ofstream(szInput, std::ios::binary) << szLines;
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                   "' --home '" + szHome +
