@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -100,6 +101,8 @@ ZT_ClientEntity_PlayerInfo::ZT_ClientEntity_PlayerInfo(unsigned int uGuid)
     SetFreezable(false);
     s_xList.AddEntity(this);
     rxNeighbours.AddToCameraTargetList(uGuid);
+    // The server's figure replaces it with the first update.
+    m_xUpdate.m_fFocusSkill = ZT_ServerEntity_PlayerInfo::ReadFocusSkill();
 }
 
 ZT_ClientEntity_PlayerInfo::~ZT_ClientEntity_PlayerInfo()

@@ -42,6 +42,8 @@ public:
     void SetMultiplayerTeam(unsigned int uTeam) { m_uTeam = uTeam; }
     unsigned int GetPlayerSlot() const { return m_uSlot; }
     void SetPlayerSlot(unsigned int uSlot) { m_uSlot = uSlot; }
+    // The tagging blueprints' focus skill until the server's first update.
+    float GetFocusSkill() const { return m_xUpdate.m_fFocusSkill; }
     unsigned int GetPlayerSkillForLevel(unsigned int uSkill) const { return uSkill < 6 ? m_aucSkills[uSkill] : 0; }
     void SetPlayerLevelSkill(unsigned int uSkill, unsigned int uLevel)
     {

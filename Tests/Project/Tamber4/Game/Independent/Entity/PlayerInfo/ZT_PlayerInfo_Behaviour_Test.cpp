@@ -726,6 +726,8 @@ TEST_F(PlayerInfoBehaviourTest, ClientJoinsTheScoreBoardAndCameraTargetsForItsLi
         {
             Client xClient(2000);
             EXPECT_FALSE(xClient.IsFreezable());
+            // No tagging blueprint: the focus skill's default.
+            EXPECT_FLOAT_EQ(xClient.GetFocusSkill(), 1.0f);
             xClient.SetMultiplayerTeam(rxCase.uTeam);
         }
         EXPECT_EQ(m_xRecorder.m_axLog, rxCase.axLog);
