@@ -48,6 +48,12 @@ public:
     static int GetPreviousBestSubtitleHandle() { return s_iPreviousBestSubtitleHandle; }
     static bool IsShowingSubtitles() { return s_bShowSubtitles; }
     static wchar_t const* GetSubtitleText() { return g_aswzSubtitles; }
+    // Tests only: the state of a fresh process (Reset keeps the bark hold's clock).
+    static void Test_Reset()
+    {
+        Reset();
+        s_fTimeLastSubtitleActivated = 0.0f;
+    }
 
 private:
     struct SubtitleData;

@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         ZT_Audio_Neighbours::Install(&m_xNeighbours);
-        ZT_Audio_Subtitles_Manager::Reset();
+        ZT_Audio_Subtitles_Manager::Test_Reset();
         Tolva_Camera::SelectCamera(0);
         Tolva_Camera::SetPosition(Tolva_Vector_3(0, 0, 0));
         Tolva_Camera::SetOrientation(Tolva_Matrix_3x3());
@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        ZT_Audio_Subtitles_Manager::Reset();
+        ZT_Audio_Subtitles_Manager::Test_Reset();
         ZT_Audio_Neighbours::Install(nullptr);
         SetSwitches(true, true);
         ZT_Settings::GetDifficulty().SetSubtitledBarks(false);
