@@ -44,6 +44,8 @@ struct ProgramRun
     // printed before each.
     std::vector<std::string> axClipLines;
     std::vector<size_t> auClipAfterHashes;
+    // The item type and loadout stores' start-up lines.
+    std::vector<std::string> axStoreLines;
     std::string szLast;
     int iStatus = -1;
 };
@@ -73,6 +75,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axNoPipelineLines.push_back(szLine);
         if (szLine.find("the object is not placed") != std::string::npos)
             xRun.axNotPlacedLines.push_back(szLine);
+        if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
+            xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Gamescene clip: ", 0) == 0)
         {
             xRun.axClipLines.push_back(szLine);
@@ -161,6 +165,21 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_TRUE(pxRun->axNotPlacedLines.empty()) << pxRun->axNotPlacedLines[0];
     }
     EXPECT_EQ(s_xDefault.axHashLines, s_xOne.axHashLines);
+}
+
+// The item types and loadouts of the start-up archive build the stores once,
+// on the common-initialisation thread, before the level (whose own item
+// chunk replaces the blueprints they came from).
+TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axStoreLines.size(), 2u);
+        EXPECT_EQ(pxRun->axStoreLines[0].rfind("Item type store: " + std::to_string(Tamber4_ItemSamples::kuItemTypes) + " types, checksum 0x", 0), 0u)
+            << pxRun->axStoreLines[0];
+        EXPECT_EQ(pxRun->axStoreLines[1], "Loadout store: " + std::to_string(Tamber4_ItemSamples::kuLoadouts) + " loadouts");
+    }
+    EXPECT_EQ(s_xDefault.axStoreLines, s_xOne.axStoreLines);
 }
 
 TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
+#include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -134,6 +135,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     Tolva_Chunk_HashedLocalisedText::Create(out, uPage, TOLVA_LANGUAGE_FRENCH, kszTextPage,
                                             {{Tolva_GetHashID(kszLevelName), kwszLevelNameFrench}});
     WriteCollisionDescriptors(out);
+    Tamber4_ItemSamples::WriteBlueprints(out);
 }
 
 // Whether the level blueprint is there with the sample map's parameters.

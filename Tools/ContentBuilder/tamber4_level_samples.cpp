@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_level_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
+#include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
@@ -380,6 +381,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_MarkupSamples::Write(out);
     Tamber4_FrontEndSamples::WriteItemBlueprints(out);
     Tamber4_FrontEndSamples::WriteSlots(out);
+    Tamber4_ItemSamples::WriteHolder(out);
     // The level's one block list holds the kit's blocks, then the object's,
     // then the statistics' triggers'.
     unsigned int const uKitBlocks = Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters);

@@ -33,6 +33,7 @@
 // and the equipment only). The pose caches assume main-thread callers.
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 
 #include <cstdint>
 
@@ -253,6 +254,8 @@ public:
     bool HasState(uint16_t usBit) const { return (m_usState & usBit) != 0; }
     unsigned int GetTagger() const { return m_uTagger; }
     unsigned int GetEquipmentCount() const { return m_uEquipmentCount; }
+    ZT_Inventory_Interface& GetInventory() { return m_xInventory; }
+    ZT_Inventory_Interface const& GetInventory() const { return m_xInventory; }
     unsigned char GetEnemyType() const { return m_ucEnemyType; }
     unsigned int GetBulletCamOverride() const { return m_uBulletCamOverride; }
     unsigned int GetCarriedHash(unsigned int uIndex) const { return uIndex < 5 ? m_auCarriedHashes[uIndex] : 0u; }
@@ -318,4 +321,5 @@ private:
     // The object's slot among the frame's interpolated poses
     // (ZT_PhysicalObject_PoseSlots), asked once a frame in one pass.
     unsigned int const m_uPoseSlot;
+    ZT_Inventory_Interface m_xInventory;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // ZT_ClientPhysicalObject_Neighbours: what the game's client physical object
 // asks of systems that are not built yet, behind one installable object.
-// The default answers as those systems' absence would: no inventory or
-// equipment data (the server half writes none yet), no tagging system, no
+// The default answers as those systems' absence would (the inventory
+// excepted: the defaults run the object's own inventory, see
+// ZT_Inventory_ClientOwner.cpp): no equipment data (the server half writes
+// none yet), no tagging system, no
 // player info, no damage record to receive, no effects. Each builder of a
 // neighbour replaces its part here (see docs/ARCHITECTURE.md, placeholders):
 //
@@ -46,19 +48,19 @@ public:
     static ZT_ClientPhysicalObject_Neighbours& Get();
 
     // -- Inventory and equipment. Readers answer false when the data is cut.
-    virtual void CreateInventory(ZT_ClientEntity_PhysicalObject&, bool) {}
-    virtual bool ReadInventory(ZT_ClientEntity_PhysicalObject&, Tolva_BitUnpacker&) { return true; }
+    virtual void CreateInventory(ZT_ClientEntity_PhysicalObject& rxObject, bool bMaster);
+    virtual bool ReadInventory(ZT_ClientEntity_PhysicalObject& rxObject, Tolva_BitUnpacker& rxUnpacker);
     virtual void CreateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
     virtual bool ReadEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int, Tolva_BitUnpacker&) { return true; }
     virtual bool HandleEquipmentMessage(ZT_ClientEntity_PhysicalObject&, unsigned int, Tolva_Message const*) { return false; }
-    virtual void InitialiseInventory(ZT_ClientEntity_PhysicalObject&, bool) {}
+    virtual void InitialiseInventory(ZT_ClientEntity_PhysicalObject& rxObject, bool bFresh);
     virtual void InitialiseEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int, bool) {}
-    virtual void UpdateInventory(ZT_ClientEntity_PhysicalObject&) {}
-    virtual void RenderInventory(ZT_ClientEntity_PhysicalObject&) {}
+    virtual void UpdateInventory(ZT_ClientEntity_PhysicalObject& rxObject);
+    virtual void RenderInventory(ZT_ClientEntity_PhysicalObject& rxObject);
     virtual void UpdateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
     virtual void ThreadedUpdateEquipment(ZT_ClientEntity_PhysicalObject&, unsigned int) {}
-    virtual void StopInventoryEffects(ZT_ClientEntity_PhysicalObject&) {}
-    virtual void ShutdownInventoryAndEquipment(ZT_ClientEntity_PhysicalObject&) {}
+    virtual void StopInventoryEffects(ZT_ClientEntity_PhysicalObject& rxObject);
+    virtual void ShutdownInventoryAndEquipment(ZT_ClientEntity_PhysicalObject& rxObject);
 
     // -- The local player's tagging system and focus handler.
     virtual bool HasTaggingSystem() { return false; }

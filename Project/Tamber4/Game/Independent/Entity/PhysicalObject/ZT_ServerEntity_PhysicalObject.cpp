@@ -144,7 +144,7 @@ void ZT_ServerEntity_PhysicalObject::InitialiseLoadout(Tolva_Blueprint const& rx
     unsigned int const uLoadout = rxBlueprint.GetParameterAsHash(kuParamLoadout, 0);
     if (uLoadout == 0 || m_xInventory.Exists())
         return;
-    m_xInventory.CreateNew(this, !HoldsLoadoutCopy(GetGuid()), false);
+    m_xInventory.CreateNew(*this, !HoldsLoadoutCopy(GetGuid()), false);
     m_xInventory.InitialiseFromLoadout(uLoadout, 1.0f, 1.0f, 0);
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
         if (!m_axEquipment[u].Exists())

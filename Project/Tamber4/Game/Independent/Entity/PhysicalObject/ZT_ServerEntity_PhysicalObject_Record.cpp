@@ -217,7 +217,7 @@ bool ZT_ServerEntity_PhysicalObject::ReadRecordEquipment(Tolva_RecordReader& rxI
     if (bInventory)
     {
         if (!m_xInventory.Exists())
-            m_xInventory.CreateNew(this, true, IsPlayer());
+            m_xInventory.CreateNew(*this, true, IsPlayer());
         if (!m_xInventory.ReadFromChunkStream(rxStream))
             return false;
         rxIn.Resynchronise();

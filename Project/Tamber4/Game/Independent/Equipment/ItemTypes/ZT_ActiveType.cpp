@@ -108,11 +108,10 @@ static void ReadVector(ZT_ItemTypeInitialiser const& rxInit, unsigned int uFirst
         rafOut[u] = rxInit.GetParameterAsFloat(uFirstHash + u, 0.0f);
 }
 
-static Tolva_Graph<float> const* PlayerCurve(unsigned int uCameraBlueprint)
+static unsigned int PlayerCurve(unsigned int uCameraBlueprint)
 {
     Tolva_Blueprint const* pxCamera = Tolva_Blueprint_System::GetBlueprintByHashID(kuPlayerBlueprintType, uCameraBlueprint);
-    unsigned int const uCurve = pxCamera ? pxCamera->GetParameterAsHash(0x62BD48FCu, 0) : 0;
-    return uCurve ? Tolva_Blueprint_System::GetGraph<float>(kuPlayerBlueprintType, uCurve) : nullptr;
+    return pxCamera ? pxCamera->GetParameterAsHash(0x62BD48FCu, 0) : 0;
 }
 } // namespace ZT_ActiveType_Local
 
@@ -145,7 +144,6 @@ unsigned int ZT_ActiveType_Firearm::Initialise(ZT_ItemTypeInitialiser const& rxI
     {
         bool bUpgraded = false;
         m_auCurveHashes[u] = rxInit.GetParameterAsHash(auCurves[u], 0, &bUpgraded);
-        m_apxCurves[u] = m_auCurveHashes[u] ? Tolva_Blueprint_System::GetGraph<float>(ZT_ItemTypeInitialiser::kuUpgradeBlueprintType, m_auCurveHashes[u]) : nullptr;
         if (bUpgraded && u < 2)
             uGroups |= 0x01u;
     }
@@ -295,8 +293,8 @@ unsigned int ZT_ActiveType_Optical::Initialise(ZT_ItemTypeInitialiser const& rxI
         m_auRanges[u] = rxInit.GetParameterAsUInt(0x967A29BAu + u, 0);
     m_uScopeIndex = rxInit.GetParameterAsUInt(0x44435AB4u, 0);
     m_uGlintEffect = rxInit.GetParameterAsHash(0x43765EC8u, 0);
-    m_pxScopeZoomCurve = ZT_ActiveType_Local::PlayerCurve(0xA4A1F279u);
-    m_pxBinocularsZoomCurve = ZT_ActiveType_Local::PlayerCurve(0xA440C355u);
+    m_uScopeZoomCurve = ZT_ActiveType_Local::PlayerCurve(0xA4A1F279u);
+    m_uBinocularsZoomCurve = ZT_ActiveType_Local::PlayerCurve(0xA440C355u);
     unsigned int const auSounds[4] = {0x34A791C1u, 0xAD5D3500u, 0x0132F246u, 0x04ACB7DFu};
     for (unsigned int u = 0; u < 4; ++u)
         m_auSounds[u] = rxInit.GetParameterAsHash(auSounds[u], 0);
@@ -440,7 +438,7 @@ void ZT_ActiveType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxI
     m_uUpgradedStatGroups = 0;
     ReadHandFlags(rxInit);
     ReadHandData(rxInit);
-    ReadAnimationBlueprints();
+    ReadAnimationBlueprints(rxInit);
     ReadLaunch(rxInit);
     InitialiseParts(rxInit);
 }
@@ -469,7 +467,7 @@ void ZT_ActiveType::ReadHandFlags(ZT_ItemTypeInitialiser const& rxInit)
 
 void ZT_ActiveType::ReadHandData(ZT_ItemTypeInitialiser const& rxInit)
 {
-    Tolva_Blueprint const* pxBP = GetBlueprint();
+    Tolva_Blueprint const* pxBP = rxInit.GetBlueprint();
     m_iInstanceType = rxInit.GetParameterAsInt(0xD416D14Fu, 0);
     m_iLaunchMode = rxInit.GetParameterAsInt(0x2E2884FBu, 0);
     m_fLaunchAngle = rxInit.GetParameterAsFloat(0x963E987Bu, 0.0f) * ZT_ActiveType_Local::kfDegToRad;
@@ -499,9 +497,9 @@ void ZT_ActiveType::ReadHandData(ZT_ItemTypeInitialiser const& rxInit)
         m_auVisibleTypes[0] = GetTypeID();
 }
 
-void ZT_ActiveType::ReadAnimationBlueprints()
+void ZT_ActiveType::ReadAnimationBlueprints(ZT_ItemTypeInitialiser const& rxInit)
 {
-    Tolva_Blueprint const* pxBP = GetBlueprint();
+    Tolva_Blueprint const* pxBP = rxInit.GetBlueprint();
     if (!pxBP)
         return;
     Tolva_Blueprint const* pxAnim = Tolva_Blueprint_System::GetBlueprintByHashID(pxBP->GetParameterAsHash(0x5A299763u, 0),
@@ -518,11 +516,29 @@ void ZT_ActiveType::ReadAnimationBlueprints()
     };
     for (unsigned int u = 0; u < 4; ++u)
     {
-        m_apxAnimation[u] = Tolva_Blueprint_System::GetBlueprintByHashID(rxSource.GetParameterAsHash(axPairs[u].m_uType, 0),
-                                                                         rxSource.GetParameterAsHash(axPairs[u].m_uName, 0));
-        if (!m_apxAnimation[u] && axPairs[u].m_uFallbackType)
-            m_apxAnimation[u] = Tolva_Blueprint_System::GetBlueprintByHashID(axPairs[u].m_uFallbackType, axPairs[u].m_uFallbackName);
+        AnimationKey& rxKey = m_axAnimation[u];
+        rxKey = {rxSource.GetParameterAsHash(axPairs[u].m_uType, 0), rxSource.GetParameterAsHash(axPairs[u].m_uName, 0)};
+        if (!Tolva_Blueprint_System::GetBlueprintByHashID(rxKey.m_uType, rxKey.m_uName) && axPairs[u].m_uFallbackType)
+            rxKey = {axPairs[u].m_uFallbackType, axPairs[u].m_uFallbackName};
     }
+}
+
+Tolva_Blueprint const* ZT_ActiveType::GetAnimationBlueprint(unsigned int uIndex) const
+{
+    return uIndex < 4 ? Tolva_Blueprint_System::GetBlueprintByHashID(m_axAnimation[uIndex].m_uType, m_axAnimation[uIndex].m_uName) : nullptr;
+}
+
+Tolva_Graph<float> const* ZT_ActiveType_Firearm::GetCurve(unsigned int uIndex) const
+{
+    return uIndex < 3 && m_auCurveHashes[uIndex]
+               ? Tolva_Blueprint_System::GetGraph<float>(ZT_ItemTypeInitialiser::kuUpgradeBlueprintType, m_auCurveHashes[uIndex])
+               : nullptr;
+}
+
+Tolva_Graph<float> const* ZT_ActiveType_Optical::GetZoomCurve(bool bBinoculars) const
+{
+    unsigned int const uCurve = bBinoculars ? m_uBinocularsZoomCurve : m_uScopeZoomCurve;
+    return uCurve ? Tolva_Blueprint_System::GetGraph<float>(ZT_ActiveType_Local::kuPlayerBlueprintType, uCurve) : nullptr;
 }
 
 void ZT_ActiveType::ReadLaunch(ZT_ItemTypeInitialiser const& rxInit)

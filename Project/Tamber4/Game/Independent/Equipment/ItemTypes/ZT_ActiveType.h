@@ -97,6 +97,7 @@ public:
     bool HasFlag(unsigned int uFlag) const { return (m_uFlags & uFlag) != 0; }
     void SetAmmoGroup(ZT_ItemTypeGroup const* pxGroup) { m_pxAmmoGroup = pxGroup; }
     ZT_ItemTypeGroup const* GetAmmoGroup() const { return m_pxAmmoGroup; }
+    Tolva_Graph<float> const* GetCurve(unsigned int uIndex) const;
 
     ZT_ItemTypeGroup const* m_pxAmmoGroup = nullptr;
     unsigned int m_uDefaultAmmoID = 0;
@@ -112,8 +113,9 @@ public:
     unsigned char m_ucRangeByte = 32; // 0x9173F8F2
     unsigned int m_uMinimumBurst = 0x7FFFFFFFu;
     unsigned int m_uMaximumBurst = 0x7FFFFFFFu;
+    // Curves are looked up by hash when asked for (GetCurve): a level
+    // archive may replace the blueprint type that owns them.
     unsigned int m_auCurveHashes[3] = {};
-    Tolva_Graph<float> const* m_apxCurves[3] = {};
     unsigned int m_uActionKind = ACTION_NONE;
     unsigned int m_uFlags = 0;
     float m_afFloats[F_COUNT] = {};
@@ -156,6 +158,8 @@ public:
     unsigned int GetNextRange(unsigned int& ruIndex) const;
     unsigned int GetPreviousRange(unsigned int& ruIndex) const;
     float GetRangeParametric(unsigned int uIndex) const;
+    // The player camera's zoom curve for binoculars or for scopes; null without one.
+    Tolva_Graph<float> const* GetZoomCurve(bool bBinoculars) const;
     // The set the game settings choose (the authentic one when asked for).
     ZoomSet const& Set() const;
 
@@ -166,8 +170,9 @@ public:
     unsigned int m_auRanges[kuNumRanges] = {};
     unsigned int m_uScopeIndex = 0;
     unsigned int m_uGlintEffect = 0;
-    Tolva_Graph<float> const* m_pxScopeZoomCurve = nullptr;
-    Tolva_Graph<float> const* m_pxBinocularsZoomCurve = nullptr;
+    // The player camera's zoom curves, by hash (GetZoomCurve looks them up).
+    unsigned int m_uScopeZoomCurve = 0;
+    unsigned int m_uBinocularsZoomCurve = 0;
     unsigned int m_auSounds[4] = {}; // zoom in, zoom out, 0x0132F246, 0x04ACB7DF
 };
 
@@ -267,7 +272,9 @@ public:
     int GetInstanceType() const { return m_iInstanceType; }
     unsigned int GetStowedMarker() const { return m_uStowedMarker; }
     unsigned int GetLaunchMarker() const { return m_uLaunchMarker; }
-    Tolva_Blueprint const* GetAnimationBlueprint(unsigned int uIndex) const { return uIndex < 4 ? m_apxAnimation[uIndex] : nullptr; }
+    // Looked up by type and name each time (no pointer into a blueprint
+    // type that a level archive may replace is kept).
+    Tolva_Blueprint const* GetAnimationBlueprint(unsigned int uIndex) const;
 
     // Projectile launch data.
     struct Launch
@@ -288,7 +295,7 @@ public:
 
 private:
     void ReadHandData(ZT_ItemTypeInitialiser const& rxInit);
-    void ReadAnimationBlueprints();
+    void ReadAnimationBlueprints(ZT_ItemTypeInitialiser const& rxInit);
     void ReadLaunch(ZT_ItemTypeInitialiser const& rxInit);
     void ReadHandFlags(ZT_ItemTypeInitialiser const& rxInit);
     void InitialiseParts(ZT_ItemTypeInitialiser const& rxInit);
@@ -303,7 +310,12 @@ private:
     int m_iInstanceType = 0;
     int m_iLaunchMode = 0;
     float m_fLaunchAngle = 0.0f;
-    Tolva_Blueprint const* m_apxAnimation[4] = {}; // attachment, damage, movement, usage
+    struct AnimationKey
+    {
+        unsigned int m_uType = 0;
+        unsigned int m_uName = 0;
+    };
+    AnimationKey m_axAnimation[4]; // attachment, damage, movement, usage
     unsigned int m_uStowedMarker = 0x4119F093u;
     unsigned int m_uLeftHandMarker = 0xB7026C9Cu;
     unsigned int m_uRightHandMarker = 0xB7026CA2u;

@@ -21,6 +21,7 @@ char const* const kaszCategoryNames[ZT_ITEMCATEGORY_COUNT] = {
 ZT_ItemType_Neighbours const* s_pxNeighbours = nullptr;
 
 constexpr unsigned int kuDamageTypeBlueprintType = 0x9643CB29u; // "DamageType"
+constexpr unsigned int kuItemBlueprintType = 0x818AD146u;       // "ItemTypes"
 constexpr unsigned int kuIsExplosiveHash = 0xE2AF55FBu;          // "IsExplosive"
 
 // The game settings' switch for an active type's category: 1 to 10, 0 for
@@ -116,8 +117,7 @@ ZT_ItemType_Upgrade const& ZT_ItemType::GetUpgrade(unsigned int uIndex) const
 
 void ZT_ItemType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxInit)
 {
-    m_pxBlueprint = rxInit.GetBlueprint();
-    m_uBaseTypeID = m_pxBlueprint ? m_pxBlueprint->GetHashID() : 0;
+    m_uBaseTypeID = rxInit.GetBlueprint() ? rxInit.GetBlueprint()->GetHashID() : 0;
     m_uTypeID = rxInit.GetTypeID();
     ReadFlagsAndUpgrades(rxInit);
     ReadBaseFields(rxInit);
@@ -138,7 +138,7 @@ void ZT_ItemType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxIni
 
 void ZT_ItemType::ReadFlagsAndUpgrades(ZT_ItemTypeInitialiser const& rxInit)
 {
-    Tolva_Blueprint const* pxBP = m_pxBlueprint;
+    Tolva_Blueprint const* pxBP = rxInit.GetBlueprint();
     if (pxBP)
     {
         unsigned int const uCategory = static_cast<unsigned int>(pxBP->GetParameterAsInt(kuCategoryHash, 0)) & 0xFFu;
@@ -153,7 +153,7 @@ void ZT_ItemType::ReadFlagsAndUpgrades(ZT_ItemTypeInitialiser const& rxInit)
 
 void ZT_ItemType::ReadBaseFields(ZT_ItemTypeInitialiser const& rxInit)
 {
-    Tolva_Blueprint const* pxBP = m_pxBlueprint;
+    Tolva_Blueprint const* pxBP = rxInit.GetBlueprint();
     if (!pxBP)
         return;
     m_bInfiniteQuantity = pxBP->GetParameterAsBool(0x2381A8F1u, false);
@@ -178,9 +178,9 @@ void ZT_ItemType::ReadBaseFields(ZT_ItemTypeInitialiser const& rxInit)
     m_auFurther[1] = pxBP->GetParameterAsHash(0x30E78117u, 0);
 }
 
-void ZT_ItemType::ReadPresentation(ZT_ItemTypeInitialiser const&)
+void ZT_ItemType::ReadPresentation(ZT_ItemTypeInitialiser const& rxInit)
 {
-    Tolva_Blueprint const* pxBP = m_pxBlueprint;
+    Tolva_Blueprint const* pxBP = rxInit.GetBlueprint();
     if (!pxBP)
         return;
     Presentation& rxP = m_xPresentation;
@@ -197,6 +197,11 @@ void ZT_ItemType::ReadPresentation(ZT_ItemTypeInitialiser const&)
     unsigned int const auImageHashes[4] = {0xF7F9D616u, 0xDFC230F5u, 0x1A6AD0FBu, 0xE02A0AC1u};
     for (unsigned int u = 0; u < 4; ++u)
         rxP.m_auImages[u] = pxBP->GetParameterAsHash(auImageHashes[u], 0);
+}
+
+Tolva_Blueprint const* ZT_ItemType::GetBlueprint() const
+{
+    return m_uBaseTypeID ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemType_Local::kuItemBlueprintType, m_uBaseTypeID) : nullptr;
 }
 
 bool ZT_ItemType::IsValidForPlayerSlot(unsigned int uPlayerSlot) const
@@ -281,10 +286,10 @@ void ZT_RandomisedType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const&
 {
     ZT_ItemType::InitialiseFromBlueprintSet(rxInit);
     m_uChoiceCount = 0;
-    if (!GetBlueprint())
+    if (!rxInit.GetBlueprint())
         return;
     ZT_ItemType_Local::RandomChoices_Enumerator xEnumerator(m_auChoices, m_uChoiceCount);
-    GetBlueprint()->EnumerateParameters(kuChoicesHash, 2, xEnumerator);
+    rxInit.GetBlueprint()->EnumerateParameters(kuChoicesHash, 2, xEnumerator);
 }
 
 unsigned int ZT_RandomisedType::SelectRandomChoice() const
@@ -353,10 +358,10 @@ void ZT_SubstitutedType::InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const
 {
     ZT_ItemType::InitialiseFromBlueprintSet(rxInit);
     m_uRuleCount = 0;
-    if (!GetBlueprint())
+    if (!rxInit.GetBlueprint())
         return;
-    ZT_SubstitutionRules_Enumerator xEnumerator(*this, *GetBlueprint());
-    GetBlueprint()->EnumerateParameters(kuRulesHash, 2, xEnumerator);
+    ZT_SubstitutionRules_Enumerator xEnumerator(*this, *rxInit.GetBlueprint());
+    rxInit.GetBlueprint()->EnumerateParameters(kuRulesHash, 2, xEnumerator);
 }
 
 bool ZT_SubstitutedType::GetSubstitutionValues(ZT_SubstitutionContext const& rxContext, unsigned int& ruType,

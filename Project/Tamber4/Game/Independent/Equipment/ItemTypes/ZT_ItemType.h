@@ -171,7 +171,9 @@ public:
 
     unsigned int GetBaseTypeID() const { return m_uBaseTypeID; }
     unsigned int GetTypeID() const { return m_uTypeID; }
-    Tolva_Blueprint const* GetBlueprint() const { return m_pxBlueprint; }
+    // The item blueprint, looked up each time: a level archive may replace
+    // the blueprint type, so no pointer into it is kept.
+    Tolva_Blueprint const* GetBlueprint() const;
     unsigned int GetTypeFlags() const { return m_uTypeFlags; }
     ZT_EITEMMETATYPE GetMetaType() const { return static_cast<ZT_EITEMMETATYPE>(m_uTypeFlags & 0x3Fu); }
     ZT_EITEMCATEGORY GetCategory() const { return static_cast<ZT_EITEMCATEGORY>((m_uTypeFlags >> 6) & 0xFFu); }
@@ -227,7 +229,6 @@ private:
 
     unsigned int m_uBaseTypeID = 0;
     unsigned int m_uTypeID = 0;
-    Tolva_Blueprint const* m_pxBlueprint = nullptr;
     std::unique_ptr<ZT_ItemType_Ephemeron> m_pxEphemeron;
     std::unique_ptr<ZT_ItemType_Explosive> m_pxExplosive;
     unsigned int m_uTypeFlags = 0;

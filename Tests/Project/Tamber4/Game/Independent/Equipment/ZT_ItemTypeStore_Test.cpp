@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
@@ -142,5 +143,33 @@ TEST_F(ZT_ItemTypeStoreTest, ClashingIdentifiersKeepTheFirst)
     ASSERT_NE(Store::GetItemType(3u), nullptr);
     EXPECT_EQ(Store::GetItemType(3u)->GetBaseTypeID(), 0xC0000001u);
     EXPECT_EQ(Store::Instance()->GetAmmoType(3u), nullptr);
+}
+} // namespace zt_itemtypestore_test
+
+namespace zt_itemtypestore_test
+{
+// A level archive that brings the item blueprint type again replaces it
+// whole: the types built before still reach their blueprint (looked up, not
+// kept), now the new one.
+TEST_F(ZT_ItemTypeStoreTest, TypesOutliveAReReadOfTheirBlueprints)
+{
+    Set(Item(kuRifle, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCOMPONENT_FIREARM), ZT_ItemType::kuSlotHash, 0);
+    Item(kuAmmoA, ZT_ITEMMETATYPE_AMMO);
+    Store::InitialiseStatic();
+    ZT_ActiveType const* pxRifle = Store::Instance()->GetActiveType(kuRifle);
+    ASSERT_NE(pxRifle, nullptr);
+    ASSERT_EQ(pxRifle->GetBlueprint(), Tolva_Blueprint_System::GetBlueprintByHashID(Store::kuItemBlueprintType, kuRifle));
+
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    Tolva_Blueprint_System::WriteToChunkStream(xOut, Store::kuItemBlueprintType);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    ASSERT_TRUE(Tolva_Blueprint_System::ReadFromChunkStream(xIn, false));
+
+    Tolva_Blueprint const* pxNow = Tolva_Blueprint_System::GetBlueprintByHashID(Store::kuItemBlueprintType, kuRifle);
+    ASSERT_NE(pxNow, nullptr);
+    EXPECT_EQ(pxRifle->GetBlueprint(), pxNow);
+    EXPECT_EQ(pxRifle->GetBlueprint()->GetParameterAsInt(ZT_ItemType::kuMetaTypeHash, 0), 1);
+    EXPECT_EQ(pxRifle->GetAnimationBlueprint(0), nullptr);
+    EXPECT_EQ(pxRifle->GetFirearm()->GetCurve(0), nullptr);
 }
 } // namespace zt_itemtypestore_test

@@ -93,7 +93,18 @@ inline std::vector<unsigned char> PackCreateBits(CreateFields const& rxFields)
     if (rxFields.bHasInventory)
     {
         C::PackBool(xPacker, rxFields.bMaster);
-        // The inventory and equipment write no data of their own yet.
+        // An empty inventory's create data (version 8, no entries, empty
+        // slots); the equipment writes no data of its own yet.
+        xPacker.Pack(8, 8);
+        C::PackGuid(xPacker, 7000u);
+        xPacker.Pack(0, 3);
+        xPacker.Pack(0, 8);
+        for (unsigned int u = 0; u < 7 + 12; ++u)
+            C::PackIntBits(xPacker, -1, 8);
+        xPacker.Pack(0, 8);
+        C::PackIntBits(xPacker, 2, 3);
+        C::PackFloat(xPacker, 1.0f);
+        xPacker.Pack(0, 3);
         C::PackUIntBits(xPacker, rxFields.uEquipmentCount, 2);
     }
     for (unsigned int uHash : rxFields.auCarriedHashes)
@@ -142,7 +153,11 @@ public:
     }
     void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) override { ++m_uEffects; }
     void StopInventoryEffects(ZT_ClientEntity_PhysicalObject&) override { ++m_uStoppedEffects; }
-    void CreateInventory(ZT_ClientEntity_PhysicalObject&, bool bFlag) override { m_abInventoryFlags.push_back(bFlag); }
+    void CreateInventory(ZT_ClientEntity_PhysicalObject& rxObject, bool bFlag) override
+    {
+        m_abInventoryFlags.push_back(bFlag);
+        ZT_ClientPhysicalObject_Neighbours::CreateInventory(rxObject, bFlag);
+    }
     bool GetPlayerTeam(unsigned int uGuid, int& riTeam) override
     {
         auto const it = m_xTeams.find(uGuid);

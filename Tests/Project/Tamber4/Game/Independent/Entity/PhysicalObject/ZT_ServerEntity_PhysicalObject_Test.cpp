@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -544,7 +545,10 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, BlueprintSetsHashesHealthAndLoadout)
     EXPECT_EQ(2u, rxObject.GetEquipmentCount());
     EXPECT_TRUE(rxObject.GetInventory().Exists());
     EXPECT_TRUE(rxObject.GetInventory().IsMaster());
-    EXPECT_EQ(0x55u, rxObject.GetInventory().GetLoadoutHash());
+    // A loadout hash that names no loadout fills an empty inventory.
+    ASSERT_NE(nullptr, rxObject.GetInventory().Get());
+    EXPECT_TRUE(rxObject.GetInventory().Get()->HasFlag(ZT_Inventory::FLAG_INITIALISED));
+    EXPECT_EQ(0u, rxObject.GetInventory().Get()->GetItemCount());
     EXPECT_TRUE(rxObject.GetEquipment(0).Exists() && rxObject.GetEquipment(1).Exists());
     EXPECT_EQ(1u, rxObject.GetEquipment(1).GetIndex());
     EXPECT_TRUE(rxObject.SupportsDualWeapon());
@@ -577,7 +581,7 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, BlueprintSetsHashesHealthAndLoadout)
     rxObject.Update();
     EXPECT_EQ(1u, rxObject.GetEquipment(1).GetNumUpdates());
     EXPECT_EQ(1u, rxObject.GetEquipment(1).GetNumThreadedUpdates());
-    EXPECT_EQ(1u, rxObject.GetInventory().GetNumUpdates());
+    EXPECT_TRUE(rxObject.GetInventory().Get()->HasFlag(ZT_Inventory::FLAG_UPDATED));
 }
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, TheLoadoutScreensObjectsHoldACopyOfTheirInventory)
@@ -775,6 +779,9 @@ CreateData ReadCreateData(std::vector<unsigned char> const& aucStream, bool bRan
     if (x.bInventory)
     {
         Bool(xIn);
+        ZT_ServerEntity_PhysicalObject xReader(PO::kusClassID, 9990u);
+        ZT_Inventory xInventory(xReader, false, false);
+        EXPECT_TRUE(xInventory.UnpackFromClientCreateStream(xIn));
         x.uEquipment = UIntBits(xIn, 2);
     }
     for (unsigned int& ruHash : x.auHashes)
@@ -955,11 +962,17 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
             Append(aucOld, u);
         Append<unsigned char>(aucOld, 0);      // obsolete byte
         Append(aucOld, 0u);                    // obsolete word
-        Append<unsigned char>(aucOld, 1);      // inventory
+        Append<unsigned char>(aucOld, 1);      // inventory, empty
+        Object& rxOld = Make(6810 + v);
+        {
+            ZT_Inventory const xEmpty(rxOld, true, false);
+            Tolva_Chunk_Memory_Stream xRecord(64u);
+            xEmpty.WriteToChunkStream(xRecord);
+            aucOld.insert(aucOld.end(), xRecord.GetBuffer(), xRecord.GetBuffer() + xRecord.GetPosition());
+        }
         Append<unsigned char>(aucOld, 1);      // one interface
         if (v == 13)
             Append(aucOld, 0.25f);             // focus
-        Object& rxOld = Make(6810 + v);
         ASSERT_TRUE(Load(rxOld, aucOld));
         EXPECT_EQ(1u, rxOld.GetEquipmentCount());
         EXPECT_TRUE(rxOld.GetEquipment(0).Exists());

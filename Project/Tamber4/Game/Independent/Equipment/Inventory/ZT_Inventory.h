@@ -1,0 +1,306 @@
+#pragma once
+// ZT_Inventory: what one physical entity carries. A list of entries (one
+// per item type, each with a quantity), seven unique slots for the items
+// with a fixed place (rifle, second weapon, pistol, binoculars, ...),
+// twelve general slots kept packed in use order, and per-type carry limits
+// with offsets. The server copy is authoritative; it saves itself in chunk
+// streams and sends its contents in the owner's client-create data.
+//
+//   ZT_Inventory xInventory(rxOwner, true, false);
+//   xInventory.Initialise(pxLoadout, 1.0f);
+//   unsigned int uAdded = xInventory.DoAddItem(uRounds, 40, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, true);
+//
+// Chunk record (version 8, little-endian; bool and 8-bit values one byte):
+// u32 version, bool extension flag (false; true: a u32 follows, skipped),
+// u8 flags, u32 entry count n, n x (u32 type, i32 metatype, the entry's
+// record), 7 x i8 unique slots, 12 x i8 general slots, u8 general count,
+// i32 player slot, float ammunition multiplier, u8 capacity bonus. Versions
+// 0 to 7 are read as their layouts were (see ReadFromChunkStream); a later
+// version reads nothing. A record cut short, an entry count past the bytes
+// left, an entry of a type the store lacks or of a metatype outside 1 to 4,
+// or a general count past 12 is refused: the inventory keeps its contents.
+//
+// Client-create data (bits): version 8 (8), owner guid (guid form), the
+// player-owned, initialised and updated flags (1 each), entry count (8),
+// per entry type (hash form), metatype (5, signed) and the entry's data,
+// 7 + 12 slots (8 each, signed), general count (8), player slot (3,
+// signed), ammunition multiplier (float form), capacity bonus (3).
+//
+// What the unbuilt systems answer (items in hand, drops and messages, the
+// owner actor, equipment) goes through ZT_Inventory_Neighbours.
+//
+// Threads: the thread that owns the entity (main thread).
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_HashTable.h"
+
+#include <memory>
+#include <vector>
+
+class Tolva_BitPacker;
+class Tolva_BitUnpacker;
+class Tolva_Chunk_Stream;
+class Tolva_Entity;
+class Tolva_Message;
+class Tolva_Recon_Report;
+class Tolva_RecordReader;
+class Tolva_Vector_3;
+class ZT_ActiveType;
+class ZT_ClientEntity_PhysicalObject;
+class ZT_Inventory;
+class ZT_Inventory_Item;
+class ZT_ItemType;
+class ZT_ServerEntity_PhysicalObject;
+enum ZT_EITEMCATEGORY : unsigned int;
+
+enum ZT_EINVENTORY_DROPTYPE : unsigned int
+{
+    ZT_INVENTORY_DROP_NONE = 0,
+    ZT_INVENTORY_DROP_PICKUP = 1,
+    ZT_INVENTORY_DROP_EPHEMERON = 2,
+};
+
+// What an inventory asks of systems built elsewhere; the defaults answer
+// neutrally (plain entries, empty magazines, nothing sent or dropped, no
+// owner actor).
+class ZT_Inventory_Neighbours
+{
+public:
+    virtual ~ZT_Inventory_Neighbours() = default;
+    // The entry for a type of metatype 1 to 4 (default: a plain entry).
+    virtual std::unique_ptr<ZT_Inventory_Item> CreateEntry(ZT_Inventory& rxInventory, ZT_ItemType const& rxType,
+                                                           unsigned int uQuantity) const;
+    // A firearm entry's magazines and ammunition index.
+    virtual unsigned int GetMagazineRounds(ZT_Inventory_Item const&, unsigned int) const { return 0; }
+    virtual void SetMagazineRounds(ZT_Inventory_Item&, unsigned int, unsigned int) const {}
+    virtual unsigned int GetCurrentMagazine(ZT_Inventory_Item const&) const { return 0; }
+    virtual unsigned int GetCurrentAmmoIndex(ZT_Inventory_Item const&) const { return 0; }
+    // An active entry's usage modes and effective type (default: its own).
+    virtual unsigned int NumUsageModes(ZT_Inventory_Item const&) const { return 1; }
+    virtual bool NextUsageMode(ZT_Inventory_Item&, bool, bool) const { return true; }
+    virtual unsigned int EffectiveTypeID(ZT_Inventory_Item const& rxItem) const;
+    virtual void StopEffects(ZT_Inventory_Item&) const {}
+    virtual void Render(ZT_Inventory_Item const&) const {}
+    // Messages, drops and sounds.
+    virtual void SendQuantitySync(ZT_Inventory const&, unsigned int, unsigned int) const {}
+    virtual void Drop(ZT_Inventory&, unsigned int, unsigned int, ZT_EINVENTORY_DROPTYPE, unsigned int, unsigned int,
+                      Tolva_Vector_3 const&, float) const {}
+    virtual void PlaySound(ZT_Inventory const&, unsigned int) const {}
+    virtual void HideAttachment(ZT_Inventory&, ZT_Inventory_Item&) const {}
+    virtual void NotifyEquipmentOfDeletion(ZT_Inventory&, ZT_Inventory_Item&) const {}
+    // The owner actor.
+    virtual bool GetPlayerSlotOfOwner(ZT_Inventory const&, int&) const { return false; }
+    virtual unsigned int GetOwnerSkinID(ZT_Inventory const&, TAMBER_SKIN_SLOT) const { return 0; }
+    virtual unsigned int GetOwnerSkinSeed(ZT_Inventory const&) const { return 0; }
+    virtual unsigned int GetPlayerInfoGuid(ZT_Inventory const&) const { return 0; }
+    virtual Tolva_Blueprint const* GetOwnerBlueprint(ZT_Inventory const&) const { return nullptr; }
+};
+
+// What a substituted type asks of an inventory's owner.
+class ZT_SubstitutionContext_Inventory final : public ZT_SubstitutionContext
+{
+public:
+    explicit ZT_SubstitutionContext_Inventory(ZT_Inventory const& rxInventory) : m_rxInventory(rxInventory) {}
+    unsigned int GetUniqueItemType(ZT_EINVENTORYSLOT eSlot) const override;
+    unsigned int GetOwnerSkinSeed() const override;
+    unsigned int GetOwnerSkinID(TAMBER_SKIN_SLOT eSlot) const override;
+    Tolva_Blueprint const* GetOwnerBlueprint() const override;
+    bool IsPlayer() const override;
+    unsigned int GetOwnerGUID() const override;
+    unsigned int GetPlayerInfoGuid() const override;
+
+private:
+    ZT_Inventory const& m_rxInventory;
+};
+
+class ZT_Inventory
+{
+public:
+    static constexpr unsigned int kuWriteVersion = 8;
+    static constexpr unsigned int kuNumUniqueSlots = 7;
+    static constexpr unsigned int kuMaxGeneralSlots = 12;
+    static constexpr unsigned int kuMaxResolutions = 15;
+    static constexpr unsigned int kuInfiniteQuantity = 999;
+    static constexpr unsigned int kuRemoveAll = 65535;
+    static constexpr unsigned int kuGeneralSlot = 8;
+    static constexpr unsigned int kuEmptyHands = 0xC15510B7u;
+    static constexpr unsigned int kuBinoculars = 0x9656E430u;
+    static constexpr unsigned int kuRocks = 0x067A6DAEu;
+    static constexpr unsigned int kuDrilling = 0x5534E643u;
+    static constexpr unsigned int kuBonusAmmoBase = 0x05DC9875u;
+    static constexpr unsigned int kuBonusAmmoExtra = 10;
+    static constexpr unsigned int kuPlayerSlotAtStart = 2;
+    static constexpr unsigned int kuUnownedGuid = 101970;
+    static constexpr unsigned int kuOffsetBuckets = 8;
+    enum Flag : unsigned char
+    {
+        FLAG_MASTER = 0x01,
+        FLAG_SERVER = 0x02,
+        FLAG_PLAYER_OWNED = 0x04,
+        FLAG_INITIALISED = 0x08,
+        FLAG_UPDATED = 0x10,
+    };
+
+    // One entry of the list: the owned item, and the item as its kind
+    // (null when the type's metatype is another).
+    struct InventoryEntry
+    {
+        std::unique_ptr<ZT_Inventory_Item> m_pxItem;
+        ZT_Inventory_Item* ActiveItem() const { return OfMetaType(1); }
+        ZT_Inventory_Item* AmmoItem() const { return OfMetaType(2); }
+        ZT_Inventory_Item* ClothingItem() const { return OfMetaType(4); }
+        ZT_Inventory_Item* OfMetaType(unsigned int uMetaType) const;
+    };
+
+    ZT_Inventory(ZT_ClientEntity_PhysicalObject& rxOwner, bool bMaster);
+    ZT_Inventory(ZT_ServerEntity_PhysicalObject& rxOwner, bool bMaster, bool bPlayerOwned);
+    ZT_Inventory(ZT_Inventory const&) = delete;
+    ZT_Inventory& operator=(ZT_Inventory const&) = delete;
+    ~ZT_Inventory();
+
+    // Installs what the unbuilt systems answer (null: the neutral defaults).
+    static void SetNeighbours(ZT_Inventory_Neighbours const* pxNeighbours);
+    static ZT_Inventory_Neighbours const& Neighbours();
+
+    void Reset();
+    void StopAllEffects();
+    void Initialise(ZT_Loadout const* pxLoadout, float fQuantityScale);
+    void InitialisePlayer(ZT_PlayerLoadout const* pxLoadout, float fAmmoMultiplier, float fQuantityScale,
+                          unsigned char ucCapacityBonus);
+    bool Initialise(bool bFresh);
+    void Update() { m_ucFlags |= FLAG_UPDATED; }
+    void Render() const;
+    unsigned int GetItemCount() const { return static_cast<unsigned int>(m_xEntries.size()); }
+    void AddConsoleCmdsAndVars() {}
+    // The inventory messages and the analytics record are not built yet:
+    // every message counts as handled, nothing is recorded.
+    bool HandleMessage(Tolva_Message const*) { return true; }
+    void RecordReconData(Tolva_Recon_Report&) const {}
+
+    // Records (see the file comment). Reads answer false for a refused record.
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    void PackToClientCreateStream(Tolva_BitPacker& rxPacker) const;
+    bool UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker);
+
+    unsigned int DoAddItem(unsigned int uType, unsigned int uQuantity, bool bReplaceUnique, ZT_EINVENTORY_DROPTYPE eDrop,
+                           unsigned int uUserValue, unsigned int uExtraValue, bool bIgnoreOffsets, float fQuantityScale,
+                           bool bSend);
+    unsigned int DoRemoveItem(bool bKeepEntry, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
+                              unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& xDirection,
+                              float fSpeed, bool bPlaySound, bool bSend);
+    void SetQuantity(unsigned int uType, unsigned int uQuantity, bool, ZT_EINVENTORY_DROPTYPE eDrop, unsigned int uUserValue);
+    void AssignItemToUniqueSlot(unsigned int uType, ZT_EINVENTORYSLOT eSlot);
+    void AssignItemToGeneralSlot(unsigned int uType, unsigned int uIndex);
+    void SetEffectiveMaxQuantityOffset(unsigned int uType, int iOffset);
+    int GetEffectiveMaxQuantityOffset(unsigned int uType) const;
+    void ClearEffectiveMaxQuantityOffset() { m_xOffsets.Clear(); }
+    void UpdateEffectiveMaxQuantityOffset();
+    void DeleteItemIfExhausted(unsigned int uType);
+    void HideDeletedItemAttachment(InventoryEntry& rxEntry);
+    void NotifyEquipmentOfDeletion(ZT_Inventory_Item* pxItem);
+
+    // Entries and types.
+    InventoryEntry const* FindItemEntry(unsigned int uType, signed char* pcIndex = nullptr) const;
+    InventoryEntry const* FindItemEntry(ZT_EITEMCATEGORY eCategory, signed char* pcIndex = nullptr) const;
+    InventoryEntry const* FindBaseItemEntry(unsigned int uBaseType, signed char* pcIndex = nullptr) const;
+    ZT_Inventory_Item* GetItem(unsigned int uType) const;
+    ZT_Inventory_Item* GetActiveItem(unsigned int uType, bool bOnlyWhenHeld) const;
+    ZT_Inventory_Item* GetAmmoItem(unsigned int uType) const;
+    ZT_Inventory_Item* GetClothingItem(unsigned int uType) const;
+    ZT_ItemType const* GetItemType(unsigned int uType) const;
+
+    // Quantities and limits.
+    bool HasItem(unsigned int uType) const;
+    unsigned int GetItemQuantity(unsigned int uType) const;
+    bool HasInfiniteQuantity(unsigned int uType) const;
+    unsigned int GetAdjustedMaxQuantity(ZT_ItemType const* pxType) const;
+    unsigned int GetItemMaxQuantity(unsigned int uType) const;
+    unsigned int GetItemMaxAddableQuantity(unsigned int uType) const;
+    bool CanCollect(unsigned int uType) const;
+    float GetItemHealth(unsigned int uType) const;
+
+    // Categories, slots.
+    bool HasItemOfCategory(ZT_EITEMCATEGORY eCategory) const;
+    unsigned int GetItemHashOfCategory(ZT_EITEMCATEGORY eCategory) const;
+    ZT_ItemType const* GetItemTypeOfCategory(ZT_EITEMCATEGORY eCategory) const;
+    bool HasUniqueItem(ZT_EINVENTORYSLOT eSlot) const { return UniqueEntry(eSlot) != nullptr; }
+    unsigned int GetUniqueItemHash(ZT_EINVENTORYSLOT eSlot) const;
+    ZT_ItemType const* GetUniqueItemType(ZT_EINVENTORYSLOT eSlot) const;
+    unsigned int GetUniqueItemQuantity(ZT_EINVENTORYSLOT eSlot) const;
+    bool HasGeneralItem(unsigned int uIndex) const { return GeneralEntry(uIndex) != nullptr; }
+    unsigned int GetGeneralItemHash(unsigned int uIndex) const;
+    ZT_ItemType const* GetGeneralItemType(unsigned int uIndex) const;
+    unsigned int GetGeneralItemQuantity(unsigned int uIndex) const;
+    unsigned int GetGeneralSlotCount() const { return m_ucGeneralCount; }
+
+    // Firearms in unique slots.
+    unsigned int GetAmmoItemHash(ZT_EINVENTORYSLOT eSlot) const;
+    ZT_ItemType const* GetAmmoItemType(ZT_EINVENTORYSLOT eSlot) const;
+    unsigned int GetAlternateAmmoItemHash(ZT_EINVENTORYSLOT eSlot) const;
+    unsigned int GetAmmoQuantityForSlot(ZT_EINVENTORYSLOT eSlot) const;
+    unsigned int GetItemMagazineQuantity(ZT_EINVENTORYSLOT eSlot, unsigned int uMagazine) const;
+    unsigned int GetAmmoQuantityForItem(unsigned int uType) const;
+    bool HasAnyWeapon() const;
+
+    unsigned int GetNextActiveItemHash(unsigned int uCurrent, bool bBackwards, bool bIncludeOnHand, bool bIncludeOffHand) const;
+    unsigned int NumUsageModes(unsigned int uType) const;
+    bool NextUsageMode(unsigned int uType, bool bFirst, bool bSecond);
+    unsigned int EffectiveTypeID(unsigned int uType) const;
+    bool IsAmmoTypeUsed(unsigned int) const { return false; }
+
+    // The owner.
+    unsigned int GetOwnerSkinID(TAMBER_SKIN_SLOT eSlot) const;
+    unsigned int GetPlayerInfoGuid() const;
+    unsigned int GetOwnerSkinSeed() const;
+    Tolva_Blueprint const* GetOwnerBlueprint() const;
+    void GetOwnerPosition(Tolva_Vector_3& rxOut) const;
+    Tolva_Entity* GetOwner() const;
+    ZT_ServerEntity_PhysicalObject* GetServerOwner() const { return m_pxServerOwner; }
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+
+    int GetPlayerSlot() const { return m_iPlayerSlot; }
+    float GetAmmoCapacityMultiplier() const { return m_fAmmoMultiplier; }
+    unsigned char GetCapacityBonus() const { return m_ucCapacityBonus; }
+    unsigned char GetFlags() const { return m_ucFlags; }
+    bool HasFlag(Flag eFlag) const { return (m_ucFlags & eFlag) != 0; }
+    // The raw slot byte (-1 empty; may name no entry).
+    signed char GetUniqueSlotIndex(unsigned int uSlot) const { return uSlot < kuNumUniqueSlots ? m_acUnique[uSlot] : -1; }
+    signed char GetGeneralSlotIndex(unsigned int uIndex) const { return uIndex < kuMaxGeneralSlots ? m_acGeneral[uIndex] : -1; }
+    InventoryEntry const& GetEntry(unsigned int uIndex) const { return m_xEntries[uIndex]; }
+
+private:
+    struct Staged;
+    struct AddPlan;
+    ZT_Inventory(Tolva_Entity* pxOwner, unsigned int uGuid, unsigned char ucFlags);
+    InventoryEntry const* UniqueEntry(unsigned int uSlot) const;
+    InventoryEntry const* GeneralEntry(unsigned int uIndex) const;
+    InventoryEntry const* EntryAt(int iIndex) const;
+    ZT_Inventory_Item* FirearmInSlot(unsigned int uSlot) const;
+    unsigned int HeldQuantity(ZT_Inventory_Item const& rxItem) const;
+    unsigned int CarryLimit(ZT_ItemType const& rxType, bool bIgnoreOffsets) const;
+    bool ResolveType(AddPlan& rxPlan, ZT_EINVENTORY_DROPTYPE eDrop, float fQuantityScale);
+    bool PassesFilters(ZT_ItemType const& rxType, unsigned int uQuantity) const;
+    unsigned int TopUp(ZT_Inventory_Item& rxItem, unsigned int uLimit, unsigned int uQuantity);
+    unsigned int AddNewEntry(AddPlan const& rxPlan, unsigned int uLimit);
+    void SendSync(unsigned int uType, unsigned int uQuantity, bool bSend) const;
+    void RemoveEntryAt(unsigned int uIndex);
+    void RemoveFirstMagazines();
+    void AddLoadoutEntries(ZT_Loadout const& rxLoadout, float fQuantityScale);
+    bool ReadRecord(Tolva_RecordReader& rxIn, Staged& rxStaged);
+    bool ReadEntries(Tolva_RecordReader& rxIn, Staged& rxStaged);
+    bool UnpackEntries(Tolva_BitUnpacker& rxUnpacker, Staged& rxStaged);
+    void TakeStaged(Staged& rxStaged);
+
+    unsigned int m_uOwnerGuid;
+    int m_iPlayerSlot = kuPlayerSlotAtStart;
+    ZT_ServerEntity_PhysicalObject* m_pxServerOwner = nullptr;
+    ZT_ClientEntity_PhysicalObject* m_pxClientOwner = nullptr;
+    signed char m_acUnique[kuNumUniqueSlots];
+    signed char m_acGeneral[kuMaxGeneralSlots];
+    unsigned char m_ucGeneralCount = 0;
+    std::vector<InventoryEntry> m_xEntries;
+    float m_fAmmoMultiplier = 1.0f;
+    unsigned char m_ucCapacityBonus = 0;
+    Tolva_Collection_HashTable<unsigned int, int> m_xOffsets{kuOffsetBuckets};
+    unsigned char m_ucFlags;
+};

@@ -1,0 +1,405 @@
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace zt_inventory_test
+{
+using tolva_testblueprints::Add;
+using tolva_testblueprints::Set;
+using Store = ZT_ItemTypeStore;
+using Inv = ZT_Inventory;
+
+constexpr unsigned int kuRifle = 0xD531DF0Du, kuRifleB = 0xA2000001u, kuRounds = 0xA2000010u;
+constexpr unsigned int kuGrenade = 0xA2000020u, kuMine = 0xA2000021u, kuFlare = 0xA2000022u;
+constexpr unsigned int kuMedkit = 0xA2000030u, kuSubstituted = 0xA2000040u, kuEndless = 0xA2000050u;
+constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
+constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu, kuInfiniteHash = 0x2381A8F1u;
+Tolva_Vector_3 const kxUp(0.0f, 1.0f, 0.0f);
+
+// Records what the inventory asks of the items in hand and the network:
+// magazine rounds by item and magazine, quantity syncs and drops.
+class RecordingNeighbours final : public ZT_Inventory_Neighbours
+{
+public:
+    unsigned int GetMagazineRounds(ZT_Inventory_Item const& rxItem, unsigned int uMagazine) const override
+    {
+        auto it = m_xRounds.find({&rxItem, uMagazine});
+        return it == m_xRounds.end() ? 0 : it->second;
+    }
+    void SetMagazineRounds(ZT_Inventory_Item& rxItem, unsigned int uMagazine, unsigned int uRounds) const override
+    {
+        m_xRounds[{&rxItem, uMagazine}] = uRounds;
+    }
+    void SendQuantitySync(ZT_Inventory const&, unsigned int uType, unsigned int uQuantity) const override
+    {
+        m_xSyncs.emplace_back(uType, uQuantity);
+    }
+    void Drop(ZT_Inventory&, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE, unsigned int, unsigned int,
+              Tolva_Vector_3 const&, float) const override
+    {
+        m_xDrops.emplace_back(uType, uQuantity);
+    }
+
+    mutable std::map<std::pair<ZT_Inventory_Item const*, unsigned int>, unsigned int> m_xRounds;
+    mutable std::vector<std::pair<unsigned int, unsigned int>> m_xSyncs;
+    mutable std::vector<std::pair<unsigned int, unsigned int>> m_xDrops;
+};
+
+class ZT_InventoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Item(kuRifle, ZT_ITEMMETATYPE_ACTIVE, 0, ZT_ITEMCOMPONENT_FIREARM);
+        Set(Bp(kuRifle), kuMagazineHash, 10);
+        Set(Bp(kuRifle), kuDefaultAmmoHash, kuRounds);
+        Item(kuRifleB, ZT_ITEMMETATYPE_ACTIVE, 0, ZT_ITEMCOMPONENT_FIREARM);
+        Set(Bp(kuRifleB), kuDefaultAmmoHash, kuRounds);
+        Set(Item(kuRounds, ZT_ITEMMETATYPE_AMMO, 7), kuMaxQuantityHash, 30);
+        for (unsigned int uType : {kuGrenade, kuMine, kuFlare})
+            Set(Item(uType, ZT_ITEMMETATYPE_ACTIVE, 8, ZT_ITEMCOMPONENT_THROWABLE), kuMaxQuantityHash, 3);
+        Set(Bp(kuMine), kuOffHandHash, true);
+        for (unsigned int u = 0; u < 11; ++u) // enough general items to fill the twelve slots
+            Set(Item(0xA3000000u + u, ZT_ITEMMETATYPE_ACTIVE, 8, ZT_ITEMCOMPONENT_THROWABLE), kuMaxQuantityHash, 3);
+        Item(kuMedkit, ZT_ITEMMETATYPE_PLAIN, 7);
+        Item(kuSubstituted, ZT_ITEMMETATYPE_SUBSTITUTED, 7);
+        Set(Item(kuEndless, ZT_ITEMMETATYPE_AMMO, 7), kuInfiniteHash, true);
+        Store::InitialiseStatic();
+        ZT_Inventory::SetNeighbours(&m_xNeighbours);
+    }
+    void TearDown() override
+    {
+        m_xInventories.clear(); // before the types they hold go
+        ZT_Inventory::SetNeighbours(nullptr);
+        ZT_LoadoutStore::ShutdownStatic();
+        Store::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
+    }
+    static Tolva_Blueprint& Bp(unsigned int uHash) { return *Tolva_Blueprint_System::GetBlueprintByHashID(Store::kuItemBlueprintType, uHash); }
+    static Tolva_Blueprint& Item(unsigned int uHash, int iMetaType, int iSlot, int iComponents = 0)
+    {
+        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
+        Set(rxBP, Store::kuPublishedHash, true);
+        Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
+        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
+        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
+        return rxBP;
+    }
+    // A server-side inventory, filled empty (initialised) so that it sends.
+    Inv& Make(bool bPlayerOwned = false)
+    {
+        m_xInventories.push_back(std::make_unique<Inv>(m_xOwner, true, bPlayerOwned));
+        m_xInventories.back()->Initialise(nullptr, 1.0f);
+        return *m_xInventories.back();
+    }
+    static unsigned int Give(Inv& rxInv, unsigned int uType, unsigned int uQuantity, bool bReplace = false)
+    {
+        return rxInv.DoAddItem(uType, uQuantity, bReplace, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    }
+    static unsigned int Remove(Inv& rxInv, unsigned int uType, unsigned int uQuantity)
+    {
+        return rxInv.DoRemoveItem(false, uType, uQuantity, ZT_INVENTORY_DROP_NONE, 0, 0, kxUp, 1.0f, false, true);
+    }
+    static std::vector<unsigned char> Save(Inv const& rxInv)
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        rxInv.WriteToChunkStream(xOut);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    }
+    static bool Load(Inv& rxInv, std::vector<unsigned char> const& xBytes)
+    {
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+        return rxInv.ReadFromChunkStream(xIn);
+    }
+
+    RecordingNeighbours m_xNeighbours;
+    ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4400u};
+    std::vector<std::unique_ptr<Inv>> m_xInventories;
+};
+
+// Ammunition fills up to its limit and no further; rounds loaded into a
+// firearm count against it, and a limit pushed under the held quantity
+// adds nothing and takes nothing away.
+TEST_F(ZT_InventoryTest, CarryLimitsAndLoadedRounds)
+{
+    Inv& rxInv = Make();
+    EXPECT_EQ(30u, Give(rxInv, kuRounds, 40));
+    EXPECT_EQ(0u, Give(rxInv, kuRounds, 10));
+    EXPECT_EQ(30u, rxInv.GetItemQuantity(kuRounds));
+    EXPECT_EQ(0u, rxInv.GetItemMaxAddableQuantity(kuRounds));
+    ASSERT_EQ(30u, Remove(rxInv, kuRounds, 30));
+    EXPECT_EQ(30u, rxInv.GetItemMaxAddableQuantity(kuRounds)); // the last of it went, so did the entry
+    EXPECT_EQ(0u, rxInv.GetItemCount());
+
+    EXPECT_EQ(1u, Give(rxInv, kuRifle, 5)); // the rifle itself, 5 rounds in its magazine
+    EXPECT_EQ(5u, rxInv.GetItemMagazineQuantity(ZT_INVENTORYSLOT_WEAPON_1, 0));
+    EXPECT_EQ(-5, rxInv.GetEffectiveMaxQuantityOffset(kuRounds));
+    EXPECT_EQ(25u, rxInv.GetItemMaxAddableQuantity(kuRounds));
+    EXPECT_EQ(25u, Give(rxInv, kuRounds, 40));
+    EXPECT_EQ(30u, rxInv.GetAmmoQuantityForItem(kuRifle));
+    // More rounds loaded than the room left: nothing fits, nothing is lost.
+    m_xNeighbours.SetMagazineRounds(*rxInv.GetItem(kuRifle), 0, 10);
+    rxInv.UpdateEffectiveMaxQuantityOffset();
+    EXPECT_EQ(0u, rxInv.GetItemMaxAddableQuantity(kuRounds));
+    EXPECT_EQ(0u, Give(rxInv, kuRounds, 1));
+    EXPECT_EQ(25u, rxInv.GetItemQuantity(kuRounds));
+    EXPECT_TRUE(rxInv.CanCollect(kuMedkit));
+    EXPECT_FALSE(rxInv.CanCollect(kuRounds));
+
+    // Infinite quantities answer 999 and never drop.
+    EXPECT_EQ(1u, Give(rxInv, kuEndless, 1));
+    EXPECT_EQ(999u, rxInv.GetItemQuantity(kuEndless));
+    EXPECT_EQ(0u, Remove(rxInv, kuEndless, 5));
+    EXPECT_TRUE(rxInv.HasItem(kuEndless));
+    EXPECT_EQ(std::make_pair(kuEndless, 999u), m_xNeighbours.m_xSyncs.back());
+}
+
+// Adds that find nothing to add answer 0 and change nothing.
+TEST_F(ZT_InventoryTest, AddsThatAddNothing)
+{
+    Inv& rxInv = Make();
+    struct Case
+    {
+        unsigned int uType, uQuantity;
+    } const axCases[] = {
+        {0x12345678u, 5},  // not in the store
+        {kuSubstituted, 1}, // no rule matches
+        {kuMine, 0},       // an off-hand item without a quantity
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(0u, Give(rxInv, rxCase.uType, rxCase.uQuantity)) << std::hex << rxCase.uType;
+    EXPECT_EQ(0u, rxInv.GetItemCount());
+    EXPECT_EQ(1u, Give(rxInv, kuMedkit, 4)); // plain items are single
+    EXPECT_EQ(0u, Give(rxInv, kuMedkit, 1));
+    EXPECT_EQ(Inv::kuEmptyHands, rxInv.GetUniqueItemHash(ZT_INVENTORYSLOT_NONE));
+    EXPECT_EQ(Inv::kuEmptyHands, rxInv.GetUniqueItemHash(ZT_INVENTORYSLOT_WEAPON_1));
+}
+
+// A second rifle with replaceUnique removes the first (dropped as a pickup)
+// and takes slot 0; without it the first is topped up (single: nothing).
+TEST_F(ZT_InventoryTest, ReplacingAUniqueItem)
+{
+    Inv& rxInv = Make();
+    ASSERT_EQ(1u, Give(rxInv, kuRifle, 10));
+    EXPECT_EQ(0u, Give(rxInv, kuRifle, 10));
+    EXPECT_EQ(1u, Give(rxInv, kuRifleB, 10, true));
+    EXPECT_EQ(kuRifleB, rxInv.GetUniqueItemHash(ZT_INVENTORYSLOT_WEAPON_1));
+    EXPECT_EQ(nullptr, rxInv.GetItem(kuRifle));
+    EXPECT_EQ(1u, rxInv.GetItemCount());
+    ASSERT_EQ(1u, m_xNeighbours.m_xDrops.size());
+    EXPECT_EQ(std::make_pair(kuRifle, 1u), m_xNeighbours.m_xDrops[0]);
+    EXPECT_TRUE(rxInv.HasAnyWeapon());
+}
+
+// General slots stay packed when an entry goes, the moved entry keeps its
+// slots, and a thirteenth general item finds no room.
+TEST_F(ZT_InventoryTest, GeneralSlotsStayPacked)
+{
+    Inv& rxInv = Make();
+    ASSERT_EQ(1u, Give(rxInv, kuRifle, 10));
+    for (unsigned int uType : {kuGrenade, kuMine, kuFlare})
+        ASSERT_EQ(2u, Give(rxInv, uType, 2));
+    EXPECT_EQ(3u, rxInv.GetGeneralSlotCount());
+    EXPECT_EQ(2u, Remove(rxInv, kuGrenade, 5)); // general slot 0; the flare moves into its entry
+    EXPECT_EQ(2u, rxInv.GetGeneralSlotCount());
+    EXPECT_EQ(kuMine, rxInv.GetGeneralItemHash(0));
+    EXPECT_EQ(kuFlare, rxInv.GetGeneralItemHash(1));
+    EXPECT_EQ(0u, rxInv.GetGeneralItemHash(2));
+    EXPECT_EQ(kuRifle, rxInv.GetUniqueItemHash(ZT_INVENTORYSLOT_WEAPON_1));
+    EXPECT_EQ(2u, rxInv.GetGeneralItemQuantity(1));
+
+    // Cycling: on-hand items skip the off-hand mine; the walk wraps.
+    EXPECT_EQ(kuFlare, rxInv.GetNextActiveItemHash(kuRifle, false, true, false));
+    EXPECT_EQ(kuRifle, rxInv.GetNextActiveItemHash(kuFlare, false, true, false));
+    EXPECT_EQ(kuMine, rxInv.GetNextActiveItemHash(kuRifle, true, false, true));
+    EXPECT_EQ(0u, rxInv.GetNextActiveItemHash(kuMine, false, false, true));
+    EXPECT_EQ(0u, rxInv.GetNextActiveItemHash(kuGrenade, false, true, true));
+
+    Inv& rxFull = Make();
+    for (unsigned int u = 0; u < 12; ++u)
+        EXPECT_EQ(1u, Give(rxFull, u < 11 ? 0xA3000000u + u : kuGrenade, 1)) << u;
+    EXPECT_EQ(12u, rxFull.GetGeneralSlotCount());
+    EXPECT_EQ(0u, Give(rxFull, kuFlare, 1));
+}
+
+// The record keeps the contents through a save; older layouts read as they
+// were; damaged records are refused and the inventory keeps its contents.
+TEST_F(ZT_InventoryTest, ChunkRecords)
+{
+    Inv& rxInv = Make(true);
+    Give(rxInv, kuRifle, 10);
+    Give(rxInv, kuRounds, 20);
+    Give(rxInv, kuGrenade, 2);
+    std::vector<unsigned char> const xSaved = Save(rxInv);
+    Inv& rxCopy = Make();
+    ASSERT_TRUE(Load(rxCopy, xSaved));
+    EXPECT_EQ(Save(rxCopy), xSaved);
+    EXPECT_EQ(20u, rxCopy.GetItemQuantity(kuRounds));
+    EXPECT_EQ(kuGrenade, rxCopy.GetGeneralItemHash(0));
+    EXPECT_TRUE(rxCopy.HasFlag(Inv::FLAG_PLAYER_OWNED) && rxCopy.HasFlag(Inv::FLAG_INITIALISED));
+
+    // Versions 3 and 4 (no entries): 4 brings the bonus, 3 leaves it.
+    auto Old = [](unsigned int uVersion) {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        xOut << uVersion << false << 0x0Fu << 0u;
+        for (unsigned int u = 0; u < 6; ++u)
+            xOut << static_cast<signed char>(-1);
+        for (unsigned int u = 0; u < 10; ++u)
+            xOut << 0u;
+        for (unsigned int u = 0; u < 6; ++u)
+            xOut << static_cast<signed char>(-1);
+        xOut << static_cast<unsigned char>(0) << 1 << 1.5f << static_cast<unsigned char>(3);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    };
+    Inv& rxOld = Make();
+    rxOld.InitialisePlayer(nullptr, 1.0f, 1.0f, 2);
+    ASSERT_TRUE(Load(rxOld, Old(3)));
+    EXPECT_EQ(1, rxOld.GetPlayerSlot());
+    EXPECT_EQ(1.5f, rxOld.GetAmmoCapacityMultiplier());
+    EXPECT_EQ(2u, rxOld.GetCapacityBonus());
+    EXPECT_EQ(0x0Fu | Inv::FLAG_SERVER, rxOld.GetFlags() & 0x1Fu);
+    ASSERT_TRUE(Load(rxOld, Old(4)));
+    EXPECT_EQ(3u, rxOld.GetCapacityBonus());
+
+    struct Refused
+    {
+        char const* szWhat;
+        unsigned int uOffset; // where the damage goes (the entry count is at 6)
+        unsigned int uValue;
+        unsigned int uWidth;  // bytes written there
+        unsigned int uCut;    // bytes cut from the end
+    } const axRefused[] = {
+        {"cut short", 0, 0, 0, 1},
+        {"version 9", 0, 9, 4, 0},
+        {"count past the bytes", 6, 100000, 4, 0},
+        {"type the store lacks", 10, 0x12345678u, 4, 0},
+        {"metatype 5", 14, 5, 4, 0},
+        {"general count 13", static_cast<unsigned int>(xSaved.size()) - 10, 13, 1, 0},
+    };
+    for (Refused const& rxCase : axRefused)
+    {
+        std::vector<unsigned char> xBad = xSaved;
+        for (unsigned int u = 0; u < rxCase.uWidth; ++u)
+            xBad[rxCase.uOffset + u] = static_cast<unsigned char>(rxCase.uValue >> (8 * u));
+        xBad.resize(xBad.size() - rxCase.uCut);
+        EXPECT_FALSE(Load(rxCopy, xBad)) << rxCase.szWhat;
+        EXPECT_EQ(Save(rxCopy), xSaved) << rxCase.szWhat;
+    }
+}
+
+// The client-create data carries the contents; cut data is refused and
+// leaves the inventory as it was.
+TEST_F(ZT_InventoryTest, ClientCreateData)
+{
+    Inv& rxInv = Make(true);
+    Give(rxInv, kuRifle, 10);
+    Give(rxInv, kuRounds, 20);
+    Give(rxInv, kuFlare, 3);
+    Tolva_BitPacker xPacker(256u);
+    rxInv.PackToClientCreateStream(xPacker);
+    unsigned int uBytes = 0;
+    unsigned char const* pucData = xPacker.GetResult(uBytes);
+    Inv& rxCopy = Make();
+    Tolva_BitUnpacker xUnpacker(pucData, uBytes);
+    ASSERT_TRUE(rxCopy.UnpackFromClientCreateStream(xUnpacker));
+    EXPECT_EQ(Save(rxInv), Save(rxCopy));
+    EXPECT_EQ(3u, rxCopy.GetGeneralItemQuantity(0));
+
+    Inv& rxOther = Make();
+    Give(rxOther, kuMedkit, 1);
+    std::vector<unsigned char> const xBefore = Save(rxOther);
+    Tolva_BitUnpacker xCut(pucData, uBytes - 2);
+    EXPECT_FALSE(rxOther.UnpackFromClientCreateStream(xCut));
+    EXPECT_EQ(xBefore, Save(rxOther));
+}
+
+// Loadouts fill the unique slots (a firearm loaded with a magazine), the
+// general entries and the scaled unslotted entries; a player loadout takes
+// its multiplier and bonus; through the facade a plain loadout's hash
+// ignores them.
+TEST_F(ZT_InventoryTest, FillingFromLoadouts)
+{
+    ZT_Loadout xLoadout;
+    xLoadout.SetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1, kuRifle);
+    xLoadout.SetGeneralEntry(0, kuGrenade, 2);
+    xLoadout.InitialiseUnslottedEntries(1);
+    xLoadout.AddUnslottedID(kuRounds, 20);
+    Inv& rxInv = Make();
+    Give(rxInv, kuMedkit, 1);
+    rxInv.Initialise(&xLoadout, 0.5f);
+    EXPECT_EQ(nullptr, rxInv.GetItem(kuMedkit));
+    EXPECT_EQ(kuRifle, rxInv.GetUniqueItemHash(ZT_INVENTORYSLOT_WEAPON_1));
+    EXPECT_EQ(10u, rxInv.GetItemMagazineQuantity(ZT_INVENTORYSLOT_WEAPON_1, 0));
+    EXPECT_EQ(2u, rxInv.GetGeneralItemQuantity(0));
+    EXPECT_EQ(10u, rxInv.GetItemQuantity(kuRounds));
+    EXPECT_TRUE(rxInv.HasFlag(Inv::FLAG_INITIALISED));
+
+    ZT_PlayerLoadout xPlayer;
+    xPlayer.InitialiseUnslottedEntries(1);
+    xPlayer.AddUnslottedID(kuRounds, 100);
+    Inv& rxPlayer = Make();
+    rxPlayer.InitialisePlayer(&xPlayer, 2.0f, 1.0f, 1);
+    EXPECT_EQ(60u, rxPlayer.GetItemQuantity(kuRounds));
+    EXPECT_TRUE(rxPlayer.HasFlag(Inv::FLAG_PLAYER_OWNED) && rxPlayer.HasFlag(Inv::FLAG_INITIALISED));
+
+    Tolva_Blueprint& rxBP = tolva_testblueprints::Add(ZT_Loadout::kuBlueprintType, 0x5541u);
+    Set(rxBP, Tolva_ConcatenateHashID(ZT_Loadout::kuUnslottedHash, "00"), kuRounds);
+    Set(rxBP, ZT_Loadout::kuUnslottedQuantityHash, 20);
+    ZT_LoadoutStore::InitialiseStatic();
+    ZT_Inventory_Interface xFacade;
+    xFacade.CreateNew(m_xOwner, true, false);
+    xFacade.InitialiseFromLoadout(0x5541u, 2.0f, 0.5f, 3);
+    EXPECT_EQ(20u, xFacade.GetItemQuantity(kuRounds));
+    EXPECT_EQ(1.0f, xFacade.Get()->GetAmmoCapacityMultiplier());
+    EXPECT_EQ(0u, xFacade.Get()->GetCapacityBonus());
+    xFacade.InitialiseFromLoadout(0x9999u, 1.0f, 1.0f, 0);
+    EXPECT_EQ(0u, xFacade.Get()->GetItemCount());
+}
+
+// The facade answers fixed defaults without an inventory, and cuts given
+// and taken quantities to 16 bits.
+TEST_F(ZT_InventoryTest, Facade)
+{
+    ZT_Inventory_Interface xFacade;
+    EXPECT_FALSE(xFacade.Exists());
+    EXPECT_FALSE(xFacade.IsMaster());
+    EXPECT_EQ(1u, xFacade.NumUsageModes(kuRifle));
+    EXPECT_EQ(0u, xFacade.GetUniqueItemHash(ZT_INVENTORYSLOT_WEAPON_1));
+    EXPECT_TRUE(xFacade.HandleMessage(nullptr));
+    EXPECT_FALSE(xFacade.NextUsageMode(kuRifle, false, false));
+    EXPECT_EQ(0u, xFacade.GiveQuantity(kuRounds, 5));
+    EXPECT_EQ(nullptr, xFacade.GetInventoryTypeInSlot(ZT_INVENTORYSLOT_WEAPON_1));
+    EXPECT_FALSE(xFacade.Initialise(true));
+    Tolva_Chunk_Memory_Stream xOut(16u);
+    xFacade.WriteToChunkStream(xOut);
+    EXPECT_EQ(0u, xOut.GetPosition());
+
+    xFacade.CreateNew(m_xOwner, true, false);
+    xFacade.InitialiseFromLoadout(0u, 1.0f, 1.0f, 0);
+    EXPECT_TRUE(xFacade.IsMaster());
+    EXPECT_EQ(1u, xFacade.GiveQuantity(kuRounds, 65537));
+    EXPECT_EQ(1u, xFacade.TakeQuantity(kuRounds, 65537));
+    EXPECT_EQ(Inv::kuEmptyHands, xFacade.GetUniqueItemHash(ZT_INVENTORYSLOT_WEAPON_1));
+    EXPECT_EQ(1u, xFacade.GiveQuantity(kuRifle, 1));
+    EXPECT_EQ(1u, xFacade.DropWeapon(kuRifle, 0));
+    EXPECT_EQ(std::make_pair(kuRifle, 1u), m_xNeighbours.m_xDrops.back());
+    EXPECT_TRUE(xFacade.Initialise(true));
+    xFacade.Shutdown();
+    EXPECT_FALSE(xFacade.Exists());
+}
+} // namespace zt_inventory_test

@@ -1,0 +1,206 @@
+#include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace Tamber4_ItemSamples
+{
+namespace
+{
+using Store = ZT_ItemTypeStore;
+constexpr unsigned int kuPhysicalObjectType = 0x350046D6u; // "PhysicalObject"
+constexpr unsigned int kuParamLoadout = 0x1410F8A8u;
+constexpr unsigned int kuMaxQuantity = 0xBCE50C5Du;        // "Inventory.MaxQuantity"
+constexpr unsigned int kuMagazineSize = 0xA3476A93u;
+constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
+constexpr unsigned short kusObjectClass = 0x0002;
+
+constexpr unsigned int kuRifle = Tolva_GetHashID("kit_rifle");
+constexpr unsigned int kuPistol = Tolva_GetHashID("kit_pistol");
+constexpr unsigned int kuBinoculars = Tolva_GetHashID("kit_binoculars");
+constexpr unsigned int kuGrenade = Tolva_GetHashID("kit_grenade");
+constexpr unsigned int kuTripmine = Tolva_GetHashID("kit_tripmine");
+constexpr unsigned int kuMedkit = Tolva_GetHashID("kit_medkit");
+constexpr unsigned int kuRounds = Tolva_GetHashID("kit_rounds");
+constexpr unsigned int kuTracers = Tolva_GetHashID("kit_tracer_rounds");
+constexpr unsigned int kuJacket = Tolva_GetHashID("kit_jacket");
+constexpr unsigned int kuScope = Tolva_GetHashID("kit_scope");
+constexpr unsigned int kuLongScope = Tolva_GetHashID("kit_long_scope");
+constexpr unsigned int kuStock = Tolva_GetHashID("kit_stock");
+constexpr unsigned int kuHeavyStock = Tolva_GetHashID("kit_heavy_stock");
+constexpr unsigned int kuRandomKit = Tolva_GetHashID("kit_random_throwable");
+constexpr unsigned int kuSubstitute = Tolva_GetHashID("kit_substitute");
+constexpr unsigned int kuHolderLoadout = Tolva_GetHashID("kit_holder_loadout");
+constexpr unsigned int kuPlayerLoadout = Tolva_GetHashID("kit_player_loadout");
+constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
+
+template <class T>
+void Set(Tolva_Blueprint& rxBlueprint, unsigned int uName, T xValue)
+{
+    Tolva_Value xStored;
+    xStored.SetValue(xValue);
+    rxBlueprint.AddParameter(uName, xStored);
+}
+
+Tolva_Blueprint& Add(Tolva_BlueprintType& rxType, unsigned int uName, unsigned int uParent = 0)
+{
+    auto* const pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(uName, uParent);
+    rxType.GetBlueprints().Insert(uName, pxBlueprint);
+    return *pxBlueprint;
+}
+
+// A list parameter: uBase + "00", "01", ...
+void SetList(Tolva_Blueprint& rxBlueprint, unsigned int uBase, std::initializer_list<unsigned int> xHashes)
+{
+    unsigned int u = 0;
+    for (unsigned int uHash : xHashes)
+    {
+        char const acDigits[3] = {static_cast<char>('0' + u / 10), static_cast<char>('0' + u % 10), 0};
+        Set(rxBlueprint, Tolva_ConcatenateHashID(uBase, acDigits), uHash);
+        ++u;
+    }
+}
+
+Tolva_Blueprint& Item(Tolva_BlueprintType& rxType, unsigned int uName, ZT_EITEMMETATYPE eMeta, int iCategory, int iSlot,
+                      int iComponents = 0)
+{
+    Tolva_Blueprint& rxItem = Add(rxType, uName);
+    Set(rxItem, Store::kuPublishedHash, true);
+    Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(eMeta));
+    Set(rxItem, ZT_ItemType::kuCategoryHash, iCategory);
+    Set(rxItem, ZT_ItemType::kuSlotHash, iSlot);
+    Set(rxItem, ZT_ItemType::kuComponentsHash, iComponents);
+    return rxItem;
+}
+
+void Firearm(Tolva_Blueprint& rxItem, int iMagazine)
+{
+    Set(rxItem, kuMagazineSize, iMagazine);
+    Set(rxItem, kuDefaultAmmo, kuRounds);
+}
+
+void WriteItems(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(Store::kuItemBlueprintType);
+    rxType.GetBlueprints().AllocateBuckets(32);
+    Firearm(Item(rxType, kuRifle, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_RIFLE, 0, ZT_ITEMCOMPONENT_FIREARM), 5);
+    Firearm(Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM), 8);
+    Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL);
+    Set(Item(rxType, kuGrenade, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_GRENADE, 8,
+             ZT_ITEMCOMPONENT_THROWABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 3);
+    Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
+             ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
+    Set(Item(rxType, kuMedkit, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_MEDKIT, 8, ZT_ITEMCOMPONENT_MEDICAL), kuMaxQuantity, 2);
+    Set(Item(rxType, kuRounds, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 60);
+    Set(Item(rxType, kuTracers, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 20);
+    Item(rxType, kuJacket, ZT_ITEMMETATYPE_CLOTHING, ZT_ITEMCATEGORY_NONE, 5);
+    Set(Item(rxType, kuScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
+    Item(rxType, kuLongScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7);
+    Set(Item(rxType, kuStock, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_STOCK_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
+    Item(rxType, kuHeavyStock, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_STOCK_UPGRADE, 7);
+    SetList(Item(rxType, kuRandomKit, ZT_ITEMMETATYPE_RANDOMISED, ZT_ITEMCATEGORY_NONE, 8), ZT_RandomisedType::kuChoicesHash,
+            {kuGrenade, kuTripmine});
+    Item(rxType, kuSubstitute, ZT_ITEMMETATYPE_SUBSTITUTED, ZT_ITEMCATEGORY_NONE, 7);
+    Tolva_Chunk_Blueprints::Create(out, Store::kuItemBlueprintType);
+    Tolva_Blueprint_System::DestroyType(Store::kuItemBlueprintType);
+}
+
+// The rifle's upgrade slots (children of the rifle's hash) and their
+// options (children of the slots); then the two groups.
+void WriteSlotsAndGroups(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType& rxSlots = *Tolva_Blueprint_System::CreateType(Store::kuUpgradeSlotBlueprintType);
+    rxSlots.GetBlueprints().AllocateBuckets(8);
+    Add(rxSlots, kuRifle);
+    struct
+    {
+        char const* szSlot;
+        int iIndex;
+        unsigned int auOptions[2];
+    } const axSlots[2] = {{"kit_rifle_scope_slot", 3, {kuScope, kuLongScope}}, {"kit_rifle_stock_slot", 1, {kuStock, kuHeavyStock}}};
+    for (auto const& rxSlot : axSlots)
+    {
+        unsigned int const uSlot = Tolva_GetHashID(rxSlot.szSlot);
+        Set(Add(rxSlots, uSlot, kuRifle), Store::kuUpgradeSlotHash, rxSlot.iIndex);
+        for (unsigned int u = 0; u < 2; ++u)
+            Set(Add(rxSlots, uSlot + 1 + u, uSlot), Store::kuUpgradeHash, rxSlot.auOptions[u]);
+    }
+    Tolva_Chunk_Blueprints::Create(out, Store::kuUpgradeSlotBlueprintType);
+    Tolva_Blueprint_System::DestroyType(Store::kuUpgradeSlotBlueprintType);
+
+    Tolva_BlueprintType& rxGroups = *Tolva_Blueprint_System::CreateType(Store::kuGroupBlueprintType);
+    rxGroups.GetBlueprints().AllocateBuckets(4);
+    SetList(Add(rxGroups, kuRifle), Store::kuAmmoGroupListHash, {kuRounds, kuTracers});
+    SetList(Add(rxGroups, kuGrenade), Store::kuUsageGroupListHash, {kuGrenade, kuTripmine});
+    Tolva_Chunk_Blueprints::Create(out, Store::kuGroupBlueprintType);
+    Tolva_Blueprint_System::DestroyType(Store::kuGroupBlueprintType);
+}
+
+void WriteLoadouts(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(ZT_Loadout::kuBlueprintType);
+    rxType.GetBlueprints().AllocateBuckets(4);
+    Tolva_Blueprint& rxHolder = Add(rxType, kuHolderLoadout);
+    SetList(rxHolder, ZT_Loadout::kuUniqueSlotHash, {kuRifle, 0u, kuPistol, 0u, kuBinoculars});
+    SetList(rxHolder, ZT_Loadout::kuGeneralSlotHash, {kuGrenade, kuMedkit});
+    Set(rxHolder, ZT_Loadout::kuGeneralQuantityHash, 2);
+    Set(rxHolder, ZT_Loadout::kuGeneralQuantityHash + 1, 1);
+    SetList(rxHolder, ZT_Loadout::kuUnslottedHash, {kuRounds, kuJacket});
+    Set(rxHolder, ZT_Loadout::kuUnslottedQuantityHash, 40);
+    Tolva_Blueprint& rxPlayer = Add(rxType, kuPlayerLoadout);
+    SetList(rxPlayer, ZT_Loadout::kuUniqueSlotHash, {kuRifle});
+    SetList(rxPlayer, ZT_Loadout::kuUnslottedHash, {kuRounds});
+    Set(rxPlayer, ZT_Loadout::kuUnslottedQuantityHash, 30);
+    Set(rxPlayer, ZT_Loadout::kuPlayerOnlyHash, true);
+    Tolva_Chunk_Blueprints::Create(out, ZT_Loadout::kuBlueprintType);
+    Tolva_Blueprint_System::DestroyType(ZT_Loadout::kuBlueprintType);
+
+    Tolva_BlueprintType& rxObjects = *Tolva_Blueprint_System::CreateType(kuPhysicalObjectType);
+    rxObjects.GetBlueprints().AllocateBuckets(2);
+    Set(Add(rxObjects, kuHolderBlueprint), kuParamLoadout, kuHolderLoadout);
+    Tolva_Chunk_Blueprints::Create(out, kuPhysicalObjectType);
+    Tolva_Blueprint_System::DestroyType(kuPhysicalObjectType);
+}
+
+// The game's class-0x0002 record: its version word around the engine's
+// record, then the status bits (version 1).
+class Holder : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    using Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << static_cast<uint32_t>(1);
+        Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
+        rxStream << static_cast<uint32_t>(0);
+    }
+};
+} // namespace
+
+void WriteBlueprints(Tolva_Chunk_Stream& out)
+{
+    WriteItems(out);
+    WriteSlotsAndGroups(out);
+    WriteLoadouts(out);
+}
+
+void WriteHolder(Tolva_Chunk_Stream& out)
+{
+    Holder xHolder(kusObjectClass, kuHolderGuid);
+    xHolder.SetBlueprint(kuPhysicalObjectType, kuHolderBlueprint);
+    Tamber4_WorldSamples::WriteServerHalf(out, xHolder);
+}
+} // namespace Tamber4_ItemSamples

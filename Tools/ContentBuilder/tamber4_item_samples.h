@@ -1,0 +1,40 @@
+#pragma once
+// The sample item types and loadouts, written into samples/levels.tlx (a
+// start-up archive, so the game's item type store and loadout store build
+// from them at start-up), and the level's loadout holder:
+//
+//   "BLUE" ItemTypes: a rifle with two upgrade slots (scopes, stocks), a
+//          pistol, binoculars, a grenade, a tripmine, a medkit, two kinds of
+//          rounds, a jacket, the four upgrades, a randomised and a
+//          substituted type
+//   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
+//          grenade's usage modes
+//   "BLUE" Loadouts: the holder's (rifle, pistol, binoculars, grenades, a
+//          medkit, rounds and the jacket) and a player loadout
+//   "BLUE" PhysicalObject: the holder's blueprint, naming its loadout
+//
+// In samples/sample_level.tlx: "ENTI" a game physical object (class 0x0002,
+// guid kuHolderGuid, server half only) of that blueprint: its inventory
+// fills from the loadout when the level's entities take their blueprints.
+// The level also brings an item type chunk of its own (the loadout screens'
+// items), which replaces the start-up one: the store built before keeps
+// its types.
+//
+// Threads: the builder's main thread.
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_ItemSamples
+{
+constexpr unsigned int kuHolderGuid = 5541u;
+// The item type store's count: the rifle's 2 x 2 upgrade combinations and
+// the 14 other published items.
+constexpr unsigned int kuItemTypes = 4 + 14;
+constexpr unsigned int kuLoadouts = 2;
+// The entities the level holds for this sample: the holder.
+constexpr unsigned int kuEntities = 1;
+
+// The blueprint chunks of the start-up archive.
+void WriteBlueprints(Tolva_Chunk_Stream& out);
+// The holder (the level's part).
+void WriteHolder(Tolva_Chunk_Stream& out);
+} // namespace Tamber4_ItemSamples
