@@ -381,4 +381,5 @@ void ZT_StatTracker::Test_Reset()
     ZT_StatTracker_Local::g_xState.m_xEndGameStats.Shutdown();
     ZT_StatTracker_Local::g_xState = ZT_StatTracker_State();
     ZT_StatTracker_TestResetRewards();
+    ZT_StatTracker_TestResetSurvival();
 }

@@ -158,6 +158,36 @@ public:
     static void PostLoadInitialise();
     static void RetrofitProfileProgressUnlocks();
 
+    // -- Console, printing, derived statistics (ZT_StatTracker_Console.cpp,
+    //    ZT_StatTracker_Values.cpp) ---------------------------------------------
+    // "StatTracking." and "Survival." names; removed again by the second.
+    static void AddConsoleCmdsAndVars();
+    static void RemoveConsoleCmdsAndVars();
+    // A specification: "Name=Value;" pairs, the first naming the statistic
+    // ("Stat=Kills;Item Type=Rifle;"), or a statistic's bare name. False
+    // when the statistic does not exist, at an unknown or unaccepted
+    // attribute or an unreadable value (what was read stays in the bag), and
+    // for a text longer than kuMaxSpecificationChars (nothing read).
+    static constexpr unsigned int kuMaxSpecificationChars = 255;
+    static bool ParseAttributeValues(char const* szText, unsigned int& ruStat,
+                                     Shared_StatTracker_EventAttributeData& rxBag);
+    // Splits szText in place at the first cSeparator (which becomes a NUL):
+    // answers szText; rpszRest points after the separator, or is null when
+    // there is none.
+    static char* Token(char* szText, char cSeparator, char*& rpszRest);
+    // A value as the menus show it (value type 0 current, 1 level, 2
+    // total); pxValue null when there is none. Into the buffer when one is
+    // given with a capacity above 0, else printed to the console.
+    static void PrintStatFromValue(unsigned int uStat, Tolva_Value const* pxValue, int iValueType, char* szBuffer,
+                                   unsigned int uCapacity);
+    // The statistic's total narrowed by the bag (null or empty: the plain
+    // total), derived statistics computed. False (rxOut unchanged) when
+    // there is nothing to give.
+    static bool GetStatValue(unsigned int uStat, Tolva_Value& rxOut, Shared_StatTracker_EventAttributeData const* pxBag);
+    static bool IsLevelDifficultyCompletionStat(unsigned int uHash);
+    // Wave-bonus row 0, and row 1 while the challenge bonus shows.
+    static bool CanPrintBonusScore(unsigned int uRow);
+
     // -- Store callbacks -------------------------------------------------------
     static void AddGlobalAttributes();
     static bool PreEvent(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag);

@@ -91,3 +91,5 @@ void ZT_StatTracker_ProcessScheduledRewards();
 void ZT_StatTracker_ResetRewardSchedule();
 void ZT_StatTracker_DestroyRewards();
 void ZT_StatTracker_TestResetRewards();
+// Survival and wave challenges (ZT_StatTracker_Survival.cpp): the tests' reset.
+void ZT_StatTracker_TestResetSurvival();
