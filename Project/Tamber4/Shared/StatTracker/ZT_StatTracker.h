@@ -188,6 +188,93 @@ public:
     // Wave-bonus row 0, and row 1 while the challenge bonus shows.
     static bool CanPrintBonusScore(unsigned int uRow);
 
+    // -- Survival, wave challenges, the shooting range, end of play
+    //    (ZT_StatTracker_Survival.cpp, ZT_StatTracker_Range.cpp,
+    //    ZT_StatTracker_EndOfPlay.cpp) --------------------------------------------
+    static constexpr unsigned int kuWaveChallengeParent = 0x84A38FFCu;
+    static constexpr unsigned int kuSurvivalBonusBlueprint = 0x0BBB6BA1u;
+    static constexpr unsigned short kusBeginWaveChallenge = 0x803C;
+    static constexpr unsigned short kusEndWaveChallenge = 0x803E;
+    static constexpr unsigned int kuNoRangeSession = 4;
+    // The challenge order over the wave-challenge blueprints (server, in
+    // survival); none without any. The challenge state is cleared.
+    static void InitialiseWaveChallenges();
+    static void DestroyWaveChallenges();
+    // 0x803C on the server (u32: the previous challenge or 0): draws a
+    // challenge its predecessor allows and starts it; none when every draw
+    // is refused. A cut payload is refused with a console line.
+    static void ServerBeginWaveChallenge(Tolva_Message const* pxMessage);
+    // 0x803C on a client (u32: the challenge).
+    static void ClientBeginWaveChallenge(Tolva_Message const* pxMessage);
+    static void ClientClearWaveChallenge();
+    // 0x803E: none (the server to itself) or the outcome byte, read as a
+    // bool (not 0: completed).
+    static void EndWaveChallenge(Tolva_Message const* pxMessage);
+    static bool IsWaveChallengeInProgress();
+    static bool IsWaveChallengeCompleted();
+    static bool IsWaveChallengeFailed();
+    static unsigned int GetWaveChallenge();
+    // A range hit of the local player (not in practice).
+    static void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int uPlayerGuid);
+    // The session's final score, its best-score events and medals.
+    static int UpdateShootingRangeTotalStats();
+    static void ShootingRangeShotExpiredTarget(ZT_EntityDamage_RequestVictim const& rxRequest);
+    // 0 rifle, 1 SMG, 2 pistol, 3 practice, kuNoRangeSession.
+    static void SetShootingRangeType(unsigned int uType);
+    static unsigned int GetShootingRangeType();
+    // The wave's bonuses for every player and the wave summary event.
+    static void ApplySurvivalBonus();
+    // One player's bonus: a, b, c the scaled not-incapacitated (with and
+    // without the command-post flag) and no-damage bonuses.
+    static void ApplySurvivalBonusToPlayer(bool bLocal, int a, int b, int c, int iHeld, int iUnbreached, int iAllHeld,
+                                           unsigned char (&aucBlock)[336]);
+    static bool HasLocalPlayerJIP();
+    static void ApplySurvivalBonusEndOfStage();
+    static void ApplySurvivalBonusOnDeath();
+    static void ApplyRoundCompletionBonus();
+    static void ResetWaveBonusScore();
+    static void SetupWaveBonusForScoreboard();
+    static unsigned int GetTotalCommandPosts();
+    static unsigned int GetNumberOfCommandPostsBreached();
+    static void TriggerMissionEndEvent();
+    static void UpdateStatsAtExitFromPlay(bool bCompleted);
+    // The end-of-game records sent through the lobby (24 and 28 bytes,
+    // little-endian, as laid out in their Pack).
+    struct LobbyCampaignStatData
+    {
+        unsigned char m_ucByte0 = 0;
+        unsigned char m_aucBytes2[4] = {};
+        unsigned short m_usRank = 0;
+        unsigned int m_uWord8 = 0;
+        unsigned int m_uWord12 = 0;
+        unsigned int m_uPlayerGuid = 0;
+        float m_fFloat20 = 0.0f;
+    };
+    struct LobbySurvivalStatData
+    {
+        unsigned char m_ucAccuracy = 0;
+        unsigned char m_ucIncapacitations = 0;
+        unsigned char m_ucDeaths = 0;
+        unsigned char m_ucResuscitations = 0;
+        unsigned char m_ucRank = 0;
+        unsigned short m_usHeadShots = 0;
+        unsigned short m_usKills = 0;
+        unsigned int m_uSurvivalXP = 0;
+        unsigned int m_uPreviousBest = 0;
+        float m_fLongestShot = 0.0f;
+        unsigned int m_uPlayerGuid = 0;
+    };
+    static constexpr unsigned int kuCampaignStatBytes = 24;
+    static constexpr unsigned int kuSurvivalStatBytes = 28;
+    static void PackCampaignStatData(LobbyCampaignStatData const& rxRecord, unsigned char (&aucOut)[kuCampaignStatBytes]);
+    static void PackSurvivalStatData(LobbySurvivalStatData const& rxRecord, unsigned char (&aucOut)[kuSurvivalStatBytes]);
+    // False (with a console line, the record untouched) when cut short.
+    static bool UnpackCampaignStatData(void const* pData, unsigned int uSize, LobbyCampaignStatData& rxOut);
+    static bool UnpackSurvivalStatData(void const* pData, unsigned int uSize, LobbySurvivalStatData& rxOut);
+    static void FillEndGameCampaignData(LobbyCampaignStatData& rxRecord);
+    static void FillEndGameSurvivalData(LobbySurvivalStatData& rxRecord, bool bFinal);
+    static void FillEndGameDataPlayerGuid(unsigned int& ruGuid);
+
     // -- Store callbacks -------------------------------------------------------
     static void AddGlobalAttributes();
     static bool PreEvent(unsigned int uEvent, Tolva_Value const& xValue, Shared_StatTracker_EventAttributeData const& xBag);

@@ -343,7 +343,7 @@ ZT_StatTracker_ConsoleNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 
 bool ZT_StatTracker_ConsoleNeighbours::IsSoloSurvival() const
 {
-    return ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode()) && !ZT_StatTracker_Neighbours::Get().HasLobby();
+    return ZT_Settings::IsSoloSurvival();
 }
 
 void ZT_StatTracker_ConsoleNeighbours::Set(ZT_StatTracker_ConsoleNeighbours* pxNeighbours)

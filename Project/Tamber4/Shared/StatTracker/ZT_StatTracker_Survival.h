@@ -3,6 +3,9 @@
 // Private to Project/Tamber4/Shared/StatTracker: no other file includes it.
 //
 // Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Random.h"
+
+#include <memory>
 
 // The wave challenge in play: its flags, blueprint and name text, the timer
 // block (time remaining, time limit; seconds), progress toward its target.
@@ -28,6 +31,13 @@ struct ZT_StatTracker_SurvivalState
     bool m_bChallengeBonus = false;
     // The shooting range's end screen is pending.
     bool m_bSessionEndScreenQueued = false;
+    // The server's challenge order (survival only).
+    std::unique_ptr<Tolva_PrimeSearch> m_pxChallengeOrder;
+    unsigned int m_uRangeType = 4; // no session
+    unsigned char m_ucRangeTargetsHit = 0;
+    unsigned int m_uTotalCommandPost = 0;
+    unsigned int m_uNumberOfCommandPostBreached = 0;
+    bool m_bFinalSurvivalDeathCounted = false;
 };
 
 ZT_StatTracker_SurvivalState& ZT_StatTracker_GetSurvivalState();

@@ -408,7 +408,6 @@ TEST_F(ZT_StatTrackerConsoleTest, WaveBonusRows)
     EXPECT_EQ("", Line(L"Survival.PopulateWaveBonusScore 6"));
     EXPECT_EQ("0", Line(L"Survival.IsWaveBonusAward 6"));
     EXPECT_EQ("", Line(L"Survival.PopulateRoundCompletion"));
-    Add("RoundBonus", {{"XP", 120}}, "");
     Tolva_Blueprint* pxBonus = new Tolva_Blueprint();
     pxBonus->SetHashIDs(0x7C618FB8u, 0);
     pxBonus->AddParameter(0x00000EF8u, Int(120));
