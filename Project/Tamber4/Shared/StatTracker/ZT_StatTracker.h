@@ -157,6 +157,12 @@ public:
     // After the profile is read: the rank, the retrofit, the launcher kills.
     static void PostLoadInitialise();
     static void RetrofitProfileProgressUnlocks();
+    // The achievement statistics disagree with the profile's own record
+    // (collectibles, mission completions, objectives): true means broken.
+    static bool AreAchievementStatsBroken();
+    // Once per run, for a broken profile: its statistics reset, the
+    // broken-achievement list re-checked, campaign progress recomputed.
+    static void RepairBrokenAchievements();
 
     // -- Console, printing, derived statistics (ZT_StatTracker_Console.cpp,
     //    ZT_StatTracker_Values.cpp) ---------------------------------------------

@@ -194,6 +194,11 @@ int ZT_StatTracker::UpdateShootingRangeTotalStats()
     return iFinal;
 }
 
+void ZT_StatTracker_Neighbours::ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int uPlayerInfo)
+{
+    ZT_StatTracker::ApplyShootingRangeScore(rxRecord, uPlayerInfo);
+}
+
 void ZT_StatTracker::ShootingRangeShotExpiredTarget(ZT_EntityDamage_RequestVictim const& rxRequest)
 {
     using namespace ZT_StatTracker_Range_Local;
