@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -163,10 +165,17 @@ protected:
         ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
         StatTrackerFixture::TearDown();
     }
+    // A wave challenge; "#06940645" names a parameter by its hash alone.
     void Challenge(char const* szName, Params xParams)
     {
         xParams.push_back({"Name", Unsigned{H(szName)}});
-        Add(szName, xParams, "Wave Challenge");
+        Tolva_Blueprint* const pxChallenge = new Tolva_Blueprint();
+        pxChallenge->SetHashIDs(H(szName), H("Wave Challenge"));
+        for (auto const& x : xParams)
+            pxChallenge->AddParameter(x.first[0] == '#' ? static_cast<unsigned int>(std::strtoul(x.first + 1, nullptr, 16))
+                                                        : H(x.first),
+                                      shared_stattracker_testfixture::ToValue(x.second));
+        m_pxType->GetBlueprints().Insert(H(szName), pxChallenge);
     }
     void StartAll()
     {
@@ -206,6 +215,14 @@ TEST_F(ZT_StatTrackerSurvivalTest, ServerDrawsAllowedChallengesAndTellsTheClient
     OwnedMessage const xStart = Message(Z::kusBeginWaveChallenge, Word(H("Untimed")));
     Z::ClientBeginWaveChallenge(&xStart);
     EXPECT_TRUE(Z::IsWaveChallengeInProgress());
+    ZT_StatTracker_WaveChallenge const& rxChallenge = ZT_StatTracker_GetSurvivalState().m_xChallenge;
+    EXPECT_FALSE(rxChallenge.m_bHasTimer);
+    EXPECT_EQ(0.0f, rxChallenge.m_afTimer[1]);
+    EXPECT_EQ(3u, rxChallenge.m_uTarget);
+    OwnedMessage const xTimed = Message(Z::kusBeginWaveChallenge, Word(H("Timed")));
+    Z::ClientBeginWaveChallenge(&xTimed);
+    EXPECT_TRUE(rxChallenge.m_bHasTimer);
+    EXPECT_EQ(30.0f, rxChallenge.m_afTimer[0]);
     Z::ClientClearWaveChallenge();
     EXPECT_FALSE(Z::IsWaveChallengeInProgress());
 }
