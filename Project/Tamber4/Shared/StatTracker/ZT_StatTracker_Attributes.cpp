@@ -16,13 +16,10 @@
 namespace ZT_StatTracker_Attributes_Local
 {
 constexpr unsigned int H(char const* szName) { return Tolva_GetHashID(szName); }
-} // namespace ZT_StatTracker_Attributes_Local
-
-using ZT_StatTracker_Attributes_Local::H;
 
 // Where the statistics data names an attribute only by its hash, the table
 // keeps the hash.
-unsigned int const g_aszAttributeHashList[kuZT_NumAttributes + 1] = {
+constexpr unsigned int kauAttributeHashes[kuZT_NumAttributes + 1] = {
     H("Game Type"), H("Player"), H("Item"), H("Item Type"), H("Shot Location"), H("Attack Type"), H("Silent"),
     H("Sound Masked"), H("Tagged"), H("Scoped"), H("Enemy Type"), H("Vehicle Type"), H("Unused"), H("Ghost Kill"),
     H("Empty Lung"), H("Ribbon Type"), H("Medal Type"), H("Distance"), H("Game Won"), H("Streak Type"),
@@ -46,6 +43,13 @@ unsigned int const g_aszAttributeHashList[kuZT_NumAttributes + 1] = {
     H("Shooting Range Type"), 0x8344EDC4u, 0xB424BF11u, 0xB7B1C2ECu, 0x2F44DC76u, H("Penetrated Environment"),
     H("Firearm Used"), 0xB991B49Au, 0xA907F742u, 0x3DE49B72u, 0x90517063u, H("Objective Number"), 0x6AD54E2Cu,
     0xAD0042B8u, H("Damaging Item"), 0x94FC205Fu, 0x428CA2C3u, H("Organ Shot"), 0xFF0649C4u, 0u};
+
+static_assert(kauAttributeHashes[2] == 0x00317B13u && kauAttributeHashes[3] == 0x7CE8F827u,
+              "the statistics data names Item and Item Type so");
+static_assert(kauAttributeHashes[148] == 0xFF0649C4u && kauAttributeHashes[149] == 0u, "149 ids and the end");
+} // namespace ZT_StatTracker_Attributes_Local
+
+unsigned int const (&g_aszAttributeHashList)[kuZT_NumAttributes + 1] = ZT_StatTracker_Attributes_Local::kauAttributeHashes;
 
 char const* const g_aszLocationList[14] = {"Unknown stun point", "Unknown fatal point", "Heart", "Lung", "Stomach",
                                            "Kidney", "Liver", "Intestine", "Testicle", "Groin", "Head", "Eye",

@@ -13,7 +13,7 @@ class Tolva_Value;
 
 // 149 attribute ids (0-148) and a terminating 0.
 inline constexpr unsigned int kuZT_NumAttributes = 149;
-extern unsigned int const g_aszAttributeHashList[kuZT_NumAttributes + 1];
+extern unsigned int const (&g_aszAttributeHashList)[kuZT_NumAttributes + 1];
 
 // The display-name lists, index = position from 0.
 extern char const* const g_aszLocationList[14];
