@@ -14,7 +14,8 @@ echo "== running tamber4"
 # Frames are paced as the device's display paces them (the view's 30 a
 # second), so the 300 frames are 10 s of play. Console lines typed on
 # standard input run in the developer's class (--dev-console): every
-# command and variable the systems register.
-exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console \
+# command and variable the systems register. The game service's player is
+# signed in (--signed-in), so the level's leaderboard scores reach it.
+exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --event 100:resign --event 101:background --event 120:foreground --event 121:active "$@" \
     -- 'level=Samples\sample_level.tlx'

@@ -4,6 +4,7 @@
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "StandIn/Foundation/NS_FileManager.h"
 #include "StandIn/GameKit/GK_Achievement.h"
+#include "StandIn/GameKit/GK_LocalPlayer.h"
 #include "StandIn/GameKit/GK_Score.h"
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "StandIn/Metal/MTL_CommandQueue.h"
@@ -72,7 +73,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --dev-console)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --dev-console, --signed-in)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -126,18 +127,25 @@ void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
             Deliver(xEvent.szSelector.c_str());
 }
 
-// What the game service was told during play: each achievement and score.
+// What the game service was told during play: each achievement and score
+// not printed yet.
+std::size_t g_uAchievementsPrinted = 0;
+std::size_t g_uScoresPrinted = 0;
 void PrintGameServiceReports()
 {
     // Standard output goes through its buffer, standard error at once: what
     // the program wrote so far comes first, so that no line is split by these.
     std::fflush(stdout);
-    for (GK::Achievement::Report const& xReport : GK::Achievement::StandIn_GetReports())
-        std::fprintf(stderr, "host: game service: achievement %s %.0f%%\n", xReport.szIdentifier.c_str(),
-                     xReport.dPercentComplete);
-    for (GK::Score::Report const& xReport : GK::Score::StandIn_GetReports())
-        std::fprintf(stderr, "host: game service: score %lld on %s\n", static_cast<long long>(xReport.iValue),
-                     xReport.szLeaderboardIdentifier.c_str());
+    auto const& axAchievements = GK::Achievement::StandIn_GetReports();
+    for (; g_uAchievementsPrinted < axAchievements.size(); ++g_uAchievementsPrinted)
+        std::fprintf(stderr, "host: game service: achievement %s %.0f%%\n",
+                     axAchievements[g_uAchievementsPrinted].szIdentifier.c_str(),
+                     axAchievements[g_uAchievementsPrinted].dPercentComplete);
+    auto const& axScores = GK::Score::StandIn_GetReports();
+    for (; g_uScoresPrinted < axScores.size(); ++g_uScoresPrinted)
+        std::fprintf(stderr, "host: game service: score %lld on %s\n",
+                     static_cast<long long>(axScores[g_uScoresPrinted].iValue),
+                     axScores[g_uScoresPrinted].szLeaderboardIdentifier.c_str());
 }
 }  // namespace
 }  // namespace UI_ApplicationMain_Local
@@ -156,6 +164,11 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
         if (!std::strcmp(szOption, "--dev-console"))
         {
             bDevConsole = true;
+            continue;
+        }
+        if (!std::strcmp(szOption, "--signed-in"))
+        {
+            bSignedIn = true;
             continue;
         }
         if (i + 1 >= iCount)
@@ -235,6 +248,8 @@ bool UI::StandIn_Launch(HostOptions const& xOptions, char const* szDelegateClass
         NS::Bundle::SetMainBundleResourcePath(xOptions.szContent.c_str());
     if (!xOptions.szHome.empty())
         NS::FileManager::SetUserDomainRoot(xOptions.szHome.c_str());
+    if (xOptions.bSignedIn)
+        GK::LocalPlayer::StandIn_SetAuthenticated(true);
     if (!xOptions.szAudioWav.empty())
     {
         AT::StandIn_SetRealTimeClock(true);
@@ -297,8 +312,11 @@ bool UI::StandIn_ShowFrame()
 void UI::StandIn_Terminate()
 {
     using namespace UI_ApplicationMain_Local;
-    // Before the application ends the process in its terminate handler.
+    // Before the application ends the process in its terminate handler,
+    // and what its shut-down still reports (a level's end submits its
+    // scores) as the process exits.
     PrintGameServiceReports();
+    std::atexit(&PrintGameServiceReports);
     Deliver("applicationWillTerminate:");
     if (g_xLaunchDelegate)
         objc_release(g_xLaunchDelegate);

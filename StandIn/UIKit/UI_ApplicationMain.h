@@ -75,6 +75,7 @@ struct HostOptions
     unsigned long uHashEvery = 0;  // 0: no hashes
     unsigned long uConsoleFrom = 0;  // 0: from the start
     bool bDevConsole = false;
+    bool bSignedIn = false;  // the game service's local player signed in at launch
 
     // False (with a line on stderr naming the fault) for a bad option.
     bool Parse(int iCount, char** pszArguments);

@@ -27,7 +27,7 @@ std::vector<std::string> RunWithLines(std::string const& szLines, int& riStatus,
     std::ofstream(szInput, std::ios::binary) << szLines;
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                   "' --home '" + szHome +
-                                  "' --frames 120 --console-from 100 --dev-console -- 'level=Samples\\sample_level.tlx' < '" +
+                                  "' --frames 120 --console-from 100 --dev-console --signed-in -- 'level=Samples\\sample_level.tlx' < '" +
                                   szInput + "' 2>&1";
     std::vector<std::string> axLines;
     riStatus = -1;
@@ -71,5 +71,9 @@ TEST(Tolva_Program_Statistics, TheAwardedXPEarnsTheSampleAchievementOnTheGameSer
     // Platform index 0's identifier, reported complete once.
     EXPECT_EQ(std::count(axLines.begin(), axLines.end(), "host: game service: achievement ZT_REWARD_CAMPAIGN_MISSION_01 100%"),
               1);
+    // The general board's column is the XP total: the award is its score.
+    std::string const szScore = "host: game service: score " + std::to_string(Tamber4_StatsSamples::kiAwardedXP) + " on " +
+                                Tamber4_StatsSamples::kszLeaderboard;
+    EXPECT_EQ(std::count(axLines.begin(), axLines.end(), szScore), 1);
 }
 } // namespace Tolva_Program_Statistics_Test_Local

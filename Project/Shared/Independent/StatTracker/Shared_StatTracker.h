@@ -102,6 +102,8 @@ public:
     static void SetStatisticLocked(bool bLocked, unsigned int uStat);
     static bool GetStatisticLocked(unsigned int uStat);
     static Shared_StatTracker_StatisticManager* FindStatistic(unsigned int uStat);
+    // The same lookup under the name the game's statistics layer calls it by.
+    static Shared_StatTracker_StatisticManager* GetStatisticManager(unsigned int uStat) { return FindStatistic(uStat); }
     static unsigned int GetNumStatistics();
     // In creation order.
     static Shared_StatTracker_StatisticManager* GetStatisticByIndex(unsigned int uIndex);

@@ -1,11 +1,14 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_GameCenter.h"
 #include "Project/Tamber4/Game/Apple/Rewards/ZT_Apple_Rewards.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -19,6 +22,33 @@ constexpr unsigned int kuAchievementID = 0x07C38C8Au; // "AchievementID"
 constexpr unsigned int kuPayloadBytes = 8;
 } // namespace
 } // namespace ZT_Rewards_System_Local
+
+void ZT_Rewards_System::Initialise() { ZT_Apple_GameCenter::SetBoardValueSource(&GetLeaderboardValue); }
+
+void ZT_Rewards_System::Shutdown() { ZT_Apple_GameCenter::SetBoardValueSource(nullptr); }
+
+bool ZT_Rewards_System::GetLeaderboardValue(unsigned int uBoard, unsigned int& ruValue)
+{
+    char const* const szBoard = ZT_Apple_GameCenter::GetBoardName(uBoard);
+    Tolva_Blueprint const* const pxColumn =
+        szBoard ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_StatTracker::kuStatsType, Tolva_GetHashID(szBoard))
+                : nullptr;
+    unsigned int const uStat = pxColumn ? pxColumn->GetParameterAsHash(Tolva_GetHashID("Column1.Statistic"), 0u) : 0u;
+    if (!uStat)
+        return false;
+    Shared_StatTracker_EventAttributeData xBag;
+    if (Tolva_Value const* pxAttribute = pxColumn->GetParameterValueByHashID(Tolva_GetHashID("Column1.AttributeValue")))
+        xBag.AddAttribute(static_cast<unsigned int>(pxColumn->GetParameterAsInt(Tolva_GetHashID("Column1.Attribute"), 0)),
+                          *pxAttribute, true);
+    Tolva_Value xValue;
+    if (!ZT_StatTracker::GetStatValue(uStat, xValue, &xBag))
+        return false;
+    float const fValue = xValue.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT ? xValue.GetFloat()
+                         : xValue.GetValueType() == Tolva_Value::VALUE_TYPE_INT ? static_cast<float>(xValue.GetInt())
+                                                                               : 0.0f;
+    ruValue = fValue > 0.0f ? (fValue >= 4294967295.0f ? 4294967295u : static_cast<unsigned int>(fValue)) : 0u;
+    return true;
+}
 
 void ZT_Rewards_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) { rxStream << 0u; }
 

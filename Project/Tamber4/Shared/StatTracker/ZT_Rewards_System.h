@@ -3,7 +3,9 @@
 // achievement event (0xBE4852BD, a reward blueprint's hash as its value,
 // raised by ZT_StatTracker::GrantAchievement) asks the platform to unlock
 // the blueprint's achievement index when it has one that is still locked.
-// Initialise (late initialisation) and Update have nothing to do.
+// Initialise (late initialisation) gives the platform's leaderboards their
+// values (ZT_Apple_GameCenter::SetBoardValueSource): each board's first
+// column as the statistics data binds it; Shutdown takes them away.
 //
 // Its profile block (one word) is the profile's "RWDS" extra; a checkpoint's
 // rewards-state chunk ("rwrd") holds the same body: one 32-bit word written
@@ -17,9 +19,16 @@ class ZT_Rewards_System
 public:
     static constexpr unsigned int kuAchievementEvent = 0xBE4852BDu;
 
-    static void Initialise() {}
+    static void Initialise();
     static void Update() {}
-    static void Shutdown() {}
+    static void Shutdown();
+    // A board's value: its first column's statistic through
+    // ZT_StatTracker::GetStatValue (negative values as 0). Until the game's
+    // leaderboard mapping is built, a column is a "stats" blueprint named by
+    // the board ("ZT_LB_GENERAL") holding "Column1.Statistic" and, when the
+    // column narrows it, "Column1.Attribute" and "Column1.AttributeValue".
+    // False for a board without a column or without a value.
+    static bool GetLeaderboardValue(unsigned int uBoard, unsigned int& ruValue);
 
     static void WriteToChunkStream(Tolva_Chunk_Stream& rxStream);
     // False when the word is not there.

@@ -263,6 +263,7 @@ void ZT_StatTracker::Initialise()
     rxState.m_fXPUpdateTimer = kfScoreboardXPPeriod;
     rxState.m_bPlayTimeRecorded = false;
     InitialiseCampaignProgressData();
+    InitialiseWaveChallenges();
 }
 
 void ZT_StatTracker::Shutdown()
@@ -281,6 +282,7 @@ void ZT_StatTracker::Shutdown()
     DestroyScoreNodes();
     rxState.m_axPerFrameEvents.clear();
     rxState.m_fPreviousBestSurvivalScore = 0.0f;
+    DestroyWaveChallenges();
 }
 
 bool ZT_StatTracker::IsInitialised() { return ZT_StatTracker_GetState().m_bInitialised; }
@@ -381,4 +383,5 @@ void ZT_StatTracker::Test_Reset()
     ZT_StatTracker_Local::g_xState.m_xEndGameStats.Shutdown();
     ZT_StatTracker_Local::g_xState = ZT_StatTracker_State();
     ZT_StatTracker_TestResetRewards();
+    ZT_StatTracker_TestResetSurvival();
 }

@@ -157,6 +157,129 @@ public:
     // After the profile is read: the rank, the retrofit, the launcher kills.
     static void PostLoadInitialise();
     static void RetrofitProfileProgressUnlocks();
+    // The achievement statistics disagree with the profile's own record
+    // (collectibles, mission completions, objectives): true means broken.
+    static bool AreAchievementStatsBroken();
+    // Once per run, for a broken profile: its statistics reset, the
+    // broken-achievement list re-checked, campaign progress recomputed.
+    static void RepairBrokenAchievements();
+
+    // -- Console, printing, derived statistics (ZT_StatTracker_Console.cpp,
+    //    ZT_StatTracker_Values.cpp) ---------------------------------------------
+    // "StatTracking." and "Survival." names; removed again by the second.
+    static void AddConsoleCmdsAndVars();
+    static void RemoveConsoleCmdsAndVars();
+    // A specification: "Name=Value;" pairs, the first naming the statistic
+    // ("Stat=Kills;Item Type=Rifle;"), or a statistic's bare name. False
+    // when the statistic does not exist, at an unknown or unaccepted
+    // attribute or an unreadable value (what was read stays in the bag), and
+    // for a text longer than kuMaxSpecificationChars (nothing read).
+    static constexpr unsigned int kuMaxSpecificationChars = 255;
+    static bool ParseAttributeValues(char const* szText, unsigned int& ruStat,
+                                     Shared_StatTracker_EventAttributeData& rxBag);
+    // Splits szText in place at the first cSeparator (which becomes a NUL):
+    // answers szText; rpszRest points after the separator, or is null when
+    // there is none.
+    static char* Token(char* szText, char cSeparator, char*& rpszRest);
+    // A value as the menus show it (value type 0 current, 1 level, 2
+    // total); pxValue null when there is none. Into the buffer when one is
+    // given with a capacity above 0, else printed to the console.
+    static void PrintStatFromValue(unsigned int uStat, Tolva_Value const* pxValue, int iValueType, char* szBuffer,
+                                   unsigned int uCapacity);
+    // The statistic's total narrowed by the bag (null or empty: the plain
+    // total), derived statistics computed. False (rxOut unchanged) when
+    // there is nothing to give.
+    static bool GetStatValue(unsigned int uStat, Tolva_Value& rxOut, Shared_StatTracker_EventAttributeData const* pxBag);
+    static bool IsLevelDifficultyCompletionStat(unsigned int uHash);
+    // Wave-bonus row 0, and row 1 while the challenge bonus shows.
+    static bool CanPrintBonusScore(unsigned int uRow);
+
+    // -- Survival, wave challenges, the shooting range, end of play
+    //    (ZT_StatTracker_Survival.cpp, ZT_StatTracker_Range.cpp,
+    //    ZT_StatTracker_EndOfPlay.cpp) --------------------------------------------
+    static constexpr unsigned int kuWaveChallengeParent = 0x84A38FFCu;
+    static constexpr unsigned int kuSurvivalBonusBlueprint = 0x0BBB6BA1u;
+    static constexpr unsigned short kusBeginWaveChallenge = 0x803C;
+    static constexpr unsigned short kusEndWaveChallenge = 0x803E;
+    static constexpr unsigned int kuNoRangeSession = 4;
+    // The challenge order over the wave-challenge blueprints (server, in
+    // survival); none without any. The challenge state is cleared.
+    static void InitialiseWaveChallenges();
+    static void DestroyWaveChallenges();
+    // 0x803C on the server (u32: the previous challenge or 0): draws a
+    // challenge its predecessor allows and starts it; none when every draw
+    // is refused. A cut payload is refused with a console line.
+    static void ServerBeginWaveChallenge(Tolva_Message const* pxMessage);
+    // 0x803C on a client (u32: the challenge).
+    static void ClientBeginWaveChallenge(Tolva_Message const* pxMessage);
+    static void ClientClearWaveChallenge();
+    // 0x803E: none (the server to itself) or the outcome byte, read as a
+    // bool (not 0: completed).
+    static void EndWaveChallenge(Tolva_Message const* pxMessage);
+    static bool IsWaveChallengeInProgress();
+    static bool IsWaveChallengeCompleted();
+    static bool IsWaveChallengeFailed();
+    static unsigned int GetWaveChallenge();
+    // A range hit of the local player (not in practice).
+    static void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int uPlayerGuid);
+    // The session's final score, its best-score events and medals.
+    static int UpdateShootingRangeTotalStats();
+    static void ShootingRangeShotExpiredTarget(ZT_EntityDamage_RequestVictim const& rxRequest);
+    // 0 rifle, 1 SMG, 2 pistol, 3 practice, kuNoRangeSession.
+    static void SetShootingRangeType(unsigned int uType);
+    static unsigned int GetShootingRangeType();
+    // The wave's bonuses for every player and the wave summary event.
+    static void ApplySurvivalBonus();
+    // One player's bonus: a, b, c the scaled not-incapacitated (with and
+    // without the command-post flag) and no-damage bonuses.
+    static void ApplySurvivalBonusToPlayer(bool bLocal, int a, int b, int c, int iHeld, int iUnbreached, int iAllHeld,
+                                           unsigned char (&aucBlock)[336]);
+    static bool HasLocalPlayerJIP();
+    static void ApplySurvivalBonusEndOfStage();
+    static void ApplySurvivalBonusOnDeath();
+    static void ApplyRoundCompletionBonus();
+    static void ResetWaveBonusScore();
+    static void SetupWaveBonusForScoreboard();
+    static unsigned int GetTotalCommandPosts();
+    static unsigned int GetNumberOfCommandPostsBreached();
+    static void TriggerMissionEndEvent();
+    static void UpdateStatsAtExitFromPlay(bool bCompleted);
+    // The end-of-game records sent through the lobby (24 and 28 bytes,
+    // little-endian, as laid out in their Pack).
+    struct LobbyCampaignStatData
+    {
+        unsigned char m_ucByte0 = 0;
+        unsigned char m_aucBytes2[4] = {};
+        unsigned short m_usRank = 0;
+        unsigned int m_uWord8 = 0;
+        unsigned int m_uWord12 = 0;
+        unsigned int m_uPlayerGuid = 0;
+        float m_fFloat20 = 0.0f;
+    };
+    struct LobbySurvivalStatData
+    {
+        unsigned char m_ucAccuracy = 0;
+        unsigned char m_ucIncapacitations = 0;
+        unsigned char m_ucDeaths = 0;
+        unsigned char m_ucResuscitations = 0;
+        unsigned char m_ucRank = 0;
+        unsigned short m_usHeadShots = 0;
+        unsigned short m_usKills = 0;
+        unsigned int m_uSurvivalXP = 0;
+        unsigned int m_uPreviousBest = 0;
+        float m_fLongestShot = 0.0f;
+        unsigned int m_uPlayerGuid = 0;
+    };
+    static constexpr unsigned int kuCampaignStatBytes = 24;
+    static constexpr unsigned int kuSurvivalStatBytes = 28;
+    static void PackCampaignStatData(LobbyCampaignStatData const& rxRecord, unsigned char (&aucOut)[kuCampaignStatBytes]);
+    static void PackSurvivalStatData(LobbySurvivalStatData const& rxRecord, unsigned char (&aucOut)[kuSurvivalStatBytes]);
+    // False (with a console line, the record untouched) when cut short.
+    static bool UnpackCampaignStatData(void const* pData, unsigned int uSize, LobbyCampaignStatData& rxOut);
+    static bool UnpackSurvivalStatData(void const* pData, unsigned int uSize, LobbySurvivalStatData& rxOut);
+    static void FillEndGameCampaignData(LobbyCampaignStatData& rxRecord);
+    static void FillEndGameSurvivalData(LobbySurvivalStatData& rxRecord, bool bFinal);
+    static void FillEndGameDataPlayerGuid(unsigned int& ruGuid);
 
     // -- Store callbacks -------------------------------------------------------
     static void AddGlobalAttributes();

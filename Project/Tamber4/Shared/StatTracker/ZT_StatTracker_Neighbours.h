@@ -155,7 +155,8 @@ public:
     virtual bool IsShootingRangeSessionRunning() const { return false; }
     virtual unsigned int GetPlayerInfoOfActor(unsigned int /*uActorGuid*/) const { return 999; }
     virtual bool IsLocalPlayerInfo(unsigned int /*uPlayerInfo*/) const { return false; }
-    virtual void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& /*rxRecord*/, unsigned int /*uPlayerInfo*/) {}
+    // (By default the range's own scoring, ZT_StatTracker::ApplyShootingRangeScore.)
+    virtual void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int uPlayerInfo);
     // An item type's ZT_EITEMCATEGORY; -1 for an item without a type.
     virtual int GetItemCategory(unsigned int /*uItemHash*/) const { return -1; }
     // The attacker's relocation bonus told of a kill (scoped or not): his

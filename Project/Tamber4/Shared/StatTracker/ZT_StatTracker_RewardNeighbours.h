@@ -29,6 +29,27 @@ public:
     // The 12-byte payload of 0x8082 to the local client actor entity.
     virtual void SendSwapWeapon(unsigned char const (&/*acPayload*/)[12]) {}
 
+    // The profile's achievement facts, its collectibles recounted first:
+    // found collectibles by type over the campaign ("COOP" grouping 0) and
+    // overwatch ("OVRW" grouping 3) levels, in 8-bit counters; the highest
+    // completed difficulty index of each of the first eight campaign levels
+    // (-1 none); over all levels the primary objectives whose entries are
+    // all complete, those of them of optional type 1 and 2, and whether a
+    // level has five completed optional entries. False without a profile.
+    struct AchievementFacts
+    {
+        unsigned char m_aucCollectibles[9] = {};
+        unsigned int m_uNumCampaignLevels = 0; // at most 8
+        int m_aiHighestDifficulty[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        unsigned int m_uCompleteObjectives = 0;
+        unsigned int m_uCompleteOptionalType1 = 0;
+        unsigned int m_uCompleteOptionalType2 = 0;
+        bool m_bFiveOptionalInALevel = false;
+    };
+    virtual bool GetAchievementFacts(AchievementFacts& /*rxOut*/) { return false; }
+    // The profile resets the statistics a broken profile holds wrongly.
+    virtual void ResetBrokenStatistics() {}
+
     // Null restores the defaults.
     static void Set(ZT_StatTracker_RewardNeighbours* pxNeighbours);
     static ZT_StatTracker_RewardNeighbours& Get();

@@ -626,6 +626,7 @@ void ZT_StatTracker_TestResetRewards()
 {
     using namespace ZT_StatTracker_Rewards_Local;
     g_xRewards = RewardsState();
+    ZT_StatTracker_TestResetRepair();
 }
 
 void ZT_StatTracker::CheckAndGrantReward(unsigned int uRewardHash, unsigned int uType)
@@ -850,6 +851,7 @@ void ZT_StatTracker::RetrofitProfileProgressUnlocks()
     using namespace ZT_StatTracker_Rewards_Local;
     RetrofitWeapons();
     RetrofitUnlocks();
+    RepairBrokenAchievements();
     if (GetCurrentRank() == 50)
         CheckAndGrantAchievement(kuRank50Achievement);
 }

@@ -91,3 +91,8 @@ void ZT_StatTracker_ProcessScheduledRewards();
 void ZT_StatTracker_ResetRewardSchedule();
 void ZT_StatTracker_DestroyRewards();
 void ZT_StatTracker_TestResetRewards();
+// Survival and wave challenges (ZT_StatTracker_Survival.cpp): the tests' reset.
+void ZT_StatTracker_TestResetSurvival();
+// The broken-achievement repair (ZT_StatTracker_Repair.cpp): the tests' reset
+// of its once-per-run flag.
+void ZT_StatTracker_TestResetRepair();

@@ -102,6 +102,7 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
 {
     TOLVA_TRACED_CALL(ZT_EntityDamage_RequestRadial::AddDVSVariables());
     TOLVA_TRACED_CALL(Shared_Modules::AddConsoleCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_StatTracker::AddConsoleCmdsAndVars());
     // The profile's entries come before the settings' own.
     TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.AddConsoleCommands());
     TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.AddConsoleVars());
@@ -121,6 +122,7 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_StatTracker::RemoveConsoleCmdsAndVars();
     ZT_Audio_Subtitles_Manager::RemoveCmdsAndVars();
     ZT_SaveGame::RemoveConsoleCmdsAndVars();
     ZT_SaveGame_System::RemoveConsoleVars();

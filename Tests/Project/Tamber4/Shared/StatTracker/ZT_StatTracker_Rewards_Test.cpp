@@ -39,6 +39,15 @@ struct RewardRecorder : ZT_StatTracker_RewardNeighbours
         axNotices.push_back({uReward, uType, iXP, iTier});
     }
     bool HasUsedMedicalItem() const override { return bMedical; }
+    bool GetAchievementFacts(AchievementFacts& rxOut) override
+    {
+        rxOut = xFacts;
+        return bHasFacts;
+    }
+    void ResetBrokenStatistics() override { ++iResets; }
+    AchievementFacts xFacts;
+    bool bHasFacts = false;
+    int iResets = 0;
     void SendSwapWeapon(unsigned char const (&acPayload)[12]) override
     {
         auSwaps.push_back(static_cast<unsigned int>(Tolva_ByteOrder::LoadLittleEndian(acPayload + 4, 4)));
@@ -219,6 +228,38 @@ TEST_F(ZT_StatTrackerRewardsTest, MedicalItemHoldsBackAchievement35OnlyOnTheSche
     EXPECT_EQ(iXPBefore, TotalXP());
     Z::CheckAndGrantAchievement(H("Achievement.Medic"));
     EXPECT_EQ(iXPBefore + 25, TotalXP());
+}
+
+TEST_F(ZT_StatTrackerRewardsTest, BrokenAchievementStatisticsAreRepairedOncePerRun)
+{
+    AddRaw(Z::kuAchievementsParent, 0, {});
+    Params xAchievement = KillsAtLeast(1);
+    xAchievement.insert(xAchievement.end(), {{"Enabled", true}, {"AchievementID", 35}, {"XP", 25}});
+    AddRaw(uZT_STAT_CAMPAIGN_COMPLETED_CADET, Z::kuAchievementsParent, xAchievement);
+    Stat("LAST_LETTERS_COLLECTED", {{"Event", 41}, {"TrackingType.Total", 0}});
+    StartBoth();
+    S::HandleEventImmediate(40u, 1);
+    m_xRecorder.bMedical = true;
+    // No profile facts, or facts that agree: nothing is broken.
+    EXPECT_FALSE(Z::AreAchievementStatsBroken());
+    m_xRecorder.bHasFacts = true;
+    EXPECT_FALSE(Z::AreAchievementStatsBroken());
+    // One last letter found that the statistics never counted.
+    m_xRecorder.xFacts.m_aucCollectibles[4] = 1;
+    EXPECT_TRUE(Z::AreAchievementStatsBroken());
+    int const iXPBefore = TotalXP();
+    Z::PostLoadInitialise();
+    EXPECT_EQ(1, m_xRecorder.iResets);
+    EXPECT_EQ(iXPBefore + 25, TotalXP()); // index 35 despite the medical item
+    Z::PostLoadInitialise();
+    EXPECT_EQ(1, m_xRecorder.iResets);
+    // A level completed at a difficulty the mission statistic never saw.
+    S::HandleEventImmediate(41u, 1);
+    m_xRecorder.xFacts.m_uNumCampaignLevels = 1;
+    m_xRecorder.xFacts.m_aiHighestDifficulty[0] = 2;
+    EXPECT_TRUE(Z::AreAchievementStatsBroken());
+    m_xRecorder.xFacts.m_aiHighestDifficulty[0] = -1;
+    EXPECT_FALSE(Z::AreAchievementStatsBroken());
 }
 
 class ZT_StatTrackerUpgradeTest : public ZT_StatTrackerRewardsTest

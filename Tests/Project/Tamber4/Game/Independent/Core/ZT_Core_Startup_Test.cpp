@@ -150,6 +150,7 @@ TEST_F(ZT_CoreStartupOrderTest, EarlyAndLateInitialisationTheConsoleAndShutDownC
                           "ZT_SkinEffect::Initialise()",
                           "ZT_EntityDamage_RequestRadial::AddDVSVariables()",
                           "Shared_Modules::AddConsoleCmdsAndVars()",
+                          "ZT_StatTracker::AddConsoleCmdsAndVars()",
                           "ZT_Player::s_xPlayerProfile.AddConsoleCommands()",
                           "ZT_Player::s_xPlayerProfile.AddConsoleVars()",
                           "ZT_Settings::AddConsoleCommands()",

@@ -1,0 +1,42 @@
+#pragma once
+// ZT_StatTracker_ConsoleNeighbours: what the statistics menu commands reach
+// that is not built yet: the front end's current menu image (filled from a
+// texture, a tiled texture or a rank's icon, or blanked), its collectible
+// pop-up, the HUD's user-requested tutorial and clamped wave index, the
+// local player's name and inventory, and the lobby's first player. The
+// defaults answer as a game without them: no image set, no pop-up, no
+// name, wave 0, no lobby player, no actor. Tests install recording ones.
+//
+// Threads: main thread.
+class ZT_StatTracker_ConsoleNeighbours
+{
+public:
+    virtual ~ZT_StatTracker_ConsoleNeighbours() = default;
+
+    // The current menu image: a texture by hash, a tiled texture's tile by
+    // hash, the icon of a rank (false when the front end has none), blank.
+    virtual void SetMenuImage(unsigned int /*uTexture*/) {}
+    virtual void SetMenuImageTiled(unsigned int /*uTexture*/) {}
+    virtual bool SetMenuImageToRankIcon(unsigned int /*uRank*/) { return false; }
+    virtual void SetMenuImageBlank() {}
+    // The front end's collectible pop-up: the collectible's type (-1 none),
+    // its id and its index (-1 none).
+    virtual void OpenCollectiblePopUp(int /*iType*/, unsigned int /*uCollectible*/, int /*iIndex*/) {}
+    // The HUD's user-requested tutorial (a Tutorials blueprint).
+    virtual void SetUserRequestedTutorial(unsigned int /*uPrompt*/) {}
+    // The HUD's wave index, clamped to the waves a survival block holds.
+    virtual unsigned int GetHUDWaveIndex() const { return 0; }
+    // Survival played alone (no lobby of players).
+    virtual bool IsSoloSurvival() const;
+    // The first lobby player's project server data (336 bytes): false
+    // without a lobby player.
+    virtual bool GetFirstLobbyPlayerServerData(unsigned char (& /*aucOut*/)[336]) const { return false; }
+    // The local player's name (empty without one) and the unique item of
+    // the local player actor's inventory slot 0 (0 without an actor).
+    virtual char const* GetLocalPlayerName() const { return ""; }
+    virtual unsigned int GetLocalPlayerSlot0Item() const { return 0; }
+
+    // Null restores the defaults.
+    static void Set(ZT_StatTracker_ConsoleNeighbours* pxNeighbours);
+    static ZT_StatTracker_ConsoleNeighbours& Get();
+};

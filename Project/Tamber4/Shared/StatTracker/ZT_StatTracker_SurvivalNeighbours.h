@@ -1,0 +1,104 @@
+#pragma once
+// ZT_StatTracker_SurvivalNeighbours: what the survival, wave-challenge,
+// shooting-range and end-of-play scoring reach that is not built yet: the
+// client command-post volumes, the lobby's players and their scoreboard
+// blocks, the wave and match leaders, the HUD's shooting-range system, the
+// profile's objective data and the session's difficulty record, the local
+// client player info's campaign summary. The defaults answer as a game
+// without them: no posts, no lobby players, no leader, nothing shown, no
+// summary. Tests install recording ones.
+//
+// Threads: main thread.
+class ZT_StatTracker_SurvivalNeighbours
+{
+public:
+    virtual ~ZT_StatTracker_SurvivalNeighbours() = default;
+
+    // A client command-post volume as the bonuses read and mark it.
+    struct CommandPost
+    {
+        bool m_bActive = false;
+        int m_iState = 0; // 2: lost
+        bool m_bBreachedForBonus = false;
+        bool m_bBreachedForAttributes = false;
+        bool m_bLostReported = false;
+        bool m_bBreachReported = false;
+    };
+    virtual unsigned int GetNumCommandPosts() const { return 0; }
+    // Null past the posts.
+    virtual CommandPost* GetCommandPost(unsigned int /*uPost*/) { return nullptr; }
+
+    // The local player joined in progress and has no actor yet.
+    virtual bool HasLocalPlayerJIP() const { return false; }
+    // Lobby players (in lobby order) and their 336-byte project server data.
+    virtual unsigned int GetNumLobbyPlayers() const { return 0; }
+    virtual bool IsLobbyPlayerLocal(unsigned int /*uPlayer*/) const { return false; }
+    virtual bool GetLobbyPlayerBlock(unsigned int /*uPlayer*/, unsigned char (& /*aucOut*/)[336]) const { return false; }
+    virtual void SetLobbyPlayerBlock(unsigned int /*uPlayer*/, unsigned char const (& /*aucBlock*/)[336]) {}
+    // The local player leads the wave's (or the match's) scoreboard.
+    struct Leads
+    {
+        bool m_bMostKills = false;
+        bool m_bLeastDeaths = false;
+        bool m_bMostXP = false;
+        bool m_bLongestShot = false;
+    };
+    virtual Leads GetWaveLeads() const { return {}; }
+    virtual Leads GetMatchLeads() const { return {}; }
+    // The local actor's incapacitations of the wave, cleared by the call.
+    virtual unsigned int TakeWaveIncapacitations() { return 0; }
+    // The game mode's round number (1 and up).
+    virtual unsigned int GetRoundNumber() const { return 1; }
+    // The scoreboard stores the wave's data.
+    virtual void StoreWaveData() {}
+
+    // The HUD's shooting-range system: a hit's score at its distance (the
+    // target removed), the session's miss penalty and difficulty bonus.
+    virtual void AddRangeScore(unsigned int /*uTarget*/, unsigned int /*uScore*/, float /*fDistance*/) {}
+    virtual void SetRangeTotals(float /*fMissPenalty*/, float /*fDifficultyBonus*/) {}
+    // The single-player statistics written online and profile slot 0 saved.
+    virtual void SaveSinglePlayerStatistics() {}
+
+    // The base mission's profile objective data: false without it; else
+    // whether every objective is complete.
+    virtual bool GetMissionObjectivesComplete(bool& /*rbAll*/) const { return false; }
+    // The session's lowest difficulty index; -1 when none is recorded.
+    virtual int GetSessionLowestDifficulty() const { return -1; }
+    // The local client player info's campaign summary (the 24-byte
+    // record's fields but the rank and the guid): false without one.
+    struct CampaignSummary
+    {
+        unsigned char m_ucByte0 = 0;
+        unsigned char m_aucBytes2[4] = {};
+        unsigned int m_uWord8 = 0;
+        unsigned int m_uWord12 = 0;
+        float m_fFloat20 = 0.0f;
+        bool m_bUnseen = false;
+        bool m_bLostHealth = false;
+    };
+    virtual bool GetCampaignSummary(CampaignSummary& /*rxOut*/) const { return false; }
+    virtual bool IsEpilogueMission() const { return false; }
+    // The local player's match as the lobby scores it: his score, whether he
+    // won, a team draw, holding a leader score (free-for-all), the mode's
+    // end-game state, whether he left the match himself.
+    struct MatchResult
+    {
+        int m_iScore = 0;
+        bool m_bWon = false;
+        bool m_bDraw = false;
+        bool m_bLeaderScore = false;
+        int m_iEndGameState = 0;
+        bool m_bExitedManually = false;
+    };
+    virtual MatchResult GetMatchResult() const { return {}; }
+    // A single-player campaign mission of the active campaign filter
+    // completed for the first time at the current difficulty.
+    virtual bool IsFirstCampaignCompletionAtDifficulty() const { return false; }
+    // The local player's guid (the lobby's with a lobby); 999 without one.
+    virtual unsigned int GetLocalPlayerGuid() const { return 999; }
+    virtual bool IsLocalActorAlive() const { return false; }
+
+    // Null restores the defaults.
+    static void Set(ZT_StatTracker_SurvivalNeighbours* pxNeighbours);
+    static ZT_StatTracker_SurvivalNeighbours& Get();
+};
