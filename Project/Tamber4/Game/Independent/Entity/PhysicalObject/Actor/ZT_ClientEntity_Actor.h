@@ -291,8 +291,12 @@ public:
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
     void SetCorpseSearchTarget(unsigned int uGuid, float fProgress) { m_uCorpseSearchTarget = uGuid; m_fSearchProgress = fProgress; }
     float GetSearchProgress() const { return m_fSearchProgress; }
-    // The time of the last traversal change this side made itself.
-    void SetLocalTraversalChangeTime(float fTime) { m_fLocalTraversalChangeTime = fTime; }
+    // A traversal change this side makes itself, at that server time.
+    void SetLocalTraversalState(unsigned int uState, float fTime)
+    {
+        m_uTraversalState = uState;
+        m_fLocalTraversalChangeTime = fTime;
+    }
     void SetFalling(bool bFalling) { m_bFalling = bFalling; }
     float GetHoldStartTime() const { return m_fHoldStart; }
     float GetAcquiringTimer(unsigned int uSlot) const;
@@ -338,7 +342,7 @@ private:
     void ReplaceInterpolator(bool bCubic, unsigned int uEntries);
     void ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk);
     void PostCreateRestoreAnimation();
-    void PostCreateStartState();
+    void PostCreateStartState(bool bCarried);
     void PostCreateLocalPlayer();
     void PostCreateReturnToSlot();
     void UnqueueMixerPresets(unsigned int const* puPresets, unsigned int uCount);

@@ -35,14 +35,16 @@ void ZT_ClientEntity_Actor::PostCreateInitialise()
     if (IsPlayer() && rxNeighbours.GetChosenCharacter(m_uPlayerInfoGuid, uCharacter))
         if (Tolva_Blueprint const* const pxCharacter = Tolva_Blueprint_System::GetBlueprintByHashID(kuCharacterType, uCharacter))
             SetBlueprint(GetBlueprintTypeHash(), pxCharacter->GetParameterAsHash(kuActorBPParam, kuDefaultActorBP));
-    // 2.-4.
+    // 2.-4. Restoring the carry clears the interaction flags' top bits; the
+    // start state still answers to the carry the create stream brought.
+    bool const bCarried = (m_uInteractionFlags & kuInteractBeingCarried) != 0;
     if (!Handler(kHandlerAnimation) && GetBlueprintHash())
         EnsureHandler(kHandlerAnimation);
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
     PostCreateRestoreAnimation();
     // 5.
     if (IsEntityActive())
-        PostCreateStartState();
+        PostCreateStartState(bCarried);
     // 6.-7.
     if (IsLocalPlayer())
         PostCreateLocalPlayer();
@@ -94,11 +96,11 @@ void ZT_ClientEntity_Actor::PostCreateRestoreAnimation()
     ZT_ClientActor_Neighbours::Get().CompleteHandler(*this, *pxAnimation);
 }
 
-void ZT_ClientEntity_Actor::PostCreateStartState()
+void ZT_ClientEntity_Actor::PostCreateStartState(bool bCarried)
 {
     ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
     rxNeighbours.InitialiseAnimations(*this);
-    if (m_uInteractionFlags & kuInteractBeingCarried)
+    if (bCarried)
         return;
     bool const bDead = IsADeadBody() || GetHealth() <= 0.0f;
     if (m_uVehicleType != kuNoVehicle && m_uPassengerType != kuNoVehicle)
