@@ -1289,6 +1289,8 @@ void GamePhysicalObjectRecords();
 void DamageMessages();
 // Tolva_FuzzSeeds_PlayerCommands.cpp: the actor's player commands in both encodings.
 void PlayerCommands();
+// Tolva_FuzzSeeds_Actor.cpp: the actor's save record and create stream.
+void ActorRecords();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1362,6 +1364,7 @@ int main(int argc, char** argv)
     GamePhysicalObjectRecords();
     DamageMessages();
     PlayerCommands();
+    ActorRecords();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
