@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -130,6 +131,8 @@ ZT_ClientEntity_Actor::~ZT_ClientEntity_Actor()
     s_bListHasChanged = true;
     RagdolledList().InternalErase(GetGuid(), this);
     RemoveFromUpdateableList();
+    delete m_pxLayerSaveData;
+    m_pxLayerSaveData = nullptr;
 }
 
 Tolva_Entity* ZT_ClientEntity_Actor::Create(Tolva_Message const* pxMessage)

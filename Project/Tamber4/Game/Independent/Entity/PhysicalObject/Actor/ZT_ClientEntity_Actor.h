@@ -34,6 +34,7 @@ enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
+class Tolva_Animation_Layer_SaveData;
 class Tolva_Blueprint;
 class ZT_Actor_PhysicsObjectHandler;
 template <class T>
@@ -164,6 +165,11 @@ public:
     static void RemoveConsoleVars();
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The actor's create run (ZT_Actor_CreateStream.h, at most 1,300
+    // bytes): the head, the physical object's data, the body; a run that is
+    // cut short or longer than it may be is refused whole with a console line.
+    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
+    using ZT_ClientEntity_PhysicalObject::ReadFromClientCreateStream;
     void PostCreateInitialise() override;
     void PreDestructionShutdown() override;
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
@@ -276,6 +282,9 @@ public:
     Tolva_Vector_3 const& GetCameraDirection() const { return m_xCameraDirection; }
     Tolva_Vector_3 const& GetMovementDirection() const { return m_xMovementDirection; }
     Tolva_Vector_3 const& GetFacingDirection() const { return m_xFacingDirection; }
+    Tolva_Animation_Layer_SaveData const* GetLayerSaveData() const { return m_pxLayerSaveData; }
+    unsigned int GetCarriedBodyGuid() const { return m_uCarriedBodyGuid; }
+    unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
     float GetCreationTime() const { return m_fCreationTime; }
     float GetInterpolationBlend() const { return m_fInterpolationBlend; }
@@ -318,7 +327,14 @@ public:
     static bool FindLivePropertyState(unsigned int uGuid, PropertyState& rxOut);
     static void SetFindPropertyStatePlaceholder(FindPropertyStateFn pfnFind) { s_pfnFindPropertyStatePlaceholder = pfnFind; }
 
+protected:
+    bool UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker) override;
+    void OnCreateStreamRead(unsigned int uPhysicalFlags) override;
+
 private:
+    struct PendingCreate;
+    void ApplyCreateFields(PendingCreate const& rxCreate);
+    void ApplyCreateRole(PendingCreate const& rxCreate);
     enum HandlerSlot : unsigned int
     {
         kHandlerAnimation = 0,
@@ -371,6 +387,9 @@ private:
     Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
     Tolva_Interpolator_RotateVector<Tolva_Vector_3>* m_pxPlayerDirection = nullptr;
     CreateHandOver m_xHandOver;
+    // The create run while it is read (null otherwise).
+    PendingCreate* m_pxPendingCreate = nullptr;
+    Tolva_Animation_Layer_SaveData* m_pxLayerSaveData = nullptr;
 
     unsigned int m_uPlayerInfoGuid = kuNoGuid;
     unsigned int m_uLastPlayerInfoGuid = kuNoGuid;

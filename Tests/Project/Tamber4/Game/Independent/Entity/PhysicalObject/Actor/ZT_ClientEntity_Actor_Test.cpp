@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
@@ -10,10 +11,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -719,5 +723,117 @@ TEST_F(ZTClientEntityActor, FactoryAndShortUpdates)
     EXPECT_TRUE(pxActor->HandleMessage(&xUpdate));
     EXPECT_FALSE(pxActor->IsAIActor());
     EXPECT_FALSE(pxActor->IsPlayer());
+}
+
+// A create message's payload: the actor's head, the physical object's
+// data, the actor's body, as one run; cut drops that many bytes off the end.
+std::vector<unsigned char> CreateRun(ZT_Actor_CreateStream::Fields const& rxFields, unsigned int uCut = 0)
+{
+    ZT_ClientPhysicalObjectTestSupport::CreateFields xObject;
+    xObject.xRecord.fHealth = 100.0f;
+    xObject.xRecord.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+    xObject.xRecord.uParentGuid = 999;
+    Tolva_BitPacker xPacker(ZT_Actor_CreateStream::kuPackerBytes);
+    ZT_Actor_CreateStream::PackHead(xPacker, rxFields);
+    ZT_ClientPhysicalObjectTestSupport::PackCreateFields(xPacker, xObject);
+    ZT_Actor_CreateStream::PackBody(xPacker, rxFields, Tolva_Animation_Layer_SaveData());
+    unsigned int uBytes = 0;
+    unsigned char const* const pucBits = xPacker.GetResult(uBytes);
+    uBytes -= uCut;
+    std::vector<unsigned char> aucRun(4 + uBytes);
+    std::memcpy(aucRun.data(), &uBytes, 4);
+    std::memcpy(aucRun.data() + 4, pucBits, uBytes);
+    return aucRun;
+}
+
+Actor* CreateFromRun(unsigned int uGuid, std::vector<unsigned char>& raucRun, std::unique_ptr<Tolva_Entity>& rpxOwner)
+{
+    Tolva_Message xCreate;
+    xCreate.usMsgID = 169;
+    xCreate.uEntityGuid = uGuid;
+    xCreate.pData = raucRun.data();
+    xCreate.uDataSize = static_cast<unsigned int>(raucRun.size());
+    rpxOwner.reset(Actor::Create(&xCreate));
+    return Actor::FindActor(uGuid);
+}
+
+TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
+{
+    ZT_Settings::s_bIsServer = false;
+    ZT_Actor_CreateStream::Fields xAI;
+    xAI.xAimDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xAI.xMovementDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xAI.uMovementSpeed = 2;
+    xAI.uStance = 1;
+    xAI.iVehicleType = 3;
+    xAI.iPassengerSeat = -1;
+    xAI.uCarrierGuid = 5120;
+    xAI.uTurretGuid = 5130;
+    xAI.fAIFloatA = 0.5f;
+    std::vector<unsigned char> aucRun = CreateRun(xAI);
+    std::unique_ptr<Tolva_Entity> pxOwner;
+    Actor* const pxAI = CreateFromRun(5101, aucRun, pxOwner);
+    ASSERT_NE(nullptr, pxAI);
+    EXPECT_TRUE(pxAI->IsAIActor());
+    EXPECT_FALSE(pxAI->IsPlayer());
+    EXPECT_FLOAT_EQ(100.0f, pxAI->GetHealth());
+    EXPECT_NEAR(1.0f, pxAI->GetAimDirection().z, 1e-4f);   // 17-bit unit vectors
+    EXPECT_NEAR(1.0f, pxAI->GetMovementDirection().x, 1e-4f);
+    EXPECT_EQ(2u, pxAI->GetMovementSpeed());
+    EXPECT_EQ(1u, pxAI->GetStance());
+    EXPECT_EQ(3u, pxAI->GetVehicleType());
+    EXPECT_EQ(63u, pxAI->GetPassengerType());
+    EXPECT_EQ(5120u, pxAI->GetCarrierGuid());
+    EXPECT_TRUE(pxAI->GetInteractionFlags() & Actor::kuInteractBeingCarried);
+    EXPECT_EQ(5130u, pxAI->GetCreateHandOver().uTurretGuid);
+    EXPECT_NE(nullptr, pxAI->GetLayerSaveData());
+
+    // A player without a player info writes no AI float: the reader keys on
+    // the stream's player bit, so the fields after it still line up.
+    ZT_Player xLocal(1000);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    for (unsigned int uGuid : {999u, 1000u})
+    {
+        SCOPED_TRACE(uGuid);
+        ZT_Actor_CreateStream::Fields xPlayer;
+        xPlayer.uPlayerInfoGuid = uGuid;
+        xPlayer.uFirstFlags = ZT_Actor_CreateStream::kuPlayerFlag;
+        xPlayer.uCarriedBodyGuid = 5140;
+        std::vector<unsigned char> aucPlayer = CreateRun(xPlayer);
+        std::unique_ptr<Tolva_Entity> pxPlayerOwner;
+        Actor* const pxPlayer = CreateFromRun(5102, aucPlayer, pxPlayerOwner);
+        ASSERT_NE(nullptr, pxPlayer);
+        // MakePlayer(999) on an unowned actor changes nothing.
+        EXPECT_EQ(uGuid == 1000u, pxPlayer->IsPlayer());
+        EXPECT_FALSE(pxPlayer->IsAIActor());
+        EXPECT_EQ(uGuid == 1000u, pxPlayer->IsLocalPlayer());
+        EXPECT_EQ(5140u, pxPlayer->GetCarriedBodyGuid());
+        EXPECT_TRUE(pxPlayer->GetStateFlags() & Actor::kuStateCarryingBody);
+    }
+}
+
+TEST_F(ZTClientEntityActor, CutOrOverlongCreateStreamsAreRefusedWhole)
+{
+    ZT_Actor_CreateStream::Fields xAI;
+    xAI.uMovementSpeed = 2;
+    for (unsigned int uCut : {1u, 8u, 40u})
+    {
+        SCOPED_TRACE(uCut);
+        std::vector<unsigned char> aucRun = CreateRun(xAI, uCut);
+        std::unique_ptr<Tolva_Entity> pxOwner;
+        Actor* const pxActor = CreateFromRun(5103, aucRun, pxOwner);
+        ASSERT_NE(nullptr, pxActor);
+        EXPECT_FALSE(pxActor->IsAIActor());
+        EXPECT_EQ(0u, pxActor->GetMovementSpeed());
+        EXPECT_FLOAT_EQ(0.0f, pxActor->GetHealth());
+    }
+    // A count above 1,300 bytes is refused before anything is read.
+    std::vector<unsigned char> aucLong(4 + 1301, 0);
+    unsigned int const uCount = 1301;
+    std::memcpy(aucLong.data(), &uCount, 4);
+    std::unique_ptr<Tolva_Entity> pxOwner;
+    Actor* const pxActor = CreateFromRun(5104, aucLong, pxOwner);
+    ASSERT_NE(nullptr, pxActor);
+    EXPECT_FALSE(pxActor->IsAIActor());
 }
 } // namespace zt_cliententity_actor_test
