@@ -1291,6 +1291,8 @@ void DamageMessages();
 void PlayerCommands();
 // Tolva_FuzzSeeds_Actor.cpp: the actor's save record and create stream.
 void ActorRecords();
+// Tolva_FuzzSeeds_ClientActor.cpp: the client actor's create runs and updates.
+void ClientActorSeeds();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1365,6 +1367,7 @@ int main(int argc, char** argv)
     DamageMessages();
     PlayerCommands();
     ActorRecords();
+    ClientActorSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;
