@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -43,6 +45,20 @@ public:
     unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const&) const override { return m_uUniqueSlots; }
     void SwapOnHandToSlot(ZT_ServerEntity_Actor&, int iSlot) override { m_aiSwaps.push_back(iSlot); }
     bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const override { return m_bPlaceable; }
+    bool GetBrainView(ZT_ServerEntity_Actor const&, BrainView& rxView) const override
+    {
+        rxView = m_xBrain;
+        return m_bBrain;
+    }
+    unsigned int GetHighestAIAlertState() const override { return 2; }
+    bool CastSlopeRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxHit) const override
+    {
+        rxHit = rxFrom;
+        return m_bRayHits;
+    }
+    bool m_bBrain = false;
+    bool m_bRayHits = false;
+    BrainView m_xBrain;
 
     struct Stance
     {
@@ -363,5 +379,134 @@ TEST_F(ZT_ServerEntity_ActorTest, CreateStreamOfAnAIReadsBackAndAnAbsentPlayerWr
     Tolva_Chunk_Memory_Stream xNothing(16u);
     rxAbsent.WriteToClientCreateStream(xNothing);
     EXPECT_EQ(0u, xNothing.GetPosition());
+}
+TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAnAIWithoutBrainKnowledge)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.SetAimDirection(Tolva_Vector_3(0.6f, 0.8f, 0.0f));
+    rxActor.SetStance(ZT_ACTORSTANCE_PRONE, false, false);
+    rxActor.SetVehicleSeat(3, 63);
+    ZT_Message_Actor_ClientUpdate xUpdate;
+    xUpdate.FillActor(rxActor);
+    Tolva_Vector_3 const xAim = ZT_Message_Actor_ClientUpdate::RestoreDirection(xUpdate.m_xAimDirection.x, xUpdate.m_xAimDirection.y,
+                                                                                (xUpdate.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_AimZNotNegative) != 0);
+    EXPECT_NEAR(0.6f, xAim.x, 1e-6f);
+    EXPECT_NEAR(0.8f, xAim.y, 1e-6f);
+    EXPECT_NEAR(0.0f, xAim.z, 1e-3f);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE), xUpdate.GetStance());
+    EXPECT_EQ(3u, (xUpdate.m_uStateBitsB >> 4) & 63u);
+    EXPECT_EQ(63u, (xUpdate.m_uStateBitsB >> 10) & 63u);
+    EXPECT_EQ(1u, xUpdate.m_ucControlBits);
+    EXPECT_EQ(0u, xUpdate.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_IsPlayer);
+    for (unsigned int u = 0; u < ZT_Message_Actor_ClientUpdate::kuPlayerSlots; ++u)
+    {
+        EXPECT_EQ(1.0f, xUpdate.m_axAcquiringTimers[u].fTimer);
+        EXPECT_EQ(4u, xUpdate.m_axAcquiringTimers[u].uType);
+    }
+    // No head-look direction: the actor's forward axis goes instead.
+    EXPECT_EQ(1.0f, xUpdate.m_xHeadLookDirection.z);
+    EXPECT_EQ(0u, xUpdate.m_uAlertState);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAnAIWithBrainKnowledgeAndThePitchMapping)
+{
+    struct Case
+    {
+        float fPitch, fMapped;
+    };
+    float const kfLimit = ZT_Message_Actor_ClientUpdate::kfPitchLimit;
+    Case const axCases[] = {{0.0f, 0.5f}, {kfLimit, 1.0f}, {-kfLimit, 0.0f}, {1.5f, 1.0f}, {-1.5f, 0.0f}, {kfLimit / 2.0f, 0.75f},
+                            {2.0f * 3.1415927f + 0.1f, (0.1f + kfLimit) / (2.0f * kfLimit)}, {std::nanf(""), 0.5f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(rxCase.fMapped, ZT_Message_Actor_ClientUpdate::MapPitch(rxCase.fPitch), 1e-4f) << rxCase.fPitch;
+
+    m_xNeighbours.m_bBrain = true;
+    ZT_Actor_Neighbours::BrainView& rxBrain = m_xNeighbours.m_xBrain;
+    rxBrain.uAlertState = 3;
+    rxBrain.uBestThreatGuid = 5502;
+    rxBrain.fLookPitch = 1.0f;
+    rxBrain.bInvestigating = true;
+    rxBrain.uPlayers = 1;
+    rxBrain.axPlayers[0].uPlayerGuid = 999;   // every slot, as a fixture has no player infos
+    rxBrain.axPlayers[0].iSlot = 1;
+    rxBrain.axPlayers[0].bVisionRecord = true;
+    rxBrain.axPlayers[0].bCouldSee = true;
+    rxBrain.axPlayers[0].bTimerRecord = true;
+    rxBrain.axPlayers[0].uTimerKind = 2;
+    rxBrain.axPlayers[0].fTimerValue = 0.25f;
+    TestActor& rxActor = Make(5501);
+    ZT_Message_Actor_ClientUpdate xUpdate;
+    xUpdate.FillActor(rxActor);
+    EXPECT_EQ(3u, xUpdate.m_uAlertState);
+    EXPECT_EQ(5502u, xUpdate.m_uBestThreatGuid);
+    EXPECT_EQ(1.0f, xUpdate.m_fSlopeOrPitch);
+    EXPECT_TRUE(xUpdate.m_uStateBitsA & (1u << 26));
+    EXPECT_TRUE(xUpdate.m_uStateBitsA & (1u << 17));
+    EXPECT_TRUE(xUpdate.m_uStateBitsA & (1u << 22));
+    EXPECT_EQ(0.25f, xUpdate.m_axAcquiringTimers[3].fTimer);
+    EXPECT_EQ(2u, xUpdate.m_axAcquiringTimers[3].uType);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAPlayerAndTheUpdateMessageFlags)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.MakePlayer(7);
+    ZT_Message_Actor_ClientUpdate xStill;
+    xStill.FillActor(rxActor);
+    EXPECT_EQ(2u, xStill.m_uAlertState);   // the highest of the AI
+    EXPECT_EQ(0.5f, xStill.m_fSlopeOrPitch);
+    EXPECT_EQ(7u, xStill.m_uPlayerInfoGuid);
+    EXPECT_TRUE(xStill.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_IsPlayer);
+
+    rxActor.MakeClientUpdateMessage();
+    EXPECT_TRUE(rxActor.GetFlags2() & Actor::kuFlag2UpdateMade);
+    EXPECT_FALSE(rxActor.GetFlags2() & Actor::kuFlag2UpdateClear);
+}
+
+ZT_Message_ActorPlayerCommands Commands()
+{
+    ZT_Message_ActorPlayerCommands xCommands;
+    xCommands.m_xAimDirection = Tolva_Vector_3(2.0f, -3.0f, 0.5f);
+    xCommands.m_xCameraDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xCommands.m_bCameraFlag = true;
+    xCommands.m_xMovement = Tolva_Vector_3(3.0f, 0.0f, 4.0f);
+    xCommands.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xCommands.m_xFacingDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xCommands.m_uMovementSpeed = 2;
+    xCommands.m_uCoverState = 3;
+    xCommands.m_uTraversalState = 4;
+    xCommands.m_uStance = 0;
+    xCommands.m_bFalling = true;
+    xCommands.m_bPositionSetDirectly = true;
+    xCommands.m_ucVariation = 9;
+    return xCommands;
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, PlayerCommandsAreTakenOnlyFromTheControllingPlayerWhilePlaying)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.MakePlayer(7);
+    ZT_Message_ActorPlayerCommands const xCommands = Commands();
+    // Outside play nothing is taken; from another sender, or for an AI, neither.
+    EXPECT_FALSE(rxActor.ProcessActorPlayerCommands(&xCommands, 1.0f, 7));
+    EXPECT_FALSE(rxActor.ProcessActorPlayerCommands(nullptr, 1.0f, 7));
+    EXPECT_EQ(0.0f, rxActor.GetCommandTime());
+    EXPECT_EQ(ZT_ACTORSTANCE_STANDING, rxActor.GetCurrentStance());
+
+    rxActor.SetLastForceStateTime(5.0f);
+    rxActor.ApplyPlayerCommands(xCommands, 4.0f);
+    EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).x);
+    EXPECT_EQ(-1.0f, rxActor.GetAimDirection(0).y);
+    EXPECT_NEAR(0.6f, rxActor.GetMovementDirection().x, 1e-6f);
+    EXPECT_NEAR(0.8f, rxActor.GetMovementDirection().z, 1e-6f);
+    EXPECT_EQ(ZT_ACTORSTANCE_STANDING, rxActor.GetCurrentStance());   // older than the forced state
+    EXPECT_NEAR(4.1f, rxActor.GetCommandTime(), 1e-5f);              // a remote player: plus 0.1 s
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 1));
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 6));
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 28));
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 22));
+    EXPECT_EQ(9u, rxActor.GetVariation());
+    rxActor.ApplyPlayerCommands(xCommands, 6.0f);
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxActor.GetCurrentStance());
 }
 } // namespace zt_serverentity_actor_test
