@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -16,6 +17,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -835,5 +837,43 @@ TEST_F(ZTClientEntityActor, CutOrOverlongCreateStreamsAreRefusedWhole)
     Actor* const pxActor = CreateFromRun(5104, aucLong, pxOwner);
     ASSERT_NE(nullptr, pxActor);
     EXPECT_FALSE(pxActor->IsAIActor());
+}
+
+// The two halves together: the server actor's create stream makes its
+// client half, and its filled update keeps it in step.
+TEST_F(ZTClientEntityActor, ServerActorsStreamAndUpdateReachTheClientHalf)
+{
+    ZT_Settings::s_bIsServer = false;
+    auto const pxServer = std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, 5501u);
+    pxServer->MakeAI(999);
+    pxServer->SetStance(1, false, false);
+    pxServer->SetAimDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    pxServer->SetVehicleSeat(2, 1);
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    pxServer->WriteToClientCreateStream(xOut);
+    std::vector<unsigned char> aucRun(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    ASSERT_GT(aucRun.size(), 4u);
+    std::unique_ptr<Tolva_Entity> pxOwner;
+    Actor* const pxClient = CreateFromRun(5501, aucRun, pxOwner);
+    ASSERT_NE(nullptr, pxClient);
+    EXPECT_TRUE(pxClient->IsAIActor());
+    EXPECT_EQ(1u, pxClient->GetStance());
+    EXPECT_EQ(2u, pxClient->GetVehicleType());
+    EXPECT_EQ(1u, pxClient->GetPassengerType());
+    EXPECT_NEAR(1.0f, pxClient->GetAimDirection().z, 1e-4f);
+
+    pxServer->SetStance(2, false, false);
+    Update xUpdate;
+    xUpdate.FillActor(*pxServer);
+    std::vector<unsigned char> aucUpdate(Update::kuPayloadBytes);
+    std::memcpy(aucUpdate.data(), &xUpdate, Update::kuPayloadBytes);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 168;
+    xMessage.pData = aucUpdate.data();
+    xMessage.uDataSize = Update::kuPayloadBytes;
+    xMessage.fTime = 2.0f;
+    EXPECT_TRUE(pxClient->HandleMessage(&xMessage));
+    EXPECT_TRUE(pxClient->IsAIActor());
+    EXPECT_EQ(2u, pxClient->GetStance());
 }
 } // namespace zt_cliententity_actor_test
