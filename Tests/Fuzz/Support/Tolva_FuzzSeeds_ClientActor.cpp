@@ -5,8 +5,7 @@
 // whose position its animation sets.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
-#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
-#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActorTestSupport.h"
 
 #include <cstring>
 #include <limits>
@@ -21,22 +20,12 @@ namespace Tolva_FuzzSeeds_ClientActor_Local
 {
 namespace
 {
+// Form 0, then the run.
 Bytes Run(ZT_Actor_CreateStream::Fields const& rxFields, unsigned int uCut)
 {
-    ZT_ClientPhysicalObjectTestSupport::CreateFields xObject;
-    xObject.xRecord.fHealth = 100.0f;
-    xObject.xRecord.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
-    xObject.xRecord.uParentGuid = 999;
-    Tolva_BitPacker xPacker(ZT_Actor_CreateStream::kuPackerBytes);
-    ZT_Actor_CreateStream::PackHead(xPacker, rxFields);
-    ZT_ClientPhysicalObjectTestSupport::PackCreateFields(xPacker, xObject);
-    ZT_Actor_CreateStream::PackBody(xPacker, rxFields, Tolva_Animation_Layer_SaveData());
-    unsigned int uBytes = 0;
-    unsigned char const* const pucBits = xPacker.GetResult(uBytes);
-    uBytes -= uCut;
-    Bytes axOut(5 + uBytes, 0);   // form 0, the count, the bits
-    std::memcpy(axOut.data() + 1, &uBytes, 4);
-    std::memcpy(axOut.data() + 5, pucBits, uBytes);
+    Bytes axOut(1, 0);
+    Bytes const axRun = ZT_ClientActorTestSupport::CreateRun(rxFields, uCut);
+    axOut.insert(axOut.end(), axRun.begin(), axRun.end());
     return axOut;
 }
 

@@ -12,7 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
-#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActorTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -727,26 +727,7 @@ TEST_F(ZTClientEntityActor, FactoryAndShortUpdates)
     EXPECT_FALSE(pxActor->IsPlayer());
 }
 
-// A create message's payload: the actor's head, the physical object's
-// data, the actor's body, as one run; cut drops that many bytes off the end.
-std::vector<unsigned char> CreateRun(ZT_Actor_CreateStream::Fields const& rxFields, unsigned int uCut = 0)
-{
-    ZT_ClientPhysicalObjectTestSupport::CreateFields xObject;
-    xObject.xRecord.fHealth = 100.0f;
-    xObject.xRecord.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
-    xObject.xRecord.uParentGuid = 999;
-    Tolva_BitPacker xPacker(ZT_Actor_CreateStream::kuPackerBytes);
-    ZT_Actor_CreateStream::PackHead(xPacker, rxFields);
-    ZT_ClientPhysicalObjectTestSupport::PackCreateFields(xPacker, xObject);
-    ZT_Actor_CreateStream::PackBody(xPacker, rxFields, Tolva_Animation_Layer_SaveData());
-    unsigned int uBytes = 0;
-    unsigned char const* const pucBits = xPacker.GetResult(uBytes);
-    uBytes -= uCut;
-    std::vector<unsigned char> aucRun(4 + uBytes);
-    std::memcpy(aucRun.data(), &uBytes, 4);
-    std::memcpy(aucRun.data() + 4, pucBits, uBytes);
-    return aucRun;
-}
+using ZT_ClientActorTestSupport::CreateRun;
 
 Actor* CreateFromRun(unsigned int uGuid, std::vector<unsigned char>& raucRun, std::unique_ptr<Tolva_Entity>& rpxOwner)
 {
