@@ -15,6 +15,7 @@
 class Kovo_Brain;
 class Tolva_Vector_3;
 class Tolva_Matrix_3x3;
+class ZT_Actor_BrainInterface;
 class ZT_ServerEntity_Actor;
 
 class ZT_Actor_Neighbours
@@ -64,13 +65,15 @@ public:
     virtual void SetExtCtrlRequests(ZT_ServerEntity_Actor&, unsigned int) {}
     virtual void SetSettingsForStance(ZT_ServerEntity_Actor&, int /*iNew*/, int /*iOld*/, unsigned int /*uDescriptor*/, int /*iMode*/) {}
     virtual void SetExternalControlPhysics(ZT_ServerEntity_Actor&, bool) {}
+    virtual bool IsUnderExternalControl(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual int GetHandlerPhysicsType(ZT_ServerEntity_Actor const&) const { return 0; }
     virtual void DeletePhysicsHandler(ZT_ServerEntity_Actor&) {}
     // The placement test of a dead body at its resting place (the physics
     // world's box test).
     virtual bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const { return true; }
 
-    // The actor's brain (issue 128): null makes none.
-    virtual Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&) { return nullptr; }
+    // The actor's brain on its interface (issue 128): null makes none.
+    virtual Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface&) { return nullptr; }
 
     // The client half of the same guid (issues 111, 115): its animation
     // sequence (0 without one) and whether it reports itself an AI actor;
@@ -79,6 +82,11 @@ public:
     // An AI's client half in stance transition stands at once (true when it did).
     virtual bool StandClientIfTransitioning(unsigned int /*uGuid*/) { return false; }
     virtual bool ClientReportsCover(unsigned int /*uGuid*/) const { return false; }
+    // The client half's body-rig aim, animation root velocity and flinch
+    // (false: no client half, body rig, animation or flinch handler).
+    virtual bool GetClientBodyRigAim(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual bool IsClientFlinching(unsigned int /*uGuid*/, bool /*bAny*/) const { return false; }
 
     // Going down (issues 116, 121, 128): the rescue manager, the AI reaction
     // message 32822, the dressing animation and the held item.

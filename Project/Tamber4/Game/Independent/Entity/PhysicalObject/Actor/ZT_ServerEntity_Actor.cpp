@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -112,7 +113,14 @@ Tolva_Entity_Server* ZT_ServerEntity_Actor::Create(unsigned int uGuid, unsigned 
     return pxActor;
 }
 
-Kovo_Brain* ZT_ServerEntity_Actor::CreateBrain() { return ZT_Actor_Neighbours::Get().CreateBrain(*this); }
+Kovo_Brain* ZT_ServerEntity_Actor::CreateBrain()
+{
+    ZT_Actor_BrainInterface* const pxInterface = new (std::nothrow) ZT_Actor_BrainInterface(*this);
+    SetBrainInterface(pxInterface);
+    return pxInterface ? ZT_Actor_Neighbours::Get().CreateBrain(*this, *pxInterface) : nullptr;
+}
+
+ZT_Actor_BrainInterface* ZT_ServerEntity_Actor::GetActorBrainInterface() const { return static_cast<ZT_Actor_BrainInterface*>(GetBrainInterface()); }
 
 void ZT_ServerEntity_Actor::WakeBrain()
 {

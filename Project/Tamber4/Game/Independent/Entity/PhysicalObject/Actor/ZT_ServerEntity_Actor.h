@@ -37,6 +37,7 @@
 #include <vector>
 
 class Tolva_Entity_Server;
+class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
 enum ZT_ENEMY_TYPE : int;
@@ -126,7 +127,10 @@ public:
     void PostSpawnInitialise(unsigned int uSpawnerGuid, unsigned int uValue) override;
     void OnEntityActivate() override;
     void PreDestructionShutdown() override;
+    // Makes the actor's brain interface, then the brain on it.
     Kovo_Brain* CreateBrain() override;
+    // The interface CreateBrain made; null before, or after the brain went.
+    ZT_Actor_BrainInterface* GetActorBrainInterface() const;
     // Message 42 (8 bytes, byte 4 zero) from and to the actor, handled at once.
     void WakeBrain();
     bool CanPlaceDeadActorAt() const;

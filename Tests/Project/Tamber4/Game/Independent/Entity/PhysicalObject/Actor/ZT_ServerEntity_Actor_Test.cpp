@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -56,6 +57,14 @@ public:
         rxHit = rxFrom;
         return m_bRayHits;
     }
+    void SetExternalControlPhysics(ZT_ServerEntity_Actor&, bool bOn) override
+    {
+        m_abExternal.push_back(bOn);
+        m_bExternal = bOn;
+    }
+    bool IsUnderExternalControl(ZT_ServerEntity_Actor const&) const override { return m_bExternal; }
+    std::vector<bool> m_abExternal;
+    bool m_bExternal = false;
     bool m_bBrain = false;
     bool m_bRayHits = false;
     BrainView m_xBrain;
@@ -508,5 +517,39 @@ TEST_F(ZT_ServerEntity_ActorTest, PlayerCommandsAreTakenOnlyFromTheControllingPl
     EXPECT_EQ(9u, rxActor.GetVariation());
     rxActor.ApplyPlayerCommands(xCommands, 6.0f);
     EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxActor.GetCurrentStance());
+}
+TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalControl)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxActor = static_cast<Actor&>(*pxEntity);
+    ZT_Actor_BrainInterface* const pxInterface = rxActor.GetActorBrainInterface();
+    ASSERT_NE(nullptr, pxInterface);
+    EXPECT_EQ(nullptr, rxActor.GetBrain());   // no brain is built yet
+    rxActor.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
+    pxInterface->SetLookPosition(Tolva_Vector_3(1.0f, 0.0f, 4.0f));
+    EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).z);
+    pxInterface->SetLookPosition(rxActor.GetPosition());
+    EXPECT_EQ(0.0f, rxActor.GetAimDirection(0).z);   // the zero vector passes unchanged
+    pxInterface->SetLookDirection(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+    Tolva_Vector_3 xLook;
+    pxInterface->GetLookDirection(xLook);
+    EXPECT_EQ(1.0f, xLook.x);
+
+    // Only changes to or from external control reach the handler; leaving it
+    // needs a living actor.
+    pxInterface->SetPhysicsObjectType(1);
+    EXPECT_TRUE(m_xNeighbours.m_abExternal.empty());
+    pxInterface->SetPhysicsObjectType(3);
+    ASSERT_EQ(1u, m_xNeighbours.m_abExternal.size());
+    int iType = 0;
+    pxInterface->GetPhysicsObjectType(iType);
+    EXPECT_EQ(3, iType);
+    rxActor.SetHealth(0.0f);
+    pxInterface->SetPhysicsObjectType(0);
+    EXPECT_EQ(1u, m_xNeighbours.m_abExternal.size());
+    rxActor.SetHealth(1.0f);
+    pxInterface->SetPhysicsObjectType(0);
+    EXPECT_EQ(2u, m_xNeighbours.m_abExternal.size());
+    EXPECT_FALSE(pxInterface->IsFlinching(true));
 }
 } // namespace zt_serverentity_actor_test
