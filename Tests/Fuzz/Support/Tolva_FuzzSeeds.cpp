@@ -1298,6 +1298,10 @@ void GamePhysicalObjectRecords();
 void DamageMessages();
 // Tolva_FuzzSeeds_PlayerCommands.cpp: the actor's player commands in both encodings.
 void PlayerCommands();
+// Tolva_FuzzSeeds_Actor.cpp: the actor's save record and create stream.
+void ActorRecords();
+// Tolva_FuzzSeeds_ClientActor.cpp: the client actor's create runs and updates.
+void ClientActorSeeds();
 } // namespace Tolva_FuzzSeeds
 
 int main(int argc, char** argv)
@@ -1371,6 +1375,8 @@ int main(int argc, char** argv)
     GamePhysicalObjectRecords();
     DamageMessages();
     PlayerCommands();
+    ActorRecords();
+    ClientActorSeeds();
     Tolva_Blueprint_System::Reset();
     Tolva_Blackboard_System::Reset();
     return g_iFailures ? 1 : 0;

@@ -762,6 +762,14 @@ Kovo_Brain* Tolva_ServerEntity_PhysicalObject::CreateBrain()
 
 void Tolva_ServerEntity_PhysicalObject::DestroyBrain(Kovo_Brain* pxBrain) { delete pxBrain; }
 
+void Tolva_ServerEntity_PhysicalObject::SetBrainInterface(Tolva_PhysicalObject_BrainInterface* pxInterface)
+{
+    if (pxInterface == m_pxBrainInterface)
+        return;
+    delete m_pxBrainInterface;
+    m_pxBrainInterface = pxInterface;
+}
+
 void Tolva_ServerEntity_PhysicalObject::CreateAndInitialiseBrain()
 {
     if (m_pxBrain)

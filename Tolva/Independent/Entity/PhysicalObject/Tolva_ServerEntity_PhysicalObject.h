@@ -241,6 +241,10 @@ public:
     static void InstallEntitySystemAnswers();
 
 protected:
+    // A derived class's own brain interface, owned from here on (the one
+    // held before is deleted); ShutdownAndDestroyBrain deletes it.
+    void SetBrainInterface(Tolva_PhysicalObject_BrainInterface* pxInterface);
+    Tolva_PhysicalObject_BrainInterface* GetBrainInterface() const { return m_pxBrainInterface; }
     unsigned int Switched(unsigned int uFlag, bool bOn) const { return bOn ? m_uPhysicalFlags | uFlag : m_uPhysicalFlags & ~uFlag; }
     void SetPhysicalFlagsDirect(unsigned int uFlags) { m_uPhysicalFlags = uFlags; }
     void SendHealthPercentEvents(float fBefore, float fAfter);

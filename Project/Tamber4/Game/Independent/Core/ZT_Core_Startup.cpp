@@ -118,10 +118,12 @@ void ZT_Core::AddGameConsoleCmdsAndVars()
     TOLVA_TRACED_CALL(ZT_SaveGame_System::CreateConsoleVars());
     TOLVA_TRACED_CALL(ZT_SaveGame::AddConsoleCmdsAndVars());
     TOLVA_TRACED_CALL(ZT_Audio_Subtitles_Manager::AddCmdsAndVars());
+    TOLVA_TRACED_CALL(ZT_ClientEntity_Actor::CreateConsoleVars());
 }
 
 void ZT_Core::RemoveGameConsoleCmdsAndVars()
 {
+    ZT_ClientEntity_Actor::RemoveConsoleVars();
     ZT_StatTracker::RemoveConsoleCmdsAndVars();
     ZT_Audio_Subtitles_Manager::RemoveCmdsAndVars();
     ZT_SaveGame::RemoveConsoleCmdsAndVars();

@@ -3,6 +3,7 @@
 #include "Project/Shared/Independent/Modules/Shared_Modules.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ClientEntity_LoadoutItemSlot.h"
 #include "Project/Tamber4/Game/Independent/Entity/FrontEnd/ZT_ServerEntity_LoadoutItemSlot.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -98,7 +99,7 @@ ClientRow const s_axClientRows[kuNumClientRows] = {
     {0x8030, "ZT_ENTITYCLASS_KILLZONE", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_KillZone
     {0x800A, "ZT_ENTITYCLASS_PLAYERINFO", ClientCreation::CreateMessage,
      +[](Tolva_Message const* pxMessage) -> Tolva_Entity* { return ZT_ClientEntity_PlayerInfo::Create(pxMessage); }, nullptr},
-    {0x8001, "ZT_ENTITYCLASS_ACTOR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientEntity_Actor
+    {0x8001, "ZT_ENTITYCLASS_ACTOR", ClientCreation::CreateMessage, &ZT_ClientEntity_Actor::Create, nullptr},
     {0x8017, "ZT_ENTITYCLASS_TANK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Tank
     {0x8016, "ZT_ENTITYCLASS_TRUCK", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_Truck
     {0x801D, "ZT_ENTITYCLASS_PASSENGERCAR", ClientCreation::CreateMessage, nullptr, nullptr},  // ZT_ClientVehicle_PassengerCar

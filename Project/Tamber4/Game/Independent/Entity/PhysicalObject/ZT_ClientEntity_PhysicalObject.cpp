@@ -182,7 +182,7 @@ bool ZT_ClientEntity_PhysicalObject::ReadFromClientCreateStream(Tolva_Chunk_Stre
 bool ZT_ClientEntity_PhysicalObject::ReadFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker, float fTime)
 {
     CreateData xData;
-    if (!UnpackCreateData(rxUnpacker, xData))
+    if (!UnpackCreateData(rxUnpacker, xData) || !UnpackCreateTail(rxUnpacker))
     {
         Tolva_CommandConsole::Printf("ZT_ClientEntity_PhysicalObject %u: create stream cut short; refused", GetGuid());
         return false;

@@ -271,6 +271,9 @@ public:
     Tolva_Physics_Object* GetOwnPhysicsObject() const { return m_pxOwnPhysicsObject; }
 
 protected:
+    // The kind's own create data after the object's, read before anything
+    // is applied; false refuses the whole stream.
+    virtual bool UnpackCreateTail(Tolva_BitUnpacker&) { return true; }
     // The engine's, keeping the frame pass away from the interpolator it deletes.
     void SetInterpolator(Tolva_PosAndOriInterpolator* pxInterpolator);
     void SetState(uint16_t usBit, bool bOn) { m_usState = bOn ? m_usState | usBit : m_usState & static_cast<uint16_t>(~usBit); }

@@ -1,18 +1,48 @@
 #pragma once
-// ZT_ClientEntity_Actor: the client half of an actor. Placeholder until the
-// actor pair is built: only the class-level fall data that the start-up's
-// common initialisation fills (nothing yet), and the lookup of what the
-// global properties read of a live actor, which finds none (tests install a
-// fake). No actor exists yet.
+// ZT_ClientEntity_Actor: the client (presenting) half of a human character
+// (entity class 0x8001; player characters use the same class). One class
+// serves AI soldiers, the local player's character and other players'
+// characters; which one an actor is, is decided after creation:
 //
-// The body-part tables of the body rig (bone numbers 0 to 134) and the
-// actor's small enumerations are built.
+//   create message 169 -> ReadFromClientCreateStream -> PostCreateInitialise
+//   MakeAI(guid)        AI flag, AI direction interpolator, a type-2 body
+//                       (none in the process that runs the server)
+//   MakePlayer(guid)    player flag; the local player also gets the HUD,
+//                       weapon-upgrade, move-tests, heart-rate and defuse
+//                       handlers and a type-1 body; every player a ghost image
+//   DisconnectPlayer()  guid 999, the local flag and the player handlers go
+//   168 updates         ProcessClientUpdate (ZT_Message_Actor_ClientUpdate.h)
 //
-// Threads: IntialiseFallTypesData on the common-initialisation thread; the
-// lookup on the main thread; the body-part queries on any thread.
-enum ZT_BODY_PART : int;
+// The actor owns its handler objects and deletes each one it holds when it
+// is destroyed (animation, flinch, HUD, weapon-upgrade, physics, move tests,
+// heart rate, ghost image, direction interpolators, then the defuse
+// system). The handler classes that are not built yet are made through
+// ZT_ClientActor_Neighbours, which tests replace with a recording fake.
+//
+// Every client actor is listed by guid (FindActor, 128 buckets); the list's
+// change flag tells the workers that walk actors to rebuild their caches.
+//
+// The fall-damage tables are class data, filled once at start-up
+// (IntialiseFallTypesData). The body-part tables of the body rig (bone
+// numbers 0 to 134) and the actor's small enumerations are class data too.
+//
+// Threads: main thread (creation, messages, role changes, destruction); the
+// list and the tables are read by workers between those.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
-class ZT_ClientEntity_Actor
+enum ZT_BODY_PART : int;
+enum class ZT_ClientActor_HandlerKind : unsigned char;
+struct ZT_ClientActor_Handler;
+struct ZT_Message_Actor_ClientUpdate;
+class Tolva_Animation_Layer_SaveData;
+class Tolva_Blueprint;
+class ZT_Actor_PhysicsObjectHandler;
+template <class T>
+class Tolva_Interpolator_RotateVector;
+template <class T>
+class Tolva_EntityHashTable;
+
+class ZT_ClientEntity_Actor : public ZT_ClientEntity_PhysicalObject
 {
 public:
     // Index into the actor's 18 vocal sound events; 0-8 by priority (lower
@@ -77,6 +107,209 @@ public:
     // Actions of the control maps that are locked in the level's first area.
     static bool IsInputDisabledInFirstArea(unsigned int uAction);
 
+    // ---- constants -----------------------------------------------------
+    static constexpr unsigned short kusClassID = 0x8001;
+    static constexpr unsigned int kuNumVocals = 18;
+    static constexpr unsigned int kuNumFallTypes = 2;
+    static constexpr unsigned int kuNumFallClasses = 5;
+    static constexpr unsigned int kuNumHandlerKinds = 9;
+    // Role flags.
+    static constexpr unsigned int kuRoleDefault = 0x3u;
+    static constexpr unsigned int kuRolePlayer = 1u << 2;
+    static constexpr unsigned int kuRoleLocalPlayer = 1u << 3;
+    static constexpr unsigned int kuRoleAI = 1u << 4;
+    static constexpr unsigned int kuRoleSpeedChanged = 1u << 6;
+    static constexpr unsigned int kuRoleDeadBody = 1u << 8;
+    static constexpr unsigned int kuRoleRagdollMade = 1u << 9;
+    static constexpr unsigned int kuRoleFatalFall = 1u << 11;
+    static constexpr unsigned int kuRolePositionFromServer = 1u << 15;
+    static constexpr unsigned int kuRoleDeathAnimation = 1u << 17;
+    static constexpr unsigned int kuRoleOnGamescene = 1u << 18;
+    static constexpr unsigned int kuRoleMirroredA16 = 1u << 20;
+    static constexpr unsigned int kuRoleRagdolledOnDisconnect = 1u << 21;
+    static constexpr unsigned int kuRoleDeathPlayedAtCreation = 1u << 22;
+    // State flags.
+    static constexpr unsigned int kuStateWeaponStowed = 1u << 6;
+    static constexpr unsigned int kuStateCarryingBody = 1u << 23;
+    // Interaction flags.
+    static constexpr unsigned int kuInteractKeepFallStart = 1u << 10;
+    static constexpr unsigned int kuInteractRescuePickUp = 1u << 29;
+    static constexpr unsigned int kuInteractBeingCarried = 1u << 30;
+    static constexpr unsigned int kuInteractTopThree = 0xE0000000u;
+    // Collision flags.
+    static constexpr unsigned short kusCollisionDefault = 0x0104;
+    static constexpr unsigned short kusCollisionPlayerOwned = 0x0800;
+    static constexpr unsigned int kuCollisionGroupsPlayer = 2;
+    static constexpr unsigned int kuCollidesWithPlayer = 0xFFFFF757u;
+    static constexpr unsigned int kuCollisionGroupsAI = 4;
+    static constexpr unsigned int kuCollidesWithAI = 0xFFFFF643u;
+    static constexpr float kfInverseMass = 0.0125f;
+    static constexpr float kfGravityScale = 2.0f;
+    static constexpr unsigned int kuLocalDescriptor = 0xD1FC336Fu;
+    static constexpr unsigned int kuOtherDescriptor = 0x86294217u;
+    static constexpr unsigned int kuCarryNone = 4;
+    static constexpr unsigned int kuCarryCarrying = 2;
+    static constexpr unsigned int kuNoVehicle = 63;
+    static constexpr float kfPositionHold = 0.8f;
+
+    // ---- creation and destruction ---------------------------------------
+    explicit ZT_ClientEntity_Actor(unsigned short usClassID, unsigned int uGuid);
+    ~ZT_ClientEntity_Actor() override;
+    // The class registry's creation from the create message (class 0x8001).
+    static Tolva_Entity* Create(Tolva_Message const* pxMessage);
+    static ZT_ClientEntity_Actor* FindActor(unsigned int uGuid);
+    static Tolva_EntityHashTable<ZT_ClientEntity_Actor>& GetList();
+    static bool HasListChanged() { return s_bListHasChanged; }
+    static void ClearListChanged() { s_bListHasChanged = false; }
+    static void CreateConsoleVars();
+    static void RemoveConsoleVars();
+
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+    // The actor's create run (ZT_Actor_CreateStream.h, at most 1,300
+    // bytes): the head, the physical object's data, the body; a run that is
+    // cut short or longer than it may be is refused whole with a console line.
+    bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;
+    using ZT_ClientEntity_PhysicalObject::ReadFromClientCreateStream;
+    void PostCreateInitialise() override;
+    void PreDestructionShutdown() override;
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    void InitialiseVocalsFromBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash);
+    void InitialiseCharacterSkillTreePerks();
+
+    // ---- role ----------------------------------------------------------
+    void MakePlayer(unsigned int uPlayerInfoGuid);
+    // The guid of the first client player info whose actor is this one.
+    void MakePlayer();
+    void MakeAI(unsigned int uPlayerInfoGuid);
+    void DisconnectPlayer();
+    // The create stream marks the local player's actor.
+    void SetLocalPlayer(bool bLocal) { SetRoleFlag(kuRoleLocalPlayer, bLocal); }
+
+    bool IsPlayer() const override { return (m_uRoleFlags & kuRolePlayer) != 0; }
+    bool IsLocalPlayer() const override { return (m_uRoleFlags & kuRoleLocalPlayer) != 0; }
+    bool IsAIActor() const override { return (m_uRoleFlags & kuRoleAI) != 0; }
+    bool IsADeadBody() const override { return (m_uRoleFlags & kuRoleDeadBody) != 0; }
+    // AI: whether this process runs the server; players: IsLocalPlayer.
+    bool IsLocalActor() const;
+    unsigned int GetPlayerInfoGuid() const override { return m_uPlayerInfoGuid; }
+    unsigned int GetLastPlayerInfoGuid() const { return m_uLastPlayerInfoGuid; }
+    void* GetAnimationHandler() const override { return Handler(kHandlerAnimation); }
+    Tolva_Vector_3 GetAimDirection() const override { return m_xAimDirection; }
+
+    // ---- physics -------------------------------------------------------
+    // A gamescene borrows the body: both leave the actor until Return.
+    void AcquirePhysicsHandler(ZT_Actor_PhysicsObjectHandler*& rpxHandler, Tolva_Physics_Object*& rpxObject);
+    void ReturnPhysicsHandler(ZT_Actor_PhysicsObjectHandler*& rpxHandler, Tolva_Physics_Object*& rpxObject);
+    void SetPlayerOnGS2(bool bOn);
+    unsigned int GetDefaultCollisionDescriptor() const { return IsLocalPlayer() ? kuLocalDescriptor : kuOtherDescriptor; }
+    void SetActorCollisionDescriptor(unsigned int uLocalHash, unsigned int uOtherHash);
+    void DestroyMovementSystem();
+    ZT_Actor_PhysicsObjectHandler* GetPhysicsObjectHandler() const { return m_pxPhysicsHandler; }
+    Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
+
+    // ---- moves and bodies ----------------------------------------------
+    // Sends the stored move again (message 199 to this actor).
+    void RestoreMove();
+    void MakeRagdollForStartDead();
+    unsigned int SelectDeadBodyAnimationHash() const;
+
+    // ---- updates -------------------------------------------------------
+    void ProcessClientUpdate(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime, bool bTakePosition);
+    void SetObstacleTraversalStateFromClientUpdate(unsigned int uState);
+    void SetAimDirection(Tolva_Vector_3 const& rxDirection, float fTime);
+
+    // ---- fall data -----------------------------------------------------
+    static void IntialiseFallTypesData();
+    static void InitialiseFallDamageBPHelper(unsigned int uFallType, unsigned int uBlueprintHash);
+    static float GetFallThreshold(unsigned int uType, unsigned int uClass);
+    static float GetFallDamage(unsigned int uType, unsigned int uClass);
+    static float GetImpactCamMinOffset(unsigned int uType, unsigned int uClass);
+    static unsigned int GetFallShake(unsigned int uType, unsigned int uClass);
+    static float GetADSDropFallingTimeThreshold(unsigned int uType) { return uType < kuNumFallTypes ? s_afADSDropFallingTime[uType] : 0.0f; }
+    static float GetImpactAnimHeightThreshold(unsigned int uIndex) { return uIndex < 4 ? s_afImpactAnimHeightThresholds[uIndex] : 0.0f; }
+    static unsigned int GetFallDamageBPIndex() { return s_ucFallDamageBPIndex; }
+    static void Test_ResetFallData();
+
+    // ---- state ---------------------------------------------------------
+    // The values the create stream hands over before PostCreateInitialise.
+    struct CreateHandOver
+    {
+        unsigned int uDeadBodyAnimationHash = kuNoGuid;
+        unsigned int uTurretGuid = kuNoGuid;
+        unsigned int uStoredMove = 0;
+        bool bMoveInProgress = false;
+        bool bEquipmentKept = false;
+        bool bLyingStill = false;
+    };
+    CreateHandOver& GetCreateHandOver() { return m_xHandOver; }
+    unsigned int GetRoleFlags() const { return m_uRoleFlags; }
+    unsigned int GetStateFlags() const { return m_uStateFlags; }
+    unsigned int GetInteractionFlags() const { return m_uInteractionFlags; }
+    void SetInteractionFlags(unsigned int uFlags) { m_uInteractionFlags = uFlags; }
+    void SetStateFlags(unsigned int uFlags) { m_uStateFlags = uFlags; }
+    void SetRoleFlag(unsigned int uBit, bool bOn) { m_uRoleFlags = bOn ? m_uRoleFlags | uBit : m_uRoleFlags & ~uBit; }
+    unsigned short GetCollisionFlags() const { return m_usCollisionFlags; }
+    ZT_ClientActor_Handler* GetHandler(ZT_ClientActor_HandlerKind eKind) const;
+    Tolva_Interpolator_RotateVector<Tolva_Vector_3>* GetPlayerDirectionInterpolator() const { return m_pxPlayerDirection; }
+    float GetMaximumHealth() const { return m_fMaximumHealth; }
+    unsigned int GetLoadout() const { return m_uLoadout; }
+    unsigned int GetAnimationSet() const { return m_uAnimationSet; }
+    float GetIncapacitatedTime() const { return m_fIncapacitatedTime; }
+    float GetResuscitationTime() const { return m_fResuscitationTime; }
+    float GetDamageHandlingThreshold() const { return m_fDamageHandlingThreshold; }
+    float GetExplosiveResistance(unsigned int uStance) const { return uStance < 3 ? m_afExplosiveResistance[uStance] : 1.0f; }
+    bool IsNonLethalMelee() const { return m_bNonLethalMelee; }
+    float GetTargetingRadius(bool bOuter) const { return bOuter ? m_fOuterTargetingRadius : m_fInnerTargetingRadius; }
+    unsigned int GetVocal(unsigned int uEvent) const { return uEvent < kuNumVocals ? m_auVocals[uEvent] : 0u; }
+    float GetVocalTiming(unsigned int uIndex) const { return uIndex < 2 ? m_afVocalTimings[uIndex] : 0.0f; }
+    // Perks: 0 heart rate, 1 the second, 2 crate/corpse items, 3 move tests,
+    // 4 defuse, 5 heart-rate handler, 6 HUD.
+    float GetPerkMultiplier(unsigned int uIndex) const { return uIndex < 7 ? m_afPerkMultipliers[uIndex] : 1.0f; }
+    float GetCrateCorpseSetting() const { return m_fCrateCorpseSetting; }
+    unsigned char GetPerkValue() const { return m_ucPerkValue; }
+    unsigned char GetRandomValue() const { return m_ucRandomValue; }
+    unsigned int GetVehicleType() const { return m_uVehicleType; }
+    unsigned int GetPassengerType() const { return m_uPassengerType; }
+    void SetVehicle(unsigned int uType, unsigned int uPassenger) { m_uVehicleType = uType & 63u; m_uPassengerType = uPassenger & 63u; }
+    unsigned int GetCarryState() const { return m_uCarryState; }
+    unsigned int GetStance() const { return m_uStance; }
+    unsigned int GetMovementSpeed() const { return m_uMovementSpeed; }
+    unsigned int GetCoverState() const { return m_uCoverState; }
+    unsigned int GetTraversalState() const { return m_uTraversalState; }
+    unsigned int GetMountedTurret() const { return m_uMountedTurret; }
+    unsigned int GetAlertState() const { return m_uAlertState; }
+    unsigned int GetControlBits() const { return m_ucControlBits; }
+    Tolva_Vector_3 const& GetCameraDirection() const { return m_xCameraDirection; }
+    Tolva_Vector_3 const& GetMovementDirection() const { return m_xMovementDirection; }
+    Tolva_Vector_3 const& GetFacingDirection() const { return m_xFacingDirection; }
+    Tolva_Animation_Layer_SaveData const* GetLayerSaveData() const { return m_pxLayerSaveData; }
+    unsigned int GetCarriedBodyGuid() const { return m_uCarriedBodyGuid; }
+    unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
+    void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
+    float GetCreationTime() const { return m_fCreationTime; }
+    float GetInterpolationBlend() const { return m_fInterpolationBlend; }
+    int GetAccessoryAttachment() const { return m_iAccessoryAttachment; }
+    int GetLoopingSound(unsigned int uIndex) const { return uIndex < 5 ? m_aiLoopingSounds[uIndex] : -1; }
+    void SetLoopingSound(unsigned int uIndex, int iHandle)
+    {
+        if (uIndex < 5)
+            m_aiLoopingSounds[uIndex] = iHandle;
+    }
+    // The searcher of this body (999: none) and the body this one searches.
+    void SetSearcher(unsigned int uGuid) { m_uSearcherGuid = uGuid; }
+    unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
+    void SetCorpseSearchTarget(unsigned int uGuid, float fProgress) { m_uCorpseSearchTarget = uGuid; m_fSearchProgress = fProgress; }
+    float GetSearchProgress() const { return m_fSearchProgress; }
+    // A traversal change this side makes itself, at that server time.
+    void SetLocalTraversalState(unsigned int uState, float fTime)
+    {
+        m_uTraversalState = uState;
+        m_fLocalTraversalChangeTime = fTime;
+    }
+    void SetFalling(bool bFalling) { m_bFalling = bFalling; }
+    float GetHoldStartTime() const { return m_fHoldStart; }
+    float GetAcquiringTimer(unsigned int uSlot) const;
+
     // What the global properties read of a live client actor.
     struct PropertyState
     {
@@ -88,17 +321,158 @@ public:
     };
     typedef bool (*FindPropertyStateFn)(unsigned int uGuid, PropertyState& rxOut);
 
-    static void IntialiseFallTypesData() {}
-
     // The state of the live (not destroyed) client actor of that guid;
-    // false when there is none.
-    static bool FindLivePropertyState(unsigned int uGuid, PropertyState& rxOut)
-    {
-        return s_pfnFindPropertyStatePlaceholder && s_pfnFindPropertyStatePlaceholder(uGuid, rxOut);
-    }
-    // Null: no actor.
+    // false when there is none. The hearing values come with the actor's
+    // senses; until then an installed lookup answers first.
+    static bool FindLivePropertyState(unsigned int uGuid, PropertyState& rxOut);
     static void SetFindPropertyStatePlaceholder(FindPropertyStateFn pfnFind) { s_pfnFindPropertyStatePlaceholder = pfnFind; }
 
+protected:
+    bool UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker) override;
+    void OnCreateStreamRead(unsigned int uPhysicalFlags) override;
+
 private:
+    struct PendingCreate;
+    void ApplyCreateFields(PendingCreate const& rxCreate);
+    void ApplyCreateRole(PendingCreate const& rxCreate);
+    enum HandlerSlot : unsigned int
+    {
+        kHandlerAnimation = 0,
+        kHandlerFlinch,
+        kHandlerHUD,
+        kHandlerWeaponUpgradeInfo,
+        kHandlerMoveTests,
+        kHandlerHeartRate,
+        kHandlerGhostImage,
+        kHandlerDefuse,
+        kHandlerAIDirection,
+    };
+    ZT_ClientActor_Handler* Handler(HandlerSlot eSlot) const { return m_apxHandlers[eSlot]; }
+    void EnsureHandler(HandlerSlot eSlot);
+    void DeleteHandler(HandlerSlot eSlot);
+    void CreateDefaultPhysicsHandler();
+    void DeletePhysicsHandler();
+    void SetUpBody(int iType, unsigned int uDescriptor, unsigned int uGroups, unsigned int uCollidesWith, bool bLocal);
+    void MakeLocalPlayerBody();
+    void MakeRemotePlayerBody();
+    void ReplaceInterpolator(bool bCubic, unsigned int uEntries);
+    void ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk);
+    void PostCreateRestoreAnimation();
+    void PostCreateStartState(bool bCarried);
+    void PostCreateLocalPlayer();
+    void PostCreateReturnToSlot();
+    void UnqueueMixerPresets(unsigned int const* puPresets, unsigned int uCount);
+    bool DecidePosition(ZT_Message_Actor_ClientUpdate const& rxUpdate, bool bTakePosition, bool& rbHold);
+    void ApplyPhysicalPart(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime, bool bTake, bool bHold);
+    void ApplySharedFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
+    void ApplyAIFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
+    void ApplyAcquiringTimers(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
+    void ApplyControl(ZT_Message_Actor_ClientUpdate const& rxUpdate);
+    void ApplyRemoteFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
+    void ApplyTimes(ZT_Message_Actor_ClientUpdate const& rxUpdate);
+    bool TraversalMayProceed(unsigned int uState, float fNow);
+
     static inline FindPropertyStateFn s_pfnFindPropertyStatePlaceholder = nullptr;
+    static inline bool s_bListHasChanged = false;
+    static float s_afFallThresholds[kuNumFallTypes][kuNumFallClasses];
+    static float s_afFallDamages[kuNumFallTypes][kuNumFallClasses];
+    static float s_afImpactCamMinOffset[kuNumFallTypes][kuNumFallClasses];
+    static unsigned int s_auFallShakes[kuNumFallTypes][kuNumFallClasses];
+    static float s_afADSDropFallingTime[kuNumFallTypes];
+    static float s_afImpactAnimHeightThresholds[4];
+    static unsigned char s_ucFallDamageBPIndex;
+
+    ZT_ClientActor_Handler* m_apxHandlers[kuNumHandlerKinds] = {};
+    ZT_Actor_PhysicsObjectHandler* m_pxPhysicsHandler = nullptr;
+    Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
+    Tolva_Interpolator_RotateVector<Tolva_Vector_3>* m_pxPlayerDirection = nullptr;
+    CreateHandOver m_xHandOver;
+    // The create run while it is read (null otherwise).
+    PendingCreate* m_pxPendingCreate = nullptr;
+    Tolva_Animation_Layer_SaveData* m_pxLayerSaveData = nullptr;
+
+    unsigned int m_uPlayerInfoGuid = kuNoGuid;
+    unsigned int m_uLastPlayerInfoGuid = kuNoGuid;
+    unsigned int m_uRoleFlags = kuRoleDefault;
+    unsigned int m_uStateFlags = 0;
+    unsigned int m_uInteractionFlags = 0;
+    unsigned short m_usCollisionFlags = kusCollisionDefault;
+    unsigned int m_uMountedTurret = kuNoGuid;
+
+    Tolva_Vector_3 m_xAimDirection;
+    Tolva_Vector_3 m_xCameraDirection;
+    Tolva_Vector_3 m_xMovementDirection;
+    Tolva_Vector_3 m_xFacingDirection;
+    float m_afDefaultAngularRates[4];
+    float m_afAngularRates[4];
+
+    unsigned int m_uStance = 2;
+    unsigned int m_uSecondStance = 4;
+    unsigned int m_uCoverState = 0;
+    unsigned int m_uMovementSpeed = 0;
+    unsigned int m_uPreviousMovementSpeed = 0;
+    unsigned int m_uCarryState = kuCarryNone;
+    unsigned int m_uTraversalState = 0;
+    unsigned int m_uCarriedBodyGuid = kuNoGuid;
+    unsigned int m_uCarrierGuid = kuNoGuid;
+    unsigned int m_uCorpseSearchTarget = kuNoGuid;
+    float m_fSearchProgress = 0.0f;
+    unsigned int m_uSearcherGuid = kuNoGuid;
+    unsigned int m_uMeleeTarget = kuNoGuid;
+    unsigned int m_uMeleeAttacker = kuNoGuid;
+    bool m_bRagdollCache = false;
+    float m_fMaximumHealth = 100.0f;
+    float m_fInterpolationBlend = 1.0f;
+    int m_aiLoopingSounds[5] = {-1, -1, -1, -1, -1};
+    unsigned int m_uVehicleType = kuNoVehicle;
+    unsigned int m_uPassengerType = kuNoVehicle;
+    float m_fCreationTime = 0.0f;
+    unsigned char m_ucRandomValue = 0;
+    int m_iAccessoryAttachment = -1;
+
+    // Blueprint tuning.
+    unsigned int m_uAnimationSet = 0;
+    unsigned int m_uLoadout = 0;
+    unsigned int m_uEnemyTypeHash = 0;
+    unsigned int m_uDetailedLOSSkin = 0;
+    float m_fIncapacitatedTime = 20.0f;
+    float m_afKeptFloats[4] = {15.0f, 30.0f, 100.0f, 2.25f};
+    float m_fResuscitationTime = 10.0f;
+    float m_fDamageHandlingThreshold = 6.0f;
+    unsigned int m_auSoundHashes[4] = {};
+    unsigned int m_uFakeFireEffect = 0;
+    float m_afExplosiveResistance[3] = {1.0f, 1.0f, 1.0f};
+    bool m_abBlueprintFlags[4] = {};
+    bool m_bNonLethalMelee = false;
+    float m_fInnerTargetingRadius = 0.25f;
+    float m_fOuterTargetingRadius = 0.75f;
+    unsigned int m_auVocals[kuNumVocals] = {};
+    float m_afVocalTimings[2] = {3.0f, 0.55f};
+
+    float m_afPerkMultipliers[7] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    float m_fCrateCorpseSetting = -1.0f;
+    unsigned char m_ucPerkValue = 0;
+
+    // Client updates.
+    float m_fHoldStart = -1.0f;
+    unsigned int m_uAlertState = 0;
+    unsigned int m_uPreviousAlertState = 0;
+    unsigned char m_ucControlBits = 0;
+    unsigned int m_uStateBitsA = 0;
+    unsigned int m_uStateBitsB = 0;
+    unsigned int m_uStateBitsC = 0;
+    bool m_bFlagCarrier = false;
+    float m_fFlagPickUpTime = 0.0f;
+    float m_afAcquiringTimers[4][2] = {};
+    float m_afAcquiringTimes[4][2] = {};
+    unsigned int m_auAcquiringTypes[4] = {4, 4, 4, 4};
+    unsigned int m_auAcquiringNext[4] = {};
+    float m_fBleedOutOffset = 0.0f;
+    float m_fReviveOffset = 0.0f;
+    unsigned int m_uReviverGuid = kuNoGuid;
+    unsigned char m_ucVariation = 0;
+    bool m_bFalling = false;
+    float m_fStuckStart = -1.0f;
+    float m_fLeapStart = -1.0f;
+    float m_fLocalTraversalChangeTime = -1e30f;
 };

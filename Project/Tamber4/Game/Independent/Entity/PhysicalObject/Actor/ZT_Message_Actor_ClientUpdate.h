@@ -20,6 +20,7 @@
 #include <cstddef>
 
 class Tolva_NetMsg;
+class ZT_ServerEntity_Actor;
 
 struct ZT_Message_Actor_ClientUpdate
 {
@@ -97,6 +98,14 @@ struct ZT_Message_Actor_ClientUpdate
     void SetPlayerAcquiringTimer(float fTimer, unsigned int uPlayerGuid, unsigned int uType);
     // The pair of the guid's slot; (0, 4) when the slot is not 0 to 3.
     AcquiringTimer GetPlayerAcquiringTimer(unsigned int uPlayerGuid) const;
+
+    // Every field from the server actor: the physical-object part, the
+    // actor's own state, then the AI branch (an AI whose brain has its
+    // knowledge) or the other actors' branch.
+    void FillActor(ZT_ServerEntity_Actor const& rxActor);
+    // A pitch wrapped to [-pi, pi), clamped to the limit and mapped to [0, 1].
+    static constexpr float kfPitchLimit = 0.6632251f;
+    static float MapPitch(float fPitch);
 
     // A unit direction from its x and y and the sign of its z.
     static Tolva_Vector_3 RestoreDirection(float fX, float fY, bool bZNotNegative);

@@ -1,36 +1,101 @@
 #pragma once
-// ZT_ServerEntity_Actor: the server half of an actor. Placeholder until the
-// actor pair is built: the actors' box tree (refreshed by a frame step
-// before the AI agents run, reset when a level ends) and the players' light
-// values (a frame step) do nothing yet.
+// ZT_ServerEntity_Actor: the authoritative half of a human character, AI
+// soldier and player alike (a player differs by its role bit, its
+// player-info guid and what MakePlayer gives it). It owns stance, aim, the
+// links to squad, vehicle seat, turret, carried bodies and anchor point,
+// the tuning read from its blueprint and its save record; it describes
+// itself to its client half with the create stream.
 //
-// Create is the creator of classes 0x8001 (actor) and 0x8002 (player): it
-// always builds class 0x8001, so a level's player entity becomes an
-// ordinary actor whose client half comes from the actor's registration.
-// Until the actor class exists the construction is a seam that builds
-// nothing (tests install a recording fake).
+// Life: Create (class 0x8001; 0x8002 makes the same) -> constructor
+// defaults (three draws of the shared random generator) -> brain through
+// the engine object -> InitialiseFromBlueprint, or ReadFromChunkStream and
+// PostLoadInitialise -> OnEntityActivate ... PreDestructionShutdown ->
+// destroyed (leaves s_xList).
 //
-// The debug texts of stances and aiming states, the interaction
-// blueprints by interaction kind and the enemy types by blueprint hash are
-// built.
+// The physics-object handler, the brain, the client half's animation, the
+// inventory's slots, the rescue manager and the AI reactions are reached
+// through ZT_Actor_Neighbours (installable, neutral by default) until
+// those systems exist.
 //
-// Threads: main thread only (frame steps, the level-play states); the
-// tables on any thread.
+// Flag words (bits this class uses):
+//   first: 0 set at construction (control bits 0-1 travel to clients), 4
+//   player, 5 dead body, 9 player under AI control, 10 conversion to player
+//   pending, 11 corpse searched, 12 a body may lie anywhere, 13 set at
+//   construction, 16 physics under external control (blueprint), 18 counts
+//   as an enemy actor, 19 deactivated after loading outside co-op, 20
+//   (blueprint), 24 invulnerable, 28 stow the item after loading.
+//   second: 0 a client update was made, 5 visible, 8 cleared by each
+//   update, 12, 26, 27, 29, 31 (blueprint), 13 a body that cannot rest keeps
+//   updating, 16 carries a flag, 18 no flag drop on destruction, 23 cleared
+//   on crouching or prone, 30 non-lethal melee target.
+//
+// Threads: main thread (construction, messages, loading, stance); the
+// tables and FindEnemyType on any thread.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+
+#include <vector>
+
 class Tolva_Entity_Server;
+class ZT_Actor_BrainInterface;
+class ZT_Actor_SaveRecord;
+struct ZT_Message_ActorPlayerCommands;
 enum ZT_ENEMY_TYPE : int;
 
-class ZT_ServerEntity_Actor
+class ZT_ServerEntity_Actor : public ZT_ServerEntity_PhysicalObject
 {
 public:
     static constexpr unsigned short kusClassID = 0x8001;
+    static constexpr unsigned short kusPlayerClassID = 0x8002;
+    static constexpr unsigned int kuNoGuid = 999;
+    static constexpr unsigned int kuKindHash = 0x0585A9F5u;   // "actor"
+    static constexpr unsigned short kusNoVehicleSeat = 0x0FFF;
+    static constexpr unsigned int kuMaxCorpseItems = 20;
+    static constexpr unsigned short kusMsgWakeBrain = 42;
+    static constexpr unsigned short kusMsgTriggerAIReaction = 32822;
+    static constexpr unsigned int kuIncapacitatedReactionHash = 0xAF6089ECu;
+    // Collision descriptors by stance (players differ when crouching and standing).
+    static constexpr unsigned int kuDescriptorPlayerStanding = 0xD1FC336Fu;
+    static constexpr unsigned int kuDescriptorAIStanding = 0x33E5E679u;
+    static constexpr unsigned int kuDescriptorPlayerCrouching = 0x6908B903u;
+    static constexpr unsigned int kuDescriptorAICrouching = 0x49FB7D25u;
+    static constexpr unsigned int kuDescriptorProne = 0xF159DCE1u;
+    static constexpr unsigned int kuDescriptorIncapacitated = 0x0585C6FFu;
+    // The client sequences during which a downed AI (or player) is finished.
+    static constexpr unsigned int kuAIDownAndFinishedSequence = 0x659E590Bu;
+    static constexpr unsigned int kuPlayerDownAndFinishedSequence = 0x58B19E3Cu;
+
+    // First flag word.
+    static constexpr unsigned int kuFlagPlayer = 1u << 4;
+    static constexpr unsigned int kuFlagDeadBody = 1u << 5;
+    static constexpr unsigned int kuFlagPlayerUnderAI = 1u << 9;
+    static constexpr unsigned int kuFlagBodyMayLieAnywhere = 1u << 12;
+    static constexpr unsigned int kuFlagExternalControl = 1u << 16;
+    static constexpr unsigned int kuFlagCountsAsEnemy = 1u << 18;
+    static constexpr unsigned int kuFlagInvulnerable = 1u << 24;
+    // Second flag word.
+    static constexpr unsigned int kuFlag2UpdateMade = 1u << 0;
+    static constexpr unsigned int kuFlag2Visible = 1u << 5;
+    static constexpr unsigned int kuFlag2UpdateClear = 1u << 8;
+    static constexpr unsigned int kuFlag2BodyKeepsUpdating = 1u << 13;
+    static constexpr unsigned int kuFlag2CarriesFlag = 1u << 16;
+    static constexpr unsigned int kuFlag2ClearedOnLowStance = 1u << 23;
+    static constexpr unsigned int kuFlag2NonLethalMelee = 1u << 30;
+
     typedef Tolva_Entity_Server* (*ConstructFn)(unsigned short usClassID, unsigned int uGuid);
 
-    static Tolva_Entity_Server* Create(unsigned int uGuid)
-    {
-        return s_pfnConstructPlaceholder ? s_pfnConstructPlaceholder(kusClassID, uGuid) : nullptr;
-    }
-    // Null: no actor is built.
-    static void SetConstructPlaceholder(ConstructFn pfnConstruct) { s_pfnConstructPlaceholder = pfnConstruct; }
+    ZT_ServerEntity_Actor(unsigned short usClassID, unsigned int uGuid);
+    ~ZT_ServerEntity_Actor() override;
+
+    // A new actor of class 0x8001 with its brain (null without memory).
+    static Tolva_Entity_Server* Create(unsigned int uGuid);
+    // As Create, with the blueprint set before the brain is made; the value
+    // is kept and not read.
+    static Tolva_Entity_Server* Create(unsigned int uGuid, unsigned int uBlueprintHash, unsigned int uValue);
+    // Tests may record the factory's constructions instead (null: build actors).
+    static void SetConstructPlaceholder(ConstructFn pfnConstruct) { s_pfnConstructOverride = pfnConstruct; }
+    // The live (not destroyed) actor of that guid, or null.
+    static ZT_ServerEntity_Actor* FindActor(unsigned int uGuid);
 
     // Text of a stance (0-3) or aiming state (0-3); "Unknown" otherwise.
     static const char* GetStanceTypeString(int iStance);
@@ -42,11 +107,259 @@ public:
     // The enemy type of a blueprint's enemy-type name hash; "Special/VIP"
     // for any hash not known.
     static ZT_ENEMY_TYPE FindEnemyType(unsigned int uEnemyTypeHash);
+    // The slot an AI draws after loading, from its last on-hand slot: 7
+    // picks slot 0 (not for a Rocket Man), 1 or 2 by which holds a unique
+    // item (bits 0-2 of uUniqueSlots); -1 none. Any other slot stands.
+    static int ChooseOnHandSlot(int iLastSlot, unsigned int uUniqueSlots, bool bRocketMan);
+    // The descriptor of a stance (0-3), 0 for others.
+    static unsigned int GetStanceCollisionDescriptor(int iStance, bool bPlayer);
 
+    // The actors' box tree and the players' light values: frame steps of
+    // systems not built yet (issue 116).
     static void UpdateBVH() {}
     static void ResetBVH() {}
     static void UpdatePlayerLightValue() {}
 
+    // ---------------------------------------------------------------------
+    // Life cycle.
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    void PostLoadInitialise() override;
+    void PostSpawnInitialise(unsigned int uSpawnerGuid, unsigned int uValue) override;
+    void OnEntityActivate() override;
+    void PreDestructionShutdown() override;
+    // Makes the actor's brain interface, then the brain on it.
+    Kovo_Brain* CreateBrain() override;
+    // The interface CreateBrain made; null before, or after the brain went.
+    ZT_Actor_BrainInterface* GetActorBrainInterface() const;
+    // Message 42 (8 bytes, byte 4 zero) from and to the actor, handled at once.
+    void WakeBrain();
+    bool CanPlaceDeadActorAt() const;
+
+    // ---------------------------------------------------------------------
+    // Save record and create stream.
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
+
+    // ---------------------------------------------------------------------
+    // Role.
+    bool IsPlayer() const override { return (m_uFlags & kuFlagPlayer) != 0; }
+    bool IsAIActor() const override { return !IsPlayer(); }
+    ZT_ServerEntity_Actor* GetAIActor() const override { return IsAIActor() ? const_cast<ZT_ServerEntity_Actor*>(this) : nullptr; }
+    bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
+    // Makes the actor the player of that player info (999: nothing).
+    void MakePlayer(unsigned int uPlayerInfoGuid);
+    // Makes the actor AI when it belongs to that player info (999: the
+    // actors of no player).
+    void MakeAI(unsigned int uPlayerInfoGuid);
+    unsigned int GetPlayerInfoGuid() const { return m_uPlayerInfoGuid; }
+    unsigned int GetAllegianceID() const override;
+    float GetHealthPerSegment() const;
+    void InitialiseCharacterSkillTreePerks();
+
+    // ---------------------------------------------------------------------
+    // Posture and aim.
+    // Nothing unless the actor is a player, out of stance 3, or forced;
+    // nothing for the current stance or one above 3. The flag has no effect.
+    void SetStance(int iStance, bool bFlag, bool bForce);
+    int GetCurrentStance() const { return m_iStance; }
+    // Each component clamped to [-1, 1], not normalised.
+    void SetAimDirection(Tolva_Vector_3 const& xDirection);
+    void SetCameraDirection(Tolva_Vector_3 const& xDirection) { m_xCameraDirection = xDirection; }
+    Tolva_Vector_3 GetAimDirection(unsigned int uItemCategory) const override;
+    // Players' camera; AI answer their aim.
+    Tolva_Vector_3 GetCameraDirection() const { return IsPlayer() ? m_xCameraDirection : m_xAimDirection; }
+    Tolva_Vector_3 GetMovementDirection() const { return m_xMovementDirection; }
+    int GetAimingState() const { return m_iAimingState; }
+
+    // ---------------------------------------------------------------------
+    // Queries.
+    bool IsADeadBody() const override { return (m_uFlags & kuFlagDeadBody) != 0; }
+    bool IsInvulnerable() const override { return m_fInvulnerabilityTime > 0.0f || (m_uFlags & kuFlagInvulnerable); }
+    bool IsOnLedge() const { return m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6; }
+    bool IsNonLethalMelee() const { return s_bForceNonLethalMelee || (m_uFlags2 & kuFlag2NonLethalMelee); }
+    static void SetForceNonLethalMelee(bool bForce) { s_bForceNonLethalMelee = bForce; }
+    void AddAnchorPoint(unsigned int uGuid) { m_uAnchorPointGuid = uGuid; }
+    void ClearAllAnchorPoints() { m_uAnchorPointGuid = kuNoGuid; }
+    unsigned int GetAnchorPointGuid() const { return m_uAnchorPointGuid; }
+    bool HasPhysicsHandler() const { return m_bPhysicsHandler; }
+    bool IsCarriedByPlayer() const { return m_bCarriedByPlayer; }
+
+    unsigned int GetFlags() const { return m_uFlags; }
+    unsigned int GetFlags2() const { return m_uFlags2; }
+    void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
+    unsigned short GetVehicleSeatWord() const { return m_usVehicleSeat; }
+    void SetVehicleSeat(unsigned int uType, unsigned int uSeat) { m_usVehicleSeat = static_cast<unsigned short>((uType & 63u) | ((uSeat & 63u) << 6)); }
+    bool IsInVehicleSeat() const { return (m_usVehicleSeat & 63u) != 63u && ((m_usVehicleSeat >> 6) & 63u) != 63u; }
+    unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
+    void SetCarrierGuid(unsigned int uGuid) { m_uCarrierGuid = uGuid; }
+    unsigned int GetCarriedBodyGuid() const { return m_uCarriedBodyGuid; }
+    void SetCarriedBodyGuid(unsigned int uGuid) { m_uCarriedBodyGuid = uGuid; }
+    Tolva_Vector_3 const& GetRestingPosition() const { return m_xRestingPosition; }
+    void SetResting(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
+    {
+        m_xRestingPosition = xPosition;
+        m_xRestingOrientation = xOrientation;
+    }
+    unsigned int GetActorHash() const { return m_uActorHash; }
+    unsigned int GetEnemyTypeHash(unsigned int uIndex) const { return m_auEnemyTypeHashes[uIndex & 1u]; }
+    unsigned int GetAppearanceHash(unsigned int uIndex) const { return uIndex < 3 ? m_auAppearanceHashes[uIndex] : 0u; }
+    int GetMeleeVariant() const { return m_iMeleeVariant; }
+    int GetReviveVariation() const { return m_iReviveVariation; }
+    unsigned char GetVariation() const { return m_ucVariation; }
+    float GetMaximumHealth() const { return m_fMaximumHealth; }
+    float GetIncapacitationDuration() const { return m_fIncapacitationDuration; }
+    float GetReviveDuration() const { return m_fReviveDuration; }
+    bool IsAIIncapacitated() const { return m_bAIIncapacitated; }
+    unsigned int GetPerkExtraHealthRestores() const { return m_uPerkInteger; }
+    float GetPerkFloat(unsigned int uIndex) const { return m_afPerkFloats[uIndex & 1u]; }
+    unsigned char GetPerkByte() const { return m_ucPerkByte; }
+    float GetRegenerableHealthCeiling() const { return m_fRegenerableHealthCeiling; }
+    unsigned int GetMoveDataBytes() const { return static_cast<unsigned int>(m_aucMoveData.size()); }
+
+    static Tolva_EntityHashTable<ZT_ServerEntity_Actor>& GetList();
+    static bool IsBVHRefreshRequired() { return s_bBVHRefreshRequired; }
+
+    // ---------------------------------------------------------------------
+    // Player commands (messages 0x808D, 0x808E). Taken only from the
+    // controlling player (the sender is the actor's player info), only
+    // while the game plays and the player is not under AI control (bit 28 of
+    // the second word is cleared either way), and only when the commands
+    // keep their ranges; false when refused.
+    bool ProcessActorPlayerCommands(ZT_Message_ActorPlayerCommands const* pxCommands, float fTime, unsigned int uSenderGuid);
+    // The steps after those checks.
+    void ApplyPlayerCommands(ZT_Message_ActorPlayerCommands const& rxCommands, float fTime);
+    // Message 168 filled from the actor, sent to the client halves.
+    void MakeClientUpdateMessage() override;
+    Tolva_Vector_3 GetFacingDirection() const { return m_xFacingDirection; }
+    float GetCommandTime() const { return m_fCommandTime; }
+    void SetLastForceStateTime(float fTime) { m_fLastForceStateTime = fTime; }
+
 private:
-    static inline ConstructFn s_pfnConstructPlaceholder = nullptr;
+    friend struct ZT_Message_Actor_ClientUpdate;
+    void FillSaveRecord(ZT_Actor_SaveRecord& rxRecord) const;
+    void ApplySaveRecord(ZT_Actor_SaveRecord& rxRecord);
+    void FinishLoading(ZT_Actor_SaveRecord const& rxRecord);
+    bool ShouldWriteCreateStream() const;
+    void PostLoadCarried();
+    void PostLoadDeadBody();
+    void PostLoadHeldItem();
+    void PostLoadPlayer();
+    bool IsStalePlayer() const;
+    void InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxBlueprint);
+    void InitialiseBlueprintFlags(Tolva_Blueprint const& rxBlueprint);
+    void GoDown();
+    void KillByLastAttacker();
+    void ApplyPerk(Tolva_Blueprint const& rxPerk);
+
+    static inline ConstructFn s_pfnConstructOverride = nullptr;
+    static inline bool s_bForceNonLethalMelee = false;
+    static inline bool s_bBVHRefreshRequired = false;
+
+    unsigned int m_uFlags = 0;
+    unsigned int m_uFlags2 = 0;
+    int m_iStance = 2;
+    int m_iAimingState = 0;
+    int m_iMovementSpeed = 0;
+    int m_iCoverState = 0;
+    int m_iObstacleTraversalState = 0;
+    unsigned int m_uAttractorTypeHash = 0;
+    unsigned int m_uPlayerInfoGuid = kuNoGuid;
+    unsigned int m_uSquadGuid = kuNoGuid;
+    unsigned int m_uCarriedBodyGuid = kuNoGuid;
+    unsigned int m_uCarrierGuid = kuNoGuid;
+    float m_fAIFloatA = 0.0f;
+    int m_iMeleeVariant = 0;
+    Tolva_Vector_3 m_xAimDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xCameraDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xRestingPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xRestingOrientation;
+    float m_fRescueKeptFloat = 0.0f;
+    Tolva_Vector_3 m_axRescuePositions[2];
+    unsigned short m_usVehicleSeat = kusNoVehicleSeat;
+    unsigned char m_ucDesignerFlags = 0;
+    unsigned char m_ucVariation = 0;
+    unsigned int m_uActorHash = 0;
+    unsigned int m_auSkinHashes[6] = {};
+    unsigned int m_uSkinSeed = 0;
+    unsigned int m_auAppearanceHashes[3] = {0, 0, 0};
+    int m_iAppearanceInteger = 0;
+    unsigned int m_uKeptWordA = 0;
+    unsigned int m_uBoobyTrapGuid = kuNoGuid;
+    float m_fMaximumHealth = 100.0f;
+    float m_fHealthLastSeen = 100.0f;
+    float m_fRegenerableHealthCeiling = 100.0f;
+    float m_fInvulnerabilityTime = 0.0f;
+    float m_fPostBulletCamInvulnerability = 1.0f;
+    int m_iReviveVariation = 0;
+    float m_afKeptTuning[4] = {0.0f, 15.0f, 0.0f, 0.0f};
+    float m_fIncapacitationTime = 20.0f;
+    float m_fIncapacitationDuration = 20.0f;
+    float m_fReviveDuration = 0.0f;
+    float m_afReviveTuning[3] = {1.0f, 1.0f, 5.0f};
+    unsigned int m_uAIControlGamesceneNodeGuid = kuNoGuid;
+    unsigned int m_uLastInteractionContainerGuid = kuNoGuid;
+    unsigned int m_uSpawnValue = 0;
+    float m_fCorpseSearchModifier = 0.0f;
+    unsigned int m_uAnchorPointGuid = kuNoGuid;
+    unsigned int m_uTurretGuid = kuNoGuid;
+    unsigned int m_uVehicleGuid = kuNoGuid;
+    unsigned int m_uDismountingVehicleGuid = kuNoGuid;
+    unsigned int m_uSpawnerGuid = kuNoGuid;
+    float m_fLightScaleFactor = 0.0f;
+    unsigned int m_uCorpseItemCount = 0;
+    struct CorpseItem
+    {
+        unsigned int uItemHash = 0;
+        float fRevealTime = -1.0f;
+        unsigned int uQuantity = 0;
+    };
+    CorpseItem m_axCorpseItems[kuMaxCorpseItems];
+    float m_afCorpseSearchProgress[2] = {0.0f, 0.0f};
+    bool m_abCorpseBools[2] = {false, false};
+    bool m_bCarriedByPlayer = false;
+    bool m_bWaypointWeightsModified = false;
+    bool m_bKnockOutPending = false;
+    bool m_bInAirlock = false;
+    bool m_bHiddenFromAITargeting = false;
+    bool m_bPhysicsHandler = false;
+    unsigned int m_uExtCtrlRequests = 0;
+    int m_iBehaviourDressingAnimation = 0;
+    float m_afDressingTimers[2] = {0.0f, 0.0f};
+    float m_fDressingParameter = 0.0f;
+    std::vector<unsigned char> m_aucMoveData;
+    unsigned int m_uIgnoredBodyGuid = kuNoGuid;
+    unsigned int m_auAppearanceWords[13] = {};
+    Tolva_Animation_Layer_SaveData m_xAnimSaveData;
+    unsigned int m_uPerkInteger = 0;
+    float m_afPerkFloats[2] = {1.0f, 1.0f};
+    unsigned char m_ucPerkByte = 0;
+    int m_iHeadLookState = 0;
+    Tolva_Vector_3 m_xHeadLookDirection{0.0f, 0.0f, 0.0f};
+    unsigned int m_uLockSpaceLock = 0;
+    bool m_bNavigationLock = false;
+    unsigned int m_auEnemyTypeHashes[2] = {0, 0};
+    bool m_bAIIncapacitated = false;
+    unsigned int m_uRepairingVehicleGuid = kuNoGuid;
+    float m_fHeartRate = 60.0f;
+    int m_aiKeptIndices[2] = {-1, -1};
+    bool m_abMirrored[8] = {};   // A, B, C, D, E, F, G, H
+    int m_iKeptIntD = 0;
+    unsigned int m_uKeptGuidE = kuNoGuid;
+    float m_fKeptFloatC = 0.0f;
+    unsigned int m_uDressingPending = 0;
+    bool m_bBlueprintBool = false;
+    Tolva_Vector_3 m_xFacingDirection{0.0f, 0.0f, 0.0f};
+    float m_fCommandTime = 0.0f;
+    float m_fLastForceStateTime = -1.0f;
+    float m_fFlagPickUpTime = 0.0f;
+    unsigned int m_uAimMoveType = 0;
+    unsigned int m_uAimMoveVariant = 0;
+    float m_fAimMoveAngle = 0.0f;
+    float m_fLowVisibilityScale = 1.0f;
+    float m_fAwareness = 0.0f;
+    unsigned int m_uReviverGuid = kuNoGuid;
+    unsigned int m_uReviveTargetGuid = kuNoGuid;
+    float m_fReviveTimeLeft = 0.0f;
 };

@@ -51,11 +51,10 @@ inline void PackCompactFloat(Tolva_BitPacker& rxPacker, float fValue)
     rxPacker.PackFloat(fValue, kauWhole[uCode], 10, true);
 }
 
-// The bits of the create data (no byte count).
-inline std::vector<unsigned char> PackCreateBits(CreateFields const& rxFields)
+// The create data's fields into a packer (a kind's own data may follow).
+inline void PackCreateFields(Tolva_BitPacker& xPacker, CreateFields const& rxFields)
 {
     typedef ZT_Compression C;
-    Tolva_BitPacker xPacker(464);
     Tolva_Message_PhysicalObject_ClientUpdate const& r = rxFields.xRecord;
     C::PackUIntBits(xPacker, r.uPhysicalFlags, 32);
     C::PackQuat(xPacker, r.xOrientation);
@@ -120,6 +119,13 @@ inline std::vector<unsigned char> PackCreateBits(CreateFields const& rxFields)
         C::PackBool(xPacker, rxFields.bShootTagged);
     }
     C::PackBool(xPacker, rxFields.bFocused);
+}
+
+// The bits of the create data (no byte count).
+inline std::vector<unsigned char> PackCreateBits(CreateFields const& rxFields)
+{
+    Tolva_BitPacker xPacker(464);
+    PackCreateFields(xPacker, rxFields);
     unsigned int uBytes = 0;
     unsigned char const* pucData = xPacker.GetResult(uBytes);
     return std::vector<unsigned char>(pucData, pucData + uBytes);

@@ -1,0 +1,122 @@
+#pragma once
+// ZT_Actor_Neighbours: what the server actor asks of systems that are not
+// built yet, behind one installable object. With none installed (or the
+// default) every call is neutral: no physics-object handler, no brain made,
+// no client half, no inventory slot, nothing registered or sent, and every
+// resting place acceptable. Tests install a recording object; each system
+// takes its calls over when it is built (docs/ARCHITECTURE.md, the
+// placeholder table).
+//
+//   ZT_Actor_Neighbours::Install(&xRecorder);
+//   ...
+//   ZT_Actor_Neighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: main thread only.
+class Kovo_Brain;
+class Tolva_Vector_3;
+class Tolva_Matrix_3x3;
+class ZT_Actor_BrainInterface;
+class ZT_ServerEntity_Actor;
+
+class ZT_Actor_Neighbours
+{
+public:
+    // What an AI's brain knows, as the client update carries it (issue 128).
+    struct BrainView
+    {
+        struct PlayerView
+        {
+            unsigned int uPlayerGuid = 999;
+            int iSlot = 8;                  // the player's awareness slot; 8 none
+            bool bVisionRecord = false;     // the player's actor has a vision-target record
+            bool bCouldSee = false;         // this AI could see it
+            bool bTimerRecord = false;      // this AI's acquiring timer record of it
+            unsigned int uTimerKind = 0;
+            float fTimerValue = 0.0f;
+        };
+        bool bAlertIcon = false;
+        bool bCombatReaction = false;
+        bool bBrainFlag1 = false;
+        bool bAwareOfAnyone = false;
+        bool bCombatOrPropagating = false;
+        bool bInvestigating = false;
+        bool bThreatSightTargetIsActor = false;
+        bool bHoldsCoverPoint = false;
+        bool bAtCoverPoint = false;
+        unsigned int uAlertState = 0;
+        unsigned int uBestThreatGuid = 999;
+        unsigned int uLastKnownPositionState = 0;
+        unsigned int uInvestigationIcon = 0;   // bit 0: heard or excluded, bit 1: assigned investigator
+        float fLookPitch = 0.0f;
+        unsigned int uPlayers = 0;
+        PlayerView axPlayers[4];
+    };
+
+    virtual ~ZT_Actor_Neighbours() = default;
+
+    // The physics-object handler (issue 124): made by the constructor
+    // (false: none), reset with a collision descriptor, its external-control
+    // requests, its settings for a stance (descriptor 0: not found; mode 2
+    // crouching and standing, 0 prone and incapacitated), external-control
+    // physics on or off, and its release.
+    virtual bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) { return false; }
+    virtual void ResetPhysicsHandler(ZT_ServerEntity_Actor&, unsigned int /*uDescriptorHash*/) {}
+    virtual unsigned int GetExtCtrlRequests(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual void SetExtCtrlRequests(ZT_ServerEntity_Actor&, unsigned int) {}
+    virtual void SetSettingsForStance(ZT_ServerEntity_Actor&, int /*iNew*/, int /*iOld*/, unsigned int /*uDescriptor*/, int /*iMode*/) {}
+    virtual void SetExternalControlPhysics(ZT_ServerEntity_Actor&, bool) {}
+    virtual bool IsUnderExternalControl(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual int GetHandlerPhysicsType(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual void DeletePhysicsHandler(ZT_ServerEntity_Actor&) {}
+    // The placement test of a dead body at its resting place (the physics
+    // world's box test).
+    virtual bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const { return true; }
+
+    // The actor's brain on its interface (issue 128): null makes none.
+    virtual Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface&) { return nullptr; }
+
+    // The client half of the same guid (issues 111, 115): its animation
+    // sequence (0 without one) and whether it reports itself an AI actor;
+    // false without a client half.
+    virtual bool GetClientSequence(unsigned int /*uGuid*/, unsigned int& /*ruSequence*/, bool& /*rbClientIsAI*/) const { return false; }
+    // An AI's client half in stance transition stands at once (true when it did).
+    virtual bool StandClientIfTransitioning(unsigned int /*uGuid*/) { return false; }
+    virtual bool ClientReportsCover(unsigned int /*uGuid*/) const { return false; }
+    // The client half's body-rig aim, animation root velocity and flinch
+    // (false: no client half, body rig, animation or flinch handler).
+    virtual bool GetClientBodyRigAim(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual bool GetClientAnimLinearVelocity(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxOut*/) const { return false; }
+    virtual bool IsClientFlinching(unsigned int /*uGuid*/, bool /*bAny*/) const { return false; }
+
+    // Going down (issues 116, 121, 128): the rescue manager, the AI reaction
+    // message 32822, the dressing animation and the held item.
+    virtual void RegisterIncapacitated(ZT_ServerEntity_Actor&) {}
+    virtual void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int /*uReactionHash*/) {}
+    virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
+    virtual void StowCurrentItem(ZT_ServerEntity_Actor&) {}
+    // A new shot ticket (issue 187): 0 without one.
+    virtual unsigned int TakeShotTicket() { return 0; }
+
+    // The inventory's slots (issues 120, 121): the last on-hand slot (-1:
+    // none), the slots (bits 0-2) holding a unique item, and the swap.
+    virtual int GetLastOnHandSlot(ZT_ServerEntity_Actor const&) const { return -1; }
+    virtual unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual void SwapOnHandToSlot(ZT_ServerEntity_Actor&, int) {}
+
+    // A lobby (issue 186): whether one runs, and whether a lobby player of
+    // that guid is connected and present.
+    virtual bool HasLobby() const { return false; }
+    virtual bool IsLobbyPlayerPresent(unsigned int) const { return false; }
+
+    // The AI brain's knowledge (false: no project brain or no knowledge);
+    // the highest animation alert state of the living active AI brains.
+    virtual bool GetBrainView(ZT_ServerEntity_Actor const&, BrainView&) const { return false; }
+    virtual unsigned int GetHighestAIAlertState() const { return 0; }
+    // The downward ray of a moving player's slope (the line-of-sight
+    // system's ray test, ignoring the actor): false when nothing is hit.
+    virtual bool CastSlopeRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3& /*rxHit*/) const { return false; }
+
+    // Null installs the neutral default.
+    static void Install(ZT_Actor_Neighbours* pxNeighbours);
+    static ZT_Actor_Neighbours& Get();
+};

@@ -1,0 +1,312 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_OldInventory_ReadSkipper.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+namespace ZT_Actor_SaveRecord_Local
+{
+namespace
+{
+// A field held from version uFrom on: read when the record has it.
+template <class T>
+bool ReadFrom(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uFrom, T& rxValue)
+{
+    return v < uFrom || rxIn.Read(rxValue);
+}
+bool ReadBoolFrom(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uFrom, bool& rbValue)
+{
+    return v < uFrom || rxIn.ReadBool(rbValue);
+}
+bool SkipIn(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uFirst, unsigned int uLast, unsigned int uBytes)
+{
+    return v < uFirst || v > uLast || rxIn.Skip(uBytes);
+}
+
+// A signed stored value clamped to [-1, iMax], kept in 6 bits (-1 is 63).
+unsigned int ToVehicleField(int iValue, int iMax)
+{
+    int const iClamped = iValue < -1 ? -1 : iValue > iMax ? iMax : iValue;
+    return static_cast<unsigned int>(iClamped) & 63u;
+}
+int FromVehicleField(unsigned int uField) { return uField == ZT_Actor_SaveRecord::kuNoVehicleField ? -1 : static_cast<int>(uField); }
+
+constexpr int kiMaxVehicleType = 13;
+constexpr int kiMaxPassengerSeat = 9;
+// Far more than any record held; keeps the byte count of the skip in range.
+constexpr unsigned int kuMaxObsoleteWords = 0x00FFFFFFu;
+} // namespace
+} // namespace ZT_Actor_SaveRecord_Local
+
+bool ZT_Actor_SaveRecord::ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid)
+{
+    Tolva_RecordReader xIn(rxStream);
+    if (!xIn.Read(ruVersion))
+    {
+        Tolva_CommandConsole::Printf("Actor %u: save record cut short\n", uGuid);
+        return false;
+    }
+    if (ruVersion < kuOldestVersion || ruVersion > kuVersion)
+    {
+        Tolva_CommandConsole::Printf("Actor %u: save record version %u is not one of %u to %u, not read\n", uGuid, ruVersion, kuOldestVersion,
+                                     kuVersion);
+        return false;
+    }
+    using namespace ZT_Actor_SaveRecord_Local;
+    bool const bOk = SkipIn(xIn, ruVersion, 75, 77, 12) && SkipIn(xIn, ruVersion, 76, 77, 4);
+    if (!bOk)
+        Tolva_CommandConsole::Printf("Actor %u: save record (version %u) cut short\n", uGuid, ruVersion);
+    return bOk;
+}
+
+void ZT_Actor_SaveRecord::WriteHead(Tolva_Chunk_Stream& rxStream) const { rxStream << kuVersion; }
+
+// -------------------------------------------------------------------------
+// Reading.
+
+bool ZT_Actor_SaveRecord::ReadBody(Tolva_Chunk_Stream& rxStream, unsigned int uVersion, unsigned int uGuid)
+{
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int const v = uVersion;
+    bool const bOk = ReadPlacement(xIn, v) && ReadGuids(xIn, v) && ReadVehicleSeat(xIn, v) && ReadCorpse(xIn, v) && ReadClientData(xIn, v) &&
+                     ReadCorpseItems(xIn, v) && ReadLate(xIn, v) && ReadHUDAndTail(xIn, v);
+    if (!bOk)
+        Tolva_CommandConsole::Printf("Actor %u: save record (version %u) cut short or damaged, not applied\n", uGuid, uVersion);
+    return bOk;
+}
+
+bool ZT_Actor_SaveRecord::ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    if (!rxIn.Read(uFirstFlags) || !rxIn.Read(uPlayerInfoGuid) || !rxIn.Read(uExtCtrlRequests) || !rxIn.ReadBool(bHiddenFromAITargeting) ||
+        !rxIn.Read(xRestingPosition) || !rxIn.Read(xRestingOrientation))
+        return false;
+    if (!ReadFrom(rxIn, v, 46, fRescueKeptFloat) || !ReadFrom(rxIn, v, 45, xRescuePositionLeft) || !ReadFrom(rxIn, v, 45, xRescuePositionRight))
+        return false;
+    if (!SkipIn(rxIn, v, 42, 82, 20) || !rxIn.Read(fLightScaleFactor) || !SkipIn(rxIn, v, 42, 82, 4))
+        return false;
+    if (v <= 53)
+    {
+        // The earlier inventory layouts: one record, a bool, and when it is
+        // set a second record.
+        bool bSecond = false;
+        if (!ZT_OldInventory_ReadSkipper::SkipZT2_InventorySystem(rxIn) || !rxIn.ReadBool(bSecond))
+            return false;
+        if (bSecond && !ZT_OldInventory_ReadSkipper::SkipZT3_InventorySystem(rxIn))
+            return false;
+    }
+    return true;
+}
+
+bool ZT_Actor_SaveRecord::ReadGuids(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    if (!rxIn.Read(uSquadGuid) || !rxIn.Read(uAIControlGamesceneNodeGuid) || !ReadFrom(rxIn, v, 58, uLastInteractionContainerGuid) ||
+        !ReadFrom(rxIn, v, 54, uKeptWordA) || !ReadFrom(rxIn, v, 64, uBoobyTrapGuid))
+        return false;
+    if (v <= 53 && !ZT_OldInventory_ReadSkipper::SkipZT3_Loadout(rxIn))
+        return false;
+    if (v < 53)
+        uObstacleTraversalState = 0;
+    return rxIn.Read(uStance) && ReadFrom(rxIn, v, 53, uObstacleTraversalState) && ReadFrom(rxIn, v, 53, uAttractorTypeHash) &&
+           rxIn.Read(uTurretGuid) && rxIn.Read(uVehicleGuid) && rxIn.Read(uDismountingVehicleGuid) && rxIn.Read(uSpawnerGuid) &&
+           ReadFrom(rxIn, v, 44, afDressingTimers) && ReadFrom(rxIn, v, 52, uBehaviourDressingAnimation) &&
+           ReadFrom(rxIn, v, 65, fDressingParameter);
+}
+
+bool ZT_Actor_SaveRecord::ReadVehicleSeat(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    if (v >= 56)
+    {
+        int iType = -1, iSeat = -1;
+        if (!rxIn.Read(iType) || !rxIn.Read(iSeat))
+            return false;
+        uVehicleType = ToVehicleField(iType, kiMaxVehicleType);
+        uPassengerSeat = ToVehicleField(iSeat, kiMaxPassengerSeat);
+        return true;
+    }
+    // Older records keep the packed 16 bits: type in bits 0-5, seat in 6-11.
+    unsigned int uPacked = 0;
+    if (!rxIn.Read(uPacked))
+        return false;
+    unsigned int uType = uPacked & 63u;
+    unsigned int uSeat = (uPacked >> 6) & 63u;
+    if (v == 55)
+    {
+        uType = (uType - 1u) & 63u;
+        uSeat = (uSeat - 1u) & 63u;
+    }
+    else
+    {
+        if (uType > 5)
+            uType = kuNoVehicleField;
+        if (uSeat >= 8)
+            uSeat = kuNoVehicleField;
+    }
+    uVehicleType = uType;
+    uPassengerSeat = uSeat;
+    return true;
+}
+
+bool ZT_Actor_SaveRecord::ReadCorpse(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    if (!ReadFrom(rxIn, v, 47, uDesignerFlags))
+        return false;
+    uDesignerFlags &= 0x1Fu;
+    return rxIn.ReadBool(abCorpseBools[0]) && rxIn.ReadBool(abCorpseBools[1]) && rxIn.Read(uCarriedBodyGuid) && rxIn.Read(uCarrierGuid) &&
+           ReadFrom(rxIn, v, 51, fAIFloatA) && rxIn.Read(uIgnoredBodyGuid) && rxIn.Read(aiKeptIndices);
+}
+
+bool ZT_Actor_SaveRecord::ReadClientData(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    bMoveData = false;
+    aucMoveData.clear();
+    bAnimSaveData = false;
+    if (!rxIn.ReadBool(bClientData))
+        return false;
+    if (!bClientData)
+        return SkipIn(rxIn, v, 42, 47, 2);
+    if (!rxIn.Read(auAppearanceWords) || !SkipIn(rxIn, v, 31, 64, 4) || !rxIn.ReadBool(bMoveData))
+        return false;
+    if (bMoveData && !ReadMoveData(rxIn))
+        return false;
+    if (!rxIn.ReadBool(bAnimSaveData))
+        return false;
+    if (!bAnimSaveData)
+        return true;
+    // The animation record reads the stream itself; this reader then takes
+    // the stream's position again (still bounded by the chunk's end).
+    if (!xAnimSaveData.ReadFromChunkStream(rxIn.GetStream()))
+        return false;
+    rxIn.Resynchronise();
+    return rxIn.IsOk();
+}
+
+bool ZT_Actor_SaveRecord::ReadMoveData(Tolva_RecordReader& rxIn)
+{
+    unsigned int uLength = 0;
+    if (!rxIn.Read(uLength) || uLength > kuMaxMoveDataBytes || !rxIn.HasRoomFor(uLength, 1))
+        return false;
+    aucMoveData.resize(uLength);
+    return uLength == 0 || rxIn.ReadBytes(aucMoveData.data(), uLength);
+}
+
+bool ZT_Actor_SaveRecord::ReadCorpseItems(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    if (!ReadBoolFrom(rxIn, v, 43, bInAirlock) || !ReadBoolFrom(rxIn, v, 48, abMirroredAB[0]) || !ReadBoolFrom(rxIn, v, 71, abMirroredAB[1]) || !SkipIn(rxIn, v, 50, 62, 13))
+        return false;
+    if (!ReadFrom(rxIn, v, 59, afCorpseSearchProgress) || !ReadFrom(rxIn, v, 59, uCorpseItemCount))
+        return false;
+    if (uCorpseItemCount > kuMaxCorpseItems || (v >= 59 && !rxIn.HasRoomFor(uCorpseItemCount, 12)))
+        return false;
+    for (unsigned int u = 0; u < uCorpseItemCount; ++u)
+    {
+        axCorpseItems[u] = CorpseItem();
+        if (v >= 59 && !(rxIn.Read(axCorpseItems[u].uItemHash) && rxIn.Read(axCorpseItems[u].fRevealTime) && rxIn.Read(axCorpseItems[u].uQuantity)))
+            return false;
+    }
+    if (v >= 60 && v <= 68)
+    {
+        unsigned int uObsolete = 0;
+        if (!rxIn.Skip(12) || !rxIn.Read(uObsolete) || uObsolete > kuMaxObsoleteWords || !rxIn.HasRoomFor(uObsolete, 4) || !rxIn.Skip(uObsolete * 4u))
+            return false;
+    }
+    if (v < 61)
+        iSkinIndex = 0;
+    return ReadFrom(rxIn, v, 61, iSkinIndex);
+}
+
+bool ZT_Actor_SaveRecord::ReadLate(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    return ReadFrom(rxIn, v, 62, iHeadLookState) && ReadFrom(rxIn, v, 62, xHeadLookDirection) && SkipIn(rxIn, v, 67, 87, 4) &&
+           ReadFrom(rxIn, v, 67, uPerkExtraHealthRestores) && ReadFrom(rxIn, v, 67, afPerkFloats) && ReadFrom(rxIn, v, 68, ucPerkByte) &&
+           ReadFrom(rxIn, v, 70, fCorpseSearchModifier) && ReadFrom(rxIn, v, 72, uLockSpaceLockHandle) &&
+           ReadBoolFrom(rxIn, v, 72, bNavigationLock) && ReadBoolFrom(rxIn, v, 73, bWaypointWeightsModified) &&
+           ReadBoolFrom(rxIn, v, 89, bKnockOutPending) && ReadBoolFrom(rxIn, v, 77, bAIIncapacitated);
+}
+
+bool ZT_Actor_SaveRecord::ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    if (v < 74)
+        bHUDState = false;
+    else if (!rxIn.ReadBool(bHUDState))
+        return false;
+    if (bHUDState)
+    {
+        static constexpr unsigned int kauFrom[kuHUDStatics] = {74, 74, 80, 81, 84};
+        for (unsigned int u = 0; u < kuHUDStatics; ++u)
+            if (!ReadBoolFrom(rxIn, v, kauFrom[u], abHUDStatics[u]))
+                return false;
+    }
+    uRepairingVehicleGuid = kuNoGuid;
+    return ReadFrom(rxIn, v, bHUDState ? 80u : 78u, uSkinRandomSeed) && ReadFrom(rxIn, v, bHUDState ? 80u : 79u, uRepairingVehicleGuid) &&
+           ReadFrom(rxIn, v, 82, fKeptFloatC) && ReadBoolFrom(rxIn, v, 85, bDressingSequencePending) &&
+           ReadFrom(rxIn, v, 86, abMirroredCDEF) && ReadFrom(rxIn, v, 86, iKeptIntD) && ReadFrom(rxIn, v, 86, uKeptGuidE) &&
+           ReadFrom(rxIn, v, 87, fHeartRate);
+}
+
+// -------------------------------------------------------------------------
+// Writing (always the newest version).
+
+void ZT_Actor_SaveRecord::WriteBody(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    rxStream << uFirstFlags << uPlayerInfoGuid << uExtCtrlRequests << bHiddenFromAITargeting << xRestingPosition << xRestingOrientation;
+    rxStream << fRescueKeptFloat << xRescuePositionLeft << xRescuePositionRight << fLightScaleFactor;
+    rxStream << uSquadGuid << uAIControlGamesceneNodeGuid << uLastInteractionContainerGuid << uKeptWordA << uBoobyTrapGuid;
+    rxStream << uStance << uObstacleTraversalState << uAttractorTypeHash << uTurretGuid << uVehicleGuid << uDismountingVehicleGuid
+             << uSpawnerGuid;
+    rxStream << afDressingTimers[0] << afDressingTimers[1] << uBehaviourDressingAnimation << fDressingParameter;
+    rxStream << FromVehicleField(uVehicleType) << FromVehicleField(uPassengerSeat) << (uDesignerFlags & 0x1Fu);
+    rxStream << abCorpseBools[0] << abCorpseBools[1] << uCarriedBodyGuid << uCarrierGuid << fAIFloatA << uIgnoredBodyGuid << aiKeptIndices[0]
+             << aiKeptIndices[1];
+    WriteClientData(rxStream);
+    rxStream << bInAirlock << abMirroredAB[0] << abMirroredAB[1] << afCorpseSearchProgress[0] << afCorpseSearchProgress[1];
+    unsigned int const uItems = uCorpseItemCount < kuMaxCorpseItems ? uCorpseItemCount : kuMaxCorpseItems;
+    rxStream << uItems;
+    for (unsigned int u = 0; u < uItems; ++u)
+        rxStream << axCorpseItems[u].uItemHash << axCorpseItems[u].fRevealTime << axCorpseItems[u].uQuantity;
+    rxStream << iSkinIndex << iHeadLookState << xHeadLookDirection;
+    WriteLate(rxStream);
+}
+
+void ZT_Actor_SaveRecord::WriteClientData(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << bClientData;
+    if (!bClientData)
+        return;
+    for (unsigned int uWord : auAppearanceWords)
+        rxStream << uWord;
+    // A move record longer than the capture stream never leaves the actor.
+    bool const bMove = bMoveData && aucMoveData.size() <= kuMaxMoveDataBytes;
+    rxStream << bMove;
+    if (bMove)
+    {
+        rxStream << static_cast<unsigned int>(aucMoveData.size());
+        if (!aucMoveData.empty())
+            rxStream.Write(static_cast<unsigned int>(aucMoveData.size()), aucMoveData.data());
+    }
+    rxStream << bAnimSaveData;
+    if (bAnimSaveData)
+        xAnimSaveData.WriteToChunkStream(rxStream);
+}
+
+void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << uPerkExtraHealthRestores << afPerkFloats[0] << afPerkFloats[1] << ucPerkByte << fCorpseSearchModifier << uLockSpaceLockHandle
+             << bNavigationLock << bWaypointWeightsModified << bKnockOutPending << bAIIncapacitated << bHUDState;
+    if (bHUDState)
+        for (bool bStatic : abHUDStatics)
+            rxStream << bStatic;
+    rxStream << uSkinRandomSeed << uRepairingVehicleGuid << fKeptFloatC << bDressingSequencePending;
+    for (bool bMirrored : abMirroredCDEF)
+        rxStream << bMirrored;
+    rxStream << iKeptIntD << uKeptGuidE << fHeartRate;
+}

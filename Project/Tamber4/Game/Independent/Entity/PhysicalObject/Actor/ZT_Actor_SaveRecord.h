@@ -1,0 +1,155 @@
+#pragma once
+// ZT_Actor_SaveRecord: the actor's fields in checkpoints and level saves, as
+// one chunk-stream record around the physical object's own record. The
+// actor fills a record from itself to write, and reads into a record filled
+// with its current (constructed) values, applying it only when the read
+// succeeds, so a damaged record changes nothing of the actor's fields.
+//
+//   ZT_Actor_SaveRecord xRecord = ...from the actor...;
+//   xRecord.WriteHead(rxStream);            // the version word
+//   ...the physical object's record...
+//   xRecord.WriteBody(rxStream);
+//
+//   unsigned int uVersion = 0;
+//   if (!ZT_Actor_SaveRecord::ReadHead(rxStream, uVersion, uGuid)) ...keep the actor as it is...
+//   ...the physical object's record...
+//   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
+//
+// Written at version 89; versions 42 to 89 are read, each field only from
+// the version that first held it (older records keep the value the record
+// held before the read, except where a field has a stated default below).
+// Values are little-endian words, floats, one-byte bools, vectors of three
+// floats and 3 by 3 matrices of nine.
+//
+// Limits the reader holds a record to: at most kuMaxCorpseItems corpse items
+// and kuMaxMoveDataBytes bytes of movement data, both within the bytes the
+// record has left; an obsolete word list is only skipped within the record.
+// Every refusal prints one console line naming the actor's guid.
+//
+// Threads: whichever thread saves or loads the level (one record at a time).
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <vector>
+
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
+
+class ZT_Actor_SaveRecord
+{
+public:
+    static constexpr unsigned int kuVersion = 89;
+    static constexpr unsigned int kuOldestVersion = 42;
+    static constexpr unsigned int kuMaxCorpseItems = 20;
+    static constexpr unsigned int kuMaxMoveDataBytes = 1024;
+    static constexpr unsigned int kuNoGuid = 999;
+    // Vehicle type and passenger seat are 6-bit fields; this is "none".
+    static constexpr unsigned int kuNoVehicleField = 63;
+    static constexpr unsigned int kuAppearanceWords = 13; // 9, then 4
+    static constexpr unsigned int kuHUDStatics = 5;
+
+    struct CorpseItem
+    {
+        unsigned int uItemHash = 0;
+        float fRevealTime = -1.0f; // -1: revealed at the search threshold
+        unsigned int uQuantity = 0;
+    };
+
+    // The version word; false (console line) when it is missing or outside
+    // 42 to 89. Skips the obsolete bytes that stand before the physical
+    // object's record in versions 75 to 77.
+    static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
+    void WriteHead(Tolva_Chunk_Stream& rxStream) const;
+    // The fields after the physical object's record. False (console line)
+    // when the record is cut short or holds a count or length past its
+    // limits; the record's fields are then partly read and must not be
+    // applied.
+    bool ReadBody(Tolva_Chunk_Stream& rxStream, unsigned int uVersion, unsigned int uGuid);
+    void WriteBody(Tolva_Chunk_Stream& rxStream) const;
+
+    // Items in stream order (the player-info guid is 1000 until read).
+    unsigned int uFirstFlags = 0;
+    unsigned int uPlayerInfoGuid = 1000;
+    unsigned int uExtCtrlRequests = 0;
+    bool bHiddenFromAITargeting = false;
+    Tolva_Vector_3 xRestingPosition;
+    Tolva_Matrix_3x3 xRestingOrientation;
+    float fRescueKeptFloat = 0.0f;
+    Tolva_Vector_3 xRescuePositionLeft;
+    Tolva_Vector_3 xRescuePositionRight;
+    float fLightScaleFactor = 1.0f;
+    unsigned int uSquadGuid = kuNoGuid;
+    unsigned int uAIControlGamesceneNodeGuid = kuNoGuid;
+    unsigned int uLastInteractionContainerGuid = kuNoGuid;
+    unsigned int uKeptWordA = 0;
+    unsigned int uBoobyTrapGuid = kuNoGuid;
+    unsigned int uStance = 0;
+    unsigned int uObstacleTraversalState = 0;  // 0 for records before 53
+    unsigned int uAttractorTypeHash = 0;
+    unsigned int uTurretGuid = kuNoGuid;
+    unsigned int uVehicleGuid = kuNoGuid;
+    unsigned int uDismountingVehicleGuid = kuNoGuid;
+    unsigned int uSpawnerGuid = kuNoGuid;
+    float afDressingTimers[2] = {0.0f, 0.0f};
+    unsigned int uBehaviourDressingAnimation = 0;
+    float fDressingParameter = 0.0f;
+    unsigned int uVehicleType = kuNoVehicleField;    // 6 bits
+    unsigned int uPassengerSeat = kuNoVehicleField;  // 6 bits
+    unsigned int uDesignerFlags = 0;                 // 5 bits
+    bool abCorpseBools[2] = {false, false};
+    unsigned int uCarriedBodyGuid = kuNoGuid;
+    unsigned int uCarrierGuid = kuNoGuid;
+    float fAIFloatA = 0.0f;
+    unsigned int uIgnoredBodyGuid = kuNoGuid;
+    int aiKeptIndices[2] = {-1, -1};
+    bool bClientData = false;
+    unsigned int auAppearanceWords[kuAppearanceWords] = {};
+    bool bMoveData = false;
+    std::vector<unsigned char> aucMoveData;
+    bool bAnimSaveData = false;
+    Tolva_Animation_Layer_SaveData xAnimSaveData;
+    bool bInAirlock = false;
+    bool abMirroredAB[2] = {false, false};
+    float afCorpseSearchProgress[2] = {0.0f, 0.0f};
+    // Before 59 the count stays as it was and the items are reset.
+    unsigned int uCorpseItemCount = 0;
+    CorpseItem axCorpseItems[kuMaxCorpseItems];
+    int iSkinIndex = 0;                              // 0 for records before 61
+    int iHeadLookState = 0;
+    Tolva_Vector_3 xHeadLookDirection;
+    unsigned int uPerkExtraHealthRestores = 0;
+    float afPerkFloats[2] = {0.0f, 0.0f};
+    unsigned char ucPerkByte = 0;
+    float fCorpseSearchModifier = 1.0f;
+    unsigned int uLockSpaceLockHandle = 0;
+    bool bNavigationLock = false;
+    bool bWaypointWeightsModified = false;
+    bool bKnockOutPending = false;
+    bool bAIIncapacitated = false;
+    bool bHUDState = false;
+    // Radar visible, in the initial level area, ammunition count shown, in
+    // a tutorial section, systemic tutorials disabled.
+    bool abHUDStatics[kuHUDStatics] = {};
+    unsigned int uSkinRandomSeed = 0;
+    unsigned int uRepairingVehicleGuid = kuNoGuid;   // 999 for records that lack it
+    float fKeptFloatC = 0.0f;
+    bool bDressingSequencePending = false;
+    bool abMirroredCDEF[4] = {false, false, false, false};
+    int iKeptIntD = 0;
+    unsigned int uKeptGuidE = kuNoGuid;
+    float fHeartRate = 0.0f;
+
+private:
+    bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadGuids(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadVehicleSeat(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadCorpse(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadClientData(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadMoveData(Tolva_RecordReader& rxIn);
+    bool ReadCorpseItems(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadLate(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int v);
+    void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
+    void WriteLate(Tolva_Chunk_Stream& rxStream) const;
+};

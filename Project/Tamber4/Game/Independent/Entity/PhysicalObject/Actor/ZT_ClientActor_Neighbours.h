@@ -1,0 +1,113 @@
+#pragma once
+// ZT_ClientActor_Neighbours: what the client actor asks of systems that are
+// not built yet, behind one installable object. The defaults answer as the
+// absence of those systems would: the owned handlers are empty records of
+// their kind (ZT_ClientActor_Handler), no body rig or ragdoll, no HUD, no
+// equipment slots, no mixer presets queued, no perk blueprints. Each builder
+// replaces its part here (see docs/ARCHITECTURE.md, placeholders):
+//
+//   animation handler, move tests              issue 115
+//   ragdolls, flinches                          issue 114
+//   physics proxy, body rigs                    issue 124
+//   equipment (slots, off-hand items, aiming)   issue 121
+//   HUD handler                                 issue 162
+//   weapon-upgrade information                  issue 168
+//   ghost image                                 issue 167
+//   heart rate                                  issue 116
+//   defusing, carrying, flags                   issue 117
+//   input handler                               issue 113
+//   camera handler                              issue 129
+//   mixer presets and occlusion                 issue 170
+//   gamescene turrets and templates             issue 136
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread.
+class Tolva_Blueprint;
+class ZT_ClientEntity_Actor;
+
+// The kinds of handler object an actor owns, created and deleted as it
+// changes role.
+enum class ZT_ClientActor_HandlerKind : unsigned char
+{
+    Animation,
+    Flinch,
+    HUD,
+    WeaponUpgradeInfo,
+    MoveTests,
+    HeartRate,
+    GhostImage,
+    Defuse,
+    AIDirection,
+    Count
+};
+
+// The record a handler kind is until its class is built.
+struct ZT_ClientActor_Handler
+{
+    ZT_ClientActor_HandlerKind eKind = ZT_ClientActor_HandlerKind::Count;
+    unsigned int uOwnerGuid = 999;
+    virtual ~ZT_ClientActor_Handler() = default;
+};
+
+class ZT_ClientActor_Neighbours
+{
+public:
+    virtual ~ZT_ClientActor_Neighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ClientActor_Neighbours* pxNeighbours);
+    static ZT_ClientActor_Neighbours& Get();
+
+    // -- Owned handlers: made and deleted through here (null: none made).
+    virtual ZT_ClientActor_Handler* CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind);
+    virtual void DeleteHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_Handler* pxHandler);
+    // The handler's completion after creation (HUD, ghost image, the
+    // animation handler's set-up) and its shutdown before destruction.
+    virtual void CompleteHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&) {}
+    virtual void ShutdownHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&) {}
+
+    // -- Perks: the perk blueprint of a skill (null: none).
+    virtual Tolva_Blueprint const* GetPerkBlueprint(unsigned int) { return nullptr; }
+    // The player info's target focus skill = the focus handler's skill for
+    // the perk value.
+    virtual void SetTargetFocusSkillFromPerk(ZT_ClientEntity_Actor&, float) {}
+    // The lobby's chosen character of a player whose mode lets players pick
+    // a skin (false: no choice).
+    virtual bool GetChosenCharacter(unsigned int, unsigned int&) { return false; }
+    virtual void SetUnlockedMaximumHeartRate(ZT_ClientEntity_Actor&) {}
+    virtual void DefuseMultiplierChanged(ZT_ClientEntity_Actor&) {}
+    virtual void InitialiseHeartRate(ZT_ClientEntity_Actor&) {}
+
+    // -- Animation handler and ragdolls.
+    virtual bool IsRagdoll(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void MakeRagdoll(ZT_ClientEntity_Actor&) {}
+    virtual void SleepRagdoll(ZT_ClientEntity_Actor&) {}
+    virtual void InitialiseAnimations(ZT_ClientEntity_Actor&) {}
+    virtual void PlayDeathAnimationInSeat(ZT_ClientEntity_Actor&) {}
+    // The layer handler's current sequence is a ladder one (0x88467263,
+    // 0x42CE9ED9, 0x8EC95699); the ladder sequence plays with the fall.
+    virtual bool IsPlayingLadderSequence(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsPlayingLadderFall(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void SetHeadLookDirection(ZT_ClientEntity_Actor&, float, float, float) {}
+
+    // -- Equipment.
+    virtual unsigned int GetLastOnHandSlot(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual bool SlotHoldsUniqueItem(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
+    virtual void SelectSlot(ZT_ClientEntity_Actor&, unsigned int) {}
+    virtual bool IsOffHandItemInUse(ZT_ClientEntity_Actor const&, int) { return false; }
+    virtual unsigned int GetAimingState(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual void StowCurrentItem(ZT_ClientEntity_Actor&) {}
+
+    // -- Player systems.
+    virtual void ResetInputHandler(ZT_ClientEntity_Actor&) {}
+    virtual void ResetCameraHandler(unsigned int) {}
+    virtual void IgnoreOcclusion(unsigned int) {}
+    virtual bool IsMixerPresetQueued(unsigned int) { return false; }
+    virtual void UnqueueMixerPreset(unsigned int) {}
+    virtual void RegisterEquipmentActionCallback(ZT_ClientEntity_Actor&) {}
+    virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor&) {}
+    virtual void MountTurret(ZT_ClientEntity_Actor&, unsigned int) {}
+    virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
+    // The accessory attached for the base mission (-1: none).
+    virtual int AttachAccessory(ZT_ClientEntity_Actor&, unsigned int, unsigned int) { return -1; }
+};

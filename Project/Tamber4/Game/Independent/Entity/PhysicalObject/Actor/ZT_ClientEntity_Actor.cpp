@@ -1,0 +1,276 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cstring>
+#include <new>
+
+namespace ZT_ClientEntity_Actor_Local
+{
+namespace
+{
+ZT_ClientActor_Neighbours s_xDefaultNeighbours;
+ZT_ClientActor_Neighbours* s_pxNeighbours = nullptr;
+
+constexpr float kfTwoPi = 6.2831855f;
+constexpr float kfPi = 3.1415927f;
+constexpr unsigned int kuMixerDeath = 0x05B09274u;
+constexpr unsigned int kuMixerSecond = 0xFAF8B5A7u;
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Local
+
+void ZT_ClientActor_Neighbours::Set(ZT_ClientActor_Neighbours* pxNeighbours) { ZT_ClientEntity_Actor_Local::s_pxNeighbours = pxNeighbours; }
+
+ZT_ClientActor_Neighbours& ZT_ClientActor_Neighbours::Get()
+{
+    using namespace ZT_ClientEntity_Actor_Local;
+    return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
+}
+
+ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind)
+{
+    auto* const pxHandler = new (std::nothrow) ZT_ClientActor_Handler;
+    if (pxHandler)
+    {
+        pxHandler->eKind = eKind;
+        pxHandler->uOwnerGuid = rxActor.GetGuid();
+    }
+    return pxHandler;
+}
+
+void ZT_ClientActor_Neighbours::DeleteHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler* pxHandler) { delete pxHandler; }
+
+// -------------------------------------------------------------------------
+// List and creation.
+
+Tolva_EntityHashTable<ZT_ClientEntity_Actor>& ZT_ClientEntity_Actor::GetList()
+{
+    static Tolva_EntityHashTable<ZT_ClientEntity_Actor> s_xList(128);
+    return s_xList;
+}
+
+namespace ZT_ClientEntity_Actor_Local
+{
+namespace
+{
+Tolva_EntityHashTable<ZT_ClientEntity_Actor>& RagdolledList()
+{
+    static Tolva_EntityHashTable<ZT_ClientEntity_Actor> s_xRagdolledList(8);
+    return s_xRagdolledList;
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Local
+
+ZT_ClientEntity_Actor* ZT_ClientEntity_Actor::FindActor(unsigned int uGuid) { return GetList().FindEntity(uGuid, true); }
+
+ZT_ClientEntity_Actor::ZT_ClientEntity_Actor(unsigned short usClassID, unsigned int uGuid)
+    : Tolva_Entity(usClassID, uGuid), ZT_ClientEntity_PhysicalObject(usClassID, uGuid),
+      m_afDefaultAngularRates{ZT_ClientEntity_Actor_Local::kfTwoPi, 2.0f * ZT_ClientEntity_Actor_Local::kfTwoPi,
+                              0.5f * ZT_ClientEntity_Actor_Local::kfPi, ZT_ClientEntity_Actor_Local::kfPi},
+      m_afAngularRates{ZT_ClientEntity_Actor_Local::kfTwoPi, 2.0f * ZT_ClientEntity_Actor_Local::kfTwoPi,
+                       0.5f * ZT_ClientEntity_Actor_Local::kfPi, ZT_ClientEntity_Actor_Local::kfPi}
+{
+    // A process without the server keeps its own body for every actor.
+    if (!ZT_Settings::s_bIsServer)
+    {
+        CreateDefaultPhysicsHandler();
+        if (m_pxPhysicsObject)
+        {
+            m_pxPhysicsObject->SetCollisionGroups(kuCollisionGroupsAI);
+            m_pxPhysicsObject->SetCollisionGroupsToCollideWith(kuCollidesWithAI);
+        }
+    }
+    CreateAttachmentManager();
+    m_fCreationTime = Tolva_Timers::GetServerAbsoluteTime();
+    EnsureHandler(kHandlerFlinch);
+    m_ucRandomValue = static_cast<unsigned char>(Tolva_Random::s_xSharedGenerator.Step() >> 1);
+    if (GetList().AddEntity(this))
+        s_bListHasChanged = true;
+    AddToUpdateableList();
+}
+
+ZT_ClientEntity_Actor::~ZT_ClientEntity_Actor()
+{
+    using namespace ZT_ClientEntity_Actor_Local;
+    static constexpr HandlerSlot kaeOrder[] = {kHandlerAnimation, kHandlerFlinch, kHandlerHUD, kHandlerWeaponUpgradeInfo};
+    for (HandlerSlot eSlot : kaeOrder)
+        DeleteHandler(eSlot);
+    DeletePhysicsHandler();
+    static constexpr HandlerSlot kaeRest[] = {kHandlerMoveTests, kHandlerHeartRate, kHandlerGhostImage, kHandlerAIDirection};
+    for (HandlerSlot eSlot : kaeRest)
+        DeleteHandler(eSlot);
+    delete m_pxPlayerDirection;
+    m_pxPlayerDirection = nullptr;
+    for (int& riHandle : m_aiLoopingSounds)
+        if (riHandle != -1)
+            StopSoundEvent(&riHandle);
+    if (IsLocalPlayer())
+    {
+        static constexpr unsigned int kauPresets[] = {kuMixerDeath, kuMixerSecond};
+        UnqueueMixerPresets(kauPresets, 2);
+    }
+    DeleteHandler(kHandlerDefuse);
+    DestroyMovementSystem();
+    GetList().InternalErase(GetGuid(), this);
+    s_bListHasChanged = true;
+    RagdolledList().InternalErase(GetGuid(), this);
+    RemoveFromUpdateableList();
+    delete m_pxLayerSaveData;
+    m_pxLayerSaveData = nullptr;
+}
+
+Tolva_Entity* ZT_ClientEntity_Actor::Create(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage || (pxMessage->usMsgID != kusMsgCreate && pxMessage->usMsgID != kusMsgCreate + 1))
+        return nullptr;
+    auto* const pxActor = new (std::nothrow) ZT_ClientEntity_Actor(kusClassID, pxMessage->uEntityGuid);
+    if (pxActor)
+        pxActor->HandleMessage(pxMessage);
+    return pxActor;
+}
+
+bool ZT_ClientEntity_Actor::HandleMessage(Tolva_Message const* pxMessage)
+{
+    if (!pxMessage)
+        return false;
+    if (pxMessage->usMsgID != kusMsgClientUpdate)
+        return ZT_ClientEntity_PhysicalObject::HandleMessage(pxMessage);
+    typedef ZT_Message_Actor_ClientUpdate M;
+    if (!Tolva_PhysicalObject_MessagePayload::HasPayload(pxMessage, M::kuPayloadBytes))
+    {
+        Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: client update of %u bytes, %u needed; refused", GetGuid(),
+                                     pxMessage->pData ? pxMessage->uDataSize : 0u, M::kuPayloadBytes);
+        return true;
+    }
+    // The payload may lie anywhere in a receive buffer: copy it out.
+    M xUpdate;
+    std::memcpy(static_cast<void*>(&xUpdate), pxMessage->pData, sizeof xUpdate);
+    ProcessClientUpdate(xUpdate, pxMessage->fTime, true);
+    return true;
+}
+
+void ZT_ClientEntity_Actor::PreDestructionShutdown()
+{
+    if (m_aiLoopingSounds[1] != -1)
+        StopSoundEvent(&m_aiLoopingSounds[1]);
+    m_aiLoopingSounds[1] = -1;
+    if (m_uSearcherGuid != kuNoGuid)
+    {
+        if (ZT_ClientEntity_Actor* const pxSearcher = FindActor(m_uSearcherGuid))
+            pxSearcher->SetCorpseSearchTarget(kuNoGuid, 0.0f);
+        m_uSearcherGuid = kuNoGuid;
+    }
+    ZT_ClientEntity_PhysicalObject::PreDestructionShutdown();
+    if (ZT_ClientActor_Handler* const pxAnimation = Handler(kHandlerAnimation))
+        ZT_ClientActor_Neighbours::Get().ShutdownHandler(*this, *pxAnimation);
+}
+
+// -------------------------------------------------------------------------
+// Handlers.
+
+ZT_ClientActor_Handler* ZT_ClientEntity_Actor::GetHandler(ZT_ClientActor_HandlerKind eKind) const
+{
+    unsigned int const uSlot = static_cast<unsigned int>(eKind);
+    return uSlot < kuNumHandlerKinds ? m_apxHandlers[uSlot] : nullptr;
+}
+
+void ZT_ClientEntity_Actor::EnsureHandler(HandlerSlot eSlot)
+{
+    if (!m_apxHandlers[eSlot])
+        m_apxHandlers[eSlot] = ZT_ClientActor_Neighbours::Get().CreateHandler(*this, static_cast<ZT_ClientActor_HandlerKind>(eSlot));
+}
+
+void ZT_ClientEntity_Actor::DeleteHandler(HandlerSlot eSlot)
+{
+    ZT_ClientActor_Handler* const pxHandler = m_apxHandlers[eSlot];
+    m_apxHandlers[eSlot] = nullptr;
+    if (pxHandler)
+        ZT_ClientActor_Neighbours::Get().DeleteHandler(*this, pxHandler);
+}
+
+void ZT_ClientEntity_Actor::UnqueueMixerPresets(unsigned int const* puPresets, unsigned int uCount)
+{
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (rxNeighbours.IsMixerPresetQueued(puPresets[u]))
+            rxNeighbours.UnqueueMixerPreset(puPresets[u]);
+}
+
+// -------------------------------------------------------------------------
+// Queries.
+
+bool ZT_ClientEntity_Actor::IsLocalActor() const
+{
+    if (IsAIActor())
+        return ZT_Settings::s_bIsServer;
+    return IsLocalPlayer();
+}
+
+float ZT_ClientEntity_Actor::GetAcquiringTimer(unsigned int uSlot) const
+{
+    if (uSlot >= 4)
+        return 0.0f;
+    // The newer of the two alternating samples.
+    unsigned int const uNewest = m_afAcquiringTimes[uSlot][1] > m_afAcquiringTimes[uSlot][0] ? 1u : 0u;
+    return m_afAcquiringTimers[uSlot][uNewest];
+}
+
+bool ZT_ClientEntity_Actor::FindLivePropertyState(unsigned int uGuid, PropertyState& rxOut)
+{
+    if (s_pfnFindPropertyStatePlaceholder)
+        return s_pfnFindPropertyStatePlaceholder(uGuid, rxOut);
+    ZT_ClientEntity_Actor const* const pxActor = FindActor(uGuid);
+    if (!pxActor)
+        return false;
+    rxOut = PropertyState();
+    rxOut.fRelocationHearingThreshold = 1.0f;
+    rxOut.fHealth = pxActor->GetHealth();
+    return true;
+}
+
+// -------------------------------------------------------------------------
+// Moves.
+
+void ZT_ClientEntity_Actor::RestoreMove()
+{
+    ZT_Msg_MoveStart xMove;
+    xMove.Clear();
+    xMove.m_xHeader.m_uMoveID = m_xHandOver.uStoredMove;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(Tolva_Msg_Move::kusMsgStart, ZT_Msg_MoveStart::kuBytes, 0, nullptr);
+    if (!pxMessage || !pxMessage->pData)
+    {
+        if (pxMessage)
+            Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    xMove.Write(pxMessage->pData);
+    pxMessage->uTargetGuid = GetGuid();
+    pxMessage->uEntityGuid = GetGuid();
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+void ZT_ClientEntity_Actor::DestroyMovementSystem()
+{
+    if (Tolva_Movement_System* const pxSystem = GetMovementSystem())
+    {
+        pxSystem->AbortCurrentMove(true, true);
+        SetMovementSystem(nullptr);   // deletes it
+    }
+    SetRoleFlag(kuRoleRagdollMade, false);
+}

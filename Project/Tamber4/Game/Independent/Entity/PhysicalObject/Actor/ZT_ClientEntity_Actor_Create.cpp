@@ -1,0 +1,185 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+namespace ZT_ClientEntity_Actor_Create_Local
+{
+namespace
+{
+constexpr unsigned int kuCharacterType = 0xD26329EFu;
+constexpr unsigned int kuActorBPParam = Tolva_GetHashID("ActorBP");
+constexpr unsigned int kuDefaultActorBP = 0xD54B50C0u;
+constexpr unsigned int kuDeadBodyType = 0x5665B03Cu;
+constexpr unsigned int kuDeadBodyBlueprint = 0x002E06D1u;
+constexpr unsigned int kuEnemyTypeLooping = 13;
+constexpr unsigned int kuLoopingSound = 0x900A8AF9u;
+constexpr unsigned int kuAccessoryMission = 0xC867692Bu;
+constexpr unsigned int kuAccessoryBlueprint = 0xF03E4E1Bu;
+constexpr unsigned int kuAccessoryType = 0xD3F3CBB0u;
+constexpr unsigned int kuSlotSpecial = 7;
+constexpr float kfChestHeight = -1.3f;   // up is negative y
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Create_Local
+
+void ZT_ClientEntity_Actor::PostCreateInitialise()
+{
+    using namespace ZT_ClientEntity_Actor_Create_Local;
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    // 1. A player's chosen character brings its own actor blueprint.
+    unsigned int uCharacter = 0;
+    if (IsPlayer() && rxNeighbours.GetChosenCharacter(m_uPlayerInfoGuid, uCharacter))
+        if (Tolva_Blueprint const* const pxCharacter = Tolva_Blueprint_System::GetBlueprintByHashID(kuCharacterType, uCharacter))
+            SetBlueprint(GetBlueprintTypeHash(), pxCharacter->GetParameterAsHash(kuActorBPParam, kuDefaultActorBP));
+    // 2.-4. Restoring the carry clears the interaction flags' top bits; the
+    // start state still answers to the carry the create stream brought.
+    bool const bCarried = (m_uInteractionFlags & kuInteractBeingCarried) != 0;
+    if (!Handler(kHandlerAnimation) && GetBlueprintHash())
+        EnsureHandler(kHandlerAnimation);
+    ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
+    PostCreateRestoreAnimation();
+    // 5.
+    if (IsEntityActive())
+        PostCreateStartState(bCarried);
+    // 6.-7.
+    if (IsLocalPlayer())
+        PostCreateLocalPlayer();
+    if (ZT_ClientActor_Handler* const pxGhost = Handler(kHandlerGhostImage))
+        rxNeighbours.CompleteHandler(*this, *pxGhost);
+    // 8.-10.
+    if (m_xHandOver.bMoveInProgress)
+        RestoreMove();
+    m_fInterpolationBlend = 1.0f;
+    if (m_xHandOver.uTurretGuid != kuNoGuid)
+    {
+        m_uMountedTurret = m_xHandOver.uTurretGuid;
+        rxNeighbours.MountTurret(*this, m_uMountedTurret);
+    }
+    // 11.-12.
+    if (IsLocalPlayer() && !ZT_Settings::s_bIsServer)
+        rxNeighbours.RegisterEquipmentActionCallback(*this);
+    if (GetEnemyType() == kuEnemyTypeLooping)
+    {
+        Tolva_Vector_3 xChest = GetCurrentPosition();
+        xChest.y += kfChestHeight;
+        PlaySoundEvent(kuLoopingSound, 1.0f, &m_aiLoopingSounds[4], &xChest);
+    }
+    // 13.-15.
+    PostCreateReturnToSlot();
+    if (IsLocalPlayer())
+        rxNeighbours.RunDropSafetyCheck(*this);
+    if (GetHealth() > 0.0f && !IsADeadBody() && GetAttachmentManager() && ZT_Settings::GetBaseMissionHashID() == kuAccessoryMission)
+        m_iAccessoryAttachment = rxNeighbours.AttachAccessory(*this, kuAccessoryBlueprint, kuAccessoryType);
+}
+
+void ZT_ClientEntity_Actor::PostCreateRestoreAnimation()
+{
+    ZT_ClientActor_Handler* const pxAnimation = Handler(kHandlerAnimation);
+    if (!pxAnimation)
+        return;
+    bool const bCarried = (m_uInteractionFlags & kuInteractBeingCarried) != 0;
+    bool const bCarrying = (m_uStateFlags & kuStateCarryingBody) != 0;
+    if (!bCarried && bCarrying)
+        m_uCarryState = kuCarryCarrying;
+    else if (bCarried && !bCarrying)
+    {
+        m_uInteractionFlags &= ~kuInteractTopThree;
+        m_uCarryState = kuCarryCarrying;
+        if (m_pxPhysicsObject)
+            m_pxPhysicsObject->SetIgnore(true);
+        AddToUpdateableList();
+    }
+    ZT_ClientActor_Neighbours::Get().CompleteHandler(*this, *pxAnimation);
+}
+
+void ZT_ClientEntity_Actor::PostCreateStartState(bool bCarried)
+{
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    rxNeighbours.InitialiseAnimations(*this);
+    if (bCarried)
+        return;
+    bool const bDead = IsADeadBody() || GetHealth() <= 0.0f;
+    if (m_uVehicleType != kuNoVehicle && m_uPassengerType != kuNoVehicle)
+    {
+        // Dead in a seat: the death plays again there.
+        if (bDead)
+        {
+            rxNeighbours.PlayDeathAnimationInSeat(*this);
+            SetRoleFlag(kuRoleDeathPlayedAtCreation, true);
+        }
+        return;
+    }
+    if (!(m_uStateFlags & kuStateCarryingBody))
+    {
+        if (bDead)
+            MakeRagdollForStartDead();
+        return;
+    }
+    m_uCarryState = kuCarryCarrying;
+    if (!(m_uStateFlags & kuStateWeaponStowed))
+        rxNeighbours.StowCurrentItem(*this);
+}
+
+void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
+{
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    if (ZT_ClientActor_Handler* const pxHUD = Handler(kHandlerHUD))
+        rxNeighbours.CompleteHandler(*this, *pxHUD);
+    rxNeighbours.ResetCameraHandler(GetGuid());
+}
+
+void ZT_ClientEntity_Actor::PostCreateReturnToSlot()
+{
+    using namespace ZT_ClientEntity_Actor_Create_Local;
+    if (ZT_Settings::IsCoop() || ZT_Settings::IsCampaignCoop())
+        return;
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    if (IsLocalPlayer() && m_uVehicleType == kuNoVehicle && !m_xHandOver.bEquipmentKept && !(m_uStateFlags & kuStateCarryingBody))
+    {
+        unsigned int uSlot = rxNeighbours.GetLastOnHandSlot(*this);
+        if (uSlot == kuSlotSpecial)
+        {
+            uSlot = 0;
+            for (unsigned int u = 0; u < 3; ++u)
+                if (rxNeighbours.SlotHoldsUniqueItem(*this, u))
+                {
+                    uSlot = u;
+                    break;
+                }
+        }
+        rxNeighbours.SelectSlot(*this, uSlot);
+    }
+    m_xHandOver.bEquipmentKept = false;
+}
+
+void ZT_ClientEntity_Actor::MakeRagdollForStartDead()
+{
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    if (!IsADeadBody() && GetHealth() > 0.0f)
+        return;
+    if (!Handler(kHandlerAnimation) || rxNeighbours.IsRagdoll(*this))
+        return;
+    RemoveFromUpdateableList();
+    rxNeighbours.MakeRagdoll(*this);
+    m_bRagdollCache = true;
+    if (m_xHandOver.bLyingStill)
+        rxNeighbours.SleepRagdoll(*this);
+}
+
+unsigned int ZT_ClientEntity_Actor::SelectDeadBodyAnimationHash() const
+{
+    using namespace ZT_ClientEntity_Actor_Create_Local;
+    Tolva_Blueprint const* const pxList = Tolva_Blueprint_System::GetBlueprintByHashID(kuDeadBodyType, kuDeadBodyBlueprint);
+    int const iCount = pxList ? pxList->GetNumParameters(true) : 0;
+    if (iCount > 0)
+    {
+        Tolva_Value const* const pxValue = pxList->GetParameterValueByIndex(static_cast<int>(GetGuid() % static_cast<unsigned int>(iCount)));
+        if (pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_HASH && pxValue->GetHash())
+            return pxValue->GetHash();
+    }
+    return m_xHandOver.uDeadBodyAnimationHash;
+}

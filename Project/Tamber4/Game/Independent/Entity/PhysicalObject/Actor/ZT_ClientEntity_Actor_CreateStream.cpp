@@ -1,0 +1,113 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <memory>
+#include <new>
+
+// The run's two halves around the physical object's data.
+struct ZT_ClientEntity_Actor::PendingCreate
+{
+    ZT_Actor_CreateStream::Fields xFields;
+    Tolva_Animation_Layer_SaveData xLayerData;
+    float fTime = 0.0f;
+};
+
+bool ZT_ClientEntity_Actor::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
+{
+    auto const pxRun = std::make_unique<ZT_Actor_CreateStream::Run>();
+    if (!pxRun->Read(rxStream, GetGuid()))
+        return false;
+    if (pxRun->IsEmpty())
+        return true;
+    auto const pxPending = std::make_unique<PendingCreate>();
+    pxPending->fTime = fTime;
+    pxPending->xFields.uFlagTeams = ZT_GameMode::IsFlagBased(ZT_Settings::GetGameMode()) ? ZT_Actor_CreateStream::kuMaxFlagTeams : 0u;
+    Tolva_BitUnpacker xUnpacker = pxRun->GetUnpacker();
+    if (!ZT_Actor_CreateStream::UnpackHead(xUnpacker, pxPending->xFields))
+    {
+        Tolva_CommandConsole::Printf("ZT_ClientEntity_Actor %u: create stream cut short; refused", GetGuid());
+        return false;
+    }
+    // The physical object reads its part, then UnpackCreateTail the body;
+    // OnCreateStreamRead applies the actor's fields once all are read.
+    m_pxPendingCreate = pxPending.get();
+    bool const bRead = ZT_ClientEntity_PhysicalObject::ReadFromClientCreateStream(xUnpacker, fTime);
+    m_pxPendingCreate = nullptr;
+    return bRead;
+}
+
+bool ZT_ClientEntity_Actor::UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker)
+{
+    return !m_pxPendingCreate || ZT_Actor_CreateStream::UnpackBody(rxUnpacker, m_pxPendingCreate->xFields, m_pxPendingCreate->xLayerData);
+}
+
+void ZT_ClientEntity_Actor::OnCreateStreamRead(unsigned int uPhysicalFlags)
+{
+    ZT_ClientEntity_PhysicalObject::OnCreateStreamRead(uPhysicalFlags);
+    if (m_pxPendingCreate)
+        ApplyCreateFields(*m_pxPendingCreate);
+}
+
+void ZT_ClientEntity_Actor::ApplyCreateRole(PendingCreate const& rxCreate)
+{
+    ZT_Actor_CreateStream::Fields const& f = rxCreate.xFields;
+    if (f.uPlayerInfoGuid != kuNoGuid && f.uPlayerInfoGuid == ZT_Game_Core::GetPlayerGuid())
+        SetLocalPlayer(true);
+    if (f.IsPlayer())
+    {
+        if (!IsPlayer() || m_uPlayerInfoGuid != f.uPlayerInfoGuid)
+            MakePlayer(f.uPlayerInfoGuid);
+        EnsureHandler(kHandlerAnimation);
+        if (!IsLocalPlayer())
+            m_ucControlBits = static_cast<unsigned char>(f.GetControlState() & 3u);
+        return;
+    }
+    if (!IsAIActor())
+        MakeAI(f.uPlayerInfoGuid);
+    m_ucControlBits = static_cast<unsigned char>(f.GetControlState() & 3u);
+    if (GetBlueprintHash())
+        EnsureHandler(kHandlerAnimation);
+}
+
+void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
+{
+    ZT_Actor_CreateStream::Fields const& f = rxCreate.xFields;
+    ApplyCreateRole(rxCreate);
+    SetAimDirection(f.xAimDirection, rxCreate.fTime);
+    m_xCameraDirection = f.xCameraDirection;
+    m_xMovementDirection = f.xMovementDirection;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetIgnore(false);
+    if (!IsLocalActor())
+    {
+        if (f.uMovementSpeed != m_uMovementSpeed)
+        {
+            m_uPreviousMovementSpeed = m_uMovementSpeed;
+            m_uMovementSpeed = f.uMovementSpeed;
+            SetRoleFlag(kuRoleSpeedChanged, true);
+        }
+        m_uStance = f.uStance;
+        m_uTraversalState = f.iObstacleTraversalState > 0 ? static_cast<unsigned int>(f.iObstacleTraversalState) : 0u;
+    }
+    InitialiseVocalsFromBlueprint(GetBlueprintTypeHash(), GetBlueprintHash());
+    InitFromBlueprint();
+    SetRoleFlag(kuRoleDeadBody, f.bDeadBody);
+    m_xHandOver.uTurretGuid = f.uTurretGuid;
+    SetVehicle(f.iVehicleType < 0 ? kuNoVehicle : static_cast<unsigned int>(f.iVehicleType),
+               f.iPassengerSeat < 0 ? kuNoVehicle : static_cast<unsigned int>(f.iPassengerSeat));
+    m_uCarriedBodyGuid = f.uCarriedBodyGuid;
+    m_uCarrierGuid = f.uCarrierGuid;
+    m_uStateFlags = f.uCarriedBodyGuid != kuNoGuid ? m_uStateFlags | kuStateCarryingBody : m_uStateFlags & ~kuStateCarryingBody;
+    m_uInteractionFlags = f.uCarrierGuid != kuNoGuid ? m_uInteractionFlags | kuInteractBeingCarried : m_uInteractionFlags & ~kuInteractBeingCarried;
+    if (!m_pxLayerSaveData)
+        m_pxLayerSaveData = new (std::nothrow) Tolva_Animation_Layer_SaveData;
+    if (m_pxLayerSaveData)
+        *m_pxLayerSaveData = rxCreate.xLayerData;
+}

@@ -1,0 +1,395 @@
+// The server actor's loading, activation and destruction, its save record
+// and its client create stream.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <cmath>
+#include <cstring>
+
+// -------------------------------------------------------------------------
+// After loading.
+
+void ZT_ServerEntity_Actor::PostLoadInitialise()
+{
+    PostLoadCarried();
+    if (!IsPlayer())
+        m_uCarriedBodyGuid = kuNoGuid;
+    PostLoadDeadBody();
+    if (IsDestroyed())
+        return;
+    ZT_ServerEntity_PhysicalObject::PostLoadInitialise();
+    PostLoadHeldItem();
+    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
+    SetAimDirection(Tolva_Vector_3(xOrientation.m[2], xOrientation.m[5], xOrientation.m[8]));
+    m_xCameraDirection = GetAimDirection(0);
+    if (IsPlayer())
+        InitialiseCharacterSkillTreePerks();
+    if (IsStalePlayer())
+        SetThisAndClientsAsDestroyed();
+}
+
+void ZT_ServerEntity_Actor::PostLoadCarried()
+{
+    if (m_uCarrierGuid == kuNoGuid)
+        return;
+    ZT_ServerEntity_Actor* const pxCarrier = FindActor(m_uCarrierGuid);
+    if (pxCarrier && pxCarrier->IsPlayer())
+    {
+        // A player carries the body on: it needs neither brain nor handler.
+        m_bCarriedByPlayer = true;
+        ShutdownAndDestroyBrain();
+        if (m_bPhysicsHandler)
+            ZT_Actor_Neighbours::Get().DeletePhysicsHandler(*this);
+        m_bPhysicsHandler = false;
+        return;
+    }
+    if (GetHealth() > 0.0f)
+        TakeDamage(GetHealth());
+    m_xRestingPosition = pxCarrier ? pxCarrier->GetPosition() : GetPosition();
+    m_xRestingOrientation = pxCarrier ? pxCarrier->GetOrientation() : GetOrientation();
+    m_uCarrierGuid = kuNoGuid;
+}
+
+void ZT_ServerEntity_Actor::PostLoadDeadBody()
+{
+    if (IsInVehicleSeat() || m_uCarrierGuid != kuNoGuid || !(IsADeadBody() || GetHealth() <= 0.0f))
+        return;
+    SetHealth(0.0f);
+    ShutdownAndDestroyBrain();
+    if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
+        pxBody->SetIgnore(true);
+    if (!CanPlaceDeadActorAt())
+    {
+        SetThisAndClientsAsDestroyed();
+        return;
+    }
+    TeleportTo(m_xRestingPosition, m_xRestingOrientation, true);
+    if (m_bPhysicsHandler)
+        ZT_Actor_Neighbours::Get().DeletePhysicsHandler(*this);
+    m_bPhysicsHandler = false;
+}
+
+void ZT_ServerEntity_Actor::PostLoadHeldItem()
+{
+    if (!IsAIActor() || (GetSyncBits() & kuSyncFromSaveBuffer) || IsInVehicleSeat() || m_uCarriedBodyGuid != kuNoGuid)
+        return;
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    int const iLast = rxNeighbours.GetLastOnHandSlot(*this);
+    if (iLast < 0)
+        return;
+    int const iSlot = ChooseOnHandSlot(iLast, rxNeighbours.GetUniqueItemSlots(*this), GetEnemyType() == ZT_ENEMY_TYPE_ROCKET_MAN);
+    if (iSlot >= 0)
+        rxNeighbours.SwapOnHandToSlot(*this, iSlot);
+}
+
+bool ZT_ServerEntity_Actor::IsStalePlayer() const
+{
+    if (m_uPlayerInfoGuid == kuNoGuid)
+        return false;
+    ZT_Actor_Neighbours const& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (rxNeighbours.HasLobby())
+        return !rxNeighbours.IsLobbyPlayerPresent(m_uPlayerInfoGuid);
+    return !ZT_Game_Core::IsLocalPlayer(m_uPlayerInfoGuid);
+}
+
+void ZT_ServerEntity_Actor::PostSpawnInitialise(unsigned int uSpawnerGuid, unsigned int uValue)
+{
+    ZT_ServerEntity_PhysicalObject::PostSpawnInitialise(uSpawnerGuid, uValue);
+    m_uSpawnerGuid = uSpawnerGuid;
+}
+
+bool ZT_ServerEntity_Actor::CanPlaceDeadActorAt() const
+{
+    return (m_uFlags & kuFlagBodyMayLieAnywhere) || ZT_Actor_Neighbours::Get().CanPlaceBodyAt(*this, m_xRestingPosition, m_xRestingOrientation);
+}
+
+void ZT_ServerEntity_Actor::OnEntityActivate()
+{
+    ZT_ServerEntity_PhysicalObject::OnEntityActivate();
+    if (!(IsADeadBody() || GetHealth() <= 0.0f) || m_uCarrierGuid != kuNoGuid)
+        return;
+    if (CanPlaceDeadActorAt())
+    {
+        TeleportTo(m_xRestingPosition, m_xRestingOrientation, true);
+        SetNeverUpdates(true);
+        SetNeverUpdateClient();
+        return;
+    }
+    m_uFlags2 |= kuFlag2BodyKeepsUpdating;
+    SetNeverUpdates(false);
+    SetAlwaysUpdateClient(true);
+}
+
+void ZT_ServerEntity_Actor::PreDestructionShutdown()
+{
+    if (m_bPhysicsHandler)
+        ZT_Actor_Neighbours::Get().DeletePhysicsHandler(*this);
+    m_bPhysicsHandler = false;
+    ZT_ServerEntity_PhysicalObject::PreDestructionShutdown();
+}
+
+// -------------------------------------------------------------------------
+// Save record.
+
+void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
+{
+    r.uFirstFlags = m_uFlags;
+    r.uPlayerInfoGuid = m_uPlayerInfoGuid;
+    r.uExtCtrlRequests = m_bPhysicsHandler ? (ZT_Actor_Neighbours::Get().GetExtCtrlRequests(*this) & ~2u) : 0u;
+    r.bHiddenFromAITargeting = m_bHiddenFromAITargeting;
+    r.xRestingPosition = m_xRestingPosition;
+    r.xRestingOrientation = m_xRestingOrientation;
+    r.fRescueKeptFloat = m_fRescueKeptFloat;
+    r.xRescuePositionLeft = m_axRescuePositions[0];
+    r.xRescuePositionRight = m_axRescuePositions[1];
+    r.fLightScaleFactor = m_fLightScaleFactor;
+    r.uSquadGuid = m_uSquadGuid;
+    r.uAIControlGamesceneNodeGuid = m_uAIControlGamesceneNodeGuid;
+    r.uLastInteractionContainerGuid = m_uLastInteractionContainerGuid;
+    r.uKeptWordA = m_uKeptWordA;
+    r.uBoobyTrapGuid = m_uBoobyTrapGuid;
+    r.uStance = static_cast<unsigned int>(m_iStance);
+    r.uObstacleTraversalState = static_cast<unsigned int>(m_iObstacleTraversalState);
+    r.uAttractorTypeHash = m_uAttractorTypeHash;
+    r.uTurretGuid = m_uTurretGuid;
+    r.uVehicleGuid = m_uVehicleGuid;
+    r.uDismountingVehicleGuid = m_uDismountingVehicleGuid;
+    r.uSpawnerGuid = m_uSpawnerGuid;
+    std::memcpy(r.afDressingTimers, m_afDressingTimers, sizeof m_afDressingTimers);
+    r.uBehaviourDressingAnimation = static_cast<unsigned int>(m_iBehaviourDressingAnimation);
+    r.fDressingParameter = m_fDressingParameter;
+    r.uVehicleType = m_usVehicleSeat & 63u;
+    r.uPassengerSeat = (m_usVehicleSeat >> 6) & 63u;
+    r.uDesignerFlags = m_ucDesignerFlags;
+    std::memcpy(r.abCorpseBools, m_abCorpseBools, sizeof m_abCorpseBools);
+    r.uCarriedBodyGuid = m_uCarriedBodyGuid;
+    r.uCarrierGuid = m_uCarrierGuid;
+    r.fAIFloatA = m_fAIFloatA;
+    r.uIgnoredBodyGuid = m_uIgnoredBodyGuid;
+    std::memcpy(r.aiKeptIndices, m_aiKeptIndices, sizeof m_aiKeptIndices);
+    // The client half's appearance, movement and animation data travel once
+    // the client actor exists on this machine (issue 111's client half).
+    r.bClientData = false;
+    r.bInAirlock = m_bInAirlock;
+    r.abMirroredAB[0] = m_abMirrored[0];
+    r.abMirroredAB[1] = m_abMirrored[1];
+    std::memcpy(r.afCorpseSearchProgress, m_afCorpseSearchProgress, sizeof m_afCorpseSearchProgress);
+    r.uCorpseItemCount = m_uCorpseItemCount;
+    for (unsigned int u = 0; u < m_uCorpseItemCount && u < kuMaxCorpseItems; ++u)
+        r.axCorpseItems[u] = {m_axCorpseItems[u].uItemHash, m_axCorpseItems[u].fRevealTime, m_axCorpseItems[u].uQuantity};
+    r.iSkinIndex = 0;
+    r.iHeadLookState = m_iHeadLookState;
+    r.xHeadLookDirection = m_xHeadLookDirection;
+    r.uPerkExtraHealthRestores = m_uPerkInteger;
+    std::memcpy(r.afPerkFloats, m_afPerkFloats, sizeof m_afPerkFloats);
+    r.ucPerkByte = m_ucPerkByte;
+    r.fCorpseSearchModifier = m_fCorpseSearchModifier;
+    r.uLockSpaceLockHandle = m_uLockSpaceLock;
+    r.bNavigationLock = m_bNavigationLock;
+    r.bWaypointWeightsModified = m_bWaypointWeightsModified;
+    r.bKnockOutPending = m_bKnockOutPending;
+    r.bAIIncapacitated = m_bAIIncapacitated;
+    r.bHUDState = false;
+    r.uSkinRandomSeed = m_uSkinSeed;
+    r.uRepairingVehicleGuid = m_uRepairingVehicleGuid;
+    r.fKeptFloatC = m_fKeptFloatC;
+    r.bDressingSequencePending = m_uDressingPending != 0;
+    for (unsigned int u = 0; u < 4; ++u)
+        r.abMirroredCDEF[u] = m_abMirrored[2 + u];
+    r.iKeptIntD = m_iKeptIntD;
+    r.uKeptGuidE = m_uKeptGuidE;
+    r.fHeartRate = m_fHeartRate;
+}
+
+void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
+{
+    m_uFlags = r.uFirstFlags;
+    m_bHiddenFromAITargeting = r.bHiddenFromAITargeting;
+    m_xRestingPosition = r.xRestingPosition;
+    m_xRestingOrientation = r.xRestingOrientation;
+    m_fRescueKeptFloat = r.fRescueKeptFloat;
+    m_axRescuePositions[0] = r.xRescuePositionLeft;
+    m_axRescuePositions[1] = r.xRescuePositionRight;
+    m_fLightScaleFactor = r.fLightScaleFactor;
+    m_uSquadGuid = r.uSquadGuid;
+    m_uAIControlGamesceneNodeGuid = r.uAIControlGamesceneNodeGuid;
+    m_uLastInteractionContainerGuid = r.uLastInteractionContainerGuid;
+    m_uKeptWordA = r.uKeptWordA;
+    m_uBoobyTrapGuid = r.uBoobyTrapGuid;
+    m_iObstacleTraversalState = static_cast<int>(r.uObstacleTraversalState);
+    m_uAttractorTypeHash = r.uAttractorTypeHash;
+    m_uTurretGuid = r.uTurretGuid;
+    m_uVehicleGuid = r.uVehicleGuid;
+    m_uDismountingVehicleGuid = r.uDismountingVehicleGuid;
+    m_uSpawnerGuid = r.uSpawnerGuid;
+    std::memcpy(m_afDressingTimers, r.afDressingTimers, sizeof m_afDressingTimers);
+    m_iBehaviourDressingAnimation = static_cast<int>(r.uBehaviourDressingAnimation & 63u);
+    m_fDressingParameter = r.fDressingParameter;
+    SetVehicleSeat(r.uVehicleType, r.uPassengerSeat);
+    m_ucDesignerFlags = static_cast<unsigned char>(r.uDesignerFlags & 0x1Fu);
+    std::memcpy(m_abCorpseBools, r.abCorpseBools, sizeof m_abCorpseBools);
+    m_uCarriedBodyGuid = r.uCarriedBodyGuid;
+    m_uCarrierGuid = r.uCarrierGuid;
+    m_fAIFloatA = r.fAIFloatA;
+    m_uIgnoredBodyGuid = r.uIgnoredBodyGuid;
+    std::memcpy(m_aiKeptIndices, r.aiKeptIndices, sizeof m_aiKeptIndices);
+    if (r.bClientData)
+        std::memcpy(m_auAppearanceWords, r.auAppearanceWords, sizeof m_auAppearanceWords);
+    m_aucMoveData.swap(r.aucMoveData);
+    if (r.bAnimSaveData)
+        m_xAnimSaveData = r.xAnimSaveData;
+    m_bInAirlock = r.bInAirlock;
+    m_abMirrored[0] = r.abMirroredAB[0];
+    m_abMirrored[1] = r.abMirroredAB[1];
+    std::memcpy(m_afCorpseSearchProgress, r.afCorpseSearchProgress, sizeof m_afCorpseSearchProgress);
+    m_uCorpseItemCount = r.uCorpseItemCount;
+    for (unsigned int u = 0; u < m_uCorpseItemCount; ++u)
+        m_axCorpseItems[u] = {r.axCorpseItems[u].uItemHash, r.axCorpseItems[u].fRevealTime, r.axCorpseItems[u].uQuantity};
+    m_iHeadLookState = r.iHeadLookState;
+    m_xHeadLookDirection = r.xHeadLookDirection;
+    m_uPerkInteger = r.uPerkExtraHealthRestores;
+    std::memcpy(m_afPerkFloats, r.afPerkFloats, sizeof m_afPerkFloats);
+    m_ucPerkByte = r.ucPerkByte;
+    m_fCorpseSearchModifier = r.fCorpseSearchModifier;
+    m_uLockSpaceLock = r.uLockSpaceLockHandle;
+    m_bNavigationLock = r.bNavigationLock;
+    m_bWaypointWeightsModified = r.bWaypointWeightsModified;
+    m_bKnockOutPending = r.bKnockOutPending;
+    m_bAIIncapacitated = r.bAIIncapacitated;
+    m_uSkinSeed = r.uSkinRandomSeed;
+    m_uRepairingVehicleGuid = r.uRepairingVehicleGuid;
+    m_fKeptFloatC = r.fKeptFloatC;
+    m_uDressingPending = r.bDressingSequencePending ? 1u : 0u;
+    for (unsigned int u = 0; u < 4; ++u)
+        m_abMirrored[2 + u] = r.abMirroredCDEF[u];
+    m_iKeptIntD = r.iKeptIntD;
+    m_uKeptGuidE = r.uKeptGuidE;
+    m_fHeartRate = r.fHeartRate;
+}
+
+void ZT_ServerEntity_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    ZT_Actor_SaveRecord xRecord;
+    FillSaveRecord(xRecord);
+    xRecord.WriteHead(rxStream);
+    ZT_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
+    xRecord.WriteBody(rxStream);
+}
+
+bool ZT_ServerEntity_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    unsigned int uVersion = 0;
+    if (!ZT_Actor_SaveRecord::ReadHead(rxStream, uVersion, GetGuid()) || !ZT_ServerEntity_PhysicalObject::ReadFromChunkStream(rxStream))
+        return false;
+    ZT_Actor_SaveRecord xRecord;
+    FillSaveRecord(xRecord);
+    xRecord.uPlayerInfoGuid = 1000;
+    xRecord.uExtCtrlRequests = 0;
+    xRecord.uStance = 0;
+    if (!xRecord.ReadBody(rxStream, uVersion, GetGuid()))
+        return false;
+    ApplySaveRecord(xRecord);
+    FinishLoading(xRecord);
+    return true;
+}
+
+void ZT_ServerEntity_Actor::FinishLoading(ZT_Actor_SaveRecord const& rxRecord)
+{
+    if (m_uFlags & kuFlagPlayer)
+        MakePlayer(rxRecord.uPlayerInfoGuid);
+    else
+    {
+        m_uPlayerInfoGuid = kuNoGuid;
+        MakeAI(kuNoGuid);
+    }
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (m_bPhysicsHandler)
+    {
+        rxNeighbours.ResetPhysicsHandler(*this, GetStanceCollisionDescriptor(ZT_ACTORSTANCE_STANDING, IsPlayer()));
+        rxNeighbours.SetExtCtrlRequests(*this, rxRecord.uExtCtrlRequests);
+    }
+    SetStance(static_cast<int>(rxRecord.uStance), false, false);
+    if ((m_uFlags & kuFlagExternalControl) && GetHealth() <= 0.0f)
+    {
+        SetThisAndClientsAsDestroyed();
+        return;
+    }
+    float const fSegment = GetHealthPerSegment();
+    // A segment of 0 would divide by 0: the ceiling is then the health itself.
+    m_fRegenerableHealthCeiling = fSegment > 0.0f ? fSegment * std::ceil(GetHealth() / fSegment) : GetHealth();
+}
+
+// -------------------------------------------------------------------------
+// Client create stream.
+
+bool ZT_ServerEntity_Actor::ShouldWriteCreateStream() const
+{
+    if (m_uPlayerInfoGuid == kuNoGuid)
+        return true;
+    ZT_Actor_Neighbours const& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (rxNeighbours.HasLobby())
+        return rxNeighbours.IsLobbyPlayerPresent(m_uPlayerInfoGuid);
+    return ZT_Game_Core::IsLocalPlayer(m_uPlayerInfoGuid);
+}
+
+void ZT_ServerEntity_Actor::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const
+{
+    if (!ShouldWriteCreateStream())
+        return;
+    ZT_Actor_CreateStream::Fields x;
+    x.uPlayerInfoGuid = m_uPlayerInfoGuid;
+    x.xAimDirection = GetAimDirection(0);
+    x.xCameraDirection = GetCameraDirection();
+    x.xMovementDirection = m_xMovementDirection;
+    x.uFirstFlags = m_uFlags & ZT_Actor_CreateStream::kuTravellingFlags;
+    x.bDeadBody = IsADeadBody();
+    x.uActorHash = m_uActorHash;
+    x.uBoobyTrapGuid = m_uBoobyTrapGuid;
+    x.uMovementSpeed = static_cast<unsigned int>(m_iMovementSpeed);
+    x.uStance = static_cast<unsigned int>(m_iStance);
+    x.iObstacleTraversalState = m_iObstacleTraversalState;
+    x.uAttractorTypeHash = m_uAttractorTypeHash;
+    std::memcpy(x.auSkinHashes, m_auSkinHashes, sizeof m_auSkinHashes);
+    x.fHeartRate = m_fHeartRate;
+    x.uTurretGuid = m_uTurretGuid;
+    x.iVehicleType = (m_usVehicleSeat & 63u) == 63u ? -1 : static_cast<int>(m_usVehicleSeat & 63u);
+    x.iPassengerSeat = ((m_usVehicleSeat >> 6) & 63u) == 63u ? -1 : static_cast<int>((m_usVehicleSeat >> 6) & 63u);
+    x.uVehicleGuid = m_uVehicleGuid;
+    std::memcpy(x.auAppearanceHashes, m_auAppearanceHashes, sizeof m_auAppearanceHashes);
+    x.bCorpseBoolA = m_abCorpseBools[0];
+    x.uCarriedBodyGuid = m_uCarriedBodyGuid;
+    x.uCarrierGuid = m_uCarrierGuid;
+    std::memcpy(x.auEnemyTypeHashes, m_auEnemyTypeHashes, sizeof m_auEnemyTypeHashes);
+    x.fAIFloatA = m_fAIFloatA;
+    x.bCarryingFlag = (m_uFlags2 & kuFlag2CarriesFlag) != 0;
+    std::memcpy(x.auAppearanceWords, m_auAppearanceWords, sizeof m_auAppearanceWords);
+    std::memcpy(x.aiKeptIndices, m_aiKeptIndices, sizeof m_aiKeptIndices);
+    x.bInAirlock = m_bInAirlock;
+    x.bMirroredA = m_abMirrored[0];
+    x.uDesignerFlags = m_ucDesignerFlags;
+    x.fCorpseSearchModifier = m_fCorpseSearchModifier;
+    x.bMirroredG = m_abMirrored[6];
+    x.bAIIncapacitated = m_bAIIncapacitated;
+    x.uRepairingVehicleGuid = m_uRepairingVehicleGuid;
+    for (unsigned int u = 0; u < 4; ++u)
+        x.abMirroredCDEF[u] = m_abMirrored[2 + u];
+    x.iKeptIntD = m_iKeptIntD;
+    x.uKeptGuidE = m_uKeptGuidE;
+    x.bMirroredH = m_abMirrored[7];
+    x.bKnockOutPending = m_bKnockOutPending;
+    Tolva_BitPacker xPacker(ZT_Actor_CreateStream::kuPackerBytes);
+    ZT_Actor_CreateStream::PackHead(xPacker, x);
+    WriteCreateData(xPacker);
+    ZT_Actor_CreateStream::PackBody(xPacker, x, m_xAnimSaveData);
+    ZT_Actor_CreateStream::WriteRun(rxStream, xPacker, GetGuid());
+}

@@ -1,0 +1,85 @@
+// Seeds of the actor_save and actor_create_stream harnesses (part of
+// tolva_fuzz_seeds): a newest save record with client data, move bytes and
+// HUD state, the same record cut short, a record without client data; an
+// AI and a player create stream, and one cut short.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <vector>
+
+namespace Tolva_FuzzSeeds
+{
+using Bytes = std::vector<unsigned char>;
+void Put(char const* szHarness, char const* szName, Bytes const& axBytes);
+
+namespace Tolva_FuzzSeeds_Actor_Local
+{
+namespace
+{
+Bytes SaveBytes(ZT_Actor_SaveRecord const& rxRecord)
+{
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    rxRecord.WriteHead(xOut);
+    rxRecord.WriteBody(xOut);
+    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+ZT_Actor_SaveRecord SampleRecord()
+{
+    ZT_Actor_SaveRecord xRecord;
+    xRecord.uFirstFlags = 0x10u;
+    xRecord.uPlayerInfoGuid = 3;
+    xRecord.uVehicleType = 2;
+    xRecord.uPassengerSeat = 1;
+    xRecord.bClientData = true;
+    xRecord.bMoveData = true;
+    xRecord.aucMoveData.assign(16, 0x5A);
+    xRecord.bAnimSaveData = true;
+    xRecord.xAnimSaveData.m_uLayerState = 4;
+    xRecord.xAnimSaveData.m_uSequenceState = 6;
+    xRecord.uCorpseItemCount = 2;
+    xRecord.axCorpseItems[1] = {0xBEEFu, 2.5f, 4};
+    xRecord.bHUDState = true;
+    xRecord.fHeartRate = 80.0f;
+    return xRecord;
+}
+
+Bytes CreateBytes(bool bPlayer)
+{
+    ZT_Actor_CreateStream::Fields xFields;
+    xFields.uPlayerInfoGuid = bPlayer ? 3u : 999u;
+    xFields.uFirstFlags = bPlayer ? ZT_Actor_CreateStream::kuPlayerFlag : 0u;
+    xFields.xAimDirection = Tolva_Vector_3(0.6f, 0.8f, 0.0f);
+    xFields.uStance = 2;
+    xFields.fAIFloatA = 0.5f;
+    xFields.uFlagTeams = 2;
+    Tolva_Animation_Layer_SaveData xAnim;
+    Tolva_BitPacker xPacker(ZT_Actor_CreateStream::kuPackerBytes);
+    ZT_Actor_CreateStream::PackHead(xPacker, xFields);
+    ZT_Actor_CreateStream::PackBody(xPacker, xFields, xAnim);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    ZT_Actor_CreateStream::WriteRun(xOut, xPacker, 1);
+    Bytes xBytes(1, 2);
+    xBytes.insert(xBytes.end(), xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    return xBytes;
+}
+} // namespace
+} // namespace Tolva_FuzzSeeds_Actor_Local
+
+void ActorRecords()
+{
+    using namespace Tolva_FuzzSeeds_Actor_Local;
+    Bytes const xSave = SaveBytes(SampleRecord());
+    Put("actor_save", "seed_newest", xSave);
+    Put("actor_save", "seed_newest_cut", Bytes(xSave.begin(), xSave.begin() + static_cast<long>(xSave.size() / 2)));
+    ZT_Actor_SaveRecord xPlain;
+    Put("actor_save", "seed_newest_no_client", SaveBytes(xPlain));
+    Put("actor_create_stream", "seed_ai", CreateBytes(false));
+    Put("actor_create_stream", "seed_player", CreateBytes(true));
+    Bytes xCut = CreateBytes(false);
+    xCut.resize(xCut.size() - 10);
+    Put("actor_create_stream", "seed_ai_cut", xCut);
+}
+} // namespace Tolva_FuzzSeeds

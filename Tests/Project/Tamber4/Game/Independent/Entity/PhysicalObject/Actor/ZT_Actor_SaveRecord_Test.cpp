@@ -1,0 +1,365 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zt_actor_saverecord_test
+{
+typedef ZT_Actor_SaveRecord Record;
+typedef std::vector<unsigned char> Bytes;
+
+// A little-endian byte builder for records of any version.
+struct Builder
+{
+    Bytes xBytes;
+    template <class T>
+    Builder& operator<<(T xValue)
+    {
+        unsigned char const* p = reinterpret_cast<unsigned char const*>(&xValue);
+        xBytes.insert(xBytes.end(), p, p + sizeof(T));
+        return *this;
+    }
+    Builder& operator<<(bool bValue) { return *this << static_cast<unsigned char>(bValue ? 1 : 0); }
+    void Zeros(unsigned int uCount) { xBytes.insert(xBytes.end(), uCount, 0); }
+    void Vector(float f) { *this << f << f + 1.0f << f + 2.0f; }
+};
+
+// The body of a record of version v as that version wrote it (no client
+// data, no earlier inventory or loadout contents), every field distinct.
+Bytes OldBody(unsigned int v, unsigned int uPackedVehicle)
+{
+    Builder s;
+    auto From = [v](unsigned int uFrom) { return v >= uFrom; };
+    s << 0x10u << 7u << 0u << true;
+    s.Vector(1.0f);
+    for (int i = 0; i < 9; ++i)
+        s << float(i);
+    if (From(46))
+        s << 0.5f;
+    if (From(45))
+    {
+        s.Vector(4.0f);
+        s.Vector(7.0f);
+    }
+    if (v <= 82)
+        s.Zeros(20);
+    s << 0.75f;
+    if (v <= 82)
+        s.Zeros(4);
+    if (v <= 53)
+        s << 0u << false;   // an empty old inventory, no second one
+    s << 11u << 12u;
+    if (From(58))
+        s << 13u;
+    if (From(54))
+        s << 14u;
+    if (From(64))
+        s << 15u;
+    if (v <= 53)
+        s << 10u;            // an old loadout of a version with no body
+    s << 2u;
+    if (From(53))
+        s << 5u << 0xABCu;
+    s << 21u << 22u << 23u << 24u;
+    if (From(44))
+        s << 1.0f << 2.0f;
+    if (From(52))
+        s << 27u;
+    if (From(65))
+        s << 0.25f;
+    if (From(56))
+        s << 3 << 4;
+    else
+        s << uPackedVehicle;
+    if (From(47))
+        s << 0xFFu;
+    s << true << false << 34u << 35u;
+    if (From(51))
+        s << 0.125f;
+    s << 999u << 5 << 6 << false;
+    if (v <= 47)
+        s << false << false;
+    if (From(43))
+        s << true;
+    if (From(48))
+        s << true;
+    if (From(71))
+        s << true;
+    if (v >= 50 && v <= 62)
+        s.Zeros(13);
+    if (From(59))
+        s << 0.1f << 0.2f << 1u << 0xDEADu << -1.0f << 3u;
+    if (v >= 60 && v <= 68)
+    {
+        s.Zeros(12);
+        s << 2u;
+        s.Zeros(8);
+    }
+    if (From(61))
+        s << 4;
+    if (From(62))
+    {
+        s << 1;
+        s.Vector(10.0f);
+    }
+    if (v >= 67 && v <= 87)
+        s.Zeros(4);
+    if (From(67))
+        s << 3u << 0.5f << 0.5f;
+    if (From(68))
+        s << static_cast<unsigned char>(9);
+    if (From(70))
+        s << 0.9f;
+    if (From(72))
+        s << 77u << true;
+    if (From(73))
+        s << true;
+    if (From(89))
+        s << true;
+    if (From(77))
+        s << true;
+    bool const bHUD = From(74);
+    if (bHUD)
+    {
+        s << true << true << true;
+        if (From(80))
+            s << true;
+        if (From(81))
+            s << true;
+        if (From(84))
+            s << true;
+    }
+    if (From(bHUD ? 80 : 78))
+        s << 0x5EEDu;
+    if (From(bHUD ? 80 : 79))
+        s << 5555u;
+    if (From(82))
+        s << 0.3f;
+    if (From(85))
+        s << true;
+    if (From(86))
+        s << true << true << true << true << -7 << 88u;
+    if (From(87))
+        s << 72.0f;
+    return s.xBytes;
+}
+
+// A record with constructed values that no stored field holds.
+Record Constructed()
+{
+    Record xRecord;
+    xRecord.iHeadLookState = -5;
+    xRecord.uCorpseItemCount = 2;
+    xRecord.axCorpseItems[0].uItemHash = 0x1234u;
+    xRecord.bWaypointWeightsModified = false;
+    xRecord.fHeartRate = -1.0f;
+    xRecord.uRepairingVehicleGuid = 42;
+    return xRecord;
+}
+
+// Reads a body followed by a sentinel word; the reader must stop at the
+// sentinel.
+bool ReadBody(Bytes xBody, unsigned int v, Record& rxRecord)
+{
+    unsigned int const uEnd = static_cast<unsigned int>(xBody.size());
+    Builder xTail;
+    xTail << 0xFEEDFACEu;
+    xBody.insert(xBody.end(), xTail.xBytes.begin(), xTail.xBytes.end());
+    Tolva_Chunk_Memory_Stream xStream(xBody.data(), static_cast<unsigned int>(xBody.size()));
+    bool const bOk = rxRecord.ReadBody(xStream, v, 5501);
+    EXPECT_EQ(uEnd, xStream.GetPosition()) << "version " << v;
+    return bOk;
+}
+
+TEST(ZTActorSaveRecordVersions, EveryVersionReadsExactlyItsOwnFields)
+{
+    for (unsigned int v = Record::kuOldestVersion; v <= Record::kuVersion; ++v)
+    {
+        Record xRecord = Constructed();
+        ASSERT_TRUE(ReadBody(OldBody(v, 0), v, xRecord)) << v;
+        EXPECT_EQ(7u, xRecord.uPlayerInfoGuid) << v;
+        EXPECT_EQ(2u, xRecord.uStance) << v;
+        EXPECT_EQ(v >= 53 ? 5u : 0u, xRecord.uObstacleTraversalState) << v;
+        EXPECT_EQ(v >= 61 ? 4 : 0, xRecord.iSkinIndex) << v;
+        EXPECT_EQ(v >= 62 ? 1 : -5, xRecord.iHeadLookState) << v;
+        EXPECT_EQ(v >= 80 || (v == 79 && !xRecord.bHUDState) ? 5555u : 999u, xRecord.uRepairingVehicleGuid) << v;
+        EXPECT_EQ(v >= 87 ? 72.0f : -1.0f, xRecord.fHeartRate) << v;
+        EXPECT_EQ(v >= 89, xRecord.bKnockOutPending) << v;
+        EXPECT_EQ(v >= 47 ? 0x1Fu : 0u, xRecord.uDesignerFlags) << v;
+        // Before 59 the items keep their count and lose their data.
+        EXPECT_EQ(v >= 59 ? 1u : 2u, xRecord.uCorpseItemCount) << v;
+        EXPECT_EQ(v >= 59 ? 0xDEADu : 0u, xRecord.axCorpseItems[0].uItemHash) << v;
+        EXPECT_FALSE(xRecord.bClientData);
+    }
+}
+
+TEST(ZTActorSaveRecordVersions, RecordsThatEndEarlyKeepTheLaterFields)
+{
+    Record x61 = Constructed();
+    ASSERT_TRUE(ReadBody(OldBody(61, 0), 61, x61));
+    EXPECT_EQ(4, x61.iSkinIndex);
+    EXPECT_EQ(-5, x61.iHeadLookState);
+    EXPECT_EQ(0.0f, x61.xHeadLookDirection.x);
+    EXPECT_EQ(999u, x61.uRepairingVehicleGuid);
+
+    Record x72 = Constructed();
+    ASSERT_TRUE(ReadBody(OldBody(72, 0), 72, x72));
+    EXPECT_TRUE(x72.bNavigationLock);
+    EXPECT_FALSE(x72.bWaypointWeightsModified);
+
+    Record x85 = Constructed();
+    ASSERT_TRUE(ReadBody(OldBody(85, 0), 85, x85));
+    EXPECT_TRUE(x85.bDressingSequencePending);
+    EXPECT_FALSE(x85.abMirroredCDEF[0]);
+    EXPECT_EQ(999u, x85.uKeptGuidE);
+}
+
+TEST(ZTActorSaveRecordVersions, PackedVehicleWordOfOlderRecords)
+{
+    struct Case
+    {
+        unsigned int v, uPacked, uType, uSeat;
+    };
+    Case const axCases[] = {
+        {55, 0x0042u, 1, 0},    // 55 stored both one too high
+        {55, 0x0000u, 63, 63},  // and wraps 0 to none
+        {53, 0x0047u, 63, 1},   // type 7 is none below 55
+        {54, 0x0203u, 3, 63},   // seat 8 is none
+        {42, 0x0145u, 5, 5},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Record xRecord;
+        ASSERT_TRUE(ReadBody(OldBody(rxCase.v, rxCase.uPacked), rxCase.v, xRecord));
+        EXPECT_EQ(rxCase.uType, xRecord.uVehicleType) << rxCase.v << " " << rxCase.uPacked;
+        EXPECT_EQ(rxCase.uSeat, xRecord.uPassengerSeat) << rxCase.v << " " << rxCase.uPacked;
+    }
+}
+
+Bytes Written(Record const& rxRecord)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxRecord.WriteHead(xOut);
+    rxRecord.WriteBody(xOut);
+    return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+Record Full()
+{
+    Record xRecord;
+    xRecord.uFirstFlags = 0x10010u;
+    xRecord.uPlayerInfoGuid = 3;
+    xRecord.uVehicleType = 13;
+    xRecord.uPassengerSeat = 63;
+    xRecord.bClientData = true;
+    xRecord.auAppearanceWords[12] = 0xA5A5u;
+    xRecord.bMoveData = true;
+    xRecord.aucMoveData = Bytes(1024, 0x5A);
+    xRecord.bAnimSaveData = true;
+    xRecord.xAnimSaveData.m_uLayerState = 4;
+    xRecord.xAnimSaveData.m_uSequenceState = 6;
+    xRecord.xAnimSaveData.m_uGraphHash = 0x77u;
+    xRecord.uCorpseItemCount = Record::kuMaxCorpseItems;
+    xRecord.axCorpseItems[19] = {0xBEEFu, 2.5f, 4};
+    xRecord.bHUDState = true;
+    xRecord.abHUDStatics[4] = true;
+    xRecord.uRepairingVehicleGuid = 5502;
+    xRecord.fHeartRate = 95.0f;
+    return xRecord;
+}
+
+TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
+{
+    Bytes const xBytes = Written(Full());
+    Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+    unsigned int uVersion = 0;
+    ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+    EXPECT_EQ(89u, uVersion);
+    Record xRead;
+    ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
+    EXPECT_EQ(xBytes.size(), xIn.GetPosition());
+    EXPECT_EQ(Written(Full()), Written(xRead));
+    EXPECT_EQ(13u, xRead.uVehicleType);
+    EXPECT_EQ(63u, xRead.uPassengerSeat);
+    EXPECT_EQ(1024u, xRead.aucMoveData.size());
+    EXPECT_EQ(0x77u, xRead.xAnimSaveData.m_uGraphHash);
+    EXPECT_EQ(0xBEEFu, xRead.axCorpseItems[19].uItemHash);
+}
+
+TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
+{
+    Record xRecord = Full();
+    xRecord.bClientData = false;
+    Bytes const xBytes = Written(xRecord);
+    Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+    unsigned int uVersion = 0;
+    ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+    Record xRead = Full();
+    ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
+    EXPECT_FALSE(xRead.bMoveData);
+    EXPECT_TRUE(xRead.aucMoveData.empty());
+    EXPECT_FALSE(xRead.bAnimSaveData);
+}
+
+TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
+{
+    for (unsigned int v : {0u, 41u, 90u, 0xFFFFFFFFu})
+    {
+        Builder s;
+        s << v;
+        Tolva_Chunk_Memory_Stream xIn(s.xBytes.data(), static_cast<unsigned int>(s.xBytes.size()));
+        unsigned int uVersion = 0;
+        EXPECT_FALSE(Record::ReadHead(xIn, uVersion, 5501)) << v;
+    }
+    // Every cut of a whole record fails, wherever it falls.
+    Bytes const xBytes = Written(Full());
+    for (size_t uCut = 4; uCut < xBytes.size(); uCut += 7)
+    {
+        Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(uCut));
+        unsigned int uVersion = 0;
+        ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+        Record xRead;
+        EXPECT_FALSE(xRead.ReadBody(xIn, uVersion, 5501)) << uCut;
+    }
+}
+
+TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
+{
+    // 21 corpse items: refused.
+    {
+        Bytes xBody = OldBody(89, 0);
+        // The item count of OldBody(89) follows the two search progresses.
+        Builder xProgress;
+        xProgress << 0.1f << 0.2f << 1u;
+        auto it = std::search(xBody.begin(), xBody.end(), xProgress.xBytes.begin(), xProgress.xBytes.end());
+        ASSERT_NE(xBody.end(), it);
+        it[8] = 21;
+        Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
+        Record xRead;
+        EXPECT_FALSE(xRead.ReadBody(xIn, 89, 5501));
+    }
+    // Move data of 1,025 bytes, and a length past the bytes left: refused.
+    for (unsigned int uLength : {1025u, 1024u})
+    {
+        Record xRecord = Full();
+        xRecord.aucMoveData.assign(8, 0x5A);
+        Bytes xBytes = Written(xRecord);
+        Builder xEight;
+        xEight << true << 8u;
+        auto it = std::search(xBytes.begin(), xBytes.end(), xEight.xBytes.begin(), xEight.xBytes.end());
+        ASSERT_NE(xBytes.end(), it);
+        Builder xLength;
+        xLength << uLength;
+        std::copy(xLength.xBytes.begin(), xLength.xBytes.end(), it + 1);
+        Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+        unsigned int uVersion = 0;
+        ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+        Record xRead;
+        EXPECT_FALSE(xRead.ReadBody(xIn, uVersion, 5501)) << uLength;
+    }
+}
+} // namespace zt_actor_saverecord_test

@@ -1,0 +1,555 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace zt_serverentity_actor_test
+{
+typedef ZT_ServerEntity_Actor Actor;
+
+// The unbuilt neighbours, recorded.
+class RecordingNeighbours final : public ZT_Actor_Neighbours
+{
+public:
+    bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) override { return m_bHandlers; }
+    void DeletePhysicsHandler(ZT_ServerEntity_Actor&) override { ++m_iHandlersDeleted; }
+    void SetSettingsForStance(ZT_ServerEntity_Actor&, int iNew, int, unsigned int uDescriptor, int iMode) override
+    {
+        m_axStances.push_back({iNew, uDescriptor, iMode});
+    }
+    bool GetClientSequence(unsigned int, unsigned int& ruSequence, bool& rbClientIsAI) const override
+    {
+        ruSequence = m_uClientSequence;
+        rbClientIsAI = true;
+        return m_bClient;
+    }
+    void RegisterIncapacitated(ZT_ServerEntity_Actor&) override { ++m_iRegistered; }
+    void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int uHash) override { m_auReactions.push_back(uHash); }
+    void StowCurrentItem(ZT_ServerEntity_Actor&) override { ++m_iStowed; }
+    int GetLastOnHandSlot(ZT_ServerEntity_Actor const&) const override { return m_iLastSlot; }
+    unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const&) const override { return m_uUniqueSlots; }
+    void SwapOnHandToSlot(ZT_ServerEntity_Actor&, int iSlot) override { m_aiSwaps.push_back(iSlot); }
+    bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const override { return m_bPlaceable; }
+    bool GetBrainView(ZT_ServerEntity_Actor const&, BrainView& rxView) const override
+    {
+        rxView = m_xBrain;
+        return m_bBrain;
+    }
+    unsigned int GetHighestAIAlertState() const override { return 2; }
+    bool CastSlopeRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxHit) const override
+    {
+        rxHit = rxFrom;
+        return m_bRayHits;
+    }
+    void SetExternalControlPhysics(ZT_ServerEntity_Actor&, bool bOn) override
+    {
+        m_abExternal.push_back(bOn);
+        m_bExternal = bOn;
+    }
+    bool IsUnderExternalControl(ZT_ServerEntity_Actor const&) const override { return m_bExternal; }
+    std::vector<bool> m_abExternal;
+    bool m_bExternal = false;
+    bool m_bBrain = false;
+    bool m_bRayHits = false;
+    BrainView m_xBrain;
+
+    struct Stance
+    {
+        int iStance;
+        unsigned int uDescriptor;
+        int iMode;
+    };
+    bool m_bHandlers = true;
+    bool m_bClient = false;
+    bool m_bPlaceable = true;
+    unsigned int m_uClientSequence = 0;
+    int m_iHandlersDeleted = 0;
+    int m_iRegistered = 0;
+    int m_iStowed = 0;
+    int m_iLastSlot = -1;
+    unsigned int m_uUniqueSlots = 0;
+    std::vector<Stance> m_axStances;
+    std::vector<unsigned int> m_auReactions;
+    std::vector<int> m_aiSwaps;
+};
+
+// An actor whose damage intake notes what it is asked to take.
+class TestActor final : public ZT_ServerEntity_Actor
+{
+public:
+    explicit TestActor(unsigned int uGuid) : ZT_ServerEntity_Actor(kusClassID, uGuid) {}
+    bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool, bool) override
+    {
+        m_axTaken.push_back(rxRequest);
+        return true;
+    }
+    std::vector<ZT_EntityDamage_RequestVictim> m_axTaken;
+};
+
+class ZT_ServerEntity_ActorTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        ZT_Actor_Neighbours::Install(&m_xNeighbours);
+    }
+    void TearDown() override
+    {
+        m_axActors.clear();
+        ZT_Actor_Neighbours::Install(nullptr);
+        Tolva_Blueprint_System::Reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    TestActor& Make(unsigned int uGuid)
+    {
+        m_axActors.emplace_back(new TestActor(uGuid));
+        return *m_axActors.back();
+    }
+    static std::vector<unsigned char> Save(Actor const& rxActor)
+    {
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        rxActor.WriteToChunkStream(xOut);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    }
+    static bool Load(Actor& rxActor, std::vector<unsigned char> const& aucRecord)
+    {
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(aucRecord.data()), static_cast<unsigned int>(aucRecord.size()));
+        return rxActor.ReadFromChunkStream(xIn);
+    }
+    RecordingNeighbours m_xNeighbours;
+    std::vector<std::unique_ptr<TestActor>> m_axActors;
+};
+
+TEST_F(ZT_ServerEntity_ActorTest, ConstructionDefaultsAndTheThreeRandomDraws)
+{
+    Tolva_RandomGenerator xCopy = Tolva_Random::s_xSharedGenerator;
+    unsigned int const uMelee = xCopy.Step(), uRevive = xCopy.Step(), uVariation = xCopy.Step();
+    TestActor& rxActor = Make(5501);
+    EXPECT_EQ(static_cast<int>((uMelee >> 1) & 3u), rxActor.GetMeleeVariant());
+    EXPECT_EQ(static_cast<int>((uRevive >> 1) % 101u), rxActor.GetReviveVariation());
+    EXPECT_EQ(static_cast<unsigned char>(uVariation >> 1), rxActor.GetVariation());
+    EXPECT_EQ((1u << 0) | (1u << 13) | (1u << 18), rxActor.GetFlags());
+    EXPECT_EQ(1u << 5, rxActor.GetFlags2());
+    EXPECT_EQ(0x0FFF, rxActor.GetVehicleSeatWord());
+    EXPECT_FALSE(rxActor.IsInVehicleSeat());
+    EXPECT_EQ(ZT_ACTORSTANCE_STANDING, rxActor.GetCurrentStance());
+    EXPECT_EQ(999u, rxActor.GetPlayerInfoGuid());
+    EXPECT_EQ(100.0f, rxActor.GetHealth());
+    EXPECT_TRUE(rxActor.IsAIActor());
+    EXPECT_TRUE(rxActor.HasPhysicsHandler());
+    EXPECT_TRUE(rxActor.IsBaseOrDerivativeOf(Actor::kusClassID));
+    EXPECT_EQ(&rxActor, Actor::FindActor(5501));
+    EXPECT_EQ(0.0f, rxActor.GetAimDirection(0).x);
+    EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).z);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, FactoryBuildsTheActorClassForBothIDs)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5502));
+    ASSERT_TRUE(pxEntity);
+    EXPECT_EQ(Actor::kusClassID, pxEntity->GetClassID());
+    EXPECT_NE(nullptr, Actor::FindActor(5502));
+    pxEntity.reset();
+    EXPECT_EQ(nullptr, Actor::FindActor(5502));
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, BlueprintTableWithDefaultsAndEnemyTypeFallback)
+{
+    using namespace tolva_testblueprints;
+    Tolva_Blueprint& rxEnemyType = Add(0xAB844762u, 0xCA7CD4EFu);
+    Set(rxEnemyType, 0xBF738AB0u, 0x111u);
+    Set(rxEnemyType, 0xB6EB03F2u, 0x222u);
+    Tolva_Blueprint& rxBlueprint = Add(0x350046D6u, 0x5501u);
+    Set(rxBlueprint, 0xC1281540u, 0xCA7CD4EFu);   // "Sniper"
+    Set(rxBlueprint, 0x4DDC676Cu, 0x999u);         // B missing: both from the enemy type
+    Set(rxBlueprint, 0x67AB52CDu, true);
+    Set(rxBlueprint, 0x972806B9u, 12.5f);
+    Set(rxBlueprint, 0x85595743u, 0xA1u);
+    TestActor& rxActor = Make(5501);
+    rxActor.InitialiseFromBlueprint(rxBlueprint);
+    EXPECT_EQ(ZT_ENEMY_TYPE_SNIPER, rxActor.GetEnemyType());
+    EXPECT_EQ(0x111u, rxActor.GetEnemyTypeHash(0));
+    EXPECT_EQ(0x222u, rxActor.GetEnemyTypeHash(1));
+    EXPECT_TRUE(rxActor.IsNonLethalMelee());
+    EXPECT_EQ(12.5f, rxActor.GetIncapacitationDuration());
+    EXPECT_EQ(10.0f, rxActor.GetReviveDuration());
+    EXPECT_EQ(0xA1u, rxActor.GetActorHash());
+    EXPECT_EQ(0x0033155Fu, rxActor.GetAppearanceHash(1));   // "Menu"
+    EXPECT_TRUE(rxActor.GetFlags() & (1u << 20));
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 31));
+    EXPECT_FALSE(rxActor.GetFlags2() & (1u << 12));
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, StanceChangesByRoleCurrentStanceAndForce)
+{
+    struct Case
+    {
+        bool bPlayer;
+        int iFrom, iTo;
+        bool bForce;
+        int iResult;
+    };
+    Case const axCases[] = {
+        {false, 2, 2, false, 2}, {false, 2, 4, false, 2}, {false, 2, -1, false, 2}, {false, 2, 0, false, 0},
+        {false, 3, 2, false, 3}, {false, 3, 2, true, 2},  {true, 3, 2, false, 2},   {true, 2, 1, false, 1},
+    };
+    unsigned int uGuid = 5501;
+    for (Case const& rxCase : axCases)
+    {
+        TestActor& rxActor = Make(uGuid++);
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(7);
+        rxActor.SetStance(rxCase.iFrom, false, true);
+        m_xNeighbours.m_axStances.clear();
+        rxActor.SetStance(rxCase.iTo, false, rxCase.bForce);
+        EXPECT_EQ(rxCase.iResult, rxActor.GetCurrentStance()) << rxCase.bPlayer << " " << rxCase.iFrom << "->" << rxCase.iTo;
+        EXPECT_EQ(rxCase.iResult != rxCase.iFrom ? 1u : 0u, m_xNeighbours.m_axStances.size());
+    }
+    m_xNeighbours.m_axStances.clear();
+    TestActor& rxAI = Make(uGuid++);
+    rxAI.SetStance(ZT_ACTORSTANCE_CROUCHING, false, false);
+    ASSERT_EQ(1u, m_xNeighbours.m_axStances.size());
+    EXPECT_EQ(Actor::kuDescriptorAICrouching, m_xNeighbours.m_axStances[0].uDescriptor);
+    EXPECT_EQ(2, m_xNeighbours.m_axStances[0].iMode);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, AIGoingDownWaitsForRescueUnlessItsClientPlaysTheFinish)
+{
+    TestActor& rxWaits = Make(5501);
+    rxWaits.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, false);
+    EXPECT_TRUE(rxWaits.IsAIIncapacitated());
+    EXPECT_EQ(1, m_xNeighbours.m_iRegistered);
+    ASSERT_EQ(1u, m_xNeighbours.m_auReactions.size());
+    EXPECT_EQ(0xAF6089ECu, m_xNeighbours.m_auReactions[0]);
+    EXPECT_EQ(1, m_xNeighbours.m_iStowed);
+    EXPECT_TRUE(rxWaits.m_axTaken.empty());
+
+    m_xNeighbours.m_bClient = true;
+    m_xNeighbours.m_uClientSequence = Actor::kuAIDownAndFinishedSequence;
+    TestActor& rxDies = Make(5502);
+    rxDies.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, false);
+    ASSERT_EQ(1u, rxDies.m_axTaken.size());
+    EXPECT_EQ(rxDies.GetMaximumHealth(), rxDies.m_axTaken[0].m_fDamage);
+    EXPECT_EQ(5502u, rxDies.m_axTaken[0].m_uVictimGuid);
+    EXPECT_EQ(1u, m_xNeighbours.m_auReactions.size());
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, AimIsClampedNotNormalisedAndNaNIsRefused)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.SetAimDirection(Tolva_Vector_3(2.0f, -3.0f, 0.5f));
+    EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).x);
+    EXPECT_EQ(-1.0f, rxActor.GetAimDirection(0).y);
+    EXPECT_EQ(0.5f, rxActor.GetAimDirection(0).z);
+    rxActor.SetAimDirection(Tolva_Vector_3(std::nanf(""), 0.0f, 0.0f));
+    EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).x);
+    rxActor.SetCameraDirection(Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(0.5f, rxActor.GetCameraDirection().z);   // AI answer their aim
+    rxActor.MakePlayer(7);
+    EXPECT_EQ(1.0f, rxActor.GetCameraDirection().y);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, MakeAIOfNoPlayerConvertsUnownedActorsAndMakePlayerOfNoneDoesNothing)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.MakePlayer(999);
+    EXPECT_FALSE(rxActor.IsPlayer());
+    rxActor.SetFlags(rxActor.GetFlags() | Actor::kuFlagPlayer);   // a player bit with no player info
+    rxActor.MakeAI(999);
+    EXPECT_TRUE(rxActor.IsAIActor());
+    rxActor.MakePlayer(7);
+    rxActor.MakeAI(999);
+    EXPECT_TRUE(rxActor.IsPlayer());   // owned by player 7
+    rxActor.MakeAI(7);
+    EXPECT_TRUE(rxActor.IsAIActor());
+    EXPECT_EQ(999u, rxActor.GetPlayerInfoGuid());
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, SaveRecordRoundTripAndRefusedVersionKeepsTheActor)
+{
+    TestActor& rxSaved = Make(5501);
+    rxSaved.SetStance(ZT_ACTORSTANCE_CROUCHING, false, false);
+    rxSaved.SetVehicleSeat(3, 1);
+    rxSaved.SetCarriedBodyGuid(5503);
+    rxSaved.SetResting(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+    std::vector<unsigned char> const aucRecord = Save(rxSaved);
+    TestActor& rxLoaded = Make(5502);
+    ASSERT_TRUE(Load(rxLoaded, aucRecord));
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxLoaded.GetCurrentStance());
+    EXPECT_EQ(rxSaved.GetVehicleSeatWord(), rxLoaded.GetVehicleSeatWord());
+    EXPECT_EQ(5503u, rxLoaded.GetCarriedBodyGuid());
+    EXPECT_EQ(2.0f, rxLoaded.GetRestingPosition().y);
+    EXPECT_TRUE(rxLoaded.IsAIActor());
+    EXPECT_EQ(Save(rxSaved), Save(rxLoaded));
+
+    std::vector<unsigned char> aucOld = aucRecord;
+    aucOld[0] = 41;
+    TestActor& rxKept = Make(5503);
+    EXPECT_FALSE(Load(rxKept, aucOld));
+    EXPECT_EQ(ZT_ACTORSTANCE_STANDING, rxKept.GetCurrentStance());
+    EXPECT_EQ(0x0FFF, rxKept.GetVehicleSeatWord());
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, LoadedBodiesCarriedByAPlayerOrByAnAI)
+{
+    TestActor& rxPlayer = Make(5501);
+    rxPlayer.MakePlayer(7);
+    TestActor& rxAI = Make(5502);
+    rxAI.SetPosition(Tolva_Vector_3(4.0f, 0.0f, 4.0f));
+    TestActor& rxByPlayer = Make(5503);
+    rxByPlayer.SetCarrierGuid(5501);
+    rxByPlayer.PostLoadInitialise();
+    EXPECT_TRUE(rxByPlayer.IsCarriedByPlayer());
+    EXPECT_FALSE(rxByPlayer.HasPhysicsHandler());
+    EXPECT_EQ(nullptr, rxByPlayer.GetBrain());
+    EXPECT_EQ(5501u, rxByPlayer.GetCarrierGuid());
+
+    TestActor& rxByAI = Make(5504);
+    rxByAI.SetCarrierGuid(5502);
+    rxByAI.SetDestructible(true);
+    rxByAI.PostLoadInitialise();
+    EXPECT_FALSE(rxByAI.IsCarriedByPlayer());
+    EXPECT_EQ(0.0f, rxByAI.GetHealth());
+    EXPECT_EQ(999u, rxByAI.GetCarrierGuid());
+    EXPECT_EQ(rxAI.GetPosition().x, rxByAI.GetRestingPosition().x);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, DeadBodyThatCannotRestIsDestroyedOnLoad)
+{
+    m_xNeighbours.m_bPlaceable = false;
+    TestActor& rxBody = Make(5501);
+    rxBody.SetHealth(0.0f);
+    rxBody.PostLoadInitialise();
+    EXPECT_TRUE(rxBody.IsDestroyed());
+    m_xNeighbours.m_bPlaceable = true;
+    TestActor& rxRests = Make(5502);
+    rxRests.SetHealth(0.0f);
+    rxRests.PostLoadInitialise();
+    EXPECT_FALSE(rxRests.IsDestroyed());
+    EXPECT_FALSE(rxRests.HasPhysicsHandler());
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, HeldItemAfterLoading)
+{
+    struct Case
+    {
+        int iLast;
+        unsigned int uUnique;
+        bool bRocketMan;
+        int iChosen;
+    };
+    Case const axCases[] = {
+        {7, 7, false, 0}, {7, 7, true, 1}, {7, 5, true, 2}, {7, 1, true, -1}, {7, 0, false, -1}, {3, 0, false, 3}, {0, 7, true, 0},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.iChosen, Actor::ChooseOnHandSlot(rxCase.iLast, rxCase.uUnique, rxCase.bRocketMan)) << rxCase.iLast << " " << rxCase.uUnique;
+    m_xNeighbours.m_iLastSlot = 7;
+    m_xNeighbours.m_uUniqueSlots = 1;
+    TestActor& rxActor = Make(5501);
+    rxActor.PostLoadInitialise();
+    ASSERT_EQ(1u, m_xNeighbours.m_aiSwaps.size());
+    EXPECT_EQ(0, m_xNeighbours.m_aiSwaps[0]);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, CreateStreamOfAnAIReadsBackAndAnAbsentPlayerWritesNothing)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.SetStance(ZT_ACTORSTANCE_PRONE, false, false);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxActor.WriteToClientCreateStream(xOut);
+    ASSERT_GT(xOut.GetPosition(), 4u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ZT_Actor_CreateStream::Run xRun;
+    ASSERT_TRUE(xRun.Read(xIn, 5501));
+    Tolva_BitUnpacker xUnpacker = xRun.GetUnpacker();
+    ZT_Actor_CreateStream::Fields xFields;
+    ASSERT_TRUE(ZT_Actor_CreateStream::UnpackHead(xUnpacker, xFields));
+    EXPECT_EQ(999u, xFields.uPlayerInfoGuid);
+
+    TestActor& rxAbsent = Make(5502);
+    rxAbsent.MakePlayer(7);
+    Tolva_Chunk_Memory_Stream xNothing(16u);
+    rxAbsent.WriteToClientCreateStream(xNothing);
+    EXPECT_EQ(0u, xNothing.GetPosition());
+}
+TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAnAIWithoutBrainKnowledge)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.SetAimDirection(Tolva_Vector_3(0.6f, 0.8f, 0.0f));
+    rxActor.SetStance(ZT_ACTORSTANCE_PRONE, false, false);
+    rxActor.SetVehicleSeat(3, 63);
+    ZT_Message_Actor_ClientUpdate xUpdate;
+    xUpdate.FillActor(rxActor);
+    Tolva_Vector_3 const xAim = ZT_Message_Actor_ClientUpdate::RestoreDirection(xUpdate.m_xAimDirection.x, xUpdate.m_xAimDirection.y,
+                                                                                (xUpdate.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_AimZNotNegative) != 0);
+    EXPECT_NEAR(0.6f, xAim.x, 1e-6f);
+    EXPECT_NEAR(0.8f, xAim.y, 1e-6f);
+    EXPECT_NEAR(0.0f, xAim.z, 1e-3f);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE), xUpdate.GetStance());
+    EXPECT_EQ(3u, (xUpdate.m_uStateBitsB >> 4) & 63u);
+    EXPECT_EQ(63u, (xUpdate.m_uStateBitsB >> 10) & 63u);
+    EXPECT_EQ(1u, xUpdate.m_ucControlBits);
+    EXPECT_EQ(0u, xUpdate.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_IsPlayer);
+    for (unsigned int u = 0; u < ZT_Message_Actor_ClientUpdate::kuPlayerSlots; ++u)
+    {
+        EXPECT_EQ(1.0f, xUpdate.m_axAcquiringTimers[u].fTimer);
+        EXPECT_EQ(4u, xUpdate.m_axAcquiringTimers[u].uType);
+    }
+    // No head-look direction: the actor's forward axis goes instead.
+    EXPECT_EQ(1.0f, xUpdate.m_xHeadLookDirection.z);
+    EXPECT_EQ(0u, xUpdate.m_uAlertState);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAnAIWithBrainKnowledgeAndThePitchMapping)
+{
+    struct Case
+    {
+        float fPitch, fMapped;
+    };
+    float const kfLimit = ZT_Message_Actor_ClientUpdate::kfPitchLimit;
+    Case const axCases[] = {{0.0f, 0.5f}, {kfLimit, 1.0f}, {-kfLimit, 0.0f}, {1.5f, 1.0f}, {-1.5f, 0.0f}, {kfLimit / 2.0f, 0.75f},
+                            {2.0f * 3.1415927f + 0.1f, (0.1f + kfLimit) / (2.0f * kfLimit)}, {std::nanf(""), 0.5f}};
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(rxCase.fMapped, ZT_Message_Actor_ClientUpdate::MapPitch(rxCase.fPitch), 1e-4f) << rxCase.fPitch;
+
+    m_xNeighbours.m_bBrain = true;
+    ZT_Actor_Neighbours::BrainView& rxBrain = m_xNeighbours.m_xBrain;
+    rxBrain.uAlertState = 3;
+    rxBrain.uBestThreatGuid = 5502;
+    rxBrain.fLookPitch = 1.0f;
+    rxBrain.bInvestigating = true;
+    rxBrain.uPlayers = 1;
+    rxBrain.axPlayers[0].uPlayerGuid = 999;   // every slot, as a fixture has no player infos
+    rxBrain.axPlayers[0].iSlot = 1;
+    rxBrain.axPlayers[0].bVisionRecord = true;
+    rxBrain.axPlayers[0].bCouldSee = true;
+    rxBrain.axPlayers[0].bTimerRecord = true;
+    rxBrain.axPlayers[0].uTimerKind = 2;
+    rxBrain.axPlayers[0].fTimerValue = 0.25f;
+    TestActor& rxActor = Make(5501);
+    ZT_Message_Actor_ClientUpdate xUpdate;
+    xUpdate.FillActor(rxActor);
+    EXPECT_EQ(3u, xUpdate.m_uAlertState);
+    EXPECT_EQ(5502u, xUpdate.m_uBestThreatGuid);
+    EXPECT_EQ(1.0f, xUpdate.m_fSlopeOrPitch);
+    EXPECT_TRUE(xUpdate.m_uStateBitsA & (1u << 26));
+    EXPECT_TRUE(xUpdate.m_uStateBitsA & (1u << 17));
+    EXPECT_TRUE(xUpdate.m_uStateBitsA & (1u << 22));
+    EXPECT_EQ(0.25f, xUpdate.m_axAcquiringTimers[3].fTimer);
+    EXPECT_EQ(2u, xUpdate.m_axAcquiringTimers[3].uType);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAPlayerAndTheUpdateMessageFlags)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.MakePlayer(7);
+    ZT_Message_Actor_ClientUpdate xStill;
+    xStill.FillActor(rxActor);
+    EXPECT_EQ(2u, xStill.m_uAlertState);   // the highest of the AI
+    EXPECT_EQ(0.5f, xStill.m_fSlopeOrPitch);
+    EXPECT_EQ(7u, xStill.m_uPlayerInfoGuid);
+    EXPECT_TRUE(xStill.m_uStateBitsA & ZT_Message_Actor_ClientUpdate::kuA_IsPlayer);
+
+    rxActor.MakeClientUpdateMessage();
+    EXPECT_TRUE(rxActor.GetFlags2() & Actor::kuFlag2UpdateMade);
+    EXPECT_FALSE(rxActor.GetFlags2() & Actor::kuFlag2UpdateClear);
+}
+
+ZT_Message_ActorPlayerCommands Commands()
+{
+    ZT_Message_ActorPlayerCommands xCommands;
+    xCommands.m_xAimDirection = Tolva_Vector_3(2.0f, -3.0f, 0.5f);
+    xCommands.m_xCameraDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xCommands.m_bCameraFlag = true;
+    xCommands.m_xMovement = Tolva_Vector_3(3.0f, 0.0f, 4.0f);
+    xCommands.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xCommands.m_xFacingDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    xCommands.m_uMovementSpeed = 2;
+    xCommands.m_uCoverState = 3;
+    xCommands.m_uTraversalState = 4;
+    xCommands.m_uStance = 0;
+    xCommands.m_bFalling = true;
+    xCommands.m_bPositionSetDirectly = true;
+    xCommands.m_ucVariation = 9;
+    return xCommands;
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, PlayerCommandsAreTakenOnlyFromTheControllingPlayerWhilePlaying)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.MakePlayer(7);
+    ZT_Message_ActorPlayerCommands const xCommands = Commands();
+    // Outside play nothing is taken; from another sender, or for an AI, neither.
+    EXPECT_FALSE(rxActor.ProcessActorPlayerCommands(&xCommands, 1.0f, 7));
+    EXPECT_FALSE(rxActor.ProcessActorPlayerCommands(nullptr, 1.0f, 7));
+    EXPECT_EQ(0.0f, rxActor.GetCommandTime());
+    EXPECT_EQ(ZT_ACTORSTANCE_STANDING, rxActor.GetCurrentStance());
+
+    rxActor.SetLastForceStateTime(5.0f);
+    rxActor.ApplyPlayerCommands(xCommands, 4.0f);
+    EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).x);
+    EXPECT_EQ(-1.0f, rxActor.GetAimDirection(0).y);
+    EXPECT_NEAR(0.6f, rxActor.GetMovementDirection().x, 1e-6f);
+    EXPECT_NEAR(0.8f, rxActor.GetMovementDirection().z, 1e-6f);
+    EXPECT_EQ(ZT_ACTORSTANCE_STANDING, rxActor.GetCurrentStance());   // older than the forced state
+    EXPECT_NEAR(4.1f, rxActor.GetCommandTime(), 1e-5f);              // a remote player: plus 0.1 s
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 1));
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 6));
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 28));
+    EXPECT_TRUE(rxActor.GetFlags2() & (1u << 22));
+    EXPECT_EQ(9u, rxActor.GetVariation());
+    rxActor.ApplyPlayerCommands(xCommands, 6.0f);
+    EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxActor.GetCurrentStance());
+}
+TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalControl)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxActor = static_cast<Actor&>(*pxEntity);
+    ZT_Actor_BrainInterface* const pxInterface = rxActor.GetActorBrainInterface();
+    ASSERT_NE(nullptr, pxInterface);
+    EXPECT_EQ(nullptr, rxActor.GetBrain());   // no brain is built yet
+    rxActor.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
+    pxInterface->SetLookPosition(Tolva_Vector_3(1.0f, 0.0f, 4.0f));
+    EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).z);
+    pxInterface->SetLookPosition(rxActor.GetPosition());
+    EXPECT_EQ(0.0f, rxActor.GetAimDirection(0).z);   // the zero vector passes unchanged
+    pxInterface->SetLookDirection(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+    Tolva_Vector_3 xLook;
+    pxInterface->GetLookDirection(xLook);
+    EXPECT_EQ(1.0f, xLook.x);
+
+    // Only changes to or from external control reach the handler; leaving it
+    // needs a living actor.
+    pxInterface->SetPhysicsObjectType(1);
+    EXPECT_TRUE(m_xNeighbours.m_abExternal.empty());
+    pxInterface->SetPhysicsObjectType(3);
+    ASSERT_EQ(1u, m_xNeighbours.m_abExternal.size());
+    int iType = 0;
+    pxInterface->GetPhysicsObjectType(iType);
+    EXPECT_EQ(3, iType);
+    rxActor.SetHealth(0.0f);
+    pxInterface->SetPhysicsObjectType(0);
+    EXPECT_EQ(1u, m_xNeighbours.m_abExternal.size());
+    rxActor.SetHealth(1.0f);
+    pxInterface->SetPhysicsObjectType(0);
+    EXPECT_EQ(2u, m_xNeighbours.m_abExternal.size());
+    EXPECT_FALSE(pxInterface->IsFlinching(true));
+}
+} // namespace zt_serverentity_actor_test
