@@ -6,11 +6,12 @@
 // data, the characters walk their patrols without standing in a wall or on a
 // closed link, two of them play the gamescene once and show their
 // templates' clips, their hashed poses are the poses their clips give them
-// (a walking character's differs from one hash to the next), and the run
-// ends as every run does.
+// (a walking character's differs from one hash to the next), the level's
+// bird flock flies round its centre, and the run ends as every run does.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -31,7 +32,7 @@ constexpr unsigned int kuFrames = 300;
 
 struct ProgramRun
 {
-    std::vector<std::string> axHashLines;   // hash lines and the brain lines after each
+    std::vector<std::string> axHashLines;   // hash lines and the brain and flock lines after each
     std::vector<std::string> axWorldLines;
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
@@ -66,7 +67,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     std::string szLine;
     while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
     {
-        if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0)
+        if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0 ||
+            szLine.rfind("World: flock ", 0) == 0)
             xRun.axHashLines.push_back(szLine);
         else if (szLine.rfind("World: ", 0) == 0)
             xRun.axWorldLines.push_back(szLine);
@@ -180,6 +182,34 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
         EXPECT_EQ(pxRun->axStoreLines[1], "Loadout store: " + std::to_string(Tamber4_ItemSamples::kuLoadouts) + " loadouts");
     }
     EXPECT_EQ(s_xDefault.axStoreLines, s_xOne.axStoreLines);
+}
+
+// The flock blueprint's birds: one flock line after each hash line (the
+// lines are the same on both worker counts, compared with the hash lines),
+// the birds moving from one to the next and kept near the centre.
+TEST_F(Tolva_Program_SampleLevel, TheLevelsFlockFliesRoundItsCentre)
+{
+    std::vector<std::string> axFlock;
+    size_t uHashes = 0;
+    for (std::string const& rxLine : s_xDefault.axHashLines)
+    {
+        uHashes += rxLine.rfind("World: frame ", 0) == 0 ? 1u : 0u;
+        if (rxLine.rfind("World: flock ", 0) == 0)
+            axFlock.push_back(rxLine);
+    }
+    ASSERT_EQ(axFlock.size(), uHashes);
+    for (size_t u = 0; u < axFlock.size(); ++u)
+    {
+        unsigned int uBirds = 0;
+        float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fWithin = 0.0f;
+        ASSERT_EQ(std::sscanf(axFlock[u].c_str(), "World: flock %u birds at (%f, %f, %f) within %f", &uBirds, &fX, &fY, &fZ, &fWithin), 5)
+            << axFlock[u];
+        EXPECT_EQ(uBirds, 4u);
+        // The swarm radius pulls a bird back once it is past it, more the farther it is.
+        EXPECT_LT(fWithin, 3.0f * Tamber4_FlockSamples::kfSwarmRadius) << axFlock[u];
+        if (u > 0)
+            EXPECT_NE(axFlock[u], axFlock[u - 1]);
+    }
 }
 
 TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)

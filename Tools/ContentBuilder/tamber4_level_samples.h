@@ -16,8 +16,9 @@
 //           that model: a 10-layer square pyramid of 385 (bottom layer 10 x
 //           10 centred at (0, y, 6)) and four dropped onto it
 //   then the lights, the AI markup, the characters with their kit and
-//   gamescene, and a game object whose health a trigger sets
-//   (tamber4_object_samples.h)
+//   gamescene, a game object whose health a trigger sets
+//   (tamber4_object_samples.h) and the bird flock's blueprint
+//   (tamber4_flock_samples.h)
 //
 // (samples/sample_crowd.tlx, written for the benchmarks only, is the same
 // level with a crowd of characters: tamber4_character_samples.h), and

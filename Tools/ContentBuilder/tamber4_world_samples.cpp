@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
+#include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_worldfx_samples.h"
 
@@ -203,13 +204,32 @@ void WriteVolumesStartsAndSound(Tolva_Chunk_Stream& out)
     Tamber4_InterfaceSamples::Write(out);
 }
 
+// The cutscene's game events: the guard's x-ray, then the stop replacing.
+void AddGameEvents(Tolva_Cutscene& rxCutscene)
+{
+    auto* const pxXRay = new Tamber4_CutsceneEvent_XRay;
+    pxXRay->m_fTime = kfXRayTime;
+    pxXRay->m_xFirstActorName = "Guard";
+    pxXRay->m_fDuration = kfXRayDuration;
+    pxXRay->m_fScale = kfXRayScale;
+    pxXRay->m_iLayer = kiXRayLayer;
+    pxXRay->m_uMarkerA = Tolva_GetHashID(kszXRayMarkerA);
+    pxXRay->m_uMarkerB = Tolva_GetHashID(kszXRayMarkerB);
+    auto* const pxStop = new Tamber4_CutsceneEvent_StopReplacing;
+    pxStop->m_fTime = kfStopReplacingTime;
+    pxStop->m_xFirstActorName = "Guard";
+    pxStop->m_bShow = true;
+    rxCutscene.m_xEvents.emplace_back(pxXRay);
+    rxCutscene.m_xEvents.emplace_back(pxStop);
+}
+
 // The level's cutscene and its sky settings; the trigger's message starts as
 // the level's last static message left it.
 void WriteCutsceneAndSky(Tolva_Chunk_Stream& out, Tolva_StaticMessage message)
 {
     // A cutscene: the guard walks a two-point track carrying a crate, with a
     // subtitle and a trigger that activates the marker at its end.
-    Tolva_Cutscene walk(Tolva_String("guard_walk"));
+    Tamber4_Cutscene walk{Tolva_String(kszCutscene)};
     walk.m_fEndTime = 6.0f;
     auto* guard = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_HIERARCHY);
     guard->m_xName = "Guard";
@@ -248,6 +268,7 @@ void WriteCutsceneAndSky(Tolva_Chunk_Stream& out, Tolva_StaticMessage message)
     walk.m_xEvents.emplace_back(line);
     walk.m_xEvents.emplace_back(trigger);
     walk.m_xEvents.emplace_back(flash);
+    AddGameEvents(walk);
     Tolva_Chunk_Cutscene::Create(out, walk);
 
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
@@ -568,11 +589,13 @@ int Check()
                trigger->GetOverrideSourceGuid() == kuPlaceholderGuid && trigger->GetOverrideDestinationGuid() == kuMarkerGuid,
            "the sample static message blocks");
 
-    Tolva_Cutscene const* walk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID("guard_walk"));
+    // The engine alone makes no event of the game's kinds: their slots close
+    // up, and the engine's three remain (the game's readers read the others).
+    Tolva_Cutscene const* walk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID(kszCutscene));
     Tolva_Cutscene_Actor const* guard = walk && walk->m_xActors.size() == 1 ? walk->m_xActors[0].get() : nullptr;
     Expect(guard && guard->m_xTracks.size() == 1 && guard->m_xTracks[0]->m_xPoints[1].m_afPosition[2] == 8.0f &&
                guard->m_xAttachments.size() == 1 && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
-               walk->m_xEvents.size() == 3 && walk->m_xEvents[0]->m_pxFirstActor == guard &&
+               walk->m_xEvents.size() == kuEngineCutsceneEvents && walk->m_xEvents[0]->m_pxFirstActor == guard &&
                walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid &&
                walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
            "the sample cutscene");

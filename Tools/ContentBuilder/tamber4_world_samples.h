@@ -13,6 +13,23 @@ class Tolva_Entity_Server;
 
 namespace Tamber4_WorldSamples
 {
+// The level's cutscene kszCutscene: its guard walks a track carrying a
+// crate; the engine's events (a subtitle, a trigger, a full-screen flash)
+// and then the game's: an x-ray of the guard (kind 1001: the inner layer
+// between the markers kszXRayMarkerA and B, from kfXRayTime for
+// kfXRayDuration seconds, radius scale kfXRayScale, linear curves) and a
+// stop replacing (kind 1000, at kfStopReplacingTime) that shows again the
+// entity the guard stands in for. The engine alone reads the engine's three.
+char const* const kszCutscene = "guard_walk";
+constexpr unsigned int kuEngineCutsceneEvents = 3;
+constexpr float kfXRayTime = 2.0f;
+constexpr float kfXRayDuration = 1.5f;
+constexpr float kfXRayScale = 1.25f;
+constexpr int kiXRayLayer = 4;
+char const* const kszXRayMarkerA = "spine";
+char const* const kszXRayMarkerB = "head";
+constexpr float kfStopReplacingTime = 5.8f;
+
 // Writes samples/level.tlx, samples/level_extra.tlx and Misc/Shared.tlx below root.
 bool Write(std::string const& root);
 // Loads them back through the engine's handlers (with the file layer over

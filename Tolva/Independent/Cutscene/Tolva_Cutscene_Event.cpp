@@ -336,6 +336,12 @@ bool Tolva_Cutscene_Event::ReadCommonFromChunkStream(Tolva_Chunk_Stream& rxStrea
     return TransferCommon(xReader, iVersion);
 }
 
+void Tolva_Cutscene_Event::WriteCommonToChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    Tolva_RecordTransfer_Writer xWriter{rxStream};
+    TransferCommon(xWriter, kiVersion);
+}
+
 void Tolva_Cutscene_Event::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene)
 {
     m_xWords.WriteRecord(rxStream, [&](auto& a) { return Transfer(a, kiVersion, rxCutscene); });

@@ -85,10 +85,11 @@ public:
     // False when the record is damaged or cut short, or its kind's record
     // cannot be read here.
     virtual bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion, Tolva_Cutscene const& rxCutscene);
-    // Version kiVersion.
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene);
+    // Version kiVersion. Kinds with records of their own write them here.
+    virtual void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, Tolva_Cutscene const& rxCutscene);
     // The common record alone (for kinds that read their own fields around it).
     bool ReadCommonFromChunkStream(Tolva_Chunk_Stream& rxStream, int iVersion);
+    void WriteCommonToChunkStream(Tolva_Chunk_Stream& rxStream);
     // The event at iIndex of the cutscene's table has gone: a link to it
     // becomes -1, links past it move down by one.
     virtual void HandleEventDeletion(int iIndex);

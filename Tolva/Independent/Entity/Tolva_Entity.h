@@ -92,6 +92,11 @@ public:
     virtual bool HandleMessage(Tolva_Message const* pxMessage);
     virtual void Update() {}
     virtual void ThreadedUpdate() {}
+    // The update pass asks an entity a few entities ahead of its update to
+    // start loading what the update reads through its pointers: stage 0 once
+    // its own first lines have arrived, stage 1 a few entities later, once
+    // what stage 0 asked for has. A hint only: loads nothing by default.
+    virtual void PrefetchForUpdate(unsigned int /*uStage*/) const {}
     // Asked when a loaded record names the guid of this live entity: true lets
     // the record be read into it. The base class refuses.
     virtual bool AllowOverwriteOnLoad(bool) { return false; }

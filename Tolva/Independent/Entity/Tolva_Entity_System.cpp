@@ -117,45 +117,90 @@ void ForEachLive(Tolva_EntityHashTable<T> const& rxList, F const& fn)
 }
 
 // How far ahead of the update the walk starts loading entities.
-constexpr unsigned int kuUpdateLookAhead = 8;
+constexpr unsigned int kuUpdateLookAhead = 16;
+constexpr unsigned int kauStageAhead[2] = {10, 5};
 
-// Starts loading the first two cache lines of the entity the iterator is on
-// (its own fields and, for most kinds, what their update reads first), then
-// moves on. A node marked deleted is passed over without touching it.
+// The update pass's look-ahead, in three stages over the entities ahead of
+// the one updated: kuUpdateLookAhead ahead, the first two cache lines of the
+// entity (its own fields and, for most kinds, what their update reads
+// first); kauStageAhead[0] ahead, the entity's stage 0 (what those lines
+// point to: a physical object's body handle); kauStageAhead[1] ahead, its
+// stage 1 (one more step: the rigid body). Each stage runs a few updates
+// after the one before, so that the lines it reads through have had time to
+// arrive and the chains of dependent misses of many entities overlap (one
+// look-ahead of the entity's lines alone left each update waiting on its
+// handle and rigid body in turn). The ring keeps the nodes
+// the look-ahead passed; a node marked deleted (its entity may be gone) is
+// never touched past its mark.
 template <class T>
-void PrefetchAndAdvance(Tolva_Classified_List_It<T>& rxAhead)
+class UpdateLookAhead
 {
-    Tolva_Classified_List_Node<T> const* const pxNode = rxAhead.GetCurrentNode();
-    if (!pxNode)
-        return;
-    if (!pxNode->ucDeleted)
+public:
+    using Node = Tolva_Classified_List_Node<T>;
+
+    explicit UpdateLookAhead(Tolva_Classified_List<T> const& rxList) : m_xAhead(rxList, false)
     {
-        char const* const pcEntity = reinterpret_cast<char const*>(pxNode->pxEntity);
-        __builtin_prefetch(pcEntity);
-        __builtin_prefetch(pcEntity + 64);
+        for (unsigned int u = 0; u < kuUpdateLookAhead; ++u)
+            Advance();
     }
-    rxAhead.Next();
-}
+
+    // One entity further: its lines asked for, then the two later stages of
+    // the entities that many behind it.
+    void Advance()
+    {
+        Node const* const pxNode = m_xAhead.GetCurrentNode();
+        m_apxRing[m_uHead++ % kuRingSize] = pxNode;
+        if (pxNode)
+        {
+            if (!pxNode->ucDeleted)
+            {
+                char const* const pcEntity = reinterpret_cast<char const*>(pxNode->pxEntity);
+                __builtin_prefetch(pcEntity);
+                __builtin_prefetch(pcEntity + 64);
+            }
+            m_xAhead.Next();
+        }
+        Stage(kuUpdateLookAhead - kauStageAhead[0], 0);
+        Stage(kuUpdateLookAhead - kauStageAhead[1], 1);
+    }
+
+private:
+    static constexpr unsigned int kuRingSize = 32;
+    static_assert(kuUpdateLookAhead < kuRingSize, "the ring holds every entity ahead");
+
+    void Stage(unsigned int uBehind, unsigned int uStage) const
+    {
+        if (m_uHead <= uBehind)
+            return;
+        Node const* const pxNode = m_apxRing[(m_uHead - 1 - uBehind) % kuRingSize];
+        if (pxNode && !pxNode->ucDeleted)
+            pxNode->pxEntity->PrefetchForUpdate(uStage);
+    }
+
+    Tolva_Classified_List_It<T> m_xAhead;
+    Node const* m_apxRing[kuRingSize] = {};
+    unsigned int m_uHead = 0;
+};
 
 // The update pass over one updateable list: the iterator moves on before
 // the entity's update, which runs only for live, active entities. Entities
 // lie scattered in memory, and an update waits on its entity's lines and
-// what they point to; a second iterator kuUpdateLookAhead entities ahead
-// starts those loads early, so that the misses of several entities overlap.
+// what they point to; the look-ahead starts those loads early, so that the
+// misses of several entities overlap.
 template <class T>
 void UpdateList(Tolva_Classified_List<T> const& rxList)
 {
     rxList.StartIteration();
-    Tolva_Classified_List_It<T> xAhead(rxList, false);
-    for (unsigned int u = 0; u < kuUpdateLookAhead; ++u)
-        PrefetchAndAdvance(xAhead);
-    for (Tolva_Classified_List_It<T> xIt(rxList, false); xIt.GetCurrent();)
     {
-        T* const pxEntity = xIt.GetCurrent();
-        xIt.Next();
-        PrefetchAndAdvance(xAhead);
-        if (!pxEntity->IsDestroyed() && !Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() && pxEntity->IsEntityActive())
-            pxEntity->Update();
+        UpdateLookAhead<T> xAhead(rxList);
+        for (Tolva_Classified_List_It<T> xIt(rxList, false); xIt.GetCurrent();)
+        {
+            T* const pxEntity = xIt.GetCurrent();
+            xIt.Next();
+            xAhead.Advance();
+            if (!pxEntity->IsDestroyed() && !Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() && pxEntity->IsEntityActive())
+                pxEntity->Update();
+        }
     }
     rxList.FinishIteration();
 }

@@ -514,6 +514,13 @@ public:
     const Tolva_AVector3& GetPreviousCentreOfMass() const { return m_xState.m_xPreviousCentreOfMass; }
     const Tolva_AVector3& GetPosition() const { return m_xPosition; }
     bool IsRenderingPositionValid() const { return m_bRenderingPositionValid; }
+    // Starts loading the lines a per-frame reader of the flags and the
+    // rendering position touches (a hint for passes over many bodies).
+    void PrefetchFlagsAndPosition() const
+    {
+        __builtin_prefetch(&m_xPosition);
+        __builtin_prefetch(&m_uFlags);
+    }
     const Tolva_AVector3& GetVelocityChange() const { return m_xVelocityChange; }
     const Tolva_AVector3& GetActorJumpVelocity() const { return m_xActorJumpVelocity; }
     int GetHandle() const { return m_iHandle; }

@@ -910,6 +910,16 @@ void Tolva_ServerEntity_PhysicalObject::Update()
     Tolva_Entity_Server::Update();
 }
 
+void Tolva_ServerEntity_PhysicalObject::PrefetchForUpdate(unsigned int uStage) const
+{
+    if (!m_pxPhysicsObject)
+        return;
+    if (uStage == 0)
+        __builtin_prefetch(m_pxPhysicsObject);
+    else if (Tolva_Physics_RigidBodyInstance const* const pxBody = m_pxPhysicsObject->GetInstance())
+        pxBody->PrefetchFlagsAndPosition();
+}
+
 void Tolva_ServerEntity_PhysicalObject::ThreadedUpdate()
 {
     if (ShouldUpdateCurrentWaypoint())

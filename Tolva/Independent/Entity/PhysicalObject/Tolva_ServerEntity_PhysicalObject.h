@@ -120,6 +120,8 @@ public:
     void PreDestructionShutdown() override;
     void Update() override;
     void ThreadedUpdate() override;
+    // Stage 0 the body's handle, stage 1 its rigid body's flags and position.
+    void PrefetchForUpdate(unsigned int uStage) const override;
     virtual void UpdateCurrentWaypoint();
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     virtual bool CanBeSavedToChunk() const { return true; }

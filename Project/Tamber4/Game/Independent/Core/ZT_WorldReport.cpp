@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
@@ -126,6 +127,25 @@ void PrintBrains()
     });
 }
 
+// The level's flock: its birds' mean position and the farthest bird's
+// distance from the flock's centre.
+void PrintFlock()
+{
+    unsigned int const uBirds = ZT_Flock_Placeholder::GetNumBirds();
+    if (!uBirds)
+        return;
+    Tolva_Vector_3 xMean;
+    float fFarthest = 0.0f;
+    for (unsigned int u = 0; u < uBirds; ++u)
+    {
+        Tolva_Vector_3 const xAt = ZT_Flock_Placeholder::GetBirdPosition(u);
+        xMean = xMean + xAt * (1.0f / static_cast<float>(uBirds));
+        fFarthest = std::max(fFarthest, (xAt - ZT_Flock_Placeholder::GetCentre()).Magnitude());
+    }
+    Tolva_CommandConsole::Printf("World: flock %u birds at (%.2f, %.2f, %.2f) within %.2f of the centre", uBirds, xMean.x, xMean.y,
+                                 xMean.z, fFarthest);
+}
+
 // Bones are posed only for an animation drawn this frame or the last: the
 // hashed objects are marked drawn on the frame before a hash, so that the
 // hash reads the pose their clips give them rather than whatever pose they
@@ -208,6 +228,7 @@ void ZT_WorldReport::FrameStep()
                                      Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
                                      static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()));
         PrintBrains();
+        PrintFlock();
     }
     if (s_uHashEvery && (s_uFrames + 1) % s_uHashEvery == 0)
         PoseBrainsNextFrame();
@@ -256,6 +277,12 @@ uint64_t ZT_WorldReport::HashWorld()
         HashBytes(uHash, "|", 1);
         HashPose(uHash, rxObject);
     });
+    for (unsigned int u = 0; u < ZT_Flock_Placeholder::GetNumBirds(); ++u)
+    {
+        Tolva_Vector_3 const xAt = ZT_Flock_Placeholder::GetBirdPosition(u);
+        float const afAt[3] = {xAt.x, xAt.y, xAt.z};
+        HashBytes(uHash, afAt, sizeof afAt);
+    }
     return uHash;
 }
 

@@ -23,7 +23,10 @@
 //     FNV-1a hash of its client half's bone pose alone). Bones are posed
 //     only for animations drawn this frame or the last, so on the frame
 //     before each hash every such object's animation is marked drawn: the
-//     hash reads the pose its clips give it, seen or not.
+//     hash reads the pose its clips give it, seen or not. Then, while the
+//     level's flock runs (ZT_Flock_Placeholder): "World: flock N birds at
+//     (x, y, z) within D of the centre" (the birds' mean position, and the
+//     farthest bird's distance from the flock's centre).
 //   - The level's gamescene, once a run: "Gamescene started: actor G at
 //     node N" on the first frame an actor uses a gamescene node, and
 //     "Gamescene ended: A actors at N nodes" on the first frame after that
@@ -41,7 +44,8 @@
 // template status, destroyed flag), then every physical object with a
 // brain in guid order: the chain of running nodes from its top tree down
 // (type and tree-unique id of each) and its client half's bone pose (the
-// model-space rows of every bone). The orders are the data's, never the
+// model-space rows of every bone), then the flock's birds' positions in bird
+// order. The orders are the data's, never the
 // order in which worker threads finished, so the same frame gives the same
 // hash on one worker or many.
 //

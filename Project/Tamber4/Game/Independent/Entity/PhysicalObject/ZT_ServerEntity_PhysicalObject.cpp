@@ -218,6 +218,13 @@ void ZT_ServerEntity_PhysicalObject::Update()
             m_axEquipment[u].Update();
 }
 
+void ZT_ServerEntity_PhysicalObject::PrefetchForUpdate(unsigned int uStage) const
+{
+    Tolva_ServerEntity_PhysicalObject::PrefetchForUpdate(uStage);
+    if (uStage == 0)
+        __builtin_prefetch(&m_uSyncBits);
+}
+
 void ZT_ServerEntity_PhysicalObject::ThreadedUpdate()
 {
     Tolva_ServerEntity_PhysicalObject::ThreadedUpdate();

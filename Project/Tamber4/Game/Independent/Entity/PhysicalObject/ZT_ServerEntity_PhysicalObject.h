@@ -145,6 +145,8 @@ public:
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
     void Update() override;
     void ThreadedUpdate() override;
+    // The engine object's stages, and the game's own line with stage 0.
+    void PrefetchForUpdate(unsigned int uStage) const override;
     void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
     void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient) override;
     void SetLinVelocity(Tolva_Vector_3 const& xVelocity) override;

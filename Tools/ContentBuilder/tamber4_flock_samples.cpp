@@ -1,0 +1,86 @@
+#include "Tools/ContentBuilder/tamber4_flock_samples.h"
+
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+namespace Tamber4_FlockSamples
+{
+namespace
+{
+struct Functor
+{
+    char const* szList;   // the list parameter naming the class
+    char const* szClass;
+    char const* szWeightName;
+    float fWeight;
+};
+constexpr Functor kaxFunctors[kuFunctors] = {
+    {"Flocking", "FollowPoint", "Flocking.Weight", 2.0f},
+    {"Flocking2", "Separation With Neighbours", "Flocking2.Weight", 3.0f},
+    {"Flocking3", "Cohesion With Neighbours", "Flocking3.Weight", 1.0f},
+    {"Flocking4", "Alignment With Neighbours", "Flocking4.Weight", 1.0f},
+    {"Flocking5", "MaintainRadius", "Flocking5.Weight", 1.0f},
+};
+
+void Set(Tolva_Blueprint& rxBlueprint, char const* szName, Tolva_Value const& rxValue)
+{
+    rxBlueprint.AddParameter(Tolva_GetHashID(szName), rxValue);
+}
+void SetHash(Tolva_Blueprint& rxBlueprint, char const* szName, unsigned int uHash)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(uHash);
+    Set(rxBlueprint, szName, xValue);
+}
+void SetFloat(Tolva_Blueprint& rxBlueprint, char const* szName, float fValue)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(fValue);
+    Set(rxBlueprint, szName, xValue);
+}
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuBlueprintType);
+    pxType->GetBlueprints().AllocateBuckets(2);
+    auto* const pxFlock = new Tolva_Blueprint();
+    pxFlock->SetHashIDs(kuBlueprintHash, 0);
+    pxType->GetBlueprints().Insert(kuBlueprintHash, pxFlock);
+    for (Functor const& rxFunctor : kaxFunctors)
+    {
+        SetHash(*pxFlock, rxFunctor.szList, Tolva_GetHashID(rxFunctor.szClass));
+        SetFloat(*pxFlock, rxFunctor.szWeightName, rxFunctor.fWeight);
+    }
+    SetFloat(*pxFlock, "Flocking2.DesiredSeparation", 1.5f);
+    SetFloat(*pxFlock, "Flocking3.NeighbourhoodSize", 4.0f);
+    SetFloat(*pxFlock, "Flocking4.NeighbourhoodSize", 4.0f);
+    SetFloat(*pxFlock, "Flocking5.SwarmRadius", kfSwarmRadius);
+    SetHash(*pxFlock, "Flocking.Neighbourhood", Tolva_GetHashID("Shoal"));
+    SetFloat(*pxFlock, "Flocking.BaseSpeed", kfBaseSpeed);
+    SetFloat(*pxFlock, "Flocking.MaxSpeed", kfMaxSpeed);
+    Tolva_Chunk_Blueprints::Create(out, kuBlueprintType);
+    Tolva_Blueprint_System::DestroyType(kuBlueprintType);
+}
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Blueprint_System::Initialise();
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Tolva_Blueprint const* const pxFlock = Tolva_Blueprint_System::GetBlueprintByHashID(kuBlueprintType, kuBlueprintHash);
+    bool bOk = bLoaded && pxFlock && pxFlock->GetParameterAsFloat(Tolva_GetHashID("Flocking.MaxSpeed"), 0.0f) == kfMaxSpeed &&
+               pxFlock->GetParameterAsHash(Tolva_GetHashID("Flocking.Neighbourhood"), 0) == Tolva_GetHashID("Shoal");
+    for (Functor const& rxFunctor : kaxFunctors)
+        bOk = bOk && pxFlock->GetParameterAsHash(Tolva_GetHashID(rxFunctor.szList), 0) == Tolva_GetHashID(rxFunctor.szClass) &&
+              pxFlock->GetParameterAsFloat(Tolva_GetHashID(rxFunctor.szWeightName), 0.0f) == rxFunctor.fWeight;
+    Tolva_CommandConsole::Printf("content check: flock blueprint %s", bOk ? "read back" : "DOES NOT read back");
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
+} // namespace Tamber4_FlockSamples

@@ -1,0 +1,29 @@
+#pragma once
+// The sample level's bird flock blueprint, written into
+// samples/sample_level.tlx:
+//
+//   "BLUE"  type kuBlueprintType, blueprint kuBlueprintHash: the flocking
+//           engine's functor list (FollowPoint, then Separation, Cohesion and
+//           Alignment With Neighbours, then MaintainRadius, each with its
+//           weight), a Shoal neighbourhood, base speed kfBaseSpeed and
+//           maximum speed kfMaxSpeed
+//
+// Threads: the builder's main thread.
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_FlockSamples
+{
+// The flock entity's blueprint type and blueprint (as the game names them).
+constexpr unsigned int kuBlueprintType = 0xC516C4B6u;
+constexpr unsigned int kuBlueprintHash = 0xC3FFBFB2u;
+constexpr unsigned int kuFunctors = 5;
+constexpr float kfBaseSpeed = 1.5f;
+constexpr float kfMaxSpeed = 3.0f;
+// MaintainRadius's swarm radius: the birds keep within about this of the centre.
+constexpr float kfSwarmRadius = 3.0f;
+
+void Write(Tolva_Chunk_Stream& out);
+// Loads Samples\sample_level.tlx's blueprints back and finds the flock's;
+// prints a console line and answers the number of failures (0 or 1).
+int Check();
+} // namespace Tamber4_FlockSamples
