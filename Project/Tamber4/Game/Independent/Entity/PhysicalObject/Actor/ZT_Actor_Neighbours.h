@@ -13,6 +13,7 @@
 //
 // Threads: main thread only.
 class Kovo_Brain;
+class Tolva_Animation_Layer_Handler;
 class Tolva_Vector_3;
 class Tolva_Matrix_3x3;
 class ZT_Actor_BrainInterface;
@@ -94,6 +95,16 @@ public:
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor&, unsigned int /*uReactionHash*/) {}
     virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
     virtual void StowCurrentItem(ZT_ServerEntity_Actor&) {}
+    // Aiming (issues 121, 128): a player's equipment takes aim; an AI's
+    // brain plays a sequence, its item reloads, its movement behaviour's mode.
+    virtual void TakeAim(ZT_ServerEntity_Actor&, int /*iState*/) {}
+    virtual bool BrainPlaysSequence(ZT_ServerEntity_Actor const&, unsigned int /*uSequence*/) const { return false; }
+    virtual bool IsReloading(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual int GetMovementBehaviourMode(ZT_ServerEntity_Actor const&) const { return 0; }
+    // The brain asks to dismount the turret it uses (issue 128).
+    virtual void RequestTurretDismount(ZT_ServerEntity_Actor&) {}
+    // The client half's animation layer handler (null without one, issue 124).
+    virtual Tolva_Animation_Layer_Handler const* GetClientAnimLayerHandler(unsigned int /*uGuid*/) const { return nullptr; }
     // A new shot ticket (issue 187): 0 without one.
     virtual unsigned int TakeShotTicket() { return 0; }
 

@@ -19,6 +19,15 @@ bool ReadBoolFrom(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uFrom, 
 {
     return v < uFrom || rxIn.ReadBool(rbValue);
 }
+// Bools one byte each: any non-zero byte is true (never loaded as a bool).
+template <unsigned int N>
+bool ReadBoolsFrom(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uFrom, bool (&abValues)[N])
+{
+    for (bool& rbValue : abValues)
+        if (!ReadBoolFrom(rxIn, v, uFrom, rbValue))
+            return false;
+    return true;
+}
 bool SkipIn(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uFirst, unsigned int uLast, unsigned int uBytes)
 {
     return v < uFirst || v > uLast || rxIn.Skip(uBytes);
@@ -145,8 +154,10 @@ bool ZT_Actor_SaveRecord::ReadVehicleSeat(Tolva_RecordReader& rxIn, unsigned int
         if (uSeat >= 8)
             uSeat = kuNoVehicleField;
     }
-    uVehicleType = uType;
-    uPassengerSeat = uSeat;
+    // Held to the ranges a newer record is clamped to, so that a record
+    // read and written again reads back the same.
+    uVehicleType = uType == kuNoVehicleField ? uType : ToVehicleField(static_cast<int>(uType), kiMaxVehicleType);
+    uPassengerSeat = uSeat == kuNoVehicleField ? uSeat : ToVehicleField(static_cast<int>(uSeat), kiMaxPassengerSeat);
     return true;
 }
 
@@ -248,7 +259,7 @@ bool ZT_Actor_SaveRecord::ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int 
     uRepairingVehicleGuid = kuNoGuid;
     return ReadFrom(rxIn, v, bHUDState ? 80u : 78u, uSkinRandomSeed) && ReadFrom(rxIn, v, bHUDState ? 80u : 79u, uRepairingVehicleGuid) &&
            ReadFrom(rxIn, v, 82, fKeptFloatC) && ReadBoolFrom(rxIn, v, 85, bDressingSequencePending) &&
-           ReadFrom(rxIn, v, 86, abMirroredCDEF) && ReadFrom(rxIn, v, 86, iKeptIntD) && ReadFrom(rxIn, v, 86, uKeptGuidE) &&
+           ReadBoolsFrom(rxIn, v, 86, abMirroredCDEF) && ReadFrom(rxIn, v, 86, iKeptIntD) && ReadFrom(rxIn, v, 86, uKeptGuidE) &&
            ReadFrom(rxIn, v, 87, fHeartRate);
 }
 

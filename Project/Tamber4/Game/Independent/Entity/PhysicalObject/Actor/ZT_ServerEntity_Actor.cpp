@@ -86,7 +86,7 @@ ZT_ServerEntity_Actor::ZT_ServerEntity_Actor(unsigned short usClassID, unsigned 
     SetHealth(100.0f);
     m_bPhysicsHandler = g_pxNeighbours->CreatePhysicsHandler(*this);
     if (m_bPhysicsHandler)
-        g_pxNeighbours->ResetPhysicsHandler(*this, GetStanceCollisionDescriptor(ZT_ACTORSTANCE_STANDING, false));
+        g_pxNeighbours->ResetPhysicsHandler(*this, GetDefaultCollisionDescriptor());
     m_xAnimSaveData.Reset();
     s_bBVHRefreshRequired = true;
 }
@@ -340,6 +340,23 @@ void ZT_ServerEntity_Actor::SetAimDirection(Tolva_Vector_3 const& xDirection)
 }
 
 Tolva_Vector_3 ZT_ServerEntity_Actor::GetAimDirection(unsigned int) const { return m_xAimDirection; }
+
+void ZT_ServerEntity_Actor::SetAimingState(int iState)
+{
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (IsPlayer())
+    {
+        rxNeighbours.TakeAim(*this, iState);
+        return;
+    }
+    ZT_Actor_BrainInterface const* const pxInterface = GetActorBrainInterface();
+    if ((pxInterface && pxInterface->IsFlinching(false)) || rxNeighbours.BrainPlaysSequence(*this, kuNoAimSequence))
+        m_iAimingState = 0;
+    else if (rxNeighbours.IsReloading(*this))
+        m_iAimingState = rxNeighbours.GetMovementBehaviourMode(*this) == 1 ? iState : 0;
+    else
+        m_iAimingState = iState;
+}
 
 int ZT_ServerEntity_Actor::ChooseOnHandSlot(int iLastSlot, unsigned int uUniqueSlots, bool bRocketMan)
 {

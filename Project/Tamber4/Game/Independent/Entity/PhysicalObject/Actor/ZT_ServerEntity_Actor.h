@@ -126,6 +126,19 @@ public:
     void PostLoadInitialise() override;
     void PostSpawnInitialise(unsigned int uSpawnerGuid, unsigned int uValue) override;
     void OnEntityActivate() override;
+    // A turret in use is left (the brain asks to dismount) before the game
+    // object's own deactivation.
+    void OnEntityDeactivate() override;
+    // The animation-layer save data is refreshed first.
+    void OnEntityDeactivateMessage() override;
+    void UpdateAnimLayerSaveDataIfNecessary();
+    // Updating (clients always) or not at all (nor clients).
+    void StartUpdating();
+    void StopUpdating();
+    // Message 32997 (no payload) to the client halves: their dialogue stops.
+    void StopDialogue();
+    static constexpr unsigned short kusMsgStopDialogue = 32997;
+    unsigned int GetDefaultCollisionDescriptor() const { return GetStanceCollisionDescriptor(2, IsPlayer()); }
     void PreDestructionShutdown() override;
     // Makes the actor's brain interface, then the brain on it.
     Kovo_Brain* CreateBrain() override;
@@ -171,6 +184,13 @@ public:
     Tolva_Vector_3 GetCameraDirection() const { return IsPlayer() ? m_xCameraDirection : m_xAimDirection; }
     Tolva_Vector_3 GetMovementDirection() const { return m_xMovementDirection; }
     int GetAimingState() const { return m_iAimingState; }
+    // A player's equipment takes aim in the state. An AI takes 0 while its
+    // client half flinches or its brain plays 0x6E772C60, and while its item
+    // reloads unless its movement behaviour is in mode 1.
+    void SetAimingState(int iState);
+    static constexpr unsigned int kuNoAimSequence = 0x6E772C60u;
+    unsigned int GetTurretGuid() const { return m_uTurretGuid; }
+    void SetTurretGuid(unsigned int uGuid) { m_uTurretGuid = uGuid; }
 
     // ---------------------------------------------------------------------
     // Queries.

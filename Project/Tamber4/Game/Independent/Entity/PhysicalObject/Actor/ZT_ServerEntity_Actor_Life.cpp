@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
@@ -121,13 +123,57 @@ void ZT_ServerEntity_Actor::OnEntityActivate()
     if (CanPlaceDeadActorAt())
     {
         TeleportTo(m_xRestingPosition, m_xRestingOrientation, true);
-        SetNeverUpdates(true);
-        SetNeverUpdateClient();
+        StopUpdating();
         return;
     }
     m_uFlags2 |= kuFlag2BodyKeepsUpdating;
+    StartUpdating();
+}
+
+void ZT_ServerEntity_Actor::OnEntityDeactivate()
+{
+    if (m_uTurretGuid != kuNoGuid)
+    {
+        if (GetBrain())
+            ZT_Actor_Neighbours::Get().RequestTurretDismount(*this);
+        m_uTurretGuid = kuNoGuid;
+    }
+    ZT_ServerEntity_PhysicalObject::OnEntityDeactivate();
+}
+
+void ZT_ServerEntity_Actor::OnEntityDeactivateMessage()
+{
+    UpdateAnimLayerSaveDataIfNecessary();
+    ZT_ServerEntity_PhysicalObject::OnEntityDeactivateMessage();
+}
+
+void ZT_ServerEntity_Actor::UpdateAnimLayerSaveDataIfNecessary()
+{
+    Tolva_Animation_Layer_Handler const* const pxHandler = ZT_Actor_Neighbours::Get().GetClientAnimLayerHandler(GetGuid());
+    bool const bExternal = Tolva_Network::IsExternalNetworkActive();
+    if (pxHandler && m_xAnimSaveData.HasDataChanged(pxHandler, bExternal))
+        m_xAnimSaveData.SetData(*pxHandler, bExternal);
+}
+
+void ZT_ServerEntity_Actor::StartUpdating()
+{
     SetNeverUpdates(false);
     SetAlwaysUpdateClient(true);
+}
+
+void ZT_ServerEntity_Actor::StopUpdating()
+{
+    SetNeverUpdates(true);
+    SetNeverUpdateClient();
+}
+
+void ZT_ServerEntity_Actor::StopDialogue()
+{
+    if (Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgStopDialogue, 0, GetClassID(), nullptr))
+    {
+        pxMessage->uEntityGuid = GetGuid();
+        Send(pxMessage, TOLVA_MSGTARGET_CLIENT_ENTITY);
+    }
 }
 
 void ZT_ServerEntity_Actor::PreDestructionShutdown()
@@ -315,7 +361,7 @@ void ZT_ServerEntity_Actor::FinishLoading(ZT_Actor_SaveRecord const& rxRecord)
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
     if (m_bPhysicsHandler)
     {
-        rxNeighbours.ResetPhysicsHandler(*this, GetStanceCollisionDescriptor(ZT_ACTORSTANCE_STANDING, IsPlayer()));
+        rxNeighbours.ResetPhysicsHandler(*this, GetDefaultCollisionDescriptor());
         rxNeighbours.SetExtCtrlRequests(*this, rxRecord.uExtCtrlRequests);
     }
     SetStance(static_cast<int>(rxRecord.uStance), false, false);

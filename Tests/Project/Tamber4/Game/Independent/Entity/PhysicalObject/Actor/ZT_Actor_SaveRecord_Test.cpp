@@ -230,6 +230,7 @@ TEST(ZTActorSaveRecordVersions, PackedVehicleWordOfOlderRecords)
         {53, 0x0047u, 63, 1},   // type 7 is none below 55
         {54, 0x0203u, 3, 63},   // seat 8 is none
         {42, 0x0145u, 5, 5},
+        {55, 0x0FFFu, 13, 9},   // wrapped past the ranges: held to them
     };
     for (Case const& rxCase : axCases)
     {

@@ -63,6 +63,14 @@ public:
         m_bExternal = bOn;
     }
     bool IsUnderExternalControl(ZT_ServerEntity_Actor const&) const override { return m_bExternal; }
+    bool BrainPlaysSequence(ZT_ServerEntity_Actor const&, unsigned int uSequence) const override { return uSequence == m_uBrainSequence; }
+    bool IsReloading(ZT_ServerEntity_Actor const&) const override { return m_bReloading; }
+    int GetMovementBehaviourMode(ZT_ServerEntity_Actor const&) const override { return m_iMovementMode; }
+    void TakeAim(ZT_ServerEntity_Actor&, int iState) override { m_aiAims.push_back(iState); }
+    unsigned int m_uBrainSequence = 0;
+    bool m_bReloading = false;
+    int m_iMovementMode = 0;
+    std::vector<int> m_aiAims;
     std::vector<bool> m_abExternal;
     bool m_bExternal = false;
     bool m_bBrain = false;
@@ -551,5 +559,47 @@ TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalCo
     pxInterface->SetPhysicsObjectType(0);
     EXPECT_EQ(2u, m_xNeighbours.m_abExternal.size());
     EXPECT_FALSE(pxInterface->IsFlinching(true));
+}
+TEST_F(ZT_ServerEntity_ActorTest, AimingStateOfAIAndPlayers)
+{
+    struct Case
+    {
+        unsigned int uBrainSequence;
+        bool bReloading;
+        int iMovementMode;
+        int iAiming;
+    };
+    Case const axCases[] = {{0, false, 0, 2}, {Actor::kuNoAimSequence, false, 0, 0}, {0, true, 0, 0}, {0, true, 1, 2}};
+    unsigned int uGuid = 5501;
+    for (Case const& rxCase : axCases)
+    {
+        m_xNeighbours.m_uBrainSequence = rxCase.uBrainSequence;
+        m_xNeighbours.m_bReloading = rxCase.bReloading;
+        m_xNeighbours.m_iMovementMode = rxCase.iMovementMode;
+        TestActor& rxActor = Make(uGuid++);
+        rxActor.SetAimingState(2);
+        EXPECT_EQ(rxCase.iAiming, rxActor.GetAimingState()) << rxCase.uBrainSequence << " " << rxCase.bReloading;
+    }
+    TestActor& rxPlayer = Make(uGuid++);
+    rxPlayer.MakePlayer(7);
+    rxPlayer.SetAimingState(3);
+    ASSERT_EQ(1u, m_xNeighbours.m_aiAims.size());
+    EXPECT_EQ(3, m_xNeighbours.m_aiAims[0]);
+}
+
+TEST_F(ZT_ServerEntity_ActorTest, DeactivationLeavesTheTurretAndStopUpdatingStopsClientsToo)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.SetTurretGuid(5505);
+    rxActor.OnEntityDeactivate();
+    EXPECT_EQ(999u, rxActor.GetTurretGuid());
+    rxActor.StopUpdating();
+    EXPECT_FALSE(rxActor.IsOnUpdateableList());
+    EXPECT_EQ(-1, rxActor.GetClientUpdateMode());
+    rxActor.StartUpdating();
+    EXPECT_TRUE(rxActor.IsOnUpdateableList());
+    EXPECT_EQ(Actor::kuDescriptorAIStanding, rxActor.GetDefaultCollisionDescriptor());
+    rxActor.MakePlayer(7);
+    EXPECT_EQ(Actor::kuDescriptorPlayerStanding, rxActor.GetDefaultCollisionDescriptor());
 }
 } // namespace zt_serverentity_actor_test
