@@ -54,6 +54,25 @@ bool Tolva_ConvexHull_Detail::SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& 
     return true;
 }
 
+// The shapes' own boxes, as the template does for box types.
+Tolva_Vector_3 Tolva_ConvexHull::GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_ConvexHull_ShapeRef& b,
+                                                  const Tolva_Vector_3& offset)
+{
+    Tolva_Vector_3 v = b.GetCentre() - a.GetCentre() + offset;
+    if (b.pxBox)
+    {
+        if (!Tolva_ConvexHull_Detail::SlideAlongLongestAxis(*b.pxBox, v) && a.pxBox)
+            Tolva_ConvexHull_Detail::SlideAlongLongestAxis(*a.pxBox, v);
+    }
+    else if (a.pxBox)
+    {
+        Tolva_ConvexHull_Detail::SlideAlongLongestAxis(*a.pxBox, v);
+    }
+    if (Tolva_ConvexHull_Detail::IsZero(v))
+        v = Tolva_Vector_3(0.01f, 0.0f, 0.0f);
+    return v;
+}
+
 void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_OBB& xShape, Tolva_Bounding_Box& rxBox,
                                                         const Tolva_AVector3& origin,
                                                         const Tolva_AMatrix3x3& xOrientation,

@@ -37,6 +37,7 @@
 #include <type_traits>
 
 class Tolva_Bounding_Box;
+struct Tolva_ConvexHull_ShapeRef;
 
 namespace Tolva_ConvexHull
 {
@@ -53,6 +54,8 @@ enum class Overlap : uint8_t
 // A's; one adjustment at most); (0.01, 0, 0) in place of the zero vector.
 template <class A, class B>
 Tolva_Vector_3 GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset);
+Tolva_Vector_3 GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_ConvexHull_ShapeRef& b,
+                                const Tolva_Vector_3& offset);
 
 // The search itself; normal and depth are written only on HIT.
 template <class A, class B>
@@ -141,19 +144,6 @@ inline bool IsZero(const Tolva_Vector_3& v) { return v.x == 0.0f && v.y == 0.0f 
 // length when that is longer than 2; false when the box is too short.
 bool SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& xBox, Tolva_Vector_3& v);
 
-// The shape as a box, for the initial vector's slide: itself when it is
-// one, what a shape reference was made from, else none.
-template <class S>
-const Tolva_ConvexHull_OBB* BoxOf(const S& xShape)
-{
-    if constexpr (kbIsBox<S>)
-        return &xShape;
-    else if constexpr (std::is_same_v<S, Tolva_ConvexHull_ShapeRef>)
-        return xShape.pxBox;
-    else
-        return nullptr;
-}
-
 template <class S>
 Tolva_ConvexHull_ShapeRef MakeShapeRef(const S& xShape)
 {
@@ -162,7 +152,8 @@ Tolva_ConvexHull_ShapeRef MakeShapeRef(const S& xShape)
     xRef.pfnSupport = [](const void* pxShape, const Tolva_Vector_3& d) {
         return static_cast<const S*>(pxShape)->Support(d);
     };
-    xRef.pxBox = BoxOf(xShape);
+    if constexpr (kbIsBox<S>)
+        xRef.pxBox = &xShape;
     xRef.centre = xShape.GetCentre();
     return xRef;
 }
@@ -189,15 +180,17 @@ Tolva_Vector_3 Tolva_ConvexHull::GetInitialVector(const A& a, const B& b, const 
 {
     namespace Detail = Tolva_ConvexHull_Detail;
     Tolva_Vector_3 v = b.GetCentre() - a.GetCentre() + offset;
-    const Tolva_ConvexHull_OBB* const pxBoxA = Detail::BoxOf(a);
-    if (const Tolva_ConvexHull_OBB* const pxBoxB = Detail::BoxOf(b))
+    if constexpr (Detail::kbIsBox<B>)
     {
-        if (!Detail::SlideAlongLongestAxis(*pxBoxB, v) && pxBoxA)
-            Detail::SlideAlongLongestAxis(*pxBoxA, v);
+        if (!Detail::SlideAlongLongestAxis(b, v))
+        {
+            if constexpr (Detail::kbIsBox<A>)
+                Detail::SlideAlongLongestAxis(a, v);
+        }
     }
-    else if (pxBoxA)
+    else if constexpr (Detail::kbIsBox<A>)
     {
-        Detail::SlideAlongLongestAxis(*pxBoxA, v);
+        Detail::SlideAlongLongestAxis(a, v);
     }
     if (Detail::IsZero(v))
         v = Tolva_Vector_3(0.01f, 0.0f, 0.0f);

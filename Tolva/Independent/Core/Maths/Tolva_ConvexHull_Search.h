@@ -2,6 +2,10 @@
 // The bodies of the convex searches declared in Tolva_ConvexHull.h and
 // Tolva_ConvexSweep.h. Only Tolva_ConvexHull.cpp includes this file: it
 // compiles each hot pair's copy and the shared copy once, for every caller.
+// The support mapping, the initial vector and the portal steps are always
+// inlined into each
+// search: a unity batch of many searches would otherwise reach the
+// optimiser's growth limits and leave them as calls in the hot pairs.
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
@@ -91,7 +95,7 @@ template <class A, class B>
 Tolva_ConvexHull::Overlap Tolva_ConvexHull_Detail::ClassifyPair(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
     using Tolva_ConvexHull::Overlap;
-    const auto s = [&](const Tolva_Vector_3& d) { return b.Support(d) - a.Support(-d); };
+    const auto s = [&](const Tolva_Vector_3& d) __attribute__((always_inline)) { return b.Support(d) - a.Support(-d); };
 
     const Tolva_Vector_3 m0 = Tolva_ConvexHull::GetInitialVector(a, b, Tolva_Vector_3());
     if (!IsFinite(m0))
@@ -184,7 +188,7 @@ bool PortalSearch(const A& a, const B& b, const Tolva_Vector_3& d, Start eStart,
         return false;
 
     // M's support: S_B(u) - S_A(-u), plus d where d leads along u.
-    auto s = [&](const Tolva_Vector_3& u) {
+    auto s = [&](const Tolva_Vector_3& u) __attribute__((always_inline)) {
         Tolva_Vector_3 p = b.Support(u) - a.Support(-u);
         if (d.Dot(u) > 0.0f)
             p += d;
