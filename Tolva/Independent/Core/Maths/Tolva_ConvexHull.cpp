@@ -257,6 +257,7 @@ Tolva_Vector_3 Tolva_ConvexHull_CameraFrustum::Support(const Tolva_Vector_3& d) 
 TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHull_OBB);
 TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHull_Sphere);
 TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHull_Capsule);
+TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHullUnion_CollisionMesh);
 TOLVA_CONVEX_SEARCHES(Tolva_ConvexHull_ShapeRef, Tolva_ConvexHull_ShapeRef);
 
 #undef TOLVA_CONVEX_SEARCHES_OF

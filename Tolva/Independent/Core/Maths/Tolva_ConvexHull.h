@@ -22,9 +22,9 @@
 // is set, so that a culling caller keeps rather than drops it.
 //
 // The searches are compiled once, in Tolva_ConvexHull.cpp (their bodies are
-// in Tolva_ConvexHull_Search.h). The hot pairs - box, sphere or capsule
-// against a box, sphere, capsule or triangle (and, swept, an edge) - each
-// have their own copy with both supports inlined; every other pair runs one
+// in Tolva_ConvexHull_Search.h). The hot pairs - a box, sphere, capsule or
+// collision-mesh union against a box, sphere, capsule or triangle (and,
+// swept, an edge) - each have their own copy with both supports inlined; every other pair runs one
 // shared copy that reaches both supports through Tolva_ConvexHull_ShapeRef.
 // Both do the same arithmetic in the same order, so a pair's answer is the
 // same bit for bit whichever copy runs it.
@@ -53,7 +53,7 @@ enum class Overlap : uint8_t
 // 2, the part along that axis is limited to 0.95 L (B's box first, then
 // A's; one adjustment at most); (0.01, 0, 0) in place of the zero vector.
 template <class A, class B>
-Tolva_Vector_3 GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset);
+[[gnu::always_inline]] inline Tolva_Vector_3 GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset);
 Tolva_Vector_3 GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_ConvexHull_ShapeRef& b,
                                 const Tolva_Vector_3& offset);
 
@@ -125,13 +125,15 @@ template <class T>
 inline constexpr bool kbIsBox = std::is_same_v<T, Tolva_ConvexHull_OBB>;
 
 // The shapes of the hot pairs: a pair of two of them, or one of them against
-// a triangle, has its own copy of each search.
+// a triangle, has its own copy of each search; so has a collision-mesh
+// union (a mesh body, first) against them.
 template <class T>
 inline constexpr bool kbHotShape = kbIsBox<T> || std::is_same_v<T, Tolva_ConvexHull_Sphere> ||
                                    std::is_same_v<T, Tolva_ConvexHull_Capsule>;
 template <class A, class B>
 inline constexpr bool kbOwnOverlapSearch =
-    kbHotShape<A> && (kbHotShape<B> || std::is_same_v<B, Tolva_ConvexHull_Triangle>);
+    (kbHotShape<A> || std::is_same_v<A, Tolva_ConvexHullUnion_CollisionMesh>) &&
+    (kbHotShape<B> || std::is_same_v<B, Tolva_ConvexHull_Triangle>);
 
 inline bool IsFinite(const Tolva_Vector_3& v)
 {

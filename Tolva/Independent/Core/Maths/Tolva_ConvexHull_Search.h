@@ -14,7 +14,7 @@
 
 namespace Tolva_ConvexHull_Detail
 {
-inline float LargestLength(const Tolva_Vector_3& a, const Tolva_Vector_3& b, const Tolva_Vector_3& c)
+[[gnu::noinline]] inline float LargestLength(const Tolva_Vector_3& a, const Tolva_Vector_3& b, const Tolva_Vector_3& c)
 {
     const float fA = a.MagnitudeSqd(), fB = b.MagnitudeSqd(), fC = c.MagnitudeSqd();
     const float fAB = fA > fB ? fA : fB;
@@ -87,6 +87,24 @@ inline void ReplacePortalVertex(const Tolva_Vector_3& m0, const Tolva_Vector_3& 
         else
             m1 = m4;
     }
+}
+
+// The portal step as a call for a box against a box, whose refinement loop
+// runs faster so (it keeps both boxes' axes at hand), inlined for every
+// other pair.
+[[gnu::noinline]] inline void ReplacePortalVertexCall(const Tolva_Vector_3& m0, const Tolva_Vector_3& m4,
+                                                      Tolva_Vector_3& m1, Tolva_Vector_3& m2, Tolva_Vector_3& m3)
+{
+    ReplacePortalVertex(m0, m4, m1, m2, m3);
+}
+template <class A, class B>
+[[gnu::always_inline]] inline void ReplacePortalVertexOf(const Tolva_Vector_3& m0, const Tolva_Vector_3& m4,
+                                                         Tolva_Vector_3& m1, Tolva_Vector_3& m2, Tolva_Vector_3& m3)
+{
+    if constexpr (kbIsBox<A> && kbIsBox<B>)
+        ReplacePortalVertexCall(m0, m4, m1, m2, m3);
+    else
+        ReplacePortalVertex(m0, m4, m1, m2, m3);
 }
 } // namespace Tolva_ConvexHull_Detail
 
@@ -166,7 +184,7 @@ Tolva_ConvexHull::Overlap Tolva_ConvexHull_Detail::ClassifyPair(const A& a, cons
                 return Overlap::UNDECIDED;
             break;
         }
-        Tolva_ConvexHull_Detail::ReplacePortalVertex(m0, m4, m1, m2, m3);
+        Tolva_ConvexHull_Detail::ReplacePortalVertexOf<A, B>(m0, m4, m1, m2, m3);
     }
     if (!bHit)
         return Overlap::MISS;
@@ -254,7 +272,7 @@ bool PortalSearch(const A& a, const B& b, const Tolva_Vector_3& d, Start eStart,
             fDepth = v4.Dot(n);
             if ((v4 - v3).Dot(n) <= 1e-6f || fDepth <= 0.0f || iReplaced == 19)
                 break;
-            Tolva_ConvexHull_Detail::ReplacePortalVertex(v0, v4, v1, v2, v3);
+            Tolva_ConvexHull_Detail::ReplacePortalVertexOf<A, B>(v0, v4, v1, v2, v3);
         }
         if (!bHit)
             return false;

@@ -87,9 +87,9 @@ enum class Start
 };
 
 template <class A, class B>
-inline constexpr bool kbOwnSweptSearch = Tolva_ConvexHull_Detail::kbOwnOverlapSearch<A, B> ||
-                                         (Tolva_ConvexHull_Detail::kbHotShape<A> &&
-                                          std::is_same_v<B, Tolva_ConvexHull_Edge>);
+inline constexpr bool kbOwnSweptSearch =
+    Tolva_ConvexHull_Detail::kbOwnOverlapSearch<A, B> ||
+    (Tolva_ConvexHull_Detail::kbOwnOverlapSearch<A, Tolva_ConvexHull_OBB> && std::is_same_v<B, Tolva_ConvexHull_Edge>);
 
 // The swept search of one pair (Tolva_ConvexHull_Search.h), compiled in
 // Tolva_ConvexHull.cpp for the pairs of kbOwnSweptSearch and for two shape
