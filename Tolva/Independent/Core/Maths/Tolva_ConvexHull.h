@@ -53,7 +53,7 @@ enum class Overlap : uint8_t
 // 2, the part along that axis is limited to 0.95 L (B's box first, then
 // A's; one adjustment at most); (0.01, 0, 0) in place of the zero vector.
 template <class A, class B>
-[[gnu::always_inline]] inline Tolva_Vector_3 GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset);
+Tolva_Vector_3 GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset);
 Tolva_Vector_3 GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_ConvexHull_ShapeRef& b,
                                 const Tolva_Vector_3& offset);
 

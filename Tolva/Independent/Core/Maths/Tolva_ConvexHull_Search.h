@@ -2,10 +2,10 @@
 // The bodies of the convex searches declared in Tolva_ConvexHull.h and
 // Tolva_ConvexSweep.h. Only Tolva_ConvexHull.cpp includes this file: it
 // compiles each hot pair's copy and the shared copy once, for every caller.
-// The support mapping, the initial vector and the portal steps are always
-// inlined into each
-// search: a unity batch of many searches would otherwise reach the
-// optimiser's growth limits and leave them as calls in the hot pairs.
+// What each copy inlines is fixed here rather than left to the optimiser,
+// whose choices change with whatever else shares the unity batch: the
+// support mapping always, the portal step except for box against box, the
+// tolerance scan of the boundary case never.
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
@@ -14,6 +14,7 @@
 
 namespace Tolva_ConvexHull_Detail
 {
+// Only on the boundary case, so kept out of the searches' loops.
 [[gnu::noinline]] inline float LargestLength(const Tolva_Vector_3& a, const Tolva_Vector_3& b, const Tolva_Vector_3& c)
 {
     const float fA = a.MagnitudeSqd(), fB = b.MagnitudeSqd(), fC = c.MagnitudeSqd();
