@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Search.h"
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -51,6 +52,25 @@ bool Tolva_ConvexHull_Detail::SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& 
     const Tolva_Vector_3 u = xBox.axes[i] / fLength;
     v -= u * Tolva_ConvexHull_Local::Clamp(v.Dot(u), -0.95f * fLength, 0.95f * fLength);
     return true;
+}
+
+// The shapes' own boxes, as the template does for box types.
+Tolva_Vector_3 Tolva_ConvexHull::GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_ConvexHull_ShapeRef& b,
+                                                  const Tolva_Vector_3& offset)
+{
+    Tolva_Vector_3 v = b.GetCentre() - a.GetCentre() + offset;
+    if (b.pxBox)
+    {
+        if (!Tolva_ConvexHull_Detail::SlideAlongLongestAxis(*b.pxBox, v) && a.pxBox)
+            Tolva_ConvexHull_Detail::SlideAlongLongestAxis(*a.pxBox, v);
+    }
+    else if (a.pxBox)
+    {
+        Tolva_ConvexHull_Detail::SlideAlongLongestAxis(*a.pxBox, v);
+    }
+    if (Tolva_ConvexHull_Detail::IsZero(v))
+        v = Tolva_Vector_3(0.01f, 0.0f, 0.0f);
+    return v;
 }
 
 void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_OBB& xShape, Tolva_Bounding_Box& rxBox,
@@ -213,3 +233,34 @@ Tolva_Vector_3 Tolva_ConvexHull_CameraFrustum::Support(const Tolva_Vector_3& d) 
 {
     return Tolva_ConvexHull_Mesh{centre, axPoints, 5}.Support(d);
 }
+
+// Each hot pair's own copy of the two searches (kbOwnOverlapSearch,
+// kbOwnSweptSearch), and the shared copy on shape references: compiled here
+// once for every caller.
+#define TOLVA_CONVEX_OVERLAP_SEARCH(A, B)                                                                             \
+    template Tolva_ConvexHull::Overlap Tolva_ConvexHull_Detail::ClassifyPair(const A&, const B&, Tolva_Vector_3&, \
+                                                                             float&)
+#define TOLVA_CONVEX_SWEPT_SEARCH(A, B)                                                                               \
+    template bool Tolva_ConvexSweep_Detail::PortalSearch(const A&, const B&, const Tolva_Vector_3&,                  \
+                                                         Tolva_ConvexSweep_Detail::Start, Tolva_Vector_3&, float&,   \
+                                                         float&)
+#define TOLVA_CONVEX_SEARCHES(A, B)                                                                                   \
+    TOLVA_CONVEX_OVERLAP_SEARCH(A, B);                                                                                \
+    TOLVA_CONVEX_SWEPT_SEARCH(A, B)
+#define TOLVA_CONVEX_SEARCHES_OF(A)                                                                                   \
+    TOLVA_CONVEX_SEARCHES(A, Tolva_ConvexHull_OBB);                                                                   \
+    TOLVA_CONVEX_SEARCHES(A, Tolva_ConvexHull_Sphere);                                                                \
+    TOLVA_CONVEX_SEARCHES(A, Tolva_ConvexHull_Capsule);                                                               \
+    TOLVA_CONVEX_SEARCHES(A, Tolva_ConvexHull_Triangle);                                                              \
+    TOLVA_CONVEX_SWEPT_SEARCH(A, Tolva_ConvexHull_Edge)
+
+TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHull_OBB);
+TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHull_Sphere);
+TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHull_Capsule);
+TOLVA_CONVEX_SEARCHES_OF(Tolva_ConvexHullUnion_CollisionMesh);
+TOLVA_CONVEX_SEARCHES(Tolva_ConvexHull_ShapeRef, Tolva_ConvexHull_ShapeRef);
+
+#undef TOLVA_CONVEX_SEARCHES_OF
+#undef TOLVA_CONVEX_SEARCHES
+#undef TOLVA_CONVEX_SWEPT_SEARCH
+#undef TOLVA_CONVEX_OVERLAP_SEARCH

@@ -21,15 +21,23 @@
 // pair that cannot be decided counts as overlapping when bUndecidedOverlaps
 // is set, so that a culling caller keeps rather than drops it.
 //
+// The searches are compiled once, in Tolva_ConvexHull.cpp (their bodies are
+// in Tolva_ConvexHull_Search.h). The hot pairs - a box, sphere, capsule or
+// collision-mesh union against a box, sphere, capsule or triangle (and,
+// swept, an edge) - each have their own copy with both supports inlined; every other pair runs one
+// shared copy that reaches both supports through Tolva_ConvexHull_ShapeRef.
+// Both do the same arithmetic in the same order, so a pair's answer is the
+// same bit for bit whichever copy runs it.
+//
 // Threads: no shared state; any thread may use its own values.
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 
-#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
 class Tolva_Bounding_Box;
+struct Tolva_ConvexHull_ShapeRef;
 
 namespace Tolva_ConvexHull
 {
@@ -46,6 +54,8 @@ enum class Overlap : uint8_t
 // A's; one adjustment at most); (0.01, 0, 0) in place of the zero vector.
 template <class A, class B>
 Tolva_Vector_3 GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset);
+Tolva_Vector_3 GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_ConvexHull_ShapeRef& b,
+                                const Tolva_Vector_3& offset);
 
 // The search itself; normal and depth are written only on HIT.
 template <class A, class B>
@@ -93,10 +103,37 @@ unsigned int GetSupportFeature(Tolva_AVector3 (&axOut)[N], const S& xShape, cons
 }
 } // namespace Tolva_ConvexHull
 
+// A shape seen only through its centre and its support mapping: what the
+// shared copy of the searches runs on. It points at the shape, which must
+// outlive it (one test).
+struct Tolva_ConvexHull_ShapeRef
+{
+    using SupportFunction = Tolva_Vector_3 (*)(const void* pxShape, const Tolva_Vector_3& d);
+
+    const void* pxShape = nullptr;
+    SupportFunction pfnSupport = nullptr;
+    const Tolva_ConvexHull_OBB* pxBox = nullptr; // the shape when it is a box (the initial vector's slide)
+    Tolva_Vector_3 centre;
+
+    Tolva_Vector_3 GetCentre() const { return centre; }
+    Tolva_Vector_3 Support(const Tolva_Vector_3& d) const { return pfnSupport(pxShape, d); }
+};
+
 namespace Tolva_ConvexHull_Detail
 {
 template <class T>
 inline constexpr bool kbIsBox = std::is_same_v<T, Tolva_ConvexHull_OBB>;
+
+// The shapes of the hot pairs: a pair of two of them, or one of them against
+// a triangle, has its own copy of each search; so has a collision-mesh
+// union (a mesh body, first) against them.
+template <class T>
+inline constexpr bool kbHotShape = kbIsBox<T> || std::is_same_v<T, Tolva_ConvexHull_Sphere> ||
+                                   std::is_same_v<T, Tolva_ConvexHull_Capsule>;
+template <class A, class B>
+inline constexpr bool kbOwnOverlapSearch =
+    (kbHotShape<A> || std::is_same_v<A, Tolva_ConvexHullUnion_CollisionMesh>) &&
+    (kbHotShape<B> || std::is_same_v<B, Tolva_ConvexHull_Triangle>);
 
 inline bool IsFinite(const Tolva_Vector_3& v)
 {
@@ -104,188 +141,60 @@ inline bool IsFinite(const Tolva_Vector_3& v)
     return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f == 0.0f;
 }
 inline bool IsZero(const Tolva_Vector_3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
-inline float LargestLength(const Tolva_Vector_3& a, const Tolva_Vector_3& b, const Tolva_Vector_3& c)
-{
-    const float fA = a.MagnitudeSqd(), fB = b.MagnitudeSqd(), fC = c.MagnitudeSqd();
-    const float fAB = fA > fB ? fA : fB;
-    return std::sqrt(fAB > fC ? fAB : fC);
-}
 
 // Limits v's part along the box's longest half-extent vector to 95 % of its
 // length when that is longer than 2; false when the box is too short.
 bool SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& xBox, Tolva_Vector_3& v);
 
-// Portal discovery, shared by the overlap and swept tests: from the start
-// point m0 and the first two support points m1, m2, finds m3 so that the ray
-// from m0 through the origin passes through the triangle (m1, m2, m3), in at
-// most iPasses passes of the support function s; m1 and m2 may be swapped
-// and n is left as the last direction. MISS when a support point does not
-// pass the origin; UNDECIDED when the passes run out, the direction is zero
-// (m3 on the line through m0 and m1: no support) or a support point is not
-// finite.
 template <class S>
-Tolva_ConvexHull::Overlap DiscoverPortal(const S& s, int iPasses, const Tolva_Vector_3& m0, Tolva_Vector_3& m1,
-                                         Tolva_Vector_3& m2, Tolva_Vector_3& m3, Tolva_Vector_3& n)
+Tolva_ConvexHull_ShapeRef MakeShapeRef(const S& xShape)
 {
-    // The origin goes on the positive side of the plane through m0, m1, m2.
-    n = (m1 - m0).Cross(m2 - m0);
-    if (n.Dot(m0) > 0.0f)
-    {
-        const Tolva_Vector_3 t = m1;
-        m1 = m2;
-        m2 = t;
-        n = -n;
-    }
-    for (int iPass = 0;; ++iPass)
-    {
-        if (iPass == iPasses || IsZero(n))
-            return Tolva_ConvexHull::Overlap::UNDECIDED;
-        m3 = s(n);
-        if (!IsFinite(m3))
-            return Tolva_ConvexHull::Overlap::UNDECIDED;
-        if (m3.Dot(n) <= 0.0f)
-            return Tolva_ConvexHull::Overlap::MISS;
-        if (m1.Cross(m3).Dot(m0) < 0.0f)
-        {
-            m2 = m3;
-            n = (m1 - m0).Cross(m3 - m0);
-            continue;
-        }
-        if (m3.Cross(m2).Dot(m0) < 0.0f)
-        {
-            m1 = m3;
-            n = (m3 - m0).Cross(m2 - m0);
-            continue;
-        }
-        return Tolva_ConvexHull::Overlap::HIT;
-    }
+    Tolva_ConvexHull_ShapeRef xRef;
+    xRef.pxShape = &xShape;
+    xRef.pfnSupport = [](const void* pxShape, const Tolva_Vector_3& d) {
+        return static_cast<const S*>(pxShape)->Support(d);
+    };
+    if constexpr (kbIsBox<S>)
+        xRef.pxBox = &xShape;
+    xRef.centre = xShape.GetCentre();
+    return xRef;
 }
 
-// Portal refinement's step: the new support point m4 replaces the portal
-// vertex that keeps the ray from m0 through the origin inside the portal.
-inline void ReplacePortalVertex(const Tolva_Vector_3& m0, const Tolva_Vector_3& m4, Tolva_Vector_3& m1,
-                                Tolva_Vector_3& m2, Tolva_Vector_3& m3)
-{
-    const Tolva_Vector_3 t = m0.Cross(m4);
-    if (m1.Dot(t) < 0.0f)
-    {
-        if (m2.Dot(t) < 0.0f)
-            m1 = m4;
-        else
-            m3 = m4;
-    }
-    else
-    {
-        if (m3.Dot(t) < 0.0f)
-            m2 = m4;
-        else
-            m1 = m4;
-    }
-}
-} // namespace Tolva_ConvexHull_Detail
-
+// The overlap search of one pair (Tolva_ConvexHull_Search.h), compiled in
+// Tolva_ConvexHull.cpp for the pairs of kbOwnOverlapSearch and for two
+// shape references.
 template <class A, class B>
-Tolva_Vector_3 Tolva_ConvexHull::GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset)
-{
-    Tolva_Vector_3 v = b.GetCentre() - a.GetCentre() + offset;
-    if constexpr (Tolva_ConvexHull_Detail::kbIsBox<B>)
-    {
-        if (!Tolva_ConvexHull_Detail::SlideAlongLongestAxis(b, v))
-        {
-            if constexpr (Tolva_ConvexHull_Detail::kbIsBox<A>)
-                Tolva_ConvexHull_Detail::SlideAlongLongestAxis(a, v);
-        }
-    }
-    else if constexpr (Tolva_ConvexHull_Detail::kbIsBox<A>)
-    {
-        Tolva_ConvexHull_Detail::SlideAlongLongestAxis(a, v);
-    }
-    if (Tolva_ConvexHull_Detail::IsZero(v))
-        v = Tolva_Vector_3(0.01f, 0.0f, 0.0f);
-    return v;
-}
+Tolva_ConvexHull::Overlap ClassifyPair(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
+} // namespace Tolva_ConvexHull_Detail
 
 template <class A, class B>
 Tolva_ConvexHull::Overlap Tolva_ConvexHull::Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
-    using Tolva_ConvexHull_Detail::IsFinite;
-    using Tolva_ConvexHull_Detail::IsZero;
-    const auto s = [&](const Tolva_Vector_3& d) { return b.Support(d) - a.Support(-d); };
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if constexpr (Detail::kbOwnOverlapSearch<A, B>)
+        return Detail::ClassifyPair(a, b, normal, fDepth);
+    else
+        return Detail::ClassifyPair(Detail::MakeShapeRef(a), Detail::MakeShapeRef(b), normal, fDepth);
+}
 
-    const Tolva_Vector_3 m0 = GetInitialVector(a, b, Tolva_Vector_3());
-    if (!IsFinite(m0))
-        return Overlap::UNDECIDED;
-    Tolva_Vector_3 m1 = s(-m0);
-    if (!IsFinite(m1))
-        return Overlap::UNDECIDED;
-    if (m1.Dot(-m0) <= 0.0f)
-        return Overlap::MISS;
-
-    Tolva_Vector_3 n = m1.Cross(m0);
-    const float fLength = n.Magnitude();
-    if (!(fLength > 0.0f))
+template <class A, class B>
+Tolva_Vector_3 Tolva_ConvexHull::GetInitialVector(const A& a, const B& b, const Tolva_Vector_3& offset)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    Tolva_Vector_3 v = b.GetCentre() - a.GetCentre() + offset;
+    if constexpr (Detail::kbIsBox<B>)
     {
-        // m1 lies on the line through m0 and the origin, beyond the origin.
-        const Tolva_Vector_3 e = m1 - m0;
-        const float fEdge = e.Magnitude();
-        const Tolva_Vector_3 xNormal = fEdge > 0.0f ? e / fEdge : e;
-        const float fResult = m1.Dot(xNormal);
-        if (!IsFinite(xNormal) || !IsFinite(Tolva_Vector_3(fResult, 0.0f, 0.0f)))
-            return Overlap::UNDECIDED;
-        normal = xNormal;
-        fDepth = fResult;
-        return Overlap::HIT;
+        if (!Detail::SlideAlongLongestAxis(b, v))
+        {
+            if constexpr (Detail::kbIsBox<A>)
+                Detail::SlideAlongLongestAxis(a, v);
+        }
     }
-    n = n / fLength;
-    Tolva_Vector_3 m2 = s(n);
-    if (!IsFinite(m2))
-        return Overlap::UNDECIDED;
-    if (m2.Dot(n) <= 0.0f)
-        return Overlap::MISS;
-
-    // Portal discovery: find m3 so that the ray from m0 through the origin
-    // passes through the triangle (m1, m2, m3).
-    Tolva_Vector_3 m3;
-    const Overlap eDiscovery = Tolva_ConvexHull_Detail::DiscoverPortal(s, 20, m0, m1, m2, m3, n);
-    if (eDiscovery != Overlap::HIT)
-        return eDiscovery;
-
-    // Portal refinement: push the portal out to M's boundary.
-    bool bHit = false;
-    Tolva_Vector_3 m4;
-    for (int iReplaced = 0;; ++iReplaced)
+    else if constexpr (Detail::kbIsBox<A>)
     {
-        n = (m2 - m1).Cross(m3 - m1);
-        const float fPortal = n.Magnitude();
-        if (!(fPortal > 0.0f))
-            return Overlap::UNDECIDED;
-        n = n / fPortal;
-        m4 = s(n);
-        if (!IsFinite(m4))
-            return Overlap::UNDECIDED;
-        if (n.Dot(m1) >= 0.0f)
-            bHit = true;
-        if (m4.Dot(n) <= 0.0f)
-            break;
-        if ((m4 - m3).Dot(n) <= 1e-6f)
-        {
-            // On M's boundary with the origin just outside the portal, by
-            // less than the points' rounding: too close to call.
-            if (!bHit && -n.Dot(m1) <= 1e-5f * Tolva_ConvexHull_Detail::LargestLength(m1, m2, m3))
-                return Overlap::UNDECIDED;
-            break;
-        }
-        if (iReplaced >= 19)
-        {
-            if (!bHit)
-                return Overlap::UNDECIDED;
-            break;
-        }
-        Tolva_ConvexHull_Detail::ReplacePortalVertex(m0, m4, m1, m2, m3);
+        Detail::SlideAlongLongestAxis(a, v);
     }
-    if (!bHit)
-        return Overlap::MISS;
-    normal = n;
-    fDepth = m4.Dot(n);
-    return Overlap::HIT;
+    if (Detail::IsZero(v))
+        v = Tolva_Vector_3(0.01f, 0.0f, 0.0f);
+    return v;
 }

@@ -34,6 +34,10 @@
 // tolerance 1e-6. Zero displacement makes the plain test an overlap test
 // (back-off 1 on overlap).
 //
+// As the overlap test (Tolva_ConvexHull.h), the search is compiled once in
+// Tolva_ConvexHull.cpp: the hot pairs with their own copies (and an edge as
+// the second shape among them), every other pair through shape references.
+//
 // Threads: no state; any thread, any number at once.
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
@@ -83,109 +87,27 @@ enum class Start
 };
 
 template <class A, class B>
+inline constexpr bool kbOwnSweptSearch =
+    Tolva_ConvexHull_Detail::kbOwnOverlapSearch<A, B> ||
+    (Tolva_ConvexHull_Detail::kbOwnOverlapSearch<A, Tolva_ConvexHull_OBB> && std::is_same_v<B, Tolva_ConvexHull_Edge>);
+
+// The swept search of one pair (Tolva_ConvexHull_Search.h), compiled in
+// Tolva_ConvexHull.cpp for the pairs of kbOwnSweptSearch and for two shape
+// references.
+template <class A, class B>
 bool PortalSearch(const A& a, const B& b, const Tolva_Vector_3& d, Start eStart, Tolva_Vector_3& xNormalOut,
-                  float& fBackOffOut, float& fDepthOut)
+                  float& fBackOffOut, float& fDepthOut);
+
+template <class A, class B>
+bool Search(const A& a, const B& b, const Tolva_Vector_3& d, Start eStart, Tolva_Vector_3& xNormalOut,
+            float& fBackOffOut, float& fDepthOut)
 {
-    float fLo, fHi;
-    if (!ProjectionWindow(a, b, d, fLo, fHi))
-        return false;
-
-    // M's support: S_B(u) - S_A(-u), plus d where d leads along u.
-    auto s = [&](const Tolva_Vector_3& u) {
-        Tolva_Vector_3 p = b.Support(u) - a.Support(-u);
-        if (d.Dot(u) > 0.0f)
-            p += d;
-        return p;
-    };
-    const Tolva_Vector_3 xZero(0.0f, 0.0f, 0.0f);
-
-    Tolva_Vector_3 v0;
-    if (eStart == Start::InitialVector)
-        v0 = Tolva_ConvexHull::GetInitialVector(a, b, d);
-    else if (eStart == Start::Centres)
-        v0 = b.GetCentre() - a.GetCentre() + d;
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if constexpr (kbOwnSweptSearch<A, B>)
+        return PortalSearch(a, b, d, eStart, xNormalOut, fBackOffOut, fDepthOut);
     else
-        v0 = d * (0.1f / d.Magnitude());
-    if (v0 == xZero)
-        v0 = Tolva_Vector_3(0.01f, 0.0f, 0.0f);
-
-    Tolva_Vector_3 xNormal;
-    float fDepth;
-    Tolva_Vector_3 v1 = s(-v0);
-    if (v1.Dot(-v0) <= 0.0f)
-        return false;
-    Tolva_Vector_3 n = v1.Cross(v0);
-    if (n.Magnitude() == 0.0f)
-    {
-        // The origin lies on the line through v0 and v1: v1 is the contact.
-        xNormal = v1 - v0;
-        xNormal /= xNormal.Magnitude();
-        fDepth = v1.Dot(xNormal);
-    }
-    else
-    {
-        n /= n.Magnitude();
-        Tolva_Vector_3 v2 = s(n);
-        if (v2.Dot(n) <= 0.0f)
-            return false;
-
-        // Portal discovery; a zero direction (v0, v1 and the new point in
-        // line) has no support point and ends it with a miss.
-        Tolva_Vector_3 v3;
-        if (Tolva_ConvexHull_Detail::DiscoverPortal(s, 30, v0, v1, v2, v3, n) != Tolva_ConvexHull::Overlap::HIT)
-            return false;
-
-        // Portal refinement.
-        bool bHit = false;
-        for (int iReplaced = 0;; ++iReplaced)
-        {
-            n = (v2 - v1).Cross(v3 - v1);
-            const float fLength = n.Magnitude();
-            if (fLength == 0.0f)
-                return false;
-            n /= fLength;
-            if (n.Dot(v1) >= 0.0f)
-            {
-                // The origin is inside: from the first stage, ask again along
-                // the motion, whose portal measures the back-off along d.
-                if (!bHit && eStart == Start::Centres && d.MagnitudeSqd() > 0.0f &&
-                    PortalSearch(a, b, d, Start::AlongMotion, xNormalOut, fBackOffOut, fDepthOut))
-                    return true;
-                bHit = true;
-            }
-            const Tolva_Vector_3 v4 = s(n);
-            fDepth = v4.Dot(n);
-            if ((v4 - v3).Dot(n) <= 1e-6f || fDepth <= 0.0f || iReplaced == 19)
-                break;
-            Tolva_ConvexHull_Detail::ReplacePortalVertex(v0, v4, v1, v2, v3);
-        }
-        if (!bHit)
-            return false;
-        xNormal = n;
-    }
-
-    // Back-off: the fraction of d that puts the contact plane through A's end
-    // position, kept inside the projection window and 0..1.
-    const float fApproach = -d.Dot(xNormal);
-    float fBackOff = fDepth / (fApproach > 1e-8f ? fApproach : 1e-8f);
-    if (fBackOff < 1.0f - fHi)
-        fBackOff = 1.0f - fHi;
-    if (fBackOff > 1.0f - fLo)
-        fBackOff = 1.0f - fLo;
-    if (fBackOff < 0.0f)
-        fBackOff = 0.0f;
-    if (fBackOff > 1.0f)
-        fBackOff = 1.0f;
-
-    // A normal whose length overflowed comes out zero; nothing non-finite
-    // leaves the test.
-    if (!Tolva_ConvexHull_Detail::IsFinite(xNormal) || xNormal == xZero || !std::isfinite(fDepth) ||
-        !std::isfinite(fBackOff))
-        return false;
-    xNormalOut = xNormal;
-    fBackOffOut = fBackOff;
-    fDepthOut = fDepth;
-    return true;
+        return PortalSearch(Detail::MakeShapeRef(a), Detail::MakeShapeRef(b), d, eStart, xNormalOut, fBackOffOut,
+                            fDepthOut);
 }
 } // namespace Tolva_ConvexSweep_Detail
 
@@ -197,7 +119,7 @@ bool SweptIntersects(const A& a, const B& b, const Tolva_Vector_3& d, Tolva_Vect
 {
     if (!Tolva_ConvexHull_Detail::IsFinite(d))
         return false;
-    return Tolva_ConvexSweep_Detail::PortalSearch(a, b, d, Tolva_ConvexSweep_Detail::Start::InitialVector, xNormal,
+    return Tolva_ConvexSweep_Detail::Search(a, b, d, Tolva_ConvexSweep_Detail::Start::InitialVector, xNormal,
                                                   fBackOff, fDepth);
 }
 
@@ -210,7 +132,7 @@ bool SweptIntersects_TwoStage(const A& a, const B& b, const Tolva_Vector_3& d, T
     using Tolva_ConvexSweep_Detail::Start;
     if (bSecondStage && d.MagnitudeSqd() == 0.0f)
         return false;
-    return Tolva_ConvexSweep_Detail::PortalSearch(a, b, d, bSecondStage ? Start::AlongMotion : Start::Centres,
+    return Tolva_ConvexSweep_Detail::Search(a, b, d, bSecondStage ? Start::AlongMotion : Start::Centres,
                                                   xNormal, fBackOff, fDepth);
 }
 

@@ -1,12 +1,16 @@
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+#include <type_traits>
 
 namespace tolva_convexhull_test
 {
@@ -465,5 +469,79 @@ TEST(Tolva_ConvexHull, SupportFeaturesAndTheirCapacity)
     EXPECT_EQ(axShort[2], Tolva_AVector3(7, 7, 7));
     EXPECT_EQ(Tolva_ConvexHull::GetSupportFeature(axShort, 0, xCylinder, Tolva_AVector3(0, 1, 0)), 0u);
     EXPECT_EQ(axShort[0], Tolva_AVector3(11, 2, 3));
+}
+// The hot pairs' own copies of the searches and the shared copy over shape
+// references do the same arithmetic in the same order: on random pairs of
+// every kind (long boxes among them, so that the slide takes part) both give
+// the same answer, normal, depth and back-off bit for bit, overlap and swept
+// from each start.
+struct Answer
+{
+    int iResult = -1;
+    V xNormal{7, 7, 7};
+    float fDepth = 7.0f, fBackOff = 7.0f;
+};
+
+void ExpectSameBits(const Answer& xOwn, const Answer& xShared, int iPair, const char* szWhat)
+{
+    const auto Bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    EXPECT_EQ(xOwn.iResult, xShared.iResult) << szWhat << " pair " << iPair;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Bits(xOwn.xNormal[i]), Bits(xShared.xNormal[i])) << szWhat << " pair " << iPair;
+    EXPECT_EQ(Bits(xOwn.fDepth), Bits(xShared.fDepth)) << szWhat << " pair " << iPair;
+    EXPECT_EQ(Bits(xOwn.fBackOff), Bits(xShared.fBackOff)) << szWhat << " pair " << iPair;
+}
+
+template <class A, class B>
+Answer OverlapAnswer(const A& a, const B& b)
+{
+    Answer x;
+    x.iResult = static_cast<int>(Tolva_ConvexHull_Detail::ClassifyPair(a, b, x.xNormal, x.fDepth));
+    return x;
+}
+
+template <class A, class B>
+Answer SweptAnswer(const A& a, const B& b, const V& d, Tolva_ConvexSweep_Detail::Start eStart)
+{
+    Answer x;
+    x.iResult = Tolva_ConvexSweep_Detail::PortalSearch(a, b, d, eStart, x.xNormal, x.fBackOff, x.fDepth);
+    return x;
+}
+
+TEST(Tolva_ConvexHull, SharedSearchMatchesTheHotPairsBitForBit)
+{
+    using Tolva_ConvexHull_Detail::MakeShapeRef;
+    using Tolva_ConvexSweep_Detail::Start;
+    Random xRandom;
+    int iHits = 0, iSweptHits = 0;
+    for (int iPair = 0; iPair < 360; ++iPair)
+    {
+        const AnyShape xA = xRandom.Shape(iPair % 4);
+        const AnyShape xB = xRandom.Shape((iPair / 4) % 6);
+        const V d = xRandom.Point(1.5f);
+        Visit(xA, [&](const auto& a) {
+            Visit(xB, [&](const auto& b) {
+                using A = std::decay_t<decltype(a)>;
+                using B = std::decay_t<decltype(b)>;
+                if constexpr (Tolva_ConvexHull_Detail::kbOwnOverlapSearch<A, B>)
+                {
+                    const Answer xOwn = OverlapAnswer(a, b);
+                    ExpectSameBits(xOwn, OverlapAnswer(MakeShapeRef(a), MakeShapeRef(b)), iPair, "overlap");
+                    iHits += xOwn.iResult == static_cast<int>(Tolva_ConvexHull::Overlap::HIT);
+                }
+                if constexpr (Tolva_ConvexSweep_Detail::kbOwnSweptSearch<A, B>)
+                {
+                    for (const Start eStart : {Start::InitialVector, Start::Centres, Start::AlongMotion})
+                    {
+                        const Answer xOwn = SweptAnswer(a, b, d, eStart);
+                        ExpectSameBits(xOwn, SweptAnswer(MakeShapeRef(a), MakeShapeRef(b), d, eStart), iPair, "swept");
+                        iSweptHits += xOwn.iResult;
+                    }
+                }
+            });
+        });
+    }
+    EXPECT_GE(iHits, 30);
+    EXPECT_GE(iSweptHits, 60);
 }
 } // namespace tolva_convexhull_test
