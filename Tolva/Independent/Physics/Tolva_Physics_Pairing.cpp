@@ -376,6 +376,14 @@ Tolva_Physics_Pairing* Tolva_Physics_Pairing::RefreshPairing(Tolva_Physics_Pairi
     return pxPairing;
 }
 
+void Tolva_Physics_Pairing::RefreshAhead(Tolva_Physics_Pairing* pxPairing, Tolva_Physics_RigidBodyInstance* pxFirst,
+                                         Tolva_Physics_RigidBodyInstance* pxSecond)
+{
+    pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
+    pxPairing->m_uKey = MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
+    pxPairing->UpdateMassShare();
+}
+
 void Tolva_Physics_Pairing::UpdateMassShare()
 {
     const float fSum = Tolva_Physics_Pairing_Local::EffectiveInvMass(m_pxFirst) +

@@ -187,6 +187,8 @@ public:
 
     // The owner may change the range before each submission.
     void SetTotal(unsigned uTotal) { m_uTotal = uTotal; }
+    // A batch size of 0 is taken as 1.
+    void SetBatchSize(unsigned uBatchSize) { m_uBatchSize = uBatchSize ? uBatchSize : 1; }
     unsigned GetTotal() const { return m_uTotal; }
     void SetUserData(void* pUser) { m_pUser = pUser; }
     // min(batches claimed × batch size, total).
