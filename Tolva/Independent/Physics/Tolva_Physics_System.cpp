@@ -200,30 +200,37 @@ typedef Tolva_Task_Queue<Tolva_Physics_Island, &NextIsland> IslandQueue;
 
 using Body = Tolva_Physics_RigidBodyInstance;
 
-// A pass of the step over its dynamic bodies (an array in list order): the
-// function runs over contiguous ranges, one or two a thread (the task
-// array's lanes), so that each thread claims once or twice and works
-// through one stretch of the bodies. Short arrays, and a pool of fewer than
-// two workers, run on the step's thread.
-class BodyPass
+// A pass of the step over an array of its items (the dynamic bodies in list
+// order, the islands): the function runs over contiguous ranges, one or two
+// a thread (the task array's lanes, by thread, so that a worker takes the
+// same stretch of bodies in every pass and step and finds their lines in its
+// own cache), and each thread claims once or twice. Short arrays, and a pool
+// of fewer than two workers, run on the step's thread.
+template <class T>
+class RangePass
 {
 public:
-    typedef void (*RangeFunction)(Body* const* apxBodies, unsigned uFirst, unsigned uCount);
-    // Bodies a pass needs before it is shared, and the least a range holds.
-    static constexpr unsigned kMinimumShared = 32;
-    static constexpr unsigned kMinimumRange = 16;
+    typedef void (*RangeFunction)(T* const* apxItems, unsigned uFirst, unsigned uCount);
     static constexpr unsigned kRangesPerThread = 2;
 
-    BodyPass() : m_xTask(uPROFILE_PHYSICS, 0, 1, &RunRange, this) {}
+    // uMinimumShared: items a pass needs before it is shared; uMinimumRange:
+    // the least a range holds.
+    RangePass(unsigned uMinimumShared, unsigned uMinimumRange)
+        : m_xTask(uPROFILE_PHYSICS, 0, 1, &RunRange, this), m_uMinimumShared(uMinimumShared),
+          m_uMinimumRange(uMinimumRange)
+    {
+        m_xTask.SetLanesByThread(true);
+    }
 
     // Starts the pass (on the workers, or runs it here at once); Finish
     // waits for it, this thread taking ranges too.
-    void Start(Body* const* apxBodies, unsigned uCount, RangeFunction pfnRange)
+    void Start(T* const* apxItems, unsigned uCount, RangeFunction pfnRange)
     {
-        m_apxBodies = apxBodies;
+        m_apxItems = apxItems;
         m_pfnRange = pfnRange;
         unsigned const uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-        m_bSubmitted = uCount >= kMinimumShared && uThreads >= 3 && !Tolva_Task_System::IsRunningSynchronously();
+        m_bSubmitted =
+            uCount >= m_uMinimumShared && uThreads >= 3 && !Tolva_Task_System::IsRunningSynchronously();
         if (!m_bSubmitted)
         {
             if (uCount != 0)
@@ -233,7 +240,7 @@ public:
         unsigned const uRanges = uThreads * kRangesPerThread;
         unsigned const uRange = (uCount + uRanges - 1) / uRanges;
         m_xTask.SetTotal(uCount);
-        m_xTask.SetBatchSize(uRange < kMinimumRange ? kMinimumRange : uRange);
+        m_xTask.SetBatchSize(uRange < m_uMinimumRange ? m_uMinimumRange : uRange);
         Tolva_Task_System::SubmitTask(&m_xTask);
         OfferToMainThread(&m_xTask);
     }
@@ -245,28 +252,41 @@ public:
         WithdrawFromMainThread();
         m_bSubmitted = false;
     }
-    void Run(Body* const* apxBodies, unsigned uCount, RangeFunction pfnRange)
+    void Run(T* const* apxItems, unsigned uCount, RangeFunction pfnRange)
     {
-        Start(apxBodies, uCount, pfnRange);
+        Start(apxItems, uCount, pfnRange);
         Finish();
     }
 
 private:
     static void RunRange(unsigned uFirst, unsigned uCount, unsigned, void* pUser)
     {
-        BodyPass* const pxPass = static_cast<BodyPass*>(pUser);
-        pxPass->m_pfnRange(pxPass->m_apxBodies, uFirst, uCount);
+        RangePass* const pxPass = static_cast<RangePass*>(pUser);
+        pxPass->m_pfnRange(pxPass->m_apxItems, uFirst, uCount);
     }
 
     Tolva_Task_Array m_xTask;
-    Body* const* m_apxBodies = nullptr;
+    T* const* m_apxItems = nullptr;
     RangeFunction m_pfnRange = nullptr;
+    unsigned m_uMinimumShared;
+    unsigned m_uMinimumRange;
     bool m_bSubmitted = false;
 };
 
+typedef RangePass<Body> BodyPass;
+typedef RangePass<Tolva_Physics_Island> IslandPass;
+// A body costs little: a pass needs 32 of them and a range 16 before it is
+// shared. Two islands are enough, one a range.
+constexpr unsigned kBodiesShared = 32;
+constexpr unsigned kBodiesARange = 16;
+constexpr unsigned kIslandsShared = 2;
+constexpr unsigned kIslandsARange = 1;
+
 std::unique_ptr<IslandQueue> g_pxActorMovementTask;
-std::unique_ptr<IslandQueue> g_pxIslandUpdateTask;
+std::unique_ptr<IslandPass> g_pxIslandPass;
 std::unique_ptr<BodyPass> g_pxBodyPass;
+// The step's islands in list order, for their pass.
+std::vector<Tolva_Physics_Island*> g_apxStepIslands;
 
 // The dynamic list as an array, taken again only after a type list changed:
 // the passes and the step's loop read it instead of following the links,
@@ -299,10 +319,28 @@ void MoveRange(Body* const* apxBodies, unsigned uFirst, unsigned uCount)
 
 // The island's pairings were gathered in the order they came (the step
 // defers it): each island puts its own list in order on its solving thread.
-void SolveIsland(Tolva_Physics_Island* pxIsland)
+void SolveIslands(Tolva_Physics_Island* const* apxIslands, unsigned uFirst, unsigned uCount)
 {
-    pxIsland->SortPairings();
-    g_pxNeighbours->SolveIsland(pxIsland);
+    for (unsigned i = uFirst; i < uFirst + uCount; ++i)
+    {
+        apxIslands[i]->SortPairings();
+        g_pxNeighbours->SolveIsland(apxIslands[i]);
+    }
+}
+
+// Every island of the step, solved in parallel (in list order without the
+// pass, before Initialise).
+void SolveEveryIsland()
+{
+    g_apxStepIslands.clear();
+    for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+         pxIsland = pxIsland->GetNextIsland())
+        g_apxStepIslands.push_back(pxIsland);
+    const unsigned uIslands = static_cast<unsigned>(g_apxStepIslands.size());
+    if (g_pxIslandPass != nullptr)
+        g_pxIslandPass->Run(g_apxStepIslands.data(), uIslands, &SolveIslands);
+    else if (uIslands != 0)
+        SolveIslands(g_apxStepIslands.data(), 0, uIslands);
 }
 
 // A body's sleep check reads and writes that body alone (a constraint's
@@ -496,7 +534,7 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     // Bodies outside islands are shared between the solving tasks: what
     // pairings need of them is prepared and applied here, on this thread.
     Tolva_Physics_Pairing::PrepareSharedBodies();
-    RunQueue(g_pxIslandUpdateTask.get(), Tolva_Physics_Island::GetFirstIsland(), &SolveIsland);
+    SolveEveryIsland();
     Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
@@ -640,8 +678,10 @@ void Tolva_Physics_System::Initialise()
     Tolva_Physics_System_Local::g_fPhysicsGravityScalar = 10.0f;
     s_fGameTimeScale = 1.0f;
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
-    Tolva_Physics_System_Local::g_pxIslandUpdateTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &Tolva_Physics_System_Local::SolveIsland);
-    Tolva_Physics_System_Local::g_pxBodyPass = std::make_unique<Tolva_Physics_System_Local::BodyPass>();
+    Tolva_Physics_System_Local::g_pxIslandPass = std::make_unique<Tolva_Physics_System_Local::IslandPass>(
+        Tolva_Physics_System_Local::kIslandsShared, Tolva_Physics_System_Local::kIslandsARange);
+    Tolva_Physics_System_Local::g_pxBodyPass = std::make_unique<Tolva_Physics_System_Local::BodyPass>(
+        Tolva_Physics_System_Local::kBodiesShared, Tolva_Physics_System_Local::kBodiesARange);
     Tolva_Physics_System_Local::g_pxActorMovementTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveActorIsland);
 }
 
@@ -679,7 +719,7 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_PlacedBodies::Reset", &Tolva_Physics_PlacedBodies::Reset}});
-    Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
+    Tolva_Physics_System_Local::g_pxIslandPass.reset();
     Tolva_Physics_System_Local::g_pxBodyPass.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
 }
@@ -910,7 +950,7 @@ void Tolva_Physics_System::Test_Reset()
     Tolva_Physics_System_Local::g_pxOfferedTask.store(nullptr);
     s_pfnBeginUpdateCallback = nullptr;
     Tolva_Physics_System_Local::g_pxNeighbours = &Tolva_Physics_System_Local::g_xNoNeighbours;
-    Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
+    Tolva_Physics_System_Local::g_pxIslandPass.reset();
     Tolva_Physics_System_Local::g_pxBodyPass.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
     Tolva_Physics_System_Local::g_apxStepBodies.clear();
