@@ -1160,6 +1160,7 @@ void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBod
         Tolva_Task_Array& rxTask = Local::PrepareTask();
         rxTask.SetTotal(uIn);
         rxTask.SetBatchSize(uBatch);
+        rxTask.SetLanesByThread(true);   // a worker walks about the bodies it moved
         Tolva_Task_System::SubmitTask(&rxTask);
         Tolva_Physics_System::OfferToWaitingThread(&rxTask);
         rxTask.YieldUntilTaskFinished(true);
