@@ -481,10 +481,12 @@ void Tolva_Physics_Pairing::ApplyNotices()
     for (int i = 0; i < 2; ++i)
     {
         const uint8_t ucNotices = m_aucNotices[i];
+        if (!ucNotices)
+            continue;   // most pairings: their lines are only read here
         m_aucNotices[i] = 0;
         Body* const pxBody = i == 0 ? m_pxFirst : m_pxSecond;
         Body* const pxOther = i == 0 ? m_pxSecond : m_pxFirst;
-        if (!ucNotices || !pxBody)
+        if (!pxBody)
             continue;
         if (ucNotices & ucNOTICE_WAKE)
             pxBody->WakeUp();
