@@ -6,9 +6,11 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace Tolva_Physics_Broadphase_System_Local
 {
@@ -77,17 +80,25 @@ struct Entry
 // cell of that key), and the heads of the two object lists before its own
 // list entry. Entries never change once pushed, so a walk from these heads,
 // however much later and on whatever thread, meets what a test at insertion
-// would have met, in the same order, until the hash is emptied.
+// would have met, in the same order, until the hash is emptied. The cells'
+// heads go one after the other into a list shared by every walk of the
+// filling (uFirstStart on), so that the walks of a stretch of objects read
+// one stretch of memory.
+template <class T>
+struct CellStart
+{
+    const Entry<T>* pxStart;
+    int32_t iKey;
+};
+
 template <class T>
 struct PreparedWalk
 {
-    const Entry<T>* apxCellStart[llMAX_SMALL_CELLS];
-    int32_t aiCellKey[llMAX_SMALL_CELLS];
     const Entry<T>* pxLargeStart;
     const Entry<T>* pxSmallStart;
-    uint32_t uSkippedCells;   // bit per cell
+    uint32_t uFirstStart;
+    uint16_t uSkippedCells;   // bit per cell
     uint8_t uCells;
-    bool bValid;   // the box has cells: the object was tested and inserted
     bool bSmall;
 };
 
@@ -152,33 +163,31 @@ public:
             Push(m_apxHeads[bSmall ? uSMALL_LIST : uLARGE_LIST], pxObject, 0);
     }
 
-    // Inserts the object as AddObject(object, box, true, true, ...) does and
-    // records what that test would walk instead of walking it; the object
-    // must not be in the hash yet (its earlier cells' entries are the only
-    // own entries a cell can meet).
-    void InsertForLaterTest(T* pxObject, const Tolva_Bounding_Box& rxBox, PreparedWalk<T>& rxWalk)
+    // Inserts the object, whose box covers the cells of rxRange, as
+    // AddObject(object, box, true, true, ...) does and records what that test
+    // would walk instead of walking it (its cells' heads appended to
+    // rxStarts); the object must not be in the hash yet (its earlier cells'
+    // entries are the only own entries a cell can meet).
+    void InsertForLaterTest(T* pxObject, const CellRange& rxRange, PreparedWalk<T>& rxWalk,
+                            std::vector<CellStart<T>>& rxStarts)
     {
         rxWalk.uSkippedCells = 0;
         rxWalk.uCells = 0;
-        CellRange xRange;
-        rxWalk.bValid = GetCellRange(rxBox, xRange);
-        if (!rxWalk.bValid)
-            return;
-        rxWalk.bSmall = xRange.llCount <= llMAX_SMALL_CELLS;
+        rxWalk.uFirstStart = static_cast<uint32_t>(rxStarts.size());
+        rxWalk.bSmall = rxRange.llCount <= llMAX_SMALL_CELLS;
         if (rxWalk.bSmall)
         {
-            ForEachCell(xRange, [&](uint32_t uKey) {
+            ForEachCell(rxRange, [&](uint32_t uKey) {
                 Entry<T>*& rpxBucket = m_apxHeads[uKey % uNUM_BUCKETS];
                 const unsigned int uCell = rxWalk.uCells++;
-                rxWalk.apxCellStart[uCell] = rpxBucket;
-                rxWalk.aiCellKey[uCell] = static_cast<int32_t>(uKey);
+                rxStarts.push_back({rpxBucket, static_cast<int32_t>(uKey)});
                 // Nothing was pushed since this object's own entries of its
                 // earlier cells: they lead the bucket.
                 for (const Entry<T>* pxEntry = rpxBucket; pxEntry && pxEntry->pxObject == pxObject;
                      pxEntry = pxEntry->pxNext)
                     if (pxEntry->iKey == static_cast<int32_t>(uKey))
                     {
-                        rxWalk.uSkippedCells |= 1u << uCell;
+                        rxWalk.uSkippedCells = static_cast<uint16_t>(rxWalk.uSkippedCells | (1u << uCell));
                         return;
                     }
                 Push(rpxBucket, pxObject, static_cast<int32_t>(uKey));
@@ -190,20 +199,20 @@ public:
     }
 
     // The reports of the test InsertForLaterTest recorded, in the order
-    // AddObject would have made them. Reads the hash only.
+    // AddObject would have made them (axStarts: the filling's cell heads).
+    // Reads the hash only.
     template <class Report>
-    static void TestAsRecorded(const T* pxObject, const PreparedWalk<T>& rxWalk, Report&& rxReport)
+    static void TestAsRecorded(const T* pxObject, const PreparedWalk<T>& rxWalk, const CellStart<T>* axStarts,
+                               Report&& rxReport)
     {
-        if (!rxWalk.bValid)
-            return;
         for (unsigned int uCell = 0; uCell < rxWalk.uCells; ++uCell)
         {
             if (rxWalk.uSkippedCells & (1u << uCell))
                 continue;
-            const int32_t iKey = rxWalk.aiCellKey[uCell];
-            for (const Entry<T>* pxEntry = rxWalk.apxCellStart[uCell]; pxEntry; pxEntry = pxEntry->pxNext)
+            const CellStart<T>& rxStart = axStarts[rxWalk.uFirstStart + uCell];
+            for (const Entry<T>* pxEntry = rxStart.pxStart; pxEntry; pxEntry = pxEntry->pxNext)
             {
-                if (pxEntry->iKey != iKey)
+                if (pxEntry->iKey != rxStart.iKey)
                     continue;
                 if (pxEntry->pxObject == pxObject)
                     break;
@@ -336,21 +345,18 @@ void ReportPair(Body* pxA, Body* pxB)
         g_pxNeighbours->GetOrCreatePairing(pxB, pxA, true);
 }
 
-// The pairing table's key of a reported pair (the lower handle first).
-uint64_t PairKey(const Body* pxA, const Body* pxB)
+// A reported pair whose pairing the table already held, refreshed by the
+// walk that found it (Tolva_Physics_Pairing::RefreshAhead): what is left of
+// the refresh is the island (default neighbours only). The pairing's lines
+// stay with the walk's thread; bFirst: pxA has the lower handle.
+void ReportKnownPair(Body* pxA, Body* pxB, Tolva_Physics_Pairing* pxPairing, uint64_t uKey, bool bFirst)
 {
-    return pxA->GetHandle() < pxB->GetHandle() ? Tolva_Physics_Pairing::MakeKey(pxA->GetHandle(), pxB->GetHandle())
-                                               : Tolva_Physics_Pairing::MakeKey(pxB->GetHandle(), pxA->GetHandle());
-}
-
-// A reported pair whose pairing the table already held: refreshed without
-// the checks and the lookup the walks made (default neighbours only).
-void ReportKnownPair(Body* pxA, Body* pxB, Tolva_Physics_Pairing* pxPairing)
-{
-    if (pxA->GetHandle() < pxB->GetHandle())
-        Tolva_Physics_Pairing::RefreshPairing(pxPairing, pxA, pxB, true);
-    else
-        Tolva_Physics_Pairing::RefreshPairing(pxPairing, pxB, pxA, true);
+    Body* const pxFirst = bFirst ? pxA : pxB;
+    Body* const pxSecond = bFirst ? pxB : pxA;
+    Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond);
+    Tolva_Physics_Island* const pxIsland = pxFirst->GetIsland() ? pxFirst->GetIsland() : pxSecond->GetIsland();
+    if (pxIsland != nullptr)
+        pxIsland->AddPairing(pxPairing, uKey);
 }
 
 void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
@@ -360,29 +366,70 @@ void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
 }
 
 // The dynamic hash's tests worked out ahead of the step's loop
-// (PrepareDynamicTests): every prepared body's walk, and the candidates the
-// walk met, kept per batch of bodies so that each batch writes its own.
+// (PrepareDynamicTests). Three stages, each writing lines only it writes:
+// the bodies' cells (DynamicCells, one a body, written where the bodies
+// moved, or by the insertion), the insertion's record of every walk (one
+// thread), and the walks' findings, which the workers write per range: each
+// body's first and count in its range's candidate list.
 constexpr unsigned int uPREPARE_BATCH = 16;
 // Fewer bodies are tested on the step's own thread: handing them out would
 // cost more than the walks.
 constexpr unsigned int uPREPARE_ON_WORKERS_MINIMUM = 64;
+// Ranges a thread takes of the walks: one or two, so that it claims once or
+// twice and reads one stretch of the records.
+constexpr unsigned int uPREPARE_RANGES_PER_THREAD = 2;
 constexpr Tolva_CPUProfileIndex uPREPARE_PROFILE = 8;
 
-struct PreparedBody
+// A body's cells as its box gave them where it moved; bTested: it goes into
+// the hash (neither ignored nor ignoring dynamic bodies).
+struct DynamicCells
 {
     Body* pxBody;
-    PreparedWalk<Body> xWalk;
-    uint32_t uFirst;   // its candidates in its batch's list
+    CellRange xRange;
+    bool bTested;
+    bool bValid;   // the box has cells
+};
+
+struct PreparedCells
+{
+    std::vector<DynamicCells> axCells;
+    Body* const* apxBodies = nullptr;   // the array they were worked out for
+    unsigned int uCount = 0;
+    bool bReady = false;
+};
+PreparedCells g_xCells;
+
+void WorkOutCells(Body* pxBody, DynamicCells& rxCells)
+{
+    rxCells.pxBody = pxBody;
+    rxCells.bTested = !pxBody->IsIgnore() && !(pxBody->GetFlags() & uFLAG_IGNORES_DYNAMIC);
+    rxCells.bValid = rxCells.bTested && GetCellRange(pxBody->GetCollisionTestAABB(), rxCells.xRange);
+}
+
+struct PreparedCandidate
+{
+    Body* pxOther;
+    // Its pairing as the table held it when the walks ran (refreshed there),
+    // or null (always null but with the default neighbours).
+    Tolva_Physics_Pairing* pxPairing;
+    uint64_t uKey;   // with a pairing: the table's key of the pair
+    bool bFirst;     // with a pairing: the walked body has the lower handle
+};
+
+struct PreparedFound
+{
+    uint32_t uFirst;   // in its range's candidate list
     uint32_t uCount;
 };
 
 struct PreparedTests
 {
-    std::vector<PreparedBody> axBodies;
-    std::vector<std::vector<Body*>> axBatchCandidates;
-    // Beside each candidate (default neighbours only): its pairing as the
-    // table held it when the walks ran, or null.
-    std::vector<std::vector<Tolva_Physics_Pairing*>> axBatchPairings;
+    std::vector<Body*> apxBodies;   // in insertion order
+    std::vector<PreparedWalk<Body>> axWalks;
+    std::vector<CellStart<Body>> axStarts;
+    std::vector<PreparedFound> axFound;
+    std::vector<std::vector<PreparedCandidate>> axRangeCandidates;
+    unsigned int uBatch = uPREPARE_BATCH;   // bodies a range
     unsigned int uCount = 0;   // bodies prepared in this filling
     unsigned int uNext = 0;    // the first not yet reported
     // With the default neighbours the candidates are the pairs the pairing
@@ -400,30 +447,43 @@ void ClearPreparedTests()
     g_xPrepared.uNext = 0;
 }
 
-// Runs on the workers (or the step's thread): reads the hash and the bodies,
-// writes only the batch's own list and its bodies' ranges.
+// A candidate the pairing table takes: its pairing, when the table holds it,
+// refreshed here (only this walk meets the pair: the other body went in
+// earlier and never meets this one). The table only gains pairings until the
+// step's sweep, and the step's loop reports every prepared body, so the
+// refresh is the one the loop would have made.
+PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
+{
+    const bool bFirst = pxBody->GetHandle() < pxOther->GetHandle();
+    Body* const pxFirst = bFirst ? pxBody : pxOther;
+    Body* const pxSecond = bFirst ? pxOther : pxBody;
+    const uint64_t uKey = Tolva_Physics_Pairing::MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
+    Tolva_Physics_Pairing* const pxPairing = Tolva_Physics_Pairing::Find(uKey);
+    if (pxPairing != nullptr)
+        Tolva_Physics_Pairing::RefreshAhead(pxPairing, pxFirst, pxSecond);
+    return {pxOther, pxPairing, uKey, bFirst};
+}
+
+// Runs on the workers (or the step's thread): reads the hash, the bodies and
+// the insertion's records, writes only its range's list and findings and the
+// pairings it refreshes.
 void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
 {
-    std::vector<Body*>& rxCandidates = g_xPrepared.axBatchCandidates[uStart / uPREPARE_BATCH];
-    std::vector<Tolva_Physics_Pairing*>& rxPairings = g_xPrepared.axBatchPairings[uStart / uPREPARE_BATCH];
+    std::vector<PreparedCandidate>& rxCandidates = g_xPrepared.axRangeCandidates[uStart / g_xPrepared.uBatch];
     rxCandidates.clear();
-    rxPairings.clear();
     const bool bMayPairOnly = g_xPrepared.bMayPairOnly;
+    const CellStart<Body>* const axStarts = g_xPrepared.axStarts.data();
     for (unsigned int i = uStart; i < uStart + uCount; ++i)
     {
-        PreparedBody& rxPrepared = g_xPrepared.axBodies[i];
-        Body* const pxBody = rxPrepared.pxBody;
-        rxPrepared.uFirst = static_cast<uint32_t>(rxCandidates.size());
-        BodyHash::TestAsRecorded(pxBody, rxPrepared.xWalk, [&](Body* pxOther) {
+        Body* const pxBody = g_xPrepared.apxBodies[i];
+        const uint32_t uFirst = static_cast<uint32_t>(rxCandidates.size());
+        BodyHash::TestAsRecorded(pxBody, g_xPrepared.axWalks[i], axStarts, [&](Body* pxOther) {
             if (!bMayPairOnly)
-                rxCandidates.push_back(pxOther);
+                rxCandidates.push_back({pxOther, nullptr, 0, false});
             else if (Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
-            {
-                rxCandidates.push_back(pxOther);
-                rxPairings.push_back(Tolva_Physics_Pairing::Find(PairKey(pxBody, pxOther)));
-            }
+                rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
         });
-        rxPrepared.uCount = static_cast<uint32_t>(rxCandidates.size()) - rxPrepared.uFirst;
+        g_xPrepared.axFound[i] = {uFirst, static_cast<uint32_t>(rxCandidates.size()) - uFirst};
     }
 }
 
@@ -439,23 +499,63 @@ Tolva_Task_Array& PrepareTask()
 bool ReportPrepared(Body* pxBody)
 {
     unsigned int u = g_xPrepared.uNext;
-    while (u < g_xPrepared.uCount && g_xPrepared.axBodies[u].pxBody != pxBody)
+    while (u < g_xPrepared.uCount && g_xPrepared.apxBodies[u] != pxBody)
         ++u;
     if (u == g_xPrepared.uCount)
         return false;
     g_xPrepared.uNext = u + 1;
-    const PreparedBody& rxPrepared = g_xPrepared.axBodies[u];
-    const std::vector<Body*>& rxCandidates = g_xPrepared.axBatchCandidates[u / uPREPARE_BATCH];
-    const std::vector<Tolva_Physics_Pairing*>& rxPairings = g_xPrepared.axBatchPairings[u / uPREPARE_BATCH];
+    const PreparedFound xFound = g_xPrepared.axFound[u];
+    const PreparedCandidate* const axCandidates =
+        g_xPrepared.axRangeCandidates[u / g_xPrepared.uBatch].data() + xFound.uFirst;
     // The table only gains pairings until the step's sweep: one it held when
     // the walks ran is still the pair's. A pair new then goes the whole way
     // (a repeat of it finds the pairing its first report made).
-    for (uint32_t k = rxPrepared.uFirst; k < rxPrepared.uFirst + rxPrepared.uCount; ++k)
-        if (g_xPrepared.bMayPairOnly && rxPairings[k] != nullptr)
-            ReportKnownPair(pxBody, rxCandidates[k], rxPairings[k]);
+    for (uint32_t k = 0; k < xFound.uCount; ++k)
+    {
+        const PreparedCandidate& rxCandidate = axCandidates[k];
+        if (rxCandidate.pxPairing != nullptr)
+            ReportKnownPair(pxBody, rxCandidate.pxOther, rxCandidate.pxPairing, rxCandidate.uKey, rxCandidate.bFirst);
         else
-            ReportPair(pxBody, rxCandidates[k]);
+            ReportPair(pxBody, rxCandidate.pxOther);
+    }
     return true;
+}
+
+// In, one after the other, as the tests would put them in: each body's cells
+// from g_xCells where they were worked out for this array, else here.
+void InsertPrepared(Body* const* apxBodies, unsigned int uCount)
+{
+    PreparedTests& rxPrepared = g_xPrepared;
+    const bool bCellsReady = g_xCells.bReady && g_xCells.apxBodies == apxBodies && g_xCells.uCount == uCount;
+    g_xCells.bReady = false;
+    if (rxPrepared.apxBodies.size() < uCount)
+    {
+        rxPrepared.apxBodies.resize(uCount);
+        rxPrepared.axWalks.resize(uCount);
+        rxPrepared.axFound.resize(uCount);
+    }
+    rxPrepared.axStarts.clear();
+    unsigned int uIn = 0;
+    for (unsigned int i = 0; i < uCount; ++i)
+    {
+        DynamicCells xOwn;
+        const DynamicCells* pxCells = bCellsReady ? &g_xCells.axCells[i] : nullptr;
+        if (pxCells == nullptr || pxCells->pxBody != apxBodies[i])
+        {
+            WorkOutCells(apxBodies[i], xOwn);
+            pxCells = &xOwn;
+        }
+        if (!pxCells->bTested)
+            continue;
+        rxPrepared.apxBodies[uIn] = pxCells->pxBody;
+        PreparedWalk<Body>& rxWalk = rxPrepared.axWalks[uIn++];
+        if (pxCells->bValid)
+            g_xDynamicObjects_SpatialHash.InsertForLaterTest(pxCells->pxBody, pxCells->xRange, rxWalk,
+                                                             rxPrepared.axStarts);
+        else
+            rxWalk = {nullptr, nullptr, 0, 0, 0, true};   // left out: meets nothing
+    }
+    rxPrepared.uCount = uIn;
 }
 
 void TestRagdoll(BodyHash& rxHash, Tolva_Physics_Ragdoll* pxRagdoll, bool bTest)
@@ -956,6 +1056,7 @@ void Tolva_Physics_Broadphase_System::Reset()
     ResetDynamicBroadphase();
     ResetExternalControlBroadphase();
     ResetRagdollBroadphase();
+    BroadphaseLocal::g_xCells.bReady = false;
     s_bStaticObjectsChanged = true;
 }
 
@@ -1015,42 +1116,61 @@ void Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(Tolva_Physics
     BroadphaseLocal::AddBody(BroadphaseLocal::g_xDynamicObjects_SpatialHash, pxBody, bTest, bInsert);
 }
 
+void Tolva_Physics_Broadphase_System::BeginDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies,
+                                                        unsigned int uCount)
+{
+    BroadphaseLocal::PreparedCells& rxCells = BroadphaseLocal::g_xCells;
+    if (rxCells.axCells.size() < uCount)
+        rxCells.axCells.resize(uCount);
+    rxCells.apxBodies = apxBodies;
+    rxCells.uCount = uCount;
+    rxCells.bReady = true;
+}
+
+void Tolva_Physics_Broadphase_System::PrepareDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies,
+                                                          unsigned int uFirst, unsigned int uCount)
+{
+    BroadphaseLocal::PreparedCells& rxCells = BroadphaseLocal::g_xCells;
+    if (!rxCells.bReady || rxCells.apxBodies != apxBodies || uFirst + uCount > rxCells.uCount)
+        return;
+    for (unsigned int i = uFirst; i < uFirst + uCount; ++i)
+        BroadphaseLocal::WorkOutCells(apxBodies[i], rxCells.axCells[i]);
+}
+
 void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies,
                                                           unsigned int uCount)
 {
-    BroadphaseLocal::PreparedTests& rxPrepared = BroadphaseLocal::g_xPrepared;
-    BroadphaseLocal::ClearPreparedTests();
-    if (rxPrepared.axBodies.size() < uCount)
-        rxPrepared.axBodies.resize(uCount);
-    const unsigned int uBatches = (uCount + BroadphaseLocal::uPREPARE_BATCH - 1) / BroadphaseLocal::uPREPARE_BATCH;
-    if (rxPrepared.axBatchCandidates.size() < uBatches)
-        rxPrepared.axBatchCandidates.resize(uBatches);
-    if (rxPrepared.axBatchPairings.size() < uBatches)
-        rxPrepared.axBatchPairings.resize(uBatches);
-    // In, one after the other, as the tests would put them in.
-    for (unsigned int i = 0; i < uCount; ++i)
+    namespace Local = BroadphaseLocal;
+    Local::PreparedTests& rxPrepared = Local::g_xPrepared;
+    Local::ClearPreparedTests();
+    Local::InsertPrepared(apxBodies, uCount);
+    const unsigned int uIn = rxPrepared.uCount;
+    rxPrepared.bMayPairOnly = Local::g_pxNeighbours == &Local::g_xDefaultNeighbours;
+    const unsigned int uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
+    const bool bShared = uIn >= Local::uPREPARE_ON_WORKERS_MINIMUM && uThreads >= 3 &&
+                         !Tolva_Task_System::IsRunningSynchronously();
+    const unsigned int uRanges = bShared ? uThreads * Local::uPREPARE_RANGES_PER_THREAD : 1;
+    const unsigned int uBatch = std::max(Local::uPREPARE_BATCH, (uIn + uRanges - 1) / uRanges);
+    rxPrepared.uBatch = uBatch;
+    const unsigned int uBatches = (uIn + uBatch - 1) / uBatch;
+    if (rxPrepared.axRangeCandidates.size() < uBatches)
+        rxPrepared.axRangeCandidates.resize(uBatches);
+    if (bShared)
     {
-        BroadphaseLocal::PreparedBody& rxBody = rxPrepared.axBodies[i];
-        rxBody.pxBody = apxBodies[i];
-        BroadphaseLocal::g_xDynamicObjects_SpatialHash.InsertForLaterTest(
-            apxBodies[i], apxBodies[i]->GetCollisionTestAABB(), rxBody.xWalk);
-    }
-    rxPrepared.bMayPairOnly = BroadphaseLocal::g_pxNeighbours == &BroadphaseLocal::g_xDefaultNeighbours;
-    if (uCount >= BroadphaseLocal::uPREPARE_ON_WORKERS_MINIMUM && Tolva_Task_System::GetNumberOfWorkerThreads() >= 2 &&
-        !Tolva_Task_System::IsRunningSynchronously())
-    {
-        Tolva_Task_Array& rxTask = BroadphaseLocal::PrepareTask();
-        rxTask.SetTotal(uCount);
+        Tolva_Task_Array& rxTask = Local::PrepareTask();
+        rxTask.SetTotal(uIn);
+        rxTask.SetBatchSize(uBatch);
+        rxTask.SetLanesByThread(true);   // a worker walks about the bodies it moved
         Tolva_Task_System::SubmitTask(&rxTask);
+        Tolva_Physics_System::OfferToWaitingThread(&rxTask);
         rxTask.YieldUntilTaskFinished(true);
+        Tolva_Physics_System::WithdrawFromWaitingThread();
     }
     else
     {
-        for (unsigned int uStart = 0; uStart < uCount; uStart += BroadphaseLocal::uPREPARE_BATCH)
-            BroadphaseLocal::PrepareBatch(uStart, std::min(BroadphaseLocal::uPREPARE_BATCH, uCount - uStart), uCount,
-                                          nullptr);
+        for (unsigned int uStart = 0; uStart < uIn; uStart += uBatch)
+            Local::PrepareBatch(uStart, std::min(uBatch, uIn - uStart), uIn, nullptr);
     }
-    rxPrepared.uCount = uCount;
     rxPrepared.bActive = true;
 }
 

@@ -181,16 +181,27 @@ public:
     static void AddObjectToDynamicBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest, bool bInsert);
     static void AddObjectToExternalControlBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,
                                                      bool bInsert);
-    // The step's dynamic tests ahead of time: the bodies go into the dynamic
-    // hash, in this order, as AddObjectToDynamicBroadphase(body, true, true)
-    // would put them in one after the other, and what each test would meet
-    // is worked out on the workers (reading the hash and the bodies only).
+    // The step's dynamic tests ahead of time: the bodies of the array that
+    // the step tests against the dynamic hash (neither ignored nor ignoring
+    // dynamic bodies) go into it, in this order, as
+    // AddObjectToDynamicBroadphase(body, true, true) would put them in one
+    // after the other, and what each test would meet is worked out on the
+    // workers (reading the hash and the bodies only).
     // AddObjectToDynamicBroadphase(body, true, true), then called for these
     // bodies in the same order, reports what was found, so the reports, and
     // the pairings and islands they make, come in the order of the tests made
     // one by one. The hash holds every prepared body from here on, so nothing
     // may query it in between. Each body at most once, none in the hash yet
     // (right after ResetDynamicBroadphase, which also drops what is prepared).
+    // The bodies' cells may be worked out ahead, where they move: after
+    // BeginDynamicCells(array, count) on one thread, PrepareDynamicCells for
+    // ranges of the array on any threads (each range once); the next
+    // PrepareDynamicTests of that array takes them (their boxes and flags as
+    // they were then: nothing may move the bodies or change their flags in
+    // between) and works out itself any it was not given.
+    static void BeginDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
+    static void PrepareDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uFirst,
+                                    unsigned int uCount);
     static void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
     // A ragdoll is only tested against the body hashes, never inserted.
     static void AddObjectToStaticBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);

@@ -376,6 +376,14 @@ Tolva_Physics_Pairing* Tolva_Physics_Pairing::RefreshPairing(Tolva_Physics_Pairi
     return pxPairing;
 }
 
+void Tolva_Physics_Pairing::RefreshAhead(Tolva_Physics_Pairing* pxPairing, Tolva_Physics_RigidBodyInstance* pxFirst,
+                                         Tolva_Physics_RigidBodyInstance* pxSecond)
+{
+    pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
+    pxPairing->m_uKey = MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
+    pxPairing->UpdateMassShare();
+}
+
 void Tolva_Physics_Pairing::UpdateMassShare()
 {
     const float fSum = Tolva_Physics_Pairing_Local::EffectiveInvMass(m_pxFirst) +
@@ -473,10 +481,12 @@ void Tolva_Physics_Pairing::ApplyNotices()
     for (int i = 0; i < 2; ++i)
     {
         const uint8_t ucNotices = m_aucNotices[i];
+        if (!ucNotices)
+            continue;   // most pairings: their lines are only read here
         m_aucNotices[i] = 0;
         Body* const pxBody = i == 0 ? m_pxFirst : m_pxSecond;
         Body* const pxOther = i == 0 ? m_pxSecond : m_pxFirst;
-        if (!ucNotices || !pxBody)
+        if (!pxBody)
             continue;
         if (ucNotices & ucNOTICE_WAKE)
             pxBody->WakeUp();

@@ -78,6 +78,13 @@ public:
     // world boxes apart) or no pairing can be had.
     static Tolva_Physics_Pairing* GetOrCreatePairing(Tolva_Physics_RigidBodyInstance* pxFirst,
                                                      Tolva_Physics_RigidBodyInstance* pxSecond, bool bAssignIsland);
+    // RefreshPairing's part without the island (the update count, the key,
+    // the mass share), for the broad phase's walks on the workers: the
+    // pairing's own lines only, each pairing by one thread. The island
+    // follows in the step's loop (Tolva_Physics_Island::AssignSameIsland,
+    // then the pairing into the island's list by the same key).
+    static void RefreshAhead(Tolva_Physics_Pairing* pxPairing, Tolva_Physics_RigidBodyInstance* pxFirst,
+                             Tolva_Physics_RigidBodyInstance* pxSecond);
     // GetOrCreatePairing of a pair that MayPair allows and whose pairing the
     // table holds (the broad phase found it ahead, on the workers): the same
     // refresh and island assignment without the checks or the lookup.

@@ -89,6 +89,7 @@ Tolva_AVector3 LocalToWorld(const Tolva_AVector3& rxOrigin, const Tolva_AMatrix3
 // records still call them.
 Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::s_pxStaticList = nullptr;
 Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::s_pxDynamicList = nullptr;
+uint32_t Tolva_Physics_RigidBodyInstance::s_uListChanges = 0;
 Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::s_pxExternallyControlledList = nullptr;
 Tolva_TrackingHandlePool<Tolva_Physics_RigidBodyInstance> Tolva_Physics_RigidBodyInstance::s_xInstancePool(
     Tolva_Physics_RigidBodyInstance::iPOOL_BLOCK_SIZE);
@@ -120,6 +121,7 @@ void Tolva_Physics_RigidBodyInstance::Initialise()
     s_pxStaticList = nullptr;
     s_pxDynamicList = nullptr;
     s_pxExternallyControlledList = nullptr;
+    ++s_uListChanges;
 }
 
 void Tolva_Physics_RigidBodyInstance::Reset()
@@ -128,6 +130,7 @@ void Tolva_Physics_RigidBodyInstance::Reset()
     s_pxStaticList = nullptr;
     s_pxDynamicList = nullptr;
     s_pxExternallyControlledList = nullptr;
+    ++s_uListChanges;
     EmptyPartialLists();
     ResetAllCollisionReports();
 }
@@ -214,6 +217,7 @@ void Tolva_Physics_RigidBodyInstance::LinkAtHead(Tolva_Physics_RigidBodyInstance
         m_pxNext->m_ppxPrevNext = &m_pxNext;
     m_ppxPrevNext = &rpxListHead;
     rpxListHead = this;
+    ++s_uListChanges;
 }
 
 void Tolva_Physics_RigidBodyInstance::Unlink()
@@ -225,6 +229,7 @@ void Tolva_Physics_RigidBodyInstance::Unlink()
         m_pxNext->m_ppxPrevNext = m_ppxPrevNext;
     m_pxNext = nullptr;
     m_ppxPrevNext = nullptr;
+    ++s_uListChanges;
 }
 
 void Tolva_Physics_RigidBodyInstance::DestroyContactClusters()

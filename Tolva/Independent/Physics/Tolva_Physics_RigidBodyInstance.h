@@ -166,6 +166,10 @@ public:
     static Tolva_Physics_RigidBodyInstance* GetDynamicList() { return s_pxDynamicList; }
     static Tolva_Physics_RigidBodyInstance* GetExternallyControlledList() { return s_pxExternallyControlledList; }
     Tolva_Physics_RigidBodyInstance* GetNext() const { return m_pxNext; }
+    // Counts every change to the type lists (a link, an unlink, an
+    // emptying): a copy of a list taken at one count is still the list while
+    // the count stays.
+    static uint32_t GetListChangeCount() { return s_uListChanges; }
     // Moves the body to the head of another type list (flags untouched).
     enum class List
     {
@@ -598,6 +602,9 @@ private:
     uint16_t m_usNotWalkableSurfaceFlags = 0;
     uint32_t m_uFlags = uINITIAL_FLAGS;
     uint32_t m_uReactionFlags = uINITIAL_REACTION_FLAGS;
+    // Beside the flags: the step's loop over the bodies reads both, and
+    // little else of a body it does not pair.
+    Tolva_Physics_Island* m_pxIsland = nullptr;
     float m_fGravityScale = 1.0f;
     float m_fElasticity = 0.5f;
     float m_fFriction = 1.0f;
@@ -620,7 +627,6 @@ private:
     Tolva_Physics_ObjectCollisionReport* m_pxObjectCollisionReports = nullptr;            // newest first
     Tolva_Physics_EnvironmentCollisionReport* m_pxEnvironmentCollisionReports = nullptr;  // until sorted
     float m_fInvMass = 1.0f;
-    Tolva_Physics_Island* m_pxIsland = nullptr;
     Tolva_Physics_RestFrame* m_pxRestFrame = nullptr;
     Tolva_Physics_ContactCluster_List m_xContactClusters;
     Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*> m_xConstraints;
@@ -630,5 +636,6 @@ private:
     static Tolva_Physics_RigidBodyInstance* s_pxStaticList;
     static Tolva_Physics_RigidBodyInstance* s_pxDynamicList;
     static Tolva_Physics_RigidBodyInstance* s_pxExternallyControlledList;
+    static uint32_t s_uListChanges;
     static Tolva_TrackingHandlePool<Tolva_Physics_RigidBodyInstance> s_xInstancePool;
 };

@@ -195,33 +195,172 @@ private:
 };
 
 Tolva_Physics_Island* NextIsland(const Tolva_Physics_Island* pxIsland) { return pxIsland->GetNextIsland(); }
-Tolva_Physics_RigidBodyInstance* NextBody(const Tolva_Physics_RigidBodyInstance* pxBody) { return pxBody->GetNext(); }
 
 typedef Tolva_Task_Queue<Tolva_Physics_Island, &NextIsland> IslandQueue;
-typedef Tolva_Task_Queue<Tolva_Physics_RigidBodyInstance, &NextBody> BodyQueue;
+
+using Body = Tolva_Physics_RigidBodyInstance;
+
+// A pass of the step over an array of its items (the dynamic bodies in list
+// order, the islands): the function runs over contiguous ranges, one or two
+// a thread (the task array's lanes, by thread, so that a worker takes the
+// same stretch of bodies in every pass and step and finds their lines in its
+// own cache), and each thread claims once or twice. Short arrays, and a pool
+// of fewer than two workers, run on the step's thread.
+template <class T>
+class RangePass
+{
+public:
+    typedef void (*RangeFunction)(T* const* apxItems, unsigned uFirst, unsigned uCount);
+    static constexpr unsigned kRangesPerThread = 2;
+
+    // uMinimumShared: items a pass needs before it is shared; uMinimumRange:
+    // the least a range holds.
+    RangePass(unsigned uMinimumShared, unsigned uMinimumRange)
+        : m_xTask(uPROFILE_PHYSICS, 0, 1, &RunRange, this), m_uMinimumShared(uMinimumShared),
+          m_uMinimumRange(uMinimumRange)
+    {
+        m_xTask.SetLanesByThread(true);
+    }
+
+    // Starts the pass (on the workers, or runs it here at once); Finish
+    // waits for it, this thread taking ranges too.
+    void Start(T* const* apxItems, unsigned uCount, RangeFunction pfnRange)
+    {
+        m_apxItems = apxItems;
+        m_pfnRange = pfnRange;
+        unsigned const uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
+        m_bSubmitted =
+            uCount >= m_uMinimumShared && uThreads >= 3 && !Tolva_Task_System::IsRunningSynchronously();
+        if (!m_bSubmitted)
+        {
+            if (uCount != 0)
+                RunRange(0, uCount, uCount, this);
+            return;
+        }
+        unsigned const uRanges = uThreads * kRangesPerThread;
+        unsigned const uRange = (uCount + uRanges - 1) / uRanges;
+        m_xTask.SetTotal(uCount);
+        m_xTask.SetBatchSize(uRange < m_uMinimumRange ? m_uMinimumRange : uRange);
+        Tolva_Task_System::SubmitTask(&m_xTask);
+        OfferToMainThread(&m_xTask);
+    }
+    void Finish()
+    {
+        if (!m_bSubmitted)
+            return;
+        m_xTask.YieldUntilTaskFinished(true);
+        WithdrawFromMainThread();
+        m_bSubmitted = false;
+    }
+    void Run(T* const* apxItems, unsigned uCount, RangeFunction pfnRange)
+    {
+        Start(apxItems, uCount, pfnRange);
+        Finish();
+    }
+
+private:
+    static void RunRange(unsigned uFirst, unsigned uCount, unsigned, void* pUser)
+    {
+        RangePass* const pxPass = static_cast<RangePass*>(pUser);
+        pxPass->m_pfnRange(pxPass->m_apxItems, uFirst, uCount);
+    }
+
+    Tolva_Task_Array m_xTask;
+    T* const* m_apxItems = nullptr;
+    RangeFunction m_pfnRange = nullptr;
+    unsigned m_uMinimumShared;
+    unsigned m_uMinimumRange;
+    bool m_bSubmitted = false;
+};
+
+typedef RangePass<Body> BodyPass;
+typedef RangePass<Tolva_Physics_Island> IslandPass;
+// A body costs little: a pass needs 32 of them and a range 16 before it is
+// shared. Two islands are enough, one a range.
+constexpr unsigned kBodiesShared = 32;
+constexpr unsigned kBodiesARange = 16;
+constexpr unsigned kIslandsShared = 2;
+constexpr unsigned kIslandsARange = 1;
 
 std::unique_ptr<IslandQueue> g_pxActorMovementTask;
-std::unique_ptr<BodyQueue> g_pxMoveDynamicObjectsTask;
-std::unique_ptr<IslandQueue> g_pxIslandUpdateTask;
-std::unique_ptr<BodyQueue> g_pxSleepCheckTask;
+std::unique_ptr<IslandPass> g_pxIslandPass;
+std::unique_ptr<BodyPass> g_pxBodyPass;
+// The step's islands in list order, for their pass.
+std::vector<Tolva_Physics_Island*> g_apxStepIslands;
+
+// The dynamic list as an array, taken again only after a type list changed:
+// the passes and the step's loop read it instead of following the links,
+// which every step would fetch from whichever thread last wrote each body.
+std::vector<Body*> g_apxStepBodies;
+uint32_t g_uStepBodiesListCount = 0;
+bool g_bStepBodiesTaken = false;
+
+const std::vector<Body*>& GetStepBodies()
+{
+    const uint32_t uListCount = Body::GetListChangeCount();
+    if (g_bStepBodiesTaken && uListCount == g_uStepBodiesListCount)
+        return g_apxStepBodies;
+    g_apxStepBodies.clear();
+    for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        g_apxStepBodies.push_back(pxBody);
+    g_uStepBodiesListCount = uListCount;
+    g_bStepBodiesTaken = true;
+    return g_apxStepBodies;
+}
+
+// Each body moves, then its broad-phase cells are worked out from where it
+// now is, while its lines are still at hand.
+void MoveRange(Body* const* apxBodies, unsigned uFirst, unsigned uCount)
+{
+    for (unsigned i = uFirst; i < uFirst + uCount; ++i)
+        Tolva_Physics_System::MoveDynamicObject(apxBodies[i]);
+    g_pxNeighbours->PrepareDynamicCells(apxBodies, uFirst, uCount);
+}
 
 // The island's pairings were gathered in the order they came (the step
 // defers it): each island puts its own list in order on its solving thread.
-void SolveIsland(Tolva_Physics_Island* pxIsland)
+void SolveIslands(Tolva_Physics_Island* const* apxIslands, unsigned uFirst, unsigned uCount)
 {
-    pxIsland->SortPairings();
-    g_pxNeighbours->SolveIsland(pxIsland);
+    for (unsigned i = uFirst; i < uFirst + uCount; ++i)
+    {
+        apxIslands[i]->SortPairings();
+        g_pxNeighbours->SolveIsland(apxIslands[i]);
+    }
+}
+
+// Every island of the step, solved in parallel (in list order without the
+// pass, before Initialise).
+void SolveEveryIsland()
+{
+    g_apxStepIslands.clear();
+    for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+         pxIsland = pxIsland->GetNextIsland())
+        g_apxStepIslands.push_back(pxIsland);
+    const unsigned uIslands = static_cast<unsigned>(g_apxStepIslands.size());
+    if (g_pxIslandPass != nullptr)
+        g_pxIslandPass->Run(g_apxStepIslands.data(), uIslands, &SolveIslands);
+    else if (uIslands != 0)
+        SolveIslands(g_apxStepIslands.data(), 0, uIslands);
 }
 
 // A body's sleep check reads and writes that body alone (a constraint's
 // wake flag is atomic): the bodies are checked in parallel.
-void CheckSleep(Tolva_Physics_RigidBodyInstance* pxBody)
+void CheckSleepRange(Body* const* apxBodies, unsigned uFirst, unsigned uCount)
 {
-    constexpr uint32_t uNotSleepChecked =
-        Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE | Tolva_Physics_RigidBodyInstance::uFLAG_STATIC |
-        Tolva_Physics_RigidBodyInstance::uFLAG_EXTERNALLY_CONTROLLED | Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR;
-    if (!(pxBody->GetFlags() & uNotSleepChecked))
-        g_pxNeighbours->CheckSleepStatus(*pxBody);
+    constexpr uint32_t uNotSleepChecked = Body::uFLAG_IGNORE | Body::uFLAG_STATIC |
+                                          Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR;
+    for (unsigned i = uFirst; i < uFirst + uCount; ++i)
+        if (!(apxBodies[i]->GetFlags() & uNotSleepChecked))
+            g_pxNeighbours->CheckSleepStatus(*apxBodies[i]);
+}
+
+// Without the pass (before Initialise) the bodies are done here in order.
+void RunBodyPass(Body* const* apxBodies, unsigned uCount, BodyPass::RangeFunction pfnRange)
+{
+    if (g_pxBodyPass != nullptr)
+        g_pxBodyPass->Run(apxBodies, uCount, pfnRange);
+    else if (uCount != 0)
+        pfnRange(apxBodies, 0, uCount);
 }
 
 // Without the queues (before Initialise) the items run here in list order.
@@ -340,18 +479,6 @@ void ActorPass(double dStep, float fGravityScalar)
     Tolva_Physics_RigidBodyInstance::EndParallelActorMoves();
 }
 
-// The bodies the loop below tests against the dynamic hash, in its order, so
-// that their tests can be worked out together first (on the workers).
-void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* pxDynamic)
-{
-    static std::vector<Tolva_Physics_RigidBodyInstance*> s_apxBodies;
-    s_apxBodies.clear();
-    for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
-        if (!pxBody->IsIgnore() && !(pxBody->GetFlags() & uFLAG_IGNORES_DYNAMIC))
-            s_apxBodies.push_back(pxBody);
-    g_pxNeighbours->PrepareDynamicTests(s_apxBodies.data(), static_cast<unsigned int>(s_apxBodies.size()));
-}
-
 void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravityDirection)
 {
     g_pxNeighbours->SolverBegin();
@@ -360,26 +487,32 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     g_fGravityStrength = fStepSquared * g_fPhysicsGravityScalar;
     g_xForceEffectDueToGravity = rxGravityDirection * (fStepSquared * fGravityScalar);
 
-    Tolva_Physics_RigidBodyInstance* const pxDynamic = Tolva_Physics_RigidBodyInstance::GetDynamicList();
-    BodyQueue* pxMoveTask = g_pxMoveDynamicObjectsTask.get();
-    // The bodies move on the workers while this thread empties the broad
-    // phase and the islands, which the bodies do not touch.
-    if (pxMoveTask != nullptr)
-        pxMoveTask->Start(pxDynamic);
+    const std::vector<Body*>& rapxBodies = GetStepBodies();
+    Body* const* const apxBodies = rapxBodies.data();
+    const unsigned uBodies = static_cast<unsigned>(rapxBodies.size());
+    // The bodies move on the workers, and their broad-phase cells are worked
+    // out there, while this thread empties the broad phase and the islands,
+    // which the bodies do not touch.
+    g_pxNeighbours->BeginDynamicCells(apxBodies, uBodies);
+    if (g_pxBodyPass != nullptr)
+        g_pxBodyPass->Start(apxBodies, uBodies, &MoveRange);
     g_pxNeighbours->EmptyRagdollBroadphase();
     g_pxNeighbours->TriggerRagdollUpdate();
     Tolva_Physics_Island::EmptyArena();
     g_pxNeighbours->EmptyDynamicBroadphase();
-    if (pxMoveTask != nullptr)
-        pxMoveTask->Finish();
+    if (g_pxBodyPass != nullptr)
+        g_pxBodyPass->Finish();
     else
-        RunQueue<Tolva_Physics_RigidBodyInstance, &NextBody>(nullptr, pxDynamic, &Tolva_Physics_System::MoveDynamicObject);
+        RunBodyPass(apxBodies, uBodies, &MoveRange);
 
     g_pxNeighbours->UpdateConstraints();
-    PrepareDynamicTests(pxDynamic);
+    // The bodies the loop below tests against the dynamic hash, in its
+    // order, so that their tests can be worked out together first.
+    g_pxNeighbours->PrepareDynamicTests(apxBodies, uBodies);
     Tolva_Physics_Island::SetPairingOrderDeferred(true);
-    for (Tolva_Physics_RigidBodyInstance* pxBody = pxDynamic; pxBody; pxBody = pxBody->GetNext())
+    for (unsigned uBody = 0; uBody < uBodies; ++uBody)
     {
+        Body* const pxBody = apxBodies[uBody];
         if (pxBody->IsIgnore())
             continue;
         g_pxNeighbours->TestAgainstStatic(*pxBody);
@@ -401,11 +534,11 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     // Bodies outside islands are shared between the solving tasks: what
     // pairings need of them is prepared and applied here, on this thread.
     Tolva_Physics_Pairing::PrepareSharedBodies();
-    RunQueue(g_pxIslandUpdateTask.get(), Tolva_Physics_Island::GetFirstIsland(), &SolveIsland);
+    SolveEveryIsland();
     Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
-    RunQueue(g_pxSleepCheckTask.get(), pxDynamic, &CheckSleep);
+    RunBodyPass(apxBodies, uBodies, &CheckSleepRange);
 }
 
 struct LifeCycleCall
@@ -494,6 +627,16 @@ void Tolva_Physics_System::Neighbours::TestAndInsertDynamic(Tolva_Physics_RigidB
 {
     Tolva_Physics_Broadphase_System::AddObjectToDynamicBroadphase(&rxBody, true, true);
 }
+void Tolva_Physics_System::Neighbours::BeginDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies,
+                                                        unsigned int uCount)
+{
+    Tolva_Physics_Broadphase_System::BeginDynamicCells(apxBodies, uCount);
+}
+void Tolva_Physics_System::Neighbours::PrepareDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies,
+                                                          unsigned int uFirst, unsigned int uCount)
+{
+    Tolva_Physics_Broadphase_System::PrepareDynamicCells(apxBodies, uFirst, uCount);
+}
 void Tolva_Physics_System::Neighbours::PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies,
                                                           unsigned int uCount)
 {
@@ -535,10 +678,11 @@ void Tolva_Physics_System::Initialise()
     Tolva_Physics_System_Local::g_fPhysicsGravityScalar = 10.0f;
     s_fGameTimeScale = 1.0f;
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
-    Tolva_Physics_System_Local::g_pxIslandUpdateTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &Tolva_Physics_System_Local::SolveIsland);
-    Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask = std::make_unique<Tolva_Physics_System_Local::BodyQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveDynamicObject);
+    Tolva_Physics_System_Local::g_pxIslandPass = std::make_unique<Tolva_Physics_System_Local::IslandPass>(
+        Tolva_Physics_System_Local::kIslandsShared, Tolva_Physics_System_Local::kIslandsARange);
+    Tolva_Physics_System_Local::g_pxBodyPass = std::make_unique<Tolva_Physics_System_Local::BodyPass>(
+        Tolva_Physics_System_Local::kBodiesShared, Tolva_Physics_System_Local::kBodiesARange);
     Tolva_Physics_System_Local::g_pxActorMovementTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveActorIsland);
-    Tolva_Physics_System_Local::g_pxSleepCheckTask = std::make_unique<Tolva_Physics_System_Local::BodyQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &Tolva_Physics_System_Local::CheckSleep);
 }
 
 void Tolva_Physics_System::Reset()
@@ -575,10 +719,9 @@ void Tolva_Physics_System::Shutdown()
                   {"Tolva_Physics_Solver::Shutdown", &Tolva_Physics_Solver::Shutdown},
                   {"Tolva_Physics_Object::Reset", &Tolva_Physics_Object::Reset},
                   {"Tolva_Physics_PlacedBodies::Reset", &Tolva_Physics_PlacedBodies::Reset}});
-    Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
-    Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
+    Tolva_Physics_System_Local::g_pxIslandPass.reset();
+    Tolva_Physics_System_Local::g_pxBodyPass.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
-    Tolva_Physics_System_Local::g_pxSleepCheckTask.reset();
 }
 
 void Tolva_Physics_System::Update()
@@ -746,6 +889,9 @@ void Tolva_Physics_System::MoveActorIsland(Tolva_Physics_Island* pxIsland)
     }
 }
 
+void Tolva_Physics_System::OfferToWaitingThread(Tolva_Task* pxTask) { Tolva_Physics_System_Local::OfferToMainThread(pxTask); }
+void Tolva_Physics_System::WithdrawFromWaitingThread() { Tolva_Physics_System_Local::WithdrawFromMainThread(); }
+
 float Tolva_Physics_System::GetTimeLeft() { return Tolva_Physics_System_Local::g_fTimeLeft; }
 float Tolva_Physics_System::GetActorTimeDelta() { return Tolva_Physics_System_Local::g_fActorTimeDelta; }
 uint32_t Tolva_Physics_System::GetPhysicsUpdateCount() { return Tolva_Physics_System_Local::g_uPhysicsUpdateCount; }
@@ -804,9 +950,11 @@ void Tolva_Physics_System::Test_Reset()
     Tolva_Physics_System_Local::g_pxOfferedTask.store(nullptr);
     s_pfnBeginUpdateCallback = nullptr;
     Tolva_Physics_System_Local::g_pxNeighbours = &Tolva_Physics_System_Local::g_xNoNeighbours;
-    Tolva_Physics_System_Local::g_pxIslandUpdateTask.reset();
-    Tolva_Physics_System_Local::g_pxMoveDynamicObjectsTask.reset();
+    Tolva_Physics_System_Local::g_pxIslandPass.reset();
+    Tolva_Physics_System_Local::g_pxBodyPass.reset();
     Tolva_Physics_System_Local::g_pxActorMovementTask.reset();
+    Tolva_Physics_System_Local::g_apxStepBodies.clear();
+    Tolva_Physics_System_Local::g_bStepBodiesTaken = false;
     Tolva_Physics_Island::Test_Reset();
     Tolva_Physics_Pairing::Test_Reset();
 }

@@ -35,6 +35,7 @@ struct Tolva_Physics_EnvironmentCache_Edge;
 class Tolva_Vector_3;
 enum Tolva_Physics_CollisionProxy : uint32_t;
 class Tolva_Physics_Island;
+class Tolva_Task;
 class Tolva_Physics_RigidBodyInstance;
 
 class Tolva_Physics_System
@@ -79,9 +80,15 @@ public:
         virtual void TestAgainstStatic(Tolva_Physics_RigidBodyInstance& rxBody);
         virtual void TestAgainstExternallyControlled(Tolva_Physics_RigidBodyInstance& rxBody);
         virtual void TestAndInsertDynamic(Tolva_Physics_RigidBodyInstance& rxBody);
-        // Before the bodies' tests: the ones TestAndInsertDynamic is called
-        // for next, in that order (Tolva_Physics_Broadphase_System's
-        // PrepareDynamicTests: their tests worked out on the workers).
+        // Before the bodies' tests: the step's dynamic bodies in the order
+        // of the tests that follow (Tolva_Physics_Broadphase_System's
+        // PrepareDynamicTests: the tests of those TestAndInsertDynamic is
+        // called for worked out on the workers). The first two where the
+        // bodies move: BeginDynamicCells on the step's thread before the
+        // moves, PrepareDynamicCells for each range of moved bodies.
+        virtual void BeginDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
+        virtual void PrepareDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uFirst,
+                                         unsigned int uCount);
         virtual void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
         virtual void SetDynamicBroadphaseValid(bool bValid);
         virtual void RemoveBrokenPairings();   // the pairing table's
@@ -122,6 +129,11 @@ public:
     static void AccumulateFrameTime(bool bPaused, float fGameTimeScale, float fScaledFrameTime);
     // The step task's body (run by LateUpdateStart on a worker).
     static void UpdateThread();
+    // A task the step has just submitted, offered to the thread that waits
+    // for the step in LateUpdateEnd, which then runs instances of it; taken
+    // back once the task is waited for. Outside a step, nothing happens.
+    static void OfferToWaitingThread(Tolva_Task* pxTask);
+    static void WithdrawFromWaitingThread();
     // Task callbacks.
     static void MoveDynamicObject(Tolva_Physics_RigidBodyInstance* pxBody);
     static void MoveActorIsland(Tolva_Physics_Island* pxIsland);

@@ -220,9 +220,10 @@ TEST_F(Tolva_Physics_BroadphaseTest, PairsAreReportedForSharedCellsAndListsLower
 }
 
 // Tests worked out ahead (PrepareDynamicTests, on the step's thread and on a
-// pool) report the same pairs in the same order as the tests made one by
-// one: small boxes sharing cells, boxes over several cells, large ones in the
-// large list, boxes left out, and bodies the loop skips.
+// pool, with the cells worked out there or ahead in ranges) report the same
+// pairs in the same order as the tests made one by one: small boxes sharing
+// cells, boxes over several cells, large ones in the large list, boxes left
+// out, and bodies the loop skips.
 TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
 {
     std::mt19937 xRandom(97);
@@ -242,24 +243,44 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
     for (size_t i = 0; i < xBodies.size(); ++i)
         if (i % 5 != 3)
             xTested.push_back(xBodies[i]);
-    auto Run = [&](bool bPrepared) {
-        Broadphase::ResetDynamicBroadphase();
+        else
+            xBodies[i]->SetFlags(xBodies[i]->GetFlags() | uIGNORES_DYNAMIC);
+    const unsigned int uAll = static_cast<unsigned int>(xBodies.size());
+    enum Mode
+    {
+        ONE_BY_ONE,
+        PREPARED,          // the tested bodies, their cells worked out there
+        CELLS_IN_RANGES    // every body, cells ahead in ranges of 7 from the back
+    };
+    auto Run = [&](Mode eMode) {
+        if (eMode == CELLS_IN_RANGES)
+        {
+            Broadphase::BeginDynamicCells(xBodies.data(), uAll);
+            for (unsigned int uEnd = uAll; uEnd > 0; uEnd = uEnd > 7 ? uEnd - 7 : 0)
+                Broadphase::PrepareDynamicCells(xBodies.data(), uEnd > 7 ? uEnd - 7 : 0, uEnd > 7 ? 7 : uEnd);
+        }
+        Broadphase::ResetDynamicBroadphase();   // as the step empties it while the bodies move
         m_xNeighbours.xPairs.clear();
-        if (bPrepared)
+        if (eMode == PREPARED)
             Broadphase::PrepareDynamicTests(xTested.data(), static_cast<unsigned int>(xTested.size()));
+        else if (eMode == CELLS_IN_RANGES)
+            Broadphase::PrepareDynamicTests(xBodies.data(), uAll);
         for (Body* pxBody : xTested)
             Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
         return m_xNeighbours.xPairs;
     };
     // With the pairing table behind the broad phase only the pairs it keeps
     // are handed over: the pairings and islands are the same.
-    auto RunTable = [&](bool bPrepared) {
+    // bKeep: the table keeps the pairings of the last run, which the walks
+    // then find (and refresh) ahead.
+    auto RunTable = [&](Mode eMode, bool bKeep = false) {
         Broadphase::SetNeighbours(nullptr);
-        Tolva_Physics_Pairing::Test_Reset();
+        if (!bKeep)
+            Tolva_Physics_Pairing::Test_Reset();
         Tolva_Physics_Island::EmptyArena();
         for (Body* pxBody : xBodies)
             pxBody->SetIsland(nullptr);
-        Run(bPrepared);
+        Run(eMode);
         Broadphase::SetNeighbours(&m_xNeighbours);
         std::string xIslands = std::to_string(Tolva_Physics_Pairing::GetNumPairings()) + " pairings:";
         for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
@@ -274,16 +295,30 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
         }
         return xIslands;
     };
-    const std::vector<std::pair<int, int>> xOneByOne = Run(false);
-    const std::string xIslandsOneByOne = RunTable(false);
+    const std::vector<std::pair<int, int>> xOneByOne = Run(ONE_BY_ONE);
+    const std::string xIslandsOneByOne = RunTable(ONE_BY_ONE);
     EXPECT_GT(xOneByOne.size(), 100u);
     EXPECT_NE(xIslandsOneByOne.find(",p"), std::string::npos);
-    EXPECT_EQ(Run(true), xOneByOne);
-    EXPECT_EQ(RunTable(true), xIslandsOneByOne);
+    for (Mode eMode : {PREPARED, CELLS_IN_RANGES})
+    {
+        EXPECT_EQ(Run(eMode), xOneByOne) << eMode;
+        EXPECT_EQ(RunTable(eMode), xIslandsOneByOne) << eMode;
+        // A second filling over the same table: every pairing is found by the
+        // walks and refreshed there.
+        EXPECT_EQ(RunTable(eMode, true), xIslandsOneByOne) << eMode;
+    }
+    // Cells begun for an array but never worked out (the records are another
+    // array's) are worked out by the preparation.
+    Broadphase::BeginDynamicCells(xTested.data(), static_cast<unsigned int>(xTested.size()));
+    EXPECT_EQ(Run(PREPARED), xOneByOne);
     Tolva_Task_System::InitialiseForHardwareThreads(4);
-    EXPECT_EQ(Run(true), xOneByOne);
-    EXPECT_EQ(Run(true), xOneByOne) << "a second filling";
-    EXPECT_EQ(RunTable(true), xIslandsOneByOne);
+    for (Mode eMode : {PREPARED, CELLS_IN_RANGES})
+    {
+        EXPECT_EQ(Run(eMode), xOneByOne) << eMode;
+        EXPECT_EQ(Run(eMode), xOneByOne) << "a second filling";
+        EXPECT_EQ(RunTable(eMode), xIslandsOneByOne) << eMode;
+        EXPECT_EQ(RunTable(eMode, true), xIslandsOneByOne) << eMode;
+    }
     Tolva_Task_System::Shutdown();
     Tolva_Task_System::Test_Reset();
     Tolva_Physics_Pairing::Test_Reset();
@@ -291,7 +326,7 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
     // An emptying drops what was prepared: the next tests are made one by one.
     Broadphase::ResetDynamicBroadphase();
     Broadphase::PrepareDynamicTests(xTested.data(), static_cast<unsigned int>(xTested.size()));
-    EXPECT_EQ(Run(false), xOneByOne);
+    EXPECT_EQ(Run(ONE_BY_ONE), xOneByOne);
 }
 
 TEST_F(Tolva_Physics_BroadphaseTest, OrientedBoxesOverlapUnlessAnAxisSeparatesThem)

@@ -350,6 +350,31 @@ TEST_F(Tolva_Physics_SystemStepTest, DynamicBodiesTakeGravityByTheirFlagsAndMove
     }
 }
 
+// The step keeps its bodies as an array between steps: a body made, one
+// destroyed and one moved to another list between steps are seen by the next.
+TEST_F(Tolva_Physics_SystemStepTest, BodiesMadeOrDestroyedBetweenStepsAreSteppedFromTheNextStep)
+{
+    Tolva_Physics_RigidBodyInstance& rxA = Dynamic('A');
+    Tolva_Physics_RigidBodyInstance& rxB = Dynamic('B');
+    auto Step = [&] {
+        m_xRecorder.m_xCalls.clear();
+        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, fSTEP);
+        Tolva_Physics_System::UpdateThread();
+    };
+    Step();
+    EXPECT_EQ(Count("MoveBase A") + Count("MoveBase B"), 2);
+    Tolva_Physics_RigidBodyInstance::Destroy(rxA.GetHandle());
+    Dynamic('C');
+    Step();
+    EXPECT_EQ(Count("MoveBase A"), 0);
+    EXPECT_EQ(Count("MoveBase B") + Count("MoveBase C"), 2);
+    EXPECT_EQ(Count("Sleep C"), 1);
+    rxB.MoveToList(Tolva_Physics_RigidBodyInstance::List::Static);
+    Step();
+    EXPECT_EQ(Count("MoveBase B") + Count("Dynamic B"), 0);
+    EXPECT_EQ(Count("MoveBase C"), 1);
+}
+
 // The bodies of each non-empty island, as sorted names, islands in list order.
 std::vector<std::string> IslandNames(Recorder& rxRecorder)
 {

@@ -36,6 +36,7 @@ constexpr uint64_t RangeSize(uint64_t uRange)
 constexpr uint64_t kStealBegun = (uint64_t(1) << 32) + 1;
 
 thread_local unsigned tl_uRunningInstance = 0;
+thread_local unsigned tl_uThreadNumber = 0;
 
 } // namespace
 }
@@ -52,6 +53,8 @@ Tolva_Task::~Tolva_Task()
 }
 
 unsigned Tolva_Task::GetRunningInstance() { return Tolva_Task_Local::tl_uRunningInstance; }
+unsigned Tolva_Task::GetThreadNumber() { return Tolva_Task_Local::tl_uThreadNumber; }
+void Tolva_Task::SetThreadNumber(unsigned uNumber) { Tolva_Task_Local::tl_uThreadNumber = uNumber; }
 
 unsigned Tolva_Task::SetRunningInstance(unsigned uInstance)
 {
@@ -159,7 +162,7 @@ void Tolva_Task_Array::DoTaskCallback()
     // counted) starts in the first and then takes the others'.
     unsigned uOwn = 0;
     if (m_uInstanceCountAndCursor.load(std::memory_order_relaxed) >> 32)
-        uOwn = GetRunningInstance() % m_uLanes;
+        uOwn = (m_bLanesByThread ? GetThreadNumber() : GetRunningInstance()) % m_uLanes;
     // Claimed batches always run (only shut-down stops them): a batch left
     // unclaimed is what another instance may still take, a claimed one only
     // its claimer. The finished flag is set only once every batch is claimed,

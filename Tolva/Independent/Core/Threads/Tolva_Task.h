@@ -111,6 +111,10 @@ protected:
     static unsigned GetRunningInstance();
     // Sets it and returns the one it replaces (DoTask puts that back after).
     static unsigned SetRunningInstance(unsigned uInstance);
+    // The calling thread's own number: a worker's slot + 1, set once as it
+    // starts (Tolva_Task_System::WorkerLoop); 0 on every other thread.
+    static unsigned GetThreadNumber();
+    static void SetThreadNumber(unsigned uNumber);
 
     // Settings and the counted submission: read on every submission,
     // rarely written, so this line stays in every thread's cache.
@@ -187,6 +191,13 @@ public:
 
     // The owner may change the range before each submission.
     void SetTotal(unsigned uTotal) { m_uTotal = uTotal; }
+    // A batch size of 0 is taken as 1.
+    void SetBatchSize(unsigned uBatchSize) { m_uBatchSize = uBatchSize ? uBatchSize : 1; }
+    // Instances start in the lane of their thread's number rather than of
+    // their instance number, so that a worker takes the same stretch of the
+    // data run after run, where what it touched last is still in its cache
+    // (a lane no running thread starts in is taken by stealing).
+    void SetLanesByThread(bool bByThread) { m_bLanesByThread = bByThread; }
     unsigned GetTotal() const { return m_uTotal; }
     void SetUserData(void* pUser) { m_pUser = pUser; }
     // min(batches claimed × batch size, total).
@@ -214,6 +225,7 @@ private:
     void RunBatches(uint64_t uFirst, uint64_t uEnd);
 
     unsigned m_uLanes = 1;   // lanes of this run; first: on the task's run line
+    bool m_bLanesByThread = false;
     BatchFunction m_pfnFunction;
     unsigned m_uTotal;
     unsigned m_uBatchSize;

@@ -382,6 +382,7 @@ void Tolva_Task_System::PickupHigherPriorityWork()
 void Tolva_Task_System::WorkerLoop(unsigned uMode, unsigned uSlot)
 {
     Tolva_Task_System_Local::tl_bIsWorkerThread = true;
+    Tolva_Task::SetThreadNumber(uSlot + 1);
     PriorityPipe* pxPipe = s_pxPipe;
     Tolva_Semaphore* pxTerminated = s_pxThreadsTerminated;
     pxPipe->RegisterWorker(uMode, uSlot);

@@ -267,8 +267,10 @@ TEST_F(Tolva_Task_SystemTest, ArrayLanesHandOutEveryBatchOnceWhateverTheWidth)
         StartPool(xCase.uWorkers);
         std::vector<std::atomic<int>> aiHits(xCase.uTotal);
         Tolva_Task_Array xTask(0, xCase.uTotal, xCase.uBatch, pfnHit, aiHits.data());
-        for (int iRound = 1; iRound <= 4; ++iRound)
+        // The last four rounds start each instance in its thread's lane.
+        for (int iRound = 1; iRound <= 8; ++iRound)
         {
+            xTask.SetLanesByThread(iRound > 4);
             Tolva_Task_System::SubmitTask(&xTask);
             xTask.YieldUntilTaskFinished(iRound % 2 == 0);
             EXPECT_TRUE(xTask.HasFinished()) << xCase.uWorkers << " workers, round " << iRound;
