@@ -95,7 +95,6 @@ void FirePerFrameEvents(ZT_StatTracker_State& rxState)
 {
     for (ZT_StatTracker_PerFrameEvent& rxEntry : rxState.m_axPerFrameEvents)
     {
-        rxEntry.m_fTimer -= Tolva_Timers::GetGameTime();
         if (rxEntry.m_fTimer >= 0.0f)
             continue;
         if (rxEntry.m_uEvent == kuTimeSinceKillEvent)
@@ -122,6 +121,7 @@ void UpdatePlayTime(ZT_StatTracker_State& rxState)
         if (rxState.m_fRapidKillTimer <= 0.0f)
             Shared_StatTracker::ClearStatistic(uZT_STAT_RAPID_RIFLE_KILL);
     }
+    ZT_StatTracker::UpdatePerFrameEventTimer(Tolva_Timers::GetGameTime());
     FirePerFrameEvents(rxState);
 }
 
@@ -263,6 +263,7 @@ void ZT_StatTracker::Initialise()
     rxState.m_fXPUpdateTimer = kfScoreboardXPPeriod;
     rxState.m_bPlayTimeRecorded = false;
     InitialiseCampaignProgressData();
+    PublishEnemyCounts();
 }
 
 void ZT_StatTracker::Shutdown()

@@ -33,6 +33,7 @@ class Shared_StatTracker_EventAttributeData;
 class ZT_EndGame_Stats;
 class Tolva_Chunk_Stream;
 class ZT_EntityDamage_RequestVictim;
+class ZT_EntityDamage_ApplyToEntity;
 struct ZT_Message_ApplyAttackScore;
 struct ZT_StatTracker_AttackerFacts;
 
@@ -320,6 +321,29 @@ public:
     // processed (not while the game ends) and freed.
     static void UpdateScoreNodes(float fGameTime);
     static ScoreNode* AppendScoreNode(ScoreNode&& rxNode);
+
+    // -- Equipment use, the local player's frame, deaths
+    //    (ZT_StatTracker_PlayerActions.cpp) ------------------------------------
+    struct EquipmentAction;
+    // Every actor's equipment-action callback: a shot fired (kind 1) opens
+    // or extends its attack record and tells the server actor; a projectile
+    // (2) tells a launcher's artillery fire, then counts as a placement (8:
+    // event 77 for the local player's actor); a healing item (16) raises
+    // event 76 for the local player's actor and marks the player info.
+    // Always true.
+    static bool EquipmentActionCallback(EquipmentAction const& rxAction);
+    // Counts the per-frame events' timers down by fGameTime and adds it to
+    // the amount of each entry whose condition the local player's actor
+    // meets; nothing without that actor.
+    static void UpdatePerFrameEventTimer(float fGameTime);
+    // A client actor's death: event 21 when it is the local player's actor;
+    // in adversarial modes the kill goes to the multiplayer game messages,
+    // and the HUD names the killer of the local player (999, 0 for none).
+    static void ApplyKillScore(ZT_EntityDamage_ApplyToEntity const& rxResult);
+    // Registers the read-only console variables of the enemy counts
+    // ("StatTracking.NumOfEnemyActors", "StatTracking.NumOfEnemyVehicle")
+    // unless they exist.
+    static void PublishEnemyCounts();
 
     static void Test_Reset();
     // Appends a node for the shot as the attack record would, with the

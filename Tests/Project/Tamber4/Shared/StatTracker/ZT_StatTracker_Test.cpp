@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,6 +62,13 @@ struct Recorder : ZT_StatTracker_Neighbours
                 rxOut = rxEntry.second;
     }
     std::vector<std::pair<unsigned int, CampaignLevelProgress>> axLevels;
+    bool GetLocalActorFacts(LocalActorFacts& rxOut) const override
+    {
+        rxOut = xActor;
+        return bLocalActor;
+    }
+    bool bLocalActor = true;
+    LocalActorFacts xActor;
 
     struct Pair
     {
@@ -497,6 +505,50 @@ TEST_F(ZT_StatTrackerTest, PerFrameEventsFireStaggeredEveryHalfSecond)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     // The entry starts at 0.04 s: it fires in the first frame, then 0.5 s later.
     EXPECT_EQ((std::vector<float>{4.5f, 4.5f, 4.5f, 4.5f, 9.0f}), afSeen);
+}
+
+TEST_F(ZT_StatTrackerTest, PerFrameAmountsGrowWhileTheActorMeetsTheirCondition)
+{
+    // Entries 2-5 (events 12, 61, 78, 62) start at 0.08-0.20 s: each fires
+    // in the first two frames of 0.125 s with what it gathered by then.
+    for (char const* szName : {"Seen12", "Seen61", "Seen78", "Seen62"})
+        Stat(szName, {{"Event", std::atoi(szName + 4)}, {"TrackingType.Current", 0}});
+    Tolva_TestClock xClock;
+    ZT_Player xPlayer(7);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    struct Case
+    {
+        char const* szName;
+        bool bActor;
+        bool bEmptyLung;
+        float fHeartRate;
+        bool bCrouched;
+        std::vector<float> afExpected; // 12, 61, 78, 62
+    } const axCases[] = {
+        {"holding breath, calm, standing", true, true, 60.0f, false, {0.125f, 0.0f, 0.25f, 0.25f}},
+        {"breathing, racing heart, crouched", true, false, 90.0f, true, {0.0f, 0.125f, 0.0f, 0.0f}},
+        {"no actor: the timers wait", false, true, 60.0f, false, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecorder.bLocalActor = rxCase.bActor;
+        m_xRecorder.xActor.m_bEmptyLung = rxCase.bEmptyLung;
+        m_xRecorder.xActor.m_fHeartRate = rxCase.fHeartRate;
+        m_xRecorder.xActor.m_bCrouched = rxCase.bCrouched;
+        StartBoth();
+        for (int i = 0; i < 2; ++i)
+        {
+            Tolva_TestClock::Frame(0.125);
+            Z::Update();
+        }
+        std::vector<float> afSeen;
+        for (char const* szName : {"Seen12", "Seen61", "Seen78", "Seen62"})
+            afSeen.push_back(S::GetCurrentStatisticAsFloat(H(szName), 0.0f));
+        EXPECT_EQ(rxCase.afExpected, afSeen) << rxCase.szName;
+        Z::Shutdown();
+        S::Shutdown();
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 TEST_F(ZT_StatTrackerTest, CampaignProgressIsTheMeanOfTheLevelsCapped)
