@@ -241,6 +241,7 @@ void ZT_StatTracker::Initialise()
     Shared_StatTracker::SetPreEventCallback(&PreEvent);
     Shared_StatTracker::SetEventCallback(&PostEvent);
     SetChallengeStatisticsLockedState();
+    ZT_StatTracker_InitialiseChallenges(rxState);
     rxState.m_bAllowAttackScores = true;
     rxState.m_bFinalSurvivalDeath = false;
     ReadChallengeSounds(rxState);
@@ -271,6 +272,7 @@ void ZT_StatTracker::Shutdown()
     ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
     if (!rxState.m_bInitialised)
         return;
+    ZT_StatTracker_ShutdownChallenges(rxState);
     rxState.m_bInitialised = false;
     Shared_StatTracker::ClearGlobalAttributes();
     rxState.m_iXPAwarded = 0;
@@ -330,9 +332,11 @@ void ZT_StatTracker::Update()
     if (!g_xState.m_bInitialised)
         return;
     UpdateScoreNodes(Tolva_Timers::GetGameTime());
+    ZT_StatTracker_UpdateWaveChallenge(g_xState);
     UpdatePlayTime(g_xState);
-    UpdateScoreboardXP(g_xState);
     ZT_StatTracker_ProcessScheduledRewards();
+    ZT_StatTracker_UpdateRangeEndScreen(g_xState);
+    UpdateScoreboardXP(g_xState);
 }
 
 void ZT_StatTracker::ResetSession()

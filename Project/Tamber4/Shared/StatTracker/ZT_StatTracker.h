@@ -91,6 +91,10 @@ public:
     static constexpr unsigned short kusLivesExhausted = 0x811A;
     static constexpr unsigned short kusShootingRangeScore = 0x8153;
     static constexpr unsigned short kusTagScore = 0x80C3;
+    static constexpr unsigned short kusBeginWaveChallenge = 0x803C;
+    static constexpr unsigned short kusClearWaveChallenge = 0x803D;
+    static constexpr unsigned short kusEndWaveChallenge = 0x803E;
+    static constexpr unsigned short kusShootingRangeSession = 0x807A;
     // Actions fired when the last enemy actor dies, the last enemy vehicle
     // is destroyed.
     static constexpr unsigned int kuAllEnemyActorsDead = 0x9EAC6190u;
@@ -110,6 +114,13 @@ public:
     // refused with a console line.
     static bool HandleMessage(Tolva_Message const* pxMessage);
     static void RecordTotalPlayTimeStat();
+    // Clears the wave challenge and tells the clients (0x803D).
+    static void ServerClearWaveChallenge();
+    // The platform's hook for statistics events, and the debug drawing:
+    // nothing on this platform.
+    static void Platform_StatCallBack(unsigned int uEvent, Tolva_Value const& xValue);
+    static void Render();
+    static void RenderDebugInfo();
     // Submits every leaderboard value past the profile's best.
     static void UpdateLeaderboards();
 

@@ -289,6 +289,20 @@ public:
     virtual void PassKillToMultiplayerMessages(ZT_EntityDamage_ApplyToEntity const& /*rxResult*/) {}
     virtual void ShowKiller(unsigned int /*uPlayerGuid*/, unsigned int /*uItemHash*/) {}
 
+    // -- The shooting range's HUD and screens ------------------------------------
+    // A session starts (the range HUD for its type; a read of the online
+    // single-player statistics is asked for); a finished one shows its head
+    // shots, organ shots, missed attacks and final score; at its end the
+    // player feed empties and the HUD's range flag clears while the results
+    // screen waits (else the range HUD shuts down); the results screen
+    // opens (the HUD marks the result open and closes overlays 3, 0, 1, 2).
+    virtual void StartShootingRangeHUD(unsigned int /*uRangeType*/) {}
+    virtual void RequestOnlineSinglePlayerStats() {}
+    virtual void ShowShootingRangeResult(int /*iHeadShots*/, int /*iOrganShots*/, int /*iMissed*/, int /*iFinalScore*/) {}
+    virtual void EmptyPlayerFeed() {}
+    virtual void EndShootingRangeHUD(bool /*bResultsPending*/) {}
+    virtual void OpenShootingRangeResults() {}
+
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);
     static ZT_StatTracker_Neighbours& Get();

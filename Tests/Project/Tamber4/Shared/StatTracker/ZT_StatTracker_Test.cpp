@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ChallengeHooks.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -17,6 +18,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -62,6 +64,12 @@ struct Recorder : ZT_StatTracker_Neighbours
                 rxOut = rxEntry.second;
     }
     std::vector<std::pair<unsigned int, CampaignLevelProgress>> axLevels;
+    struct Pair
+    {
+        unsigned int a;
+        int b;
+        bool operator==(Pair const& o) const { return a == o.a && b == o.b; }
+    };
     bool GetLocalActorFacts(LocalActorFacts& rxOut) const override
     {
         rxOut = xActor;
@@ -69,12 +77,26 @@ struct Recorder : ZT_StatTracker_Neighbours
     }
     bool bLocalActor = true;
     LocalActorFacts xActor;
-
-    struct Pair
+    void SendToPlayer(unsigned short usID, unsigned int uDestination, unsigned int, void const*, unsigned int uSize) override
     {
-        unsigned int a;
-        int b;
-    };
+        axSent.push_back({usID, static_cast<int>(uDestination)});
+        EXPECT_EQ(0u, uSize);
+    }
+    void PlaySoundEvent(unsigned int uSound) override { auSounds.push_back(uSound); }
+    void StartShootingRangeHUD(unsigned int uType) override { asRange.push_back("start " + std::to_string(uType)); }
+    void RequestOnlineSinglePlayerStats() override { asRange.push_back("online read"); }
+    void ShowShootingRangeResult(int iHead, int iOrgan, int iMissed, int iFinal) override
+    {
+        asRange.push_back("result " + std::to_string(iHead) + " " + std::to_string(iOrgan) + " " + std::to_string(iMissed) +
+                          " " + std::to_string(iFinal));
+    }
+    void EmptyPlayerFeed() override { asRange.push_back("feed emptied"); }
+    void EndShootingRangeHUD(bool bPending) override { asRange.push_back(bPending ? "hud flag cleared" : "hud shut"); }
+    void OpenShootingRangeResults() override { asRange.push_back("results open"); }
+    std::vector<Pair> axSent; // (message, destination)
+    std::vector<unsigned int> auSounds;
+    std::vector<std::string> asRange;
+
     void AddLobbyPlayerScore(unsigned int uGuid, int, int iXP, bool) override { axLobbyScores.push_back({uGuid, iXP}); }
     void AddLocalRecordScore(int iScore) override { aiLocalScores.push_back(iScore); }
     void AddLocalRecordChallengeBonus(int iXP) override { aiLocalBonus.push_back(iXP); }
@@ -610,5 +632,180 @@ TEST_F(ZT_StatTrackerTest, ScoringAwardsReachTheLobbyOrTheLocalRecord)
     EXPECT_EQ(40, TotalXP());
     EXPECT_EQ((std::vector<int>{40}), m_xRecorder.aiLocalBonus);
     EXPECT_EQ((std::vector<int>{40}), m_xRecorder.aiFeed);
+}
+
+struct Hooks : ZT_StatTracker_ChallengeHooks
+{
+    std::vector<std::string> asCalls;
+    void ServerBeginWaveChallenge(Tolva_Message const&) override { asCalls.push_back("server begin"); }
+    void ClientBeginWaveChallenge(Tolva_Message const&) override { asCalls.push_back("client begin"); }
+    void EndWaveChallenge(Tolva_Message const& rxMessage) override
+    {
+        asCalls.push_back("end " + std::to_string(rxMessage.uDataSize));
+    }
+    int UpdateShootingRangeTotalStats() override
+    {
+        asCalls.push_back("totals");
+        ZT_StatTracker_ChallengeHooks::GetShootingRange().m_fEndScreenTimer = 0.25f;
+        return 1234;
+    }
+};
+
+class ZT_StatTrackerChallengeTest : public ZT_StatTrackerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_StatTrackerTest::SetUp();
+        ZT_StatTracker_ChallengeHooks::Set(&m_xHooks);
+    }
+    void TearDown() override
+    {
+        ZT_Settings::s_bIsServer = true;
+        ZT_StatTracker_ChallengeHooks::Set(nullptr);
+        ZT_StatTrackerTest::TearDown();
+    }
+    static bool Send(unsigned short usID, std::vector<unsigned char> aucPayload = {})
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = aucPayload.empty() ? nullptr : aucPayload.data();
+        xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
+        return Z::HandleMessage(&xMessage);
+    }
+    Hooks m_xHooks;
+};
+
+TEST_F(ZT_StatTrackerChallengeTest, SurvivalDrawsItsChallengesFromEveryDescendant)
+{
+    AddRaw(0x84A38FFCu, 0, {});
+    AddRaw(H("Wave.A"), 0x84A38FFCu, {});
+    AddRaw(H("Wave.A.Hard"), H("Wave.A"), {});
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    StartBoth();
+    ASSERT_NE(nullptr, ZT_StatTracker_ChallengeHooks::GetChallengeOrder());
+    EXPECT_EQ(2, ZT_StatTracker_ChallengeHooks::GetChallengeOrder()->GetCount());
+    Z::Shutdown();
+    EXPECT_EQ(nullptr, ZT_StatTracker_ChallengeHooks::GetChallengeOrder());
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    Z::Initialise();
+    EXPECT_EQ(nullptr, ZT_StatTracker_ChallengeHooks::GetChallengeOrder()) << "only in survival";
+}
+
+TEST_F(ZT_StatTrackerChallengeTest, ChallengeMessagesReachTheHooksAndTheSound)
+{
+    Tolva_Blueprint& rxSounds = ZT_TestBlueprints::Add(0x2184E15Au, 0x88B77E02u);
+    ZT_TestBlueprints::Set(rxSounds, 0x250D8DDFu, 0xABCDu);
+    StartBoth();
+    EXPECT_TRUE(Send(Z::kusBeginWaveChallenge, {0, 0, 0, 0}));
+    ZT_Settings::s_bIsServer = false;
+    EXPECT_TRUE(Send(Z::kusBeginWaveChallenge, {1, 2, 3, 4}));
+    EXPECT_TRUE(Send(Z::kusBeginWaveChallenge, {1, 2})); // cut: refused
+    EXPECT_TRUE(Send(Z::kusEndWaveChallenge, {1}));
+    EXPECT_EQ((std::vector<std::string>{"server begin", "client begin", "end 1"}), m_xHooks.asCalls);
+    EXPECT_EQ((std::vector<unsigned int>{0xABCDu, 0xABCDu}), m_xRecorder.auSounds);
+    // A client only forgets the challenge; the server tells the clients too,
+    // and so does its shut-down while one runs.
+    ZT_StatTracker_ChallengeHooks::GetWaveChallenge().m_bInProgress = true;
+    EXPECT_TRUE(Send(Z::kusClearWaveChallenge));
+    EXPECT_FALSE(ZT_StatTracker_ChallengeHooks::GetWaveChallenge().m_bInProgress);
+    EXPECT_TRUE(m_xRecorder.axSent.empty());
+    ZT_Settings::s_bIsServer = true;
+    EXPECT_TRUE(Send(Z::kusClearWaveChallenge));
+    ZT_StatTracker_ChallengeHooks::GetWaveChallenge().m_bInProgress = true;
+    Z::Shutdown();
+    EXPECT_EQ((std::vector<Recorder::Pair>{{Z::kusClearWaveChallenge, 9}, {Z::kusClearWaveChallenge, 9}}),
+              m_xRecorder.axSent);
+}
+
+TEST_F(ZT_StatTrackerChallengeTest, TheChallengeRunsDownAndMayEnd)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bTimer;
+        unsigned int uProgress, uTarget;
+        float fRemaining;
+        bool bCompleted, bFailed;
+        int iEnemies;
+        float fParametric; // after one frame of 0.125 s
+        bool bReady;
+    } const axCases[] = {
+        {"timed, some progress: runs", true, 1, 5, 10.0f, false, false, 3, 0.9875f, false},
+        {"timed, no progress: waits", true, 0, 5, 10.0f, false, false, 3, 1.0f, false},
+        {"timed, runs out", true, 2, 5, 0.125f, false, false, 3, 0.0f, true},
+        {"target reached", false, 5, 5, 0.0f, false, false, 3, 0.0f, true},
+        {"the wave is cleared", false, 1, 5, 0.0f, false, false, 0, 0.0f, true},
+        {"completed", true, 5, 5, 4.0f, true, false, 0, 1.0f, false},
+        {"completed and failed", true, 2, 5, 4.0f, true, true, 0, 0.0f, false},
+    };
+    Tolva_TestClock xClock;
+    StartBoth();
+    for (Case const& rxCase : axCases)
+    {
+        ZT_StatTracker_WaveChallenge& rxChallenge = ZT_StatTracker_ChallengeHooks::GetWaveChallenge();
+        rxChallenge = ZT_StatTracker_WaveChallenge();
+        rxChallenge.m_bInProgress = true;
+        rxChallenge.m_bHasTimer = rxCase.bTimer;
+        rxChallenge.m_afTimer[0] = rxCase.fRemaining;
+        rxChallenge.m_afTimer[1] = rxCase.bTimer ? 10.0f : 0.0f;
+        rxChallenge.m_uProgress = rxCase.uProgress;
+        rxChallenge.m_uTarget = rxCase.uTarget;
+        rxChallenge.m_bCompleted = rxCase.bCompleted;
+        rxChallenge.m_bFailed = rxCase.bFailed;
+        ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode())->SetEnemiesRemaining(rxCase.iEnemies);
+        m_xRecorder.axSent.clear();
+        Tolva_TestClock::Frame(0.125);
+        Z::Update();
+        EXPECT_FLOAT_EQ(rxCase.fParametric, rxChallenge.m_fParametric) << rxCase.szName;
+        EXPECT_EQ(rxCase.bReady, rxChallenge.m_bReadyToEnd) << rxCase.szName;
+        Tolva_TestClock::Frame(0.125);
+        Z::Update();
+        EXPECT_EQ(rxCase.bReady ? 1u : 0u, m_xRecorder.axSent.size()) << rxCase.szName << ": 0x803E to the server";
+    }
+    ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode())->SetEnemiesRemaining(0);
+    ZT_StatTracker_ChallengeHooks::GetWaveChallenge() = ZT_StatTracker_WaveChallenge();
+}
+
+TEST_F(ZT_StatTrackerChallengeTest, RangeSessionsStartFinishAndOpenTheResults)
+{
+    Stat("SHOOTING_RANGE_CURRENT_HEAD_SHOTS", {{"Event", 1001}, {"TrackingType.Current", 3}});
+    Stat("Started", {{"Event", 133}, {"TrackingType.Current", 0}});
+    Stat("Ended", {{"Event", 134}, {"TrackingType.Current", 0}});
+    Tolva_TestClock xClock;
+    StartBoth();
+    S::HandleEventImmediate(1001u, 3);
+    ZT_StatTracker_ShootingRange const& rxRange = ZT_StatTracker_ChallengeHooks::GetShootingRange();
+    EXPECT_EQ(ZT_StatTracker_ShootingRange::kuNone, rxRange.m_uRangeType);
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {1, 0, 0, 0, 0}));
+    EXPECT_EQ(1u, rxRange.m_uRangeType);
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {2, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(rxRange.m_bEndScreenPending);
+    EXPECT_EQ(ZT_StatTracker_ShootingRange::kuNone, rxRange.m_uRangeType);
+    for (int i = 0; i < 2; ++i)
+    {
+        Tolva_TestClock::Frame(0.125);
+        Z::Update();
+    }
+    EXPECT_FALSE(rxRange.m_bEndScreenPending);
+    // Practice scores nothing; a session ended early shows no results; an
+    // unknown type, an unknown state and a cut payload change nothing.
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {3, 0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {3, 0, 0, 0, 1}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0, 2}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {7, 0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0, 9}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<std::string>{"start 1", "online read", "result 3 0 0 1234", "feed emptied", "hud flag cleared",
+                                        "results open", "start 3", "online read", "feed emptied", "hud shut", "start 0",
+                                        "online read", "feed emptied", "hud shut"}),
+              m_xRecorder.asRange);
+    EXPECT_EQ((std::vector<std::string>{"totals"}), m_xHooks.asCalls);
+    while (!S::IsHandleEventQueueEmpty())
+        S::Update();
+    EXPECT_EQ(3, S::GetCurrentStatisticAsInt(H("Started"), 0));
+    EXPECT_EQ(3, S::GetCurrentStatisticAsInt(H("Ended"), 0));
+    EXPECT_EQ(ZT_StatTracker_ShootingRange::kuNone, rxRange.m_uRangeType);
 }
 } // namespace zt_stattracker_test
