@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -39,6 +40,9 @@ constexpr unsigned int kuDLCGrouping = 2;
 
 ZT_StatTracker_Neighbours g_xDefaultNeighbours;
 ZT_StatTracker_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+// The store's heap is made first so it outlives the state's attack bag,
+// whose nodes come from it.
+Tolva_Paged_MemHeap& g_rxStoreHeap = Shared_StatTracker::GetMemHeap();
 ZT_StatTracker_State g_xState;
 
 Tolva_Value Int(int i)
@@ -282,6 +286,7 @@ void ZT_StatTracker::Shutdown()
     ZT_StatTracker_DestroyCaches();
     ZT_StatTracker_DestroyRewards();
     DestroyScoreNodes();
+    rxState.m_xAttackBag.Clear();
     rxState.m_axPerFrameEvents.clear();
     rxState.m_fPreviousBestSurvivalScore = 0.0f;
 }

@@ -3,6 +3,7 @@
 // Project/Tamber4/Shared/StatTracker: no other file includes it.
 //
 // Threads: main thread only.
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_EndGame_Stats.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ChallengeHooks.h"
@@ -69,6 +70,9 @@ struct ZT_StatTracker_State
     ZT_StatTracker_ShootingRange m_xRange;
     // The order survival draws its wave challenges in (server only).
     std::unique_ptr<Tolva_PrimeSearch> m_pxChallengeOrder;
+    // The bag an attack's score fills and raises its events with; kept
+    // with its nodes from attack to attack (ZT_StatTracker_ApplyAttack.cpp).
+    Shared_StatTracker_EventAttributeData m_xAttackBag;
 };
 
 ZT_StatTracker_State& ZT_StatTracker_GetState();
