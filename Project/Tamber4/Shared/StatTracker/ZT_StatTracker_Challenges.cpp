@@ -100,9 +100,11 @@ void StartRangeSession(Range& rxRange, unsigned char ucType)
     rxNeighbours.RequestOnlineSinglePlayerStats();
 }
 
+// Practice scores nothing, and a finish without a session has nothing to
+// score.
 void FinishRangeSession(Range& rxRange)
 {
-    if (rxRange.m_uRangeType == Range::kuPractice)
+    if (rxRange.m_uRangeType >= Range::kuPractice)
         return;
     int const iFinal = ZT_StatTracker_ChallengeHooks::Get().UpdateShootingRangeTotalStats();
     rxRange.m_bEndScreenPending = true;

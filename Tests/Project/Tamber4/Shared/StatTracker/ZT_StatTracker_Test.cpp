@@ -797,15 +797,16 @@ TEST_F(ZT_StatTrackerChallengeTest, RangeSessionsStartFinishAndOpenTheResults)
     EXPECT_TRUE(Send(Z::kusShootingRangeSession, {7, 0, 0, 0, 0}));
     EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0, 9}));
     EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {1, 0, 0, 0, 1})); // no session: nothing to score
     EXPECT_EQ((std::vector<std::string>{"start 1", "online read", "result 3 0 0 1234", "feed emptied", "hud flag cleared",
                                         "results open", "start 3", "online read", "feed emptied", "hud shut", "start 0",
-                                        "online read", "feed emptied", "hud shut"}),
+                                        "online read", "feed emptied", "hud shut", "feed emptied", "hud shut"}),
               m_xRecorder.asRange);
     EXPECT_EQ((std::vector<std::string>{"totals"}), m_xHooks.asCalls);
     while (!S::IsHandleEventQueueEmpty())
         S::Update();
     EXPECT_EQ(3, S::GetCurrentStatisticAsInt(H("Started"), 0));
-    EXPECT_EQ(3, S::GetCurrentStatisticAsInt(H("Ended"), 0));
+    EXPECT_EQ(4, S::GetCurrentStatisticAsInt(H("Ended"), 0));
     EXPECT_EQ(ZT_StatTracker_ShootingRange::kuNone, rxRange.m_uRangeType);
 }
 } // namespace zt_stattracker_test
