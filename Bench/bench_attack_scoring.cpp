@@ -5,6 +5,12 @@
 // the events an attack raises.
 //   Baseline: the same events, with the same bags, recorded from one pass
 //   and raised straight into the store (Shared_StatTracker::HandleEventImmediate).
+//   Floor: what no way of scoring an attack can leave out: the server's
+//   records, the node run out into its payload and the payload read back,
+//   then the attack's events raised from the recording (bags and keys made
+//   beforehand). What the real run adds is the attack's own work: its bag
+//   filled and emptied event by event, the keys of each event's bag, the
+//   statistics it reads and the XP.
 // Run pinned (taskset -c 4-7); other workers share the machine.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -107,8 +113,9 @@ void StopStore()
     Tolva_Blueprint_System::Shutdown();
 }
 
-// One attack: the shot, the kill, the node run out and its score applied.
-void Attack(World& rxWorld, unsigned int uShot)
+// The server's half of one attack: the shot, the kill, the node run out
+// and its payload read back.
+bool ServerAttack(World& rxWorld, unsigned int uShot, ZT_Message_ApplyAttackScore& rxScore)
 {
     ZT_StatTracker::AttackRecord xShot;
     xShot.m_uShot = uShot;
@@ -127,10 +134,28 @@ void Attack(World& rxWorld, unsigned int uShot)
     ZT_StatTracker::UpdateScoreNodes(1.0f);
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxWorld.aucPayload.data()),
                                   static_cast<unsigned int>(rxWorld.aucPayload.size()));
+    rxScore.m_uPlayerInfo = 60;
+    return ZT_StatTracker::UnPackStreamToApplyAttackScore(xIn, rxScore);
+}
+
+// One attack: the server's half and its score applied.
+void Attack(World& rxWorld, unsigned int uShot)
+{
     ZT_Message_ApplyAttackScore xScore;
-    xScore.m_uPlayerInfo = 60;
-    if (ZT_StatTracker::UnPackStreamToApplyAttackScore(xIn, xScore))
+    if (ServerAttack(rxWorld, uShot, xScore))
         ZT_StatTracker::ApplyAttackScore(xScore);
+}
+
+std::vector<Recorded> RecordEvents(World& rxWorld)
+{
+    std::vector<Recorded> axEvents;
+    g_pxRecording = &axEvents;
+    Shared_StatTracker::SetPreEventCallback(Record);
+    for (unsigned int u = 0; u < kuAttacks; ++u)
+        Attack(rxWorld, u + 1);
+    Shared_StatTracker::SetPreEventCallback(nullptr);
+    g_pxRecording = nullptr;
+    return axEvents;
 }
 
 void BM_AttackScoring(benchmark::State& rxState)
@@ -154,13 +179,7 @@ void BM_RecordedEventsBaseline(benchmark::State& rxState)
     ZT_StatTracker_Neighbours::Set(&xWorld);
     ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
     BuildStore();
-    std::vector<Recorded> axEvents;
-    g_pxRecording = &axEvents;
-    Shared_StatTracker::SetPreEventCallback(Record);
-    for (unsigned int u = 0; u < kuAttacks; ++u)
-        Attack(xWorld, u + 1);
-    Shared_StatTracker::SetPreEventCallback(nullptr);
-    g_pxRecording = nullptr;
+    std::vector<Recorded> const axEvents = RecordEvents(xWorld);
     for (auto _ : rxState)
         for (Recorded const& rxEvent : axEvents)
             Shared_StatTracker::HandleEventImmediate(rxEvent.uEvent, rxEvent.xValue, rxEvent.xBag);
@@ -169,8 +188,30 @@ void BM_RecordedEventsBaseline(benchmark::State& rxState)
     rxState.counters["events"] = static_cast<double>(axEvents.size());
     rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuAttacks);
 }
+
+void BM_Floor(benchmark::State& rxState)
+{
+    World xWorld;
+    ZT_StatTracker_Neighbours::Set(&xWorld);
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    BuildStore();
+    std::vector<Recorded> const axEvents = RecordEvents(xWorld);
+    size_t const uPerAttack = axEvents.size() / kuAttacks;
+    for (auto _ : rxState)
+        for (unsigned int u = 0; u < kuAttacks; ++u)
+        {
+            ZT_Message_ApplyAttackScore xScore;
+            benchmark::DoNotOptimize(ServerAttack(xWorld, u + 1, xScore));
+            for (size_t e = u * uPerAttack; e < (u + 1) * uPerAttack; ++e)
+                Shared_StatTracker::HandleEventImmediate(axEvents[e].uEvent, axEvents[e].xValue, axEvents[e].xBag);
+        }
+    StopStore();
+    ZT_StatTracker_Neighbours::Set(nullptr);
+    rxState.SetItemsProcessed(static_cast<int64_t>(rxState.iterations()) * kuAttacks);
+}
 } // namespace
 
 BENCHMARK(BM_AttackScoring)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordedEventsBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

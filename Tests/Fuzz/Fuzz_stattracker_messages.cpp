@@ -1,14 +1,17 @@
 // The game statistics' messages: the bytes are a run of messages, each a
 // byte choosing the identifier (0 allow attack scores 0x803F, 1 award XP
 // 0x8046, 2 a distraction 0x810D, 3 scoreboard XP 0x815C, 4 an assist
-// 0x8108, 5 an attack score 0x80D8; the byte is taken modulo 6), a byte of
+// 0x8108, 5 an attack score 0x80D8, 6-8 a wave challenge's begin, clear and
+// end 0x803C-0x803E, 9 a shooting-range session 0x807A; the byte is taken
+// modulo 10), a byte of
 // payload size and the payload (cut to what is left), sent as the local
 // player, handed to ZT_StatTracker::HandleMessage over a store holding XP
 // and RANK and a rank blueprint. Every payload must be taken or refused
 // without harm, and the XP total never passes the cap.
 // Seeds: each message whole, cut, an award of 0xFFFFFFFF, a run of awards,
 // an assist for another player and one cut, an attack score's kill and
-// one cut.
+// one cut, a challenge begun, cleared and ended, a range session started
+// and finished, and one cut.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -77,14 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize > 4096)
         return 0;
-    static constexpr unsigned short kausIDs[6] = {ZT_StatTracker::kusAllowAttackScores, ZT_StatTracker::kusAwardXP,
-                                                  ZT_StatTracker::kusDistraction, ZT_StatTracker::kusScoreboardXP,
-                                                  ZT_StatTracker::kusAssist, ZT_StatTracker::kusApplyAttackScore};
+    static constexpr unsigned short kausIDs[] = {ZT_StatTracker::kusAllowAttackScores, ZT_StatTracker::kusAwardXP,
+                                                 ZT_StatTracker::kusDistraction,       ZT_StatTracker::kusScoreboardXP,
+                                                 ZT_StatTracker::kusAssist,            ZT_StatTracker::kusApplyAttackScore,
+                                                 ZT_StatTracker::kusBeginWaveChallenge, ZT_StatTracker::kusClearWaveChallenge,
+                                                 ZT_StatTracker::kusEndWaveChallenge,  ZT_StatTracker::kusShootingRangeSession,
+                                                 ZT_StatTracker::kusShootingRangeScore};
+    static constexpr unsigned int kuIDs = sizeof kausIDs / sizeof kausIDs[0];
     StartStore();
     size_t uAt = 0;
     while (uAt + 2 <= uSize)
     {
-        unsigned short const usID = kausIDs[pData[uAt] % 6u];
+        unsigned short const usID = kausIDs[pData[uAt] % kuIDs];
         size_t const uWanted = pData[uAt + 1];
         uAt += 2;
         size_t const uTaken = uWanted < uSize - uAt ? uWanted : uSize - uAt;

@@ -5,7 +5,60 @@
 #include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 
+#include <cstring>
 #include <new>
+
+namespace Shared_StatTracker_EventAttributeData_Local
+{
+namespace
+{
+// The name hash of an id's share of the first key: id + 1 as 4 little-endian
+// bytes. The ids the game uses are below 256.
+constexpr unsigned int IDShareOf(unsigned int uID)
+{
+    unsigned int uHash = 0;
+    for (unsigned int u = 0, uBytes = uID + 1u; u < 4; ++u, uBytes >>= 8)
+        uHash = Tolva_ConcatenateHashID(uHash, static_cast<char>(uBytes & 0xFFu));
+    return uHash;
+}
+
+struct IDShares
+{
+    unsigned int m_au[256] = {};
+    constexpr IDShares()
+    {
+        for (unsigned int u = 0; u < 256; ++u)
+            m_au[u] = IDShareOf(u);
+    }
+};
+constexpr IDShares kxIDShares;
+
+// Both hold the same number (not a text) bit for bit.
+bool SameNumber(Tolva_Value const& a, Tolva_Value const& b)
+{
+    if (a.GetValueType() != b.GetValueType())
+        return false;
+    switch (a.GetValueType())
+    {
+    case Tolva_Value::VALUE_TYPE_INT: return a.GetInt() == b.GetInt();
+    case Tolva_Value::VALUE_TYPE_HASH: return a.GetHash() == b.GetHash();
+    case Tolva_Value::VALUE_TYPE_BOOL: return a.GetBool() == b.GetBool();
+    case Tolva_Value::VALUE_TYPE_FLOAT:
+    {
+        float const fA = a.GetFloat();
+        float const fB = b.GetFloat();
+        return std::memcmp(&fA, &fB, sizeof fA) == 0;
+    }
+    default: return false;
+    }
+}
+
+unsigned int IDShare(unsigned int uID)
+{
+    return uID < 256 ? kxIDShares.m_au[uID] : IDShareOf(uID);
+}
+} // namespace
+} // namespace Shared_StatTracker_EventAttributeData_Local
 
 Shared_StatTracker_EventAttributeData::Shared_StatTracker_EventAttributeData(unsigned int uID,
                                                                              Tolva_Value const& xValue)
@@ -35,6 +88,15 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
     // allocated: a bag assigned over and over (a queued event's record)
     // costs the heap nothing once it has held as many attributes.
     Node* pxSpare = TakeNodes();
+    if (m_pxSpare)
+    {
+        Node* pxLast = m_pxSpare;
+        while (pxLast->m_pxNext)
+            pxLast = pxLast->m_pxNext;
+        pxLast->m_pxNext = pxSpare;
+        pxSpare = m_pxSpare;
+        m_pxSpare = nullptr;
+    }
     // Each chain is copied in its order, node by node at its tail.
     for (unsigned int uUsed = xOther.m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
     {
@@ -55,8 +117,11 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
                 void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
                 if (!pMemory)
                     break;
-                pxNode = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr};
+                pxNode = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr, 0, 0, 0};
             }
+            pxNode->m_uIDShare = pxSource->m_uIDShare;
+            pxNode->m_uValueShare = pxSource->m_uValueShare;
+            pxNode->m_uValueScale = pxSource->m_uValueScale;
             *ppxTail = pxNode;
             m_uUsedBuckets |= 1u << b;
             ppxTail = &pxNode->m_pxNext;
@@ -113,20 +178,46 @@ Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeDa
     return nullptr;
 }
 
-bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva_Value const& xValue,
-                                                         bool bUpdateKeys)
+Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::MakeNode(unsigned int uID,
+                                                                                          Tolva_Value const& xValue,
+                                                                                          Node* pxNext)
 {
-    if (Node* pxNode = FindNode(uID))
+    Node* pxNode = m_pxSpare;
+    if (pxNode)
     {
-        pxNode->m_xValue = xValue;
+        m_pxSpare = pxNode->m_pxNext;
+        pxNode->m_uID = uID;
+        pxNode->m_pxNext = pxNext;
     }
     else
     {
         void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
         if (!pMemory)
-            return false;
+            return nullptr;
+        pxNode = ::new (pMemory) Node{uID, Tolva_Value(), pxNext, 0, 0, 0};
+    }
+    pxNode->m_uIDShare = Shared_StatTracker_EventAttributeData_Local::IDShare(uID);
+    SetNodeValue(*pxNode, xValue);
+    return pxNode;
+}
+
+bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva_Value const& xValue,
+                                                         bool bUpdateKeys)
+{
+    if (Node* pxNode = FindNode(uID))
+    {
+        // The same number again changes neither the bag nor its keys.
+        if (pxNode->m_uValueScale && Shared_StatTracker_EventAttributeData_Local::SameNumber(pxNode->m_xValue, xValue))
+            return true;
+        SetNodeValue(*pxNode, xValue);
+    }
+    else
+    {
         Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
-        rpxHead = ::new (pMemory) Node{uID, xValue, rpxHead};
+        Node* const pxMade = MakeNode(uID, xValue, rpxHead);
+        if (!pxMade)
+            return false;
+        rpxHead = pxMade;
         m_uUsedBuckets |= 1u << (uID % kuBuckets);
         ++m_uCount;
     }
@@ -145,8 +236,8 @@ void Shared_StatTracker_EventAttributeData::RemoveAttribute(unsigned int uID, bo
             continue;
         Node* pxNode = *ppxLink;
         *ppxLink = pxNode->m_pxNext;
-        pxNode->~Node();
-        Shared_StatTracker::GetMemHeap().Free(pxNode);
+        pxNode->m_pxNext = m_pxSpare;
+        m_pxSpare = pxNode;
         --m_uCount;
         if (!m_apxBuckets[uID % kuBuckets])
             m_uUsedBuckets &= ~(1u << (uID % kuBuckets));
@@ -161,7 +252,7 @@ void Shared_StatTracker_EventAttributeData::RemoveAttribute(unsigned int uID, bo
 void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& xValue, unsigned int uID)
 {
     if (Node* pxNode = FindNode(uID == kuNoKey ? m_uFirstKey : uID))
-        pxNode->m_xValue = xValue;
+        SetNodeValue(*pxNode, xValue);
     UpdateKeys();
 }
 
@@ -221,34 +312,69 @@ namespace Shared_StatTracker_EventAttributeData_Local
 {
 namespace
 {
-void AppendValue(Shared_Hash_Stream& rxHash, Tolva_Value const& xValue)
+// The value's bytes appended to a name hash from 0; the byte count.
+unsigned int AppendValue(Shared_Hash_Stream& rxHash, Tolva_Value const& xValue)
 {
     switch (xValue.GetValueType())
     {
     case Tolva_Value::VALUE_TYPE_INT:
         rxHash << xValue.GetInt();
-        break;
+        return 4;
     case Tolva_Value::VALUE_TYPE_FLOAT:
         rxHash << xValue.GetFloat();
-        break;
+        return 4;
     case Tolva_Value::VALUE_TYPE_BOOL:
         rxHash << xValue.GetBool();
-        break;
+        return 1;
     case Tolva_Value::VALUE_TYPE_HASH:
         rxHash << xValue.GetHash();
-        break;
+        return 4;
     case Tolva_Value::VALUE_TYPE_STRING:
-        rxHash << (xValue.GetString() ? xValue.GetString()->c_str() : "");
-        break;
+    {
+        char const* const sz = xValue.GetString() ? xValue.GetString()->c_str() : "";
+        rxHash << sz;
+        return static_cast<unsigned int>(std::strlen(sz));
     }
+    }
+    return 0;
 }
 
-unsigned int KeyOf(Shared_Hash_Stream const& xHash)
+unsigned int PowerOf31(unsigned int uExponent)
 {
-    return xHash.GetHash() ? xHash.GetHash() : Shared_StatTracker_EventAttributeData::kuNoKey;
+    unsigned int uResult = 1;
+    for (unsigned int uBase = 31u; uExponent; uExponent >>= 1, uBase *= uBase)
+        if (uExponent & 1u)
+            uResult *= uBase;
+    return uResult;
+}
+
+constexpr unsigned int kuIDScale = 31u * 31u * 31u * 31u; // an id is 4 bytes
+
+unsigned int KeyOf(unsigned int uHash)
+{
+    return uHash ? uHash : Shared_StatTracker_EventAttributeData::kuNoKey;
 }
 } // namespace
 } // namespace Shared_StatTracker_EventAttributeData_Local
+
+void Shared_StatTracker_EventAttributeData::SetNodeValue(Node& rxNode, Tolva_Value const& xValue)
+{
+    using namespace Shared_StatTracker_EventAttributeData_Local;
+    // The same number again keeps its share of the keys.
+    if (rxNode.m_uValueScale && SameNumber(rxNode.m_xValue, xValue))
+        return;
+    rxNode.m_xValue = xValue;
+    rxNode.m_uValueScale = 0;
+}
+
+void Shared_StatTracker_EventAttributeData::ShareValue(Node& rxNode)
+{
+    using namespace Shared_StatTracker_EventAttributeData_Local;
+    Shared_Hash_Stream xShare;
+    unsigned int const uBytes = AppendValue(xShare, rxNode.m_xValue);
+    rxNode.m_uValueShare = xShare.GetHash();
+    rxNode.m_uValueScale = uBytes == 4 ? kuIDScale : uBytes == 1 ? 31u : PowerOf31(uBytes);
+}
 
 void Shared_StatTracker_EventAttributeData::UpdateKeys()
 {
@@ -260,14 +386,18 @@ void Shared_StatTracker_EventAttributeData::UpdateKeys()
         m_uSecondKey = kuNoKey;
         return;
     }
-    Shared_Hash_Stream xIDs;
-    Shared_Hash_Stream xValues;
-    ForEach([&](unsigned int uID, Tolva_Value const& xValue) {
-        xIDs << uID + 1u;
-        AppendValue(xValues, xValue);
-    });
-    m_uFirstKey = KeyOf(xIDs);
-    m_uSecondKey = KeyOf(xValues);
+    unsigned int uIDs = 0;
+    unsigned int uValues = 0;
+    for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
+        for (Node* pxNode = m_apxBuckets[__builtin_ctz(uUsed)]; pxNode; pxNode = pxNode->m_pxNext)
+        {
+            if (!pxNode->m_uValueScale)
+                ShareValue(*pxNode);
+            uIDs = uIDs * kuIDScale + pxNode->m_uIDShare;
+            uValues = uValues * pxNode->m_uValueScale + pxNode->m_uValueShare;
+        }
+    m_uFirstKey = KeyOf(uIDs);
+    m_uSecondKey = KeyOf(uValues);
 }
 
 void Shared_StatTracker_EventAttributeData::UpdateSecondKey()
@@ -280,14 +410,37 @@ void Shared_StatTracker_EventAttributeData::UpdateSecondKey()
         m_uSecondKey = kuNoKey;
         return;
     }
-    Shared_Hash_Stream xValues;
-    ForEach([&](unsigned int, Tolva_Value const& xValue) { AppendValue(xValues, xValue); });
-    m_uSecondKey = KeyOf(xValues);
+    unsigned int uValues = 0;
+    for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
+        for (Node* pxNode = m_apxBuckets[__builtin_ctz(uUsed)]; pxNode; pxNode = pxNode->m_pxNext)
+        {
+            if (!pxNode->m_uValueScale)
+                ShareValue(*pxNode);
+            uValues = uValues * pxNode->m_uValueScale + pxNode->m_uValueShare;
+        }
+    m_uSecondKey = KeyOf(uValues);
+}
+
+void Shared_StatTracker_EventAttributeData::Empty()
+{
+    Node* pxChain = TakeNodes();
+    while (pxChain)
+    {
+        Node* const pxNext = pxChain->m_pxNext;
+        pxChain->m_pxNext = m_pxSpare;
+        m_pxSpare = pxChain;
+        pxChain = pxNext;
+    }
+    m_uFirstKey = kuNoKey;
+    m_uSecondKey = kuNoKey;
+    m_bKeysCurrent = true;
 }
 
 void Shared_StatTracker_EventAttributeData::Clear()
 {
     m_bKeysCurrent = true;
+    FreeChain(m_pxSpare);
+    m_pxSpare = nullptr;
     if (m_uCount == 0)
     {
         m_uFirstKey = kuNoKey;

@@ -46,6 +46,10 @@ public:
     // UpdateKeys and only values changed since (the first key stands).
     void UpdateSecondKey();
     void Clear();
+    // Removes every attribute but keeps the nodes for the attributes to
+    // come (a bag filled again and again costs the heap nothing once it
+    // held as many); Clear hands them back.
+    void Empty();
 
     bool IsEmpty() const { return m_uCount == 0; }
     unsigned int GetCount() const { return m_uCount; }
@@ -100,13 +104,27 @@ public:
     bool ReadDepreciatedFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
 private:
+    // Each node keeps its share of the keys: the name hash of its id's bytes
+    // and of its value's bytes (each from 0), and 31 to the power of the
+    // value's byte count (0 until the keys next need it). The keys are
+    // running name hashes over the nodes in table order, so they are put
+    // together node by node without hashing any byte again (h * 31^n +
+    // share of the next n bytes).
     struct Node
     {
         unsigned int m_uID;
         Tolva_Value m_xValue;
         Node* m_pxNext;
+        unsigned int m_uIDShare;
+        unsigned int m_uValueShare;
+        unsigned int m_uValueScale;
     };
     Node* FindNode(unsigned int uID) const;
+    // A node for the attribute: a spare one when there is one, else from the
+    // store's heap (null when it is full).
+    Node* MakeNode(unsigned int uID, Tolva_Value const& xValue, Node* pxNext);
+    static void SetNodeValue(Node& rxNode, Tolva_Value const& xValue);
+    static void ShareValue(Node& rxNode);
     // Unlinks every node into one chain (the bag left empty, keys as they were).
     Node* TakeNodes();
     static void FreeChain(Node* pxNode);
@@ -117,4 +135,7 @@ private:
     unsigned int m_uUsedBuckets = 0; // bit b: bucket b holds a node
     bool m_bKeysCurrent = true;      // false after a change that left the keys as they were
     Node* m_apxBuckets[kuBuckets] = {};
+    // Nodes of removed attributes, used again before the heap is asked;
+    // handed back by Clear.
+    Node* m_pxSpare = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Paged_MemHeap.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -39,6 +40,9 @@ constexpr unsigned int kuDLCGrouping = 2;
 
 ZT_StatTracker_Neighbours g_xDefaultNeighbours;
 ZT_StatTracker_Neighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+// The store's heap is made first so it outlives the state's attack bag,
+// whose nodes come from it.
+Tolva_Paged_MemHeap& g_rxStoreHeap = Shared_StatTracker::GetMemHeap();
 ZT_StatTracker_State g_xState;
 
 Tolva_Value Int(int i)
@@ -95,7 +99,6 @@ void FirePerFrameEvents(ZT_StatTracker_State& rxState)
 {
     for (ZT_StatTracker_PerFrameEvent& rxEntry : rxState.m_axPerFrameEvents)
     {
-        rxEntry.m_fTimer -= Tolva_Timers::GetGameTime();
         if (rxEntry.m_fTimer >= 0.0f)
             continue;
         if (rxEntry.m_uEvent == kuTimeSinceKillEvent)
@@ -122,6 +125,7 @@ void UpdatePlayTime(ZT_StatTracker_State& rxState)
         if (rxState.m_fRapidKillTimer <= 0.0f)
             Shared_StatTracker::ClearStatistic(uZT_STAT_RAPID_RIFLE_KILL);
     }
+    ZT_StatTracker::UpdatePerFrameEventTimer(Tolva_Timers::GetGameTime());
     FirePerFrameEvents(rxState);
 }
 
@@ -241,6 +245,7 @@ void ZT_StatTracker::Initialise()
     Shared_StatTracker::SetPreEventCallback(&PreEvent);
     Shared_StatTracker::SetEventCallback(&PostEvent);
     SetChallengeStatisticsLockedState();
+    ZT_StatTracker_InitialiseRange();
     rxState.m_bAllowAttackScores = true;
     rxState.m_bFinalSurvivalDeath = false;
     ReadChallengeSounds(rxState);
@@ -271,6 +276,7 @@ void ZT_StatTracker::Shutdown()
     ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
     if (!rxState.m_bInitialised)
         return;
+    ZT_StatTracker_ShutdownChallenges();
     rxState.m_bInitialised = false;
     Shared_StatTracker::ClearGlobalAttributes();
     rxState.m_iXPAwarded = 0;
@@ -280,6 +286,7 @@ void ZT_StatTracker::Shutdown()
     ZT_StatTracker_DestroyCaches();
     ZT_StatTracker_DestroyRewards();
     DestroyScoreNodes();
+    rxState.m_xAttackBag.Clear();
     rxState.m_axPerFrameEvents.clear();
     rxState.m_fPreviousBestSurvivalScore = 0.0f;
     DestroyWaveChallenges();
@@ -331,9 +338,11 @@ void ZT_StatTracker::Update()
     if (!g_xState.m_bInitialised)
         return;
     UpdateScoreNodes(Tolva_Timers::GetGameTime());
+    ZT_StatTracker_UpdateWaveChallenge();
     UpdatePlayTime(g_xState);
-    UpdateScoreboardXP(g_xState);
     ZT_StatTracker_ProcessScheduledRewards();
+    ZT_StatTracker_UpdateRangeEndScreen();
+    UpdateScoreboardXP(g_xState);
 }
 
 void ZT_StatTracker::ResetSession()

@@ -33,6 +33,7 @@ class Shared_StatTracker_EventAttributeData;
 class ZT_EndGame_Stats;
 class Tolva_Chunk_Stream;
 class ZT_EntityDamage_RequestVictim;
+class ZT_EntityDamage_ApplyToEntity;
 struct ZT_Message_ApplyAttackScore;
 struct ZT_StatTracker_AttackerFacts;
 
@@ -90,6 +91,10 @@ public:
     static constexpr unsigned short kusLivesExhausted = 0x811A;
     static constexpr unsigned short kusShootingRangeScore = 0x8153;
     static constexpr unsigned short kusTagScore = 0x80C3;
+    static constexpr unsigned short kusBeginWaveChallenge = 0x803C;
+    static constexpr unsigned short kusClearWaveChallenge = 0x803D;
+    static constexpr unsigned short kusEndWaveChallenge = 0x803E;
+    static constexpr unsigned short kusShootingRangeSession = 0x807A;
     // Actions fired when the last enemy actor dies, the last enemy vehicle
     // is destroyed.
     static constexpr unsigned int kuAllEnemyActorsDead = 0x9EAC6190u;
@@ -109,6 +114,13 @@ public:
     // refused with a console line.
     static bool HandleMessage(Tolva_Message const* pxMessage);
     static void RecordTotalPlayTimeStat();
+    // Clears the wave challenge and tells the clients (0x803D).
+    static void ServerClearWaveChallenge();
+    // The platform's hook for statistics events, and the debug drawing:
+    // nothing on this platform.
+    static void Platform_StatCallBack(unsigned int uEvent, Tolva_Value const& xValue);
+    static void Render();
+    static void RenderDebugInfo();
     // Submits every leaderboard value past the profile's best.
     static void UpdateLeaderboards();
 
@@ -199,8 +211,6 @@ public:
     //    ZT_StatTracker_EndOfPlay.cpp) --------------------------------------------
     static constexpr unsigned int kuWaveChallengeParent = 0x84A38FFCu;
     static constexpr unsigned int kuSurvivalBonusBlueprint = 0x0BBB6BA1u;
-    static constexpr unsigned short kusBeginWaveChallenge = 0x803C;
-    static constexpr unsigned short kusEndWaveChallenge = 0x803E;
     static constexpr unsigned int kuNoRangeSession = 4;
     // The challenge order over the wave-challenge blueprints (server, in
     // survival); none without any. The challenge state is cleared.
@@ -222,7 +232,8 @@ public:
     static unsigned int GetWaveChallenge();
     // A range hit of the local player (not in practice).
     static void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int uPlayerGuid);
-    // The session's final score, its best-score events and medals.
+    // The session's final score, its best-score events and medals; sets the
+    // results screen's delay.
     static int UpdateShootingRangeTotalStats();
     static void ShootingRangeShotExpiredTarget(ZT_EntityDamage_RequestVictim const& rxRequest);
     // 0 rifle, 1 SMG, 2 pistol, 3 practice, kuNoRangeSession.
@@ -443,6 +454,30 @@ public:
     // processed (not while the game ends) and freed.
     static void UpdateScoreNodes(float fGameTime);
     static ScoreNode* AppendScoreNode(ScoreNode&& rxNode);
+
+    // -- Equipment use, the local player's frame, deaths
+    //    (ZT_StatTracker_PlayerActions.cpp) ------------------------------------
+    struct EquipmentAction;
+    // Every actor's equipment-action callback: a shot fired (kind 1) opens
+    // or extends its attack record and tells the server actor; a projectile
+    // (2) tells a launcher's artillery fire, then counts as a placement (8:
+    // event 77 for the local player's actor); a healing item (16) raises
+    // event 76 for the local player's actor and marks the player info.
+    // Always true.
+    static bool EquipmentActionCallback(EquipmentAction const& rxAction);
+    // Counts the per-frame events' timers down by fGameTime and adds it to
+    // the amount of each entry whose condition the local player's actor
+    // meets; nothing without that actor.
+    static void UpdatePerFrameEventTimer(float fGameTime);
+    // A client actor's death: event 21 when it is the local player's actor;
+    // in adversarial modes the kill goes to the multiplayer game messages,
+    // and the HUD names the killer of the local player (999, 0 for none).
+    static void ApplyKillScore(ZT_EntityDamage_ApplyToEntity const& rxResult);
+    // Registers the read-only console variables of the enemy counts
+    // ("StatTracking.NumOfEnemyActors", "StatTracking.NumOfEnemyVehicle")
+    // unless they exist; part of AddConsoleCmdsAndVars, whose removal
+    // takes them away again.
+    static void PublishEnemyCounts();
 
     static void Test_Reset();
     // Appends a node for the shot as the attack record would, with the

@@ -37,9 +37,12 @@ bool SA(Message const& p, unsigned int uBit) { return (p.m_uShotFlagsA >> uBit &
 bool SB(Message const& p, unsigned int uBit) { return (p.m_uShotFlagsB >> uBit & 1u) != 0; }
 bool InRange(unsigned int u, unsigned int uLow, unsigned int uHigh) { return u >= uLow && u <= uHigh; }
 
+// The attack's bag, changed in place from event to event: a replaced value
+// keeps its node, a removed attribute's node serves the next one added.
 struct Bag
 {
-    Shared_StatTracker_EventAttributeData m_xData;
+    explicit Bag(Shared_StatTracker_EventAttributeData& rxData) : m_xData(rxData) {}
+    Shared_StatTracker_EventAttributeData& m_xData;
     template <class T>
     void Set(unsigned int uID, T xRaw)
     {
@@ -66,14 +69,19 @@ struct Bag
 template <class T>
 void RaiseAlone(unsigned int uEvent, T xRaw)
 {
-    Bag xEmpty;
-    xEmpty.Raise(uEvent, xRaw);
+    Tolva_Value xValue;
+    xValue.SetValue(xRaw);
+    Shared_StatTracker::HandleEventImmediate(uEvent, xValue);
 }
 
 // What the steps share: the message, its items and derived values.
 struct Attack
 {
-    explicit Attack(Message const& rxMessage) : p(rxMessage) {}
+    // The bag is the statistics' own, used again by every attack.
+    explicit Attack(Message const& rxMessage) : p(rxMessage), xBag(ZT_StatTracker_GetState().m_xAttackBag)
+    {
+        xBag.m_xData.Empty();
+    }
     Message const& p;
     float d = 0.0f;
     int iCategory = 0;

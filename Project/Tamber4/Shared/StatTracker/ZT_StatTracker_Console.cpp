@@ -286,12 +286,13 @@ void AddChallengeNames()
 
 void AddReadOnlyCounters()
 {
-    ZT_StatTracker_State& rxState = ZT_StatTracker_GetState();
     C::AddVar(L"StatTracking.ShootingRange.SessionEndScreenQueued",
               &ZT_StatTracker_GetSurvivalState().m_bSessionEndScreenQueued)
         ->m_bReadOnly = true;
-    C::AddVar(L"StatTracking.NumOfEnemyActors", &rxState.m_iNumOfEnemyActors, 0, 500)->m_bReadOnly = true;
-    C::AddVar(L"StatTracking.NumOfEnemyVehicle", &rxState.m_iNumOfEnemyVehicle, 0, 500)->m_bReadOnly = true;
+    // The enemy counts are registered with the console's other names and
+    // removed with them; Initialise registers nothing, so a restart after
+    // the console's shut-down leaves no name behind.
+    ZT_StatTracker::PublishEnemyCounts();
 }
 } // namespace
 } // namespace ZT_StatTracker_Console_Local

@@ -1,7 +1,10 @@
 // The statistics messages: allow attack scores (0x803F), award XP (0x8046),
 // a distraction notice (0x810D) and the scoreboard XP a machine reports to
-// the server (0x815C), an attack's score (0x80D8), a completed tag (0x80C3) and an
-// assist (0x8108). Every payload is checked against its size first.
+// the server (0x815C), an attack's score (0x80D8), a completed tag (0x80C3), an
+// assist (0x8108), a shooting-range target's score (0x8153), and the wave
+// challenges' and the shooting range's (0x803C-0x803E, 0x807A:
+// ZT_StatTracker_Challenges.cpp). Every payload is checked against its size
+// first.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_State.h"
@@ -15,6 +18,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -22,17 +26,9 @@ namespace ZT_StatTracker_Messages_Local
 {
 namespace
 {
-// The payload's first bytes when it has them; a console line otherwise.
 bool ReadPayload(Tolva_Message const& rxMessage, void* pOut, unsigned int uSize)
 {
-    if (!rxMessage.pData || rxMessage.uDataSize < uSize)
-    {
-        Tolva_CommandConsole::Printf("Statistics: message 0x%04x of %u bytes is cut short (%u expected): refused",
-                                     rxMessage.usMsgID, rxMessage.uDataSize, uSize);
-        return false;
-    }
-    std::memcpy(pOut, rxMessage.pData, uSize);
-    return true;
+    return ZT_StatTracker_ReadPayload(rxMessage, pOut, uSize);
 }
 
 void AllowAttackScores(Tolva_Message const& rxMessage)
@@ -132,8 +128,34 @@ void Assist(Tolva_Message const& rxMessage)
     }
     ZT_StatTracker::ApplyAssistScore(xAssist);
 }
+
+static_assert(sizeof(ZT_StatTracker_RangeScore) == 12, "the range score's record is its 12-byte payload");
+
+// A shooting-range target's score for the player the header names (only
+// this machine's scores); a distance that is not a number counts as 0.
+void ShootingRangeScore(Tolva_Message const& rxMessage)
+{
+    ZT_StatTracker_RangeScore xRecord = {};
+    if (!ReadPayload(rxMessage, &xRecord, sizeof xRecord))
+        return;
+    if (!std::isfinite(xRecord.m_fShotDistance))
+        xRecord.m_fShotDistance = 0.0f;
+    ZT_StatTracker::ApplyShootingRangeScore(xRecord, rxMessage.uEntityGuid);
+}
 } // namespace
 } // namespace ZT_StatTracker_Messages_Local
+
+bool ZT_StatTracker_ReadPayload(Tolva_Message const& rxMessage, void* pOut, unsigned int uSize)
+{
+    if (!rxMessage.pData || rxMessage.uDataSize < uSize)
+    {
+        Tolva_CommandConsole::Printf("Statistics: message 0x%04x of %u bytes is cut short (%u expected): refused",
+                                     rxMessage.usMsgID, rxMessage.uDataSize, uSize);
+        return false;
+    }
+    std::memcpy(pOut, rxMessage.pData, uSize);
+    return true;
+}
 
 bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
 {
@@ -162,6 +184,17 @@ bool ZT_StatTracker::HandleMessage(Tolva_Message const* pxMessage)
         return true;
     case kusAssist:
         Assist(*pxMessage);
+        return true;
+    case kusBeginWaveChallenge:
+    case kusClearWaveChallenge:
+    case kusEndWaveChallenge:
+        ZT_StatTracker_HandleChallengeMessage(*pxMessage);
+        return true;
+    case kusShootingRangeSession:
+        ZT_StatTracker_HandleRangeSessionMessage(*pxMessage);
+        return true;
+    case kusShootingRangeScore:
+        ShootingRangeScore(*pxMessage);
         return true;
     default:
         return false;

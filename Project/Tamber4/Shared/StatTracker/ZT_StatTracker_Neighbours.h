@@ -9,6 +9,7 @@
 //
 // Threads: main thread.
 class ZT_EntityDamage_RequestVictim;
+class ZT_EntityDamage_ApplyToEntity;
 struct ZT_StatTracker_KillFacts;
 struct ZT_StatTracker_RangeScore;
 
@@ -261,6 +262,47 @@ public:
     virtual void CountNewRibbon() {}
     // The game's score limit (0: none).
     virtual int GetScoreLimit() const { return 0; }
+
+    // -- Equipment use, the local player's frame, deaths -------------------------
+    // The server actor's weapon-fired and artillery-fired notices, and the
+    // healing-item-used flag of its server player info.
+    virtual void NotifyWeaponFired(unsigned int /*uActorGuid*/) {}
+    virtual void NotifyArtilleryFired(unsigned int /*uActorGuid*/) {}
+    virtual void SetHealingItemUsed(unsigned int /*uActorGuid*/) {}
+    // The local player's actor as the per-frame events see it: false
+    // without the actor, its heart-rate handler or the player object.
+    struct LocalActorFacts
+    {
+        bool m_bEmptyLung = false;  // the heart-rate handler's breath hold
+        bool m_bCrouched = false;
+        bool m_bADS = false;        // aiming down the sights
+        bool m_bTraversal = false;
+        bool m_bBinoculars = false;
+        bool m_bTopState = false;   // bit 31 of the actor's state word
+        float m_fHeartRate = 0.0f;
+        unsigned int m_uThreatState = 0; // the AI threat general state
+    };
+    virtual bool GetLocalActorFacts(LocalActorFacts& /*rxOut*/) const { return false; }
+    // The player guid of an actor's client actor: false without one.
+    virtual bool GetClientActorPlayer(unsigned int /*uActorGuid*/, unsigned int& /*ruPlayerGuid*/) const { return false; }
+    // The multiplayer game messages told of a kill; the HUD's killer
+    // display (player guid and item hash; 999 and 0: no killer).
+    virtual void PassKillToMultiplayerMessages(ZT_EntityDamage_ApplyToEntity const& /*rxResult*/) {}
+    virtual void ShowKiller(unsigned int /*uPlayerGuid*/, unsigned int /*uItemHash*/) {}
+
+    // -- The shooting range's HUD and screens ------------------------------------
+    // A session starts (the range HUD for its type; a read of the online
+    // single-player statistics is asked for); a finished one shows its head
+    // shots, organ shots, missed attacks and final score; at its end the
+    // player feed empties and the HUD's range flag clears while the results
+    // screen waits (else the range HUD shuts down); the results screen
+    // opens (the HUD marks the result open and closes overlays 3, 0, 1, 2).
+    virtual void StartShootingRangeHUD(unsigned int /*uRangeType*/) {}
+    virtual void RequestOnlineSinglePlayerStats() {}
+    virtual void ShowShootingRangeResult(int /*iHeadShots*/, int /*iOrganShots*/, int /*iMissed*/, int /*iFinalScore*/) {}
+    virtual void EmptyPlayerFeed() {}
+    virtual void EndShootingRangeHUD(bool /*bResultsPending*/) {}
+    virtual void OpenShootingRangeResults() {}
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);

@@ -1,6 +1,7 @@
-// The shooting range: a target part's hit for the local player, and the
-// session's totals (miss penalty, difficulty bonus, best-score events and
-// medals) when it ends.
+// The shooting range: its settings when the statistics start, a target
+// part's hit for the local player, and the session's totals (miss penalty,
+// difficulty bonus, best-score events and medals, the results screen's
+// delay) when it ends.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
@@ -124,6 +125,24 @@ void RaiseBest(Shared_StatTracker_EventAttributeData const& xBag, int iFinal, in
 } // namespace
 } // namespace ZT_StatTracker_Range_Local
 
+void ZT_StatTracker_InitialiseRange()
+{
+    using namespace ZT_StatTracker_Range_Local;
+    ZT_StatTracker_SurvivalState& rxState = ZT_StatTracker_GetSurvivalState();
+    ZT_StatTracker_ShootingRange& rxRange = rxState.m_xRange;
+    rxRange = ZT_StatTracker_ShootingRange();
+    rxState.m_bSessionEndScreenQueued = false;
+    rxState.m_uRangeType = ZT_StatTracker::kuNoRangeSession;
+    Tolva_Blueprint const* const pxRange = Tolva_Blueprint_System::GetBlueprintByHashID(kuRangeType, kuRangeBlueprint);
+    if (!pxRange)
+        return;
+    rxRange.m_uTargetActiveState = pxRange->GetParameterAsHash(0xC26FB94Bu, 0u);
+    rxRange.m_fTargetTime = pxRange->GetParameterAsFloat(0x79E2DED3u, 6.0f);
+    rxRange.m_fScoreMultiplier = pxRange->GetParameterAsFloat(0x97E32DD3u, 100.0f);
+    rxRange.m_fMinTimeBonus = pxRange->GetParameterAsFloat(0x5256DB60u, 1.0f);
+    rxRange.m_fMaxTimeBonus = pxRange->GetParameterAsFloat(0x360FB08Eu, 2.0f);
+}
+
 
 void ZT_StatTracker::SetShootingRangeType(unsigned int uType)
 {
@@ -173,6 +192,7 @@ int ZT_StatTracker::UpdateShootingRangeTotalStats()
                                                                                            : 0;
     int const iDifficulty = ZT_Difficulty::DifficultyToInt(ZT_Settings::GetDifficulty().GetDifficultyHashID());
     RangeSettings const xSettings = ReadSettings(uType, iDifficulty);
+    ZT_StatTracker_GetSurvivalState().m_xRange.m_fEndScreenTimer = xSettings.m_fEndScreenDelay;
     // The miss weight's share of the attempts, taken off the score.
     float const m = T + M > 0.0f ? std::max(xSettings.m_fMissWeight * M / (T + M), 0.0f) : 0.0f;
     float const fPenalised = std::ceil((m < 1.0f ? 1.0f - m : 0.0f) * S);

@@ -133,6 +133,33 @@ struct ZT_StatTracker::AttackRecord
     bool m_bLastFlag = false;
 };
 
+// One use of an actor's equipment (the equipment-action callback): the
+// instance kind (1 fire, 2 projectile, 8 placement, 16 healing item), the
+// shot, its settle time, the actor, the item, the actor's aiming state (2
+// down the sights, 3 scoped) and what the shot did.
+struct ZT_StatTracker::EquipmentAction
+{
+    static constexpr unsigned int kuFire = 1;
+    static constexpr unsigned int kuProjectile = 2;
+    static constexpr unsigned int kuPlacement = 8;
+    static constexpr unsigned int kuHealingItem = 16;
+    unsigned int m_uInstanceKind = 0;
+    unsigned int m_uShot = 0;
+    float m_fSettleTime = 0.0f;
+    unsigned int m_uActorGuid = 999;
+    unsigned int m_uItemHash = 0;
+    unsigned int m_uAimingState = 0;
+    bool m_bSilent = false;
+    bool m_bSoundMasked = false;
+    bool m_bEmptyLung = false;
+    bool m_bBoltAction = false;
+    bool m_bRicochet = false;
+    bool m_bFlag8 = false;
+    bool m_bScopeAdjusted = false;
+    bool m_bPenetrated = false;
+    bool m_bLastFlag = false;
+};
+
 // Adds one to the key's count (a byte: 255 wraps to 0) or appends the key
 // with count 1.
 template <class TKey>

@@ -3,6 +3,7 @@
 // Project/Tamber4/Shared/StatTracker: no other file includes it.
 //
 // Threads: main thread only.
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_EndGame_Stats.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
@@ -13,6 +14,7 @@
 class Tolva_Blueprint;
 class Tolva_Value;
 class Shared_StatTracker_EventAttributeData;
+class Tolva_Message;
 
 struct ZT_StatTracker_PerFrameEvent
 {
@@ -60,6 +62,9 @@ struct ZT_StatTracker_State
     // Per value type 0-3: statistic hash -> its statistic-changed entries.
     std::unordered_map<unsigned int, std::vector<ZT_StatisticChangedEntry>> m_axChangedCache[4];
     ZT_EndGame_Stats m_xEndGameStats;
+    // The bag an attack's score fills and raises its events with; kept
+    // with its nodes from attack to attack (ZT_StatTracker_ApplyAttack.cpp).
+    Shared_StatTracker_EventAttributeData m_xAttackBag;
 };
 
 ZT_StatTracker_State& ZT_StatTracker_GetState();
@@ -84,6 +89,19 @@ void ZT_StatTracker_AdvanceRank();
 unsigned int ZT_StatTracker_GetUInt(Tolva_Blueprint const& xBlueprint, unsigned int uName, unsigned int uDefault);
 // The XP condition codes (0 equal ... 5 at least, 6 multiple of): a with b.
 bool ZT_StatTracker_Compare(int iComparison, Tolva_Value const& a, Tolva_Value const& b);
+// A message payload's first bytes; false (with a console line) when the
+// message holds fewer (ZT_StatTracker_Messages.cpp).
+bool ZT_StatTracker_ReadPayload(Tolva_Message const& rxMessage, void* pOut, unsigned int uSize);
+// Wave challenges and the shooting range as the core runs them
+// (ZT_StatTracker_Challenges.cpp): the range's settings in Initialise, the
+// frame's steps, the messages 0x803C-0x803E and 0x807A (handed to the
+// survival and range code), the shut-down's clearing.
+void ZT_StatTracker_InitialiseRange();
+void ZT_StatTracker_UpdateWaveChallenge();
+void ZT_StatTracker_UpdateRangeEndScreen();
+void ZT_StatTracker_HandleChallengeMessage(Tolva_Message const& rxMessage);
+void ZT_StatTracker_HandleRangeSessionMessage(Tolva_Message const& rxMessage);
+void ZT_StatTracker_ShutdownChallenges();
 // The rewards (ZT_StatTracker_Rewards.cpp): the checks a changed statistic
 // schedules, the frame's share of the ring, the session's reset, Shutdown's.
 void ZT_StatTracker_ScheduleRewardChecks(unsigned int uStat);

@@ -14,7 +14,6 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
-#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <algorithm>
@@ -56,13 +55,10 @@ void PlayChallengeSound(unsigned int uSound)
 // The u32 a message starts with; false (with a console line) when cut short.
 bool ReadWord(Tolva_Message const* pxMessage, unsigned int& ruOut)
 {
-    if (!pxMessage || !pxMessage->pData || pxMessage->uDataSize < 4)
-    {
-        Tolva_CommandConsole::Printf("Statistics: message 0x%04x of %u bytes is cut short (4 expected): refused",
-                                     pxMessage ? pxMessage->usMsgID : 0u, pxMessage ? pxMessage->uDataSize : 0u);
+    unsigned char aucWord[4];
+    if (!pxMessage || !ZT_StatTracker_ReadPayload(*pxMessage, aucWord, sizeof aucWord))
         return false;
-    }
-    ruOut = static_cast<unsigned int>(Tolva_ByteOrder::LoadLittleEndian(static_cast<unsigned char const*>(pxMessage->pData), 4));
+    ruOut = static_cast<unsigned int>(Tolva_ByteOrder::LoadLittleEndian(aucWord, 4));
     return true;
 }
 

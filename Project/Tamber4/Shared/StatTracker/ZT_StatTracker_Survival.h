@@ -24,6 +24,18 @@ struct ZT_StatTracker_WaveChallenge
     bool m_bReadyToEnd = false;
 };
 
+// The shooting range's settings (its blueprint, read by Initialise) and
+// the results screen's delay while the end screen is pending.
+struct ZT_StatTracker_ShootingRange
+{
+    unsigned int m_uTargetActiveState = 0;
+    float m_fTargetTime = 6.0f;
+    float m_fScoreMultiplier = 100.0f;
+    float m_fMinTimeBonus = 1.0f;
+    float m_fMaxTimeBonus = 2.0f;
+    float m_fEndScreenTimer = 0.0f;
+};
+
 struct ZT_StatTracker_SurvivalState
 {
     ZT_StatTracker_WaveChallenge m_xChallenge;
@@ -34,6 +46,7 @@ struct ZT_StatTracker_SurvivalState
     // The server's challenge order (survival only).
     std::unique_ptr<Tolva_PrimeSearch> m_pxChallengeOrder;
     unsigned int m_uRangeType = 4; // no session
+    ZT_StatTracker_ShootingRange m_xRange;
     unsigned char m_ucRangeTargetsHit = 0;
     unsigned int m_uTotalCommandPost = 0;
     unsigned int m_uNumberOfCommandPostBreached = 0;

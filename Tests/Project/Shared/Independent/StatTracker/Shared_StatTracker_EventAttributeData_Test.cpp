@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace shared_stattracker_eventattributedata_test
 {
 
@@ -55,6 +57,64 @@ TEST(Shared_StatTracker_EventAttributeDataTest, KeysFollowContentAndTableOrder)
     EXPECT_EQ(xC.GetSecondKey(), xCopy.GetSecondKey());
     Bag const xConstructed(xD);
     EXPECT_EQ(xD.GetHash(), xConstructed.GetHash());
+}
+
+// The keys as their definition reads: every attribute's id + 1 (4 bytes)
+// and its value's bytes hashed one after another in table order.
+std::pair<unsigned int, unsigned int> ByteKeys(Bag const& xBag)
+{
+    Shared_Hash_Stream xIDs;
+    Shared_Hash_Stream xValues;
+    xBag.ForEach([&](unsigned int uID, Tolva_Value const& xValue) {
+        xIDs << uID + 1u;
+        switch (xValue.GetValueType())
+        {
+        case Tolva_Value::VALUE_TYPE_INT: xValues << xValue.GetInt(); break;
+        case Tolva_Value::VALUE_TYPE_FLOAT: xValues << xValue.GetFloat(); break;
+        case Tolva_Value::VALUE_TYPE_BOOL: xValues << xValue.GetBool(); break;
+        case Tolva_Value::VALUE_TYPE_HASH: xValues << xValue.GetHash(); break;
+        case Tolva_Value::VALUE_TYPE_STRING: xValues << xValue.GetString()->c_str(); break;
+        default: break;
+        }
+    });
+    return {xIDs.GetHash() ? xIDs.GetHash() : Bag::kuNoKey, xValues.GetHash() ? xValues.GetHash() : Bag::kuNoKey};
+}
+
+TEST(Shared_StatTracker_EventAttributeDataTest, KeysAreTheHashOfEveryByteInTableOrder)
+{
+    // Mixed kinds, shared buckets, values replaced, attributes removed and
+    // their nodes used again, and a copy over a bag holding spare nodes.
+    Bag xBag;
+    Tolva_String const xText("Rifle\\Scoped");
+    for (unsigned int u = 0; u < 150; ++u)
+    {
+        unsigned int const uID = (u * 37u) % 149u;
+        switch (u % 5)
+        {
+        case 0: xBag.AddAttribute(uID, V(static_cast<int>(u * 1000003u)), false); break;
+        case 1: xBag.AddAttribute(uID, V(static_cast<float>(u) * 0.37f), false); break;
+        case 2: xBag.AddAttribute(uID, V(u % 2 == 0), false); break;
+        case 3: xBag.AddAttribute(uID, V(xText), false); break;
+        default: xBag.RemoveAttribute((uID + 32u) % 149u, false); break;
+        }
+        if (u % 7 == 0)
+        {
+            xBag.UpdateKeys();
+            ASSERT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey())) << u;
+        }
+    }
+    xBag.UpdateKeys();
+    EXPECT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey()));
+    xBag.UpdateAttribute(V(12), 0u);
+    EXPECT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey()));
+    Bag xCopy;
+    xCopy.AddAttribute(3u, V(1), true);
+    xCopy.RemoveAttribute(3u, true);
+    xCopy = xBag;
+    xCopy.UpdateKeys();
+    EXPECT_EQ(xBag.GetHash(), xCopy.GetHash());
+    xCopy.AddAttribute(200u, V(1), true);
+    EXPECT_EQ(ByteKeys(xCopy), std::make_pair(xCopy.GetFirstKey(), xCopy.GetSecondKey()));
 }
 
 TEST(Shared_StatTracker_EventAttributeDataTest, LookupsUpdatesAndRemovals)

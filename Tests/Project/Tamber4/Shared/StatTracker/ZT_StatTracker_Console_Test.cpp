@@ -134,6 +134,23 @@ protected:
     MenuNeighbours m_xMenus;
 };
 
+// The enemy counts come and go with the console's other names: a restart
+// of the statistics after their removal registers none again.
+TEST_F(ZT_StatTrackerConsoleTest, EnemyCountsLeaveWithTheConsoleNames)
+{
+    Start();
+    Z::Initialise();
+    EXPECT_FALSE(Tolva_CommandConsole::VarExists(L"StatTracking.NumOfEnemyActors")) << "Initialise registers none";
+    Z::AddConsoleCmdsAndVars();
+    EXPECT_TRUE(Tolva_CommandConsole::VarExists(L"StatTracking.NumOfEnemyActors"));
+    EXPECT_TRUE(Tolva_CommandConsole::VarExists(L"StatTracking.NumOfEnemyVehicle"));
+    Z::RemoveConsoleCmdsAndVars();
+    Z::Shutdown();
+    Z::Initialise();
+    EXPECT_FALSE(Tolva_CommandConsole::VarExists(L"StatTracking.NumOfEnemyActors"));
+    EXPECT_FALSE(Tolva_CommandConsole::VarExists(L"StatTracking.NumOfEnemyVehicle"));
+}
+
 TEST_F(ZT_StatTrackerConsoleTest, AttributeTableAndValueKinds)
 {
     EXPECT_EQ(0x00317B13u, g_aszAttributeHashList[2]);

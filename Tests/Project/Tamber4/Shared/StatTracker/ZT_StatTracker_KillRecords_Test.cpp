@@ -3,21 +3,25 @@
 // events.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_KillFacts.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <climits>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zt_stattracker_killrecords_test
@@ -157,6 +161,21 @@ TEST_F(KillRecords, RecountCountsEnemiesAndCrewSeatsOfArmedVehicles)
     EXPECT_EQ(Z::GetNumOfEnemyActors(), 2 + 2 + 1);
     EXPECT_EQ(Z::GetNumOfEnemyVehicle(), 3);
     EXPECT_TRUE(xWorld.auActions.empty());
+    // The console shows the counts and refuses to set them.
+    Tolva_CommandConsole::EarlyInitialise();
+    Z::PublishEnemyCounts();
+    Z::PublishEnemyCounts();
+    static std::wstring s_wsOut;
+    s_wsOut.clear();
+    auto const Capture = [](wchar_t const* wszText) { s_wsOut += wszText; };
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"StatTracking.NumOfEnemyActors", nullptr, Capture));
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"StatTracking.NumOfEnemyVehicle", nullptr, Capture));
+    EXPECT_NE(s_wsOut.find(L"5"), std::wstring::npos) << "actors";
+    EXPECT_NE(s_wsOut.find(L"3"), std::wstring::npos) << "vehicles";
+    Tolva_CommandConsole::Execute(L"StatTracking.NumOfEnemyActors 1", nullptr, Capture);
+    EXPECT_EQ(Z::GetNumOfEnemyActors(), 5);
+    Tolva_CommandConsole::RemoveVar(L"StatTracking.", true);
+    Tolva_CommandConsole::Shutdown();
 }
 
 TEST_F(KillRecords, LastEnemyFiresOncePerCountReachingZeroAndAnEmptyRecountAtOnce)
@@ -744,5 +763,133 @@ TEST_F(ClientEvents, FallingContainersRaiseEachSurplusKillWithTheSurplusStatisti
     EXPECT_EQ(g_axRaised[4].uEvent, 128u);
     EXPECT_EQ(g_axRaised[4].uContainerType, 1u);
     EXPECT_FALSE(Shared_StatTracker::GetStatisticLocked(uZT_CHANDELIER_DROP_KILL)) << "unlocked again";
+}
+
+// What actors tell the statistics: their equipment's use and a death.
+struct Actors : World
+{
+    std::vector<unsigned int> auFired;
+    std::vector<unsigned int> auArtillery;
+    std::vector<unsigned int> auHealed;
+    std::vector<std::pair<unsigned int, unsigned int>> axKillers;
+    unsigned int uPassed = 0;
+    void NotifyWeaponFired(unsigned int uGuid) override { auFired.push_back(uGuid); }
+    void NotifyArtilleryFired(unsigned int uGuid) override { auArtillery.push_back(uGuid); }
+    void SetHealingItemUsed(unsigned int uGuid) override { auHealed.push_back(uGuid); }
+    // Actor 40 belongs to player 7, actor 41 to player 8; 42 has no client actor.
+    bool GetClientActorPlayer(unsigned int uActor, unsigned int& ruPlayer) const override
+    {
+        if (uActor != 40 && uActor != 41)
+            return false;
+        ruPlayer = uActor == 40 ? 7u : 8u;
+        return true;
+    }
+    void PassKillToMultiplayerMessages(ZT_EntityDamage_ApplyToEntity const&) override { ++uPassed; }
+    void ShowKiller(unsigned int uPlayer, unsigned int uItem) override { axKillers.push_back({uPlayer, uItem}); }
+};
+
+struct ActorEvents : ClientEvents
+{
+    Actors xActors;
+    ZT_Player xLocal{7};
+    unsigned int uMode = 0;
+    void SetUp() override
+    {
+        ClientEvents::SetUp();
+        uMode = ZT_Settings::GetGameMode();
+        Z::Test_Reset();
+        N::Set(&xActors);
+        xActors.xAttacker.m_uPlayerInfo = 60;
+        xLocal.SetActor(20, nullptr);
+        ZT_Game_Core::SetLocalPlayer(&xLocal);
+        StartRecording();
+    }
+    void TearDown() override
+    {
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        Z::Test_Reset();
+        ZT_Settings::SetGameMode(uMode);
+        ClientEvents::TearDown();
+    }
+    static Z::EquipmentAction Use(unsigned int uKind, unsigned int uActor, unsigned int uItem)
+    {
+        Z::EquipmentAction x;
+        x.m_uInstanceKind = uKind;
+        x.m_uActorGuid = uActor;
+        x.m_uItemHash = uItem;
+        x.m_uShot = 5;
+        x.m_fSettleTime = 2.0f;
+        return x;
+    }
+};
+
+TEST_F(ActorEvents, EquipmentUseByKind)
+{
+    typedef Z::EquipmentAction A;
+    Z::EquipmentAction xShot = Use(A::kuFire, 20, 2);
+    xShot.m_uAimingState = 3;
+    xShot.m_bEmptyLung = xShot.m_bLastFlag = true;
+    EXPECT_TRUE(Z::EquipmentActionCallback(xShot));
+    ASSERT_EQ(Z::GetNumScoreNodes(), 1u);
+    Z::ScoreNode const* const pxNode = Z::FindScoreNode(5u);
+    EXPECT_EQ(pxNode->m_fTimeRemaining, 2.0f);
+    EXPECT_EQ(pxNode->m_usFlags & (ZT_AttackFlags::kuScoped | ZT_AttackFlags::kuAttackTypeMask), ZT_AttackFlags::kuScoped)
+        << "aiming state 3 is scoped; a standard attack";
+    EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 16), 0u) << "empty lung";
+    EXPECT_EQ(pxNode->m_uShotFlagsA & (1u << 23), 0u) << "not down the sights";
+    EXPECT_EQ(pxNode->m_ucExtraFlags, 4u) << "the last flag";
+    EXPECT_EQ(xActors.auFired, (std::vector<unsigned int>{20}));
+    EXPECT_TRUE(Events().empty());
+
+    EXPECT_TRUE(Z::EquipmentActionCallback(Use(A::kuProjectile, 20, 9))); // a launcher: category 9
+    EXPECT_TRUE(Z::EquipmentActionCallback(Use(A::kuProjectile, 21, 4))); // another actor's grenade
+    EXPECT_TRUE(Z::EquipmentActionCallback(Use(A::kuPlacement, 20, 10)));
+    EXPECT_EQ(xActors.auArtillery, (std::vector<unsigned int>{20}));
+    EXPECT_EQ(Events(), (std::vector<unsigned int>{77, 77})) << "only the local player's actor";
+    g_axRaised.clear();
+    EXPECT_TRUE(Z::EquipmentActionCallback(Use(A::kuHealingItem, 21, 30)));
+    EXPECT_TRUE(Z::EquipmentActionCallback(Use(A::kuHealingItem, 20, 30)));
+    EXPECT_TRUE(Z::EquipmentActionCallback(Use(64, 20, 30)));
+    EXPECT_EQ(Events(), (std::vector<unsigned int>{76}));
+    EXPECT_EQ(xActors.auHealed, (std::vector<unsigned int>{21, 20})) << "the server marks every user";
+    EXPECT_EQ(Z::GetNumScoreNodes(), 1u);
+}
+
+TEST_F(ActorEvents, DeathsShowTheLocalPlayersKiller)
+{
+    struct Case
+    {
+        char const* szName;
+        int iMode;
+        unsigned int uVictim;
+        unsigned int uInstigator;
+        unsigned int uSource;
+        unsigned int uEvents21;
+        unsigned int uPassed;
+        std::vector<std::pair<unsigned int, unsigned int>> axKillers;
+    } const axCases[] = {
+        {"killed by another player", GAMEMODE_DEATHMATCH, 20, 999, 41, 1, 1, {{8, 0x77}}},
+        {"killed by himself", GAMEMODE_DEATHMATCH, 20, 40, 41, 1, 1, {{999, 0}}},
+        {"killer without a client actor", GAMEMODE_DEATHMATCH, 20, 42, 41, 1, 0, {{999, 0}}},
+        {"another player died", GAMEMODE_DEATHMATCH, 30, 41, 41, 0, 1, {}},
+        {"campaign death", GAMEMODE_CAMPAIGN, 20, 41, 41, 1, 0, {{999, 0}}},
+        {"campaign enemy died", GAMEMODE_CAMPAIGN, 30, 20, 20, 0, 0, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        g_axRaised.clear();
+        xActors.axKillers.clear();
+        xActors.uPassed = 0;
+        ZT_Settings::SetGameMode(rxCase.iMode);
+        ZT_EntityDamage_ApplyToEntity xResult;
+        xResult.m_uVictimGuid = rxCase.uVictim;
+        xResult.m_uInstigatorGuid = rxCase.uInstigator;
+        xResult.m_uSourceGuid = rxCase.uSource;
+        xResult.m_uItemHash = 0x77;
+        Z::ApplyKillScore(xResult);
+        EXPECT_EQ(Events().size(), rxCase.uEvents21) << rxCase.szName;
+        EXPECT_EQ(xActors.uPassed, rxCase.uPassed) << rxCase.szName;
+        EXPECT_EQ(xActors.axKillers, rxCase.axKillers) << rxCase.szName;
+    }
 }
 } // namespace zt_stattracker_killrecords_test

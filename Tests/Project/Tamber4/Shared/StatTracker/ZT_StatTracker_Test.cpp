@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -17,13 +18,16 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,8 @@ typedef Shared_StatTracker_EventAttributeData Bag;
 
 struct Recorder : ZT_StatTracker_Neighbours
 {
+    unsigned int uLocalPlayerInfo = ~0u; // none
+    bool IsLocalPlayerInfo(unsigned int uPlayerInfo) const override { return uPlayerInfo == uLocalPlayerInfo; }
     void QueuePlayerFeedNotification(unsigned int, unsigned int uText, unsigned int, int iValue) override
     {
         aiFeed.push_back(iValue);
@@ -61,12 +67,39 @@ struct Recorder : ZT_StatTracker_Neighbours
                 rxOut = rxEntry.second;
     }
     std::vector<std::pair<unsigned int, CampaignLevelProgress>> axLevels;
-
     struct Pair
     {
         unsigned int a;
         int b;
+        bool operator==(Pair const& o) const { return a == o.a && b == o.b; }
     };
+    bool GetLocalActorFacts(LocalActorFacts& rxOut) const override
+    {
+        rxOut = xActor;
+        return bLocalActor;
+    }
+    bool bLocalActor = true;
+    LocalActorFacts xActor;
+    void SendToPlayer(unsigned short usID, unsigned int uDestination, unsigned int, void const*, unsigned int uSize) override
+    {
+        axSent.push_back({usID, static_cast<int>(uDestination)});
+        EXPECT_EQ(0u, uSize);
+    }
+    void PlaySoundEvent(unsigned int uSound) override { auSounds.push_back(uSound); }
+    void StartShootingRangeHUD(unsigned int uType) override { asRange.push_back("start " + std::to_string(uType)); }
+    void RequestOnlineSinglePlayerStats() override { asRange.push_back("online read"); }
+    void ShowShootingRangeResult(int iHead, int iOrgan, int iMissed, int iFinal) override
+    {
+        asRange.push_back("result " + std::to_string(iHead) + " " + std::to_string(iOrgan) + " " + std::to_string(iMissed) +
+                          " " + std::to_string(iFinal));
+    }
+    void EmptyPlayerFeed() override { asRange.push_back("feed emptied"); }
+    void EndShootingRangeHUD(bool bPending) override { asRange.push_back(bPending ? "hud flag cleared" : "hud shut"); }
+    void OpenShootingRangeResults() override { asRange.push_back("results open"); }
+    std::vector<Pair> axSent; // (message, destination)
+    std::vector<unsigned int> auSounds;
+    std::vector<std::string> asRange;
+
     void AddLobbyPlayerScore(unsigned int uGuid, int, int iXP, bool) override { axLobbyScores.push_back({uGuid, iXP}); }
     void AddLocalRecordScore(int iScore) override { aiLocalScores.push_back(iScore); }
     void AddLocalRecordChallengeBonus(int iXP) override { aiLocalBonus.push_back(iXP); }
@@ -499,6 +532,50 @@ TEST_F(ZT_StatTrackerTest, PerFrameEventsFireStaggeredEveryHalfSecond)
     EXPECT_EQ((std::vector<float>{4.5f, 4.5f, 4.5f, 4.5f, 9.0f}), afSeen);
 }
 
+TEST_F(ZT_StatTrackerTest, PerFrameAmountsGrowWhileTheActorMeetsTheirCondition)
+{
+    // Entries 2-5 (events 12, 61, 78, 62) start at 0.08-0.20 s: each fires
+    // in the first two frames of 0.125 s with what it gathered by then.
+    for (char const* szName : {"Seen12", "Seen61", "Seen78", "Seen62"})
+        Stat(szName, {{"Event", std::atoi(szName + 4)}, {"TrackingType.Current", 0}});
+    Tolva_TestClock xClock;
+    ZT_Player xPlayer(7);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    struct Case
+    {
+        char const* szName;
+        bool bActor;
+        bool bEmptyLung;
+        float fHeartRate;
+        bool bCrouched;
+        std::vector<float> afExpected; // 12, 61, 78, 62
+    } const axCases[] = {
+        {"holding breath, calm, standing", true, true, 60.0f, false, {0.125f, 0.0f, 0.25f, 0.25f}},
+        {"breathing, racing heart, crouched", true, false, 90.0f, true, {0.0f, 0.125f, 0.0f, 0.0f}},
+        {"no actor: the timers wait", false, true, 60.0f, false, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xRecorder.bLocalActor = rxCase.bActor;
+        m_xRecorder.xActor.m_bEmptyLung = rxCase.bEmptyLung;
+        m_xRecorder.xActor.m_fHeartRate = rxCase.fHeartRate;
+        m_xRecorder.xActor.m_bCrouched = rxCase.bCrouched;
+        StartBoth();
+        for (int i = 0; i < 2; ++i)
+        {
+            Tolva_TestClock::Frame(0.125);
+            Z::Update();
+        }
+        std::vector<float> afSeen;
+        for (char const* szName : {"Seen12", "Seen61", "Seen78", "Seen62"})
+            afSeen.push_back(S::GetCurrentStatisticAsFloat(H(szName), 0.0f));
+        EXPECT_EQ(rxCase.afExpected, afSeen) << rxCase.szName;
+        Z::Shutdown();
+        S::Shutdown();
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+
 TEST_F(ZT_StatTrackerTest, CampaignProgressIsTheMeanOfTheLevelsCapped)
 {
     static constexpr unsigned int kuMission = 0x3FBE818Cu;
@@ -558,5 +635,192 @@ TEST_F(ZT_StatTrackerTest, ScoringAwardsReachTheLobbyOrTheLocalRecord)
     EXPECT_EQ(40, TotalXP());
     EXPECT_EQ((std::vector<int>{40}), m_xRecorder.aiLocalBonus);
     EXPECT_EQ((std::vector<int>{40}), m_xRecorder.aiFeed);
+}
+
+class ZT_StatTrackerChallengeTest : public ZT_StatTrackerTest
+{
+protected:
+    void TearDown() override
+    {
+        ZT_Settings::s_bIsServer = true;
+        ZT_StatTrackerTest::TearDown();
+    }
+    static bool Send(unsigned short usID, std::vector<unsigned char> aucPayload = {}, unsigned int uEntityGuid = 999)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.uEntityGuid = uEntityGuid;
+        xMessage.pData = aucPayload.empty() ? nullptr : aucPayload.data();
+        xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
+        return Z::HandleMessage(&xMessage);
+    }
+    static ZT_StatTracker_WaveChallenge& Challenge() { return ZT_StatTracker_GetSurvivalState().m_xChallenge; }
+    static Tolva_PrimeSearch* Order() { return ZT_StatTracker_GetSurvivalState().m_pxChallengeOrder.get(); }
+};
+
+TEST_F(ZT_StatTrackerChallengeTest, SurvivalDrawsItsChallengesFromEveryDescendant)
+{
+    AddRaw(0x84A38FFCu, 0, {});
+    AddRaw(H("Wave.A"), 0x84A38FFCu, {});
+    AddRaw(H("Wave.A.Hard"), H("Wave.A"), {});
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    StartBoth();
+    ASSERT_NE(nullptr, Order());
+    EXPECT_EQ(2, Order()->GetCount());
+    Z::Shutdown();
+    EXPECT_EQ(nullptr, Order());
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    Z::Initialise();
+    EXPECT_EQ(nullptr, Order()) << "only in survival";
+}
+
+TEST_F(ZT_StatTrackerChallengeTest, ChallengeMessagesReachTheChallengeAndTheSound)
+{
+    Tolva_Blueprint& rxSounds = ZT_TestBlueprints::Add(0x2184E15Au, 0x88B77E02u);
+    ZT_TestBlueprints::Set(rxSounds, 0x250D8DDFu, 0xABCDu);
+    StartBoth();
+    // The server draws from no challenges here: none starts, none is sent.
+    EXPECT_TRUE(Send(Z::kusBeginWaveChallenge, {0, 0, 0, 0}));
+    EXPECT_FALSE(Z::IsWaveChallengeInProgress());
+    EXPECT_TRUE(m_xRecorder.axSent.empty());
+    ZT_Settings::s_bIsServer = false;
+    EXPECT_TRUE(Send(Z::kusBeginWaveChallenge, {1, 2, 3, 4}));
+    EXPECT_TRUE(Z::IsWaveChallengeInProgress());
+    EXPECT_EQ(0x04030201u, Z::GetWaveChallenge());
+    EXPECT_TRUE(Send(Z::kusBeginWaveChallenge, {1, 2})); // cut: refused
+    EXPECT_EQ(0x04030201u, Z::GetWaveChallenge());
+    EXPECT_TRUE(Send(Z::kusEndWaveChallenge, {1}));
+    EXPECT_TRUE(Z::IsWaveChallengeCompleted());
+    EXPECT_FALSE(Z::IsWaveChallengeFailed());
+    EXPECT_EQ((std::vector<unsigned int>{0xABCDu, 0xABCDu}), m_xRecorder.auSounds);
+    // A client only forgets the challenge; the server tells the clients too,
+    // and so does its shut-down while one runs.
+    Challenge().m_bInProgress = true;
+    EXPECT_TRUE(Send(Z::kusClearWaveChallenge));
+    EXPECT_FALSE(Challenge().m_bInProgress);
+    EXPECT_TRUE(m_xRecorder.axSent.empty());
+    ZT_Settings::s_bIsServer = true;
+    EXPECT_TRUE(Send(Z::kusClearWaveChallenge));
+    Challenge().m_bInProgress = true;
+    Z::Shutdown();
+    EXPECT_EQ((std::vector<Recorder::Pair>{{Z::kusClearWaveChallenge, 9}, {Z::kusClearWaveChallenge, 9}}),
+              m_xRecorder.axSent);
+}
+
+TEST_F(ZT_StatTrackerChallengeTest, TheChallengeRunsDownAndMayEnd)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bTimer;
+        unsigned int uProgress, uTarget;
+        float fRemaining;
+        bool bCompleted, bFailed;
+        int iEnemies;
+        float fParametric; // after one frame of 0.125 s
+        bool bReady;
+    } const axCases[] = {
+        {"timed, some progress: runs", true, 1, 5, 10.0f, false, false, 3, 0.9875f, false},
+        {"timed, no progress: waits", true, 0, 5, 10.0f, false, false, 3, 1.0f, false},
+        {"timed, runs out", true, 2, 5, 0.125f, false, false, 3, 0.0f, true},
+        {"target reached", false, 5, 5, 0.0f, false, false, 3, 0.0f, true},
+        {"the wave is cleared", false, 1, 5, 0.0f, false, false, 0, 0.0f, true},
+        {"completed", true, 5, 5, 4.0f, true, false, 0, 1.0f, false},
+        {"completed and failed", true, 2, 5, 4.0f, true, true, 0, 0.0f, false},
+    };
+    Tolva_TestClock xClock;
+    StartBoth();
+    for (Case const& rxCase : axCases)
+    {
+        ZT_StatTracker_WaveChallenge& rxChallenge = Challenge();
+        rxChallenge = ZT_StatTracker_WaveChallenge();
+        rxChallenge.m_bInProgress = true;
+        rxChallenge.m_bHasTimer = rxCase.bTimer;
+        rxChallenge.m_afTimer[0] = rxCase.fRemaining;
+        rxChallenge.m_afTimer[1] = rxCase.bTimer ? 10.0f : 0.0f;
+        rxChallenge.m_uProgress = rxCase.uProgress;
+        rxChallenge.m_uTarget = rxCase.uTarget;
+        rxChallenge.m_bCompleted = rxCase.bCompleted;
+        rxChallenge.m_bFailed = rxCase.bFailed;
+        ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode())->SetEnemiesRemaining(rxCase.iEnemies);
+        m_xRecorder.axSent.clear();
+        Tolva_TestClock::Frame(0.125);
+        Z::Update();
+        EXPECT_FLOAT_EQ(rxCase.fParametric, rxChallenge.m_fParametric) << rxCase.szName;
+        EXPECT_EQ(rxCase.bReady, rxChallenge.m_bReadyToEnd) << rxCase.szName;
+        Tolva_TestClock::Frame(0.125);
+        Z::Update();
+        EXPECT_EQ(rxCase.bReady ? 1u : 0u, m_xRecorder.axSent.size()) << rxCase.szName << ": 0x803E to the server";
+    }
+    ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode())->SetEnemiesRemaining(0);
+    Challenge() = ZT_StatTracker_WaveChallenge();
+}
+
+TEST_F(ZT_StatTrackerChallengeTest, RangeSessionsStartFinishAndOpenTheResults)
+{
+    Stat("SHOOTING_RANGE_CURRENT_HEAD_SHOTS", {{"Event", 1001}, {"TrackingType.Current", 3}});
+    Stat("SHOOTING_RANGE_CURRENT_SCORE", {{"Event", 1002}, {"TrackingType.Current", 3}});
+    Stat("Started", {{"Event", 133}, {"TrackingType.Current", 0}});
+    Stat("Ended", {{"Event", 134}, {"TrackingType.Current", 0}});
+    // The range's end-screen delay.
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(0xFB8B33BAu, 0xCE654F18u), 0x079A38D4u, 0.25f);
+    Tolva_TestClock xClock;
+    StartBoth();
+    S::HandleEventImmediate(1001u, 3);
+    S::HandleEventImmediate(1002u, 12);
+    bool const& rbPending = ZT_StatTracker_GetSurvivalState().m_bSessionEndScreenQueued;
+    EXPECT_EQ(Z::kuNoRangeSession, Z::GetShootingRangeType());
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {1, 0, 0, 0, 0}));
+    EXPECT_EQ(1u, Z::GetShootingRangeType());
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {2, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(rbPending);
+    EXPECT_EQ(Z::kuNoRangeSession, Z::GetShootingRangeType());
+    Tolva_TestClock::Frame(0.125);
+    Z::Update();
+    EXPECT_TRUE(rbPending) << "the delay has not run out";
+    Tolva_TestClock::Frame(0.125);
+    Z::Update();
+    EXPECT_FALSE(rbPending);
+    // Practice scores nothing; a session ended early shows no results; an
+    // unknown type, an unknown state and a cut payload change nothing.
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {3, 0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {3, 0, 0, 0, 1}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0, 2}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {7, 0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0, 9}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {0, 0, 0, 0}));
+    EXPECT_TRUE(Send(Z::kusShootingRangeSession, {1, 0, 0, 0, 1})); // no session: nothing to score
+    EXPECT_EQ((std::vector<std::string>{"start 1", "online read", "result 3 0 0 12", "feed emptied", "hud flag cleared",
+                                        "results open", "start 3", "online read", "feed emptied", "hud shut", "start 0",
+                                        "online read", "feed emptied", "hud shut", "feed emptied", "hud shut"}),
+              m_xRecorder.asRange);
+    while (!S::IsHandleEventQueueEmpty())
+        S::Update();
+    EXPECT_EQ(3, S::GetCurrentStatisticAsInt(H("Started"), 0));
+    EXPECT_EQ(4, S::GetCurrentStatisticAsInt(H("Ended"), 0));
+    EXPECT_EQ(Z::kuNoRangeSession, Z::GetShootingRangeType());
+}
+
+TEST_F(ZT_StatTrackerChallengeTest, RangeScoresReachOnlyTheAddressedLocalPlayer)
+{
+    Stat("RangePoints", {{"Event", 130}, {"TrackingType.Current", 0}});
+    StartBoth();
+    m_xRecorder.uLocalPlayerInfo = 3;
+    auto const Payload = [](float fDistance) {
+        ZT_StatTracker_RangeScore const xRecord = {0x11223344u, fDistance, 50, 0, 0};
+        std::vector<unsigned char> aucBytes(sizeof xRecord);
+        std::memcpy(aucBytes.data(), &xRecord, sizeof xRecord);
+        return aucBytes;
+    };
+    std::vector<unsigned char> aucCut = Payload(12.0f);
+    aucCut.pop_back();
+    EXPECT_TRUE(Send(Z::kusShootingRangeScore, Payload(12.0f), 3));
+    EXPECT_TRUE(Send(Z::kusShootingRangeScore, Payload(12.0f), 4)); // another machine's player
+    EXPECT_TRUE(Send(Z::kusShootingRangeScore, aucCut, 3));         // cut: refused
+    EXPECT_TRUE(Send(Z::kusShootingRangeScore, Payload(std::numeric_limits<float>::quiet_NaN()), 3));
+    while (!S::IsHandleEventQueueEmpty())
+        S::Update();
+    EXPECT_EQ(100, S::GetCurrentStatisticAsInt(H("RangePoints"), 0));
 }
 } // namespace zt_stattracker_test
