@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -33,8 +34,14 @@ void ApplyFlagStartPositions(ZT_Actor_CreateStream::Fields const& rxFields)
     ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode());
     if (!pxMode)
         return;
+    // Raw floats off the wire: a base that is not a number would place the
+    // flag effects nowhere, so it keeps the one it has.
     for (unsigned int u = 0; u < rxFields.uFlagTeams && u < ZT_Actor_CreateStream::kuMaxFlagTeams; ++u)
-        pxMode->SetFlagStartPosition(u, rxFields.aafFlagStartPositions[u]);
+    {
+        float const (&rafPosition)[3] = rxFields.aafFlagStartPositions[u];
+        if (std::isfinite(rafPosition[0]) && std::isfinite(rafPosition[1]) && std::isfinite(rafPosition[2]))
+            pxMode->SetFlagStartPosition(u, rafPosition);
+    }
 }
 } // namespace
 } // namespace ZT_ClientEntity_Actor_CreateStream_Local

@@ -968,9 +968,12 @@ TEST_F(ZTClientEntityActor, CreateStreamSetsFlagStartsForTheLocalClientPlayer)
     {
         unsigned int uPlayerInfo;
         bool bClient;
+        float fSent;
         float fExpected;
     };
-    static Case const kaxCases[] = {{1001, true, 0.0f}, {1000, false, 0.0f}, {1000, true, 7.0f}};
+    // The last: a base that is not a number keeps the one before.
+    static Case const kaxCases[] = {{1001, true, 7.0f, 0.0f}, {1000, false, 7.0f, 0.0f}, {1000, true, 7.0f, 7.0f},
+                                    {1000, true, std::numeric_limits<float>::quiet_NaN(), 7.0f}};
     unsigned int uGuid = 5104;
     for (Case const& rxCase : kaxCases)
     {
@@ -980,8 +983,8 @@ TEST_F(ZTClientEntityActor, CreateStreamSetsFlagStartsForTheLocalClientPlayer)
         xPlayer.uPlayerInfoGuid = rxCase.uPlayerInfo;
         xPlayer.uFirstFlags = ZT_Actor_CreateStream::kuPlayerFlag;
         xPlayer.uFlagTeams = ZT_Actor_CreateStream::kuMaxFlagTeams;
-        xPlayer.aafFlagStartPositions[0][0] = 7.0f;
-        xPlayer.aafFlagStartPositions[1][2] = 7.0f;
+        xPlayer.aafFlagStartPositions[0][0] = rxCase.fSent;
+        xPlayer.aafFlagStartPositions[1][2] = rxCase.fSent;
         std::vector<unsigned char> aucRun = CreateRun(xPlayer);
         std::unique_ptr<Tolva_Entity> pxOwner;
         ASSERT_NE(nullptr, CreateFromRun(uGuid++, aucRun, pxOwner));
