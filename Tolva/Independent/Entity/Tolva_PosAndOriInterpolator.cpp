@@ -142,6 +142,8 @@ Tolva_PosAndOriInterpolator::Bracket Tolva_PosAndOriInterpolator::FindBracket(fl
 
 float Tolva_PosAndOriInterpolator::GetExtrapolationLimit() const
 {
+    if (m_fFixedExtrapolation >= 0.0f)
+        return m_fFixedExtrapolation;
     bool const bLong = Tolva_Network::IsPlayingOnInternet() && (m_iTimeLagType == kTimeLagTypeLong || m_pxLocalBox);
     return bLong ? kLongExtrapolation : kShortExtrapolation;
 }

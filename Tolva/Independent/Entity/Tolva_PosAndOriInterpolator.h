@@ -117,6 +117,13 @@ public:
     void SetTimeLagType(int iType) { m_iTimeLagType = iType; }
     int GetTimeLagType() const { return m_iTimeLagType; }
     float GetTimeOffset() const { return m_fTimeOffset; }
+    // The lag added to every sample's time (0.1 s unless set): an owner that
+    // feeds samples at a fixed step keeps a bracket by lagging that step.
+    void SetTimeOffset(float fOffset) { m_fTimeOffset = fOffset; }
+    // How far past the newest sample the position may run (seconds). A fixed
+    // limit (0 for none) replaces the one picked from the network and the
+    // time-lag type; a negative one restores that choice.
+    void SetExtrapolationLimit(float fLimit) { m_fFixedExtrapolation = fLimit; }
     // The owner's local box (kept by pointer; the owner outlives the
     // interpolator's use of it), null for none.
     void SetLocalBox(const Tolva_Bounding_Box* pxBox) { m_pxLocalBox = pxBox; }
@@ -159,6 +166,7 @@ private:
     bool m_bWrapped = false;
     bool m_bBoxCorrection = false;
     float m_fTimeOffset = kDefaultTimeOffset;
+    float m_fFixedExtrapolation = -1.0f;
     // The caches hold the pose at their server time; validity is a flag of
     // its own, since 0 is an ordinary server time.
     mutable Tolva_Vector_3 m_xCachedPosition;

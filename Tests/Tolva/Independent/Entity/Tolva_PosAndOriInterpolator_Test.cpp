@@ -120,6 +120,29 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, PositionCases)
     }
 }
 
+// A fixed extrapolation limit wins over the network's choice (0 holds the
+// newest sample); a negative one gives the choice back. The lag set is the
+// one added to sample times.
+TEST_F(Tolva_PosAndOriInterpolatorTest, FixedExtrapolationAndLag)
+{
+    Tolva_NetworkTestAccess::SetPlayingOnInternet(true);
+    Tolva_PosAndOriInterpolator xSmooth;
+    xSmooth.SetTimeLagType(Tolva_PosAndOriInterpolator::kTimeLagTypeLong);
+    xSmooth.SetTimeOffset(0.05f);
+    xSmooth.SetExtrapolationLimit(0.0f);
+    SetNow(0.0f);
+    xSmooth.ProcessNewData(X(0.0f), Tolva_Quat(), 0.0f, nullptr);
+    xSmooth.ProcessNewData(X(1.0f), Tolva_Quat(), 0.1f, nullptr);
+    EXPECT_FLOAT_EQ(xSmooth.GetLastReportedServerTime(), 0.15f);
+    SetNow(0.5f);
+    Tolva_Vector_3 xVelocity;
+    EXPECT_NEAR(Position(xSmooth, &xVelocity).x, 1.0f, 1e-4f);
+    EXPECT_NEAR(xVelocity.x, 10.0f, 1e-3f);
+    xSmooth.SetExtrapolationLimit(-1.0f);
+    SetNow(0.6f);
+    EXPECT_NEAR(Position(xSmooth).x, 5.5f, 1e-4f);
+}
+
 // Velocities handed out are per real second: divided by the game time
 // scale, and 0 while paused.
 TEST_F(Tolva_PosAndOriInterpolatorTest, VelocityFollowsTimeScale)

@@ -19,6 +19,7 @@
 //   camera handler                              issue 129
 //   mixer presets and occlusion                 issue 170
 //   gamescene turrets and templates             issue 136
+//   focus history                               issue 163
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -108,6 +109,8 @@ public:
     virtual void RunDropSafetyCheck(ZT_ClientEntity_Actor&) {}
     virtual void MountTurret(ZT_ClientEntity_Actor&, unsigned int) {}
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
+    // The local player's focus history: count, capacity and duration (s).
+    virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}
     // The accessory attached for the base mission (-1: none).
     virtual int AttachAccessory(ZT_ClientEntity_Actor&, unsigned int, unsigned int) { return -1; }
 };

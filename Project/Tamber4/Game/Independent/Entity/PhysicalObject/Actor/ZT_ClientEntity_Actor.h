@@ -148,6 +148,9 @@ public:
     static constexpr unsigned int kuLocalDescriptor = 0xD1FC336Fu;
     static constexpr unsigned int kuOtherDescriptor = 0x86294217u;
     static constexpr unsigned int kuCarryNone = 4;
+    static constexpr unsigned int kuNoStanceRequest = 4;
+    // The blueprint type of the player tuning ("Player").
+    static constexpr unsigned int kuPlayerBlueprintType = 0xC53E9AE1u;
     static constexpr unsigned int kuCarryCarrying = 2;
     static constexpr unsigned int kuNoVehicle = 63;
     static constexpr float kfPositionHold = 0.8f;
@@ -212,6 +215,9 @@ public:
     void RestoreMove();
     void MakeRagdollForStartDead();
     unsigned int SelectDeadBodyAnimationHash() const;
+    // Hands the template handler (when there is one) a record that names
+    // the invalid template, so that whatever it plays stops.
+    void InvalidateAnimTemplateData();
 
     // ---- updates -------------------------------------------------------
     void ProcessClientUpdate(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime, bool bTakePosition);
@@ -287,6 +293,12 @@ public:
     unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
     float GetCreationTime() const { return m_fCreationTime; }
+    // The server time until which a remote player's pose is smoothed after
+    // MakePlayer (0 until then).
+    float GetRemoteInterpolationDeadline() const { return m_fRemoteInterpolationDeadline; }
+    // The local player's interpolator lags its physics by this much: six
+    // physics steps (seconds).
+    static float GetLocalPlayerProcessNewDataIncrement();
     float GetInterpolationBlend() const { return m_fInterpolationBlend; }
     int GetAccessoryAttachment() const { return m_iAccessoryAttachment; }
     int GetLoopingSound(unsigned int uIndex) const { return uIndex < 5 ? m_aiLoopingSounds[uIndex] : -1; }
@@ -307,6 +319,19 @@ public:
         m_fLocalTraversalChangeTime = fTime;
     }
     void SetFalling(bool bFalling) { m_bFalling = bFalling; }
+    // A stance this side asked for: updates leave the stance alone until
+    // the server's matches it (4: none pending).
+    void RequestLocalStance(unsigned int uStance) { m_uRequestedStance = uStance; }
+    bool IsLocalStanceRequestPending() const { return m_uRequestedStance != kuNoStanceRequest; }
+    // The aim move and the behaviour dressing the server last reported.
+    unsigned int GetAimMoveType() const { return m_uAimMoveType; }
+    unsigned int GetAimMoveVariant() const { return m_uAimMoveVariant; }
+    float GetAimMoveAngle() const { return m_fAimMoveAngle; }
+    unsigned int GetDressingAnimation() const { return m_uDressingAnimation; }
+    float GetDressingParameter() const { return m_fDressingParameter; }
+    // The slope or pitch parameter at that server time: each update starts
+    // a half-second leg from the value then toward the one it brings.
+    float GetSlopeOrPitch(float fServerTime) const;
     float GetHoldStartTime() const { return m_fHoldStart; }
     float GetAcquiringTimer(unsigned int uSlot) const;
 
@@ -355,7 +380,7 @@ private:
     void SetUpBody(int iType, unsigned int uDescriptor, unsigned int uGroups, unsigned int uCollidesWith, bool bLocal);
     void MakeLocalPlayerBody();
     void MakeRemotePlayerBody();
-    void ReplaceInterpolator(bool bCubic, unsigned int uEntries);
+    void ReplaceInterpolator(bool bCubic, unsigned int uEntries, bool bLocalPlayer);
     void ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk);
     void PostCreateRestoreAnimation();
     void PostCreateStartState(bool bCarried);
@@ -368,6 +393,7 @@ private:
     void ApplyAIFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
     void ApplyAcquiringTimers(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
     void ApplyControl(ZT_Message_Actor_ClientUpdate const& rxUpdate);
+    void ApplyServerStance(unsigned int uStance);
     void ApplyRemoteFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
     void ApplyTimes(ZT_Message_Actor_ClientUpdate const& rxUpdate);
     bool TraversalMayProceed(unsigned int uState, float fNow);
@@ -427,6 +453,7 @@ private:
     unsigned int m_uVehicleType = kuNoVehicle;
     unsigned int m_uPassengerType = kuNoVehicle;
     float m_fCreationTime = 0.0f;
+    float m_fRemoteInterpolationDeadline = 0.0f;
     unsigned char m_ucRandomValue = 0;
     int m_iAccessoryAttachment = -1;
 
@@ -475,4 +502,15 @@ private:
     float m_fStuckStart = -1.0f;
     float m_fLeapStart = -1.0f;
     float m_fLocalTraversalChangeTime = -1e30f;
+    unsigned int m_uRequestedStance = kuNoStanceRequest;
+    unsigned int m_uAimMoveType = 0;
+    unsigned int m_uAimMoveVariant = 0;
+    float m_fAimMoveAngle = 0.0f;
+    float m_fLastAimMoveTime = -1e30f;
+    unsigned int m_uDressingAnimation = 0;
+    float m_fDressingParameter = 0.0f;
+    float m_fLastDressingTime = -1e30f;
+    float m_fSlopeFrom = 0.5f;
+    float m_fSlopeTo = 0.5f;
+    float m_fSlopeLegStart = 0.0f;
 };

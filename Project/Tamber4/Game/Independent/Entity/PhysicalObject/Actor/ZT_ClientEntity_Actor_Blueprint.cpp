@@ -16,7 +16,7 @@ namespace ZT_ClientEntity_Actor_Blueprint_Local
 {
 namespace
 {
-constexpr unsigned int kuPlayerType = 0xC53E9AE1u;   // "Player"
+constexpr unsigned int kuPlayerType = ZT_ClientEntity_Actor::kuPlayerBlueprintType;
 constexpr unsigned int kuPlayerBlueprint = 0xE845FEA3u;
 constexpr unsigned int kuHashDefault = Tolva_GetHashID("Default");
 constexpr unsigned int kuFallBlueprints[2] = {0x996C0DCCu, 0x92160397u};

@@ -1,9 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
@@ -16,6 +18,14 @@ constexpr unsigned int kuActorBPParam = Tolva_GetHashID("ActorBP");
 constexpr unsigned int kuDefaultActorBP = 0xD54B50C0u;
 constexpr unsigned int kuDeadBodyType = 0x5665B03Cu;
 constexpr unsigned int kuDeadBodyBlueprint = 0x002E06D1u;
+constexpr unsigned int kuInvalidAnimTemplate = 0xF14A0BCAu;
+// The local player's focus history: its tuning, and what serves without it.
+constexpr unsigned int kuFocusBlueprint = 0xA4A1F279u;
+constexpr unsigned int kuFocusCountParam = 0xFB06AAA2u;
+constexpr unsigned int kuFocusDurationParam = 0x30180F46u;
+constexpr int kiFocusCountDefault = 1;
+constexpr unsigned int kuFocusCapacity = 100;
+constexpr float kfFocusDurationDefault = 10.0f;
 constexpr unsigned int kuEnemyTypeLooping = 13;
 constexpr unsigned int kuLoopingSound = 0x900A8AF9u;
 constexpr unsigned int kuAccessoryMission = 0xC867692Bu;
@@ -126,7 +136,16 @@ void ZT_ClientEntity_Actor::PostCreateStartState(bool bCarried)
 
 void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
 {
+    using namespace ZT_ClientEntity_Actor_Create_Local;
     ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    int iCount = kiFocusCountDefault;
+    float fDuration = kfFocusDurationDefault;
+    if (Tolva_Blueprint const* const pxFocus = Tolva_Blueprint_System::GetBlueprintByHashID(kuPlayerBlueprintType, kuFocusBlueprint))
+    {
+        iCount = pxFocus->GetParameterAsInt(kuFocusCountParam, kiFocusCountDefault);
+        fDuration = pxFocus->GetParameterAsFloat(kuFocusDurationParam, kfFocusDurationDefault);
+    }
+    rxNeighbours.InitialiseFocusHistory(*this, iCount, kuFocusCapacity, fDuration);
     if (ZT_ClientActor_Handler* const pxHUD = Handler(kHandlerHUD))
         rxNeighbours.CompleteHandler(*this, *pxHUD);
     rxNeighbours.ResetCameraHandler(GetGuid());
@@ -182,4 +201,16 @@ unsigned int ZT_ClientEntity_Actor::SelectDeadBodyAnimationHash() const
             return pxValue->GetHash();
     }
     return m_xHandOver.uDeadBodyAnimationHash;
+}
+
+void ZT_ClientEntity_Actor::InvalidateAnimTemplateData()
+{
+    Kovo_GS2_AnimTemplateData_Handler* const pxHandler = GetAnimTemplateHandler();
+    if (!pxHandler)
+        return;
+    Kovo_Gamescene_AnimTemplateData xInvalid;
+    xInvalid.m_uTemplateID = ZT_ClientEntity_Actor_Create_Local::kuInvalidAnimTemplate;
+    Tolva_MetaTag_Query xContext;
+    FetchCurrentMetaTagContext(xContext);
+    pxHandler->HandleData(xContext, xInvalid);
 }

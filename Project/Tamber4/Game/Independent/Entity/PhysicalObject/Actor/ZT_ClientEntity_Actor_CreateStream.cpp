@@ -2,12 +2,15 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -18,6 +21,30 @@ struct ZT_ClientEntity_Actor::PendingCreate
     Tolva_Animation_Layer_SaveData xLayerData;
     float fTime = 0.0f;
 };
+
+namespace ZT_ClientEntity_Actor_CreateStream_Local
+{
+namespace
+{
+// The flag bases come with the local player's actor, to a client.
+void ApplyFlagStartPositions(ZT_Actor_CreateStream::Fields const& rxFields)
+{
+    if (!rxFields.uFlagTeams || !Tolva_Network::GetProjectClientMessageHandler())
+        return;
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(ZT_Settings::GetGameMode());
+    if (!pxMode)
+        return;
+    // Raw floats off the wire: a base that is not a number would place the
+    // flag effects nowhere, so it keeps the one it has.
+    for (unsigned int u = 0; u < rxFields.uFlagTeams && u < ZT_Actor_CreateStream::kuMaxFlagTeams; ++u)
+    {
+        float const (&rafPosition)[3] = rxFields.aafFlagStartPositions[u];
+        if (std::isfinite(rafPosition[0]) && std::isfinite(rafPosition[1]) && std::isfinite(rafPosition[2]))
+            pxMode->SetFlagStartPosition(u, rafPosition);
+    }
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_CreateStream_Local
 
 bool ZT_ClientEntity_Actor::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
 {
@@ -110,4 +137,6 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
         m_pxLayerSaveData = new (std::nothrow) Tolva_Animation_Layer_SaveData;
     if (m_pxLayerSaveData)
         *m_pxLayerSaveData = rxCreate.xLayerData;
+    if (IsLocalPlayer())
+        ZT_ClientEntity_Actor_CreateStream_Local::ApplyFlagStartPositions(f);
 }

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <new>
 
@@ -19,6 +20,9 @@ namespace ZT_ClientEntity_Actor_Roles_Local
 namespace
 {
 constexpr unsigned int kuProxyAI = 2;
+// A remote player's pose is smoothed for this long after MakePlayer (seconds).
+constexpr float kfRemoteInterpolationWindow = 20.0f;
+constexpr float kfLocalPlayerStepsOfLag = 6.0f;
 constexpr unsigned int kauDisconnectPresets[] = {0x05B09274u, 0xFAF8B5A7u, 0x1AF799ADu, 0x65C9E647u, 0x4476241Eu, 0x00B9C47Fu};
 
 bool IsAdversarial() { return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()); }
@@ -90,7 +94,15 @@ void ZT_ClientEntity_Actor::MakeRemotePlayerBody()
     SetUpBody(ZT_Actor_PhysicsObjectHandler::kiTypeOther, kuOtherDescriptor, kuCollisionGroupsPlayer, kuCollidesWithPlayer, true);
 }
 
-void ZT_ClientEntity_Actor::ReplaceInterpolator(bool bCubic, unsigned int uEntries)
+float ZT_ClientEntity_Actor::GetLocalPlayerProcessNewDataIncrement()
+{
+    static float const s_fIncrement = ZT_ClientEntity_Actor_Roles_Local::kfLocalPlayerStepsOfLag * Tolva_Physics_System::GetTimeStep();
+    return s_fIncrement;
+}
+
+// The lag and the extrapolation limit are set before the teleport, so that
+// its sample already carries the lag.
+void ZT_ClientEntity_Actor::ReplaceInterpolator(bool bCubic, unsigned int uEntries, bool bLocalPlayer)
 {
     Tolva_Vector_3 const xPosition = GetCurrentPosition();
     Tolva_Matrix_3x3 const xOrientation = GetCurrentOrientation();
@@ -100,6 +112,11 @@ void ZT_ClientEntity_Actor::ReplaceInterpolator(bool bCubic, unsigned int uEntri
     if (uEntries)
         pxInterpolator->SetTotalEntries(uEntries);
     pxInterpolator->SetUseCubicSplineInterpolation(bCubic);
+    if (bLocalPlayer)
+    {
+        pxInterpolator->SetExtrapolationLimit(0.0f);
+        pxInterpolator->SetTimeOffset(GetLocalPlayerProcessNewDataIncrement());
+    }
     pxInterpolator->TeleportTo(xPosition, xOrientation, Tolva_Timers::GetServerAbsoluteTime(), nullptr);
     SetInterpolator(pxInterpolator);
 }
@@ -163,12 +180,13 @@ void ZT_ClientEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
             DeletePhysicsHandler();
         else
             MakeLocalPlayerBody();
-        ReplaceInterpolator(false, 5);
+        ReplaceInterpolator(false, 5, true);
     }
     else
     {
         MakeRemotePlayerBody();
-        ReplaceInterpolator(true, 9);
+        ReplaceInterpolator(true, 9, false);
+        m_fRemoteInterpolationDeadline = Tolva_Timers::GetServerAbsoluteTime() + kfRemoteInterpolationWindow;
     }
     delete m_pxPlayerDirection;
     m_pxPlayerDirection = new (std::nothrow) Tolva_Interpolator_RotateVector<Tolva_Vector_3>;
@@ -223,7 +241,7 @@ void ZT_ClientEntity_Actor::MakeAI(unsigned int uPlayerInfoGuid)
         m_usCollisionFlags &= static_cast<unsigned short>(~kusCollisionPlayerOwned);
         SetUpBody(ZT_Actor_PhysicsObjectHandler::kiTypeOther, GetDefaultCollisionDescriptor(), kuCollisionGroupsAI, kuCollidesWithAI, false);
     }
-    ReplaceInterpolator(true, ZT_Settings::s_bIsServer ? 0u : 3u);
+    ReplaceInterpolator(true, ZT_Settings::s_bIsServer ? 0u : 3u, false);
     SetRoleFlag(kuRolePlayer, false);
     SetRoleFlag(kuRoleAI, true);
 }
@@ -235,7 +253,7 @@ void ZT_ClientEntity_Actor::DisconnectPlayer()
     if (m_uPlayerInfoGuid != kuNoGuid)
         m_uLastPlayerInfoGuid = m_uPlayerInfoGuid;
     m_uPlayerInfoGuid = kuNoGuid;
-    if (IsEntityActive() && !IsOnUpdateableList())
+    if (!IsInvisible() && IsEntityActive() && !IsOnUpdateableList())
         AddToUpdateableList();
     if (m_aiLoopingSounds[1] != -1)
         StopSoundEvent(&m_aiLoopingSounds[1]);

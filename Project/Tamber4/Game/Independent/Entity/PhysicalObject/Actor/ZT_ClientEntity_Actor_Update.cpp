@@ -27,6 +27,10 @@ constexpr unsigned int kuA_Mirror16 = 1u << 16;
 constexpr unsigned int kuA_FlagCarrier = 1u << 18;
 constexpr unsigned int kuA_BeingRevived = 1u << 8;
 constexpr unsigned int kuA_PositionFromCommands = 1u << 3;
+constexpr unsigned int kuA_Invisible = 1u << 4;
+constexpr unsigned int kuC_AimMoveShift = 5;   // 4 bits
+// A slope leg closes its gap at twice the gap per second.
+constexpr float kfSlopeRate = 2.0f;
 constexpr unsigned int kuB_AnimationSetsPosition = 1u << 30;
 constexpr unsigned int kuStanceIncapacitated = 3;
 constexpr unsigned int kuStateLeap = 10;
@@ -137,6 +141,7 @@ void ZT_ClientEntity_Actor::ApplyPhysicalPart(ZT_Message_Actor_ClientUpdate cons
     bool const bFromCommands = (rxUpdate.m_uStateBitsA & kuA_PositionFromCommands) != 0;
     ZT_Message_ActorPhysicalObject_ClientUpdate const& xPart = rxUpdate.m_xPhysicalObject;
     ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(xPart, fTime, bTake && !bFromCommands);
+    SetInvisibleFlag((rxUpdate.m_uStateBitsA & kuA_Invisible) != 0);
     Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
     if (!pxInterpolator)
         return;
@@ -167,6 +172,22 @@ void ZT_ClientEntity_Actor::ApplySharedFields(ZT_Message_Actor_ClientUpdate cons
         m_uPreviousAlertState = m_uAlertState;
         m_uAlertState = rxUpdate.m_uAlertState;
     }
+    if (std::isfinite(rxUpdate.m_fSlopeOrPitch))
+    {
+        float const fNow = Tolva_Timers::GetServerAbsoluteTime();
+        m_fSlopeFrom = GetSlopeOrPitch(fNow);
+        m_fSlopeTo = rxUpdate.m_fSlopeOrPitch;
+        m_fSlopeLegStart = fNow;
+    }
+}
+
+float ZT_ClientEntity_Actor::GetSlopeOrPitch(float fServerTime) const
+{
+    // Rate 2 x gap: the leg ends half a second after it starts.
+    float const fDone = (fServerTime - m_fSlopeLegStart) * ZT_ClientEntity_Actor_Update_Local::kfSlopeRate;
+    if (fDone >= 1.0f)
+        return m_fSlopeTo;
+    return fDone <= 0.0f ? m_fSlopeFrom : m_fSlopeFrom + (m_fSlopeTo - m_fSlopeFrom) * fDone;
 }
 
 void ZT_ClientEntity_Actor::ApplyAIFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime)
@@ -176,6 +197,13 @@ void ZT_ClientEntity_Actor::ApplyAIFields(ZT_Message_Actor_ClientUpdate const& r
     if (IsFinite(rxFacing) && (rxFacing - m_xFacingDirection).Magnitude() >= kfFacingChange)
         m_xFacingDirection = rxFacing;
     ApplyAcquiringTimers(rxUpdate, fTime);
+    if (fTime > m_fLastDressingTime)
+    {
+        m_uDressingAnimation = rxUpdate.m_uDressingAnimation;
+        if (std::isfinite(rxUpdate.m_fDressingParameter))
+            m_fDressingParameter = rxUpdate.m_fDressingParameter;
+        m_fLastDressingTime = fTime;
+    }
 }
 
 void ZT_ClientEntity_Actor::ApplyAcquiringTimers(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime)
@@ -229,7 +257,15 @@ void ZT_ClientEntity_Actor::ApplyControl(ZT_Message_Actor_ClientUpdate const& rx
         m_uMovementSpeed = rxUpdate.m_uMovementSpeed;
         SetRoleFlag(kuRoleSpeedChanged, true);
     }
-    m_uStance = rxUpdate.GetStance();
+    ApplyServerStance(rxUpdate.GetStance());
+}
+
+void ZT_ClientEntity_Actor::ApplyServerStance(unsigned int uStance)
+{
+    if (m_uRequestedStance != kuNoStanceRequest && uStance != m_uRequestedStance)
+        return;
+    m_uRequestedStance = kuNoStanceRequest;
+    m_uStance = uStance;
 }
 
 void ZT_ClientEntity_Actor::ApplyRemoteFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime)
@@ -238,6 +274,14 @@ void ZT_ClientEntity_Actor::ApplyRemoteFields(ZT_Message_Actor_ClientUpdate cons
     unsigned int const uA = rxUpdate.m_uStateBitsA;
     SetRoleFlag(kuRolePositionFromServer, (uA & ZT_ClientEntity_Actor_Update_Local::kuA_RemoteFlag15) != 0);
     m_uCoverState = rxUpdate.m_uCoverState;
+    if (fTime > m_fLastAimMoveTime)
+    {
+        m_uAimMoveType = (rxUpdate.m_uStateBitsC >> ZT_ClientEntity_Actor_Update_Local::kuC_AimMoveShift) & 15u;
+        m_uAimMoveVariant = rxUpdate.m_uAimMoveVariant;
+        if (std::isfinite(rxUpdate.m_fAimMoveAngle))
+            m_fAimMoveAngle = rxUpdate.m_fAimMoveAngle;
+        m_fLastAimMoveTime = fTime;
+    }
     bool const bServerHere = IsAIActor() && ZT_Settings::s_bIsServer;
     if (!bServerHere && !IsLocalPlayer())
         SetAimDirection(M::RestoreDirection(rxUpdate.m_xAimDirection.x, rxUpdate.m_xAimDirection.y, (uA & M::kuA_AimZNotNegative) != 0), fTime);
@@ -254,7 +298,7 @@ void ZT_ClientEntity_Actor::ApplyRemoteFields(ZT_Message_Actor_ClientUpdate cons
     if (!IsPlayer())
         return;
     m_uMovementSpeed = rxUpdate.m_uMovementSpeed;
-    m_uStance = rxUpdate.GetStance();
+    ApplyServerStance(rxUpdate.GetStance());
     // The fall hand-over: a change to falling starts the fall, a change
     // away from it ends it.
     if (uOld != m_uTraversalState)

@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -84,10 +86,15 @@ public:
     void SetUnlockedMaximumHeartRate(ZT_ClientEntity_Actor&) override { m_axCalls.push_back("maxHeartRate"); }
     bool IsMixerPresetQueued(unsigned int) override { return true; }
     void UnqueueMixerPreset(unsigned int uPreset) override { m_auPresets.push_back(uPreset); }
+    void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int iCount, unsigned int uCapacity, float fDuration) override
+    {
+        m_axFocus.push_back(std::to_string(iCount) + "/" + std::to_string(uCapacity) + "/" + std::to_string(fDuration));
+    }
 
     std::vector<std::string> m_axCalls;
     std::vector<unsigned int> m_axSlots;
     std::vector<unsigned int> m_auPresets;
+    std::vector<std::string> m_axFocus;
     bool m_bRagdoll = false;
     unsigned int m_uRagdolls = 0;
     unsigned int m_uSeatDeaths = 0;
@@ -526,6 +533,68 @@ TEST_F(ZTClientEntityActor, UpdateMakesTheRoleAndTakesRemoteFields)
     EXPECT_FALSE(rxDead.IsAIActor());
 }
 
+// Aim move and dressing are taken only from updates newer than the last
+// taken; invisibility follows every update.
+TEST_F(ZTClientEntityActor, UpdateTimingsAndInvisibility)
+{
+    ZT_Settings::s_bIsServer = false;
+    Actor& rxAI = Make(5001);
+    struct Step
+    {
+        float fTime;
+        unsigned int uValue;   // dressing, aim-move type and variant
+        bool bInvisible;
+        unsigned int uExpected;
+    };
+    static Step const kaxSteps[] = {{2.0f, 5, true, 5}, {1.0f, 7, false, 5}, {2.0f, 9, false, 5}, {3.0f, 11, true, 11}};
+    for (Step const& rxStep : kaxSteps)
+    {
+        SCOPED_TRACE(rxStep.fTime);
+        Update xUpdate = LivingUpdate(rxStep.bInvisible ? 1u << 4 : 0u);
+        xUpdate.m_uDressingAnimation = rxStep.uValue;
+        xUpdate.m_fDressingParameter = static_cast<float>(rxStep.uValue);
+        xUpdate.m_uStateBitsC = rxStep.uValue << 5;
+        xUpdate.m_uAimMoveVariant = rxStep.uValue;
+        xUpdate.m_fAimMoveAngle = 0.1f * static_cast<float>(rxStep.uValue);
+        rxAI.ProcessClientUpdate(xUpdate, rxStep.fTime, true);
+        EXPECT_EQ(rxStep.bInvisible, rxAI.IsInvisible());
+        EXPECT_EQ(rxStep.uExpected, rxAI.GetDressingAnimation());
+        EXPECT_FLOAT_EQ(static_cast<float>(rxStep.uExpected), rxAI.GetDressingParameter());
+        EXPECT_EQ(rxStep.uExpected, rxAI.GetAimMoveType());
+        EXPECT_EQ(rxStep.uExpected, rxAI.GetAimMoveVariant());
+        EXPECT_FLOAT_EQ(0.1f * static_cast<float>(rxStep.uExpected), rxAI.GetAimMoveAngle());
+    }
+}
+
+// A local stance request holds the stance until the server's matches it;
+// the slope parameter closes each new gap in half a second.
+TEST_F(ZTClientEntityActor, StanceRequestAndSlopeLegs)
+{
+    ZT_Settings::s_bIsServer = false;
+    Actor& rxAI = Make(5001);
+    rxAI.RequestLocalStance(0);
+    for (unsigned int uServer : {3u, 0u, 3u})
+    {
+        bool const bWasPending = rxAI.IsLocalStanceRequestPending();
+        rxAI.ProcessClientUpdate(LivingUpdate(uServer << Update::kuA_StanceShift), 1.0f, true);
+        EXPECT_EQ(bWasPending && uServer != 0 ? 2u : uServer, rxAI.GetStance());
+        EXPECT_EQ(bWasPending && uServer != 0, rxAI.IsLocalStanceRequestPending());
+    }
+
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+    Update xUpdate = LivingUpdate(0);
+    xUpdate.m_fSlopeOrPitch = 1.0f;
+    rxAI.ProcessClientUpdate(xUpdate, 10.0f, true);
+    EXPECT_FLOAT_EQ(0.5f, rxAI.GetSlopeOrPitch(10.0f));
+    EXPECT_FLOAT_EQ(0.75f, rxAI.GetSlopeOrPitch(10.25f));
+    EXPECT_FLOAT_EQ(1.0f, rxAI.GetSlopeOrPitch(11.0f));
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(10.25f);
+    xUpdate.m_fSlopeOrPitch = 0.0f;
+    rxAI.ProcessClientUpdate(xUpdate, 10.25f, true);
+    EXPECT_FLOAT_EQ(0.375f, rxAI.GetSlopeOrPitch(10.5f));
+    EXPECT_FLOAT_EQ(0.0f, rxAI.GetSlopeOrPitch(10.75f));
+}
+
 TEST_F(ZTClientEntityActor, RemotePlayerPositionHeldForEightTenths)
 {
     Actor& rxActor = Make(5001);
@@ -656,6 +725,23 @@ TEST_F(ZTClientEntityActor, StartDeadBySeatCarryAndSlot)
     EXPECT_FALSE(rxLocal.GetCreateHandOver().bEquipmentKept);
 }
 
+// Only the local player's focus history is set up: from the player tuning,
+// or count 1 and 10 s without it; the capacity is always 100.
+TEST_F(ZTClientEntityActor, LocalPlayerFocusHistory)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    Make(5001).PostCreateInitialise();
+    EXPECT_TRUE(m_xRecorder.m_axFocus.empty());
+    Actor& rxLocal = Make(5002);
+    rxLocal.SetLocalPlayer(true);
+    rxLocal.PostCreateInitialise();
+    Tolva_Blueprint& rxTuning = ZT_TestBlueprints::Add(Actor::kuPlayerBlueprintType, 0xA4A1F279u);
+    ZT_TestBlueprints::Set(rxTuning, 0xFB06AAA2u, 3);
+    ZT_TestBlueprints::Set(rxTuning, 0x30180F46u, 6.5f);
+    rxLocal.PostCreateInitialise();
+    EXPECT_EQ((std::vector<std::string>{"1/100/" + std::to_string(10.0f), "3/100/" + std::to_string(6.5f)}), m_xRecorder.m_axFocus);
+}
+
 TEST_F(ZTClientEntityActor, DisconnectRagdollsOnceInAdversarialGames)
 {
     ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
@@ -673,6 +759,74 @@ TEST_F(ZTClientEntityActor, DisconnectRagdollsOnceInAdversarialGames)
     EXPECT_TRUE(rxActor.GetRoleFlags() & Actor::kuRoleRagdolledOnDisconnect);
     rxActor.DisconnectPlayer();
     EXPECT_EQ(1u, m_xRecorder.m_uRagdolls);
+}
+
+// A hidden actor is not put back on the updateable list by the disconnect;
+// a visible one is.
+TEST_F(ZTClientEntityActor, DisconnectReAddsOnlyVisibleActors)
+{
+    for (bool bHidden : {false, true})
+    {
+        SCOPED_TRACE(bHidden ? "hidden" : "visible");
+        Actor& rxActor = Make(bHidden ? 5002 : 5001);
+        rxActor.SetEntityActive(true);
+        rxActor.MakePlayer(1000);
+        rxActor.RemoveFromUpdateableList();
+        rxActor.SetInvisibleFlag(bHidden);
+        rxActor.DisconnectPlayer();
+        EXPECT_EQ(!bHidden, rxActor.IsOnUpdateableList());
+    }
+}
+
+// The local player's pose lags its physics by six steps and never runs past
+// the newest sample; a remote player's is a 9-entry spline smoothed for 20 s.
+TEST_F(ZTClientEntityActor, InterpolatorsByRole)
+{
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(4.0f);
+    Actor& rxLocal = Make(5001);
+    rxLocal.SetLocalPlayer(true);
+    rxLocal.MakePlayer(1000);
+    Tolva_PosAndOriInterpolator* const pxLocal = rxLocal.GetInterpolator();
+    ASSERT_NE(nullptr, pxLocal);
+    EXPECT_FLOAT_EQ(6.0f / 90.0f, Actor::GetLocalPlayerProcessNewDataIncrement());
+    EXPECT_FLOAT_EQ(Actor::GetLocalPlayerProcessNewDataIncrement(), pxLocal->GetTimeOffset());
+    EXPECT_EQ(5u, pxLocal->GetTotalEntries());
+    EXPECT_FALSE(pxLocal->GetUseCubicSplineInterpolation());
+    EXPECT_FLOAT_EQ(4.0f + pxLocal->GetTimeOffset(), pxLocal->GetLastReportedServerTime());
+    pxLocal->ProcessNewData(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Quat(), 4.05f, nullptr);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(4.3f);
+    Tolva_Vector_3 xPosition, xVelocity;
+    pxLocal->GetCurrentPosition(xPosition, xVelocity);
+    EXPECT_NEAR(1.0f, xPosition.x, 1e-4f);
+    EXPECT_FLOAT_EQ(0.0f, rxLocal.GetRemoteInterpolationDeadline());
+
+    Actor& rxRemote = Make(5002);
+    rxRemote.MakePlayer(1001);
+    Tolva_PosAndOriInterpolator* const pxRemote = rxRemote.GetInterpolator();
+    ASSERT_NE(nullptr, pxRemote);
+    EXPECT_EQ(9u, pxRemote->GetTotalEntries());
+    EXPECT_TRUE(pxRemote->GetUseCubicSplineInterpolation());
+    EXPECT_FLOAT_EQ(Tolva_PosAndOriInterpolator::kDefaultTimeOffset, pxRemote->GetTimeOffset());
+    EXPECT_FLOAT_EQ(24.3f, rxRemote.GetRemoteInterpolationDeadline());
+}
+
+// Invalidating hands a template handler the invalid template's record;
+// without a handler none is made.
+TEST_F(ZTClientEntityActor, InvalidateAnimTemplateData)
+{
+    Actor& rxActor = Make(5001);
+    rxActor.InvalidateAnimTemplateData();
+    EXPECT_EQ(nullptr, rxActor.GetAnimTemplateHandler());
+    Kovo_Gamescene_AnimTemplateData xRecord;
+    xRecord.m_fStartTime = 0.0f;
+    xRecord.m_uTemplateID = 5;
+    rxActor.HandleAnimTemplateData(&xRecord, sizeof xRecord);
+    Kovo_GS2_AnimTemplateData_Handler const* const pxHandler = rxActor.GetAnimTemplateHandler();
+    ASSERT_NE(nullptr, pxHandler);
+    rxActor.InvalidateAnimTemplateData();
+    Kovo_Gamescene_AnimTemplateData const& rxLatest = pxHandler->IsPending() ? pxHandler->GetPendingData() : pxHandler->GetCurrentData();
+    EXPECT_EQ(0xF14A0BCAu, rxLatest.m_uTemplateID);
+    EXPECT_FLOAT_EQ(Kovo_Gamescene_AnimTemplateData().m_fStartTime, rxLatest.m_fStartTime);
 }
 
 std::vector<ZT_Msg_MoveStart> g_axMoves;
@@ -793,6 +947,56 @@ TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
         EXPECT_EQ(5140u, pxPlayer->GetCarriedBodyGuid());
         EXPECT_TRUE(pxPlayer->GetStateFlags() & Actor::kuStateCarryingBody);
     }
+}
+
+bool TakeNoMessage(Tolva_Message const*) { return false; }
+
+// The flag bases reach the game mode from the local player's create
+// stream on a client only.
+TEST_F(ZTClientEntityActor, CreateStreamSetsFlagStartsForTheLocalClientPlayer)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ASSERT_NE(nullptr, pxMode);
+    float const afZero[3] = {0.0f, 0.0f, 0.0f};
+    pxMode->SetFlagStartPosition(0, afZero);
+    pxMode->SetFlagStartPosition(1, afZero);
+    Tolva_Network::MessageHandler const pfnOld = Tolva_Network::GetProjectClientMessageHandler();
+    ZT_Player xLocal(1000);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    struct Case
+    {
+        unsigned int uPlayerInfo;
+        bool bClient;
+        float fSent;
+        float fExpected;
+    };
+    // The last: a base that is not a number keeps the one before.
+    static Case const kaxCases[] = {{1001, true, 7.0f, 0.0f}, {1000, false, 7.0f, 0.0f}, {1000, true, 7.0f, 7.0f},
+                                    {1000, true, std::numeric_limits<float>::quiet_NaN(), 7.0f}};
+    unsigned int uGuid = 5104;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(uGuid);
+        Tolva_Network::SetProjectClientMessageHandler(rxCase.bClient ? &TakeNoMessage : nullptr);
+        ZT_Actor_CreateStream::Fields xPlayer;
+        xPlayer.uPlayerInfoGuid = rxCase.uPlayerInfo;
+        xPlayer.uFirstFlags = ZT_Actor_CreateStream::kuPlayerFlag;
+        xPlayer.uFlagTeams = ZT_Actor_CreateStream::kuMaxFlagTeams;
+        xPlayer.aafFlagStartPositions[0][0] = rxCase.fSent;
+        xPlayer.aafFlagStartPositions[1][2] = rxCase.fSent;
+        std::vector<unsigned char> aucRun = CreateRun(xPlayer);
+        std::unique_ptr<Tolva_Entity> pxOwner;
+        ASSERT_NE(nullptr, CreateFromRun(uGuid++, aucRun, pxOwner));
+        float afTeam0[3] = {}, afTeam1[3] = {};
+        EXPECT_TRUE(pxMode->GetFlagStartPosition(0, afTeam0));
+        EXPECT_TRUE(pxMode->GetFlagStartPosition(1, afTeam1));
+        EXPECT_FLOAT_EQ(rxCase.fExpected, afTeam0[0]);
+        EXPECT_FLOAT_EQ(rxCase.fExpected, afTeam1[2]);
+    }
+    Tolva_Network::SetProjectClientMessageHandler(pfnOld);
+    pxMode->SetFlagStartPosition(0, afZero);
+    pxMode->SetFlagStartPosition(1, afZero);
 }
 
 TEST_F(ZTClientEntityActor, CutOrOverlongCreateStreamsAreRefusedWhole)
