@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -45,6 +46,7 @@ constexpr unsigned int kuSubstitute = Tolva_GetHashID("kit_substitute");
 constexpr unsigned int kuHolderLoadout = Tolva_GetHashID("kit_holder_loadout");
 constexpr unsigned int kuPlayerLoadout = Tolva_GetHashID("kit_player_loadout");
 constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
+static_assert(kuCharacterLoadouts == Tamber4_CharacterSamples::kuCharacters, "one loadout per sample character");
 
 template <class T>
 void Set(Tolva_Blueprint& rxBlueprint, unsigned int uName, T xValue)
@@ -92,6 +94,35 @@ void Firearm(Tolva_Blueprint& rxItem, int iMagazine)
     Set(rxItem, kuDefaultAmmo, kuRounds);
 }
 
+// The substitute's rules, first match wins. A slot test passes on an empty
+// slot, so the first rule (a pistol or nothing in the first weapon slot)
+// turns away only a rifle carrier: 10 plain rounds for everyone else, 10
+// tracer rounds for rifle carriers by the second rule (no tests).
+void Substitute(Tolva_Blueprint& rxItem)
+{
+    using Rule = ZT_SubstitutedType_Rule;
+    struct
+    {
+        char const* szName;
+        unsigned int uRuleType;
+        int iSlot, iCategory;
+        unsigned int uReplace;
+    } const axRules[2] = {{"no_long_gun", Rule::MATCH_CATEGORY, 0, ZT_ITEMCATEGORY_PISTOL, kuRounds},
+                          {"anyone", 0u, 7, 0, kuTracers}};
+    unsigned int u = 0;
+    for (auto const& rxRule : axRules)
+    {
+        char const acDigits[3] = {'0', static_cast<char>('0' + u++), 0};
+        unsigned int const uRule = Tolva_ConcatenateHashID(ZT_SubstitutedType::kuRulesHash, acDigits);
+        Set(rxItem, uRule, Tolva_GetHashID(rxRule.szName));
+        Set(rxItem, Tolva_ConcatenateHashID(uRule, ".RuleType"), static_cast<int>(rxRule.uRuleType));
+        Set(rxItem, Tolva_ConcatenateHashID(uRule, ".MatchSlot"), rxRule.iSlot);
+        Set(rxItem, Tolva_ConcatenateHashID(uRule, ".MatchCategory"), rxRule.iCategory);
+        Set(rxItem, Tolva_ConcatenateHashID(uRule, ".ReplaceType"), rxRule.uReplace);
+        Set(rxItem, Tolva_ConcatenateHashID(uRule, ".ReplaceQuantity"), 10);
+    }
+}
+
 void WriteItems(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(Store::kuItemBlueprintType);
@@ -113,7 +144,7 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Item(rxType, kuHeavyStock, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_STOCK_UPGRADE, 7);
     SetList(Item(rxType, kuRandomKit, ZT_ITEMMETATYPE_RANDOMISED, ZT_ITEMCATEGORY_NONE, 8), ZT_RandomisedType::kuChoicesHash,
             {kuGrenade, kuTripmine});
-    Item(rxType, kuSubstitute, ZT_ITEMMETATYPE_SUBSTITUTED, ZT_ITEMCATEGORY_NONE, 7);
+    Substitute(Item(rxType, kuSubstitute, ZT_ITEMMETATYPE_SUBSTITUTED, ZT_ITEMCATEGORY_NONE, 7));
     Tolva_Chunk_Blueprints::Create(out, Store::kuItemBlueprintType);
     Tolva_Blueprint_System::DestroyType(Store::kuItemBlueprintType);
 }
@@ -149,22 +180,41 @@ void WriteSlotsAndGroups(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(Store::kuGroupBlueprintType);
 }
 
+// The characters' loadouts: even characters a rifle and a grenade, odd ones
+// a pistol and a medkit; rounds and the substitute for everyone.
+void WriteCharacterLoadouts(Tolva_BlueprintType& rxType)
+{
+    for (unsigned int u = 0; u < kuCharacterLoadouts; ++u)
+    {
+        bool const bRifle = u % 2 == 0;
+        Tolva_Blueprint& rxLoadout = Add(rxType, CharacterLoadoutHash(u));
+        if (bRifle)
+            SetList(rxLoadout, ZT_Loadout::kuUniqueSlotHash, {kuRifle});
+        else
+            SetList(rxLoadout, ZT_Loadout::kuUniqueSlotHash, {0u, 0u, kuPistol});
+        SetList(rxLoadout, ZT_Loadout::kuGeneralSlotHash, {bRifle ? kuGrenade : kuMedkit});
+        SetList(rxLoadout, ZT_Loadout::kuUnslottedHash, {kuRounds, kuSubstitute});
+        Set(rxLoadout, ZT_Loadout::kuUnslottedQuantityHash, bRifle ? 20 : 16);
+    }
+}
+
 void WriteLoadouts(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType& rxType = *Tolva_Blueprint_System::CreateType(ZT_Loadout::kuBlueprintType);
-    rxType.GetBlueprints().AllocateBuckets(4);
+    rxType.GetBlueprints().AllocateBuckets(16);
     Tolva_Blueprint& rxHolder = Add(rxType, kuHolderLoadout);
     SetList(rxHolder, ZT_Loadout::kuUniqueSlotHash, {kuRifle, 0u, kuPistol, 0u, kuBinoculars});
     SetList(rxHolder, ZT_Loadout::kuGeneralSlotHash, {kuGrenade, kuMedkit});
     Set(rxHolder, ZT_Loadout::kuGeneralQuantityHash, 2);
     Set(rxHolder, ZT_Loadout::kuGeneralQuantityHash + 1, 1);
-    SetList(rxHolder, ZT_Loadout::kuUnslottedHash, {kuRounds, kuJacket});
+    SetList(rxHolder, ZT_Loadout::kuUnslottedHash, {kuRounds, kuJacket, kuSubstitute});
     Set(rxHolder, ZT_Loadout::kuUnslottedQuantityHash, 40);
     Tolva_Blueprint& rxPlayer = Add(rxType, kuPlayerLoadout);
     SetList(rxPlayer, ZT_Loadout::kuUniqueSlotHash, {kuRifle});
     SetList(rxPlayer, ZT_Loadout::kuUnslottedHash, {kuRounds});
     Set(rxPlayer, ZT_Loadout::kuUnslottedQuantityHash, 30);
     Set(rxPlayer, ZT_Loadout::kuPlayerOnlyHash, true);
+    WriteCharacterLoadouts(rxType);
     Tolva_Chunk_Blueprints::Create(out, ZT_Loadout::kuBlueprintType);
     Tolva_Blueprint_System::DestroyType(ZT_Loadout::kuBlueprintType);
 
@@ -195,6 +245,12 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     WriteItems(out);
     WriteSlotsAndGroups(out);
     WriteLoadouts(out);
+}
+
+unsigned int CharacterLoadoutHash(unsigned int uCharacter)
+{
+    char const acDigits[3] = {static_cast<char>('0' + uCharacter / 10 % 10), static_cast<char>('0' + uCharacter % 10), 0};
+    return Tolva_ConcatenateHashID(Tolva_GetHashID(kszCharacterLoadout), acDigits);
 }
 
 void WriteHolder(Tolva_Chunk_Stream& out)

@@ -10,7 +10,8 @@
 //   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
 //          grenade's usage modes
 //   "BLUE" Loadouts: the holder's (rifle, pistol, binoculars, grenades, a
-//          medkit, rounds and the jacket) and a player loadout
+//          medkit, rounds, the jacket and the substitute), a player loadout
+//          and one per sample character ("sample_character_loadout00" on)
 //   "BLUE" PhysicalObject: the holder's blueprint, naming its loadout
 //
 // In samples/sample_level.tlx: "ENTI" a game physical object (class 0x0002,
@@ -29,12 +30,19 @@ constexpr unsigned int kuHolderGuid = 5541u;
 // The item type store's count: the rifle's 2 x 2 upgrade combinations and
 // the 14 other published items.
 constexpr unsigned int kuItemTypes = 4 + 14;
-constexpr unsigned int kuLoadouts = 2;
+// One loadout per sample character (Tamber4_CharacterSamples::kuCharacters),
+// after the holder's and the player's.
+constexpr unsigned int kuCharacterLoadouts = 8;
+constexpr unsigned int kuLoadouts = 2 + kuCharacterLoadouts;
+char const* const kszCharacterLoadout = "sample_character_loadout";
 // The entities the level holds for this sample: the holder.
 constexpr unsigned int kuEntities = 1;
 
 // The blueprint chunks of the start-up archive.
 void WriteBlueprints(Tolva_Chunk_Stream& out);
+// The loadout of character uCharacter (0 to 99): kszCharacterLoadout and
+// its two-digit index, hashed.
+unsigned int CharacterLoadoutHash(unsigned int uCharacter);
 // The holder (the level's part).
 void WriteHolder(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_ItemSamples

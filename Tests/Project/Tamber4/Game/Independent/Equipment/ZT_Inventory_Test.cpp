@@ -27,6 +27,7 @@ using Inv = ZT_Inventory;
 constexpr unsigned int kuRifle = 0xD531DF0Du, kuRifleB = 0xA2000001u, kuRounds = 0xA2000010u;
 constexpr unsigned int kuGrenade = 0xA2000020u, kuMine = 0xA2000021u, kuFlare = 0xA2000022u;
 constexpr unsigned int kuMedkit = 0xA2000030u, kuSubstituted = 0xA2000040u, kuEndless = 0xA2000050u;
+constexpr unsigned int kuSubstitutedByWeapon = 0xA2000041u;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
 constexpr unsigned int kuOffHandHash = 0xA3B01E5Eu, kuInfiniteHash = 0x2381A8F1u;
 Tolva_Vector_3 const kxUp(0.0f, 1.0f, 0.0f);
@@ -78,6 +79,7 @@ protected:
             Set(Item(0xA3000000u + u, ZT_ITEMMETATYPE_ACTIVE, 8, ZT_ITEMCOMPONENT_THROWABLE), kuMaxQuantityHash, 3);
         Item(kuMedkit, ZT_ITEMMETATYPE_PLAIN, 7);
         Item(kuSubstituted, ZT_ITEMMETATYPE_SUBSTITUTED, 7);
+        SubstitutionRules(Item(kuSubstitutedByWeapon, ZT_ITEMMETATYPE_SUBSTITUTED, 7));
         Set(Item(kuEndless, ZT_ITEMMETATYPE_AMMO, 7), kuInfiniteHash, true);
         Store::InitialiseStatic();
         ZT_Inventory::SetNeighbours(&m_xNeighbours);
@@ -99,6 +101,23 @@ protected:
         Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
         Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
         return rxBP;
+    }
+    // Rule 00: the first weapon slot holds the second rifle (or nothing):
+    // 3 grenades; rule 01, no tests: 10 rounds.
+    static void SubstitutionRules(Tolva_Blueprint& rxBP)
+    {
+        unsigned int const uFirst = Tolva_ConcatenateHashID(ZT_SubstitutedType::kuRulesHash, "00");
+        unsigned int const uSecond = Tolva_ConcatenateHashID(ZT_SubstitutedType::kuRulesHash, "01");
+        Set(rxBP, uFirst, 0x1u);
+        Set(rxBP, Tolva_ConcatenateHashID(uFirst, ".MatchSlot"), 0);
+        Set(rxBP, Tolva_ConcatenateHashID(uFirst, ".RuleType"), static_cast<int>(ZT_SubstitutedType_Rule::MATCH_TYPE_ID));
+        Set(rxBP, Tolva_ConcatenateHashID(uFirst, ".MatchTypeID"), kuRifleB);
+        Set(rxBP, Tolva_ConcatenateHashID(uFirst, ".ReplaceType"), kuGrenade);
+        Set(rxBP, Tolva_ConcatenateHashID(uFirst, ".ReplaceQuantity"), 3);
+        Set(rxBP, uSecond, 0x1u);
+        Set(rxBP, Tolva_ConcatenateHashID(uSecond, ".RuleType"), 0);
+        Set(rxBP, Tolva_ConcatenateHashID(uSecond, ".ReplaceType"), kuRounds);
+        Set(rxBP, Tolva_ConcatenateHashID(uSecond, ".ReplaceQuantity"), 10);
     }
     // A server-side inventory, filled empty (initialised) so that it sends.
     Inv& Make(bool bPlayerOwned = false)
@@ -188,6 +207,34 @@ TEST_F(ZT_InventoryTest, AddsThatAddNothing)
     EXPECT_EQ(0u, Give(rxInv, kuMedkit, 1));
     EXPECT_EQ(Inv::kuEmptyHands, rxInv.GetUniqueItemHash(ZT_INVENTORYSLOT_NONE));
     EXPECT_EQ(Inv::kuEmptyHands, rxInv.GetUniqueItemHash(ZT_INVENTORYSLOT_WEAPON_1));
+}
+
+// A substitute becomes what its first matching rule names, in the rule's
+// quantity times the one given; an empty slot passes the slot test, and
+// the substitute itself is never held.
+TEST_F(ZT_InventoryTest, SubstitutesResolveByTheirRules)
+{
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uWeapon; // held in the first weapon slot first (0: none)
+        unsigned int uGiven;
+        unsigned int uExpected, uQuantity;
+    } const axCases[] = {
+        {"empty slot", 0u, 1, kuGrenade, 3},
+        {"the named rifle", kuRifleB, 1, kuGrenade, 3},
+        {"another rifle", kuRifle, 1, kuRounds, 10},
+        {"two given", kuRifle, 2, kuRounds, 20},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Inv& rxInv = Make();
+        if (rxCase.uWeapon)
+            ASSERT_EQ(1u, Give(rxInv, rxCase.uWeapon, 1)) << rxCase.szWhat;
+        Give(rxInv, kuSubstitutedByWeapon, rxCase.uGiven);
+        EXPECT_EQ(rxCase.uQuantity, rxInv.GetItemQuantity(rxCase.uExpected)) << rxCase.szWhat;
+        EXPECT_FALSE(rxInv.HasItem(kuSubstitutedByWeapon)) << rxCase.szWhat;
+    }
 }
 
 // A second rifle with replaceUnique removes the first (dropped as a pickup)
