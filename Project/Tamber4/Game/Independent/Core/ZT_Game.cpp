@@ -359,6 +359,7 @@ void ZT_Game_GameState_Restarting::Execute(float)
 void ZT_Game_GameState_Playing::Enter()
 {
     m_uFrames = 0;
+    m_bCompleted = false;
     ZT_Core_FrontEndCalls::OnPlayingEnter();
 }
 
@@ -368,6 +369,13 @@ void ZT_Game_GameState_Playing::Execute(float)
     Tolva_MainLoop::Execute(1);
     TOLVA_TRACED_CALL(ZT_Multiplayer_Game::CheckMultiplayerMatchStatus());
     ZT_Game::UpdateAnalyticsLevel();
+}
+
+void ZT_Game_GameState_Playing::Exit()
+{
+    // Once per play, before the level's end shuts the statistics down.
+    TOLVA_TRACED_CALL(ZT_StatTracker::UpdateStatsAtExitFromPlay(m_bCompleted));
+    TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
 }
 
 void ZT_Game_GameState_FinishingPlaying::Enter()
@@ -381,10 +389,15 @@ void ZT_Game_GameState_FinishingPlaying::Execute(float)
     if (m_bSuccess)
         ZT_Game::s_bLevelCompleted = true;
     ZT_Multiplayer_Game::EndMultiplayerMatch();
+    TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
     ZT_Game::SetPendingGameState(ZT_Game::GetEndGameState());
 }
 
-void ZT_Game_GameState_EndGame::Enter() { TOLVA_TRACED_CALL(ZT_Actor_InputHandler::Platform_EndGame()); }
+void ZT_Game_GameState_EndGame::Enter()
+{
+    TOLVA_TRACED_CALL(ZT_Actor_InputHandler::Platform_EndGame());
+    TOLVA_TRACED_CALL(ZT_StatTracker::UpdateLeaderboards());
+}
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
 
@@ -490,6 +503,7 @@ void ZT_Game::RequestStartCheckpointGame(bool bKeepNetwork, bool bToCheckpoint)
 void ZT_Game::FinishPlaying(bool bSuccess, unsigned uEndReason)
 {
     s_xZT_GAMESTATE_FINISHING_PLAYING.SetResult(bSuccess, uEndReason);
+    s_xZT_GAMESTATE_PLAYING.SetCompleted(bSuccess);
     SetPendingGameState(&s_xZT_GAMESTATE_FINISHING_PLAYING);
 }
 

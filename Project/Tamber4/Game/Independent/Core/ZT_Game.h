@@ -199,11 +199,19 @@ public:
     ZT_Game_GameState_Playing() : ZT_Game_GameState(10, "Playing") {}
     void Enter() override;
     void Execute(float fFrameTime) override;
+    // Leaving play settles the statistics of the play (completed when the
+    // play was finished with success) and the leaderboards.
+    void Exit() override;
     // Frames the state has executed the frame sequence since it was entered.
     unsigned GetFramesPlayed() const { return m_uFrames; }
+    // Set by ZT_Game::FinishPlaying: the play ends completed (kept until
+    // play is entered again).
+    void SetCompleted(bool bCompleted) { m_bCompleted = bCompleted; }
+    bool IsCompleted() const { return m_bCompleted; }
 
 private:
     unsigned m_uFrames = 0;
+    bool m_bCompleted = false;
 };
 
 class ZT_Game_GameState_FinishingPlaying : public ZT_Game_GameState

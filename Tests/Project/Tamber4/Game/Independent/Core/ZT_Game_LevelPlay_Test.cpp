@@ -158,8 +158,11 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
     g_axCalls.clear();
     ZT_Game::Restart();
     ZT_Game::Update(1.0f / 30.0f);
-    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 11));
+    Calls const axEnd(g_axCalls.begin(), g_axCalls.begin() + std::min<size_t>(g_axCalls.size(), 13));
     EXPECT_EQ(axEnd, (Calls{
+                         // Leaving play, while the statistics still run.
+                         "ZT_StatTracker::UpdateStatsAtExitFromPlay(m_bCompleted)",
+                         "ZT_StatTracker::UpdateLeaderboards()",
                          "ZT_StatTracker::RecordTotalPlayTimeStat()",
                          "ZT_StatTracker::UpdateLeaderboards()",
                          "Shared_Modules::EndCurrentLevel(s_bLevelCompleted)",
@@ -172,6 +175,60 @@ TEST_F(ZT_GameLevelPlayTest, PlayerInitialisationAndTheLevelsEndCallTheLevelsSys
                          "ZT_Player_Manager::DestroyLocalPlayer()",
                          "Shared_Modules::SetCurrentLevel(ZT_Settings::GetBaseMissionHashID())",
                      }));
+}
+
+TEST_F(ZT_GameLevelPlayTest, EveryWayOutOfPlaySettlesTheExitStatisticsOnceAndTheLeaderboards)
+{
+    constexpr char kszExit[] = "ZT_StatTracker::UpdateStatsAtExitFromPlay(m_bCompleted)";
+    constexpr char kszBoards[] = "ZT_StatTracker::UpdateLeaderboards()";
+    enum End
+    {
+        SHUT_DOWN,
+        RESET,
+        FINISHED,
+    };
+    struct Case
+    {
+        char const* szName;
+        End eEnd;
+        bool bSuccess;
+        unsigned int uBoards;    // by the time the level is left
+    };
+    // Leaving play and the level's end each update the boards; a finished
+    // play also while finishing and on entering the end of the game.
+    Case const axCases[] = {
+        {"left", SHUT_DOWN, false, 2},
+        {"reset", RESET, false, 3},
+        {"finished with success", FINISHED, true, 4},
+        {"finished failed", FINISHED, false, 4},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Game::Initialise();
+        RunTo(ZT_Game::GetPlayingState());
+        ZT_Game::Update(1.0f / 30.0f);
+        EXPECT_EQ(Count(kszExit), 0u);
+        if (rxCase.eEnd == FINISHED)
+        {
+            ZT_Game::FinishPlaying(rxCase.bSuccess, 0);
+            RunTo(ZT_Game::GetEndGameState());
+            // Settled on the way out of play, before the level is left.
+            EXPECT_EQ(Count(kszExit), 1u);
+            EXPECT_EQ(Count(kszBoards), 3u);
+        }
+        else if (rxCase.eEnd == RESET)
+        {
+            ZT_Game::Restart();
+            ZT_Game::Update(1.0f / 30.0f);
+        }
+        ZT_Game::Shutdown();
+        EXPECT_EQ(Count(kszExit), 1u);
+        EXPECT_EQ(Count(kszBoards), rxCase.uBoards);
+        // Only a play finished with success leaves as completed.
+        EXPECT_EQ(ZT_Game::GetPlayingState()->IsCompleted(), rxCase.bSuccess);
+        g_axCalls.clear();
+    }
 }
 
 TEST_F(ZT_GameLevelPlayTest, TheAnalyticsLevelRunsFromTheStartOfPlayToTheLevelsEnd)
