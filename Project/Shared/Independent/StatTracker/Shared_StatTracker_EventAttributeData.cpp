@@ -378,6 +378,11 @@ void Shared_StatTracker_EventAttributeData::ShareValue(Node& rxNode)
 
 void Shared_StatTracker_EventAttributeData::UpdateKeys()
 {
+    ComputeKeys();
+}
+
+void Shared_StatTracker_EventAttributeData::ComputeKeys() const
+{
     using namespace Shared_StatTracker_EventAttributeData_Local;
     m_bKeysCurrent = true;
     if (m_uCount == 0)
