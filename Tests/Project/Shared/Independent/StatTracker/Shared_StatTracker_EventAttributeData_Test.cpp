@@ -102,6 +102,13 @@ TEST(Shared_StatTracker_EventAttributeDataTest, KeysAreTheHashOfEveryByteInTable
             xBag.UpdateKeys();
             ASSERT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey())) << u;
         }
+        else if (u % 7 == 3)
+        {
+            // Keys read after changes made without them are made there and then.
+            ASSERT_FALSE(xBag.AreKeysCurrent()) << u;
+            ASSERT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey())) << u;
+            ASSERT_TRUE(xBag.AreKeysCurrent()) << u;
+        }
     }
     xBag.UpdateKeys();
     EXPECT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey()));
