@@ -35,6 +35,11 @@ public:
     // Replaces an existing attribute's value or inserts the attribute. False
     // when the store's heap is full (the bag unchanged).
     bool AddAttribute(unsigned int uID, Tolva_Value const& xValue, bool bUpdateKeys);
+    // The same for a number, set straight into the attribute's node.
+    bool AddAttribute(unsigned int uID, int iValue, bool bUpdateKeys);
+    bool AddAttribute(unsigned int uID, unsigned int uValue, bool bUpdateKeys);
+    bool AddAttribute(unsigned int uID, bool bValue, bool bUpdateKeys);
+    bool AddAttribute(unsigned int uID, float fValue, bool bUpdateKeys);
     void RemoveAttribute(unsigned int uID, bool bUpdateKeys);
     // Replaces the value when the attribute is present (0xFFFFFFFF: the
     // attribute whose id is the first key); always recomputes the keys.
@@ -141,9 +146,13 @@ private:
     // Both keys from the nodes' shares (a node's share made when missing).
     void ComputeKeys() const;
     Node* FindNode(unsigned int uID) const;
-    // A node for the attribute: a spare one when there is one, else from the
-    // store's heap (null when it is full).
-    Node* MakeNode(unsigned int uID, Tolva_Value const& xValue, Node* pxNext);
+    // The node of a new attribute at the front of its bucket: a spare one
+    // when there is one (its value as it last held), else from the store's
+    // heap (null when it is full).
+    Node* AddNode(unsigned int uID);
+    template <class T>
+    bool AddNumber(unsigned int uID, T xRaw, bool bUpdateKeys);
+    void ChangedKeys(bool bUpdateKeys);
     static void SetNodeValue(Node& rxNode, Tolva_Value const& xValue);
     static void ShareValue(Node& rxNode);
     // Unlinks every node into one chain (the bag left empty, keys as they were).

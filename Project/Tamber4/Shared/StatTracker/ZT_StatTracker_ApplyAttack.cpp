@@ -48,9 +48,7 @@ struct Bag
     template <class T>
     void Set(unsigned int uID, T xRaw)
     {
-        Tolva_Value xValue;
-        xValue.SetValue(xRaw);
-        m_xData.AddAttribute(uID, xValue, false);
+        m_xData.AddAttribute(uID, xRaw, false);
     }
     void Remove(std::initializer_list<unsigned int> auIDs)
     {
