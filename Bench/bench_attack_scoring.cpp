@@ -9,8 +9,9 @@
 //   records, the node run out into its payload and the payload read back,
 //   then the attack's events raised from the recording (bags and keys made
 //   beforehand). What the real run adds is the attack's own work: its bag
-//   filled and emptied event by event, the keys of each event's bag, the
-//   statistics it reads and the XP.
+//   filled and emptied event by event, the statistics it reads and the XP
+//   (the events' bags go to the store without keys: it reads them by
+//   attribute, and a bag makes its keys only when they are read).
 // Run pinned (taskset -c 4-7); other workers share the machine.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"

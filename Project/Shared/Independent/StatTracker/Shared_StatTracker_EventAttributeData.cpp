@@ -53,6 +53,19 @@ bool SameNumber(Tolva_Value const& a, Tolva_Value const& b)
     }
 }
 
+// The node's value is already this number, bit for bit.
+bool Holds(Tolva_Value const& x, int i) { return x.GetValueType() == Tolva_Value::VALUE_TYPE_INT && x.GetInt() == i; }
+bool Holds(Tolva_Value const& x, unsigned int u)
+{
+    return x.GetValueType() == Tolva_Value::VALUE_TYPE_HASH && x.GetHash() == u;
+}
+bool Holds(Tolva_Value const& x, bool b) { return x.GetValueType() == Tolva_Value::VALUE_TYPE_BOOL && x.GetBool() == b; }
+bool Holds(Tolva_Value const& x, float f)
+{
+    float const fHeld = x.GetFloat();
+    return x.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT && std::memcmp(&fHeld, &f, sizeof f) == 0;
+}
+
 unsigned int IDShare(unsigned int uID)
 {
     return uID < 256 ? kxIDShares.m_au[uID] : IDShareOf(uID);
@@ -69,9 +82,7 @@ Shared_StatTracker_EventAttributeData::Shared_StatTracker_EventAttributeData(uns
 #define SHARED_BAG_TYPED_CONSTRUCTOR(TYPE)                                                                             \
     Shared_StatTracker_EventAttributeData::Shared_StatTracker_EventAttributeData(unsigned int uID, TYPE xRaw)          \
     {                                                                                                                  \
-        Tolva_Value xValue;                                                                                            \
-        xValue.SetValue(xRaw);                                                                                         \
-        AddAttribute(uID, xValue, true);                                                                               \
+        AddAttribute(uID, xRaw, true);                                                                                 \
     }
 SHARED_BAG_TYPED_CONSTRUCTOR(unsigned int)
 SHARED_BAG_TYPED_CONSTRUCTOR(int)
@@ -178,27 +189,78 @@ Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeDa
     return nullptr;
 }
 
-Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::MakeNode(unsigned int uID,
-                                                                                          Tolva_Value const& xValue,
-                                                                                          Node* pxNext)
+Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::AddNode(unsigned int uID)
 {
+    Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
     Node* pxNode = m_pxSpare;
     if (pxNode)
-    {
         m_pxSpare = pxNode->m_pxNext;
-        pxNode->m_uID = uID;
-        pxNode->m_pxNext = pxNext;
-    }
     else
     {
         void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
         if (!pMemory)
             return nullptr;
-        pxNode = ::new (pMemory) Node{uID, Tolva_Value(), pxNext, 0, 0, 0};
+        pxNode = ::new (pMemory) Node{uID, Tolva_Value(), nullptr, 0, 0, 0};
     }
+    pxNode->m_uID = uID;
+    pxNode->m_pxNext = rpxHead;
     pxNode->m_uIDShare = Shared_StatTracker_EventAttributeData_Local::IDShare(uID);
-    SetNodeValue(*pxNode, xValue);
+    rpxHead = pxNode;
+    m_uUsedBuckets |= 1u << (uID % kuBuckets);
+    ++m_uCount;
     return pxNode;
+}
+
+template <class T>
+bool Shared_StatTracker_EventAttributeData::AddNumber(unsigned int uID, T xRaw, bool bUpdateKeys)
+{
+    using Shared_StatTracker_EventAttributeData_Local::Holds;
+    Node* pxNode = FindNode(uID);
+    bool const bNew = !pxNode;
+    if (bNew && !(pxNode = AddNode(uID)))
+        return false;
+    // The same number again changes neither the node's share of the keys
+    // nor, for an attribute already there, the bag or its keys.
+    if (pxNode->m_uValueScale && Holds(pxNode->m_xValue, xRaw))
+    {
+        if (!bNew)
+            return true;
+    }
+    else
+    {
+        pxNode->m_xValue.SetValue(xRaw);
+        pxNode->m_uValueScale = 0;
+    }
+    ChangedKeys(bUpdateKeys);
+    return true;
+}
+
+bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, int iValue, bool bUpdateKeys)
+{
+    return AddNumber(uID, iValue, bUpdateKeys);
+}
+
+bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, unsigned int uValue, bool bUpdateKeys)
+{
+    return AddNumber(uID, uValue, bUpdateKeys);
+}
+
+bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, bool bValue, bool bUpdateKeys)
+{
+    return AddNumber(uID, bValue, bUpdateKeys);
+}
+
+bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, float fValue, bool bUpdateKeys)
+{
+    return AddNumber(uID, fValue, bUpdateKeys);
+}
+
+void Shared_StatTracker_EventAttributeData::ChangedKeys(bool bUpdateKeys)
+{
+    if (bUpdateKeys)
+        UpdateKeys();
+    else
+        m_bKeysCurrent = false;
 }
 
 bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva_Value const& xValue,
@@ -213,18 +275,12 @@ bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva
     }
     else
     {
-        Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
-        Node* const pxMade = MakeNode(uID, xValue, rpxHead);
+        Node* const pxMade = AddNode(uID);
         if (!pxMade)
             return false;
-        rpxHead = pxMade;
-        m_uUsedBuckets |= 1u << (uID % kuBuckets);
-        ++m_uCount;
+        SetNodeValue(*pxMade, xValue);
     }
-    if (bUpdateKeys)
-        UpdateKeys();
-    else
-        m_bKeysCurrent = false;
+    ChangedKeys(bUpdateKeys);
     return true;
 }
 
@@ -243,10 +299,7 @@ void Shared_StatTracker_EventAttributeData::RemoveAttribute(unsigned int uID, bo
             m_uUsedBuckets &= ~(1u << (uID % kuBuckets));
         break;
     }
-    if (bUpdateKeys)
-        UpdateKeys();
-    else
-        m_bKeysCurrent = false;
+    ChangedKeys(bUpdateKeys);
 }
 
 void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& xValue, unsigned int uID)
@@ -377,6 +430,11 @@ void Shared_StatTracker_EventAttributeData::ShareValue(Node& rxNode)
 }
 
 void Shared_StatTracker_EventAttributeData::UpdateKeys()
+{
+    ComputeKeys();
+}
+
+void Shared_StatTracker_EventAttributeData::ComputeKeys() const
 {
     using namespace Shared_StatTracker_EventAttributeData_Local;
     m_bKeysCurrent = true;

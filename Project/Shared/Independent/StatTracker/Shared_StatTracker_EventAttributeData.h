@@ -35,6 +35,11 @@ public:
     // Replaces an existing attribute's value or inserts the attribute. False
     // when the store's heap is full (the bag unchanged).
     bool AddAttribute(unsigned int uID, Tolva_Value const& xValue, bool bUpdateKeys);
+    // The same for a number, set straight into the attribute's node.
+    bool AddAttribute(unsigned int uID, int iValue, bool bUpdateKeys);
+    bool AddAttribute(unsigned int uID, unsigned int uValue, bool bUpdateKeys);
+    bool AddAttribute(unsigned int uID, bool bValue, bool bUpdateKeys);
+    bool AddAttribute(unsigned int uID, float fValue, bool bUpdateKeys);
     void RemoveAttribute(unsigned int uID, bool bUpdateKeys);
     // Replaces the value when the attribute is present (0xFFFFFFFF: the
     // attribute whose id is the first key); always recomputes the keys.
@@ -53,11 +58,25 @@ public:
 
     bool IsEmpty() const { return m_uCount == 0; }
     unsigned int GetCount() const { return m_uCount; }
-    // False after a change made without updating the keys.
+    // False after a change made without updating the keys. The keys read
+    // below are brought up to date first, so a bag changed without its keys
+    // costs nothing until someone asks for them.
     bool AreKeysCurrent() const { return m_bKeysCurrent; }
-    unsigned int GetFirstKey() const { return m_uFirstKey; }
-    unsigned int GetSecondKey() const { return m_uSecondKey; }
-    unsigned int GetHash() const { return m_uFirstKey ^ m_uSecondKey; }
+    unsigned int GetFirstKey() const
+    {
+        RefreshKeys();
+        return m_uFirstKey;
+    }
+    unsigned int GetSecondKey() const
+    {
+        RefreshKeys();
+        return m_uSecondKey;
+    }
+    unsigned int GetHash() const
+    {
+        RefreshKeys();
+        return m_uFirstKey ^ m_uSecondKey;
+    }
     bool operator==(Shared_StatTracker_EventAttributeData const& xOther) const { return GetHash() == xOther.GetHash(); }
 
     // Calls fn(id, value) for every attribute in table order.
@@ -119,21 +138,33 @@ private:
         unsigned int m_uValueShare;
         unsigned int m_uValueScale;
     };
+    void RefreshKeys() const
+    {
+        if (!m_bKeysCurrent)
+            ComputeKeys();
+    }
+    // Both keys from the nodes' shares (a node's share made when missing).
+    void ComputeKeys() const;
     Node* FindNode(unsigned int uID) const;
-    // A node for the attribute: a spare one when there is one, else from the
-    // store's heap (null when it is full).
-    Node* MakeNode(unsigned int uID, Tolva_Value const& xValue, Node* pxNext);
+    // The node of a new attribute at the front of its bucket: a spare one
+    // when there is one (its value as it last held), else from the store's
+    // heap (null when it is full).
+    Node* AddNode(unsigned int uID);
+    template <class T>
+    bool AddNumber(unsigned int uID, T xRaw, bool bUpdateKeys);
+    void ChangedKeys(bool bUpdateKeys);
     static void SetNodeValue(Node& rxNode, Tolva_Value const& xValue);
     static void ShareValue(Node& rxNode);
     // Unlinks every node into one chain (the bag left empty, keys as they were).
     Node* TakeNodes();
     static void FreeChain(Node* pxNode);
 
-    unsigned int m_uFirstKey = kuNoKey;
-    unsigned int m_uSecondKey = kuNoKey;
+    // Kept up to date on demand by the const readers above.
+    mutable unsigned int m_uFirstKey = kuNoKey;
+    mutable unsigned int m_uSecondKey = kuNoKey;
     unsigned int m_uCount = 0;
     unsigned int m_uUsedBuckets = 0; // bit b: bucket b holds a node
-    bool m_bKeysCurrent = true;      // false after a change that left the keys as they were
+    mutable bool m_bKeysCurrent = true; // false after a change that left the keys as they were
     Node* m_apxBuckets[kuBuckets] = {};
     // Nodes of removed attributes, used again before the heap is asked;
     // handed back by Clear.

@@ -38,7 +38,9 @@ bool SB(Message const& p, unsigned int uBit) { return (p.m_uShotFlagsB >> uBit &
 bool InRange(unsigned int u, unsigned int uLow, unsigned int uHigh) { return u >= uLow && u <= uHigh; }
 
 // The attack's bag, changed in place from event to event: a replaced value
-// keeps its node, a removed attribute's node serves the next one added.
+// keeps its node, a removed attribute's node serves the next one added. The
+// store reads the events' bags by attribute, so their keys are left to be
+// made when someone asks for them.
 struct Bag
 {
     explicit Bag(Shared_StatTracker_EventAttributeData& rxData) : m_xData(rxData) {}
@@ -46,9 +48,7 @@ struct Bag
     template <class T>
     void Set(unsigned int uID, T xRaw)
     {
-        Tolva_Value xValue;
-        xValue.SetValue(xRaw);
-        m_xData.AddAttribute(uID, xValue, false);
+        m_xData.AddAttribute(uID, xRaw, false);
     }
     void Remove(std::initializer_list<unsigned int> auIDs)
     {
@@ -58,8 +58,6 @@ struct Bag
     template <class T>
     void Raise(unsigned int uEvent, T xRaw)
     {
-        if (!m_xData.AreKeysCurrent())
-            m_xData.UpdateKeys();
         Tolva_Value xValue;
         xValue.SetValue(xRaw);
         Shared_StatTracker::HandleEventImmediate(uEvent, xValue, m_xData);

@@ -84,27 +84,52 @@ TEST(Shared_StatTracker_EventAttributeDataTest, KeysAreTheHashOfEveryByteInTable
 {
     // Mixed kinds, shared buckets, values replaced, attributes removed and
     // their nodes used again, and a copy over a bag holding spare nodes.
-    Bag xBag;
+    // A second bag takes the numbers straight in and must come out the same.
+    Bag xBag, xNumbers;
     Tolva_String const xText("Rifle\\Scoped");
     for (unsigned int u = 0; u < 150; ++u)
     {
         unsigned int const uID = (u * 37u) % 149u;
         switch (u % 5)
         {
-        case 0: xBag.AddAttribute(uID, V(static_cast<int>(u * 1000003u)), false); break;
-        case 1: xBag.AddAttribute(uID, V(static_cast<float>(u) * 0.37f), false); break;
-        case 2: xBag.AddAttribute(uID, V(u % 2 == 0), false); break;
-        case 3: xBag.AddAttribute(uID, V(xText), false); break;
-        default: xBag.RemoveAttribute((uID + 32u) % 149u, false); break;
+        case 0:
+            xBag.AddAttribute(uID, V(static_cast<int>(u * 1000003u)), false);
+            xNumbers.AddAttribute(uID, static_cast<int>(u * 1000003u), u % 3 == 0);
+            break;
+        case 1:
+            xBag.AddAttribute(uID, V(static_cast<float>(u) * 0.37f), false);
+            xNumbers.AddAttribute(uID, static_cast<float>(u) * 0.37f, false);
+            break;
+        case 2:
+            xBag.AddAttribute(uID, V(u % 2 == 0), false);
+            xNumbers.AddAttribute(uID, u % 2 == 0, false);
+            break;
+        case 3:
+            xBag.AddAttribute(uID, V(xText), false);
+            xNumbers.AddAttribute(uID, V(xText), false);
+            break;
+        default:
+            xBag.RemoveAttribute((uID + 32u) % 149u, false);
+            xNumbers.RemoveAttribute((uID + 32u) % 149u, false);
+            break;
         }
+        ASSERT_EQ(ByteKeys(xBag), ByteKeys(xNumbers)) << u;
         if (u % 7 == 0)
         {
             xBag.UpdateKeys();
             ASSERT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey())) << u;
         }
+        else if (u % 7 == 3)
+        {
+            // Keys read after changes made without them are made there and then.
+            ASSERT_FALSE(xBag.AreKeysCurrent()) << u;
+            ASSERT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey())) << u;
+            ASSERT_TRUE(xBag.AreKeysCurrent()) << u;
+        }
     }
     xBag.UpdateKeys();
     EXPECT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey()));
+    EXPECT_EQ(xBag.GetHash(), xNumbers.GetHash());
     xBag.UpdateAttribute(V(12), 0u);
     EXPECT_EQ(ByteKeys(xBag), std::make_pair(xBag.GetFirstKey(), xBag.GetSecondKey()));
     Bag xCopy;
