@@ -421,6 +421,8 @@ public:
     // enemy vehicles still intact. Reducing past the last one fires its
     // action; the recount at level start fires it at once when none is left.
     static void ReduceNumberOfEnemyActors();
+    // One more enemy actor (an AI completing after loading).
+    static void IncreaseNumberOfEnemyActors();
     static void ReduceNumberOfEnemyVehicles();
     static void EvaluateNumberOfEnemies();
     static int GetNumOfEnemyActors();

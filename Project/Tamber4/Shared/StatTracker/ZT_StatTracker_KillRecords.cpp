@@ -148,6 +148,8 @@ void ZT_StatTracker::ReduceNumberOfEnemyActors()
     ZT_StatTracker_KillRecords_Local::Reduce(ZT_StatTracker_GetState().m_iNumOfEnemyActors, kuAllEnemyActorsDead);
 }
 
+void ZT_StatTracker::IncreaseNumberOfEnemyActors() { ++ZT_StatTracker_GetState().m_iNumOfEnemyActors; }
+
 void ZT_StatTracker::ReduceNumberOfEnemyVehicles()
 {
     ZT_StatTracker_KillRecords_Local::Reduce(ZT_StatTracker_GetState().m_iNumOfEnemyVehicle, kuAllEnemyVehiclesDestroyed);

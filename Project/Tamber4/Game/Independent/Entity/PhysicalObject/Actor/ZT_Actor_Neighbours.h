@@ -127,6 +127,31 @@ public:
     // system's ray test, ignoring the actor): false when nothing is hit.
     virtual bool CastSlopeRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3& /*rxHit*/) const { return false; }
 
+    // Completion after loading: a player's relocation-bonus handler in
+    // adversarial play (issue 124; false: none made) and its release, a
+    // lock-space lock at a position for a guid and kind (issue 131; 0: none
+    // held), the statistics callback on a player's equipment (issue 121),
+    // the brain's animation alert state (issue 128; -1 without a brain) and
+    // the refresh of its best knowledge (nothing without a knowledge object).
+    virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }
+    virtual void DeleteRelocationBonusHandler(ZT_ServerEntity_Actor&) {}
+    virtual unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, unsigned int /*uGuid*/, int /*iKind*/) { return 0; }
+    virtual void RegisterEquipmentActionCallback(ZT_ServerEntity_Actor&) {}
+    virtual int GetBrainAnimAlertState(ZT_ServerEntity_Actor const&) const { return -1; }
+    virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor&) {}
+    // A target-focus perk: the player info's focus skill from the perk's
+    // value (issue 163).
+    virtual void SetTargetFocusSkillFromPerk(unsigned int /*uPlayerInfoGuid*/, float /*fValue*/) {}
+    // Shutdown: the carried flag is dropped (issue 117); the anchor point of
+    // that guid, when it exists, forgets the actor (issue 146).
+    virtual void DropFlag(ZT_ServerEntity_Actor&) {}
+    virtual void ClearAnchorPointActor(unsigned int /*uAnchorGuid*/, ZT_ServerEntity_Actor&) {}
+    // A downed player's incapacitated collision group and reaction (issue 116).
+    virtual void RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor&) {}
+    // Whether the client half of that guid is a ragdoll (issue 114; false
+    // without one).
+    virtual bool IsClientRagdoll(unsigned int /*uGuid*/) const { return false; }
+
     // Null installs the neutral default.
     static void Install(ZT_Actor_Neighbours* pxNeighbours);
     static ZT_Actor_Neighbours& Get();

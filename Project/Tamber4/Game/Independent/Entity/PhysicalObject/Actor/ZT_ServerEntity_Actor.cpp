@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -93,6 +95,12 @@ ZT_ServerEntity_Actor::ZT_ServerEntity_Actor(unsigned short usClassID, unsigned 
 
 ZT_ServerEntity_Actor::~ZT_ServerEntity_Actor()
 {
+    using namespace ZT_ServerEntity_Actor_Local;
+    if (m_bRelocationBonusHandler)
+        g_pxNeighbours->DeleteRelocationBonusHandler(*this);
+    if (m_uAnchorPointGuid != kuNoGuid)
+        g_pxNeighbours->ClearAnchorPointActor(m_uAnchorPointGuid, *this);
+    Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
     s_bBVHRefreshRequired = true;
     GetList().InternalErase(GetGuid(), this);
 }
@@ -252,7 +260,9 @@ void ZT_ServerEntity_Actor::ApplyPerk(Tolva_Blueprint const& rxPerk)
 {
     int const iType = rxPerk.GetParameterAsInt(0x245579EBu, 0);
     float const fValue = rxPerk.GetParameterAsFloat(0x4B677DC1u, 0.0f);
-    if (iType == 5)
+    if (iType == 3)
+        ZT_Actor_Neighbours::Get().SetTargetFocusSkillFromPerk(m_uPlayerInfoGuid, fValue);
+    else if (iType == 5)
         m_uPerkInteger = rxPerk.GetParameterAsUInt(0x4B1A6A3Au, 0);
     else if (iType == 11)
         m_ucPerkByte = static_cast<unsigned char>(rxPerk.GetParameterAsUInt(0x2C8EA9E2u, 0));
@@ -301,6 +311,16 @@ void ZT_ServerEntity_Actor::SetStance(int iStance, bool, bool bForce)
         m_uFlags2 &= ~kuFlag2ClearedOnLowStance;
     m_iStance = iStance;
 }
+
+void ZT_ServerEntity_Actor::SetupPlayerIncapacitationState()
+{
+    SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, false);
+    m_fIncapacitationTime = m_fIncapacitationDuration;
+    ZT_Actor_Neighbours::Get().RunPlayerIncapacitatedReaction(*this);
+    ZT_StatTracker::RecordPlayerIncapacitation(m_uPlayerInfoGuid);
+}
+
+bool ZT_ServerEntity_Actor::IsRagdoll() const { return ZT_Actor_Neighbours::Get().IsClientRagdoll(GetGuid()); }
 
 void ZT_ServerEntity_Actor::GoDown()
 {

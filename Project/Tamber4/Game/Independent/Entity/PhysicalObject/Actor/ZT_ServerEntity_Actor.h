@@ -54,6 +54,13 @@ public:
     static constexpr unsigned short kusMsgWakeBrain = 42;
     static constexpr unsigned short kusMsgTriggerAIReaction = 32822;
     static constexpr unsigned int kuIncapacitatedReactionHash = 0xAF6089ECu;
+    // A player's relocation-bonus handler in adversarial play: its blueprint
+    // and type; the lock-space kind of a player's lock; the blueprint bool
+    // that keeps an AI out of the enemy count.
+    static constexpr unsigned int kuRelocationBonusBlueprint = 0x2184E15Au;
+    static constexpr unsigned int kuRelocationBonusType = 0x3AC86579u;
+    static constexpr int kiLockSpaceKindPlayer = 3;
+    static constexpr unsigned int kuParamNotAnEnemy = 0xBBA77B3Cu;
     // Collision descriptors by stance (players differ when crouching and standing).
     static constexpr unsigned int kuDescriptorPlayerStanding = 0xD1FC336Fu;
     static constexpr unsigned int kuDescriptorAIStanding = 0x33E5E679u;
@@ -72,13 +79,16 @@ public:
     static constexpr unsigned int kuFlagBodyMayLieAnywhere = 1u << 12;
     static constexpr unsigned int kuFlagExternalControl = 1u << 16;
     static constexpr unsigned int kuFlagCountsAsEnemy = 1u << 18;
+    static constexpr unsigned int kuFlagDeactivateAfterLoad = 1u << 19;
     static constexpr unsigned int kuFlagInvulnerable = 1u << 24;
+    static constexpr unsigned int kuFlagStowAfterLoad = 1u << 28;
     // Second flag word.
     static constexpr unsigned int kuFlag2UpdateMade = 1u << 0;
     static constexpr unsigned int kuFlag2Visible = 1u << 5;
     static constexpr unsigned int kuFlag2UpdateClear = 1u << 8;
     static constexpr unsigned int kuFlag2BodyKeepsUpdating = 1u << 13;
     static constexpr unsigned int kuFlag2CarriesFlag = 1u << 16;
+    static constexpr unsigned int kuFlag2NoFlagDrop = 1u << 18;
     static constexpr unsigned int kuFlag2ClearedOnLowStance = 1u << 23;
     static constexpr unsigned int kuFlag2NonLethalMelee = 1u << 30;
 
@@ -175,6 +185,10 @@ public:
     // Nothing unless the actor is a player, out of stance 3, or forced;
     // nothing for the current stance or one above 3. The flag has no effect.
     void SetStance(int iStance, bool bFlag, bool bForce);
+    // A player goes down: stance 3, the full incapacitation time, the
+    // incapacitated reaction, and the statistics note it.
+    void SetupPlayerIncapacitationState();
+    float GetIncapacitationTimeLeft() const { return m_fIncapacitationTime; }
     int GetCurrentStance() const { return m_iStance; }
     // Each component clamped to [-1, 1], not normalised.
     void SetAimDirection(Tolva_Vector_3 const& xDirection);
@@ -203,6 +217,13 @@ public:
     void ClearAllAnchorPoints() { m_uAnchorPointGuid = kuNoGuid; }
     unsigned int GetAnchorPointGuid() const { return m_uAnchorPointGuid; }
     bool HasPhysicsHandler() const { return m_bPhysicsHandler; }
+    bool HasRelocationBonusHandler() const { return m_bRelocationBonusHandler; }
+    // The client half's answer; false without one.
+    bool IsRagdoll() const;
+    void SetIgnoredBodyGuid(unsigned int uGuid) { m_uIgnoredBodyGuid = uGuid; }
+    void SetBoobyTrapGuid(unsigned int uGuid) { m_uBoobyTrapGuid = uGuid; }
+    void SetFlags2(unsigned int uFlags) { m_uFlags2 = uFlags; }
+    unsigned int GetLockSpaceLock() const { return m_uLockSpaceLock; }
     bool IsCarriedByPlayer() const { return m_bCarriedByPlayer; }
 
     unsigned int GetFlags() const { return m_uFlags; }
@@ -265,6 +286,10 @@ private:
     void PostLoadDeadBody();
     void PostLoadHeldItem();
     void PostLoadPlayer();
+    void PostLoadIgnoredBody();
+    void PostLoadBrainAndRole();
+    void PostLoadCountEnemy();
+    void SendToEntity(unsigned short usMsgID, unsigned int uTargetGuid, bool bFirstFlag);
     bool IsStalePlayer() const;
     void InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxBlueprint);
     void InitialiseBlueprintFlags(Tolva_Blueprint const& rxBlueprint);
@@ -344,6 +369,7 @@ private:
     bool m_bInAirlock = false;
     bool m_bHiddenFromAITargeting = false;
     bool m_bPhysicsHandler = false;
+    bool m_bRelocationBonusHandler = false;
     unsigned int m_uExtCtrlRequests = 0;
     int m_iBehaviourDressingAnimation = 0;
     float m_afDressingTimers[2] = {0.0f, 0.0f};

@@ -9,6 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -34,10 +37,68 @@ void ZT_ServerEntity_Actor::PostLoadInitialise()
     Tolva_Matrix_3x3 const xOrientation = GetOrientation();
     SetAimDirection(Tolva_Vector_3(xOrientation.m[2], xOrientation.m[5], xOrientation.m[8]));
     m_xCameraDirection = GetAimDirection(0);
+    PostLoadIgnoredBody();
     if (IsPlayer())
-        InitialiseCharacterSkillTreePerks();
+        PostLoadPlayer();
+    PostLoadBrainAndRole();
     if (IsStalePlayer())
+    {
         SetThisAndClientsAsDestroyed();
+        return;
+    }
+    PostLoadCountEnemy();
+}
+
+void ZT_ServerEntity_Actor::PostLoadIgnoredBody()
+{
+    if (m_uIgnoredBodyGuid == kuNoGuid)
+        return;
+    ZT_ServerEntity_PhysicalObject const* const pxIgnored = ZT_ServerEntity_PhysicalObject::Find(m_uIgnoredBodyGuid);
+    Tolva_Physics_Object* const pxBody = GetPhysicsObject();
+    if (!pxIgnored || !pxBody)
+        return;
+    Tolva_Physics_Object const* const pxOther = pxIgnored->GetPhysicsObject();
+    pxBody->SetHandleToIgnore(pxOther ? pxOther->GetHandle() : -1);
+}
+
+void ZT_ServerEntity_Actor::PostLoadPlayer()
+{
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()) && !m_bRelocationBonusHandler)
+        m_bRelocationBonusHandler = rxNeighbours.CreateRelocationBonusHandler(*this, kuRelocationBonusBlueprint, kuRelocationBonusType);
+    InitialiseCharacterSkillTreePerks();
+    if (m_uLockSpaceLock == 0)
+        m_uLockSpaceLock = rxNeighbours.RegisterLockSpaceLock(*this, GetPosition(), GetGuid(), kiLockSpaceKindPlayer);
+}
+
+void ZT_ServerEntity_Actor::PostLoadBrainAndRole()
+{
+    ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
+    if (IsEntityActive() && (m_uFlags & kuFlagDeactivateAfterLoad) && !ZT_Settings::IsCoop())
+        SendToEntity(kusMsgDeactivate, GetGuid(), false);
+    if (IsPlayer())
+        rxNeighbours.RegisterEquipmentActionCallback(*this);
+    if ((m_uFlags & kuFlagStowAfterLoad) && rxNeighbours.GetBrainAnimAlertState(*this) == 0)
+        rxNeighbours.StowCurrentItem(*this);
+    rxNeighbours.UpdateBestKnowledge(*this);
+}
+
+void ZT_ServerEntity_Actor::PostLoadCountEnemy()
+{
+    if (!IsAIActor() || GetHealth() <= 0.0f || IsADeadBody() || !IsEntityActive() || !(m_uFlags & kuFlagCountsAsEnemy))
+        return;
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    if (pxBlueprint && !pxBlueprint->GetParameterAsBool(kuParamNotAnEnemy, false))
+        ZT_StatTracker::IncreaseNumberOfEnemyActors();
+}
+
+void ZT_ServerEntity_Actor::SendToEntity(unsigned short usMsgID, unsigned int uTargetGuid, bool bFirstFlag)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(usMsgID, 0, GetClassID(), nullptr);
+    if (!pxMessage)
+        return;
+    pxMessage->bGuaranteed = bFirstFlag;
+    Send(pxMessage, uTargetGuid);
 }
 
 void ZT_ServerEntity_Actor::PostLoadCarried()
@@ -118,6 +179,7 @@ bool ZT_ServerEntity_Actor::CanPlaceDeadActorAt() const
 void ZT_ServerEntity_Actor::OnEntityActivate()
 {
     ZT_ServerEntity_PhysicalObject::OnEntityActivate();
+    Tolva_Entity_MultiThreadSystem::AddToList(this);
     if (!(IsADeadBody() || GetHealth() <= 0.0f) || m_uCarrierGuid != kuNoGuid)
         return;
     if (CanPlaceDeadActorAt())
@@ -138,6 +200,7 @@ void ZT_ServerEntity_Actor::OnEntityDeactivate()
             ZT_Actor_Neighbours::Get().RequestTurretDismount(*this);
         m_uTurretGuid = kuNoGuid;
     }
+    Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
     ZT_ServerEntity_PhysicalObject::OnEntityDeactivate();
 }
 
@@ -181,6 +244,10 @@ void ZT_ServerEntity_Actor::PreDestructionShutdown()
     if (m_bPhysicsHandler)
         ZT_Actor_Neighbours::Get().DeletePhysicsHandler(*this);
     m_bPhysicsHandler = false;
+    if ((m_uFlags2 & kuFlag2CarriesFlag) && !(m_uFlags2 & kuFlag2NoFlagDrop) && GetHealth() > 0.0f)
+        ZT_Actor_Neighbours::Get().DropFlag(*this);
+    if (m_uBoobyTrapGuid != kuNoGuid)
+        SendToEntity(kusMsgDestroy, m_uBoobyTrapGuid, true);
     ZT_ServerEntity_PhysicalObject::PreDestructionShutdown();
 }
 

@@ -7,16 +7,24 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zt_serverentity_actor_test
@@ -67,6 +75,28 @@ public:
     bool IsReloading(ZT_ServerEntity_Actor const&) const override { return m_bReloading; }
     int GetMovementBehaviourMode(ZT_ServerEntity_Actor const&) const override { return m_iMovementMode; }
     void TakeAim(ZT_ServerEntity_Actor&, int iState) override { m_aiAims.push_back(iState); }
+    unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, unsigned int, int iKind) override
+    {
+        ++m_iLocks;
+        return 70u + static_cast<unsigned int>(iKind);
+    }
+    void RegisterEquipmentActionCallback(ZT_ServerEntity_Actor&) override { ++m_iCallbacks; }
+    int GetBrainAnimAlertState(ZT_ServerEntity_Actor const&) const override { return m_iAlertState; }
+    void UpdateBestKnowledge(ZT_ServerEntity_Actor&) override { ++m_iKnowledgeRefreshes; }
+    void DropFlag(ZT_ServerEntity_Actor&) override { ++m_iFlagsDropped; }
+    void ClearAnchorPointActor(unsigned int uAnchor, ZT_ServerEntity_Actor&) override { m_auAnchorsCleared.push_back(uAnchor); }
+    void RunPlayerIncapacitatedReaction(ZT_ServerEntity_Actor&) override { ++m_iPlayerReactions; }
+    bool IsClientRagdoll(unsigned int uGuid) const override { return uGuid == m_uRagdollGuid; }
+    void SetTargetFocusSkillFromPerk(unsigned int uInfo, float fValue) override { m_axFocusPerks.push_back({uInfo, fValue}); }
+    std::vector<std::pair<unsigned int, float>> m_axFocusPerks;
+    int m_iLocks = 0;
+    int m_iCallbacks = 0;
+    int m_iAlertState = -1;
+    int m_iKnowledgeRefreshes = 0;
+    int m_iFlagsDropped = 0;
+    int m_iPlayerReactions = 0;
+    unsigned int m_uRagdollGuid = 0;
+    std::vector<unsigned int> m_auAnchorsCleared;
     unsigned int m_uBrainSequence = 0;
     bool m_bReloading = false;
     int m_iMovementMode = 0;
@@ -601,5 +631,211 @@ TEST_F(ZT_ServerEntity_ActorTest, DeactivationLeavesTheTurretAndStopUpdatingStop
     EXPECT_EQ(Actor::kuDescriptorAIStanding, rxActor.GetDefaultCollisionDescriptor());
     rxActor.MakePlayer(7);
     EXPECT_EQ(Actor::kuDescriptorPlayerStanding, rxActor.GetDefaultCollisionDescriptor());
+}
+
+// Messages the actor sends to server entities.
+struct SentMessage
+{
+    unsigned short usMsgID;
+    unsigned int uTargetGuid;
+    bool bFirstFlag;
+};
+std::vector<SentMessage> g_axSent;
+bool RecordSent(Tolva_Message const* pxMessage)
+{
+    g_axSent.push_back({pxMessage->usMsgID, pxMessage->uTargetGuid, pxMessage->bGuaranteed});
+    return true;
+}
+
+class ZT_ServerEntity_ActorCompletionTest : public ZT_ServerEntity_ActorTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_ServerEntity_ActorTest::SetUp();
+        g_axSent.clear();
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &RecordSent;
+    }
+    void TearDown() override
+    {
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+        ZT_ServerEntity_ActorTest::TearDown();
+    }
+    // An active AI with a blueprint whose not-an-enemy bool is as given.
+    TestActor& MakeAI(unsigned int uGuid, bool bNotAnEnemy)
+    {
+        TestActor& rxActor = Make(uGuid);
+        Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(rxActor.GetBlueprintTypeHash(), uGuid);
+        tolva_testblueprints::Set(rxBlueprint, Actor::kuParamNotAnEnemy, bNotAnEnemy);
+        rxActor.SetBlueprint(rxActor.GetBlueprintTypeHash(), uGuid);
+        rxActor.SetEntityActive(true);
+        return rxActor;
+    }
+};
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, AILoadedActiveAndCountedAsAnEnemyRaisesTheEnemyCount)
+{
+    struct Case
+    {
+        bool bNotAnEnemy;
+        bool bActive;
+        bool bCountsBit;
+        bool bDead;
+        int iAdded;
+    };
+    Case const axCases[] = {
+        {false, true, true, false, 1}, {true, true, true, false, 0}, {false, false, true, false, 0},
+        {false, true, false, false, 0}, {false, true, true, true, 0},
+    };
+    unsigned int uGuid = 5601;
+    for (Case const& rxCase : axCases)
+    {
+        TestActor& rxActor = MakeAI(uGuid++, rxCase.bNotAnEnemy);
+        rxActor.SetEntityActive(rxCase.bActive);
+        if (!rxCase.bCountsBit)
+            rxActor.SetFlags(rxActor.GetFlags() & ~Actor::kuFlagCountsAsEnemy);
+        if (rxCase.bDead)
+            rxActor.SetFlags(rxActor.GetFlags() | Actor::kuFlagDeadBody);
+        int const iBefore = ZT_StatTracker::GetNumOfEnemyActors();
+        rxActor.PostLoadInitialise();
+        EXPECT_EQ(iBefore + rxCase.iAdded, ZT_StatTracker::GetNumOfEnemyActors()) << uGuid;
+    }
+}
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, LoadedFlagsDeactivateStowAndRefreshTheBrain)
+{
+    TestActor& rxDeactivated = MakeAI(5601, false);
+    rxDeactivated.SetFlags(rxDeactivated.GetFlags() | Actor::kuFlagDeactivateAfterLoad | Actor::kuFlagStowAfterLoad);
+    m_xNeighbours.m_iAlertState = 0;
+    rxDeactivated.PostLoadInitialise();
+    ASSERT_EQ(1u, g_axSent.size());
+    EXPECT_EQ(Tolva_Entity::kusMsgDeactivate, g_axSent[0].usMsgID);
+    EXPECT_EQ(5601u, g_axSent[0].uTargetGuid);
+    EXPECT_EQ(1, m_xNeighbours.m_iStowed);
+    EXPECT_EQ(1, m_xNeighbours.m_iKnowledgeRefreshes);
+
+    // Alerted (or without a brain) the item stays; inactive, no message.
+    TestActor& rxAlerted = MakeAI(5602, false);
+    rxAlerted.SetEntityActive(false);
+    rxAlerted.SetFlags(rxAlerted.GetFlags() | Actor::kuFlagDeactivateAfterLoad | Actor::kuFlagStowAfterLoad);
+    m_xNeighbours.m_iAlertState = 1;
+    rxAlerted.PostLoadInitialise();
+    EXPECT_EQ(1u, g_axSent.size());
+    EXPECT_EQ(1, m_xNeighbours.m_iStowed);
+}
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, LoadedPlayerTakesALockAndTheStatisticsCallbackOnce)
+{
+    TestActor& rxPlayer = Make(5601);
+    rxPlayer.MakePlayer(7);
+    rxPlayer.PostLoadInitialise();
+    EXPECT_EQ(73u, rxPlayer.GetLockSpaceLock());   // kind 3
+    EXPECT_EQ(1, m_xNeighbours.m_iCallbacks);
+    EXPECT_FALSE(rxPlayer.HasRelocationBonusHandler());   // not adversarial play
+    TestActor& rxAI = Make(5602);
+    rxAI.PostLoadInitialise();
+    EXPECT_EQ(1, m_xNeighbours.m_iLocks);
+    EXPECT_EQ(1, m_xNeighbours.m_iCallbacks);
+}
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, LoadedActorIgnoresThePhysicsOfItsIgnoredObject)
+{
+    TestActor& rxActor = Make(5601);
+    rxActor.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    TestActor& rxOther = Make(5602);
+    rxOther.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    ASSERT_NE(nullptr, rxActor.GetPhysicsObject());
+    ASSERT_NE(nullptr, rxOther.GetPhysicsObject());
+    rxActor.SetIgnoredBodyGuid(5602);
+    rxActor.PostLoadInitialise();
+    EXPECT_NE(-1, rxOther.GetPhysicsObject()->GetHandle());
+    EXPECT_EQ(rxOther.GetPhysicsObject()->GetHandle(), rxActor.GetPhysicsObject()->GetHandleToIgnore());
+}
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, ShutdownDropsTheFlagDestroysTheBoobyTrapAndFreesTheAnchor)
+{
+    struct Case
+    {
+        bool bCarries;
+        bool bNoDrop;
+        float fHealth;
+        int iDropped;
+    };
+    Case const axCases[] = {{true, false, 50.0f, 1}, {true, true, 50.0f, 0}, {true, false, 0.0f, 0}, {false, false, 50.0f, 0}};
+    unsigned int uGuid = 5601;
+    for (Case const& rxCase : axCases)
+    {
+        m_xNeighbours.m_iFlagsDropped = 0;
+        TestActor& rxActor = Make(uGuid++);
+        rxActor.SetFlags2((rxCase.bCarries ? Actor::kuFlag2CarriesFlag : 0u) | (rxCase.bNoDrop ? Actor::kuFlag2NoFlagDrop : 0u));
+        rxActor.SetHealth(rxCase.fHealth);
+        rxActor.PreDestructionShutdown();
+        EXPECT_EQ(rxCase.iDropped, m_xNeighbours.m_iFlagsDropped) << uGuid;
+    }
+    EXPECT_TRUE(g_axSent.empty());
+    TestActor& rxTrapped = Make(5611);
+    rxTrapped.SetBoobyTrapGuid(5612);
+    rxTrapped.PreDestructionShutdown();
+    ASSERT_EQ(1u, g_axSent.size());
+    EXPECT_EQ(Tolva_Entity::kusMsgDestroy, g_axSent[0].usMsgID);
+    EXPECT_EQ(5612u, g_axSent[0].uTargetGuid);
+    EXPECT_TRUE(g_axSent[0].bFirstFlag);
+
+    auto pxAnchored = std::make_unique<TestActor>(5613);
+    pxAnchored->AddAnchorPoint(5614);
+    pxAnchored.reset();
+    auto pxFree = std::make_unique<TestActor>(5615);
+    pxFree.reset();
+    ASSERT_EQ(1u, m_xNeighbours.m_auAnchorsCleared.size());
+    EXPECT_EQ(5614u, m_xNeighbours.m_auAnchorsCleared[0]);
+}
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, ActivationJoinsTheThreadedUpdateUntilDeactivationOrDestruction)
+{
+    unsigned int const uBefore = Tolva_Entity_MultiThreadSystem::GetNumEntities();
+    auto pxActor = std::make_unique<TestActor>(5601);
+    pxActor->OnEntityActivate();
+    EXPECT_EQ(uBefore + 1, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+    pxActor->OnEntityDeactivate();
+    EXPECT_EQ(uBefore, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+    pxActor->OnEntityActivate();
+    pxActor.reset();
+    EXPECT_EQ(uBefore, Tolva_Entity_MultiThreadSystem::GetNumEntities());
+}
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, PlayerIncapacitationAndTheRagdollQuery)
+{
+    TestActor& rxPlayer = Make(5601);
+    rxPlayer.MakePlayer(7);
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(0x350046D6u, 0x5601u);
+    tolva_testblueprints::Set(rxBlueprint, 0x972806B9u, 12.5f);
+    rxPlayer.InitialiseFromBlueprint(rxBlueprint);
+    rxPlayer.SetupPlayerIncapacitationState();
+    EXPECT_EQ(3, rxPlayer.GetCurrentStance());
+    EXPECT_EQ(12.5f, rxPlayer.GetIncapacitationTimeLeft());
+    EXPECT_EQ(1, m_xNeighbours.m_iPlayerReactions);
+    EXPECT_EQ(0, m_xNeighbours.m_iRegistered);   // no AI rescue for a player
+
+    m_xNeighbours.m_uRagdollGuid = 5601;
+    EXPECT_TRUE(rxPlayer.IsRagdoll());
+    EXPECT_FALSE(Make(5602).IsRagdoll());
+}
+
+TEST_F(ZT_ServerEntity_ActorCompletionTest, TargetFocusPerkSetsThePlayerInfosSkill)
+{
+    using namespace tolva_testblueprints;
+    Tolva_Blueprint& rxTable = Add(ZT_PlayerProfile_PlayerProgress::kuPerkTableType, ZT_PlayerProfile_PlayerProgress::kuPerkTable);
+    Set(rxTable, Tolva_GetHashID("Perk02"), 0x7001u);
+    Tolva_Blueprint& rxPerk = Add(ZT_PlayerProfile_PlayerProgress::kuPerkTableType, 0x7001u);
+    Set(rxPerk, 0x245579EBu, 3);
+    Set(rxPerk, 0x4B677DC1u, 0.7f);
+    ZT_ServerEntity_PlayerInfo xInfo(7, false);
+    xInfo.SetPlayerLevelSkill(0, 2);
+    TestActor& rxPlayer = Make(5601);
+    rxPlayer.MakePlayer(7);
+    rxPlayer.InitialiseCharacterSkillTreePerks();
+    ASSERT_EQ(1u, m_xNeighbours.m_axFocusPerks.size());
+    EXPECT_EQ(7u, m_xNeighbours.m_axFocusPerks[0].first);
+    EXPECT_EQ(0.7f, m_xNeighbours.m_axFocusPerks[0].second);
 }
 } // namespace zt_serverentity_actor_test
