@@ -7,13 +7,15 @@
 // closed link, two of them play the gamescene once and show their
 // templates' clips, their hashed poses are the poses their clips give them
 // (a walking character's differs from one hash to the next), the level's
-// bird flock flies round its centre, and the run ends as every run does.
+// bird flock flies round its centre, its two soldiers load with their client
+// halves and stand where they were placed, and the run ends as every run does.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ constexpr unsigned int kuFrames = 300;
 
 struct ProgramRun
 {
-    std::vector<std::string> axHashLines;   // hash lines and the brain and flock lines after each
+    std::vector<std::string> axHashLines;   // hash lines and the brain, actor and flock lines after each
     std::vector<std::string> axWorldLines;
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
@@ -68,7 +70,7 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
     {
         if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0 ||
-            szLine.rfind("World: flock ", 0) == 0)
+            szLine.rfind("World: actor ", 0) == 0 || szLine.rfind("World: flock ", 0) == 0)
             xRun.axHashLines.push_back(szLine);
         else if (szLine.rfind("World: ", 0) == 0)
             xRun.axWorldLines.push_back(szLine);
@@ -187,6 +189,37 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
 // The flock blueprint's birds: one flock line after each hash line (the
 // lines are the same on both worker counts, compared with the hash lines),
 // the birds moving from one to the next and kept near the centre.
+TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace)
+{
+    namespace S = Tamber4_SoldierSamples;
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        size_t uHashes = 0;
+        std::vector<unsigned int> auSeen;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            uHashes += rxLine.rfind("World: frame ", 0) == 0 ? 1u : 0u;
+            unsigned int uGuid = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fHealth = 0.0f;
+            if (std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth) != 5)
+                continue;
+            ASSERT_GE(uGuid, S::kuFirstSoldierGuid) << rxLine;
+            ASSERT_LT(uGuid, S::kuFirstSoldierGuid + S::kuSoldiers) << rxLine;
+            auSeen.push_back(uGuid);
+            // Standing, as placed, a grunt by its blueprint, with its client half.
+            EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+            EXPECT_NEAR(fX, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << rxLine;
+            EXPECT_NEAR(fZ, S::kfSoldierZ, 0.01f) << rxLine;
+            EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+        }
+        ASSERT_GT(uHashes, 0u);
+        // Both soldiers, in guid order, after every hash line.
+        ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
+        for (size_t u = 0; u < auSeen.size(); ++u)
+            EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
+    }
+}
+
 TEST_F(Tolva_Program_SampleLevel, TheLevelsFlockFliesRoundItsCentre)
 {
     std::vector<std::string> axFlock;

@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
@@ -388,6 +389,7 @@ void WriteLevelWith(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     unsigned int const uKitBlocks = Tamber4_CharacterKitSamples::NumKitBlocks(uCharacters);
     Tamber4_CharacterSamples::Write(out, kuCrateMaterial, uCharacters, {kuLevelBlocks, &MakeLevelBlock});
     Tamber4_ObjectSamples::Write(out, static_cast<unsigned short>(uKitBlocks));
+    Tamber4_SoldierSamples::Write(out);
     Tamber4_StatsSamples::Write(out, uKitBlocks + 1);
     Tamber4_SaveGameSamples::Write(out, uKitBlocks + kuFirstSaveGameBlock);
     Tamber4_FlockSamples::Write(out);
@@ -484,6 +486,7 @@ int Check()
     iFailures += Tamber4_MarkupSamples::Check();
     iFailures += Tamber4_ObjectSamples::Check(
         static_cast<unsigned short>(Tamber4_CharacterKitSamples::NumKitBlocks(Tamber4_CharacterSamples::kuCharacters)));
+    iFailures += Tamber4_SoldierSamples::Check();
     iFailures += Tamber4_FrontEndSamples::Check();
     iFailures += Tamber4_FlockSamples::Check();
     return iFailures + (bOk ? 0 : 1) + (bFontOk ? 0 : 1);

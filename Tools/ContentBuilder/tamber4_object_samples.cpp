@@ -55,19 +55,11 @@ struct StoredPayload
     }
 };
 
-// The game's class-0x0002 record: its own version word around the engine's
-// record; version 1 keeps only the status bits after it.
-constexpr uint32_t kuGameRecordVersion = 1;
 class GameObject : public Tolva_ServerEntity_PhysicalObject
 {
 public:
     using Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject;
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
-    {
-        rxStream << kuGameRecordVersion;
-        Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
-        rxStream << static_cast<uint32_t>(0); // no status bits
-    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override { WriteGameRecord(rxStream, *this); }
 };
 
 // What the check found among the level's entity records.
@@ -103,6 +95,16 @@ bool SetsHealth(Tolva_StaticMessageBlock const* pxBlock)
            std::memcmp(pxMessage->GetData(), aucPayload.data(), aucPayload.size()) == 0;
 }
 } // namespace
+
+// The game's physical-object record: its own version word around the
+// engine's record; version 1 keeps only the status bits after it.
+void WriteGameRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_PhysicalObject const& rxObject)
+{
+    constexpr uint32_t kuGameRecordVersion = 1;
+    rxStream << kuGameRecordVersion;
+    rxObject.Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
+    rxStream << static_cast<uint32_t>(0); // no status bits
+}
 
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock)
 {

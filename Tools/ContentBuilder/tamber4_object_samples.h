@@ -17,6 +17,7 @@
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
+class Tolva_ServerEntity_PhysicalObject;
 class Tolva_StaticMessageBlock;
 
 namespace Tamber4_ObjectSamples
@@ -38,6 +39,11 @@ char const* const kszSetHealthEvent = "set health";
 constexpr unsigned int kuEntities = 2;
 // The stored set-health payload's length.
 constexpr unsigned int kuPayloadBytes = 21;
+
+// The game's physical-object record of rxObject (version 1: the engine's
+// record, then no status bits), as the game's physical objects and the
+// records built on theirs hold it.
+void WriteGameRecord(Tolva_Chunk_Stream& rxStream, Tolva_ServerEntity_PhysicalObject const& rxObject);
 
 // The block that sends the object its health (the level's block list holds
 // it at the index Write is given).

@@ -12,6 +12,7 @@
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_savegame_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 
 namespace Tamber4_SampleLevelFigures
@@ -22,15 +23,17 @@ constexpr unsigned int kuCrates = Tamber4_LevelSamples::kuPyramidBoxes + Tamber4
 constexpr unsigned int kuCharacters = Tamber4_CharacterSamples::kuCharacters;
 // Every crate and character is a physics body and an animation instance.
 constexpr unsigned int kuBodies = kuCrates + kuCharacters;
-constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters;
+// The soldiers show the character model too (an animation instance each).
+constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the gamescene nodes, the timeline that hands out the
 // characters' kit, the cover points, the game object (no body) with the
-// timeline that sets its health, the statistics' triggers, the loadout
+// timeline that sets its health, the soldiers, the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger and the
 // loadout holder.
 constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights + Tamber4_GamesceneSamples::kuNodes + 1 +
                                          Tamber4_MarkupSamples::kuCoverPoints + Tamber4_ObjectSamples::kuEntities +
+                                         Tamber4_SoldierSamples::kuEntities +
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities;
 constexpr unsigned int kuEntities = kuBodies + kuOtherEntities;

@@ -2,6 +2,8 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -127,6 +129,34 @@ void PrintBrains()
     });
 }
 
+// Every actor's place, health, stance and enemy type, and whether
+// its client half exists, in guid order.
+void HashActors(uint64_t& ruHash)
+{
+    ZT_ServerEntity_Actor::GetList().ForEach([&ruHash](ZT_ServerEntity_Actor const* pxActor) {
+        Tolva_Vector_3 const xAt = pxActor->GetPosition();
+        float const afState[4] = {xAt.x, xAt.y, xAt.z, pxActor->GetHealth()};
+        int const aiState[3] = {pxActor->GetCurrentStance(), pxActor->GetEnemyType(),
+                                ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid()) ? 1 : 0};
+        unsigned int const uGuid = pxActor->GetGuid();
+        HashBytes(ruHash, &uGuid, sizeof uGuid);
+        HashBytes(ruHash, afState, sizeof afState);
+        HashBytes(ruHash, aiState, sizeof aiState);
+    });
+}
+
+void PrintActors()
+{
+    ZT_ServerEntity_Actor::GetList().ForEach([](ZT_ServerEntity_Actor const* pxActor) {
+        Tolva_Vector_3 const xAt = pxActor->GetPosition();
+        bool const bClient = ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid()) != nullptr;
+        Tolva_CommandConsole::Printf("World: actor %u at (%.2f, %.2f, %.2f) health %.1f stance %s enemy type %u, %s", pxActor->GetGuid(),
+                                     xAt.x, xAt.y, xAt.z, pxActor->GetHealth(),
+                                     ZT_ServerEntity_Actor::GetStanceTypeString(pxActor->GetCurrentStance()),
+                                     static_cast<unsigned int>(pxActor->GetEnemyType()), bClient ? "client made" : "NO CLIENT");
+    });
+}
+
 // The level's flock: its birds' mean position and the farthest bird's
 // distance from the flock's centre.
 void PrintFlock()
@@ -228,6 +258,7 @@ void ZT_WorldReport::FrameStep()
                                      Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
                                      static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()));
         PrintBrains();
+        PrintActors();
         PrintFlock();
     }
     if (s_uHashEvery && (s_uFrames + 1) % s_uHashEvery == 0)
@@ -277,6 +308,7 @@ uint64_t ZT_WorldReport::HashWorld()
         HashBytes(uHash, "|", 1);
         HashPose(uHash, rxObject);
     });
+    HashActors(uHash);
     for (unsigned int u = 0; u < ZT_Flock_Placeholder::GetNumBirds(); ++u)
     {
         Tolva_Vector_3 const xAt = ZT_Flock_Placeholder::GetBirdPosition(u);

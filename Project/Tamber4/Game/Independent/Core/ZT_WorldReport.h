@@ -20,7 +20,10 @@
 //     line per physical object with a brain, in guid order: "World:
 //     brain G at (x, y, z) node T/U pose P" (T and U the type and
 //     tree-unique id of the deepest running node, 0/0 for none; P the
-//     FNV-1a hash of its client half's bone pose alone). Bones are posed
+//     FNV-1a hash of its client half's bone pose alone), then one line
+//     per actor in guid order: "World: actor G at (x, y, z) health H
+//     stance S enemy type E, client made" ("NO CLIENT" while its client
+//     half is missing). Bones are posed
 //     only for animations drawn this frame or the last, so on the frame
 //     before each hash every such object's animation is marked drawn: the
 //     hash reads the pose its clips give it, seen or not. Then, while the
@@ -44,7 +47,10 @@
 // template status, destroyed flag), then every physical object with a
 // brain in guid order: the chain of running nodes from its top tree down
 // (type and tree-unique id of each) and its client half's bone pose (the
-// model-space rows of every bone), then the flock's birds' positions in bird
+// model-space rows of every bone), then every actor in guid order (guid;
+// position and health bits; stance; enemy type; whether its client half
+// exists), then
+// the flock's birds' positions in bird
 // order. The orders are the data's, never the
 // order in which worker threads finished, so the same frame gives the same
 // hash on one worker or many.

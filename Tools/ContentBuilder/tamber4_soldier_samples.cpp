@@ -1,0 +1,180 @@
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_animation.h"
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_world_samples.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Tamber4_SoldierSamples
+{
+namespace
+{
+Tolva_Vector_3 SoldierPosition(unsigned int uSoldier) { return Tolva_Vector_3(kafSoldierX[uSoldier], 0.0f, kfSoldierZ); }
+
+// An AI soldier's record: the actor's head, the game's physical-object
+// record, the actor's body, all from the actor's own record code.
+class Soldier : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    using Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject;
+    // An actor body at the place, showing the sample character through its
+    // layer graph.
+    void Place(Tolva_Vector_3 const& xAt)
+    {
+        SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_ACTOR));
+        if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
+        {
+            pxBody->SetAssociatedEntityGuid(GetGuid());
+            pxBody->SetCollisionProxy(COLLISION_PROXY_BOX);
+            pxBody->TeleportTo(xAt);
+        }
+        SetSkinID(0, Tolva_GetHashID(Tamber4_CharacterSamples::kszCharacterSkin));
+        unsigned char aucAnim[32] = {};
+        unsigned int const uGraph = Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph);
+        std::memcpy(aucAnim, &uGraph, 4);
+        ChangeAnim(aucAnim, sizeof aucAnim);
+    }
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        ZT_Actor_SaveRecord xRecord;
+        xRecord.xRestingPosition = GetPosition();
+        xRecord.xRestingOrientation = GetOrientation();
+        xRecord.uStance = ZT_ACTORSTANCE_STANDING;
+        xRecord.WriteHead(rxStream);
+        Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
+        xRecord.WriteBody(rxStream);
+    }
+};
+
+// Parameters of the game's actor and enemy-type blueprints.
+constexpr unsigned int kuParamMaxHealth = 0x4DB5A07Cu;
+constexpr unsigned int kuParamEnemyType = 0xC1281540u;
+constexpr unsigned int kuParamVocalRepeat = 0x1500C74Au;
+constexpr unsigned int kuParamVocalDelay = 0x082967EDu;
+constexpr unsigned int kuParamEnemyTypeA = 0xBF738AB0u;
+constexpr unsigned int kuParamEnemyTypeB = 0xB6EB03F2u;
+
+template <class T>
+void AddParameter(Tolva_Blueprint& rxBlueprint, unsigned int uParam, T xValue)
+{
+    Tolva_Value xStored;
+    xStored.SetValue(xValue);
+    rxBlueprint.AddParameter(uParam, xStored);
+}
+
+// One blueprint type holding the one blueprint that fill sets up.
+template <class F>
+void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned int uName, F const& fill)
+{
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    auto* const pxBlueprint = new Tolva_Blueprint();
+    pxBlueprint->SetHashIDs(uName, 0);
+    fill(*pxBlueprint);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().Insert(uName, pxBlueprint);
+    Tolva_Chunk_Blueprints::Create(out, uType);
+    Tolva_Blueprint_System::DestroyType(uType);
+}
+
+void WriteBlueprints(Tolva_Chunk_Stream& out)
+{
+    WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint), [](Tolva_Blueprint& b) {
+        AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
+        AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
+        AddParameter(b, kuParamVocalRepeat, kfVocalRepeat);
+        AddParameter(b, kuParamVocalDelay, kfVocalDelay);
+    });
+    WriteBlueprintType(out, kuEnemyTypeBlueprintType, Tolva_GetHashID(kszEnemyType), [](Tolva_Blueprint& b) {
+        AddParameter(b, kuParamEnemyTypeA, Tolva_GetHashID(kszEnemyTypeA));
+        AddParameter(b, kuParamEnemyTypeB, Tolva_GetHashID(kszEnemyTypeB));
+    });
+}
+
+// The soldiers' records the check read back whole and in place.
+unsigned int s_uSoldiers = 0;
+bool ReadsBack(Tolva_Chunk_Memory_Stream& rxRecord, unsigned int uGuid)
+{
+    unsigned int uVersion = 0;
+    if (!ZT_Actor_SaveRecord::ReadHead(rxRecord, uVersion, uGuid) || uVersion != ZT_Actor_SaveRecord::kuVersion)
+        return false;
+    uint32_t uGameVersion = 0, uStatusBits = 0;
+    Soldier xObject(kusSoldierClass, uGuid);
+    rxRecord >> uGameVersion;
+    if (!xObject.Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(rxRecord))
+        return false;
+    rxRecord >> uStatusBits;
+    ZT_Actor_SaveRecord xRecord;
+    if (!xRecord.ReadBody(rxRecord, uVersion, uGuid))
+        return false;
+    Tolva_Vector_3 const xExpected = SoldierPosition(uGuid - kuFirstSoldierGuid);
+    Tolva_Vector_3 const& xAt = xRecord.xRestingPosition;
+    return uGameVersion == 1 && uStatusBits == 0 && xRecord.uStance == ZT_ACTORSTANCE_STANDING && xAt.x == xExpected.x && xAt.y == xExpected.y && xAt.z == xExpected.z &&
+           rxRecord.GetBytesLeft() == 0;
+}
+bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream)
+{
+    std::vector<char> acRecord;
+    if (!Tamber4_WorldSamples::ReadEntityRecord(rxHeader, rxStream, acRecord))
+        return false;
+    unsigned int const uGuid = rxHeader.m_auExtraWords[0];
+    unsigned short const usClass = static_cast<unsigned short>(rxHeader.m_auExtraWords[1] & 0xFFFFu);
+    if (usClass != kusSoldierClass || uGuid < kuFirstSoldierGuid || uGuid >= kuFirstSoldierGuid + kuSoldiers)
+        return true;
+    Tolva_Chunk_Memory_Stream xRecord(static_cast<void const*>(acRecord.data()), static_cast<unsigned int>(acRecord.size()));
+    if (ReadsBack(xRecord, uGuid))
+        ++s_uSoldiers;
+    return true;
+}
+} // namespace
+
+void Write(Tolva_Chunk_Stream& out)
+{
+    WriteBlueprints(out);
+    Tolva_Physics_RigidBodyInstance::Initialise();
+    for (unsigned int u = 0; u < kuSoldiers; ++u)
+    {
+        Soldier xSoldier(kusSoldierClass, kuFirstSoldierGuid + u);
+        xSoldier.SetBlueprint(Tolva_GetHashID(kszActorBlueprintType), Tolva_GetHashID(kszSoldierBlueprint));
+        xSoldier.SetMaxHealth(kfSoldierHealth);
+        xSoldier.SetHealth(kfSoldierHealth);
+        xSoldier.Place(SoldierPosition(u));
+        Tamber4_WorldSamples::WriteServerHalf(out, xSoldier);
+    }
+    Tolva_Physics_Object::Test_Reset();
+    Tolva_Physics_RigidBodyInstance::Shutdown();
+}
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_ChunkLoading_System::RegisterStreamHandler(Tolva_Chunk_Entity::kuID, &ReadRecord);
+    Tolva_Physics_RigidBodyInstance::Initialise();
+    s_uSoldiers = 0;
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    Tolva_Physics_Object::Test_Reset();
+    Tolva_Physics_RigidBodyInstance::Shutdown();
+    bool const bOk = bLoaded && s_uSoldiers == kuSoldiers;
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u of %u soldiers read back)",
+                                 bOk ? "holds its soldiers" : "DOES NOT hold its soldiers", s_uSoldiers, kuSoldiers);
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
+} // namespace Tamber4_SoldierSamples
