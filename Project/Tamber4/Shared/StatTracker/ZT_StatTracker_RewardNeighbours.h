@@ -1,11 +1,12 @@
 #pragma once
-// ZT_StatTracker_RewardNeighbours: what the reward checks reach that is not
-// built yet: the ribbon award, the HUD's reward, progress and tutorial
+// ZT_StatTracker_RewardNeighbours: what the reward checks reach outside the
+// reward rules: the ribbon award, the HUD's reward, progress and tutorial
 // notifications, the front end's new-medal counter, the local client
 // player-info entity's medical-item flag, analytics' upgrade report and the
 // local player's client actor (the upgraded weapon's swap, message 0x8082).
-// The defaults answer as a game without them: no ribbon granted, nothing
-// shown, no flag, the swap message dropped. Tests install recording ones.
+// The defaults grant ribbons through ZT_StatTracker::AwardRibbon and answer
+// for the rest as a game without them: nothing shown, no flag, the swap
+// message dropped. Tests install recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_RewardNeighbours
@@ -13,7 +14,7 @@ class ZT_StatTracker_RewardNeighbours
 public:
     virtual ~ZT_StatTracker_RewardNeighbours() = default;
 
-    virtual void AwardRibbon(unsigned int /*uRibbon*/) {}
+    virtual void AwardRibbon(unsigned int uRibbon);
     // The reward notification: (reward, type, XP or -1, medal tier or -1).
     virtual void QueueRewardNotification(unsigned int /*uReward*/, unsigned int /*uType*/, int /*iXP*/, int /*iTier*/) {}
     // A milestone: (reward, progress, target, type); integer or float sums.

@@ -629,6 +629,11 @@ void ZT_StatTracker_TestResetRewards()
     ZT_StatTracker_TestResetRepair();
 }
 
+void ZT_StatTracker_RewardNeighbours::AwardRibbon(unsigned int uRibbon)
+{
+    ZT_StatTracker::AwardRibbon(uRibbon);
+}
+
 void ZT_StatTracker::CheckAndGrantReward(unsigned int uRewardHash, unsigned int uType)
 {
     using namespace ZT_StatTracker_Rewards_Local;

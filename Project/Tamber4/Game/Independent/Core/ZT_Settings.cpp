@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -346,7 +347,11 @@ void ZT_Settings::SetIsGameEnding(bool bEnding)
 }
 
 void ZT_Settings::OnLevelChange() { ZT_MeshRenderEffect_XRay::UpdateValues(); }
-void ZT_Settings::ApplyDifficulty() { Neighbours().ApplyDifficulty(); }
+void ZT_Settings::ApplyDifficulty()
+{
+    ZT_StatTracker::ApplyDifficulty();
+    Neighbours().ApplyDifficulty();
+}
 
 void ZT_Settings::SetCoop(bool bCoop) { ZT_Multiplayer_Game::SetCOOPGame(bCoop); }
 

@@ -61,9 +61,11 @@ void ZT_EntityDamage_IntakeNeighbours::SetExplosiveAttachmentHitForScoreNode(uns
     ZT_StatTracker::SetExplosiveAttachmentHitForScoreNode(uAttackID, uItemTypeHash);
 }
 
-float ZT_EntityDamage_IntakeNeighbours::FindScoringDistance(ZT_EntityDamage_RequestVictim const& rxRequest, Tolva_Vector_3 const&) const
+float ZT_EntityDamage_IntakeNeighbours::FindScoringDistance(ZT_EntityDamage_RequestVictim const& rxRequest,
+                                                            Tolva_Vector_3 const& xPoint) const
 {
-    return rxRequest.m_fShotDistance;
+    float const afPoint[3] = {xPoint.x, xPoint.y, xPoint.z};
+    return ZT_StatTracker::FindScoringDistance(rxRequest, afPoint);
 }
 
 void ZT_EntityDamage_IntakeNeighbours::RecordIncapacitation(ZT_EntityDamage_RequestVictim const& rxRequest)

@@ -10,8 +10,8 @@
 //     attachment hits;
 //   - the statistics (score nodes, kills, accuracy).
 // The default answers as the game stands: no actor, no items, no item
-// types, no bullet-camera section; statistics go to ZT_StatTracker, the scoring
-// distance is the request's own (no score nodes). Tests install a recording
+// types, no bullet-camera section; statistics and the scoring distance (from
+// the shot's score node) go to ZT_StatTracker. Tests install a recording
 // object.
 //
 //   ZT_EntityDamage_IntakeNeighbours::Install(&xRecorder);
@@ -112,7 +112,7 @@ public:
     // server, at once, tag 0.
     virtual void SendRadialRequest(ZT_EntityDamage_RequestRadial const& rxRadial, unsigned int uSourceGuid);
 
-    // -- Statistics (issue 107) ---------------------------------------------------
+    // -- Statistics ----------------------------------------------------------------
     virtual void SetExplosiveAttachmentHitForScoreNode(unsigned int uAttackID, unsigned int uItemTypeHash);
     // The distance the score node of the request's shot gives the point;
     // without score nodes, the request's own distance.
