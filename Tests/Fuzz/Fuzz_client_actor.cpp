@@ -20,31 +20,6 @@ namespace Fuzz_client_actor_Local
 {
 namespace
 {
-void SetUpOnce()
-{
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
-    Tolva_ClassifiedList_System::Initialise();
-    Tolva_Network::Initialise(false, true, nullptr, nullptr, 1, 1, 1, nullptr);
-}
-
-void Deliver(ZT_ClientEntity_Actor& rxActor, unsigned short usID, uint8_t const* pData, unsigned int uSize)
-{
-    // A copy of exactly the bytes given, so that a read past them is seen.
-    std::unique_ptr<unsigned char[]> pxCopy(new unsigned char[uSize ? uSize : 1]);
-    if (uSize)
-        std::memcpy(pxCopy.get(), pData, uSize);
-    Tolva_Message xMessage;
-    xMessage.usMsgID = usID;
-    xMessage.uEntityGuid = xMessage.uTargetGuid = rxActor.GetGuid();
-    xMessage.pData = uSize ? pxCopy.get() : nullptr;
-    xMessage.uDataSize = uSize;
-    xMessage.fTime = 1.0f;
-    rxActor.HandleMessage(&xMessage);
-}
-
 bool Finite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Unit(float f) { return f >= -1.0f && f <= 1.0f; }
 } // namespace
@@ -56,18 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize < 1 || uSize > 0x4000)
         return 0;
-    SetUpOnce();
+    Tolva_FuzzSupport::StartClientNetwork();
     {
         auto const pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 6960u);
         uint8_t const* const pPayload = pData + 1;
         unsigned int const uPayload = static_cast<unsigned int>(uSize - 1);
         switch (pData[0] % 3)
         {
-        case 0: Deliver(*pxActor, ZT_ClientEntity_Actor::kusMsgCreate, pPayload, uPayload); break;
-        case 1: Deliver(*pxActor, ZT_ClientEntity_Actor::kusMsgClientUpdate, pPayload, uPayload); break;
+        case 0: Tolva_FuzzSupport::DeliverCopy(*pxActor, ZT_ClientEntity_Actor::kusMsgCreate, pPayload, uPayload); break;
+        case 1: Tolva_FuzzSupport::DeliverCopy(*pxActor, ZT_ClientEntity_Actor::kusMsgClientUpdate, pPayload, uPayload); break;
         default:
             pxActor->MakePlayer(1001);
-            Deliver(*pxActor, ZT_ClientEntity_Actor::kusMsgClientUpdate, pPayload, uPayload);
+            Tolva_FuzzSupport::DeliverCopy(*pxActor, ZT_ClientEntity_Actor::kusMsgClientUpdate, pPayload, uPayload);
             break;
         }
         Tolva_Vector_3 const xAim = pxActor->GetAimDirection();

@@ -71,20 +71,6 @@ void SetUpOnce()
     Kovo_Gamescene_AnimTemplate_System::Initialise();
     AddTemplate();
 }
-
-void Deliver(Tolva_ClientEntity_PhysicalObject& rxObject, unsigned short usID, uint8_t const* pData, unsigned int uSize)
-{
-    // A copy of exactly the bytes given, so that a read past them is seen.
-    std::unique_ptr<unsigned char[]> pxCopy(new unsigned char[uSize ? uSize : 1]);
-    if (uSize)
-        std::memcpy(pxCopy.get(), pData, uSize);
-    Tolva_Message xMessage;
-    xMessage.usMsgID = usID;
-    xMessage.uEntityGuid = xMessage.uTargetGuid = rxObject.GetGuid();
-    xMessage.pData = pxCopy.get();
-    xMessage.uDataSize = uSize;
-    rxObject.HandleMessage(&xMessage);
-}
 } // namespace
 } // namespace Fuzz_gamescene_template_messages_Local
 
@@ -121,19 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             case 0:
             {
                 uint8_t const* pRecord = pData + uAt;
-                Deliver(*pxObject, 61, pRecord, Take(40));
+                Tolva_FuzzSupport::DeliverCopy(*pxObject, 61, pRecord, Take(40));
                 break;
             }
             case 1:
             {
                 uint8_t const* pStart = pData + uAt;
-                Deliver(*pxObject, 199, pStart, Take(56));
+                Tolva_FuzzSupport::DeliverCopy(*pxObject, 199, pStart, Take(56));
                 break;
             }
             case 2:
             {
                 uint8_t const* pAbort = pData + uAt;
-                Deliver(*pxObject, 200, pAbort, Take(8));
+                Tolva_FuzzSupport::DeliverCopy(*pxObject, 200, pAbort, Take(8));
                 break;
             }
             case 3:

@@ -27,31 +27,6 @@ namespace
 {
 constexpr unsigned short kausOwnMessages[] = {0x8032, 0x80C3, 0x80C5, 0x80C6, 0x80E2, 0x8013, 0x8112, 0x802B, 0x8082, 0x8155, 29, 30};
 
-void SetUpOnce()
-{
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
-    Tolva_ClassifiedList_System::Initialise();
-    Tolva_Network::Initialise(false, true, nullptr, nullptr, 1, 1, 1, nullptr);
-}
-
-void Deliver(ZT_ClientEntity_PhysicalObject& rxObject, unsigned short usID, uint8_t const* pData, unsigned int uSize)
-{
-    // A copy of exactly the bytes given, so that a read past them is seen.
-    std::unique_ptr<unsigned char[]> pxCopy(new unsigned char[uSize ? uSize : 1]);
-    if (uSize)
-        std::memcpy(pxCopy.get(), pData, uSize);
-    Tolva_Message xMessage;
-    xMessage.usMsgID = usID;
-    xMessage.uEntityGuid = xMessage.uTargetGuid = rxObject.GetGuid();
-    xMessage.pData = uSize ? pxCopy.get() : nullptr;
-    xMessage.uDataSize = uSize;
-    xMessage.fTime = 1.0f;
-    rxObject.HandleMessage(&xMessage);
-}
-
 template <class Record>
 void Update(ZT_ClientEntity_PhysicalObject& rxObject, uint8_t const* pData, size_t uSize)
 {
@@ -68,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     Tolva_FuzzSupport::Start();
     if (uSize < 1 || uSize > 0x4000)
         return 0;
-    SetUpOnce();
+    Tolva_FuzzSupport::StartClientNetwork();
     {
         auto const pxObject = std::make_unique<ZT_ClientEntity_PhysicalObject>(ZT_ClientEntity_PhysicalObject::kusClassID, 6950u);
         uint8_t const* const pPayload = pData + 1;
@@ -76,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
         switch (pData[0])
         {
         case 0:
-            Deliver(*pxObject, ZT_ClientEntity_PhysicalObject::kusMsgCreate, pPayload, uPayload);
-            Deliver(*pxObject, ZT_ClientEntity_PhysicalObject::kusMsgCreate, pPayload, uPayload);
+            Tolva_FuzzSupport::DeliverCopy(*pxObject, ZT_ClientEntity_PhysicalObject::kusMsgCreate, pPayload, uPayload);
+            Tolva_FuzzSupport::DeliverCopy(*pxObject, ZT_ClientEntity_PhysicalObject::kusMsgCreate, pPayload, uPayload);
             break;
         case 1: Update<ZT_Message_PhysicalObject_ClientUpdate>(*pxObject, pPayload, uPayload); break;
         case 2: Update<ZT_Message_ActorPhysicalObject_ClientUpdate>(*pxObject, pPayload, uPayload); break;
         case 3: Update<ZT_Message_VehiclePhysicalObject_ClientUpdate>(*pxObject, pPayload, uPayload); break;
         default:
-            Deliver(*pxObject, kausOwnMessages[pData[0] % (sizeof kausOwnMessages / sizeof kausOwnMessages[0])], pPayload, uPayload);
+            Tolva_FuzzSupport::DeliverCopy(*pxObject, kausOwnMessages[pData[0] % (sizeof kausOwnMessages / sizeof kausOwnMessages[0])], pPayload, uPayload);
             break;
         }
         if (pxObject->GetEquipmentCount() > ZT_ClientEntity_PhysicalObject::kuMaxEquipment)

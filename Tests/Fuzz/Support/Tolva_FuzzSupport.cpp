@@ -22,6 +22,10 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "StandIn/Metal/MTL_CommandBuffer.h"
 #include "StandIn/Metal/MTL_Device.h"
 #include "Tolva/Apple/MTL/mtl_Device.h"
@@ -32,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -301,4 +306,28 @@ bool Tolva_FuzzSupport::ReadNamedWords(Tolva_Chunk_Stream& rxStream, unsigned in
             *puLastWord = uWord;
     }
     return true;
+}
+
+void Tolva_FuzzSupport::StartClientNetwork()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    Tolva_ClassifiedList_System::Initialise();
+    Tolva_Network::Initialise(false, true, nullptr, nullptr, 1, 1, 1, nullptr);
+}
+
+void Tolva_FuzzSupport::DeliverCopy(Tolva_Entity& rxEntity, unsigned short usID, uint8_t const* pData, unsigned int uSize)
+{
+    std::unique_ptr<unsigned char[]> pxCopy(new unsigned char[uSize ? uSize : 1]);
+    if (uSize)
+        std::memcpy(pxCopy.get(), pData, uSize);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = usID;
+    xMessage.uEntityGuid = xMessage.uTargetGuid = rxEntity.GetGuid();
+    xMessage.pData = uSize ? pxCopy.get() : nullptr;
+    xMessage.uDataSize = uSize;
+    xMessage.fTime = 1.0f;
+    rxEntity.HandleMessage(&xMessage);
 }

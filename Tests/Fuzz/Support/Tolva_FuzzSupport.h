@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
+class Tolva_Entity;
 class Tolva_SaveBlock_Base;
 
 namespace Tolva_FuzzSupport
@@ -78,4 +79,11 @@ bool ReadNamedWords(Tolva_Chunk_Stream& rxStream, unsigned int* puLastWord = nul
 // through their handlers and every other chunk skipped. The systems those
 // fill are reset afterwards.
 void ReadSaveBlockChunks(Tolva_SaveBlock_Base const& rxBlock);
+
+// Idempotent: the first call starts the classified lists and a client-side
+// network, what the harnesses that make client entities need.
+void StartClientNetwork();
+// Hands the entity a message addressed to it (time 1) whose payload is a copy
+// of exactly the bytes given, so that a read past them is seen.
+void DeliverCopy(Tolva_Entity& rxEntity, unsigned short usID, uint8_t const* pData, unsigned int uSize);
 } // namespace Tolva_FuzzSupport
