@@ -13,6 +13,7 @@
 // one cut, a challenge begun, cleared and ended, a range session started
 // and finished, and one cut.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
@@ -26,40 +27,25 @@
 
 namespace fuzz_stattracker_messages
 {
-template <class T>
-void Set(Tolva_Blueprint& rxBlueprint, char const* szName, T xRaw)
-{
-    Tolva_Value xValue;
-    xValue.SetValue(xRaw);
-    rxBlueprint.AddParameter(Tolva_GetHashID(szName), xValue);
-}
-
-Tolva_Blueprint& Add(Tolva_BlueprintType& rxType, unsigned int uHash, unsigned int uParent)
-{
-    auto* const pxBlueprint = new Tolva_Blueprint();
-    pxBlueprint->SetHashIDs(uHash, uParent);
-    rxType.GetBlueprints().Insert(uHash, pxBlueprint);
-    return *pxBlueprint;
-}
-
 void StartStore()
 {
     Tolva_Blueprint_System::Initialise();
-    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_StatTracker::kuStatsType);
-    pxType->GetBlueprints().AllocateBuckets(8);
+    using tolva_testblueprints::Add;
+    using tolva_testblueprints::Set;
+    unsigned int const uType = ZT_StatTracker::kuStatsType;
     unsigned int const uBase = Tolva_GetHashID("base");
-    Add(*pxType, uBase, 0);
-    Tolva_Blueprint& rxXP = Add(*pxType, uZT_STAT_XP, uBase);
-    Set(rxXP, "Enabled", true);
-    Set(rxXP, "Event", 0);
-    Set(rxXP, "TrackingType.Total", 0);
-    Tolva_Blueprint& rxRank = Add(*pxType, uZT_STAT_RANK, uBase);
-    Set(rxRank, "Enabled", true);
-    Set(rxRank, "Event", 5);
-    Set(rxRank, "TrackingType.Total", 1);
-    Tolva_Blueprint& rxDetails = Add(*pxType, ZT_StatTracker::kuRankBlueprint, 0);
-    Set(rxDetails, "XP.01", 100);
-    Set(rxDetails, "XP.50", 5000);
+    Add(uType, uBase, 0);
+    Tolva_Blueprint& rxXP = Add(uType, uZT_STAT_XP, uBase);
+    Set(rxXP, Tolva_GetHashID("Enabled"), true);
+    Set(rxXP, Tolva_GetHashID("Event"), 0);
+    Set(rxXP, Tolva_GetHashID("TrackingType.Total"), 0);
+    Tolva_Blueprint& rxRank = Add(uType, uZT_STAT_RANK, uBase);
+    Set(rxRank, Tolva_GetHashID("Enabled"), true);
+    Set(rxRank, Tolva_GetHashID("Event"), 5);
+    Set(rxRank, Tolva_GetHashID("TrackingType.Total"), 1);
+    Tolva_Blueprint& rxDetails = Add(uType, ZT_StatTracker::kuRankBlueprint, 0);
+    Set(rxDetails, Tolva_GetHashID("XP.01"), 100);
+    Set(rxDetails, Tolva_GetHashID("XP.50"), 5000);
     Tolva_Blueprint_System::EstablishAllLinkage(ZT_StatTracker::kuStatsType);
     Shared_StatTracker::Initialise();
     ZT_StatTracker::Initialise();

@@ -8,6 +8,7 @@
 // and a challenge never ends both completed and failed.
 // Seeds: each message whole, cut, an outcome byte of 2, records whole and cut.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -23,38 +24,23 @@
 
 namespace fuzz_stattracker_survival_messages
 {
-template <class T>
-void Set(Tolva_Blueprint& rxBlueprint, unsigned int uName, T xRaw)
-{
-    Tolva_Value xValue;
-    xValue.SetValue(xRaw);
-    rxBlueprint.AddParameter(uName, xValue);
-}
-
-Tolva_Blueprint& Add(Tolva_BlueprintType& rxType, unsigned int uHash, unsigned int uParent)
-{
-    auto* const pxBlueprint = new Tolva_Blueprint();
-    pxBlueprint->SetHashIDs(uHash, uParent);
-    rxType.GetBlueprints().Insert(uHash, pxBlueprint);
-    return *pxBlueprint;
-}
-
 void StartStore()
 {
     Tolva_Blueprint_System::Initialise();
-    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_StatTracker::kuStatsType);
-    pxType->GetBlueprints().AllocateBuckets(8);
+    using tolva_testblueprints::Add;
+    using tolva_testblueprints::Set;
+    unsigned int const uType = ZT_StatTracker::kuStatsType;
     unsigned int const uBase = Tolva_GetHashID("base");
-    Add(*pxType, uBase, 0);
-    Tolva_Blueprint& rxXP = Add(*pxType, Tolva_GetHashID("XP"), uBase);
+    Add(uType, uBase, 0);
+    Tolva_Blueprint& rxXP = Add(uType, Tolva_GetHashID("XP"), uBase);
     Set(rxXP, Tolva_GetHashID("Enabled"), true);
     Set(rxXP, Tolva_GetHashID("Event"), 0);
     Set(rxXP, Tolva_GetHashID("TrackingType.Total"), 0);
-    Add(*pxType, ZT_StatTracker::kuWaveChallengeParent, 0);
-    Tolva_Blueprint& rxA = Add(*pxType, 0xA0A0A0A0u, ZT_StatTracker::kuWaveChallengeParent);
+    Add(uType, ZT_StatTracker::kuWaveChallengeParent, 0);
+    Tolva_Blueprint& rxA = Add(uType, 0xA0A0A0A0u, ZT_StatTracker::kuWaveChallengeParent);
     Set(rxA, Tolva_GetHashID("XP"), 25);
     Set(rxA, 0x06940645u, 20);
-    Tolva_Blueprint& rxB = Add(*pxType, 0xB0B0B0B0u, ZT_StatTracker::kuWaveChallengeParent);
+    Tolva_Blueprint& rxB = Add(uType, 0xB0B0B0B0u, ZT_StatTracker::kuWaveChallengeParent);
     Set(rxB, Tolva_GetHashID("DisabledChallenge"), 0xA0A0A0A0u);
     Set(rxB, Tolva_GetHashID("Target"), 3);
     Tolva_Blueprint_System::EstablishAllLinkage(ZT_StatTracker::kuStatsType);
