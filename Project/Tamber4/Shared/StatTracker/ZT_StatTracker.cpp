@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -231,6 +233,20 @@ bool ZT_StatTracker_Neighbours::IsSenderOfMessage(unsigned int uPlayerGuid) cons
 bool ZT_StatTracker_Neighbours::IsLevelPlaying() const
 {
     return ZT_Game::GetGameState() == ZT_Game::GetPlayingState();
+}
+bool ZT_StatTracker_Neighbours::IsShootingRangeSessionRunning() const
+{
+    return ZT_StatTracker::GetShootingRangeType() != ZT_StatTracker::kuNoRangeSession;
+}
+int ZT_StatTracker_Neighbours::GetItemCategory(unsigned int uItemHash) const
+{
+    ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(uItemHash);
+    return pxType ? static_cast<int>(pxType->GetCategory()) : -1;
+}
+int ZT_StatTracker_Neighbours::GetItemInventorySlot(unsigned int uItemHash) const
+{
+    ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(uItemHash);
+    return pxType ? static_cast<int>(pxType->GetInventorySlot()) : -1;
 }
 
 void ZT_StatTracker::Initialise()

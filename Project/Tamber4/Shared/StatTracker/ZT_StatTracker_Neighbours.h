@@ -150,16 +150,18 @@ public:
     {
         return false;
     }
-    // The shooting range: whether a session runs, the player info of an
-    // actor (999 none), whether a player info is the local player's, and
-    // the range's score of a destroyed target (the rewards' range scoring).
-    virtual bool IsShootingRangeSessionRunning() const { return false; }
+    // The shooting range: whether a session runs (the statistics' range
+    // type is not "none"), the player info of an actor (999 none), whether a
+    // player info is the local player's, and the range's score of a
+    // destroyed target (the rewards' range scoring).
+    virtual bool IsShootingRangeSessionRunning() const;
     virtual unsigned int GetPlayerInfoOfActor(unsigned int /*uActorGuid*/) const { return 999; }
     virtual bool IsLocalPlayerInfo(unsigned int /*uPlayerInfo*/) const { return false; }
     // (By default the range's own scoring, ZT_StatTracker::ApplyShootingRangeScore.)
     virtual void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int uPlayerInfo);
-    // An item type's ZT_EITEMCATEGORY; -1 for an item without a type.
-    virtual int GetItemCategory(unsigned int /*uItemHash*/) const { return -1; }
+    // An item type's ZT_EITEMCATEGORY (the item type store's); -1 for an
+    // item without a type.
+    virtual int GetItemCategory(unsigned int uItemHash) const;
     // The attacker's relocation bonus told of a kill (scoped or not): his
     // bonus level after it.
     virtual unsigned int TellRelocationKill(unsigned int /*uAttackerGuid*/, bool /*bScoped*/) { return 1; }
@@ -198,8 +200,9 @@ public:
     virtual AttackerFacts GetPlayerInfo(unsigned int /*uPlayerInfo*/) const { return {}; }
     // A sound masker volume holds the point, or it lies in a transient mask.
     virtual bool IsSoundMasked(float const (& /*afPosition*/)[3]) const { return false; }
-    // An item type's inventory slot value; -1 for an item without a type.
-    virtual int GetItemInventorySlot(unsigned int /*uItemHash*/) const { return -1; }
+    // An item type's inventory slot value (the item type store's); -1 for
+    // an item without a type.
+    virtual int GetItemInventorySlot(unsigned int uItemHash) const;
     // The attacker's bullet camera follows this shot.
     virtual bool IsBulletCameraFollowing(unsigned int /*uPlayerInfo*/, unsigned int /*uShot*/) const { return false; }
     // A processed attack's scoreboard data (the lobby block of the player

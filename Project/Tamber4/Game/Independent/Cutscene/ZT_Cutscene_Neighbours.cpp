@@ -2,6 +2,9 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -45,5 +48,19 @@ void ZT_Cutscene_Neighbours::SetCameraNearClip(float fNear) { Tolva_Camera::SetN
 bool ZT_Cutscene_Neighbours::HasLobby() const { return ZT_Settings::Neighbours().HasLobby(); }
 bool ZT_Cutscene_Neighbours::IsHost() const { return ZT_Settings::Neighbours().IsLobbyHost(); }
 unsigned int ZT_Cutscene_Neighbours::GetNumLobbyPlayers() const { return ZT_Settings::Neighbours().GetNumLobbyPlayers(); }
+
+bool ZT_Cutscene_Neighbours::SubstituteItemType(unsigned int uItemType, ZT_SubstitutionContext_NoInventory const& rxContext,
+                                                unsigned int& ruHat) const
+{
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    if (!pxStore || !pxStore->GetType(uItemType))
+        return false;
+    ruHat = 0;
+    ZT_SubstitutedType const* const pxSubstituted = pxStore->GetSubstitutedType(uItemType);
+    int iQuantity = 0;
+    if (pxSubstituted && !pxSubstituted->GetSubstitutionValues(rxContext, ruHat, iQuantity))
+        ruHat = 0;
+    return true;
+}
 bool ZT_Cutscene_Neighbours::IsPlayerInBinoculars() const { return ZT_Settings::Neighbours().IsInBinoculars(); }
 bool ZT_Cutscene_Neighbours::IsServer() const { return ZT_Settings::s_bIsServer; }

@@ -53,12 +53,10 @@ public:
     virtual void GetLocalClientSlot(LobbySlot& /*rxOut*/) const {}
 
     // The item store's item type substitutes in the context: false when the
-    // type is missing; ruHat is the substituted hat value (0 for none).
-    virtual bool SubstituteItemType(unsigned int /*uItemType*/, ZT_SubstitutionContext_NoInventory const& /*rxContext*/,
-                                    unsigned int& /*ruHat*/) const
-    {
-        return false;
-    }
+    // type is missing; ruHat is the substituted hat value (0 for none: not a
+    // substituted type, or no rule matches).
+    virtual bool SubstituteItemType(unsigned int uItemType, ZT_SubstitutionContext_NoInventory const& rxContext,
+                                    unsigned int& ruHat) const;
 
     // The local player's actor: false when it does not exist.
     virtual bool GetPlayerActorSkins(PlayerSkins& /*rxOut*/) const { return false; }

@@ -1,5 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
 
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+
 namespace ZT_PlayerProfile_Neighbours_Local
 {
 namespace
@@ -18,4 +23,22 @@ void ZT_PlayerProfile_Neighbours::Set(ZT_PlayerProfile_Neighbours* pxNeighbours)
 ZT_PlayerProfile_Neighbours& ZT_PlayerProfile_Neighbours::Get()
 {
     return *ZT_PlayerProfile_Neighbours_Local::s_pxCurrent;
+}
+
+void ZT_PlayerProfile_Neighbours::RaiseStatisticsEvent(unsigned int uEvent, Attribute const* axAttributes, unsigned int uCount)
+{
+    Shared_StatTracker_EventAttributeData xBag;
+    for (unsigned int u = 0; u < uCount; ++u)
+        xBag.AddAttribute(axAttributes[u].m_uID, axAttributes[u].m_uValue, true);
+    Shared_StatTracker::HandleEvent(uEvent, 1, xBag);
+}
+
+bool ZT_PlayerProfile_Neighbours::GetItemSlotAndCategory(unsigned int uItem, unsigned int& ruSlot, unsigned int& ruCategory)
+{
+    ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(uItem);
+    if (!pxType)
+        return false;
+    ruSlot = static_cast<unsigned int>(pxType->GetInventorySlot());
+    ruCategory = static_cast<unsigned int>(pxType->GetCategory());
+    return true;
 }

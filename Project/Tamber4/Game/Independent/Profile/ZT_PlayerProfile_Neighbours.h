@@ -1,10 +1,11 @@
 #pragma once
 // ZT_PlayerProfile_Neighbours: the systems the player profile reaches that
 // are not built yet: the statistics store and the shared modules (each
-// writes and reads its own profile section), statistics events, the item
-// store's slot and category of an item, and the save system (a profile save
-// request). The default answers as if none of them existed: their sections
-// are empty, nothing is raised or saved. The game installs its own when those
+// writes and reads its own profile section) and the save system (a profile
+// save request); the default answers as if none of them existed: their
+// sections are empty, nothing is saved. Statistics events go to the
+// statistics store, and an item's slot and category come from the item
+// store. The game installs its own when those
 // systems start; tests install recording ones.
 //
 // Threads: main thread.
@@ -35,9 +36,10 @@ public:
     // After a profile was read (the statistics layer's post-load set-up).
     virtual void PostLoadInitialise() {}
 
-    virtual void RaiseStatisticsEvent(unsigned int /*uEvent*/, Attribute const* /*axAttributes*/, unsigned int /*uCount*/) {}
+    // The statistics store handles the event (value 1) with the attributes.
+    virtual void RaiseStatisticsEvent(unsigned int uEvent, Attribute const* axAttributes, unsigned int uCount);
     // The item's inventory slot and category; false when the item store does not know it.
-    virtual bool GetItemSlotAndCategory(unsigned int, unsigned int&, unsigned int&) { return false; }
+    virtual bool GetItemSlotAndCategory(unsigned int uItem, unsigned int& ruSlot, unsigned int& ruCategory);
     // Asks for the profile to be saved (the achievements' request).
     virtual void RequestProfileSave() {}
 

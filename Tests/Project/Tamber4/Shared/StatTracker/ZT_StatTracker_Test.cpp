@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_EndGame_Stats.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
@@ -15,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -822,5 +825,35 @@ TEST_F(ZT_StatTrackerChallengeTest, RangeScoresReachOnlyTheAddressedLocalPlayer)
     while (!S::IsHandleEventQueueEmpty())
         S::Update();
     EXPECT_EQ(100, S::GetCurrentStatisticAsInt(H("RangePoints"), 0));
+}
+
+// The default neighbours answer an item's category and slot from the item
+// type store (-1 without a type) and run a range session while the range
+// type is not "none".
+TEST(ZT_StatTrackerDefaults, ItemsFromTheStoreAndTheRangeSessionFromTheRangeType)
+{
+    ZT_StatTracker_Neighbours const xDefaults;
+    constexpr unsigned int kuGrenade = 0xA5550001u;
+    EXPECT_EQ(-1, xDefaults.GetItemCategory(kuGrenade));
+    EXPECT_EQ(-1, xDefaults.GetItemInventorySlot(kuGrenade));
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuGrenade);
+    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 8);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuCategoryHash, 11);
+    ZT_ItemTypeStore::InitialiseStatic();
+    EXPECT_EQ(11, xDefaults.GetItemCategory(kuGrenade));
+    EXPECT_EQ(8, xDefaults.GetItemInventorySlot(kuGrenade));
+    EXPECT_EQ(-1, xDefaults.GetItemCategory(0xA5550002u));
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Blueprint_System::Reset();
+
+    unsigned int const uSaved = ZT_StatTracker::GetShootingRangeType();
+    for (unsigned int uType = 0; uType <= ZT_StatTracker::kuNoRangeSession; ++uType)
+    {
+        ZT_StatTracker::SetShootingRangeType(uType);
+        EXPECT_EQ(uType != ZT_StatTracker::kuNoRangeSession, xDefaults.IsShootingRangeSessionRunning()) << uType;
+    }
+    ZT_StatTracker::SetShootingRangeType(uSaved);
 }
 } // namespace zt_stattracker_test

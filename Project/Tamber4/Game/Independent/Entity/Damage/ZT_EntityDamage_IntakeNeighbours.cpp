@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
@@ -28,6 +30,30 @@ unsigned int ZT_EntityDamage_IntakeNeighbours::GetNetworkPlayerCount() const
     for (unsigned int uMachine = 0; uMachine < Tolva_Network::GetNumberOfMachines(); ++uMachine)
         uPlayers += Tolva_Network::GetNumPlayersOnMachine(static_cast<int>(uMachine));
     return uPlayers;
+}
+
+bool ZT_EntityDamage_IntakeNeighbours::GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const
+{
+    ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(uHash);
+    if (!pxType)
+        return false;
+    rxOut = ZT_EntityDamage_IntakeItemType{};
+    rxOut.uHash = pxType->GetTypeID();
+    rxOut.uTypeFlags = pxType->HasComponent(ZT_ITEMCOMPONENT_EXPLOSIVE) ? ZT_EntityDamage_IntakeItemType::kuFlagExplosive : 0u;
+    rxOut.fExplosiveAttachmentGate = pxType->GetMaxHealth();
+    rxOut.pxBlueprint = pxType->GetBlueprint();
+    ZT_ItemType_Explosive const* const pxBlast = pxType->GetExplosive();
+    rxOut.bHasExplosion = pxBlast != nullptr;
+    if (!pxBlast)
+        return true;
+    rxOut.uExplosionDamageType = pxBlast->m_uDamageType;
+    rxOut.fExplosionDamage = pxBlast->m_fDamage;
+    rxOut.fExplosionImpulse = pxBlast->m_fImpulse;
+    rxOut.uExplosionEffect = pxBlast->m_uCollisionEffect;
+    rxOut.fExplosionInnerRadius = pxBlast->m_fRangeNear;
+    rxOut.fExplosionOuterRadius = pxBlast->m_fRangeFar;
+    rxOut.uExplosionCameraShake = pxBlast->m_uCameraShake;
+    return true;
 }
 
 bool ZT_EntityDamage_IntakeNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }

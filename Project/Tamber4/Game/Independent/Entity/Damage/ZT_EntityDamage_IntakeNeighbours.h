@@ -98,7 +98,10 @@ public:
     {
         return false;
     }
-    virtual bool GetItemType(unsigned int /*uHash*/, ZT_EntityDamage_IntakeItemType& /*rxOut*/) const { return false; }
+    // The item type of that hash in the item type store (false: none). The
+    // explosive flag is the type's explosive component, the gate its item
+    // health, the explosion its explosive record.
+    virtual bool GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const;
     // The local player's bullet camera runs (the game core's answer), and the
     // explosive attachment of its current guaranteed section (null: none).
     virtual bool IsBulletCamActive() const;

@@ -8,12 +8,16 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event_StopReplacing.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Event_Xray.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 
@@ -521,4 +525,35 @@ TEST_F(ZT_CutscenePlayTest, AttachAndDetachKeepTheListSound)
     m_xCutscene.m_xActors.erase(m_xCutscene.m_xActors.begin());
     EXPECT_EQ(rxGun.GetXRayOwner(), nullptr);
     m_xCutscene.m_xActors.clear();
+}
+
+// The default neighbours substitute the hat through the item store: a rule
+// matching the character's body names the hat, another body gets none, and
+// without the item type there is no answer.
+TEST(ZT_CutsceneDefaults, TheHatComesFromTheItemStore)
+{
+    using tolva_testblueprints::Add;
+    using tolva_testblueprints::Set;
+    constexpr unsigned int kuHatItem = 0xDA016877u, kuBody = 0xB0D1u, kuHat = 0xA3330001u;
+    ZT_Cutscene_Neighbours const xDefaults;
+    ZT_SubstitutionContext_NoInventory const xMatching(0, kuBody, nullptr, true, 7);
+    ZT_SubstitutionContext_NoInventory const xOther(0, 0xB0D2u, nullptr, true, 7);
+    unsigned int uHat = 5;
+    EXPECT_FALSE(xDefaults.SubstituteItemType(kuHatItem, xMatching, uHat));
+    Tolva_Blueprint& rxItem = Add(ZT_ItemTypeStore::kuItemBlueprintType, kuHatItem);
+    Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_SUBSTITUTED));
+    unsigned int const uRule = Tolva_ConcatenateHashID(ZT_SubstitutedType::kuRulesHash, "00");
+    Set(rxItem, uRule, 0x1u);
+    Set(rxItem, Tolva_ConcatenateHashID(uRule, ".RuleType"), 0x10);
+    Set(rxItem, Tolva_ConcatenateHashID(uRule, ".MatchBodyHashID"), kuBody);
+    Set(rxItem, Tolva_ConcatenateHashID(uRule, ".ReplaceType"), kuHat);
+    ZT_ItemTypeStore::InitialiseStatic();
+
+    ASSERT_TRUE(xDefaults.SubstituteItemType(kuHatItem, xMatching, uHat));
+    EXPECT_EQ(kuHat, uHat);
+    ASSERT_TRUE(xDefaults.SubstituteItemType(kuHatItem, xOther, uHat));
+    EXPECT_EQ(0u, uHat);
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Blueprint_System::Reset();
 }

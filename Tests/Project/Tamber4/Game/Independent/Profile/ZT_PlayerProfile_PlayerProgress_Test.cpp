@@ -1,4 +1,8 @@
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace zt_playerprofile_playerprogress_test
@@ -295,5 +300,44 @@ TEST_F(ZT_PlayerProfile_PlayerProgress_Test, ARankSkillIsNewWhileAnUnlockedTierO
     ZT_PlayerProfile_PlayerProgress xAll;
     xAll.SetCharacterSkillLevel(100);
     EXPECT_FALSE(xAll.IsAnyRankSkillNew(xItems));
+}
+
+// What reaches the statistics store: the event and each attribute's value.
+std::vector<std::pair<unsigned int, std::vector<unsigned int>>> g_axStoreEvents;
+
+bool RecordStoreEvent(unsigned int uEvent, Tolva_Value const&, Shared_StatTracker_EventAttributeData const& rxBag)
+{
+    std::vector<unsigned int> auValues;
+    for (unsigned int uID : {2u, 115u, 3u})
+    {
+        Tolva_Value const* const pxValue = rxBag.GetAttributeData(uID);
+        auValues.push_back(pxValue ? pxValue->GetHash() : 0xFFFFFFFFu);
+    }
+    g_axStoreEvents.emplace_back(uEvent, auValues);
+    return false;
+}
+
+// The default neighbours take the slot and category from the item store and
+// raise the event in the statistics store; an item the store lacks raises
+// the item alone.
+TEST_F(ZT_PlayerProfile_PlayerProgress_Test, TheDefaultsReachTheItemAndStatisticsStores)
+{
+    ZT_PlayerProfile_Neighbours::Set(nullptr);
+    Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, 0x100u);
+    tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, 1);
+    tolva_testblueprints::Set(rxItem, ZT_ItemType::kuCategoryHash, 5);
+    ZT_ItemTypeStore::InitialiseStatic();
+    g_axStoreEvents.clear();
+    Shared_StatTracker::SetPreEventCallback(&RecordStoreEvent);
+    m_xProgress.UpdateItemStatus(0x100u, 0x1u, true);
+    m_xProgress.UpdateItemStatus(0x200u, 0x1u, true);
+    Shared_StatTracker::SetPreEventCallback(nullptr);
+    ZT_ItemTypeStore::ShutdownStatic();
+    ASSERT_EQ(2u, g_axStoreEvents.size());
+    EXPECT_EQ(106u, g_axStoreEvents[0].first);
+    EXPECT_EQ((std::vector<unsigned int>{0x100u, 1u, 5u}), g_axStoreEvents[0].second);
+    EXPECT_EQ((std::vector<unsigned int>{0x200u, 0xFFFFFFFFu, 0xFFFFFFFFu}), g_axStoreEvents[1].second);
 }
 } // namespace zt_playerprofile_playerprogress_test

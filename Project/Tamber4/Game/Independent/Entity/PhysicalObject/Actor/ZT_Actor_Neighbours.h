@@ -108,10 +108,11 @@ public:
     // A new shot ticket (issue 187): 0 without one.
     virtual unsigned int TakeShotTicket() { return 0; }
 
-    // The inventory's slots (issues 120, 121): the last on-hand slot (-1:
-    // none), the slots (bits 0-2) holding a unique item, and the swap.
+    // The inventory's slots: the last on-hand slot (issue 121; -1: none),
+    // the slots (bits 0-2) holding a unique item in the actor's own
+    // inventory, and the swap (issue 121).
     virtual int GetLastOnHandSlot(ZT_ServerEntity_Actor const&) const { return -1; }
-    virtual unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const& rxActor) const;
     virtual void SwapOnHandToSlot(ZT_ServerEntity_Actor&, int) {}
 
     // A lobby (issue 186): whether one runs, and whether a lobby player of

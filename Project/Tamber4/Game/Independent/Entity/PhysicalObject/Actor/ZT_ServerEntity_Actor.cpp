@@ -62,6 +62,16 @@ void ZT_Actor_Neighbours::Install(ZT_Actor_Neighbours* pxNeighbours)
 
 ZT_Actor_Neighbours& ZT_Actor_Neighbours::Get() { return *ZT_ServerEntity_Actor_Local::g_pxNeighbours; }
 
+unsigned int ZT_Actor_Neighbours::GetUniqueItemSlots(ZT_ServerEntity_Actor const& rxActor) const
+{
+    ZT_Inventory_Interface const& rxInventory = rxActor.GetInventory();
+    unsigned int uSlots = 0;
+    for (unsigned int uSlot = 0; uSlot < 3; ++uSlot)
+        if (rxInventory.HasUniqueItem(static_cast<ZT_EINVENTORYSLOT>(uSlot)))
+            uSlots |= 1u << uSlot;
+    return uSlots;
+}
+
 Tolva_EntityHashTable<ZT_ServerEntity_Actor>& ZT_ServerEntity_Actor::GetList()
 {
     static Tolva_EntityHashTable<ZT_ServerEntity_Actor> s_xList;

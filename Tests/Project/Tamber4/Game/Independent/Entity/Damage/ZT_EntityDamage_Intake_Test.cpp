@@ -9,8 +9,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObjectTestSupport.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -509,5 +512,50 @@ TEST_F(ZT_EntityDamage_IntakeRulesTest, APassThroughHitKillsOrBlowsWithTheSource
     ASSERT_EQ(2u, m_xRecorder.m_axBlastCentres.size());
     EXPECT_EQ(0x0E0Eu, m_xRecorder.m_xLastBlast.m_uEffectHash);
     Tolva_Blueprint_System::Shutdown();
+}
+
+// The default neighbours answer from the item type store: an explosive item
+// with its blast and health gate, a plain item without the flag, and an
+// unknown hash (or no store) not at all.
+TEST(ZT_EntityDamage_IntakeDefaults, ItemTypesComeFromTheStore)
+{
+    using tolva_testblueprints::Add;
+    using tolva_testblueprints::Set;
+    constexpr unsigned int kuMine = 0xA2220001u, kuScope = 0xA2220002u;
+    ZT_EntityDamage_IntakeNeighbours const xDefaults;
+    ZT_EntityDamage_IntakeItemType xType;
+    EXPECT_FALSE(xDefaults.GetItemType(kuMine, xType));
+    for (unsigned int uHash : {kuMine, kuScope})
+    {
+        Tolva_Blueprint& rxItem = Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
+        Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+        Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+        Set(rxItem, ZT_ItemType::kuComponentsHash, uHash == kuMine ? static_cast<int>(ZT_ITEMCOMPONENT_EXPLOSIVE) : 0);
+    }
+    Tolva_Blueprint& rxMine = *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, kuMine);
+    Set(rxMine, 0x10FD76AEu, 25.0f);    // item health
+    Set(rxMine, 0xF2D2C4D2u, 0xDA7Eu);  // damage type
+    Set(rxMine, 0x7D86C198u, 300.0f);   // damage
+    Set(rxMine, 0x7717C8C4u, 0xEFFEu);  // effect
+    Set(rxMine, 0xFF68741Du, 6.0f);     // outer radius
+    ZT_ItemTypeStore::InitialiseStatic();
+
+    ASSERT_TRUE(xDefaults.GetItemType(kuMine, xType));
+    EXPECT_EQ(kuMine, xType.uHash);
+    EXPECT_EQ(ZT_EntityDamage_IntakeItemType::kuFlagExplosive, xType.uTypeFlags);
+    EXPECT_EQ(25.0f, xType.fExplosiveAttachmentGate);
+    EXPECT_EQ(&rxMine, xType.pxBlueprint);
+    EXPECT_TRUE(xType.bHasExplosion);
+    EXPECT_EQ(0xDA7Eu, xType.uExplosionDamageType);
+    EXPECT_EQ(300.0f, xType.fExplosionDamage);
+    EXPECT_EQ(0xEFFEu, xType.uExplosionEffect);
+    EXPECT_EQ(6.0f, xType.fExplosionOuterRadius);
+    ASSERT_TRUE(xDefaults.GetItemType(kuScope, xType));
+    EXPECT_EQ(0u, xType.uTypeFlags);
+    EXPECT_FALSE(xType.bHasExplosion);
+    EXPECT_LT(xType.fExplosiveAttachmentGate, 0.0f);
+    EXPECT_FALSE(xDefaults.GetItemType(0xA2220003u, xType));
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Blueprint_System::Reset();
 }
 } // namespace zt_entitydamage_intake_test

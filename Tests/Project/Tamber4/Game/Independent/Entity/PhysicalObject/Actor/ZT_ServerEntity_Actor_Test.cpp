@@ -8,6 +8,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -837,5 +840,33 @@ TEST_F(ZT_ServerEntity_ActorCompletionTest, TargetFocusPerkSetsThePlayerInfosSki
     ASSERT_EQ(1u, m_xNeighbours.m_axFocusPerks.size());
     EXPECT_EQ(7u, m_xNeighbours.m_axFocusPerks[0].first);
     EXPECT_EQ(0.7f, m_xNeighbours.m_axFocusPerks[0].second);
+}
+
+// The default neighbours read the unique slots from the actor's own
+// inventory: none without one, then the weapon slots it fills.
+TEST_F(ZT_ServerEntity_ActorTest, UniqueSlotsComeFromTheActorsInventory)
+{
+    constexpr unsigned int kuRifle = 0xA4440001u, kuPistol = 0xA4440002u;
+    for (std::pair<unsigned int, int> const xItem : {std::make_pair(kuRifle, 0), std::make_pair(kuPistol, 2)})
+    {
+        Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, xItem.first);
+        tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
+        tolva_testblueprints::Set(rxItem, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+        tolva_testblueprints::Set(rxItem, ZT_ItemType::kuSlotHash, xItem.second);
+        tolva_testblueprints::Set(rxItem, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_FIREARM));
+    }
+    ZT_ItemTypeStore::InitialiseStatic();
+    ZT_Actor_Neighbours const xDefaults;
+    TestActor& rxActor = Make(5501);
+    EXPECT_EQ(0u, xDefaults.GetUniqueItemSlots(rxActor));
+    ZT_Inventory_Interface& rxInventory = rxActor.GetInventory();
+    rxInventory.CreateNew(rxActor, true, false);
+    rxInventory.InitialiseFromLoadout(0u, 1.0f, 1.0f, 0);
+    rxInventory.GiveQuantity(kuPistol, 1);
+    EXPECT_EQ(4u, xDefaults.GetUniqueItemSlots(rxActor));
+    rxInventory.GiveQuantity(kuRifle, 1);
+    EXPECT_EQ(5u, xDefaults.GetUniqueItemSlots(rxActor));
+    rxInventory.Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 } // namespace zt_serverentity_actor_test
