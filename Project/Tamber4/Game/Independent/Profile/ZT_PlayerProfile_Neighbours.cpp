@@ -2,6 +2,7 @@
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 
@@ -42,3 +43,5 @@ bool ZT_PlayerProfile_Neighbours::GetItemSlotAndCategory(unsigned int uItem, uns
     ruCategory = static_cast<unsigned int>(pxType->GetCategory());
     return true;
 }
+
+void ZT_PlayerProfile_Neighbours::RequestProfileSave() { ZT_Game_Core::RequestProfileSave(); }

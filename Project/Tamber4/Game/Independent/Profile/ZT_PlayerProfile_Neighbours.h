@@ -1,11 +1,10 @@
 #pragma once
 // ZT_PlayerProfile_Neighbours: the systems the player profile reaches that
 // are not built yet: the statistics store and the shared modules (each
-// writes and reads its own profile section) and the save system (a profile
-// save request); the default answers as if none of them existed: their
-// sections are empty, nothing is saved. Statistics events go to the
-// statistics store, and an item's slot and category come from the item
-// store. The game installs its own when those
+// writes and reads its own profile section); the default answers as if
+// neither existed: their sections are empty. Statistics events go to the
+// statistics store, an item's slot and category come from the item store and
+// a save request is the game core's. The game installs its own when those
 // systems start; tests install recording ones.
 //
 // Threads: main thread.
@@ -40,8 +39,9 @@ public:
     virtual void RaiseStatisticsEvent(unsigned int uEvent, Attribute const* axAttributes, unsigned int uCount);
     // The item's inventory slot and category; false when the item store does not know it.
     virtual bool GetItemSlotAndCategory(unsigned int uItem, unsigned int& ruSlot, unsigned int& ruCategory);
-    // Asks for the profile to be saved (the achievements' request).
-    virtual void RequestProfileSave() {}
+    // Asks for the profile to be saved (the achievements' request): the game
+    // core's profile-save request.
+    virtual void RequestProfileSave();
 
     // Null restores the defaults.
     static void Set(ZT_PlayerProfile_Neighbours* pxNeighbours);

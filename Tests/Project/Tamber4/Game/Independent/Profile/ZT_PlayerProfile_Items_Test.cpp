@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Achievements.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Items.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_Neighbours.h"
@@ -93,6 +94,18 @@ TEST(ZT_PlayerProfile_Achievements, UnlockRange)
     EXPECT_TRUE(xAchievements.IsAchievementUnlocked(99));
     EXPECT_FALSE(xAchievements.IsAchievementUnlocked(100));
     ZT_PlayerProfile_Neighbours::Set(nullptr);
+}
+
+// Without installed neighbours an unlock asks the game core for a profile save.
+TEST(ZT_PlayerProfile_Achievements, UnlockRequestsTheCoresProfileSave)
+{
+    ZT_Game_Core::Test_Reset();
+    ZT_PlayerProfile_Neighbours::Set(nullptr);
+    ZT_PlayerProfile_Achievements xAchievements;
+    EXPECT_EQ(ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_PROFILE, 0u);
+    EXPECT_TRUE(xAchievements.UnlockAchievement(7));
+    EXPECT_NE(ZT_Game_Core::GetCheckpointRequests() & ZT_CHECKPOINT_REQUEST_PROFILE, 0u);
+    ZT_Game_Core::Test_Reset();
 }
 
 // Stored values out of range read as their defaults.

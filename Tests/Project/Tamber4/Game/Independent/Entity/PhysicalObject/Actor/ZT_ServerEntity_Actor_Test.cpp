@@ -847,7 +847,7 @@ TEST_F(ZT_ServerEntity_ActorCompletionTest, TargetFocusPerkSetsThePlayerInfosSki
 TEST_F(ZT_ServerEntity_ActorTest, UniqueSlotsComeFromTheActorsInventory)
 {
     constexpr unsigned int kuRifle = 0xA4440001u, kuPistol = 0xA4440002u;
-    for (std::pair<unsigned int, int> const xItem : {std::make_pair(kuRifle, 0), std::make_pair(kuPistol, 2)})
+    for (std::pair<unsigned int, int> const& xItem : {std::make_pair(kuRifle, 0), std::make_pair(kuPistol, 2)})
     {
         Tolva_Blueprint& rxItem = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, xItem.first);
         tolva_testblueprints::Set(rxItem, ZT_ItemTypeStore::kuPublishedHash, true);
