@@ -60,7 +60,7 @@ void ZT_Inventory::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
     for (InventoryEntry const& rxEntry : m_xEntries)
     {
         ZT_ItemType const* pxType = rxEntry.m_pxItem->GetItemType();
-        rxStream << rxEntry.m_pxItem->GetTypeID() << static_cast<int>(pxType ? pxType->GetMetaType() : 0);
+        rxStream << rxEntry.m_pxItem->GetTypeID() << (pxType ? static_cast<int>(pxType->GetMetaType()) : 0);
         rxEntry.m_pxItem->WriteToChunkStream(rxStream);
     }
     for (signed char cSlot : m_acUnique)
