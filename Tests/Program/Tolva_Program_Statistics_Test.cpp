@@ -22,6 +22,8 @@ std::vector<std::string> RunWithLines(std::string const& szLines, int& riStatus,
     // The lines wait in a file: they are all there before the program reads
     // its first (after frame 100).
     std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../" + szHomeName;
+    // Each run starts from a new profile: nothing an earlier run saved counts.
+    std::filesystem::remove_all(szHome);
     // One input file per home: the tests may run at the same time.
     std::string const szInput = szHome + "-input.txt";
     std::ofstream(szInput, std::ios::binary) << szLines;
@@ -63,8 +65,7 @@ TEST(Tolva_Program_Statistics, TheTriggersChainCountsThreeKillsAndResetsTheCurre
 }
 TEST(Tolva_Program_Statistics, TheAwardedXPEarnsTheSampleAchievementOnTheGameService)
 {
-    // A new profile: one that holds the achievement is not granted it again.
-    std::filesystem::remove_all(std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-rewards");
+    // A new profile (one that holds the achievement is not granted it again).
     int iStatus = -1;
     std::vector<std::string> const axLines = RunWithLines("", iStatus, "program-test-rewards");
     EXPECT_EQ(iStatus, 0);

@@ -649,14 +649,14 @@ void Texts()
     Put("console_line", "seed_cmds", Text("Fuzz.Plain\nFuzz.IntCmd -7\nFuzz.FloatCmd 1.5\nFuzz.Narrow abc\nFuzz.Wide \"x y\"\n"
                                          "Help Fuzz.Flag\nListVars Fuzz\nListCmds\nFuzz.ProgramOnly\nnot.a.name 3\n"));
 
-    Put("stattracker_specifications", "seed_narrowed", Text("Stat=Kills;Item Type=Rifle;Scoped=True;Player=0x2;"));
-    Put("stattracker_specifications", "seed_bare", Text("Kills"));
-    Put("stattracker_specifications", "seed_sum", Text("Stat=Kills;Item Type=Rifle;+Stat=Kills;Item Type=SMG;+Kills"));
-    Put("stattracker_specifications", "seed_unknown", Text("Stat=Kills;Bogus=1;Item Type=Rifle;\nStat=Nothing;"));
-    Put("stattracker_specifications", "seed_kinds",
+    Put("stattracker_queries", "seed_narrowed", Text("Stat=Kills;Item Type=Rifle;Scoped=True;Player=0x2;"));
+    Put("stattracker_queries", "seed_bare", Text("Kills"));
+    Put("stattracker_queries", "seed_sum", Text("Stat=Kills;Item Type=Rifle;+Stat=Kills;Item Type=SMG;+Kills"));
+    Put("stattracker_queries", "seed_unknown", Text("Stat=Kills;Bogus=1;Item Type=Rifle;\nStat=Nothing;"));
+    Put("stattracker_queries", "seed_kinds",
         Text("Stat=Kills;Game Type=Campaign;Item=Rifle;Distance=2.5;Shot Location=Eye;Container Type=Chandelier;"
              "Difficulty=2;Objective Number=1;Is AMP=false;Total Kills= -12;\n=;;=+=;+;"));
-    Put("stattracker_specifications", "seed_long", Bytes(600, static_cast<unsigned char>('+')));
+    Put("stattracker_queries", "seed_long", Bytes(600, static_cast<unsigned char>('+')));
 
     Put("command_line", "seed_text", Text("tamber4 -frames=30 /content \"My Folder\" +maxworkerthreads=4 -list=1,2,3 -FPS a=\"b c\""));
     Bytes axArguments = Text("tamber4");

@@ -181,12 +181,12 @@ public:
     // "StatTracking." and "Survival." names; removed again by the second.
     static void AddConsoleCmdsAndVars();
     static void RemoveConsoleCmdsAndVars();
-    // A specification: "Name=Value;" pairs, the first naming the statistic
+    // A query: "Name=Value;" pairs, the first naming the statistic
     // ("Stat=Kills;Item Type=Rifle;"), or a statistic's bare name. False
     // when the statistic does not exist, at an unknown or unaccepted
     // attribute or an unreadable value (what was read stays in the bag), and
-    // for a text longer than kuMaxSpecificationChars (nothing read).
-    static constexpr unsigned int kuMaxSpecificationChars = 255;
+    // for a text longer than kuMaxQueryChars (nothing read).
+    static constexpr unsigned int kuMaxQueryChars = 255;
     static bool ParseAttributeValues(char const* szText, unsigned int& ruStat,
                                      Shared_StatTracker_EventAttributeData& rxBag);
     // Splits szText in place at the first cSeparator (which becomes a NUL):

@@ -1,5 +1,5 @@
 // The statistics layer's console names: the print commands of statistic
-// specifications, the wave challenge's variables and commands, the survival
+// queries, the wave challenge's variables and commands, the survival
 // wave bonuses, the shooting range's and enemy counts' variables. The
 // menus' recent-reward, rank and career commands are in
 // ZT_StatTracker_ConsoleMenus.cpp.
@@ -37,7 +37,7 @@ constexpr unsigned int kuBlockBytes = ZT_StatTracker_Neighbours::kuServerDataByt
 
 ZT_StatTracker_WaveChallenge& Challenge() { return ZT_StatTracker_GetSurvivalState().m_xChallenge; }
 
-// -- Statistic specifications ---------------------------------------------------
+// -- Statistic queries ---------------------------------------------------
 
 // The value a print command shows: 0 current, 1 level (of the base
 // mission), 2 total (derived statistics computed).
@@ -92,11 +92,11 @@ struct CumulativeSum
     bool m_bAnyFloat = false;
 };
 
-void AddToSum(char const* szSpecification, CumulativeSum& rxSum)
+void AddToSum(char const* szQuery, CumulativeSum& rxSum)
 {
     unsigned int uStat = 0;
     Shared_StatTracker_EventAttributeData xBag;
-    ZT_StatTracker::ParseAttributeValues(szSpecification, uStat, xBag);
+    ZT_StatTracker::ParseAttributeValues(szQuery, uStat, xBag);
     Tolva_Value xScratch;
     Tolva_Value const* const pxValue = ValueOf(0, uStat, xBag, xScratch);
     bool const bFloat = pxValue && pxValue->GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT;
@@ -115,12 +115,12 @@ bool PrintCurrentAttributeCumulative(char const* szText, bool, bool bHelp)
                                               "attributes delimited by a +. eg. Stat=Kills;Item Type=Rifle;+Stat=Kills;"
                                               "Item Type=SMG;.");
     // The whole text is split in a bounded copy: one too long is refused.
-    constexpr unsigned int kuMaxChars = 4 * ZT_StatTracker::kuMaxSpecificationChars;
+    constexpr unsigned int kuMaxChars = 4 * ZT_StatTracker::kuMaxQueryChars;
     char acCopy[kuMaxChars + 1];
     if (!szText || !*szText || std::strlen(szText) > kuMaxChars)
     {
         if (szText && *szText)
-            Tolva_CommandConsole::Printf("StatTracking: a cumulative specification longer than %u characters is refused",
+            Tolva_CommandConsole::Printf("StatTracking: a cumulative query longer than %u characters is refused",
                                          kuMaxChars);
         ZT_StatTracker_Print("0");
         return true;
@@ -129,8 +129,8 @@ bool PrintCurrentAttributeCumulative(char const* szText, bool, bool bHelp)
     CumulativeSum xSum;
     for (char* pszNext = acCopy; pszNext;)
     {
-        char* const pszSpecification = ZT_StatTracker::Token(pszNext, '+', pszNext);
-        AddToSum(pszSpecification, xSum);
+        char* const pszQuery = ZT_StatTracker::Token(pszNext, '+', pszNext);
+        AddToSum(pszQuery, xSum);
     }
     if (xSum.m_bAllFloats)
         Tolva_CommandConsole::Printf("%.2f", xSum.m_dFloat);

@@ -1,4 +1,4 @@
-// The statistic specifications of command text, the display of a value and
+// The statistic queries of command text, the display of a value and
 // the derived statistics.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
@@ -268,7 +268,7 @@ void Show(unsigned int uStat, Tolva_Value const* pxValue, int iValueType, Shown&
         Tolva_PrintfToBfr(rxOut.m_awcText, L"%u", 256, Tolva_ForceNul::Yes, UnsignedOf(pxValue));
 }
 
-// -- Specifications -------------------------------------------------------------
+// -- Queries -------------------------------------------------------------
 
 // Each further "Name=Value;" pair into the bag; false at the first that
 // cannot go in.
@@ -312,11 +312,11 @@ bool ZT_StatTracker::ParseAttributeValues(char const* szText, unsigned int& ruSt
 {
     using namespace ZT_StatTracker_Values_Local;
     ruStat = 0;
-    char acCopy[kuMaxSpecificationChars + 1];
-    if (!szText || std::strlen(szText) > kuMaxSpecificationChars)
+    char acCopy[kuMaxQueryChars + 1];
+    if (!szText || std::strlen(szText) > kuMaxQueryChars)
     {
-        Tolva_CommandConsole::Printf("StatTracking: a statistic specification longer than %u characters is refused",
-                                     kuMaxSpecificationChars);
+        Tolva_CommandConsole::Printf("StatTracking: a statistic query longer than %u characters is refused",
+                                     kuMaxQueryChars);
         return false;
     }
     Tolva_StringUtil::Copy(acCopy, szText, sizeof(acCopy));

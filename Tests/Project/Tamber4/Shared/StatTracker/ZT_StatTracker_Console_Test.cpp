@@ -1,4 +1,4 @@
-// The statistics menu commands: specifications, value display, derived
+// The statistics menu commands: queries, value display, derived
 // statistics, help texts, wave bonuses and the recent-reward list box.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
@@ -207,7 +207,7 @@ TEST_F(ZT_StatTrackerConsoleTest, AttributeTableAndValueKinds)
     }
 }
 
-TEST_F(ZT_StatTrackerConsoleTest, SpecificationsNameTheStatisticAndFillTheBag)
+TEST_F(ZT_StatTrackerConsoleTest, QueriesNameTheStatisticAndFillTheBag)
 {
     StartAll();
     struct Case
@@ -237,7 +237,7 @@ TEST_F(ZT_StatTrackerConsoleTest, SpecificationsNameTheStatisticAndFillTheBag)
         EXPECT_EQ(x.uAttributes, xBag.GetCount()) << x.szText;
     }
     // Over-long text is refused whole: nothing read.
-    std::string const xLong = "Stat=Kills;Item Type=Rifle;" + std::string(Z::kuMaxSpecificationChars, 'x');
+    std::string const xLong = "Stat=Kills;Item Type=Rifle;" + std::string(Z::kuMaxQueryChars, 'x');
     unsigned int uStat = 1;
     Bag xBag;
     EXPECT_FALSE(Z::ParseAttributeValues(xLong.c_str(), uStat, xBag));

@@ -1,9 +1,9 @@
-// The statistics menu commands' specification texts: the bytes (as
+// The statistics menu commands' query texts: the bytes (as
 // Latin-1 text, NULs ending it) go through ZT_StatTracker::ParseAttributeValues
 // and, split at newlines, through the print and cumulative commands, over a
 // store holding a kill statistic kept per item category. Every text must be
 // parsed or refused without harm, and never change a statistic.
-// Seeds: a narrowed and a bare specification, a cumulative sum, an unknown
+// Seeds: a narrowed and a bare query, a cumulative sum, an unknown
 // attribute, every value kind, a text past the length limit.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace fuzz_stattracker_specifications
+namespace fuzz_stattracker_queries
 {
 template <class T>
 void Set(Tolva_Blueprint& rxBlueprint, char const* szName, T xRaw)
@@ -81,11 +81,11 @@ void RunCommands(std::string const& xText)
         uStart = uEnd + 1;
     }
 }
-} // namespace fuzz_stattracker_specifications
+} // namespace fuzz_stattracker_queries
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
 {
-    using namespace fuzz_stattracker_specifications;
+    using namespace fuzz_stattracker_queries;
     Tolva_FuzzSupport::Start();
     if (uSize > 4096)
         return 0;
