@@ -15,7 +15,13 @@
 //   ZT_Player_Manager::CreateLocalPlayer();    // ZT_Game_Core::GetLocalPlayer() is it
 //   ZT_Player_Manager::DestroyLocalPlayer();   // and null again
 //
-// The frame steps do nothing yet but the light values, which run the
+// Cameras: the local player gets a camera handler (ZT_Camera_Handler) on
+// its actor's guid when it is made, reset then and whenever the actor guid
+// changes. UpdateCameras (the "ZT Player Cameras" step, after the entities'
+// update) runs it unless a bullet camera is active and copies its pose
+// into the engine's current camera once it has something to follow.
+//
+// The other frame steps do nothing yet but the light values, which run the
 // server actors' light-value step.
 //
 // Threads: main thread only (the level-play states, frame steps).
@@ -37,7 +43,7 @@ public:
 
     static void UpdateControlMaps() {}
     static void EarlyUpdate() {}
-    static void UpdateCameras() {}
+    static void UpdateCameras();
     static void Update() {}
     static void Render() {}
     static void UpdateLightValues();
