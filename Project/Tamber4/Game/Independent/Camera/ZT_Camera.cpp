@@ -18,15 +18,6 @@ ZT_Camera_Neighbours& ZT_Camera_Neighbours::Get()
     return s_pxInstalled ? *s_pxInstalled : s_xNeutral;
 }
 
-unsigned int ZT_Camera::GetBlueprintHash(Camera_Type eType)
-{
-    static constexpr unsigned int kauHashes[CAMERA_NONE] = {
-        0xBE9A6DA1u, 0xE7466092u, 0xE7AC5B9Eu, 0x29A7156Au, 0x33C9F7D5u, 0xD8438AA4u, 0x0C12258Bu,
-        0xB5512563u, 0xFAD5C015u, 0x82E1CC77u, 0xF647AE99u, 0x66F7B1A1u, 0xE5E5C8F0u,
-    };
-    return eType < CAMERA_NONE ? kauHashes[eType] : 0u;
-}
-
 void ZT_Camera::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
 {
     m_fTransitionTime = rxBlueprint.GetParameterAsFloat(0x87AB2BC6u, m_fTransitionTime); // "Transition.Time"

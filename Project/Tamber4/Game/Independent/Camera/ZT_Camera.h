@@ -55,7 +55,14 @@ public:
     static constexpr float kfNearClip = 0.1f;
 
     // The blueprint hash of each type's camera; 0 for CAMERA_NONE and beyond.
-    static unsigned int GetBlueprintHash(Camera_Type eType);
+    static constexpr unsigned int GetBlueprintHash(Camera_Type eType)
+    {
+        constexpr unsigned int kauHashes[CAMERA_NONE] = {
+            0xBE9A6DA1u, 0xE7466092u, 0xE7AC5B9Eu, 0x29A7156Au, 0x33C9F7D5u, 0xD8438AA4u, 0x0C12258Bu,
+            0xB5512563u, 0xFAD5C015u, 0x82E1CC77u, 0xF647AE99u, 0x66F7B1A1u, 0xE5E5C8F0u,
+        };
+        return eType < CAMERA_NONE ? kauHashes[eType] : 0u;
+    }
 
     ZT_Camera() = default;
     virtual ~ZT_Camera() = default;
