@@ -203,11 +203,11 @@ void PrintCamera()
         return;
     if (!pxHandler->HasPublished())
     {
-        Tolva_CommandConsole::Printf("World: camera follows nothing (guid %u)", pxHandler->GetFocusedGuid());
+        Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());
         return;
     }
     Tolva_Vector_3 const& rxAt = pxHandler->GetCameraPosition();
-    Tolva_CommandConsole::Printf("World: camera type %u follows %u at (%.2f, %.2f, %.2f) fov %.3f",
+    Tolva_CommandConsole::Printf("Camera: type %u follows %u at (%.2f, %.2f, %.2f) fov %.3f",
                                  static_cast<unsigned int>(pxHandler->GetCurrentCameraType()),
                                  pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
 }
