@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -73,6 +74,53 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         }
         pxType->GetBlueprints().Insert(uHash, pxCamera);
     }
+    Tolva_Blueprint_System::EstablishAllLinkage(uType);
+    Tolva_Chunk_Blueprints::Create(out, uType);
+    Tolva_Blueprint_System::DestroyType(uType);
+
+    WriteBulletCamTriggering(out);
+}
+
+void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)
+{
+    unsigned int const uType = ZT_BulletCam_Score_System::kuTriggeringType;
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    pxType->GetBlueprints().AllocateBuckets(16);
+    auto Add = [pxType](unsigned int uName) {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(uName, 0);
+        pxType->GetBlueprints().Insert(uName, pxBP);
+        return pxBP;
+    };
+    // A few score types: {name, base score, shot cost, recovery delay, recovery rate}.
+    struct ScoreType
+    {
+        char const* szName;
+        float fBase, fCost, fDelay, fRate;
+    };
+    ScoreType const axTypes[] = {
+        {"Head", 60.0f, 40.0f, 20.0f, 2.0f},       {"Heart", 40.0f, 30.0f, 20.0f, 2.0f},
+        {"LongShot", 40.0f, 30.0f, 30.0f, 1.0f},   {"MediumShot", 20.0f, 15.0f, 30.0f, 1.0f},
+        {"Infantry", 10.0f, 5.0f, 10.0f, 1.0f},    {"Ricochet", 25.0f, 20.0f, 20.0f, 1.0f},
+    };
+    for (ScoreType const& rx : axTypes)
+    {
+        Tolva_Blueprint* const pxBP = Add(Tolva_GetHashID(rx.szName));
+        AddFloat(*pxBP, 0x5BAD4CADu, rx.fBase);
+        AddFloat(*pxBP, 0xAB3DB617u, rx.fCost);
+        AddFloat(*pxBP, 0xB9FC4B7Cu, rx.fDelay);
+        AddFloat(*pxBP, 0x79A317C7u, rx.fRate);
+    }
+    // Thresholds by the frequency option.
+    struct Threshold
+    {
+        char const* szName;
+        float fThreshold;
+    };
+    Threshold const axThresholds[] = {{"BaseThreshold", 60.0f}, {"Lowest", 90.0f}, {"Low", 75.0f},
+                                      {"Normal", 60.0f},        {"High", 40.0f},   {"Always", 0.0f}};
+    for (Threshold const& rx : axThresholds)
+        AddFloat(*Add(Tolva_GetHashID(rx.szName)), Tolva_GetHashID("Threshold"), rx.fThreshold);
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -201,6 +202,13 @@ void PrintCamera()
     ZT_Camera_Handler const* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
     if (!pxHandler)
         return;
+    unsigned int uTuned = 0;
+    for (ZT_BulletCam_TemporallyWeightedScore const& rxScore : ZT_BulletCam_Score_System::s_axWeightedScores)
+        uTuned += rxScore.m_fMaximum > 0.0f ? 1u : 0u;
+    Tolva_CommandConsole::Printf("Bullet-camera score: %u of %u types tuned, threshold %.1f", uTuned,
+                                 static_cast<unsigned int>(BULLET_CAM_SCORE_COUNT),
+                                 ZT_BulletCam_Score_System::GetThreshold(
+                                     ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency));
     if (!pxHandler->HasPublished())
     {
         Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());

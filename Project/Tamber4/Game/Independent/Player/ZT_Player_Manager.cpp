@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -36,6 +37,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
     ZT_Player_Manager_Local::g_pxCameraHandler->Reset();
     s_pxLocalPlayer->SetCameraHandler(ZT_Player_Manager_Local::g_pxCameraHandler.get());
+    ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     // The local player's player-info pair, updated with the other entities.
     ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
     if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true) == nullptr)
@@ -77,6 +79,12 @@ void ZT_Player_Manager::UpdateCameras()
     Tolva_Camera::SetOrientation(rxData.m_xOrientation);
     Tolva_Camera::SetVerticalFieldOfView(2.0f * rxData.m_fHalfVerticalFOV, 1.0f);
     Tolva_Camera::SetNearClip(rxData.m_fNearClipDistance);
+}
+
+void ZT_Player_Manager::Update()
+{
+    if (s_pxLocalPlayer)
+        ZT_BulletCam_Score_System::Update();
 }
 
 void ZT_Player_Manager::UpdateLightValues() { ZT_ServerEntity_Actor::UpdatePlayerLightValue(); }

@@ -21,6 +21,10 @@
 // update) runs it unless a bullet camera is active and copies its pose
 // into the engine's current camera once it has something to follow.
 //
+// The bullet-camera score system (ZT_BulletCam_Score_System) is read from
+// its blueprints when a local player is made, and Update (the "ZT Players"
+// step) lets its score types recover every frame while there is one.
+//
 // The other frame steps do nothing yet but the light values, which run the
 // server actors' light-value step.
 //
@@ -44,7 +48,7 @@ public:
     static void UpdateControlMaps() {}
     static void EarlyUpdate() {}
     static void UpdateCameras();
-    static void Update() {}
+    static void Update();
     static void Render() {}
     static void UpdateLightValues();
 
