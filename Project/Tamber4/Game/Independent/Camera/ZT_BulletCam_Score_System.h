@@ -117,7 +117,7 @@ public:
     // The selection step: offers a type to the category's running best.
     static void TestScore(unsigned int uType, float& rfBest, unsigned int& ruBestType);
     static float FinaliseScore(unsigned int uType, float fBest);
-    static unsigned int GetNumVictims(ZT_ClientEntity_Actor const*, unsigned int) { return 0; }
+    static unsigned int GetNumVictims(ZT_Ballistics_PathNodeExtended const*, unsigned int) { return 0; }
 
     // The threshold of a frequency option (0 also gives the base threshold).
     static float GetThreshold(unsigned int uFrequency);

@@ -222,7 +222,7 @@ unsigned int FillSplinePointsFromNodes(Tolva_Vector_3* pxPoints, unsigned int* p
             pxPoints[uCount - 1] = rxNode.m_xPosition;
             puLinearFlags[uCount - 1] = uFlag;
         }
-        if (k == 0xFFFFFFFFu)
+        if (k == uLast) // the largest index: k + 1 would wrap
             break;
     }
     return uCount;
