@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
+#include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
@@ -438,6 +439,7 @@ void Write(Tolva_Chunk_Stream& out, uint32_t uMaterial, unsigned int uCharacters
     Kovo_System::Initialise();
     WriteTrees(out);
     Tamber4_CharacterKitSamples::Write(out, uMaterial, g_xGrid.uFirstGuid, g_xGrid.uCharacters, rxMoreBlocks);
+    Tamber4_CameraSamples::WriteBlueprints(out);
     // Before the characters: reading a character looks up the gamescene
     // node its tree uses.
     Tamber4_GamesceneSamples::Write(out);

@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_StartCamera.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
@@ -24,6 +27,10 @@ void ZT_StartCamera::Shutdown() { Tolva_MainLoop::s_xSequence.Remove(kuStepID); 
 
 bool ZT_StartCamera::FrameStep()
 {
+    // The local player's camera handler holds the view once it follows something.
+    ZT_Player const* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    if (pxPlayer && pxPlayer->GetCameraHandler() && pxPlayer->GetCameraHandler()->HasPublished())
+        return false;
     Tolva_Environment const* const pxEnvironment = Tolva_Environment_System::s_pxCurrentEnvironment;
     if (!pxEnvironment || pxEnvironment->m_xStartPositions.empty() ||
         Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)

@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -191,6 +195,31 @@ void PoseBrainsNextFrame()
 
 Tolva_RUVO_FrameStats::Counts g_xLastFrame;
 
+// The local player's camera: its type, what it follows and where it is.
+void PrintCamera()
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Camera_Handler const* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    if (!pxHandler)
+        return;
+    unsigned int uTuned = 0;
+    for (ZT_BulletCam_TemporallyWeightedScore const& rxScore : ZT_BulletCam_Score_System::s_axWeightedScores)
+        uTuned += rxScore.m_fMaximum > 0.0f ? 1u : 0u;
+    Tolva_CommandConsole::Printf("Bullet-camera score: %u of %u types tuned, threshold %.1f", uTuned,
+                                 static_cast<unsigned int>(BULLET_CAM_SCORE_COUNT),
+                                 ZT_BulletCam_Score_System::GetThreshold(
+                                     ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency));
+    if (!pxHandler->HasPublished())
+    {
+        Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());
+        return;
+    }
+    Tolva_Vector_3 const& rxAt = pxHandler->GetCameraPosition();
+    Tolva_CommandConsole::Printf("Camera: type %u follows %u at (%.2f, %.2f, %.2f) fov %.3f",
+                                 static_cast<unsigned int>(pxHandler->GetCurrentCameraType()),
+                                 pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
+}
+
 // The world line's last part: who plays.
 std::string LocalPlayerText()
 {
@@ -244,6 +273,7 @@ void ZT_WorldReport::FrameStep()
                                      g_xLastFrame.uPasses, uTicked - s_uLastBrainsTicked, uDone - s_uLastSearchesDone,
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
+        PrintCamera();
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;

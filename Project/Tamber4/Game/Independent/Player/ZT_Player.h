@@ -11,8 +11,9 @@
 // gets its defaults on the common-initialisation thread at start-up.
 //
 // Until players are spawned, ZT_Player_Manager makes one local player
-// stand-in per level (see there): it has no input handler and no camera
-// handler yet (null until those are built), and its bullet camera's shot
+// stand-in per level (see there): it has no input handler yet (null until
+// that is built), a camera handler on its actor's guid (999 while it has no
+// actor: then the handler follows nothing), and its bullet camera's shot
 // path has no nodes.
 //
 // Threads: main thread.
@@ -112,6 +113,8 @@ public:
     ZT_Camera_Handler* GetCameraHandler() const { return m_pxCameraHandler; }
     // The input handler is the player's once input exists (tests give one).
     void SetInputHandler(ZT_Actor_InputHandler* pxHandler) { m_pxInputHandler = pxHandler; }
+    // The camera handler is made and owned by ZT_Player_Manager.
+    void SetCameraHandler(ZT_Camera_Handler* pxHandler) { m_pxCameraHandler = pxHandler; }
     // Nodes of the bullet camera's shot path (0 while none is followed).
     unsigned int GetBulletCamShotPathNodeCount() const { return m_uBulletCamShotPathNodes; }
     // Long-shot data (its distance, set again when the difficulty changes).

@@ -15,7 +15,17 @@
 //   ZT_Player_Manager::CreateLocalPlayer();    // ZT_Game_Core::GetLocalPlayer() is it
 //   ZT_Player_Manager::DestroyLocalPlayer();   // and null again
 //
-// The frame steps do nothing yet but the light values, which run the
+// Cameras: the local player gets a camera handler (ZT_Camera_Handler) on
+// its actor's guid when it is made, reset then and whenever the actor guid
+// changes. UpdateCameras (the "ZT Player Cameras" step, after the entities'
+// update) runs it unless a bullet camera is active and copies its pose
+// into the engine's current camera once it has something to follow.
+//
+// The bullet-camera score system (ZT_BulletCam_Score_System) is read from
+// its blueprints when a local player is made, and Update (the "ZT Players"
+// step) lets its score types recover every frame while there is one.
+//
+// The other frame steps do nothing yet but the light values, which run the
 // server actors' light-value step.
 //
 // Threads: main thread only (the level-play states, frame steps).
@@ -37,8 +47,8 @@ public:
 
     static void UpdateControlMaps() {}
     static void EarlyUpdate() {}
-    static void UpdateCameras() {}
-    static void Update() {}
+    static void UpdateCameras();
+    static void Update();
     static void Render() {}
     static void UpdateLightValues();
 

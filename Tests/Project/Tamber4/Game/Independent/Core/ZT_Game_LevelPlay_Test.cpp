@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
@@ -99,7 +100,8 @@ TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAw
         EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
         EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player::kuNoGuid);
         EXPECT_EQ(pxFirst->GetInputHandler(), nullptr);
-        EXPECT_EQ(pxFirst->GetCameraHandler(), nullptr);
+        ASSERT_NE(pxFirst->GetCameraHandler(), nullptr); // following nothing: no actor
+        EXPECT_EQ(pxFirst->GetCameraHandler()->GetFocusedGuid(), ZT_Player::kuNoGuid);
         EXPECT_EQ(pxFirst->GetBulletCamShotPathNodeCount(), 0u);
         // Its guid is teleport player 0 once its initialisation has ended.
         EXPECT_EQ(Tolva_Teleport_System::s_pfnProjectTeleportServerEntity, &ZT_Game_Core::Project_TeleportServerEntity);

@@ -1,0 +1,63 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
+
+#include <cmath>
+
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+
+Tolva_Vector_3 ZT_Camera_Neighbours::GetPositionForDialogue(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.GetCurrentPosition();
+}
+
+ZT_Camera_Neighbours& ZT_Camera_Neighbours::Get()
+{
+    static ZT_Camera_Neighbours s_xNeutral;
+    return s_pxInstalled ? *s_pxInstalled : s_xNeutral;
+}
+
+void ZT_Camera::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
+{
+    m_fTransitionTime = rxBlueprint.GetParameterAsFloat(0x87AB2BC6u, m_fTransitionTime); // "Transition.Time"
+    m_fFOV = rxBlueprint.GetParameterAsFloat(0x7BCD6997u, 46.7f) * kfDegreesToRadians; // "VerticalFov"
+    m_fDefaultFOV = m_fFOV;
+    m_fLookAtRayLength = rxBlueprint.GetParameterAsFloat(0x3F0F2FCFu, 250.0f);
+    m_fLookAtMinDistance = rxBlueprint.GetParameterAsFloat(0x97847C21u, 5.0f);
+    m_fCollisionRadius = rxBlueprint.GetParameterAsFloat(0xB9B80644u, 0.0f); // "CollisionRadius"
+    m_fBlueprintCollisionRadius = m_fCollisionRadius;
+}
+
+void ZT_Camera::Reset()
+{
+    m_fFOV = m_fDefaultFOV;
+    m_fNearClip = kfNearClip;
+    m_xPosition = Tolva_Vector_3();
+    m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    m_xOrientation.SetIdentity();
+    m_xListenerOrientation.SetIdentity();
+    m_xListenerPosition = Tolva_Vector_3();
+    m_bJustBegun = true;
+    m_fCollisionRadius = m_fBlueprintCollisionRadius;
+    m_xCollisionPoint = Tolva_Vector_3();
+}
+
+void ZT_Camera::GetFocusedPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut) const
+{
+    rxOut = rxActor.GetCurrentPosition();
+}
+
+unsigned int ZT_Camera::GetOwnerGuid() const { return m_pxHandler ? m_pxHandler->GetOwnerGuid() : kuNoGuid; }
+unsigned int ZT_Camera::GetFocusedGuid() const { return m_pxHandler ? m_pxHandler->GetFocusedGuid() : kuNoGuid; }
+
+Tolva_Euler_3 ZT_Camera::EulerOf(Tolva_Matrix_3x3 const& rxM)
+{
+    float const fS = rxM(1, 2);
+    if (fS <= -1.0f)
+        return Tolva_Euler_3(1.5707964f, std::atan2(rxM(0, 1), rxM(2, 1)), 0.0f);
+    if (fS >= 1.0f)
+        return Tolva_Euler_3(-1.5707964f, std::atan2(-rxM(2, 0), rxM(0, 0)), 0.0f);
+    return Tolva_Euler_3(std::asin(std::fmin(std::fmax(-fS, -1.0f), 1.0f)), std::atan2(rxM(0, 2), rxM(2, 2)),
+                         std::atan2(rxM(1, 0), rxM(1, 1)));
+}

@@ -1,0 +1,218 @@
+// The camera handler on a client actor: blending, camera choice, collision
+// and the look-at point; the third-person camera's set choice.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+namespace ZT_Camera_Handler_Test
+{
+constexpr unsigned int kuActor = 5001;
+
+struct Neighbours : ZT_Camera_Neighbours
+{
+    unsigned int GetRequestedCameraType(ZT_ClientEntity_Actor const&) override { return m_uRequested; }
+    ActorState GetActorState(ZT_ClientEntity_Actor const&) override { return m_xState; }
+    unsigned int m_uRequested = 0;
+    ActorState m_xState;
+};
+
+// A wall across the sweep at this distance from its start (none below 0).
+float g_fWall = -1.0f;
+Tolva_Vector_3 WallSweep(ZT_Camera_Handler::SweepQuery const& rxQuery)
+{
+    float const fLength = rxQuery.xMove.Magnitude();
+    if (g_fWall < 0.0f || fLength <= g_fWall)
+        return rxQuery.xMove;
+    return rxQuery.xMove * (g_fWall / fLength);
+}
+
+class ZT_CameraHandler : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_Camera_Neighbours::Install(&m_xNeighbours);
+        ZT_Camera_Handler::s_pfnSweep = &WallSweep;
+        g_fWall = -1.0f;
+        m_xSavedLOS = Tolva_LOS::s_xPopulations;
+        m_pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, kuActor);
+        m_pxActor->TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        m_pxHandler = std::make_unique<ZT_Camera_Handler>();
+        m_pxHandler->SetOwnerGuid(kuActor);
+        Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    }
+    void TearDown() override
+    {
+        m_pxHandler.reset();
+        if (m_pxActor)
+            m_pxActor->PreDestructionShutdown();
+        m_pxActor.reset();
+        Tolva_LOS::s_xPopulations = m_xSavedLOS;
+        ZT_Camera_Handler::s_pfnSweep = &ZT_Camera_Handler::DefaultSweep;
+        ZT_Camera_Neighbours::Install(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    // "Player" blueprints: the third-person camera's transition time and
+    // collision radius, the handler's rates.
+    void AddBlueprints(float fTransition, float fRadius)
+    {
+        Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_Camera::kuBlueprintType);
+        pxType->GetBlueprints().AllocateBuckets(4);
+        auto* const pxCamera = new Tolva_Blueprint();
+        pxCamera->SetHashIDs(ZT_Camera::GetBlueprintHash(CAMERA_THIRDPERSON), 0);
+        Tolva_Value xValue;
+        xValue.SetValue(fTransition);
+        pxCamera->AddParameter(0x87AB2BC6u, xValue);
+        xValue.SetValue(fRadius);
+        pxCamera->AddParameter(0xB9B80644u, xValue);
+        pxType->GetBlueprints().Insert(ZT_Camera::GetBlueprintHash(CAMERA_THIRDPERSON), pxCamera);
+        auto* const pxHandler = new Tolva_Blueprint();
+        pxHandler->SetHashIDs(ZT_Camera_Handler::kuBlueprintName, 0);
+        pxType->GetBlueprints().Insert(ZT_Camera_Handler::kuBlueprintName, pxHandler);
+        Tolva_Blueprint_System::EstablishAllLinkage(ZT_Camera::kuBlueprintType);
+        m_pxHandler = std::make_unique<ZT_Camera_Handler>();
+        m_pxHandler->SetOwnerGuid(kuActor);
+    }
+
+    Neighbours m_xNeighbours;
+    Tolva_LOS::Populations m_xSavedLOS{};
+    std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
+    std::unique_ptr<ZT_Camera_Handler> m_pxHandler;
+};
+
+TEST_F(ZT_CameraHandler, ResetFollowsTheActorAndNothingToFollowPublishesNothing)
+{
+    m_pxHandler->Reset();
+    EXPECT_EQ(CAMERA_THIRDPERSON, m_pxHandler->GetCurrentCameraType());
+    m_pxHandler->Update();
+    ASSERT_TRUE(m_pxHandler->HasPublished());
+    // No data: every offset 0, the camera at the actor.
+    EXPECT_NEAR(0.0f, m_pxHandler->GetCameraPosition().Magnitude(), 1e-5f);
+    EXPECT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), m_pxHandler->GetCameraDirection());
+
+    ZT_Camera_Handler xLost;
+    xLost.SetOwnerGuid(4242);
+    xLost.Reset();
+    xLost.Update();
+    EXPECT_FALSE(xLost.HasPublished());
+    // Types without a built camera fall back to the third-person camera;
+    // 7 with the traversal switch off is 0 at once (no change at all).
+    m_pxHandler->BlendToCameraType(CAMERA_FIRSTPERSON, false);
+    EXPECT_EQ(CAMERA_THIRDPERSON, m_pxHandler->GetNextCameraType());
+    ZT_Camera_Handler::s_bCameraUseTraversalCam = false;
+    m_pxHandler->Update();
+    bool const bBlending = m_pxHandler->IsBlending();
+    m_pxHandler->BlendToCameraType(CAMERA_TRAVERSAL, false);
+    EXPECT_EQ(bBlending, m_pxHandler->IsBlending());
+    ZT_Camera_Handler::s_bCameraUseTraversalCam = true;
+}
+
+TEST_F(ZT_CameraHandler, ZeroTransitionEndsOnTheFirstTimedFrameAndHoldsWhilePaused)
+{
+    AddBlueprints(0.0f, 0.0f);
+    m_pxHandler->Reset();
+    m_pxHandler->Update();
+    m_pxHandler->BlendToCameraType(CAMERA_THIRDPERSON_ALT, true);
+    // Forced: blends with no duration; a paused frame keeps the weight at 0.
+    Tolva_TimersTestAccess::SetFrameTime(0.0f);
+    m_pxHandler->BlendToCameraType(CAMERA_THIRDPERSON, false);
+    m_pxHandler->Update();
+    EXPECT_TRUE(m_pxHandler->IsBlending());
+    EXPECT_EQ(0.0f, m_pxHandler->GetBlendWeight());
+    Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    m_pxHandler->Update();
+    EXPECT_FALSE(m_pxHandler->IsBlending());
+    EXPECT_EQ(1.0f, m_pxHandler->GetBlendWeight());
+}
+
+TEST_F(ZT_CameraHandler, BlendReversedAtThreeTenthsRestartsAtSevenTenths)
+{
+    AddBlueprints(1.0f, 0.0f);
+    m_pxHandler->Reset();
+    m_pxHandler->Update();
+    ZT_Camera_Handler::s_bCameraUseFoliageCam = true;
+    m_xNeighbours.m_uRequested = CAMERA_FOLIAGE; // its own time: 0
+    m_pxHandler->Update();
+    EXPECT_FALSE(m_pxHandler->IsBlending());
+    m_xNeighbours.m_uRequested = CAMERA_THIRDPERSON; // 1 s back
+    Tolva_TimersTestAccess::SetFrameTime(0.3f);
+    m_pxHandler->Update();
+    EXPECT_NEAR(0.3f, m_pxHandler->GetBlendWeight(), 1e-5f);
+    EXPECT_EQ(CAMERA_FOLIAGE, m_pxHandler->GetCurrentCameraType()); // the previous one below 0.5
+    m_pxHandler->BlendToCameraType(CAMERA_FOLIAGE, false);
+    EXPECT_NEAR(0.7f, m_pxHandler->GetBlendWeight(), 1e-5f);
+    ZT_Camera_Handler::s_bCameraUseFoliageCam = false;
+}
+
+TEST_F(ZT_CameraHandler, WallPullsInAtTheRateSnapsAfterResetAndFloorLifts)
+{
+    AddBlueprints(0.0f, 0.2f);
+    m_pxHandler->Reset();
+    Tolva_Vector_3 const xPoint(0.0f, -2.0f, 0.0f);
+    Tolva_Vector_3 const xDesired(0.0f, -2.0f, -3.0f);
+    Tolva_Vector_3 const xDir(0.0f, 0.0f, -1.0f);
+    Tolva_Vector_3 xOut;
+    // First update: straight to the wall 1 m back.
+    m_pxHandler->InterpolatePosition(xPoint, xDir, xDesired, 1.0f, xOut);
+    EXPECT_NEAR(1.0f, m_pxHandler->GetSmoothedCollisionDistance(), 1e-5f);
+    m_pxHandler->Update(); // clears the first update
+    m_pxHandler->InterpolatePosition(xPoint, xDir, xDesired, 3.0f, xOut);
+    // Out at the push-out rate 1 over 0.1 s: 1 + 0.1 * 2.
+    EXPECT_NEAR(1.2f, m_pxHandler->GetSmoothedCollisionDistance(), 1e-5f);
+    m_pxHandler->InterpolatePosition(xPoint, xDir, xDesired, 1.0f, xOut);
+    // In at 9: 1.2 - 0.9 * 0.2.
+    EXPECT_NEAR(1.02f, m_pxHandler->GetSmoothedCollisionDistance(), 1e-5f);
+    EXPECT_NEAR(-2.0f - 0.0f, xOut.y, 1e-5f);
+
+    // A target 0.2 m above the focus is lifted to 0.3 m, 0.7 m out.
+    Tolva_Vector_3 xTarget(0.0f, -0.2f, -0.1f);
+    Tolva_Vector_3 xReached = xDir;
+    float fDistance = 0.0f;
+    m_pxHandler->UpdatePhysics(*m_pxActor, Tolva_Vector_3(0.0f, -1.0f, 0.0f), 0.2f, xTarget, xReached, fDistance);
+    EXPECT_NEAR(-0.3f, xTarget.y, 1e-5f);
+    EXPECT_NEAR(0.7f, std::fabs(xTarget.z), 1e-5f);
+}
+
+TEST_F(ZT_CameraHandler, LookAtPointBehindTheActorIsDropped)
+{
+    AddBlueprints(1.0f, 0.0f);
+    Tolva_LOS::TestFunction const pfnNothing = [](Tolva_LOS_InputData const*, Tolva_LOS_OutputData*) { return false; };
+    Tolva_LOS::s_xPopulations.pfnEnvironment = pfnNothing;
+    Tolva_LOS::s_xPopulations.pfnInstances = pfnNothing;
+    Tolva_LOS::s_xPopulations.pfnEntities = pfnNothing;
+    m_pxHandler->Reset();
+    m_pxHandler->Update();
+    // From a camera looking back at the actor, along +z past it.
+    m_pxHandler->GetCamera(CAMERA_THIRDPERSON).SetDirection(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    m_pxHandler->Update();
+    m_pxHandler->CalculateLookAtPoint();
+    EXPECT_LT(m_pxHandler->GetLookAtPoint().z, 0.0f);
+    EXPECT_FALSE(m_pxHandler->IsLookAtInUse());
+}
+
+TEST_F(ZT_CameraHandler, ThirdPersonSetsFollowStanceCoverAndSprintDelay)
+{
+    m_pxHandler->Reset();
+    ZT_ThirdPerson_Camera& rxCamera = static_cast<ZT_ThirdPerson_Camera&>(m_pxHandler->GetCamera(CAMERA_THIRDPERSON));
+    float fFOV = 0.0f;
+    EXPECT_EQ(ZT_ThirdPerson_Camera::SET_STANDING, rxCamera.ChooseSet(*m_pxActor, fFOV));
+    m_xNeighbours.m_xState.bEmergedFromCover = true;
+    m_pxHandler->m_bShoulderSwap = true;
+    EXPECT_TRUE(rxCamera.UseLeftShoulder(*m_pxActor));
+}
+} // namespace ZT_Camera_Handler_Test

@@ -1,0 +1,16 @@
+#pragma once
+// The sample level's camera tuning: the "Player" blueprints of the camera
+// handler ("Camera") and of its thirteen cameras. The three third-person
+// cameras carry fixed (curve-free) position sets for standing, crouching
+// and prone; the others only a transition time. WriteBlueprints also
+// writes the bullet-camera score types and thresholds
+// ("BulletCamTriggering", WriteBulletCamTriggering).
+#include <cstdint>
+
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_CameraSamples
+{
+void WriteBlueprints(Tolva_Chunk_Stream& out);
+void WriteBulletCamTriggering(Tolva_Chunk_Stream& out);
+} // namespace Tamber4_CameraSamples
