@@ -33,6 +33,7 @@
 // tables and FindEnemyType on any thread.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 
 #include <vector>
 
@@ -220,6 +221,26 @@ public:
     bool HasRelocationBonusHandler() const { return m_bRelocationBonusHandler; }
     // The client half's answer; false without one.
     bool IsRagdoll() const;
+    // The client half's eyes or chest; without one, the client actor's
+    // approximations from this actor's position and orientation.
+    void GetEyesPosition(Tolva_Vector_3& rxOut) const;
+    void GetChestPosition(Tolva_Vector_3& rxOut) const;
+
+    // The light sampling's buffers, reserved at construction: four of 27
+    // bone transforms, one of 27 sample values, two of 27 floats (the second
+    // filled with 1.0) and the 16 bones the sampling leaves out.
+    static constexpr unsigned int kuLightSampleBones = 27;
+    static constexpr unsigned int kuLightExcludedBones = 16;
+    struct LightSampling
+    {
+        std::vector<Tolva_Animation_Matrix4> axBoneTransforms[4];
+        std::vector<unsigned int> auSampleValues;
+        std::vector<float> afLuminance;
+        std::vector<float> afSampleWeights;
+        std::vector<unsigned int> auExcludedBones;
+    };
+    LightSampling const& GetLightSampling() const { return m_xLightSampling; }
+    LightSampling& GetLightSampling() { return m_xLightSampling; }
     void SetIgnoredBodyGuid(unsigned int uGuid) { m_uIgnoredBodyGuid = uGuid; }
     void SetBoobyTrapGuid(unsigned int uGuid) { m_uBoobyTrapGuid = uGuid; }
     void SetFlags2(unsigned int uFlags) { m_uFlags2 = uFlags; }
@@ -293,6 +314,7 @@ private:
     bool IsStalePlayer() const;
     void InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxBlueprint);
     void InitialiseBlueprintFlags(Tolva_Blueprint const& rxBlueprint);
+    void InitialiseLightSampling();
     void GoDown();
     void KillByLastAttacker();
     void ApplyPerk(Tolva_Blueprint const& rxPerk);
@@ -408,4 +430,5 @@ private:
     unsigned int m_uReviverGuid = kuNoGuid;
     unsigned int m_uReviveTargetGuid = kuNoGuid;
     float m_fReviveTimeLeft = 0.0f;
+    LightSampling m_xLightSampling;
 };

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -199,6 +200,33 @@ TEST_F(ZT_ServerEntity_ActorTest, ConstructionDefaultsAndTheThreeRandomDraws)
     EXPECT_EQ(&rxActor, Actor::FindActor(5501));
     EXPECT_EQ(0.0f, rxActor.GetAimDirection(0).x);
     EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).z);
+    // The kind: actor blueprints are looked up under "actor".
+    EXPECT_EQ(Actor::kuKindHash, rxActor.GetBlueprintTypeHash());
+    Actor::LightSampling const& rxLight = rxActor.GetLightSampling();
+    for (auto const& raxBuffer : rxLight.axBoneTransforms)
+        EXPECT_GE(raxBuffer.capacity(), 27u);
+    EXPECT_EQ(std::vector<float>(27, 1.0f), rxLight.afSampleWeights);
+    EXPECT_EQ((std::vector<unsigned int>{0, 3, 6, 8, 11, 13, 14, 15, 16, 18, 20, 21, 23, 24, 25, 26}), rxLight.auExcludedBones);
+}
+
+// Eyes and chest come from the client half of the same guid; without one
+// they are the approximations from the server's position (y points down).
+TEST_F(ZT_ServerEntity_ActorTest, EyesAndChestFromTheClientHalfOrApproximated)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3(), false);
+    Tolva_Vector_3 xEyes, xChest;
+    rxActor.GetEyesPosition(xEyes);
+    rxActor.GetChestPosition(xChest);
+    EXPECT_FLOAT_EQ(0.8f, xEyes.y);
+    EXPECT_FLOAT_EQ(1.0f, xChest.y);
+    EXPECT_FLOAT_EQ(3.0f, xChest.z);
+    ZT_ClientEntity_Actor xClient(Actor::kusClassID, 5501);
+    xClient.SetMarkerPositions(Tolva_Vector_3(7.0f, 0.0f, 0.0f), Tolva_Vector_3(8.0f, 0.0f, 0.0f));
+    rxActor.GetEyesPosition(xEyes);
+    rxActor.GetChestPosition(xChest);
+    EXPECT_FLOAT_EQ(7.0f, xEyes.x);
+    EXPECT_FLOAT_EQ(8.0f, xChest.x);
 }
 
 TEST_F(ZT_ServerEntity_ActorTest, FactoryBuildsTheActorClassForBothIDs)
