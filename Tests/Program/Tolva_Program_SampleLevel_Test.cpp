@@ -186,9 +186,9 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
     EXPECT_EQ(s_xDefault.axStoreLines, s_xOne.axStoreLines);
 }
 
-// The flock blueprint's birds: one flock line after each hash line (the
-// lines are the same on both worker counts, compared with the hash lines),
-// the birds moving from one to the next and kept near the centre.
+// Both soldiers after every hash line, in guid order: standing where they
+// were placed at their blueprint's health, each with its client half, which
+// takes more client updates from one hash to the next.
 TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace)
 {
     namespace S = Tamber4_SoldierSamples;
@@ -196,6 +196,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     {
         size_t uHashes = 0;
         std::vector<unsigned int> auSeen;
+        unsigned int auUpdates[S::kuSoldiers] = {};
         for (std::string const& rxLine : pxRun->axHashLines)
         {
             uHashes += rxLine.rfind("World: frame ", 0) == 0 ? 1u : 0u;
@@ -211,6 +212,13 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             EXPECT_NEAR(fX, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << rxLine;
             EXPECT_NEAR(fZ, S::kfSoldierZ, 0.01f) << rxLine;
             EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+            // The server's client updates keep reaching the client half.
+            size_t const uAt = rxLine.find("client made, ");
+            unsigned int uUpdates = 0;
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, "client made, %u updates", &uUpdates), 1) << rxLine;
+            EXPECT_GT(uUpdates, auUpdates[uGuid - S::kuFirstSoldierGuid]) << rxLine;
+            auUpdates[uGuid - S::kuFirstSoldierGuid] = uUpdates;
         }
         ASSERT_GT(uHashes, 0u);
         // Both soldiers, in guid order, after every hash line.
@@ -220,6 +228,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     }
 }
 
+// The flock blueprint's birds: one flock line after each hash line (the
+// lines are the same on both worker counts, compared with the hash lines),
+// the birds moving from one to the next and kept near the centre.
 TEST_F(Tolva_Program_SampleLevel, TheLevelsFlockFliesRoundItsCentre)
 {
     std::vector<std::string> axFlock;

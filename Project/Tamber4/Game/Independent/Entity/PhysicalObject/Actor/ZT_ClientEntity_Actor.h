@@ -231,6 +231,8 @@ public:
 
     // ---- updates -------------------------------------------------------
     void ProcessClientUpdate(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime, bool bTakePosition);
+    // How many client updates (168) the actor has taken since its creation.
+    unsigned int GetClientUpdatesTaken() const { return m_uClientUpdatesTaken; }
     void SetObstacleTraversalStateFromClientUpdate(unsigned int uState);
     void SetAimDirection(Tolva_Vector_3 const& rxDirection, float fTime);
 
@@ -547,4 +549,5 @@ private:
     Tolva_Vector_3 m_xChestPosition{0.0f, 0.0f, 0.0f};
     bool m_bSoundMasked = false;
     float m_fFallStartHeight = 0.0f;
+    unsigned int m_uClientUpdatesTaken = 0;
 };

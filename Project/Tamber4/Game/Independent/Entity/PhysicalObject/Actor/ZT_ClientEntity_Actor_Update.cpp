@@ -79,6 +79,7 @@ void ZT_ClientEntity_Actor::SetAimDirection(Tolva_Vector_3 const& rxDirection, f
 void ZT_ClientEntity_Actor::ProcessClientUpdate(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime, bool bTakePosition)
 {
     using namespace ZT_ClientEntity_Actor_Update_Local;
+    ++m_uClientUpdatesTaken;
     bool bHold = false;
     bool const bTake = DecidePosition(rxUpdate, bTakePosition, bHold);
     unsigned int const uA = rxUpdate.m_uStateBitsA;

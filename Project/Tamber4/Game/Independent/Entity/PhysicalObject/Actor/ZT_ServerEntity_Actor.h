@@ -264,6 +264,9 @@ public:
         m_xRestingOrientation = xOrientation;
     }
     unsigned int GetActorHash() const { return m_uActorHash; }
+    // The six skin hashes (0 main, 1 secondary) and the seed that chose them.
+    unsigned int GetSkinHash(unsigned int uIndex) const { return uIndex < 6 ? m_auSkinHashes[uIndex] : 0u; }
+    unsigned int GetSkinSeed() const { return m_uSkinSeed; }
     unsigned int GetEnemyTypeHash(unsigned int uIndex) const { return m_auEnemyTypeHashes[uIndex & 1u]; }
     unsigned int GetAppearanceHash(unsigned int uIndex) const { return uIndex < 3 ? m_auAppearanceHashes[uIndex] : 0u; }
     int GetMeleeVariant() const { return m_iMeleeVariant; }
@@ -293,6 +296,11 @@ public:
     void ApplyPlayerCommands(ZT_Message_ActorPlayerCommands const& rxCommands, float fTime);
     // Message 168 filled from the actor, sent to the client halves.
     void MakeClientUpdateMessage() override;
+    // The periodic updates' two halves: the message is made on the main
+    // thread and kept on the entity, filled on a worker; the entity system
+    // sends it.
+    void CreateThreadedClientUpdateMessage() override;
+    void FillThreadedClientUpdateMessage() override;
     Tolva_Vector_3 GetFacingDirection() const { return m_xFacingDirection; }
     float GetCommandTime() const { return m_fCommandTime; }
     void SetLastForceStateTime(float fTime) { m_fLastForceStateTime = fTime; }
