@@ -8,9 +8,16 @@
 // templates' clips, their hashed poses are the poses their clips give them
 // (a walking character's differs from one hash to the next), the level's
 // bird flock flies round its centre, its two soldiers load with their client
-// halves and stand where they were placed, and the run ends as every run does.
+// halves, stand where they were placed and are in the level's autosave, and
+// the run ends as every run does.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
@@ -22,7 +29,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -56,10 +68,14 @@ struct ProgramRun
 // Runs the program for uFrames with the extra arguments and keeps what it
 // printed. Each run has a home folder of its own (pszHome), so runs may go
 // side by side.
+std::string HomePath(char const* pszHome) { return std::string(TOLVA_TAMBER4_CONTENT) + "/../" + pszHome; }
+char const* const kszDefaultHome = "program-test-home";
+char const* const kszOneHome = "program-test-home-one";
+
 ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned int uFrames = kuFrames)
 {
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
-                                  "' --home '" + TOLVA_TAMBER4_CONTENT + "/../" + pszHome + "' --frames " +
+                                  "' --home '" + HomePath(pszHome) + "' --frames " +
                                   std::to_string(uFrames) + " --hash-every 30 " + szExtra +
                                   " -- 'level=Samples\\sample_level.tlx' 2>&1";
     ProgramRun xRun;
@@ -104,9 +120,12 @@ protected:
     // Both runs are shared by the tests: each takes seconds.
     static void SetUpTestSuite()
     {
+        // Fresh homes, so the level's autosave goes to the first autosave slot.
+        for (char const* pszHome : {kszDefaultHome, kszOneHome})
+            std::filesystem::remove_all(HomePath(pszHome));
         // Both at once: each is a process of its own, waited for to the end.
-        std::thread xOne([] { s_xOne = RunProgram("program-test-home-one", "--workers 1"); });
-        s_xDefault = RunProgram("program-test-home", "");
+        std::thread xOne([] { s_xOne = RunProgram(kszOneHome, "--workers 1"); });
+        s_xDefault = RunProgram(kszDefaultHome, "");
         xOne.join();
     }
     static inline ProgramRun s_xDefault;
@@ -186,9 +205,9 @@ TEST_F(Tolva_Program_SampleLevel, TheItemStoresBuildFromTheStartUpArchive)
     EXPECT_EQ(s_xDefault.axStoreLines, s_xOne.axStoreLines);
 }
 
-// The flock blueprint's birds: one flock line after each hash line (the
-// lines are the same on both worker counts, compared with the hash lines),
-// the birds moving from one to the next and kept near the centre.
+// Both soldiers after every hash line, in guid order: standing where they
+// were placed at their blueprint's health, each with its client half, which
+// takes more client updates from one hash to the next.
 TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace)
 {
     namespace S = Tamber4_SoldierSamples;
@@ -196,6 +215,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     {
         size_t uHashes = 0;
         std::vector<unsigned int> auSeen;
+        unsigned int auUpdates[S::kuSoldiers] = {};
         for (std::string const& rxLine : pxRun->axHashLines)
         {
             uHashes += rxLine.rfind("World: frame ", 0) == 0 ? 1u : 0u;
@@ -211,6 +231,13 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             EXPECT_NEAR(fX, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << rxLine;
             EXPECT_NEAR(fZ, S::kfSoldierZ, 0.01f) << rxLine;
             EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+            // The server's client updates keep reaching the client half.
+            size_t const uAt = rxLine.find("client made, ");
+            unsigned int uUpdates = 0;
+            ASSERT_NE(uAt, std::string::npos) << rxLine;
+            ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, "client made, %u updates", &uUpdates), 1) << rxLine;
+            EXPECT_GT(uUpdates, auUpdates[uGuid - S::kuFirstSoldierGuid]) << rxLine;
+            auUpdates[uGuid - S::kuFirstSoldierGuid] = uUpdates;
         }
         ASSERT_GT(uHashes, 0u);
         // Both soldiers, in guid order, after every hash line.
@@ -220,6 +247,76 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     }
 }
 
+// One soldier's record in a save (the bytes after its "ENTI" header), read
+// with the game's own readers: the actor's head, the game's physical-object
+// record, the actor's body, whole and at the current version.
+bool ReadSoldierRecord(void const* pRecord, unsigned int uBytes, unsigned int uGuid, ZT_Actor_SaveRecord& rxRead, float& rfHealth)
+{
+    Tolva_Chunk_Memory_Stream xRecord(pRecord, uBytes);
+    unsigned int uVersion = 0;
+    if (!ZT_Actor_SaveRecord::ReadHead(xRecord, uVersion, uGuid) || uVersion != ZT_Actor_SaveRecord::kuVersion)
+        return false;
+    ZT_ServerEntity_PhysicalObject xObject(Tamber4_SoldierSamples::kusSoldierClass, uGuid);
+    if (!xObject.ZT_ServerEntity_PhysicalObject::ReadFromChunkStream(xRecord) || !rxRead.ReadBody(xRecord, uVersion, uGuid))
+        return false;
+    rfHealth = xObject.GetHealth();
+    return xRecord.GetBytesLeft() == 0;
+}
+
+// The level's autosave (taken as it starts, into the first autosave slot of
+// a fresh home) holds both soldiers' records, which the actor's record
+// readers read back whole: standing where they were placed, at their
+// blueprint's health.
+TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
+{
+    namespace S = Tamber4_SoldierSamples;
+    for (char const* pszHome : {kszDefaultHome, kszOneHome})
+    {
+        std::ifstream xFile(HomePath(pszHome) + "/Documents/tamber4save02.save", std::ios::binary);
+        std::vector<char> const acSlot((std::istreambuf_iterator<char>(xFile)), std::istreambuf_iterator<char>());
+        ASSERT_GT(acSlot.size(), 8u) << pszHome;
+        // The save block: its magic, then chunks (identifier, whole size,
+        // version, flags, extra words) up to the terminator.
+        unsigned int auRead[S::kuSoldiers] = {};
+        Tolva_Physics_RigidBodyInstance::Initialise();
+        size_t uAt = 8;
+        for (;;)
+        {
+            uint32_t auHead[6] = {};
+            ASSERT_LE(uAt + 8, acSlot.size()) << pszHome;
+            std::memcpy(auHead, acSlot.data() + uAt, 8);
+            if (auHead[0] == 0)
+                break;
+            ASSERT_GE(auHead[1], 16u) << pszHome;
+            ASSERT_LE(uAt + auHead[1], acSlot.size()) << pszHome;
+            if (std::memcmp(&auHead[0], "ENTI", 4) == 0 && auHead[1] >= 24)
+            {
+                std::memcpy(auHead, acSlot.data() + uAt, sizeof auHead);
+                unsigned int const uGuid = auHead[4];
+                if ((auHead[5] & 0xFFFFu) == S::kusSoldierClass && uGuid >= S::kuFirstSoldierGuid && uGuid < S::kuFirstSoldierGuid + S::kuSoldiers)
+                {
+                    ZT_Actor_SaveRecord xRead;
+                    float fHealth = 0.0f;
+                    ASSERT_TRUE(ReadSoldierRecord(acSlot.data() + uAt + 24, auHead[1] - 24, uGuid, xRead, fHealth)) << pszHome << " " << uGuid;
+                    ++auRead[uGuid - S::kuFirstSoldierGuid];
+                    EXPECT_EQ(xRead.uStance, static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING)) << uGuid;
+                    EXPECT_EQ(fHealth, S::kfSoldierHealth) << uGuid;
+                    EXPECT_NEAR(xRead.xRestingPosition.x, S::kafSoldierX[uGuid - S::kuFirstSoldierGuid], 0.01f) << uGuid;
+                    EXPECT_NEAR(xRead.xRestingPosition.z, S::kfSoldierZ, 0.01f) << uGuid;
+                }
+            }
+            uAt += auHead[1];
+        }
+        Tolva_Physics_Object::Test_Reset();
+        Tolva_Physics_RigidBodyInstance::Shutdown();
+        for (unsigned int u = 0; u < S::kuSoldiers; ++u)
+            EXPECT_EQ(auRead[u], 1u) << pszHome << " " << S::kuFirstSoldierGuid + u;
+    }
+}
+
+// The flock blueprint's birds: one flock line after each hash line (the
+// lines are the same on both worker counts, compared with the hash lines),
+// the birds moving from one to the next and kept near the centre.
 TEST_F(Tolva_Program_SampleLevel, TheLevelsFlockFliesRoundItsCentre)
 {
     std::vector<std::string> axFlock;

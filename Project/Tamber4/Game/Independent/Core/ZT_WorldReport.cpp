@@ -36,6 +36,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,11 +154,14 @@ void PrintActors()
 {
     ZT_ServerEntity_Actor::GetList().ForEach([](ZT_ServerEntity_Actor const* pxActor) {
         Tolva_Vector_3 const xAt = pxActor->GetPosition();
-        bool const bClient = ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid()) != nullptr;
+        ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid());
+        char acClient[48] = "NO CLIENT";
+        if (pxClient)
+            std::snprintf(acClient, sizeof acClient, "client made, %u updates", pxClient->GetClientUpdatesTaken());
         Tolva_CommandConsole::Printf("World: actor %u at (%.2f, %.2f, %.2f) health %.1f stance %s enemy type %u, %s", pxActor->GetGuid(),
                                      xAt.x, xAt.y, xAt.z, pxActor->GetHealth(),
                                      ZT_ServerEntity_Actor::GetStanceTypeString(pxActor->GetCurrentStance()),
-                                     static_cast<unsigned int>(pxActor->GetEnemyType()), bClient ? "client made" : "NO CLIENT");
+                                     static_cast<unsigned int>(pxActor->GetEnemyType()), acClient);
     });
 }
 

@@ -22,7 +22,8 @@
 //     tree-unique id of the deepest running node, 0/0 for none; P the
 //     FNV-1a hash of its client half's bone pose alone), then one line
 //     per actor in guid order: "World: actor G at (x, y, z) health H
-//     stance S enemy type E, client made" ("NO CLIENT" while its client
+//     stance S enemy type E, client made, U updates" (U the client
+//     updates its client half has taken; "NO CLIENT" while its client
 //     half is missing). Bones are posed
 //     only for animations drawn this frame or the last, so on the frame
 //     before each hash every such object's animation is marked drawn: the

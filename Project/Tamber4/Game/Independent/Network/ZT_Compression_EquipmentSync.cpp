@@ -21,16 +21,37 @@ namespace
 
     constexpr unsigned int FieldMask(BitField const& rxField) { return ((1u << rxField.uBits) - 1u) << rxField.uShift; }
 
-    void PackFields(Tolva_BitPacker& rxPacker, unsigned int uWord, BitField const* pxFields, unsigned int uCount)
+    template <unsigned int N>
+    constexpr unsigned int TotalBits(BitField const (&axFields)[N])
     {
-        for (unsigned int u = 0; u < uCount; ++u)
-            rxPacker.Pack((uWord & FieldMask(pxFields[u])) >> pxFields[u].uShift, pxFields[u].uBits);
+        unsigned int uBits = 0;
+        for (BitField const& rxField : axFields)
+            uBits += rxField.uBits;
+        return uBits;
+    }
+    static_assert(TotalBits(kaxOnHandFields) <= 32 && TotalBits(kaxOffHandFields) <= 32, "each run of fields is one packer field");
+
+    // A run of fields goes as one packer field, the first field in its
+    // highest bits: the same bits as field by field, one write.
+    template <unsigned int N>
+    void PackFields(Tolva_BitPacker& rxPacker, unsigned int uWord, BitField const (&axFields)[N])
+    {
+        unsigned int uRun = 0;
+        for (BitField const& rxField : axFields)
+            uRun = (uRun << rxField.uBits) | ((uWord & FieldMask(rxField)) >> rxField.uShift);
+        rxPacker.Pack(uRun, TotalBits(axFields));
     }
 
-    unsigned int UnpackFields(Tolva_BitUnpacker& rxUnpacker, unsigned int uWord, BitField const* pxFields, unsigned int uCount)
+    template <unsigned int N>
+    unsigned int UnpackFields(Tolva_BitUnpacker& rxUnpacker, unsigned int uWord, BitField const (&axFields)[N])
     {
-        for (unsigned int u = 0; u < uCount; ++u)
-            uWord = (uWord & ~FieldMask(pxFields[u])) | (rxUnpacker.Unpack(pxFields[u].uBits) << pxFields[u].uShift);
+        unsigned int uLeft = TotalBits(axFields);
+        unsigned int const uRun = rxUnpacker.Unpack(uLeft);
+        for (BitField const& rxField : axFields)
+        {
+            uLeft -= rxField.uBits;
+            uWord = (uWord & ~FieldMask(rxField)) | ((uRun >> uLeft & ((1u << rxField.uBits) - 1u)) << rxField.uShift);
+        }
         return uWord;
     }
 }
@@ -40,11 +61,11 @@ void ZT_Compression::PackEquipmentSyncData(Tolva_BitPacker& rxPacker, ZT_Equipme
 {
     using namespace ZT_Compression_EquipmentSync_Local;
     PackHashID(rxPacker, rxValue.m_uOnHandHash);
-    PackFields(rxPacker, rxValue.m_uOnHandState, kaxOnHandFields, sizeof kaxOnHandFields / sizeof kaxOnHandFields[0]);
+    PackFields(rxPacker, rxValue.m_uOnHandState, kaxOnHandFields);
     int const iSlot = static_cast<int>((rxValue.m_uOffHandState & FieldMask(kxOffHandSlot)) >> kxOffHandSlot.uShift);
     PackIntBits(rxPacker, iSlot, kuSlotBits);
     PackHashID(rxPacker, rxValue.m_uOffHandHash);
-    PackFields(rxPacker, rxValue.m_uOffHandState, kaxOffHandFields, sizeof kaxOffHandFields / sizeof kaxOffHandFields[0]);
+    PackFields(rxPacker, rxValue.m_uOffHandState, kaxOffHandFields);
 }
 
 bool ZT_Compression::UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_Equipment_SyncData& rxValue)
@@ -53,13 +74,13 @@ bool ZT_Compression::UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_E
     ZT_Equipment_SyncData xRead = rxValue;
     xRead.m_uOnHandHash = UnpackHashID(rxUnpacker);
     xRead.m_uOnHandState &= ~kuOnHandWideField;
-    xRead.m_uOnHandState = UnpackFields(rxUnpacker, xRead.m_uOnHandState, kaxOnHandFields, sizeof kaxOnHandFields / sizeof kaxOnHandFields[0]);
+    xRead.m_uOnHandState = UnpackFields(rxUnpacker, xRead.m_uOnHandState, kaxOnHandFields);
     int iSlot = 0;
     bool const bSlot = UnpackIntBits(rxUnpacker, iSlot, kuSlotBits);
     xRead.m_uOffHandState = (xRead.m_uOffHandState & ~FieldMask(kxOffHandSlot)) |
                             ((static_cast<unsigned int>(iSlot) << kxOffHandSlot.uShift) & FieldMask(kxOffHandSlot));
     xRead.m_uOffHandHash = UnpackHashID(rxUnpacker);
-    xRead.m_uOffHandState = UnpackFields(rxUnpacker, xRead.m_uOffHandState, kaxOffHandFields, sizeof kaxOffHandFields / sizeof kaxOffHandFields[0]);
+    xRead.m_uOffHandState = UnpackFields(rxUnpacker, xRead.m_uOffHandState, kaxOffHandFields);
     if (!bSlot || rxUnpacker.HasOverrun())
         return false;
     rxValue = xRead;

@@ -4,11 +4,14 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -59,6 +62,55 @@ std::unique_ptr<ZT_Inventory_Item> ZT_Inventory_Neighbours::CreateEntry(ZT_Inven
 }
 
 unsigned int ZT_Inventory_Neighbours::EffectiveTypeID(ZT_Inventory_Item const& rxItem) const { return rxItem.GetTypeID(); }
+
+namespace ZT_Inventory_Local
+{
+namespace
+{
+ZT_ServerEntity_Actor const* OwnerActor(ZT_Inventory const& rxInventory)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxOwner = rxInventory.GetServerOwner();
+    ZT_ServerEntity_Actor const* const pxActor = pxOwner ? ZT_ServerEntity_Actor::FindActor(pxOwner->GetGuid()) : nullptr;
+    return pxActor && static_cast<ZT_ServerEntity_PhysicalObject const*>(pxActor) == pxOwner ? pxActor : nullptr;
+}
+} // namespace
+} // namespace ZT_Inventory_Local
+
+bool ZT_Inventory_Neighbours::GetPlayerSlotOfOwner(ZT_Inventory const& rxInventory, int& riSlot) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Inventory_Local::OwnerActor(rxInventory);
+    ZT_ServerEntity_PlayerInfo const* const pxInfo =
+        pxActor && pxActor->IsPlayer() ? ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(pxActor->GetPlayerInfoGuid(), true) : nullptr;
+    if (!pxInfo)
+        return false;
+    riSlot = static_cast<int>(pxInfo->GetPlayerSlot());
+    return true;
+}
+
+unsigned int ZT_Inventory_Neighbours::GetOwnerSkinID(ZT_Inventory const& rxInventory, TAMBER_SKIN_SLOT eSlot) const
+{
+    // The head skin is the actor's main skin, the body skin its secondary one.
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Inventory_Local::OwnerActor(rxInventory);
+    return pxActor && eSlot < TAMBER_SKIN_SLOT_COUNT ? pxActor->GetSkinHash(eSlot == TAMBER_SKIN_SLOT_HEAD ? 0u : 1u) : 0u;
+}
+
+unsigned int ZT_Inventory_Neighbours::GetOwnerSkinSeed(ZT_Inventory const& rxInventory) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Inventory_Local::OwnerActor(rxInventory);
+    return pxActor ? pxActor->GetSkinSeed() : 0u;
+}
+
+unsigned int ZT_Inventory_Neighbours::GetPlayerInfoGuid(ZT_Inventory const& rxInventory) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Inventory_Local::OwnerActor(rxInventory);
+    return pxActor ? pxActor->GetPlayerInfoGuid() : 0u;
+}
+
+Tolva_Blueprint const* ZT_Inventory_Neighbours::GetOwnerBlueprint(ZT_Inventory const& rxInventory) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Inventory_Local::OwnerActor(rxInventory);
+    return pxActor ? Tolva_Blueprint_System::GetBlueprintByHashID(pxActor->GetBlueprintTypeHash(), pxActor->GetBlueprintHash()) : nullptr;
+}
 
 void ZT_Inventory::SetNeighbours(ZT_Inventory_Neighbours const* pxNeighbours)
 {

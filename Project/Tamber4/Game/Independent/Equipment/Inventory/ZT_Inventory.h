@@ -87,12 +87,14 @@ public:
     virtual void PlaySound(ZT_Inventory const&, unsigned int) const {}
     virtual void HideAttachment(ZT_Inventory&, ZT_Inventory_Item&) const {}
     virtual void NotifyEquipmentOfDeletion(ZT_Inventory&, ZT_Inventory_Item&) const {}
-    // The owner actor.
-    virtual bool GetPlayerSlotOfOwner(ZT_Inventory const&, int&) const { return false; }
-    virtual unsigned int GetOwnerSkinID(ZT_Inventory const&, TAMBER_SKIN_SLOT) const { return 0; }
-    virtual unsigned int GetOwnerSkinSeed(ZT_Inventory const&) const { return 0; }
-    virtual unsigned int GetPlayerInfoGuid(ZT_Inventory const&) const { return 0; }
-    virtual Tolva_Blueprint const* GetOwnerBlueprint(ZT_Inventory const&) const { return nullptr; }
+    // The owner server actor's player slot (from its player info; false for
+    // an AI or without one), head or body skin, skin seed, player-info guid
+    // and blueprint; 0 or null when the owner is not a server actor.
+    virtual bool GetPlayerSlotOfOwner(ZT_Inventory const&, int&) const;
+    virtual unsigned int GetOwnerSkinID(ZT_Inventory const&, TAMBER_SKIN_SLOT) const;
+    virtual unsigned int GetOwnerSkinSeed(ZT_Inventory const&) const;
+    virtual unsigned int GetPlayerInfoGuid(ZT_Inventory const&) const;
+    virtual Tolva_Blueprint const* GetOwnerBlueprint(ZT_Inventory const&) const;
 };
 
 // What a substituted type asks of an inventory's owner.

@@ -26,6 +26,7 @@
 // Threads: main thread.
 class Tolva_Blueprint;
 class ZT_ClientEntity_Actor;
+class ZT_Inventory_Interface;
 
 // The kinds of handler object an actor owns, created and deleted as it
 // changes role.
@@ -113,4 +114,18 @@ public:
     virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}
     // The accessory attached for the base mission (-1: none).
     virtual int AttachAccessory(ZT_ClientEntity_Actor&, unsigned int, unsigned int) { return -1; }
+    // The carried flag's attachment and effect (issue 117): made when the
+    // create stream says the actor carries one, destroyed when an update
+    // says it stopped.
+    virtual void AttachFlag(ZT_ClientEntity_Actor&) {}
+    virtual void DestroyFlagAttachment(ZT_ClientEntity_Actor&) {}
+    // The local player's noise meter follows its sound masking (issue 162).
+    virtual void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool) {}
+    // A remote player's fall starts, and its landing after falling that far
+    // (issue 114).
+    virtual void BeginFalling(ZT_ClientEntity_Actor&) {}
+    virtual void BeginLanding(ZT_ClientEntity_Actor&, float /*fFallHeight*/) {}
+    // The local player's weapon-upgrade information is built from its
+    // inventory (the handler's contents are issue 168's).
+    virtual void BuildWeaponUpgradeInfo(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&, ZT_Inventory_Interface const&) {}
 };

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -273,4 +274,50 @@ void ZT_ClientEntity_Actor::DestroyMovementSystem()
         SetMovementSystem(nullptr);   // deletes it
     }
     SetRoleFlag(kuRoleRagdollMade, false);
+}
+
+// -------------------------------------------------------------------------
+// Approximate eyes and chest (no markers yet).
+
+namespace ZT_ClientEntity_Actor_Local
+{
+namespace
+{
+// The height of the actor's animation; false without one.
+bool GetAnimationHeight(ZT_ClientEntity_Actor const* pxActor, float& rfHeight)
+{
+    Tolva_Animation const* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return false;
+    Tolva_Bounding_Box const& rxBox = pxAnimation->GetBoundsData().GetBox();
+    rfHeight = rxBox.maxY > rxBox.minY ? rxBox.maxY - rxBox.minY : rxBox.minY - rxBox.maxY;
+    return true;
+}
+
+// Local axis 1 points down, so a negative offset lifts the point.
+Tolva_Vector_3 AlongDownAxis(Tolva_Vector_3 const& rxFrom, Tolva_Matrix_3x3 const& rxOrientation, float fOffset)
+{
+    Tolva_Vector_3 const xDown = rxOrientation.GetColumn(1);
+    return Tolva_Vector_3(rxFrom.x + xDown.x * fOffset, rxFrom.y + xDown.y * fOffset, rxFrom.z + xDown.z * fOffset);
+}
+} // namespace
+} // namespace ZT_ClientEntity_Actor_Local
+
+void ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxPosition)
+{
+    using namespace ZT_ClientEntity_Actor_Local;
+    float fHeight = 0.0f;
+    float const fOffset = GetAnimationHeight(pxActor, fHeight) ? -0.9f * fHeight : -1.2f;
+    rxPosition = AlongDownAxis(rxPosition, rxOrientation, fOffset);
+}
+
+void ZT_ClientEntity_Actor::GetApproximateChestPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxOut)
+{
+    using namespace ZT_ClientEntity_Actor_Local;
+    Tolva_Vector_3 const xFrom = pxActor ? pxActor->GetCurrentPosition() : rxOut;
+    float fHeight = 0.0f;
+    float fOffset = -1.0f;
+    if (GetAnimationHeight(pxActor, fHeight))
+        fOffset = (pxActor->GetStance() == 0 ? -0.3f : -0.7f) * fHeight;
+    rxOut = AlongDownAxis(xFrom, rxOrientation, fOffset);
 }

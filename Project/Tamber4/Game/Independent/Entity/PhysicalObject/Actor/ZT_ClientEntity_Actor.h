@@ -210,6 +210,16 @@ public:
     ZT_Actor_PhysicsObjectHandler* GetPhysicsObjectHandler() const { return m_pxPhysicsHandler; }
     Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
 
+    // ---- skin elements ---------------------------------------------------
+    // The create stream's element set (a blueprint of kuSkinElementSetType):
+    // every element of its numbered list "Element" is shown, and of its list
+    // "OptionalElement" each whose bit (its index) is set in the guid's mask.
+    // Nothing without an animation or the blueprint.
+    void ApplySkinElementLists(unsigned int uBlueprintHash);
+    static unsigned int GetOptionalSkinElementMask(unsigned int uGuid);
+    static constexpr unsigned int kuSkinElementSetType = 0xD26329EFu;
+    static constexpr unsigned int kuOptionalSkinElementSalt = 0x37FE82A1u;
+
     // ---- moves and bodies ----------------------------------------------
     // Sends the stored move again (message 199 to this actor).
     void RestoreMove();
@@ -221,6 +231,8 @@ public:
 
     // ---- updates -------------------------------------------------------
     void ProcessClientUpdate(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime, bool bTakePosition);
+    // How many client updates (168) the actor has taken since its creation.
+    unsigned int GetClientUpdatesTaken() const { return m_uClientUpdatesTaken; }
     void SetObstacleTraversalStateFromClientUpdate(unsigned int uState);
     void SetAimDirection(Tolva_Vector_3 const& rxDirection, float fTime);
 
@@ -307,6 +319,24 @@ public:
         if (uIndex < 5)
             m_aiLoopingSounds[uIndex] = iHandle;
     }
+    // Eyes and chest as the marker step last stored them (zero until then).
+    void GetEyesPosition(Tolva_Vector_3& rxOut) const { rxOut = m_xEyesPosition; }
+    void GetChestPosition(Tolva_Vector_3& rxOut) const { rxOut = m_xChestPosition; }
+    void SetMarkerPositions(Tolva_Vector_3 const& rxEyes, Tolva_Vector_3 const& rxChest)
+    {
+        m_xEyesPosition = rxEyes;
+        m_xChestPosition = rxChest;
+    }
+    // Without markers: rxPosition is lifted along the orientation's down
+    // axis by 0.9 of the animation's height (1.2 without actor or animation).
+    static void GetApproximateEyesPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxPosition);
+    // The actor's position lifted by 0.3 (crouching) or 0.7 of the
+    // animation's height, or by 1 without an animation; without an actor
+    // rxOut's incoming value is the position, lifted by 1.
+    static void GetApproximateChestPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxOut);
+    // A player's sound is masked (client-update state bit A13, taken while
+    // the actor has health).
+    bool IsSoundMasked() const { return m_bSoundMasked; }
     // The searcher of this body (999: none) and the body this one searches.
     void SetSearcher(unsigned int uGuid) { m_uSearcherGuid = uGuid; }
     unsigned int GetCorpseSearchTarget() const { return m_uCorpseSearchTarget; }
@@ -394,6 +424,8 @@ private:
     void ApplyAcquiringTimers(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
     void ApplyControl(ZT_Message_Actor_ClientUpdate const& rxUpdate);
     void ApplyServerStance(unsigned int uStance);
+    void ApplySoundMasking(bool bMasked);
+    void HandOverFall(unsigned int uOldState);
     void ApplyRemoteFields(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime);
     void ApplyTimes(ZT_Message_Actor_ClientUpdate const& rxUpdate);
     bool TraversalMayProceed(unsigned int uState, float fNow);
@@ -513,4 +545,9 @@ private:
     float m_fSlopeFrom = 0.5f;
     float m_fSlopeTo = 0.5f;
     float m_fSlopeLegStart = 0.0f;
+    Tolva_Vector_3 m_xEyesPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xChestPosition{0.0f, 0.0f, 0.0f};
+    bool m_bSoundMasked = false;
+    float m_fFallStartHeight = 0.0f;
+    unsigned int m_uClientUpdatesTaken = 0;
 };

@@ -148,6 +148,8 @@ void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
     rxNeighbours.InitialiseFocusHistory(*this, iCount, kuFocusCapacity, fDuration);
     if (ZT_ClientActor_Handler* const pxHUD = Handler(kHandlerHUD))
         rxNeighbours.CompleteHandler(*this, *pxHUD);
+    if (ZT_ClientActor_Handler* const pxUpgrades = Handler(kHandlerWeaponUpgradeInfo))
+        rxNeighbours.BuildWeaponUpgradeInfo(*this, *pxUpgrades, GetInventory());
     rxNeighbours.ResetCameraHandler(GetGuid());
 }
 

@@ -5,7 +5,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -45,6 +51,32 @@ void ApplyFlagStartPositions(ZT_Actor_CreateStream::Fields const& rxFields)
 }
 } // namespace
 } // namespace ZT_ClientEntity_Actor_CreateStream_Local
+
+unsigned int ZT_ClientEntity_Actor::GetOptionalSkinElementMask(unsigned int uGuid)
+{
+    unsigned int const g = uGuid ^ (uGuid << 11);
+    return (g >> 8) ^ g ^ kuOptionalSkinElementSalt;
+}
+
+void ZT_ClientEntity_Actor::ApplySkinElementLists(unsigned int uBlueprintHash)
+{
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    Tolva_Blueprint const* const pxSet = uBlueprintHash ? Tolva_Blueprint_System::GetBlueprintByHashID(kuSkinElementSetType, uBlueprintHash) : nullptr;
+    if (!pxAnimation || !pxSet)
+        return;
+    Tolva_Collection_Vector<unsigned int> xElements;
+    pxSet->EnumerateParamsIntoCollection(Tolva_GetHashID("Element"), 2, xElements);
+    for (unsigned int u = 0; u < xElements.GetCount(); ++u)
+        pxAnimation->SetSkinElementVisibility(static_cast<int>(xElements[u]), true);
+    // The optional list: the guid picks which of its first 32 are shown, so
+    // that soldiers of one blueprint differ and each keeps its look.
+    Tolva_Collection_Vector<unsigned int> xOptional;
+    pxSet->EnumerateParamsIntoCollection(Tolva_GetHashID("OptionalElement"), 2, xOptional);
+    unsigned int const uMask = GetOptionalSkinElementMask(GetGuid());
+    for (unsigned int u = 0; u < xOptional.GetCount() && u < 32; ++u)
+        if (uMask & (1u << u))
+            pxAnimation->SetSkinElementVisibility(static_cast<int>(xOptional[u]), true);
+}
 
 bool ZT_ClientEntity_Actor::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
 {
@@ -125,6 +157,7 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
     }
     InitialiseVocalsFromBlueprint(GetBlueprintTypeHash(), GetBlueprintHash());
     InitFromBlueprint();
+    ApplySkinElementLists(f.uSkinElementBlueprintHash);
     SetRoleFlag(kuRoleDeadBody, f.bDeadBody);
     m_xHandOver.uTurretGuid = f.uTurretGuid;
     SetVehicle(f.iVehicleType < 0 ? kuNoVehicle : static_cast<unsigned int>(f.iVehicleType),
@@ -137,6 +170,8 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
         m_pxLayerSaveData = new (std::nothrow) Tolva_Animation_Layer_SaveData;
     if (m_pxLayerSaveData)
         *m_pxLayerSaveData = rxCreate.xLayerData;
+    if (f.bCarryingFlag)
+        ZT_ClientActor_Neighbours::Get().AttachFlag(*this);
     if (IsLocalPlayer())
         ZT_ClientEntity_Actor_CreateStream_Local::ApplyFlagStartPositions(f);
 }

@@ -25,6 +25,7 @@ constexpr unsigned int kuA_OnGamescene = 1u << 14;
 constexpr unsigned int kuA_RemoteFlag15 = 1u << 15;
 constexpr unsigned int kuA_Mirror16 = 1u << 16;
 constexpr unsigned int kuA_FlagCarrier = 1u << 18;
+constexpr unsigned int kuA_SoundMasked = 1u << 13;
 constexpr unsigned int kuA_BeingRevived = 1u << 8;
 constexpr unsigned int kuA_PositionFromCommands = 1u << 3;
 constexpr unsigned int kuA_Invisible = 1u << 4;
@@ -78,6 +79,7 @@ void ZT_ClientEntity_Actor::SetAimDirection(Tolva_Vector_3 const& rxDirection, f
 void ZT_ClientEntity_Actor::ProcessClientUpdate(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime, bool bTakePosition)
 {
     using namespace ZT_ClientEntity_Actor_Update_Local;
+    ++m_uClientUpdatesTaken;
     bool bHold = false;
     bool const bTake = DecidePosition(rxUpdate, bTakePosition, bHold);
     unsigned int const uA = rxUpdate.m_uStateBitsA;
@@ -94,6 +96,8 @@ void ZT_ClientEntity_Actor::ProcessClientUpdate(ZT_Message_Actor_ClientUpdate co
     ApplySharedFields(rxUpdate, fTime);
     if (IsAIActor() || !(uA & U::kuA_IsPlayer))
         ApplyAIFields(rxUpdate, fTime);
+    else
+        ApplySoundMasking((uA & kuA_SoundMasked) != 0);
     if (GetHealth() <= 0.0f || m_bRagdollCache)
         return;
     ApplyControl(rxUpdate);
@@ -162,8 +166,12 @@ void ZT_ClientEntity_Actor::ApplySharedFields(ZT_Message_Actor_ClientUpdate cons
     {
         bool const bCarrier = (rxUpdate.m_uStateBitsA & kuA_FlagCarrier) != 0;
         if (bCarrier != m_bFlagCarrier)
-            ZT_ClientActor_Neighbours::Get().ReportFlagStatus(*this, bCarrier,
-                                                              rxUpdate.m_fFlagPickUpTime + static_cast<float>(ZT_Settings::s_uCTFCaptureTime));
+        {
+            ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+            rxNeighbours.ReportFlagStatus(*this, bCarrier, rxUpdate.m_fFlagPickUpTime + static_cast<float>(ZT_Settings::s_uCTFCaptureTime));
+            if (!bCarrier)
+                rxNeighbours.DestroyFlagAttachment(*this);
+        }
         m_bFlagCarrier = bCarrier;
         m_fFlagPickUpTime = rxUpdate.m_fFlagPickUpTime;
     }
@@ -302,7 +310,32 @@ void ZT_ClientEntity_Actor::ApplyRemoteFields(ZT_Message_Actor_ClientUpdate cons
     // The fall hand-over: a change to falling starts the fall, a change
     // away from it ends it.
     if (uOld != m_uTraversalState)
-        m_bFalling = m_uTraversalState == ZT_ClientEntity_Actor_Update_Local::kuStateFalling;
+        HandOverFall(uOld);
+}
+
+void ZT_ClientEntity_Actor::ApplySoundMasking(bool bMasked)
+{
+    // A dead player's sound is never masked.
+    bool const bNow = bMasked && GetHealth() > 0.0f;
+    if (bNow != m_bSoundMasked && IsLocalPlayer())
+        ZT_ClientActor_Neighbours::Get().EnableNoiseMeterSoundMasking(*this, bNow);
+    m_bSoundMasked = bNow;
+}
+
+void ZT_ClientEntity_Actor::HandOverFall(unsigned int uOldState)
+{
+    using namespace ZT_ClientEntity_Actor_Update_Local;
+    bool const bFalling = m_uTraversalState == kuStateFalling;
+    float const fHeight = GetCurrentPosition().y;
+    if (bFalling && uOldState != kuStateFalling)
+    {
+        m_fFallStartHeight = fHeight;
+        ZT_ClientActor_Neighbours::Get().BeginFalling(*this);
+    }
+    else if (!bFalling && uOldState == kuStateFalling && (m_uTraversalState == kuStateImpact || m_uTraversalState == 0))
+        // The y axis points down: the distance fallen is the growth of y.
+        ZT_ClientActor_Neighbours::Get().BeginLanding(*this, fHeight - m_fFallStartHeight);
+    m_bFalling = bFalling;
 }
 
 void ZT_ClientEntity_Actor::ApplyTimes(ZT_Message_Actor_ClientUpdate const& rxUpdate)

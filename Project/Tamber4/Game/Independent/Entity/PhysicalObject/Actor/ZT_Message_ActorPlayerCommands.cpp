@@ -13,8 +13,6 @@ namespace ZT_Message_ActorPlayerCommands_Local
 namespace
 {
     constexpr float kfRenormaliseTolerance = 0.00001f;
-    const Tolva_Vector_3 kxUnitMin(-1.0f, -1.0f, -1.0f);
-    const Tolva_Vector_3 kxUnitMax(1.0f, 1.0f, 1.0f);
 
     unsigned int FloatBits(float f)
     {
@@ -27,6 +25,20 @@ namespace
         float f = 0.0f;
         std::memcpy(&f, &u, 4);
         return f;
+    }
+    // A vector as three IEEE-754 patterns of 32 bits (what a 32-bit ranged
+    // float is), written here so each is one inline packer field.
+    void PackRaw(Tolva_BitPacker& rxPacker, Tolva_Vector_3 const& v)
+    {
+        rxPacker.Pack(FloatBits(v.x), 32);
+        rxPacker.Pack(FloatBits(v.y), 32);
+        rxPacker.Pack(FloatBits(v.z), 32);
+    }
+    void UnpackRaw(Tolva_BitUnpacker& rxUnpacker, Tolva_Vector_3& v)
+    {
+        v.x = BitsFloat(rxUnpacker.Unpack(32));
+        v.y = BitsFloat(rxUnpacker.Unpack(32));
+        v.z = BitsFloat(rxUnpacker.Unpack(32));
     }
     bool IsFinite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -55,29 +67,25 @@ Tolva_Vector_3 ZT_Message_ActorPlayerCommands::RenormaliseFacing(Tolva_Vector_3 
 void ZT_Message_ActorPlayerCommands::Pack(Tolva_BitPacker& rxPacker) const
 {
     using namespace ZT_Message_ActorPlayerCommands_Local;
-    rxPacker.PackVector3(m_xAimDirection, kxUnitMin, kxUnitMax, 32, 32, 32);
-    rxPacker.PackVector3(m_xCameraDirection, kxUnitMin, kxUnitMax, 32, 32, 32);
+    PackRaw(rxPacker, m_xAimDirection);
+    PackRaw(rxPacker, m_xCameraDirection);
     ZT_Compression::PackBool(rxPacker, m_bCameraFlag);
-    rxPacker.Pack(FloatBits(m_xMovement.x), 32);
-    rxPacker.Pack(FloatBits(m_xMovement.y), 32);
-    rxPacker.Pack(FloatBits(m_xMovement.z), 32);
+    PackRaw(rxPacker, m_xMovement);
     ZT_Compression::PackPositionVector(rxPacker, m_xPosition);
     bool const bFacing = m_xFacingDirection != Tolva_Vector_3();
     rxPacker.Pack(bFacing ? 1u : 0u, 1);
     if (bFacing)
         rxPacker.PackUnitVector3(m_xFacingDirection, ZT_Compression::kuUnitVectorBits);
     ZT_Compression::PackQuat(rxPacker, m_xOrientation);
-    rxPacker.Pack(m_uMovementSpeed, 2);
-    rxPacker.Pack(m_uCoverState, 3);
-    rxPacker.Pack(m_uTraversalState, 5);
+    // The small fields go in two runs, each one packer field (the first
+    // field in its highest bits, the same bits as field by field): speed 2,
+    // cover 3, traversal 5; then stance 3, aim-move type 3, the four flags
+    // and the variation byte.
+    rxPacker.Pack((m_uMovementSpeed & 3u) << 8 | (m_uCoverState & 7u) << 5 | (m_uTraversalState & 31u), 10);
     ZT_Compression::PackHashID(rxPacker, m_uAttractorTypeHash);
-    rxPacker.Pack(m_uStance, 3);
-    rxPacker.Pack(m_uAimMoveType, 3);
-    rxPacker.Pack(m_bFalling ? 1u : 0u, 1);
-    rxPacker.Pack(m_bCommandsStateBit2 ? 1u : 0u, 1);
-    rxPacker.Pack(m_bCommandsStateBit3 ? 1u : 0u, 1);
-    rxPacker.Pack(m_bPositionSetDirectly ? 1u : 0u, 1);
-    rxPacker.Pack(m_ucVariation, 8);
+    unsigned int const uFlags = (m_bFalling ? 8u : 0u) | (m_bCommandsStateBit2 ? 4u : 0u) | (m_bCommandsStateBit3 ? 2u : 0u) |
+                                (m_bPositionSetDirectly ? 1u : 0u);
+    rxPacker.Pack((m_uStance & 7u) << 15 | (m_uAimMoveType & 7u) << 12 | uFlags << 8 | m_ucVariation, 18);
     ZT_Compression::PackEquipmentSyncData(rxPacker, m_xSyncData);
 }
 
@@ -85,26 +93,26 @@ bool ZT_Message_ActorPlayerCommands::Unpack(Tolva_BitUnpacker& rxUnpacker)
 {
     using namespace ZT_Message_ActorPlayerCommands_Local;
     ZT_Message_ActorPlayerCommands xRead = *this;
-    rxUnpacker.UnpackVector3(xRead.m_xAimDirection, kxUnitMin, kxUnitMax, 32, 32, 32);
-    rxUnpacker.UnpackVector3(xRead.m_xCameraDirection, kxUnitMin, kxUnitMax, 32, 32, 32);
+    UnpackRaw(rxUnpacker, xRead.m_xAimDirection);
+    UnpackRaw(rxUnpacker, xRead.m_xCameraDirection);
     xRead.m_bCameraFlag = ZT_Compression::UnpackBool(rxUnpacker);
-    xRead.m_xMovement.x = BitsFloat(rxUnpacker.Unpack(32));
-    xRead.m_xMovement.y = BitsFloat(rxUnpacker.Unpack(32));
-    xRead.m_xMovement.z = BitsFloat(rxUnpacker.Unpack(32));
+    UnpackRaw(rxUnpacker, xRead.m_xMovement);
     bool const bPosition = ZT_Compression::UnpackPositionVector(rxUnpacker, xRead.m_xPosition);
     xRead.m_xFacingDirection = UnpackFacing(rxUnpacker);
     bool const bQuat = ZT_Compression::UnpackQuat(rxUnpacker, xRead.m_xOrientation);
-    xRead.m_uMovementSpeed = rxUnpacker.Unpack(2);
-    xRead.m_uCoverState = rxUnpacker.Unpack(3);
-    xRead.m_uTraversalState = rxUnpacker.Unpack(5);
+    unsigned int const uStates = rxUnpacker.Unpack(10);
+    xRead.m_uMovementSpeed = uStates >> 8;
+    xRead.m_uCoverState = uStates >> 5 & 7u;
+    xRead.m_uTraversalState = uStates & 31u;
     xRead.m_uAttractorTypeHash = ZT_Compression::UnpackHashID(rxUnpacker);
-    xRead.m_uStance = rxUnpacker.Unpack(3);
-    xRead.m_uAimMoveType = rxUnpacker.Unpack(3);
-    xRead.m_bFalling = rxUnpacker.Unpack(1) != 0;
-    xRead.m_bCommandsStateBit2 = rxUnpacker.Unpack(1) != 0;
-    xRead.m_bCommandsStateBit3 = rxUnpacker.Unpack(1) != 0;
-    xRead.m_bPositionSetDirectly = rxUnpacker.Unpack(1) != 0;
-    xRead.m_ucVariation = static_cast<unsigned char>(rxUnpacker.Unpack(8));
+    unsigned int const uRun = rxUnpacker.Unpack(18);
+    xRead.m_uStance = uRun >> 15;
+    xRead.m_uAimMoveType = uRun >> 12 & 7u;
+    xRead.m_bFalling = (uRun & 0x800u) != 0;
+    xRead.m_bCommandsStateBit2 = (uRun & 0x400u) != 0;
+    xRead.m_bCommandsStateBit3 = (uRun & 0x200u) != 0;
+    xRead.m_bPositionSetDirectly = (uRun & 0x100u) != 0;
+    xRead.m_ucVariation = static_cast<unsigned char>(uRun);
     bool const bSync = ZT_Compression::UnpackEquipmentSyncData(rxUnpacker, xRead.m_xSyncData);
     if (!bPosition || !bQuat || !bSync || rxUnpacker.HasOverrun() || !xRead.IsValid())
         return false;

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -100,7 +101,42 @@ ZT_ServerEntity_Actor::ZT_ServerEntity_Actor(unsigned short usClassID, unsigned 
     if (m_bPhysicsHandler)
         g_pxNeighbours->ResetPhysicsHandler(*this, GetDefaultCollisionDescriptor());
     m_xAnimSaveData.Reset();
+    SetBlueprint(kuKindHash, GetBlueprintHash());
+    InitialiseLightSampling();
     s_bBVHRefreshRequired = true;
+}
+
+void ZT_ServerEntity_Actor::InitialiseLightSampling()
+{
+    static constexpr unsigned int kauExcluded[kuLightExcludedBones] = {0, 3, 6, 8, 11, 13, 14, 15, 16, 18, 20, 21, 23, 24, 25, 26};
+    for (std::vector<Tolva_Animation_Matrix4>& raxBuffer : m_xLightSampling.axBoneTransforms)
+        raxBuffer.reserve(kuLightSampleBones);
+    m_xLightSampling.auSampleValues.reserve(kuLightSampleBones);
+    m_xLightSampling.afLuminance.reserve(kuLightSampleBones);
+    m_xLightSampling.afSampleWeights.assign(kuLightSampleBones, 1.0f);
+    m_xLightSampling.auExcludedBones.assign(kauExcluded, kauExcluded + kuLightExcludedBones);
+}
+
+void ZT_ServerEntity_Actor::GetEyesPosition(Tolva_Vector_3& rxOut) const
+{
+    if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid()))
+    {
+        pxClient->GetEyesPosition(rxOut);
+        return;
+    }
+    rxOut = GetPosition();
+    ZT_ClientEntity_Actor::GetApproximateEyesPosition(nullptr, GetOrientation(), rxOut);
+}
+
+void ZT_ServerEntity_Actor::GetChestPosition(Tolva_Vector_3& rxOut) const
+{
+    if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid()))
+    {
+        pxClient->GetChestPosition(rxOut);
+        return;
+    }
+    rxOut = GetPosition();
+    ZT_ClientEntity_Actor::GetApproximateChestPosition(nullptr, GetOrientation(), rxOut);
 }
 
 ZT_ServerEntity_Actor::~ZT_ServerEntity_Actor()

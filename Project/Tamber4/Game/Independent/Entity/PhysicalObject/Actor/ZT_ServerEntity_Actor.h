@@ -33,6 +33,7 @@
 // tables and FindEnemyType on any thread.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 
 #include <vector>
 
@@ -220,6 +221,26 @@ public:
     bool HasRelocationBonusHandler() const { return m_bRelocationBonusHandler; }
     // The client half's answer; false without one.
     bool IsRagdoll() const;
+    // The client half's eyes or chest; without one, the client actor's
+    // approximations from this actor's position and orientation.
+    void GetEyesPosition(Tolva_Vector_3& rxOut) const;
+    void GetChestPosition(Tolva_Vector_3& rxOut) const;
+
+    // The light sampling's buffers, reserved at construction: four of 27
+    // bone transforms, one of 27 sample values, two of 27 floats (the second
+    // filled with 1.0) and the 16 bones the sampling leaves out.
+    static constexpr unsigned int kuLightSampleBones = 27;
+    static constexpr unsigned int kuLightExcludedBones = 16;
+    struct LightSampling
+    {
+        std::vector<Tolva_Animation_Matrix4> axBoneTransforms[4];
+        std::vector<unsigned int> auSampleValues;
+        std::vector<float> afLuminance;
+        std::vector<float> afSampleWeights;
+        std::vector<unsigned int> auExcludedBones;
+    };
+    LightSampling const& GetLightSampling() const { return m_xLightSampling; }
+    LightSampling& GetLightSampling() { return m_xLightSampling; }
     void SetIgnoredBodyGuid(unsigned int uGuid) { m_uIgnoredBodyGuid = uGuid; }
     void SetBoobyTrapGuid(unsigned int uGuid) { m_uBoobyTrapGuid = uGuid; }
     void SetFlags2(unsigned int uFlags) { m_uFlags2 = uFlags; }
@@ -243,6 +264,9 @@ public:
         m_xRestingOrientation = xOrientation;
     }
     unsigned int GetActorHash() const { return m_uActorHash; }
+    // The six skin hashes (0 main, 1 secondary) and the seed that chose them.
+    unsigned int GetSkinHash(unsigned int uIndex) const { return uIndex < 6 ? m_auSkinHashes[uIndex] : 0u; }
+    unsigned int GetSkinSeed() const { return m_uSkinSeed; }
     unsigned int GetEnemyTypeHash(unsigned int uIndex) const { return m_auEnemyTypeHashes[uIndex & 1u]; }
     unsigned int GetAppearanceHash(unsigned int uIndex) const { return uIndex < 3 ? m_auAppearanceHashes[uIndex] : 0u; }
     int GetMeleeVariant() const { return m_iMeleeVariant; }
@@ -272,6 +296,11 @@ public:
     void ApplyPlayerCommands(ZT_Message_ActorPlayerCommands const& rxCommands, float fTime);
     // Message 168 filled from the actor, sent to the client halves.
     void MakeClientUpdateMessage() override;
+    // The periodic updates' two halves: the message is made on the main
+    // thread and kept on the entity, filled on a worker; the entity system
+    // sends it.
+    void CreateThreadedClientUpdateMessage() override;
+    void FillThreadedClientUpdateMessage() override;
     Tolva_Vector_3 GetFacingDirection() const { return m_xFacingDirection; }
     float GetCommandTime() const { return m_fCommandTime; }
     void SetLastForceStateTime(float fTime) { m_fLastForceStateTime = fTime; }
@@ -293,6 +322,7 @@ private:
     bool IsStalePlayer() const;
     void InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxBlueprint);
     void InitialiseBlueprintFlags(Tolva_Blueprint const& rxBlueprint);
+    void InitialiseLightSampling();
     void GoDown();
     void KillByLastAttacker();
     void ApplyPerk(Tolva_Blueprint const& rxPerk);
@@ -408,4 +438,5 @@ private:
     unsigned int m_uReviverGuid = kuNoGuid;
     unsigned int m_uReviveTargetGuid = kuNoGuid;
     float m_fReviveTimeLeft = 0.0f;
+    LightSampling m_xLightSampling;
 };

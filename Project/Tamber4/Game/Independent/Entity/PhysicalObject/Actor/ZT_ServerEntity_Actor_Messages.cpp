@@ -200,6 +200,22 @@ void ZT_ServerEntity_Actor::MakeClientUpdateMessage()
     m_uFlags2 = (m_uFlags2 & ~kuFlag2UpdateClear) | kuFlag2UpdateMade;
 }
 
+void ZT_ServerEntity_Actor::CreateThreadedClientUpdateMessage()
+{
+    if (Tolva_Message* const pxMessage =
+            Tolva_Network::CreateMessage(ZT_Message_Actor_ClientUpdate::kusMsgID, ZT_Message_Actor_ClientUpdate::kuPayloadBytes, GetClassID(), nullptr))
+        SetPendingClientUpdateMessage(pxMessage);
+}
+
+void ZT_ServerEntity_Actor::FillThreadedClientUpdateMessage()
+{
+    Tolva_Message* const pxMessage = GetPendingClientUpdateMessage();
+    if (!pxMessage || !pxMessage->pData)
+        return;
+    (new (pxMessage->pData) ZT_Message_Actor_ClientUpdate())->FillActor(*this);
+    m_uFlags2 = (m_uFlags2 & ~kuFlag2UpdateClear) | kuFlag2UpdateMade;
+}
+
 // -------------------------------------------------------------------------
 // Player commands.
 

@@ -91,7 +91,18 @@ public:
         m_axFocus.push_back(std::to_string(iCount) + "/" + std::to_string(uCapacity) + "/" + std::to_string(fDuration));
     }
 
+    void AttachFlag(ZT_ClientEntity_Actor&) override { m_axHooks.push_back("attachFlag"); }
+    void DestroyFlagAttachment(ZT_ClientEntity_Actor&) override { m_axHooks.push_back("destroyFlag"); }
+    void EnableNoiseMeterSoundMasking(ZT_ClientEntity_Actor&, bool bOn) override { m_axHooks.push_back(bOn ? "mask" : "unmask"); }
+    void BeginFalling(ZT_ClientEntity_Actor&) override { m_axHooks.push_back("fall"); }
+    void BeginLanding(ZT_ClientEntity_Actor&, float fHeight) override { m_axHooks.push_back("land " + std::to_string(fHeight)); }
+    void BuildWeaponUpgradeInfo(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler& rxHandler, ZT_Inventory_Interface const&) override
+    {
+        m_axHooks.push_back(std::string("upgrades ") + KindName(rxHandler.eKind));
+    }
+
     std::vector<std::string> m_axCalls;
+    std::vector<std::string> m_axHooks;   // the flag, masking, fall and upgrade hooks
     std::vector<unsigned int> m_axSlots;
     std::vector<unsigned int> m_auPresets;
     std::vector<std::string> m_axFocus;
@@ -742,6 +753,108 @@ TEST_F(ZTClientEntityActor, LocalPlayerFocusHistory)
     EXPECT_EQ((std::vector<std::string>{"1/100/" + std::to_string(10.0f), "3/100/" + std::to_string(6.5f)}), m_xRecorder.m_axFocus);
 }
 
+// Without markers the eyes and chest are lifted along the down axis (y
+// points down): 1.2 and 1 without an animation; an actor's chest starts
+// from its own position, the eyes from the position given.
+TEST_F(ZTClientEntityActor, ApproximateEyesAndChest)
+{
+    Tolva_Matrix_3x3 const xUpright;
+    Tolva_Vector_3 xEyes(1.0f, 2.0f, 3.0f);
+    Actor::GetApproximateEyesPosition(nullptr, xUpright, xEyes);
+    EXPECT_FLOAT_EQ(0.8f, xEyes.y);
+    EXPECT_FLOAT_EQ(1.0f, xEyes.x);
+    Tolva_Vector_3 xChest(1.0f, 2.0f, 3.0f);
+    Actor::GetApproximateChestPosition(nullptr, xUpright, xChest);
+    EXPECT_FLOAT_EQ(1.0f, xChest.y);
+
+    Actor& rxActor = Make(5001);
+    rxActor.TeleportTo(Tolva_Vector_3(4.0f, 5.0f, 6.0f), xUpright);
+    Tolva_Vector_3 xFromActor(0.0f, 0.0f, 0.0f);
+    Actor::GetApproximateChestPosition(&rxActor, xUpright, xFromActor);
+    EXPECT_FLOAT_EQ(4.0f, xFromActor.x);
+    EXPECT_FLOAT_EQ(4.0f, xFromActor.y);
+    // Lying on its side (down axis along x), the offset follows the body.
+    Tolva_Matrix_3x3 const xOnSide = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f),
+                                                                    Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    Tolva_Vector_3 xSideEyes(0.0f, 0.0f, 0.0f);
+    Actor::GetApproximateEyesPosition(&rxActor, xOnSide, xSideEyes);
+    EXPECT_FLOAT_EQ(-1.2f, xSideEyes.x);
+    EXPECT_FLOAT_EQ(0.0f, xSideEyes.y);
+
+    Tolva_Vector_3 xStored;
+    rxActor.SetMarkerPositions(Tolva_Vector_3(1.0f, -1.6f, 0.0f), Tolva_Vector_3(1.0f, -1.2f, 0.0f));
+    rxActor.GetEyesPosition(xStored);
+    EXPECT_FLOAT_EQ(-1.6f, xStored.y);
+    rxActor.GetChestPosition(xStored);
+    EXPECT_FLOAT_EQ(-1.2f, xStored.y);
+}
+
+// A player's masking is taken only while it lives, and the local player's
+// noise meter hears each change; a remote player's fall starts and lands.
+TEST_F(ZTClientEntityActor, UpdateSoundMaskingAndFallHandOver)
+{
+    ZT_Settings::s_bIsServer = false;
+    ZT_Settings::s_bIsSinglePlayer = true;
+    constexpr unsigned int kuMasked = 1u << 13;
+    Actor& rxLocal = Make(5002);
+    MakeInfo(1000, 5002);
+    rxLocal.SetLocalPlayer(true);
+    rxLocal.ProcessClientUpdate(LivingUpdate(Update::kuA_IsPlayer | kuMasked), 1.0f, true);
+    EXPECT_TRUE(rxLocal.IsSoundMasked());
+    rxLocal.ProcessClientUpdate(LivingUpdate(Update::kuA_IsPlayer | kuMasked), 1.1f, true);
+    Update xDead = LivingUpdate(Update::kuA_IsPlayer | kuMasked);
+    xDead.m_xPhysicalObject.fHealth = 0.0f;
+    rxLocal.ProcessClientUpdate(xDead, 1.2f, true);
+    EXPECT_FALSE(rxLocal.IsSoundMasked());
+    // An AI's bit 13 means nothing.
+    Actor& rxAI = Make(5003);
+    rxAI.ProcessClientUpdate(LivingUpdate(kuMasked), 1.0f, true);
+    EXPECT_FALSE(rxAI.IsSoundMasked());
+    EXPECT_EQ((std::vector<std::string>{"mask", "unmask"}), m_xRecorder.m_axHooks);
+
+    m_xRecorder.m_axHooks.clear();
+    Actor& rxRemote = Make(5004);
+    MakeInfo(1001, 5004);
+    Tolva_Matrix_3x3 const xUpright;
+    rxRemote.TeleportTo(Tolva_Vector_3(0.0f, -3.0f, 0.0f), xUpright);
+    rxRemote.SetLocalTraversalState(3, -1.0f);   // leaving "none" needs a message
+    unsigned int const uPlayer = Update::kuA_IsPlayer;
+    rxRemote.ProcessClientUpdate(LivingUpdate(uPlayer | (11u << Update::kuA_TraversalShift)), 1.0f, false);
+    ASSERT_EQ(11u, rxRemote.GetTraversalState());
+    rxRemote.TeleportTo(Tolva_Vector_3(0.0f, -0.5f, 0.0f), xUpright);
+    rxRemote.ProcessClientUpdate(LivingUpdate(uPlayer | (12u << Update::kuA_TraversalShift)), 1.1f, false);
+    EXPECT_EQ((std::vector<std::string>{"fall", "land " + std::to_string(2.5f)}), m_xRecorder.m_axHooks);
+}
+
+// The optional elements' mask: g = guid ^ (guid << 11), (g >> 8) ^ g ^ salt.
+TEST_F(ZTClientEntityActor, OptionalSkinElementMask)
+{
+    struct Case
+    {
+        unsigned int uGuid;
+        unsigned int uMask;
+    };
+    // 5501: g = 0x00ABFD7D, g >> 8 = 0x0000ABFD.
+    static constexpr Case kaxCases[] = {{0u, 0x37FE82A1u}, {1u, 0x37FE82A1u ^ 0x00000801u ^ 0x00000008u},
+                                        {5501u, 0x37FE82A1u ^ 0x00ABFD7Du ^ 0x0000ABFDu}};
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(rxCase.uMask, Actor::GetOptionalSkinElementMask(rxCase.uGuid)) << rxCase.uGuid;
+    // Without an animation nothing is applied (and nothing breaks).
+    Make(5001).ApplySkinElementLists(0x1234u);
+}
+
+// The local player's weapon-upgrade information is built from its
+// inventory as it is completed.
+TEST_F(ZTClientEntityActor, LocalPlayerBuildsWeaponUpgradeInfo)
+{
+    Actor& rxLocal = Make(5002);
+    MakeInfo(1000, 5002);
+    rxLocal.SetLocalPlayer(true);
+    rxLocal.MakePlayer(1000);
+    rxLocal.PostCreateInitialise();
+    EXPECT_EQ((std::vector<std::string>{"upgrades WeaponUpgradeInfo"}), m_xRecorder.m_axHooks);
+}
+
 TEST_F(ZTClientEntityActor, DisconnectRagdollsOnceInAdversarialGames)
 {
     ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
@@ -947,6 +1060,25 @@ TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
         EXPECT_EQ(5140u, pxPlayer->GetCarriedBodyGuid());
         EXPECT_TRUE(pxPlayer->GetStateFlags() & Actor::kuStateCarryingBody);
     }
+}
+
+// The create stream's flag item attaches the flag; an update that says the
+// carrier dropped it destroys the attachment.
+TEST_F(ZTClientEntityActor, FlagAttachedByTheCreateStreamAndDestroyedByUpdates)
+{
+    ZT_Settings::s_bIsServer = false;
+    ZT_Settings::SetGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    ZT_Actor_CreateStream::Fields xCarrier;
+    xCarrier.uFlagTeams = ZT_Actor_CreateStream::kuMaxFlagTeams;
+    xCarrier.bCarryingFlag = true;
+    std::vector<unsigned char> aucRun = CreateRun(xCarrier);
+    std::unique_ptr<Tolva_Entity> pxOwner;
+    Actor* const pxActor = CreateFromRun(5101, aucRun, pxOwner);
+    ASSERT_NE(nullptr, pxActor);
+    EXPECT_EQ((std::vector<std::string>{"attachFlag"}), m_xRecorder.m_axHooks);
+    pxActor->ProcessClientUpdate(LivingUpdate(1u << 18), 1.0f, true);
+    pxActor->ProcessClientUpdate(LivingUpdate(0), 1.1f, true);
+    EXPECT_EQ((std::vector<std::string>{"attachFlag", "destroyFlag"}), m_xRecorder.m_axHooks);
 }
 
 bool TakeNoMessage(Tolva_Message const*) { return false; }

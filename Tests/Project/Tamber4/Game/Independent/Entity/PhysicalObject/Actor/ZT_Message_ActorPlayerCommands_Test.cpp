@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace zt_message_actorplayercommands_test
@@ -85,6 +88,61 @@ TEST(ZTMessageActorPlayerCommandsEncodings, BothEncodingsRoundTrip)
     EXPECT_TRUE(xUnpacked.m_bCommandsStateBit3 && xUnpacked.m_bPositionSetDirectly);
     EXPECT_EQ(200, xUnpacked.m_ucVariation);
     EXPECT_EQ(xSent.m_xSyncData, xUnpacked.m_xSyncData);
+}
+
+// The packed form is its fields one after another, each at its own width,
+// whichever fields the writer puts together: flags and states set and
+// clear, the equipment state words' fields that travel.
+TEST(ZTMessageActorPlayerCommandsEncodings, PackedFormIsTheFieldsInOrder)
+{
+    Commands xFlipped = Sample();
+    xFlipped.m_bFalling = true;
+    xFlipped.m_bCommandsStateBit2 = true;
+    xFlipped.m_bCommandsStateBit3 = false;
+    xFlipped.m_uMovementSpeed = 1;
+    xFlipped.m_xSyncData = {0u, 0x87E00400u, 0xFFFFFFFFu, 0x000A0000u};
+    for (Commands const& x : {Sample(), xFlipped})
+    {
+        Tolva_BitPacker xExpected(Commands::kuBufferBytes);
+        auto const fnRaw = [&xExpected](Tolva_Vector_3 const& v) {
+            for (float f : {v.x, v.y, v.z})
+            {
+                unsigned int u = 0;
+                std::memcpy(&u, &f, 4);
+                xExpected.Pack(u, 32);
+            }
+        };
+        // The fields of an equipment state word that travel: (shift, bits).
+        auto const fnFields = [&xExpected](unsigned int uWord, std::initializer_list<std::pair<unsigned int, unsigned int>> axFields) {
+            for (auto const& [uShift, uBits] : axFields)
+                xExpected.Pack(uWord >> uShift & ((1u << uBits) - 1u), uBits);
+        };
+        fnRaw(x.m_xAimDirection);
+        fnRaw(x.m_xCameraDirection);
+        xExpected.Pack(x.m_bCameraFlag, 1);
+        fnRaw(x.m_xMovement);
+        ZT_Compression::PackPositionVector(xExpected, x.m_xPosition);
+        xExpected.Pack(1, 1);
+        xExpected.PackUnitVector3(x.m_xFacingDirection, ZT_Compression::kuUnitVectorBits);
+        ZT_Compression::PackQuat(xExpected, x.m_xOrientation);
+        xExpected.Pack(x.m_uMovementSpeed, 2);
+        xExpected.Pack(x.m_uCoverState, 3);
+        xExpected.Pack(x.m_uTraversalState, 5);
+        ZT_Compression::PackHashID(xExpected, x.m_uAttractorTypeHash);
+        xExpected.Pack(x.m_uStance, 3);
+        xExpected.Pack(x.m_uAimMoveType, 3);
+        for (bool b : {x.m_bFalling, x.m_bCommandsStateBit2, x.m_bCommandsStateBit3, x.m_bPositionSetDirectly})
+            xExpected.Pack(b, 1);
+        xExpected.Pack(x.m_ucVariation, 8);
+        ZT_Compression::PackHashID(xExpected, x.m_xSyncData.m_uOnHandHash);
+        fnFields(x.m_xSyncData.m_uOnHandState, {{0, 1}, {1, 5}, {6, 4}, {11, 8}, {19, 2}, {27, 1}, {28, 3}});
+        ZT_Compression::PackIntBits(xExpected, static_cast<int>(x.m_xSyncData.m_uOffHandState >> 17 & 7u), 5);
+        ZT_Compression::PackHashID(xExpected, x.m_xSyncData.m_uOffHandHash);
+        fnFields(x.m_xSyncData.m_uOffHandState, {{0, 1}, {1, 5}, {6, 2}});
+        unsigned int uBytes = 0;
+        unsigned char const* const p = xExpected.GetResult(uBytes);
+        EXPECT_EQ(std::vector<unsigned char>(p, p + uBytes), PackedBytes(x)) << x.m_bFalling;
+    }
 }
 
 // Every field at its widest still fits the packed form's buffer.

@@ -5,9 +5,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -199,6 +201,63 @@ TEST_F(ZT_ServerEntity_ActorTest, ConstructionDefaultsAndTheThreeRandomDraws)
     EXPECT_EQ(&rxActor, Actor::FindActor(5501));
     EXPECT_EQ(0.0f, rxActor.GetAimDirection(0).x);
     EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).z);
+    // The kind: actor blueprints are looked up under "actor".
+    EXPECT_EQ(Actor::kuKindHash, rxActor.GetBlueprintTypeHash());
+    Actor::LightSampling const& rxLight = rxActor.GetLightSampling();
+    for (auto const& raxBuffer : rxLight.axBoneTransforms)
+        EXPECT_GE(raxBuffer.capacity(), 27u);
+    EXPECT_EQ(std::vector<float>(27, 1.0f), rxLight.afSampleWeights);
+    EXPECT_EQ((std::vector<unsigned int>{0, 3, 6, 8, 11, 13, 14, 15, 16, 18, 20, 21, 23, 24, 25, 26}), rxLight.auExcludedBones);
+}
+
+// A server inventory answers for its owner actor: its player info and that
+// one's slot, its blueprint, its skins and seed; nothing for other owners.
+TEST_F(ZT_ServerEntity_ActorTest, InventoryAnswersForItsOwnerActor)
+{
+    using namespace tolva_testblueprints;
+    ZT_Inventory_Neighbours const xNeighbours;
+    TestActor& rxActor = Make(5501);
+    ZT_Inventory const xInventory(rxActor, true, false);
+    Tolva_Blueprint& rxBlueprint = Add(Actor::kuKindHash, 0x5501u);
+    rxActor.SetBlueprint(rxActor.GetBlueprintTypeHash(), 0x5501u);
+    EXPECT_EQ(&rxBlueprint, xNeighbours.GetOwnerBlueprint(xInventory));
+    EXPECT_EQ(999u, xNeighbours.GetPlayerInfoGuid(xInventory));
+    int iSlot = -1;
+    EXPECT_FALSE(xNeighbours.GetPlayerSlotOfOwner(xInventory, iSlot));
+    ZT_ServerEntity_PlayerInfo xInfo(7, false);
+    xInfo.SetPlayerSlot(1);
+    rxActor.MakePlayer(7);
+    EXPECT_EQ(7u, xNeighbours.GetPlayerInfoGuid(xInventory));
+    ASSERT_TRUE(xNeighbours.GetPlayerSlotOfOwner(xInventory, iSlot));
+    EXPECT_EQ(1, iSlot);
+    EXPECT_EQ(0u, xNeighbours.GetOwnerSkinID(xInventory, TAMBER_SKIN_SLOT_HEAD));
+    EXPECT_EQ(0u, xNeighbours.GetOwnerSkinID(xInventory, TAMBER_SKIN_SLOT_COUNT));
+
+    ZT_ServerEntity_PhysicalObject xCrate(0x0002, 5600);
+    ZT_Inventory const xCrateInventory(xCrate, true, false);
+    EXPECT_EQ(nullptr, xNeighbours.GetOwnerBlueprint(xCrateInventory));
+    EXPECT_EQ(0u, xNeighbours.GetPlayerInfoGuid(xCrateInventory));
+    EXPECT_FALSE(xNeighbours.GetPlayerSlotOfOwner(xCrateInventory, iSlot));
+}
+
+// Eyes and chest come from the client half of the same guid; without one
+// they are the approximations from the server's position (y points down).
+TEST_F(ZT_ServerEntity_ActorTest, EyesAndChestFromTheClientHalfOrApproximated)
+{
+    TestActor& rxActor = Make(5501);
+    rxActor.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3(), false);
+    Tolva_Vector_3 xEyes, xChest;
+    rxActor.GetEyesPosition(xEyes);
+    rxActor.GetChestPosition(xChest);
+    EXPECT_FLOAT_EQ(0.8f, xEyes.y);
+    EXPECT_FLOAT_EQ(1.0f, xChest.y);
+    EXPECT_FLOAT_EQ(3.0f, xChest.z);
+    ZT_ClientEntity_Actor xClient(Actor::kusClassID, 5501);
+    xClient.SetMarkerPositions(Tolva_Vector_3(7.0f, 0.0f, 0.0f), Tolva_Vector_3(8.0f, 0.0f, 0.0f));
+    rxActor.GetEyesPosition(xEyes);
+    rxActor.GetChestPosition(xChest);
+    EXPECT_FLOAT_EQ(7.0f, xEyes.x);
+    EXPECT_FLOAT_EQ(8.0f, xChest.x);
 }
 
 TEST_F(ZT_ServerEntity_ActorTest, FactoryBuildsTheActorClassForBothIDs)
@@ -511,6 +570,24 @@ TEST_F(ZT_ServerEntity_ActorTest, UpdateOfAPlayerAndTheUpdateMessageFlags)
     rxActor.MakeClientUpdateMessage();
     EXPECT_TRUE(rxActor.GetFlags2() & Actor::kuFlag2UpdateMade);
     EXPECT_FALSE(rxActor.GetFlags2() & Actor::kuFlag2UpdateClear);
+
+    // The periodic path: made and kept on the entity, then filled the same
+    // way (the entity system sends it).
+    TestActor& rxThreaded = Make(5502);
+    rxThreaded.MakePlayer(7);
+    rxThreaded.SetFlags2(rxThreaded.GetFlags2() | Actor::kuFlag2UpdateClear);
+    rxThreaded.CreateThreadedClientUpdateMessage();
+    Tolva_Message* const pxPending = rxThreaded.GetPendingClientUpdateMessage();
+    ASSERT_NE(nullptr, pxPending);
+    EXPECT_EQ(168, pxPending->usMsgID);
+    ASSERT_EQ(ZT_Message_Actor_ClientUpdate::kuPayloadBytes, pxPending->uDataSize);
+    EXPECT_FALSE(rxThreaded.GetFlags2() & Actor::kuFlag2UpdateMade);
+    rxThreaded.FillThreadedClientUpdateMessage();
+    EXPECT_EQ(7u, static_cast<ZT_Message_Actor_ClientUpdate const*>(pxPending->pData)->m_uPlayerInfoGuid);
+    EXPECT_TRUE(rxThreaded.GetFlags2() & Actor::kuFlag2UpdateMade);
+    EXPECT_FALSE(rxThreaded.GetFlags2() & Actor::kuFlag2UpdateClear);
+    rxThreaded.SetPendingClientUpdateMessage(nullptr);
+    Tolva_Network::DestroyMessage(pxPending);
 }
 
 ZT_Message_ActorPlayerCommands Commands()
