@@ -1,10 +1,12 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
@@ -19,6 +21,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
         float const* const af = pxEnvironment->m_xStartPositions[0].m_afPosition;
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
     }
+    s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
     // The local player's player-info pair, updated with the other entities.
     ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
@@ -37,8 +40,28 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     // gone with it: then nothing is found).
     delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
     delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
+    delete s_pxLocalPlayer->GetInputHandler();
+    s_pxLocalPlayer->SetInputHandler(nullptr);
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
+}
+
+void ZT_Player_Manager::UpdateControlMaps()
+{
+    if (s_pxLocalPlayer && s_pxLocalPlayer->GetInputHandler())
+        s_pxLocalPlayer->GetInputHandler()->UpdateCurrentControlMap();
+}
+
+void ZT_Player_Manager::EarlyUpdate()
+{
+    if (!s_pxLocalPlayer || !s_pxLocalPlayer->GetInputHandler())
+        return;
+    Tolva_Message* const pxCommands = s_pxLocalPlayer->GetInputHandler()->Update(s_pxLocalPlayer->GetActorGuid(), false);
+    if (pxCommands)
+    {
+        Tolva_Network::Send(pxCommands, true, true);
+        ++s_uCommandsSent;
+    }
 }
 
 void ZT_Player_Manager::UpdateLightValues() { ZT_ServerEntity_Actor::UpdatePlayerLightValue(); }
@@ -47,4 +70,5 @@ void ZT_Player_Manager::Test_Reset()
 {
     DestroyLocalPlayer();
     s_uPlayersMade = 0;
+    s_uCommandsSent = 0;
 }

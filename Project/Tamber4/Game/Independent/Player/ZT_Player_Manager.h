@@ -15,8 +15,11 @@
 //   ZT_Player_Manager::CreateLocalPlayer();    // ZT_Game_Core::GetLocalPlayer() is it
 //   ZT_Player_Manager::DestroyLocalPlayer();   // and null again
 //
-// The frame steps do nothing yet but the light values, which run the
-// server actors' light-value step.
+// The stand-in owns an input handler (made and deleted with it): the
+// control-map step chooses its map, the early update runs it for the
+// player's actor and sends the commands it answers on send frames to the
+// actor's server half. The cameras, update and render steps do nothing yet;
+// the light values run the server actors' light-value step.
 //
 // Threads: main thread only (the level-play states, frame steps).
 class ZT_Player;
@@ -35,8 +38,10 @@ public:
     static unsigned int GetPlayersMade() { return s_uPlayersMade; }
     static void Test_Reset();
 
-    static void UpdateControlMaps() {}
-    static void EarlyUpdate() {}
+    static void UpdateControlMaps();
+    static void EarlyUpdate();
+    // Commands messages sent since start-up.
+    static unsigned int GetCommandsSent() { return s_uCommandsSent; }
     static void UpdateCameras() {}
     static void Update() {}
     static void Render() {}
@@ -45,4 +50,5 @@ public:
 private:
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
     static inline unsigned int s_uPlayersMade = 0;
+    static inline unsigned int s_uCommandsSent = 0;
 };

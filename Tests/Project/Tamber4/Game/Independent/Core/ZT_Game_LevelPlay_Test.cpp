@@ -98,7 +98,7 @@ TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAw
         EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), 1u);
         EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
         EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player::kuNoGuid);
-        EXPECT_EQ(pxFirst->GetInputHandler(), nullptr);
+        EXPECT_NE(pxFirst->GetInputHandler(), nullptr);   // the stand-in's own
         EXPECT_EQ(pxFirst->GetCameraHandler(), nullptr);
         EXPECT_EQ(pxFirst->GetBulletCamShotPathNodeCount(), 0u);
         // Its guid is teleport player 0 once its initialisation has ended.
