@@ -8,12 +8,20 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
+#include "Tolva/Independent/Interface/Tolva_Cursor.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <cmath>
 #include <vector>
@@ -114,6 +122,18 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
         rfRim = fAssistRim;
         return bAssistHit;
     }
+    unsigned int uAirlock = 0;
+    bool bAirlockLocked = false;
+    Tolva_Vector_3 xAirlockOut;
+    bool bLocksDirection = false;
+    unsigned int TestAirlocks(ZT_ClientEntity_Actor*, Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3& rxOut,
+                              bool& rbLocked) override
+    {
+        rxOut = xAirlockOut;
+        rbLocked = bAirlockLocked;
+        return uAirlock;
+    }
+    bool LocksInputDirection(ZT_ClientEntity_Actor*) override { return bLocksDirection; }
     bool IsFatalFall(ZT_ClientEntity_Actor*) override { return false; }
     bool IsTopDownMapActive() override { return bTopDownMap; }
     void CloseRadialMenu() override { bRadialClosed = true; }
@@ -323,11 +343,19 @@ TEST_F(ZT_Actor_InputHandlerTest, LookClampsPitchWrapsYawAndSprintTurnsSlowly)
     m_xN.uSpeed = H::kuSpeedSprint;
     m_pxHandler->UpdateLookInput(kpxActor);
     EXPECT_NEAR(m_pxHandler->GetLookDelta().y, fFull * 0.05f, 1e-5f);
-    // A paused frame keeps the first-person turn rates.
+    // First person: the turn rates follow the turn; a paused frame (time 0)
+    // keeps the last ones instead of dividing by it.
     m_xN.uCamera = 3;
+    m_xN.uSpeed = H::kuSpeedIdle;
+    Set(H::INPUT_LOOK_ZOOM_X, 0.2f);
+    m_pxHandler->GetCurrentControlMap()->Update();
+    m_pxHandler->UpdateLookInput(kpxActor);
+    float const fTurnX = H::GetAnimatorTurnSpeedScale(false);
+    EXPECT_GT(fTurnX, 0.5f);
     m_xN.fFrame = 0.0f;
     m_pxHandler->UpdateLookInput(kpxActor);
-    EXPECT_TRUE(std::isfinite(H::GetAnimatorTurnSpeedScale(false)));
+    EXPECT_EQ(H::GetAnimatorTurnSpeedScale(false), fTurnX);
+    EXPECT_EQ(H::GetAnimatorTurnSpeedScale(true), 0.5f);
 }
 
 TEST_F(ZT_Actor_InputHandlerTest, LookAssistFadesFromRimAndFarToCentreAndNear)
@@ -341,6 +369,22 @@ TEST_F(ZT_Actor_InputHandlerTest, LookAssistFadesFromRimAndFarToCentreAndNear)
     for (Case const& rxCase : {Case{2.0f, 1.0f, 2.0f}, Case{30.0f, 0.0f, 2.0f}, Case{2.0f, 0.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f},
                                Case{16.0f, 0.0f, 1.5f}})
         EXPECT_NEAR(H::GetLookAssistMultiplier(rxCase.fDistance, rxCase.fRim), rxCase.fFactor, 1e-4f) << rxCase.fDistance;
+    // Ranges from data that meet leave no fade: the outer factor holds.
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(0xC53E9AE1u);
+    ASSERT_NE(pxType, nullptr);
+    Tolva_Blueprint* const pxAssist = new Tolva_Blueprint();
+    pxAssist->SetHashIDs(0xE845FEA3u, 0);
+    Tolva_Value xRange;
+    xRange.SetValue(10.0f);
+    pxAssist->AddParameter(0x5F28555Fu, xRange);
+    pxAssist->AddParameter(0x60DFB45Cu, xRange);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().Insert(0xE845FEA3u, pxAssist);
+    m_pxHandler->RefreshBlueprintData();
+    Tolva_Blueprint_System::DestroyType(0xC53E9AE1u);
+    EXPECT_EQ(H::GetLookAssistRange(true), 10.0f);
+    for (float fDistance : {5.0f, 10.0f, 20.0f})
+        EXPECT_EQ(H::GetLookAssistMultiplier(fDistance, 0.0f), 2.0f) << fDistance;
     // Sensitivity curves: a negative exponent counts as 1.
     H::SensitityCurve xCurve;
     xCurve.afExponent[0] = -2.0f;
@@ -399,6 +443,107 @@ TEST_F(ZT_Actor_InputHandlerTest, CheckpointRecordRoundTripsAndRefusesWhatItCann
     }
 }
 
+// A held direction (ladders): the stick's world direction stays while the
+// stick turns less than 30 degrees; past that the new direction is taken.
+TEST_F(ZT_Actor_InputHandlerTest, HeldDirectionStaysUntilTheStickTurnsPastThirtyDegrees)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.bLocksDirection = true;
+    auto Push = [&](float fDegrees) {
+        float const fRadians = fDegrees * 0.017453292f;
+        Set(H::INPUT_MOVE_STRAFE, std::sin(fRadians));
+        Set(H::INPUT_MOVE_FORWARD, std::cos(fRadians));
+        Frame();
+        return std::atan2(m_pxHandler->GetMovementInput().x, m_pxHandler->GetMovementInput().z) * 57.29578f;
+    };
+    EXPECT_NEAR(Push(0.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(Push(25.0f), 0.0f, 1e-3f);   // held
+    EXPECT_NEAR(Push(35.0f), 35.0f, 1e-3f);  // turned past 30: taken
+    EXPECT_NEAR(Push(50.0f), 35.0f, 1e-3f);
+    m_xN.bLocksDirection = false;
+    EXPECT_NEAR(Push(50.0f), 50.0f, 1e-3f);
+}
+
+// Airlocks: one pushing out turns the input outwards at walking speed and
+// marks the actor blocked when it pushed against it; time in a locked one
+// adds up and starts again outside.
+TEST_F(ZT_Actor_InputHandlerTest, AirlockPushesOutAndCountsLockedTime)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    Set(H::INPUT_MOVE_FORWARD, 1.0f);
+    Set(H::INPUT_SPRINT_HOLD, 1.0f);
+    m_xN.uAirlock = 1;
+    m_xN.xAirlockOut = Tolva_Vector_3(0.0f, 0.0f, -2.0f);
+    m_xN.bAirlockLocked = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedWalk);
+    EXPECT_NEAR(m_xN.xMoveDirection.z, -1.0f, 1e-5f);
+    EXPECT_TRUE(H::IsBlockedByAirlock());
+    EXPECT_NEAR(H::GetBlockedByAirlockDir().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(H::GetTimeInLockedAirlock(), 0.2f, 1e-5f);
+    // Near an airlock (kind 3): walking only, and not locked.
+    m_xN.uAirlock = 3;
+    m_xN.bAirlockLocked = false;
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedWalk);
+    EXPECT_GT(m_xN.xMoveDirection.z, 0.0f);
+    EXPECT_EQ(H::GetTimeInLockedAirlock(), 0.0f);
+    m_xN.uAirlock = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedSprint);
+}
+
+// The controls page's stance button: a tap shorter than 0.3 s crouches on
+// release; a longer hold goes prone and its release does not crouch too.
+TEST_F(ZT_Actor_InputHandlerTest, StanceButtonTapCrouchesAndALongerHoldGoesProneOnly)
+{
+    constexpr unsigned int kuControlsPage = 0x288836C9u, kuStanceButton = 0xCACDB730u;
+    Tolva_TestClock xClock;
+    Tolva_Cursor::Test_Reset(true);
+    Tolva_Viewport::Test_SetSize(1000, 1000);
+    Tolva_Cursor::Initialise();
+    Tolva_GUIMenu_Root xButton;
+    xButton.SetVirtualScreenRect(Tolva_Bounding_Rectangle(900, 900, 1000, 1000));
+    xButton.SetOwnerMenu(kuControlsPage);
+    Tolva_GUIMenu_System::RegisterRootObject(kuControlsPage, kuStanceButton, &xButton);
+    Tolva_GUIMenu_System::SetMenuPageOpen(kuControlsPage, true);
+    {
+        // A handler made now binds the button; it holds the touch mappings only.
+        delete m_pxHandler;
+        m_pxHandler = new H(42);
+        H& xTouch = *m_pxHandler;
+        xTouch.DisableControlSafetyLock();
+        // Frames of 0.05 s with the finger on the button for the first uHeld;
+        // how many frames read crouch and prone.
+        auto Press = [&](unsigned int uHeld, unsigned int& ruCrouch, unsigned int& ruProne) {
+            ruCrouch = ruProne = 0;
+            for (unsigned int u = 0; u < uHeld + 2; ++u)
+            {
+                Tolva_Cursor::SetCursorIndex(0);
+                Tolva_Cursor::SetScreenSpaceCoords(950, 950);
+                Tolva_Cursor::SetCursorOffscreen(u >= uHeld, 0);
+                Tolva_TestClock::Frame(0.05);
+                xTouch.GetCurrentControlMap()->Update();
+                ruCrouch += xTouch.GetControlMapValue(H::INPUT_CROUCH) > 0.0f ? 1u : 0u;
+                ruProne += xTouch.GetControlMapValue(H::INPUT_PRONE) > 0.0f ? 1u : 0u;
+            }
+        };
+        unsigned int uCrouch = 0, uProne = 0;
+        Press(3, uCrouch, uProne);
+        EXPECT_EQ(uCrouch, 1u);
+        EXPECT_EQ(uProne, 0u);
+        Press(10, uCrouch, uProne);
+        EXPECT_EQ(uCrouch, 0u);
+        EXPECT_GE(uProne, 1u);
+    }
+    Tolva_GUIMenu_System::RegisterRootObject(kuControlsPage, kuStanceButton, nullptr);
+    Tolva_GUIMenu_System::ForgetPages();
+    Tolva_Cursor::Shutdown();
+    Tolva_Viewport::Test_Reset();
+}
+
 TEST_F(ZT_Actor_InputHandlerTest, OnScreenControlsFollowThePlayersState)
 {
     ZT_Player xPlayer(42);
@@ -411,14 +556,37 @@ TEST_F(ZT_Actor_InputHandlerTest, OnScreenControlsFollowThePlayersState)
     EXPECT_FALSE(m_pxHandler->IsSprintToggled());
     EXPECT_EQ(H::DecideOnScreenScreen(0.96f, 0.0f), H::kScreenControls);
     EXPECT_TRUE(m_pxHandler->IsSprintToggled());
+    // Paused: no screen, but the top-down map keeps its own.
+    ZT_Game_Core::SetPaused(true);
+    EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenNone);
     m_xN.bTopDownMap = true;
     EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenMap);
+    ZT_Game_Core::SetPaused(false);
     m_xN.bTopDownMap = false;
+    // Another map current (a cutscene's): no screen.
+    m_xN.bCutscene = true;
+    m_pxHandler->UpdateCurrentControlMap();
+    EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenNone);
+    m_xN.bCutscene = false;
+    m_pxHandler->UpdateCurrentControlMap();
     m_xN.fHealth = 0.0f;
     m_xN.bRadial = true;
     EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenNone);
     EXPECT_TRUE(m_xN.bRadialClosed);
     xPlayer.SetInputHandler(nullptr);
     Tolva_Input::SetLastInputDeviceType(uDevice);
+}
+// The client actor's reset (its local player made a player in adversarial
+// play) reaches the local player's handler: the safety lock runs again.
+TEST_F(ZT_Actor_InputHandlerTest, ClientActorResetReachesTheLocalPlayersHandler)
+{
+    ZT_ClientActor_Neighbours::Get().ResetInputHandler(*kpxActor);   // no local player: nothing
+    ZT_Player xPlayer(42);
+    xPlayer.SetInputHandler(m_pxHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    m_pxHandler->DisableControlSafetyLock();
+    ZT_ClientActor_Neighbours::Get().ResetInputHandler(*kpxActor);
+    EXPECT_TRUE(m_pxHandler->GetAreControlsDisabled());
+    xPlayer.SetInputHandler(nullptr);
 }
 }  // namespace ZT_Actor_InputHandler_Test
