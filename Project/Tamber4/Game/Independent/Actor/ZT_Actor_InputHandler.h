@@ -59,6 +59,9 @@ public:
     static constexpr unsigned int kuBulletCamPriority = 0x6FFFFFFDu;
     static constexpr unsigned int kuFEOverridePriority = 0x5FFFFFFFu;
     static constexpr unsigned int kuSkipPromptPage = 0xD0D2F6A2u;
+    // The on-screen controls' menu page and its stance button.
+    static constexpr unsigned int kuControlsPage = 0x288836C9u;
+    static constexpr unsigned int kuStanceElement = 0xCACDB730u;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

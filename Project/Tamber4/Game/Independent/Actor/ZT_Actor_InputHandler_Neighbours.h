@@ -162,8 +162,10 @@ public:
     virtual bool IsFatalFall(ZT_ClientEntity_Actor* pxActor);
     virtual bool IsTopDownMapActive() { return false; }
     virtual void CloseRadialMenu() {}
-    // The on-screen screen of this frame (ZT_Actor_InputHandler::OnScreenScreen).
-    virtual void ShowOnScreenControls(unsigned int uScreen) { m_uLastScreen = uScreen; }
+    // The on-screen screen of this frame (ZT_Actor_InputHandler::OnScreenScreen);
+    // by default kept, and the controls page open exactly while it is the
+    // controls screen.
+    virtual void ShowOnScreenControls(unsigned int uScreen);
     unsigned int GetLastScreen() const { return m_uLastScreen; }
 
 private:

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Apple/Input/ZT_PC_CustomControls.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 #include "Tolva/Independent/Input/Tolva_ControlMappingSetup.h"
@@ -23,7 +24,7 @@ namespace
 {
 typedef ZT_Actor_InputHandler H;
 
-constexpr unsigned int kuControlsPage = 0x288836C9u;
+constexpr unsigned int kuControlsPage = H::kuControlsPage;
 constexpr unsigned int kuScopePage = 0xEB0EF10Au;
 constexpr unsigned int kuBinocularsPage = 0xD51550E1u;
 constexpr unsigned int kuScopeZoomPage = 0x865C5F7Du;
@@ -31,7 +32,7 @@ constexpr unsigned int kuZoomPage = 0x075887E3u;
 constexpr unsigned int kuTutorialPage = 0xE5C15E33u;
 constexpr unsigned int kuRadialPage = 0xFE909E67u;
 constexpr unsigned int kuRadialTogglePage = 0xE1A61C59u;
-constexpr unsigned int kuStanceElement = 0xCACDB730u;
+constexpr unsigned int kuStanceElement = H::kuStanceElement;
 
 constexpr unsigned int kuDeviceTouch = 1;
 constexpr unsigned int kuDeviceLeftStick = 2;
@@ -350,6 +351,14 @@ void ZT_Actor_InputHandler::InitialiseMouseControlMapAxis(Tolva_ControlMap& rxMa
 // On-screen controls, once a frame.
 
 void ZT_Actor_InputHandler::UpdateOnScreenControls() { Platform_UpdateOnScreenControls(); }
+
+void ZT_Actor_InputHandler_Neighbours::ShowOnScreenControls(unsigned int uScreen)
+{
+    m_uLastScreen = uScreen;
+    // Until the in-game front end requests and releases the screens, the
+    // controls page is open exactly while its screen is chosen.
+    Tolva_GUIMenu_System::SetMenuPageOpen(kuControlsPage, uScreen == H::kScreenControls);
+}
 
 unsigned int ZT_Actor_InputHandler::DecideOnScreenScreen(float fStickX, float fStickY)
 {

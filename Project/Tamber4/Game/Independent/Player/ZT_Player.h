@@ -11,9 +11,9 @@
 // gets its defaults on the common-initialisation thread at start-up.
 //
 // Until players are spawned, ZT_Player_Manager makes one local player
-// stand-in per level (see there): it has no input handler and no camera
-// handler yet (null until those are built), and its bullet camera's shot
-// path has no nodes.
+// stand-in per level (see there): it has an input handler and an actor but
+// no camera handler yet (null until that is built), and its bullet
+// camera's shot path has no nodes.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"

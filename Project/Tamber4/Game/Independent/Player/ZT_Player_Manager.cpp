@@ -2,12 +2,47 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+
+// Until the in-game front end builds the controls page, the page holds one
+// element: its stance button, the screen's bottom-right corner (the last
+// 15 % across, 30 % down), made before the handler that binds it.
+void ZT_Player_Manager::AddStandInStanceButton()
+{
+    s_pxStanceButton = new Tolva_GUIMenu_Root;
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
+    s_pxStanceButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.7f, fWidth, fHeight));
+    s_pxStanceButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
+    Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement,
+                                             s_pxStanceButton);
+}
+
+// The player's actor: a server actor made a player of the stand-in's guid,
+// standing where the player does and switched on, which sends its client
+// half's create; the player controls it by guid (the client half is found
+// once that create has arrived).
+void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
+{
+    auto* const pxActor = static_cast<ZT_ServerEntity_Actor*>(ZT_ServerEntity_Actor::Create(kuStandInActorGuid));
+    if (!pxActor)
+        return;
+    pxActor->MakePlayer(kuStandInPlayerGuid);
+    if (rxPlayer.HasActorPosition())
+        pxActor->SetPosition(rxPlayer.GetActorPosition());
+    pxActor->PostLoadInitialise();
+    pxActor->SetEntityActive(true);
+    rxPlayer.SetActor(kuStandInActorGuid, nullptr);
+}
 
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
 {
@@ -21,8 +56,10 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
         float const* const af = pxEnvironment->m_xStartPositions[0].m_afPosition;
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
     }
+    AddStandInStanceButton();
     s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
+    SpawnStandInActor(*s_pxLocalPlayer);
     // The local player's player-info pair, updated with the other entities.
     ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
     if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true) == nullptr)
@@ -38,10 +75,18 @@ void ZT_Player_Manager::DestroyLocalPlayer()
         ZT_Game_Core::SetLocalPlayer(nullptr);
     // The pair goes with the player (the level's entities may already be
     // gone with it: then nothing is found).
+    delete ZT_ClientEntity_Actor::FindActor(kuStandInActorGuid);
+    delete ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid);
     delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
     delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
     delete s_pxLocalPlayer->GetInputHandler();
     s_pxLocalPlayer->SetInputHandler(nullptr);
+    if (s_pxStanceButton)
+    {
+        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement, nullptr);
+        delete s_pxStanceButton;
+        s_pxStanceButton = nullptr;
+    }
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
 }

@@ -589,4 +589,16 @@ TEST_F(ZT_Actor_InputHandlerTest, ClientActorResetReachesTheLocalPlayersHandler)
     EXPECT_TRUE(m_pxHandler->GetAreControlsDisabled());
     xPlayer.SetInputHandler(nullptr);
 }
+// Until the in-game front end shows the screens, the controls page is open
+// exactly while the controls screen is the frame's.
+TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheControlsPageIsOpenWithItsScreen)
+{
+    ZT_Actor_InputHandler_Neighbours xDefault;
+    for (unsigned int uScreen : {H::kScreenControls, H::kScreenScope, H::kScreenControls, H::kScreenNone})
+    {
+        xDefault.ShowOnScreenControls(uScreen);
+        EXPECT_EQ(Tolva_GUIMenu_System::IsMenuPageOpen(H::kuControlsPage), uScreen == H::kScreenControls) << uScreen;
+        EXPECT_EQ(xDefault.GetLastScreen(), uScreen);
+    }
+}
 }  // namespace ZT_Actor_InputHandler_Test

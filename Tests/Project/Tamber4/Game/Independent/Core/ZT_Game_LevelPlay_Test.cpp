@@ -97,7 +97,7 @@ TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAw
         ASSERT_NE(pxFirst, nullptr);
         EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), 1u);
         EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
-        EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player::kuNoGuid);
+        EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player_Manager::kuStandInActorGuid);
         EXPECT_NE(pxFirst->GetInputHandler(), nullptr);   // the stand-in's own
         EXPECT_EQ(pxFirst->GetCameraHandler(), nullptr);
         EXPECT_EQ(pxFirst->GetBulletCamShotPathNodeCount(), 0u);
