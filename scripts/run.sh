@@ -18,7 +18,7 @@ echo "== running tamber4"
 # signed in (--signed-in), so the level's leaderboard scores reach it.
 # The player's fingers come from scripts/sample_touch_script.txt: the
 # movement stick walks, runs and sprints the player's actor, and taps on the
-# stance button crouch it and stand it up again (the world report's "player
+# stance button crouch it and stand it up again (the world report's "Player:
 # actor" lines).
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \

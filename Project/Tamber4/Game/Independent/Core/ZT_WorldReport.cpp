@@ -212,7 +212,7 @@ void ReportLocalActor()
     constexpr char const* kaszStances[] = {"crouched", "prone", "standing"};
     unsigned int const uSpeed = pxActor->GetMovementSpeed();
     unsigned int const uStance = pxActor->IsLocalStanceRequestPending() ? pxActor->GetRequestedLocalStance() : pxActor->GetStance();
-    Tolva_CommandConsole::Printf("World: player actor %u %s, %s, %u commands sent", pxActor->GetGuid(),
+    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent", pxActor->GetGuid(),
                                  uSpeed < 4 ? kaszSpeeds[uSpeed] : "moving", uStance < 3 ? kaszStances[uStance] : "in another stance",
                                  ZT_Player_Manager::GetCommandsSent());
 }

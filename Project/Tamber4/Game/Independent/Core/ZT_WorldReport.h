@@ -8,7 +8,7 @@
 //     F path searches done, X failed, N animation instances, K bones posed,
 //     local player G" (G the local player's player-info guid; "no local
 //     player" in its place while there is none), then, while the local
-//     player's actor has its client half, "World: player actor A M, S, C
+//     player's actor has its client half, "Player: actor A M, S, C
 //     commands sent" (M still, walking, running or sprinting; S crouched,
 //     prone or standing; C the player-commands messages sent so far)
 //     (bodies and pairs of the physics world, server entities, what the
