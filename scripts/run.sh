@@ -16,6 +16,11 @@ echo "== running tamber4"
 # standard input run in the developer's class (--dev-console): every
 # command and variable the systems register. The game service's player is
 # signed in (--signed-in), so the level's leaderboard scores reach it.
+# The player's fingers come from scripts/sample_touch_script.txt: the
+# movement stick walks, runs and sprints the player's actor, and taps on the
+# stance button crouch it and stand it up again (the world report's "Player:
+# actor" lines).
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
+    --touch-script scripts/sample_touch_script.txt \
     --event 100:resign --event 101:background --event 120:foreground --event 121:active "$@" \
     -- 'level=Samples\sample_level.tlx'

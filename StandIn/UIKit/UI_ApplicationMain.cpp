@@ -12,11 +12,13 @@
 #include "StandIn/MetalKit/MTK_View.h"
 #include "StandIn/UIKit/UI_Application.h"
 #include "StandIn/UIKit/UI_Screen.h"
+#include "StandIn/UIKit/UI_View.h"
 #include "StandIn/UIKit/UI_Window.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,7 +75,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --dev-console, --signed-in)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --touch-script PATH, --dev-console, --signed-in)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -120,11 +122,95 @@ void WriteFramePng(std::string const& szPath, unsigned long uFrame)
         std::fprintf(stderr, "host: frame %lu could not be written to %s\n", uFrame, szPath.c_str());
 }
 
+// The script's touches of that frame, phase by phase, to the first responder.
+void DeliverTouchesAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
+{
+    UI::View* const pxView = UI::View::firstResponder();
+    if (!pxView)
+        return;
+    for (unsigned int uPhase = 0; uPhase < 4; ++uPhase)
+    {
+        std::vector<UI::Touch> axTouches;
+        for (UI::HostOptions::ScriptedTouch const& xTouch : xOptions.axTouches)
+            if (xTouch.uAfterFrame == uFrame && xTouch.uPhase == uPhase)
+                axTouches.push_back(UI::Touch{0x7A000000u + xTouch.uFinger, CG::Point{xTouch.dX, xTouch.dY}});
+        if (axTouches.empty())
+            continue;
+        switch (uPhase)
+        {
+        case 0: pxView->touchesBegan(axTouches); break;
+        case 1: pxView->touchesMoved(axTouches); break;
+        case 2: pxView->touchesEnded(axTouches); break;
+        default: pxView->touchesCancelled(axTouches); break;
+        }
+    }
+}
+
 void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
 {
     for (UI::HostOptions::Event const& xEvent : xOptions.axEvents)
         if (xEvent.uAfterFrame == uFrame)
             Deliver(xEvent.szSelector.c_str());
+    DeliverTouchesAfter(xOptions, uFrame);
+}
+
+// One line of a touch script; false for a line that is not one.
+bool ParseTouchLine(char const* szLine, UI::HostOptions::ScriptedTouch& rxTouch)
+{
+    char acPhase[16] = {};
+    unsigned long uFrame = 0;
+    unsigned int uFinger = 0;
+    double dX = 0.0, dY = 0.0;
+    int iUsed = 0;
+    if (std::sscanf(szLine, " %lu %u %lf %lf %15s %n", &uFrame, &uFinger, &dX, &dY, acPhase, &iUsed) != 5)
+        return false;
+    if (szLine[iUsed] != 0 || uFinger > 9 || !std::isfinite(dX) || !std::isfinite(dY))
+        return false;
+    constexpr char const* kaszPhases[] = {"began", "moved", "ended", "cancelled"};
+    for (unsigned int u = 0; u < 4; ++u)
+        if (!std::strcmp(acPhase, kaszPhases[u]))
+        {
+            rxTouch = UI::HostOptions::ScriptedTouch{uFrame, uFinger, dX, dY, u};
+            return true;
+        }
+    return false;
+}
+
+// The whole script, or false with a line on stderr naming the first bad line.
+bool ReadTouchScript(char const* szPath, std::vector<UI::HostOptions::ScriptedTouch>& raxTouches)
+{
+    std::FILE* const pxFile = std::fopen(szPath, "r");
+    if (!pxFile)
+    {
+        std::fprintf(stderr, "host: touch script %s cannot be read\n", szPath);
+        return false;
+    }
+    char acLine[256];
+    unsigned int uLine = 0;
+    bool bOk = true;
+    while (bOk && std::fgets(acLine, sizeof(acLine), pxFile))
+    {
+        ++uLine;
+        std::size_t uLength = std::strlen(acLine);
+        if (uLength + 1 == sizeof(acLine) && acLine[uLength - 1] != '\n')
+            bOk = false;
+        while (uLength && (acLine[uLength - 1] == '\n' || acLine[uLength - 1] == '\r'))
+            acLine[--uLength] = 0;
+        if (char* const pcComment = std::strchr(acLine, '#'))
+            *pcComment = 0;
+        if (std::strspn(acLine, " \t") == std::strlen(acLine))
+            continue;
+        UI::HostOptions::ScriptedTouch xTouch{};
+        if (!bOk || !ParseTouchLine(acLine, xTouch))
+        {
+            std::fprintf(stderr, "host: touch script %s line %u is not \"frame finger x y phase\"\n", szPath, uLine);
+            bOk = false;
+            break;
+        }
+        raxTouches.push_back(xTouch);
+    }
+    std::fclose(pxFile);
+    return bOk;
 }
 
 // What the game service was told during play: each achievement and score
@@ -185,6 +271,11 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             szHome = szValue;
         else if (!std::strcmp(szOption, "--audio-wav"))
             szAudioWav = szValue;
+        else if (!std::strcmp(szOption, "--touch-script"))
+        {
+            if (!ReadTouchScript(szValue, axTouches))
+                return Fail(szOption, szValue);
+        }
         else if (!std::strcmp(szOption, "--event"))
         {
             Event xEvent;

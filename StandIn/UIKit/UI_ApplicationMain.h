@@ -37,6 +37,11 @@
 //                         N frames (N from 1); handed on as "hashevery=N"
 //   --console-from N      standard input is first read after frame N (N from
 //                         1), so lines given at the start run late in a run
+//   --touch-script PATH   scripted fingers for the first responder (the touch
+//                         view): one touch a line, "frame finger x y phase"
+//                         (after frame N; finger 0-9; x, y in points; phase
+//                         began, moved, ended or cancelled); '#' starts a
+//                         comment; a bad line ends the process with exit code 2
 //   --dev-console         lines typed on standard input run in the console's
 //                         development class: every registered command and
 //                         variable, not only those a player's console shows
@@ -76,6 +81,15 @@ struct HostOptions
     unsigned long uConsoleFrom = 0;  // 0: from the start
     bool bDevConsole = false;
     bool bSignedIn = false;  // the game service's local player signed in at launch
+    struct ScriptedTouch
+    {
+        unsigned long uAfterFrame;
+        unsigned int uFinger;
+        double dX;
+        double dY;
+        unsigned int uPhase;  // 0 began, 1 moved, 2 ended, 3 cancelled
+    };
+    std::vector<ScriptedTouch> axTouches;
 
     // False (with a line on stderr naming the fault) for a bad option.
     bool Parse(int iCount, char** pszArguments);

@@ -1,7 +1,7 @@
 // tamber4's frame view of the sample level, read back with libpng rather
 // than through the stand-in that wrote it: the environment pass paints the
-// level's floor and walls into the lighting target where the camera at the
-// level's start sees them, the instanced skins paint the crates' pyramid
+// level's floor and walls into the lighting target where the local player's
+// third-person camera sees them, the instanced skins paint the crates' pyramid
 // standing on the floor, and a character beside it, and the procedural sky
 // fills the rest; tone mapping, the upscaler and the final copy carry that
 // picture into the drawable, and the frame-rate counter (-FPS) prints its
@@ -92,7 +92,7 @@ protected:
     static inline bool s_bRan = false;
 };
 
-TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraSeesThem)
+TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereThePlayersCameraSeesThem)
 {
     ASSERT_TRUE(s_bRan);
     std::string const& szBase = s_szBase;
@@ -104,12 +104,12 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
     ASSERT_GE(xImage.uHeight, 100u);
     uint32_t const w = xImage.uWidth, h = xImage.uHeight;
 
-    // The camera stands at the level's start, 1.7 m over the floor and 34 m
-    // from the far wall, looking along the floor: the floor (its vertex tint
-    // 150, 150, 140) fills the lower half, the far wall (120, 120, 140) a
-    // band just above the middle row, the side walls run out to the
-    // picture's edges and above them is the sky (the crates' pyramid stands
-    // in front of the far wall's middle).
+    // The local player's third-person camera stands behind and over its
+    // actor at the level's start, looking along the floor a little
+    // downwards: the floor (its vertex tint 150, 150, 140) fills the lower
+    // part, the far wall (120, 120, 140) a band across the middle row, the
+    // side walls run out to the picture's edges and above them is the sky
+    // (the crates' pyramid stands in front of the far wall's middle).
     uint32_t const uFloor = 0x96968C, uWall = 0x78788C;
     struct Probe
     {
@@ -119,7 +119,7 @@ TEST_F(Tolva_Program_SampleFrame, TheFloorAndWallsArePaintedWhereTheStartCameraS
     Probe const axProbes[] = {
         {w / 2, 3 * h / 4, uFloor, "the floor below the centre"},
         {w / 8, h - 1 - h / 20, uFloor, "the floor near the bottom left"},
-        {w / 2 - w / 5, h / 2 - h / 40, uWall, "the far wall left of the pyramid"},
+        {w / 2 - w / 5, h / 2 + h / 20, uWall, "the far wall left of the pyramid"},
         {w / 100, h / 2, uWall, "the left wall at the edge"},
         {w - 1 - w / 100, h / 2, uWall, "the right wall at the edge"},
     };
@@ -197,7 +197,7 @@ TEST_F(Tolva_Program_SampleFrame, TheDrawableShowsTheToneMappedLevel)
     for (uint32_t x : {w / 10, w / 3, w - 1 - w / 10})
     {
         uint32_t const uSky = xImage.RGB(x, h / 20);
-        EXPECT_GT(B(uSky), R(uSky) + 0x20) << "the sky at the top of column " << x << ": " << std::hex << uSky;
+        EXPECT_GT(B(uSky), R(uSky) + 0x18) << "the sky at the top of column " << x << ": " << std::hex << uSky;
         uint32_t const uFloor = xImage.RGB(x, h - 1 - h / 20);
         EXPECT_GT(R(uFloor), 0x40) << "the floor at the bottom of column " << x << ": " << std::hex << uFloor;
         EXPECT_LE(std::abs(R(uFloor) - G(uFloor)), 4) << "grey floor at column " << x << ": " << std::hex << uFloor;

@@ -10,6 +10,7 @@
 // bird flock flies round its centre, its two soldiers load with their client
 // halves, stand where they were placed and are in the level's autosave, and
 // the run ends as every run does.
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
@@ -223,6 +224,13 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fHealth = 0.0f;
             if (std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth) != 5)
                 continue;
+            // The local player's actor, standing with its client half.
+            if (uGuid == ZT_Player_Manager::kuStandInActorGuid)
+            {
+                EXPECT_NE(rxLine.find(" stance Standing "), std::string::npos) << rxLine;
+                EXPECT_NE(rxLine.find(", client made"), std::string::npos) << rxLine;
+                continue;
+            }
             ASSERT_GE(uGuid, S::kuFirstSoldierGuid) << rxLine;
             ASSERT_LT(uGuid, S::kuFirstSoldierGuid + S::kuSoldiers) << rxLine;
             auSeen.push_back(uGuid);

@@ -21,8 +21,11 @@ namespace Tamber4_SampleLevelFigures
 // crate model.
 constexpr unsigned int kuCrates = Tamber4_LevelSamples::kuPyramidBoxes + Tamber4_LevelSamples::kuDroppedBoxes;
 constexpr unsigned int kuCharacters = Tamber4_CharacterSamples::kuCharacters;
-// Every crate and character is a physics body and an animation instance.
-constexpr unsigned int kuBodies = kuCrates + kuCharacters;
+// Every crate and character is a physics body and an animation instance;
+// the local player's actor (the stand-in's, made at the level's start) is
+// a body and an entity but draws no model.
+constexpr unsigned int kuPlayerActors = 1;
+constexpr unsigned int kuBodies = kuCrates + kuCharacters + kuPlayerActors;
 // The soldiers show the character model too (an animation instance each).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + Tamber4_SoldierSamples::kuSoldiers;
 // The entities beside the bodies: the objective marker, the proxy volume,

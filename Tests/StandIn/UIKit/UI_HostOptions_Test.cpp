@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,45 @@ TEST(UI_HostOptions, RefusesBadOptions)
         UI::HostOptions xOptions;
         EXPECT_FALSE(UI_HostOptions_Test_Local::Parse(axArguments, xOptions)) << axArguments[0];
     }
+}
+
+// Touch scripts: "frame finger x y phase" lines with comments and blank
+// lines; a bad line or a missing file refuses the option.
+TEST(UI_HostOptions, ReadsTouchScriptsAndRefusesBadLines)
+{
+    std::string const szDir = ::testing::TempDir();
+    struct Case
+    {
+        char const* szText;
+        bool bGood;
+        std::size_t uTouches;
+    };
+    for (Case const& rxCase : {Case{"# walk\n10 0 100 300 began\n\n11 0 100 250.5 moved # up\n40 0 100 250 ended\n", true, 3},
+                               Case{"10 0 100 300 pressed\n", false, 0}, Case{"10 12 100 300 began\n", false, 0},
+                               Case{"10 0 100 began\n", false, 0}, Case{"10 0 1 2 began extra\n", false, 0},
+                               Case{"10 0 nan 2 began\n", false, 0}})
+    {
+        std::string const szPath = szDir + "touch_script.txt";
+        std::FILE* const pxFile = std::fopen(szPath.c_str(), "w");
+        ASSERT_NE(pxFile, nullptr);
+        std::fputs(rxCase.szText, pxFile);
+        std::fclose(pxFile);
+        UI::HostOptions xOptions;
+        EXPECT_EQ(UI_HostOptions_Test_Local::Parse({"--touch-script", szPath}, xOptions), rxCase.bGood) << rxCase.szText;
+        EXPECT_EQ(xOptions.axTouches.size(), rxCase.uTouches) << rxCase.szText;
+    }
+    UI::HostOptions xMissing;
+    EXPECT_FALSE(UI_HostOptions_Test_Local::Parse({"--touch-script", szDir + "no_such_script.txt"}, xMissing));
+    UI::HostOptions xRead;
+    std::string const szPath = szDir + "touch_script_one.txt";
+    std::FILE* const pxFile = std::fopen(szPath.c_str(), "w");
+    ASSERT_NE(pxFile, nullptr);
+    std::fputs("7 3 12.5 40 cancelled\n", pxFile);
+    std::fclose(pxFile);
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--touch-script", szPath}, xRead));
+    ASSERT_EQ(xRead.axTouches.size(), 1u);
+    EXPECT_EQ(xRead.axTouches[0].uAfterFrame, 7u);
+    EXPECT_EQ(xRead.axTouches[0].uFinger, 3u);
+    EXPECT_EQ(xRead.axTouches[0].dX, 12.5);
+    EXPECT_EQ(xRead.axTouches[0].uPhase, 3u);
 }

@@ -44,6 +44,8 @@ public:
     // Store the value in the mapping's own field and read it from there.
     void SetResponseTime(float fTime);
     void SetDecayTime(float fTime);
+    // 0 turns acceleration off.
+    void SetAccelerationTime(float fTime) { m_fAccelerationTime = fTime; }
 
     void GetKeyIds(unsigned int& ruPositive, unsigned int& ruNegative) const
     {

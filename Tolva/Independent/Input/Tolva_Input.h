@@ -34,6 +34,12 @@ struct Tolva_GyroData
 {
     float m_afRotationRate[3] = {};  // radians per second about x, y, z
     float m_afGravity[3] = {};       // unit vector
+    // 0 off; 1 and 2 the two aiming modes, each with its own pair of
+    // per-frame rates (vertical, horizontal) in m_afFrameRates[mode - 1].
+    unsigned int m_uMode = 0;
+    float m_afFrameRates[2][2] = {};
+    // The rates are already relative to the device's rest pose.
+    bool m_bRelativeSource = false;
 };
 
 class Tolva_Input
@@ -135,6 +141,9 @@ public:
 
     // The device used last (platform device type) and its controller slot.
     static unsigned int GetLastInputDeviceType() { return s_uLastInputDeviceType; }
+    // The platform's gyroscope state (its layer writes it each frame).
+    static Tolva_GyroData const& GetGyroData() { return s_GyroData; }
+    static Tolva_GyroData& GetGyroDataForPlatform() { return s_GyroData; }
     static unsigned int GetLastControllerIndex() { return s_uLastControllerIndex; }
     static void SetLastInputDeviceType(unsigned int uDeviceType) { s_uLastInputDeviceType = uDeviceType; }
     static void SetLastControllerIndex(unsigned int uIndex) { s_uLastControllerIndex = uIndex; }

@@ -111,7 +111,7 @@ bool ZT_Core_Movies::OnIntroMovieEnter(bool bPlay, bool bOutro)
         return false;
     }
     Tolva_FMV::s_bAllowDefaultSkipBehaviour = false;
-    Tolva_FMV::s_pfnUpdateCallback = &ZT_Actor_InputHandler::UpdateFMVSkip;
+    Tolva_FMV::s_pfnUpdateCallback = &ZT_Actor_InputHandler::UpdateFMVSkipCallback;
     return true;
 }
 

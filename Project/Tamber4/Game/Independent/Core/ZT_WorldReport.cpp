@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
@@ -231,6 +233,22 @@ std::string LocalPlayerText()
         return "no local player";
     return "local player " + std::to_string(ZT_Game_Core::GetPlayerGuid());
 }
+
+// The local player's actor, while its client half exists.
+void ReportLocalActor()
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_Actor const* const pxActor = pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
+    if (!pxActor)
+        return;
+    constexpr char const* kaszSpeeds[] = {"still", "walking", "running", "sprinting"};
+    constexpr char const* kaszStances[] = {"crouched", "prone", "standing"};
+    unsigned int const uSpeed = pxActor->GetMovementSpeed();
+    unsigned int const uStance = pxActor->IsLocalStanceRequestPending() ? pxActor->GetRequestedLocalStance() : pxActor->GetStance();
+    Tolva_CommandConsole::Printf("Player: actor %u %s, %s, %u commands sent", pxActor->GetGuid(),
+                                 uSpeed < 4 ? kaszSpeeds[uSpeed] : "moving", uStance < 3 ? kaszStances[uStance] : "in another stance",
+                                 ZT_Player_Manager::GetCommandsSent());
+}
 } // namespace
 } // namespace ZT_WorldReport_Local
 
@@ -278,6 +296,7 @@ void ZT_WorldReport::FrameStep()
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
         PrintCamera();
+        ZT_WorldReport_Local::ReportLocalActor();
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;

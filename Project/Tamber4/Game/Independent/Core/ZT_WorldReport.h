@@ -7,7 +7,10 @@
 //     contact pairs, E entities, D draw calls, Q passes, B brains ticked,
 //     F path searches done, X failed, N animation instances, K bones posed,
 //     local player G" (G the local player's player-info guid; "no local
-//     player" in its place while there is none)
+//     player" in its place while there is none), then, while the local
+//     player's actor has its client half, "Player: actor A M, S, C
+//     commands sent" (M still, walking, running or sprinting; S crouched,
+//     prone or standing; C the player-commands messages sent so far)
 //     (bodies and pairs of the physics world, server entities, what the
 //     device layer recorded in the frame that ended the second; brain
 //     updates, finished and failed searches and posed bones over the

@@ -11,10 +11,9 @@
 // gets its defaults on the common-initialisation thread at start-up.
 //
 // Until players are spawned, ZT_Player_Manager makes one local player
-// stand-in per level (see there): it has no input handler yet (null until
-// that is built), a camera handler on its actor's guid (999 while it has no
-// actor: then the handler follows nothing), and its bullet camera's shot
-// path has no nodes.
+// stand-in per level (see there): it has an input handler, an actor, a
+// camera handler on its actor's guid (999 while it has no actor: then the
+// handler follows nothing), and its bullet camera's shot path has no nodes.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"

@@ -2,13 +2,19 @@
 
 #include <memory>
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
 namespace ZT_Player_Manager_Local
@@ -19,6 +25,37 @@ namespace
 std::unique_ptr<ZT_Camera_Handler> g_pxCameraHandler;
 } // namespace
 } // namespace ZT_Player_Manager_Local
+
+// Until the in-game front end builds the controls page, the page holds one
+// element: its stance button, the screen's bottom-right corner (the last
+// 15 % across, 30 % down), made before the handler that binds it.
+void ZT_Player_Manager::AddStandInStanceButton()
+{
+    s_pxStanceButton = new Tolva_GUIMenu_Root;
+    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
+    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
+    s_pxStanceButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * 0.85f, fHeight * 0.7f, fWidth, fHeight));
+    s_pxStanceButton->SetOwnerMenu(ZT_Actor_InputHandler::kuControlsPage);
+    Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement,
+                                             s_pxStanceButton);
+}
+
+// The player's actor: a server actor made a player of the stand-in's guid,
+// standing where the player does and switched on, which sends its client
+// half's create; the player controls it by guid (the client half is found
+// once that create has arrived).
+void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
+{
+    auto* const pxActor = static_cast<ZT_ServerEntity_Actor*>(ZT_ServerEntity_Actor::Create(kuStandInActorGuid));
+    if (!pxActor)
+        return;
+    pxActor->MakePlayer(kuStandInPlayerGuid);
+    if (rxPlayer.HasActorPosition())
+        pxActor->SetPosition(rxPlayer.GetActorPosition());
+    pxActor->PostLoadInitialise();
+    pxActor->SetEntityActive(true);
+    rxPlayer.SetActor(kuStandInActorGuid, nullptr);
+}
 
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
 {
@@ -32,7 +69,10 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
         float const* const af = pxEnvironment->m_xStartPositions[0].m_afPosition;
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
     }
+    AddStandInStanceButton();
+    s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(kuStandInPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
+    SpawnStandInActor(*s_pxLocalPlayer);
     ZT_Player_Manager_Local::g_pxCameraHandler = std::make_unique<ZT_Camera_Handler>();
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
     ZT_Player_Manager_Local::g_pxCameraHandler->Reset();
@@ -53,8 +93,18 @@ void ZT_Player_Manager::DestroyLocalPlayer()
         ZT_Game_Core::SetLocalPlayer(nullptr);
     // The pair goes with the player (the level's entities may already be
     // gone with it: then nothing is found).
+    delete ZT_ClientEntity_Actor::FindActor(kuStandInActorGuid);
+    delete ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid);
     delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
     delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(kuStandInPlayerGuid, true);
+    delete s_pxLocalPlayer->GetInputHandler();
+    s_pxLocalPlayer->SetInputHandler(nullptr);
+    if (s_pxStanceButton)
+    {
+        Tolva_GUIMenu_System::RegisterRootObject(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement, nullptr);
+        delete s_pxStanceButton;
+        s_pxStanceButton = nullptr;
+    }
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
@@ -87,10 +137,29 @@ void ZT_Player_Manager::Update()
         ZT_BulletCam_Score_System::Update();
 }
 
+void ZT_Player_Manager::UpdateControlMaps()
+{
+    if (s_pxLocalPlayer && s_pxLocalPlayer->GetInputHandler())
+        s_pxLocalPlayer->GetInputHandler()->UpdateCurrentControlMap();
+}
+
+void ZT_Player_Manager::EarlyUpdate()
+{
+    if (!s_pxLocalPlayer || !s_pxLocalPlayer->GetInputHandler())
+        return;
+    Tolva_Message* const pxCommands = s_pxLocalPlayer->GetInputHandler()->Update(s_pxLocalPlayer->GetActorGuid(), false);
+    if (pxCommands)
+    {
+        Tolva_Network::Send(pxCommands, true, true);
+        ++s_uCommandsSent;
+    }
+}
+
 void ZT_Player_Manager::UpdateLightValues() { ZT_ServerEntity_Actor::UpdatePlayerLightValue(); }
 
 void ZT_Player_Manager::Test_Reset()
 {
     DestroyLocalPlayer();
     s_uPlayersMade = 0;
+    s_uCommandsSent = 0;
 }

@@ -6,10 +6,12 @@
 // The local player stand-in: until players are spawned, the level-play
 // states make one local player when a level's players are initialised
 // (CreateLocalPlayer: player-info guid kuStandInPlayerGuid, its actor's
-// place the level's start position 0, no actor entity, and the player-info
-// pair of that guid, which the entity system updates) and take it away
+// place the level's start position 0, the player-info pair of that guid,
+// which the entity system updates, and its actor pair, guid
+// kuStandInActorGuid: a server actor made a player of the stand-in's guid,
+// standing there, whose create makes the client half) and take it away
 // when the level ends or is reset (DestroyLocalPlayer, which also destroys
-// the pair); the game core's local player is set and cleared with it. A second CreateLocalPlayer
+// both pairs); the game core's local player is set and cleared with it. A second CreateLocalPlayer
 // replaces the first, so there is never more than one.
 //
 //   ZT_Player_Manager::CreateLocalPlayer();    // ZT_Game_Core::GetLocalPlayer() is it
@@ -25,10 +27,18 @@
 // its blueprints when a local player is made, and Update (the "ZT Players"
 // step) lets its score types recover every frame while there is one.
 //
-// The other frame steps do nothing yet but the light values, which run the
-// server actors' light-value step.
+// Until the in-game front end builds the on-screen controls page, the
+// stand-in also puts the page's stance button in the screen's bottom-right
+// corner while it lives.
+//
+// The stand-in owns an input handler (made and deleted with it): the
+// control-map step chooses its map, the early update runs it for the
+// player's actor and sends the commands it answers on send frames to the
+// actor's server half. The render step does nothing yet;
+// the light values run the server actors' light-value step.
 //
 // Threads: main thread only (the level-play states, frame steps).
+class Tolva_GUIMenu_Root;
 class ZT_Player;
 
 class ZT_Player_Manager
@@ -37,6 +47,8 @@ public:
     // The stand-in's guid (and its player info's), below the run-time
     // guids and above any level's.
     static constexpr unsigned int kuStandInPlayerGuid = 9999999;
+    // The guid of the stand-in's actor pair.
+    static constexpr unsigned int kuStandInActorGuid = 5515;
 
     static ZT_Player* CreateLocalPlayer();
     static void DestroyLocalPlayer();
@@ -45,14 +57,21 @@ public:
     static unsigned int GetPlayersMade() { return s_uPlayersMade; }
     static void Test_Reset();
 
-    static void UpdateControlMaps() {}
-    static void EarlyUpdate() {}
+    static void UpdateControlMaps();
+    static void EarlyUpdate();
+    // Commands messages sent since start-up.
+    static unsigned int GetCommandsSent() { return s_uCommandsSent; }
     static void UpdateCameras();
     static void Update();
     static void Render() {}
     static void UpdateLightValues();
 
 private:
+    static void SpawnStandInActor(ZT_Player& rxPlayer);
+    static void AddStandInStanceButton();
+
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
+    static inline Tolva_GUIMenu_Root* s_pxStanceButton = nullptr;
     static inline unsigned int s_uPlayersMade = 0;
+    static inline unsigned int s_uCommandsSent = 0;
 };

@@ -92,9 +92,9 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
     ASSERT_TRUE(ZT_Game_Core::Initialise());
     ZT_Player_Manager::CreateLocalPlayer();
     ASSERT_NE(ZT_Game_Core::GetLocalPlayer(), nullptr);
-    // The stand-in player has no actor: its player info speaks.
+    // The stand-in player's actor speaks.
     ZT_Core::GetDialogueGuid(0, uGuid);
-    EXPECT_EQ(uGuid, ZT_Game_Core::GetPlayerGuid());
+    EXPECT_EQ(uGuid, ZT_Player_Manager::kuStandInActorGuid);
     uGuid = ZT_Core_DialogueHooks::kuSlot1SpeakerGuid;
     ZT_Core::GetDialogueGuid(0, uGuid);
     EXPECT_EQ(uGuid, ZT_Core_DialogueHooks::kuSlot1SpeakerGuid);

@@ -276,7 +276,7 @@ TEST_F(ZT_CoreMoviesTest, EnteringTheIntroMovieStateBeginsTheLevelsMovieWhenItSh
         // The game's skip test stands in for the player's keys until the
         // state is left.
         EXPECT_EQ(Tolva_FMV::s_bAllowDefaultSkipBehaviour, !rxCase.bBegins);
-        EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, rxCase.bBegins ? &ZT_Actor_InputHandler::UpdateFMVSkip : nullptr);
+        EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, rxCase.bBegins ? &ZT_Actor_InputHandler::UpdateFMVSkipCallback : nullptr);
         ZT_Core_Movies::OnIntroMovieExit();
         EXPECT_TRUE(Tolva_FMV::s_bAllowDefaultSkipBehaviour);
         EXPECT_EQ(Tolva_FMV::s_pfnUpdateCallback, nullptr);

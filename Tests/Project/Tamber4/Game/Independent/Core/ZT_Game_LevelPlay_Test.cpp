@@ -98,10 +98,9 @@ TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAw
         ASSERT_NE(pxFirst, nullptr);
         EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), 1u);
         EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
-        EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player::kuNoGuid);
-        EXPECT_EQ(pxFirst->GetInputHandler(), nullptr);
-        ASSERT_NE(pxFirst->GetCameraHandler(), nullptr); // following nothing: no actor
-        EXPECT_EQ(pxFirst->GetCameraHandler()->GetFocusedGuid(), ZT_Player::kuNoGuid);
+        EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player_Manager::kuStandInActorGuid);
+        EXPECT_NE(pxFirst->GetInputHandler(), nullptr);   // the stand-in's own
+        ASSERT_NE(pxFirst->GetCameraHandler(), nullptr);
         EXPECT_EQ(pxFirst->GetBulletCamShotPathNodeCount(), 0u);
         // Its guid is teleport player 0 once its initialisation has ended.
         EXPECT_EQ(Tolva_Teleport_System::s_pfnProjectTeleportServerEntity, &ZT_Game_Core::Project_TeleportServerEntity);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
 namespace ZT_Player_Manager_Test
@@ -70,6 +73,28 @@ TEST_F(ZT_Player_ManagerTest, ALocalPlayerAtATimeStandingAtTheFirstStart)
         EXPECT_EQ(ZT_Player_Manager::GetLocalPlayer(), nullptr);
         ZT_Player_Manager::DestroyLocalPlayer();  // none: nothing
     }
+}
+
+// Its actor (a server actor made a player of the stand-in's guid) and the
+// controls page's stance button live exactly as long as the player.
+TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
+{
+    typedef ZT_Player_Manager M;
+    ZT_Player* const pxPlayer = M::CreateLocalPlayer();
+    ASSERT_NE(pxPlayer, nullptr);
+    EXPECT_EQ(pxPlayer->GetActorGuid(), M::kuStandInActorGuid);
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid);
+    ASSERT_NE(pxActor, nullptr);
+    EXPECT_TRUE(pxActor->IsPlayer());
+    EXPECT_EQ(pxActor->GetPlayerInfoGuid(), M::kuStandInPlayerGuid);
+    EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
+              nullptr);
+    M::CreateLocalPlayer();   // the replacement has one actor, not two
+    EXPECT_NE(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
+    M::DestroyLocalPlayer();
+    EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
+    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
+              nullptr);
 }
 
 TEST_F(ZT_Player_ManagerTest, ThePlayerItGoesWithIsOnlyItsOwn)

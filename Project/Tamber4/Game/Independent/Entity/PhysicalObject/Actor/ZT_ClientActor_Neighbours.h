@@ -15,7 +15,6 @@
 //   ghost image                                 issue 167
 //   heart rate                                  issue 116
 //   defusing, carrying, flags                   issue 117
-//   input handler                               issue 113
 //   camera handler                              issue 129
 //   mixer presets and occlusion                 issue 170
 //   gamescene turrets and templates             issue 136
@@ -101,7 +100,8 @@ public:
     virtual void StowCurrentItem(ZT_ClientEntity_Actor&) {}
 
     // -- Player systems.
-    virtual void ResetInputHandler(ZT_ClientEntity_Actor&) {}
+    // The local player's input handler, when there is one, is reset.
+    virtual void ResetInputHandler(ZT_ClientEntity_Actor& rxActor);
     virtual void ResetCameraHandler(unsigned int) {}
     virtual void IgnoreOcclusion(unsigned int) {}
     virtual bool IsMixerPresetQueued(unsigned int) { return false; }

@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
@@ -42,6 +45,13 @@ ZT_ClientActor_Neighbours& ZT_ClientActor_Neighbours::Get()
 {
     using namespace ZT_ClientEntity_Actor_Local;
     return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
+}
+
+void ZT_ClientActor_Neighbours::ResetInputHandler(ZT_ClientEntity_Actor&)
+{
+    if (ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+        if (ZT_Actor_InputHandler* const pxHandler = pxPlayer->GetInputHandler())
+            pxHandler->Reset();
 }
 
 ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind)

@@ -304,6 +304,9 @@ public:
     unsigned int GetCarriedBodyGuid() const { return m_uCarriedBodyGuid; }
     unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
+    // The local player's input sets these (its commands carry them to the server half).
+    void SetMovementSpeed(unsigned int uSpeed) { m_uMovementSpeed = uSpeed; }
+    void SetCameraDirection(Tolva_Vector_3 const& rxDirection) { m_xCameraDirection = rxDirection; }
     float GetCreationTime() const { return m_fCreationTime; }
     // The server time until which a remote player's pose is smoothed after
     // MakePlayer (0 until then).
@@ -353,6 +356,7 @@ public:
     // the server's matches it (4: none pending).
     void RequestLocalStance(unsigned int uStance) { m_uRequestedStance = uStance; }
     bool IsLocalStanceRequestPending() const { return m_uRequestedStance != kuNoStanceRequest; }
+    unsigned int GetRequestedLocalStance() const { return m_uRequestedStance; }
     // The aim move and the behaviour dressing the server last reported.
     unsigned int GetAimMoveType() const { return m_uAimMoveType; }
     unsigned int GetAimMoveVariant() const { return m_uAimMoveVariant; }

@@ -1,0 +1,173 @@
+#pragma once
+// ZT_Actor_InputHandler_Neighbours: what the player's input handler asks of
+// systems that are not its own, and what it tells them. Installable; the
+// default answers from the built systems where they exist (the game core,
+// timers, movies, the profile, the client actor) and neutrally otherwise
+// (no cutscene controls the camera, no menu or radial menu is open, no
+// skip page, the equipment idle, every stance change allowed). Tests
+// install a recording fake.
+//
+//   ZT_Actor_InputHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
+//
+// Threads: main thread only.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+
+class ZT_Actor_InputHandler_Neighbours
+{
+public:
+    virtual ~ZT_Actor_InputHandler_Neighbours() = default;
+
+    static ZT_Actor_InputHandler_Neighbours& Get();
+    // Null restores the default.
+    static void Set(ZT_Actor_InputHandler_Neighbours* pxNeighbours);
+
+    // ---- time and platform ---------------------------------------------
+    virtual float GetFrameTime();
+    virtual float GetLocalUnscaledTime();
+    virtual bool IsInputIntercepted();
+    virtual bool IsSendThisFrame();
+    virtual bool ArePlayerCommandsCompressed();
+    virtual bool IsGamepadLastUsed() { return false; }
+
+    // ---- the game's state ----------------------------------------------
+    // Game time scale 0 or the system pause.
+    virtual bool IsHalted();
+    virtual bool IsPauseMenuOpen();
+    virtual bool IsCutsceneControllingCamera() { return false; }
+    virtual bool IsMoviePlaying();
+    virtual bool IsBulletCamActive();
+    virtual bool IsBulletCamShared();
+    virtual bool IsRemoteMeleeCamActive() { return false; }
+    virtual bool IsCutawayCamActive();
+    // The local player's state (1 in play, 3 spectating; 0 without one).
+    virtual unsigned int GetPlayerState();
+    virtual bool IsAdversarialMultiplayer() { return false; }
+    virtual bool IsCooperative() { return false; }
+    virtual bool CanCoopPause() { return true; }
+    virtual bool IsWarmup();
+    virtual bool CanSkipCutscenes() { return true; }
+    virtual bool HasRemoteClientsAndNotHost() { return false; }
+    // Any key was pressed this frame (debounced).
+    virtual bool WasAnyKeyPressed() { return false; }
+    virtual bool IsLobbyFrontEndRequested() { return false; }
+    virtual bool IsMessageBoxOpen() { return false; }
+    virtual bool GameAllowsSprint() { return true; }
+    virtual bool IsAutoContextMoveOn();
+    virtual bool IsLookInverted();
+    virtual void GetLookSensitivity(bool bZoomed, float& rfX, float& rfY);
+    virtual bool IsAutoCentreOn();
+
+    // ---- menus, HUD and prompts ----------------------------------------
+    virtual bool IsRadialMenuOpen() { return false; }
+    virtual bool IsHUDOverlayOpen(unsigned int) { return false; }
+    virtual bool IsSkipPageOpen() { return false; }
+    virtual void OpenSkipPage() {}
+    virtual void CloseSkipPage() {}
+    virtual void ClearBulletCamSkipRequest() {}
+    virtual void RequestCutsceneSkip() {}
+    virtual void EndMeleeCam() {}
+    virtual void SendMovieSkipToLobby() {}
+    virtual void RequestPauseMenu() {}
+    virtual bool HasScoreboard() { return false; }
+    virtual bool IsScoreboardOpen() { return false; }
+    virtual void CloseScoreboard() {}
+    virtual void RequestScoreboard(unsigned int /*uPagingAction*/, float /*fValue*/) {}
+    virtual bool ModeAllowsMap() { return true; }
+    virtual void RequestMap() {}
+    virtual void RequestChat(bool /*bTeam*/) {}
+    virtual bool IsTutorialShowing() { return false; }
+    virtual void ShowTutorial() {}
+    virtual bool IsActionPromptUnavailable(unsigned int) { return false; }
+    virtual void FireActionTrigger(unsigned int /*uHash*/) {}
+
+    // ---- the actor -----------------------------------------------------
+    // A live client actor of that guid; null for none.
+    virtual ZT_ClientEntity_Actor* FindActor(unsigned int uGuid);
+    virtual float GetHealth(ZT_ClientEntity_Actor* pxActor);
+    virtual unsigned int GetStance(ZT_ClientEntity_Actor* pxActor);
+    virtual void SetStance(ZT_ClientEntity_Actor* pxActor, unsigned int uStance);
+    virtual bool CanChangeStance(ZT_ClientEntity_Actor*) { return true; }
+    virtual bool CanChangeCrouch(ZT_ClientEntity_Actor*) { return true; }
+    virtual bool CanChangeProne(ZT_ClientEntity_Actor*) { return true; }
+    virtual bool IsInCover(ZT_ClientEntity_Actor*) { return false; }
+    virtual void LeaveCover(ZT_ClientEntity_Actor*) {}
+    virtual unsigned int GetMovementSpeed(ZT_ClientEntity_Actor* pxActor);
+    virtual void SetMovementSpeed(ZT_ClientEntity_Actor* pxActor, unsigned int uSpeed);
+    virtual void SetMovementDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxDirection);
+    virtual Tolva_Vector_3 GetCameraDirection(ZT_ClientEntity_Actor* pxActor);
+    virtual void SetCameraDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxDirection);
+    virtual Tolva_Vector_3 GetPosition(ZT_ClientEntity_Actor* pxActor);
+    virtual void SetIdle(ZT_ClientEntity_Actor*, bool) {}
+    virtual bool IsInTraversal(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsIncapacitated(ZT_ClientEntity_Actor*) { return false; }
+    virtual bool UsesTurret(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsCarryingBody(ZT_ClientEntity_Actor* pxActor);
+    virtual bool HasMoveTests(ZT_ClientEntity_Actor*) { return true; }
+    virtual bool HasHUD(ZT_ClientEntity_Actor*) { return true; }
+
+    // ---- the equipment (aiming state: 0 none, 1 down sights, 3 through an optic)
+    virtual unsigned int GetAimingState(ZT_ClientEntity_Actor*) { return 0; }
+    virtual bool IsAimingDownSights(ZT_ClientEntity_Actor*) { return false; }
+    virtual bool IsAimingThroughScope(ZT_ClientEntity_Actor*) { return false; }
+    virtual bool IsAimingThroughBinoculars(ZT_ClientEntity_Actor*) { return false; }
+    virtual unsigned int GetEquipmentRequestedState(ZT_ClientEntity_Actor*) { return 0; }
+    virtual unsigned int GetCurrentItemCategory(ZT_ClientEntity_Actor*) { return 0; }
+    virtual bool IsFiring(ZT_ClientEntity_Actor*) { return false; }
+    virtual bool IsReloading(ZT_ClientEntity_Actor*) { return false; }
+    virtual float GetMovementSpeedLimit(ZT_ClientEntity_Actor*) { return 3.0f; }
+    virtual bool IsOffHandInUse(ZT_ClientEntity_Actor*) { return false; }
+    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor*) {}
+
+    // ---- interactions ----------------------------------------------------
+    // The revive target for this actor (999 none).
+    virtual unsigned int FindReviveTarget(ZT_ClientEntity_Actor*) { return 999; }
+    virtual bool IsResuscitating(ZT_ClientEntity_Actor*) { return false; }
+    virtual void SetResuscitating(ZT_ClientEntity_Actor*, bool) {}
+    // A message to the actor's server half (payload may be null).
+    virtual void SendToServerHalf(ZT_ClientEntity_Actor* pxActor, unsigned short usMsgID, void const* pData,
+                                  unsigned int uSize);
+
+    // ---- look ------------------------------------------------------------
+    virtual unsigned int GetRequestedCameraType(ZT_ClientEntity_Actor*) { return 0; }
+    virtual bool IsEmptyLungActive(ZT_ClientEntity_Actor*) { return false; }
+    virtual void ToggleEmptyLung(ZT_ClientEntity_Actor*) {}
+    // The look-assist ray: true with the hit distance and rim offset when
+    // a target sphere is met and the line of sight to it is clear.
+    virtual bool TestLookAssist(ZT_ClientEntity_Actor*, float /*fRange*/, float& /*rfDistance*/, float& /*rfRimOffset*/)
+    {
+        return false;
+    }
+    // The actor's heading (radians about the vertical axis).
+    virtual float GetHeading(ZT_ClientEntity_Actor*) { return 0.0f; }
+
+    // ---- movement --------------------------------------------------------
+    // An airlock about the probe point: 0 none, 1 pushing out (direction
+    // given), 2 approaching, 3 near (walk cap), 4 only stops sprinting.
+    virtual unsigned int TestAirlocks(ZT_ClientEntity_Actor*, Tolva_Vector_3 const& /*rxProbe*/,
+                                      Tolva_Vector_3 const& /*rxDirection*/, Tolva_Vector_3& /*rxOut*/,
+                                      bool& /*rbLocked*/)
+    {
+        return 0;
+    }
+    virtual bool LocksInputDirection(ZT_ClientEntity_Actor*) { return false; }
+
+    // ---- touch -----------------------------------------------------------
+    virtual bool IsMenuPageOpen(unsigned int) { return false; }
+    virtual unsigned int GetCurrentTypeID(ZT_ClientEntity_Actor*) { return 0; }
+    virtual unsigned int GetOffHandTypeID(ZT_ClientEntity_Actor*) { return 0; }
+    virtual bool IsOffHandUsageMode(ZT_ClientEntity_Actor*, unsigned int) { return false; }
+    virtual bool IsOffHandBeingUsed(ZT_ClientEntity_Actor*, unsigned int) { return false; }
+    virtual bool IsFatalFall(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsTopDownMapActive() { return false; }
+    virtual void CloseRadialMenu() {}
+    // The on-screen screen of this frame (ZT_Actor_InputHandler::OnScreenScreen);
+    // by default kept, and the controls page open exactly while it is the
+    // controls screen.
+    virtual void ShowOnScreenControls(unsigned int uScreen);
+    unsigned int GetLastScreen() const { return m_uLastScreen; }
+
+private:
+    unsigned int m_uLastScreen = 0;
+};

@@ -1,0 +1,604 @@
+// The player's input handler against a recording fake of its neighbours:
+// the skip prompt, the safety lock, the disabling rules, stance and sprint
+// latches, the checkpoint record, the speed rule, look limits and assist,
+// and the on-screen controls' choices.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+
+#include <gtest/gtest.h>
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Input/Tolva_ControlMap.h"
+#include "Tolva/Independent/Input/Tolva_ControlMapping.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
+#include "Tolva/Independent/Interface/Tolva_Cursor.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
+
+#include <cmath>
+#include <vector>
+
+namespace ZT_Actor_InputHandler_Test
+{
+typedef ZT_Actor_InputHandler H;
+
+// A mapping whose value the test sets.
+class FixedMapping : public Tolva_ControlMapping
+{
+public:
+    explicit FixedMapping(float const* pfValue) : m_pfValue(pfValue) {}
+    void UpdateValue(bool, float& rfValue) override
+    {
+        SetArmed(true);
+        rfValue = *m_pfValue;
+    }
+    unsigned int GetType() const override { return 1; }
+    void ResetValue_Internal(bool) override {}
+
+private:
+    float const* m_pfValue;
+};
+
+char g_acActor[16];
+ZT_ClientEntity_Actor* const kpxActor = reinterpret_cast<ZT_ClientEntity_Actor*>(g_acActor);
+
+struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
+{
+    float fTime = 0.0f;
+    float fFrame = 0.1f;
+    bool bCutscene = false;
+    bool bPauseMenu = false;
+    bool bRadial = false;
+    bool bSkipPage = false;
+    bool bAnyKey = false;
+    bool bAiming = false;
+    bool bFiring = false;
+    bool bTopDownMap = false;
+    bool bRadialClosed = false;
+    unsigned int uAimingState = 0;
+    unsigned int uStance = H::kuStanceStand;
+    unsigned int uSpeed = H::kuSpeedIdle;
+    unsigned int uPlayerState = 1;
+    float fHealth = 100.0f;
+    unsigned int uSkips = 0;
+    unsigned int uCamera = 0;
+    bool bAssistHit = false;
+    float fAssistDistance = 0.0f, fAssistRim = 0.0f;
+    Tolva_Vector_3 xCamera = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Vector_3 xMoveDirection;
+    std::vector<unsigned int> auTriggers;
+
+    float GetFrameTime() override { return fFrame; }
+    float GetLocalUnscaledTime() override { return fTime; }
+    bool IsInputIntercepted() override { return false; }
+    bool IsSendThisFrame() override { return false; }
+    bool IsHalted() override { return false; }
+    bool IsPauseMenuOpen() override { return bPauseMenu; }
+    bool IsCutsceneControllingCamera() override { return bCutscene; }
+    bool IsMoviePlaying() override { return false; }
+    bool IsBulletCamActive() override { return false; }
+    bool IsCutawayCamActive() override { return false; }
+    unsigned int GetPlayerState() override { return uPlayerState; }
+    bool IsWarmup() override { return false; }
+    bool WasAnyKeyPressed() override { return bAnyKey; }
+    bool IsAutoContextMoveOn() override { return true; }
+    bool IsLookInverted() override { return false; }
+    void GetLookSensitivity(bool, float& rfX, float& rfY) override { rfX = rfY = 1.0f; }
+    bool IsAutoCentreOn() override { return false; }
+    bool IsRadialMenuOpen() override { return bRadial; }
+    bool IsSkipPageOpen() override { return bSkipPage; }
+    void OpenSkipPage() override { bSkipPage = true; }
+    void CloseSkipPage() override { bSkipPage = false; }
+    void RequestCutsceneSkip() override { ++uSkips; }
+    void FireActionTrigger(unsigned int uHash) override { auTriggers.push_back(uHash); }
+    ZT_ClientEntity_Actor* FindActor(unsigned int uGuid) override { return uGuid == 7 ? kpxActor : nullptr; }
+    float GetHealth(ZT_ClientEntity_Actor*) override { return fHealth; }
+    unsigned int GetStance(ZT_ClientEntity_Actor*) override { return uStance; }
+    void SetStance(ZT_ClientEntity_Actor*, unsigned int u) override { uStance = u; }
+    unsigned int GetMovementSpeed(ZT_ClientEntity_Actor*) override { return uSpeed; }
+    void SetMovementSpeed(ZT_ClientEntity_Actor*, unsigned int u) override { uSpeed = u; }
+    void SetMovementDirection(ZT_ClientEntity_Actor*, Tolva_Vector_3 const& v) override { xMoveDirection = v; }
+    Tolva_Vector_3 GetCameraDirection(ZT_ClientEntity_Actor*) override { return xCamera; }
+    void SetCameraDirection(ZT_ClientEntity_Actor*, Tolva_Vector_3 const& v) override { xCamera = v; }
+    Tolva_Vector_3 GetPosition(ZT_ClientEntity_Actor*) override { return Tolva_Vector_3(0.0f, 0.0f, 0.0f); }
+    bool IsInTraversal(ZT_ClientEntity_Actor*) override { return false; }
+    bool UsesTurret(ZT_ClientEntity_Actor*) override { return false; }
+    bool IsCarryingBody(ZT_ClientEntity_Actor*) override { return false; }
+    unsigned int GetAimingState(ZT_ClientEntity_Actor*) override { return uAimingState; }
+    bool IsAimingDownSights(ZT_ClientEntity_Actor*) override { return bAiming; }
+    bool IsFiring(ZT_ClientEntity_Actor*) override { return bFiring; }
+    unsigned int GetRequestedCameraType(ZT_ClientEntity_Actor*) override { return uCamera; }
+    bool TestLookAssist(ZT_ClientEntity_Actor*, float, float& rfDistance, float& rfRim) override
+    {
+        rfDistance = fAssistDistance;
+        rfRim = fAssistRim;
+        return bAssistHit;
+    }
+    unsigned int uAirlock = 0;
+    bool bAirlockLocked = false;
+    Tolva_Vector_3 xAirlockOut;
+    bool bLocksDirection = false;
+    unsigned int TestAirlocks(ZT_ClientEntity_Actor*, Tolva_Vector_3 const&, Tolva_Vector_3 const&, Tolva_Vector_3& rxOut,
+                              bool& rbLocked) override
+    {
+        rxOut = xAirlockOut;
+        rbLocked = bAirlockLocked;
+        return uAirlock;
+    }
+    bool LocksInputDirection(ZT_ClientEntity_Actor*) override { return bLocksDirection; }
+    bool IsFatalFall(ZT_ClientEntity_Actor*) override { return false; }
+    bool IsTopDownMapActive() override { return bTopDownMap; }
+    void CloseRadialMenu() override { bRadialClosed = true; }
+};
+
+class ZT_Actor_InputHandlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        H::Test_Reset();
+        ZT_Actor_InputHandler_Neighbours::Set(&m_xN);
+        m_pxHandler = new H(42);
+        m_pxHandler->SetActorGuid(7);
+        for (unsigned int u = 0; u < H::INPUT_MAPPINGS_COUNT; ++u)
+            for (H::MapIndex eMap : {H::kMapGame, H::kMapCutscene})
+                m_pxHandler->GetControlMap(eMap)->StoreMapping(u, new FixedMapping(&m_afValues[u]));
+    }
+    void TearDown() override
+    {
+        delete m_pxHandler;
+        ZT_Actor_InputHandler_Neighbours::Set(nullptr);
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        H::Test_Reset();
+    }
+    // One frame with these action values held.
+    void Frame()
+    {
+        m_pxHandler->UpdateCurrentControlMap();
+        m_pxHandler->GetCurrentControlMap()->Update();
+        m_pxHandler->Update(7, false);
+        m_xN.fTime += m_xN.fFrame;
+    }
+    void Set(unsigned int uAction, float fValue) { m_afValues[uAction] = fValue; }
+
+    FakeNeighbours m_xN;
+    H* m_pxHandler = nullptr;
+    float m_afValues[H::INPUT_MAPPINGS_COUNT] = {};
+};
+
+TEST_F(ZT_Actor_InputHandlerTest, MapsAreRegisteredAtTheirPrioritiesAndLeaveWithTheHandler)
+{
+    unsigned int const uBefore = Tolva_PriorityControlManager::GetNumEntries();
+    {
+        H xOther(43);
+        EXPECT_EQ(Tolva_PriorityControlManager::GetNumEntries(), uBefore + 5);
+        EXPECT_EQ(xOther.GetCurrentControlMap(), xOther.GetControlMap(H::kMapGame));
+        unsigned int const uIndex = Tolva_PriorityControlManager::FindPriorityListEntry(xOther.GetControlMap(H::kMapCutscene));
+        EXPECT_EQ(Tolva_PriorityControlManager::GetEntry(uIndex).m_uPriority, H::kuCutscenePriority);
+        EXPECT_TRUE(Tolva_PriorityControlManager::GetEntry(uIndex).m_bExclusive);
+        // The touch set-up: 37 contextual rows, the stick axes, the gamepad child.
+        EXPECT_EQ(H::GetContextualRowCount(), 37u);
+        Tolva_ControlMap* const pxLeft = xOther.GetControlMap(H::kMapGame)->GetChildMap(false);
+        ASSERT_NE(pxLeft, nullptr);
+        EXPECT_EQ(pxLeft->GetControllerIndex(), 2u);
+        EXPECT_TRUE(pxLeft->IsAxis(H::INPUT_MOVE_FORWARD));
+        ASSERT_NE(pxLeft->GetChildMap(false), nullptr);
+        EXPECT_EQ(pxLeft->GetChildMap(false)->GetControllerIndex(), 3u);
+        EXPECT_EQ(xOther.GetControlMap(H::kMapGame)->GetNumMappingsOfType(H::INPUT_PRONE), 3u);   // the stance button on three pages
+    }
+    EXPECT_EQ(Tolva_PriorityControlManager::GetNumEntries(), uBefore);
+}
+
+// The safety lock: every action reads 0 for its second, the skip action too
+// unless the skip prompt is shown.
+TEST_F(ZT_Actor_InputHandlerTest, SafetyLockReadsZeroUntilItRunsOut)
+{
+    Set(H::INPUT_FIRE, 1.0f);
+    Set(H::INPUT_SKIP, 1.0f);
+    m_pxHandler->GetCurrentControlMap()->Update();
+    EXPECT_TRUE(m_pxHandler->GetAreControlsDisabled());
+    EXPECT_EQ(m_pxHandler->GetControlMapValue(H::INPUT_FIRE), 0.0f);
+    EXPECT_EQ(m_pxHandler->GetControlMapValue(H::INPUT_SKIP), 0.0f);
+    for (int i = 0; i < 10; ++i)
+        m_pxHandler->UpdateControlSafetyLockTimer();
+    EXPECT_FALSE(m_pxHandler->GetAreControlsDisabled());
+    EXPECT_EQ(m_pxHandler->GetControlMapValue(H::INPUT_FIRE), 1.0f);
+    m_pxHandler->Reset();
+    EXPECT_EQ(m_pxHandler->GetControlMapValue(H::INPUT_FIRE), 0.0f);
+    // Actions past the table are never disabled by flag and cannot be set.
+    m_pxHandler->SetControlDisabled(151, true);
+    m_pxHandler->DisableControlSafetyLock();
+    EXPECT_FALSE(m_pxHandler->GetIsControlDisabled(151));
+    EXPECT_EQ(H::GetControlMappingHash(151), 0u);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, SkipPromptShowsOnTheFirstPressAndSkipsOnASecondWithinThreeSeconds)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.bCutscene = true;
+    Frame();   // the skip page opens
+    EXPECT_TRUE(m_xN.bSkipPage);
+    Set(H::INPUT_SKIP, 1.0f);
+    Frame();
+    Set(H::INPUT_SKIP, 0.0f);
+    EXPECT_TRUE(H::ShouldDisplaySkipPrompt());
+    EXPECT_EQ(m_xN.uSkips, 0u);
+    Frame();
+    Set(H::INPUT_SKIP, 1.0f);
+    Frame();
+    EXPECT_EQ(m_xN.uSkips, 1u);
+    // After 3 s without a press the prompt hides; the next press only shows it.
+    Set(H::INPUT_SKIP, 0.0f);
+    Frame();
+    Set(H::INPUT_SKIP, 1.0f);
+    Frame();
+    Set(H::INPUT_SKIP, 0.0f);
+    EXPECT_TRUE(H::ShouldDisplaySkipPrompt());
+    for (int i = 0; i < 31; ++i)
+        Frame();
+    EXPECT_FALSE(H::ShouldDisplaySkipPrompt());
+    Set(H::INPUT_SKIP, 1.0f);
+    Frame();
+    EXPECT_TRUE(H::ShouldDisplaySkipPrompt());
+    EXPECT_EQ(m_xN.uSkips, 1u);
+    // Leaving the cutscene closes the page.
+    m_xN.bCutscene = false;
+    Frame();
+    EXPECT_FALSE(m_xN.bSkipPage);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, RadialMenuZeroesHandActionsButNotLookOrMovement)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.bRadial = true;
+    for (unsigned int u : {0u, 1u, 10u, 11u, 32u, 33u, 35u, 78u, 88u})
+        Set(u, 1.0f);
+    m_pxHandler->GetCurrentControlMap()->Update();
+    for (unsigned int u : {32u, 33u, 35u, 78u, 88u})
+        EXPECT_EQ(m_pxHandler->GetControlMapValue(u), 0.0f) << u;
+    for (unsigned int u : {0u, 1u, 10u, 11u})
+        EXPECT_EQ(m_pxHandler->GetControlMapValue(u), 1.0f) << u;
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, HeldProneTogglesOnceAndSprintReadsContextMove)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    Set(H::INPUT_PRONE, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(m_xN.uStance, H::kuStanceProne);
+    Set(H::INPUT_PRONE, 0.0f);
+    Frame();
+    Set(H::INPUT_PRONE, 1.0f);
+    Frame();
+    EXPECT_EQ(m_xN.uStance, H::kuStanceStand);
+    Set(H::INPUT_PRONE, 0.0f);
+    // Sprinting: the context move reads 1 every frame.
+    Set(H::INPUT_SPRINT_HOLD, 1.0f);
+    Set(H::INPUT_MOVE_FORWARD, 1.0f);
+    Frame();
+    Frame();
+    EXPECT_TRUE(m_pxHandler->IsSprintRequested());
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedSprint);
+    EXPECT_EQ(m_pxHandler->GetControlMapValue(H::INPUT_CONTEXT_MOVE), 1.0f);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, StickDeflectionPicksWalkOrRunAndProneAimingFiringStops)
+{
+    struct Case
+    {
+        float fForward;
+        float fWalk;
+        unsigned int uSpeed;
+    };
+    for (Case const& rxCase : {Case{0.59f, 0.0f, H::kuSpeedWalk}, Case{0.61f, 0.0f, H::kuSpeedRun}, Case{1.0f, 1.0f, H::kuSpeedWalk},
+                               Case{0.05f, 0.0f, H::kuSpeedIdle}})
+        EXPECT_EQ(H::GetSpeedForInput(rxCase.fForward * rxCase.fForward, false, rxCase.fWalk), rxCase.uSpeed) << rxCase.fForward;
+    m_pxHandler->DisableControlSafetyLock();
+    Set(H::INPUT_MOVE_FORWARD, 1.0f);
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedRun);
+    m_xN.uStance = H::kuStanceProne;
+    m_xN.uAimingState = 2;
+    m_xN.bFiring = true;
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedIdle);
+    EXPECT_EQ(m_pxHandler->GetMovementInput().z, 0.0f);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, LookClampsPitchWrapsYawAndSprintTurnsSlowly)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.fFrame = 1.0f;
+    // Pitch up and down to the limits.
+    for (float fInput : {1.0f, -1.0f})
+    {
+        Set(H::INPUT_LOOK_Y, fInput);
+        for (int i = 0; i < 5; ++i)
+            m_pxHandler->GetCurrentControlMap()->Update(), m_pxHandler->UpdateLookInput(kpxActor);
+        float const fPitch = std::asin(m_xN.xCamera.y);
+        EXPECT_NEAR(fPitch, fInput > 0.0f ? H::GetAimLimitUp() : -H::GetAimLimitDown(), 1e-3f);
+    }
+    Set(H::INPUT_LOOK_Y, 0.0f);
+    // Yaw stays in [-pi, pi).
+    Set(H::INPUT_LOOK_X, 1.0f);
+    for (int i = 0; i < 7; ++i)
+    {
+        m_pxHandler->GetCurrentControlMap()->Update();
+        m_pxHandler->UpdateLookInput(kpxActor);
+        float const fYaw = std::atan2(m_xN.xCamera.x, m_xN.xCamera.z);
+        EXPECT_LE(fYaw, 3.1416f);
+        EXPECT_GE(fYaw, -3.1416f);
+    }
+    // Sprinting: the yaw delta is one twentieth; pitch is untouched.
+    float const fFull = m_pxHandler->GetLookDelta().y;
+    m_xN.uSpeed = H::kuSpeedSprint;
+    m_pxHandler->UpdateLookInput(kpxActor);
+    EXPECT_NEAR(m_pxHandler->GetLookDelta().y, fFull * 0.05f, 1e-5f);
+    // First person: the turn rates follow the turn; a paused frame (time 0)
+    // keeps the last ones instead of dividing by it.
+    m_xN.uCamera = 3;
+    m_xN.uSpeed = H::kuSpeedIdle;
+    Set(H::INPUT_LOOK_ZOOM_X, 0.2f);
+    m_pxHandler->GetCurrentControlMap()->Update();
+    m_pxHandler->UpdateLookInput(kpxActor);
+    float const fTurnX = H::GetAnimatorTurnSpeedScale(false);
+    EXPECT_GT(fTurnX, 0.5f);
+    m_xN.fFrame = 0.0f;
+    m_pxHandler->UpdateLookInput(kpxActor);
+    EXPECT_EQ(H::GetAnimatorTurnSpeedScale(false), fTurnX);
+    EXPECT_EQ(H::GetAnimatorTurnSpeedScale(true), 0.5f);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, LookAssistFadesFromRimAndFarToCentreAndNear)
+{
+    struct Case
+    {
+        float fDistance;
+        float fRim;
+        float fFactor;
+    };
+    for (Case const& rxCase : {Case{2.0f, 1.0f, 2.0f}, Case{30.0f, 0.0f, 2.0f}, Case{2.0f, 0.0f, 1.0f}, Case{1.0f, 0.0f, 1.0f},
+                               Case{16.0f, 0.0f, 1.5f}})
+        EXPECT_NEAR(H::GetLookAssistMultiplier(rxCase.fDistance, rxCase.fRim), rxCase.fFactor, 1e-4f) << rxCase.fDistance;
+    // Ranges from data that meet leave no fade: the outer factor holds.
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(0xC53E9AE1u);
+    ASSERT_NE(pxType, nullptr);
+    Tolva_Blueprint* const pxAssist = new Tolva_Blueprint();
+    pxAssist->SetHashIDs(0xE845FEA3u, 0);
+    Tolva_Value xRange;
+    xRange.SetValue(10.0f);
+    pxAssist->AddParameter(0x5F28555Fu, xRange);
+    pxAssist->AddParameter(0x60DFB45Cu, xRange);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    pxType->GetBlueprints().Insert(0xE845FEA3u, pxAssist);
+    m_pxHandler->RefreshBlueprintData();
+    Tolva_Blueprint_System::DestroyType(0xC53E9AE1u);
+    EXPECT_EQ(H::GetLookAssistRange(true), 10.0f);
+    for (float fDistance : {5.0f, 10.0f, 20.0f})
+        EXPECT_EQ(H::GetLookAssistMultiplier(fDistance, 0.0f), 2.0f) << fDistance;
+    // Sensitivity curves: a negative exponent counts as 1.
+    H::SensitityCurve xCurve;
+    xCurve.afExponent[0] = -2.0f;
+    EXPECT_NEAR(xCurve.Evaluate(0, 0.0f), 0.1f, 1e-6f);
+    EXPECT_NEAR(xCurve.Evaluate(0, 0.5f), 0.55f, 1e-6f);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, CheckpointRecordRoundTripsAndRefusesWhatItCannotTrust)
+{
+    m_pxHandler->SetControlDisabled(5, true);
+    m_pxHandler->SetControlDisabled(150, true);
+    m_pxHandler->LockZoom(77, 0.25f);
+    m_pxHandler->SetScopeToggleState(true);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    m_pxHandler->WriteRecord(xOut);
+    EXPECT_EQ(xOut.GetPosition(), 4u + 2u + 4u + 4u + 4u + 151u + 4u + 1u);
+    std::vector<unsigned char> const acBytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+
+    H xRead(44);
+    {
+        Tolva_Chunk_Memory_Stream xIn(acBytes.data(), static_cast<unsigned int>(acBytes.size()));
+        EXPECT_TRUE(xRead.ReadRecord(xIn));
+    }
+    xRead.DisableControlSafetyLock();
+    EXPECT_TRUE(xRead.GetIsControlDisabled(5));
+    EXPECT_TRUE(xRead.GetIsControlDisabled(150));
+    EXPECT_TRUE(xRead.IsZoomLocked());
+    EXPECT_EQ(xRead.GetLockTarget(), 77u);
+    EXPECT_TRUE(xRead.GetScopeToggleState());
+
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned char> acBytes;
+        bool bRead;
+        bool bChanges;
+    };
+    std::vector<unsigned char> acV3 = acBytes;
+    acV3[0] = 3;
+    std::vector<unsigned char> acCut(acBytes.begin(), acBytes.begin() + 40);
+    std::vector<unsigned char> acHuge(acBytes.begin(), acBytes.begin() + 14);
+    for (unsigned char uc : {0xFF, 0xFF, 0xFF, 0xFF})
+        acHuge.push_back(uc);
+    std::vector<unsigned char> acV0(acBytes.begin(), acBytes.begin() + 18 + 151);
+    acV0[0] = 0;
+    for (Case const& rxCase : {Case{"version 3", acV3, true, false}, Case{"cut short", acCut, false, true},
+                               Case{"count past the bytes", acHuge, false, true}, Case{"version 0", acV0, true, true}})
+    {
+        H xTarget(45);
+        unsigned int const uType = xTarget.GetControllerTypeLastSeen();
+        Tolva_Chunk_Memory_Stream xIn(rxCase.acBytes.data(), static_cast<unsigned int>(rxCase.acBytes.size()));
+        EXPECT_EQ(xTarget.ReadRecord(xIn), rxCase.bRead) << rxCase.szName;
+        EXPECT_EQ(xTarget.IsZoomLocked(), rxCase.bChanges) << rxCase.szName;
+        EXPECT_EQ(xTarget.GetControllerTypeLastSeen(), uType) << rxCase.szName;
+        EXPECT_FALSE(xTarget.GetScopeToggleState()) << rxCase.szName;
+    }
+}
+
+// A held direction (ladders): the stick's world direction stays while the
+// stick turns less than 30 degrees; past that the new direction is taken.
+TEST_F(ZT_Actor_InputHandlerTest, HeldDirectionStaysUntilTheStickTurnsPastThirtyDegrees)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.bLocksDirection = true;
+    auto Push = [&](float fDegrees) {
+        float const fRadians = fDegrees * 0.017453292f;
+        Set(H::INPUT_MOVE_STRAFE, std::sin(fRadians));
+        Set(H::INPUT_MOVE_FORWARD, std::cos(fRadians));
+        Frame();
+        return std::atan2(m_pxHandler->GetMovementInput().x, m_pxHandler->GetMovementInput().z) * 57.29578f;
+    };
+    EXPECT_NEAR(Push(0.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(Push(25.0f), 0.0f, 1e-3f);   // held
+    EXPECT_NEAR(Push(35.0f), 35.0f, 1e-3f);  // turned past 30: taken
+    EXPECT_NEAR(Push(50.0f), 35.0f, 1e-3f);
+    m_xN.bLocksDirection = false;
+    EXPECT_NEAR(Push(50.0f), 50.0f, 1e-3f);
+}
+
+// Airlocks: one pushing out turns the input outwards at walking speed and
+// marks the actor blocked when it pushed against it; time in a locked one
+// adds up and starts again outside.
+TEST_F(ZT_Actor_InputHandlerTest, AirlockPushesOutAndCountsLockedTime)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    Set(H::INPUT_MOVE_FORWARD, 1.0f);
+    Set(H::INPUT_SPRINT_HOLD, 1.0f);
+    m_xN.uAirlock = 1;
+    m_xN.xAirlockOut = Tolva_Vector_3(0.0f, 0.0f, -2.0f);
+    m_xN.bAirlockLocked = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedWalk);
+    EXPECT_NEAR(m_xN.xMoveDirection.z, -1.0f, 1e-5f);
+    EXPECT_TRUE(H::IsBlockedByAirlock());
+    EXPECT_NEAR(H::GetBlockedByAirlockDir().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(H::GetTimeInLockedAirlock(), 0.2f, 1e-5f);
+    // Near an airlock (kind 3): walking only, and not locked.
+    m_xN.uAirlock = 3;
+    m_xN.bAirlockLocked = false;
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedWalk);
+    EXPECT_GT(m_xN.xMoveDirection.z, 0.0f);
+    EXPECT_EQ(H::GetTimeInLockedAirlock(), 0.0f);
+    m_xN.uAirlock = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedSprint);
+}
+
+// The controls page's stance button: a tap shorter than 0.3 s crouches on
+// release; a longer hold goes prone and its release does not crouch too.
+TEST_F(ZT_Actor_InputHandlerTest, StanceButtonTapCrouchesAndALongerHoldGoesProneOnly)
+{
+    constexpr unsigned int kuControlsPage = 0x288836C9u, kuStanceButton = 0xCACDB730u;
+    Tolva_TestClock xClock;
+    Tolva_Cursor::Test_Reset(true);
+    Tolva_Viewport::Test_SetSize(1000, 1000);
+    Tolva_Cursor::Initialise();
+    Tolva_GUIMenu_Root xButton;
+    xButton.SetVirtualScreenRect(Tolva_Bounding_Rectangle(900, 900, 1000, 1000));
+    xButton.SetOwnerMenu(kuControlsPage);
+    Tolva_GUIMenu_System::RegisterRootObject(kuControlsPage, kuStanceButton, &xButton);
+    Tolva_GUIMenu_System::SetMenuPageOpen(kuControlsPage, true);
+    {
+        // A handler made now binds the button; it holds the touch mappings only.
+        delete m_pxHandler;
+        m_pxHandler = new H(42);
+        H& xTouch = *m_pxHandler;
+        xTouch.DisableControlSafetyLock();
+        // Frames of 0.05 s with the finger on the button for the first uHeld;
+        // how many frames read crouch and prone.
+        auto Press = [&](unsigned int uHeld, unsigned int& ruCrouch, unsigned int& ruProne) {
+            ruCrouch = ruProne = 0;
+            for (unsigned int u = 0; u < uHeld + 2; ++u)
+            {
+                Tolva_Cursor::SetCursorIndex(0);
+                Tolva_Cursor::SetScreenSpaceCoords(950, 950);
+                Tolva_Cursor::SetCursorOffscreen(u >= uHeld, 0);
+                Tolva_TestClock::Frame(0.05);
+                xTouch.GetCurrentControlMap()->Update();
+                ruCrouch += xTouch.GetControlMapValue(H::INPUT_CROUCH) > 0.0f ? 1u : 0u;
+                ruProne += xTouch.GetControlMapValue(H::INPUT_PRONE) > 0.0f ? 1u : 0u;
+            }
+        };
+        unsigned int uCrouch = 0, uProne = 0;
+        Press(3, uCrouch, uProne);
+        EXPECT_EQ(uCrouch, 1u);
+        EXPECT_EQ(uProne, 0u);
+        Press(10, uCrouch, uProne);
+        EXPECT_EQ(uCrouch, 0u);
+        EXPECT_GE(uProne, 1u);
+    }
+    Tolva_GUIMenu_System::RegisterRootObject(kuControlsPage, kuStanceButton, nullptr);
+    Tolva_GUIMenu_System::ForgetPages();
+    Tolva_Cursor::Shutdown();
+    Tolva_Viewport::Test_Reset();
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, OnScreenControlsFollowThePlayersState)
+{
+    ZT_Player xPlayer(42);
+    xPlayer.SetInputHandler(m_pxHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    m_pxHandler->DisableControlSafetyLock();
+    unsigned int const uDevice = Tolva_Input::GetLastInputDeviceType();
+    Tolva_Input::SetLastInputDeviceType(1);   // a touch screen
+    EXPECT_EQ(H::DecideOnScreenScreen(0.95f, 0.0f), H::kScreenControls);
+    EXPECT_FALSE(m_pxHandler->IsSprintToggled());
+    EXPECT_EQ(H::DecideOnScreenScreen(0.96f, 0.0f), H::kScreenControls);
+    EXPECT_TRUE(m_pxHandler->IsSprintToggled());
+    // Paused: no screen, but the top-down map keeps its own.
+    ZT_Game_Core::SetPaused(true);
+    EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenNone);
+    m_xN.bTopDownMap = true;
+    EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenMap);
+    ZT_Game_Core::SetPaused(false);
+    m_xN.bTopDownMap = false;
+    // Another map current (a cutscene's): no screen.
+    m_xN.bCutscene = true;
+    m_pxHandler->UpdateCurrentControlMap();
+    EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenNone);
+    m_xN.bCutscene = false;
+    m_pxHandler->UpdateCurrentControlMap();
+    m_xN.fHealth = 0.0f;
+    m_xN.bRadial = true;
+    EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenNone);
+    EXPECT_TRUE(m_xN.bRadialClosed);
+    xPlayer.SetInputHandler(nullptr);
+    Tolva_Input::SetLastInputDeviceType(uDevice);
+}
+// The client actor's reset (its local player made a player in adversarial
+// play) reaches the local player's handler: the safety lock runs again.
+TEST_F(ZT_Actor_InputHandlerTest, ClientActorResetReachesTheLocalPlayersHandler)
+{
+    ZT_ClientActor_Neighbours::Get().ResetInputHandler(*kpxActor);   // no local player: nothing
+    ZT_Player xPlayer(42);
+    xPlayer.SetInputHandler(m_pxHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    m_pxHandler->DisableControlSafetyLock();
+    ZT_ClientActor_Neighbours::Get().ResetInputHandler(*kpxActor);
+    EXPECT_TRUE(m_pxHandler->GetAreControlsDisabled());
+    xPlayer.SetInputHandler(nullptr);
+}
+// Until the in-game front end shows the screens, the controls page is open
+// exactly while the controls screen is the frame's.
+TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheControlsPageIsOpenWithItsScreen)
+{
+    ZT_Actor_InputHandler_Neighbours xDefault;
+    for (unsigned int uScreen : {H::kScreenControls, H::kScreenScope, H::kScreenControls, H::kScreenNone})
+    {
+        xDefault.ShowOnScreenControls(uScreen);
+        EXPECT_EQ(Tolva_GUIMenu_System::IsMenuPageOpen(H::kuControlsPage), uScreen == H::kScreenControls) << uScreen;
+        EXPECT_EQ(xDefault.GetLastScreen(), uScreen);
+    }
+}
+}  // namespace ZT_Actor_InputHandler_Test
