@@ -70,7 +70,10 @@ constexpr GameStep kaxGameSteps[] = {
     // Update half.
     {Tolva_GetHashID("ZT Player Control Maps"), &ZT_Player_Manager::UpdateControlMaps, kuControlManagerUpdate, false,
      "ZT Player Control Maps"},
-    {Tolva_GetHashID("ZT Player Early Update"), &ZT_Player_Manager::EarlyUpdate, kuControlManagerUpdate, true,
+    // The early update runs the input handler once the control maps are
+    // read and the network has decided whether this frame sends, so its
+    // commands go out on every send frame.
+    {Tolva_GetHashID("ZT Player Early Update"), &ZT_Player_Manager::EarlyUpdate, kuNetworkUpdate, true,
      "ZT Player Early Update"},
     {0x990AF494u, &ZT_Actor_InputHandler::UpdateOnScreenControls, Tolva_GetHashID("ZT Player Early Update"), true,
      "ZT On-screen Controls"},

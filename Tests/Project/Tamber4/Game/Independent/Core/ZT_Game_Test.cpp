@@ -285,6 +285,9 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     // controls under their fixed identifier after the input is read.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Actor Tree")) + 1, Position(kuKovoThreadedUpdate));
     EXPECT_EQ(Position(0x990AF494u), Position(Tolva_GetHashID("ZT Player Early Update")) + 1);
+    // The input handler sees the send flag the network update has just set.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Player Early Update")), Position(kuNetworkUpdate) + 1);
+    EXPECT_GT(Position(Tolva_GetHashID("ZT Player Early Update")), Position(Tolva_GetHashID("ZT Player Control Maps")));
     EXPECT_GT(Position(Tolva_GetHashID("ZT Subtitles")), Position(kuCutsceneUpdate));
     // Held messages count down in the game time the time scale has just set.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Message Buffer")), Position(Tolva_GetHashID("ZT Game Time Scale")) + 1);
