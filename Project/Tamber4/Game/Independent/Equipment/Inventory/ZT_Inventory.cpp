@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -55,6 +56,9 @@ unsigned int ScaledMaximum(unsigned int uMax, float fMultiplier)
 std::unique_ptr<ZT_Inventory_Item> ZT_Inventory_Neighbours::CreateEntry(ZT_Inventory& rxInventory, ZT_ItemType const& rxType,
                                                                         unsigned int uQuantity) const
 {
+    if (rxType.GetMetaType() == ZT_ITEMMETATYPE_ACTIVE)
+        return std::make_unique<ZT_ActiveItem>(rxInventory, rxType.GetTypeID(), static_cast<ZT_ActiveType const*>(&rxType),
+                                               uQuantity);
     return std::make_unique<ZT_Inventory_Item>(rxInventory, rxType.GetTypeID(), &rxType, uQuantity);
 }
 
