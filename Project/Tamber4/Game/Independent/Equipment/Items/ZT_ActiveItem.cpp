@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Part.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -43,6 +44,11 @@ std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_Acti
     if (uKind == ZT_ActiveItem_Part::KIND_FIREARM)
         return std::make_unique<ZT_ActiveItem_Firearm>(rxItem);
     return std::make_unique<ZT_ActiveItem_Part>(rxItem, static_cast<ZT_ActiveItem_Part::Kind>(uKind));
+}
+
+bool ZT_ActiveItem_Neighbours::AutomaticReloadOn() const
+{
+    return ZT_Player::s_xPlayerProfile.GetControlsSettings().m_bAutoReload;
 }
 
 void ZT_ActiveItem::SetNeighbours(ZT_ActiveItem_Neighbours const* pxNeighbours)

@@ -124,8 +124,9 @@ public:
 };
 
 // What the item asks of systems built elsewhere (installable; the defaults
-// make the neutral parts, no percept, raise no notification, and answer that
-// no local player actor exists and the automatic-reload option is off).
+// make the neutral parts, no percept, raise no notification, answer that no
+// local player actor exists, and read the automatic-reload option from the
+// player profile's controls).
 class ZT_ActiveItem_Neighbours
 {
 public:
@@ -140,7 +141,7 @@ public:
         rbMay = false;
         return false;
     }
-    virtual bool AutomaticReloadOn() const { return false; }
+    virtual bool AutomaticReloadOn() const;
 };
 
 class ZT_ActiveItem : public ZT_Inventory_Item
