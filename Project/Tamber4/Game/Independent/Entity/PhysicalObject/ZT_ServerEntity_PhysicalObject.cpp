@@ -148,7 +148,7 @@ void ZT_ServerEntity_PhysicalObject::InitialiseLoadout(Tolva_Blueprint const& rx
     m_xInventory.InitialiseFromLoadout(uLoadout, 1.0f, 1.0f, 0);
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
         if (!m_axEquipment[u].Exists())
-            m_axEquipment[u].CreateNew(this, &m_xInventory, u);
+            m_axEquipment[u].CreateNew(*this, m_xInventory, u);
 }
 
 void ZT_ServerEntity_PhysicalObject::PostLoadInitialise()
@@ -424,7 +424,7 @@ void ZT_ServerEntity_PhysicalObject::NotifyEquipmentOfDeletion(void const* pxAct
 {
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
         if (m_axEquipment[u].Exists())
-            m_axEquipment[u].NotifyDeletion(pxActiveItem);
+            m_axEquipment[u].NotifyDeletion(static_cast<ZT_ActiveItem const*>(pxActiveItem));
 }
 
 // -------------------------------------------------------------------------

@@ -64,6 +64,13 @@ std::unique_ptr<ZT_Inventory_Item> ZT_Inventory_Neighbours::CreateEntry(ZT_Inven
 
 unsigned int ZT_Inventory_Neighbours::EffectiveTypeID(ZT_Inventory_Item const& rxItem) const { return rxItem.GetTypeID(); }
 
+void ZT_Inventory_Neighbours::NotifyEquipmentOfDeletion(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const
+{
+    if (ZT_ServerEntity_PhysicalObject* pxOwner = rxInventory.GetServerOwner())
+        if (ZT_ActiveItem const* pxItem = dynamic_cast<ZT_ActiveItem const*>(&rxItem))
+            pxOwner->NotifyEquipmentOfDeletion(pxItem);
+}
+
 void ZT_Inventory::SetNeighbours(ZT_Inventory_Neighbours const* pxNeighbours)
 {
     ZT_Inventory_Local::s_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_Inventory_Local::s_xDefaultNeighbours;

@@ -86,7 +86,8 @@ public:
                       Tolva_Vector_3 const&, float) const {}
     virtual void PlaySound(ZT_Inventory const&, unsigned int) const {}
     virtual void HideAttachment(ZT_Inventory&, ZT_Inventory_Item&) const {}
-    virtual void NotifyEquipmentOfDeletion(ZT_Inventory&, ZT_Inventory_Item&) const {}
+    // The server owner's equipment (nobody for a client owner).
+    virtual void NotifyEquipmentOfDeletion(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const;
     // The owner actor.
     virtual bool GetPlayerSlotOfOwner(ZT_Inventory const&, int&) const { return false; }
     virtual unsigned int GetOwnerSkinID(ZT_Inventory const&, TAMBER_SKIN_SLOT) const { return 0; }
