@@ -73,7 +73,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --dev-console, --signed-in)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --console N:LINE, --dev-console, --signed-in)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -120,11 +120,22 @@ void WriteFramePng(std::string const& szPath, unsigned long uFrame)
         std::fprintf(stderr, "host: frame %lu could not be written to %s\n", uFrame, szPath.c_str());
 }
 
+void (*g_pfnConsoleRunner)(char const*) = nullptr;
+
 void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
 {
     for (UI::HostOptions::Event const& xEvent : xOptions.axEvents)
         if (xEvent.uAfterFrame == uFrame)
             Deliver(xEvent.szSelector.c_str());
+    for (UI::HostOptions::ConsoleLine const& xLine : xOptions.axConsoleLines)
+    {
+        if (xLine.uAfterFrame != uFrame)
+            continue;
+        if (g_pfnConsoleRunner)
+            g_pfnConsoleRunner(xLine.szLine.c_str());
+        else
+            std::fprintf(stderr, "host: no console to run \"%s\" after frame %lu\n", xLine.szLine.c_str(), uFrame);
+    }
 }
 
 // What the game service was told during play: each achievement and score
@@ -197,6 +208,16 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             if (xEvent.szSelector.empty())
                 return Fail(szOption, szValue);
             axEvents.push_back(xEvent);
+        }
+        else if (!std::strcmp(szOption, "--console"))
+        {
+            ConsoleLine xLine;
+            char const* szLine = nullptr;
+            if (!ParseWhole(szValue, kuMaxFrames, xLine.uAfterFrame, &szLine) || xLine.uAfterFrame == 0 || *szLine != ':' ||
+                !szLine[1])
+                return Fail(szOption, szValue);
+            xLine.szLine = szLine + 1;
+            axConsoleLines.push_back(xLine);
         }
         else if (!std::strcmp(szOption, "--frame-png"))
         {
@@ -307,6 +328,11 @@ bool UI::StandIn_ShowFrame()
     }
     std::fprintf(stderr, "host: no frame shown in 10000 passes\n");
     return false;
+}
+
+void UI::StandIn_SetConsoleRunner(void (*pfnRunner)(char const* szLine))
+{
+    UI_ApplicationMain_Local::g_pfnConsoleRunner = pfnRunner;
 }
 
 void UI::StandIn_Terminate()
