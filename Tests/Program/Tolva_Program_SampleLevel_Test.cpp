@@ -98,6 +98,11 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     return xRun;
 }
 
+// The host's console lines drive the soldiers' hands: the first draws its
+// weapon before the first hash, the second swaps to its first weapon slot
+// after it.
+constexpr char kszHands[] = "--dev-console --console '20:Sample.Equip 5501 draw' --console '40:Sample.Equip 5502 swap 0'";
+
 class Tolva_Program_SampleLevel : public testing::Test
 {
 protected:
@@ -105,8 +110,8 @@ protected:
     static void SetUpTestSuite()
     {
         // Both at once: each is a process of its own, waited for to the end.
-        std::thread xOne([] { s_xOne = RunProgram("program-test-home-one", "--workers 1"); });
-        s_xDefault = RunProgram("program-test-home", "");
+        std::thread xOne([] { s_xOne = RunProgram("program-test-home-one", std::string("--workers 1 ") + kszHands); });
+        s_xDefault = RunProgram("program-test-home", kszHands);
         xOne.join();
     }
     static inline ProgramRun s_xDefault;
@@ -217,6 +222,38 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
         ASSERT_EQ(auSeen.size(), uHashes * S::kuSoldiers);
         for (size_t u = 0; u < auSeen.size(); ++u)
             EXPECT_EQ(auSeen[u], S::kuFirstSoldierGuid + u % S::kuSoldiers);
+    }
+}
+
+// The soldiers take their kit's weapon in hand when the console tells them
+// to: the first hash shows one soldier holding it and the other empty-handed,
+// the last both holding it; the world lines count the items in hand.
+TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        // Each hash line's soldiers, in guid order: what each holds.
+        std::vector<std::vector<std::string>> axHands;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            if (rxLine.rfind("World: frame ", 0) == 0)
+                axHands.emplace_back();
+            else if (rxLine.rfind("World: actor ", 0) == 0 && !axHands.empty() && rxLine.find(", in hand ") != std::string::npos)
+                axHands.back().push_back(rxLine.substr(rxLine.find(", in hand ") + 10));
+        }
+        ASSERT_GE(axHands.size(), 2u);
+        std::vector<std::string> const& axFirst = axHands.front();
+        std::vector<std::string> const& axLast = axHands.back();
+        ASSERT_EQ(axFirst.size(), 2u);
+        ASSERT_EQ(axLast.size(), 2u);
+        EXPECT_EQ(axFirst[0].substr(8), " state 3") << axFirst[0];
+        EXPECT_NE(axFirst[0].substr(0, 8), "C15510B7") << axFirst[0];
+        EXPECT_EQ(axFirst[1], "C15510B7 state 0");
+        EXPECT_EQ(axLast[0], axFirst[0]);
+        EXPECT_EQ(axLast[1], axFirst[0]);
+        ASSERT_FALSE(pxRun->axWorldLines.empty());
+        EXPECT_NE(pxRun->axWorldLines.front().find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines.front();
+        EXPECT_NE(pxRun->axWorldLines.back().find(", 2 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
     }
 }
 
