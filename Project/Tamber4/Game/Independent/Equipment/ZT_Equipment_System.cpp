@@ -230,10 +230,12 @@ ZT_Equipment_System::ZT_Equipment_System(ZT_ServerEntity_PhysicalObject& rxOwner
 
 ZT_Equipment_System::~ZT_Equipment_System()
 {
-    // The items stay the inventory's; they forget their holder.
-    for (ZT_ActiveItem* pxItem : {m_pxOnHand, m_pxOffHand})
-        if (pxItem && pxItem->GetHolder() == this)
-            pxItem->SetHolder(nullptr);
+    // The items stay the inventory's; every one this system took in hand
+    // forgets it.
+    for (unsigned int u = 0; u < m_rxInventory.GetItemCount(); ++u)
+        if (ZT_ActiveItem* pxItem = dynamic_cast<ZT_ActiveItem*>(m_rxInventory.GetEntry(u).ActiveItem()))
+            if (pxItem->GetHolder() == this)
+                pxItem->SetHolder(nullptr);
     m_xIncoming.Clear();
     m_xOutgoing.Clear();
 }

@@ -195,6 +195,10 @@ TEST_F(ZT_EquipmentTest, SwapRunsToTheNewItemAndWaitsInTraversal)
     EXPECT_EQ(rxSystem.GetOnHandItem(), &Item(kuPistol));
     EXPECT_EQ(Item(kuPistol).GetState(), ZT_ITEMSTATE_HOLD);
     EXPECT_EQ(rxSystem.GetLastUsedWeaponSlot(), 2u);
+    // Every item the system took in hand forgets it when it goes.
+    m_pxSystem.reset();
+    EXPECT_EQ(Item(kuRifle).GetHolder(), nullptr);
+    EXPECT_EQ(Item(kuPistol).GetHolder(), nullptr);
 }
 
 // Swapping to 0xC15510B7 empties the on-hand: the weapon stows and nothing
@@ -282,6 +286,32 @@ TEST_F(ZT_EquipmentTest, AimingWhileReloading)
     m_xNeighbours.m_bIncapacitated = true;
     rxSystem.TakeAim(ZT_AIMINGSTATE_DOWN_SIGHTS);
     EXPECT_EQ(rxSystem.GetRequestedAimingState(), 2u);
+}
+
+// The visible aiming a player's items show: a firing weapon from the hip,
+// a grenade held ready down the sights; fire is held back on the frame the
+// visible state changed and while nothing is shown aimed.
+TEST_F(ZT_EquipmentTest, VisibleAimingAndHoldFire)
+{
+    System& rxSystem = Make(true);
+    Draw(rxSystem, kuRifle);
+    EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 0u);
+    EXPECT_FALSE(rxSystem.HoldFire());
+    Enter(rxSystem, ZT_ITEMSTATE_FIRE);
+    EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 1u);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(4.0f);
+    rxSystem.UpdateVisibleAimingState();
+    EXPECT_EQ(rxSystem.GetVisibleAimingState(true), 1u);
+    EXPECT_FALSE(rxSystem.HoldFire()); // changed this very moment
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(4.1f);
+    EXPECT_TRUE(rxSystem.HoldFire());
+    rxSystem.TakeAim(ZT_AIMINGSTATE_DOWN_SIGHTS);
+    EXPECT_TRUE(rxSystem.HoldFire());
+    rxSystem.TakeAim(ZT_AIMINGSTATE_NOT_AIMING);
+    rxSystem.SetOffHandItem(&Item(kuGrenade));
+    ASSERT_TRUE(rxSystem.MakeOffHandCurrent());
+    EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 2u);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
 }
 
 // The shot direction of a player's weapon: a hit past 10 m aims at the hit,
