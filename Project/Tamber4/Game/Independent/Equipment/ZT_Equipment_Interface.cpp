@@ -267,11 +267,66 @@ bool ZT_Equipment_Interface::IsCurrentFull() const
     return pxItem->AmmoQuantity(-1) >= (pxFirearm ? pxFirearm->m_uMagazineSize : 0u);
 }
 
+float ZT_Equipment_Interface::CurrentScopeWobbleScale() const
+{
+    ZT_ActiveType const* pxType = CurrentType();
+    return pxType && pxType->GetOptical() ? 0.0f : 1.0f;
+}
+
+bool ZT_Equipment_Interface::CurrentSupportsReticle() const
+{
+    ZT_ActiveType const* pxType = Current() ? Current()->GetActiveType() : nullptr;
+    return pxType && (pxType->GetHandFlags() & ZT_ActiveType::HAND_SUPPORTS_RETICLE) != 0;
+}
+
+bool ZT_Equipment_Interface::IsHoldingFlareGun() const
+{
+    ZT_ActiveItem const* pxItem = Current();
+    return HandItemCategory(pxItem) == ZT_ITEMCATEGORY_PROJECTILE_LAUNCHER && HandItemSlot(pxItem) == 5 &&
+           HandItemHas(pxItem, ZT_ITEMCOMPONENT_FIREARM) && HandItemStateIn(pxItem, {ZT_ITEMSTATE_EQUIP, ZT_ITEMSTATE_HOLD});
+}
+
+unsigned int ZT_Equipment_Interface::PerceptTypeIDOf(ZT_ActiveItem const* pxItem) const
+{
+    if (!m_pxSystem)
+        return kuEmptyHands;
+    if (!pxItem || pxItem->GetState() == ZT_ITEMSTATE_STOWED)
+        return m_pxSystem->GetEmptyHandsType();
+    return 0;
+}
+
+unsigned int ZT_Equipment_Interface::CurrentPerceptTypeID() const { return m_pxSystem ? PerceptTypeIDOf(Current()) : 0u; }
+unsigned int ZT_Equipment_Interface::OnHandPerceptTypeID() const { return PerceptTypeIDOf(OnHand()); }
+unsigned int ZT_Equipment_Interface::OffHandPerceptTypeID() const { return PerceptTypeIDOf(OffHand()); }
+
+unsigned int ZT_Equipment_Interface::WeaponPerceptTypeID() const
+{
+    if (HandItemHas(OffHand(), ZT_ITEMCOMPONENT_FIREARM) && OffHand()->GetState() != ZT_ITEMSTATE_STOWED)
+        return 0;
+    return OnHand() ? 0u : PerceptTypeIDOf(nullptr);
+}
+
+void ZT_Equipment_Interface::StopAllItemAimingArcs()
+{
+    if (m_pxSystem)
+        m_pxSystem->DestroyAllAimingArcs();
+}
+
 // ---------------------------------------------------------------------------
 // On-hand and off-hand items.
 
 unsigned int ZT_Equipment_Interface::OnHandTypeID() const { return OnHand() ? OnHand()->GetTypeID() : kuEmptyHands; }
 unsigned int ZT_Equipment_Interface::OffHandTypeID() const { return OffHand() ? OffHand()->GetTypeID() : kuEmptyHands; }
+unsigned int ZT_Equipment_Interface::OnHandEffectiveTypeID() const
+{
+    return OnHand() ? OnHand()->GetInventory().EffectiveTypeID(OnHand()->GetTypeID()) : kuEmptyHands;
+}
+
+unsigned int ZT_Equipment_Interface::OffHandEffectiveTypeID() const
+{
+    return OffHand() ? OffHand()->GetInventory().EffectiveTypeID(OffHand()->GetTypeID()) : kuEmptyHands;
+}
+
 ZT_ActiveType const* ZT_Equipment_Interface::OnHandType() const { return OnHand() ? OnHand()->CurrentActiveType() : nullptr; }
 ZT_ActiveType const* ZT_Equipment_Interface::OffHandType() const { return OffHand() ? OffHand()->CurrentActiveType() : nullptr; }
 unsigned int ZT_Equipment_Interface::OnHandCategory() const { return HandItemCategory(OnHand()); }
@@ -301,6 +356,12 @@ bool ZT_Equipment_Interface::IsOffHandUsageMode(unsigned int uMode) const
 
 unsigned int ZT_Equipment_Interface::LastUsedOnHandSlot() const { return m_pxSystem ? m_pxSystem->GetLastUsedWeaponSlot() : kuNoSlot; }
 ZT_ActiveItem* ZT_Equipment_Interface::LastUsedWeapon() const { return m_pxSystem ? m_pxSystem->GetLastUsedWeapon() : nullptr; }
+
+ZT_ActiveType const* ZT_Equipment_Interface::LastUsedOnHandEffectiveType() const
+{
+    ZT_ActiveItem const* pxItem = LastUsedWeapon();
+    return pxItem ? pxItem->CurrentActiveType() : nullptr;
+}
 
 unsigned int ZT_Equipment_Interface::LastUsedWeaponAmmoQuantity() const
 {

@@ -114,10 +114,25 @@ public:
     bool IsCurrentFull() const;
     float CurrentZoom() const { return kfNeutralZoom; }
     unsigned int CurrentScopeIndex() const { return 0; }
+    float CurrentScopeWobbleScale() const;
+    bool CurrentSupportsReticle() const;
+    bool CurrentHasFirstImpact() const { return false; }
+    bool IsHoldingFlareGun() const;
+    bool CanProcessInput() const { return false; }
+    bool IsCancellationRequested() const { return false; }
+    // Percept type ids: an item that is not stowed gives its percept's (0:
+    // no percept is made yet); a stowed or missing one the empty-hands type.
+    unsigned int CurrentPerceptTypeID() const;
+    unsigned int OnHandPerceptTypeID() const;
+    unsigned int OffHandPerceptTypeID() const;
+    unsigned int WeaponPerceptTypeID() const;
+    void StopAllItemAimingArcs();
 
     // On-hand and off-hand items.
     unsigned int OnHandTypeID() const;
     unsigned int OffHandTypeID() const;
+    unsigned int OnHandEffectiveTypeID() const;
+    unsigned int OffHandEffectiveTypeID() const;
     ZT_ActiveType const* OnHandType() const;
     ZT_ActiveType const* OffHandType() const;
     unsigned int OnHandCategory() const;
@@ -135,6 +150,7 @@ public:
     bool IsOffHandUsageMode(unsigned int uMode) const;
     unsigned int LastUsedOnHandSlot() const;
     ZT_ActiveItem* LastUsedWeapon() const;
+    ZT_ActiveType const* LastUsedOnHandEffectiveType() const;
     unsigned int LastUsedWeaponAmmoQuantity() const;
 
     // State tests on the current item.
@@ -206,6 +222,7 @@ private:
     ZT_ActiveItem* Current() const;
     ZT_ActiveItem* OnHand() const;
     ZT_ActiveItem* OffHand() const;
+    unsigned int PerceptTypeIDOf(ZT_ActiveItem const* pxItem) const;
 
     std::unique_ptr<ZT_Equipment_System> m_pxSystem;
     ZT_Inventory_Interface* m_pxInventory = nullptr;

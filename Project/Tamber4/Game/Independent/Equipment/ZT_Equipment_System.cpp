@@ -1020,6 +1020,12 @@ void ZT_Equipment_System::HandleAnimFlags(uint64_t uFlags)
 
 uint64_t ZT_Equipment_System::GetItemAnimFlags() const { return m_pxCurrent ? m_pxCurrent->GetItemAnimFlags() : 0u; }
 
+void ZT_Equipment_System::DestroyAllAimingArcs()
+{
+    ZT_Equipment_System_Local::StopArc(m_pxOnHand);
+    ZT_Equipment_System_Local::StopArc(m_pxOffHand);
+}
+
 bool ZT_Equipment_System::OwnerCanSwapWeapons() const
 {
     return !Neighbours().IsOwnerInTraversal(*this) || (m_uAnimFlags & kuAnimTraversalSwap) != 0;

@@ -232,6 +232,8 @@ public:
     void CheckAnimationLayers();
     void ResetLayerState() override;
     bool OwnerCanSwapWeapons() const;
+    // Stops the aiming arcs of both hands.
+    void DestroyAllAimingArcs();
 
     // Inventory.
     void GiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra);

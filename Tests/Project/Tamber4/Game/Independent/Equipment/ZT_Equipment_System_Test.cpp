@@ -456,6 +456,11 @@ TEST_F(ZT_EquipmentTest, FacadeWithoutSystem)
     EXPECT_TRUE(xFacade.IsOffHandBeingUsed(0));
     EXPECT_FALSE(xFacade.IsOffHandBeingUsed(1));
     EXPECT_EQ(xFacade.GetLastCreatedEntityGUID(), 999u);
+    EXPECT_EQ(xFacade.CurrentPerceptTypeID(), 0u);
+    EXPECT_EQ(xFacade.OnHandPerceptTypeID(), 0xC15510B7u);
+    EXPECT_EQ(xFacade.WeaponPerceptTypeID(), 0xC15510B7u);
+    EXPECT_EQ(xFacade.OnHandEffectiveTypeID(), 0xC15510B7u);
+    EXPECT_EQ(xFacade.CurrentScopeWobbleScale(), 1.0f);
     EXPECT_EQ(xFacade.GetSyncDataOutgoing(), nullptr);
     EXPECT_TRUE(xFacade.HandleMessage(nullptr));
     EXPECT_FALSE(xFacade.Initialise(true));
@@ -474,6 +479,9 @@ TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
     EXPECT_TRUE(xFacade.Initialise(true));
     EXPECT_TRUE(xFacade.IsMaster() && xFacade.IsServer());
     EXPECT_EQ(xFacade.RequestedState(), 16);
+    // Empty hands of a soldier, not a player.
+    EXPECT_EQ(xFacade.OnHandPerceptTypeID(), System::kuEmptyHandsAI);
+    EXPECT_EQ(xFacade.CurrentPerceptTypeID(), System::kuEmptyHandsAI);
     xFacade.SwapOnHandToTypeID(kuRifle);
     xFacade.TakeAim(3);
     xFacade.Update();
