@@ -17,9 +17,10 @@ echo "== running tamber4"
 # command and variable the systems register. The game service's player is
 # signed in (--signed-in), so the level's leaderboard scores reach it.
 # The host also drives the soldiers' hands through console lines
-# (--console): 5501 draws its rifle, 5502 swaps to its first weapon slot,
-# 5501 puts its rifle away again.
+# (--console): both draw their rifles at post-load; 5501 puts its rifle
+# away, 5502 swaps to its first weapon slot (the rifle it holds), 5501
+# draws again.
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --event 100:resign --event 101:background --event 120:foreground --event 121:active \
-    --console '30:Sample.Equip 5501 draw' --console '60:Sample.Equip 5502 swap 0' --console '200:Sample.Equip 5501 stow' "$@" \
+    --console '30:Sample.Equip 5501 stow' --console '60:Sample.Equip 5502 swap 0' --console '200:Sample.Equip 5501 draw' "$@" \
     -- 'level=Samples\sample_level.tlx'

@@ -98,10 +98,11 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     return xRun;
 }
 
-// The host's console lines drive the soldiers' hands: the first draws its
-// weapon before the first hash, the second swaps to its first weapon slot
-// after it.
-constexpr char kszHands[] = "--dev-console --console '20:Sample.Equip 5501 draw' --console '40:Sample.Equip 5502 swap 0'";
+// The host's console lines drive the soldiers' hands (both draw their
+// rifles at post-load): the first puts it away before the first hash, the
+// second after it, and draws it again.
+constexpr char kszHands[] = "--dev-console --console '10:Sample.Equip 5501 stow' --console '40:Sample.Equip 5502 stow' "
+                            "--console '70:Sample.Equip 5502 draw'";
 
 class Tolva_Program_SampleLevel : public testing::Test
 {
@@ -225,9 +226,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     }
 }
 
-// The soldiers take their kit's weapon in hand when the console tells them
-// to: the first hash shows one soldier holding it and the other empty-handed,
-// the last both holding it; the world lines count the items in hand.
+// The soldiers draw their kit's rifle at post-load and put it away and draw
+// it again when the console tells them to; the world lines count the items
+// in hand.
 TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -241,19 +242,23 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
             else if (rxLine.rfind("World: actor ", 0) == 0 && !axHands.empty() && rxLine.find(", in hand ") != std::string::npos)
                 axHands.back().push_back(rxLine.substr(rxLine.find(", in hand ") + 10));
         }
-        ASSERT_GE(axHands.size(), 2u);
+        ASSERT_GE(axHands.size(), 3u);
         std::vector<std::string> const& axFirst = axHands.front();
         std::vector<std::string> const& axLast = axHands.back();
         ASSERT_EQ(axFirst.size(), 2u);
         ASSERT_EQ(axLast.size(), 2u);
-        EXPECT_EQ(axFirst[0].substr(8), " state 3") << axFirst[0];
-        EXPECT_NE(axFirst[0].substr(0, 8), "C15510B7") << axFirst[0];
-        EXPECT_EQ(axFirst[1], "C15510B7 state 0");
-        EXPECT_EQ(axLast[0], axFirst[0]);
-        EXPECT_EQ(axLast[1], axFirst[0]);
-        ASSERT_FALSE(pxRun->axWorldLines.empty());
-        EXPECT_NE(pxRun->axWorldLines.front().find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines.front();
-        EXPECT_NE(pxRun->axWorldLines.back().find(", 2 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
+        // Both hold the same rifle: stowed by the first, held by the second.
+        std::string const szRifle = axFirst[1].substr(0, 8);
+        EXPECT_NE(szRifle, "C15510B7");
+        EXPECT_EQ(axFirst[0], szRifle + " state 0");
+        EXPECT_EQ(axFirst[1], szRifle + " state 3");
+        EXPECT_EQ(axHands[1][1], szRifle + " state 0") << "frame 60";
+        EXPECT_EQ(axLast[0], szRifle + " state 0");
+        EXPECT_EQ(axLast[1], szRifle + " state 3");
+        ASSERT_GE(pxRun->axWorldLines.size(), 3u);
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[1].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[1];
+        EXPECT_NE(pxRun->axWorldLines.back().find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
     }
 }
 

@@ -170,7 +170,7 @@ unsigned int CountItemsInHand()
 {
     unsigned int uCount = 0;
     ZT_ServerEntity_Actor::GetList().ForEach([&uCount](ZT_ServerEntity_Actor const* pxActor) {
-        ForEachHand(*pxActor, [&uCount](unsigned int, int, bool bHeld) { uCount += bHeld ? 1u : 0u; });
+        ForEachHand(*pxActor, [&uCount](unsigned int, int iState, bool bHeld) { uCount += bHeld && iState != 0 ? 1u : 0u; });
     });
     return uCount;
 }

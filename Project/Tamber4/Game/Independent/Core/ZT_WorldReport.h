@@ -8,7 +8,7 @@
 //     F path searches done, X failed, N animation instances, K bones posed,
 //     H items in hand, I item instances, local player G" (G the local
 //     player's player-info guid; "no local player" in its place while
-//     there is none; H the actors' current items, I the item instances
+//     there is none; H the actors' current items not stowed, I the item instances
 //     alive in their pool)
 //     (bodies and pairs of the physics world, server entities, what the
 //     device layer recorded in the frame that ended the second; brain
