@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <type_traits>
+
 namespace ZT_Equipment_Interface_Local
 {
 namespace
@@ -123,6 +125,18 @@ void ZT_Equipment_Interface::SetSyncDataIncoming(ZT_Equipment_SyncData const& rx
         m_pxSystem->SetSyncDataIncoming(rxData);
 }
 
+static_assert(std::is_same_v<ZT_Equipment_Interface::ActionCompletionCallback, ZT_Equipment_System::ActionCompletionCallback>);
+
+bool ZT_Equipment_Interface::RegisterActionCompletionCallback(ActionCompletionCallback pfnCallback)
+{
+    return !m_pxSystem || m_pxSystem->RegisterActionCompletionCallback(pfnCallback);
+}
+
+bool ZT_Equipment_Interface::DeregisterActionCompletionCallback(ActionCompletionCallback pfnCallback)
+{
+    return !m_pxSystem || m_pxSystem->DeregisterActionCompletionCallback(pfnCallback);
+}
+
 void ZT_Equipment_Interface::DeregisterAllActionCompletionCallbacks()
 {
     if (m_pxSystem)
@@ -196,6 +210,7 @@ int ZT_Equipment_Interface::CurrentState() const { return HandItemState(Current(
 int ZT_Equipment_Interface::RequestedState() const { return Current() ? Current()->GetRequestedState() : kiNoState; }
 int ZT_Equipment_Interface::CurrentStateVisible() const { return Current() ? Current()->GetStateVisible() : kiNoVisibleState; }
 float ZT_Equipment_Interface::CurrentTimeInState() const { return m_pxSystem ? m_pxSystem->CurrentTimeInState() : 0.0f; }
+float ZT_Equipment_Interface::CurrentRequestTimer() const { return Current() ? Current()->GetTimedRequestTime() : 0.0f; }
 unsigned int ZT_Equipment_Interface::CurrentAimingState() const { return m_pxSystem ? m_pxSystem->GetRequestedAimingState() : 0u; }
 
 unsigned int ZT_Equipment_Interface::CurrentAimingStateForOverlay() const

@@ -33,6 +33,9 @@ class ZT_Equipment_System;
 class ZT_Inventory_Interface;
 class ZT_ServerEntity_PhysicalObject;
 struct ZT_Equipment_SyncData;
+enum ZT_EAIMINGSTATE : int;
+enum ZT_EINSTANCETYPE : unsigned int;
+enum ZT_EITEMSTATE : int;
 
 class ZT_Equipment_Interface
 {
@@ -44,6 +47,10 @@ public:
     static constexpr int kiHoldVisible = 2;
     static constexpr float kfNeutralZoom = 45.0f;
     static constexpr unsigned int kuNoEntity = 999;
+    // As ZT_Equipment_System::ActionCompletionCallback.
+    using ActionCompletionCallback = bool (*)(unsigned int, float, ZT_EINSTANCETYPE, unsigned int, int, ZT_EAIMINGSTATE,
+                                              unsigned int, unsigned int, unsigned int, ZT_EITEMSTATE, bool, bool, bool,
+                                              bool, bool, bool, bool, bool, bool);
 
     ZT_Equipment_Interface();
     ZT_Equipment_Interface(ZT_Equipment_Interface const&) = delete;
@@ -73,6 +80,9 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     ZT_Equipment_SyncData const* GetSyncDataOutgoing() const;
     void SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData);
+    // The system's action-completion callbacks (true without a system).
+    bool RegisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
+    bool DeregisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
     void DeregisterAllActionCompletionCallbacks();
     void GiveWeapon(unsigned int uTypeHash, unsigned int uExtra, unsigned int uQuantity);
     void GiveItem(unsigned int uTypeHash, unsigned int uQuantity);
@@ -96,6 +106,8 @@ public:
     int RequestedState() const;
     int CurrentStateVisible() const;
     float CurrentTimeInState() const;
+    float CurrentRequestTimer() const;
+    int CurrentForcedStance() const { return 4; }
     unsigned int CurrentAimingState() const;
     unsigned int CurrentAimingStateForOverlay() const;
     unsigned int CurrentAimingStateVisible(bool bScopeAsScope) const;

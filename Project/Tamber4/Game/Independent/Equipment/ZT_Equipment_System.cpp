@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -825,13 +826,13 @@ void ZT_Equipment_System::TakeAim(unsigned int uState)
 {
     if (m_pxCurrent && m_pxCurrent->IsPlayerOwned() && m_pxCurrent->GetState() == ZT_ITEMSTATE_RELOAD &&
         !Neighbours().IsOwnerIncapacitated(*this))
-        uState = ZT_AIMINGSTATE_NOT_AIMING;
+        uState = ZT_AIMINGSTATE_NONE;
     m_uRequestedAiming = uState;
 }
 
 unsigned int ZT_Equipment_System::GetVisibleAimingState(bool bScopeAsScope) const
 {
-    return !bScopeAsScope && m_uVisibleAiming == ZT_AIMINGSTATE_THROUGH_SCOPE ? ZT_AIMINGSTATE_DOWN_SIGHTS : m_uVisibleAiming;
+    return !bScopeAsScope && m_uVisibleAiming == ZT_AIMINGSTATE_WITH_OPTICAL ? ZT_AIMINGSTATE_WITHOUT_OPTICAL : m_uVisibleAiming;
 }
 
 unsigned int ZT_Equipment_System::GetNextVisibleAimingState() const
@@ -839,7 +840,7 @@ unsigned int ZT_Equipment_System::GetNextVisibleAimingState() const
     using namespace ZT_Equipment_System_Local;
     ZT_ActiveItem const* const pxItem = m_pxCurrent;
     if (!pxItem)
-        return ZT_AIMINGSTATE_NOT_AIMING;
+        return ZT_AIMINGSTATE_NONE;
     unsigned int const uA = m_uRequestedAiming;
     int const iS = pxItem->GetState();
     int const iR = pxItem->GetRequestedState();

@@ -46,6 +46,7 @@ class ZT_Equipment_System;
 class ZT_Inventory;
 class ZT_ItemInstance;
 class ZT_ServerEntity_PhysicalObject;
+enum ZT_EAIMINGSTATE : int;  // ZT_Actor_Enums.h: 0 none, 1 from the hip, 2 down the sights, 3 through the scope
 enum ZT_EINSTANCETYPE : unsigned int;
 enum ZT_EINVENTORYSLOT : unsigned int;
 enum ZT_EITEMCATEGORY : unsigned int;
@@ -56,14 +57,6 @@ enum ZT_EEQUIPMENTUPDATEMODE : unsigned int
     ZT_EQUIPMENTUPDATE_SWAP_ONHAND = 1,
     ZT_EQUIPMENTUPDATE_OFFHAND = 2,
     ZT_EQUIPMENTUPDATE_SWAP_OFFHAND = 3,
-};
-
-enum ZT_EAIMINGSTATE : unsigned int
-{
-    ZT_AIMINGSTATE_NOT_AIMING = 0,
-    ZT_AIMINGSTATE_FROM_HIP = 1,
-    ZT_AIMINGSTATE_DOWN_SIGHTS = 2,
-    ZT_AIMINGSTATE_THROUGH_SCOPE = 3,
 };
 
 // What the system asks of systems built elsewhere (installable; the defaults

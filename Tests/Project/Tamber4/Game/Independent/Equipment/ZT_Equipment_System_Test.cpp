@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -277,14 +278,14 @@ TEST_F(ZT_EquipmentTest, WrongHandRefused)
 TEST_F(ZT_EquipmentTest, AimingWhileReloading)
 {
     System& rxSystem = Make(true);
-    rxSystem.TakeAim(ZT_AIMINGSTATE_DOWN_SIGHTS);
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
     EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 0u);
     Draw(rxSystem, kuRifle);
     Enter(rxSystem, ZT_ITEMSTATE_RELOAD);
-    rxSystem.TakeAim(ZT_AIMINGSTATE_DOWN_SIGHTS);
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
     EXPECT_EQ(rxSystem.GetRequestedAimingState(), 0u);
     m_xNeighbours.m_bIncapacitated = true;
-    rxSystem.TakeAim(ZT_AIMINGSTATE_DOWN_SIGHTS);
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
     EXPECT_EQ(rxSystem.GetRequestedAimingState(), 2u);
 }
 
@@ -305,9 +306,9 @@ TEST_F(ZT_EquipmentTest, VisibleAimingAndHoldFire)
     EXPECT_FALSE(rxSystem.HoldFire()); // changed this very moment
     Tolva_TimersTestAccess::SetServerAbsoluteTime(4.1f);
     EXPECT_TRUE(rxSystem.HoldFire());
-    rxSystem.TakeAim(ZT_AIMINGSTATE_DOWN_SIGHTS);
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
     EXPECT_TRUE(rxSystem.HoldFire());
-    rxSystem.TakeAim(ZT_AIMINGSTATE_NOT_AIMING);
+    rxSystem.TakeAim(ZT_AIMINGSTATE_NONE);
     rxSystem.SetOffHandItem(&Item(kuGrenade));
     ASSERT_TRUE(rxSystem.MakeOffHandCurrent());
     EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 2u);
@@ -464,6 +465,8 @@ TEST_F(ZT_EquipmentTest, FacadeWithoutSystem)
     EXPECT_EQ(xFacade.GetSyncDataOutgoing(), nullptr);
     EXPECT_TRUE(xFacade.HandleMessage(nullptr));
     EXPECT_FALSE(xFacade.Initialise(true));
+    EXPECT_TRUE(xFacade.RegisterActionCompletionCallback(nullptr));
+    EXPECT_EQ(xFacade.CurrentForcedStance(), 4);
 }
 
 // With a system the facade reads its hands: a scoped weapon still being
