@@ -19,8 +19,12 @@ echo "== running tamber4"
 # The player's fingers come from scripts/sample_touch_script.txt: the
 # movement stick walks, runs and sprints the player's actor, and taps on the
 # stance button crouch it and stand it up again (the world report's "Player:
-# actor" lines).
+# actor" lines). The host also drives the soldiers' hands through console
+# lines (--console): both draw their rifles at post-load; 5501 puts its
+# rifle away, 5502 swaps to its first weapon slot (the rifle it holds),
+# 5501 draws again.
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
-    --event 100:resign --event 101:background --event 120:foreground --event 121:active "$@" \
+    --event 100:resign --event 101:background --event 120:foreground --event 121:active \
+    --console '30:Sample.Equip 5501 stow' --console '60:Sample.Equip 5502 swap 0' --console '200:Sample.Equip 5501 draw' "$@" \
     -- 'level=Samples\sample_level.tlx'

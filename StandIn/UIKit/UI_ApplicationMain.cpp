@@ -75,7 +75,7 @@ bool Fail(char const* szOption, char const* szValue)
 {
     std::fprintf(stderr,
                  "host: bad option %s%s%s (options: --frames N, --content DIR, --home DIR, --event N:NAME, "
-                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --touch-script PATH, --dev-console, --signed-in)\n",
+                 "--screen WxH, --scale S, --idiom phone|pad, --paced, --audio-wav PATH, --frame-png N:PATH, --workers N, --hash-every N, --console-from N, --console N:LINE, --touch-script PATH, --dev-console, --signed-in)\n",
                  szOption, szValue ? " " : "", szValue ? szValue : "");
     return false;
 }
@@ -146,11 +146,22 @@ void DeliverTouchesAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
     }
 }
 
+void (*g_pfnConsoleRunner)(char const*) = nullptr;
+
 void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
 {
     for (UI::HostOptions::Event const& xEvent : xOptions.axEvents)
         if (xEvent.uAfterFrame == uFrame)
             Deliver(xEvent.szSelector.c_str());
+    for (UI::HostOptions::ConsoleLine const& xLine : xOptions.axConsoleLines)
+    {
+        if (xLine.uAfterFrame != uFrame)
+            continue;
+        if (g_pfnConsoleRunner)
+            g_pfnConsoleRunner(xLine.szLine.c_str());
+        else
+            std::fprintf(stderr, "host: no console to run \"%s\" after frame %lu\n", xLine.szLine.c_str(), uFrame);
+    }
     DeliverTouchesAfter(xOptions, uFrame);
 }
 
@@ -289,6 +300,16 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
                 return Fail(szOption, szValue);
             axEvents.push_back(xEvent);
         }
+        else if (!std::strcmp(szOption, "--console"))
+        {
+            ConsoleLine xLine;
+            char const* szLine = nullptr;
+            if (!ParseWhole(szValue, kuMaxFrames, xLine.uAfterFrame, &szLine) || xLine.uAfterFrame == 0 || *szLine != ':' ||
+                !szLine[1])
+                return Fail(szOption, szValue);
+            xLine.szLine = szLine + 1;
+            axConsoleLines.push_back(xLine);
+        }
         else if (!std::strcmp(szOption, "--frame-png"))
         {
             char const* szPath = nullptr;
@@ -398,6 +419,11 @@ bool UI::StandIn_ShowFrame()
     }
     std::fprintf(stderr, "host: no frame shown in 10000 passes\n");
     return false;
+}
+
+void UI::StandIn_SetConsoleRunner(void (*pfnRunner)(char const* szLine))
+{
+    UI_ApplicationMain_Local::g_pfnConsoleRunner = pfnRunner;
 }
 
 void UI::StandIn_Terminate()

@@ -45,9 +45,16 @@
 //   --dev-console         lines typed on standard input run in the console's
 //                         development class: every registered command and
 //                         variable, not only those a player's console shows
-// The host only reads the last four; the program's entry hands them to its
-// engine (Tolva/Apple/Main/Tolva_Apple_Entry.cpp): the first two on its
-// command line, the other two to the terminal that feeds the console.
+//   --console N:LINE      after frame N (from 1), run LINE as a console line
+//                         typed on the terminal (repeatable; lines of one
+//                         frame run in the order given, after its events):
+//                         the host hands it to the runner the program set
+//                         (StandIn_SetConsoleRunner)
+// The host only reads --workers, --hash-every, --console-from and
+// --dev-console; the program's entry hands them to its engine
+// (Tolva/Apple/Main/Tolva_Apple_Entry.cpp): the first two on its command
+// line, the other two to the terminal that feeds the console. The host runs
+// the --console lines itself, through the runner the entry sets.
 // A bad option ends the process with exit code 2 before launch.
 //
 // Threads: main thread only (UIApplicationMain is the main thread's loop).
@@ -64,10 +71,17 @@ struct HostOptions
         std::string szSelector;  // "applicationDidEnterBackground:", ...
     };
 
+    struct ConsoleLine
+    {
+        unsigned long uAfterFrame;
+        std::string szLine;
+    };
+
     unsigned long uFrames = 300;
     std::string szContent;
     std::string szHome;
     std::vector<Event> axEvents;
+    std::vector<ConsoleLine> axConsoleLines;
     double dWidth = 0.0;  // 0: the idiom's default
     double dHeight = 0.0;
     double dScale = 0.0;
@@ -115,6 +129,9 @@ PassResult StandIn_DrawPass();
 bool StandIn_ShowFrame();
 //   "applicationWillTerminate:", then the launch delegate goes.
 void StandIn_Terminate();
+// What runs the --console lines: the program's console terminal (null: the
+// lines are dropped with a line on stderr).
+void StandIn_SetConsoleRunner(void (*pfnRunner)(char const* szLine));
 }  // namespace UI
 
 // Returns after the frame limit (on the device it never returns).

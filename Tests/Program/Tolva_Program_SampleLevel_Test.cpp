@@ -15,6 +15,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -22,6 +25,7 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_flock_samples.h"
 #include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
+#include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_sample_level_figures.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
@@ -115,6 +119,12 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     return xRun;
 }
 
+// The host's console lines drive the soldiers' hands (both draw their
+// rifles at post-load): the first puts it away before the first hash, the
+// second after it, and draws it again.
+constexpr char kszHands[] = "--dev-console --console '10:Sample.Equip 5501 stow' --console '40:Sample.Equip 5502 stow' "
+                            "--console '70:Sample.Equip 5502 draw'";
+
 class Tolva_Program_SampleLevel : public testing::Test
 {
 protected:
@@ -125,8 +135,8 @@ protected:
         for (char const* pszHome : {kszDefaultHome, kszOneHome})
             std::filesystem::remove_all(HomePath(pszHome));
         // Both at once: each is a process of its own, waited for to the end.
-        std::thread xOne([] { s_xOne = RunProgram(kszOneHome, "--workers 1"); });
-        s_xDefault = RunProgram(kszDefaultHome, "");
+        std::thread xOne([] { s_xOne = RunProgram(kszOneHome, std::string("--workers 1 ") + kszHands); });
+        s_xDefault = RunProgram(kszDefaultHome, kszHands);
         xOne.join();
     }
     static inline ProgramRun s_xDefault;
@@ -255,6 +265,42 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     }
 }
 
+// The soldiers draw their kit's rifle at post-load and put it away and draw
+// it again when the console tells them to; the world lines count the items
+// in hand.
+TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        // Each hash line's soldiers, in guid order: what each holds.
+        std::vector<std::vector<std::string>> axHands;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            if (rxLine.rfind("World: frame ", 0) == 0)
+                axHands.emplace_back();
+            else if (rxLine.rfind("World: actor ", 0) == 0 && !axHands.empty() && rxLine.find(", in hand ") != std::string::npos)
+                axHands.back().push_back(rxLine.substr(rxLine.find(", in hand ") + 10));
+        }
+        ASSERT_GE(axHands.size(), 3u);
+        std::vector<std::string> const& axFirst = axHands.front();
+        std::vector<std::string> const& axLast = axHands.back();
+        ASSERT_EQ(axFirst.size(), 2u);
+        ASSERT_EQ(axLast.size(), 2u);
+        // Both hold the same rifle: stowed by the first, held by the second.
+        std::string const szRifle = axFirst[1].substr(0, 8);
+        EXPECT_NE(szRifle, "C15510B7");
+        EXPECT_EQ(axFirst[0], szRifle + " state 0");
+        EXPECT_EQ(axFirst[1], szRifle + " state 3");
+        EXPECT_EQ(axHands[1][1], szRifle + " state 0") << "frame 60";
+        EXPECT_EQ(axLast[0], szRifle + " state 0");
+        EXPECT_EQ(axLast[1], szRifle + " state 3");
+        ASSERT_GE(pxRun->axWorldLines.size(), 3u);
+        EXPECT_NE(pxRun->axWorldLines[0].find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines[0];
+        EXPECT_NE(pxRun->axWorldLines[1].find(", 0 items in hand, "), std::string::npos) << pxRun->axWorldLines[1];
+        EXPECT_NE(pxRun->axWorldLines.back().find(", 1 items in hand, "), std::string::npos) << pxRun->axWorldLines.back();
+    }
+}
+
 // One soldier's record in a save (the bytes after its "ENTI" header), read
 // with the game's own readers: the actor's head, the game's physical-object
 // record, the actor's body, whole and at the current version.
@@ -287,6 +333,18 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
         // version, flags, extra words) up to the terminator.
         unsigned int auRead[S::kuSoldiers] = {};
         Tolva_Physics_RigidBodyInstance::Initialise();
+        // The soldiers carry their kit: its item types, for their inventories.
+        Tolva_Chunk_Memory_Stream xItems(4096u);
+        Tamber4_ItemSamples::WriteBlueprints(xItems);
+        xItems << 0u;
+        Tolva_Chunk_Memory_Stream xItemsIn(xItems.GetBuffer(), xItems.GetPosition());
+        Tolva_Chunk_Header xHeader;
+        while (xItemsIn.ReadChunk_GetNextID(xHeader))
+        {
+            ASSERT_TRUE(xItemsIn.ReadChunk_GetNextHeader(xHeader, 16));
+            ASSERT_TRUE(xItemsIn.ReadChunk_End(Tolva_Chunk_Blueprints::Process(xHeader, xItemsIn)));
+        }
+        ZT_ItemTypeStore::InitialiseStatic();
         size_t uAt = 8;
         for (;;)
         {
@@ -317,6 +375,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLevelsAutosaveHoldsBothSoldiers)
         }
         Tolva_Physics_Object::Test_Reset();
         Tolva_Physics_RigidBodyInstance::Shutdown();
+        ZT_ItemTypeStore::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
         for (unsigned int u = 0; u < S::kuSoldiers; ++u)
             EXPECT_EQ(auRead[u], 1u) << pszHome << " " << S::kuFirstSoldierGuid + u;
     }

@@ -1,6 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
-#include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
@@ -11,7 +10,6 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
-#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,12 +19,10 @@ namespace Tamber4_ItemSamples
 namespace
 {
 using Store = ZT_ItemTypeStore;
-constexpr unsigned int kuPhysicalObjectType = 0x350046D6u; // "PhysicalObject"
 constexpr unsigned int kuParamLoadout = 0x1410F8A8u;
 constexpr unsigned int kuMaxQuantity = 0xBCE50C5Du;        // "Inventory.MaxQuantity"
 constexpr unsigned int kuMagazineSize = 0xA3476A93u;
 constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
-constexpr unsigned short kusObjectClass = 0x0002;
 
 constexpr unsigned int kuRifle = Tolva_GetHashID("kit_rifle");
 constexpr unsigned int kuPistol = Tolva_GetHashID("kit_pistol");
@@ -45,7 +41,6 @@ constexpr unsigned int kuRandomKit = Tolva_GetHashID("kit_random_throwable");
 constexpr unsigned int kuSubstitute = Tolva_GetHashID("kit_substitute");
 constexpr unsigned int kuHolderLoadout = Tolva_GetHashID("kit_holder_loadout");
 constexpr unsigned int kuPlayerLoadout = Tolva_GetHashID("kit_player_loadout");
-constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
 static_assert(kuCharacterLoadouts == Tamber4_CharacterSamples::kuCharacters, "one loadout per sample character");
 
 template <class T>
@@ -224,20 +219,6 @@ void WriteLoadouts(Tolva_Chunk_Stream& out)
     Tolva_Chunk_Blueprints::Create(out, kuPhysicalObjectType);
     Tolva_Blueprint_System::DestroyType(kuPhysicalObjectType);
 }
-
-// The game's class-0x0002 record: its version word around the engine's
-// record, then the status bits (version 1).
-class Holder : public Tolva_ServerEntity_PhysicalObject
-{
-public:
-    using Tolva_ServerEntity_PhysicalObject::Tolva_ServerEntity_PhysicalObject;
-    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
-    {
-        rxStream << static_cast<uint32_t>(1);
-        Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
-        rxStream << static_cast<uint32_t>(0);
-    }
-};
 } // namespace
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
@@ -251,12 +232,5 @@ unsigned int CharacterLoadoutHash(unsigned int uCharacter)
 {
     char const acDigits[3] = {static_cast<char>('0' + uCharacter / 10 % 10), static_cast<char>('0' + uCharacter % 10), 0};
     return Tolva_ConcatenateHashID(Tolva_GetHashID(kszCharacterLoadout), acDigits);
-}
-
-void WriteHolder(Tolva_Chunk_Stream& out)
-{
-    Holder xHolder(kusObjectClass, kuHolderGuid);
-    xHolder.SetBlueprint(kuPhysicalObjectType, kuHolderBlueprint);
-    Tamber4_WorldSamples::WriteServerHalf(out, xHolder);
 }
 } // namespace Tamber4_ItemSamples

@@ -21,12 +21,19 @@
 // items), which replaces the start-up one: the store built before keeps
 // its types.
 //
+// The blueprints are written by a library of their own (the tests read the
+// item types back); the holder's record by the builder.
+//
 // Threads: the builder's main thread.
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+
 class Tolva_Chunk_Stream;
 
 namespace Tamber4_ItemSamples
 {
 constexpr unsigned int kuHolderGuid = 5541u;
+constexpr unsigned int kuPhysicalObjectType = 0x350046D6u; // "PhysicalObject"
+constexpr unsigned int kuHolderBlueprint = Tolva_GetHashID("kit_loadout_holder");
 // The item type store's count: the rifle's 2 x 2 upgrade combinations and
 // the 14 other published items.
 constexpr unsigned int kuItemTypes = 4 + 14;

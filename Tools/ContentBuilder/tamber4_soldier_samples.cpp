@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -69,6 +70,8 @@ constexpr unsigned int kuParamMaxHealth = 0x4DB5A07Cu;
 constexpr unsigned int kuParamEnemyType = 0xC1281540u;
 constexpr unsigned int kuParamVocalRepeat = 0x1500C74Au;
 constexpr unsigned int kuParamVocalDelay = 0x082967EDu;
+constexpr unsigned int kuParamLoadout = 0x1410F8A8u;
+constexpr unsigned int kuParamEquipmentCount = 0xC3A699F2u;
 constexpr unsigned int kuParamEnemyTypeA = 0xBF738AB0u;
 constexpr unsigned int kuParamEnemyTypeB = 0xB6EB03F2u;
 
@@ -101,6 +104,10 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
         AddParameter(b, kuParamVocalRepeat, kfVocalRepeat);
         AddParameter(b, kuParamVocalDelay, kfVocalDelay);
+        // The first character's kit (a rifle and grenades), held by one
+        // equipment system.
+        AddParameter(b, kuParamLoadout, Tamber4_ItemSamples::CharacterLoadoutHash(0));
+        AddParameter(b, kuParamEquipmentCount, 1);
     });
     WriteBlueprintType(out, kuEnemyTypeBlueprintType, Tolva_GetHashID(kszEnemyType), [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamEnemyTypeA, Tolva_GetHashID(kszEnemyTypeA));

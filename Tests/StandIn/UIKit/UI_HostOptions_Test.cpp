@@ -43,6 +43,15 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--dev-console", "--frames", "3"}, xDeveloper));
     EXPECT_TRUE(xDeveloper.bDevConsole);
     EXPECT_EQ(xDeveloper.uFrames, 3u);
+    // Console lines keep their frame, their order and every character after
+    // the first colon.
+    UI::HostOptions xLines;
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--console", "30:Sample.Equip 5501 draw", "--console", "2:a:b c"}, xLines));
+    ASSERT_EQ(xLines.axConsoleLines.size(), 2u);
+    EXPECT_EQ(xLines.axConsoleLines[0].uAfterFrame, 30u);
+    EXPECT_EQ(xLines.axConsoleLines[0].szLine, "Sample.Equip 5501 draw");
+    EXPECT_EQ(xLines.axConsoleLines[1].uAfterFrame, 2u);
+    EXPECT_EQ(xLines.axConsoleLines[1].szLine, "a:b c");
 }
 
 TEST(UI_HostOptions, RefusesBadOptions)
@@ -52,6 +61,7 @@ TEST(UI_HostOptions, RefusesBadOptions)
         {"--event", "3"},     {"--event", "x:resign"},  {"--event", "3:nap"}, {"--screen", "100"},
         {"--screen", "0x10"}, {"--scale", "nan"},       {"--idiom", "watch"}, {"--fast", "1"},
         {"--frame-png", "0:f"}, {"--frame-png", "3"},     {"--frame-png", "3:"}, {"--frame-png", ":f"},
+        {"--console", "0:x"},   {"--console", "3"},       {"--console", "3:"},   {"--console", ":x"},
     };
     for (auto const& axArguments : axBad)
     {

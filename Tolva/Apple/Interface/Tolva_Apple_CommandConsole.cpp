@@ -31,6 +31,20 @@ namespace
                                      Tolva_CommandConsole::kLINE_SIZE - 1);
     }
 
+    // One whole line of UTF-8 text, as typed.
+    void RunText(char const* szText)
+    {
+        // One character more than a line holds, to tell a long line from a full one.
+        wchar_t awcLine[Tolva_CommandConsole::kLINE_SIZE + 1];
+        unsigned int const uLength = Tolva_StringUtil::UTF8ToUTF16(szText, awcLine, Tolva_CommandConsole::kLINE_SIZE + 1);
+        if (uLength > Tolva_CommandConsole::kLINE_SIZE - 1)
+        {
+            RefuseLongLine();
+            return;
+        }
+        Tolva_CommandConsole::ParseCommandBuffer(awcLine, true, false, nullptr, nullptr, g_uRestrictionClass);
+    }
+
     void RunLine()
     {
         bool const bTooLong = g_bLineTooLong;
@@ -45,15 +59,7 @@ namespace
         if (uBytes > 0 && g_acLine[uBytes - 1] == '\r')
             --uBytes;
         g_acLine[uBytes] = 0;
-        // One character more than a line holds, to tell a long line from a full one.
-        wchar_t awcLine[Tolva_CommandConsole::kLINE_SIZE + 1];
-        unsigned int const uLength = Tolva_StringUtil::UTF8ToUTF16(g_acLine, awcLine, Tolva_CommandConsole::kLINE_SIZE + 1);
-        if (uLength > Tolva_CommandConsole::kLINE_SIZE - 1)
-        {
-            RefuseLongLine();
-            return;
-        }
-        Tolva_CommandConsole::ParseCommandBuffer(awcLine, true, false, nullptr, nullptr, g_uRestrictionClass);
+        RunText(g_acLine);
     }
 
     // A character as the terminal may show it: control characters (which
@@ -206,6 +212,13 @@ void Tolva_Apple_ConsoleTerminal::FeedBytes(char const* pBytes, unsigned int uCo
         else
             g_bLineTooLong = true;   // the rest of the line is dropped
     }
+}
+
+void Tolva_Apple_ConsoleTerminal::RunWholeLine(char const* szLine)
+{
+    using namespace Tolva_Apple_CommandConsole_Local;
+    if (szLine)
+        RunText(szLine);
 }
 
 void Tolva_Apple_ConsoleTerminal::FlushLine()

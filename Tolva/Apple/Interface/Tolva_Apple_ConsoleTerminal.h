@@ -46,6 +46,9 @@ public:
     static void FeedBytes(char const* pBytes, unsigned int uCount);
     // Runs a last line that ended without a newline (end of input).
     static void FlushLine();
+    // Runs one whole line as if typed (the host's --console lines), apart
+    // from the line being assembled from the input.
+    static void RunWholeLine(char const* szLine);
 
     // Bytes one line may take before it is refused: 127 characters of up to
     // 4 UTF-8 bytes each.

@@ -12,7 +12,8 @@
 // Four host options also reach the engine: --workers N as
 // "maxworkerthreads=N", --hash-every N as "hashevery=N", --console-from N
 // as the terminal's first frame and --dev-console as the development class
-// of the terminal's console lines.
+// of the terminal's console lines; the --console lines run through the
+// terminal.
 #include "StandIn/UIKit/UI_ApplicationMain.h"
 #include "Tolva/Apple/Interface/Tolva_Apple_ConsoleTerminal.h"
 #include "Tolva/Apple/Main/Tolva_Apple_AppDelegate.h"
@@ -45,6 +46,8 @@ void ApplyHostOptions(int iHostCount, char** argv, int iEngine, char** pszEngine
         if (xOptions.bDevConsole)
             Tolva_Apple_ConsoleTerminal::SetRestrictionClass(uTOLVA_CONSOLE_CLASS_DEVELOPMENT);
         Tolva_Apple_ConsoleTerminal::SetFirstReadAfter(xOptions.uConsoleFrom);
+        if (!xOptions.axConsoleLines.empty())
+            UI::StandIn_SetConsoleRunner(&Tolva_Apple_ConsoleTerminal::RunWholeLine);
     }
     if (axArguments.empty())
         return;

@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,19 @@ void PrintBrains()
     });
 }
 
+// Each equipment's current item: its type and state (the empty-hands type
+// and state 0 without one).
+template <typename F>
+void ForEachHand(ZT_ServerEntity_Actor const& rxActor, F const& fn)
+{
+    for (unsigned int u = 0; u < rxActor.GetEquipmentCount(); ++u)
+    {
+        ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(u);
+        if (rxHands.Exists())
+            fn(rxHands.CurrentTypeID(), rxHands.CurrentState(), rxHands.HasCurrentItem());
+    }
+}
+
 // Every actor's place, health, stance and enemy type, and whether
 // its client half exists, in guid order.
 void HashActors(uint64_t& ruHash)
@@ -149,7 +165,20 @@ void HashActors(uint64_t& ruHash)
         HashBytes(ruHash, &uGuid, sizeof uGuid);
         HashBytes(ruHash, afState, sizeof afState);
         HashBytes(ruHash, aiState, sizeof aiState);
+        ForEachHand(*pxActor, [&ruHash](unsigned int uType, int iState, bool) {
+            int const aiHand[2] = {static_cast<int>(uType), iState};
+            HashBytes(ruHash, aiHand, sizeof aiHand);
+        });
     });
+}
+
+unsigned int CountItemsInHand()
+{
+    unsigned int uCount = 0;
+    ZT_ServerEntity_Actor::GetList().ForEach([&uCount](ZT_ServerEntity_Actor const* pxActor) {
+        ForEachHand(*pxActor, [&uCount](unsigned int, int iState, bool bHeld) { uCount += bHeld && iState != 0 ? 1u : 0u; });
+    });
+    return uCount;
 }
 
 void PrintActors()
@@ -160,10 +189,16 @@ void PrintActors()
         char acClient[48] = "NO CLIENT";
         if (pxClient)
             std::snprintf(acClient, sizeof acClient, "client made, %u updates", pxClient->GetClientUpdatesTaken());
-        Tolva_CommandConsole::Printf("World: actor %u at (%.2f, %.2f, %.2f) health %.1f stance %s enemy type %u, %s", pxActor->GetGuid(),
+        std::string szHands;
+        ForEachHand(*pxActor, [&szHands](unsigned int uType, int iState, bool) {
+            char acHand[48];
+            std::snprintf(acHand, sizeof acHand, ", in hand %08X state %d", uType, iState);
+            szHands += acHand;
+        });
+        Tolva_CommandConsole::Printf("World: actor %u at (%.2f, %.2f, %.2f) health %.1f stance %s enemy type %u, %s%s", pxActor->GetGuid(),
                                      xAt.x, xAt.y, xAt.z, pxActor->GetHealth(),
                                      ZT_ServerEntity_Actor::GetStanceTypeString(pxActor->GetCurrentStance()),
-                                     static_cast<unsigned int>(pxActor->GetEnemyType()), acClient);
+                                     static_cast<unsigned int>(pxActor->GetEnemyType()), acClient, szHands.c_str());
     });
 }
 
@@ -226,6 +261,44 @@ void PrintCamera()
                                  pxHandler->GetFocusedGuid(), rxAt.x, rxAt.y, rxAt.z, pxHandler->GetCameraFOV());
 }
 
+// Sample.Equip <character> draw|stow|swap N: drives the hands of a sample
+// character's first equipment (a test aid for runs of the sample level).
+bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
+{
+    if (bHelp || bNoArgument || !szArgument)
+    {
+        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|swap <weapon slot>: drives the character's hands");
+        return true;
+    }
+    unsigned int uGuid = 0, uSlot = 0;
+    char acVerb[8] = {};
+    int const iRead = std::sscanf(szArgument, "%u %7s %u", &uGuid, acVerb, &uSlot);
+    bool const bSwap = iRead >= 2 && !std::strcmp(acVerb, "swap");
+    if (iRead < 2 || (bSwap && iRead != 3) || (!bSwap && iRead != 2) ||
+        (!bSwap && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow")))
+    {
+        Tolva_CommandConsole::Printf("Sample.Equip: \"%s\" is not <character guid> draw|stow|swap <weapon slot>", szArgument);
+        return false;
+    }
+    ZT_ServerEntity_Actor* pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uGuid, true);
+    if (!pxActor || pxActor->GetEquipmentCount() == 0 || !pxActor->GetEquipment(0).Exists())
+    {
+        Tolva_CommandConsole::Printf("Sample.Equip: character %u has no equipment", uGuid);
+        return false;
+    }
+    ZT_Equipment_Interface& rxHands = pxActor->GetEquipment(0);
+    if (bSwap)
+        rxHands.SwapOnHandToSlot(uSlot);
+    else if (!std::strcmp(acVerb, "stow"))
+        rxHands.StowCurrent(false);
+    else if (rxHands.OnHandTypeID() != ZT_Equipment_Interface::kuEmptyHands)
+        rxHands.UnstowWeapon();
+    else
+        rxHands.SwapToNextWeapon();
+    Tolva_CommandConsole::Printf("Sample.Equip: character %u %s%s", uGuid, acVerb, bSwap ? (" " + std::to_string(uSlot)).c_str() : "");
+    return true;
+}
+
 // The world line's last part: who plays.
 std::string LocalPlayerText()
 {
@@ -264,11 +337,14 @@ void ZT_WorldReport::Initialise()
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(kfHashFrameRate);
     Tolva_MainLoop::s_xSequence.Add(kuStepID, Tolva_Callback_Void<void>(&ZT_WorldReport::FrameStep));
+    Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
+    Tolva_CommandConsole::AddCmd(kwszSampleEquip, &ZT_WorldReport_Local::CmdSampleEquip);
 }
 
 void ZT_WorldReport::Shutdown()
 {
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
+    Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     if (s_uHashEvery)
         Tolva_Timers::SetFixedFrameRate(0.0f);
     s_uHashEvery = 0;
@@ -290,10 +366,11 @@ void ZT_WorldReport::FrameStep()
         unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
-                                     "%s",
+                                     "%u items in hand, %u item instances, %s",
                                      xCounts.uAwake, xCounts.uAsleep, xCounts.uPairs, xCounts.uEntities, g_xLastFrame.uDraws,
                                      g_xLastFrame.uPasses, uTicked - s_uLastBrainsTicked, uDone - s_uLastSearchesDone,
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
+                                     ZT_WorldReport_Local::CountItemsInHand(), ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();
@@ -497,6 +574,7 @@ void ZT_WorldReport::Test_Reset()
     s_xGamesceneNodes.clear();
     s_xGamesceneActors.clear();
     Tolva_MainLoop::s_xSequence.Remove(kuStepID);
+    Tolva_CommandConsole::RemoveCmd(kwszSampleEquip);
     s_uHashEvery = 0;
     s_uFrames = 0;
     s_fSecond = 0.0f;

@@ -6,11 +6,13 @@
 //   - Once a second of game time: "World: A bodies awake, S asleep, P
 //     contact pairs, E entities, D draw calls, Q passes, B brains ticked,
 //     F path searches done, X failed, N animation instances, K bones posed,
-//     local player G" (G the local player's player-info guid; "no local
-//     player" in its place while there is none), then, while the local
-//     player's actor has its client half, "Player: actor A M, S, C
-//     commands sent" (M still, walking, running or sprinting; S crouched,
-//     prone or standing; C the player-commands messages sent so far)
+//     H items in hand, I item instances, local player G" (G the local
+//     player's player-info guid; "no local player" in its place while
+//     there is none; H the actors' current items not stowed, I the item
+//     instances alive in their pool), then, while the local player's actor
+//     has its client half, "Player: actor A M, S, C commands sent" (M
+//     still, walking, running or sprinting; S crouched, prone or standing;
+//     C the player-commands messages sent so far)
 //     (bodies and pairs of the physics world, server entities, what the
 //     device layer recorded in the frame that ended the second; brain
 //     updates, finished and failed searches and posed bones over the
@@ -27,7 +29,8 @@
 //     per actor in guid order: "World: actor G at (x, y, z) health H
 //     stance S enemy type E, client made, U updates" (U the client
 //     updates its client half has taken; "NO CLIENT" while its client
-//     half is missing). Bones are posed
+//     half is missing), then ", in hand T state S" per equipment system
+//     (its current item's type and state). Bones are posed
 //     only for animations drawn this frame or the last, so on the frame
 //     before each hash every such object's animation is marked drawn: the
 //     hash reads the pose its clips give it, seen or not. Then, while the
@@ -53,7 +56,7 @@
 // (type and tree-unique id of each) and its client half's bone pose (the
 // model-space rows of every bone), then every actor in guid order (guid;
 // position and health bits; stance; enemy type; whether its client half
-// exists), then
+// exists; each equipment's current item type and state), then
 // the flock's birds' positions in bird
 // order. The orders are the data's, never the
 // order in which worker threads finished, so the same frame gives the same
@@ -81,6 +84,9 @@ public:
     };
 
     static constexpr unsigned int kuStepID = Tolva_GetHashID("World Report");
+    // The test aid that drives the sample characters' hands (registered
+    // with the step): "Sample.Equip <character guid> draw|stow|swap N".
+    static constexpr wchar_t const* kwszSampleEquip = L"Sample.Equip";
     static constexpr float kfHashFrameRate = 30.0f;
 
     // Reads "hashevery", fixes the frame time when hashing and appends the

@@ -1,41 +1,228 @@
 #pragma once
-// ZT_Equipment_Interface: one of an object's (up to two) equipment
-// interfaces, the items it holds ready and uses. Placeholder until the
-// equipment is built: it only knows whether it exists, its index and its
-// inventory, and counts its updates and the messages routed to it (which it
-// answers true); its create-stream data and its save record are empty.
+// ZT_Equipment_Interface: the way every other part of the game reaches one
+// of an object's equipment systems (ZT_Equipment_System, the items in its
+// hands). Each operation is a guarded forwarder: while the object has no
+// system (a prop, a vehicle without weapons, before creation) each query
+// answers a fixed neutral value (stowed, slot 7, empty hands 0xC15510B7,
+// zoom 45, requested state 16, visible state 18, ...) and each command does
+// nothing; most queries answer the same value when the hand item they read
+// is missing.
+//
+//   xEquipment.CreateNew(rxOwner, rxOwner.GetInventory(), 0);
+//   xEquipment.Initialise(true);
+//   if (xEquipment.IsCurrentStowed()) xEquipment.UnstowWeapon();
+//
+// Its create-stream data and save record are empty until the equipment's
+// records are built; the messages routed to it are counted and answered true.
 //
 // Threads: main thread; ThreadedUpdate on the entity system's workers (it
-// touches only this interface).
+// touches only this interface, its system and the system's items).
+#include <cstdint>
+#include <memory>
+
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
 class Tolva_Entity;
 class Tolva_Message;
+class Tolva_Vector_3;
+class ZT_ActiveItem;
+class ZT_ActiveType;
+class ZT_ClientEntity_PhysicalObject;
+class ZT_Equipment_System;
 class ZT_Inventory_Interface;
+class ZT_ServerEntity_PhysicalObject;
+struct ZT_Equipment_SyncData;
+enum ZT_EAIMINGSTATE : int;
+enum ZT_EINSTANCETYPE : unsigned int;
+enum ZT_EITEMSTATE : int;
 
 class ZT_Equipment_Interface
 {
 public:
-    ZT_Equipment_Interface() = default;
+    static constexpr unsigned int kuEmptyHands = 0xC15510B7u;
+    static constexpr unsigned int kuNoSlot = 7;
+    static constexpr int kiNoState = 16;
+    static constexpr int kiNoVisibleState = 18;
+    static constexpr int kiHoldVisible = 2;
+    static constexpr float kfNeutralZoom = 45.0f;
+    static constexpr unsigned int kuNoEntity = 999;
+    // As ZT_Equipment_System::ActionCompletionCallback.
+    using ActionCompletionCallback = bool (*)(unsigned int, float, ZT_EINSTANCETYPE, unsigned int, int, ZT_EAIMINGSTATE,
+                                              unsigned int, unsigned int, unsigned int, ZT_EITEMSTATE, bool, bool, bool,
+                                              bool, bool, bool, bool, bool, bool);
+
+    ZT_Equipment_Interface();
     ZT_Equipment_Interface(ZT_Equipment_Interface const&) = delete;
     ZT_Equipment_Interface& operator=(ZT_Equipment_Interface const&) = delete;
+    ~ZT_Equipment_Interface();
 
-    void CreateNew(Tolva_Entity* pxOwner, ZT_Inventory_Interface* pxInventory, unsigned int uIndex);
-    bool Exists() const { return m_bExists; }
-    void Initialise(bool bFresh);
+    // Lifetime: builds the system when none exists and the inventory facade
+    // holds an inventory.
+    void CreateNew(ZT_ServerEntity_PhysicalObject& rxOwner, ZT_Inventory_Interface& rxInventory, unsigned int uIndex);
+    void CreateNew(ZT_ClientEntity_PhysicalObject& rxOwner, ZT_Inventory_Interface& rxInventory, unsigned int uIndex);
+    void Shutdown();
+    bool Exists() const { return m_pxSystem != nullptr; }
+    bool IsMaster() const;
+    bool IsServer() const;
+    ZT_Equipment_System* GetSystem() const { return m_pxSystem.get(); }
+
+    // Frame, messages, persistence, callbacks.
+    bool Initialise(bool bFresh);
+    void Update();
+    void ThreadedUpdate();
     bool HandleMessage(Tolva_Message const* pxMessage);
-    void Update() { ++m_uUpdates; }
-    void ThreadedUpdate() { ++m_uThreadedUpdates; }
-    void NotifyDeletion(void const* pxItem);
-    void DeregisterAllActionCompletionCallbacks() {}
-    void Shutdown() {}
+    void HandleAnimFlags(uint64_t uFlags);
+    uint64_t GetItemAnimFlags() const;
     void PackToClientCreateStream(Tolva_BitPacker& rxPacker) const;
     bool UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker);
-    // Writes nothing for an interface that does not exist.
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    ZT_Equipment_SyncData const* GetSyncDataOutgoing() const;
+    void SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData);
+    // The system's action-completion callbacks (true without a system).
+    bool RegisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
+    bool DeregisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
+    void DeregisterAllActionCompletionCallbacks();
+    void GiveWeapon(unsigned int uTypeHash, unsigned int uExtra, unsigned int uQuantity);
+    void GiveItem(unsigned int uTypeHash, unsigned int uQuantity);
+    void NotifyDeletion(ZT_ActiveItem const* pxItem);
+    unsigned int GetLastCreatedEntityGUID() const;
+    void SetProjectileTarget(Tolva_Vector_3 const& xPosition);
+    void ClearProjectileTarget();
+    void SetCameraOffsetSwapped(bool bSwapped);
+    void GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int uMarker2, Tolva_Vector_3& rxShotOrigin,
+                                              Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection, bool bFromCamera) const;
 
+    // Current item.
+    bool HasCurrentItem() const;
+    unsigned int CurrentTypeID() const;
+    ZT_ActiveType const* CurrentType() const;
+    unsigned int CurrentComponents() const;
+    bool CurrentHasComponent(unsigned int uComponents) const { return (CurrentComponents() & uComponents) != 0; }
+    unsigned int CurrentCategory() const;
+    unsigned int CurrentInventorySlot() const;
+    int CurrentState() const;
+    int RequestedState() const;
+    int CurrentStateVisible() const;
+    float CurrentTimeInState() const;
+    float CurrentRequestTimer() const;
+    int CurrentForcedStance() const { return 4; }
+    unsigned int CurrentAimingState() const;
+    unsigned int CurrentAimingStateForOverlay() const;
+    unsigned int CurrentAimingStateVisible(bool bScopeAsScope) const;
+    unsigned int CurrentAimingStateForAnimLayer(bool bNext) const;
+    Tolva_Vector_3 CurrentAimDirection() const;
+    int CurrentMovementSpeedLimit() const;
+    unsigned int CurrentQuantity() const;
+    unsigned int CurrentAmmoQuantity() const;
+    unsigned int CurrentAttachmentID() const { return 0; }
+    bool CurrentInteruptsTurns() const;
+    bool CurrentAllowsEmerge() const { return true; }
+    bool CurrentAllowsStance(unsigned int) const { return true; }
+    bool CanChangeStance() const;
+    bool CyclicAlternative() const;
+    bool IsCurrentAutomatic() const;
+    bool IsCurrentFull() const;
+    float CurrentZoom() const { return kfNeutralZoom; }
+    unsigned int CurrentScopeIndex() const { return 0; }
+    float CurrentScopeWobbleScale() const;
+    bool CurrentSupportsReticle() const;
+    bool CurrentHasFirstImpact() const { return false; }
+    bool IsHoldingFlareGun() const;
+    bool CanProcessInput() const { return false; }
+    bool IsCancellationRequested() const { return false; }
+    // Percept type ids: an item that is not stowed gives its percept's (0:
+    // no percept is made yet); a stowed or missing one the empty-hands type.
+    unsigned int CurrentPerceptTypeID() const;
+    unsigned int OnHandPerceptTypeID() const;
+    unsigned int OffHandPerceptTypeID() const;
+    unsigned int WeaponPerceptTypeID() const;
+    void StopAllItemAimingArcs();
+
+    // On-hand and off-hand items.
+    unsigned int OnHandTypeID() const;
+    unsigned int OffHandTypeID() const;
+    unsigned int OnHandEffectiveTypeID() const;
+    unsigned int OffHandEffectiveTypeID() const;
+    ZT_ActiveType const* OnHandType() const;
+    ZT_ActiveType const* OffHandType() const;
+    unsigned int OnHandCategory() const;
+    unsigned int OffHandCategory() const;
+    unsigned int OnHandInventorySlot() const;
+    unsigned int OffHandInventorySlot() const;
+    int OnHandState() const;
+    int OffHandState() const;
+    int OnHandStateVisible() const;
+    int OffHandStateVisible() const;
+    unsigned int OnHandAmmoQuantity() const;
+    unsigned int OffHandAmmoQuantity() const;
+    bool OnHandHasComponent(unsigned int uComponents) const;
+    bool IsOffHandBeingUsed(unsigned int uMode) const;
+    bool IsOffHandUsageMode(unsigned int uMode) const;
+    unsigned int LastUsedOnHandSlot() const;
+    ZT_ActiveItem* LastUsedWeapon() const;
+    ZT_ActiveType const* LastUsedOnHandEffectiveType() const;
+    unsigned int LastUsedWeaponAmmoQuantity() const;
+
+    // State tests on the current item.
+    bool IsCurrentStowed() const;
+    bool IsCurrentUnstowed() const;
+    bool IsCurrentUnstowing() const;
+    bool IsCurrentStowing() const;
+    bool IsCurrentIdle(bool bRequireRequest) const;
+    bool IsCurrentBeingUsed() const;
+    bool IsCurrentFiring(bool bWithExit) const;
+    bool IsCurrentReloading(bool bWithExit) const;
+    bool IsCurrentHeldForThrow() const;
+    bool IsCurrentBeingThrown(bool bEquip, bool bStow, bool bThrown, bool bHold) const;
+    bool IsCurrentBeingPlaced() const;
+    bool IsCurrentSwapping() const;
+    bool IsHoldingTripmine() const;
+    bool IsPlantingTripmine() const;
+    bool IsUsingMedkit() const;
+    bool IsUsingMedicalItem() const;
+    bool HasCurrentRequestedState(int iA, int iB, int iC) const;
+    bool CanStowCurrent() const;
+    bool CanInterruptCurrent() const;
+    bool CanFire() const;
+    bool CanReload() const;
+
+    // Commands.
+    void DropCurrent(bool bAnySlot, Tolva_Vector_3 const& xVelocity, float fSpin);
+    void DropWeaponInSlot(unsigned int uSlot, Tolva_Vector_3 const& xVelocity, float fSpin);
+    void StowCurrent(bool bAtOnce);
+    void UnstowWeapon();
+    void SwapToNextWeapon();
+    void SwapToPreviousWeapon();
+    void SwapToLastUsedWeapon();
+    void SwapOnHandToTypeID(unsigned int uTypeHash);
+    void SwapOnHandToSlot(unsigned int uSlot);
+    void SwapOnHandToCategory(unsigned int uCategory);
+    void SwapOffHandToTypeID(unsigned int uTypeHash);
+    void SwapOffHandToSlot(unsigned int uSlot);
+    void CancelRequestedSwaps();
+    bool IsSwappingOnHandTo(unsigned int uTypeHash) const;
+    bool IsSwappingOffHandTo(unsigned int uTypeHash) const;
+    void NextOnHandUsageMode();
+    void NextOffHandUsageMode();
+    void NextOnHandSlotUsageMode(unsigned int uSlot);
+    void TakeAim(unsigned int uState);
+    void RequestWeaponStowed();
+    void RequestWeaponIdle();
+    void RequestWeaponFire();
+    void RequestWeaponReload();
+    void RequestItemThrow();
+    void RequestItemPlace();
+    void RequestEquipmentUseTapped(bool bFlag);
+    void RequestEquipmentUseHeld(bool bFlag);
+    void RequestEquipmentUseReleased(bool bFlag);
+    void RequestEquipmentUseCancellation();
+    void QuickReplenishCurrent();
+    void ResetDryFire();
+
+    // What reached the interface: its index and inventory, the updates and
+    // the messages routed to it.
     unsigned int GetIndex() const { return m_uIndex; }
     ZT_Inventory_Interface* GetInventory() const { return m_pxInventory; }
     unsigned int GetNumUpdates() const { return m_uUpdates; }
@@ -44,12 +231,16 @@ public:
     unsigned short GetLastMessageID() const { return m_usLastMessageID; }
 
 private:
-    Tolva_Entity* m_pxOwner = nullptr;
+    ZT_ActiveItem* Current() const;
+    ZT_ActiveItem* OnHand() const;
+    ZT_ActiveItem* OffHand() const;
+    unsigned int PerceptTypeIDOf(ZT_ActiveItem const* pxItem) const;
+
+    std::unique_ptr<ZT_Equipment_System> m_pxSystem;
     ZT_Inventory_Interface* m_pxInventory = nullptr;
     unsigned int m_uIndex = 0;
     unsigned int m_uUpdates = 0;
     unsigned int m_uThreadedUpdates = 0;
     unsigned int m_uMessages = 0;
     unsigned short m_usLastMessageID = 0;
-    bool m_bExists = false;
 };

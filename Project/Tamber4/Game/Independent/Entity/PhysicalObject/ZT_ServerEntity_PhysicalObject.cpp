@@ -148,7 +148,7 @@ void ZT_ServerEntity_PhysicalObject::InitialiseLoadout(Tolva_Blueprint const& rx
     m_xInventory.InitialiseFromLoadout(uLoadout, 1.0f, 1.0f, 0);
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
         if (!m_axEquipment[u].Exists())
-            m_axEquipment[u].CreateNew(this, &m_xInventory, u);
+            m_axEquipment[u].CreateNew(*this, m_xInventory, u);
 }
 
 void ZT_ServerEntity_PhysicalObject::PostLoadInitialise()
@@ -158,6 +158,18 @@ void ZT_ServerEntity_PhysicalObject::PostLoadInitialise()
     if (bFromBuffer)
         if (Tolva_Blueprint const* pxBlueprint = GetBlueprint())
             InitialiseSkinsFromBlueprint(*pxBlueprint);
+    // An object a level record placed without equipment takes its
+    // blueprint's equipment now, over the inventory its loadout gave it (a
+    // save's record keeps what it had).
+    if (!bFromBuffer && m_uEquipmentCount == 0 && m_xInventory.Exists())
+        if (Tolva_Blueprint const* pxBlueprint = GetBlueprint())
+        {
+            unsigned int const uCount = pxBlueprint->GetParameterAsUInt(kuParamEquipmentCount, 0);
+            m_uEquipmentCount = uCount < kuMaxEquipment ? uCount : kuMaxEquipment;
+            for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
+                if (!m_axEquipment[u].Exists())
+                    m_axEquipment[u].CreateNew(*this, m_xInventory, u);
+        }
     if (m_xInventory.Exists())
         m_xInventory.Initialise(!bFromBuffer);
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
@@ -424,7 +436,7 @@ void ZT_ServerEntity_PhysicalObject::NotifyEquipmentOfDeletion(void const* pxAct
 {
     for (unsigned int u = 0; u < m_uEquipmentCount; ++u)
         if (m_axEquipment[u].Exists())
-            m_axEquipment[u].NotifyDeletion(pxActiveItem);
+            m_axEquipment[u].NotifyDeletion(static_cast<ZT_ActiveItem const*>(pxActiveItem));
 }
 
 // -------------------------------------------------------------------------

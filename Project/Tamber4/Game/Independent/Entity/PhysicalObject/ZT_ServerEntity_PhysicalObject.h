@@ -237,6 +237,7 @@ public:
     ZT_Inventory_Interface& GetInventory() { return m_xInventory; }
     ZT_Inventory_Interface const& GetInventory() const { return m_xInventory; }
     ZT_Equipment_Interface const& GetEquipment(unsigned int uIndex) const { return m_axEquipment[uIndex < kuMaxEquipment ? uIndex : 0]; }
+    ZT_Equipment_Interface& GetEquipment(unsigned int uIndex) { return m_axEquipment[uIndex < kuMaxEquipment ? uIndex : 0]; }
     unsigned int GetEquipmentCount() const { return m_uEquipmentCount; }
     unsigned char GetEnemyType() const { return m_ucEnemyType; }
     void SetEnemyType(unsigned char ucType) { m_ucEnemyType = ucType; }

@@ -242,7 +242,7 @@ bool ZT_ServerEntity_PhysicalObject::ReadRecordEquipment(Tolva_RecordReader& rxI
         if (!bPresent)
             continue;
         if (!m_axEquipment[u].Exists())
-            m_axEquipment[u].CreateNew(this, &m_xInventory, u);
+            m_axEquipment[u].CreateNew(*this, m_xInventory, u);
         if (!m_axEquipment[u].ReadFromChunkStream(rxStream))
             return false;
         rxIn.Resynchronise();

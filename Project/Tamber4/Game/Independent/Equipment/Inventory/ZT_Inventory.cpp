@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Core.h"
@@ -58,6 +59,9 @@ unsigned int ScaledMaximum(unsigned int uMax, float fMultiplier)
 std::unique_ptr<ZT_Inventory_Item> ZT_Inventory_Neighbours::CreateEntry(ZT_Inventory& rxInventory, ZT_ItemType const& rxType,
                                                                         unsigned int uQuantity) const
 {
+    if (rxType.GetMetaType() == ZT_ITEMMETATYPE_ACTIVE)
+        return std::make_unique<ZT_ActiveItem>(rxInventory, rxType.GetTypeID(), static_cast<ZT_ActiveType const*>(&rxType),
+                                               uQuantity);
     return std::make_unique<ZT_Inventory_Item>(rxInventory, rxType.GetTypeID(), &rxType, uQuantity);
 }
 
@@ -110,6 +114,13 @@ Tolva_Blueprint const* ZT_Inventory_Neighbours::GetOwnerBlueprint(ZT_Inventory c
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_Inventory_Local::OwnerActor(rxInventory);
     return pxActor ? Tolva_Blueprint_System::GetBlueprintByHashID(pxActor->GetBlueprintTypeHash(), pxActor->GetBlueprintHash()) : nullptr;
+}
+
+void ZT_Inventory_Neighbours::NotifyEquipmentOfDeletion(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const
+{
+    if (ZT_ServerEntity_PhysicalObject* pxOwner = rxInventory.GetServerOwner())
+        if (ZT_ActiveItem const* pxItem = dynamic_cast<ZT_ActiveItem const*>(&rxItem))
+            pxOwner->NotifyEquipmentOfDeletion(pxItem);
 }
 
 void ZT_Inventory::SetNeighbours(ZT_Inventory_Neighbours const* pxNeighbours)

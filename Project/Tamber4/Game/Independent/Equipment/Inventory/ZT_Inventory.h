@@ -86,7 +86,8 @@ public:
                       Tolva_Vector_3 const&, float) const {}
     virtual void PlaySound(ZT_Inventory const&, unsigned int) const {}
     virtual void HideAttachment(ZT_Inventory&, ZT_Inventory_Item&) const {}
-    virtual void NotifyEquipmentOfDeletion(ZT_Inventory&, ZT_Inventory_Item&) const {}
+    // The server owner's equipment (nobody for a client owner).
+    virtual void NotifyEquipmentOfDeletion(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const;
     // The owner server actor's player slot (from its player info; false for
     // an AI or without one), head or body skin, skin seed, player-info guid
     // and blueprint; 0 or null when the owner is not a server actor.

@@ -108,12 +108,13 @@ public:
     // A new shot ticket (issue 187): 0 without one.
     virtual unsigned int TakeShotTicket() { return 0; }
 
-    // The inventory's slots: the last on-hand slot (issue 121; -1: none),
-    // the slots (bits 0-2) holding a unique item in the actor's own
-    // inventory, and the swap (issue 121).
-    virtual int GetLastOnHandSlot(ZT_ServerEntity_Actor const&) const { return -1; }
+    // The inventory's slots: the last on-hand slot of the actor's first
+    // equipment (7 when none was used; -1 without equipment), the slots
+    // (bits 0-2) holding a unique item in the actor's own inventory, and the
+    // swap of that equipment's on-hand item.
+    virtual int GetLastOnHandSlot(ZT_ServerEntity_Actor const& rxActor) const;
     virtual unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const& rxActor) const;
-    virtual void SwapOnHandToSlot(ZT_ServerEntity_Actor&, int) {}
+    virtual void SwapOnHandToSlot(ZT_ServerEntity_Actor& rxActor, int iSlot);
 
     // A lobby (issue 186): whether one runs, and whether a lobby player of
     // that guid is connected and present.

@@ -73,6 +73,18 @@ unsigned int ZT_Actor_Neighbours::GetUniqueItemSlots(ZT_ServerEntity_Actor const
     return uSlots;
 }
 
+int ZT_Actor_Neighbours::GetLastOnHandSlot(ZT_ServerEntity_Actor const& rxActor) const
+{
+    ZT_Equipment_Interface const& rxEquipment = rxActor.GetEquipment(0);
+    return rxActor.GetEquipmentCount() && rxEquipment.Exists() ? static_cast<int>(rxEquipment.LastUsedOnHandSlot()) : -1;
+}
+
+void ZT_Actor_Neighbours::SwapOnHandToSlot(ZT_ServerEntity_Actor& rxActor, int iSlot)
+{
+    if (rxActor.GetEquipmentCount() && iSlot >= 0)
+        rxActor.GetEquipment(0).SwapOnHandToSlot(static_cast<unsigned int>(iSlot));
+}
+
 Tolva_EntityHashTable<ZT_ServerEntity_Actor>& ZT_ServerEntity_Actor::GetList()
 {
     static Tolva_EntityHashTable<ZT_ServerEntity_Actor> s_xList;

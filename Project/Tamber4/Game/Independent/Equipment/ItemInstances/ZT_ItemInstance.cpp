@@ -1,0 +1,345 @@
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <bit>
+#include <cstring>
+
+// Block lengths, set when the program starts.
+unsigned int ZT_ItemInstance_Bullet::s_uMessageLength = 100;
+unsigned int ZT_ItemInstance_Projectile::s_uMessageLength = 116;
+unsigned int ZT_ItemInstance_Reload::s_uMessageLength = 20;
+unsigned int ZT_ItemInstance_Placement::s_uMessageLength = 73;
+unsigned int ZT_ItemInstance_Health::s_uMessageLength = 20;
+unsigned int ZT_ItemInstance_Sound::s_uMessageLength = 24;
+unsigned int ZT_ItemInstance_AmmoChange::s_uMessageLength = 36;
+
+namespace ZT_ItemInstance_Local
+{
+constexpr unsigned int kuHeader = ZT_ItemInstance::kuMessageHeaderBytes;
+// Each kind's body holds the rest of its block.
+static_assert(sizeof(ZT_ItemInstance_Bullet::Data) == 100 - kuHeader);
+static_assert(sizeof(ZT_ItemInstance_Projectile::Data) == 116 - kuHeader);
+static_assert(sizeof(ZT_ItemInstance_Reload::Data) == 20 - kuHeader);
+static_assert(sizeof(ZT_ItemInstance_Placement::Data) >= 73 - kuHeader);
+static_assert(offsetof(ZT_ItemInstance_Placement::Data, m_ucChainedTripwire) == 73 - kuHeader - 1);
+static_assert(sizeof(ZT_ItemInstance_Sound::Data) == 24 - kuHeader);
+static_assert(sizeof(ZT_ItemInstance_AmmoChange::Data) == 36 - kuHeader);
+
+// The bits of the node flag word sent as bools, in the order sent.
+constexpr unsigned int kauBulletFlagBits[13] = {8, 9, 10, 11, 12, 13, 17, 18, 19, 16, 14, 15, 20};
+constexpr unsigned int kuShotLocationBits = 5, kuPathIndexBits = 5, kuSurfaceFlagBits = 16, kuBoneBits = 9, kuAimBits = 3;
+
+static void Renormalise(Tolva_Vector_3& rxValue)
+{
+    float const fSquared = rxValue.MagnitudeSqd();
+    float const fDiff = fSquared - 1.0f;
+    if (fSquared != 0.0f && (fDiff >= 1e-5f || fDiff <= -1e-5f))
+        rxValue.Normalise();
+}
+
+static void PackQuat(Tolva_BitPacker& rxPacker, Tolva_Quat const& rxValue) { ZT_Compression::PackQuat(rxPacker, rxValue); }
+static void UnpackQuat(Tolva_BitUnpacker& rxUnpacker, Tolva_Quat& rxValue)
+{
+    if (!ZT_Compression::UnpackQuat(rxUnpacker, rxValue))
+        rxValue = Tolva_Quat();
+}
+
+template <class T>
+T* CreateKind(ZT_EINSTANCETYPE eType)
+{
+    return static_cast<T*>(ZT_ItemInstanceFactory::CreateInstance(eType));
+}
+} // namespace ZT_ItemInstance_Local
+
+// ---------------------------------------------------------------------------
+// ZT_ItemInstance
+
+void ZT_ItemInstance::ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending)
+{
+    m_pxItem = &rxItem;
+    m_pxItemType = rxItem.GetItemType();
+    m_pxActiveType = rxItem.CurrentActiveType();
+    m_uCategory = m_pxItemType ? m_pxItemType->GetCategory() : 0;
+    m_uOwnerGuid = rxItem.GetInventory().GetOwnerGuid();
+    m_bPlayerOwned = rxItem.IsPlayerOwned();
+    if (!bSending)
+        return;
+    m_xMessage.m_fTimestamp = Tolva_Timers::GetServerAbsoluteTime();
+    m_xMessage.m_uItemHash = rxItem.GetTypeID();
+    m_xMessage.m_iItemState = rxItem.GetState();
+    m_xMessage.m_uUsageMode = rxItem.CurrentUsageModeIndex();
+}
+
+void ZT_ItemInstance::ResetNonMessageFields()
+{
+    m_uOwnerGuid = kuNoOwner;
+    m_bPlayerOwned = false;
+    m_pxItem = nullptr;
+    m_pxItemType = nullptr;
+    m_pxActiveType = nullptr;
+    m_uCategory = 0;
+}
+
+void ZT_ItemInstance::PackData(Tolva_BitPacker& rxPacker) const
+{
+    ZT_Compression::PackHashID(rxPacker, std::bit_cast<unsigned int>(m_xMessage.m_fTimestamp));
+    ZT_Compression::PackHashID(rxPacker, m_xMessage.m_uItemHash);
+    ZT_Compression::PackIntBits(rxPacker, m_xMessage.m_iItemState, kuStateBits);
+    ZT_Compression::PackUIntBits(rxPacker, m_xMessage.m_uUsageMode, kuUsageModeBits);
+}
+
+bool ZT_ItemInstance::UnpackData(Tolva_BitUnpacker& rxUnpacker)
+{
+    unsigned int uTime = 0;
+    Message xMessage;
+    if (!ZT_Compression::UnpackHashID(rxUnpacker, uTime) || !ZT_Compression::UnpackHashID(rxUnpacker, xMessage.m_uItemHash) ||
+        !ZT_Compression::UnpackIntBits(rxUnpacker, xMessage.m_iItemState, kuStateBits) ||
+        !ZT_Compression::UnpackUIntBits(rxUnpacker, xMessage.m_uUsageMode, kuUsageModeBits))
+        return false;
+    xMessage.m_fTimestamp = std::bit_cast<float>(uTime);
+    m_xMessage = xMessage;
+    return true;
+}
+
+bool ZT_ItemInstance::IsTypeValid(ZT_ActiveType const* pxType) const
+{
+    if (!pxType)
+        return false;
+    return (pxType->GetInstanceType() | static_cast<int>(InstanceType())) > 0;
+}
+
+bool ZT_ItemInstance::Process()
+{
+    ZT_ActiveType const* pxType = m_pxItemType && m_pxItemType->GetMetaType() == ZT_ITEMMETATYPE_ACTIVE
+                                      ? static_cast<ZT_ActiveType const*>(m_pxItemType)
+                                      : nullptr;
+    return IsTypeValid(pxType) && DoProcess();
+}
+
+void ZT_ItemInstance::WriteBlock(unsigned char* pucOut) const
+{
+    unsigned int const uLength = MessageLength();
+    if (uLength < kuMessageHeaderBytes)
+        return;
+    std::memcpy(pucOut, &m_xMessage, kuMessageHeaderBytes);
+    if (unsigned char const* pucBody = Body())
+        std::memcpy(pucOut + kuMessageHeaderBytes, pucBody, uLength - kuMessageHeaderBytes);
+}
+
+void ZT_ItemInstance::ReadBlock(unsigned char const* pucIn)
+{
+    unsigned int const uLength = MessageLength();
+    if (uLength < kuMessageHeaderBytes)
+        return;
+    std::memcpy(&m_xMessage, pucIn, kuMessageHeaderBytes);
+    if (unsigned char* pucBody = Body())
+        std::memcpy(pucBody, pucIn + kuMessageHeaderBytes, uLength - kuMessageHeaderBytes);
+    NormaliseBody();
+}
+
+// ---------------------------------------------------------------------------
+// The kinds
+
+ZT_ItemInstance_Bullet* ZT_ItemInstance_Bullet::Create()
+{
+    return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Bullet>(ZT_INSTANCETYPE_BULLET);
+}
+ZT_ItemInstance_Projectile* ZT_ItemInstance_Projectile::Create()
+{
+    return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Projectile>(ZT_INSTANCETYPE_PROJECTILE);
+}
+ZT_ItemInstance_Reload* ZT_ItemInstance_Reload::Create()
+{
+    return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Reload>(ZT_INSTANCETYPE_RELOAD);
+}
+ZT_ItemInstance_Placement* ZT_ItemInstance_Placement::Create()
+{
+    return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Placement>(ZT_INSTANCETYPE_PLACEMENT);
+}
+ZT_ItemInstance_Health* ZT_ItemInstance_Health::Create()
+{
+    return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Health>(ZT_INSTANCETYPE_HEALTH);
+}
+ZT_ItemInstance_Sound* ZT_ItemInstance_Sound::Create()
+{
+    return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_Sound>(ZT_INSTANCETYPE_SOUND);
+}
+ZT_ItemInstance_AmmoChange* ZT_ItemInstance_AmmoChange::Create()
+{
+    return ZT_ItemInstance_Local::CreateKind<ZT_ItemInstance_AmmoChange>(ZT_INSTANCETYPE_AMMOCHANGE);
+}
+
+void ZT_ItemInstance_Bullet::PackData(Tolva_BitPacker& rxPacker) const
+{
+    using namespace ZT_ItemInstance_Local;
+    ZT_ItemInstance::PackData(rxPacker);
+    Data const& d = m_xData;
+    ZT_Compression::PackUnitVector(rxPacker, d.m_xDirection);
+    ZT_Compression::PackUnitVector(rxPacker, d.m_xNormal);
+    ZT_Compression::PackVector(rxPacker, d.m_xPosition);
+    ZT_Compression::PackFloat(rxPacker, d.m_fTime);
+    ZT_Compression::PackFloat(rxPacker, d.m_fDistance);
+    ZT_Compression::PackUIntBits(rxPacker, d.m_uShotTicket, 32);
+    ZT_Compression::PackUIntBits(rxPacker, d.m_uPathIndex, kuPathIndexBits);
+    ZT_Compression::PackUIntBits(rxPacker, d.m_uSurfaceFlags, kuSurfaceFlagBits);
+    ZT_Compression::PackHashID(rxPacker, d.m_uSurfaceMaterial);
+    ZT_Compression::PackHashID(rxPacker, d.m_uHitEntityGuid);
+    ZT_Compression::PackUIntBits(rxPacker, unsigned(d.m_iShotLocation + 1), kuShotLocationBits);
+    ZT_Compression::PackHashID(rxPacker, d.m_uAttachmentID);
+    ZT_Compression::PackHashID(rxPacker, d.m_uHitSurfaceType);
+    ZT_Compression::PackFloat(rxPacker, d.m_fDamageModifier);
+    ZT_Compression::PackUIntBits(rxPacker, d.m_uNodeFlags & 0xFFu, kuBoneBits);
+    for (unsigned int uBit : kauBulletFlagBits)
+        ZT_Compression::PackBool(rxPacker, (d.m_uNodeFlags >> uBit) & 1u);
+    ZT_Compression::PackUIntBits(rxPacker, (d.m_uNodeFlags >> 21) & 7u, kuAimBits);
+}
+
+bool ZT_ItemInstance_Bullet::UnpackData(Tolva_BitUnpacker& rxUnpacker)
+{
+    using namespace ZT_ItemInstance_Local;
+    if (!ZT_ItemInstance::UnpackData(rxUnpacker))
+        return false;
+    Data d;
+    d.m_xDirection = ZT_Compression::UnpackUnitVector(rxUnpacker);
+    d.m_xNormal = ZT_Compression::UnpackUnitVector(rxUnpacker);
+    d.m_xPosition = ZT_Compression::UnpackVector(rxUnpacker);
+    d.m_fTime = ZT_Compression::UnpackFloat(rxUnpacker);
+    d.m_fDistance = ZT_Compression::UnpackFloat(rxUnpacker);
+    d.m_uShotTicket = rxUnpacker.Unpack(32);
+    d.m_uPathIndex = rxUnpacker.Unpack(kuPathIndexBits);
+    d.m_uSurfaceFlags = rxUnpacker.Unpack(kuSurfaceFlagBits);
+    d.m_uSurfaceMaterial = ZT_Compression::UnpackHashID(rxUnpacker);
+    d.m_uHitEntityGuid = ZT_Compression::UnpackHashID(rxUnpacker);
+    d.m_iShotLocation = static_cast<int>(rxUnpacker.Unpack(kuShotLocationBits)) - 1;
+    d.m_uAttachmentID = ZT_Compression::UnpackHashID(rxUnpacker);
+    d.m_uHitSurfaceType = ZT_Compression::UnpackHashID(rxUnpacker);
+    d.m_fDamageModifier = ZT_Compression::UnpackFloat(rxUnpacker);
+    d.m_uNodeFlags = rxUnpacker.Unpack(kuBoneBits) & 0xFFu;
+    for (unsigned int uBit : kauBulletFlagBits)
+        d.m_uNodeFlags |= (rxUnpacker.Unpack(1) & 1u) << uBit;
+    d.m_uNodeFlags |= rxUnpacker.Unpack(kuAimBits) << 21;
+    if (rxUnpacker.HasOverrun())
+        return false;
+    Renormalise(d.m_xDirection);
+    Renormalise(d.m_xNormal);
+    m_xData = d;
+    return true;
+}
+
+void ZT_ItemInstance_Projectile::PackData(Tolva_BitPacker& rxPacker) const
+{
+    using namespace ZT_ItemInstance_Local;
+    ZT_ItemInstance::PackData(rxPacker);
+    Data const& d = m_xData;
+    ZT_Compression::PackUnitVector(rxPacker, d.m_xAimDirection);
+    ZT_Compression::PackUnitVector(rxPacker, d.m_xSecondDirection);
+    ZT_Compression::PackVector(rxPacker, d.m_xLaunchPosition);
+    ZT_Compression::PackVector(rxPacker, d.m_xLaunchVelocity);
+    PackQuat(rxPacker, d.m_xLaunchOrientation);
+    ZT_Compression::PackHashID(rxPacker, d.m_uProjectileType);
+    ZT_Compression::PackVector(rxPacker, d.m_xSpawnPosition);
+    PackQuat(rxPacker, d.m_xSpawnOrientation);
+    ZT_Compression::PackBool(rxPacker, d.m_ucThrowRelease != 0);
+}
+
+bool ZT_ItemInstance_Projectile::UnpackData(Tolva_BitUnpacker& rxUnpacker)
+{
+    using namespace ZT_ItemInstance_Local;
+    if (!ZT_ItemInstance::UnpackData(rxUnpacker))
+        return false;
+    Data d;
+    d.m_xAimDirection = ZT_Compression::UnpackUnitVector(rxUnpacker);
+    d.m_xSecondDirection = ZT_Compression::UnpackUnitVector(rxUnpacker);
+    d.m_xLaunchPosition = ZT_Compression::UnpackVector(rxUnpacker);
+    d.m_xLaunchVelocity = ZT_Compression::UnpackVector(rxUnpacker);
+    UnpackQuat(rxUnpacker, d.m_xLaunchOrientation);
+    d.m_uProjectileType = ZT_Compression::UnpackHashID(rxUnpacker);
+    d.m_xSpawnPosition = ZT_Compression::UnpackVector(rxUnpacker);
+    UnpackQuat(rxUnpacker, d.m_xSpawnOrientation);
+    d.m_ucThrowRelease = ZT_Compression::UnpackBool(rxUnpacker) ? 1 : 0;
+    if (rxUnpacker.HasOverrun())
+        return false;
+    Renormalise(d.m_xAimDirection);
+    Renormalise(d.m_xSecondDirection);
+    m_xData = d;
+    return true;
+}
+
+void ZT_ItemInstance_Placement::PackData(Tolva_BitPacker& rxPacker) const
+{
+    using namespace ZT_ItemInstance_Local;
+    ZT_ItemInstance::PackData(rxPacker);
+    ZT_Compression::PackVector(rxPacker, m_xData.m_xPosition);
+    PackQuat(rxPacker, m_xData.m_xOrientation);
+    ZT_Compression::PackVector(rxPacker, m_xData.m_xWireEndPosition);
+    PackQuat(rxPacker, m_xData.m_xWireEndOrientation);
+    ZT_Compression::PackBool(rxPacker, m_xData.m_ucChainedTripwire != 0);
+}
+
+bool ZT_ItemInstance_Placement::UnpackData(Tolva_BitUnpacker& rxUnpacker)
+{
+    using namespace ZT_ItemInstance_Local;
+    if (!ZT_ItemInstance::UnpackData(rxUnpacker))
+        return false;
+    Data d;
+    d.m_xPosition = ZT_Compression::UnpackVector(rxUnpacker);
+    UnpackQuat(rxUnpacker, d.m_xOrientation);
+    d.m_xWireEndPosition = ZT_Compression::UnpackVector(rxUnpacker);
+    UnpackQuat(rxUnpacker, d.m_xWireEndOrientation);
+    d.m_ucChainedTripwire = ZT_Compression::UnpackBool(rxUnpacker) ? 1 : 0;
+    if (rxUnpacker.HasOverrun())
+        return false;
+    m_xData = d;
+    return true;
+}
+
+void ZT_ItemInstance_Sound::PackData(Tolva_BitPacker& rxPacker) const
+{
+    ZT_ItemInstance::PackData(rxPacker);
+    ZT_Compression::PackBool(rxPacker, m_xData.m_ucFirearmSound != 0);
+    ZT_Compression::PackHashID(rxPacker, m_xData.m_uSoundEvent);
+}
+
+bool ZT_ItemInstance_Sound::UnpackData(Tolva_BitUnpacker& rxUnpacker)
+{
+    if (!ZT_ItemInstance::UnpackData(rxUnpacker))
+        return false;
+    Data d;
+    d.m_ucFirearmSound = ZT_Compression::UnpackBool(rxUnpacker) ? 1 : 0;
+    d.m_uSoundEvent = ZT_Compression::UnpackHashID(rxUnpacker);
+    if (rxUnpacker.HasOverrun())
+        return false;
+    m_xData = d;
+    return true;
+}
+
+void ZT_ItemInstance_AmmoChange::PackData(Tolva_BitPacker& rxPacker) const
+{
+    ZT_ItemInstance::PackData(rxPacker);
+    ZT_Compression::PackUIntBits(rxPacker, m_xData.m_uAmmoIndex, 16);
+    ZT_Compression::PackBool(rxPacker, m_xData.m_ucKeepMagazineCount != 0);
+    ZT_Compression::PackUIntBits(rxPacker, m_xData.m_uMagazineRounds, 16);
+    ZT_Compression::PackUIntBits(rxPacker, m_xData.m_uSecondaryUsageMode, 16);
+}
+
+bool ZT_ItemInstance_AmmoChange::UnpackData(Tolva_BitUnpacker& rxUnpacker)
+{
+    if (!ZT_ItemInstance::UnpackData(rxUnpacker))
+        return false;
+    Data d;
+    d.m_uAmmoIndex = rxUnpacker.Unpack(16);
+    d.m_ucKeepMagazineCount = ZT_Compression::UnpackBool(rxUnpacker) ? 1 : 0;
+    d.m_uMagazineRounds = rxUnpacker.Unpack(16);
+    d.m_uSecondaryUsageMode = rxUnpacker.Unpack(16);
+    if (rxUnpacker.HasOverrun())
+        return false;
+    m_xData = d;
+    return true;
+}

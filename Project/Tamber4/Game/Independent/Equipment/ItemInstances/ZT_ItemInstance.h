@@ -1,0 +1,309 @@
+#pragma once
+// ZT_ItemInstance: the record of one use of an item in hand (a bullet path
+// node, a launch, a reload, a placement, a medical use, a sound, an
+// ammunition change). The side where the use happens makes it, processes it
+// and sends it; the other side rebuilds it from the message and processes it
+// against its own copy of the item. Every instance lives in the pool of
+// ZT_ItemInstanceFactory (4,096 elements of 184 bytes).
+//
+//   ZT_ItemInstance_Reload* pxReload = ZT_ItemInstance_Reload::Create();
+//   if (pxReload) { pxReload->ReadFromActiveItem(xItem, true); pxReload->Process(); ... }
+//   ZT_ItemInstanceFactory::DestroyInstance(pxReload);
+//
+// Local fields (each side fills them from its own item): owner guid (999
+// unknown), player owned, item, item type, active type, category. Message
+// fields (both network forms): timestamp, item hash, item state (16 after
+// construction), usage mode.
+//
+// Compressed form (ZT_Compression): timestamp bits in the hash form, item
+// hash in the hash form, state as a signed 6-bit field, usage mode in 2 bits,
+// then each kind's fields (see PackData of each class). Uncompressed form:
+// the message block, MessageLength() bytes (base 16, then the kind's body);
+// flag bytes read from outside are kept as bytes (any non-zero is true).
+//
+// Processing: Process() runs DoProcess only when the item type is valid for
+// the instance (a type whose InstanceType value is negative never is). What
+// each kind does when processed is not built yet: DoProcess answers true and
+// does nothing.
+//
+// Threads: main thread (the pool itself is lock-free).
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_BitPacker;
+class Tolva_BitUnpacker;
+class ZT_ActiveItem;
+class ZT_ActiveType;
+class ZT_ItemType;
+
+enum ZT_EINSTANCETYPE : unsigned int
+{
+    ZT_INSTANCETYPE_BULLET = 1,
+    ZT_INSTANCETYPE_PROJECTILE = 2,
+    ZT_INSTANCETYPE_RELOAD = 4,
+    ZT_INSTANCETYPE_PLACEMENT = 8,
+    ZT_INSTANCETYPE_HEALTH = 16,
+    ZT_INSTANCETYPE_SOUND = 32,
+    ZT_INSTANCETYPE_AMMOCHANGE = 64,
+};
+
+class ZT_ItemInstance
+{
+public:
+    static constexpr unsigned int kuNoOwner = 999;
+    static constexpr unsigned int kuMessageHeaderBytes = 16;
+    static constexpr int kiNoStateCarried = 17;
+    static constexpr unsigned int kuStateBits = 6;
+    static constexpr unsigned int kuUsageModeBits = 2;
+
+    // Queued for sending: 1 processed on the server for its own item, 2 on a
+    // client for its own item, 4 on the server for a client's item, 8 again
+    // for the other clients after the server processed a client's.
+    enum SyncMask : unsigned int
+    {
+        SYNC_SERVER_MASTER = 1,
+        SYNC_CLIENT_MASTER = 2,
+        SYNC_SERVER_SLAVE = 4,
+        SYNC_SERVER_RELAY = 8,
+    };
+
+    // The message fields, in block order.
+    struct Message
+    {
+        float m_fTimestamp = 0.0f;
+        unsigned int m_uItemHash = 0;
+        int m_iItemState = 16;
+        unsigned int m_uUsageMode = 0;
+    };
+    static_assert(sizeof(Message) == kuMessageHeaderBytes);
+
+    ZT_ItemInstance() = default;
+    ZT_ItemInstance(ZT_ItemInstance const&) = delete;
+    ZT_ItemInstance& operator=(ZT_ItemInstance const&) = delete;
+    virtual ~ZT_ItemInstance() = default;
+
+    virtual void ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending);
+    virtual void ResetNonMessageFields();
+    virtual unsigned int MessageLength() const { return 0; }
+    virtual void PackData(Tolva_BitPacker& rxPacker) const;
+    // False (fields partly read) when the data runs out.
+    virtual bool UnpackData(Tolva_BitUnpacker& rxUnpacker);
+    virtual ZT_EINSTANCETYPE InstanceType() const = 0;
+    virtual unsigned int SyncType() const { return SYNC_CLIENT_MASTER; }
+    virtual bool IsTypeValid(ZT_ActiveType const* pxType) const;
+    virtual bool DoProcess() = 0;
+
+    // DoProcess when the item type is valid for this instance; else false.
+    bool Process();
+    // The uncompressed block: MessageLength() bytes.
+    void WriteBlock(unsigned char* pucOut) const;
+    // Copies MessageLength() bytes over the message fields.
+    void ReadBlock(unsigned char const* pucIn);
+
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+    bool IsPlayerOwned() const { return m_bPlayerOwned; }
+    ZT_ActiveItem* GetItem() const { return m_pxItem; }
+    ZT_ItemType const* GetItemType() const { return m_pxItemType; }
+    ZT_ActiveType const* GetActiveType() const { return m_pxActiveType; }
+    unsigned int GetCategory() const { return m_uCategory; }
+    Message const& GetMessage() const { return m_xMessage; }
+    Message& GetMessage() { return m_xMessage; }
+
+protected:
+    // The kind's part of the block (MessageLength() - 16 bytes).
+    virtual unsigned char* Body() { return nullptr; }
+    unsigned char const* Body() const { return const_cast<ZT_ItemInstance*>(this)->Body(); }
+    // Flag bytes of the body set from outside become 0 or 1.
+    virtual void NormaliseBody() {}
+
+private:
+    unsigned int m_uOwnerGuid = kuNoOwner;
+    bool m_bPlayerOwned = false;
+    ZT_ActiveItem* m_pxItem = nullptr;
+    ZT_ItemType const* m_pxItemType = nullptr;
+    ZT_ActiveType const* m_pxActiveType = nullptr;
+    unsigned int m_uCategory = 0;
+    Message m_xMessage;
+};
+
+// One bullet path node of interest.
+class ZT_ItemInstance_Bullet final : public ZT_ItemInstance
+{
+public:
+    static unsigned int s_uMessageLength;
+    struct Data
+    {
+        Tolva_Vector_3 m_xDirection;
+        Tolva_Vector_3 m_xNormal;
+        Tolva_Vector_3 m_xPosition;
+        float m_fTime = 0.0f;
+        float m_fDistance = 0.0f;
+        unsigned int m_uShotTicket = 0;
+        unsigned int m_uPathIndex = 0;
+        unsigned int m_uSurfaceFlags = 0;
+        unsigned int m_uSurfaceMaterial = 0;
+        unsigned int m_uHitEntityGuid = 0;
+        int m_iShotLocation = -1;
+        unsigned int m_uAttachmentID = 0;
+        unsigned int m_uHitSurfaceType = 0;
+        float m_fDamageModifier = 1.0f;
+        unsigned int m_uNodeFlags = 0; // low byte: bone index + 1; bits 8-20 flags; 21-23 aiming state
+    };
+    static ZT_ItemInstance_Bullet* Create();
+    unsigned int MessageLength() const override { return s_uMessageLength; }
+    void PackData(Tolva_BitPacker& rxPacker) const override;
+    bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
+    ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_BULLET; }
+    unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE; }
+    bool DoProcess() override { return true; }
+    Data m_xData;
+
+protected:
+    unsigned char* Body() override { return reinterpret_cast<unsigned char*>(&m_xData); }
+};
+
+// A projectile launch or a throw's release.
+class ZT_ItemInstance_Projectile final : public ZT_ItemInstance
+{
+public:
+    static unsigned int s_uMessageLength;
+    struct Data
+    {
+        Tolva_Vector_3 m_xAimDirection;
+        Tolva_Vector_3 m_xSecondDirection;
+        Tolva_Vector_3 m_xLaunchPosition;
+        Tolva_Vector_3 m_xLaunchVelocity;
+        Tolva_Quat m_xLaunchOrientation;
+        unsigned int m_uProjectileType = 0;
+        Tolva_Vector_3 m_xSpawnPosition;
+        Tolva_Quat m_xSpawnOrientation;
+        unsigned char m_ucThrowRelease = 0;
+    };
+    static ZT_ItemInstance_Projectile* Create();
+    unsigned int MessageLength() const override { return s_uMessageLength; }
+    void PackData(Tolva_BitPacker& rxPacker) const override;
+    bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
+    ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_PROJECTILE; }
+    unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE; }
+    bool DoProcess() override { return true; }
+    Data m_xData;
+
+protected:
+    unsigned char* Body() override { return reinterpret_cast<unsigned char*>(&m_xData); }
+    void NormaliseBody() override { m_xData.m_ucThrowRelease = m_xData.m_ucThrowRelease != 0; }
+};
+
+// A finished reload.
+class ZT_ItemInstance_Reload final : public ZT_ItemInstance
+{
+public:
+    static unsigned int s_uMessageLength;
+    struct Data
+    {
+        unsigned char m_ucEmptyMagazineFirst = 0;
+        unsigned char m_aucPadding[3] = {};
+    };
+    static ZT_ItemInstance_Reload* Create();
+    unsigned int MessageLength() const override { return s_uMessageLength; }
+    ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_RELOAD; }
+    bool DoProcess() override { return true; }
+    Data m_xData;
+
+protected:
+    unsigned char* Body() override { return reinterpret_cast<unsigned char*>(&m_xData); }
+    void NormaliseBody() override { m_xData.m_ucEmptyMagazineFirst = m_xData.m_ucEmptyMagazineFirst != 0; }
+};
+
+// A trap or mine placed.
+class ZT_ItemInstance_Placement final : public ZT_ItemInstance
+{
+public:
+    static unsigned int s_uMessageLength;
+    struct Data
+    {
+        Tolva_Vector_3 m_xPosition;
+        Tolva_Quat m_xOrientation;
+        Tolva_Vector_3 m_xWireEndPosition;
+        Tolva_Quat m_xWireEndOrientation;
+        unsigned char m_ucChainedTripwire = 0;
+    };
+    static ZT_ItemInstance_Placement* Create();
+    unsigned int MessageLength() const override { return s_uMessageLength; }
+    void PackData(Tolva_BitPacker& rxPacker) const override;
+    bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
+    ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_PLACEMENT; }
+    bool DoProcess() override { return true; }
+    Data m_xData;
+
+protected:
+    unsigned char* Body() override { return reinterpret_cast<unsigned char*>(&m_xData); }
+    void NormaliseBody() override { m_xData.m_ucChainedTripwire = m_xData.m_ucChainedTripwire != 0; }
+};
+
+// A medical item used.
+class ZT_ItemInstance_Health final : public ZT_ItemInstance
+{
+public:
+    static unsigned int s_uMessageLength;
+    static ZT_ItemInstance_Health* Create();
+    unsigned int MessageLength() const override { return s_uMessageLength; }
+    ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_HEALTH; }
+    bool DoProcess() override { return true; }
+    unsigned char m_aucPadding[4] = {};
+
+protected:
+    unsigned char* Body() override { return m_aucPadding; }
+};
+
+// A sound-making item used, or a firearm's item sound.
+class ZT_ItemInstance_Sound final : public ZT_ItemInstance
+{
+public:
+    static unsigned int s_uMessageLength;
+    struct Data
+    {
+        unsigned char m_ucFirearmSound = 0;
+        unsigned char m_aucPadding[3] = {};
+        unsigned int m_uSoundEvent = 0;
+    };
+    static ZT_ItemInstance_Sound* Create();
+    unsigned int MessageLength() const override { return s_uMessageLength; }
+    void PackData(Tolva_BitPacker& rxPacker) const override;
+    bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
+    ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_SOUND; }
+    unsigned int SyncType() const override { return SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE | SYNC_SERVER_RELAY; }
+    bool DoProcess() override { return true; }
+    Data m_xData;
+
+protected:
+    unsigned char* Body() override { return reinterpret_cast<unsigned char*>(&m_xData); }
+    void NormaliseBody() override { m_xData.m_ucFirearmSound = m_xData.m_ucFirearmSound != 0; }
+};
+
+// A firearm's ammunition type switched.
+class ZT_ItemInstance_AmmoChange final : public ZT_ItemInstance
+{
+public:
+    static unsigned int s_uMessageLength;
+    struct Data
+    {
+        unsigned int m_uAmmoIndex = 0;
+        unsigned char m_ucKeepMagazineCount = 0;
+        unsigned char m_aucPadding[3] = {};
+        unsigned int m_uMagazineRounds = 0;
+        unsigned int m_uSecondaryUsageMode = 0;
+        unsigned int m_uReserved = 0;
+    };
+    static ZT_ItemInstance_AmmoChange* Create();
+    unsigned int MessageLength() const override { return s_uMessageLength; }
+    void PackData(Tolva_BitPacker& rxPacker) const override;
+    bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
+    ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_AMMOCHANGE; }
+    unsigned int SyncType() const override { return SYNC_SERVER_MASTER | SYNC_CLIENT_MASTER | SYNC_SERVER_SLAVE | SYNC_SERVER_RELAY; }
+    bool DoProcess() override { return true; }
+    Data m_xData;
+
+protected:
+    unsigned char* Body() override { return reinterpret_cast<unsigned char*>(&m_xData); }
+    void NormaliseBody() override { m_xData.m_ucKeepMagazineCount = m_xData.m_ucKeepMagazineCount != 0; }
+};

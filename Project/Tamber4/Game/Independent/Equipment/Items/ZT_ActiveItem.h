@@ -1,0 +1,321 @@
+#pragma once
+// ZT_ActiveItem: one usable item an entity carries (a rifle, a grenade, a
+// medical kit, binoculars). It is an inventory entry that also runs the state
+// machine of what the item does in its owner's hands: stowed, drawn, held,
+// firing, reloading, thrown, placed, used. The equipment that holds it in hand
+// (a ZT_ActiveItem_Holder) feeds it requests and animation flags and updates
+// it once a frame; the item decides when a requested state may be entered and
+// left.
+//
+//   ZT_ActiveItem xRifle(xInventory, uType, pxType, 1);
+//   xRifle.RequestState(ZT_ITEMSTATE_HOLD, 0.0f);
+//   while (xRifle.Update()) ...;          // stowed -> equip -> hold
+//
+// Parts (firearm, optical, placeable, throwable, usable) are made from the
+// root type's components through ZT_ActiveItem_Neighbours::CreatePart; the
+// presentation (ZT_ActiveItem_Percept) exists only when the inventory is not
+// the server's.
+//
+// Chunk record (after the inventory entry's, little-endian): u32 version 3,
+// u32 current usage mode, u32 requested mode, u32 saved mode, s32 state, s32
+// requested state, f32 time in state, f32 last update time, f32 state entry
+// time, then the firearm, usable and optical parts' records. Versions 1
+// (no requested or saved mode) and 2 (no saved mode) read too. A record
+// whose states lie outside 0-17, whose usage mode is past the count, or that
+// is cut short is refused with a console line and the item stays as it was.
+// Client-create data (after the entry's): version 32 bits, the three modes
+// 4 bits each, state and requested state as 6-bit signed fields, the three
+// times as full floats, then the parts' data.
+//
+// Threads: main thread; ThreadedUpdate on an entity worker (firearm hold
+// work and spread only; the hand-over is flag FLAG_THREADED_HOLD_DUE).
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
+
+#include <cstdint>
+#include <memory>
+
+class ZT_ActiveItem;
+class ZT_ActiveItem_Part;
+class ZT_ActiveItem_Firearm;
+class ZT_ActiveType;
+class ZT_ItemTypeGroup;
+
+enum ZT_EITEMSTATE : int
+{
+    ZT_ITEMSTATE_STOWED = 0,
+    ZT_ITEMSTATE_STOW = 1,
+    ZT_ITEMSTATE_EQUIP = 2,
+    ZT_ITEMSTATE_HOLD = 3,
+    ZT_ITEMSTATE_FIRE_ENTER = 4,
+    ZT_ITEMSTATE_FIRE = 5,
+    ZT_ITEMSTATE_FIRE_ADJUSTED = 6,
+    ZT_ITEMSTATE_FIRE_EXIT = 7,
+    ZT_ITEMSTATE_RELOAD_ENTER = 8,
+    ZT_ITEMSTATE_RELOAD = 9,
+    ZT_ITEMSTATE_RELOAD_EXIT = 10,
+    ZT_ITEMSTATE_THROW = 11,
+    ZT_ITEMSTATE_THROW_QUICK = 12,
+    ZT_ITEMSTATE_PLACE = 13,
+    ZT_ITEMSTATE_USE = 14,
+    ZT_ITEMSTATE_USE_QUICK = 15,
+    ZT_ITEMSTATE_NONE = 16,
+    ZT_ITEMSTATE_NO_REQUEST = 17,
+};
+
+enum ZT_EITEMSTATE_VISIBLE : int
+{
+    ZT_ITEMVISIBLE_STOW = 0,
+    ZT_ITEMVISIBLE_EQUIP = 1,
+    ZT_ITEMVISIBLE_HOLD = 2,
+    ZT_ITEMVISIBLE_FIRE_ENTER = 3,
+    ZT_ITEMVISIBLE_FIRE = 4,
+    ZT_ITEMVISIBLE_FIRE_ALTERNATE = 5,
+    ZT_ITEMVISIBLE_FIRE_LAST = 6,
+    ZT_ITEMVISIBLE_FIRE_EXIT = 7,
+    ZT_ITEMVISIBLE_RELOAD_ENTER = 8,
+    ZT_ITEMVISIBLE_RELOAD = 9,
+    ZT_ITEMVISIBLE_RELOAD_ROUND = 10,
+    ZT_ITEMVISIBLE_RELOAD_EMPTY = 11,
+    ZT_ITEMVISIBLE_RELOAD_EXIT = 12,
+    ZT_ITEMVISIBLE_THROW = 13,
+    ZT_ITEMVISIBLE_THROW_QUICK = 14,
+    ZT_ITEMVISIBLE_PLACE = 15,
+    ZT_ITEMVISIBLE_USE = 16,
+    ZT_ITEMVISIBLE_USE_QUICK = 17,
+    ZT_ITEMVISIBLE_NONE = 18,
+};
+
+enum ZT_EUSAGEINPUTTYPE : unsigned int
+{
+    ZT_USAGEINPUT_NONE = 3,
+};
+
+// What the item reads from the equipment holding it in hand.
+class ZT_ActiveItem_Holder
+{
+public:
+    virtual ~ZT_ActiveItem_Holder() = default;
+    virtual bool IsLayerReady() const = 0;
+    virtual bool IsLayerDone() const = 0;
+    virtual float GetMinLayerProgress() const = 0;
+    virtual void ResetLayerState() = 0;
+    // 3: scoped.
+    virtual unsigned int GetRequestedAimingState() const = 0;
+    virtual bool IsClientSide() const = 0;
+};
+
+// The item's presentation on the presenting side.
+class ZT_ActiveItem_Percept
+{
+public:
+    virtual ~ZT_ActiveItem_Percept() = default;
+    virtual bool Initialise(ZT_ActiveType const&) { return true; }
+    virtual void PostCreateInitialise() {}
+    virtual void EnterState(int) {}
+    virtual void ExitState(int) {}
+    virtual void ExecuteState(int) {}
+    virtual void HandleAnimFlags(uint64_t, int) {}
+    virtual uint64_t GetItemAnimFlags() const { return 0; }
+    virtual void PlayDryFireSound() {}
+    virtual void SetRagdollAttachmentEnabled(bool) {}
+    virtual void DestroyAimingArc() {}
+    virtual void ChangeType(ZT_ActiveType const&) {}
+    virtual void HandleInstanceProcessedOnServer(int) {}
+};
+
+// What the item asks of systems built elsewhere (installable; the defaults
+// make the neutral parts, no percept, raise no notification, answer that no
+// local player actor exists, and read the automatic-reload option from the
+// player profile's controls).
+class ZT_ActiveItem_Neighbours
+{
+public:
+    virtual ~ZT_ActiveItem_Neighbours() = default;
+    virtual std::unique_ptr<ZT_ActiveItem_Part> CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const;
+    virtual std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem&) const { return nullptr; }
+    virtual void RaiseHudNotification(ZT_ActiveItem const&, unsigned int) const {}
+    // False without a local player actor; else whether it may reload now
+    // (not in traversal, client interaction state not 2).
+    virtual bool LocalPlayerMayReload(bool& rbMay) const
+    {
+        rbMay = false;
+        return false;
+    }
+    virtual bool AutomaticReloadOn() const;
+};
+
+class ZT_ActiveItem : public ZT_Inventory_Item
+{
+public:
+    static constexpr unsigned int kuWriteVersion = 3;
+    static constexpr unsigned int kuMaxInstantRounds = 16;
+    static constexpr unsigned int kuMaxBinkStowPasses = 11;
+    static constexpr float kfThrowTimeout = 5.0f;
+    static constexpr float kfStateTimeout = 20.0f;
+    static constexpr float kfLayerProgressDone = 0.99f;
+    static constexpr float kfSlaveFireKeep = 0.2f;
+    static constexpr unsigned int kuOutOfAmmoNotification = 0xFC255BE6u;
+    static constexpr unsigned int kuDrillingA = 0x5534E643u;
+    static constexpr unsigned int kuDrillingB = 0xEF8A1EC6u;
+    static constexpr unsigned int kuThrowClipType = 0x9FF7CA6Bu;
+    static constexpr unsigned int kuUsageModeBits = 4;
+    static constexpr unsigned int kuStateBits = 6;
+
+    enum ZT_EITEMSTATE_EXIT : int
+    {
+        ZT_ITEMEXIT_IMMEDIATE = 0,
+        ZT_ITEMEXIT_ANIMATION = 1,
+        ZT_ITEMEXIT_UNCONDITIONAL = 2,
+    };
+    enum ZT_ARCSTATE : int
+    {
+        ZT_ARCSTATE_START = 0,
+        ZT_ARCSTATE_TRACK = 1,
+        ZT_ARCSTATE_RELEASE = 2,
+        ZT_ARCSTATE_FADE = 3,
+        ZT_ARCSTATE_NONE = 4,
+    };
+    enum Flag : unsigned char
+    {
+        FLAG_CYCLIC_ALTERNATIVE = 0x01,
+        FLAG_DRY_FIRE_ARMED = 0x02,
+        FLAG_DRY_FIRE = 0x04,
+        FLAG_INSTANT_MASTER = 0x08,
+        FLAG_INSTANT_ANIMATION = 0x10,
+        FLAG_INSTANT_SWAP = 0x20,
+        FLAG_THREADED_HOLD_DUE = 0x40,
+    };
+
+    static void SetNeighbours(ZT_ActiveItem_Neighbours const* pxNeighbours);
+    static ZT_ActiveItem_Neighbours const& Neighbours();
+
+    // pxType is the item's root type; its components choose the parts.
+    ZT_ActiveItem(ZT_Inventory& rxInventory, unsigned int uTypeID, ZT_ActiveType const* pxType, unsigned int uQuantity);
+    ~ZT_ActiveItem() override;
+
+    bool Initialise(ZT_ActiveType const* pxRoot, ZT_ActiveType const* pxVisible = nullptr);
+    bool Initialise(bool) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    bool ReadFromChunkStream(Tolva_RecordReader& rxIn) override;
+    void PackToClientCreateStream(Tolva_BitPacker& rxPacker) const override;
+    bool UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker) override;
+    // The state machine step; false once the state is ZT_ITEMSTATE_NONE.
+    bool Update() override;
+    // Replaces the type only when both have the same components.
+    void ChangeType(ZT_ItemType const* pxType) override;
+    void QuickReplenishCurrent() override;
+
+    void ExecuteState();
+    void ThreadedUpdate();
+    void HandleAnimFlags(uint64_t uFlags);
+    uint64_t GetItemAnimFlags() const;
+
+    // Requests (master only for RequestState).
+    void RequestState(int iState, float fHoldTime);
+    void ForceRequestState(int iState) { m_iRequestedState = iState; }
+    int RequestUsageInput(unsigned int uInput);
+    void BinkStow();
+    int ValidateRequest(int iState) const;
+
+    // Usage modes.
+    bool RequestUsageMode(unsigned int uIndex, bool bChangeNowIfIdle, bool bAlsoSave);
+    void ChangeUsageMode(unsigned int uIndex);
+    void HandleUsageModeSwitch();
+    unsigned int CurrentUsageModeIndex() const { return m_uUsageMode; }
+    unsigned int NumUsageModeIndices() const;
+    unsigned int NextUsageModeIndex() const;
+    unsigned int PrevUsageModeIndex() const;
+    ZT_ActiveType const* CurrentActiveType() const;
+
+    // Queries.
+    bool IsStateAbortable() const;
+    bool IsReloading() const { return m_iState >= ZT_ITEMSTATE_RELOAD_ENTER && m_iState <= ZT_ITEMSTATE_RELOAD_EXIT; }
+    bool IsZoomed() const;
+    bool InterruptsTurns() const { return m_iState == ZT_ITEMSTATE_THROW; }
+    bool CanFire() const;
+    bool ReadyToFire() const;
+    bool CanReload(bool bOnlyIfAutomatic) const;
+    bool CanUse() const;
+    bool StateProcessesInstances() const;
+    int MovementSpeedLimit() const { return 3; }
+    unsigned int AmmoQuantity(int iMagazine) const;
+    int GetStateVisible() const;
+    void UseUpItem();
+    void HandleInstanceProcessedOnServer(int iInstanceType);
+    void SetRagdollAttachmentEnabled(bool bEnabled);
+
+    int GetState() const { return m_iState; }
+    int GetRequestedState() const { return m_iRequestedState; }
+    int GetTimedRequestState() const { return m_iTimedRequestState; }
+    float GetTimedRequestTime() const { return m_fTimedRequestTime; }
+    float GetTimeInState() const { return m_fTimeInState; }
+    float GetStateEntryTime() const { return m_fStateEntryTime; }
+    float GetLastUpdateTime() const { return m_fLastUpdateTime; }
+    unsigned int GetRequestedUsageMode() const { return m_uRequestedUsageMode; }
+    unsigned int GetSavedUsageMode() const { return m_uSavedUsageMode; }
+    unsigned char GetFlags() const { return m_ucFlags; }
+    void SetFlag(Flag eFlag, bool bOn) { m_ucFlags = bOn ? (m_ucFlags | eFlag) : (m_ucFlags & ~eFlag); }
+    bool HasFlag(Flag eFlag) const { return (m_ucFlags & eFlag) != 0; }
+    ZT_ActiveItem_Holder* GetHolder() const { return m_pxHolder; }
+    void SetHolder(ZT_ActiveItem_Holder* pxHolder) { m_pxHolder = pxHolder; }
+    ZT_ActiveType const* GetActiveType() const { return m_pxRootType; }
+    ZT_ActiveItem_Firearm* GetFirearm() const;
+    ZT_ActiveItem_Part* GetPart(unsigned int uSlot) const { return uSlot < kuNumParts ? m_apxParts[uSlot].get() : nullptr; }
+    ZT_ActiveItem_Percept* GetPercept() const { return m_pxPercept.get(); }
+    bool IsMaster() const;
+    bool IsServer() const;
+    bool IsPlayerOwned() const;
+    float GetEquipExitTime() const { return m_fEquipExitTime; }
+    int GetArcState() const { return m_iArcState; }
+    int GetRequestedArcState() const { return m_iRequestedArcState; }
+
+private:
+    enum Slot : unsigned int
+    {
+        SLOT_FIREARM,
+        SLOT_OPTICAL,
+        SLOT_PLACEABLE,
+        SLOT_THROWABLE,
+        SLOT_USABLE,
+        kuNumParts
+    };
+
+    bool HasComponent(unsigned int uComponent) const;
+    bool IsOffHandType() const;
+    bool HasStowState() const;
+    bool HasReserveAmmo() const;
+    bool StateReverts(int iState) const;
+    int RevertTarget() const { return IsOffHandType() ? ZT_ITEMSTATE_STOWED : ZT_ITEMSTATE_HOLD; }
+    ZT_ActiveItem_Part* PartForState(int iState) const;
+    int GetNextState(bool bForced);
+    int GetNextStateMaster(bool bForced);
+    int GetNextStateSlave() const;
+    int ProposeNextState(int& riExit) const;
+    void EnterState();
+    void ExitState();
+    void SwitchTo(int iState);
+    bool TryDryFire();
+    void InitialiseUsageModes();
+
+    ZT_ActiveType const* m_pxRootType;
+    ZT_ActiveType const* m_pxVisibleType = nullptr;
+    ZT_ActiveItem_Holder* m_pxHolder = nullptr;
+    std::unique_ptr<ZT_ActiveItem_Part> m_apxParts[kuNumParts];
+    std::unique_ptr<ZT_ActiveItem_Percept> m_pxPercept;
+    unsigned int m_uUsageMode = 0;
+    unsigned int m_uRequestedUsageMode = 0;
+    unsigned int m_uSavedUsageMode = 0;
+    unsigned int m_uUsageInput = ZT_USAGEINPUT_NONE;
+    int m_iState = ZT_ITEMSTATE_STOWED;
+    int m_iRequestedState = ZT_ITEMSTATE_STOWED;
+    int m_iTimedRequestState = ZT_ITEMSTATE_STOWED;
+    float m_fTimedRequestTime = 0.0f;
+    float m_fTimeInState = 0.0f;
+    float m_fLastUpdateTime = 0.0f;
+    float m_fStateEntryTime = 0.0f;
+    float m_fEquipExitTime = 0.0f;
+    unsigned int m_uLastShotId = 0;
+    int m_iArcState = ZT_ARCSTATE_NONE;
+    int m_iRequestedArcState = ZT_ARCSTATE_NONE;
+    unsigned char m_ucFlags = FLAG_DRY_FIRE_ARMED;
+};

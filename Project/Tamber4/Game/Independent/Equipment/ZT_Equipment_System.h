@@ -1,0 +1,372 @@
+#pragma once
+// ZT_Equipment_System: the items one entity holds in its hands. Two hands:
+// the on-hand item (a weapon or binoculars, from the weapon slots) and the
+// off-hand item (a throwable, placeable, medical or other usable item). One
+// of them, or neither, is the current item: the one that takes fire, reload,
+// aim and use requests. The system sequences the swaps between items
+// (update modes: 0 on-hand, 1 swapping on-hand, 2 off-hand, 3 swapping
+// off-hand), tracks the requested and the visible aiming state, feeds the
+// item animation layers, computes shot origins and relays give and drop
+// requests to the inventory. Every item in hand is an inventory item: the
+// system only points at the items, the inventory owns them.
+//
+//   ZT_Equipment_System xHands(rxServerOwner, rxInventory, 0);
+//   xHands.Initialise(true);
+//   xHands.SwapOnHandToItem(uRifle, false, false);
+//   each frame: xHands.ThreadedUpdate(); xHands.Update();
+//
+// Exactly one copy of an entity's equipment is the master (the inventory's
+// master flag); only it decides. Other parts of the game reach the system
+// through its facade, ZT_Equipment_Interface.
+//
+// Queued item instances are bound to their item by the item's type hash
+// when they are taken out (BindQueuedInstance), never by a pointer kept
+// while queued: the inventory may delete an exhausted item in between.
+// NotifyDeletion unbinds the queued instances of a deleted item.
+//
+// What the system asks of systems built elsewhere (the owner's traversal and
+// camera, line of sight, the item's percept markers, the random drop
+// ammunition) goes through ZT_Equipment_Neighbours.
+//
+// Threads: ThreadedUpdate on an entity worker (it touches only this system,
+// its items and its owner); everything else on the main thread.
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncData.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class Tolva_Blueprint;
+class Tolva_Entity;
+class ZT_ClientEntity_PhysicalObject;
+class ZT_Equipment_System;
+class ZT_Inventory;
+class ZT_ItemInstance;
+class ZT_ServerEntity_PhysicalObject;
+enum ZT_EAIMINGSTATE : int;  // ZT_Actor_Enums.h: 0 none, 1 from the hip, 2 down the sights, 3 through the scope
+enum ZT_EINSTANCETYPE : unsigned int;
+enum ZT_EINVENTORYSLOT : unsigned int;
+enum ZT_EITEMCATEGORY : unsigned int;
+
+enum ZT_EEQUIPMENTUPDATEMODE : unsigned int
+{
+    ZT_EQUIPMENTUPDATE_ONHAND = 0,
+    ZT_EQUIPMENTUPDATE_SWAP_ONHAND = 1,
+    ZT_EQUIPMENTUPDATE_OFFHAND = 2,
+    ZT_EQUIPMENTUPDATE_SWAP_OFFHAND = 3,
+};
+
+// What the system asks of systems built elsewhere (installable; the defaults
+// read the owner halves where they answer, and otherwise: no camera, no line
+// of sight hit, no percept marker, the engine's shared random generator).
+class ZT_Equipment_Neighbours
+{
+public:
+    virtual ~ZT_Equipment_Neighbours() = default;
+    virtual bool IsOwnerInTraversal(ZT_Equipment_System const& rxSystem) const;
+    virtual bool IsOwnerInTraversalType(ZT_Equipment_System const& rxSystem, unsigned int uType) const;
+    virtual bool IsOwnerIncapacitated(ZT_Equipment_System const& rxSystem) const;
+    virtual bool OwnerIgnoresUnstow(ZT_Equipment_System const& rxSystem) const;
+    virtual float OwnerHealth(ZT_Equipment_System const& rxSystem) const;
+    virtual Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const& rxSystem) const;
+    // The owner's position and forward axis; false without an owner.
+    virtual bool OwnerPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const;
+    virtual Tolva_Vector_3 OwnerAimDirection(ZT_Equipment_System const& rxSystem, unsigned int uCategory) const;
+    // The current camera's position and forward axis; false without one.
+    virtual bool CameraPose(Tolva_Vector_3&, Tolva_Vector_3&) const { return false; }
+    // A line of sight from xFrom along xDirection, fLength long, that ignores
+    // the owner: true with the hit's distance when it hits something.
+    virtual bool ProbeLineOfSight(ZT_Equipment_System const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float,
+                                  float&) const
+    {
+        return false;
+    }
+    // A marker on the item's percept: its location and orientation.
+    virtual bool MarkerOnPercept(ZT_ActiveItem const&, unsigned int, Tolva_Vector_3&, Tolva_Quat&) const { return false; }
+    virtual unsigned int DifficultyHash() const;
+    // The next draw of the shared random generator.
+    virtual uint32_t NextRandom() const;
+    // ZT_Inventory::DoRemoveItem into a pickup.
+    virtual void RemoveIntoPickup(ZT_Equipment_System const& rxSystem, unsigned int uType, unsigned int uAmmo,
+                                  Tolva_Vector_3 const& xVelocity, float fSpin) const;
+};
+
+class ZT_Equipment_System final : public ZT_ActiveItem_Holder
+{
+public:
+    static constexpr unsigned int kuEmptyHands = 0xC15510B7u;
+    static constexpr unsigned int kuEmptyHandsAI = 0x4A2590B0u;
+    static constexpr unsigned int kuParamEmptyHands = 0x8838B353u;
+    static constexpr unsigned int kuParamLayerCount = 0x29985C3Du;  // EquipmentAnimLayerCount
+    static constexpr unsigned int kuParamLayer0 = 0xCAA1D25Eu;      // EquipmentAnimLayer0, + i
+    static constexpr unsigned int kuMaxLayers = 4;
+    static constexpr unsigned int kuQueueEntries = 64;
+    static constexpr unsigned int kuNoEntity = 999;
+    static constexpr unsigned int kuNoSlot = 7;
+    static constexpr unsigned int kuDefaultMuzzleMarker = 0x0001A7D2u;
+    static constexpr float kfShotProbeLength = 50.0f;
+    static constexpr float kfBlendNear = 3.0f;
+    static constexpr float kfBlendFar = 10.0f;
+    static constexpr unsigned int kuGameModeShootingRange = 14;
+    static constexpr unsigned int kuMaxCallbacks = 2;
+    // Animation flag bits the system reads.
+    static constexpr uint64_t kuAnimSwapToEmpty = 1ull << 7;
+    static constexpr uint64_t kuAnimDraw = 1ull << 8;
+    static constexpr uint64_t kuAnimStowAtOnce = 1ull << 13;
+    static constexpr uint64_t kuAnimLayerReady = 1ull << 15;
+    static constexpr uint64_t kuAnimHoldFire = 1ull << 33;
+    static constexpr uint64_t kuAnimTraversalSwap = 1ull << 38;
+    // Hand flags of an active type the system tests (the item data names
+    // them only by bit).
+    static constexpr unsigned int kuHandNoAim = 0x002;
+    static constexpr unsigned int kuHandPutsWeaponAway = 0x004;
+    static constexpr unsigned int kuHandInstantSwap = 0x008;
+
+    using ActionCompletionCallback = bool (*)(unsigned int, float, ZT_EINSTANCETYPE, unsigned int, int, ZT_EAIMINGSTATE,
+                                              unsigned int, unsigned int, unsigned int, ZT_EITEMSTATE, bool, bool, bool,
+                                              bool, bool, bool, bool, bool, bool);
+
+    struct Layer
+    {
+        unsigned int m_uHash = 0;
+        float m_fWeight = 0.0f;
+        bool m_bActive = false;
+    };
+
+    // A fixed ring of item instances (the reserved room; none: refuses all).
+    class InstanceQueue
+    {
+    public:
+        void Reserve(unsigned int uEntries) { m_apxEntries.assign(uEntries, nullptr); }
+        unsigned int Capacity() const { return static_cast<unsigned int>(m_apxEntries.size()); }
+        unsigned int Size() const { return m_uCount; }
+        // False (the caller keeps the instance) when full.
+        bool Push(ZT_ItemInstance* pxInstance);
+        ZT_ItemInstance* Pop();
+        ZT_ItemInstance* At(unsigned int uIndex) const { return m_apxEntries[(m_uHead + uIndex) % Capacity()]; }
+        // Destroys every queued instance.
+        void Clear();
+
+    private:
+        std::vector<ZT_ItemInstance*> m_apxEntries;
+        unsigned int m_uHead = 0;
+        unsigned int m_uCount = 0;
+    };
+
+    static void SetNeighbours(ZT_Equipment_Neighbours const* pxNeighbours);
+    static ZT_Equipment_Neighbours const& Neighbours();
+
+    ZT_Equipment_System(ZT_ClientEntity_PhysicalObject& rxOwner, ZT_Inventory& rxInventory, unsigned int uIndex);
+    ZT_Equipment_System(ZT_ServerEntity_PhysicalObject& rxOwner, ZT_Inventory& rxInventory, unsigned int uIndex);
+    ZT_Equipment_System(ZT_Equipment_System const&) = delete;
+    ZT_Equipment_System& operator=(ZT_Equipment_System const&) = delete;
+    ~ZT_Equipment_System() override;
+
+    bool Initialise(bool bFresh);
+    void Update();
+    void ThreadedUpdate();
+    void AddConsoleCmdsAndVars() {}
+
+    // Hands.
+    void SwapOnHandToItem(unsigned int uTypeHash, bool bImmediate, bool bReloadAtOnce);
+    void SwapOnHandToSlotItem(unsigned int uSlot);
+    void SwapOnHandToCategory(unsigned int uCategory);
+    void SwapOnHandToNextSlot();
+    void SwapOnHandToPreviousSlot();
+    void SwapOnHandToLastUsedSlot();
+    void SwapOffHandToItem(unsigned int uTypeHash);
+    void SwapOffHandToSlotItem(unsigned int uSlot);
+    void CancelRequestedSwaps();
+    void UnstowWeapon(bool bEquipOnly, bool bFromAnimation);
+    void BinkStowCurrent();
+    void BinkStowOnHand();
+    void BinkStowOffHand();
+    void MakeOnHandCurrent();
+    bool MakeOffHandCurrent();
+    void MakeEmptyHandsCurrent();
+    void SetOnHandItem(ZT_ActiveItem* pxItem);
+    void SetOffHandItem(ZT_ActiveItem* pxItem);
+    void NotifyDeletion(ZT_ActiveItem const* pxItem);
+    bool IsSwapping() const { return m_eUpdateMode == ZT_EQUIPMENTUPDATE_SWAP_ONHAND || m_eUpdateMode == ZT_EQUIPMENTUPDATE_SWAP_OFFHAND; }
+    bool IsSwappingOnHandTo(unsigned int uTypeHash) const;
+    bool IsSwappingOffHandTo(unsigned int uTypeHash) const;
+    void SetLastUsedWeaponSlot(unsigned int uSlot);
+    ZT_ActiveItem* GetLastUsedWeapon() const;
+    void CheckForItemSwitching();
+
+    // Use.
+    void RequestOffHandUse(unsigned int uType, bool bFlag);
+    void RequestUseCancellation();
+    void NextOnHandUsageMode();
+    void NextOffHandUsageMode();
+    void NextOnHandUsageModeForSlot(unsigned int uSlot);
+    void QuickReplenishCurrent();
+
+    // Aiming.
+    void TakeAim(unsigned int uState);
+    unsigned int GetRequestedAimingState() const override { return m_uRequestedAiming; }
+    unsigned int GetVisibleAimingState(bool bScopeAsScope) const;
+    unsigned int GetNextVisibleAimingState() const;
+    void SetVisibleAimingState(unsigned int uState);
+    void UpdateVisibleAimingState() { SetVisibleAimingState(GetNextVisibleAimingState()); }
+    void SetCameraOffsetSwap(bool bSwapped) { m_bCameraOffsetSwapped = bSwapped; }
+    bool HoldFire() const;
+    Tolva_Vector_3 CurrentAimDirection(unsigned int uCategory) const;
+    Tolva_Vector_3 CacheAdjustedAimDirection(float fPitch);
+    void GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int uMarker2, Tolva_Vector_3& rxShotOrigin,
+                                              Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection, bool bFromCamera) const;
+
+    // Animation.
+    void HandleAnimFlags(uint64_t uFlags);
+    uint64_t GetItemAnimFlags() const;
+    void CheckAnimationLayers();
+    void ResetLayerState() override;
+    bool OwnerCanSwapWeapons() const;
+    // Stops the aiming arcs of both hands.
+    void DestroyAllAimingArcs();
+
+    // Inventory.
+    void GiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra);
+    void DoGiveItem(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra);
+    void DropCurrent(bool bAnySlot, Tolva_Vector_3 const& xVelocity, float fSpin);
+    void DropWeaponInSlot(unsigned int uSlot, Tolva_Vector_3 const& xVelocity, float fSpin);
+    // Rounds a dropped firearm of the type leaves in its pickup: minimum plus
+    // a draw over [minimum, max(maximum, minimum)], counted in 64 bits so
+    // that the full range of an unsigned word does not wrap to nothing.
+    static unsigned int DrawDropAmmo(unsigned int uMinimum, unsigned int uMaximum, uint32_t uDraw);
+
+    // Callbacks.
+    bool RegisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
+    bool DeregisterActionCompletionCallback(ActionCompletionCallback pfnCallback);
+    void DeregisterAllActionCompletionCallbacks();
+    bool CallActionCompletionCallbacks(ZT_ItemInstance* pxInstance);
+
+    // Item instances waiting to be applied or sent.
+    InstanceQueue& GetIncomingInstances() { return m_xIncoming; }
+    InstanceQueue& GetOutgoingInstances() { return m_xOutgoing; }
+    // The inventory's active item of the instance's item hash (null when it
+    // holds none), looked up when the instance is taken out of a queue.
+    ZT_ActiveItem* BindQueuedInstance(ZT_ItemInstance const& rxInstance) const;
+
+    // Owner queries.
+    bool OwnerIsDead() const { return Neighbours().OwnerHealth(*this) <= 0.0f; }
+    bool IsPlayerInTraversal() const { return m_bPlayer && Neighbours().IsOwnerInTraversal(*this); }
+    bool IsPlayerHangingOffLedgeOrLadder() const;
+    bool DifficultyIsAuthenticOrHigher() const;
+
+    // ZT_ActiveItem_Holder.
+    bool IsLayerReady() const override { return m_bLayersReady && (m_uAnimFlags & kuAnimLayerReady) != 0; }
+    bool IsLayerDone() const override { return m_bLayersReady; }
+    float GetMinLayerProgress() const override { return m_fLayerWeight; }
+    bool IsClientSide() const override { return !m_bServer; }
+
+    // Accessors.
+    void SetUpdateMode(ZT_EEQUIPMENTUPDATEMODE eMode) { m_eUpdateMode = eMode; }
+    ZT_EEQUIPMENTUPDATEMODE GetUpdateMode() const { return m_eUpdateMode; }
+    float CurrentTimeInState() const { return m_pxCurrent ? m_pxCurrent->GetTimeInState() : 0.0f; }
+    ZT_ActiveItem* GetCurrentItem() const { return m_pxCurrent; }
+    ZT_ActiveItem* GetOnHandItem() const { return m_pxOnHand; }
+    ZT_ActiveItem* GetOffHandItem() const { return m_pxOffHand; }
+    ZT_Inventory& GetInventory() const { return m_rxInventory; }
+    Tolva_Entity* GetOwner() const { return m_pxOwner; }
+    ZT_ServerEntity_PhysicalObject* GetServerOwner() const { return m_pxServerOwner; }
+    ZT_ClientEntity_PhysicalObject* GetClientOwner() const { return m_pxClientOwner; }
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+    unsigned int GetIndex() const { return m_uIndex; }
+    bool IsMaster() const { return m_bMaster; }
+    bool IsServer() const { return m_bServer; }
+    bool IsPlayer() const { return m_bPlayer; }
+    bool UpdatesEnabled() const { return m_bUpdatesEnabled; }
+    void EnableUpdates() { m_bUpdatesEnabled = true; }
+    unsigned int GetEmptyHandsType() const { return m_uEmptyHandsType; }
+    unsigned int GetLastUsedWeaponSlot() const { return m_uLastUsedSlot; }
+    unsigned int GetRequestedOnHandType() const { return m_uRequestedOnHand; }
+    unsigned int GetSwappingOnHandType() const { return m_uSwappingOnHand; }
+    unsigned int GetRequestedOffHandType() const { return m_uRequestedOffHand; }
+    unsigned int GetSwappingOffHandType() const { return m_uSwappingOffHand; }
+    unsigned int GetOffHandUsageRequest() const { return m_uOffHandUsage; }
+    bool DrawRequestedByAnimation() const { return m_bDrawByAnimation; }
+    unsigned int GetLayerCount() const { return m_uLayerCount; }
+    Layer const& GetLayer(unsigned int uIndex) const { return m_axLayers[uIndex < kuMaxLayers ? uIndex : 0]; }
+    void SetLayer(unsigned int uIndex, float fWeight, bool bActive);
+    uint64_t GetAnimFlags() const { return m_uAnimFlags; }
+    bool AreLayersReady() const { return m_bLayersReady; }
+    float GetLayerWeight() const { return m_fLayerWeight; }
+    float GetVisibleAimingChangeTime() const { return m_fVisibleAimingTime; }
+    unsigned int GetLastCreatedEntityGuid() const { return m_uLastCreatedEntity; }
+    void SetProjectileTarget(Tolva_Vector_3 const& xTarget)
+    {
+        m_xProjectileTarget = xTarget;
+        m_bProjectileTarget = true;
+    }
+    void ClearProjectileTarget() { m_bProjectileTarget = false; }
+    bool HasProjectileTarget() const { return m_bProjectileTarget; }
+    Tolva_Vector_3 const& GetAdjustedAimDirection() const { return m_xAdjustedAim; }
+    ZT_Equipment_SyncData const& GetSyncDataOutgoing() const { return m_xSyncOut; }
+    void SetSyncDataIncoming(ZT_Equipment_SyncData const& rxData) { m_xSyncIn = rxData; }
+    unsigned int GetCallbackCount() const { return m_uCallbackCount; }
+
+private:
+    ZT_Equipment_System(Tolva_Entity* pxOwner, ZT_Inventory& rxInventory, unsigned int uIndex, bool bServer);
+    ZT_ActiveItem* ActiveItemOf(unsigned int uTypeHash) const;
+    unsigned int HeldTypeOf(ZT_ActiveItem const* pxItem) const { return pxItem ? pxItem->GetTypeID() : kuEmptyHands; }
+    void RecordSlotOf(ZT_ActiveItem const* pxItem);
+    void ChooseDefaultOffHand();
+    void UpdateOnHand();
+    void UpdateOffHand();
+    void UpdateSwapOnHand();
+    void UpdateSwapOffHand();
+    void CheckExhaustedItems();
+    void DeleteExhausted(ZT_ActiveItem* pxItem);
+    unsigned int NextEquipmentAfter(unsigned int uTypeHash) const;
+    void RemoveWeapon(unsigned int uTypeHash, unsigned int uAmmo, Tolva_Vector_3 const& xVelocity, float fSpin);
+    unsigned int FirearmDropAmmo(ZT_ActiveType const& rxType) const;
+
+    unsigned int m_uOwnerGuid = 0;
+    unsigned int m_uIndex = 0;
+    Tolva_Entity* m_pxOwner = nullptr;
+    ZT_ServerEntity_PhysicalObject* m_pxServerOwner = nullptr;
+    ZT_ClientEntity_PhysicalObject* m_pxClientOwner = nullptr;
+    ZT_Equipment_SyncData m_xSyncIn;
+    ZT_Equipment_SyncData m_xSyncOut;
+    InstanceQueue m_xIncoming;
+    InstanceQueue m_xOutgoing;
+    ZT_Inventory& m_rxInventory;
+    bool m_bMaster = false;
+    bool m_bServer = false;
+    bool m_bPlayer = false;
+    bool m_bUpdatesEnabled = false;
+    bool m_bHasLayers = false;
+    bool m_bDrawByAnimation = false;
+    bool m_bOffHandDefaultPending = false;
+    ZT_EEQUIPMENTUPDATEMODE m_eUpdateMode = ZT_EQUIPMENTUPDATE_ONHAND;
+    unsigned int m_uRequestedAiming = 0;
+    unsigned int m_uVisibleAiming = 0;
+    float m_fVisibleAimingTime = 0.0f;
+    ZT_ActiveItem* m_pxCurrent = nullptr;
+    ZT_ActiveItem* m_pxOnHand = nullptr;
+    ZT_ActiveItem* m_pxOffHand = nullptr;
+    unsigned int m_uEmptyHandsType = kuEmptyHands;
+    unsigned int m_uLastUsedSlot = kuNoSlot;
+    unsigned int m_uRequestedOnHand = 0;
+    unsigned int m_uSwappingOnHand = 0;
+    unsigned int m_uRequestedOffHand = 0;
+    unsigned int m_uSwappingOffHand = 0;
+    bool m_bOffHandMismatch = false;
+    unsigned int m_uOffHandUsage = ZT_USAGEINPUT_NONE;
+    bool m_bCameraOffsetSwapped = false;
+    Layer m_axLayers[kuMaxLayers];
+    unsigned int m_uLayerCount = 0;
+    uint64_t m_uAnimFlags = 0;
+    bool m_bLayersReady = true;
+    float m_fLayerWeight = 0.0f;
+    Tolva_Vector_3 m_xAdjustedAim;
+    bool m_bProjectileTarget = false;
+    Tolva_Vector_3 m_xProjectileTarget;
+    unsigned int m_uLastCreatedEntity = kuNoEntity;
+    unsigned int m_uCallbackCount = 0;
+    std::atomic<ActionCompletionCallback> m_apfnCallbacks[kuMaxCallbacks] = {};
+};

@@ -1,0 +1,504 @@
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace zt_equipment_test
+{
+using tolva_testblueprints::Set;
+using Store = ZT_ItemTypeStore;
+using System = ZT_Equipment_System;
+
+constexpr unsigned int kuRifle = 0xA6000001u, kuPistol = 0xA6000002u, kuGrenade = 0xA6000003u, kuSmoke = 0xA6000004u;
+constexpr unsigned int kuMaxQuantityHash = 0xBCE50C5Du, kuOffHandHash = 0xA3B01E5Eu, kuMagazineHash = 0xA3476A93u;
+constexpr float kfStep = 0.1f;
+
+// The owner's world as a test sets it.
+struct Neighbours final : ZT_Equipment_Neighbours
+{
+    bool IsOwnerInTraversal(System const&) const override { return m_bTraversal; }
+    bool IsOwnerIncapacitated(System const&) const override { return m_bIncapacitated; }
+    float OwnerHealth(System const&) const override { return 100.0f; }
+    Tolva_Blueprint const* OwnerBlueprint(System const&) const override { return nullptr; }
+    bool OwnerPose(System const&, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const override
+    {
+        rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        rxForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+    bool CameraPose(Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const override
+    {
+        rxPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        rxForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+    bool ProbeLineOfSight(System const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fLength, float& rfDistance) const override
+    {
+        rfDistance = m_fHit;
+        return m_fHit > 0.0f && m_fHit <= fLength;
+    }
+    // The muzzle sits 1 m to the right of the camera, looking straight ahead.
+    bool MarkerOnPercept(ZT_ActiveItem const&, unsigned int, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const override
+    {
+        rxPosition = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+        rxOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+        return true;
+    }
+    unsigned int DifficultyHash() const override { return m_uDifficulty; }
+    bool m_bTraversal = false;
+    bool m_bIncapacitated = false;
+    float m_fHit = 0.0f;
+    unsigned int m_uDifficulty = ZT_Difficulty::kuMedium;
+};
+
+class ZT_EquipmentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_TimersTestAccess::SetGameTime(kfStep);
+        Set(Type(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM, 2), kuMagazineHash, 2);
+        Set(Type(kuPistol, 2, ZT_ITEMCOMPONENT_FIREARM, 4), kuMagazineHash, 2);
+        for (unsigned int uType : {kuGrenade, kuSmoke})
+        {
+            Tolva_Blueprint& rxBP = Type(uType, 8, ZT_ITEMCOMPONENT_THROWABLE, 15);
+            Set(rxBP, kuMaxQuantityHash, 3);
+            Set(rxBP, kuOffHandHash, true);
+        }
+        Store::InitialiseStatic();
+        System::SetNeighbours(&m_xNeighbours);
+    }
+    void TearDown() override
+    {
+        m_pxSystem.reset();
+        m_pxInventory.reset();
+        System::SetNeighbours(nullptr);
+        Store::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
+        Tolva_TimersTestAccess::SetGameTime(0.0f);
+    }
+    static Tolva_Blueprint& Type(unsigned int uHash, int iSlot, int iComponents, int iCategory)
+    {
+        Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
+        Set(rxBP, Store::kuPublishedHash, true);
+        Set(rxBP, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+        Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
+        Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
+        Set(rxBP, ZT_ItemType::kuCategoryHash, iCategory);
+        return rxBP;
+    }
+    // A master server system (player equipment when asked) over an inventory
+    // holding a rifle, a pistol, grenades and smoke.
+    System& Make(bool bPlayer = false)
+    {
+        m_pxSystem.reset();
+        m_pxInventory = std::make_unique<ZT_Inventory>(m_xOwner, true, bPlayer);
+        m_pxInventory->Initialise(nullptr, 1.0f);
+        for (unsigned int uType : {kuRifle, kuPistol, kuGrenade, kuSmoke})
+            m_pxInventory->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        m_pxSystem = std::make_unique<System>(m_xOwner, *m_pxInventory, 0);
+        m_pxSystem->Initialise(true);
+        return *m_pxSystem;
+    }
+    ZT_ActiveItem& Item(unsigned int uType) const
+    {
+        return *dynamic_cast<ZT_ActiveItem*>(m_pxInventory->GetActiveItem(uType, false));
+    }
+    static void Run(System& rxSystem, unsigned int uFrames)
+    {
+        for (unsigned int u = 0; u < uFrames; ++u)
+        {
+            rxSystem.ThreadedUpdate();
+            rxSystem.Update();
+        }
+    }
+    // The item in hand and held.
+    static void Draw(System& rxSystem, unsigned int uType)
+    {
+        rxSystem.SwapOnHandToItem(uType, false, false);
+        Run(rxSystem, 8);
+        ASSERT_NE(rxSystem.GetCurrentItem(), nullptr);
+        ASSERT_EQ(rxSystem.GetCurrentItem()->GetTypeID(), uType);
+        ASSERT_EQ(rxSystem.GetCurrentItem()->GetState(), ZT_ITEMSTATE_HOLD);
+    }
+    // The current item moved to a state its part grants from hold.
+    static void Enter(System& rxSystem, int iState)
+    {
+        rxSystem.GetCurrentItem()->ForceRequestState(iState);
+        rxSystem.GetCurrentItem()->Update();
+        ASSERT_EQ(rxSystem.GetCurrentItem()->GetState(), iState);
+    }
+
+    Neighbours m_xNeighbours;
+    ZT_ServerEntity_PhysicalObject m_xOwner{ZT_ServerEntity_PhysicalObject::kusClassID, 4500u};
+    std::unique_ptr<ZT_Inventory> m_pxInventory;
+    std::unique_ptr<System> m_pxSystem;
+};
+
+// A swap asked for while the weapon fires waits; from hold, fire exit or a
+// reload it starts at once.
+TEST_F(ZT_EquipmentTest, SwapStartsOnlyFromReplaceableStates)
+{
+    struct Case
+    {
+        int m_iState;
+        bool m_bStarts;
+    } const axCases[] = {{ZT_ITEMSTATE_FIRE, false}, {ZT_ITEMSTATE_RELOAD, true}, {ZT_ITEMSTATE_HOLD, true}, {ZT_ITEMSTATE_FIRE_EXIT, true}};
+    for (Case const& rxCase : axCases)
+    {
+        System& rxSystem = Make();
+        Draw(rxSystem, kuRifle);
+        if (rxCase.m_iState != ZT_ITEMSTATE_HOLD)
+            Enter(rxSystem, rxCase.m_iState);
+        rxSystem.SwapOnHandToItem(kuPistol, false, false);
+        rxSystem.CheckForItemSwitching();
+        EXPECT_EQ(rxSystem.GetUpdateMode() == ZT_EQUIPMENTUPDATE_SWAP_ONHAND, rxCase.m_bStarts) << rxCase.m_iState;
+        EXPECT_EQ(rxSystem.GetSwappingOnHandType(), rxCase.m_bStarts ? kuPistol : 0u) << rxCase.m_iState;
+    }
+}
+
+// A whole swap: the rifle stows, the pistol is drawn to hold and becomes
+// current, its slot the last used one; in a traversal the swap waits for
+// animation flag bit 38.
+TEST_F(ZT_EquipmentTest, SwapRunsToTheNewItemAndWaitsInTraversal)
+{
+    System& rxSystem = Make();
+    Draw(rxSystem, kuRifle);
+    EXPECT_EQ(rxSystem.GetLastUsedWeaponSlot(), 0u);
+    m_xNeighbours.m_bTraversal = true;
+    rxSystem.SwapOnHandToItem(kuPistol, false, false);
+    rxSystem.CheckForItemSwitching();
+    EXPECT_EQ(rxSystem.GetUpdateMode(), ZT_EQUIPMENTUPDATE_ONHAND);
+    rxSystem.HandleAnimFlags(System::kuAnimTraversalSwap | System::kuAnimLayerReady);
+    rxSystem.CheckForItemSwitching();
+    EXPECT_EQ(rxSystem.GetUpdateMode(), ZT_EQUIPMENTUPDATE_SWAP_ONHAND);
+    m_xNeighbours.m_bTraversal = false;
+    Run(rxSystem, 12);
+    EXPECT_EQ(rxSystem.GetUpdateMode(), ZT_EQUIPMENTUPDATE_ONHAND);
+    EXPECT_EQ(Item(kuRifle).GetState(), ZT_ITEMSTATE_STOWED);
+    ASSERT_EQ(rxSystem.GetCurrentItem(), &Item(kuPistol));
+    EXPECT_EQ(rxSystem.GetOnHandItem(), &Item(kuPistol));
+    EXPECT_EQ(Item(kuPistol).GetState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(rxSystem.GetLastUsedWeaponSlot(), 2u);
+    // Every item the system took in hand forgets it when it goes.
+    m_pxSystem.reset();
+    EXPECT_EQ(Item(kuRifle).GetHolder(), nullptr);
+    EXPECT_EQ(Item(kuPistol).GetHolder(), nullptr);
+}
+
+// Swapping to 0xC15510B7 empties the on-hand: the weapon stows and nothing
+// is current.
+TEST_F(ZT_EquipmentTest, SwapToEmptyHands)
+{
+    System& rxSystem = Make();
+    Draw(rxSystem, kuRifle);
+    rxSystem.SwapOnHandToItem(System::kuEmptyHands, false, false);
+    Run(rxSystem, 12);
+    EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr);
+    EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
+    EXPECT_EQ(Item(kuRifle).GetState(), ZT_ITEMSTATE_STOWED);
+    EXPECT_FALSE(rxSystem.IsSwappingOnHandTo(System::kuEmptyHands));
+}
+
+// An exhausted grenade in the off-hand is deleted; below Authentic the next
+// equipment item is asked for, at Authentic or higher the off-hand stays
+// empty. The system lets go of the deleted item first.
+TEST_F(ZT_EquipmentTest, ExhaustedGrenade)
+{
+    struct Case
+    {
+        unsigned int m_uDifficulty;
+        unsigned int m_uNext;
+    } const axCases[] = {{ZT_Difficulty::kuHard, kuSmoke}, {ZT_Difficulty::kuAuthentic, 0u}, {ZT_Difficulty::kuAuthenticPlus, 0u}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xNeighbours.m_uDifficulty = rxCase.m_uDifficulty;
+        System& rxSystem = Make();
+        rxSystem.SetOffHandItem(&Item(kuGrenade));
+        ASSERT_EQ(rxSystem.GetOffHandItem(), &Item(kuGrenade));
+        Item(kuGrenade).SetQuantity(0);
+        rxSystem.Update();
+        EXPECT_FALSE(m_pxInventory->HasItem(kuGrenade));
+        EXPECT_EQ(rxSystem.GetOffHandItem(), nullptr);
+        EXPECT_EQ(rxSystem.GetRequestedOffHandType(), rxCase.m_uNext) << std::hex << rxCase.m_uDifficulty;
+    }
+}
+
+// Authentic and the one difficulty above it count as Authentic or higher.
+TEST_F(ZT_EquipmentTest, AuthenticOrHigher)
+{
+    System::SetNeighbours(nullptr);
+    System& rxSystem = Make();
+    struct Case
+    {
+        unsigned int m_uHash;
+        bool m_bAuthentic;
+    } const axCases[] = {{ZT_Difficulty::kuEasy, false},
+                         {ZT_Difficulty::kuMedium, false},
+                         {ZT_Difficulty::kuHard, false},
+                         {ZT_Difficulty::kuAuthentic, true},
+                         {ZT_Difficulty::kuAuthenticPlus, true}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::GetDifficulty().SetDifficulty(rxCase.m_uHash);
+        EXPECT_EQ(rxSystem.DifficultyIsAuthenticOrHigher(), rxCase.m_bAuthentic) << std::hex << rxCase.m_uHash;
+    }
+    ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium);
+}
+
+// Items of the wrong hand are refused; the hand keeps its item.
+TEST_F(ZT_EquipmentTest, WrongHandRefused)
+{
+    System& rxSystem = Make();
+    rxSystem.SetOnHandItem(&Item(kuRifle));
+    rxSystem.SetOnHandItem(&Item(kuGrenade));
+    rxSystem.SetOffHandItem(&Item(kuPistol));
+    EXPECT_EQ(rxSystem.GetOnHandItem(), &Item(kuRifle));
+    EXPECT_EQ(rxSystem.GetOffHandItem(), nullptr);
+}
+
+// A reloading player weapon cannot be aimed unless the owner is
+// incapacitated; without a current item nothing is shown aimed.
+TEST_F(ZT_EquipmentTest, AimingWhileReloading)
+{
+    System& rxSystem = Make(true);
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
+    EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 0u);
+    Draw(rxSystem, kuRifle);
+    Enter(rxSystem, ZT_ITEMSTATE_RELOAD);
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
+    EXPECT_EQ(rxSystem.GetRequestedAimingState(), 0u);
+    m_xNeighbours.m_bIncapacitated = true;
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
+    EXPECT_EQ(rxSystem.GetRequestedAimingState(), 2u);
+}
+
+// The visible aiming a player's items show: a firing weapon from the hip,
+// a grenade held ready down the sights; fire is held back on the frame the
+// visible state changed and while nothing is shown aimed.
+TEST_F(ZT_EquipmentTest, VisibleAimingAndHoldFire)
+{
+    System& rxSystem = Make(true);
+    Draw(rxSystem, kuRifle);
+    EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 0u);
+    EXPECT_FALSE(rxSystem.HoldFire());
+    Enter(rxSystem, ZT_ITEMSTATE_FIRE);
+    EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 1u);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(4.0f);
+    rxSystem.UpdateVisibleAimingState();
+    EXPECT_EQ(rxSystem.GetVisibleAimingState(true), 1u);
+    EXPECT_FALSE(rxSystem.HoldFire()); // changed this very moment
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(4.1f);
+    EXPECT_TRUE(rxSystem.HoldFire());
+    rxSystem.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
+    EXPECT_TRUE(rxSystem.HoldFire());
+    rxSystem.TakeAim(ZT_AIMINGSTATE_NONE);
+    rxSystem.SetOffHandItem(&Item(kuGrenade));
+    ASSERT_TRUE(rxSystem.MakeOffHandCurrent());
+    EXPECT_EQ(rxSystem.GetNextVisibleAimingState(), 2u);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
+}
+
+// The shot direction of a player's weapon: a hit past 10 m aims at the hit,
+// one between 3 and 10 m blends (d - 3) / 7 of the way from the muzzle, a
+// nearer one keeps the muzzle's direction.
+TEST_F(ZT_EquipmentTest, ShotDirectionBlend)
+{
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4501u};
+    ZT_Inventory xInventory(xClientOwner, true);
+    xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    System xSystem(xClientOwner, xInventory, 0);
+    xSystem.SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.GetActiveItem(kuRifle, false)));
+    xSystem.MakeOnHandCurrent();
+    struct Case
+    {
+        float m_fHit;
+        float m_fShare; // of the angle between the muzzle and the hit
+    } const axCases[] = {{5.0f, 2.0f / 7.0f}, {2.0f, 0.0f}, {12.0f, 1.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        m_xNeighbours.m_fHit = rxCase.m_fHit;
+        Tolva_Vector_3 xShot, xPath, xDirection;
+        xSystem.GetShotAndPathOriginsAndOrientations(0, 0, xShot, xPath, xDirection, false);
+        EXPECT_FLOAT_EQ(xPath.x, 1.0f);
+        EXPECT_FLOAT_EQ(xShot.x, 1.0f);
+        float const fToHit = std::atan2(1.0f, rxCase.m_fHit);
+        float const fAngle = std::atan2(-xDirection.x, xDirection.z);
+        EXPECT_NEAR(fAngle, fToHit * rxCase.m_fShare, 1e-4f) << rxCase.m_fHit;
+    }
+}
+
+// The drop ammunition: minimum plus a draw over the range, the range counted
+// in 64 bits (the full word's range does not wrap to nothing).
+TEST_F(ZT_EquipmentTest, DropAmmoRange)
+{
+    struct Case
+    {
+        unsigned int m_uMin, m_uMax;
+        uint32_t m_uDraw;
+        unsigned int m_uAmmo;
+    } const axCases[] = {{0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x7FFFFFFFu},
+                         {10u, 20u, 0xFFFFFFFFu, 10u + 0x7FFFFFFFu % 11u},
+                         {5u, 3u, 12345u, 5u},
+                         {7u, 7u, 99u, 7u}};
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(System::DrawDropAmmo(rxCase.m_uMin, rxCase.m_uMax, rxCase.m_uDraw), rxCase.m_uAmmo) << rxCase.m_uMax;
+}
+
+namespace
+{
+bool Accept(unsigned int, float, ZT_EINSTANCETYPE, unsigned int, int, ZT_EAIMINGSTATE, unsigned int, unsigned int, unsigned int,
+            ZT_EITEMSTATE, bool, bool, bool, bool, bool, bool, bool, bool, bool)
+{
+    return true;
+}
+bool Refuse(unsigned int, float, ZT_EINSTANCETYPE, unsigned int, int, ZT_EAIMINGSTATE, unsigned int, unsigned int, unsigned int,
+            ZT_EITEMSTATE, bool, bool, bool, bool, bool, bool, bool, bool, bool)
+{
+    return false;
+}
+}  // namespace
+
+// Two callbacks at most; after all are removed two are accepted again. A
+// refusing one makes the call false for the kinds that report.
+TEST_F(ZT_EquipmentTest, ActionCompletionCallbacks)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System& rxSystem = Make();
+    EXPECT_FALSE(rxSystem.RegisterActionCompletionCallback(nullptr));
+    EXPECT_TRUE(rxSystem.RegisterActionCompletionCallback(&Accept));
+    EXPECT_TRUE(rxSystem.RegisterActionCompletionCallback(&Refuse));
+    EXPECT_FALSE(rxSystem.RegisterActionCompletionCallback(&Accept));
+    ZT_ItemInstance* pxBullet = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_BULLET);
+    ZT_ItemInstance* pxSound = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_SOUND);
+    ASSERT_TRUE(pxBullet && pxSound);
+    EXPECT_FALSE(rxSystem.CallActionCompletionCallbacks(pxBullet));
+    EXPECT_TRUE(rxSystem.CallActionCompletionCallbacks(pxSound));
+    EXPECT_TRUE(rxSystem.DeregisterActionCompletionCallback(&Refuse));
+    EXPECT_FALSE(rxSystem.DeregisterActionCompletionCallback(&Refuse));
+    EXPECT_TRUE(rxSystem.CallActionCompletionCallbacks(pxBullet));
+    rxSystem.DeregisterAllActionCompletionCallbacks();
+    EXPECT_TRUE(rxSystem.RegisterActionCompletionCallback(&Refuse));
+    EXPECT_TRUE(rxSystem.RegisterActionCompletionCallback(&Accept));
+    ZT_ItemInstanceFactory::DestroyInstance(pxBullet);
+    ZT_ItemInstanceFactory::DestroyInstance(pxSound);
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// Queues hold 64 instances (the 65th stays the caller's); a queued
+// instance of an item that is deleted is unbound, and binding by the item's
+// hash finds nothing once the inventory no longer holds it.
+TEST_F(ZT_EquipmentTest, QueuedInstancesUnboundOnDeletion)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System& rxSystem = Make();
+    System::InstanceQueue& rxQueue = rxSystem.GetOutgoingInstances();
+    ASSERT_EQ(rxQueue.Capacity(), System::kuQueueEntries);
+    EXPECT_EQ(rxSystem.GetIncomingInstances().Capacity(), 0u);
+    ZT_ItemInstance* pxReload = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_RELOAD);
+    pxReload->ReadFromActiveItem(Item(kuGrenade), true);
+    ASSERT_EQ(pxReload->GetItem(), &Item(kuGrenade));
+    ASSERT_TRUE(rxQueue.Push(pxReload));
+    for (unsigned int u = 1; u < System::kuQueueEntries; ++u)
+        ASSERT_TRUE(rxQueue.Push(ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_SOUND)));
+    ZT_ItemInstance* pxRefused = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_SOUND);
+    EXPECT_FALSE(rxQueue.Push(pxRefused));
+    ZT_ItemInstanceFactory::DestroyInstance(pxRefused);
+
+    rxSystem.SetOffHandItem(&Item(kuGrenade));
+    ZT_ActiveItem const* pxGrenade = &Item(kuGrenade);
+    rxSystem.NotifyDeletion(pxGrenade);
+    Item(kuGrenade).SetQuantity(0);
+    m_pxInventory->DeleteItemIfExhausted(kuGrenade);
+    EXPECT_EQ(rxQueue.At(0)->GetItem(), nullptr);
+    EXPECT_EQ(rxSystem.BindQueuedInstance(*rxQueue.At(0)), nullptr);
+    EXPECT_EQ(rxSystem.GetOffHandItem(), nullptr);
+    rxQueue.Clear();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// ---------------------------------------------------------------------------
+// The facade.
+
+// Without a system every query answers its neutral value; a facade over an
+// empty inventory makes none.
+TEST_F(ZT_EquipmentTest, FacadeWithoutSystem)
+{
+    ZT_Equipment_Interface xFacade;
+    ZT_Inventory_Interface xNoInventory;
+    xFacade.CreateNew(m_xOwner, xNoInventory, 0);
+    EXPECT_FALSE(xFacade.Exists());
+    EXPECT_TRUE(xFacade.IsCurrentStowed());
+    EXPECT_TRUE(xFacade.CanStowCurrent());
+    EXPECT_EQ(xFacade.CurrentInventorySlot(), 7u);
+    EXPECT_EQ(xFacade.CurrentTypeID(), 0xC15510B7u);
+    EXPECT_EQ(xFacade.CurrentZoom(), 45.0f);
+    EXPECT_EQ(xFacade.RequestedState(), 16);
+    EXPECT_EQ(xFacade.CurrentState(), 0);
+    EXPECT_EQ(xFacade.CurrentStateVisible(), 18);
+    EXPECT_EQ(xFacade.OnHandStateVisible(), 2);
+    EXPECT_TRUE(xFacade.IsOffHandBeingUsed(0));
+    EXPECT_FALSE(xFacade.IsOffHandBeingUsed(1));
+    EXPECT_EQ(xFacade.GetLastCreatedEntityGUID(), 999u);
+    EXPECT_EQ(xFacade.CurrentPerceptTypeID(), 0u);
+    EXPECT_EQ(xFacade.OnHandPerceptTypeID(), 0xC15510B7u);
+    EXPECT_EQ(xFacade.WeaponPerceptTypeID(), 0xC15510B7u);
+    EXPECT_EQ(xFacade.OnHandEffectiveTypeID(), 0xC15510B7u);
+    EXPECT_EQ(xFacade.CurrentScopeWobbleScale(), 1.0f);
+    EXPECT_EQ(xFacade.GetSyncDataOutgoing(), nullptr);
+    EXPECT_TRUE(xFacade.HandleMessage(nullptr));
+    EXPECT_FALSE(xFacade.Initialise(true));
+    EXPECT_TRUE(xFacade.RegisterActionCompletionCallback(nullptr));
+    EXPECT_EQ(xFacade.CurrentForcedStance(), 4);
+}
+
+// With a system the facade reads its hands: a scoped weapon still being
+// drawn shows no scope on the overlay.
+TEST_F(ZT_EquipmentTest, FacadeReadsTheHands)
+{
+    ZT_Inventory_Interface xInventory;
+    xInventory.CreateNew(m_xOwner, true, false);
+    xInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface xFacade;
+    xFacade.CreateNew(m_xOwner, xInventory, 1);
+    ASSERT_TRUE(xFacade.Exists());
+    EXPECT_TRUE(xFacade.Initialise(true));
+    EXPECT_TRUE(xFacade.IsMaster() && xFacade.IsServer());
+    EXPECT_EQ(xFacade.RequestedState(), 16);
+    // Empty hands of a soldier, not a player.
+    EXPECT_EQ(xFacade.OnHandPerceptTypeID(), System::kuEmptyHandsAI);
+    EXPECT_EQ(xFacade.CurrentPerceptTypeID(), System::kuEmptyHandsAI);
+    xFacade.SwapOnHandToTypeID(kuRifle);
+    xFacade.TakeAim(3);
+    xFacade.Update();
+    ASSERT_TRUE(xFacade.HasCurrentItem());
+    EXPECT_EQ(xFacade.CurrentTypeID(), kuRifle);
+    EXPECT_EQ(xFacade.CurrentInventorySlot(), 0u);
+    EXPECT_LE(xFacade.CurrentState(), ZT_ITEMSTATE_EQUIP);
+    EXPECT_EQ(xFacade.CurrentAimingStateForOverlay(), 0u);
+    for (unsigned int u = 0; u < 8 && xFacade.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        xFacade.Update();
+    EXPECT_EQ(xFacade.CurrentState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_EQ(xFacade.CurrentAimingStateForOverlay(), 3u);
+    EXPECT_FALSE(xFacade.IsCurrentStowed());
+    xFacade.Shutdown();
+    EXPECT_FALSE(xFacade.Exists());
+}
+}  // namespace zt_equipment_test
