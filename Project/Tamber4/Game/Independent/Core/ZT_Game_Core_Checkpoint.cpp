@@ -116,6 +116,8 @@ void ZT_Game_Core::Shutdown()
         g_auArchiveBytes[i] = 0;
     }
     g_iCurrent = 0;
+    // The blocks are gone, and the checkpoint with them.
+    s_bCheckpointSaveExists = false;
     if (Tolva_ClientEntity_Objective::s_pfnChangeCallbackFunction == &ZT_Game_Core::HandleObjectiveChanged)
         Tolva_ClientEntity_Objective::s_pfnChangeCallbackFunction = nullptr;
     if (Tolva_ClientEntity_Objective::s_pfnGetPositionCallback == &ZT_Game_Core::SetObjectiveVolumeTestPosition)
