@@ -237,13 +237,15 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uDone = Tolva_Navigation::NavigationFunctor::GetNumFinished();
         unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();
         unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
+        unsigned int const uActorUpdates = ZT_ClientEntity_Actor::GetNumThreadedUpdates() + ZT_ServerEntity_Actor::GetNumUpdates();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
-                                     "%s",
+                                     "%u actor updates, %s",
                                      xCounts.uAwake, xCounts.uAsleep, xCounts.uPairs, xCounts.uEntities, g_xLastFrame.uDraws,
                                      g_xLastFrame.uPasses, uTicked - s_uLastBrainsTicked, uDone - s_uLastSearchesDone,
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
-                                     ZT_WorldReport_Local::LocalPlayerText().c_str());
+                                     uActorUpdates - s_uLastActorUpdates, ZT_WorldReport_Local::LocalPlayerText().c_str());
+        s_uLastActorUpdates = uActorUpdates;
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;
@@ -449,5 +451,6 @@ void ZT_WorldReport::Test_Reset()
     s_fSecond = 0.0f;
     s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
     s_uLastBonesPosed = 0;
+    s_uLastActorUpdates = 0;
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

@@ -131,6 +131,22 @@ public:
     static void UpdatePlayerLightValue() {}
 
     // ---------------------------------------------------------------------
+    // Frame (ZT_ServerEntity_Actor_Update.cpp).
+    // The pose as the main thread last set it aside: the client half reads
+    // it from its worker while this actor's own worker moves the body.
+    struct PoseSnapshot
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_Vector_3 xVelocity;
+        bool bValid = false;
+    };
+    void Update() override;
+    void PublishPose();
+    PoseSnapshot const& GetPublishedPose() const { return m_xPublishedPose; }
+    static unsigned int GetNumUpdates();
+
+    // ---------------------------------------------------------------------
     // Life cycle.
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     void PostLoadInitialise() override;
@@ -319,6 +335,7 @@ private:
     Tolva_Vector_3 m_xCameraDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xRestingPosition{0.0f, 0.0f, 0.0f};
+    PoseSnapshot m_xPublishedPose;
     Tolva_Matrix_3x3 m_xRestingOrientation;
     float m_fRescueKeptFloat = 0.0f;
     Tolva_Vector_3 m_axRescuePositions[2];
