@@ -37,6 +37,7 @@
 #include <vector>
 
 class Tolva_Entity_Server;
+class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
@@ -141,10 +142,43 @@ public:
         Tolva_Vector_3 xVelocity;
         bool bValid = false;
     };
+    // Main thread: the dead body follows its client half, drops its
+    // weapons, the base step, a respawn request for the player it stands in
+    // for, its sound-mask volume, and it stops updating once settled.
     void Update() override;
+    // Worker: the base step, the countdowns and the death settling.
+    void ThreadedUpdate() override;
+    // Players take the waypoint that holds them (0xFFFF when none); AI keep
+    // theirs outside every waypoint while within 1 unit of it and in front.
+    bool ShouldUpdateCurrentWaypoint() const override { return true; }
+    void UpdateCurrentWaypoint() override;
+    // The sound-masking volume stood in, 503 in a transient mask, else 999.
+    void UpdateCurrentSoundMaskVolume();
+    static constexpr unsigned int kuTransientSoundMask = 503;
+    unsigned int GetSoundMaskVolumeGuid() const { return m_uSoundMaskVolumeGuid; }
+    static constexpr float kfRespawnRequestInterval = 1.0f;
+    float GetRespawnTimer() const { return m_fRespawnTimer; }
+    void SetInvulnerabilityTime(float fSeconds) { m_fInvulnerabilityTime = fSeconds; }
+    float GetInvulnerabilityTime() const { return m_fInvulnerabilityTime; }
+    void SetStillSettling(bool bSettling) { m_bStillSettling = bSettling; }
+    bool IsStillSettling() const { return m_bStillSettling; }
+    void SetGrabbed(bool bGrabbed) { m_bGrabbed = bGrabbed; }
     void PublishPose();
     PoseSnapshot const& GetPublishedPose() const { return m_xPublishedPose; }
     static unsigned int GetNumUpdates();
+    // Dead and with its client half: the weapons drop once, more than 0.7 s
+    // (local scaled time) after the death.
+    void UpdateWeaponDrops();
+    static constexpr float kfWeaponDropDelay = 0.7f;
+    void SetTimeOfDeath(float fTime) { m_fTimeOfDeath = fTime; }
+    float GetTimeOfDeath() const { return m_fTimeOfDeath; }
+    bool HaveWeaponsDropped() const { return m_bWeaponsDropped; }
+    void SetWeaponsDropped(bool bDropped) { m_bWeaponsDropped = bDropped; }
+    void SetWeaponDropSpeeds(float fScale, float fMaximum)
+    {
+        m_fDropSpeedScale = fScale;
+        m_fMaxDropSpeed = fMaximum;
+    }
 
     // ---------------------------------------------------------------------
     // Life cycle.
@@ -307,6 +341,10 @@ private:
     void PostLoadCountEnemy();
     void SendToEntity(unsigned short usMsgID, unsigned int uTargetGuid, bool bFirstFlag);
     bool IsStalePlayer() const;
+    void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);
+    void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
+    void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
+    void UpdateSettling();
     void InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxBlueprint);
     void InitialiseBlueprintFlags(Tolva_Blueprint const& rxBlueprint);
     void GoDown();
@@ -336,6 +374,15 @@ private:
     Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xRestingPosition{0.0f, 0.0f, 0.0f};
     PoseSnapshot m_xPublishedPose;
+    float m_fTimeOfDeath = 0.0f;
+    float m_fDropSpeedScale = 1.0f;
+    float m_fMaxDropSpeed = 10.0f;
+    bool m_bWeaponsDropped = false;
+    bool m_bStillSettling = false;
+    bool m_bSettleCheckStarted = false;
+    bool m_bGrabbed = false;
+    unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
+    float m_fRespawnTimer = 0.0f;
     Tolva_Matrix_3x3 m_xRestingOrientation;
     float m_fRescueKeptFloat = 0.0f;
     Tolva_Vector_3 m_axRescuePositions[2];

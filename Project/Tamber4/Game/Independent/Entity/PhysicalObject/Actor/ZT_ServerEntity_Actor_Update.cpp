@@ -1,20 +1,164 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
 #include <atomic>
+#include <cmath>
 
 namespace ZT_ServerEntity_Actor_Update_Local
 {
 namespace
 {
 std::atomic<unsigned int> g_uUpdates{0};
+ZT_ServerActor_FrameNeighbours g_xDefaultNeighbours;
+ZT_ServerActor_FrameNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+constexpr unsigned int kuWeaponSlots = 3;
+constexpr unsigned int kuSlotWithoutWeapon = 3;
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Update_Local
 
+void ZT_ServerActor_FrameNeighbours::Set(ZT_ServerActor_FrameNeighbours* pxNeighbours)
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+ZT_ServerActor_FrameNeighbours& ZT_ServerActor_FrameNeighbours::Get()
+{
+    return *ZT_ServerEntity_Actor_Update_Local::g_pxNeighbours;
+}
+
 void ZT_ServerEntity_Actor::Update()
 {
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    if (GetHealth() <= 0.0f)
+    {
+        m_uVehicleGuid = kuNoGuid;
+        FollowClientBody(pxClient);
+        UpdateWeaponDrops();
+    }
     ZT_ServerEntity_PhysicalObject::Update();
+    UpdateRespawnRequest(pxClient);
+    UpdateCurrentSoundMaskVolume();
+    UpdateStopping(pxClient);
     ZT_ServerEntity_Actor_Update_Local::g_uUpdates.fetch_add(1, std::memory_order_relaxed);
     PublishPose();
+}
+
+void ZT_ServerEntity_Actor::ThreadedUpdate()
+{
+    ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
+    float const fStep = Tolva_Timers::GetGameTime();
+    m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
+    UpdateSettling();
+}
+
+void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClient)
+{
+    // A body without animation, or a ragdoll, is moved by its client half:
+    // the server gives up its own body and stands where the client's lies.
+    if (!pxClient || (pxClient->GetAnimationHandler() && !IsRagdoll()))
+        return;
+    if (m_bPhysicsHandler)
+        m_bPhysicsHandler = false;
+    if (GetPhysicsObject())
+        SetPhysicsObject(nullptr);
+    Tolva_Vector_3 const xPosition = pxClient->GetCurrentPosition();
+    if (std::isfinite(xPosition.x) && std::isfinite(xPosition.y) && std::isfinite(xPosition.z))
+        TeleportTo(xPosition, pxClient->GetCurrentOrientation(), false);
+}
+
+void ZT_ServerEntity_Actor::UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient)
+{
+    if (IsPlayer() || (pxClient && !IsRagdoll() && pxClient->IsEntityActive()))
+        return;
+    unsigned int uPlayerGuid = kuNoGuid;
+    if (!ZT_ServerActor_FrameNeighbours::Get().IsPlayerWaitingToSpawn(*this, uPlayerGuid))
+        return;
+    if (m_fRespawnTimer > 0.0f)
+    {
+        m_fRespawnTimer = std::fmax(0.0f, m_fRespawnTimer - Tolva_Timers::GetGameTime());
+        return;
+    }
+    ZT_ServerActor_FrameNeighbours::Get().SendSpawnPlayerRequest(uPlayerGuid);
+    m_fRespawnTimer = kfRespawnRequestInterval;
+}
+
+void ZT_ServerEntity_Actor::UpdateCurrentSoundMaskVolume()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    Tolva_Vector_3 const xPosition = GetPosition();
+    unsigned int uGuid = kuNoGuid;
+    if (rxNeighbours.FindSoundMaskVolume(xPosition, m_uSoundMaskVolumeGuid, uGuid))
+        m_uSoundMaskVolumeGuid = uGuid;
+    else
+        m_uSoundMaskVolumeGuid = rxNeighbours.IsInTransientSoundMask(xPosition) ? kuTransientSoundMask : kuNoGuid;
+}
+
+void ZT_ServerEntity_Actor::UpdateStopping(ZT_ClientEntity_Actor const* pxClient)
+{
+    if (GetPhysicsObject() || m_bGrabbed || m_bStillSettling)
+        return;
+    bool const bLifeless = m_bWeaponsDropped && GetHealth() <= 0.0f && (!pxClient || pxClient->GetHealth() <= 0.0f);
+    if (!IsADeadBody() && !bLifeless)
+        return;
+    if (!ZT_ServerActor_FrameNeighbours::Get().HasFocusWatchers(*this))
+        StopUpdating();
+}
+
+void ZT_ServerEntity_Actor::UpdateSettling()
+{
+    if (!m_bStillSettling)
+        return;
+    m_bSettleCheckStarted = true;
+    // Only the client half's presence is read here: its own worker may be
+    // moving it.
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    if (!pxClient)
+    {
+        m_bStillSettling = false;
+        return;
+    }
+    if (!ZT_ServerActor_FrameNeighbours::Get().IsBodySettling(*this))
+        m_bStillSettling = false;
+}
+
+void ZT_ServerEntity_Actor::UpdateCurrentWaypoint()
+{
+    Tolva_Vector_3 const xPosition = GetPosition();
+    unsigned int const uCurrent = GetCurrentWaypoint();
+    if (IsPlayer())
+    {
+        SetCurrentWaypoint(Tolva_AI_Navigation_System::GetNearestWaypointIDThatAlsoContainsPosition(
+            xPosition, uCurrent, Tolva_Navigation::s_xDefaultTestParams));
+        return;
+    }
+    Kovo_Brain const* const pxBrain = GetBrain();
+    if (!pxBrain)
+        return;
+    Tolva_Navigation::TestParams const& rxParams = pxBrain->GetTestParams();
+    uint16_t const usFound = Tolva_AI_Navigation_System::GetNearestWaypointIDThatAlsoContainsPosition(xPosition, uCurrent, rxParams);
+    if (usFound != kuNoWaypoint)
+    {
+        SetCurrentWaypoint(usFound);
+        return;
+    }
+    // Outside every waypoint: keep the one stood by unless it was left
+    // behind (more than 1 unit beyond its edge, or behind its floor).
+    Tolva_AI_NavVertex const* const pxCurrent = uCurrent != kuNoWaypoint ? Tolva_AI_Navigation_System::GetWaypoint(uCurrent) : nullptr;
+    if (!pxCurrent)
+        return;
+    uint16_t const usNearest = Tolva_AI_Navigation_System::GetNearestWaypointID(xPosition, rxParams);
+    if (usNearest == kuNoWaypoint || usNearest == uCurrent)
+        return;
+    Tolva_Vector_3 const xToCurrent = pxCurrent->GetPosition() - xPosition;
+    bool const bFar = xToCurrent.Magnitude() - pxCurrent->GetRadius() > 1.0f;
+    if (bFar || xToCurrent.Dot(pxCurrent->GetNormal()) < 0.0f)
+        SetCurrentWaypoint(usNearest);
 }
 
 void ZT_ServerEntity_Actor::PublishPose()
@@ -28,4 +172,49 @@ void ZT_ServerEntity_Actor::PublishPose()
 unsigned int ZT_ServerEntity_Actor::GetNumUpdates()
 {
     return ZT_ServerEntity_Actor_Update_Local::g_uUpdates.load(std::memory_order_relaxed);
+}
+
+void ZT_ServerEntity_Actor::UpdateWeaponDrops()
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    if (GetHealth() > 0.0f || m_bWeaponsDropped || !ZT_ClientEntity_Actor::FindActor(GetGuid()))
+        return;
+    if (!(Tolva_Timers::GetLocalScaledTime() - m_fTimeOfDeath > kfWeaponDropDelay))
+        return;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    Tolva_Vector_3 const xDown(0.0f, 1.0f, 0.0f);
+    Tolva_Vector_3 xDirection = xDown;
+    float fSpeed = 0.0f;
+    Tolva_Vector_3 xVelocity;
+    if (rxNeighbours.GetDropVelocity(*this, xVelocity) && std::isfinite(xVelocity.x) && std::isfinite(xVelocity.y) &&
+        std::isfinite(xVelocity.z))
+    {
+        fSpeed = xVelocity.Magnitude();
+        // A body at rest has no direction to throw along: straight down.
+        if (fSpeed > 0.0f)
+            xDirection = xVelocity * (1.0f / fSpeed);
+    }
+    if (IsPlayer())
+    {
+        unsigned int uSlot = kuSlotWithoutWeapon;
+        if (!rxNeighbours.GetOnHandSlot(*this, uSlot))
+        {
+            uSlot = kuSlotWithoutWeapon;
+            for (unsigned int u = 0; u < kuWeaponSlots; ++u)
+                if (rxNeighbours.SlotHoldsItem(*this, u))
+                {
+                    uSlot = u;
+                    break;
+                }
+        }
+        rxNeighbours.DropSlot(*this, uSlot, xDown, 1.0f);
+    }
+    else
+    {
+        float const fThrow = std::fmin(m_fMaxDropSpeed, fSpeed * m_fDropSpeedScale);
+        rxNeighbours.DropCurrentItem(*this, xDirection, fThrow);
+        for (unsigned int u = 0; u < kuWeaponSlots; ++u)
+            rxNeighbours.DropSlot(*this, u, xDirection, fThrow);
+    }
+    m_bWeaponsDropped = true;
 }

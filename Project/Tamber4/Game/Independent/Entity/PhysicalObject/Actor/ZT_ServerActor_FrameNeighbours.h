@@ -1,0 +1,59 @@
+#pragma once
+// ZT_ServerActor_FrameNeighbours: what the server actor's per-frame work
+// (ZT_ServerEntity_Actor_Update.cpp) asks of systems that are not built yet,
+// behind one installable object. The defaults answer as their absence
+// would: no velocity to throw a dropped weapon with, no items to drop.
+// Each builder replaces its part (docs/ARCHITECTURE.md, placeholders):
+//
+//   ragdoll motion, animation velocity         issue 124
+//   dropping items from the inventory          issue 121
+//   sound-masking volumes                      issue 147
+//   player infos waiting to spawn, spawn
+//   requests                                   issue 105
+//   focus watchers                             issue 163
+//   ragdoll sleep, flinches, melee attackers   issues 114, 124
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread; IsBodySettling from the actor's worker.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ServerEntity_Actor;
+
+class ZT_ServerActor_FrameNeighbours
+{
+public:
+    virtual ~ZT_ServerActor_FrameNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ServerActor_FrameNeighbours* pxNeighbours);
+    static ZT_ServerActor_FrameNeighbours& Get();
+
+    // The dead body's velocity (the ragdoll's motion, else the client
+    // animation's); false when neither can be read.
+    virtual bool GetDropVelocity(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    // The on-hand item's inventory slot (false: no on-hand item) and
+    // whether a slot holds an item.
+    virtual bool GetOnHandSlot(ZT_ServerEntity_Actor const&, unsigned int&) { return false; }
+    virtual bool SlotHoldsItem(ZT_ServerEntity_Actor const&, unsigned int) { return false; }
+    // Drops the current item, or the weapon of an inventory slot, along the
+    // direction (unit length) at the speed.
+    virtual void DropCurrentItem(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&, float) {}
+    virtual void DropSlot(ZT_ServerEntity_Actor&, unsigned int, Tolva_Vector_3 const&, float) {}
+
+    // The enabled, active sound-masking volume holding the position (the
+    // search starts from the actor's current one); false when none.
+    virtual bool FindSoundMaskVolume(Tolva_Vector_3 const&, unsigned int /*uStartGuid*/, unsigned int& /*ruGuid*/) { return false; }
+    virtual bool IsInTransientSoundMask(Tolva_Vector_3 const&) { return false; }
+    // Whether the local player's focus handler watches the actor.
+    virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const&) { return false; }
+    // For an actor a player handed to AI: the game is a multiplayer or
+    // co-operative one that is not ending and the last controlling player
+    // waits to spawn (ruPlayerGuid: that player).
+    virtual bool IsPlayerWaitingToSpawn(ZT_ServerEntity_Actor const&, unsigned int& /*ruPlayerGuid*/) { return false; }
+    virtual void SendSpawnPlayerRequest(unsigned int /*uPlayerGuid*/) {}
+    // A dead body still coming to rest on its client half: a ragdoll not
+    // asleep, a flinch playing, a melee attacker set, a dead client body
+    // still moving. False: at rest. Answers from state its owners set aside
+    // on the main thread.
+    virtual bool IsBodySettling(ZT_ServerEntity_Actor const&) { return false; }
+};

@@ -1,0 +1,337 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace zt_serverentity_actor_frame_test
+{
+// Records what the server actor's frame asks of the unbuilt neighbours.
+class FrameRecorder final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool GetDropVelocity(ZT_ServerEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xVelocity;
+        return true;
+    }
+    bool GetOnHandSlot(ZT_ServerEntity_Actor const&, unsigned int& ruSlot) override
+    {
+        ruSlot = 2;
+        return true;
+    }
+    void DropCurrentItem(ZT_ServerEntity_Actor&, Tolva_Vector_3 const& rxDirection, float fSpeed) override
+    {
+        m_axDrops.push_back({99, rxDirection, fSpeed});
+    }
+    void DropSlot(ZT_ServerEntity_Actor&, unsigned int uSlot, Tolva_Vector_3 const& rxDirection, float fSpeed) override
+    {
+        m_axDrops.push_back({uSlot, rxDirection, fSpeed});
+    }
+    bool FindSoundMaskVolume(Tolva_Vector_3 const&, unsigned int, unsigned int& ruGuid) override
+    {
+        ruGuid = m_uSoundMask;
+        return m_uSoundMask != ZT_ServerEntity_Actor::kuNoGuid;
+    }
+    bool IsInTransientSoundMask(Tolva_Vector_3 const&) override { return m_bTransientMask; }
+    bool HasFocusWatchers(ZT_ServerEntity_Actor const&) override { return m_bWatched; }
+    bool IsPlayerWaitingToSpawn(ZT_ServerEntity_Actor const&, unsigned int& ruPlayerGuid) override
+    {
+        ruPlayerGuid = 1000;
+        return m_bWaitingToSpawn;
+    }
+    void SendSpawnPlayerRequest(unsigned int uPlayerGuid) override { m_auSpawnRequests.push_back(uPlayerGuid); }
+    bool IsBodySettling(ZT_ServerEntity_Actor const&) override { return m_bSettling; }
+
+    struct Drop
+    {
+        unsigned int uSlot;
+        Tolva_Vector_3 xDirection;
+        float fSpeed;
+    };
+    Tolva_Vector_3 m_xVelocity{3.0f, 0.0f, 4.0f};
+    std::vector<Drop> m_axDrops;
+    std::vector<unsigned int> m_auSpawnRequests;
+    unsigned int m_uSoundMask = ZT_ServerEntity_Actor::kuNoGuid;
+    bool m_bTransientMask = false;
+    bool m_bWatched = false;
+    bool m_bWaitingToSpawn = false;
+    bool m_bSettling = false;
+};
+
+// Gives AI actors a plain brain, so they navigate with its test parameters.
+class BrainMaker final : public ZT_Actor_Neighbours
+{
+public:
+    Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface& rxInterface) override { return new Kovo_Brain(&rxInterface); }
+};
+
+class ZTServerActorFrame : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = true;
+        Tolva_TimersTestAccess::SetGameTime(0.25f);
+        Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    }
+    void TearDown() override
+    {
+        for (auto& rpxServer : m_axServers)
+            rpxServer->ShutdownAndDestroyBrain();
+        m_axServers.clear();
+        m_axClients.clear();
+        ZT_Actor_Neighbours::Install(nullptr);
+        ZT_ServerActor_FrameNeighbours::Set(nullptr);
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    ZT_ServerEntity_Actor& MakeServer(unsigned int uGuid, Tolva_Vector_3 const& rxAt = Tolva_Vector_3(0.0f, 0.0f, 0.0f))
+    {
+        m_axServers.emplace_back(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid));
+        m_axServers.back()->TeleportTo(rxAt, Tolva_Matrix_3x3(), false);
+        return *m_axServers.back();
+    }
+    ZT_ClientEntity_Actor& MakeClient(unsigned int uGuid)
+    {
+        m_axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid));
+        m_axClients.back()->InitialiseHealth(100.0f);
+        return *m_axClients.back();
+    }
+
+    FrameRecorder m_xRecorder;
+    std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_axServers;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_axClients;
+    bool m_bOldServer = false;
+};
+
+TEST_F(ZTServerActorFrame, DeadActorsDropTheirWeaponsOnce)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    rxAI.SetHealth(0.0f);
+    rxAI.SetTimeOfDeath(10.0f);
+    rxAI.SetWeaponDropSpeeds(0.5f, 2.0f);
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.7f);
+    rxAI.UpdateWeaponDrops();
+    EXPECT_TRUE(m_xRecorder.m_axDrops.empty());
+    // Past 0.7 s: the current item and slots 0-2 along the body's motion,
+    // at min(2, 5 x 0.5); never again for this death.
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.75f);
+    rxAI.UpdateWeaponDrops();
+    Tolva_TimersTestAccess::SetLocalScaledTime(12.0f);
+    rxAI.UpdateWeaponDrops();
+    ASSERT_EQ(4u, m_xRecorder.m_axDrops.size());
+    unsigned int const kauSlots[] = {99, 0, 1, 2};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        EXPECT_EQ(kauSlots[u], m_xRecorder.m_axDrops[u].uSlot);
+        EXPECT_NEAR(0.6f, m_xRecorder.m_axDrops[u].xDirection.x, 1e-5f);
+        EXPECT_FLOAT_EQ(2.0f, m_xRecorder.m_axDrops[u].fSpeed);
+    }
+    EXPECT_TRUE(rxAI.HaveWeaponsDropped());
+
+    // A body at rest drops straight down rather than along no direction.
+    m_xRecorder.m_axDrops.clear();
+    m_xRecorder.m_xVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    rxAI.SetWeaponsDropped(false);
+    rxAI.UpdateWeaponDrops();
+    ASSERT_EQ(4u, m_xRecorder.m_axDrops.size());
+    EXPECT_FLOAT_EQ(1.0f, m_xRecorder.m_axDrops[0].xDirection.y);
+    EXPECT_FALSE(std::isnan(m_xRecorder.m_axDrops[0].fSpeed));
+
+    // A player drops only the on-hand weapon, down, at 1.
+    m_xRecorder.m_axDrops.clear();
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    MakeClient(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetHealth(0.0f);
+    rxPlayer.SetTimeOfDeath(10.0f);
+    rxPlayer.UpdateWeaponDrops();
+    ASSERT_EQ(1u, m_xRecorder.m_axDrops.size());
+    EXPECT_EQ(2u, m_xRecorder.m_axDrops[0].uSlot);
+    EXPECT_FLOAT_EQ(1.0f, m_xRecorder.m_axDrops[0].xDirection.y);
+    EXPECT_FLOAT_EQ(1.0f, m_xRecorder.m_axDrops[0].fSpeed);
+
+    // Without its client half a dead actor drops nothing.
+    m_xRecorder.m_axDrops.clear();
+    ZT_ServerEntity_Actor& rxAlone = MakeServer(5003);
+    rxAlone.SetHealth(0.0f);
+    rxAlone.UpdateWeaponDrops();
+    EXPECT_TRUE(m_xRecorder.m_axDrops.empty());
+}
+
+TEST_F(ZTServerActorFrame, CurrentWaypointByRole)
+{
+    // Waypoints 0, 1, 2 at x = 0, 2, 4, radius 0.2, floors facing up.
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 1, 2.0f, 0.2f);
+    BrainMaker xBrains;
+    ZT_Actor_Neighbours::Install(&xBrains);
+    constexpr unsigned int kuNone = 0xFFFF;
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        bool bBrain;
+        Tolva_Vector_3 xAt;
+        unsigned int uCurrent;
+        unsigned int uExpected;
+    };
+    Case const kaxCases[] = {
+        {"player inside a waypoint", true, false, {2.0f, 0.0f, 0.0f}, kuNone, 1},
+        {"player outside every waypoint", true, false, {1.1f, 0.0f, 0.0f}, 0, kuNone},
+        {"AI inside a waypoint", false, true, {4.1f, 0.0f, 0.0f}, 0, 2},
+        {"AI within 1 unit, in front", false, true, {1.1f, 0.0f, 0.0f}, 0, 0},
+        {"AI more than 1 unit away", false, true, {1.5f, 0.0f, 0.0f}, 0, 1},
+        {"AI within 1 unit, behind the floor", false, true, {1.1f, 0.3f, 0.0f}, 0, 1},
+        {"AI without a brain outside", false, false, {1.5f, 0.0f, 0.0f}, 0, 0},
+        {"AI without a current waypoint", false, true, {1.5f, 0.0f, 0.0f}, kuNone, kuNone},
+    };
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid++, rxCase.xAt);
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(1000);
+        if (rxCase.bBrain)
+        {
+            rxActor.CreateAndInitialiseBrain();
+            ASSERT_NE(nullptr, rxActor.GetBrain()) << rxCase.szName;
+        }
+        rxActor.SetCurrentWaypoint(rxCase.uCurrent);
+        rxActor.UpdateCurrentWaypoint();
+        EXPECT_EQ(rxCase.uExpected, rxActor.GetCurrentWaypoint()) << rxCase.szName;
+    }
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
+}
+
+TEST_F(ZTServerActorFrame, SoundMaskVolumeOrTransientMask)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    struct Case
+    {
+        unsigned int uVolume;
+        bool bTransient;
+        unsigned int uExpected;
+    };
+    Case const kaxCases[] = {
+        {7001, true, 7001},
+        {ZT_ServerEntity_Actor::kuNoGuid, true, 503},
+        {ZT_ServerEntity_Actor::kuNoGuid, false, 999},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_uSoundMask = rxCase.uVolume;
+        m_xRecorder.m_bTransientMask = rxCase.bTransient;
+        rxActor.UpdateCurrentSoundMaskVolume();
+        EXPECT_EQ(rxCase.uExpected, rxActor.GetSoundMaskVolumeGuid());
+    }
+}
+
+TEST_F(ZTServerActorFrame, PlayerTurnedAIRequestsARespawnAtMostOnceASecond)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    rxPlayer.MakePlayer(1000);
+    m_xRecorder.m_bWaitingToSpawn = true;
+    // 0.25 s frames: a request on the first and, the second over, the sixth.
+    for (unsigned int u = 0; u < 6; ++u)
+    {
+        rxAI.Update();
+        rxPlayer.Update();
+    }
+    EXPECT_EQ((std::vector<unsigned int>{1000, 1000}), m_xRecorder.m_auSpawnRequests);
+    // An AI whose client half stands, live, in the world asks nothing.
+    m_xRecorder.m_auSpawnRequests.clear();
+    ZT_ServerEntity_Actor& rxPresent = MakeServer(5003);
+    MakeClient(5003).SetEntityActive(true);
+    rxPresent.Update();
+    EXPECT_TRUE(m_xRecorder.m_auSpawnRequests.empty());
+}
+
+TEST_F(ZTServerActorFrame, SettledDeadBodiesStopUpdating)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bDeadBody;
+        bool bSettling;
+        bool bGrabbed;
+        bool bWatched;
+        bool bExpectUpdating;
+    };
+    Case const kaxCases[] = {
+        {"dead body at rest", true, false, false, false, false},
+        {"still settling", true, true, false, false, true},
+        {"grabbed by a carrier", true, false, true, false, true},
+        {"watched by the player's focus", true, false, false, true, true},
+        {"alive", false, false, false, false, true},
+    };
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid++);
+        rxActor.StartUpdating();
+        if (rxCase.bDeadBody)
+        {
+            rxActor.SetFlags(rxActor.GetFlags() | ZT_ServerEntity_Actor::kuFlagDeadBody);
+            rxActor.SetHealth(0.0f);
+        }
+        rxActor.SetStillSettling(rxCase.bSettling);
+        m_xRecorder.m_bSettling = rxCase.bSettling;
+        rxActor.SetGrabbed(rxCase.bGrabbed);
+        m_xRecorder.m_bWatched = rxCase.bWatched;
+        rxActor.Update();
+        EXPECT_EQ(rxCase.bExpectUpdating, rxActor.IsOnUpdateableList()) << rxCase.szName;
+    }
+    // Settling ends without a client half, or once the body comes to rest.
+    ZT_ServerEntity_Actor& rxBody = MakeServer(5020);
+    rxBody.SetStillSettling(true);
+    m_xRecorder.m_bSettling = true;
+    rxBody.ThreadedUpdate();
+    EXPECT_FALSE(rxBody.IsStillSettling());
+    MakeClient(5021);
+    ZT_ServerEntity_Actor& rxHeld = MakeServer(5021);
+    rxHeld.SetStillSettling(true);
+    rxHeld.ThreadedUpdate();
+    EXPECT_TRUE(rxHeld.IsStillSettling());
+    m_xRecorder.m_bSettling = false;
+    rxHeld.ThreadedUpdate();
+    EXPECT_FALSE(rxHeld.IsStillSettling());
+}
+
+TEST_F(ZTServerActorFrame, InvulnerabilityCountsDownToZero)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    rxActor.SetInvulnerabilityTime(0.4f);
+    rxActor.ThreadedUpdate();
+    EXPECT_NEAR(0.15f, rxActor.GetInvulnerabilityTime(), 1e-6f);
+    EXPECT_TRUE(rxActor.IsInvulnerable());
+    rxActor.ThreadedUpdate();
+    EXPECT_EQ(0.0f, rxActor.GetInvulnerabilityTime());
+    EXPECT_FALSE(rxActor.IsInvulnerable());
+}
+} // namespace zt_serverentity_actor_frame_test
