@@ -238,14 +238,19 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();
         unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
         unsigned int const uActorUpdates = ZT_ClientEntity_Actor::GetNumThreadedUpdates() + ZT_ServerEntity_Actor::GetNumUpdates();
+        unsigned int const uFalls = ZT_ServerEntity_Actor::GetNumFalls();
+        unsigned int const uProbes = ZT_ServerEntity_Actor::GetNumGroundProbes();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
-                                     "%u actor updates, %s",
+                                     "%u actor updates, %u falls, %u probes, %s",
                                      xCounts.uAwake, xCounts.uAsleep, xCounts.uPairs, xCounts.uEntities, g_xLastFrame.uDraws,
                                      g_xLastFrame.uPasses, uTicked - s_uLastBrainsTicked, uDone - s_uLastSearchesDone,
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
-                                     uActorUpdates - s_uLastActorUpdates, ZT_WorldReport_Local::LocalPlayerText().c_str());
+                                     uActorUpdates - s_uLastActorUpdates, uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes,
+                                     ZT_WorldReport_Local::LocalPlayerText().c_str());
         s_uLastActorUpdates = uActorUpdates;
+        s_uLastFalls = uFalls;
+        s_uLastGroundProbes = uProbes;
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;
@@ -452,5 +457,6 @@ void ZT_WorldReport::Test_Reset()
     s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
+    s_uLastFalls = s_uLastGroundProbes = 0;
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

@@ -12,13 +12,20 @@
 //   requests                                   issue 105
 //   focus watchers                             issue 163
 //   ragdoll sleep, flinches, melee attackers   issues 114, 124
+//   physics-object handler: on-ground check,
+//   contact, moves, placement box query,
+//   ground probe; client animation velocities,
+//   root attachment                            issue 124
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
-// Threads: main thread; IsBodySettling from the actor's worker.
+// Threads: main thread; IsBodySettling and the movement answers (down to
+// MoveByAngularAndLinearVelocity) from the actor's worker.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_ClientEntity_Actor;
 class ZT_ServerEntity_Actor;
+class Tolva_Matrix_3x3;
 
 class ZT_ServerActor_FrameNeighbours
 {
@@ -56,4 +63,37 @@ public:
     // still moving. False: at rest. Answers from state its owners set aside
     // on the main thread.
     virtual bool IsBodySettling(ZT_ServerEntity_Actor const&) { return false; }
+
+    // Movement. The client half's root attachment in world space (false:
+    // none); its animation's object-space velocity and yaw speed about an
+    // axis (false: no animation).
+    virtual bool GetClientRootAttachment(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
+    // The handler's on-ground check (4 bits).
+    virtual unsigned int CheckOnGround(ZT_ServerEntity_Actor&) { return 0; }
+    // Moves the body by a yaw speed about the axis and a velocity, with or
+    // without gravity.
+    virtual void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor&, float /*fYawSpeed*/, Tolva_Vector_3 const& /*rxAxis*/,
+                                                Tolva_Vector_3 const& /*rxVelocity*/, bool /*bGravity*/)
+    {
+    }
+    // The placement query of the body's box grown by fGrowth across: the
+    // position of another actor's body blocking it (false: none).
+    virtual bool FindBlockingActor(ZT_ServerEntity_Actor const&, float /*fGrowth*/, Tolva_Vector_3& /*rxOther*/) { return false; }
+
+    // Falling. False when the actor has no body or it is under external
+    // control; else whether the body rests on something, touches the floor
+    // and has touched down this step.
+    struct BodyContact
+    {
+        bool bSupported = false;
+        bool bFloorContact = false;
+        bool bTouchedDown = false;
+    };
+    virtual bool GetBodyContact(ZT_ServerEntity_Actor const&, BodyContact&) { return false; }
+    // A ray from the position fLength down (environment, physics objects,
+    // lifts; not the actor): the distance to what it meets, false for none.
+    virtual bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) { return false; }
+    virtual bool IsClientFlinching(ZT_ClientEntity_Actor const&) { return false; }
 };

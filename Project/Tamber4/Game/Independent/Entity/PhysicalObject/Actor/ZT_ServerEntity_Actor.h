@@ -164,6 +164,61 @@ public:
     bool IsStillSettling() const { return m_bStillSettling; }
     void SetGrabbed(bool bGrabbed) { m_bGrabbed = bGrabbed; }
     void PublishPose();
+
+    // ---------------------------------------------------------------------
+    // Movement (ZT_ServerEntity_Actor_Movement.cpp; from ThreadedUpdate).
+    // The attached actor takes its client half's attachment; an actor with
+    // its physics handler moves by its client's animation, turning toward
+    // its aim while moving.
+    virtual void UpdateMovement();
+    // The yaw speed turning the body toward the aim in one step, capped at
+    // 4 pi rad/s.
+    static float GetTurnYawSpeed(Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxAim, float fStep);
+    static constexpr float kfMaxMovingYawSpeed = 12.566371f;
+    // 0.8 of the velocity while another actor's body blocks the way ahead.
+    void AdjustMovementVelocityForCollisions(Tolva_Vector_3& rxVelocity) const;
+    static constexpr float kfBlockedSpeedScale = 0.8f;
+    // The bodyguard multiplier steps 0.001 a call toward 1, or toward 1.4
+    // (speed up) or 0.6 (slow down only), and scales the velocity.
+    void AdjustMovementVelocityForBodyguards(Tolva_Vector_3& rxVelocity);
+    void SetBodyguardRequests(bool bSpeedUp, bool bSlowDown)
+    {
+        m_bBodyguardSpeedUp = bSpeedUp;
+        m_bBodyguardSlowDown = bSlowDown;
+    }
+    float GetBodyguardSpeedMultiplier() const { return m_fBodyguardMultiplier; }
+    // The client half's horizontal forward within the cosine of the
+    // direction's horizontal part; false without a client half or for a
+    // direction with no horizontal part.
+    bool IsFacingDirection(Tolva_Vector_3 const& rxDirection, float fCosine) const;
+    // Zero and non-finite directions are ignored; others stored unit length.
+    void SetMovementDirection(Tolva_Vector_3 const& rxDirection);
+    void ForceMovementDirection(Tolva_Vector_3 const& rxDirection);
+    bool IsMovementDirectionForced() const { return m_bMovementDirectionForced; }
+    void SetMovementSpeed(int iSpeed) { m_iMovementSpeed = iSpeed; }
+    float GetYawSpeed() const { return m_fYawSpeed; }
+    unsigned int GetOnGroundBits() const { return m_uOnGround; }
+    // AI falls (main thread): ground more than 0.8 below a body out of
+    // contact makes the fall pending; 0.2 s later it falls, and landing
+    // applies the fall damage.
+    void UpdateAIFalling();
+    void BeginFalling();
+    void BeginLanding();
+    void HandleFallDamage();
+    // The damage a fall of that height does (the last fall class exceeded).
+    float GetFallDamage(float fHeight) const;
+    static constexpr float kfFallProbeLength = 0.8001f;
+    static constexpr float kfFallGroundDistance = 0.8f;
+    static constexpr float kfFallPendingTime = 0.2f;
+    static constexpr unsigned int kuFallDamageType = 0x002FD77Bu;   // "Fall"
+    bool IsFalling() const { return m_bFalling; }
+    bool IsFallPending() const { return m_bFallPending; }
+    float GetFallHeight() const { return m_fFallHeight; }
+    int GetTraversalState() const { return m_iObstacleTraversalState; }
+    void SetTraversalState(int iState) { m_iObstacleTraversalState = iState; }
+    static unsigned int GetNumFalls();
+    static unsigned int GetNumGroundProbes();
+
     PoseSnapshot const& GetPublishedPose() const { return m_xPublishedPose; }
     static unsigned int GetNumUpdates();
     // Dead and with its client half: the weapons drop once, more than 0.7 s
@@ -383,6 +438,19 @@ private:
     bool m_bGrabbed = false;
     unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
     float m_fRespawnTimer = 0.0f;
+    float m_fYawSpeed = 0.0f;
+    Tolva_Vector_3 m_xRotationAxis{0.0f, 1.0f, 0.0f};
+    unsigned int m_uOnGround = 0;
+    float m_fBodyguardMultiplier = 1.0f;
+    bool m_bBodyguardSpeedUp = false;
+    bool m_bBodyguardSlowDown = false;
+    bool m_bMovementDirectionForced = false;
+    bool m_bFalling = false;
+    bool m_bFallPending = false;
+    float m_fFallStartHeight = 0.0f;
+    float m_fFallHeight = 0.0f;
+    float m_fFallPendingTime = 0.0f;
+    float m_fFallTime = 0.0f;
     Tolva_Matrix_3x3 m_xRestingOrientation;
     float m_fRescueKeptFloat = 0.0f;
     Tolva_Vector_3 m_axRescuePositions[2];

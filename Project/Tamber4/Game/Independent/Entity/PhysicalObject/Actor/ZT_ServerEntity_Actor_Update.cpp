@@ -35,6 +35,7 @@ ZT_ServerActor_FrameNeighbours& ZT_ServerActor_FrameNeighbours::Get()
 void ZT_ServerEntity_Actor::Update()
 {
     ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    UpdateAIFalling();
     if (GetHealth() <= 0.0f)
     {
         m_uVehicleGuid = kuNoGuid;
@@ -52,6 +53,7 @@ void ZT_ServerEntity_Actor::Update()
 void ZT_ServerEntity_Actor::ThreadedUpdate()
 {
     ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
+    UpdateMovement();
     float const fStep = Tolva_Timers::GetGameTime();
     m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
     UpdateSettling();

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -55,6 +56,33 @@ public:
     }
     void SendSpawnPlayerRequest(unsigned int uPlayerGuid) override { m_auSpawnRequests.push_back(uPlayerGuid); }
     bool IsBodySettling(ZT_ServerEntity_Actor const&) override { return m_bSettling; }
+    bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xAnimation;
+        return true;
+    }
+    void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor&, float fYaw, Tolva_Vector_3 const&, Tolva_Vector_3 const& rxVelocity, bool) override
+    {
+        m_fMovedYaw = fYaw;
+        m_xMoved = rxVelocity;
+        ++m_uMoves;
+    }
+    bool FindBlockingActor(ZT_ServerEntity_Actor const&, float, Tolva_Vector_3& rxOther) override
+    {
+        rxOther = m_xBlocker;
+        return m_bBlocked;
+    }
+    bool GetBodyContact(ZT_ServerEntity_Actor const&, BodyContact& rxContact) override
+    {
+        rxContact = m_xContact;
+        return true;
+    }
+    bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float fLength, float& rfDistance) override
+    {
+        m_fProbeLength = fLength;
+        rfDistance = m_fGround;
+        return m_fGround <= fLength;
+    }
 
     struct Drop
     {
@@ -70,12 +98,22 @@ public:
     bool m_bWatched = false;
     bool m_bWaitingToSpawn = false;
     bool m_bSettling = false;
+    Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xMoved{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xBlocker{0.0f, 0.0f, 0.0f};
+    float m_fMovedYaw = 0.0f;
+    unsigned int m_uMoves = 0;
+    bool m_bBlocked = false;
+    BodyContact m_xContact;
+    float m_fGround = 100.0f;
+    float m_fProbeLength = 0.0f;
 };
 
 // Gives AI actors a plain brain, so they navigate with its test parameters.
 class BrainMaker final : public ZT_Actor_Neighbours
 {
 public:
+    bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) override { return true; }
     Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface& rxInterface) override { return new Kovo_Brain(&rxInterface); }
 };
 
@@ -333,5 +371,209 @@ TEST_F(ZTServerActorFrame, InvulnerabilityCountsDownToZero)
     rxActor.ThreadedUpdate();
     EXPECT_EQ(0.0f, rxActor.GetInvulnerabilityTime());
     EXPECT_FALSE(rxActor.IsInvulnerable());
+}
+TEST_F(ZTServerActorFrame, TurnTowardTheAimIsCappedAtFourPi)
+{
+    float const kfPi = 3.1415927f;
+    Tolva_Matrix_3x3 const xFacingZ;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xAim;
+        float fStep;
+        float fExpected;
+    };
+    Case const kaxCases[] = {
+        {"about-turn at 30 fps", {0.0f, 0.0f, -1.0f}, 1.0f / 30.0f, 4.0f * kfPi},
+        {"quarter turn over a second", {1.0f, 0.0f, 0.0f}, 1.0f, 0.5f * kfPi},
+        {"quarter turn the other way", {-1.0f, 0.0f, 0.0f}, 1.0f, -0.5f * kfPi},
+        {"already facing", {0.0f, 0.0f, 1.0f}, 1.0f / 30.0f, 0.0f},
+        {"zero step", {1.0f, 0.0f, 1.0f}, 0.0f, 4.0f * kfPi},
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_NEAR(rxCase.fExpected, ZT_ServerEntity_Actor::GetTurnYawSpeed(xFacingZ, rxCase.xAim, rxCase.fStep), 1e-4f)
+            << rxCase.szName;
+
+    // A moving AI with its handler turns toward its aim through the move and
+    // forgets the yaw speed afterwards; without a handler nothing moves.
+    BrainMaker xHandlers;
+    ZT_Actor_Neighbours::Install(&xHandlers);
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    ZT_Actor_Neighbours::Install(nullptr);
+    ASSERT_TRUE(rxAI.HasPhysicsHandler());
+    Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
+    rxAI.SetAimDirection(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    rxAI.SetMovementSpeed(1);
+    m_xRecorder.m_xAnimation = Tolva_Vector_3(0.0f, 0.0f, 1.5f);
+    rxAI.UpdateMovement();
+    EXPECT_EQ(1u, m_xRecorder.m_uMoves);
+    EXPECT_NEAR(4.0f * kfPi, m_xRecorder.m_fMovedYaw, 1e-4f);
+    EXPECT_EQ(0.0f, rxAI.GetYawSpeed());
+    ZT_ServerEntity_Actor& rxNoHandler = MakeServer(5002);
+    MakeClient(5002);
+    rxNoHandler.UpdateMovement();
+    EXPECT_EQ(1u, m_xRecorder.m_uMoves);
+}
+
+TEST_F(ZTServerActorFrame, CrowdAndBodyguardSpeeds)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        char const* szName;
+        bool bBlocked;
+        Tolva_Vector_3 xBlocker;
+        float fExpected;
+    };
+    Case const kaxCases[] = {
+        {"blocked by a back ahead", true, {0.0f, 0.0f, 0.5f}, 0.8f},
+        {"walking away from it", true, {0.0f, 0.0f, -0.5f}, 1.0f},
+        {"nothing in the way", false, {0.0f, 0.0f, 0.5f}, 1.0f},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_bBlocked = rxCase.bBlocked;
+        m_xRecorder.m_xBlocker = rxCase.xBlocker;
+        Tolva_Vector_3 xVelocity(0.0f, 0.0f, 1.0f);
+        rxAI.AdjustMovementVelocityForCollisions(xVelocity);
+        EXPECT_FLOAT_EQ(rxCase.fExpected, xVelocity.z) << rxCase.szName;
+    }
+
+    // The bodyguard multiplier creeps by 0.001 a step within 0.6 and 1.4
+    // and back to 1 once neither request is made.
+    Tolva_Vector_3 xVelocity(0.0f, 0.0f, 1.0f);
+    rxAI.SetBodyguardRequests(true, false);
+    for (unsigned int u = 0; u < 500; ++u)
+        rxAI.AdjustMovementVelocityForBodyguards(xVelocity = Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(1.4f, rxAI.GetBodyguardSpeedMultiplier(), 1e-5f);
+    EXPECT_NEAR(1.4f, xVelocity.z, 1e-5f);
+    rxAI.SetBodyguardRequests(false, false);
+    rxAI.AdjustMovementVelocityForBodyguards(xVelocity);
+    EXPECT_NEAR(1.399f, rxAI.GetBodyguardSpeedMultiplier(), 1e-5f);
+    rxAI.SetBodyguardRequests(false, true);
+    for (unsigned int u = 0; u < 1000; ++u)
+        rxAI.AdjustMovementVelocityForBodyguards(xVelocity);
+    EXPECT_NEAR(0.6f, rxAI.GetBodyguardSpeedMultiplier(), 1e-5f);
+}
+
+TEST_F(ZTServerActorFrame, FacingTestAndMovementDirection)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    EXPECT_FALSE(rxActor.IsFacingDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f), 0.5f));   // no client half
+    MakeClient(5001);   // faces +Z
+    struct Case
+    {
+        Tolva_Vector_3 xDirection;
+        float fCosine;
+        bool bExpected;
+    };
+    Case const kaxCases[] = {
+        {{0.0f, 5.0f, 2.0f}, 0.9f, true},    // only the horizontal part counts
+        {{1.0f, 0.0f, 1.0f}, 0.8f, false},   // 45 degrees off
+        {{1.0f, 0.0f, 1.0f}, 0.7f, true},
+        {{0.0f, 1.0f, 0.0f}, -1.0f, false},  // straight down: no heading
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(rxCase.bExpected, rxActor.IsFacingDirection(rxCase.xDirection, rxCase.fCosine));
+
+    rxActor.SetMovementDirection(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(1.0f, rxActor.GetMovementDirection().z);
+    rxActor.ForceMovementDirection(Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    EXPECT_FLOAT_EQ(0.6f, rxActor.GetMovementDirection().x);
+    EXPECT_TRUE(rxActor.IsMovementDirectionForced());
+}
+
+TEST_F(ZTServerActorFrame, AIFallsOnlyWithNoGroundWithinReach)
+{
+    Tolva_TimersTestAccess::SetGameTime(0.1f);
+    m_xRecorder.m_xContact = {};   // out of contact with the floor
+    struct Case
+    {
+        float fGround;
+        bool bPending;
+    };
+    Case const kaxCases[] = {{0.79f, false}, {0.8f, false}, {0.81f, true}, {100.0f, true}};
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxAI = MakeServer(uGuid++);
+        m_xRecorder.m_fGround = rxCase.fGround;
+        rxAI.UpdateAIFalling();
+        EXPECT_FLOAT_EQ(0.8001f, m_xRecorder.m_fProbeLength);
+        EXPECT_EQ(rxCase.bPending, rxAI.IsFallPending()) << rxCase.fGround;
+        EXPECT_FALSE(rxAI.IsFalling());
+    }
+
+    // Pending, a prone AI falls once more than 0.2 s pass without touching
+    // down, and crouches; touching down lands it.
+    m_xRecorder.m_fGround = 100.0f;
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5020);
+    rxAI.SetStance(1, false, true);
+    ASSERT_EQ(1, rxAI.GetCurrentStance());
+    rxAI.UpdateAIFalling();
+    ASSERT_TRUE(rxAI.IsFallPending());
+    rxAI.UpdateAIFalling();   // 0.1 s
+    rxAI.UpdateAIFalling();   // 0.2 s
+    EXPECT_FALSE(rxAI.IsFalling());
+    rxAI.UpdateAIFalling();   // 0.3 s
+    EXPECT_TRUE(rxAI.IsFalling());
+    EXPECT_FALSE(rxAI.IsFallPending());
+    EXPECT_EQ(11, rxAI.GetTraversalState());
+    EXPECT_EQ(0, rxAI.GetCurrentStance());
+    m_xRecorder.m_xContact.bTouchedDown = true;
+    rxAI.UpdateAIFalling();
+    EXPECT_FALSE(rxAI.IsFalling());
+    EXPECT_EQ(12, rxAI.GetTraversalState());
+
+    // A pending fall that touches down in time never falls; players never.
+    ZT_ServerEntity_Actor& rxCaught = MakeServer(5021);
+    m_xRecorder.m_xContact = {};
+    rxCaught.UpdateAIFalling();
+    m_xRecorder.m_xContact.bTouchedDown = true;
+    rxCaught.UpdateAIFalling();
+    EXPECT_FALSE(rxCaught.IsFallPending());
+    EXPECT_FALSE(rxCaught.IsFalling());
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5022);
+    rxPlayer.MakePlayer(1000);
+    m_xRecorder.m_xContact = {};
+    rxPlayer.UpdateAIFalling();
+    EXPECT_FALSE(rxPlayer.IsFallPending());
+}
+
+TEST_F(ZTServerActorFrame, FallDamageByTheLastClassExceeded)
+{
+    using ZT_TestBlueprints::Add;
+    using ZT_TestBlueprints::Set;
+    unsigned int const kuPlayer = 0xC53E9AE1u;
+    Add(kuPlayer, 0x996C0DCCu);
+    // Classes 0-4: thresholds 1-5 units, damage 10-50 % of the maximum health.
+    for (int iClass = 0; iClass < 5; ++iClass)
+    {
+        unsigned int const uName = 0x60u + static_cast<unsigned int>(iClass);
+        Tolva_Blueprint& rxBlueprint = Add(kuPlayer, uName);
+        rxBlueprint.SetHashIDs(uName, 0x996C0DCCu);
+        Set(rxBlueprint, 0x7E73E57Eu, iClass);
+        Set(rxBlueprint, 0xB893D8A7u, static_cast<float>(iClass + 1));
+        Set(rxBlueprint, 0x946F60B3u, 10.0f * static_cast<float>(iClass + 1));
+    }
+    Tolva_Blueprint_System::EstablishAllLinkage(kuPlayer);
+    ZT_ClientEntity_Actor::IntialiseFallTypesData();
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    rxAI.SetMaxHealth(200.0f);
+    struct Case
+    {
+        float fHeight;
+        float fExpected;
+    };
+    Case const kaxCases[] = {{0.5f, 0.0f}, {1.0f, 0.0f}, {1.5f, 20.0f}, {3.5f, 60.0f}, {40.0f, 100.0f}};
+    for (Case const& rxCase : kaxCases)
+        EXPECT_FLOAT_EQ(rxCase.fExpected, rxAI.GetFallDamage(rxCase.fHeight)) << rxCase.fHeight;
+    for (unsigned int c = 0; c < ZT_ClientEntity_Actor::kuNumFallClasses; ++c)
+        ASSERT_GT(ZT_ClientEntity_Actor::GetFallThreshold(0, c), 0.0f);
+    // The class tables go back to empty for the tests that follow.
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_Blueprint_System::Initialise();
+    ZT_ClientEntity_Actor::IntialiseFallTypesData();
 }
 } // namespace zt_serverentity_actor_frame_test
