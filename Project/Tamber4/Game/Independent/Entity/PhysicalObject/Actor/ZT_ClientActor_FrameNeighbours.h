@@ -104,4 +104,23 @@ public:
     virtual bool ItemWantsLookDirection(ZT_ClientEntity_Actor const&, bool) { return false; }
     virtual bool IsStanceTransitioning(ZT_ClientEntity_Actor const&) { return false; }
     virtual void SetStanceCrouching(ZT_ClientEntity_Actor&) {}
+
+    // -- Camera requests (players' serial update).
+    // The equipment's aiming state and the current item's facts (false: no
+    // equipment).
+    struct ItemCameraFacts
+    {
+        int iAimingState = 0;
+        unsigned int uItemCategory = 0;
+        unsigned int uItemTypeID = 0;
+        bool bHeldForThrow = false;
+        bool bBeingPlaced = false;
+        bool bDefusing = false;
+        bool bIncapacitatedWeapon = false;
+    };
+    virtual bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts&) { return false; }
+    // The game settings' death-camera switch; the local player's camera
+    // handler keeps its second stored value as its first at death.
+    virtual bool IsDeathCameraOn() { return false; }
+    virtual void KeepDeathCameraValue(ZT_ClientEntity_Actor&) {}
 };

@@ -361,6 +361,33 @@ public:
     void ThreadedUpdate() override;
     // Main thread: sets aside what other actors' threads read next frame.
     void Update() override;
+    // Players: the camera type wanted for the state, unless a turret,
+    // melee-kill, death or static camera (8-11) was asked for.
+    void UpdateAimstateTransitions();
+    // What the camera choice reads, and the first rule that holds: dead 10
+    // (local player, death camera on) or 11; incapacitated with its weapon
+    // 0/2; traversing 7; on a turret 8; a throw or the type 0x60D4E6B2 6;
+    // placing or defusing 1; aiming state 2: 5 (category 9) or 4; state 3:
+    // 3; else 0/2 (2 with state flag bit 31).
+    struct CameraFacts
+    {
+        bool bAlive = true;
+        bool bLocalPlayer = false;
+        bool bDeathCamera = false;
+        bool bIncapacitated = false;
+        bool bIncapacitatedWeapon = false;
+        bool bStateBit31 = false;
+        unsigned int uTraversalState = 0;
+        bool bOnTurret = false;
+        bool bThrowItem = false;
+        bool bPlacingOrDefusing = false;
+        int iAimingState = 0;
+        unsigned int uItemCategory = 0;
+    };
+    static int ChooseCameraType(CameraFacts const& rxFacts);
+    static constexpr unsigned int kuThrowCameraItemType = 0x60D4E6B2u;
+    void RequestCameraType(int iType) { m_iRequestedCameraType = iType; }
+    int GetRequestedCameraType() const { return m_iRequestedCameraType; }
     void UpdateMovement();
     void UpdateMovement_SequenceManager(float fDt);
     void UpdateMovement_ObstacleTraversal(float fDt);
@@ -544,6 +571,7 @@ private:
     float m_afAngularRates[4];
 
     unsigned int m_uStance = 2;
+    int m_iRequestedCameraType = 0;
     unsigned int m_uSecondStance = 4;
     unsigned int m_uCoverState = 0;
     unsigned int m_uMovementSpeed = 0;

@@ -298,3 +298,57 @@ bool ZT_ClientEntity_Actor::GetOrientToLookDirection() const
     }
     return rxNeighbours.ItemWantsLookDirection(*this, false);
 }
+
+// ---- camera requests ----------------------------------------------------
+
+int ZT_ClientEntity_Actor::ChooseCameraType(CameraFacts const& rxFacts)
+{
+    if (!rxFacts.bAlive)
+        return rxFacts.bLocalPlayer && rxFacts.bDeathCamera ? 10 : 11;
+    int const iDefault = rxFacts.bStateBit31 ? 2 : 0;
+    if (rxFacts.bIncapacitated && rxFacts.bIncapacitatedWeapon)
+        return iDefault;
+    if (rxFacts.uTraversalState != 0)
+        return 7;
+    if (rxFacts.bOnTurret)
+        return 8;
+    if (rxFacts.bThrowItem)
+        return 6;
+    if (rxFacts.bPlacingOrDefusing)
+        return 1;
+    if (rxFacts.iAimingState == 2)
+        return rxFacts.uItemCategory == 9 ? 5 : 4;
+    if (rxFacts.iAimingState == 3)
+        return 3;
+    return iDefault;
+}
+
+void ZT_ClientEntity_Actor::UpdateAimstateTransitions()
+{
+    // A turret, melee-kill, death or static camera stays until its owner
+    // lets it go.
+    if (m_iRequestedCameraType >= 8 && m_iRequestedCameraType <= 11)
+        return;
+    ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
+    ZT_ClientActor_FrameNeighbours::ItemCameraFacts xItem;
+    rxNeighbours.GetItemCameraFacts(*this, xItem);
+    CameraFacts xFacts;
+    xFacts.bAlive = GetHealth() > 0.0f;
+    xFacts.bLocalPlayer = IsLocalPlayer();
+    if (!xFacts.bAlive)
+    {
+        if (xFacts.bLocalPlayer)
+            rxNeighbours.KeepDeathCameraValue(*this);
+        xFacts.bDeathCamera = xFacts.bLocalPlayer && rxNeighbours.IsDeathCameraOn();
+    }
+    xFacts.bIncapacitated = m_uStance == 3;
+    xFacts.bIncapacitatedWeapon = xItem.bIncapacitatedWeapon;
+    xFacts.bStateBit31 = (m_uStateFlags & 0x80000000u) != 0;
+    xFacts.uTraversalState = m_uTraversalState;
+    xFacts.bOnTurret = m_uMountedTurret != kuNoGuid;
+    xFacts.bThrowItem = xItem.bHeldForThrow || xItem.uItemTypeID == kuThrowCameraItemType;
+    xFacts.bPlacingOrDefusing = xItem.bBeingPlaced || xItem.bDefusing;
+    xFacts.iAimingState = xItem.iAimingState;
+    xFacts.uItemCategory = xItem.uItemCategory;
+    RequestCameraType(ChooseCameraType(xFacts));
+}

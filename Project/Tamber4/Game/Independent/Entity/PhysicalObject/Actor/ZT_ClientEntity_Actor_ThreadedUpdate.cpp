@@ -180,6 +180,8 @@ void ZT_ClientEntity_Actor::StaggerBoneRefresh()
 void ZT_ClientEntity_Actor::Update()
 {
     ZT_ClientEntity_PhysicalObject::Update();
+    if (IsPlayer())
+        UpdateAimstateTransitions();
     // What the carried body's worker reads next frame.
     m_bCarryMarkerValid = (m_uStateFlags & kuStateCarryingBody) &&
                           GetWorldSpaceMarkerPoint(kuMarkerCarried, &m_xCarryMarkerPosition, &m_xCarryMarkerOrientation) &&

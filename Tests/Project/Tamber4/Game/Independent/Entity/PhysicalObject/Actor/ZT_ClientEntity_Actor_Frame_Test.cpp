@@ -460,4 +460,57 @@ TEST_F(ZTClientActorFrame, ActorTreeHoldsEveryLiveActor)
     EXPECT_EQ(2u, uLeaves);
     EXPECT_FALSE(Actor::HasListChanged());
 }
+TEST(ZTClientActorCamera, CameraTypeByFirstRuleThatHolds)
+{
+    typedef Actor::CameraFacts Facts;
+    auto const With = [](auto fnSet) {
+        Facts xFacts;
+        fnSet(xFacts);
+        return xFacts;
+    };
+    struct Case
+    {
+        char const* szName;
+        Facts xFacts;
+        int iExpected;
+    };
+    Case const kaxCases[] = {
+        {"dead local player, death camera on", With([](Facts& x) { x.bAlive = false; x.bLocalPlayer = true; x.bDeathCamera = true; }), 10},
+        {"dead, death camera off", With([](Facts& x) { x.bAlive = false; x.bLocalPlayer = true; }), 11},
+        {"dead remote player", With([](Facts& x) { x.bAlive = false; x.bDeathCamera = true; }), 11},
+        {"incapacitated with its weapon", With([](Facts& x) { x.bIncapacitated = true; x.bIncapacitatedWeapon = true; x.uTraversalState = 3; }), 0},
+        {"incapacitated with its weapon, bit 31", With([](Facts& x) { x.bIncapacitated = true; x.bIncapacitatedWeapon = true; x.bStateBit31 = true; }), 2},
+        {"traversing beats the turret", With([](Facts& x) { x.uTraversalState = 3; x.bOnTurret = true; }), 7},
+        {"on a turret", With([](Facts& x) { x.bOnTurret = true; x.iAimingState = 2; }), 8},
+        {"a throw", With([](Facts& x) { x.bThrowItem = true; x.bPlacingOrDefusing = true; }), 6},
+        {"placing or defusing", With([](Facts& x) { x.bPlacingOrDefusing = true; x.iAimingState = 3; }), 1},
+        {"aiming down the sights", With([](Facts& x) { x.iAimingState = 2; }), 4},
+        {"aiming down the sights, category 9", With([](Facts& x) { x.iAimingState = 2; x.uItemCategory = 9; }), 5},
+        {"aiming through the optic", With([](Facts& x) { x.iAimingState = 3; }), 3},
+        {"otherwise", With([](Facts&) {}), 0},
+        {"otherwise, bit 31", With([](Facts& x) { x.bStateBit31 = true; }), 2},
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(rxCase.iExpected, Actor::ChooseCameraType(rxCase.xFacts)) << rxCase.szName;
+}
+
+TEST_F(ZTClientActorFrame, RequestedCameraTypesEightToElevenAreKept)
+{
+    Actor& rxPlayer = MakeLocal(5001);
+    for (int iKept : {8, 9, 10, 11})
+    {
+        rxPlayer.RequestCameraType(iKept);
+        rxPlayer.UpdateAimstateTransitions();
+        EXPECT_EQ(iKept, rxPlayer.GetRequestedCameraType());
+    }
+    // Any other request gives way to the state's camera; dead, the local
+    // player without the death camera gets the static one.
+    rxPlayer.RequestCameraType(12);
+    rxPlayer.UpdateAimstateTransitions();
+    EXPECT_EQ(0, rxPlayer.GetRequestedCameraType());
+    rxPlayer.RequestCameraType(7);
+    rxPlayer.InitialiseHealth(0.0f);
+    rxPlayer.UpdateAimstateTransitions();
+    EXPECT_EQ(11, rxPlayer.GetRequestedCameraType());
+}
 } // namespace zt_cliententity_actor_frame_test
