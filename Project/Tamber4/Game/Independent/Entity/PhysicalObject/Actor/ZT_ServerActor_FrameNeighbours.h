@@ -12,6 +12,9 @@
 //   requests                                   issue 105
 //   focus watchers                             issue 163
 //   ragdoll sleep, flinches, melee attackers   issues 114, 124
+//   brain alert state, squad, cover; the
+//   inventory's categories, stow and unstow    issues 128, 121
+//   the rescue manager's killed wounded        issue 116
 //   physics-object handler: on-ground check,
 //   contact, moves, placement box query,
 //   ground probe; client animation velocities,
@@ -19,8 +22,9 @@
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
-// Threads: main thread; IsBodySettling and the movement answers (down to
-// MoveByAngularAndLinearVelocity) from the actor's worker.
+// Threads: main thread; IsBodySettling, the movement answers (down to
+// MoveByAngularAndLinearVelocity) and the weapon carriage from the actor's
+// worker.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
@@ -96,4 +100,25 @@ public:
     // lifts; not the actor): the distance to what it meets, false for none.
     virtual bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) { return false; }
     virtual bool IsClientFlinching(ZT_ClientEntity_Actor const&) { return false; }
+
+    // Weapon carriage of an AI with a brain (false: no brain).
+    struct CarriageFacts
+    {
+        int iAlertState = 0;                 // the brain's animation alert state
+        unsigned int uHeldCategories = 0;    // bit c: the inventory holds an item of category c
+        unsigned int uOnHandCategory = 0;    // 0: nothing in hand
+        bool bItemOut = false;               // the current item is out (not stowed)
+        unsigned int uUnstowLocks = 0;       // the brain's unstow lock count
+        bool bPlaysSequence = false;         // the brain plays an animation sequence
+        bool bHasSquad = false;
+        bool bSquadKeepsWeaponsOut = false;  // the squad's bit 0x400
+        bool bAtCoverNode = false;           // cover peek at a cover point with a node
+    };
+    virtual bool GetCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts&) { return false; }
+    virtual void SwitchOnHandToCategory(ZT_ServerEntity_Actor&, unsigned int /*uCategory*/) {}
+    virtual void StowItem(ZT_ServerEntity_Actor&) {}
+    virtual void UnstowItem(ZT_ServerEntity_Actor&) {}
+
+    // A downed player who bled out, reported to the rescue manager.
+    virtual void KillWounded(ZT_ServerEntity_Actor&) {}
 };

@@ -156,6 +156,20 @@ public:
     void UpdateCurrentSoundMaskVolume();
     static constexpr unsigned int kuTransientSoundMask = 503;
     unsigned int GetSoundMaskVolumeGuid() const { return m_uSoundMaskVolumeGuid; }
+    // AI weapon carriage by the brain's alert state (not snipers, not in
+    // survival): alert (4) draws a rifle, SMG or shotgun; patrols stow.
+    void UpdateWeaponCarriage();
+    bool HasSuitableWeaponForPatrolUnstow() const;
+    bool GetShouldIgnoreUnstowFlag() const;
+    void AttemptStow();
+    void AttemptUnstow();
+    void SetKeepWeaponOut(bool bKeep) { m_bKeepWeaponOut = bKeep; }
+    bool IsStowRequested() const { return m_bStowRequested; }
+    void SetStowRequested(bool bRequested) { m_bStowRequested = bRequested; }
+    // A downed player nobody revives bleeds out over the incapacitation time.
+    void UpdateBleedOut();
+    void SetIncapacitationTimeLeft(float fSeconds) { m_fIncapacitationTime = fSeconds; }
+    void SetReviverGuid(unsigned int uGuid) { m_uReviverGuid = uGuid; }
     static constexpr float kfRespawnRequestInterval = 1.0f;
     float GetRespawnTimer() const { return m_fRespawnTimer; }
     void SetInvulnerabilityTime(float fSeconds) { m_fInvulnerabilityTime = fSeconds; }
@@ -438,6 +452,8 @@ private:
     bool m_bGrabbed = false;
     unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
     float m_fRespawnTimer = 0.0f;
+    bool m_bKeepWeaponOut = false;
+    bool m_bStowRequested = false;
     float m_fYawSpeed = 0.0f;
     Tolva_Vector_3 m_xRotationAxis{0.0f, 1.0f, 0.0f};
     unsigned int m_uOnGround = 0;

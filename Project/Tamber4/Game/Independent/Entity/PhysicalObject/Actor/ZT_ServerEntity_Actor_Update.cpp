@@ -3,6 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -18,6 +21,20 @@ ZT_ServerActor_FrameNeighbours g_xDefaultNeighbours;
 ZT_ServerActor_FrameNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 constexpr unsigned int kuWeaponSlots = 3;
 constexpr unsigned int kuSlotWithoutWeapon = 3;
+// Item categories an alerted AI draws, in order of preference.
+constexpr unsigned int kuCategoryRifle = 2;
+constexpr unsigned int kuCategorySMG = 3;
+constexpr unsigned int kuCategoryShotgun = 5;
+constexpr unsigned int kauDrawnCategories[] = {kuCategoryRifle, kuCategorySMG, kuCategoryShotgun};
+constexpr int kiAlertStateAlerted = 4;
+
+bool HoldsSuitable(ZT_ServerActor_FrameNeighbours::CarriageFacts const& rxFacts)
+{
+    for (unsigned int uCategory : kauDrawnCategories)
+        if (rxFacts.uHeldCategories & (1u << uCategory))
+            return true;
+    return false;
+}
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Update_Local
 
@@ -44,6 +61,7 @@ void ZT_ServerEntity_Actor::Update()
     }
     ZT_ServerEntity_PhysicalObject::Update();
     UpdateRespawnRequest(pxClient);
+    UpdateBleedOut();
     UpdateCurrentSoundMaskVolume();
     UpdateStopping(pxClient);
     ZT_ServerEntity_Actor_Update_Local::g_uUpdates.fetch_add(1, std::memory_order_relaxed);
@@ -54,6 +72,7 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
 {
     ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
     UpdateMovement();
+    UpdateWeaponCarriage();
     float const fStep = Tolva_Timers::GetGameTime();
     m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
     UpdateSettling();
@@ -88,6 +107,21 @@ void ZT_ServerEntity_Actor::UpdateRespawnRequest(ZT_ClientEntity_Actor const* px
     }
     ZT_ServerActor_FrameNeighbours::Get().SendSpawnPlayerRequest(uPlayerGuid);
     m_fRespawnTimer = kfRespawnRequestInterval;
+}
+
+void ZT_ServerEntity_Actor::UpdateBleedOut()
+{
+    constexpr int kiStanceIncapacitated = 3;
+    // Once bled out (the time at 0) the report is not made again.
+    if (!IsPlayer() || m_iStance != kiStanceIncapacitated || GetHealth() <= 0.0f || m_uReviverGuid != kuNoGuid ||
+        !(m_fIncapacitationTime > 0.0f))
+        return;
+    m_fIncapacitationTime -= Tolva_Timers::GetGameTime();
+    if (m_fIncapacitationTime < 0.0f)
+    {
+        ZT_ServerActor_FrameNeighbours::Get().KillWounded(*this);
+        m_fIncapacitationTime = 0.0f;
+    }
 }
 
 void ZT_ServerEntity_Actor::UpdateCurrentSoundMaskVolume()
@@ -219,4 +253,85 @@ void ZT_ServerEntity_Actor::UpdateWeaponDrops()
             rxNeighbours.DropSlot(*this, u, xDirection, fThrow);
     }
     m_bWeaponsDropped = true;
+}
+
+// -------------------------------------------------------------------------
+// Weapon carriage.
+
+bool ZT_ServerEntity_Actor::HasSuitableWeaponForPatrolUnstow() const
+{
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    return ZT_ServerActor_FrameNeighbours::Get().GetCarriageFacts(*this, xFacts) && ZT_ServerEntity_Actor_Update_Local::HoldsSuitable(xFacts);
+}
+
+bool ZT_ServerEntity_Actor::GetShouldIgnoreUnstowFlag() const
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (!ZT_ServerActor_FrameNeighbours::Get().GetCarriageFacts(*this, xFacts))
+        return false;
+    if (m_bKeepWeaponOut && xFacts.iAlertState == 0 && xFacts.bHasSquad && !xFacts.bSquadKeepsWeaponsOut)
+        return true;
+    return xFacts.iAlertState == kiAlertStateAlerted && !HoldsSuitable(xFacts);
+}
+
+void ZT_ServerEntity_Actor::AttemptStow()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (GetHealth() <= 0.0f || !rxNeighbours.GetCarriageFacts(*this, xFacts) || !xFacts.bItemOut || xFacts.uUnstowLocks >= 1)
+        return;
+    // Peeking from a cover node keeps the weapon ready.
+    if (!xFacts.bAtCoverNode)
+        rxNeighbours.StowItem(*this);
+}
+
+void ZT_ServerEntity_Actor::AttemptUnstow()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (GetHealth() <= 0.0f || !rxNeighbours.GetCarriageFacts(*this, xFacts) || xFacts.bItemOut || xFacts.bPlaysSequence)
+        return;
+    rxNeighbours.UnstowItem(*this);
+}
+
+void ZT_ServerEntity_Actor::UpdateWeaponCarriage()
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    if (IsPlayer() || FindEnemyType(m_auEnemyTypeHashes[0]) == ZT_ENEMY_TYPE_SNIPER ||
+        ZT_Settings::GetGameModeRules().IsSurvival())
+        return;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (!rxNeighbours.GetCarriageFacts(*this, xFacts))
+        return;
+    bool const bSuitable = HoldsSuitable(xFacts);
+    if (xFacts.iAlertState == kiAlertStateAlerted)
+    {
+        if (!bSuitable)
+        {
+            AttemptStow();
+            return;
+        }
+        if (xFacts.uUnstowLocks >= 1 || xFacts.bPlaysSequence)
+            return;
+        for (unsigned int uCategory : kauDrawnCategories)
+            if (xFacts.uHeldCategories & (1u << uCategory))
+            {
+                if (xFacts.uOnHandCategory != uCategory)
+                    rxNeighbours.SwitchOnHandToCategory(*this, uCategory);
+                return;
+            }
+    }
+    else if (xFacts.iAlertState != 0)
+    {
+        if (!m_bKeepWeaponOut && bSuitable)
+            return;
+        AttemptUnstow();
+        ZT_ServerActor_FrameNeighbours::CarriageFacts xAfter;
+        if (rxNeighbours.GetCarriageFacts(*this, xAfter) && xAfter.bItemOut)
+            m_bStowRequested = false;
+    }
+    else if (!bSuitable || (m_bKeepWeaponOut && xFacts.bHasSquad && !xFacts.bSquadKeepsWeaponsOut))
+        AttemptStow();
 }

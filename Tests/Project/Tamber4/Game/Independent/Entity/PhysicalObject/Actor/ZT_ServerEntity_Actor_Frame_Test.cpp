@@ -107,6 +107,30 @@ public:
     BodyContact m_xContact;
     float m_fGround = 100.0f;
     float m_fProbeLength = 0.0f;
+
+    bool GetCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts& rxFacts) override
+    {
+        rxFacts = m_xCarriage;
+        return m_bBrain;
+    }
+    void SwitchOnHandToCategory(ZT_ServerEntity_Actor&, unsigned int uCategory) override { m_uSwitchedTo = uCategory; }
+    void StowItem(ZT_ServerEntity_Actor&) override
+    {
+        ++m_uStows;
+        m_xCarriage.bItemOut = false;
+    }
+    void UnstowItem(ZT_ServerEntity_Actor&) override
+    {
+        ++m_uUnstows;
+        m_xCarriage.bItemOut = true;
+    }
+    void KillWounded(ZT_ServerEntity_Actor&) override { ++m_uKilledWounded; }
+    unsigned int m_uKilledWounded = 0;
+    CarriageFacts m_xCarriage;
+    bool m_bBrain = true;
+    unsigned int m_uSwitchedTo = 0;
+    unsigned int m_uStows = 0;
+    unsigned int m_uUnstows = 0;
 };
 
 // Gives AI actors a plain brain, so they navigate with its test parameters.
@@ -575,5 +599,104 @@ TEST_F(ZTServerActorFrame, FallDamageByTheLastClassExceeded)
     Tolva_Blueprint_System::Shutdown();
     Tolva_Blueprint_System::Initialise();
     ZT_ClientEntity_Actor::IntialiseFallTypesData();
+}
+TEST_F(ZTServerActorFrame, WeaponCarriageByAlertState)
+{
+    constexpr unsigned int kuRifle = 1u << 2, kuSMG = 1u << 3, kuPistol = 1u << 1;
+    enum Action
+    {
+        kNone,
+        kStow,
+        kUnstow,
+        kSwitchRifle,
+        kSwitchSMG
+    };
+    struct Case
+    {
+        char const* szName;
+        int iAlert;
+        unsigned int uHeld;
+        unsigned int uOnHand;
+        bool bOut;
+        unsigned int uLocks;
+        bool bKeepOut;
+        bool bSquad;
+        bool bAtCoverNode;
+        Action eExpected;
+    };
+    Case const kaxCases[] = {
+        {"alerted draws the rifle first", 4, kuRifle | kuSMG, 1, true, 0, false, false, false, kSwitchRifle},
+        {"alerted, an SMG only", 4, kuSMG | kuPistol, 1, true, 0, false, false, false, kSwitchSMG},
+        {"alerted, the rifle in hand", 4, kuRifle, 2, true, 0, false, false, false, kNone},
+        {"alerted, unstow locked", 4, kuRifle, 1, true, 1, false, false, false, kNone},
+        {"alerted, nothing suitable: stows", 4, kuPistol, 1, true, 0, false, false, false, kStow},
+        {"alerted, nothing suitable, at a cover node", 4, kuPistol, 1, true, 0, false, false, true, kNone},
+        {"suspicious, keeping it out: unstows", 2, kuRifle, 2, false, 0, true, false, false, kUnstow},
+        {"suspicious with a rifle: nothing", 2, kuRifle, 2, false, 0, false, false, false, kNone},
+        {"suspicious, nothing suitable: unstows", 2, kuPistol, 1, false, 0, false, false, false, kUnstow},
+        {"patrol, nothing suitable: stows", 0, kuPistol, 1, true, 0, false, false, false, kStow},
+        {"patrol, keep-out switch, squad without the bit: stows", 0, kuRifle, 2, true, 0, true, true, false, kStow},
+        {"patrol with a rifle: nothing", 0, kuRifle, 2, true, 0, false, true, false, kNone},
+        {"patrol, stowed already", 0, kuPistol, 1, false, 0, false, false, false, kNone},
+    };
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxAI = MakeServer(uGuid++);
+        rxAI.SetKeepWeaponOut(rxCase.bKeepOut);
+        rxAI.SetStowRequested(true);
+        FrameRecorder::CarriageFacts& rxFacts = m_xRecorder.m_xCarriage;
+        rxFacts = {};
+        rxFacts.iAlertState = rxCase.iAlert;
+        rxFacts.uHeldCategories = rxCase.uHeld;
+        rxFacts.uOnHandCategory = rxCase.uOnHand;
+        rxFacts.bItemOut = rxCase.bOut;
+        rxFacts.uUnstowLocks = rxCase.uLocks;
+        rxFacts.bHasSquad = rxCase.bSquad;
+        rxFacts.bAtCoverNode = rxCase.bAtCoverNode;
+        m_xRecorder.m_uSwitchedTo = m_xRecorder.m_uStows = m_xRecorder.m_uUnstows = 0;
+        rxAI.UpdateWeaponCarriage();
+        Action eDone = kNone;
+        if (m_xRecorder.m_uStows)
+            eDone = kStow;
+        else if (m_xRecorder.m_uUnstows)
+            eDone = kUnstow;
+        else if (m_xRecorder.m_uSwitchedTo == 2)
+            eDone = kSwitchRifle;
+        else if (m_xRecorder.m_uSwitchedTo == 3)
+            eDone = kSwitchSMG;
+        EXPECT_EQ(rxCase.eExpected, eDone) << rxCase.szName;
+        if (rxCase.eExpected == kUnstow)
+            EXPECT_FALSE(rxAI.IsStowRequested()) << rxCase.szName;
+    }
+    // Players and AI without a brain carry as they are told.
+    m_xRecorder.m_xCarriage.iAlertState = 0;
+    m_xRecorder.m_xCarriage.uHeldCategories = kuPistol;
+    m_xRecorder.m_xCarriage.bItemOut = true;
+    m_xRecorder.m_uStows = 0;
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5030);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.UpdateWeaponCarriage();
+    m_xRecorder.m_bBrain = false;
+    MakeServer(5031).UpdateWeaponCarriage();
+    EXPECT_EQ(0u, m_xRecorder.m_uStows);
+}
+TEST_F(ZTServerActorFrame, DownedPlayerBleedsOutUnlessRevived)
+{
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5001);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetStance(3, false, true);
+    ASSERT_EQ(3, rxPlayer.GetCurrentStance());
+    rxPlayer.SetIncapacitationTimeLeft(0.4f);
+    rxPlayer.SetReviverGuid(5002);   // being revived: the clock stands
+    rxPlayer.UpdateBleedOut();
+    EXPECT_FLOAT_EQ(0.4f, rxPlayer.GetIncapacitationTimeLeft());
+    rxPlayer.SetReviverGuid(ZT_ServerEntity_Actor::kuNoGuid);
+    rxPlayer.UpdateBleedOut();   // 0.15 left
+    EXPECT_EQ(0u, m_xRecorder.m_uKilledWounded);
+    rxPlayer.UpdateBleedOut();   // below 0: killed, once
+    rxPlayer.UpdateBleedOut();
+    EXPECT_EQ(1u, m_xRecorder.m_uKilledWounded);
+    EXPECT_EQ(0.0f, rxPlayer.GetIncapacitationTimeLeft());
 }
 } // namespace zt_serverentity_actor_frame_test
