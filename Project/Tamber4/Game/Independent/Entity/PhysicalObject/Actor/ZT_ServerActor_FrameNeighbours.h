@@ -15,6 +15,9 @@
 //   brain alert state, squad, cover; the
 //   inventory's categories, stow and unstow    issues 128, 121
 //   the rescue manager's killed wounded        issue 116
+//   markup volumes' visibility                 issue 147
+//   the chest marker                           issue 124
+//   the vision knowledge's targets             issue 128
 //   physics-object handler: on-ground check,
 //   contact, moves, placement box query,
 //   ground probe; client animation velocities,
@@ -121,4 +124,18 @@ public:
 
     // A downed player who bled out, reported to the rescue manager.
     virtual void KillWounded(ZT_ServerEntity_Actor&) {}
+
+    // Environment queries of the threaded update. The chest (the position
+    // without a chest marker); the markup volume whose visibility cost
+    // applies at a point (false: none); a player's vision target record.
+    virtual Tolva_Vector_3 GetChestPosition(ZT_ServerEntity_Actor const& rxActor);
+    struct MarkupVolume
+    {
+        unsigned int uGuid = 999;
+        bool bFlagA = false;
+        bool bFlagB = false;
+        float fVisibility = 1.0f;
+    };
+    virtual bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume&) { return false; }
+    virtual bool FindVisionTarget(unsigned int /*uGuid*/, unsigned int& /*ruScore*/, Tolva_Vector_3& /*rxLastSeen*/) { return false; }
 };

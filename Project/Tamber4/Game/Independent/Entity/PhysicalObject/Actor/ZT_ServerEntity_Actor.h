@@ -166,6 +166,19 @@ public:
     void SetKeepWeaponOut(bool bKeep) { m_bKeepWeaponOut = bKeep; }
     bool IsStowRequested() const { return m_bStowRequested; }
     void SetStowRequested(bool bRequested) { m_bStowRequested = bRequested; }
+    // The markup volume at the chest (visibility factor, flags) and, while
+    // moving, whether several AI vision restrictions hold it.
+    void UpdateCurrentMarkupVolume();
+    unsigned int GetMarkupVolumeGuid() const { return m_uMarkupVolumeGuid; }
+    float GetMarkupVisibilityFactor() const { return m_fMarkupVisibility; }
+    bool GetMarkupFlagA() const { return m_bMarkupFlagA; }
+    bool GetMarkupFlagB() const { return m_bMarkupFlagB; }
+    bool IsInsideSeveralVisionRestrictions() const { return m_bInsideSeveralVisionRestrictions; }
+    // Players: the vision score AI have of them and where last seen (their
+    // position when unseen); AI: score 0.
+    void UpdateAIAwarenessInformation();
+    unsigned int GetPlayerVisionScore() const { return m_uPlayerVisionScore; }
+    Tolva_Vector_3 const& GetPlayerLastSeenPosition() const { return m_xPlayerLastSeen; }
     // A downed player nobody revives bleeds out over the incapacitation time.
     void UpdateBleedOut();
     void SetIncapacitationTimeLeft(float fSeconds) { m_fIncapacitationTime = fSeconds; }
@@ -453,6 +466,13 @@ private:
     unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
     float m_fRespawnTimer = 0.0f;
     bool m_bKeepWeaponOut = false;
+    unsigned int m_uMarkupVolumeGuid = kuNoGuid;
+    float m_fMarkupVisibility = 1.0f;
+    bool m_bMarkupFlagA = false;
+    bool m_bMarkupFlagB = false;
+    bool m_bInsideSeveralVisionRestrictions = false;
+    unsigned int m_uPlayerVisionScore = 0;
+    Tolva_Vector_3 m_xPlayerLastSeen{0.0f, 0.0f, 0.0f};
     bool m_bStowRequested = false;
     float m_fYawSpeed = 0.0f;
     Tolva_Vector_3 m_xRotationAxis{0.0f, 1.0f, 0.0f};

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
 #include <atomic>
 #include <cmath>
@@ -44,6 +45,8 @@ void ZT_ServerActor_FrameNeighbours::Set(ZT_ServerActor_FrameNeighbours* pxNeigh
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
 }
 
+Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor) { return rxActor.GetPosition(); }
+
 ZT_ServerActor_FrameNeighbours& ZT_ServerActor_FrameNeighbours::Get()
 {
     return *ZT_ServerEntity_Actor_Update_Local::g_pxNeighbours;
@@ -72,6 +75,8 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
 {
     ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
     UpdateMovement();
+    UpdateCurrentMarkupVolume();
+    UpdateAIAwarenessInformation();
     UpdateWeaponCarriage();
     float const fStep = Tolva_Timers::GetGameTime();
     m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
@@ -334,4 +339,46 @@ void ZT_ServerEntity_Actor::UpdateWeaponCarriage()
     }
     else if (!bSuitable || (m_bKeepWeaponOut && xFacts.bHasSquad && !xFacts.bSquadKeepsWeaponsOut))
         AttemptStow();
+}
+
+// -------------------------------------------------------------------------
+// Environment queries.
+
+void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    m_bMarkupFlagA = m_bMarkupFlagB = false;
+    m_fMarkupVisibility = 1.0f;
+    Tolva_Vector_3 const xChest = rxNeighbours.GetChestPosition(*this);
+    if (m_iMovementSpeed != 0)
+        m_bInsideSeveralVisionRestrictions = Tolva_Instance_System::GetNumAIVisionRestrictionInstancesPointIsInside(xChest) > 1;
+    // Standing still outside every known volume: nothing to look up.
+    Tolva_Vector_3 const xVelocity = GetVelocity();
+    if (m_uMarkupVolumeGuid == kuNoGuid && xVelocity.x == 0.0f && xVelocity.y == 0.0f && xVelocity.z == 0.0f)
+    {
+        m_bMarkupFlagB = m_bInsideSeveralVisionRestrictions;
+        return;
+    }
+    ZT_ServerActor_FrameNeighbours::MarkupVolume xVolume;
+    if (!rxNeighbours.FindMarkupVolume(xChest, xVolume))
+        return;
+    m_uMarkupVolumeGuid = xVolume.uGuid;
+    m_bMarkupFlagA = xVolume.bFlagA;
+    m_bMarkupFlagB = xVolume.bFlagB;
+    m_fMarkupVisibility = xVolume.bFlagB && std::isfinite(xVolume.fVisibility) ? xVolume.fVisibility : 1.0f;
+}
+
+void ZT_ServerEntity_Actor::UpdateAIAwarenessInformation()
+{
+    m_uPlayerVisionScore = 0;
+    if (!IsPlayer())
+        return;
+    Tolva_Vector_3 xLastSeen;
+    if (ZT_ServerActor_FrameNeighbours::Get().FindVisionTarget(GetGuid(), m_uPlayerVisionScore, xLastSeen))
+        m_xPlayerLastSeen = xLastSeen;
+    else
+    {
+        m_uPlayerVisionScore = 0;
+        m_xPlayerLastSeen = GetPosition();
+    }
 }

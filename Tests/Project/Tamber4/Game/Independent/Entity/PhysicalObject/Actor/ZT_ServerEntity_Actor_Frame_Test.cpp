@@ -125,6 +125,21 @@ public:
         m_xCarriage.bItemOut = true;
     }
     void KillWounded(ZT_ServerEntity_Actor&) override { ++m_uKilledWounded; }
+    bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume& rxVolume) override
+    {
+        ++m_uMarkupQueries;
+        rxVolume = m_xMarkup;
+        return m_xMarkup.uGuid != ZT_ServerEntity_Actor::kuNoGuid;
+    }
+    bool FindVisionTarget(unsigned int, unsigned int& ruScore, Tolva_Vector_3& rxLastSeen) override
+    {
+        ruScore = 40;
+        rxLastSeen = Tolva_Vector_3(7.0f, 0.0f, 7.0f);
+        return m_bSeen;
+    }
+    MarkupVolume m_xMarkup;
+    unsigned int m_uMarkupQueries = 0;
+    bool m_bSeen = false;
     unsigned int m_uKilledWounded = 0;
     CarriageFacts m_xCarriage;
     bool m_bBrain = true;
@@ -698,5 +713,49 @@ TEST_F(ZTServerActorFrame, DownedPlayerBleedsOutUnlessRevived)
     rxPlayer.UpdateBleedOut();
     EXPECT_EQ(1u, m_xRecorder.m_uKilledWounded);
     EXPECT_EQ(0.0f, rxPlayer.GetIncapacitationTimeLeft());
+}
+TEST_F(ZTServerActorFrame, MarkupVolumeAndAwareness)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001, Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+    // Standing still outside any known volume asks nothing.
+    m_xRecorder.m_xMarkup = {6001, true, true, 0.25f};
+    rxAI.UpdateCurrentMarkupVolume();
+    EXPECT_EQ(0u, m_xRecorder.m_uMarkupQueries);
+    EXPECT_EQ(ZT_ServerEntity_Actor::kuNoGuid, rxAI.GetMarkupVolumeGuid());
+    // Moving, it takes the volume's flags, and its factor with flag B.
+    rxAI.SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    rxAI.SetMovementSpeed(1);
+    struct Case
+    {
+        ZT_ServerActor_FrameNeighbours::MarkupVolume xVolume;
+        float fExpectedFactor;
+    };
+    Case const kaxCases[] = {
+        {{6001, true, true, 0.25f}, 0.25f},
+        {{6002, true, false, 0.25f}, 1.0f},
+        {{6003, false, true, std::nanf("")}, 1.0f},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_xMarkup = rxCase.xVolume;
+        rxAI.UpdateCurrentMarkupVolume();
+        EXPECT_EQ(rxCase.xVolume.uGuid, rxAI.GetMarkupVolumeGuid());
+        EXPECT_EQ(rxCase.xVolume.bFlagA, rxAI.GetMarkupFlagA());
+        EXPECT_EQ(rxCase.xVolume.bFlagB, rxAI.GetMarkupFlagB());
+        EXPECT_FLOAT_EQ(rxCase.fExpectedFactor, rxAI.GetMarkupVisibilityFactor());
+    }
+
+    // AI have no vision score; a player unseen is "last seen" where it is.
+    rxAI.UpdateAIAwarenessInformation();
+    EXPECT_EQ(0u, rxAI.GetPlayerVisionScore());
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002, Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.UpdateAIAwarenessInformation();
+    EXPECT_EQ(0u, rxPlayer.GetPlayerVisionScore());
+    EXPECT_FLOAT_EQ(4.0f, rxPlayer.GetPlayerLastSeenPosition().z);
+    m_xRecorder.m_bSeen = true;
+    rxPlayer.UpdateAIAwarenessInformation();
+    EXPECT_EQ(40u, rxPlayer.GetPlayerVisionScore());
+    EXPECT_FLOAT_EQ(7.0f, rxPlayer.GetPlayerLastSeenPosition().z);
 }
 } // namespace zt_serverentity_actor_frame_test
