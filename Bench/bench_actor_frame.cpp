@@ -1,9 +1,10 @@
 // The actor frame: 1,000 client AI actors and the 1,000 server AI actors
 // they present, in the process that runs both halves, with the neighbours
 // that are not built yet answering a walking animation. One frame is the
-// client actors' threaded updates (presentation, the copy of the server
-// pose, the target move direction and its angle), then the serial updates of
-// both halves (the server actors set their poses aside).
+// threaded updates of both halves (the client: presentation, the copy of the
+// server pose, the target move direction and its angle; the server:
+// movement, environment queries, weapon carriage, countdowns), then the
+// serial updates of both halves (the server actors set their poses aside).
 //   Threaded/N: the threaded updates on the worker pool of N hardware
 //   threads (N - 1 workers and the waiting main thread), then the serial pass.
 //   Serial: every update on the main thread.
@@ -45,6 +46,13 @@ Walking g_xWalking;
 
 struct Actors
 {
+    Actors() = default;
+    Actors(Actors&&) = default;
+    ~Actors()
+    {
+        for (auto& rpxServer : axServers)
+            Tolva_Entity_MultiThreadSystem::RemoveFromList(rpxServer.get());
+    }
     std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> axServers;
     std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> axClients;
 };
@@ -64,6 +72,7 @@ Actors MakeActors()
         xActors.axServers.emplace_back(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid));
         xActors.axServers.back()->TeleportTo(Tolva_Vector_3(static_cast<float>(u % 40), 0.0f, static_cast<float>(u / 40)), Tolva_Matrix_3x3(), false);
         xActors.axServers.back()->PublishPose();
+        Tolva_Entity_MultiThreadSystem::AddToList(xActors.axServers.back().get());
         xActors.axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid));
         xActors.axClients.back()->InitialiseHealth(100.0f);
         xActors.axClients.back()->MakeAI(400000u + u);
@@ -123,6 +132,8 @@ void BM_ActorFrame_Serial(benchmark::State& state)
         NextFrame(uFrame, fTime);
         for (auto& rpxClient : xActors.axClients)
             rpxClient->ThreadedUpdate();
+        for (auto& rpxServer : xActors.axServers)
+            rpxServer->ThreadedUpdate();
         SerialPass(xActors);
     }
     benchmark::DoNotOptimize(xActors.axClients.front()->GetTargetMoveDirectionAngle());

@@ -22,8 +22,6 @@ constexpr int kiSpeedWalk = 1;
 constexpr int kiStanceCrouching = 0;
 constexpr int kiStanceProne = 1;
 constexpr float kfBodyguardStep = 0.001f;
-
-bool IsFinite(Tolva_Vector_3 const& rx) { return std::isfinite(rx.x) && std::isfinite(rx.y) && std::isfinite(rx.z); }
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Movement_Local
 
@@ -36,14 +34,13 @@ unsigned int ZT_ServerEntity_Actor::GetNumGroundProbes()
 
 void ZT_ServerEntity_Actor::UpdateMovement()
 {
-    using ZT_ServerEntity_Actor_Movement_Local::IsFinite;
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     if (GetParentGuid() != kuNoGuid)
     {
         ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
-        if (pxClient && rxNeighbours.GetClientRootAttachment(*pxClient, xPosition, xOrientation) && IsFinite(xPosition))
+        if (pxClient && rxNeighbours.GetClientRootAttachment(*pxClient, xPosition, xOrientation) && Tolva_IsFinite(xPosition))
         {
             SetPosition(xPosition);
             SetOrientation(xOrientation);
@@ -57,7 +54,7 @@ void ZT_ServerEntity_Actor::UpdateMovement()
     // The client's animation drives the body; without one nothing moves.
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
     Tolva_Vector_3 xVelocity;
-    if (!pxClient || !rxNeighbours.GetClientAnimVelocity(*pxClient, xVelocity) || !IsFinite(xVelocity))
+    if (!pxClient || !rxNeighbours.GetClientAnimVelocity(*pxClient, xVelocity) || !Tolva_IsFinite(xVelocity))
         return;
     m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     if (m_iMovementSpeed != 0)
@@ -66,7 +63,7 @@ void ZT_ServerEntity_Actor::UpdateMovement()
     {
         float fYaw = 0.0f;
         Tolva_Vector_3 xAxis(0.0f, 1.0f, 0.0f);
-        if (rxNeighbours.GetClientAnimAngularVelocity(*pxClient, fYaw, xAxis) && std::isfinite(fYaw) && IsFinite(xAxis))
+        if (rxNeighbours.GetClientAnimAngularVelocity(*pxClient, fYaw, xAxis) && std::isfinite(fYaw) && Tolva_IsFinite(xAxis))
         {
             m_fYawSpeed = fYaw;
             m_xRotationAxis = xAxis;

@@ -94,7 +94,7 @@ void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClie
     if (GetPhysicsObject())
         SetPhysicsObject(nullptr);
     Tolva_Vector_3 const xPosition = pxClient->GetCurrentPosition();
-    if (std::isfinite(xPosition.x) && std::isfinite(xPosition.y) && std::isfinite(xPosition.z))
+    if (Tolva_IsFinite(xPosition))
         TeleportTo(xPosition, pxClient->GetCurrentOrientation(), false);
 }
 
@@ -227,8 +227,7 @@ void ZT_ServerEntity_Actor::UpdateWeaponDrops()
     Tolva_Vector_3 xDirection = xDown;
     float fSpeed = 0.0f;
     Tolva_Vector_3 xVelocity;
-    if (rxNeighbours.GetDropVelocity(*this, xVelocity) && std::isfinite(xVelocity.x) && std::isfinite(xVelocity.y) &&
-        std::isfinite(xVelocity.z))
+    if (rxNeighbours.GetDropVelocity(*this, xVelocity) && Tolva_IsFinite(xVelocity))
     {
         fSpeed = xVelocity.Magnitude();
         // A body at rest has no direction to throw along: straight down.
