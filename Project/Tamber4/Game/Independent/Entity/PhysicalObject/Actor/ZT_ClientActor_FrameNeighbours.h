@@ -123,4 +123,11 @@ public:
     // handler keeps its second stored value as its first at death.
     virtual bool IsDeathCameraOn() { return false; }
     virtual void KeepDeathCameraValue(ZT_ClientEntity_Actor&) {}
+
+    // -- Traversal watchdogs: the context sequence (0x659E590B for AI,
+    // 0x58B19E3C for players) on the layer handler, its cancel request, and
+    // the physics handler's external control given up by a requester.
+    virtual bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void RequestCancelSequence(ZT_ClientEntity_Actor&) {}
+    virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor&, unsigned int /*uRequester*/, bool /*bForce*/) {}
 };

@@ -386,6 +386,22 @@ public:
     };
     static int ChooseCameraType(CameraFacts const& rxFacts);
     static constexpr unsigned int kuThrowCameraItemType = 0x60D4E6B2u;
+    // Watchdogs: a traversal without its context sequence ends after 1.0 s;
+    // a context sequence left playing after its traversal is cancelled
+    // after 1.5 s.
+    void UpdateTraversalStopTimer();
+    static constexpr float kfTraversalStopTime = 1.0f;
+    static constexpr float kfContextSequenceTime = 1.5f;
+    float GetTraversalStopTimer() const { return m_fTraversalStopTimer; }
+    float GetContextSequenceTimer() const { return m_fContextSequenceTimer; }
+    // The stance-override timer runs down, the stance timer up, and the
+    // glint cooldown down (it may end slightly below 0).
+    void UpdateStanceTimers();
+    void SetStanceOverrideTimer(float fSeconds) { m_fStanceOverrideTimer = fSeconds; }
+    float GetStanceOverrideTimer() const { return m_fStanceOverrideTimer; }
+    float GetStanceTimer() const { return m_fStanceTimer; }
+    void SetGlintCooldown(float fSeconds) { m_fGlintCooldown = fSeconds; }
+    float GetGlintCooldown() const { return m_fGlintCooldown; }
     void RequestCameraType(int iType) { m_iRequestedCameraType = iType; }
     int GetRequestedCameraType() const { return m_iRequestedCameraType; }
     void UpdateMovement();
@@ -572,6 +588,11 @@ private:
 
     unsigned int m_uStance = 2;
     int m_iRequestedCameraType = 0;
+    float m_fTraversalStopTimer = 0.0f;
+    float m_fContextSequenceTimer = 0.0f;
+    float m_fStanceOverrideTimer = 0.0f;
+    float m_fStanceTimer = 0.0f;
+    float m_fGlintCooldown = 0.0f;
     unsigned int m_uSecondStance = 4;
     unsigned int m_uCoverState = 0;
     unsigned int m_uMovementSpeed = 0;

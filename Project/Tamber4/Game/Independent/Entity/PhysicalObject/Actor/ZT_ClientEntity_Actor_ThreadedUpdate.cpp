@@ -180,13 +180,72 @@ void ZT_ClientEntity_Actor::StaggerBoneRefresh()
 void ZT_ClientEntity_Actor::Update()
 {
     ZT_ClientEntity_PhysicalObject::Update();
+    UpdateStanceTimers();
     if (IsPlayer())
         UpdateAimstateTransitions();
+    UpdateTraversalStopTimer();
     // What the carried body's worker reads next frame.
     m_bCarryMarkerValid = (m_uStateFlags & kuStateCarryingBody) &&
                           GetWorldSpaceMarkerPoint(kuMarkerCarried, &m_xCarryMarkerPosition, &m_xCarryMarkerOrientation) &&
                           ZT_ClientEntity_Actor_ThreadedUpdate_Local::IsFinite(m_xCarryMarkerPosition);
     GetActorBVH();
+}
+
+void ZT_ClientEntity_Actor::UpdateStanceTimers()
+{
+    float const fDt = Tolva_Timers::GetGameTime();
+    if (m_fStanceOverrideTimer > 0.0f)
+        m_fStanceOverrideTimer = std::fmax(m_fStanceOverrideTimer - fDt, 0.0f);
+    m_fStanceTimer += fDt;
+    if (m_fGlintCooldown > 0.0f)
+        m_fGlintCooldown -= fDt;
+}
+
+void ZT_ClientEntity_Actor::UpdateTraversalStopTimer()
+{
+    constexpr unsigned int kuTraversalFalling = 11;
+    constexpr unsigned int kuRequesterTraversal = 1;
+    ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
+    float const fDt = Tolva_Timers::GetGameTime();
+    if (IsRagdollNow())
+    {
+        if (m_fContextSequenceTimer > 0.0f)
+            m_fContextSequenceTimer = m_fTraversalStopTimer = 0.0f;
+        m_uTraversalState = 0;
+        return;
+    }
+    bool const bSequence = rxNeighbours.IsContextSequenceInProgress(*this);
+    if (m_uTraversalState == kuTraversalFalling || (m_uTraversalState != 0 && bSequence))
+    {
+        m_fContextSequenceTimer = m_fTraversalStopTimer = 0.0f;
+        return;
+    }
+    if (m_uTraversalState != 0)
+    {
+        // A traversal whose sequence never came (or already went).
+        m_fTraversalStopTimer += fDt;
+        if (m_fTraversalStopTimer > kfTraversalStopTime)
+        {
+            rxNeighbours.DisableExternalControlPhysics(*this, kuRequesterTraversal, true);
+            m_uTraversalState = 0;
+            m_fTraversalStopTimer = 0.0f;
+        }
+        return;
+    }
+    if (!bSequence)
+    {
+        m_fContextSequenceTimer = m_fTraversalStopTimer = 0.0f;
+        return;
+    }
+    // A context sequence still playing after its traversal ended.
+    m_fContextSequenceTimer += fDt;
+    if (m_fContextSequenceTimer > kfContextSequenceTime)
+    {
+        rxNeighbours.RequestCancelSequence(*this);
+        if (GetPhysicsObjectHandler() && !rxNeighbours.IsContextSequenceInProgress(*this))
+            rxNeighbours.DisableExternalControlPhysics(*this, kuRequesterTraversal, true);
+        m_fContextSequenceTimer = 0.0f;
+    }
 }
 
 // ---- presentation -------------------------------------------------------

@@ -126,6 +126,21 @@ public:
         return bFired;
     }
 
+    bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return m_bSequence; }
+    void RequestCancelSequence(ZT_ClientEntity_Actor&) override
+    {
+        ++m_uCancels;
+        m_bSequence = false;
+    }
+    void DisableExternalControlPhysics(ZT_ClientEntity_Actor&, unsigned int uRequester, bool bForce) override
+    {
+        if (uRequester == 1 && bForce)
+            ++m_uReleases;
+    }
+
+    bool m_bSequence = false;
+    unsigned int m_uCancels = 0;
+    unsigned int m_uReleases = 0;
     Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xMoved{0.0f, 0.0f, 0.0f};
     Tolva_Vector_3 m_xCamera{1.0f, 0.0f, 0.0f};
@@ -512,5 +527,62 @@ TEST_F(ZTClientActorFrame, RequestedCameraTypesEightToElevenAreKept)
     rxPlayer.InitialiseHealth(0.0f);
     rxPlayer.UpdateAimstateTransitions();
     EXPECT_EQ(11, rxPlayer.GetRequestedCameraType());
+}
+TEST_F(ZTClientActorFrame, TraversalWatchdogs)
+{
+    Actor& rxActor = MakeLocal(5001);
+    ASSERT_NE(nullptr, rxActor.GetPhysicsObjectHandler());
+    Step(0.05f, 0.25f);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uTraversal;
+        bool bSequence;
+        unsigned int uFrames;
+        unsigned int uExpectedTraversal;
+        unsigned int uExpectedCancels;
+        unsigned int uExpectedReleases;
+    };
+    Case const kaxCases[] = {
+        // 0.25 s frames: past 1.0 s on the fifth, past 1.5 s on the seventh.
+        {"traversal without its sequence, 1.0 s", 3, false, 4, 3, 0, 0},
+        {"traversal without its sequence, past 1.0 s", 3, false, 5, 0, 0, 1},
+        {"traversal with its sequence", 3, true, 10, 3, 0, 0},
+        {"falling", 11, false, 10, 11, 0, 0},
+        {"sequence after the traversal, 1.5 s", 0, true, 6, 0, 0, 0},
+        {"sequence after the traversal, past 1.5 s", 0, true, 7, 0, 1, 1},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_bSequence = rxCase.bSequence;
+        m_xRecorder.m_uCancels = m_xRecorder.m_uReleases = 0;
+        rxActor.SetTraversalState(rxCase.uTraversal);
+        for (unsigned int u = 0; u < rxCase.uFrames; ++u)
+            rxActor.UpdateTraversalStopTimer();
+        EXPECT_EQ(rxCase.uExpectedTraversal, rxActor.GetTraversalState()) << rxCase.szName;
+        EXPECT_EQ(rxCase.uExpectedCancels, m_xRecorder.m_uCancels) << rxCase.szName;
+        EXPECT_EQ(rxCase.uExpectedReleases, m_xRecorder.m_uReleases) << rxCase.szName;
+        // Both watchdogs start over.
+        m_xRecorder.m_bSequence = false;
+        rxActor.SetTraversalState(0);
+        rxActor.UpdateTraversalStopTimer();
+        EXPECT_EQ(0.0f, rxActor.GetTraversalStopTimer());
+        EXPECT_EQ(0.0f, rxActor.GetContextSequenceTimer());
+    }
+}
+
+TEST_F(ZTClientActorFrame, StanceTimersAndGlintCooldown)
+{
+    Actor& rxActor = Make(5001);
+    Step(0.05f, 0.25f);
+    rxActor.SetStanceOverrideTimer(0.4f);
+    rxActor.SetGlintCooldown(0.4f);
+    for (float fExpected : {0.15f, 0.0f, 0.0f})
+    {
+        rxActor.UpdateStanceTimers();
+        EXPECT_NEAR(fExpected, rxActor.GetStanceOverrideTimer(), 1e-6f);
+    }
+    EXPECT_FLOAT_EQ(0.75f, rxActor.GetStanceTimer());
+    EXPECT_NEAR(-0.1f, rxActor.GetGlintCooldown(), 1e-6f);   // stops once at or below 0
 }
 } // namespace zt_cliententity_actor_frame_test
