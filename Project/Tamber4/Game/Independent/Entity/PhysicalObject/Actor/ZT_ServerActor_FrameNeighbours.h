@@ -18,6 +18,7 @@
 //   markup volumes' visibility                 issue 147
 //   the chest marker                           issue 124
 //   the vision knowledge's targets             issue 128
+//   anchor points                              issue 146
 //   physics-object handler: on-ground check,
 //   contact, moves, placement box query,
 //   ground probe; client animation velocities,
@@ -138,4 +139,7 @@ public:
     };
     virtual bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume&) { return false; }
     virtual bool FindVisionTarget(unsigned int /*uGuid*/, unsigned int& /*ruScore*/, Tolva_Vector_3& /*rxLastSeen*/) { return false; }
+    // Whether the anchor point of that guid holds the position (false:
+    // there is no such anchor point).
+    virtual bool AnchorPointContains(unsigned int /*uGuid*/, Tolva_Vector_3 const&, bool& /*rbInside*/) { return false; }
 };

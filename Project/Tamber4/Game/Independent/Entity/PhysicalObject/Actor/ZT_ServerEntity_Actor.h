@@ -179,6 +179,10 @@ public:
     void UpdateAIAwarenessInformation();
     unsigned int GetPlayerVisionScore() const { return m_uPlayerVisionScore; }
     Tolva_Vector_3 const& GetPlayerLastSeenPosition() const { return m_xPlayerLastSeen; }
+    // Inside or outside the anchor point it is tied to (kept when that
+    // anchor point is gone).
+    void UpdateAnchorPoint();
+    bool IsInsideAnchorPoint() const { return m_bInsideAnchorPoint; }
     // A downed player nobody revives bleeds out over the incapacitation time.
     void UpdateBleedOut();
     void SetIncapacitationTimeLeft(float fSeconds) { m_fIncapacitationTime = fSeconds; }
@@ -466,6 +470,7 @@ private:
     unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
     float m_fRespawnTimer = 0.0f;
     bool m_bKeepWeaponOut = false;
+    bool m_bInsideAnchorPoint = false;
     unsigned int m_uMarkupVolumeGuid = kuNoGuid;
     float m_fMarkupVisibility = 1.0f;
     bool m_bMarkupFlagA = false;

@@ -65,6 +65,7 @@ void ZT_ServerEntity_Actor::Update()
     ZT_ServerEntity_PhysicalObject::Update();
     UpdateRespawnRequest(pxClient);
     UpdateBleedOut();
+    UpdateAnchorPoint();
     UpdateCurrentSoundMaskVolume();
     UpdateStopping(pxClient);
     ZT_ServerEntity_Actor_Update_Local::g_uUpdates.fetch_add(1, std::memory_order_relaxed);
@@ -127,6 +128,13 @@ void ZT_ServerEntity_Actor::UpdateBleedOut()
         ZT_ServerActor_FrameNeighbours::Get().KillWounded(*this);
         m_fIncapacitationTime = 0.0f;
     }
+}
+
+void ZT_ServerEntity_Actor::UpdateAnchorPoint()
+{
+    bool bInside = false;
+    if (m_uAnchorPointGuid != kuNoGuid && ZT_ServerActor_FrameNeighbours::Get().AnchorPointContains(m_uAnchorPointGuid, GetPosition(), bInside))
+        m_bInsideAnchorPoint = bInside;
 }
 
 void ZT_ServerEntity_Actor::UpdateCurrentSoundMaskVolume()

@@ -137,6 +137,11 @@ public:
         rxLastSeen = Tolva_Vector_3(7.0f, 0.0f, 7.0f);
         return m_bSeen;
     }
+    bool AnchorPointContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside) override
+    {
+        rbInside = rxPosition.x < 1.0f;
+        return uGuid == 7001;
+    }
     MarkupVolume m_xMarkup;
     unsigned int m_uMarkupQueries = 0;
     bool m_bSeen = false;
@@ -305,9 +310,22 @@ TEST_F(ZTServerActorFrame, CurrentWaypointByRole)
         Tolva_AI_Navigation_System::Shutdown();
 }
 
-TEST_F(ZTServerActorFrame, SoundMaskVolumeOrTransientMask)
+TEST_F(ZTServerActorFrame, AnchorPointAndSoundMaskVolume)
 {
     ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    // The anchor point answers inside for x below 1; one that is gone, or
+    // none, leaves the flag as it was.
+    rxActor.AddAnchorPoint(7001);
+    rxActor.UpdateAnchorPoint();
+    EXPECT_TRUE(rxActor.IsInsideAnchorPoint());
+    rxActor.AddAnchorPoint(7002);
+    rxActor.TeleportTo(Tolva_Vector_3(5.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    rxActor.UpdateAnchorPoint();
+    EXPECT_TRUE(rxActor.IsInsideAnchorPoint());
+    rxActor.AddAnchorPoint(7001);
+    rxActor.UpdateAnchorPoint();
+    EXPECT_FALSE(rxActor.IsInsideAnchorPoint());
+
     struct Case
     {
         unsigned int uVolume;
