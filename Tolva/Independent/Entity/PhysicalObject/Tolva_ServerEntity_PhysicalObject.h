@@ -230,6 +230,7 @@ public:
     unsigned char GetSkyboxOrder() const { return m_ucSkyboxOrder; }
     void SetSkyboxOrder(unsigned char uc) { m_ucSkyboxOrder = uc; }
     unsigned int GetCurrentWaypoint() const { return m_uCurrentWaypoint; }
+    void SetCurrentWaypoint(unsigned int uWaypoint) { m_uCurrentWaypoint = uWaypoint; }
     int GetNumTriggerEvents() const { return m_iNumTriggerEvents; }
     TriggerEvent const* GetTriggerEvents() const { return m_pxTriggerEvents.get(); }
     void SetTriggerEvents(int iCount, TriggerEvent const* pxEvents);

@@ -364,6 +364,9 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uDone = Tolva_Navigation::NavigationFunctor::GetNumFinished();
         unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();
         unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
+        unsigned int const uActorUpdates = ZT_ClientEntity_Actor::GetNumThreadedUpdates() + ZT_ServerEntity_Actor::GetNumUpdates();
+        unsigned int const uFalls = ZT_ServerEntity_Actor::GetNumFalls();
+        unsigned int const uProbes = ZT_ServerEntity_Actor::GetNumGroundProbes();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
                                      "%u items in hand, %u item instances, %s",
@@ -372,6 +375,12 @@ void ZT_WorldReport::FrameStep()
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
                                      ZT_WorldReport_Local::CountItemsInHand(), ZT_ItemInstanceFactory::GetFactoryMempoolCount(),
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
+        // A line of its own: the world line fills the console's line.
+        Tolva_CommandConsole::Printf("Actors: %u updates, %u falls, %u probes", uActorUpdates - s_uLastActorUpdates,
+                                     uFalls - s_uLastFalls, uProbes - s_uLastGroundProbes);
+        s_uLastActorUpdates = uActorUpdates;
+        s_uLastFalls = uFalls;
+        s_uLastGroundProbes = uProbes;
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();
         s_uLastBrainsTicked = uTicked;
@@ -580,5 +589,7 @@ void ZT_WorldReport::Test_Reset()
     s_fSecond = 0.0f;
     s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
     s_uLastBonesPosed = 0;
+    s_uLastActorUpdates = 0;
+    s_uLastFalls = s_uLastGroundProbes = 0;
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

@@ -9,7 +9,9 @@
 //     H items in hand, I item instances, local player G" (G the local
 //     player's player-info guid; "no local player" in its place while
 //     there is none; H the actors' current items not stowed, I the item
-//     instances alive in their pool), then, while the local player's actor
+//     instances alive in their pool), "Actors: U updates, L falls, R
+//     probes" (the actors' client threaded and server updates, the AI
+//     falls begun and the ground probes made over the second), then, while the local player's actor
 //     has its client half, "Player: actor A M, S, C commands sent" (M
 //     still, walking, running or sprinting; S crouched, prone or standing;
 //     C the player-commands messages sent so far)
@@ -119,6 +121,9 @@ private:
     static inline unsigned int s_uLastSearchesDone = 0;
     static inline unsigned int s_uLastSearchesFailed = 0;
     static inline unsigned long long s_uLastBonesPosed = 0;
+    static inline unsigned int s_uLastActorUpdates = 0;
+    static inline unsigned int s_uLastFalls = 0;
+    static inline unsigned int s_uLastGroundProbes = 0;
     // The gamescene: 0 not started, 1 playing, 2 ended; the nodes and
     // actors seen in use while it played (guids, each once).
     static inline unsigned int s_uGamesceneState = 0;

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -17,6 +18,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -114,11 +116,14 @@ ZT_ClientEntity_Actor::ZT_ClientEntity_Actor(unsigned short usClassID, unsigned 
     if (GetList().AddEntity(this))
         s_bListHasChanged = true;
     AddToUpdateableList();
+    // Every client actor has its share of the frame's threaded work.
+    Tolva_Entity_MultiThreadSystem::AddToList(this);
 }
 
 ZT_ClientEntity_Actor::~ZT_ClientEntity_Actor()
 {
     using namespace ZT_ClientEntity_Actor_Local;
+    Tolva_Entity_MultiThreadSystem::RemoveFromList(this);
     static constexpr HandlerSlot kaeOrder[] = {kHandlerAnimation, kHandlerFlinch, kHandlerHUD, kHandlerWeaponUpgradeInfo};
     for (HandlerSlot eSlot : kaeOrder)
         DeleteHandler(eSlot);
@@ -128,6 +133,8 @@ ZT_ClientEntity_Actor::~ZT_ClientEntity_Actor()
         DeleteHandler(eSlot);
     delete m_pxPlayerDirection;
     m_pxPlayerDirection = nullptr;
+    delete m_pxMoveDirectionInterpolator;
+    m_pxMoveDirectionInterpolator = nullptr;
     for (int& riHandle : m_aiLoopingSounds)
         if (riHandle != -1)
             StopSoundEvent(&riHandle);

@@ -35,6 +35,9 @@ enum class ZT_ClientActor_HandlerKind : unsigned char;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
 class Tolva_Animation_Layer_SaveData;
+class ZT_Direction_Interpolator;
+template <class T>
+class Tolva_DynamicBVH;
 class Tolva_Blueprint;
 class ZT_Actor_PhysicsObjectHandler;
 template <class T>
@@ -386,6 +389,156 @@ public:
     static bool FindLivePropertyState(unsigned int uGuid, PropertyState& rxOut);
     static void SetFindPropertyStatePlaceholder(FindPropertyStateFn pfnFind) { s_pfnFindPropertyStatePlaceholder = pfnFind; }
 
+    // ---- frame (ZT_ClientEntity_Actor_ThreadedUpdate.cpp) -----------------
+    // The worker's share of the frame: presentation, driver step, handlers,
+    // movement (one mode, first match), target move direction, bones.
+    void ThreadedUpdate() override;
+    // Main thread: sets aside what other actors' threads read next frame.
+    void Update() override;
+    // Players: the camera type wanted for the state, unless a turret,
+    // melee-kill, death or static camera (8-11) was asked for.
+    void UpdateAimstateTransitions();
+    // What the camera choice reads, and the first rule that holds: dead 10
+    // (local player, death camera on) or 11; incapacitated with its weapon
+    // 0/2; traversing 7; on a turret 8; a throw or the type 0x60D4E6B2 6;
+    // placing or defusing 1; aiming state 2: 5 (category 9) or 4; state 3:
+    // 3; else 0/2 (2 with state flag bit 31).
+    struct CameraFacts
+    {
+        bool bAlive = true;
+        bool bLocalPlayer = false;
+        bool bDeathCamera = false;
+        bool bIncapacitated = false;
+        bool bIncapacitatedWeapon = false;
+        bool bStateBit31 = false;
+        unsigned int uTraversalState = 0;
+        bool bOnTurret = false;
+        bool bThrowItem = false;
+        bool bPlacingOrDefusing = false;
+        int iAimingState = 0;
+        unsigned int uItemCategory = 0;
+    };
+    static int ChooseCameraType(CameraFacts const& rxFacts);
+    static constexpr unsigned int kuThrowCameraItemType = 0x60D4E6B2u;
+    // Watchdogs: a traversal without its context sequence ends after 1.0 s;
+    // a context sequence left playing after its traversal is cancelled
+    // after 1.5 s.
+    void UpdateTraversalStopTimer();
+    static constexpr float kfTraversalStopTime = 1.0f;
+    static constexpr float kfContextSequenceTime = 1.5f;
+    float GetTraversalStopTimer() const { return m_fTraversalStopTimer; }
+    float GetContextSequenceTimer() const { return m_fContextSequenceTimer; }
+    // The stance-override timer runs down, the stance timer up, and the
+    // glint cooldown down (it may end slightly below 0).
+    void UpdateStanceTimers();
+    void SetStanceOverrideTimer(float fSeconds) { m_fStanceOverrideTimer = fSeconds; }
+    float GetStanceOverrideTimer() const { return m_fStanceOverrideTimer; }
+    float GetStanceTimer() const { return m_fStanceTimer; }
+    void SetGlintCooldown(float fSeconds) { m_fGlintCooldown = fSeconds; }
+    float GetGlintCooldown() const { return m_fGlintCooldown; }
+    void RequestCameraType(int iType) { m_iRequestedCameraType = iType; }
+    int GetRequestedCameraType() const { return m_iRequestedCameraType; }
+    void UpdateMovement();
+    void UpdateMovement_SequenceManager(float fDt);
+    void UpdateMovement_ObstacleTraversal(float fDt);
+    void UpdateMovement_NoMove(float fDt);
+    void UpdateMovement_NonClientSide();
+    // Actor space; zero for an invisible player and without an animation.
+    Tolva_Vector_3 GetVelocityFromAnimation() const;
+    float GetSpeedFromAnimation() const { return GetVelocityFromAnimation().Magnitude(); }
+    void GetAngularVelocityFromAnimation(Tolva_Vector_3& rxAxis, float& rfSpeed) const;
+    // The presented pose: a carried body's carrier marker, a ragdoll's pose,
+    // the server's on a ladder, else the physical object's.
+    Tolva_Vector_3 const& GetCurrentPosition() const override;
+    Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
+    // The AI direction interpolator's value, else the plain direction.
+    Tolva_Vector_3 GetSmoothedMovementDirection() const;
+    // Samples newer than the interpolator's newest go to it (a negative time
+    // is now); without one the plain direction.
+    void SetMovementDirection(Tolva_Vector_3 const& rxDirection, float fTime);
+    void CalculateDesiredMovementDirection(Tolva_Vector_3& rxOut) const;
+    void UpdateTargetMoveDirection();
+    void UpdateTargetMoveDirectionAngle();
+    Tolva_Vector_3 const& GetTargetMoveDirection() const { return m_xTargetMoveDirection; }
+    float GetTargetMoveDirectionAngle() const { return m_fTargetMoveDirectionAngle; }
+    bool ShouldDisableMovementInterpolation() const override;
+    void UpdateHUDInfo();
+    struct AcquiringTimer
+    {
+        float fTimer = 0.0f;
+        unsigned int uState = 4;
+    };
+    // Guid 999: the slot with the largest timer above 0; (0, 4) for none.
+    AcquiringTimer GetCurrentAcquiringPair(unsigned int uPlayerGuid) const;
+    float GetCurrentAcquiringTimer(unsigned int uPlayerGuid) const override { return GetCurrentAcquiringPair(uPlayerGuid).fTimer; }
+    bool IsRoused() const override { return (m_uStateFlags & kuStateRoused) != 0; }
+    bool IsInCombat() const override { return (m_uInteractionFlags & kuInteractInCombat) != 0; }
+    bool IsCurrentlyRousing() const;
+    void UpdateRagdollTimer();
+    bool IsRagdollKnown() const { return m_bRagdollCache; }
+    float GetRagdollTime() const { return m_fRagdollTime; }
+    void SetRagdollTime(float fTime) { m_fRagdollTime = fTime; }
+    void SetPendingLightValue(bool bPending) { m_bPendingLightValue = bPending; }
+    bool IsLightValuePending() const { return m_bPendingLightValue; }
+    float GetNoSpeedChangeTimer() const { return m_fNoSpeedChangeTimer; }
+    void SetNoSpeedChangeTimer(float fTime) { m_fNoSpeedChangeTimer = fTime; }
+    Tolva_Vector_3 const& GetLastAppliedVelocity() const { return m_xLastAppliedVelocity; }
+    void SetLastAppliedVelocity(Tolva_Vector_3 const& rxVelocity) { m_xLastAppliedVelocity = rxVelocity; }
+    void SetTraversalState(unsigned int uState) { m_uTraversalState = uState; }
+    void SetStance(unsigned int uStance) { m_uStance = uStance; }
+    void SetCarrier(unsigned int uGuid, unsigned int uCarryState)
+    {
+        m_uCarrierGuid = uGuid;
+        m_uCarryState = uCarryState;
+    }
+    // Movement-direction interpolation data (four values and their defaults).
+    void GetMovementDirectionInterpolationData(float (&rafOut)[4]) const;
+    void SetMovementDirectionInterpolationData(float const (&rafIn)[4]);
+    void ResetMovementDirectionInterpolationData();
+    // Counts of the frame work since start-up (the world report's line).
+    static unsigned int GetNumThreadedUpdates();
+    // The dynamic tree of all client actors (refitted at most once a frame).
+    static Tolva_DynamicBVH<ZT_ClientEntity_Actor> const& GetActorBVH();
+    static constexpr unsigned int kuRoleBulletCamAnimUpdates = 1u << 15;
+    static constexpr unsigned int kuRoleNotYetMoved = 1u << 14;
+    static constexpr unsigned int kuStateRoused = 1u << 27;
+    static constexpr unsigned int kuInteractInCombat = 1u << 7;
+    static constexpr unsigned int kuInteractDropping = 1u << 10;
+    static constexpr unsigned int kuInteractThrown = 1u << 18;
+    static constexpr unsigned int kuMarkerCarried = 0x888689A5u;
+    static constexpr unsigned int kuSequenceTraversalAI = 0x659E590Bu;
+    static constexpr unsigned int kuSequenceTraversalPlayer = 0x58B19E3Cu;
+    static constexpr unsigned int kuSequenceMelee = 0x376BEB7Eu;
+    static constexpr float kfRagdollLightDelay = 0.75f;
+    static constexpr float kfStickReleaseDeceleration = 20.0f;
+    static constexpr unsigned int kuBoneStagger = 30;
+    bool IsDropping() const { return (m_uInteractionFlags & kuInteractDropping) != 0; }
+
+    // ---- aim and orientation (ZT_ClientEntity_Actor_Aim.cpp) -------------
+    // Requesters above 3 are ignored by every setter; the lowest requester
+    // with a usage decides every getter.
+    void SetAimDirectionUsage(int iRequester, int iUsage);
+    void SetTargetAimDirection(int iRequester, Tolva_Vector_3 const& rxDirection);
+    // Limit -1 sets all four; above 3 is ignored.
+    void SetAimDirectionLimitAngle(int iRequester, int iLimit, float fAngle);
+    void SetAimDirectionAngVel(int iRequester, float fRadiansPerSecond);
+    int GetAimDirectionUsage() const;
+    // Near zero: the body's forward axis; without a decider: the aim.
+    Tolva_Vector_3 GetTargetAimDirection() const;
+    float GetAimDirectionLimitAngle(int iLimit) const;
+    float GetAimDirectionAngVel() const;
+    // The local player's aim for this frame, by the deciding usage.
+    void UpdateAimDirection();
+    void UpdateAimDirFromCamera(Tolva_Vector_3& rxDirection) const;
+    // The body orientation the movement hands to physics.
+    virtual Tolva_Quat UpdateOrientation();
+    void UpdateHasRecentlyFiredFlag();
+    bool HasRecentlyFired() const { return (m_uStateFlags & kuStateRecentlyFired) != 0; }
+    bool GetOrientToLookDirection() const;
+    static constexpr unsigned int kuStateRecentlyFired = 1u << 15;
+    static constexpr float kfRecentlyFiredTime = 0.1f;
+    static constexpr float kfMaxOrientAngularVelocity = 12.566371f;
+
 protected:
     bool UnpackCreateTail(Tolva_BitUnpacker& rxUnpacker) override;
     void OnCreateStreamRead(unsigned int uPhysicalFlags) override;
@@ -469,6 +622,12 @@ private:
     float m_afAngularRates[4];
 
     unsigned int m_uStance = 2;
+    int m_iRequestedCameraType = 0;
+    float m_fTraversalStopTimer = 0.0f;
+    float m_fContextSequenceTimer = 0.0f;
+    float m_fStanceOverrideTimer = 0.0f;
+    float m_fStanceTimer = 0.0f;
+    float m_fGlintCooldown = 0.0f;
     unsigned int m_uSecondStance = 4;
     unsigned int m_uCoverState = 0;
     unsigned int m_uMovementSpeed = 0;
@@ -554,4 +713,48 @@ private:
     bool m_bSoundMasked = false;
     float m_fFallStartHeight = 0.0f;
     unsigned int m_uClientUpdatesTaken = 0;
+
+    // Frame state.
+    struct PresentedPose
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        bool bPosition = false;
+        bool bOrientation = false;
+    };
+    void RefreshPresentedPose();
+    void StepDriver();
+    void StepHandlers();
+    void StepWhileActive();
+    void StaggerBoneRefresh();
+    Tolva_Matrix_3x3 UpdateOrientationForMovement();
+    struct AimSlot
+    {
+        int iUsage = 0;
+        Tolva_Vector_3 xTarget;
+        float afLimits[4] = {3.1415927f, 3.1415927f, 3.1415927f, 3.1415927f};
+        float fAngularVelocity = 6.2831855f;
+    };
+    AimSlot const* DecidingAimSlot() const;
+    AimSlot m_axAimSlots[4];
+    Tolva_Vector_3 m_xBodyForwardMemory;
+    bool m_bBodyForwardValid = false;
+    float m_fRecentlyFiredTimer = 0.0f;
+    void Move(float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity, bool bGravity);
+    bool IsRagdollNow();
+    PresentedPose m_xPresented;
+    // Main-thread copies the frame's workers read: the carried-body marker.
+    Tolva_Vector_3 m_xCarryMarkerPosition;
+    Tolva_Matrix_3x3 m_xCarryMarkerOrientation;
+    bool m_bCarryMarkerValid = false;
+    Tolva_Vector_3 m_xLastAppliedVelocity;
+    Tolva_Vector_3 m_xTargetMoveDirection;
+    float m_fTargetMoveDirectionAngle = 0.0f;
+    float m_fRagdollTime = 0.0f;
+    bool m_bPendingLightValue = false;
+    float m_fNoSpeedChangeTimer = 0.0f;
+    float m_afMoveDirectionData[4] = {};
+    float m_afMoveDirectionDataDefault[4] = {};
+    ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;
+    float m_afAcquiringValues[4] = {};
 };

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -171,6 +172,8 @@ void ZT_ClientEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
     m_uPlayerInfoGuid = uPlayerInfoGuid;
     SetRoleFlag(kuRolePlayer, true);
     SetRoleFlag(kuRoleAI, false);
+    delete m_pxMoveDirectionInterpolator;
+    m_pxMoveDirectionInterpolator = nullptr;
     if (bLocal)
     {
         if (IsAdversarial())
@@ -234,6 +237,8 @@ void ZT_ClientEntity_Actor::MakeAI(unsigned int uPlayerInfoGuid)
     DeleteHandler(kHandlerWeaponUpgradeInfo);
     DeleteHandler(kHandlerGhostImage);
     EnsureHandler(kHandlerAIDirection);
+    if (!m_pxMoveDirectionInterpolator)
+        m_pxMoveDirectionInterpolator = new (std::nothrow) ZT_Direction_Interpolator(m_xMovementDirection);
     if (ZT_Settings::s_bIsServer)
         DeletePhysicsHandler();
     else

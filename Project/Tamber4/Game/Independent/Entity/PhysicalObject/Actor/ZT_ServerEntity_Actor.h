@@ -38,6 +38,7 @@
 #include <vector>
 
 class Tolva_Entity_Server;
+class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
 struct ZT_Message_ActorPlayerCommands;
@@ -130,6 +131,141 @@ public:
     static void UpdateBVH() {}
     static void ResetBVH() {}
     static void UpdatePlayerLightValue() {}
+
+    // ---------------------------------------------------------------------
+    // Frame (ZT_ServerEntity_Actor_Update.cpp).
+    // The pose as the main thread last set it aside: the client half reads
+    // it from its worker while this actor's own worker moves the body.
+    struct PoseSnapshot
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_Vector_3 xVelocity;
+        bool bValid = false;
+    };
+    // Main thread: the dead body follows its client half, drops its
+    // weapons, the base step, a respawn request for the player it stands in
+    // for, its sound-mask volume, and it stops updating once settled.
+    void Update() override;
+    // Worker: the base step, the countdowns and the death settling.
+    void ThreadedUpdate() override;
+    // Players take the waypoint that holds them (0xFFFF when none); AI keep
+    // theirs outside every waypoint while within 1 unit of it and in front.
+    bool ShouldUpdateCurrentWaypoint() const override { return true; }
+    void UpdateCurrentWaypoint() override;
+    // The sound-masking volume stood in, 503 in a transient mask, else 999.
+    void UpdateCurrentSoundMaskVolume();
+    static constexpr unsigned int kuTransientSoundMask = 503;
+    unsigned int GetSoundMaskVolumeGuid() const { return m_uSoundMaskVolumeGuid; }
+    // AI weapon carriage by the brain's alert state (not snipers, not in
+    // survival): alert (4) draws a rifle, SMG or shotgun; patrols stow.
+    void UpdateWeaponCarriage();
+    bool HasSuitableWeaponForPatrolUnstow() const;
+    bool GetShouldIgnoreUnstowFlag() const;
+    void AttemptStow();
+    void AttemptUnstow();
+    void SetKeepWeaponOut(bool bKeep) { m_bKeepWeaponOut = bKeep; }
+    bool IsStowRequested() const { return m_bStowRequested; }
+    void SetStowRequested(bool bRequested) { m_bStowRequested = bRequested; }
+    // The markup volume at the chest (visibility factor, flags) and, while
+    // moving, whether several AI vision restrictions hold it.
+    void UpdateCurrentMarkupVolume();
+    unsigned int GetMarkupVolumeGuid() const { return m_uMarkupVolumeGuid; }
+    float GetMarkupVisibilityFactor() const { return m_fMarkupVisibility; }
+    bool GetMarkupFlagA() const { return m_bMarkupFlagA; }
+    bool GetMarkupFlagB() const { return m_bMarkupFlagB; }
+    bool IsInsideSeveralVisionRestrictions() const { return m_bInsideSeveralVisionRestrictions; }
+    // Players: the vision score AI have of them and where last seen (their
+    // position when unseen); AI: score 0.
+    void UpdateAIAwarenessInformation();
+    unsigned int GetPlayerVisionScore() const { return m_uPlayerVisionScore; }
+    Tolva_Vector_3 const& GetPlayerLastSeenPosition() const { return m_xPlayerLastSeen; }
+    // Inside or outside the anchor point it is tied to (kept when that
+    // anchor point is gone).
+    void UpdateAnchorPoint();
+    bool IsInsideAnchorPoint() const { return m_bInsideAnchorPoint; }
+    // A downed player nobody revives bleeds out over the incapacitation time.
+    void UpdateBleedOut();
+    void SetIncapacitationTimeLeft(float fSeconds) { m_fIncapacitationTime = fSeconds; }
+    void SetReviverGuid(unsigned int uGuid) { m_uReviverGuid = uGuid; }
+    static constexpr float kfRespawnRequestInterval = 1.0f;
+    float GetRespawnTimer() const { return m_fRespawnTimer; }
+    void SetInvulnerabilityTime(float fSeconds) { m_fInvulnerabilityTime = fSeconds; }
+    float GetInvulnerabilityTime() const { return m_fInvulnerabilityTime; }
+    void SetStillSettling(bool bSettling) { m_bStillSettling = bSettling; }
+    bool IsStillSettling() const { return m_bStillSettling; }
+    void SetGrabbed(bool bGrabbed) { m_bGrabbed = bGrabbed; }
+    void PublishPose();
+
+    // ---------------------------------------------------------------------
+    // Movement (ZT_ServerEntity_Actor_Movement.cpp; from ThreadedUpdate).
+    // The attached actor takes its client half's attachment; an actor with
+    // its physics handler moves by its client's animation, turning toward
+    // its aim while moving.
+    virtual void UpdateMovement();
+    // The yaw speed turning the body toward the aim in one step, capped at
+    // 4 pi rad/s.
+    static float GetTurnYawSpeed(Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxAim, float fStep);
+    static constexpr float kfMaxMovingYawSpeed = 12.566371f;
+    // 0.8 of the velocity while another actor's body blocks the way ahead.
+    void AdjustMovementVelocityForCollisions(Tolva_Vector_3& rxVelocity) const;
+    static constexpr float kfBlockedSpeedScale = 0.8f;
+    // The bodyguard multiplier steps 0.001 a call toward 1, or toward 1.4
+    // (speed up) or 0.6 (slow down only), and scales the velocity.
+    void AdjustMovementVelocityForBodyguards(Tolva_Vector_3& rxVelocity);
+    void SetBodyguardRequests(bool bSpeedUp, bool bSlowDown)
+    {
+        m_bBodyguardSpeedUp = bSpeedUp;
+        m_bBodyguardSlowDown = bSlowDown;
+    }
+    float GetBodyguardSpeedMultiplier() const { return m_fBodyguardMultiplier; }
+    // The client half's horizontal forward within the cosine of the
+    // direction's horizontal part; false without a client half or for a
+    // direction with no horizontal part.
+    bool IsFacingDirection(Tolva_Vector_3 const& rxDirection, float fCosine) const;
+    // Zero and non-finite directions are ignored; others stored unit length.
+    void SetMovementDirection(Tolva_Vector_3 const& rxDirection);
+    void ForceMovementDirection(Tolva_Vector_3 const& rxDirection);
+    bool IsMovementDirectionForced() const { return m_bMovementDirectionForced; }
+    void SetMovementSpeed(int iSpeed) { m_iMovementSpeed = iSpeed; }
+    float GetYawSpeed() const { return m_fYawSpeed; }
+    unsigned int GetOnGroundBits() const { return m_uOnGround; }
+    // AI falls (main thread): ground more than 0.8 below a body out of
+    // contact makes the fall pending; 0.2 s later it falls, and landing
+    // applies the fall damage.
+    void UpdateAIFalling();
+    void BeginFalling();
+    void BeginLanding();
+    void HandleFallDamage();
+    // The damage a fall of that height does (the last fall class exceeded).
+    float GetFallDamage(float fHeight) const;
+    static constexpr float kfFallProbeLength = 0.8001f;
+    static constexpr float kfFallGroundDistance = 0.8f;
+    static constexpr float kfFallPendingTime = 0.2f;
+    static constexpr unsigned int kuFallDamageType = 0x002FD77Bu;   // "Fall"
+    bool IsFalling() const { return m_bFalling; }
+    bool IsFallPending() const { return m_bFallPending; }
+    float GetFallHeight() const { return m_fFallHeight; }
+    int GetTraversalState() const { return m_iObstacleTraversalState; }
+    void SetTraversalState(int iState) { m_iObstacleTraversalState = iState; }
+    static unsigned int GetNumFalls();
+    static unsigned int GetNumGroundProbes();
+
+    PoseSnapshot const& GetPublishedPose() const { return m_xPublishedPose; }
+    static unsigned int GetNumUpdates();
+    // Dead and with its client half: the weapons drop once, more than 0.7 s
+    // (local scaled time) after the death.
+    void UpdateWeaponDrops();
+    static constexpr float kfWeaponDropDelay = 0.7f;
+    void SetTimeOfDeath(float fTime) { m_fTimeOfDeath = fTime; }
+    float GetTimeOfDeath() const { return m_fTimeOfDeath; }
+    bool HaveWeaponsDropped() const { return m_bWeaponsDropped; }
+    void SetWeaponsDropped(bool bDropped) { m_bWeaponsDropped = bDropped; }
+    void SetWeaponDropSpeeds(float fScale, float fMaximum)
+    {
+        m_fDropSpeedScale = fScale;
+        m_fMaxDropSpeed = fMaximum;
+    }
 
     // ---------------------------------------------------------------------
     // Life cycle.
@@ -320,6 +456,10 @@ private:
     void PostLoadCountEnemy();
     void SendToEntity(unsigned short usMsgID, unsigned int uTargetGuid, bool bFirstFlag);
     bool IsStalePlayer() const;
+    void FollowClientBody(ZT_ClientEntity_Actor const* pxClient);
+    void UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient);
+    void UpdateStopping(ZT_ClientEntity_Actor const* pxClient);
+    void UpdateSettling();
     void InitialiseEnemyTypeHashes(Tolva_Blueprint const& rxBlueprint);
     void InitialiseBlueprintFlags(Tolva_Blueprint const& rxBlueprint);
     void InitialiseLightSampling();
@@ -349,6 +489,39 @@ private:
     Tolva_Vector_3 m_xCameraDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xRestingPosition{0.0f, 0.0f, 0.0f};
+    PoseSnapshot m_xPublishedPose;
+    float m_fTimeOfDeath = 0.0f;
+    float m_fDropSpeedScale = 1.0f;
+    float m_fMaxDropSpeed = 10.0f;
+    bool m_bWeaponsDropped = false;
+    bool m_bStillSettling = false;
+    bool m_bSettleCheckStarted = false;
+    bool m_bGrabbed = false;
+    unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
+    float m_fRespawnTimer = 0.0f;
+    bool m_bKeepWeaponOut = false;
+    bool m_bInsideAnchorPoint = false;
+    unsigned int m_uMarkupVolumeGuid = kuNoGuid;
+    float m_fMarkupVisibility = 1.0f;
+    bool m_bMarkupFlagA = false;
+    bool m_bMarkupFlagB = false;
+    bool m_bInsideSeveralVisionRestrictions = false;
+    unsigned int m_uPlayerVisionScore = 0;
+    Tolva_Vector_3 m_xPlayerLastSeen{0.0f, 0.0f, 0.0f};
+    bool m_bStowRequested = false;
+    float m_fYawSpeed = 0.0f;
+    Tolva_Vector_3 m_xRotationAxis{0.0f, 1.0f, 0.0f};
+    unsigned int m_uOnGround = 0;
+    float m_fBodyguardMultiplier = 1.0f;
+    bool m_bBodyguardSpeedUp = false;
+    bool m_bBodyguardSlowDown = false;
+    bool m_bMovementDirectionForced = false;
+    bool m_bFalling = false;
+    bool m_bFallPending = false;
+    float m_fFallStartHeight = 0.0f;
+    float m_fFallHeight = 0.0f;
+    float m_fFallPendingTime = 0.0f;
+    float m_fFallTime = 0.0f;
     Tolva_Matrix_3x3 m_xRestingOrientation;
     float m_fRescueKeptFloat = 0.0f;
     Tolva_Vector_3 m_axRescuePositions[2];

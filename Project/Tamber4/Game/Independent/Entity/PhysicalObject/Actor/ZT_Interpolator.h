@@ -1,0 +1,152 @@
+#pragma once
+// ZT_Interpolator: a value smoother fed with time-stamped samples (server
+// absolute time; a time of 0 or less is an unset slot). It keeps the two
+// newest samples and, asked for its value, blends them at the time given:
+//
+//   t = clamp((now - tNewer) / (tNewer - tOlder), 0, 1)
+//   value = Interpolate(older, newer, t)     (floats: (1 - t) older + t newer)
+//
+// An older sample that is unset or more than 5 s behind now is not used:
+// the value is then the newest sample; with no sample the value stays as it
+// was. Two samples with the same time give the newer one (no division by 0).
+// Samples that are not finite, or not newer than the newest, are ignored.
+//
+// GetCurrent evaluates at most once a frame: the first caller of a frame
+// number evaluates under the interpolator's own spin lock and stamps the
+// frame; every other caller of that frame (any thread) answers the stamped
+// value. Samples are added under the same lock.
+//
+// ZT_Direction_Interpolator blends directions: the blend is renormalised
+// (the newer direction when the blend has no length).
+//
+// Threads: any.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+// The blend of two samples at fNow (uNewest: the newest's slot). False,
+// with rxOut untouched, when the newest sample is unset.
+template <class T, class Blend>
+bool ZT_BlendTwoSamples(T const (&axValues)[2], float const (&afTimes)[2], unsigned int uNewest, float fNow, float fWindow,
+                        Blend&& blend, T& rxOut)
+{
+    unsigned int const uOlder = uNewest ^ 1u;
+    float const tNewer = afTimes[uNewest];
+    if (!(tNewer > 0.0f))
+        return false;
+    float const tOlder = afTimes[uOlder];
+    if (!(tOlder > 0.0f) || !(tOlder > fNow - fWindow) || !(tNewer > tOlder))
+    {
+        rxOut = axValues[uNewest];
+        return true;
+    }
+    float fT = (fNow - tNewer) / (tNewer - tOlder);
+    fT = fT < 0.0f ? 0.0f : (fT > 1.0f ? 1.0f : fT);
+    if (!std::isfinite(fT))
+        fT = 1.0f;
+    rxOut = blend(axValues[uOlder], axValues[uNewest], fT);
+    return true;
+}
+
+template <class T>
+class ZT_Interpolator
+{
+public:
+    static constexpr float kfWindow = 5.0f;
+
+    explicit ZT_Interpolator(T const& xInitial = T()) : m_xCurrent(xInitial)
+    {
+        m_axValues[0] = m_axValues[1] = xInitial;
+    }
+    virtual ~ZT_Interpolator() = default;
+    ZT_Interpolator(ZT_Interpolator const&) = delete;
+    ZT_Interpolator& operator=(ZT_Interpolator const&) = delete;
+
+    // False when the sample is refused (not finite, not after the newest).
+    bool AddSample(T const& xValue, float fTime)
+    {
+        if (!IsFiniteValue(xValue) || !std::isfinite(fTime) || !(fTime > 0.0f))
+            return false;
+        Lock xLock(m_xLock);
+        unsigned int const uNewest = m_uNext ^ 1u;
+        if (m_afTimes[uNewest] > 0.0f && !(fTime > m_afTimes[uNewest]))
+            return false;
+        m_axValues[m_uNext] = xValue;
+        m_afTimes[m_uNext] = fTime;
+        m_uNext ^= 1u;
+        return true;
+    }
+    // The newest sample's time (0: none).
+    float GetNewestTime() const { return m_afTimes[m_uNext ^ 1u]; }
+
+    // The value at fNow, evaluated once for the frame number.
+    T GetCurrent(uint32_t uFrame, float fNow)
+    {
+        Lock xLock(m_xLock);
+        if (!m_bEvaluated || m_uFrame != uFrame)
+        {
+            Evaluate(fNow);
+            m_uFrame = uFrame;
+            m_bEvaluated = true;
+        }
+        return m_xCurrent;
+    }
+    // Forgets both samples; the value stays.
+    void Reset()
+    {
+        Lock xLock(m_xLock);
+        m_afTimes[0] = m_afTimes[1] = 0.0f;
+        m_uNext = 0;
+        m_bEvaluated = false;
+    }
+
+protected:
+    virtual T Interpolate(T const& xOlder, T const& xNewer, float fT) const { return xOlder * (1.0f - fT) + xNewer * fT; }
+
+private:
+    struct Lock
+    {
+        explicit Lock(std::atomic_flag& rxFlag) : m_rxFlag(rxFlag)
+        {
+            while (m_rxFlag.test_and_set(std::memory_order_acquire))
+                ;
+        }
+        ~Lock() { m_rxFlag.clear(std::memory_order_release); }
+        std::atomic_flag& m_rxFlag;
+    };
+    static bool IsFiniteValue(float f) { return std::isfinite(f); }
+    static bool IsFiniteValue(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+    void Evaluate(float fNow)
+    {
+        ZT_BlendTwoSamples(m_axValues, m_afTimes, m_uNext ^ 1u, fNow, kfWindow,
+                           [this](T const& xOlder, T const& xNewer, float fT) { return Interpolate(xOlder, xNewer, fT); }, m_xCurrent);
+    }
+
+    T m_axValues[2];
+    float m_afTimes[2] = {0.0f, 0.0f};
+    unsigned int m_uNext = 0;
+    T m_xCurrent;
+    uint32_t m_uFrame = 0;
+    bool m_bEvaluated = false;
+    std::atomic_flag m_xLock = ATOMIC_FLAG_INIT;
+};
+
+class ZT_Direction_Interpolator final : public ZT_Interpolator<Tolva_Vector_3>
+{
+public:
+    explicit ZT_Direction_Interpolator(Tolva_Vector_3 const& xInitial = Tolva_Vector_3(0.0f, 0.0f, 1.0f))
+        : ZT_Interpolator<Tolva_Vector_3>(xInitial)
+    {
+    }
+
+protected:
+    Tolva_Vector_3 Interpolate(Tolva_Vector_3 const& xOlder, Tolva_Vector_3 const& xNewer, float fT) const override
+    {
+        Tolva_Vector_3 const xBlend = xOlder * (1.0f - fT) + xNewer * fT;
+        float const fLength = std::sqrt(xBlend.x * xBlend.x + xBlend.y * xBlend.y + xBlend.z * xBlend.z);
+        return fLength > 1e-6f ? xBlend * (1.0f / fLength) : xNewer;
+    }
+};

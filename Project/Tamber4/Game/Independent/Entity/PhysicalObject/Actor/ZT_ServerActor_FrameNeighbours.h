@@ -1,0 +1,145 @@
+#pragma once
+// ZT_ServerActor_FrameNeighbours: what the server actor's per-frame work
+// (ZT_ServerEntity_Actor_Update.cpp) asks of systems that are not built yet,
+// behind one installable object. The defaults answer as their absence
+// would: no velocity to throw a dropped weapon with, no items to drop.
+// Each builder replaces its part (docs/ARCHITECTURE.md, placeholders):
+//
+//   ragdoll motion, animation velocity         issue 124
+//   dropping items from the inventory          issue 121
+//   sound-masking volumes                      issue 147
+//   player infos waiting to spawn, spawn
+//   requests                                   issue 105
+//   focus watchers                             issue 163
+//   ragdoll sleep, flinches, melee attackers   issues 114, 124
+//   brain alert state, squad, cover; the
+//   inventory's categories, stow and unstow    issues 128, 121
+//   the rescue manager's killed wounded        issue 116
+//   markup volumes' visibility                 issue 147
+//   the chest marker                           issue 124
+//   the vision knowledge's targets             issue 128
+//   anchor points                              issue 146
+//   physics-object handler: on-ground check,
+//   contact, moves, placement box query,
+//   ground probe; client animation velocities,
+//   root attachment                            issue 124
+//
+// Tests install a recording fake (Set) for its lifetime.
+//
+// Threads: main thread; IsBodySettling, the movement answers (down to
+// MoveByAngularAndLinearVelocity) and the weapon carriage from the actor's
+// worker.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_ClientEntity_Actor;
+class ZT_ServerEntity_Actor;
+class Tolva_Matrix_3x3;
+
+class ZT_ServerActor_FrameNeighbours
+{
+public:
+    virtual ~ZT_ServerActor_FrameNeighbours() = default;
+    // Null restores the default answers.
+    static void Set(ZT_ServerActor_FrameNeighbours* pxNeighbours);
+    static ZT_ServerActor_FrameNeighbours& Get();
+
+    // The dead body's velocity (the ragdoll's motion, else the client
+    // animation's); false when neither can be read.
+    virtual bool GetDropVelocity(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    // The on-hand item's inventory slot (false: no on-hand item) and
+    // whether a slot holds an item.
+    virtual bool GetOnHandSlot(ZT_ServerEntity_Actor const&, unsigned int&) { return false; }
+    virtual bool SlotHoldsItem(ZT_ServerEntity_Actor const&, unsigned int) { return false; }
+    // Drops the current item, or the weapon of an inventory slot, along the
+    // direction (unit length) at the speed.
+    virtual void DropCurrentItem(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&, float) {}
+    virtual void DropSlot(ZT_ServerEntity_Actor&, unsigned int, Tolva_Vector_3 const&, float) {}
+
+    // The enabled, active sound-masking volume holding the position (the
+    // search starts from the actor's current one); false when none.
+    virtual bool FindSoundMaskVolume(Tolva_Vector_3 const&, unsigned int /*uStartGuid*/, unsigned int& /*ruGuid*/) { return false; }
+    virtual bool IsInTransientSoundMask(Tolva_Vector_3 const&) { return false; }
+    // Whether the local player's focus handler watches the actor.
+    virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const&) { return false; }
+    // For an actor a player handed to AI: the game is a multiplayer or
+    // co-operative one that is not ending and the last controlling player
+    // waits to spawn (ruPlayerGuid: that player).
+    virtual bool IsPlayerWaitingToSpawn(ZT_ServerEntity_Actor const&, unsigned int& /*ruPlayerGuid*/) { return false; }
+    virtual void SendSpawnPlayerRequest(unsigned int /*uPlayerGuid*/) {}
+    // A dead body still coming to rest on its client half: a ragdoll not
+    // asleep, a flinch playing, a melee attacker set, a dead client body
+    // still moving. False: at rest. Answers from state its owners set aside
+    // on the main thread.
+    virtual bool IsBodySettling(ZT_ServerEntity_Actor const&) { return false; }
+
+    // Movement. The client half's root attachment in world space (false:
+    // none); its animation's object-space velocity and yaw speed about an
+    // axis (false: no animation).
+    virtual bool GetClientRootAttachment(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
+    // The handler's on-ground check (4 bits).
+    virtual unsigned int CheckOnGround(ZT_ServerEntity_Actor&) { return 0; }
+    // Moves the body by a yaw speed about the axis and a velocity, with or
+    // without gravity.
+    virtual void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor&, float /*fYawSpeed*/, Tolva_Vector_3 const& /*rxAxis*/,
+                                                Tolva_Vector_3 const& /*rxVelocity*/, bool /*bGravity*/)
+    {
+    }
+    // The placement query of the body's box grown by fGrowth across: the
+    // position of another actor's body blocking it (false: none).
+    virtual bool FindBlockingActor(ZT_ServerEntity_Actor const&, float /*fGrowth*/, Tolva_Vector_3& /*rxOther*/) { return false; }
+
+    // Falling. False when the actor has no body or it is under external
+    // control; else whether the body rests on something, touches the floor
+    // and has touched down this step.
+    struct BodyContact
+    {
+        bool bSupported = false;
+        bool bFloorContact = false;
+        bool bTouchedDown = false;
+    };
+    virtual bool GetBodyContact(ZT_ServerEntity_Actor const&, BodyContact&) { return false; }
+    // A ray from the position fLength down (environment, physics objects,
+    // lifts; not the actor): the distance to what it meets, false for none.
+    virtual bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) { return false; }
+    virtual bool IsClientFlinching(ZT_ClientEntity_Actor const&) { return false; }
+
+    // Weapon carriage of an AI with a brain (false: no brain).
+    struct CarriageFacts
+    {
+        int iAlertState = 0;                 // the brain's animation alert state
+        unsigned int uHeldCategories = 0;    // bit c: the inventory holds an item of category c
+        unsigned int uOnHandCategory = 0;    // 0: nothing in hand
+        bool bItemOut = false;               // the current item is out (not stowed)
+        unsigned int uUnstowLocks = 0;       // the brain's unstow lock count
+        bool bPlaysSequence = false;         // the brain plays an animation sequence
+        bool bHasSquad = false;
+        bool bSquadKeepsWeaponsOut = false;  // the squad's bit 0x400
+        bool bAtCoverNode = false;           // cover peek at a cover point with a node
+    };
+    virtual bool GetCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts&) { return false; }
+    virtual void SwitchOnHandToCategory(ZT_ServerEntity_Actor&, unsigned int /*uCategory*/) {}
+    virtual void StowItem(ZT_ServerEntity_Actor&) {}
+    virtual void UnstowItem(ZT_ServerEntity_Actor&) {}
+
+    // A downed player who bled out, reported to the rescue manager.
+    virtual void KillWounded(ZT_ServerEntity_Actor&) {}
+
+    // Environment queries of the threaded update. The chest (the position
+    // without a chest marker); the markup volume whose visibility cost
+    // applies at a point (false: none); a player's vision target record.
+    virtual Tolva_Vector_3 GetChestPosition(ZT_ServerEntity_Actor const& rxActor);
+    struct MarkupVolume
+    {
+        unsigned int uGuid = 999;
+        bool bFlagA = false;
+        bool bFlagB = false;
+        float fVisibility = 1.0f;
+    };
+    virtual bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume&) { return false; }
+    virtual bool FindVisionTarget(unsigned int /*uGuid*/, unsigned int& /*ruScore*/, Tolva_Vector_3& /*rxLastSeen*/) { return false; }
+    // Whether the anchor point of that guid holds the position (false:
+    // there is no such anchor point).
+    virtual bool AnchorPointContains(unsigned int /*uGuid*/, Tolva_Vector_3 const&, bool& /*rbInside*/) { return false; }
+};

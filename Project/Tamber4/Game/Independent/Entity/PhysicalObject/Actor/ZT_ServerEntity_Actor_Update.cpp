@@ -1,0 +1,391 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace ZT_ServerEntity_Actor_Update_Local
+{
+namespace
+{
+std::atomic<unsigned int> g_uUpdates{0};
+ZT_ServerActor_FrameNeighbours g_xDefaultNeighbours;
+ZT_ServerActor_FrameNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
+constexpr unsigned int kuWeaponSlots = 3;
+constexpr unsigned int kuSlotWithoutWeapon = 3;
+// Item categories an alerted AI draws, in order of preference.
+constexpr unsigned int kuCategoryRifle = 2;
+constexpr unsigned int kuCategorySMG = 3;
+constexpr unsigned int kuCategoryShotgun = 5;
+constexpr unsigned int kauDrawnCategories[] = {kuCategoryRifle, kuCategorySMG, kuCategoryShotgun};
+constexpr int kiAlertStateAlerted = 4;
+
+bool HoldsSuitable(ZT_ServerActor_FrameNeighbours::CarriageFacts const& rxFacts)
+{
+    for (unsigned int uCategory : kauDrawnCategories)
+        if (rxFacts.uHeldCategories & (1u << uCategory))
+            return true;
+    return false;
+}
+} // namespace
+} // namespace ZT_ServerEntity_Actor_Update_Local
+
+void ZT_ServerActor_FrameNeighbours::Set(ZT_ServerActor_FrameNeighbours* pxNeighbours)
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor) { return rxActor.GetPosition(); }
+
+ZT_ServerActor_FrameNeighbours& ZT_ServerActor_FrameNeighbours::Get()
+{
+    return *ZT_ServerEntity_Actor_Update_Local::g_pxNeighbours;
+}
+
+void ZT_ServerEntity_Actor::Update()
+{
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    UpdateAIFalling();
+    if (GetHealth() <= 0.0f)
+    {
+        m_uVehicleGuid = kuNoGuid;
+        FollowClientBody(pxClient);
+        UpdateWeaponDrops();
+    }
+    ZT_ServerEntity_PhysicalObject::Update();
+    UpdateRespawnRequest(pxClient);
+    UpdateBleedOut();
+    UpdateAnchorPoint();
+    UpdateCurrentSoundMaskVolume();
+    UpdateStopping(pxClient);
+    ZT_ServerEntity_Actor_Update_Local::g_uUpdates.fetch_add(1, std::memory_order_relaxed);
+    PublishPose();
+}
+
+void ZT_ServerEntity_Actor::ThreadedUpdate()
+{
+    ZT_ServerEntity_PhysicalObject::ThreadedUpdate();
+    UpdateMovement();
+    UpdateCurrentMarkupVolume();
+    UpdateAIAwarenessInformation();
+    UpdateWeaponCarriage();
+    float const fStep = Tolva_Timers::GetGameTime();
+    m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
+    UpdateSettling();
+}
+
+void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClient)
+{
+    // A body without animation, or a ragdoll, is moved by its client half:
+    // the server gives up its own body and stands where the client's lies.
+    if (!pxClient || (pxClient->GetAnimationHandler() && !IsRagdoll()))
+        return;
+    if (m_bPhysicsHandler)
+        m_bPhysicsHandler = false;
+    if (GetPhysicsObject())
+        SetPhysicsObject(nullptr);
+    Tolva_Vector_3 const xPosition = pxClient->GetCurrentPosition();
+    if (Tolva_IsFinite(xPosition))
+        TeleportTo(xPosition, pxClient->GetCurrentOrientation(), false);
+}
+
+void ZT_ServerEntity_Actor::UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient)
+{
+    if (IsPlayer() || (pxClient && !IsRagdoll() && pxClient->IsEntityActive()))
+        return;
+    unsigned int uPlayerGuid = kuNoGuid;
+    if (!ZT_ServerActor_FrameNeighbours::Get().IsPlayerWaitingToSpawn(*this, uPlayerGuid))
+        return;
+    if (m_fRespawnTimer > 0.0f)
+    {
+        m_fRespawnTimer = std::fmax(0.0f, m_fRespawnTimer - Tolva_Timers::GetGameTime());
+        return;
+    }
+    ZT_ServerActor_FrameNeighbours::Get().SendSpawnPlayerRequest(uPlayerGuid);
+    m_fRespawnTimer = kfRespawnRequestInterval;
+}
+
+void ZT_ServerEntity_Actor::UpdateBleedOut()
+{
+    constexpr int kiStanceIncapacitated = 3;
+    // Once bled out (the time at 0) the report is not made again.
+    if (!IsPlayer() || m_iStance != kiStanceIncapacitated || GetHealth() <= 0.0f || m_uReviverGuid != kuNoGuid ||
+        !(m_fIncapacitationTime > 0.0f))
+        return;
+    m_fIncapacitationTime -= Tolva_Timers::GetGameTime();
+    if (m_fIncapacitationTime < 0.0f)
+    {
+        ZT_ServerActor_FrameNeighbours::Get().KillWounded(*this);
+        m_fIncapacitationTime = 0.0f;
+    }
+}
+
+void ZT_ServerEntity_Actor::UpdateAnchorPoint()
+{
+    bool bInside = false;
+    if (m_uAnchorPointGuid != kuNoGuid && ZT_ServerActor_FrameNeighbours::Get().AnchorPointContains(m_uAnchorPointGuid, GetPosition(), bInside))
+        m_bInsideAnchorPoint = bInside;
+}
+
+void ZT_ServerEntity_Actor::UpdateCurrentSoundMaskVolume()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    Tolva_Vector_3 const xPosition = GetPosition();
+    unsigned int uGuid = kuNoGuid;
+    if (rxNeighbours.FindSoundMaskVolume(xPosition, m_uSoundMaskVolumeGuid, uGuid))
+        m_uSoundMaskVolumeGuid = uGuid;
+    else
+        m_uSoundMaskVolumeGuid = rxNeighbours.IsInTransientSoundMask(xPosition) ? kuTransientSoundMask : kuNoGuid;
+}
+
+void ZT_ServerEntity_Actor::UpdateStopping(ZT_ClientEntity_Actor const* pxClient)
+{
+    if (GetPhysicsObject() || m_bGrabbed || m_bStillSettling)
+        return;
+    bool const bLifeless = m_bWeaponsDropped && GetHealth() <= 0.0f && (!pxClient || pxClient->GetHealth() <= 0.0f);
+    if (!IsADeadBody() && !bLifeless)
+        return;
+    if (!ZT_ServerActor_FrameNeighbours::Get().HasFocusWatchers(*this))
+        StopUpdating();
+}
+
+void ZT_ServerEntity_Actor::UpdateSettling()
+{
+    if (!m_bStillSettling)
+        return;
+    m_bSettleCheckStarted = true;
+    // Only the client half's presence is read here: its own worker may be
+    // moving it.
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    if (!pxClient)
+    {
+        m_bStillSettling = false;
+        return;
+    }
+    if (!ZT_ServerActor_FrameNeighbours::Get().IsBodySettling(*this))
+        m_bStillSettling = false;
+}
+
+void ZT_ServerEntity_Actor::UpdateCurrentWaypoint()
+{
+    Tolva_Vector_3 const xPosition = GetPosition();
+    unsigned int const uCurrent = GetCurrentWaypoint();
+    if (IsPlayer())
+    {
+        SetCurrentWaypoint(Tolva_AI_Navigation_System::GetNearestWaypointIDThatAlsoContainsPosition(
+            xPosition, uCurrent, Tolva_Navigation::s_xDefaultTestParams));
+        return;
+    }
+    Kovo_Brain const* const pxBrain = GetBrain();
+    if (!pxBrain)
+        return;
+    Tolva_Navigation::TestParams const& rxParams = pxBrain->GetTestParams();
+    uint16_t const usFound = Tolva_AI_Navigation_System::GetNearestWaypointIDThatAlsoContainsPosition(xPosition, uCurrent, rxParams);
+    if (usFound != kuNoWaypoint)
+    {
+        SetCurrentWaypoint(usFound);
+        return;
+    }
+    // Outside every waypoint: keep the one stood by unless it was left
+    // behind (more than 1 unit beyond its edge, or behind its floor).
+    Tolva_AI_NavVertex const* const pxCurrent = uCurrent != kuNoWaypoint ? Tolva_AI_Navigation_System::GetWaypoint(uCurrent) : nullptr;
+    if (!pxCurrent)
+        return;
+    uint16_t const usNearest = Tolva_AI_Navigation_System::GetNearestWaypointID(xPosition, rxParams);
+    if (usNearest == kuNoWaypoint || usNearest == uCurrent)
+        return;
+    Tolva_Vector_3 const xToCurrent = pxCurrent->GetPosition() - xPosition;
+    bool const bFar = xToCurrent.Magnitude() - pxCurrent->GetRadius() > 1.0f;
+    if (bFar || xToCurrent.Dot(pxCurrent->GetNormal()) < 0.0f)
+        SetCurrentWaypoint(usNearest);
+}
+
+void ZT_ServerEntity_Actor::PublishPose()
+{
+    m_xPublishedPose.xPosition = GetPosition();
+    m_xPublishedPose.xOrientation = GetOrientation();
+    m_xPublishedPose.xVelocity = GetVelocity();
+    m_xPublishedPose.bValid = true;
+}
+
+unsigned int ZT_ServerEntity_Actor::GetNumUpdates()
+{
+    return ZT_ServerEntity_Actor_Update_Local::g_uUpdates.load(std::memory_order_relaxed);
+}
+
+void ZT_ServerEntity_Actor::UpdateWeaponDrops()
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    if (GetHealth() > 0.0f || m_bWeaponsDropped || !ZT_ClientEntity_Actor::FindActor(GetGuid()))
+        return;
+    if (!(Tolva_Timers::GetLocalScaledTime() - m_fTimeOfDeath > kfWeaponDropDelay))
+        return;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    Tolva_Vector_3 const xDown(0.0f, 1.0f, 0.0f);
+    Tolva_Vector_3 xDirection = xDown;
+    float fSpeed = 0.0f;
+    Tolva_Vector_3 xVelocity;
+    if (rxNeighbours.GetDropVelocity(*this, xVelocity) && Tolva_IsFinite(xVelocity))
+    {
+        fSpeed = xVelocity.Magnitude();
+        // A body at rest has no direction to throw along: straight down.
+        if (fSpeed > 0.0f)
+            xDirection = xVelocity * (1.0f / fSpeed);
+    }
+    if (IsPlayer())
+    {
+        unsigned int uSlot = kuSlotWithoutWeapon;
+        if (!rxNeighbours.GetOnHandSlot(*this, uSlot))
+        {
+            uSlot = kuSlotWithoutWeapon;
+            for (unsigned int u = 0; u < kuWeaponSlots; ++u)
+                if (rxNeighbours.SlotHoldsItem(*this, u))
+                {
+                    uSlot = u;
+                    break;
+                }
+        }
+        rxNeighbours.DropSlot(*this, uSlot, xDown, 1.0f);
+    }
+    else
+    {
+        float const fThrow = std::fmin(m_fMaxDropSpeed, fSpeed * m_fDropSpeedScale);
+        rxNeighbours.DropCurrentItem(*this, xDirection, fThrow);
+        for (unsigned int u = 0; u < kuWeaponSlots; ++u)
+            rxNeighbours.DropSlot(*this, u, xDirection, fThrow);
+    }
+    m_bWeaponsDropped = true;
+}
+
+// -------------------------------------------------------------------------
+// Weapon carriage.
+
+bool ZT_ServerEntity_Actor::HasSuitableWeaponForPatrolUnstow() const
+{
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    return ZT_ServerActor_FrameNeighbours::Get().GetCarriageFacts(*this, xFacts) && ZT_ServerEntity_Actor_Update_Local::HoldsSuitable(xFacts);
+}
+
+bool ZT_ServerEntity_Actor::GetShouldIgnoreUnstowFlag() const
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (!ZT_ServerActor_FrameNeighbours::Get().GetCarriageFacts(*this, xFacts))
+        return false;
+    if (m_bKeepWeaponOut && xFacts.iAlertState == 0 && xFacts.bHasSquad && !xFacts.bSquadKeepsWeaponsOut)
+        return true;
+    return xFacts.iAlertState == kiAlertStateAlerted && !HoldsSuitable(xFacts);
+}
+
+void ZT_ServerEntity_Actor::AttemptStow()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (GetHealth() <= 0.0f || !rxNeighbours.GetCarriageFacts(*this, xFacts) || !xFacts.bItemOut || xFacts.uUnstowLocks >= 1)
+        return;
+    // Peeking from a cover node keeps the weapon ready.
+    if (!xFacts.bAtCoverNode)
+        rxNeighbours.StowItem(*this);
+}
+
+void ZT_ServerEntity_Actor::AttemptUnstow()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (GetHealth() <= 0.0f || !rxNeighbours.GetCarriageFacts(*this, xFacts) || xFacts.bItemOut || xFacts.bPlaysSequence)
+        return;
+    rxNeighbours.UnstowItem(*this);
+}
+
+void ZT_ServerEntity_Actor::UpdateWeaponCarriage()
+{
+    using namespace ZT_ServerEntity_Actor_Update_Local;
+    if (IsPlayer() || FindEnemyType(m_auEnemyTypeHashes[0]) == ZT_ENEMY_TYPE_SNIPER ||
+        ZT_Settings::GetGameModeRules().IsSurvival())
+        return;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    if (!rxNeighbours.GetCarriageFacts(*this, xFacts))
+        return;
+    bool const bSuitable = HoldsSuitable(xFacts);
+    if (xFacts.iAlertState == kiAlertStateAlerted)
+    {
+        if (!bSuitable)
+        {
+            AttemptStow();
+            return;
+        }
+        if (xFacts.uUnstowLocks >= 1 || xFacts.bPlaysSequence)
+            return;
+        for (unsigned int uCategory : kauDrawnCategories)
+            if (xFacts.uHeldCategories & (1u << uCategory))
+            {
+                if (xFacts.uOnHandCategory != uCategory)
+                    rxNeighbours.SwitchOnHandToCategory(*this, uCategory);
+                return;
+            }
+    }
+    else if (xFacts.iAlertState != 0)
+    {
+        if (!m_bKeepWeaponOut && bSuitable)
+            return;
+        AttemptUnstow();
+        ZT_ServerActor_FrameNeighbours::CarriageFacts xAfter;
+        if (rxNeighbours.GetCarriageFacts(*this, xAfter) && xAfter.bItemOut)
+            m_bStowRequested = false;
+    }
+    else if (!bSuitable || (m_bKeepWeaponOut && xFacts.bHasSquad && !xFacts.bSquadKeepsWeaponsOut))
+        AttemptStow();
+}
+
+// -------------------------------------------------------------------------
+// Environment queries.
+
+void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume()
+{
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    m_bMarkupFlagA = m_bMarkupFlagB = false;
+    m_fMarkupVisibility = 1.0f;
+    Tolva_Vector_3 const xChest = rxNeighbours.GetChestPosition(*this);
+    if (m_iMovementSpeed != 0)
+        m_bInsideSeveralVisionRestrictions = Tolva_Instance_System::GetNumAIVisionRestrictionInstancesPointIsInside(xChest) > 1;
+    // Standing still outside every known volume: nothing to look up.
+    Tolva_Vector_3 const xVelocity = GetVelocity();
+    if (m_uMarkupVolumeGuid == kuNoGuid && xVelocity.x == 0.0f && xVelocity.y == 0.0f && xVelocity.z == 0.0f)
+    {
+        m_bMarkupFlagB = m_bInsideSeveralVisionRestrictions;
+        return;
+    }
+    ZT_ServerActor_FrameNeighbours::MarkupVolume xVolume;
+    if (!rxNeighbours.FindMarkupVolume(xChest, xVolume))
+        return;
+    m_uMarkupVolumeGuid = xVolume.uGuid;
+    m_bMarkupFlagA = xVolume.bFlagA;
+    m_bMarkupFlagB = xVolume.bFlagB;
+    m_fMarkupVisibility = xVolume.bFlagB && std::isfinite(xVolume.fVisibility) ? xVolume.fVisibility : 1.0f;
+}
+
+void ZT_ServerEntity_Actor::UpdateAIAwarenessInformation()
+{
+    m_uPlayerVisionScore = 0;
+    if (!IsPlayer())
+        return;
+    Tolva_Vector_3 xLastSeen;
+    if (ZT_ServerActor_FrameNeighbours::Get().FindVisionTarget(GetGuid(), m_uPlayerVisionScore, xLastSeen))
+        m_xPlayerLastSeen = xLastSeen;
+    else
+    {
+        m_uPlayerVisionScore = 0;
+        m_xPlayerLastSeen = GetPosition();
+    }
+}

@@ -1,0 +1,588 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace zt_cliententity_actor_frame_test
+{
+typedef ZT_ClientEntity_Actor Actor;
+constexpr float kfPi = 3.1415927f;
+
+TEST(ZTInterpolator, SamplesAndBlendsByTable)
+{
+    float const kfNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        char const* szName;
+        float afValues[2];
+        float afTimes[2];
+        float fNow;
+        float fExpected;
+    };
+    Case const kaxCases[] = {
+        {"halfway past the newest", {0.0f, 10.0f}, {1.0f, 2.0f}, 2.5f, 5.0f},
+        {"before the newest: the older", {0.0f, 10.0f}, {1.0f, 2.0f}, 1.5f, 0.0f},
+        {"long past: the newest", {0.0f, 10.0f}, {1.0f, 2.0f}, 4.0f, 10.0f},
+        {"older more than 5 s back", {0.0f, 10.0f}, {1.0f, 7.0f}, 6.5f, 10.0f},
+        {"equal times: the newer", {0.0f, 10.0f}, {2.0f, 2.0f}, 2.5f, 0.0f},
+        {"not finite ignored", {3.0f, kfNaN}, {1.0f, 2.0f}, 1.5f, 3.0f},
+        {"unset time ignored", {3.0f, 9.0f}, {1.0f, 0.0f}, 1.5f, 3.0f},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_Interpolator<float> xValue(-1.0f);
+        xValue.AddSample(rxCase.afValues[0], rxCase.afTimes[0]);
+        xValue.AddSample(rxCase.afValues[1], rxCase.afTimes[1]);
+        EXPECT_FLOAT_EQ(rxCase.fExpected, xValue.GetCurrent(1, rxCase.fNow)) << rxCase.szName;
+    }
+    // Without any sample the value stays.
+    ZT_Interpolator<float> xEmpty(7.0f);
+    EXPECT_FLOAT_EQ(7.0f, xEmpty.GetCurrent(1, 3.0f));
+    // Directions stay unit length.
+    ZT_Direction_Interpolator xDirection;
+    xDirection.AddSample(Tolva_Vector_3(1.0f, 0.0f, 0.0f), 1.0f);
+    xDirection.AddSample(Tolva_Vector_3(0.0f, 0.0f, 1.0f), 2.0f);
+    EXPECT_NEAR(1.0f, xDirection.GetCurrent(1, 2.5f).Magnitude(), 1e-5f);
+}
+
+TEST(ZTInterpolator, OneEvaluationAFrameWhoeverAsks)
+{
+    ZT_Interpolator<float> xValue;
+    xValue.AddSample(0.0f, 1.0f);
+    xValue.AddSample(10.0f, 2.0f);
+    float const fFirst = xValue.GetCurrent(5, 2.5f);
+    std::vector<float> afSeen(8, -1.0f);
+    std::vector<std::thread> axThreads;
+    for (unsigned int u = 0; u < afSeen.size(); ++u)
+        axThreads.emplace_back([&xValue, &afSeen, u] { afSeen[u] = xValue.GetCurrent(5, 2.0f + 0.1f * static_cast<float>(u)); });
+    for (std::thread& rxThread : axThreads)
+        rxThread.join();
+    for (float fSeen : afSeen)
+        EXPECT_FLOAT_EQ(fFirst, fSeen);
+    EXPECT_FLOAT_EQ(10.0f, xValue.GetCurrent(6, 4.0f));
+}
+
+class RagdollAnswer final : public ZT_ClientActor_Neighbours
+{
+public:
+    bool IsRagdoll(ZT_ClientEntity_Actor const&) override { return m_bRagdoll; }
+    bool m_bRagdoll = false;
+};
+
+// Records what the frame asks of the unbuilt neighbours.
+class FrameRecorder final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool GetAnimationVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xAnimation;
+        return true;
+    }
+    bool GetLastBoneUpdateFrame(ZT_ClientEntity_Actor const&, unsigned int& ruFrame) override
+    {
+        ruFrame = m_uLastBones;
+        return true;
+    }
+    void ForceBoneUpdateThisFrame(ZT_ClientEntity_Actor&) override { ++m_uForced; }
+    void MoveByVelocity(ZT_ClientEntity_Actor&, float, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const& rxVelocity, bool) override
+    {
+        ++m_uMoves;
+        m_xMoved = rxVelocity;
+    }
+    void FollowInterpolator(ZT_ClientEntity_Actor&) override { ++m_uFollows; }
+    bool GetMovementInputLength(ZT_ClientEntity_Actor const&, float& rfLength) override
+    {
+        rfLength = m_fInput;
+        return m_bInputHandler;
+    }
+    void UpdateLightValue(ZT_ClientEntity_Actor&) override { ++m_uLights; }
+    bool GetCameraDirection(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xCamera;
+        return true;
+    }
+    bool HasJustFired(ZT_ClientEntity_Actor const&) override
+    {
+        bool const bFired = m_bFire;
+        m_bFire = false;
+        return bFired;
+    }
+
+    bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return m_bSequence; }
+    void RequestCancelSequence(ZT_ClientEntity_Actor&) override
+    {
+        ++m_uCancels;
+        m_bSequence = false;
+    }
+    void DisableExternalControlPhysics(ZT_ClientEntity_Actor&, unsigned int uRequester, bool bForce) override
+    {
+        if (uRequester == 1 && bForce)
+            ++m_uReleases;
+    }
+
+    bool m_bSequence = false;
+    unsigned int m_uCancels = 0;
+    unsigned int m_uReleases = 0;
+    Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xMoved{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xCamera{1.0f, 0.0f, 0.0f};
+    unsigned int m_uLastBones = 0;
+    unsigned int m_uForced = 0;
+    unsigned int m_uMoves = 0;
+    unsigned int m_uFollows = 0;
+    unsigned int m_uLights = 0;
+    float m_fInput = 0.0f;
+    bool m_bInputHandler = true;
+    bool m_bFire = false;
+};
+
+class ZTClientActorFrame : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_ClientActor_FrameNeighbours::Set(&m_xRecorder);
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = false;
+        Step(0.05f, 0.05f);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(100.0f);
+    }
+    void TearDown() override
+    {
+        m_axActors.clear();
+        m_axServers.clear();
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        ZT_ClientActor_FrameNeighbours::Set(nullptr);
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    static void Step(float fReal, float fGame)
+    {
+        Tolva_TimersTestAccess::SetFrameTime(fReal);
+        Tolva_TimersTestAccess::SetGameTime(fGame);
+    }
+    Actor& Make(unsigned int uGuid)
+    {
+        m_axActors.emplace_back(new Actor(Actor::kusClassID, uGuid));
+        m_axActors.back()->InitialiseHealth(100.0f);
+        return *m_axActors.back();
+    }
+    Actor& MakeLocal(unsigned int uGuid)
+    {
+        Actor& rxActor = Make(uGuid);
+        rxActor.SetLocalPlayer(true);
+        rxActor.MakePlayer(1000);
+        return rxActor;
+    }
+    ZT_ServerEntity_Actor& MakeServer(unsigned int uGuid, Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const& rxFacing)
+    {
+        m_axServers.emplace_back(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid));
+        m_axServers.back()->TeleportTo(rxAt, rxFacing, false);
+        m_axServers.back()->PublishPose();
+        return *m_axServers.back();
+    }
+    static Tolva_Matrix_3x3 Facing(float fHeading)
+    {
+        Tolva_Matrix_3x3 xM;
+        float const c = std::cos(fHeading), s = std::sin(fHeading);
+        xM(0, 0) = c;
+        xM(0, 2) = s;
+        xM(2, 0) = -s;
+        xM(2, 2) = c;
+        return xM;
+    }
+
+    FrameRecorder m_xRecorder;
+    std::vector<std::unique_ptr<Actor>> m_axActors;
+    std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_axServers;
+    bool m_bOldServer = false;
+};
+
+TEST_F(ZTClientActorFrame, ReleasedStickLosesTwentyMetresPerSecondEachRealSecond)
+{
+    Actor& rxActor = MakeLocal(5001);
+    ASSERT_NE(nullptr, rxActor.GetPhysicsObjectHandler());
+    // Real frame 0.05 s, game step 0.1 s: the real time sets the slowing.
+    Step(0.05f, 0.1f);
+    rxActor.SetLastAppliedVelocity(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    m_xRecorder.m_xAnimation = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    for (float fExpected : {9.0f, 8.0f, 7.0f})
+    {
+        rxActor.UpdateMovement();
+        EXPECT_NEAR(fExpected, m_xRecorder.m_xMoved.x, 1e-4f);
+    }
+    // A larger driven velocity takes over at once.
+    m_xRecorder.m_fInput = 1.0f;
+    m_xRecorder.m_xAnimation = Tolva_Vector_3(0.0f, 0.0f, 12.0f);
+    rxActor.UpdateMovement();
+    EXPECT_NEAR(12.0f, m_xRecorder.m_xMoved.z, 1e-4f);
+    // Dropping keeps the animation's velocity with the stick released.
+    m_xRecorder.m_fInput = 0.0f;
+    m_xRecorder.m_xAnimation = Tolva_Vector_3(0.0f, 0.0f, 3.0f);
+    rxActor.SetInteractionFlags(rxActor.GetInteractionFlags() | Actor::kuInteractDropping);
+    rxActor.UpdateMovement();
+    EXPECT_NEAR(3.0f, m_xRecorder.m_xMoved.z, 1e-4f);
+    // Slowing to a stop never reverses.
+    rxActor.SetInteractionFlags(0);
+    m_xRecorder.m_xAnimation = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    rxActor.SetLastAppliedVelocity(Tolva_Vector_3(0.5f, 0.0f, 0.0f));
+    rxActor.UpdateMovement();
+    EXPECT_EQ(0.0f, m_xRecorder.m_xMoved.Magnitude());
+}
+
+TEST_F(ZTClientActorFrame, MovementModesByDriver)
+{
+    // A ragdoll is never moved; its light is refreshed once at 0.75 s.
+    RagdollAnswer xRagdoll;
+    ZT_ClientActor_Neighbours::Set(&xRagdoll);
+    Actor& rxBody = MakeLocal(5001);
+    rxBody.UpdateMovement();
+    EXPECT_FALSE(rxBody.IsRagdollKnown());
+    xRagdoll.m_bRagdoll = true;
+    rxBody.SetPendingLightValue(true);
+    rxBody.SetRagdollTime(0.70f);
+    rxBody.UpdateMovement();
+    EXPECT_EQ(0u, m_xRecorder.m_uLights);
+    rxBody.SetRagdollTime(0.75f);
+    rxBody.UpdateMovement();
+    rxBody.UpdateMovement();
+    EXPECT_EQ(1u, m_xRecorder.m_uLights);
+    // The answer is kept once true.
+    xRagdoll.m_bRagdoll = false;
+    m_xRecorder.m_uMoves = 0;
+    rxBody.UpdateMovement();
+    EXPECT_TRUE(rxBody.IsRagdollKnown());
+    EXPECT_EQ(0u, m_xRecorder.m_uMoves);
+    ZT_ClientActor_Neighbours::Set(nullptr);
+
+    // A remote player follows its interpolator; nothing moves it by velocity.
+    Actor& rxRemote = Make(5002);
+    rxRemote.MakePlayer(1001);
+    rxRemote.UpdateMovement();
+    EXPECT_EQ(0u, m_xRecorder.m_uMoves);
+    EXPECT_EQ(rxRemote.GetPhysicsObjectHandler() ? 1u : 0u, m_xRecorder.m_uFollows);
+
+    // The local player without a body: nothing.
+    ZT_Settings::s_bIsServer = true;
+    Actor& rxScene = Make(5003);
+    rxScene.SetLocalPlayer(true);
+    rxScene.SetPlayerOnGS2(true);
+    rxScene.MakePlayer(1002);
+    rxScene.SetPlayerOnGS2(false);
+    ASSERT_EQ(nullptr, rxScene.GetPhysicsObjectHandler());
+    rxScene.UpdateMovement();
+    EXPECT_EQ(0u, m_xRecorder.m_uMoves);
+}
+
+TEST_F(ZTClientActorFrame, PresentedPoseOnALadderAndFromTheServerCopy)
+{
+    Tolva_Vector_3 const xServerAt(4.0f, 0.0f, 8.0f);
+    Tolva_Matrix_3x3 const xServerFacing = Facing(1.0f);
+    ZT_ServerEntity_Actor& rxServer = MakeServer(5002, xServerAt, xServerFacing);
+    Actor& rxRemote = Make(5002);
+    rxRemote.MakePlayer(1001);
+    rxRemote.SetTraversalState(OBSTACLETRAVERSAL_ON_LADDER);
+    rxRemote.ThreadedUpdate();
+    // A remote player takes the server's orientation but not its position.
+    EXPECT_NEAR(xServerFacing(0, 2), rxRemote.GetCurrentOrientation()(0, 2), 1e-5f);
+    EXPECT_GT((rxRemote.GetCurrentPosition() - xServerAt).Magnitude(), 1.0f);
+
+    // An AI actor takes both; the copy is the one set aside, not the body
+    // as the server's worker moves it.
+    Actor& rxAI = Make(5003);
+    ZT_ServerEntity_Actor& rxServerAI = MakeServer(5003, xServerAt, xServerFacing);
+    rxServerAI.TeleportTo(Tolva_Vector_3(50.0f, 0.0f, 0.0f), xServerFacing, false);
+    rxAI.MakeAI(1003);
+    rxAI.SetTraversalState(OBSTACLETRAVERSAL_ON_LADDER);
+    rxAI.ThreadedUpdate();
+    EXPECT_NEAR(0.0f, (rxAI.GetCurrentPosition() - xServerAt).Magnitude(), 1e-4f);
+    (void)rxServer;
+}
+
+TEST_F(ZTClientActorFrame, RemoteInterpolatorDropsToThreeEntriesAfterTwentySeconds)
+{
+    Actor& rxRemote = Make(5002);
+    rxRemote.MakePlayer(1001);
+    ASSERT_NE(nullptr, rxRemote.GetInterpolator());
+    EXPECT_EQ(9u, rxRemote.GetInterpolator()->GetTotalEntries());
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(119.0f);
+    rxRemote.ThreadedUpdate();
+    EXPECT_EQ(9u, rxRemote.GetInterpolator()->GetTotalEntries());
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(120.5f);
+    rxRemote.ThreadedUpdate();
+    EXPECT_EQ(3u, rxRemote.GetInterpolator()->GetTotalEntries());
+}
+
+TEST_F(ZTClientActorFrame, BoneRefreshStaggeredOverThirtyFrames)
+{
+    struct Case
+    {
+        unsigned int uFrame;
+        unsigned int uLastBones;
+        float fHealth;
+        unsigned int uForced;
+    };
+    // Guid 31 is forced on frames that are 1 modulo 30, when its bones are
+    // more than 30 frames old and it is alive.
+    Case const kaxCases[] = {{61, 20, 100.0f, 1}, {62, 20, 100.0f, 0}, {61, 40, 100.0f, 0}, {91, 60, 100.0f, 1}, {61, 20, 0.0f, 0}};
+    for (Case const& rxCase : kaxCases)
+    {
+        m_axActors.clear();
+        Actor& rxActor = Make(31);
+        rxActor.InitialiseHealth(rxCase.fHealth);
+        m_xRecorder.m_uForced = 0;
+        m_xRecorder.m_uLastBones = rxCase.uLastBones;
+        Tolva_TimersTestAccess::SetFrameNumber(rxCase.uFrame);
+        rxActor.ThreadedUpdate();
+        EXPECT_EQ(rxCase.uForced, m_xRecorder.m_uForced) << rxCase.uFrame << " " << rxCase.uLastBones << " " << rxCase.fHealth;
+    }
+}
+
+TEST_F(ZTClientActorFrame, TargetMoveDirectionAndAngle)
+{
+    ZT_Settings::s_bIsServer = true;
+    Actor& rxAI = Make(5001);
+    rxAI.MakeAI(1001);
+    struct Case
+    {
+        Tolva_Vector_3 xDirection;
+        float fAngle;
+    };
+    Case const kaxCases[] = {{{0.0f, 0.0f, 1.0f}, 0.0f}, {{1.0f, 0.0f, 0.0f}, -1.5f * kfPi}, {{-1.0f, 0.0f, 0.0f}, -0.5f * kfPi}};
+    float fTime = 100.0f;
+    for (Case const& rxCase : kaxCases)
+    {
+        // The smoothed direction reaches the newest sample one sample gap
+        // after it.
+        fTime += 1.0f;
+        rxAI.SetMovementDirection(rxCase.xDirection, fTime);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(fTime + 1.0f);
+        Tolva_TimersTestAccess::SetFrameNumber(static_cast<uint32_t>(fTime));
+        rxAI.UpdateTargetMoveDirection();
+        EXPECT_NEAR(rxCase.fAngle, rxAI.GetTargetMoveDirectionAngle(), 1e-4f);
+    }
+    // A direction shorter than sqrt(0.001) leaves the angle as it was:
+    // a remote player standing still has no target direction.
+    Actor& rxRemote = Make(5002);
+    rxRemote.MakePlayer(1002);
+    rxRemote.UpdateTargetMoveDirection();
+    EXPECT_EQ(0.0f, rxRemote.GetTargetMoveDirection().Magnitude());
+    EXPECT_EQ(0.0f, rxRemote.GetTargetMoveDirectionAngle());
+}
+
+TEST_F(ZTClientActorFrame, AimArbitrationByRequester)
+{
+    Actor& rxActor = MakeLocal(5001);
+    // No requester: the aim follows the camera.
+    rxActor.UpdateAimDirection();
+    EXPECT_NEAR(1.0f, rxActor.GetAimDirection().x, 1e-5f);
+    EXPECT_EQ(Actor::AIM_USAGE_NONE, rxActor.GetAimDirectionUsage());
+    EXPECT_FLOAT_EQ(2.0f * kfPi, rxActor.GetAimDirectionAngVel());
+
+    // Requester 2 decides while 1 is unset; a zero target is the forward axis.
+    rxActor.SetAimDirectionUsage(Actor::AIM_REQUESTER_COVER, Actor::AIM_USAGE_TRACK_TARGET);
+    rxActor.SetAimDirectionAngVel(Actor::AIM_REQUESTER_COVER, 1.0f);
+    rxActor.SetAimDirectionUsage(7, Actor::AIM_USAGE_HOLD);
+    EXPECT_EQ(Actor::AIM_USAGE_TRACK_TARGET, rxActor.GetAimDirectionUsage());
+    EXPECT_FLOAT_EQ(1.0f, rxActor.GetAimDirectionAngVel());
+    Tolva_Vector_3 const xForward = rxActor.GetCurrentOrientation().GetColumn(2);
+    EXPECT_NEAR(0.0f, (rxActor.GetTargetAimDirection() - xForward).Magnitude(), 1e-6f);
+
+    // A yaw difference of exactly pi turns the negative way, by the step.
+    rxActor.SetAimDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f), -1.0f);
+    rxActor.SetTargetAimDirection(Actor::AIM_REQUESTER_COVER, Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    Step(0.1f, 0.1f);
+    rxActor.UpdateAimDirection();
+    EXPECT_NEAR(std::sin(-0.1f), rxActor.GetAimDirection().x, 1e-4f);
+
+    // Hold never sets the aim while it decides.
+    rxActor.SetAimDirectionUsage(Actor::AIM_REQUESTER_MOVE, Actor::AIM_USAGE_HOLD);
+    Tolva_Vector_3 const xHeld = rxActor.GetAimDirection();
+    for (int i = 0; i < 3; ++i)
+        rxActor.UpdateAimDirection();
+    EXPECT_EQ(0.0f, (rxActor.GetAimDirection() - xHeld).Magnitude());
+}
+
+TEST_F(ZTClientActorFrame, BodyTurnIsCappedAndTheFiredFlagLastsATenth)
+{
+    Actor& rxActor = MakeLocal(5001);
+    ASSERT_NE(nullptr, rxActor.GetPhysicsObject());
+    rxActor.GetPhysicsObject()->SetOrientation(Tolva_Matrix_3x3(), false);
+    rxActor.SetMovementSpeed(ZT_MOVEMENTSPEED_RUN);
+    struct Case
+    {
+        unsigned int uSpeed;
+        float fDesired;    // heading of the desired direction
+        float fTurn;       // expected turn this frame at 30 fps
+    };
+    Case const kaxCases[] = {
+        {ZT_MOVEMENTSPEED_RUN, kfPi * 0.999f, 4.0f * kfPi / 30.0f},     // 180 degrees: capped at 4 pi rad/s
+        {ZT_MOVEMENTSPEED_RUN, 0.3f, 10.0f * 0.3f / 30.0f},            // standing gain 10
+        {ZT_MOVEMENTSPEED_SPRINT, 0.3f, 3.0f * 0.3f / 30.0f},          // sprinting gain 3
+    };
+    Step(1.0f / 30.0f, 1.0f / 30.0f);
+    for (Case const& rxCase : kaxCases)
+    {
+        rxActor.SetMovementSpeed(rxCase.uSpeed);
+        rxActor.SetMovementDirection(Tolva_Vector_3(std::sin(rxCase.fDesired), 0.0f, std::cos(rxCase.fDesired)));
+        Tolva_Vector_3 const xForward = rxActor.UpdateOrientation().GetMatrix().GetColumn(2);
+        EXPECT_NEAR(rxCase.fTurn, std::atan2(xForward.x, xForward.z), 1e-4f) << rxCase.uSpeed << " " << rxCase.fDesired;
+    }
+
+    // Fired on frame 1: the flag lives while its timer is 0.1 s or less.
+    Step(0.05f, 0.05f);
+    m_xRecorder.m_bFire = true;
+    bool abSet[4];
+    for (bool& rbSet : abSet)
+    {
+        rxActor.UpdateHasRecentlyFiredFlag();
+        rbSet = rxActor.HasRecentlyFired();
+    }
+    EXPECT_TRUE(abSet[0] && abSet[1] && abSet[2]);
+    EXPECT_FALSE(abSet[3]);
+}
+
+TEST_F(ZTClientActorFrame, ActorTreeHoldsEveryLiveActor)
+{
+    Make(5001);
+    Make(5002);
+    Tolva_TimersTestAccess::SetFrameNumber(3);
+    Tolva_DynamicBVH<Actor> const& rxTree = Actor::GetActorBVH();
+    unsigned int uLeaves = 0;
+    for (auto const& rxNode : rxTree.GetNodes())
+        uLeaves += rxNode.pxObject ? 1u : 0u;
+    EXPECT_EQ(2u, uLeaves);
+    EXPECT_FALSE(Actor::HasListChanged());
+}
+TEST(ZTClientActorCamera, CameraTypeByFirstRuleThatHolds)
+{
+    typedef Actor::CameraFacts Facts;
+    auto const With = [](auto fnSet) {
+        Facts xFacts;
+        fnSet(xFacts);
+        return xFacts;
+    };
+    struct Case
+    {
+        char const* szName;
+        Facts xFacts;
+        int iExpected;
+    };
+    Case const kaxCases[] = {
+        {"dead local player, death camera on", With([](Facts& x) { x.bAlive = false; x.bLocalPlayer = true; x.bDeathCamera = true; }), 10},
+        {"dead, death camera off", With([](Facts& x) { x.bAlive = false; x.bLocalPlayer = true; }), 11},
+        {"dead remote player", With([](Facts& x) { x.bAlive = false; x.bDeathCamera = true; }), 11},
+        {"incapacitated with its weapon", With([](Facts& x) { x.bIncapacitated = true; x.bIncapacitatedWeapon = true; x.uTraversalState = 3; }), 0},
+        {"incapacitated with its weapon, bit 31", With([](Facts& x) { x.bIncapacitated = true; x.bIncapacitatedWeapon = true; x.bStateBit31 = true; }), 2},
+        {"traversing beats the turret", With([](Facts& x) { x.uTraversalState = 3; x.bOnTurret = true; }), 7},
+        {"on a turret", With([](Facts& x) { x.bOnTurret = true; x.iAimingState = 2; }), 8},
+        {"a throw", With([](Facts& x) { x.bThrowItem = true; x.bPlacingOrDefusing = true; }), 6},
+        {"placing or defusing", With([](Facts& x) { x.bPlacingOrDefusing = true; x.iAimingState = 3; }), 1},
+        {"aiming down the sights", With([](Facts& x) { x.iAimingState = 2; }), 4},
+        {"aiming down the sights, category 9", With([](Facts& x) { x.iAimingState = 2; x.uItemCategory = 9; }), 5},
+        {"aiming through the optic", With([](Facts& x) { x.iAimingState = 3; }), 3},
+        {"otherwise", With([](Facts&) {}), 0},
+        {"otherwise, bit 31", With([](Facts& x) { x.bStateBit31 = true; }), 2},
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(rxCase.iExpected, Actor::ChooseCameraType(rxCase.xFacts)) << rxCase.szName;
+}
+
+TEST_F(ZTClientActorFrame, RequestedCameraTypesEightToElevenAreKept)
+{
+    Actor& rxPlayer = MakeLocal(5001);
+    for (int iKept : {8, 9, 10, 11})
+    {
+        rxPlayer.RequestCameraType(iKept);
+        rxPlayer.UpdateAimstateTransitions();
+        EXPECT_EQ(iKept, rxPlayer.GetRequestedCameraType());
+    }
+    // Any other request gives way to the state's camera; dead, the local
+    // player without the death camera gets the static one.
+    rxPlayer.RequestCameraType(12);
+    rxPlayer.UpdateAimstateTransitions();
+    EXPECT_EQ(0, rxPlayer.GetRequestedCameraType());
+    rxPlayer.RequestCameraType(7);
+    rxPlayer.InitialiseHealth(0.0f);
+    rxPlayer.UpdateAimstateTransitions();
+    EXPECT_EQ(11, rxPlayer.GetRequestedCameraType());
+}
+TEST_F(ZTClientActorFrame, TraversalWatchdogs)
+{
+    Actor& rxActor = MakeLocal(5001);
+    ASSERT_NE(nullptr, rxActor.GetPhysicsObjectHandler());
+    Step(0.05f, 0.25f);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uTraversal;
+        bool bSequence;
+        unsigned int uFrames;
+        unsigned int uExpectedTraversal;
+        unsigned int uExpectedCancels;
+        unsigned int uExpectedReleases;
+    };
+    Case const kaxCases[] = {
+        // 0.25 s frames: past 1.0 s on the fifth, past 1.5 s on the seventh.
+        {"traversal without its sequence, 1.0 s", 3, false, 4, 3, 0, 0},
+        {"traversal without its sequence, past 1.0 s", 3, false, 5, 0, 0, 1},
+        {"traversal with its sequence", 3, true, 10, 3, 0, 0},
+        {"falling", 11, false, 10, 11, 0, 0},
+        {"sequence after the traversal, 1.5 s", 0, true, 6, 0, 0, 0},
+        {"sequence after the traversal, past 1.5 s", 0, true, 7, 0, 1, 1},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_bSequence = rxCase.bSequence;
+        m_xRecorder.m_uCancels = m_xRecorder.m_uReleases = 0;
+        rxActor.SetTraversalState(rxCase.uTraversal);
+        for (unsigned int u = 0; u < rxCase.uFrames; ++u)
+            rxActor.UpdateTraversalStopTimer();
+        EXPECT_EQ(rxCase.uExpectedTraversal, rxActor.GetTraversalState()) << rxCase.szName;
+        EXPECT_EQ(rxCase.uExpectedCancels, m_xRecorder.m_uCancels) << rxCase.szName;
+        EXPECT_EQ(rxCase.uExpectedReleases, m_xRecorder.m_uReleases) << rxCase.szName;
+        // Both watchdogs start over.
+        m_xRecorder.m_bSequence = false;
+        rxActor.SetTraversalState(0);
+        rxActor.UpdateTraversalStopTimer();
+        EXPECT_EQ(0.0f, rxActor.GetTraversalStopTimer());
+        EXPECT_EQ(0.0f, rxActor.GetContextSequenceTimer());
+    }
+}
+
+TEST_F(ZTClientActorFrame, StanceTimersAndGlintCooldown)
+{
+    Actor& rxActor = Make(5001);
+    Step(0.05f, 0.25f);
+    rxActor.SetStanceOverrideTimer(0.4f);
+    rxActor.SetGlintCooldown(0.4f);
+    for (float fExpected : {0.15f, 0.0f, 0.0f})
+    {
+        rxActor.UpdateStanceTimers();
+        EXPECT_NEAR(fExpected, rxActor.GetStanceOverrideTimer(), 1e-6f);
+    }
+    EXPECT_FLOAT_EQ(0.75f, rxActor.GetStanceTimer());
+    EXPECT_NEAR(-0.1f, rxActor.GetGlintCooldown(), 1e-6f);   // stops once at or below 0
+}
+} // namespace zt_cliententity_actor_frame_test

@@ -1,0 +1,779 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace zt_serverentity_actor_frame_test
+{
+// Records what the server actor's frame asks of the unbuilt neighbours.
+class FrameRecorder final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool GetDropVelocity(ZT_ServerEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xVelocity;
+        return true;
+    }
+    bool GetOnHandSlot(ZT_ServerEntity_Actor const&, unsigned int& ruSlot) override
+    {
+        ruSlot = 2;
+        return true;
+    }
+    void DropCurrentItem(ZT_ServerEntity_Actor&, Tolva_Vector_3 const& rxDirection, float fSpeed) override
+    {
+        m_axDrops.push_back({99, rxDirection, fSpeed});
+    }
+    void DropSlot(ZT_ServerEntity_Actor&, unsigned int uSlot, Tolva_Vector_3 const& rxDirection, float fSpeed) override
+    {
+        m_axDrops.push_back({uSlot, rxDirection, fSpeed});
+    }
+    bool FindSoundMaskVolume(Tolva_Vector_3 const&, unsigned int, unsigned int& ruGuid) override
+    {
+        ruGuid = m_uSoundMask;
+        return m_uSoundMask != ZT_ServerEntity_Actor::kuNoGuid;
+    }
+    bool IsInTransientSoundMask(Tolva_Vector_3 const&) override { return m_bTransientMask; }
+    bool HasFocusWatchers(ZT_ServerEntity_Actor const&) override { return m_bWatched; }
+    bool IsPlayerWaitingToSpawn(ZT_ServerEntity_Actor const&, unsigned int& ruPlayerGuid) override
+    {
+        ruPlayerGuid = 1000;
+        return m_bWaitingToSpawn;
+    }
+    void SendSpawnPlayerRequest(unsigned int uPlayerGuid) override { m_auSpawnRequests.push_back(uPlayerGuid); }
+    bool IsBodySettling(ZT_ServerEntity_Actor const&) override { return m_bSettling; }
+    bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = m_xAnimation;
+        return true;
+    }
+    void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor&, float fYaw, Tolva_Vector_3 const&, Tolva_Vector_3 const& rxVelocity, bool) override
+    {
+        m_fMovedYaw = fYaw;
+        m_xMoved = rxVelocity;
+        ++m_uMoves;
+    }
+    bool FindBlockingActor(ZT_ServerEntity_Actor const&, float, Tolva_Vector_3& rxOther) override
+    {
+        rxOther = m_xBlocker;
+        return m_bBlocked;
+    }
+    bool GetBodyContact(ZT_ServerEntity_Actor const&, BodyContact& rxContact) override
+    {
+        rxContact = m_xContact;
+        return true;
+    }
+    bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float fLength, float& rfDistance) override
+    {
+        m_fProbeLength = fLength;
+        rfDistance = m_fGround;
+        return m_fGround <= fLength;
+    }
+
+    struct Drop
+    {
+        unsigned int uSlot;
+        Tolva_Vector_3 xDirection;
+        float fSpeed;
+    };
+    Tolva_Vector_3 m_xVelocity{3.0f, 0.0f, 4.0f};
+    std::vector<Drop> m_axDrops;
+    std::vector<unsigned int> m_auSpawnRequests;
+    unsigned int m_uSoundMask = ZT_ServerEntity_Actor::kuNoGuid;
+    bool m_bTransientMask = false;
+    bool m_bWatched = false;
+    bool m_bWaitingToSpawn = false;
+    bool m_bSettling = false;
+    Tolva_Vector_3 m_xAnimation{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xMoved{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xBlocker{0.0f, 0.0f, 0.0f};
+    float m_fMovedYaw = 0.0f;
+    unsigned int m_uMoves = 0;
+    bool m_bBlocked = false;
+    BodyContact m_xContact;
+    float m_fGround = 100.0f;
+    float m_fProbeLength = 0.0f;
+
+    bool GetCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts& rxFacts) override
+    {
+        rxFacts = m_xCarriage;
+        return m_bBrain;
+    }
+    void SwitchOnHandToCategory(ZT_ServerEntity_Actor&, unsigned int uCategory) override { m_uSwitchedTo = uCategory; }
+    void StowItem(ZT_ServerEntity_Actor&) override
+    {
+        ++m_uStows;
+        m_xCarriage.bItemOut = false;
+    }
+    void UnstowItem(ZT_ServerEntity_Actor&) override
+    {
+        ++m_uUnstows;
+        m_xCarriage.bItemOut = true;
+    }
+    void KillWounded(ZT_ServerEntity_Actor&) override { ++m_uKilledWounded; }
+    bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume& rxVolume) override
+    {
+        ++m_uMarkupQueries;
+        rxVolume = m_xMarkup;
+        return m_xMarkup.uGuid != ZT_ServerEntity_Actor::kuNoGuid;
+    }
+    bool FindVisionTarget(unsigned int, unsigned int& ruScore, Tolva_Vector_3& rxLastSeen) override
+    {
+        ruScore = 40;
+        rxLastSeen = Tolva_Vector_3(7.0f, 0.0f, 7.0f);
+        return m_bSeen;
+    }
+    bool AnchorPointContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside) override
+    {
+        rbInside = rxPosition.x < 1.0f;
+        return uGuid == 7001;
+    }
+    MarkupVolume m_xMarkup;
+    unsigned int m_uMarkupQueries = 0;
+    bool m_bSeen = false;
+    unsigned int m_uKilledWounded = 0;
+    CarriageFacts m_xCarriage;
+    bool m_bBrain = true;
+    unsigned int m_uSwitchedTo = 0;
+    unsigned int m_uStows = 0;
+    unsigned int m_uUnstows = 0;
+};
+
+// Gives AI actors a plain brain, so they navigate with its test parameters.
+class BrainMaker final : public ZT_Actor_Neighbours
+{
+public:
+    bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) override { return true; }
+    Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface& rxInterface) override { return new Kovo_Brain(&rxInterface); }
+};
+
+class ZTServerActorFrame : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
+        m_bOldServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = true;
+        Tolva_TimersTestAccess::SetGameTime(0.25f);
+        Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    }
+    void TearDown() override
+    {
+        for (auto& rpxServer : m_axServers)
+            rpxServer->ShutdownAndDestroyBrain();
+        m_axServers.clear();
+        m_axClients.clear();
+        ZT_Actor_Neighbours::Install(nullptr);
+        ZT_ServerActor_FrameNeighbours::Set(nullptr);
+        ZT_Settings::s_bIsServer = m_bOldServer;
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    ZT_ServerEntity_Actor& MakeServer(unsigned int uGuid, Tolva_Vector_3 const& rxAt = Tolva_Vector_3(0.0f, 0.0f, 0.0f))
+    {
+        m_axServers.emplace_back(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid));
+        m_axServers.back()->TeleportTo(rxAt, Tolva_Matrix_3x3(), false);
+        return *m_axServers.back();
+    }
+    ZT_ClientEntity_Actor& MakeClient(unsigned int uGuid)
+    {
+        m_axClients.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid));
+        m_axClients.back()->InitialiseHealth(100.0f);
+        return *m_axClients.back();
+    }
+
+    FrameRecorder m_xRecorder;
+    std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_axServers;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_axClients;
+    bool m_bOldServer = false;
+};
+
+TEST_F(ZTServerActorFrame, DeadActorsDropTheirWeaponsOnce)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    rxAI.SetHealth(0.0f);
+    rxAI.SetTimeOfDeath(10.0f);
+    rxAI.SetWeaponDropSpeeds(0.5f, 2.0f);
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.7f);
+    rxAI.UpdateWeaponDrops();
+    EXPECT_TRUE(m_xRecorder.m_axDrops.empty());
+    // Past 0.7 s: the current item and slots 0-2 along the body's motion,
+    // at min(2, 5 x 0.5); never again for this death.
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.75f);
+    rxAI.UpdateWeaponDrops();
+    Tolva_TimersTestAccess::SetLocalScaledTime(12.0f);
+    rxAI.UpdateWeaponDrops();
+    ASSERT_EQ(4u, m_xRecorder.m_axDrops.size());
+    unsigned int const kauSlots[] = {99, 0, 1, 2};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        EXPECT_EQ(kauSlots[u], m_xRecorder.m_axDrops[u].uSlot);
+        EXPECT_NEAR(0.6f, m_xRecorder.m_axDrops[u].xDirection.x, 1e-5f);
+        EXPECT_FLOAT_EQ(2.0f, m_xRecorder.m_axDrops[u].fSpeed);
+    }
+    EXPECT_TRUE(rxAI.HaveWeaponsDropped());
+
+    // A body at rest drops straight down rather than along no direction.
+    m_xRecorder.m_axDrops.clear();
+    m_xRecorder.m_xVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    rxAI.SetWeaponsDropped(false);
+    rxAI.UpdateWeaponDrops();
+    ASSERT_EQ(4u, m_xRecorder.m_axDrops.size());
+    EXPECT_FLOAT_EQ(1.0f, m_xRecorder.m_axDrops[0].xDirection.y);
+    EXPECT_FALSE(std::isnan(m_xRecorder.m_axDrops[0].fSpeed));
+
+    // A player drops only the on-hand weapon, down, at 1.
+    m_xRecorder.m_axDrops.clear();
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    MakeClient(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetHealth(0.0f);
+    rxPlayer.SetTimeOfDeath(10.0f);
+    rxPlayer.UpdateWeaponDrops();
+    ASSERT_EQ(1u, m_xRecorder.m_axDrops.size());
+    EXPECT_EQ(2u, m_xRecorder.m_axDrops[0].uSlot);
+    EXPECT_FLOAT_EQ(1.0f, m_xRecorder.m_axDrops[0].xDirection.y);
+    EXPECT_FLOAT_EQ(1.0f, m_xRecorder.m_axDrops[0].fSpeed);
+
+    // Without its client half a dead actor drops nothing.
+    m_xRecorder.m_axDrops.clear();
+    ZT_ServerEntity_Actor& rxAlone = MakeServer(5003);
+    rxAlone.SetHealth(0.0f);
+    rxAlone.UpdateWeaponDrops();
+    EXPECT_TRUE(m_xRecorder.m_axDrops.empty());
+}
+
+TEST_F(ZTServerActorFrame, CurrentWaypointByRole)
+{
+    // Waypoints 0, 1, 2 at x = 0, 2, 4, radius 0.2, floors facing up.
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 1, 2.0f, 0.2f);
+    BrainMaker xBrains;
+    ZT_Actor_Neighbours::Install(&xBrains);
+    constexpr unsigned int kuNone = 0xFFFF;
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        bool bBrain;
+        Tolva_Vector_3 xAt;
+        unsigned int uCurrent;
+        unsigned int uExpected;
+    };
+    Case const kaxCases[] = {
+        {"player inside a waypoint", true, false, {2.0f, 0.0f, 0.0f}, kuNone, 1},
+        {"player outside every waypoint", true, false, {1.1f, 0.0f, 0.0f}, 0, kuNone},
+        {"AI inside a waypoint", false, true, {4.1f, 0.0f, 0.0f}, 0, 2},
+        {"AI within 1 unit, in front", false, true, {1.1f, 0.0f, 0.0f}, 0, 0},
+        {"AI more than 1 unit away", false, true, {1.5f, 0.0f, 0.0f}, 0, 1},
+        {"AI within 1 unit, behind the floor", false, true, {1.1f, 0.3f, 0.0f}, 0, 1},
+        {"AI without a brain outside", false, false, {1.5f, 0.0f, 0.0f}, 0, 0},
+        {"AI without a current waypoint", false, true, {1.5f, 0.0f, 0.0f}, kuNone, kuNone},
+    };
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid++, rxCase.xAt);
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(1000);
+        if (rxCase.bBrain)
+        {
+            rxActor.CreateAndInitialiseBrain();
+            ASSERT_NE(nullptr, rxActor.GetBrain()) << rxCase.szName;
+        }
+        rxActor.SetCurrentWaypoint(rxCase.uCurrent);
+        rxActor.UpdateCurrentWaypoint();
+        EXPECT_EQ(rxCase.uExpected, rxActor.GetCurrentWaypoint()) << rxCase.szName;
+    }
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
+}
+
+TEST_F(ZTServerActorFrame, AnchorPointAndSoundMaskVolume)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    // The anchor point answers inside for x below 1; one that is gone, or
+    // none, leaves the flag as it was.
+    rxActor.AddAnchorPoint(7001);
+    rxActor.UpdateAnchorPoint();
+    EXPECT_TRUE(rxActor.IsInsideAnchorPoint());
+    rxActor.AddAnchorPoint(7002);
+    rxActor.TeleportTo(Tolva_Vector_3(5.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    rxActor.UpdateAnchorPoint();
+    EXPECT_TRUE(rxActor.IsInsideAnchorPoint());
+    rxActor.AddAnchorPoint(7001);
+    rxActor.UpdateAnchorPoint();
+    EXPECT_FALSE(rxActor.IsInsideAnchorPoint());
+
+    struct Case
+    {
+        unsigned int uVolume;
+        bool bTransient;
+        unsigned int uExpected;
+    };
+    Case const kaxCases[] = {
+        {7001, true, 7001},
+        {ZT_ServerEntity_Actor::kuNoGuid, true, 503},
+        {ZT_ServerEntity_Actor::kuNoGuid, false, 999},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_uSoundMask = rxCase.uVolume;
+        m_xRecorder.m_bTransientMask = rxCase.bTransient;
+        rxActor.UpdateCurrentSoundMaskVolume();
+        EXPECT_EQ(rxCase.uExpected, rxActor.GetSoundMaskVolumeGuid());
+    }
+}
+
+TEST_F(ZTServerActorFrame, PlayerTurnedAIRequestsARespawnAtMostOnceASecond)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    rxPlayer.MakePlayer(1000);
+    m_xRecorder.m_bWaitingToSpawn = true;
+    // 0.25 s frames: a request on the first and, the second over, the sixth.
+    for (unsigned int u = 0; u < 6; ++u)
+    {
+        rxAI.Update();
+        rxPlayer.Update();
+    }
+    EXPECT_EQ((std::vector<unsigned int>{1000, 1000}), m_xRecorder.m_auSpawnRequests);
+    // An AI whose client half stands, live, in the world asks nothing.
+    m_xRecorder.m_auSpawnRequests.clear();
+    ZT_ServerEntity_Actor& rxPresent = MakeServer(5003);
+    MakeClient(5003).SetEntityActive(true);
+    rxPresent.Update();
+    EXPECT_TRUE(m_xRecorder.m_auSpawnRequests.empty());
+}
+
+TEST_F(ZTServerActorFrame, SettledDeadBodiesStopUpdating)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bDeadBody;
+        bool bSettling;
+        bool bGrabbed;
+        bool bWatched;
+        bool bExpectUpdating;
+    };
+    Case const kaxCases[] = {
+        {"dead body at rest", true, false, false, false, false},
+        {"still settling", true, true, false, false, true},
+        {"grabbed by a carrier", true, false, true, false, true},
+        {"watched by the player's focus", true, false, false, true, true},
+        {"alive", false, false, false, false, true},
+    };
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid++);
+        rxActor.StartUpdating();
+        if (rxCase.bDeadBody)
+        {
+            rxActor.SetFlags(rxActor.GetFlags() | ZT_ServerEntity_Actor::kuFlagDeadBody);
+            rxActor.SetHealth(0.0f);
+        }
+        rxActor.SetStillSettling(rxCase.bSettling);
+        m_xRecorder.m_bSettling = rxCase.bSettling;
+        rxActor.SetGrabbed(rxCase.bGrabbed);
+        m_xRecorder.m_bWatched = rxCase.bWatched;
+        rxActor.Update();
+        EXPECT_EQ(rxCase.bExpectUpdating, rxActor.IsOnUpdateableList()) << rxCase.szName;
+    }
+    // Settling ends without a client half, or once the body comes to rest.
+    ZT_ServerEntity_Actor& rxBody = MakeServer(5020);
+    rxBody.SetStillSettling(true);
+    m_xRecorder.m_bSettling = true;
+    rxBody.ThreadedUpdate();
+    EXPECT_FALSE(rxBody.IsStillSettling());
+    MakeClient(5021);
+    ZT_ServerEntity_Actor& rxHeld = MakeServer(5021);
+    rxHeld.SetStillSettling(true);
+    rxHeld.ThreadedUpdate();
+    EXPECT_TRUE(rxHeld.IsStillSettling());
+    m_xRecorder.m_bSettling = false;
+    rxHeld.ThreadedUpdate();
+    EXPECT_FALSE(rxHeld.IsStillSettling());
+}
+
+TEST_F(ZTServerActorFrame, InvulnerabilityCountsDownToZero)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    rxActor.SetInvulnerabilityTime(0.4f);
+    rxActor.ThreadedUpdate();
+    EXPECT_NEAR(0.15f, rxActor.GetInvulnerabilityTime(), 1e-6f);
+    EXPECT_TRUE(rxActor.IsInvulnerable());
+    rxActor.ThreadedUpdate();
+    EXPECT_EQ(0.0f, rxActor.GetInvulnerabilityTime());
+    EXPECT_FALSE(rxActor.IsInvulnerable());
+}
+TEST_F(ZTServerActorFrame, TurnTowardTheAimIsCappedAtFourPi)
+{
+    float const kfPi = 3.1415927f;
+    Tolva_Matrix_3x3 const xFacingZ;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xAim;
+        float fStep;
+        float fExpected;
+    };
+    Case const kaxCases[] = {
+        {"about-turn at 30 fps", {0.0f, 0.0f, -1.0f}, 1.0f / 30.0f, 4.0f * kfPi},
+        {"quarter turn over a second", {1.0f, 0.0f, 0.0f}, 1.0f, 0.5f * kfPi},
+        {"quarter turn the other way", {-1.0f, 0.0f, 0.0f}, 1.0f, -0.5f * kfPi},
+        {"already facing", {0.0f, 0.0f, 1.0f}, 1.0f / 30.0f, 0.0f},
+        {"zero step", {1.0f, 0.0f, 1.0f}, 0.0f, 4.0f * kfPi},
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_NEAR(rxCase.fExpected, ZT_ServerEntity_Actor::GetTurnYawSpeed(xFacingZ, rxCase.xAim, rxCase.fStep), 1e-4f)
+            << rxCase.szName;
+
+    // A moving AI with its handler turns toward its aim through the move and
+    // forgets the yaw speed afterwards; without a handler nothing moves.
+    BrainMaker xHandlers;
+    ZT_Actor_Neighbours::Install(&xHandlers);
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    ZT_Actor_Neighbours::Install(nullptr);
+    ASSERT_TRUE(rxAI.HasPhysicsHandler());
+    Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
+    rxAI.SetAimDirection(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    rxAI.SetMovementSpeed(1);
+    m_xRecorder.m_xAnimation = Tolva_Vector_3(0.0f, 0.0f, 1.5f);
+    rxAI.UpdateMovement();
+    EXPECT_EQ(1u, m_xRecorder.m_uMoves);
+    EXPECT_NEAR(4.0f * kfPi, m_xRecorder.m_fMovedYaw, 1e-4f);
+    EXPECT_EQ(0.0f, rxAI.GetYawSpeed());
+    ZT_ServerEntity_Actor& rxNoHandler = MakeServer(5002);
+    MakeClient(5002);
+    rxNoHandler.UpdateMovement();
+    EXPECT_EQ(1u, m_xRecorder.m_uMoves);
+}
+
+TEST_F(ZTServerActorFrame, CrowdAndBodyguardSpeeds)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        char const* szName;
+        bool bBlocked;
+        Tolva_Vector_3 xBlocker;
+        float fExpected;
+    };
+    Case const kaxCases[] = {
+        {"blocked by a back ahead", true, {0.0f, 0.0f, 0.5f}, 0.8f},
+        {"walking away from it", true, {0.0f, 0.0f, -0.5f}, 1.0f},
+        {"nothing in the way", false, {0.0f, 0.0f, 0.5f}, 1.0f},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_bBlocked = rxCase.bBlocked;
+        m_xRecorder.m_xBlocker = rxCase.xBlocker;
+        Tolva_Vector_3 xVelocity(0.0f, 0.0f, 1.0f);
+        rxAI.AdjustMovementVelocityForCollisions(xVelocity);
+        EXPECT_FLOAT_EQ(rxCase.fExpected, xVelocity.z) << rxCase.szName;
+    }
+
+    // The bodyguard multiplier creeps by 0.001 a step within 0.6 and 1.4
+    // and back to 1 once neither request is made.
+    Tolva_Vector_3 xVelocity(0.0f, 0.0f, 1.0f);
+    rxAI.SetBodyguardRequests(true, false);
+    for (unsigned int u = 0; u < 500; ++u)
+        rxAI.AdjustMovementVelocityForBodyguards(xVelocity = Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(1.4f, rxAI.GetBodyguardSpeedMultiplier(), 1e-5f);
+    EXPECT_NEAR(1.4f, xVelocity.z, 1e-5f);
+    rxAI.SetBodyguardRequests(false, false);
+    rxAI.AdjustMovementVelocityForBodyguards(xVelocity);
+    EXPECT_NEAR(1.399f, rxAI.GetBodyguardSpeedMultiplier(), 1e-5f);
+    rxAI.SetBodyguardRequests(false, true);
+    for (unsigned int u = 0; u < 1000; ++u)
+        rxAI.AdjustMovementVelocityForBodyguards(xVelocity);
+    EXPECT_NEAR(0.6f, rxAI.GetBodyguardSpeedMultiplier(), 1e-5f);
+}
+
+TEST_F(ZTServerActorFrame, FacingTestAndMovementDirection)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    EXPECT_FALSE(rxActor.IsFacingDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f), 0.5f));   // no client half
+    MakeClient(5001);   // faces +Z
+    struct Case
+    {
+        Tolva_Vector_3 xDirection;
+        float fCosine;
+        bool bExpected;
+    };
+    Case const kaxCases[] = {
+        {{0.0f, 5.0f, 2.0f}, 0.9f, true},    // only the horizontal part counts
+        {{1.0f, 0.0f, 1.0f}, 0.8f, false},   // 45 degrees off
+        {{1.0f, 0.0f, 1.0f}, 0.7f, true},
+        {{0.0f, 1.0f, 0.0f}, -1.0f, false},  // straight down: no heading
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(rxCase.bExpected, rxActor.IsFacingDirection(rxCase.xDirection, rxCase.fCosine));
+
+    rxActor.SetMovementDirection(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(1.0f, rxActor.GetMovementDirection().z);
+    rxActor.ForceMovementDirection(Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    EXPECT_FLOAT_EQ(0.6f, rxActor.GetMovementDirection().x);
+    EXPECT_TRUE(rxActor.IsMovementDirectionForced());
+}
+
+TEST_F(ZTServerActorFrame, AIFallsOnlyWithNoGroundWithinReach)
+{
+    Tolva_TimersTestAccess::SetGameTime(0.1f);
+    m_xRecorder.m_xContact = {};   // out of contact with the floor
+    struct Case
+    {
+        float fGround;
+        bool bPending;
+    };
+    Case const kaxCases[] = {{0.79f, false}, {0.8f, false}, {0.81f, true}, {100.0f, true}};
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxAI = MakeServer(uGuid++);
+        m_xRecorder.m_fGround = rxCase.fGround;
+        rxAI.UpdateAIFalling();
+        EXPECT_FLOAT_EQ(0.8001f, m_xRecorder.m_fProbeLength);
+        EXPECT_EQ(rxCase.bPending, rxAI.IsFallPending()) << rxCase.fGround;
+        EXPECT_FALSE(rxAI.IsFalling());
+    }
+
+    // Pending, a prone AI falls once more than 0.2 s pass without touching
+    // down, and crouches; touching down lands it.
+    m_xRecorder.m_fGround = 100.0f;
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5020);
+    rxAI.SetStance(1, false, true);
+    ASSERT_EQ(1, rxAI.GetCurrentStance());
+    rxAI.UpdateAIFalling();
+    ASSERT_TRUE(rxAI.IsFallPending());
+    rxAI.UpdateAIFalling();   // 0.1 s
+    rxAI.UpdateAIFalling();   // 0.2 s
+    EXPECT_FALSE(rxAI.IsFalling());
+    rxAI.UpdateAIFalling();   // 0.3 s
+    EXPECT_TRUE(rxAI.IsFalling());
+    EXPECT_FALSE(rxAI.IsFallPending());
+    EXPECT_EQ(11, rxAI.GetTraversalState());
+    EXPECT_EQ(0, rxAI.GetCurrentStance());
+    m_xRecorder.m_xContact.bTouchedDown = true;
+    rxAI.UpdateAIFalling();
+    EXPECT_FALSE(rxAI.IsFalling());
+    EXPECT_EQ(12, rxAI.GetTraversalState());
+
+    // A pending fall that touches down in time never falls; players never.
+    ZT_ServerEntity_Actor& rxCaught = MakeServer(5021);
+    m_xRecorder.m_xContact = {};
+    rxCaught.UpdateAIFalling();
+    m_xRecorder.m_xContact.bTouchedDown = true;
+    rxCaught.UpdateAIFalling();
+    EXPECT_FALSE(rxCaught.IsFallPending());
+    EXPECT_FALSE(rxCaught.IsFalling());
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5022);
+    rxPlayer.MakePlayer(1000);
+    m_xRecorder.m_xContact = {};
+    rxPlayer.UpdateAIFalling();
+    EXPECT_FALSE(rxPlayer.IsFallPending());
+}
+
+TEST_F(ZTServerActorFrame, FallDamageByTheLastClassExceeded)
+{
+    using ZT_TestBlueprints::Add;
+    using ZT_TestBlueprints::Set;
+    unsigned int const kuPlayer = 0xC53E9AE1u;
+    Add(kuPlayer, 0x996C0DCCu);
+    // Classes 0-4: thresholds 1-5 units, damage 10-50 % of the maximum health.
+    for (int iClass = 0; iClass < 5; ++iClass)
+    {
+        unsigned int const uName = 0x60u + static_cast<unsigned int>(iClass);
+        Tolva_Blueprint& rxBlueprint = Add(kuPlayer, uName);
+        rxBlueprint.SetHashIDs(uName, 0x996C0DCCu);
+        Set(rxBlueprint, 0x7E73E57Eu, iClass);
+        Set(rxBlueprint, 0xB893D8A7u, static_cast<float>(iClass + 1));
+        Set(rxBlueprint, 0x946F60B3u, 10.0f * static_cast<float>(iClass + 1));
+    }
+    Tolva_Blueprint_System::EstablishAllLinkage(kuPlayer);
+    ZT_ClientEntity_Actor::IntialiseFallTypesData();
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    rxAI.SetMaxHealth(200.0f);
+    struct Case
+    {
+        float fHeight;
+        float fExpected;
+    };
+    Case const kaxCases[] = {{0.5f, 0.0f}, {1.0f, 0.0f}, {1.5f, 20.0f}, {3.5f, 60.0f}, {40.0f, 100.0f}};
+    for (Case const& rxCase : kaxCases)
+        EXPECT_FLOAT_EQ(rxCase.fExpected, rxAI.GetFallDamage(rxCase.fHeight)) << rxCase.fHeight;
+    for (unsigned int c = 0; c < ZT_ClientEntity_Actor::kuNumFallClasses; ++c)
+        ASSERT_GT(ZT_ClientEntity_Actor::GetFallThreshold(0, c), 0.0f);
+    // The class tables go back to empty for the tests that follow.
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_Blueprint_System::Initialise();
+    ZT_ClientEntity_Actor::IntialiseFallTypesData();
+}
+TEST_F(ZTServerActorFrame, WeaponCarriageByAlertState)
+{
+    constexpr unsigned int kuRifle = 1u << 2, kuSMG = 1u << 3, kuPistol = 1u << 1;
+    enum Action
+    {
+        kNone,
+        kStow,
+        kUnstow,
+        kSwitchRifle,
+        kSwitchSMG
+    };
+    struct Case
+    {
+        char const* szName;
+        int iAlert;
+        unsigned int uHeld;
+        unsigned int uOnHand;
+        bool bOut;
+        unsigned int uLocks;
+        bool bKeepOut;
+        bool bSquad;
+        bool bAtCoverNode;
+        Action eExpected;
+    };
+    Case const kaxCases[] = {
+        {"alerted draws the rifle first", 4, kuRifle | kuSMG, 1, true, 0, false, false, false, kSwitchRifle},
+        {"alerted, an SMG only", 4, kuSMG | kuPistol, 1, true, 0, false, false, false, kSwitchSMG},
+        {"alerted, the rifle in hand", 4, kuRifle, 2, true, 0, false, false, false, kNone},
+        {"alerted, unstow locked", 4, kuRifle, 1, true, 1, false, false, false, kNone},
+        {"alerted, nothing suitable: stows", 4, kuPistol, 1, true, 0, false, false, false, kStow},
+        {"alerted, nothing suitable, at a cover node", 4, kuPistol, 1, true, 0, false, false, true, kNone},
+        {"suspicious, keeping it out: unstows", 2, kuRifle, 2, false, 0, true, false, false, kUnstow},
+        {"suspicious with a rifle: nothing", 2, kuRifle, 2, false, 0, false, false, false, kNone},
+        {"suspicious, nothing suitable: unstows", 2, kuPistol, 1, false, 0, false, false, false, kUnstow},
+        {"patrol, nothing suitable: stows", 0, kuPistol, 1, true, 0, false, false, false, kStow},
+        {"patrol, keep-out switch, squad without the bit: stows", 0, kuRifle, 2, true, 0, true, true, false, kStow},
+        {"patrol with a rifle: nothing", 0, kuRifle, 2, true, 0, false, true, false, kNone},
+        {"patrol, stowed already", 0, kuPistol, 1, false, 0, false, false, false, kNone},
+    };
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxAI = MakeServer(uGuid++);
+        rxAI.SetKeepWeaponOut(rxCase.bKeepOut);
+        rxAI.SetStowRequested(true);
+        FrameRecorder::CarriageFacts& rxFacts = m_xRecorder.m_xCarriage;
+        rxFacts = {};
+        rxFacts.iAlertState = rxCase.iAlert;
+        rxFacts.uHeldCategories = rxCase.uHeld;
+        rxFacts.uOnHandCategory = rxCase.uOnHand;
+        rxFacts.bItemOut = rxCase.bOut;
+        rxFacts.uUnstowLocks = rxCase.uLocks;
+        rxFacts.bHasSquad = rxCase.bSquad;
+        rxFacts.bAtCoverNode = rxCase.bAtCoverNode;
+        m_xRecorder.m_uSwitchedTo = m_xRecorder.m_uStows = m_xRecorder.m_uUnstows = 0;
+        rxAI.UpdateWeaponCarriage();
+        Action eDone = kNone;
+        if (m_xRecorder.m_uStows)
+            eDone = kStow;
+        else if (m_xRecorder.m_uUnstows)
+            eDone = kUnstow;
+        else if (m_xRecorder.m_uSwitchedTo == 2)
+            eDone = kSwitchRifle;
+        else if (m_xRecorder.m_uSwitchedTo == 3)
+            eDone = kSwitchSMG;
+        EXPECT_EQ(rxCase.eExpected, eDone) << rxCase.szName;
+        if (rxCase.eExpected == kUnstow)
+            EXPECT_FALSE(rxAI.IsStowRequested()) << rxCase.szName;
+    }
+    // Players and AI without a brain carry as they are told.
+    m_xRecorder.m_xCarriage.iAlertState = 0;
+    m_xRecorder.m_xCarriage.uHeldCategories = kuPistol;
+    m_xRecorder.m_xCarriage.bItemOut = true;
+    m_xRecorder.m_uStows = 0;
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5030);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.UpdateWeaponCarriage();
+    m_xRecorder.m_bBrain = false;
+    MakeServer(5031).UpdateWeaponCarriage();
+    EXPECT_EQ(0u, m_xRecorder.m_uStows);
+}
+TEST_F(ZTServerActorFrame, DownedPlayerBleedsOutUnlessRevived)
+{
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5001);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetStance(3, false, true);
+    ASSERT_EQ(3, rxPlayer.GetCurrentStance());
+    rxPlayer.SetIncapacitationTimeLeft(0.4f);
+    rxPlayer.SetReviverGuid(5002);   // being revived: the clock stands
+    rxPlayer.UpdateBleedOut();
+    EXPECT_FLOAT_EQ(0.4f, rxPlayer.GetIncapacitationTimeLeft());
+    rxPlayer.SetReviverGuid(ZT_ServerEntity_Actor::kuNoGuid);
+    rxPlayer.UpdateBleedOut();   // 0.15 left
+    EXPECT_EQ(0u, m_xRecorder.m_uKilledWounded);
+    rxPlayer.UpdateBleedOut();   // below 0: killed, once
+    rxPlayer.UpdateBleedOut();
+    EXPECT_EQ(1u, m_xRecorder.m_uKilledWounded);
+    EXPECT_EQ(0.0f, rxPlayer.GetIncapacitationTimeLeft());
+}
+TEST_F(ZTServerActorFrame, MarkupVolumeAndAwareness)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001, Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+    // Standing still outside any known volume asks nothing.
+    m_xRecorder.m_xMarkup = {6001, true, true, 0.25f};
+    rxAI.UpdateCurrentMarkupVolume();
+    EXPECT_EQ(0u, m_xRecorder.m_uMarkupQueries);
+    EXPECT_EQ(ZT_ServerEntity_Actor::kuNoGuid, rxAI.GetMarkupVolumeGuid());
+    // Moving, it takes the volume's flags, and its factor with flag B.
+    rxAI.SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    rxAI.SetMovementSpeed(1);
+    struct Case
+    {
+        ZT_ServerActor_FrameNeighbours::MarkupVolume xVolume;
+        float fExpectedFactor;
+    };
+    Case const kaxCases[] = {
+        {{6001, true, true, 0.25f}, 0.25f},
+        {{6002, true, false, 0.25f}, 1.0f},
+        {{6003, false, true, std::nanf("")}, 1.0f},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_xMarkup = rxCase.xVolume;
+        rxAI.UpdateCurrentMarkupVolume();
+        EXPECT_EQ(rxCase.xVolume.uGuid, rxAI.GetMarkupVolumeGuid());
+        EXPECT_EQ(rxCase.xVolume.bFlagA, rxAI.GetMarkupFlagA());
+        EXPECT_EQ(rxCase.xVolume.bFlagB, rxAI.GetMarkupFlagB());
+        EXPECT_FLOAT_EQ(rxCase.fExpectedFactor, rxAI.GetMarkupVisibilityFactor());
+    }
+
+    // AI have no vision score; a player unseen is "last seen" where it is.
+    rxAI.UpdateAIAwarenessInformation();
+    EXPECT_EQ(0u, rxAI.GetPlayerVisionScore());
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002, Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.UpdateAIAwarenessInformation();
+    EXPECT_EQ(0u, rxPlayer.GetPlayerVisionScore());
+    EXPECT_FLOAT_EQ(4.0f, rxPlayer.GetPlayerLastSeenPosition().z);
+    m_xRecorder.m_bSeen = true;
+    rxPlayer.UpdateAIAwarenessInformation();
+    EXPECT_EQ(40u, rxPlayer.GetPlayerVisionScore());
+    EXPECT_FLOAT_EQ(7.0f, rxPlayer.GetPlayerLastSeenPosition().z);
+}
+} // namespace zt_serverentity_actor_frame_test
