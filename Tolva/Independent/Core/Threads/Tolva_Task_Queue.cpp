@@ -8,13 +8,18 @@ Tolva_Task_Queue_Base::~Tolva_Task_Queue_Base()
     YieldUntilTaskFinished(false);
 }
 
-void Tolva_Task_Queue_Base::SubmitRun()
+void Tolva_Task_Queue_Base::PrepareRun()
 {
     // The previous run has been waited for: its count is complete.
     unsigned const uInstances = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
     unsigned const uClaim = m_uItemsRun.load(std::memory_order_relaxed) / (kClaimsPerInstance * uInstances);
     m_uClaimSize = uClaim < 1 ? 1 : uClaim > kMaximumClaim ? kMaximumClaim : uClaim;
     m_uItemsRun.store(0, std::memory_order_relaxed);
+}
+
+void Tolva_Task_Queue_Base::SubmitRun()
+{
+    PrepareRun();
     Tolva_Task_System::SubmitTask(this);
     OnRunSubmitted();
 }

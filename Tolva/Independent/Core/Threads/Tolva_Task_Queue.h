@@ -15,6 +15,8 @@
 //   ... other work ...
 //   s_xQueue.Finish();            // this thread takes items too, then waits
 //
+// Prepare sets a run up for a queue submitted as another task's follow-up.
+//
 // The list's links must not change while a run is in progress.
 //
 // Threads: the owner's thread starts and finishes a run; the callback runs
@@ -48,7 +50,9 @@ protected:
     virtual void OnRunSubmitted() {}
     virtual void OnRunFinished() {}
 
-    // Sets the claim size from the previous run's count and submits the task.
+    // Sets the claim size from the previous run's count.
+    void PrepareRun();
+    // PrepareRun, then submits the task.
     void SubmitRun();
     void FinishRun();
     static bool IsTerminating();
@@ -92,6 +96,16 @@ public:
         m_pxEnd = pxEnd;
         m_pxNext.store(pxFirst, std::memory_order_release);
         SubmitRun();
+    }
+
+    // Sets up a run without submitting it, for a queue that another task
+    // submits as its follow-up; Finish waits for it as for any run. An empty
+    // stretch (first equal to the end, or null) has its instances do nothing.
+    void Prepare(T* pxFirst, T* pxEnd = nullptr)
+    {
+        m_pxEnd = pxFirst == nullptr ? nullptr : pxEnd;
+        m_pxNext.store(pxFirst, std::memory_order_release);
+        PrepareRun();
     }
 
     void DoTaskCallback() override

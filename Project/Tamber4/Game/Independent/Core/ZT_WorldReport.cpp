@@ -2,6 +2,8 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
@@ -237,6 +239,7 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uDone = Tolva_Navigation::NavigationFunctor::GetNumFinished();
         unsigned int const uFailed = Tolva_Navigation::NavigationFunctor::GetNumFailed();
         unsigned long long const uBones = Tolva_Animation::GetNumBonesPosed();
+        unsigned int const uJobsRun = Kovo_Project_System::GetAgentsRun();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
                                      "%s",
@@ -244,6 +247,12 @@ void ZT_WorldReport::FrameStep()
                                      g_xLastFrame.uPasses, uTicked - s_uLastBrainsTicked, uDone - s_uLastSearchesDone,
                                      uFailed - s_uLastSearchesFailed, xCounts.uAnimations, uBones - s_uLastBonesPosed,
                                      ZT_WorldReport_Local::LocalPlayerText().c_str());
+        // The AI system's second: a line of its own (the world line is near
+        // the console's line length).
+        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive", uJobsRun - s_uLastAIJobsRun,
+                                     Kovo_Project_Neighbours::Get().GetNumProxyRecords(), Kovo_Project_System::GetNumAlertAI(),
+                                     Kovo_Project_System::GetNumPassiveAI());
+        s_uLastAIJobsRun = uJobsRun;
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;
@@ -448,6 +457,7 @@ void ZT_WorldReport::Test_Reset()
     s_uFrames = 0;
     s_fSecond = 0.0f;
     s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
+    s_uLastAIJobsRun = Kovo_Project_System::GetAgentsRun();
     s_uLastBonesPosed = 0;
     ZT_WorldReport_Local::g_xLastFrame = {};
 }

@@ -106,6 +106,7 @@ private:
     static inline float s_fSecond = 0.0f;
     // The running totals at the last world line, for the second's counts.
     static inline unsigned int s_uLastBrainsTicked = 0;
+    static inline unsigned int s_uLastAIJobsRun = 0;
     static inline unsigned int s_uLastSearchesDone = 0;
     static inline unsigned int s_uLastSearchesFailed = 0;
     static inline unsigned long long s_uLastBonesPosed = 0;
