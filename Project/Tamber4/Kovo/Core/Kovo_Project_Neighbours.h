@@ -3,7 +3,8 @@
 // built yet, behind one installable object. With none installed (or the
 // default) every call is neutral: each life-cycle call does nothing, each
 // sub-record writes nothing and reads as whole, no team goal is assigned,
-// no container is found and no sound is registered. Tests install a
+// no container is found and no sound is registered; the snapshot is the
+// built proxy table's. Tests install a
 // recording object; each system takes its calls over when it is built
 // (docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -114,9 +115,10 @@ public:
     {
     }
 
-    // The frame's snapshot of AI-relevant entities (the proxy table, still to
-    // be built in issue 128): rebuilt on the workers before the jobs run, a
-    // pre-pass and then one part per thread.
+    // The frame's snapshot of AI-relevant entities: by default the proxy
+    // table (ZT_Collection_ProxyEntityTable), built on the workers before the
+    // jobs run, a pre-pass and then one part per thread; tests put records
+    // of their own here.
     struct ProxyRecord
     {
         unsigned int uGuid = 999;
@@ -129,10 +131,10 @@ public:
         bool bPlayer = false;
         bool bOccupied = false;
     };
-    virtual void PreConstructProxyRecords() {}
-    virtual void ConstructProxyRecords(unsigned int /*uPart*/, unsigned int /*uParts*/) {}
-    virtual unsigned int GetNumProxyRecords() { return 0; }
-    virtual bool GetProxyRecord(unsigned int, ProxyRecord&) { return false; }
+    virtual void PreConstructProxyRecords();
+    virtual void ConstructProxyRecords(unsigned int uPart, unsigned int uParts);
+    virtual unsigned int GetNumProxyRecords();
+    virtual bool GetProxyRecord(unsigned int uIndex, ProxyRecord& rxRecord);
     // The actor brain of a server actor takes the difficulty's sniper values
     // (issue 128's actor brain); false when the actor has none.
     virtual bool UpdateBrainDifficulty(unsigned int) { return false; }

@@ -4,6 +4,7 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -454,6 +455,7 @@ void Kovo_Project_System::ResetThis()
     rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
     for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
         pxAgent->Reset();
+    ZT_Collection_ProxyEntityTable::Get().Reset();
     s_bAnyAIAlive = false;
     s_bAnyAINotPassive = false;
     s_uNumPassiveAI = 0;
@@ -504,6 +506,7 @@ void Kovo_Project_System::ShutdownThis()
     rxNeighbours.OnEvent(Neighbours::VISION_RESET);
     rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
     rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
+    ZT_Collection_ProxyEntityTable::Get().Reset();
     rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);
     Kovo_System::ShutdownThis();
     rxNeighbours.OnEvent(Neighbours::TACTICAL_SEARCH_SHUTDOWN);
