@@ -13,7 +13,8 @@
 //   Kovo_Project_Neighbours::Install(nullptr);   // the neutral default again
 //
 // Threads: main thread only, but for VISION_THREADED_UPDATE (the
-// framework's threaded step).
+// framework's threaded step), the snapshot's parts and the line-of-sight
+// questions (workers).
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class Tolva_Vector_3;
@@ -135,6 +136,15 @@ public:
     virtual void ConstructProxyRecords(unsigned int uPart, unsigned int uParts);
     virtual unsigned int GetNumProxyRecords();
     virtual bool GetProxyRecord(unsigned int uIndex, ProxyRecord& rxRecord);
+    // What the line-of-sight jobs ask, on the workers: the actor a dead
+    // actor's body is linked to (999 none; issue 128's actor brain), the
+    // actors' ignore-nudge time in seconds, whether a segment crosses an AI
+    // vision-restriction volume (none: issue 130), and whether a cutscene
+    // camera has the view while cutscenes control the camera (never).
+    virtual unsigned int GetLinkedActorGuid(unsigned int) { return 999; }
+    virtual float GetIgnoreNudgeTime() { return 0.0f; }
+    virtual bool CrossesVisionRestriction(Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return false; }
+    virtual bool IsCutsceneCameraControlling() { return false; }
     // The actor brain of a server actor takes the difficulty's sniper values
     // (issue 128's actor brain); false when the actor has none.
     virtual bool UpdateBrainDifficulty(unsigned int) { return false; }

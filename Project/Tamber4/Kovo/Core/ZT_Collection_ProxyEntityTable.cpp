@@ -12,9 +12,20 @@ void ZT_ProxyEntityData::Reset()
     m_uAllegiance = 0;
     m_uSquadGuid = 999;
     m_uStance = 2;
+    m_uMovementSpeed = 0;
     m_uAlertState = 1;
     m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     m_xOrientation = Tolva_Matrix_3x3();
+    m_xLastKnownPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_ucLKPState = 0;
+    m_uStanceAtDetection = 4;
+    m_xPrimaryMarkerPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_xSecondMarkerPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_xChestPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    for (Viewpoint& rxViewpoint : m_axViewpoints)
+        rxViewpoint = Viewpoint{Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false};
+    m_xMovementDestination = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_uItemCategory = 0;
     m_ucEnemyType = 25;
     m_ucVehicleType = 0;
     m_uNumViewCones = 1;
@@ -22,6 +33,7 @@ void ZT_ProxyEntityData::Reset()
     m_fLightValue = 1.0f;
     m_fSeeDeadBodyMax = 0.0f;
     m_fSeeDeadBodyMaxAlert = 0.0f;
+    m_fLastStillTime = -1.0f;
     m_uFlags = 0;
 }
 
@@ -64,6 +76,16 @@ void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject
     // Every collected entity up to the limit gets the record of its
     // position: the count is known before any is filled.
     m_uNumRecords.store(std::min(uCount, kuMaxRecords), std::memory_order_release);
+}
+
+ZT_ProxyEntityData* ZT_Collection_ProxyEntityTable::AllocateProxyEntityData()
+{
+    unsigned int const uIndex = m_uNumRecords.load(std::memory_order_relaxed);
+    if (uIndex >= kuMaxRecords)
+        return nullptr;
+    m_axRecords[uIndex].Reset();
+    m_uNumRecords.store(uIndex + 1, std::memory_order_release);
+    return &m_axRecords[uIndex];
 }
 
 void ZT_Collection_ProxyEntityTable::Construct()

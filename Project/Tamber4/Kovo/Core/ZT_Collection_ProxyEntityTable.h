@@ -35,8 +35,20 @@ struct ZT_ProxyEntityData
     {
         kuFlagDead = 1u << 0,
         kuFlagPlayer = 1u << 1,
+        kuFlagInCombat = 1u << 3,
+        kuFlagCanSee = 1u << 5,
         kuFlagObserver = 1u << 8,
         kuFlagOccupied = 1u << 9,
+        kuFlagAimingVisibly = 1u << 11,
+        kuFlagWalkingAPath = 1u << 16,
+        kuFlagPathFlag = 1u << 17,
+    };
+    static constexpr unsigned int kuNumViewpoints = 3;
+    struct Viewpoint
+    {
+        Tolva_Vector_3 m_xPosition;
+        Tolva_Matrix_3x3 m_xOrientation;
+        bool m_bActive;
     };
 
     unsigned int m_uGuid;
@@ -44,9 +56,19 @@ struct ZT_ProxyEntityData
     unsigned int m_uAllegiance;
     unsigned int m_uSquadGuid;
     unsigned int m_uStance;
+    unsigned int m_uMovementSpeed;
     unsigned int m_uAlertState;
     Tolva_Vector_3 m_xPosition;
     Tolva_Matrix_3x3 m_xOrientation;
+    Tolva_Vector_3 m_xLastKnownPosition;
+    unsigned char m_ucLKPState;
+    unsigned int m_uStanceAtDetection;
+    Tolva_Vector_3 m_xPrimaryMarkerPosition;
+    Tolva_Vector_3 m_xSecondMarkerPosition;
+    Tolva_Vector_3 m_xChestPosition;
+    Viewpoint m_axViewpoints[kuNumViewpoints];
+    Tolva_Vector_3 m_xMovementDestination;
+    unsigned int m_uItemCategory;
     unsigned char m_ucEnemyType;
     unsigned char m_ucVehicleType;
     unsigned int m_uNumViewCones;
@@ -54,6 +76,7 @@ struct ZT_ProxyEntityData
     float m_fLightValue;
     float m_fSeeDeadBodyMax;
     float m_fSeeDeadBodyMaxAlert;
+    float m_fLastStillTime;
     unsigned int m_uFlags;
 
     // The values every record takes before it is filled.
@@ -92,6 +115,11 @@ public:
     }
     ZT_ProxyEntityData const* Find(unsigned int uGuid) const { return m_xAllEntities.Find(uGuid); }
     ZT_ProxyEntityData const* FindVehicle(unsigned int uGuid) const { return m_xVehicles.Find(uGuid); }
+    // A record past the collected ones (a host's own entity, or tests): the
+    // reset record, found by its guid once Publish has filed it; null when
+    // all 1,000 are out. Main thread, while no build runs.
+    ZT_ProxyEntityData* AllocateProxyEntityData();
+    void Publish(ZT_ProxyEntityData& rxRecord) { m_xAllEntities.Insert(rxRecord.m_uGuid, &rxRecord); }
     // Entities collected for this build (more than the records past 1,000).
     unsigned int GetNumCollected() const { return static_cast<unsigned int>(m_apxActors.size()); }
 

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Survival.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
