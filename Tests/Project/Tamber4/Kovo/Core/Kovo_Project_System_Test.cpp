@@ -3,7 +3,11 @@
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
+#include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -451,5 +455,52 @@ TEST_P(Kovo_Project_SystemTest, DamagedRecordsAreRefusedAndNewerOnesSkipped)
         if (rxCase.auRecord.size() > 6 && rxCase.auRecord[6] == 6)
             EXPECT_EQ(System::GetNumMortarsActive(), uMortars) << "the refused mortars change nothing";
     }
+}
+} // namespace kovo_project_system_test
+
+namespace kovo_project_system_test
+{
+// The level's navigation: a 3 x 2 grid with cover on waypoints 1 and 4 (and
+// a cover point on no waypoint).
+TEST_P(Kovo_Project_SystemTest, CoverBitsWeightsAndLineOfFirePositionsFollowTheWaypoints)
+{
+    Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 2, 2.0f);
+    std::vector<std::unique_ptr<Tolva_ServerNode_Coverpoint>> axCover;
+    for (unsigned int const uWaypoint : {1u, 4u, 0xFFFFu})
+    {
+        axCover.push_back(std::make_unique<Tolva_ServerNode_Coverpoint>(Tolva_ServerNode_Coverpoint::kusClassID,
+                                                                       5545u + static_cast<unsigned int>(axCover.size())));
+        axCover.back()->SetFlags(uWaypoint << Tolva_ServerNode_Coverpoint::kuFlagWaypointShift);
+    }
+    Kovo_System::PostLoadInitialise();
+    for (unsigned int u = 0; u < 7; ++u)
+        EXPECT_EQ(System::WaypointHasCover(u), u == 1 || u == 4) << u;
+
+    Tolva_Vector_3 xLOF;
+    ASSERT_TRUE(Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint(4, xLOF));
+    EXPECT_FLOAT_EQ(xLOF.x, 2.0f);
+    EXPECT_FLOAT_EQ(xLOF.y, -1.5f) << "1.5 m up";
+    EXPECT_FALSE(Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint(6, xLOF));
+
+    // Weights saved for this graph come back; for another graph they are skipped.
+    Tolva_AI_Navigation_System::AddWaypointWeight(2, 9);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    System::WriteToChunkStream(xOut);
+    Tolva_AI_Navigation_System::ResetWaypointWeight(2);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(System::ReadFromChunkStream(xIn));
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointWeight(2), 9u);
+    Tolva_TestWaypointGrid::Build(2, 2, 2.0f);
+    Tolva_AI_Navigation_System::AddWaypointWeight(2, 4);
+    Tolva_Chunk_Memory_Stream xOther(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(System::ReadFromChunkStream(xOther));
+    EXPECT_EQ(xOther.GetPosition(), xOut.GetPosition()) << "the six stored weights skipped";
+    EXPECT_EQ(Tolva_AI_Navigation_System::GetWaypointWeight(2), 4u);
+
+    Kovo_System::Reset();
+    EXPECT_FALSE(System::WaypointHasCover(1)) << "a reset frees the bits";
+    axCover.clear();
+    Tolva_AI_Navigation_System::Shutdown();
 }
 } // namespace kovo_project_system_test
