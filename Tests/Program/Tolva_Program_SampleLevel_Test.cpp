@@ -53,6 +53,7 @@ struct ProgramRun
 {
     std::vector<std::string> axHashLines;   // hash lines and the brain, actor and flock lines after each
     std::vector<std::string> axWorldLines;
+    std::vector<std::string> axAILines;     // the AI system's per-second lines
     // Lines of draws the renderer or the device dropped for want of a pipeline.
     std::vector<std::string> axNoPipelineLines;
     // Lines of objects the level could not place (a tree, clip or kit missing).
@@ -100,6 +101,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axNoPipelineLines.push_back(szLine);
         if (szLine.find("the object is not placed") != std::string::npos)
             xRun.axNotPlacedLines.push_back(szLine);
+        if (szLine.rfind("AI: ", 0) == 0 && szLine.find(" jobs run, ") != std::string::npos)
+            xRun.axAILines.push_back(szLine);
         if (szLine.rfind("Item type store: ", 0) == 0 || szLine.rfind("Loadout store: ", 0) == 0)
             xRun.axStoreLines.push_back(szLine);
         if (szLine.rfind("Gamescene clip: ", 0) == 0)
@@ -190,6 +193,10 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         EXPECT_NE(pxRun->axWorldLines[0].find(", " + std::to_string(F::kuAnimationInstances) + " animation instances, "),
                   std::string::npos)
             << pxRun->axWorldLines[0];
+        // The AI system's second: its five every-frame jobs ran on every frame.
+        ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
+        EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(5 * F::kuFramesPerWorldLine) + " jobs run, ", 0), 0u)
+            << pxRun->axAILines[0];
         // The level's local player (the stand-in until players are spawned).
         for (std::string const& rxLine : pxRun->axWorldLines)
             EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;

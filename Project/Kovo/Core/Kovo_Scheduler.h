@@ -30,6 +30,11 @@ public:
     // it last ran.
     void Update(float fTimeStep);
     unsigned int GetNumRegistrations() const { return m_uCount; }
+    // The time (seconds) one Update may give its callbacks, as the game sets
+    // it; 0 for none. Kept, not applied: a wall-clock cut would make the
+    // brains' work depend on the machine's speed.
+    void SetTimeBudget(float fSeconds) { m_fTimeBudget = fSeconds; }
+    float GetTimeBudget() const { return m_fTimeBudget; }
     // Calls made by Update since the last reset.
     unsigned int GetNumCallsMade() const { return m_uCallsMade; }
     void ResetStatistics() { m_uCallsMade = 0; }
@@ -51,4 +56,5 @@ private:
     std::vector<Slot> m_axSlots;
     unsigned int m_uCount = 0;
     unsigned int m_uCallsMade = 0;
+    float m_fTimeBudget = 0.0f;
 };

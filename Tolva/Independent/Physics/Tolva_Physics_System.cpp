@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_Queue.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -87,116 +88,21 @@ void OfferToMainThread(Tolva_Task* pxTask)
 
 void WithdrawFromMainThread() { g_pxOfferedTask.store(nullptr, std::memory_order_release); }
 
-// Works through an intrusive list: every instance claims a run of the next
-// items with one compare-and-swap on the shared cursor (walking the run's
-// links first), so each item runs exactly once. A run is sized from the
-// items of the previous run and the instances that share it, so that a long
-// list of small items changes hands in a few claims while a short list of
-// large ones still spreads over every instance.
+// The step's list queues offer each run to the main thread while it waits.
 template <class T, T* (*pfnNext)(const T*)>
-class Tolva_Task_Queue : public Tolva_Task
+class StepQueue final : public Tolva_Task_Queue<T, pfnNext>
 {
 public:
-    // The longest run one claim takes.
-    static constexpr unsigned kMaximumClaim = 32;
-    // Claims aimed at per instance over a run the length of the last one.
-    static constexpr unsigned kClaimsPerInstance = 8;
-
-    Tolva_Task_Queue(Tolva_CPUProfileIndex, void (*pfnCallback)(T*)) : m_pfnCallback(pfnCallback) {}
-    ~Tolva_Task_Queue() override
-    {
-        m_bFinished.store(true, std::memory_order_release);
-        YieldUntilTaskFinished(false);
-    }
-
-    // Runs the callback over the list and returns once every item is done,
-    // this thread taking items too.
-    void Run(T* pxFirst)
-    {
-        Start(pxFirst);
-        Finish();
-    }
-    // The second half: this thread takes items too, then waits for the rest.
-    void Finish()
-    {
-        YieldUntilTaskFinished(true);
-        WithdrawFromMainThread();
-    }
-    // Run in two halves, for a caller with work of its own meanwhile.
-    void Start(T* pxFirst)
-    {
-        if (pxFirst == nullptr)
-            return;
-        if (pfnNext(pxFirst) == nullptr)
-        {
-            // One item cannot be shared: run it here rather than wake the
-            // workers for it (Finish then finds nothing to wait for).
-            void* pContext = Platform_BeginTask();
-            m_pfnCallback(pxFirst);
-            Platform_EndTask(pContext);
-            m_uItemsRun.store(1, std::memory_order_relaxed);
-            return;
-        }
-        // The previous run has been waited for: its count is complete.
-        unsigned const uInstances = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-        unsigned uClaim = m_uItemsRun.load(std::memory_order_relaxed) / (kClaimsPerInstance * uInstances);
-        m_uClaimSize = uClaim < 1 ? 1 : uClaim > kMaximumClaim ? kMaximumClaim : uClaim;
-        m_uItemsRun.store(0, std::memory_order_relaxed);
-        m_pxNext.store(pxFirst, std::memory_order_release);
-        Tolva_Task_System::SubmitTask(this);
-        OfferToMainThread(this);
-    }
-
-    void OnSubmissionCallback() override {}
-    void DoTaskCallback() override
-    {
-        unsigned const uClaim = m_uClaimSize;
-        unsigned uRun = 0;
-        T* apxItems[kMaximumClaim];
-        T* pxItem = m_pxNext.load(std::memory_order_acquire);
-        while (!m_bFinished.load(std::memory_order_acquire) && !Tolva_Task_System::IsTerminating())
-        {
-            if (pxItem == nullptr)
-            {
-                m_bFinished.store(true, std::memory_order_release);
-                break;
-            }
-            // The run from the cursor on, as its links are now; a claim that
-            // loses to another gets the new cursor and walks again from there.
-            unsigned uCount = 0;
-            T* pxEnd = pxItem;
-            do
-            {
-                apxItems[uCount++] = pxEnd;
-                pxEnd = pfnNext(pxEnd);
-            } while (uCount < uClaim && pxEnd != nullptr);
-            if (!m_pxNext.compare_exchange_weak(pxItem, pxEnd, std::memory_order_acq_rel, std::memory_order_acquire))
-                continue;
-            for (unsigned i = 0; i < uCount; ++i)
-            {
-                void* pContext = Platform_BeginTask();
-                m_pfnCallback(apxItems[i]);
-                Platform_EndTask(pContext);
-            }
-            uRun += uCount;
-            pxItem = m_pxNext.load(std::memory_order_acquire);
-        }
-        if (uRun != 0)
-            m_uItemsRun.fetch_add(uRun, std::memory_order_relaxed);
-    }
+    using Tolva_Task_Queue<T, pfnNext>::Tolva_Task_Queue;
 
 private:
-    std::atomic<T*> m_pxNext{nullptr};
-    void (*m_pfnCallback)(T*);
-    // Items the instances ran in the current run (complete once it is done),
-    // and the run length of a claim, set before each submission.
-    std::atomic<unsigned> m_uItemsRun{0};
-    unsigned m_uClaimSize = 1;
+    void OnRunSubmitted() override { OfferToMainThread(this); }
+    void OnRunFinished() override { WithdrawFromMainThread(); }
 };
 
 Tolva_Physics_Island* NextIsland(const Tolva_Physics_Island* pxIsland) { return pxIsland->GetNextIsland(); }
 
-typedef Tolva_Task_Queue<Tolva_Physics_Island, &NextIsland> IslandQueue;
+typedef StepQueue<Tolva_Physics_Island, &NextIsland> IslandQueue;
 
 using Body = Tolva_Physics_RigidBodyInstance;
 

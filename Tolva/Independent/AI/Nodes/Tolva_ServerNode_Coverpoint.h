@@ -101,6 +101,7 @@ public:
     // the live cover points, its build and its reset.
     static Tolva_ServerNode_Coverpoint* FindCoverpoint(unsigned int uGuid) { return s_xValidCoverpointList.FindEntity(uGuid, true); }
     static Tolva_KDTree const& GetCoverNodeKDTree() { return s_xCoverNodeKDTree; }
+    static Tolva_EntityHashTable<Tolva_ServerNode_Coverpoint> const& GetValidCoverpointList() { return s_xValidCoverpointList; }
     static void BuildKDTree();
     static void ResetKDTree() { s_xCoverNodeKDTree.Reset(); }
 

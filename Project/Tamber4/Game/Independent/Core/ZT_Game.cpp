@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
@@ -52,6 +53,8 @@ struct GameStep
 };
 
 using namespace Tolva_MainLoop_StepID;
+static_assert(Kovo_Project_System::kuCachingStepAfter == kuPhysicsUpdateLateEnd);
+static_assert(Kovo_Project_System::kuWaitStepBefore == kuUpdateEntities);
 constexpr GameStep kaxGameSteps[] = {
     // Render half. The scope mask goes first into the geometry buffer: its
     // child of the pass exists once the pass has begun.
@@ -85,6 +88,12 @@ constexpr GameStep kaxGameSteps[] = {
     // The level's flock steers its birds once the entities' threaded update is over.
     {Tolva_GetHashID("ZT Flocks"), &ZT_Flock_Placeholder::Update, Tolva_GetHashID("ZT Object Poses"), true, "ZT Flocks"},
     {Tolva_GetHashID("ZT Players"), &ZT_Player_Manager::Update, kuUpdateEntities, true, "ZT Players"},
+    // The AI system's jobs and snapshot run on the workers from the end of
+    // the physics late update until the entities update.
+    {Kovo_Project_System::kuCachingStep, &Kovo_Project_System::StartProcessingQueuedAgents,
+     Kovo_Project_System::kuCachingStepAfter, true, "Kovo Caching"},
+    {Kovo_Project_System::kuWaitStep, &Kovo_Project_System::WaitForAgents, Kovo_Project_System::kuWaitStepBefore, false,
+     "Kovo Wait For Agents"},
     // The AI agents query the actors' tree: it is refreshed before they run.
     {Tolva_GetHashID("ZT Actor Tree"), &ZT_ServerEntity_Actor::UpdateBVH, kuKovoThreadedUpdate, false, "ZT Actor Tree"},
     {Tolva_GetHashID("ZT Bullet Trails"), &ZT_BulletTrail_Manager::Update, Tolva_GetHashID("ZT Players"), true,

@@ -6,6 +6,8 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Placeholder.h"
@@ -367,6 +369,7 @@ void ZT_WorldReport::FrameStep()
         unsigned int const uActorUpdates = ZT_ClientEntity_Actor::GetNumThreadedUpdates() + ZT_ServerEntity_Actor::GetNumUpdates();
         unsigned int const uFalls = ZT_ServerEntity_Actor::GetNumFalls();
         unsigned int const uProbes = ZT_ServerEntity_Actor::GetNumGroundProbes();
+        unsigned int const uJobsRun = Kovo_Project_System::GetAgentsRun();
         Tolva_CommandConsole::Printf("World: %u bodies awake, %u asleep, %u contact pairs, %u entities, %u draw calls, %u passes, "
                                      "%u brains ticked, %u path searches done, %u failed, %u animation instances, %llu bones posed, "
                                      "%u items in hand, %u item instances, %s",
@@ -381,6 +384,12 @@ void ZT_WorldReport::FrameStep()
         s_uLastActorUpdates = uActorUpdates;
         s_uLastFalls = uFalls;
         s_uLastGroundProbes = uProbes;
+        // The AI system's second: a line of its own (the world line is near
+        // the console's line length).
+        Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive", uJobsRun - s_uLastAIJobsRun,
+                                     Kovo_Project_Neighbours::Get().GetNumProxyRecords(), Kovo_Project_System::GetNumAlertAI(),
+                                     Kovo_Project_System::GetNumPassiveAI());
+        s_uLastAIJobsRun = uJobsRun;
         PrintCamera();
         ZT_WorldReport_Local::ReportLocalActor();
         s_uLastBrainsTicked = uTicked;
@@ -588,6 +597,7 @@ void ZT_WorldReport::Test_Reset()
     s_uFrames = 0;
     s_fSecond = 0.0f;
     s_uLastBrainsTicked = s_uLastSearchesDone = s_uLastSearchesFailed = 0;
+    s_uLastAIJobsRun = Kovo_Project_System::GetAgentsRun();
     s_uLastBonesPosed = 0;
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;

@@ -11,8 +11,11 @@
 //     there is none; H the actors' current items not stowed, I the item
 //     instances alive in their pool), "Actors: U updates, L falls, R
 //     probes" (the actors' client threaded and server updates, the AI
-//     falls begun and the ground probes made over the second), then, while the local player's actor
-//     has its client half, "Player: actor A M, S, C commands sent" (M
+//     falls begun and the ground probes made over the second), "AI: J
+//     jobs run, X proxy records, A alert, P passive" (the AI system's
+//     agent jobs run over the second, the neighbour table's proxy records
+//     and the alert and passive AI now), then, while the local player's
+//     actor has its client half, "Player: actor A M, S, C commands sent" (M
 //     still, walking, running or sprinting; S crouched, prone or standing;
 //     C the player-commands messages sent so far)
 //     (bodies and pairs of the physics world, server entities, what the
@@ -118,6 +121,7 @@ private:
     static inline float s_fSecond = 0.0f;
     // The running totals at the last world line, for the second's counts.
     static inline unsigned int s_uLastBrainsTicked = 0;
+    static inline unsigned int s_uLastAIJobsRun = 0;
     static inline unsigned int s_uLastSearchesDone = 0;
     static inline unsigned int s_uLastSearchesFailed = 0;
     static inline unsigned long long s_uLastBonesPosed = 0;

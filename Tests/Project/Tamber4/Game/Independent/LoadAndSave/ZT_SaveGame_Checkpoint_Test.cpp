@@ -229,7 +229,7 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheGameChunksFollowTheEngineChunksAndGoBackTo
     };
     Case const axCases[] = {
         {"rwrd", 0, 1, true, true},  {"rwrd", 0, 0, true, false}, // the rewards' word is missing
-        {"inpt", 0, 0, true, true},  {"aisd", 0, 0, true, true},
+        {"inpt", 0, 0, true, true},  {"aisd", 0, 0, true, false}, // the AI record is missing
         {"aisd", 3, 2, true, true},  // another version is passed over
         {"wxyz", 0, 1, false, false},
     };

@@ -1,0 +1,8 @@
+// The game's behaviour-framework hooks. An object of its own (no unity
+// batch), so that code using game classes alone keeps the neutral hooks.
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+
+#include <new>
+
+// The game's AI system, made by the framework as it initialises.
+Kovo_System* Kovo_System::Project_CreateKovoSystem() { return new (std::nothrow) Kovo_Project_System(); }

@@ -1,0 +1,34 @@
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+
+Kovo_Project_Neighbours Kovo_Project_Neighbours::s_xNeutral;
+Kovo_Project_Neighbours* Kovo_Project_Neighbours::s_pxCurrent = &Kovo_Project_Neighbours::s_xNeutral;
+
+void Kovo_Project_Neighbours::Install(Kovo_Project_Neighbours* pxNeighbours)
+{
+    s_pxCurrent = pxNeighbours ? pxNeighbours : &s_xNeutral;
+}
+
+void Kovo_Project_Neighbours::PreConstructProxyRecords() { ZT_Collection_ProxyEntityTable::Get().PreConstruct(); }
+
+void Kovo_Project_Neighbours::ConstructProxyRecords(unsigned int, unsigned int) { ZT_Collection_ProxyEntityTable::Get().Construct(); }
+
+unsigned int Kovo_Project_Neighbours::GetNumProxyRecords() { return ZT_Collection_ProxyEntityTable::Get().GetNumRecords(); }
+
+bool Kovo_Project_Neighbours::GetProxyRecord(unsigned int uIndex, ProxyRecord& rxRecord)
+{
+    ZT_ProxyEntityData const* pxData = ZT_Collection_ProxyEntityTable::Get().GetRecord(uIndex);
+    if (!pxData)
+        return false;
+    rxRecord = ProxyRecord();
+    rxRecord.uGuid = pxData->m_uGuid;
+    rxRecord.uAllegiance = pxData->m_uAllegiance;
+    rxRecord.uAlertState = pxData->m_uAlertState;
+    rxRecord.uEnemyType = pxData->m_ucEnemyType;
+    rxRecord.bDead = pxData->IsDead();
+    rxRecord.bPlayer = pxData->IsPlayer();
+    rxRecord.bOccupied = (pxData->m_uFlags & ZT_ProxyEntityData::kuFlagOccupied) != 0;
+    // Only actors are snapshotted yet: none is a vehicle.
+    return true;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// Kovo_Project_Neighbours: what the AI system asks of systems that are not
+// built yet, behind one installable object. With none installed (or the
+// default) every call is neutral: each life-cycle call does nothing, each
+// sub-record writes nothing and reads as whole, no team goal is assigned,
+// no container is found and no sound is registered; the snapshot is the
+// built proxy table's. Tests install a
+// recording object; each system takes its calls over when it is built
+// (docs/ARCHITECTURE.md, the placeholder table).
+//
+//   Kovo_Project_Neighbours::Install(&xRecorder);
+//   ...
+//   Kovo_Project_Neighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: main thread only, but for VISION_THREADED_UPDATE (the
+// framework's threaded step), the snapshot's parts and the line-of-sight
+// questions (workers).
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
+class Tolva_Vector_3;
+
+class Kovo_Project_Neighbours
+{
+public:
+    // The calls the AI system's life cycle and frame make, by owner:
+    // vision (issue 130), hearing, sound masking and the dead-body job (132),
+    // reactions, investigations and container reactions (134), team brains,
+    // bird, animal and vehicle jobs, dialogue (135), rescues (136), lock
+    // space, game navigation and the line-of-fire data (131), squads and the
+    // player info's flag (146).
+    enum Event : unsigned char
+    {
+        HEARING_INITIALISE,
+        HEARING_INITIALISE_FROM_BLUEPRINTS,
+        HEARING_INITIALISE_CAN_HEAR_AGENT,
+        HEARING_UPDATE,
+        HEARING_RESET,
+        HEARING_SHUTDOWN,
+        REACTIONS_INITIALISE,
+        REACTIONS_SHUTDOWN,
+        SQUAD_MEMPOOLS_INITIALISE,
+        SQUAD_MEMPOOLS_SHUTDOWN,
+        SQUADS_POST_LOAD,
+        LOCKSPACE_INITIALISE,
+        LOCKSPACE_UPDATE,
+        LOCKSPACE_RESET,
+        CONTAINER_REACTIONS_INITIALISE,
+        CONTAINER_REACTIONS_UPDATE,
+        CONTAINER_REACTIONS_CLEAR,
+        CONTAINER_REACTIONS_SHUTDOWN,
+        AXIS_TEAM_POST_LOAD,
+        ALLIED_TEAM_POST_LOAD,
+        AXIS_TEAM_DESTROY,
+        ALLIED_TEAM_DESTROY,
+        BIRDS_INITIALISE,
+        BIRDS_UPDATE,
+        BIRDS_RESET,
+        ANIMALS_INITIALISE,
+        ANIMALS_UPDATE,
+        ANIMALS_RESET,
+        DEAD_BODIES_RESET,
+        VEHICLE_ACTOR_COLLISIONS_RESET,
+        VEHICLE_VEHICLE_COLLISIONS_RESET,
+        VISION_UPDATE,
+        VISION_THREADED_UPDATE,
+        VISION_RESET,
+        INVESTIGATIONS_UPDATE,
+        INVESTIGATIONS_RESET,
+        DIALOGUE_UPDATE,
+        RESCUE_UPDATE,
+        PLAYER_INFO_FLAG_RESET,
+        WAYPOINT_WEIGHTS_UPDATE,
+        SOUND_MASKING_UPDATE,
+        SOUND_MASKER_CLEAR,
+        TACTICAL_SEARCH_SHUTDOWN,
+        LINE_OF_FIRE_SHUTDOWN,
+        NUM_EVENTS
+    };
+
+    // The sub-records of the AI system's save record, by owner as above.
+    enum Record : unsigned char
+    {
+        RECORD_HEARING,
+        RECORD_INVESTIGATIONS,
+        RECORD_VISION,
+        RECORD_LOCKSPACE,
+        RECORD_AXIS_TEAM,
+        RECORD_ALLIED_TEAM,
+        RECORD_BIRDS,
+        RECORD_ANIMALS,
+        RECORD_DIALOGUE,
+        RECORD_CONTAINER_REACTIONS,
+        RECORD_RESCUE,
+        NUM_RECORDS
+    };
+
+    virtual ~Kovo_Project_Neighbours() = default;
+
+    virtual void OnEvent(Event) {}
+    virtual void WriteRecord(Record, Tolva_Chunk_Stream&) {}
+    // False when the sub-record is cut short or cannot be right.
+    virtual bool ReadRecord(Record, Tolva_RecordReader&) { return true; }
+
+    // Vision's targets (issue 130): a player actor and its end.
+    virtual void RegisterTarget(unsigned int) {}
+    virtual void UnregisterTarget(unsigned int) {}
+    // Whether the axis team has a goal of this type assigned (issue 146).
+    virtual bool AxisTeamGoalAssigned(unsigned int) { return false; }
+    // Whether the container reaction registry exists (issue 134).
+    virtual bool HasContainerReactions() { return false; }
+    // The position of a server container (issue 150); false when gone.
+    virtual bool FindContainerPosition(unsigned int, Tolva_Vector_3&) { return false; }
+    // A sound for hearing (issue 132).
+    virtual void RegisterSound(unsigned int /*uType*/, Tolva_Vector_3 const&, unsigned int /*uSourceGuid*/,
+                               float /*fRadius*/, float /*fStrength*/)
+    {
+    }
+
+    // The frame's snapshot of AI-relevant entities: by default the proxy
+    // table (ZT_Collection_ProxyEntityTable), built on the workers before the
+    // jobs run, a pre-pass and then one part per thread; tests put records
+    // of their own here.
+    struct ProxyRecord
+    {
+        unsigned int uGuid = 999;
+        unsigned int uAllegiance = 0;
+        unsigned int uAlertState = 0;
+        unsigned int uEnemyType = 0;
+        unsigned int uLastDismountedVehicleGuid = 999;   // of the record's server actor
+        unsigned char ucVehicleType = 0xFF;              // 0xFF: not a vehicle
+        bool bDead = false;
+        bool bPlayer = false;
+        bool bOccupied = false;
+    };
+    virtual void PreConstructProxyRecords();
+    virtual void ConstructProxyRecords(unsigned int uPart, unsigned int uParts);
+    virtual unsigned int GetNumProxyRecords();
+    virtual bool GetProxyRecord(unsigned int uIndex, ProxyRecord& rxRecord);
+    // What the line-of-sight jobs ask, on the workers: the actor a dead
+    // actor's body is linked to (999 none; issue 128's actor brain), the
+    // actors' ignore-nudge time in seconds, whether a segment crosses an AI
+    // vision-restriction volume (none: issue 130), and whether a cutscene
+    // camera has the view while cutscenes control the camera (never).
+    virtual unsigned int GetLinkedActorGuid(unsigned int) { return 999; }
+    virtual float GetIgnoreNudgeTime() { return 0.0f; }
+    virtual bool CrossesVisionRestriction(Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return false; }
+    virtual bool IsCutsceneCameraControlling() { return false; }
+    // The actor brain of a server actor takes the difficulty's sniper values
+    // (issue 128's actor brain); false when the actor has none.
+    virtual bool UpdateBrainDifficulty(unsigned int) { return false; }
+
+    static void Install(Kovo_Project_Neighbours* pxNeighbours);
+    static Kovo_Project_Neighbours& Get() { return *s_pxCurrent; }
+
+private:
+    static Kovo_Project_Neighbours s_xNeutral;
+    static Kovo_Project_Neighbours* s_pxCurrent;
+};

@@ -1,0 +1,815 @@
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+
+#include "Project/Kovo/Core/Kovo_Scheduler.h"
+#include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Agent.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
+#include "Tolva/Independent/AI/Tolva_AI_LOFData.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Collections/Tolva_DynamicBitSet.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_Queue.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace Kovo_Project_System_Local
+{
+namespace
+{
+ZT_Agent* NextAgent(ZT_Agent const* pxAgent) { return pxAgent->GetNext(); }
+typedef Tolva_Task_Queue<ZT_Agent, &NextAgent> AgentQueue;
+typedef Kovo_Project_Neighbours Neighbours;
+
+constexpr Tolva_CPUProfileIndex kuProfile = 2;
+constexpr unsigned int kuNoMortarGuid = Kovo_Project_System::kuNoGuid;
+
+// The five jobs every level has, added in this order (each belongs to a
+// system still to be built: docs/ARCHITECTURE.md, the placeholder table).
+ZT_Agent_Placeholder s_xDeadBodyAgent("dead bodies");
+ZT_Agent_Placeholder s_xVehicleActorCollisionsAgent("vehicle-actor collisions");
+ZT_Agent_Placeholder s_xBirdAgent("birds");
+ZT_Agent_Placeholder s_xVehicleVehicleCollisionsAgent("vehicle-vehicle collisions");
+ZT_Agent_Placeholder s_xAnimalAgent("animals");
+ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xDeadBodyAgent, &s_xVehicleActorCollisionsAgent, &s_xBirdAgent,
+                                                   &s_xVehicleVehicleCollisionsAgent, &s_xAnimalAgent};
+
+std::vector<ZT_Agent*> s_xAgentsToAdd;
+std::vector<ZT_Agent*> s_xAgentsToRemove;
+AgentQueue* s_pxAgentQueue = nullptr;
+AgentQueue* s_pxAgentQueueOptimise = nullptr;
+Tolva_Task_Function* s_pxProxyEntityDataBuild = nullptr;
+Tolva_Task_Array* s_pxProxyEntityMultithreaded = nullptr;
+Tolva_DynamicBitSet s_xWaypointHasCoverBits;
+Tolva_Vector_3 s_xLastShelledPosition;
+
+void ConstructProxyEntityData() { Neighbours::Get().PreConstructProxyRecords(); }
+void ConstructProxyEntityDataMultithreaded(unsigned int uStart, unsigned int uCount, unsigned int uTotal, void*)
+{
+    for (unsigned int u = uStart; u < uStart + uCount; ++u)
+        Neighbours::Get().ConstructProxyRecords(u, uTotal);
+}
+
+void DestroyProxyTasks()
+{
+    delete s_pxProxyEntityMultithreaded;
+    s_pxProxyEntityMultithreaded = nullptr;
+    delete s_pxProxyEntityDataBuild;
+    s_pxProxyEntityDataBuild = nullptr;
+}
+
+// Unlinks an agent from a singly linked list; false when it is not there.
+bool Unlink(ZT_Agent*& rpxHead, ZT_Agent* pxAgent)
+{
+    ZT_Agent* pxPrevious = nullptr;
+    for (ZT_Agent* pxAt = rpxHead; pxAt; pxPrevious = pxAt, pxAt = pxAt->GetNext())
+        if (pxAt == pxAgent)
+        {
+            if (pxPrevious)
+                pxPrevious->SetNext(pxAgent->GetNext());
+            else
+                rpxHead = pxAgent->GetNext();
+            pxAgent->SetNext(nullptr);
+            return true;
+        }
+    return false;
+}
+
+void ReportRecordFault(char const* szWhat)
+{
+    Tolva_CommandConsole::Printf("AI: save record refused: %s", szWhat);
+}
+} // namespace
+} // namespace Kovo_Project_System_Local
+
+ZT_Agent* Kovo_Project_System::s_pxAgentList = nullptr;
+ZT_Agent* Kovo_Project_System::s_pxAgentListOptimise = nullptr;
+unsigned int Kovo_Project_System::s_uNumOptimiseAgents = 0;
+unsigned int Kovo_Project_System::s_uAgentUpdateFrame = 0;
+bool Kovo_Project_System::s_bProcessingQueue = false;
+bool Kovo_Project_System::s_bHasCachedAIData = false;
+bool Kovo_Project_System::s_bHasCreatedWaypointCoverBitfield = false;
+bool Kovo_Project_System::s_bHasContainerReactions = false;
+float Kovo_Project_System::s_fArtilleryTimer = 0.0f;
+float Kovo_Project_System::s_fAIGrenadeTimer = 0.0f;
+unsigned int Kovo_Project_System::s_uNumMortarsActive = 0;
+float Kovo_Project_System::s_afMortarTimers[kuMaxMortars] = {};
+unsigned int Kovo_Project_System::s_auMortarGuids[kuMaxMortars] = {kuNoGuid, kuNoGuid, kuNoGuid, kuNoGuid, kuNoGuid};
+bool Kovo_Project_System::s_bAnyAIAlive = false;
+bool Kovo_Project_System::s_bAnyAINotPassive = false;
+float Kovo_Project_System::s_fTimeSinceLastFullMaskSound = 60.0f;
+float Kovo_Project_System::s_fFullMaskSoundTimeOut = 0.2f;
+float Kovo_Project_System::s_fSoundTimeOutDiscrepancyForHUD = 0.1f;
+float Kovo_Project_System::s_fLowVisibilityBlueprintScale = 0.5f;
+unsigned int Kovo_Project_System::s_uAgentsRun = 0;
+unsigned int Kovo_Project_System::s_uNumPassiveAI = 0;
+unsigned int Kovo_Project_System::s_uNumAlertAI = 0;
+
+bool Kovo_Project_System::s_bBushesHaveZeroVisibility = true;
+bool Kovo_Project_System::s_bUseLightLevelForVision = true;
+float Kovo_Project_System::s_fLightLevelThreshold = 0.1f;
+float Kovo_Project_System::s_fLightLevelScaleFactor = 0.5f;
+float Kovo_Project_System::s_fLightLevelPercentage = 20.0f;
+float Kovo_Project_System::s_fTimerBasedVisionCutoffDistance = 300.0f;
+bool Kovo_Project_System::s_bUseTimerBasedVision = false;
+float Kovo_Project_System::s_fSlipOnIceDelayMin = 300.0f;
+float Kovo_Project_System::s_fSlipOnIceDelayMax = 480.0f;
+unsigned int Kovo_Project_System::s_uRenderActorKnowledgeGuid = 999;
+bool Kovo_Project_System::s_bSquadsDisableAttackGoals = false;
+bool Kovo_Project_System::s_bSquadsDisableCPGoals = false;
+bool Kovo_Project_System::s_bSquadRenderDebugInfo = false;
+bool Kovo_Project_System::s_bTeamRenderDebugInfo = false;
+bool Kovo_Project_System::s_bSpawnManagerRenderDebugInfo = false;
+float Kovo_Project_System::s_afCoverMoveAmounts[9] = {};
+
+// ---- Jobs ------------------------------------------------------------------
+
+bool Kovo_Project_System::AddAgent(ZT_Agent* pxAgent)
+{
+    using namespace Kovo_Project_System_Local;
+    if (!pxAgent || !pxAgent->IsTimeSliced())
+        return AddAgentToQueue(pxAgent);
+    if (s_xAgentsToAdd.size() < kuPendingReserve)
+        s_xAgentsToAdd.push_back(pxAgent);
+    return true;
+}
+
+bool Kovo_Project_System::RemoveAgent(ZT_Agent* pxAgent)
+{
+    using namespace Kovo_Project_System_Local;
+    if (!pxAgent || !pxAgent->IsTimeSliced())
+        return RemoveAgentFromQueue(pxAgent);
+    // Still waiting to join: it never reaches the list (no worker has it),
+    // so it goes now rather than join after its owner let it go.
+    auto const it = std::find(s_xAgentsToAdd.begin(), s_xAgentsToAdd.end(), pxAgent);
+    if (it != s_xAgentsToAdd.end())
+    {
+        s_xAgentsToAdd.erase(it);
+        delete pxAgent;
+        return true;
+    }
+    // Never dropped: a removal lost would leave the job running after its
+    // owner let it go. The vector grows past its reserve instead.
+    s_xAgentsToRemove.push_back(pxAgent);
+    return true;
+}
+
+bool Kovo_Project_System::AddAgentToQueue(ZT_Agent* pxAgent)
+{
+    if (!pxAgent || s_bProcessingQueue)
+        return false;
+    ZT_Agent*& rpxHead = pxAgent->IsTimeSliced() ? s_pxAgentListOptimise : s_pxAgentList;
+    pxAgent->SetNext(rpxHead);
+    rpxHead = pxAgent;
+    if (pxAgent->IsTimeSliced())
+        ++s_uNumOptimiseAgents;
+    return true;
+}
+
+bool Kovo_Project_System::RemoveAgentFromQueue(ZT_Agent* pxAgent)
+{
+    using namespace Kovo_Project_System_Local;
+    if (!pxAgent || s_bProcessingQueue)
+        return false;
+    bool const bTimeSliced = pxAgent->IsTimeSliced();
+    if (!Unlink(bTimeSliced ? s_pxAgentListOptimise : s_pxAgentList, pxAgent))
+        return false;
+    if (bTimeSliced)
+        --s_uNumOptimiseAgents;
+    delete pxAgent;
+    return true;
+}
+
+void Kovo_Project_System::ProcessAgent(ZT_Agent* pxAgent)
+{
+    if (pxAgent)
+        pxAgent->Execute();
+}
+
+unsigned int Kovo_Project_System::GetNumAgents()
+{
+    unsigned int uCount = 0;
+    for (ZT_Agent const* pxAgent = s_pxAgentList; pxAgent; pxAgent = pxAgent->GetNext())
+        ++uCount;
+    return uCount + s_uNumOptimiseAgents;
+}
+
+unsigned int Kovo_Project_System::GetNumPendingAdds()
+{
+    return static_cast<unsigned int>(Kovo_Project_System_Local::s_xAgentsToAdd.size());
+}
+
+unsigned int Kovo_Project_System::GetNumPendingRemovals()
+{
+    return static_cast<unsigned int>(Kovo_Project_System_Local::s_xAgentsToRemove.size());
+}
+
+// ---- Frame steps -------------------------------------------------------------
+
+void Kovo_Project_System::StartProcessingQueuedAgents()
+{
+    using namespace Kovo_Project_System_Local;
+    // A pass still running keeps its tasks: nothing new is started.
+    if (s_bProcessingQueue || !s_pxAgentQueue || !s_pxAgentQueueOptimise)
+        return;
+    s_bHasCachedAIData = true;
+    Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_CAN_HEAR_AGENT);
+
+    if (s_uAgentUpdateFrame == 0)
+    {
+        // A full cycle starts: the waiting changes go in, removals first.
+        for (ZT_Agent* pxAgent : s_xAgentsToRemove)
+            RemoveAgentFromQueue(pxAgent);
+        s_xAgentsToRemove.clear();
+        for (ZT_Agent* pxAgent : s_xAgentsToAdd)
+            AddAgentToQueue(pxAgent);
+        s_xAgentsToAdd.clear();
+    }
+    s_bProcessingQueue = true;
+
+    ZT_Agent* pxBegin = s_pxAgentListOptimise;
+    for (unsigned int u = 0; pxBegin && pxBegin->GetNext() && u < s_uAgentUpdateFrame * kuWindow; ++u)
+        pxBegin = pxBegin->GetNext();
+    ZT_Agent* pxEnd = pxBegin;
+    for (unsigned int u = 0; pxEnd && u < kuWindow; ++u)
+        pxEnd = pxEnd->GetNext();
+
+    unsigned int const uParts = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
+    s_pxProxyEntityDataBuild = new (std::nothrow) Tolva_Task_Function(kuProfile, &ConstructProxyEntityData);
+    s_pxProxyEntityMultithreaded =
+        new (std::nothrow) Tolva_Task_Array(kuProfile, uParts, 1, &ConstructProxyEntityDataMultithreaded, nullptr);
+    s_pxAgentQueueOptimise->Prepare(pxBegin, pxEnd);
+    s_pxAgentQueue->Prepare(s_pxAgentList);
+    s_pxAgentQueueOptimise->SetFollowUpTask(s_pxAgentQueue);
+    Tolva_Task* pxFirst = s_pxAgentQueueOptimise;
+    if (s_pxProxyEntityDataBuild && s_pxProxyEntityMultithreaded)
+    {
+        s_pxProxyEntityDataBuild->SetFollowUpTask(s_pxProxyEntityMultithreaded);
+        s_pxProxyEntityMultithreaded->SetFollowUpTask(s_pxAgentQueueOptimise);
+        pxFirst = s_pxProxyEntityDataBuild;
+    }
+    else
+    {
+        // No room for the snapshot's tasks: the jobs run on last frame's.
+        DestroyProxyTasks();
+    }
+
+    s_uAgentUpdateFrame = (s_uAgentUpdateFrame + 1) * kuWindow < s_uNumOptimiseAgents ? s_uAgentUpdateFrame + 1 : 0;
+    Tolva_Task_System::SubmitTask(pxFirst);
+}
+
+void Kovo_Project_System::WaitForAgents()
+{
+    using namespace Kovo_Project_System_Local;
+    if (!s_bHasCachedAIData || !s_bProcessingQueue)
+        return;
+    if (s_pxProxyEntityDataBuild)
+        s_pxProxyEntityDataBuild->YieldUntilTaskFinished(true);
+    if (s_pxProxyEntityMultithreaded)
+        s_pxProxyEntityMultithreaded->YieldUntilTaskFinished(true);
+    s_pxAgentQueueOptimise->Finish();
+    s_pxAgentQueue->Finish();
+    s_uAgentsRun += s_pxAgentQueueOptimise->GetItemsRun() + s_pxAgentQueue->GetItemsRun();
+    s_bProcessingQueue = false;
+    DestroyProxyTasks();
+}
+
+// ---- Life cycle ----------------------------------------------------------------
+
+void Kovo_Project_System::InitialiseThis()
+{
+    using namespace Kovo_Project_System_Local;
+    Kovo_System::InitialiseThis();
+    Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Project_LOFPosForWaypoint;
+    Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE);
+    Neighbours::Get().OnEvent(Neighbours::REACTIONS_INITIALISE);
+    Neighbours::Get().OnEvent(Neighbours::SQUAD_MEMPOOLS_INITIALISE);
+    if (!s_pxAgentQueue)
+        s_pxAgentQueue = new (std::nothrow) AgentQueue(kuProfile, &ProcessAgent);
+    if (!s_pxAgentQueueOptimise)
+        s_pxAgentQueueOptimise = new (std::nothrow) AgentQueue(kuProfile, &ProcessAgent);
+    s_xAgentsToAdd.reserve(kuPendingReserve);
+    s_xAgentsToRemove.reserve(kuPendingReserve);
+    Kovo_Sound_Registry::s_fSoundDuration = 0.5f;
+    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
+    {
+        pxAgent->Reset();
+        AddAgent(pxAgent);
+    }
+    ClearMortars();
+    Neighbours::Get().OnEvent(Neighbours::LOCKSPACE_INITIALISE);
+    s_bHasContainerReactions = CreateContainerAIReactionRegistry();
+    if (s_bHasContainerReactions)
+        Neighbours::Get().OnEvent(Neighbours::CONTAINER_REACTIONS_INITIALISE);
+}
+
+void Kovo_Project_System::PostLoadInitialiseThis()
+{
+    using namespace Kovo_Project_System_Local;
+    Kovo_System::PostLoadInitialiseThis();
+    if (Kovo_Scheduler* pxScheduler = GetBehaviourUpdateScheduler())
+        pxScheduler->SetTimeBudget(kfBehaviourBudget);
+    if (Kovo_Scheduler* pxScheduler = GetKnowledgeUpdateScheduler())
+        pxScheduler->SetTimeBudget(kfKnowledgeBudget);
+    InitialiseThisFromBlueprints();
+    Neighbours::Get().OnEvent(Neighbours::AXIS_TEAM_POST_LOAD);
+    Neighbours::Get().OnEvent(Neighbours::ALLIED_TEAM_POST_LOAD);
+    Neighbours::Get().OnEvent(Neighbours::BIRDS_INITIALISE);
+    Neighbours::Get().OnEvent(Neighbours::ANIMALS_INITIALISE);
+    InitialiseWaypointHasCoverBitfield();
+    Neighbours::Get().OnEvent(Neighbours::SQUADS_POST_LOAD);
+}
+
+void Kovo_Project_System::InitialiseThisFromBlueprints()
+{
+    using namespace Kovo_Project_System_Local;
+    constexpr unsigned int kuCoverType = 0x14456365u;
+    constexpr unsigned int kuCoverName = 0x13D5F495u;
+    constexpr unsigned int kauCoverMoves[9] = {0x72386723u, 0x72308EB3u, 0x834DC902u, 0x8345F092u, 0x33721D66u,
+                                               0x9C8F2593u, 0x9C874D23u, 0xA3CED892u, 0xA3C70022u};
+    Tolva_Blueprint const* const pxCover = Tolva_Blueprint_System::GetBlueprintByHashID(kuCoverType, kuCoverName);
+    if (pxCover)
+        for (unsigned int u = 0; u < 9; ++u)
+            s_afCoverMoveAmounts[u] = pxCover->GetParameterAsFloat(kauCoverMoves[u], 0.0f);
+    unsigned int const uSoundMasking = Tolva_GetHashID("SoundMasking");
+    if (Tolva_Blueprint const* pxMasking = Tolva_Blueprint_System::GetBlueprintByHashID(uSoundMasking, uSoundMasking))
+    {
+        s_fFullMaskSoundTimeOut = pxMasking->GetParameterAsFloat(0xCC1DA177u, s_fFullMaskSoundTimeOut);
+        s_fSoundTimeOutDiscrepancyForHUD = pxMasking->GetParameterAsFloat(0x86C0482Fu, s_fSoundTimeOutDiscrepancyForHUD);
+    }
+    if (pxCover)
+        Tolva_ServerNode_Coverpoint::SetCoverCharacterHeights(
+            pxCover->GetParameterAsFloat(0xCFE2D0F3u, Tolva_ServerNode_Coverpoint::GetHighCoverCharacterHeight()),
+            pxCover->GetParameterAsFloat(0xFDA5F2A5u, Tolva_ServerNode_Coverpoint::GetLowCoverCharacterHeight()),
+            pxCover->GetParameterAsFloat(0x982DA51Au, Tolva_ServerNode_Coverpoint::GetLowCoverEmergeHeight()));
+    if (Tolva_Blueprint const* pxFoliage =
+            Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("AI"), Tolva_GetHashID("Foliage")))
+        s_fLowVisibilityBlueprintScale = pxFoliage->GetParameterAsFloat(0xA15BAC4Du, 0.5f);
+    Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_FROM_BLUEPRINTS);
+}
+
+bool Kovo_Project_System::CreateContainerAIReactionRegistry()
+{
+    return Kovo_Project_Neighbours::Get().HasContainerReactions();
+}
+
+void Kovo_Project_System::InitialiseWaypointHasCoverBitfield()
+{
+    using namespace Kovo_Project_System_Local;
+    if (s_bHasCreatedWaypointCoverBitfield)
+        return;
+    s_bHasCreatedWaypointCoverBitfield = true;
+    s_xWaypointHasCoverBits.Resize(Tolva_AI_Navigation_System::GetNumWaypoints());
+    Tolva_ServerNode_Coverpoint::GetValidCoverpointList().ForEach([](Tolva_ServerNode_Coverpoint const* pxCover) {
+        unsigned int const uFlags = pxCover->GetFlags();
+        if (uFlags < 0xFFFF0000u)
+            s_xWaypointHasCoverBits.Set(uFlags >> Tolva_ServerNode_Coverpoint::kuFlagWaypointShift);
+    });
+}
+
+bool Kovo_Project_System::WaypointHasCover(unsigned int uWaypoint)
+{
+    return Kovo_Project_System_Local::s_xWaypointHasCoverBits.IsSet(uWaypoint);
+}
+
+Tolva_Vector_3& Kovo_Project_System::LastShelledPosition() { return Kovo_Project_System_Local::s_xLastShelledPosition; }
+
+bool Kovo_Project_System::Project_LOFPosForWaypoint(unsigned int uWaypoint, Tolva_Vector_3& rxPosition)
+{
+    if (!Tolva_AI_LOFData::DefaultLOFPositionForWaypoint(uWaypoint, rxPosition))
+        return false;
+    rxPosition.y -= 1.5f;
+    return true;
+}
+
+void Kovo_Project_System::ThreadedUpdateThis()
+{
+    Kovo_System::ThreadedUpdateThis();
+    Kovo_Project_Neighbours::Get().OnEvent(Kovo_Project_Neighbours::VISION_THREADED_UPDATE);
+}
+
+void Kovo_Project_System::UpdateThis(float fTimeStep)
+{
+    using namespace Kovo_Project_System_Local;
+    if (!s_bHasCachedAIData)
+        return;
+    Neighbours& rxNeighbours = Neighbours::Get();
+    float const fGameStep = Tolva_Timers::GetGameTime();
+    rxNeighbours.OnEvent(Neighbours::VISION_UPDATE);
+    rxNeighbours.OnEvent(Neighbours::HEARING_UPDATE);
+    Kovo_System::UpdateThis(fTimeStep);
+    rxNeighbours.OnEvent(Neighbours::SOUND_MASKING_UPDATE);
+    UpdateAIStates();
+    if (s_fArtilleryTimer > 0.0f)
+        s_fArtilleryTimer -= fGameStep;
+    rxNeighbours.OnEvent(Neighbours::DIALOGUE_UPDATE);
+    rxNeighbours.OnEvent(Neighbours::RESCUE_UPDATE);
+    rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_UPDATE);
+    if (!rxNeighbours.AxisTeamGoalAssigned(25) && !rxNeighbours.AxisTeamGoalAssigned(27) &&
+        !rxNeighbours.AxisTeamGoalAssigned(26) && rxNeighbours.AxisTeamGoalAssigned(28) &&
+        !rxNeighbours.AxisTeamGoalAssigned(30))
+        rxNeighbours.OnEvent(Neighbours::PLAYER_INFO_FLAG_RESET);
+    if (Tolva_AI_Navigation_System::GetThis())
+        rxNeighbours.OnEvent(Neighbours::WAYPOINT_WEIGHTS_UPDATE);
+    UpdateMortars(fGameStep);
+    rxNeighbours.OnEvent(Neighbours::BIRDS_UPDATE);
+    rxNeighbours.OnEvent(Neighbours::ANIMALS_UPDATE);
+    if (s_bHasContainerReactions)
+        rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_UPDATE);
+    if (s_fAIGrenadeTimer > 0.0f)
+        s_fAIGrenadeTimer -= fGameStep;
+    rxNeighbours.OnEvent(Neighbours::LOCKSPACE_UPDATE);
+}
+
+void Kovo_Project_System::RenderThis() { Kovo_System::RenderThis(); }
+
+void Kovo_Project_System::ResetThis()
+{
+    using namespace Kovo_Project_System_Local;
+    Neighbours& rxNeighbours = Neighbours::Get();
+    rxNeighbours.OnEvent(Neighbours::AXIS_TEAM_DESTROY);
+    rxNeighbours.OnEvent(Neighbours::ALLIED_TEAM_DESTROY);
+    Kovo_System::ResetThis();
+    // A pass still running ends here (the frame's wait step may not come).
+    WaitForAgents();
+    s_uAgentUpdateFrame = 0;
+    rxNeighbours.OnEvent(Neighbours::VISION_RESET);
+    rxNeighbours.OnEvent(Neighbours::HEARING_RESET);
+    rxNeighbours.OnEvent(Neighbours::INVESTIGATIONS_RESET);
+    rxNeighbours.OnEvent(Neighbours::DEAD_BODIES_RESET);
+    rxNeighbours.OnEvent(Neighbours::VEHICLE_ACTOR_COLLISIONS_RESET);
+    rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
+    rxNeighbours.OnEvent(Neighbours::VEHICLE_VEHICLE_COLLISIONS_RESET);
+    rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
+    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
+        pxAgent->Reset();
+    ZT_Collection_ProxyEntityTable::Get().Reset();
+    s_bAnyAIAlive = false;
+    s_bAnyAINotPassive = false;
+    s_uNumPassiveAI = 0;
+    s_uNumAlertAI = 0;
+    rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);
+    ClearMortars();
+    if (s_bHasContainerReactions)
+        rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_CLEAR);
+    s_bHasCachedAIData = false;
+    s_bHasCreatedWaypointCoverBitfield = false;
+    s_xWaypointHasCoverBits.Free();
+    rxNeighbours.OnEvent(Neighbours::LOCKSPACE_RESET);
+}
+
+void Kovo_Project_System::ShutdownThis()
+{
+    using namespace Kovo_Project_System_Local;
+    Neighbours& rxNeighbours = Neighbours::Get();
+    rxNeighbours.OnEvent(Neighbours::AXIS_TEAM_DESTROY);
+    rxNeighbours.OnEvent(Neighbours::ALLIED_TEAM_DESTROY);
+    rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
+    rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
+    WaitForAgents();
+    // The static jobs are not the lists' to destroy.
+    for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
+        Unlink(s_pxAgentList, pxAgent);
+    delete s_pxAgentQueue;
+    s_pxAgentQueue = nullptr;
+    // Jobs their owners never removed go with the lists.
+    while (ZT_Agent* pxAgent = s_pxAgentList)
+    {
+        s_pxAgentList = pxAgent->GetNext();
+        delete pxAgent;
+    }
+    while (ZT_Agent* pxAgent = s_pxAgentListOptimise)
+    {
+        s_pxAgentListOptimise = pxAgent->GetNext();
+        delete pxAgent;
+    }
+    for (ZT_Agent* pxAgent : s_xAgentsToAdd)
+        delete pxAgent;
+    s_xAgentsToAdd.clear();
+    s_xAgentsToRemove.clear();
+    s_uNumOptimiseAgents = 0;
+    s_uAgentUpdateFrame = 0;
+    delete s_pxAgentQueueOptimise;
+    s_pxAgentQueueOptimise = nullptr;
+    rxNeighbours.OnEvent(Neighbours::VISION_RESET);
+    rxNeighbours.OnEvent(Neighbours::HEARING_SHUTDOWN);
+    rxNeighbours.OnEvent(Neighbours::REACTIONS_SHUTDOWN);
+    ZT_Collection_ProxyEntityTable::Get().Reset();
+    rxNeighbours.OnEvent(Neighbours::SQUAD_MEMPOOLS_SHUTDOWN);
+    Kovo_System::ShutdownThis();
+    rxNeighbours.OnEvent(Neighbours::TACTICAL_SEARCH_SHUTDOWN);
+    rxNeighbours.OnEvent(Neighbours::SOUND_MASKER_CLEAR);
+    rxNeighbours.OnEvent(Neighbours::LINE_OF_FIRE_SHUTDOWN);
+    if (s_bHasContainerReactions)
+        rxNeighbours.OnEvent(Neighbours::CONTAINER_REACTIONS_SHUTDOWN);
+    s_bHasContainerReactions = false;
+    DestroyProxyTasks();
+    s_xWaypointHasCoverBits.Free();
+    s_bHasCreatedWaypointCoverBitfield = false;
+    s_bHasCachedAIData = false;
+    if (Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint == &Project_LOFPosForWaypoint)
+        Tolva_AI_LOFData::s_pfnLOFPositionForWaypoint = &Tolva_AI_LOFData::DefaultLOFPositionForWaypoint;
+}
+
+// ---- Game-wide state ---------------------------------------------------------
+
+void Kovo_Project_System::RegisterTarget(unsigned int uGuid) { Kovo_Project_Neighbours::Get().RegisterTarget(uGuid); }
+
+void Kovo_Project_System::UnregisterTarget(unsigned int uGuid) { Kovo_Project_Neighbours::Get().UnregisterTarget(uGuid); }
+
+void Kovo_Project_System::RegisterMortarTrigger(float fDelay, unsigned int uContainerGuid)
+{
+    if (s_uNumMortarsActive >= kuMaxMortars)
+        return;
+    s_afMortarTimers[s_uNumMortarsActive] = fDelay;
+    s_auMortarGuids[s_uNumMortarsActive] = uContainerGuid;
+    ++s_uNumMortarsActive;
+}
+
+void Kovo_Project_System::ClearMortars()
+{
+    s_uNumMortarsActive = 0;
+    for (unsigned int u = 0; u < kuMaxMortars; ++u)
+    {
+        s_afMortarTimers[u] = 0.0f;
+        s_auMortarGuids[u] = kuNoGuid;
+    }
+}
+
+void Kovo_Project_System::UpdateMortars(float fTimeStep)
+{
+    using namespace Kovo_Project_System_Local;
+    unsigned int const uActive = s_uNumMortarsActive;
+    bool bAnyDone = false;
+    for (unsigned int u = 0; u < uActive && u < kuMaxMortars; ++u)
+    {
+        s_afMortarTimers[u] -= fTimeStep;
+        if (s_afMortarTimers[u] > 0.0f)
+            continue;
+        Tolva_Vector_3 xPosition;
+        if (Neighbours::Get().FindContainerPosition(s_auMortarGuids[u], xPosition))
+            Neighbours::Get().RegisterSound(kuMortarSoundType, xPosition, s_auMortarGuids[u], kfMortarSoundRadius, 1.0f);
+        // A container that is gone frees its slot too: it would hold it for
+        // ever and, five of them, stop every later mortar.
+        s_afMortarTimers[u] = 0.0f;
+        s_auMortarGuids[u] = kuNoMortarGuid;
+        --s_uNumMortarsActive;
+        bAnyDone = true;
+    }
+    if (!bAnyDone)
+        return;
+    unsigned int uTo = 0;
+    for (unsigned int u = 0; u < kuMaxMortars; ++u)
+        if (s_auMortarGuids[u] != kuNoMortarGuid || s_afMortarTimers[u] != 0.0f)
+        {
+            s_afMortarTimers[uTo] = s_afMortarTimers[u];
+            s_auMortarGuids[uTo] = s_auMortarGuids[u];
+            ++uTo;
+        }
+    for (; uTo < kuMaxMortars; ++uTo)
+    {
+        s_afMortarTimers[uTo] = 0.0f;
+        s_auMortarGuids[uTo] = kuNoMortarGuid;
+    }
+}
+
+void Kovo_Project_System::UpdateAIStates()
+{
+    using Neighbours = Kovo_Project_Neighbours;
+    s_bAnyAIAlive = false;
+    s_bAnyAINotPassive = false;
+    s_uNumPassiveAI = 0;
+    s_uNumAlertAI = 0;
+    Neighbours& rxNeighbours = Neighbours::Get();
+    unsigned int const uCount = rxNeighbours.GetNumProxyRecords();
+    // Every record is visited (the counts want them all); the flags come
+    // out as a walk that stopped once both were set would leave them.
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Neighbours::ProxyRecord xRecord;
+        if (!rxNeighbours.GetProxyRecord(u, xRecord) || xRecord.bDead)
+            continue;
+        if (xRecord.uAllegiance == kuAxisAllegiance)
+        {
+            s_bAnyAIAlive = true;
+            bool const bAlert = xRecord.uAlertState != 0;
+            if (bAlert || xRecord.uLastDismountedVehicleGuid != kuNoGuid)
+                s_bAnyAINotPassive = true;
+            ++(bAlert ? s_uNumAlertAI : s_uNumPassiveAI);
+        }
+        if (xRecord.ucVehicleType != 0xFF && xRecord.bOccupied)
+        {
+            s_bAnyAIAlive = true;
+            if (xRecord.uAlertState != 0)
+                s_bAnyAINotPassive = true;
+        }
+    }
+}
+
+void Kovo_Project_System::UpdateAIDifficultySettings()
+{
+    using Neighbours = Kovo_Project_Neighbours;
+    // Every sniper's brain takes the new values, whatever the AI's state: a
+    // walk that stopped at the first live alert AI would change none.
+    Neighbours& rxNeighbours = Neighbours::Get();
+    unsigned int const uCount = rxNeighbours.GetNumProxyRecords();
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Neighbours::ProxyRecord xRecord;
+        if (rxNeighbours.GetProxyRecord(u, xRecord) && xRecord.uEnemyType == 1 && !xRecord.bDead && !xRecord.bPlayer)
+            rxNeighbours.UpdateBrainDifficulty(xRecord.uGuid);
+    }
+}
+
+// ---- Save record ---------------------------------------------------------------
+
+void Kovo_Project_System::WriteToChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    using Neighbours = Kovo_Project_Neighbours;
+    Neighbours& rxNeighbours = Neighbours::Get();
+    rxStream << kuSaveVersion;
+    rxStream << s_fTimeSinceLastFullMaskSound;
+    for (Neighbours::Record eRecord :
+         {Neighbours::RECORD_HEARING, Neighbours::RECORD_INVESTIGATIONS, Neighbours::RECORD_VISION, Neighbours::RECORD_LOCKSPACE})
+        rxNeighbours.WriteRecord(eRecord, rxStream);
+    rxStream << s_uNumMortarsActive;
+    for (unsigned int u = 0; u < kuMaxMortars; ++u)
+    {
+        rxStream << s_afMortarTimers[u];
+        rxStream << s_auMortarGuids[u];
+    }
+    for (Neighbours::Record eRecord :
+         {Neighbours::RECORD_AXIS_TEAM, Neighbours::RECORD_ALLIED_TEAM, Neighbours::RECORD_BIRDS, Neighbours::RECORD_ANIMALS})
+        rxNeighbours.WriteRecord(eRecord, rxStream);
+    unsigned int const uWaypoints = Tolva_AI_Navigation_System::GetNumWaypoints();
+    rxStream << uWaypoints;
+    for (unsigned int u = 0; u < uWaypoints; ++u)
+        rxStream << static_cast<unsigned char>(Tolva_AI_Navigation_System::GetWaypointWeight(u));
+    rxNeighbours.WriteRecord(Neighbours::RECORD_DIALOGUE, rxStream);
+    rxStream << s_fArtilleryTimer;
+    rxStream << s_fAIGrenadeTimer;
+    if (s_bHasContainerReactions)
+        rxNeighbours.WriteRecord(Neighbours::RECORD_CONTAINER_REACTIONS, rxStream);
+    rxNeighbours.WriteRecord(Neighbours::RECORD_RESCUE, rxStream);
+}
+
+bool Kovo_Project_System::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Kovo_Project_System_Local;
+    Neighbours& rxNeighbours = Neighbours::Get();
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uVersion = 0;
+    if (!xIn.Read(uVersion))
+    {
+        ReportRecordFault("cut short");
+        return false;
+    }
+    if (uVersion > kuSaveVersion)
+    {
+        Tolva_CommandConsole::Printf("AI: save record version %u is newer than %u: skipped", uVersion, kuSaveVersion);
+        return true;
+    }
+    // A sub-record reads the stream itself; this reader follows it.
+    auto const ReadSub = [&](Neighbours::Record eRecord) {
+        if (!xIn.IsOk())
+            return false;
+        bool const bOk = rxNeighbours.ReadRecord(eRecord, xIn);
+        if (!bOk)
+            xIn.Fail();
+        return bOk;
+    };
+    float fMaskTimer = 0.0f;
+    if (!xIn.Read(fMaskTimer))
+    {
+        ReportRecordFault("cut short");
+        return false;
+    }
+    s_fTimeSinceLastFullMaskSound = std::min(fMaskTimer, 60.0f);
+    for (Neighbours::Record eRecord :
+         {Neighbours::RECORD_HEARING, Neighbours::RECORD_INVESTIGATIONS, Neighbours::RECORD_VISION, Neighbours::RECORD_LOCKSPACE})
+        if (!ReadSub(eRecord))
+        {
+            ReportRecordFault("a sub-record is damaged");
+            return false;
+        }
+    if (uVersion == 1 || uVersion == 2)
+        xIn.Skip(4);
+    if (uVersion >= 2)
+    {
+        unsigned int uMortars = 0;
+        float afTimers[kuMaxMortars] = {};
+        unsigned int auGuids[kuMaxMortars] = {};
+        xIn.Read(uMortars);
+        for (unsigned int u = 0; u < kuMaxMortars; ++u)
+        {
+            xIn.Read(afTimers[u]);
+            xIn.Read(auGuids[u]);
+        }
+        if (!xIn.IsOk())
+        {
+            ReportRecordFault("cut short in the mortars");
+            return false;
+        }
+        if (uMortars > kuMaxMortars)
+        {
+            ReportRecordFault("more mortars than slots");
+            return false;
+        }
+        s_uNumMortarsActive = uMortars;
+        for (unsigned int u = 0; u < kuMaxMortars; ++u)
+        {
+            s_afMortarTimers[u] = afTimers[u];
+            s_auMortarGuids[u] = auGuids[u];
+        }
+    }
+    if (uVersion >= 4 && uVersion <= 6)
+    {
+        unsigned int uCount = 0;
+        if (!xIn.Read(uCount) || !xIn.HasRoomFor(uCount, 8) ||
+            !xIn.Skip(static_cast<unsigned int>(std::min<unsigned long long>(uCount * 8ull, 0xFFFFFFFFull))))
+        {
+            ReportRecordFault("a count past the bytes left");
+            return false;
+        }
+    }
+    for (Neighbours::Record eRecord : {Neighbours::RECORD_AXIS_TEAM, Neighbours::RECORD_ALLIED_TEAM, Neighbours::RECORD_BIRDS})
+        if (!ReadSub(eRecord))
+        {
+            ReportRecordFault("a sub-record is damaged");
+            return false;
+        }
+    if (uVersion >= 13 && !ReadSub(Neighbours::RECORD_ANIMALS))
+    {
+        ReportRecordFault("a sub-record is damaged");
+        return false;
+    }
+    if (uVersion >= 8)
+    {
+        unsigned int uWaypoints = 0;
+        if (!xIn.Read(uWaypoints) || !xIn.HasRoomFor(uWaypoints, 1))
+        {
+            ReportRecordFault("a waypoint count past the bytes left");
+            return false;
+        }
+        if (uWaypoints == Tolva_AI_Navigation_System::GetNumWaypoints())
+        {
+            std::vector<unsigned char> aucWeights(uWaypoints);
+            if (uWaypoints != 0 && !xIn.ReadBytes(aucWeights.data(), uWaypoints))
+            {
+                ReportRecordFault("cut short in the waypoint weights");
+                return false;
+            }
+            for (unsigned int u = 0; u < uWaypoints; ++u)
+            {
+                Tolva_AI_Navigation_System::ResetWaypointWeight(u);
+                Tolva_AI_Navigation_System::AddWaypointWeight(u, aucWeights[u]);
+            }
+        }
+        else if (!xIn.Skip(uWaypoints))
+        {
+            ReportRecordFault("cut short in the waypoint weights");
+            return false;
+        }
+    }
+    if (!ReadSub(Neighbours::RECORD_DIALOGUE))
+    {
+        ReportRecordFault("a sub-record is damaged");
+        return false;
+    }
+    float fArtillery = s_fArtilleryTimer;
+    float fGrenade = s_fAIGrenadeTimer;
+    if (uVersion >= 9)
+        xIn.Read(fArtillery);
+    if (uVersion >= 12)
+        xIn.Read(fGrenade);
+    if (!xIn.IsOk())
+    {
+        ReportRecordFault("cut short in the timers");
+        return false;
+    }
+    s_fArtilleryTimer = fArtillery;
+    s_fAIGrenadeTimer = fGrenade;
+    if (uVersion >= 10 && s_bHasContainerReactions && !ReadSub(Neighbours::RECORD_CONTAINER_REACTIONS))
+    {
+        ReportRecordFault("a sub-record is damaged");
+        return false;
+    }
+    if (uVersion >= 11 && !ReadSub(Neighbours::RECORD_RESCUE))
+    {
+        ReportRecordFault("a sub-record is damaged");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// ZT_Agent: a small job the AI system runs on the worker pool once per AI
+// frame (Kovo_Project_System). An agent does its spatial work in Execute,
+// on a worker, against the frame's read-only snapshot, and leaves the
+// results in its own fields; its owner reads them on the main thread and
+// calls Update there when it has main-thread work.
+//
+// An agent sits in one of the AI system's two lists through its link: the
+// every-frame list, or (time-sliced) the list that runs a window of agents
+// a frame.
+//
+// Threads: Execute on a worker (one agent is never executed twice at once);
+// everything else on the main thread.
+class ZT_Agent
+{
+public:
+    explicit ZT_Agent(bool bTimeSliced = false) : m_bTimeSliced(bTimeSliced) {}
+    virtual ~ZT_Agent() = default;
+    ZT_Agent(ZT_Agent const&) = delete;
+    ZT_Agent& operator=(ZT_Agent const&) = delete;
+
+    virtual void Execute() = 0;
+    virtual void Update() {}
+
+    bool IsTimeSliced() const { return m_bTimeSliced; }
+    ZT_Agent* GetNext() const { return m_pxNext; }
+    void SetNext(ZT_Agent* pxNext) { m_pxNext = pxNext; }
+
+private:
+    ZT_Agent* m_pxNext = nullptr;
+    bool m_bTimeSliced;
+};
+
+// An agent whose job belongs to a system not built yet (docs/ARCHITECTURE.md,
+// the placeholder table): it counts its runs and does nothing else.
+class ZT_Agent_Placeholder final : public ZT_Agent
+{
+public:
+    explicit ZT_Agent_Placeholder(char const* szName) : m_szName(szName) {}
+    void Execute() override { ++m_uRuns; }
+    char const* GetName() const { return m_szName; }
+    unsigned int GetRuns() const { return m_uRuns; }
+    void Reset() { m_uRuns = 0; }
+
+private:
+    char const* m_szName;
+    unsigned int m_uRuns = 0;
+};

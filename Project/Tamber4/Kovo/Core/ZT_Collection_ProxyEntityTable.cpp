@@ -1,0 +1,120 @@
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+
+#include <algorithm>
+
+void ZT_ProxyEntityData::Reset()
+{
+    m_uGuid = 999;
+    m_usClassID = 0;
+    m_uAllegiance = 0;
+    m_uSquadGuid = 999;
+    m_uStance = 2;
+    m_uMovementSpeed = 0;
+    m_uAlertState = 1;
+    m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_xOrientation = Tolva_Matrix_3x3();
+    m_xLastKnownPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_ucLKPState = 0;
+    m_uStanceAtDetection = 4;
+    m_xPrimaryMarkerPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_xSecondMarkerPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_xChestPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    for (Viewpoint& rxViewpoint : m_axViewpoints)
+        rxViewpoint = Viewpoint{Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false};
+    m_xMovementDestination = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    m_uItemCategory = 0;
+    m_ucEnemyType = 25;
+    m_ucVehicleType = 0;
+    m_uNumViewCones = 1;
+    m_uNumWeaponLines = 1;
+    m_fLightValue = 1.0f;
+    m_fSeeDeadBodyMax = 0.0f;
+    m_fSeeDeadBodyMaxAlert = 0.0f;
+    m_fLastStillTime = -1.0f;
+    m_uFlags = 0;
+}
+
+ZT_Collection_ProxyEntityTable::ZT_Collection_ProxyEntityTable()
+    : m_xAllEntities(kuAllMapCapacity), m_xVehicles(kuVehicleMapCapacity)
+{
+    for (ZT_ProxyEntityData& rxRecord : m_axRecords)
+        rxRecord.Reset();
+}
+
+ZT_Collection_ProxyEntityTable& ZT_Collection_ProxyEntityTable::Get()
+{
+    static ZT_Collection_ProxyEntityTable s_xTable;
+    return s_xTable;
+}
+
+void ZT_Collection_ProxyEntityTable::Reset()
+{
+    m_xAllEntities.Internal_Reset();
+    m_xVehicles.Internal_Reset();
+    m_uNumRecords.store(0, std::memory_order_release);
+    m_apxActors.clear();
+    m_uActorCursor.store(0, std::memory_order_relaxed);
+}
+
+void ZT_Collection_ProxyEntityTable::PreConstruct()
+{
+    std::vector<ZT_ServerEntity_PhysicalObject const*> apxActive;
+    ZT_ServerEntity_Actor::GetList().ForEach([&apxActive](ZT_ServerEntity_Actor const* pxActor) {
+        if (pxActor->IsEntityActive())
+            apxActive.push_back(pxActor);
+    });
+    PreConstruct(apxActive.data(), static_cast<unsigned int>(apxActive.size()));
+}
+
+void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject const* const* ppxEntities, unsigned int uCount)
+{
+    Reset();
+    m_apxActors.assign(ppxEntities, ppxEntities + uCount);
+    // Every collected entity up to the limit gets the record of its
+    // position: the count is known before any is filled.
+    m_uNumRecords.store(std::min(uCount, kuMaxRecords), std::memory_order_release);
+}
+
+ZT_ProxyEntityData* ZT_Collection_ProxyEntityTable::AllocateProxyEntityData()
+{
+    unsigned int const uIndex = m_uNumRecords.load(std::memory_order_relaxed);
+    if (uIndex >= kuMaxRecords)
+        return nullptr;
+    m_axRecords[uIndex].Reset();
+    m_uNumRecords.store(uIndex + 1, std::memory_order_release);
+    return &m_axRecords[uIndex];
+}
+
+void ZT_Collection_ProxyEntityTable::Construct()
+{
+    unsigned int const uEnd = std::min(static_cast<unsigned int>(m_apxActors.size()), kuMaxRecords);
+    for (;;)
+    {
+        unsigned int const uIndex = m_uActorCursor.fetch_add(1, std::memory_order_relaxed);
+        if (uIndex >= uEnd)
+            return;
+        ZT_ProxyEntityData& rxRecord = m_axRecords[uIndex];
+        rxRecord.Reset();
+        Fill(rxRecord, *m_apxActors[uIndex]);
+        m_xAllEntities.Insert(rxRecord.m_uGuid, &rxRecord);
+    }
+}
+
+void ZT_Collection_ProxyEntityTable::Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const
+{
+    rxRecord.m_uGuid = rxEntity.GetGuid();
+    rxRecord.m_usClassID = rxEntity.GetClassID();
+    rxRecord.m_uAllegiance = rxEntity.GetAllegianceID();
+    if (rxEntity.GetHealth() <= 0.0f)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagDead;
+    if (rxEntity.IsPlayer())
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagPlayer;
+    rxRecord.m_xPosition = rxEntity.GetPosition();
+    rxRecord.m_xOrientation = rxEntity.GetOrientation();
+    rxRecord.m_uNumViewCones = 1;
+    rxRecord.m_fSeeDeadBodyMax = kfDefaultSeeDeadBodyRange;
+    rxRecord.m_fSeeDeadBodyMaxAlert = kfDefaultSeeDeadBodyRange;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// ZT_Collection_ProxyEntityTable: the AI frame's read-only snapshot of every
+// active actor, one ZT_ProxyEntityData record each, which the AI jobs read on
+// the workers instead of the live entities.
+//
+// A build is PreConstruct (one task: clears the maps, collects the active
+// actors in guid order) and then Construct, run by every thread of the pool
+// at once: each call takes the next collected entity by an atomic cursor and
+// fills the record of that entity's position in the collection. Record n is
+// therefore always the n-th entity, whichever thread filled it, and past
+// 1,000 entities the first 1,000 are kept, every frame the same.
+//
+//   xTable.PreConstruct();
+//   ... Construct() on every thread ...
+//   for (unsigned int u = 0; u < xTable.GetNumRecords(); ++u) xTable.GetRecord(u) ...
+//   ZT_ProxyEntityData const* pxRecord = xTable.Find(uGuid);   // null: not in the snapshot
+//
+// Vehicles and search lights (their own vectors and the vehicles map) are
+// not collected until those entities exist.
+//
+// Threads: PreConstruct on one thread, Construct on many; readers after the
+// last Construct has returned, until the next PreConstruct.
+#include "Tolva/Independent/Collections/Tolva_HashTable.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <atomic>
+#include <vector>
+
+class ZT_ServerEntity_PhysicalObject;
+
+struct ZT_ProxyEntityData
+{
+    enum : unsigned int
+    {
+        kuFlagDead = 1u << 0,
+        kuFlagPlayer = 1u << 1,
+        kuFlagInCombat = 1u << 3,
+        kuFlagCanSee = 1u << 5,
+        kuFlagObserver = 1u << 8,
+        kuFlagOccupied = 1u << 9,
+        kuFlagAimingVisibly = 1u << 11,
+        kuFlagWalkingAPath = 1u << 16,
+        kuFlagPathFlag = 1u << 17,
+    };
+    static constexpr unsigned int kuNumViewpoints = 3;
+    struct Viewpoint
+    {
+        Tolva_Vector_3 m_xPosition;
+        Tolva_Matrix_3x3 m_xOrientation;
+        bool m_bActive;
+    };
+
+    unsigned int m_uGuid;
+    unsigned short m_usClassID;
+    unsigned int m_uAllegiance;
+    unsigned int m_uSquadGuid;
+    unsigned int m_uStance;
+    unsigned int m_uMovementSpeed;
+    unsigned int m_uAlertState;
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Matrix_3x3 m_xOrientation;
+    Tolva_Vector_3 m_xLastKnownPosition;
+    unsigned char m_ucLKPState;
+    unsigned int m_uStanceAtDetection;
+    Tolva_Vector_3 m_xPrimaryMarkerPosition;
+    Tolva_Vector_3 m_xSecondMarkerPosition;
+    Tolva_Vector_3 m_xChestPosition;
+    Viewpoint m_axViewpoints[kuNumViewpoints];
+    Tolva_Vector_3 m_xMovementDestination;
+    unsigned int m_uItemCategory;
+    unsigned char m_ucEnemyType;
+    unsigned char m_ucVehicleType;
+    unsigned int m_uNumViewCones;
+    unsigned int m_uNumWeaponLines;
+    float m_fLightValue;
+    float m_fSeeDeadBodyMax;
+    float m_fSeeDeadBodyMaxAlert;
+    float m_fLastStillTime;
+    unsigned int m_uFlags;
+
+    // The values every record takes before it is filled.
+    void Reset();
+    bool IsDead() const { return (m_uFlags & kuFlagDead) != 0; }
+    bool IsPlayer() const { return (m_uFlags & kuFlagPlayer) != 0; }
+};
+
+class ZT_Collection_ProxyEntityTable
+{
+public:
+    static constexpr unsigned int kuMaxRecords = 1000;
+    static constexpr unsigned int kuAllMapCapacity = 512;
+    static constexpr unsigned int kuVehicleMapCapacity = 128;
+    // The dead-body vision range of an entity without knowledge settings.
+    static constexpr float kfDefaultSeeDeadBodyRange = 38.0f;
+
+    ZT_Collection_ProxyEntityTable();
+    ZT_Collection_ProxyEntityTable(ZT_Collection_ProxyEntityTable const&) = delete;
+    ZT_Collection_ProxyEntityTable& operator=(ZT_Collection_ProxyEntityTable const&) = delete;
+
+    // The first step of a build: the live server actors that are active.
+    void PreConstruct();
+    // The same with a given collection (tests, and hosts without the lists).
+    void PreConstruct(ZT_ServerEntity_PhysicalObject const* const* ppxEntities, unsigned int uCount);
+    // One thread's share of the filling.
+    void Construct();
+    // Empties the maps and the records (AI reset and shutdown).
+    void Reset();
+
+    unsigned int GetNumRecords() const { return m_uNumRecords.load(std::memory_order_acquire); }
+    // Null past the records of this build.
+    ZT_ProxyEntityData const* GetRecord(unsigned int uIndex) const
+    {
+        return uIndex < GetNumRecords() ? &m_axRecords[uIndex] : nullptr;
+    }
+    ZT_ProxyEntityData const* Find(unsigned int uGuid) const { return m_xAllEntities.Find(uGuid); }
+    ZT_ProxyEntityData const* FindVehicle(unsigned int uGuid) const { return m_xVehicles.Find(uGuid); }
+    // A record past the collected ones (a host's own entity, or tests): the
+    // reset record, found by its guid once Publish has filed it; null when
+    // all 1,000 are out. Main thread, while no build runs.
+    ZT_ProxyEntityData* AllocateProxyEntityData();
+    void Publish(ZT_ProxyEntityData& rxRecord) { m_xAllEntities.Insert(rxRecord.m_uGuid, &rxRecord); }
+    // Entities collected for this build (more than the records past 1,000).
+    unsigned int GetNumCollected() const { return static_cast<unsigned int>(m_apxActors.size()); }
+
+    // The AI system's table.
+    static ZT_Collection_ProxyEntityTable& Get();
+
+private:
+    void Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const;
+
+    Tolva_HashTable<ZT_ProxyEntityData> m_xAllEntities;
+    Tolva_HashTable<ZT_ProxyEntityData> m_xVehicles;
+    std::atomic<unsigned int> m_uNumRecords{0};
+    ZT_ProxyEntityData m_axRecords[kuMaxRecords];
+    std::vector<ZT_ServerEntity_PhysicalObject const*> m_apxActors;
+    std::atomic<unsigned int> m_uActorCursor{0};
+};

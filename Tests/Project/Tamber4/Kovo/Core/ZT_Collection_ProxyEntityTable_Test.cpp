@@ -1,0 +1,60 @@
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace proxy_entity_table_test
+{
+// Far above the guids tests hand out one by one: a thousand of them at once.
+constexpr unsigned int kuGuidBase = 0x40005542u;
+
+// 1,001 entities filled by four threads at once: record n is always the
+// n-th entity, the first 1,000 are kept and the last has no record.
+TEST(ZT_Collection_ProxyEntityTable, RecordsFollowTheCollectionAndKeepTheFirstThousand)
+{
+    constexpr unsigned int kuEntities = ZT_Collection_ProxyEntityTable::kuMaxRecords + 1;
+    std::vector<std::unique_ptr<ZT_ServerEntity_PhysicalObject>> axEntities;
+    std::vector<ZT_ServerEntity_PhysicalObject const*> apxEntities;
+    for (unsigned int u = 0; u < kuEntities; ++u)
+    {
+        axEntities.push_back(std::make_unique<ZT_ServerEntity_PhysicalObject>(ZT_ServerEntity_PhysicalObject::kusClassID, kuGuidBase + u));
+        apxEntities.push_back(axEntities.back().get());
+    }
+    auto xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    for (unsigned int uRound = 0; uRound < 2; ++uRound)   // a second build starts clean
+    {
+        xTable->PreConstruct(apxEntities.data(), kuEntities);
+        std::vector<std::thread> axThreads;
+        for (unsigned int u = 0; u < 4; ++u)
+            axThreads.emplace_back([&xTable] { xTable->Construct(); });
+        for (std::thread& rxThread : axThreads)
+            rxThread.join();
+        ASSERT_EQ(xTable->GetNumRecords(), ZT_Collection_ProxyEntityTable::kuMaxRecords);
+        EXPECT_EQ(xTable->GetNumCollected(), kuEntities);
+        for (unsigned int u = 0; u < ZT_Collection_ProxyEntityTable::kuMaxRecords; ++u)
+        {
+            ZT_ProxyEntityData const* pxRecord = xTable->GetRecord(u);
+            ASSERT_NE(pxRecord, nullptr);
+            EXPECT_EQ(pxRecord->m_uGuid, kuGuidBase + u);
+            EXPECT_EQ(xTable->Find(kuGuidBase + u), pxRecord);
+        }
+        EXPECT_EQ(xTable->GetRecord(ZT_Collection_ProxyEntityTable::kuMaxRecords), nullptr);
+        EXPECT_EQ(xTable->Find(kuGuidBase + kuEntities - 1), nullptr) << "the 1,001st is not in the snapshot";
+        EXPECT_EQ(xTable->FindVehicle(kuGuidBase), nullptr);
+    }
+    ZT_ProxyEntityData const& rxFirst = *xTable->GetRecord(0);
+    EXPECT_EQ(rxFirst.m_usClassID, ZT_ServerEntity_PhysicalObject::kusClassID);
+    EXPECT_EQ(rxFirst.m_fSeeDeadBodyMax, 38.0f) << "no knowledge settings";
+    EXPECT_EQ(rxFirst.m_ucEnemyType, 25u);
+    EXPECT_EQ(rxFirst.m_uAlertState, 1u);
+
+    xTable->Reset();
+    EXPECT_EQ(xTable->GetNumRecords(), 0u);
+    EXPECT_EQ(xTable->Find(kuGuidBase), nullptr);
+}
+} // namespace proxy_entity_table_test
