@@ -107,23 +107,26 @@ typedef StepQueue<Tolva_Physics_Island, &NextIsland> IslandQueue;
 using Body = Tolva_Physics_RigidBodyInstance;
 
 // A pass of the step over an array of its items (the dynamic bodies in list
-// order, the islands): the function runs over contiguous ranges, one or two
-// a thread (the task array's lanes, by thread, so that a worker takes the
-// same stretch of bodies in every pass and step and finds their lines in its
-// own cache), and each thread claims once or twice. Short arrays, and a pool
-// of fewer than two workers, run on the step's thread.
+// order, the islands): the function runs over contiguous ranges (the task
+// array's lanes, by thread, so that a worker takes the same stretch of
+// bodies in every pass and step and finds their lines in its own cache).
+// Cheap items go in a few ranges a thread, so that each thread claims once
+// or twice; costly ones in ranges of a single item, so that a thread the
+// system holds back, or one that wakes late, leaves little behind in a claim
+// of its own that nobody else can take. Short arrays, and a pool of fewer
+// than two workers, run on the step's thread.
 template <class T>
 class RangePass
 {
 public:
     typedef void (*RangeFunction)(T* const* apxItems, unsigned uFirst, unsigned uCount);
-    static constexpr unsigned kRangesPerThread = 2;
 
     // uMinimumShared: items a pass needs before it is shared; uMinimumRange:
-    // the least a range holds.
-    RangePass(unsigned uMinimumShared, unsigned uMinimumRange)
+    // the least a range holds; uRangesPerThread: the ranges the items are
+    // cut into for each thread (0: ranges of uMinimumRange items).
+    RangePass(unsigned uMinimumShared, unsigned uMinimumRange, unsigned uRangesPerThread)
         : m_xTask(uPROFILE_PHYSICS, 0, 1, &RunRange, this), m_uMinimumShared(uMinimumShared),
-          m_uMinimumRange(uMinimumRange)
+          m_uMinimumRange(uMinimumRange), m_uRangesPerThread(uRangesPerThread)
     {
         m_xTask.SetLanesByThread(true);
     }
@@ -143,8 +146,12 @@ public:
                 RunRange(0, uCount, uCount, this);
             return;
         }
-        unsigned const uRanges = uThreads * kRangesPerThread;
-        unsigned const uRange = (uCount + uRanges - 1) / uRanges;
+        unsigned uRange = m_uMinimumRange;
+        if (m_uRangesPerThread != 0)
+        {
+            unsigned const uRanges = uThreads * m_uRangesPerThread;
+            uRange = (uCount + uRanges - 1) / uRanges;
+        }
         m_xTask.SetTotal(uCount);
         m_xTask.SetBatchSize(uRange < m_uMinimumRange ? m_uMinimumRange : uRange);
         Tolva_Task_System::SubmitTask(&m_xTask);
@@ -176,15 +183,18 @@ private:
     RangeFunction m_pfnRange = nullptr;
     unsigned m_uMinimumShared;
     unsigned m_uMinimumRange;
+    unsigned m_uRangesPerThread;
     bool m_bSubmitted = false;
 };
 
 typedef RangePass<Body> BodyPass;
 typedef RangePass<Tolva_Physics_Island> IslandPass;
 // A body costs little: a pass needs 32 of them and a range 16 before it is
-// shared. Two islands are enough, one a range.
+// shared, and a thread takes two ranges. Two islands are enough, each island
+// a range of its own (solving the smallest costs some µs).
 constexpr unsigned kBodiesShared = 32;
 constexpr unsigned kBodiesARange = 16;
+constexpr unsigned kBodyRangesPerThread = 2;
 constexpr unsigned kIslandsShared = 2;
 constexpr unsigned kIslandsARange = 1;
 
@@ -585,9 +595,10 @@ void Tolva_Physics_System::Initialise()
     s_fGameTimeScale = 1.0f;
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
     Tolva_Physics_System_Local::g_pxIslandPass = std::make_unique<Tolva_Physics_System_Local::IslandPass>(
-        Tolva_Physics_System_Local::kIslandsShared, Tolva_Physics_System_Local::kIslandsARange);
+        Tolva_Physics_System_Local::kIslandsShared, Tolva_Physics_System_Local::kIslandsARange, 0);
     Tolva_Physics_System_Local::g_pxBodyPass = std::make_unique<Tolva_Physics_System_Local::BodyPass>(
-        Tolva_Physics_System_Local::kBodiesShared, Tolva_Physics_System_Local::kBodiesARange);
+        Tolva_Physics_System_Local::kBodiesShared, Tolva_Physics_System_Local::kBodiesARange,
+        Tolva_Physics_System_Local::kBodyRangesPerThread);
     Tolva_Physics_System_Local::g_pxActorMovementTask = std::make_unique<Tolva_Physics_System_Local::IslandQueue>(Tolva_Physics_System_Local::uPROFILE_PHYSICS, &MoveActorIsland);
 }
 

@@ -7,12 +7,14 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <new>
 #include <pthread.h>
 #include <sched.h>
 #include <semaphore.h>
+#include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -156,6 +158,18 @@ Tolva_ThreadID Tolva_Thread_System::Platform_GetCurrentThreadID()
 char const* Tolva_Thread_System::Platform_GetCurrentThreadName() { return "unknown"; }
 
 void Tolva_Thread_System::Platform_YieldCurrentThread() { sched_yield(); }
+
+void Tolva_Thread_System::Platform_WaitOnWord(std::atomic<uint32_t> const& rxWord, uint32_t uExpected)
+{
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the word is waited on in place");
+    // Interrupted or woken for another reason: the caller looks again.
+    syscall(SYS_futex, reinterpret_cast<uint32_t const*>(&rxWord), FUTEX_WAIT_PRIVATE, uExpected, nullptr, nullptr, 0);
+}
+
+void Tolva_Thread_System::Platform_WakeAllOnWord(std::atomic<uint32_t>& rxWord)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&rxWord), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+}
 
 void Tolva_Thread_System::Platform_DelayCurrentThread(float fSeconds, bool)
 {

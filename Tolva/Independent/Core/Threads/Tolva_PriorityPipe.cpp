@@ -462,7 +462,7 @@ void PriorityPipe::AnnounceWork(Half& xHalf)
         // once), and the next additions read "nobody" again.
         if (xHalf.m_uPark.compare_exchange_weak(uPark, (uPark & ~kParkedMask) + kEpochStep, std::memory_order_seq_cst))
         {
-            xHalf.m_uPark.notify_all();
+            Tolva_Thread_System::Platform_WakeAllOnWord(xHalf.m_uPark);
             return;
         }
     }
@@ -638,7 +638,7 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
             for (uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
                  (uPark & ~Tolva_PriorityPipe_Local::kParkedMask) == uEpoch;
                  uPark = xHalf.m_uPark.load(std::memory_order_seq_cst))
-                xHalf.m_uPark.wait(uPark, std::memory_order_seq_cst);
+                Tolva_Thread_System::Platform_WaitOnWord(xHalf.m_uPark, uPark);
         }
         else
         {
@@ -692,7 +692,7 @@ void PriorityPipe::Stop()
             std::memory_order_seq_cst))
         {
         }
-        xHalf.m_uPark.notify_all();
+        Tolva_Thread_System::Platform_WakeAllOnWord(xHalf.m_uPark);
     }
 }
 

@@ -81,6 +81,15 @@ public:
     static char const* Platform_GetCurrentThreadName();
 
     static void Platform_YieldCurrentThread();
+    // Sleeps while the word holds uExpected, until a wake-up on the word (it
+    // may also return without one: callers look at the word again). Returns
+    // at once when the word holds another value. Unlike std::atomic::wait it
+    // never yields the processor first: a thread that is given work just
+    // after it yielded would only run again when the system comes back to
+    // it.
+    static void Platform_WaitOnWord(std::atomic<uint32_t> const& rxWord, uint32_t uExpected);
+    // Wakes every thread asleep in Platform_WaitOnWord on the word.
+    static void Platform_WakeAllOnWord(std::atomic<uint32_t>& rxWord);
     // Sleeps fSeconds × 1,000,000 microseconds, truncated (0.0015 sleeps 1500 µs).
     static void Platform_DelayCurrentThread(float fSeconds, bool bUnused = false);
     // Ends the calling thread (never the main thread of the process).

@@ -134,6 +134,52 @@ TEST(Tolva_Thread_System, ThreadsOfBothClassesRunWhateverTheSystemAllows)
     }
 }
 
+// Sleepers on a word: each goes back to sleep while the word still holds
+// what it waited on, and a store followed by the wake-up lets every one out
+// (a lost wake-up would leave the test hanging).
+struct WordSleepers
+{
+    std::atomic<uint32_t> xWord{0};
+    std::atomic<int> iAsleep{0};
+    Tolva_Semaphore xLeft{"WordSleepersLeft", 0, 4};
+};
+
+void SleepOnWord(void const* pArgument)
+{
+    WordSleepers& rxSleepers = *static_cast<WordSleepers*>(const_cast<void*>(pArgument));
+    rxSleepers.iAsleep.fetch_add(1);
+    while (rxSleepers.xWord.load() == 0)
+        Tolva_Thread_System::Platform_WaitOnWord(rxSleepers.xWord, 0);
+    rxSleepers.xLeft.Platform_Signal();
+}
+
+TEST(Tolva_Thread_System, WordWaitReturnsOnAnotherValueAndEveryWakeUpLetsAllSleepersOut)
+{
+    // Kept past the test: a sleeper may still be on its way out of the
+    // semaphore it signalled.
+    static WordSleepers xSleepers;
+    xSleepers.iAsleep.store(0);
+    xSleepers.xWord.store(7);
+    Tolva_Thread_System::Platform_WaitOnWord(xSleepers.xWord, 6);   // another value: returns at once
+    Tolva_Thread_System::Platform_WakeAllOnWord(xSleepers.xWord);    // nobody asleep: harmless
+    xSleepers.xWord.store(0);
+
+    constexpr int kSleepers = 3;
+    Tolva_Platform_Thread axThreads[kSleepers];
+    for (Tolva_Platform_Thread& rxThread : axThreads)
+        ASSERT_TRUE(Tolva_Thread_System::Platform_CreateThread(rxThread, "WordSleeper", &SleepOnWord, &xSleepers,
+                                                               TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                               Tolva_Thread_System::THREAD_PRIORITY_LOW));
+    while (xSleepers.iAsleep.load() != kSleepers)
+        sched_yield();
+    xSleepers.xWord.store(1);
+    Tolva_Thread_System::Platform_WakeAllOnWord(xSleepers.xWord);
+    for (int i = 0; i < kSleepers; ++i)
+        xSleepers.xLeft.Platform_Wait();
+    for (Tolva_Platform_Thread& rxThread : axThreads)
+        rxThread.Abort();
+}
+
 // A process limited to some processors (by its launcher, a container, or
 // itself) sizes its pools to those, not to every processor online.
 TEST(Tolva_Thread_System, HardwareThreadsAreTheProcessorsThisThreadMayUse)
