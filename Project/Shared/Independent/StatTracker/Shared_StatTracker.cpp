@@ -99,6 +99,10 @@ Store& GetStore()
     return s_xStore;
 }
 
+// The bag of an event raised without attributes: one for all of them,
+// never changed (an empty bag costs nothing to pass, but 32 buckets to make).
+Shared_StatTracker_EventAttributeData g_xNoAttributes;
+
 Shared_StatTracker_EventAttributeData& GlobalAttributes()
 {
     static Shared_StatTracker_EventAttributeData s_xGlobal;
@@ -515,7 +519,7 @@ bool Shared_StatTracker::GetStatisticLocked(unsigned int uStat)
     }                                                                                                                  \
     void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, TYPE xRaw)                                      \
     {                                                                                                                  \
-        HandleEventImmediate(uEvent, MakeValue(xRaw), Shared_StatTracker_EventAttributeData());                        \
+        HandleEventImmediate(uEvent, MakeValue(xRaw), g_xNoAttributes);                                                \
     }                                                                                                                  \
     void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, TYPE xRaw,                                      \
                                                   Shared_StatTracker_EventAttributeData const& xBag)                   \
@@ -596,7 +600,7 @@ void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, Tolva_Value c
 
 void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, Tolva_Value const& xValue)
 {
-    HandleEventImmediate(uEvent, xValue, Shared_StatTracker_EventAttributeData());
+    HandleEventImmediate(uEvent, xValue, g_xNoAttributes);
 }
 
 void Shared_StatTracker::HandleEventQueued(unsigned int uStat, unsigned int uEvent, Tolva_Value const& xValue,
