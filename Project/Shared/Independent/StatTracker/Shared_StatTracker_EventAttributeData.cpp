@@ -88,11 +88,7 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
     Node* pxSpare = TakeNodes();
     if (m_pxSpare)
     {
-        Node* pxLast = m_pxSpare;
-        while (pxLast->m_pxNext)
-            pxLast = pxLast->m_pxNext;
-        pxLast->m_pxNext = pxSpare;
-        pxSpare = m_pxSpare;
+        Prepend(m_pxSpare, pxSpare);
         m_pxSpare = nullptr;
     }
     // Each chain is copied in its order, node by node at its tail.
@@ -201,35 +197,18 @@ bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva
 void Shared_StatTracker_EventAttributeData::RemoveAttributes(unsigned int const* puIDs, unsigned int uIDs,
                                                              bool bUpdateKeys)
 {
-    if (!uIDs)
-        return;
-    // The spare chain, count and buckets in use are kept in locals for the
-    // whole run (a node's link could otherwise be any of them).
-    Node* pxSpare = m_pxSpare;
-    unsigned int uCount = m_uCount;
-    unsigned int uUsed = m_uUsedBuckets;
     for (unsigned int u = 0; u < uIDs; ++u)
-    {
-        unsigned int const uID = puIDs[u];
-        unsigned int const uBucket = uID % kuBuckets;
-        for (Node** ppxLink = &m_apxBuckets[uBucket]; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
-        {
-            Node* const pxNode = *ppxLink;
-            if (pxNode->m_uID != uID)
-                continue;
-            *ppxLink = pxNode->m_pxNext;
-            pxNode->m_pxNext = pxSpare;
-            pxSpare = pxNode;
-            --uCount;
-            if (!m_apxBuckets[uBucket])
-                uUsed &= ~(1u << uBucket);
-            break;
-        }
-    }
-    m_pxSpare = pxSpare;
-    m_uCount = uCount;
-    m_uUsedBuckets = uUsed;
+        UnlinkAttribute(puIDs[u]);
     ChangedKeys(bUpdateKeys);
+}
+
+void Shared_StatTracker_EventAttributeData::Prepend(Node* pxChain, Node*& rpxTo)
+{
+    Node* pxLast = pxChain;
+    while (pxLast->m_pxNext)
+        pxLast = pxLast->m_pxNext;
+    pxLast->m_pxNext = rpxTo;
+    rpxTo = pxChain;
 }
 
 void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& xValue, unsigned int uID)
@@ -415,11 +394,7 @@ void Shared_StatTracker_EventAttributeData::Empty()
     for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
     {
         Node*& rpxHead = m_apxBuckets[__builtin_ctz(uUsed)];
-        Node* pxLast = rpxHead;
-        while (pxLast->m_pxNext)
-            pxLast = pxLast->m_pxNext;
-        pxLast->m_pxNext = m_pxSpare;
-        m_pxSpare = rpxHead;
+        Prepend(rpxHead, m_pxSpare);
         rpxHead = nullptr;
     }
     m_uUsedBuckets = 0;

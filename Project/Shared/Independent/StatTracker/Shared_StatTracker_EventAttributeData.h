@@ -47,20 +47,7 @@ public:
     bool AddAttribute(unsigned int uID, float fValue, bool bUpdateKeys) { return AddNumber(uID, fValue, bUpdateKeys); }
     void RemoveAttribute(unsigned int uID, bool bUpdateKeys)
     {
-        unsigned int const uBucket = uID % kuBuckets;
-        for (Node** ppxLink = &m_apxBuckets[uBucket]; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
-        {
-            Node* const pxNode = *ppxLink;
-            if (pxNode->m_uID != uID)
-                continue;
-            *ppxLink = pxNode->m_pxNext;
-            pxNode->m_pxNext = m_pxSpare;
-            m_pxSpare = pxNode;
-            --m_uCount;
-            if (!m_apxBuckets[uBucket])
-                m_uUsedBuckets &= ~(1u << uBucket);
-            break;
-        }
+        UnlinkAttribute(uID);
         ChangedKeys(bUpdateKeys);
     }
     // RemoveAttribute of each id in turn.
@@ -188,6 +175,26 @@ private:
         return pxNode;
     }
     Node* AddHeapNode(unsigned int uID);
+    // Moves an attribute's node (when there is one) to the spare nodes.
+    void UnlinkAttribute(unsigned int uID)
+    {
+        unsigned int const uBucket = uID % kuBuckets;
+        for (Node** ppxLink = &m_apxBuckets[uBucket]; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
+        {
+            Node* const pxNode = *ppxLink;
+            if (pxNode->m_uID != uID)
+                continue;
+            *ppxLink = pxNode->m_pxNext;
+            pxNode->m_pxNext = m_pxSpare;
+            m_pxSpare = pxNode;
+            --m_uCount;
+            if (!m_apxBuckets[uBucket])
+                m_uUsedBuckets &= ~(1u << uBucket);
+            return;
+        }
+    }
+    // A whole chain put in front of another.
+    static void Prepend(Node* pxChain, Node*& rpxTo);
     void LinkNode(Node& rxNode, unsigned int uID)
     {
         Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
