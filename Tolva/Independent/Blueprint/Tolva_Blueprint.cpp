@@ -170,8 +170,6 @@ bool ReadParameter(Tolva_RecordReader& rxReader, unsigned int uVersion, bool bNa
 // ---------------------------------------------------------------------------
 // Tolva_Value
 
-Tolva_Value::~Tolva_Value() { SetValueType(VALUE_TYPE_INT); }
-
 Tolva_Value& Tolva_Value::operator=(Tolva_Value&& xOther) noexcept
 {
     if (this != &xOther)
@@ -185,42 +183,21 @@ Tolva_Value& Tolva_Value::operator=(Tolva_Value&& xOther) noexcept
     return *this;
 }
 
+void Tolva_Value::FreeString()
+{
+    delete m_xPayload.pxString;
+    m_xPayload.pxString = nullptr;
+    m_eType = VALUE_TYPE_INT;
+}
+
 void Tolva_Value::SetValueType(VALUE_TYPE eType)
 {
     if (m_eType == VALUE_TYPE_STRING)
-    {
-        delete m_xPayload.pxString;
-        m_xPayload.pxString = nullptr;
-    }
+        FreeString();
     // A string type never owns whatever number the payload held.
     if (eType == VALUE_TYPE_STRING)
         m_xPayload.pxString = nullptr;
     m_eType = eType;
-}
-
-void Tolva_Value::SetValue(int iValue, char const*)
-{
-    SetValueType(VALUE_TYPE_INT);
-    m_xPayload.iValue = iValue;
-}
-
-void Tolva_Value::SetValue(float fValue, char const*)
-{
-    SetValueType(VALUE_TYPE_FLOAT);
-    m_xPayload.fValue = fValue;
-}
-
-void Tolva_Value::SetValue(bool bValue, char const*)
-{
-    SetValueType(VALUE_TYPE_BOOL);
-    m_xPayload.uValue = 0;
-    m_xPayload.ucValue = bValue ? 1 : 0;
-}
-
-void Tolva_Value::SetValue(unsigned int uHash, char const*)
-{
-    SetValueType(VALUE_TYPE_HASH);
-    m_xPayload.uValue = uHash;
 }
 
 void Tolva_Value::SetValue(Tolva_String const& xText)
@@ -231,20 +208,14 @@ void Tolva_Value::SetValue(Tolva_String const& xText)
     m_xPayload.pxString = pxCopy;
 }
 
-void Tolva_Value::SetValue(Tolva_Value const& xOther)
+void Tolva_Value::SetStringValue(Tolva_Value const& xOther)
 {
     if (this == &xOther)
         return;
-    if (xOther.m_eType == VALUE_TYPE_STRING)
-    {
-        if (xOther.m_xPayload.pxString)
-            SetValue(*xOther.m_xPayload.pxString);
-        else
-            SetValueType(VALUE_TYPE_STRING);
-        return;
-    }
-    SetValueType(xOther.m_eType);
-    m_xPayload = xOther.m_xPayload;
+    if (xOther.m_xPayload.pxString)
+        SetValue(*xOther.m_xPayload.pxString);
+    else
+        SetValueType(VALUE_TYPE_STRING);
 }
 
 bool Tolva_Value::ConvertToAnyType(Tolva_Any_Type& rxOut) const

@@ -74,20 +74,51 @@ public:
         return *this;
     }
     Tolva_Value& operator=(Tolva_Value&& xOther) noexcept;
-    ~Tolva_Value();
+    ~Tolva_Value()
+    {
+        if (m_eType == VALUE_TYPE_STRING)
+            FreeString();
+    }
 
     // Frees an owned string, then sets the type word. The payload is the
     // caller's to fill, except that a string type starts without a string.
     void SetValueType(VALUE_TYPE eType);
     // The text argument is not used; it names the value in authoring tools.
-    void SetValue(int iValue, char const* szText = nullptr);
-    void SetValue(float fValue, char const* szText = nullptr);
-    void SetValue(bool bValue, char const* szText = nullptr);
-    void SetValue(unsigned int uHash, char const* szText = nullptr);
+    // Numbers are set in place (only a held string costs a call).
+    void SetValue(int iValue, char const* /*szText*/ = nullptr)
+    {
+        SetNumberType(VALUE_TYPE_INT);
+        m_xPayload.iValue = iValue;
+    }
+    void SetValue(float fValue, char const* /*szText*/ = nullptr)
+    {
+        SetNumberType(VALUE_TYPE_FLOAT);
+        m_xPayload.fValue = fValue;
+    }
+    void SetValue(bool bValue, char const* /*szText*/ = nullptr)
+    {
+        SetNumberType(VALUE_TYPE_BOOL);
+        m_xPayload.uValue = 0;
+        m_xPayload.ucValue = bValue ? 1 : 0;
+    }
+    void SetValue(unsigned int uHash, char const* /*szText*/ = nullptr)
+    {
+        SetNumberType(VALUE_TYPE_HASH);
+        m_xPayload.uValue = uHash;
+    }
     // A heap copy of the text (a value without one when memory is exhausted).
     void SetValue(Tolva_String const& xText);
     // Takes the other's type; strings are copied deeply.
-    void SetValue(Tolva_Value const& xOther);
+    void SetValue(Tolva_Value const& xOther)
+    {
+        if (xOther.m_eType == VALUE_TYPE_STRING)
+            SetStringValue(xOther);
+        else if (this != &xOther)
+        {
+            SetNumberType(xOther.m_eType);
+            m_xPayload = xOther.m_xPayload;
+        }
+    }
     void SetValue(char const*) = delete; // a text would otherwise become a bool
 
     VALUE_TYPE GetValueType() const { return m_eType; }
@@ -109,6 +140,17 @@ public:
     void ApplyOverride(int iOverrideType, Tolva_Value const& xOperand);
 
 private:
+    // A number type over whatever the value held (an owned string freed).
+    void SetNumberType(VALUE_TYPE eType)
+    {
+        if (m_eType == VALUE_TYPE_STRING)
+            FreeString();
+        m_eType = eType;
+    }
+    void FreeString();
+    // SetValue of a string value: its text copied deeply.
+    void SetStringValue(Tolva_Value const& xOther);
+
     union Payload
     {
         int iValue;

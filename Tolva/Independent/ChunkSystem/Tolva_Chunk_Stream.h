@@ -255,6 +255,22 @@ public:
     Tolva_Chunk_Stream& operator>>(long long& x) { return ReadValue(x); }
     Tolva_Chunk_Stream& operator>>(unsigned long long& x) { return ReadValue(x); }
     Tolva_Chunk_Stream& operator>>(float& x) { return ReadValue(x); }
+    // One plain value whole, through the direct window when it fits: false,
+    // with the value unchanged, when fewer bytes are left.
+    template <class T>
+    bool ReadWhole(T& x)
+    {
+        T xValue;
+        if (m_pucReadLimit - m_pucCursor >= static_cast<std::ptrdiff_t>(sizeof(T)))
+        {
+            std::memcpy(&xValue, m_pucCursor, sizeof(T));
+            m_pucCursor += sizeof(T);
+        }
+        else if (Read(sizeof(T), &xValue) != sizeof(T))
+            return false;
+        x = xValue;
+        return true;
+    }
 
     // Maths types, as floats in member order, each one transfer. Tolva_AVector3
     // moves x, y, z only (its fourth lane is neither written nor changed);

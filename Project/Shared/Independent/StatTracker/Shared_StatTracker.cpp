@@ -16,7 +16,6 @@
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Shared_StatTracker_Local
@@ -73,7 +72,8 @@ struct Store
     bool m_bChanged = false;
     // In creation order, and by hash.
     std::vector<std::unique_ptr<Shared_StatTracker_StatisticManager>> m_axStatistics;
-    std::unordered_map<unsigned int, Shared_StatTracker_StatisticManager*> m_xByHash;
+    // Statistic hash to statistic (open-addressed: read several times an attack).
+    Tolva_HashTable<Shared_StatTracker_StatisticManager> m_xByHash{64};
     EventLinks m_xEventLinks;
     RingEntry m_axRing[Shared_StatTracker::kuRingSize] = {};
     unsigned int m_uReadIndex = 0;
@@ -98,6 +98,10 @@ Store& GetStore()
     static Store s_xStore;
     return s_xStore;
 }
+
+// The bag of an event raised without attributes: one for all of them,
+// never changed (an empty bag costs nothing to pass, but 32 buckets to make).
+Shared_StatTracker_EventAttributeData g_xNoAttributes;
 
 Shared_StatTracker_EventAttributeData& GlobalAttributes()
 {
@@ -150,11 +154,11 @@ void CreateStatistics(Store& rxStore)
     {
         Tolva_Blueprint const* pxBlueprint = xIt.GetBlueprint();
         unsigned int const uHash = pxBlueprint->GetHashID();
-        if (!pxBlueprint->GetParameterAsBool(Tolva_GetHashID("Enabled"), false) || rxStore.m_xByHash.count(uHash))
+        if (!pxBlueprint->GetParameterAsBool(Tolva_GetHashID("Enabled"), false) || rxStore.m_xByHash.Find_NonThreadSafe(uHash))
             continue;
         rxStore.m_axStatistics.push_back(std::make_unique<Shared_StatTracker_StatisticManager>(uHash));
         Shared_StatTracker_StatisticManager* pxStat = rxStore.m_axStatistics.back().get();
-        rxStore.m_xByHash.emplace(uHash, pxStat);
+        rxStore.m_xByHash.Insert(uHash, pxStat);
         unsigned int const uEvent = pxBlueprint->GetParameterAsUInt(Tolva_GetHashID("Event"), 0xFFFFFFFFu);
         if (uEvent == 0xFFFFFFFFu)
             continue;
@@ -263,7 +267,7 @@ void Shared_StatTracker::Initialise()
     Tolva_MainLoop::s_xSequence.AddAfter(kuStepID, Tolva_Callback_Void<void>(&Shared_StatTracker::Update),
                                          kuEntityEndUpdateStepID, "StatTracker", nullptr, 0);
     rxStore.m_xEventLinks.Clear();
-    rxStore.m_xByHash.clear();
+    rxStore.m_xByHash.Internal_Reset();
     rxStore.m_axStatistics.clear();
     CreateStatistics(rxStore);
     GlobalAttributes().Clear();
@@ -289,7 +293,7 @@ void Shared_StatTracker::Shutdown()
     Shared_Modules::UnregisterPrerequisites(kuPrerequisiteType);
     RemoveConsoleCmdsAndVars();
     rxStore.m_xEventLinks.Clear();
-    rxStore.m_xByHash.clear();
+    rxStore.m_xByHash.Internal_Reset();
     rxStore.m_axStatistics.clear();
     rxStore.m_bInitialised = false;
     ResetQueue(rxStore);
@@ -334,8 +338,7 @@ void Shared_StatTracker::SetCurrentLevelHash(unsigned int uLevelHash) { GetStore
 Shared_StatTracker_StatisticManager* Shared_StatTracker::FindStatistic(unsigned int uStat)
 {
     Store& rxStore = GetStore();
-    auto itStat = rxStore.m_xByHash.find(uStat);
-    return itStat != rxStore.m_xByHash.end() ? itStat->second : nullptr;
+    return rxStore.m_xByHash.Find_NonThreadSafe(uStat);
 }
 
 unsigned int Shared_StatTracker::GetNumStatistics()
@@ -515,7 +518,7 @@ bool Shared_StatTracker::GetStatisticLocked(unsigned int uStat)
     }                                                                                                                  \
     void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, TYPE xRaw)                                      \
     {                                                                                                                  \
-        HandleEventImmediate(uEvent, MakeValue(xRaw), Shared_StatTracker_EventAttributeData());                        \
+        HandleEventImmediate(uEvent, MakeValue(xRaw), g_xNoAttributes);                                                \
     }                                                                                                                  \
     void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, TYPE xRaw,                                      \
                                                   Shared_StatTracker_EventAttributeData const& xBag)                   \
@@ -596,7 +599,7 @@ void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, Tolva_Value c
 
 void Shared_StatTracker::HandleEventImmediate(unsigned int uEvent, Tolva_Value const& xValue)
 {
-    HandleEventImmediate(uEvent, xValue, Shared_StatTracker_EventAttributeData());
+    HandleEventImmediate(uEvent, xValue, g_xNoAttributes);
 }
 
 void Shared_StatTracker::HandleEventQueued(unsigned int uStat, unsigned int uEvent, Tolva_Value const& xValue,

@@ -53,19 +53,6 @@ bool SameNumber(Tolva_Value const& a, Tolva_Value const& b)
     }
 }
 
-// The node's value is already this number, bit for bit.
-bool Holds(Tolva_Value const& x, int i) { return x.GetValueType() == Tolva_Value::VALUE_TYPE_INT && x.GetInt() == i; }
-bool Holds(Tolva_Value const& x, unsigned int u)
-{
-    return x.GetValueType() == Tolva_Value::VALUE_TYPE_HASH && x.GetHash() == u;
-}
-bool Holds(Tolva_Value const& x, bool b) { return x.GetValueType() == Tolva_Value::VALUE_TYPE_BOOL && x.GetBool() == b; }
-bool Holds(Tolva_Value const& x, float f)
-{
-    float const fHeld = x.GetFloat();
-    return x.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT && std::memcmp(&fHeld, &f, sizeof f) == 0;
-}
-
 unsigned int IDShare(unsigned int uID)
 {
     return uID < 256 ? kxIDShares.m_au[uID] : IDShareOf(uID);
@@ -101,11 +88,7 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
     Node* pxSpare = TakeNodes();
     if (m_pxSpare)
     {
-        Node* pxLast = m_pxSpare;
-        while (pxLast->m_pxNext)
-            pxLast = pxLast->m_pxNext;
-        pxLast->m_pxNext = pxSpare;
-        pxSpare = m_pxSpare;
+        Prepend(m_pxSpare, pxSpare);
         m_pxSpare = nullptr;
     }
     // Each chain is copied in its order, node by node at its tail.
@@ -128,9 +111,8 @@ Shared_StatTracker_EventAttributeData& Shared_StatTracker_EventAttributeData::op
                 void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
                 if (!pMemory)
                     break;
-                pxNode = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr, 0, 0, 0};
+                pxNode = ::new (pMemory) Node{pxSource->m_uID, pxSource->m_xValue, nullptr, 0, 0};
             }
-            pxNode->m_uIDShare = pxSource->m_uIDShare;
             pxNode->m_uValueShare = pxSource->m_uValueShare;
             pxNode->m_uValueScale = pxSource->m_uValueScale;
             *ppxTail = pxNode;
@@ -181,86 +163,14 @@ void Shared_StatTracker_EventAttributeData::FreeChain(Node* pxNode)
     }
 }
 
-Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::FindNode(unsigned int uID) const
+Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::AddHeapNode(unsigned int uID)
 {
-    for (Node* pxNode = m_apxBuckets[uID % kuBuckets]; pxNode; pxNode = pxNode->m_pxNext)
-        if (pxNode->m_uID == uID)
-            return pxNode;
-    return nullptr;
-}
-
-Shared_StatTracker_EventAttributeData::Node* Shared_StatTracker_EventAttributeData::AddNode(unsigned int uID)
-{
-    Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
-    Node* pxNode = m_pxSpare;
-    if (pxNode)
-        m_pxSpare = pxNode->m_pxNext;
-    else
-    {
-        void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
-        if (!pMemory)
-            return nullptr;
-        pxNode = ::new (pMemory) Node{uID, Tolva_Value(), nullptr, 0, 0, 0};
-    }
-    pxNode->m_uID = uID;
-    pxNode->m_pxNext = rpxHead;
-    pxNode->m_uIDShare = Shared_StatTracker_EventAttributeData_Local::IDShare(uID);
-    rpxHead = pxNode;
-    m_uUsedBuckets |= 1u << (uID % kuBuckets);
-    ++m_uCount;
+    void* pMemory = Shared_StatTracker::GetMemHeap().Alloc(sizeof(Node));
+    if (!pMemory)
+        return nullptr;
+    Node* const pxNode = ::new (pMemory) Node{uID, Tolva_Value(), nullptr, 0, 0};
+    LinkNode(*pxNode, uID);
     return pxNode;
-}
-
-template <class T>
-bool Shared_StatTracker_EventAttributeData::AddNumber(unsigned int uID, T xRaw, bool bUpdateKeys)
-{
-    using Shared_StatTracker_EventAttributeData_Local::Holds;
-    Node* pxNode = FindNode(uID);
-    bool const bNew = !pxNode;
-    if (bNew && !(pxNode = AddNode(uID)))
-        return false;
-    // The same number again changes neither the node's share of the keys
-    // nor, for an attribute already there, the bag or its keys.
-    if (pxNode->m_uValueScale && Holds(pxNode->m_xValue, xRaw))
-    {
-        if (!bNew)
-            return true;
-    }
-    else
-    {
-        pxNode->m_xValue.SetValue(xRaw);
-        pxNode->m_uValueScale = 0;
-    }
-    ChangedKeys(bUpdateKeys);
-    return true;
-}
-
-bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, int iValue, bool bUpdateKeys)
-{
-    return AddNumber(uID, iValue, bUpdateKeys);
-}
-
-bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, unsigned int uValue, bool bUpdateKeys)
-{
-    return AddNumber(uID, uValue, bUpdateKeys);
-}
-
-bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, bool bValue, bool bUpdateKeys)
-{
-    return AddNumber(uID, bValue, bUpdateKeys);
-}
-
-bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, float fValue, bool bUpdateKeys)
-{
-    return AddNumber(uID, fValue, bUpdateKeys);
-}
-
-void Shared_StatTracker_EventAttributeData::ChangedKeys(bool bUpdateKeys)
-{
-    if (bUpdateKeys)
-        UpdateKeys();
-    else
-        m_bKeysCurrent = false;
 }
 
 bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva_Value const& xValue,
@@ -284,22 +194,21 @@ bool Shared_StatTracker_EventAttributeData::AddAttribute(unsigned int uID, Tolva
     return true;
 }
 
-void Shared_StatTracker_EventAttributeData::RemoveAttribute(unsigned int uID, bool bUpdateKeys)
+void Shared_StatTracker_EventAttributeData::RemoveAttributes(unsigned int const* puIDs, unsigned int uIDs,
+                                                             bool bUpdateKeys)
 {
-    for (Node** ppxLink = &m_apxBuckets[uID % kuBuckets]; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
-    {
-        if ((*ppxLink)->m_uID != uID)
-            continue;
-        Node* pxNode = *ppxLink;
-        *ppxLink = pxNode->m_pxNext;
-        pxNode->m_pxNext = m_pxSpare;
-        m_pxSpare = pxNode;
-        --m_uCount;
-        if (!m_apxBuckets[uID % kuBuckets])
-            m_uUsedBuckets &= ~(1u << (uID % kuBuckets));
-        break;
-    }
+    for (unsigned int u = 0; u < uIDs; ++u)
+        UnlinkAttribute(puIDs[u]);
     ChangedKeys(bUpdateKeys);
+}
+
+void Shared_StatTracker_EventAttributeData::Prepend(Node* pxChain, Node*& rpxTo)
+{
+    Node* pxLast = pxChain;
+    while (pxLast->m_pxNext)
+        pxLast = pxLast->m_pxNext;
+    pxLast->m_pxNext = rpxTo;
+    rpxTo = pxChain;
 }
 
 void Shared_StatTracker_EventAttributeData::UpdateAttribute(Tolva_Value const& xValue, unsigned int uID)
@@ -451,7 +360,7 @@ void Shared_StatTracker_EventAttributeData::ComputeKeys() const
         {
             if (!pxNode->m_uValueScale)
                 ShareValue(*pxNode);
-            uIDs = uIDs * kuIDScale + pxNode->m_uIDShare;
+            uIDs = uIDs * kuIDScale + IDShare(pxNode->m_uID);
             uValues = uValues * pxNode->m_uValueScale + pxNode->m_uValueShare;
         }
     m_uFirstKey = KeyOf(uIDs);
@@ -481,14 +390,15 @@ void Shared_StatTracker_EventAttributeData::UpdateSecondKey()
 
 void Shared_StatTracker_EventAttributeData::Empty()
 {
-    Node* pxChain = TakeNodes();
-    while (pxChain)
+    // Each chain goes whole to the front of the spare nodes.
+    for (unsigned int uUsed = m_uUsedBuckets; uUsed; uUsed &= uUsed - 1u)
     {
-        Node* const pxNext = pxChain->m_pxNext;
-        pxChain->m_pxNext = m_pxSpare;
-        m_pxSpare = pxChain;
-        pxChain = pxNext;
+        Node*& rpxHead = m_apxBuckets[__builtin_ctz(uUsed)];
+        Prepend(rpxHead, m_pxSpare);
+        rpxHead = nullptr;
     }
+    m_uUsedBuckets = 0;
+    m_uCount = 0;
     m_uFirstKey = kuNoKey;
     m_uSecondKey = kuNoKey;
     m_bKeysCurrent = true;

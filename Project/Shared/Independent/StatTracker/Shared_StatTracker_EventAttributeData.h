@@ -35,12 +35,23 @@ public:
     // Replaces an existing attribute's value or inserts the attribute. False
     // when the store's heap is full (the bag unchanged).
     bool AddAttribute(unsigned int uID, Tolva_Value const& xValue, bool bUpdateKeys);
-    // The same for a number, set straight into the attribute's node.
-    bool AddAttribute(unsigned int uID, int iValue, bool bUpdateKeys);
-    bool AddAttribute(unsigned int uID, unsigned int uValue, bool bUpdateKeys);
-    bool AddAttribute(unsigned int uID, bool bValue, bool bUpdateKeys);
-    bool AddAttribute(unsigned int uID, float fValue, bool bUpdateKeys);
-    void RemoveAttribute(unsigned int uID, bool bUpdateKeys);
+    // The same for a number, set straight into the attribute's node (in
+    // place: bags filled and emptied attribute by attribute, event after
+    // event, pay no call for each).
+    bool AddAttribute(unsigned int uID, int iValue, bool bUpdateKeys) { return AddNumber(uID, iValue, bUpdateKeys); }
+    bool AddAttribute(unsigned int uID, unsigned int uValue, bool bUpdateKeys)
+    {
+        return AddNumber(uID, uValue, bUpdateKeys);
+    }
+    bool AddAttribute(unsigned int uID, bool bValue, bool bUpdateKeys) { return AddNumber(uID, bValue, bUpdateKeys); }
+    bool AddAttribute(unsigned int uID, float fValue, bool bUpdateKeys) { return AddNumber(uID, fValue, bUpdateKeys); }
+    void RemoveAttribute(unsigned int uID, bool bUpdateKeys)
+    {
+        UnlinkAttribute(uID);
+        ChangedKeys(bUpdateKeys);
+    }
+    // RemoveAttribute of each id in turn.
+    void RemoveAttributes(unsigned int const* puIDs, unsigned int uIDs, bool bUpdateKeys);
     // Replaces the value when the attribute is present (0xFFFFFFFF: the
     // attribute whose id is the first key); always recomputes the keys.
     void UpdateAttribute(Tolva_Value const& xValue, unsigned int uID);
@@ -123,18 +134,17 @@ public:
     bool ReadDepreciatedFromChunkStream(Tolva_Chunk_Stream& rxStream);
 
 private:
-    // Each node keeps its share of the keys: the name hash of its id's bytes
-    // and of its value's bytes (each from 0), and 31 to the power of the
-    // value's byte count (0 until the keys next need it). The keys are
-    // running name hashes over the nodes in table order, so they are put
-    // together node by node without hashing any byte again (h * 31^n +
-    // share of the next n bytes).
+    // Each node keeps its value's share of the second key: the name hash of
+    // the value's bytes (from 0) and 31 to the power of their count (0 until
+    // the keys next need it). The keys are running name hashes over the
+    // nodes in table order, so they are put together node by node without
+    // hashing any byte again (h * 31^n + share of the next n bytes); an id's
+    // share of the first key comes from a table.
     struct Node
     {
         unsigned int m_uID;
         Tolva_Value m_xValue;
         Node* m_pxNext;
-        unsigned int m_uIDShare;
         unsigned int m_uValueShare;
         unsigned int m_uValueScale;
     };
@@ -145,14 +155,102 @@ private:
     }
     // Both keys from the nodes' shares (a node's share made when missing).
     void ComputeKeys() const;
-    Node* FindNode(unsigned int uID) const;
+    Node* FindNode(unsigned int uID) const
+    {
+        for (Node* pxNode = m_apxBuckets[uID % kuBuckets]; pxNode; pxNode = pxNode->m_pxNext)
+            if (pxNode->m_uID == uID)
+                return pxNode;
+        return nullptr;
+    }
     // The node of a new attribute at the front of its bucket: a spare one
     // when there is one (its value as it last held), else from the store's
     // heap (null when it is full).
-    Node* AddNode(unsigned int uID);
+    Node* AddNode(unsigned int uID)
+    {
+        Node* const pxNode = m_pxSpare;
+        if (!pxNode)
+            return AddHeapNode(uID);
+        m_pxSpare = pxNode->m_pxNext;
+        LinkNode(*pxNode, uID);
+        return pxNode;
+    }
+    Node* AddHeapNode(unsigned int uID);
+    // Moves an attribute's node (when there is one) to the spare nodes.
+    void UnlinkAttribute(unsigned int uID)
+    {
+        unsigned int const uBucket = uID % kuBuckets;
+        for (Node** ppxLink = &m_apxBuckets[uBucket]; *ppxLink; ppxLink = &(*ppxLink)->m_pxNext)
+        {
+            Node* const pxNode = *ppxLink;
+            if (pxNode->m_uID != uID)
+                continue;
+            *ppxLink = pxNode->m_pxNext;
+            pxNode->m_pxNext = m_pxSpare;
+            m_pxSpare = pxNode;
+            --m_uCount;
+            if (!m_apxBuckets[uBucket])
+                m_uUsedBuckets &= ~(1u << uBucket);
+            return;
+        }
+    }
+    // A whole chain put in front of another.
+    static void Prepend(Node* pxChain, Node*& rpxTo);
+    void LinkNode(Node& rxNode, unsigned int uID)
+    {
+        Node*& rpxHead = m_apxBuckets[uID % kuBuckets];
+        rxNode.m_uID = uID;
+        rxNode.m_pxNext = rpxHead;
+        rpxHead = &rxNode;
+        m_uUsedBuckets |= 1u << (uID % kuBuckets);
+        ++m_uCount;
+    }
+    // The node already holds this number, bit for bit.
+    static bool Holds(Tolva_Value const& x, int i)
+    {
+        return x.GetValueType() == Tolva_Value::VALUE_TYPE_INT && x.GetInt() == i;
+    }
+    static bool Holds(Tolva_Value const& x, unsigned int u)
+    {
+        return x.GetValueType() == Tolva_Value::VALUE_TYPE_HASH && x.GetHash() == u;
+    }
+    static bool Holds(Tolva_Value const& x, bool b)
+    {
+        return x.GetValueType() == Tolva_Value::VALUE_TYPE_BOOL && x.GetBool() == b;
+    }
+    static bool Holds(Tolva_Value const& x, float f)
+    {
+        float const fHeld = x.GetFloat();
+        return x.GetValueType() == Tolva_Value::VALUE_TYPE_FLOAT && __builtin_memcmp(&fHeld, &f, sizeof f) == 0;
+    }
     template <class T>
-    bool AddNumber(unsigned int uID, T xRaw, bool bUpdateKeys);
-    void ChangedKeys(bool bUpdateKeys);
+    bool AddNumber(unsigned int uID, T xRaw, bool bUpdateKeys)
+    {
+        Node* pxNode = FindNode(uID);
+        bool const bNew = !pxNode;
+        if (bNew && !(pxNode = AddNode(uID)))
+            return false;
+        // The same number again changes neither the node's share of the keys
+        // nor, for an attribute already there, the bag or its keys.
+        if (pxNode->m_uValueScale && Holds(pxNode->m_xValue, xRaw))
+        {
+            if (!bNew)
+                return true;
+        }
+        else
+        {
+            pxNode->m_xValue.SetValue(xRaw);
+            pxNode->m_uValueScale = 0;
+        }
+        ChangedKeys(bUpdateKeys);
+        return true;
+    }
+    void ChangedKeys(bool bUpdateKeys)
+    {
+        if (bUpdateKeys)
+            UpdateKeys();
+        else
+            m_bKeysCurrent = false;
+    }
     static void SetNodeValue(Node& rxNode, Tolva_Value const& xValue);
     static void ShareValue(Node& rxNode);
     // Unlinks every node into one chain (the bag left empty, keys as they were).

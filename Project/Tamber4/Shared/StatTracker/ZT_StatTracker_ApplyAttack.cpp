@@ -52,8 +52,7 @@ struct Bag
     }
     void Remove(std::initializer_list<unsigned int> auIDs)
     {
-        for (unsigned int const uID : auIDs)
-            m_xData.RemoveAttribute(uID, false);
+        m_xData.RemoveAttributes(auIDs.begin(), static_cast<unsigned int>(auIDs.size()), false);
     }
     template <class T>
     void Raise(unsigned int uEvent, T xRaw)

@@ -132,6 +132,18 @@ void AddToServerData(Node const& rxNode)
     N::Get().AddAttackToServerData(rxNode.m_uPlayerInfo, xScore);
 }
 
+constexpr size_t kuPayloadBuffer = 256;
+
+// The most bytes a node's 0x80D8 payload can take: the fixed fields, then
+// a count byte and two bytes an entry for each vector.
+size_t PayloadBound(Node const& rxNode)
+{
+    size_t const uEntries = rxNode.m_axContainers.size() + rxNode.m_axEnemyTypes.size() +
+                            rxNode.m_axVehicleTypes.size() + rxNode.m_axItemCategories.size() +
+                            rxNode.m_axHitLocations.size();
+    return 64u + 2u * uEntries;
+}
+
 // Step 2: the attacker's server player-info statistics.
 void AddToPlayerInfo(Node const& rxNode)
 {
@@ -214,6 +226,16 @@ void ZT_StatTracker::ProcessAttack(ScoreNode const& rxNode)
     using namespace ZT_StatTracker_Attacks_Local;
     AddToServerData(rxNode);
     AddToPlayerInfo(rxNode);
+    // Most payloads fit a buffer on the stack; one with long vectors gets
+    // a stream that grows.
+    unsigned char aucBuffer[kuPayloadBuffer];
+    if (PayloadBound(rxNode) <= sizeof aucBuffer)
+    {
+        Tolva_Chunk_Memory_Stream xOut(static_cast<void*>(aucBuffer), static_cast<unsigned int>(sizeof aucBuffer));
+        PackScoreNodeToStream(xOut, rxNode);
+        N::Get().SendToPlayer(kusApplyAttackScore, 11u, rxNode.m_uPlayerInfo, aucBuffer, xOut.GetPosition());
+        return;
+    }
     Tolva_Chunk_Memory_Stream xOut(128u);
     PackScoreNodeToStream(xOut, rxNode);
     N::Get().SendToPlayer(kusApplyAttackScore, 11u, rxNode.m_uPlayerInfo, xOut.GetBuffer(), xOut.GetPosition());

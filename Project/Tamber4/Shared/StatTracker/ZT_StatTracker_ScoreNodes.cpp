@@ -68,11 +68,7 @@ struct Reader
     template <class T>
     void operator()(T& rxValue)
     {
-        T xValue{};
-        if (m_bOk && m_rxStream.Read(sizeof xValue, &xValue) == sizeof xValue)
-            rxValue = xValue;
-        else
-            m_bOk = false;
+        m_bOk = m_bOk && m_rxStream.ReadWhole(rxValue);
     }
 
     template <class TKey>
