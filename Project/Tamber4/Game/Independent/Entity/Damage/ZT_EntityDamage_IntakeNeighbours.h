@@ -73,7 +73,7 @@ class ZT_EntityDamage_IntakeNeighbours
 public:
     virtual ~ZT_EntityDamage_IntakeNeighbours() = default;
 
-    // -- The victim's actor (issues 111, 112) -----------------------------------
+    // -- The victim's actor (issues 112, 114) -----------------------------------
     // False: the guid has no actor.
     virtual bool FindActor(unsigned int /*uGuid*/, bool /*bForced*/, ZT_EntityDamage_IntakeActor& /*rxOut*/) const { return false; }
     // A player actor goes into its incapacitated state.

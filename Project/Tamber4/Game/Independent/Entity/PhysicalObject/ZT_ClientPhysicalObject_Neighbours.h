@@ -11,7 +11,7 @@
 //   inventory and equipment       issues 120-122, 125, 126
 //   tagging and focus             issues 166, 167 (the player's HUD handler)
 //   player info and teams         the client player infos (built)
-//   damage records and ComputeDamage  issue 104
+//   damage records and ComputeDamage  issue 103
 //   collision effects             Tolva_CollisionFX_System (effects, 177-180)
 //   bullet camera state           issue 123
 //   survival tallies              issue 188

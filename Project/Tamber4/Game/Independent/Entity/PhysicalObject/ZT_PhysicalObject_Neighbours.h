@@ -43,7 +43,7 @@ public:
     virtual int GetObjectWatchers(unsigned int /*uGuid*/) const { return 0; }
     // The survival rules' tally of enemies left (issue 188).
     virtual int GetRemainingEnemyTally() const { return 0; }
-    // Whether the guid names a live player (issues 105, 187); the default
+    // Whether the guid names a live player (issue 187); the default
     // asks the network's players and the local player stand-in.
     virtual bool IsLivePlayer(unsigned int uGuid) const;
     // A server container's source guid and attack id (the container's

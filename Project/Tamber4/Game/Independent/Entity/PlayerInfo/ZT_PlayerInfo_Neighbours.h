@@ -28,7 +28,7 @@ public:
     virtual unsigned int GetNextToRespawn(unsigned int /*uTeam*/) const { return 999; }
     virtual void RemoveFromRespawnQueue(unsigned int /*uTeam*/, unsigned int /*uPlayerGuid*/) {}
 
-    // -- the server puppet actor (issues 111, 112; equipment 120) ----------
+    // -- the server puppet actor (issues 112, 114) -------------------------
     // The aiming state of the actor's equipment (0: not aiming).
     virtual unsigned int GetAimingState(unsigned int /*uActorGuid*/) const { return 0; }
     virtual bool IsFlagCarrier(unsigned int /*uActorGuid*/) const { return false; }
@@ -39,7 +39,7 @@ public:
     virtual void MakePlayer(unsigned int /*uActorGuid*/, unsigned int /*uPlayerInfoGuid*/) {}
     virtual void MakeDead(unsigned int /*uActorGuid*/) {}
 
-    // -- the puppet's client actor (issues 111, 112) ----------------------
+    // -- the puppet's client actor (issues 112, 114) ----------------------
     // No client actor exists by default, so a client half keeps no puppet.
     virtual bool ClientActorExists(unsigned int /*uActorGuid*/) const { return false; }
     virtual bool IsClientActorRagdoll(unsigned int /*uActorGuid*/) const { return false; }
@@ -64,7 +64,7 @@ public:
     virtual void SetupVoiceChatChannels() {}
     virtual void SendSpawnPlayerMessage(unsigned int /*uPlayerGuid*/, bool /*bA*/, bool /*bB*/, bool /*bC*/) {}
 
-    // -- the camera handler (issue 129) -----------------------------------
+    // -- the camera handler (issue 133) -----------------------------------
     // The spectator cameras' target list.
     virtual void AddToCameraTargetList(unsigned int /*uGuid*/) {}
     virtual void RemoveFromCameraTargetList(unsigned int /*uGuid*/) {}
