@@ -297,7 +297,10 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
         rxHands.UnstowWeapon();
     else
         rxHands.SwapToNextWeapon();
-    Tolva_CommandConsole::Printf("Sample.Equip: character %u %s%s", uGuid, acVerb, bSwap ? (" " + std::to_string(uSlot)).c_str() : "");
+    if (bSwap)
+        Tolva_CommandConsole::Printf("Sample.Equip: character %u %s %u", uGuid, acVerb, uSlot);
+    else
+        Tolva_CommandConsole::Printf("Sample.Equip: character %u %s", uGuid, acVerb);
     return true;
 }
 

@@ -832,7 +832,9 @@ void ZT_Equipment_System::TakeAim(unsigned int uState)
 
 unsigned int ZT_Equipment_System::GetVisibleAimingState(bool bScopeAsScope) const
 {
-    return !bScopeAsScope && m_uVisibleAiming == ZT_AIMINGSTATE_WITH_OPTICAL ? ZT_AIMINGSTATE_WITHOUT_OPTICAL : m_uVisibleAiming;
+    if (!bScopeAsScope && m_uVisibleAiming == ZT_AIMINGSTATE_WITH_OPTICAL)
+        return ZT_AIMINGSTATE_WITHOUT_OPTICAL;
+    return m_uVisibleAiming;
 }
 
 unsigned int ZT_Equipment_System::GetNextVisibleAimingState() const

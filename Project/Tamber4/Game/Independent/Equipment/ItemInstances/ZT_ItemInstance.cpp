@@ -66,7 +66,7 @@ void ZT_ItemInstance::ReadFromActiveItem(ZT_ActiveItem& rxItem, bool bSending)
     m_pxItem = &rxItem;
     m_pxItemType = rxItem.GetItemType();
     m_pxActiveType = rxItem.CurrentActiveType();
-    m_uCategory = m_pxItemType ? m_pxItemType->GetCategory() : 0;
+    m_uCategory = m_pxItemType ? static_cast<unsigned int>(m_pxItemType->GetCategory()) : 0u;
     m_uOwnerGuid = rxItem.GetInventory().GetOwnerGuid();
     m_bPlayerOwned = rxItem.IsPlayerOwned();
     if (!bSending)
