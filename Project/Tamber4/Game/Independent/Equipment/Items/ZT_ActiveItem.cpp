@@ -27,8 +27,9 @@ static bool IsFireState(int iState) { return iState >= ZT_ITEMSTATE_FIRE_ENTER &
 static bool IsThrowState(int iState) { return iState == ZT_ITEMSTATE_THROW || iState == ZT_ITEMSTATE_THROW_QUICK; }
 static bool IsUseState(int iState) { return iState == ZT_ITEMSTATE_USE || iState == ZT_ITEMSTATE_USE_QUICK; }
 
-// What a record carries besides the parts' records.
-struct Stored
+} // namespace ZT_ActiveItem_Local
+
+struct ZT_ActiveItem::Stored
 {
     unsigned int m_uUsageMode = 0;
     unsigned int m_uRequestedUsageMode = 0;
@@ -37,7 +38,30 @@ struct Stored
     int m_iRequestedState = 0;
     float m_afTimes[3] = {};
 };
-} // namespace ZT_ActiveItem_Local
+
+bool ZT_ActiveItem::CheckStored(Stored const& rxStored, char const* szWhat) const
+{
+    unsigned int const uModes = NumUsageModeIndices();
+    if (ZT_ActiveItem_Local::IsStoredState(rxStored.m_iState) && ZT_ActiveItem_Local::IsStoredState(rxStored.m_iRequestedState) &&
+        rxStored.m_uUsageMode < uModes && rxStored.m_uRequestedUsageMode < uModes && rxStored.m_uSavedUsageMode < uModes)
+        return true;
+    Tolva_CommandConsole::Printf("ActiveItem: the %s of item 0x%08x is refused: state %d/%d or usage mode %u of %u\n", szWhat,
+                                 GetTypeID(), rxStored.m_iState, rxStored.m_iRequestedState, rxStored.m_uUsageMode, uModes);
+    return false;
+}
+
+void ZT_ActiveItem::ApplyStored(Stored const& rxStored)
+{
+    if (rxStored.m_uUsageMode != m_uUsageMode)
+        ChangeUsageMode(rxStored.m_uUsageMode);
+    m_uRequestedUsageMode = rxStored.m_uRequestedUsageMode;
+    m_uSavedUsageMode = rxStored.m_uSavedUsageMode;
+    m_iState = rxStored.m_iState;
+    m_iRequestedState = rxStored.m_iRequestedState;
+    m_fTimeInState = rxStored.m_afTimes[0];
+    m_fLastUpdateTime = rxStored.m_afTimes[1];
+    m_fStateEntryTime = rxStored.m_afTimes[2];
+}
 
 std::unique_ptr<ZT_ActiveItem_Part> ZT_ActiveItem_Neighbours::CreatePart(ZT_ActiveItem& rxItem, unsigned int uKind) const
 {
@@ -881,29 +905,15 @@ bool ZT_ActiveItem::ReadFromChunkStream(Tolva_RecordReader& rxIn)
         Tolva_CommandConsole::Printf("ActiveItem: the record of item 0x%08x is cut short\n", GetTypeID());
         return false;
     }
-    unsigned int const uModes = NumUsageModeIndices();
-    if (!IsStoredState(xStored.m_iState) || !IsStoredState(xStored.m_iRequestedState) || xStored.m_uUsageMode >= uModes ||
-        xStored.m_uRequestedUsageMode >= uModes || xStored.m_uSavedUsageMode >= uModes)
-    {
-        Tolva_CommandConsole::Printf("ActiveItem: the record of item 0x%08x is refused: state %d/%d or usage mode %u of %u\n",
-                                     GetTypeID(), xStored.m_iState, xStored.m_iRequestedState, xStored.m_uUsageMode, uModes);
+    if (!CheckStored(xStored, "record"))
         return false;
-    }
     for (unsigned int uSlot : {unsigned(SLOT_FIREARM), unsigned(SLOT_USABLE), unsigned(SLOT_OPTICAL)})
         if (m_apxParts[uSlot] && !m_apxParts[uSlot]->ReadFromChunkStream(rxIn))
         {
             Tolva_CommandConsole::Printf("ActiveItem: a part record of item 0x%08x is refused\n", GetTypeID());
             return false;
         }
-    if (xStored.m_uUsageMode != m_uUsageMode)
-        ChangeUsageMode(xStored.m_uUsageMode);
-    m_uRequestedUsageMode = xStored.m_uRequestedUsageMode;
-    m_uSavedUsageMode = xStored.m_uSavedUsageMode;
-    m_iState = xStored.m_iState;
-    m_iRequestedState = xStored.m_iRequestedState;
-    m_fTimeInState = xStored.m_afTimes[0];
-    m_fLastUpdateTime = xStored.m_afTimes[1];
-    m_fStateEntryTime = xStored.m_afTimes[2];
+    ApplyStored(xStored);
     return true;
 }
 
@@ -950,29 +960,15 @@ bool ZT_ActiveItem::UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker)
         Tolva_CommandConsole::Printf("ActiveItem: the create data of item 0x%08x is cut short\n", GetTypeID());
         return false;
     }
-    unsigned int const uModes = NumUsageModeIndices();
-    if (!IsStoredState(xStored.m_iState) || !IsStoredState(xStored.m_iRequestedState) || xStored.m_uUsageMode >= uModes ||
-        xStored.m_uRequestedUsageMode >= uModes || xStored.m_uSavedUsageMode >= uModes)
-    {
-        Tolva_CommandConsole::Printf("ActiveItem: the create data of item 0x%08x is refused: state %d/%d or usage mode %u of %u\n",
-                                     GetTypeID(), xStored.m_iState, xStored.m_iRequestedState, xStored.m_uUsageMode, uModes);
+    if (!CheckStored(xStored, "create data"))
         return false;
-    }
     for (unsigned int uSlot : {unsigned(SLOT_FIREARM), unsigned(SLOT_USABLE), unsigned(SLOT_OPTICAL)})
         if (m_apxParts[uSlot] && !m_apxParts[uSlot]->UnpackFromClientCreateStream(rxUnpacker))
         {
             Tolva_CommandConsole::Printf("ActiveItem: part create data of item 0x%08x is refused\n", GetTypeID());
             return false;
         }
-    if (xStored.m_uUsageMode != m_uUsageMode)
-        ChangeUsageMode(xStored.m_uUsageMode);
-    m_uRequestedUsageMode = xStored.m_uRequestedUsageMode;
-    m_uSavedUsageMode = xStored.m_uSavedUsageMode;
-    m_iState = xStored.m_iState;
-    m_iRequestedState = xStored.m_iRequestedState;
-    m_fTimeInState = xStored.m_afTimes[0];
-    m_fLastUpdateTime = xStored.m_afTimes[1];
-    m_fStateEntryTime = xStored.m_afTimes[2];
+    ApplyStored(xStored);
     if (IsPlayerOwned() && GetFirearm() && m_iState == ZT_ITEMSTATE_FIRE_EXIT)
         m_iRequestedState = ZT_ITEMSTATE_HOLD;
     return true;

@@ -280,6 +280,12 @@ private:
         kuNumParts
     };
 
+    // The fields a record and a create stream carry besides the parts'
+    // own: checked whole, then applied.
+    struct Stored;
+    bool CheckStored(Stored const& rxStored, char const* szWhat) const;
+    void ApplyStored(Stored const& rxStored);
+
     bool HasComponent(unsigned int uComponent) const;
     bool IsOffHandType() const;
     bool HasStowState() const;
