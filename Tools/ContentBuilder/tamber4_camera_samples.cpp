@@ -72,6 +72,19 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
             AddSet(*pxCamera, "Crouch", 1.1f, 2.2f);
             AddSet(*pxCamera, "Prone", 0.5f, 2.0f);
         }
+        else if (u >= CAMERA_ADS_0 && u <= CAMERA_ADS_2)
+        {
+            // The aiming cameras sit closer; the children of each base set
+            // take everything from it.
+            AddFloat(*pxCamera, Tolva_GetHashID("CollisionRadius"), 0.15f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Min"), -70.0f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Max"), 70.0f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Prone.Min"), -15.0f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Prone.Max"), 15.0f);
+            AddSet(*pxCamera, "Standing", 1.6f, 1.2f);
+            AddSet(*pxCamera, "Crouch", 1.1f, 1.0f);
+            AddSet(*pxCamera, "Prone", 0.5f, 0.9f);
+        }
         pxType->GetBlueprints().Insert(uHash, pxCamera);
     }
     Tolva_Blueprint_System::EstablishAllLinkage(uType);

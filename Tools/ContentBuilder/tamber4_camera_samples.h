@@ -1,8 +1,9 @@
 #pragma once
 // The sample level's camera tuning: the "Player" blueprints of the camera
 // handler ("Camera") and of its thirteen cameras. The three third-person
-// cameras carry fixed (curve-free) position sets for standing, crouching
-// and prone; the others only a transition time. WriteBlueprints also
+// cameras and the three aiming cameras carry fixed (curve-free) position
+// sets for standing, crouching and prone (the aiming ones closer, with pitch
+// limits); the others only a transition time. WriteBlueprints also
 // writes the bullet-camera score types and thresholds
 // ("BulletCamTriggering", WriteBulletCamTriggering).
 #include <cstdint>
