@@ -6,7 +6,11 @@
 // neutral default.
 //
 // Neutral answers: a hit entity has no preferred bullet-camera direction
-// (NaN); particle effects started at ricochets go nowhere.
+// (NaN); particle effects started at ricochets go nowhere; traps,
+// projectiles and containers name no camera, vehicles and containers are
+// never hit; no actor ends the sections (groin shots, carried bodies);
+// every section passes its requirements; the firer's shot is not known to
+// be quiet; reports go nowhere.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -33,6 +37,19 @@ public:
     };
 
     virtual ~ZT_BulletCam2_Neighbours() = default;
+
+    // The "BulletCam" blueprint a trap, projectile or container names; 0 none.
+    virtual unsigned int GetOtherEntityBulletCamHash(unsigned int) { return 0; }
+    virtual bool IsVehicle(unsigned int) { return false; }
+    virtual bool IsContainer(unsigned int) { return false; }
+    // A hit actor ends the section list (a groin shot on a female, a body
+    // being carried).
+    virtual bool EndsSectionsAtActor(unsigned int, signed char) { return false; }
+    virtual bool PassesSectionRequirements(unsigned int, unsigned int) { return true; }
+    // Whether the firer's weapon is silenced; false when not known.
+    virtual bool FindQuietShot(unsigned int, bool&) { return false; }
+    // The analytics kill-camera event (score, phases, skipped, trap, synchronised, validated).
+    virtual void PostKillCamReport(int, unsigned int, bool, bool, bool, bool) {}
 
     // The hit entity's preferred direction for the camera at that point.
     virtual Tolva_Vector_3 GetPreferredBulletCamDirection(unsigned int uEntityGuid, Tolva_Vector_3 const& rxPosition);

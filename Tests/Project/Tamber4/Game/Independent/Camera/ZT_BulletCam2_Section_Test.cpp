@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -543,5 +544,138 @@ TEST_F(ZT_BulletCam2Chase, WhooshOncePerContact)
     delete pxChase;
     Tolva_Sound_Event_System::s_pxPlaceholder = pxSaved;
     Tolva_Sound_Event_Storage::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// "BulletCam" data: a main blueprint whose section set lists one hit
+// candidate list ("Hit.00" = the plain hit section), a startup set and no
+// stretch set.
+class ZT_BulletCam2Start : public ZT_BulletCam2Sections
+{
+protected:
+    void SetUp() override
+    {
+        ZT_BulletCam2Sections::SetUp();
+        m_pxCamType = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Neighbours::kuBulletCamType);
+        m_pxCamType->GetBlueprints().AllocateBuckets(8);
+        Tolva_Blueprint& rxHit = Phase("PlainHit", PlainSection::kuClassHash);
+        Add(rxHit, "Duration", 1.0f);
+        Add(rxHit, "TimeScale", 0.2f);
+        Add(rxHit, 0x301611F9u, -1.0f);
+        Add(rxHit, 0x41ACA56Bu, 1.0f);
+        AddHash(rxHit, Tolva_GetHashID("StartSet"), Tolva_GetHashID("Starts"));
+        Tolva_Blueprint& rxStart = Phase("PlainStart", PlainSection::kuClassHash);
+        Add(rxStart, "Duration", 0.5f);
+        Add(rxStart, "TimeScale", 0.5f);
+        Tolva_Blueprint& rxHits = Cam("HitList");
+        AddHash(rxHits, Tolva_GetHashID("Hit.00"), Tolva_GetHashID("PlainHit"));
+        Add(rxHits, "Hit.00.Weight", 1.0f);
+        Tolva_Blueprint& rxSet = Cam("Sets");
+        AddHash(rxSet, Tolva_GetHashID("List"), Tolva_GetHashID("HitList"));
+        Tolva_Blueprint& rxStarts = Cam("Starts");
+        AddHash(rxStarts, Tolva_GetHashID("00"), Tolva_GetHashID("PlainStart"));
+        Add(rxStarts, "00.Weight", 1.0f);
+        Tolva_Blueprint& rxMain = Cam("Main");
+        AddHash(rxMain, 0xBC673582u, Tolva_GetHashID("Sets"));
+        AddHash(rxMain, Tolva_GetHashID("Skin.Initial"), Tolva_GetHashID("BulletSkin"));
+    }
+    Tolva_Blueprint& Cam(char const* szName)
+    {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(Tolva_GetHashID(szName), 0);
+        m_pxCamType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
+        return *pxBP;
+    }
+    // Nodes along +z: the muzzle, then hits on these guids (0: no camera data).
+    std::vector<ZT_Ballistics_PathNodeExtended> Shot(std::vector<unsigned int> const& rauVictims, bool bCamera)
+    {
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes(rauVictims.size() + 1);
+        axNodes[0].m_usType = 0x0001;
+        for (size_t i = 1; i < axNodes.size(); ++i)
+        {
+            axNodes[i].m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 20.0f * static_cast<float>(i));
+            axNodes[i].m_usType = 0x0024;
+            axNodes[i].m_uEntityGuid = rauVictims[i - 1];
+            axNodes[i].m_uBulletCamBlueprint = bCamera ? Tolva_GetHashID("Main") : 0;
+        }
+        return axNodes;
+    }
+    Tolva_BlueprintType* m_pxCamType = nullptr;
+};
+
+TEST_F(ZT_BulletCam2Start, SectionsPerVictimStartupAndPlayToTheEnd)
+{
+    // No camera hash on any node: no sequence, the scale stays 1.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNone = Shot({500}, false);
+    EXPECT_FALSE(m_xCamera.TryInitialise(axNone.data(), 2, 7, 1, 0, false, 50.0f));
+    EXPECT_FALSE(m_xCamera.IsActive());
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_FALSE(m_xCamera.GetLastReport().bValidated);
+
+    // Two hits on one victim and one on another: a startup section, then
+    // one section per victim.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 500, 600}, true);
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 1, 0, false, 55.9f));
+    EXPECT_TRUE(m_xCamera.IsActive());
+    ASSERT_EQ(3u, m_xCamera.GetNumSections());
+    EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
+    EXPECT_EQ(1u, m_xCamera.GetSection(1)->GetImpactNodeIndex());
+    EXPECT_TRUE(m_xCamera.GetSection(1)->IsFirstHitSection());
+    EXPECT_EQ(3u, m_xCamera.GetSection(2)->GetImpactNodeIndex());
+    EXPECT_EQ(Tolva_GetHashID("Main"), m_xCamera.GetCameraBlueprintHash());
+    EXPECT_EQ(Tolva_GetHashID("BulletSkin"), m_xCamera.GetBulletSkin());
+    EXPECT_EQ(1u, m_xCamera.GetSidePriorityIndex());
+
+    // Played in real time: the startup's scale, then the hit's, then shut
+    // down validated with the scale back at 1.
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    m_xCamera.Update();
+    EXPECT_NEAR(0.5f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    for (int i = 0; i < 4; ++i)
+        m_xCamera.Update();
+    EXPECT_EQ(1u, m_xCamera.GetCurrentSectionIndex());
+    EXPECT_NEAR(0.2f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    for (int i = 0; i < 20 && m_xCamera.IsActive(); ++i)
+        m_xCamera.Update();
+    EXPECT_FALSE(m_xCamera.IsActive());
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_TRUE(m_xCamera.GetLastReport().bValidated);
+    EXPECT_EQ(3u, m_xCamera.GetLastReport().uNumPhases);
+    EXPECT_EQ(55, m_xCamera.GetLastReport().iScore);
+    EXPECT_FALSE(m_xCamera.GetLastReport().bTrap);
+    EXPECT_EQ(0u, m_xCamera.GetNumSections());
+    EXPECT_EQ(999u, m_xCamera.GetFirerGuid());
+    Tolva_Timers::Test_Reset();
+}
+
+TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
+{
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    // The single node is the hit itself (an explosion or an AI event).
+    ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
+    ASSERT_EQ(1u, m_xCamera.GetNumSections());
+    EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
+    m_xCamera.Shutdown(true);
+    EXPECT_TRUE(m_xCamera.GetLastReport().bTrap);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+}
+
+TEST(ZT_BulletCam2, WideScreensWidenTheViewUpToItsLimit)
+{
+    struct Case
+    {
+        float fFOV, fAspect, fExpected;
+    };
+    Case const axCases[] = {
+        {0.8f, 1.7777778f, 0.8f},
+        {0.8f, 1.5f, 0.8f},
+        {0.8f, 2.33f, 0.8f * 2.33f / 1.7777778f},
+        {1.4f, 2.33f, 1.5700114f},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(rxCase.fExpected, ZT_BulletCam2::WidenFieldOfView(rxCase.fFOV, rxCase.fAspect), 1e-5f);
+    EXPECT_NEAR(1.05f, ZT_BulletCam2::WidenFieldOfView(0.8f, 2.33f), 0.005f);
 }
 } // namespace ZT_BulletCam2_Section_Test
