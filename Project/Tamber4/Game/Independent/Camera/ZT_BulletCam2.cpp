@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 
 namespace ZT_BulletCam2_Local
@@ -125,8 +126,31 @@ public:
     unsigned int m_uCount = 0;
     Tolva_Blueprint const* m_apxSets[kuMax] = {};
 };
+
+bool Cmd_SupportsWideFOV(bool bHelp)
+{
+    if (bHelp)
+    {
+        Tolva_CommandConsole::Printf("Prints 1 if the current active bullet cam supports wide FOV (eyefinity) display, 0 "
+                                     "otherwise and 1 if bullet cam isn't active");
+        return true;
+    }
+    ZT_Player const* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    ZT_BulletCam2 const* const pxCamera = pxPlayer ? pxPlayer->GetBulletCam() : nullptr;
+    bool const bWide = pxCamera && pxCamera->IsActive() && pxCamera->GetBulletCamSupportsWideFOV();
+    Tolva_CommandConsole::Printf(bWide ? "1" : "0");
+    return true;
+}
 } // namespace
 } // namespace ZT_BulletCam2_Local
+
+void ZT_BulletCam2::AddConsoleCmds()
+{
+    if (!Tolva_CommandConsole::CmdExists(L"ZT.BulletCam.SupportsWideFOV"))
+        Tolva_CommandConsole::AddCmd(L"ZT.BulletCam.SupportsWideFOV", &ZT_BulletCam2_Local::Cmd_SupportsWideFOV);
+}
+
+void ZT_BulletCam2::RemoveConsoleCmds() { Tolva_CommandConsole::RemoveCmd(L"ZT.BulletCam.SupportsWideFOV"); }
 
 ZT_BulletCam2::ZT_BulletCam2() : m_pxCameraData(new Tolva_CameraData()) {}
 

@@ -57,6 +57,11 @@ public:
         bool bValidated = false;
     };
 
+    // "ZT.BulletCam.SupportsWideFOV": 1 while the local player's camera
+    // plays a sequence whose every section supports wide views, else 0.
+    static void AddConsoleCmds();
+    static void RemoveConsoleCmds();
+
     ZT_BulletCam2();
     ~ZT_BulletCam2();
     ZT_BulletCam2(ZT_BulletCam2 const&) = delete;

@@ -82,6 +82,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     s_pxLocalPlayer->SetCameraHandler(ZT_Player_Manager_Local::g_pxCameraHandler.get());
     ZT_Player_Manager_Local::g_pxBulletCam = std::make_unique<ZT_BulletCam2>();
     s_pxLocalPlayer->SetBulletCam(ZT_Player_Manager_Local::g_pxBulletCam.get());
+    ZT_BulletCam2::AddConsoleCmds();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     // The local player's player-info pair, updated with the other entities.
     ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
@@ -119,6 +120,7 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     s_pxLocalPlayer = nullptr;
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
     ZT_Player_Manager_Local::g_pxBulletCam.reset();
+    ZT_BulletCam2::RemoveConsoleCmds();
 }
 
 void ZT_Player_Manager::UpdateCameras()

@@ -12,12 +12,16 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -677,5 +681,40 @@ TEST(ZT_BulletCam2, WideScreensWidenTheViewUpToItsLimit)
     for (Case const& rxCase : axCases)
         EXPECT_NEAR(rxCase.fExpected, ZT_BulletCam2::WidenFieldOfView(rxCase.fFOV, rxCase.fAspect), 1e-5f);
     EXPECT_NEAR(1.05f, ZT_BulletCam2::WidenFieldOfView(0.8f, 2.33f), 0.005f);
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The local player owns the camera and its console question; a shot with
+// camera data starts it (and marks the player's camera active).
+TEST_F(ZT_BulletCam2Start, LocalPlayerOwnsItAndAnswersTheWideViewQuestion)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(pxPlayer, nullptr);
+    ASSERT_NE(pxPlayer->GetBulletCam(), nullptr);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT.BulletCam.SupportsWideFOV"));
+    std::vector<std::wstring> axLines = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_FALSE(axLines.empty());
+    EXPECT_EQ(L"0", axLines.back());
+
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    ASSERT_TRUE(pxPlayer->SetBulletCamera(nullptr, axNodes.data(), 2, 7, 1, 0, 0, 10.0f, false, false, 0, 0));
+    EXPECT_TRUE(pxPlayer->IsBulletCamActive());
+    EXPECT_EQ(2u, pxPlayer->GetBulletCamShotPathNodeCount());
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT.BulletCam.SupportsWideFOV"));
+    axLines = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_FALSE(axLines.empty());
+    EXPECT_EQ(L"1", axLines.back());
+    // The player's going cancels the sequence and its question.
+    ZT_Player_Manager::DestroyLocalPlayer();
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.BulletCam.SupportsWideFOV"));
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
 }
 } // namespace ZT_BulletCam2_Section_Test
