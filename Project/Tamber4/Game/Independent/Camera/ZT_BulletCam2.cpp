@@ -226,6 +226,73 @@ void ZT_BulletCam2::InitialiseFromBlueprint(Tolva_Blueprint const& rxMain)
     m_uBulletHitSkin = rxMain.GetParameterAsHash(0xA76292CFu, m_uBulletHitSkin);
     m_uTrailEffectHash = rxMain.GetParameterAsHash(0x6AB0ED0Au, m_uTrailEffectHash);
     m_uHitEffectHash = rxMain.GetParameterAsHash(0x35061706u, m_uHitEffectHash);
+    // One weighted full-screen effect blueprint of the set: pairs of
+    // "Weight.NN" and 0x9525797C continued with NN.
+    Tolva_Blueprint const* const pxSet = Tolva_Blueprint_System::GetBlueprintByHashID(
+        kuFSFXType, rxMain.GetParameterAsHash(Tolva_GetHashID("FSFXSet"), 0));
+    if (!pxSet)
+        return;
+    int const iPairs = pxSet->GetNumParameters(false) / 2;
+    unsigned int auHashes[ZT_BulletCam2_Local::kuMaxCandidates] = {};
+    float afWeights[ZT_BulletCam2_Local::kuMaxCandidates] = {};
+    unsigned int uKept = 0;
+    float fSum = 0.0f;
+    for (int i = 1; i <= iPairs && i < 100 && uKept < ZT_BulletCam2_Local::kuMaxCandidates; ++i)
+    {
+        char const szDigits[3] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), 0};
+        float const fWeight = pxSet->GetParameterAsFloat(Tolva_ConcatenateHashID(Tolva_GetHashID("Weight."), szDigits), 0.0f);
+        unsigned int const uHash = pxSet->GetParameterAsHash(Tolva_ConcatenateHashID(0x9525797Cu, szDigits), 0);
+        if (fWeight > 0.0f && uHash)
+        {
+            auHashes[uKept] = uHash;
+            afWeights[uKept] = fWeight;
+            fSum += fWeight;
+            ++uKept;
+        }
+    }
+    float fF = Tolva_Random::s_xSharedGenerator.GetUnitFloat() * fSum;
+    for (unsigned int u = 0; u < uKept; ++u)
+    {
+        fF -= afWeights[u];
+        if (fF < 0.0f)
+        {
+            m_uFSFXSet = auHashes[u];
+            return;
+        }
+    }
+}
+
+void ZT_BulletCam2::InitialiseFSFX()
+{
+    unsigned int uSet = m_uFSFXSet;
+    for (unsigned int u = 0; u < m_uNumSections; ++u)
+        if (m_apxSections[u]->GetFSFXSetOverride())
+        {
+            uSet = m_apxSections[u]->GetFSFXSetOverride();
+            break;
+        }
+    Tolva_Blueprint const* const pxFX =
+        uSet ? Tolva_Blueprint_System::GetBlueprintByHashID(kuFSFXType, uSet) : nullptr;
+    if (!pxFX)
+        return;
+    auto Hash = [pxFX](unsigned int uName) { return pxFX->GetParameterAsHash(uName, 0); };
+    auto Float = [pxFX](unsigned int uName) { return pxFX->GetParameterAsFloat(uName, 0.0f); };
+    for (unsigned int i = 0; i < m_uNumSections; ++i)
+    {
+        ZT_BulletCam2_Guaranteed_Section& rxSection = *m_apxSections[i];
+        ZT_BulletCam2_Stretch_Section* const pxStretch = rxSection.GetStretchSection();
+        bool const bFirstWithoutStretch = i == 0 && !pxStretch;
+        ZT_Ballistics_PathNodeExtended const* const pxImpact = rxSection.GetImpactNode();
+        if (pxImpact && (pxImpact->m_usType & 0x0001))
+            rxSection.InitialiseFSFX(Hash(0x13DCB3AAu), Float(0x0F5E1703u), 0.0f,
+                                     bFirstWithoutStretch ? Float(0xF1322A1Eu) : 0.0f);
+        else
+            rxSection.InitialiseFSFX(Hash(0x34B1B5ABu), Float(0x09295522u),
+                                     i + 1 == m_uNumSections ? Float(0x32638E4Eu) : 0.0f,
+                                     bFirstWithoutStretch ? Float(0x30CEAFDFu) : 0.0f);
+        if (pxStretch)
+            pxStretch->InitialiseFSFX(Hash(0xA890AC22u), Float(0x11292D8Bu), 0.0f, i == 0 ? Float(0x28C9E496u) : 0.0f);
+    }
 }
 
 bool ZT_BulletCam2::InitialiseGuaranteedSections()
@@ -505,6 +572,7 @@ bool ZT_BulletCam2::Begin()
     if (m_bActive)
         return true;
     m_fBulletSpin = 0.0f;
+    InitialiseFSFX();
     if (m_uNumSections)
     {
         m_uCurrentSection = 0;

@@ -23,6 +23,7 @@
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Tracking_Camera_Path.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 class Tolva_Blueprint;
 struct Tolva_CameraData;
@@ -36,6 +37,7 @@ public:
     static constexpr unsigned int kuMaxSections = 22;
     static constexpr unsigned int kuNoGuid = 999;
     static constexpr float kfMinTimeScale = 0.00001f;
+    static constexpr unsigned int kuFSFXType = Tolva_GetHashID("BulletCamFSFX");
 
     // 1 while the camera does not slow the game down.
     static inline float s_fBulletCamTimeScale = 1.0f;
@@ -150,6 +152,8 @@ private:
     bool MirrorAdjacentSections();
     bool MirrorAllSections();
     bool Begin();
+    // Each section's (and stretch's) full-screen effect from the chosen set.
+    void InitialiseFSFX();
     bool UpdatePhase(float& rfRemaining);
     void AdvancePhase();
 

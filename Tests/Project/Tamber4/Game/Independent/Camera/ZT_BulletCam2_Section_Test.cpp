@@ -53,6 +53,21 @@ public:
         rxCameraPos = rxBulletPos + Tolva_Vector_3(1.0f, 0.0f, 0.0f);
         rxLookTarget = rxBulletPos;
     }
+    // A point of interest at that distance, with the tracking window.
+    void AddPointOfInterest(float fDistance, float fWeightScale)
+    {
+        m_bPOITracking = true;
+        m_fStartOffset = 10.0f;
+        m_fStartSmoothOffset = 4.0f;
+        m_fEndPreOffset = 2.0f;
+        m_fEndOffset = 4.0f;
+        m_fTargetTimeScale = 0.5f;
+        m_fTimeScale = 1.0f;
+        m_fTargetFOV = 80.0f;
+        m_fWeightScale = fWeightScale;
+        m_axPOIs[m_uNumPOIs++] = ZT_BulletCam2_StretchPOI_Info{fDistance, Tolva_Vector_3(3.0f, 0.0f, fDistance),
+                                                               Tolva_Vector_3(0.0f, 0.0f, fDistance), true};
+    }
     void SetTracking(float fWeight, float fRicochet)
     {
         m_bPOITracking = true;
@@ -398,6 +413,35 @@ TEST_F(ZT_BulletCam2Sections, StretchDistanceViewWeightsAndTimeSteps)
         pxStretch->ScaleTimeIncrement(fStep);
         EXPECT_NEAR(rxCase.fExpectedStep, fStep, 1e-6f) << rxCase.szName;
     }
+    // A point of interest at 75 m: full weight from 10 m before it (eased in
+    // over 4 m) until 2 m before it, faded out over 4 m; the weight eases
+    // (smoothstep). The stretch covers 10 m a second from 55 m.
+    auto* const pxTracked = static_cast<PlainStretch*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+    ASSERT_TRUE(pxTracked && pxTracked->Initialise(&m_xCamera, rxBP, pxFirst, pxNext, false));
+    pxTracked->AddPointOfInterest(75.0f, 1.0f);
+    struct Weight
+    {
+        float fDistance, fExpected;
+    };
+    for (Weight const& rxCase : {Weight{64.0f, 0.0f}, Weight{67.0f, 0.5f}, Weight{70.0f, 1.0f}, Weight{75.0f, 0.5f},
+                                 Weight{78.0f, 0.0f}})
+    {
+        pxTracked->UpdatePointOfInterestTracking((rxCase.fDistance - 55.0f) / 10.0f);
+        EXPECT_NEAR(rxCase.fExpected, pxTracked->GetTrackingWeight(), 1e-4f) << rxCase.fDistance;
+    }
+    pxTracked->UpdatePointOfInterestTracking(1.5f);
+    EXPECT_NEAR(0.5f, pxTracked->GetGameTimeScale(), 1e-5f);
+    EXPECT_NEAR(80.0f * 0.017453292f, pxTracked->GetFieldOfView(1.5f), 1e-5f);
+    EXPECT_EQ(Tolva_Vector_3(3.0f, 0.0f, 75.0f), pxTracked->GetPointOfInterestPosition());
+    delete pxTracked;
+    // Weight scale 0 (the parameter missing from the chosen set) keeps the weight at 0.
+    auto* const pxUnweighted = static_cast<PlainStretch*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+    ASSERT_TRUE(pxUnweighted && pxUnweighted->Initialise(&m_xCamera, rxBP, pxFirst, pxNext, false));
+    pxUnweighted->AddPointOfInterest(75.0f, 0.0f);
+    pxUnweighted->UpdatePointOfInterestTracking(1.5f);
+    EXPECT_EQ(0.0f, pxUnweighted->GetTrackingWeight());
+    delete pxUnweighted;
+
     // A zero-duration stretch holds its initial view and start distance.
     Tolva_Blueprint& rxStill = Phase("StillStretch", PlainStretch::kuClassHash);
     Add(rxStill, "Camera.FieldOfView.Initial", 30.0f);
@@ -656,11 +700,30 @@ TEST_F(ZT_BulletCam2Start, SectionsPerVictimStartupAndPlayToTheEnd)
 
 TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
 {
+    // The main blueprint's full-screen effect set: one weighted pair.
+    Tolva_BlueprintType* const pxFXType = Tolva_Blueprint_System::CreateType(ZT_BulletCam2::kuFSFXType);
+    pxFXType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxSet = new Tolva_Blueprint();
+    pxSet->SetHashIDs(Tolva_GetHashID("FXSet"), 0);
+    Add(*pxSet, "Weight.01", 1.0f);
+    AddHash(*pxSet, Tolva_ConcatenateHashID(0x9525797Cu, "01"), Tolva_GetHashID("FXOne"));
+    pxFXType->GetBlueprints().Insert(Tolva_GetHashID("FXSet"), pxSet);
+    auto* const pxOne = new Tolva_Blueprint();
+    pxOne->SetHashIDs(Tolva_GetHashID("FXOne"), 0);
+    AddHash(*pxOne, 0x34B1B5ABu, Tolva_GetHashID("Effect.Hit"));
+    Add(*pxOne, 0x09295522u, 0.7f);
+    pxFXType->GetBlueprints().Insert(Tolva_GetHashID("FXOne"), pxOne);
+    AddHash(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuBulletCamType,
+                                                          Tolva_GetHashID("Main")),
+            Tolva_GetHashID("FSFXSet"), Tolva_GetHashID("FXSet"));
+
     std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
     // The single node is the hit itself (an explosion or an AI event).
     ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
     ASSERT_EQ(1u, m_xCamera.GetNumSections());
     EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
+    EXPECT_EQ(Tolva_GetHashID("FXOne"), m_xCamera.GetFSFXSet());
+    EXPECT_EQ(Tolva_GetHashID("Effect.Hit"), m_xCamera.GetSection(0)->GetFSFX());
     m_xCamera.Shutdown(true);
     EXPECT_TRUE(m_xCamera.GetLastReport().bTrap);
     EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
