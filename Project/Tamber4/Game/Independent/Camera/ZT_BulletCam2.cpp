@@ -176,8 +176,12 @@ unsigned int ZT_BulletCam2::GetBulletCamHashForNode(ZT_Ballistics_PathNodeExtend
         return 0;
     unsigned int uHash = ZT_BulletCam2_Neighbours::Get().GetOtherEntityBulletCamHash(rxNode.m_uEntityGuid);
     if (ZT_ClientEntity_PhysicalObject const* pxObject = ZT_ClientEntity_PhysicalObject::Find(rxNode.m_uEntityGuid))
-        if (unsigned int const uObject = pxObject->GetBulletCamBlueprintHash())
+    {
+        if (unsigned int const uOverride = pxObject->GetBulletCamOverride())
+            uHash = uOverride;
+        else if (unsigned int const uObject = pxObject->GetBulletCamBlueprintHash())
             uHash = uObject;
+    }
     return uHash;
 }
 

@@ -90,8 +90,15 @@ struct Neighbours : ZT_BulletCam2_Neighbours
             return rxSweep.xMove;
         return rxSweep.xMove * 0.5f;
     }
+    void StartParticleEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fScale) override
+    {
+        m_auEffects.push_back(uEffect);
+        m_fEffectTimeScale = fScale;
+    }
     float m_fWall = 1e30f;
     unsigned int m_uSweeps = 0;
+    std::vector<unsigned int> m_auEffects;
+    float m_fEffectTimeScale = 0.0f;
 };
 
 struct SoundRecorder : Tolva_Sound_Event_System::Placeholder
@@ -565,6 +572,70 @@ TEST_F(ZT_BulletCam2Chase, SwingLayoutFlatteningAndClearFraction)
     ZT_BulletCam2_Stretch_Chase* const pxBlocked = Chase(60.0f, 0.0f, 0.0f, 0, 1.0f);
     EXPECT_FALSE(m_bInitialised);
     delete pxBlocked;
+}
+
+TEST_F(ZT_BulletCam2Chase, RicochetsPullTheCameraAndStartTheirEffectOnce)
+{
+    // The shot ricochets off a wall at 60 m (normal +x) between sections at
+    // 10 m and 110 m; the chase covers that 100 m in 2 s.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes(4);
+    float const afAt[] = {0.0f, 10.0f, 60.0f, 110.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        axNodes[i].m_xPosition = Tolva_Vector_3(0.0f, 0.0f, afAt[i]);
+        axNodes[i].m_usType = 0x0024;
+        axNodes[i].m_uEntityGuid = 100 + static_cast<unsigned int>(i);
+    }
+    axNodes[2].m_usType = 0x0082;
+    axNodes[2].m_xNormal = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_xCamera.SetPath(axNodes.data(), 4, 7));
+    m_pxFirst = Section("First", 1, 1.0f, 0.0f, 0.0f);
+    m_pxNext = Section("Next", 3, 1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_pxFirst && m_pxNext);
+    Tolva_Blueprint& rxRicochet = Phase("RicochetTuning", 0);
+    Add(rxRicochet, "StartOffset", 10.0f);
+    Add(rxRicochet, "StartSmoothOffset", 4.0f);
+    Add(rxRicochet, "EndOffset", 10.0f);
+    Add(rxRicochet, "EndPreOffset", 4.0f);
+    Add(rxRicochet, "TargetTimeScale", 0.5f);
+    Add(rxRicochet, "CameraOffsetDistance", 2.0f);
+    AddHash(rxRicochet, Tolva_GetHashID("RicochetPFX"), Tolva_GetHashID("Sparks"));
+    Tolva_Blueprint& rxBP = Phase("RicochetChase", ZT_BulletCam2_Stretch_Chase::kuClassHash);
+    Add(rxBP, "Duration", 2.0f);
+    Add(rxBP, "Camera.Offset.Initial", -3.0f);
+    Add(rxBP, "Camera.Offset.Final", -3.0f);
+    AddHash(rxBP, 0xF58B7347u, Tolva_GetHashID("RicochetTuning"));
+    auto* const pxChase = static_cast<ZT_BulletCam2_Stretch_Chase*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+    ASSERT_TRUE(pxChase && pxChase->Initialise(&m_xCamera, rxBP, m_pxFirst, m_pxNext, false));
+
+    struct Case
+    {
+        float fDistance, fWeight;
+    };
+    // Eased in over 4 m from 10 m before, held, eased out over the last 4 m
+    // of the 10 m after.
+    for (Case const& rxCase : {Case{45.0f, 0.0f}, Case{52.0f, 0.5f}, Case{60.0f, 1.0f}, Case{68.0f, 0.5f},
+                               Case{71.0f, 0.0f}})
+    {
+        pxChase->UpdateRicochetTracking((rxCase.fDistance - 10.0f) / 50.0f, 0.5f);
+        EXPECT_NEAR(rxCase.fWeight, pxChase->GetRicochetWeight(), 1e-4f) << rxCase.fDistance;
+        EXPECT_NEAR(rxCase.fWeight, pxChase->GetRicochetOffset().x, 1e-4f);
+    }
+    // The effect started once, when the step first reached the node.
+    ASSERT_EQ(1u, m_xNeighbours.m_auEffects.size());
+    EXPECT_EQ(Tolva_GetHashID("Sparks"), m_xNeighbours.m_auEffects[0]);
+    EXPECT_EQ(0.2f, m_xNeighbours.m_fEffectTimeScale);
+    // At full weight the camera is pulled 2 m along the normal and the
+    // step slowed to the ricochet's time scale.
+    pxChase->UpdateRicochetTracking(1.0f, 0.5f);
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxChase->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(2.0f, xCamera.x, 1e-3f);
+    float fStep = 1.0f;
+    pxChase->ScaleTimeIncrement(fStep);
+    EXPECT_NEAR(0.5f, fStep, 1e-5f);
+    delete pxChase;
 }
 
 TEST_F(ZT_BulletCam2Chase, WhooshOncePerContact)
