@@ -186,6 +186,9 @@ ZT_BulletCam2_Guaranteed_Section::ZT_BulletCam2_Guaranteed_Section(ZT_BulletCam2
 
 ZT_BulletCam2_Guaranteed_Section::~ZT_BulletCam2_Guaranteed_Section()
 {
+    // A sequence cancelled while this section played leaves gravity as it found it.
+    if (m_fSavedGravityScale >= 0.0f)
+        Tolva_Physics_System::SetPhysicsGravityScalar(m_fSavedGravityScale);
     delete m_pxStretch;
     m_pxStretch = nullptr;
     Tolva_Sound_Event_System::Stop(m_iOutroSoundHandle, 0.0f, false);

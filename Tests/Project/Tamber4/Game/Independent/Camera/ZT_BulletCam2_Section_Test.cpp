@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -788,14 +789,21 @@ TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
                                                           Tolva_GetHashID("Main")),
             Tolva_GetHashID("FSFXSet"), Tolva_GetHashID("FXSet"));
 
+    Add(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("PlainHit")),
+        "GravityMultiplier", 0.5f);
+    float const fGravity = Tolva_Physics_System::GetPhysicsGravityScalar();
     std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
     // The single node is the hit itself (an explosion or an AI event).
     ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
+    EXPECT_NEAR(fGravity * 0.5f, Tolva_Physics_System::GetPhysicsGravityScalar(), 1e-6f);
     ASSERT_EQ(1u, m_xCamera.GetNumSections());
     EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
     EXPECT_EQ(Tolva_GetHashID("FXOne"), m_xCamera.GetFSFXSet());
     EXPECT_EQ(Tolva_GetHashID("Effect.Hit"), m_xCamera.GetSection(0)->GetFSFX());
+    // Cancelled mid-section: the section's gravity change is undone.
+    EXPECT_NE(nullptr, m_xCamera.GetCurrentGuaranteedSection());
     m_xCamera.Shutdown(true);
+    EXPECT_EQ(fGravity, Tolva_Physics_System::GetPhysicsGravityScalar());
     EXPECT_TRUE(m_xCamera.GetLastReport().bTrap);
     EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
 }
