@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
