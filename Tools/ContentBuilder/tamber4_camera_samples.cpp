@@ -1,5 +1,8 @@
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
@@ -16,6 +19,13 @@ void AddFloat(Tolva_Blueprint& rxBP, unsigned int uHash, float fValue)
 {
     Tolva_Value xValue;
     xValue.SetValue(fValue);
+    rxBP.AddParameter(uHash, xValue);
+}
+
+void AddHash(Tolva_Blueprint& rxBP, unsigned int uHash, unsigned int uValue)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(uValue);
     rxBP.AddParameter(uHash, xValue);
 }
 
@@ -72,6 +82,19 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
             AddSet(*pxCamera, "Crouch", 1.1f, 2.2f);
             AddSet(*pxCamera, "Prone", 0.5f, 2.0f);
         }
+        else if (u >= CAMERA_ADS_0 && u <= CAMERA_ADS_2)
+        {
+            // The aiming cameras sit closer; the children of each base set
+            // take everything from it.
+            AddFloat(*pxCamera, Tolva_GetHashID("CollisionRadius"), 0.15f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Min"), -70.0f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Max"), 70.0f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Prone.Min"), -15.0f);
+            AddFloat(*pxCamera, Tolva_GetHashID("PitchLimit.Prone.Max"), 15.0f);
+            AddSet(*pxCamera, "Standing", 1.6f, 1.2f);
+            AddSet(*pxCamera, "Crouch", 1.1f, 1.0f);
+            AddSet(*pxCamera, "Prone", 0.5f, 0.9f);
+        }
         pxType->GetBlueprints().Insert(uHash, pxCamera);
     }
     Tolva_Blueprint_System::EstablishAllLinkage(uType);
@@ -79,6 +102,80 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(uType);
 
     WriteBulletCamTriggering(out);
+    WriteBulletCamSections(out);
+}
+
+void WriteBulletCamSections(Tolva_Chunk_Stream& out)
+{
+    auto Make = [](Tolva_BlueprintType* pxType, char const* szName) {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(Tolva_GetHashID(szName), 0);
+        pxType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
+        return pxBP;
+    };
+    auto Name = [](char const* szName) { return Tolva_GetHashID(szName); };
+
+    unsigned int const uCamType = ZT_BulletCam2_Neighbours::kuBulletCamType;
+    Tolva_BlueprintType* const pxCams = Tolva_Blueprint_System::CreateType(uCamType);
+    pxCams->GetBlueprints().AllocateBuckets(8);
+    // The main blueprint, its section set (one list of hit candidates), the
+    // startup and stretch sets.
+    Tolva_Blueprint* const pxMain = Make(pxCams, "BulletCam");
+    AddHash(*pxMain, 0xBC673582u, Name("BulletCam.Sets"));
+    Tolva_Blueprint* const pxSets = Make(pxCams, "BulletCam.Sets");
+    AddHash(*pxSets, Name("Hits"), Name("BulletCam.Hits"));
+    Tolva_Blueprint* const pxHits = Make(pxCams, "BulletCam.Hits");
+    AddHash(*pxHits, Name("Hit.00"), Name("Hit.CircleImpact"));
+    AddFloat(*pxHits, Name("Hit.00.Weight"), 1.0f);
+    Tolva_Blueprint* const pxStarts = Make(pxCams, "BulletCam.StartSet");
+    AddHash(*pxStarts, Name("00"), Name("Startup.ViewFirer"));
+    AddFloat(*pxStarts, Name("00.Weight"), 1.0f);
+    Tolva_Blueprint* const pxStretches = Make(pxCams, "BulletCam.StretchSet");
+    AddHash(*pxStretches, Name("00"), Name("Stretch.Chase"));
+    AddFloat(*pxStretches, Name("00.Weight"), 1.0f);
+    Tolva_Blueprint_System::EstablishAllLinkage(uCamType);
+    Tolva_Chunk_Blueprints::Create(out, uCamType);
+    Tolva_Blueprint_System::DestroyType(uCamType);
+
+    unsigned int const uPhaseType = ZT_BulletCam2_Neighbours::kuPhaseType;
+    unsigned int const uClass = ZT_BulletCam2_Guaranteed_Section::kuClassParameter;
+    Tolva_BlueprintType* const pxPhases = Tolva_Blueprint_System::CreateType(uPhaseType);
+    pxPhases->GetBlueprints().AllocateBuckets(4);
+    // The firer pulls the trigger, slowed.
+    Tolva_Blueprint* const pxViewFirer = Make(pxPhases, "Startup.ViewFirer");
+    AddHash(*pxViewFirer, uClass, Name("Startup.ViewFirer"));
+    AddFloat(*pxViewFirer, Name("Duration"), 0.6f);
+    AddFloat(*pxViewFirer, Name("TimeScale"), 0.3f);
+    // The bullet reaches the victim: a circle around the impact.
+    Tolva_Blueprint* const pxImpact = Make(pxPhases, "Hit.CircleImpact");
+    AddHash(*pxImpact, uClass, 0x5DC43F94u);
+    AddFloat(*pxImpact, Name("Duration"), 1.5f);
+    AddFloat(*pxImpact, Name("TimeScale"), 0.05f);
+    AddFloat(*pxImpact, 0x301611F9u, -1.0f);
+    AddFloat(*pxImpact, 0x41ACA56Bu, 0.5f);
+    AddFloat(*pxImpact, Name("Camera.Offset.Initial"), 1.5f);
+    AddFloat(*pxImpact, Name("Camera.Offset.Final"), 1.0f);
+    AddHash(*pxImpact, Name("StartSet"), Name("BulletCam.StartSet"));
+    AddHash(*pxImpact, Name("StretchSet"), Name("BulletCam.StretchSet"));
+    // The flight between them, chased from behind with one swing.
+    Tolva_Blueprint* const pxChase = Make(pxPhases, "Stretch.Chase");
+    AddHash(*pxChase, uClass, ZT_BulletCam2_Stretch_Chase::kuClassHash);
+    AddFloat(*pxChase, Name("Duration"), 1.0f);
+    AddFloat(*pxChase, Name("TimeScale"), 0.1f);
+    AddFloat(*pxChase, Name("Camera.Offset.Initial"), -2.0f);
+    AddFloat(*pxChase, Name("Camera.Offset.Final"), -1.5f);
+    AddFloat(*pxChase, Name("Camera.FieldOfView.Initial"), 46.7f);
+    AddFloat(*pxChase, Name("Camera.FieldOfView.Final"), 40.0f);
+    AddFloat(*pxChase, 0x9EE8AACCu, 20.0f);
+    AddFloat(*pxChase, 0x5BE556FEu, -20.0f);
+    AddFloat(*pxChase, 0xF33CA6ADu, 10.0f);
+    Tolva_Value xSwings;
+    xSwings.SetValue(1);
+    pxChase->AddParameter(0x02FAA6F6u, xSwings);
+    AddFloat(*pxChase, 0x3D28DFDFu, 0.8f);
+    Tolva_Blueprint_System::EstablishAllLinkage(uPhaseType);
+    Tolva_Chunk_Blueprints::Create(out, uPhaseType);
+    Tolva_Blueprint_System::DestroyType(uPhaseType);
 }
 
 void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)

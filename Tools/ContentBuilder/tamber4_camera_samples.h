@@ -1,10 +1,14 @@
 #pragma once
 // The sample level's camera tuning: the "Player" blueprints of the camera
 // handler ("Camera") and of its thirteen cameras. The three third-person
-// cameras carry fixed (curve-free) position sets for standing, crouching
-// and prone; the others only a transition time. WriteBlueprints also
+// cameras and the three aiming cameras carry fixed (curve-free) position
+// sets for standing, crouching and prone (the aiming ones closer, with pitch
+// limits); the others only a transition time. WriteBlueprints also
 // writes the bullet-camera score types and thresholds
-// ("BulletCamTriggering", WriteBulletCamTriggering).
+// ("BulletCamTriggering", WriteBulletCamTriggering) and the bullet
+// camera's sections (WriteBulletCamSections): the "BulletCam" main
+// blueprint, its hit set, startup and stretch sets, and the view-firer,
+// circle-impact and chase "BulletCamPhase" sections.
 #include <cstdint>
 
 class Tolva_Chunk_Stream;
@@ -13,4 +17,5 @@ namespace Tamber4_CameraSamples
 {
 void WriteBlueprints(Tolva_Chunk_Stream& out);
 void WriteBulletCamTriggering(Tolva_Chunk_Stream& out);
+void WriteBulletCamSections(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_CameraSamples

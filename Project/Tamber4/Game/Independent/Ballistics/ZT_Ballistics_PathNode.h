@@ -7,7 +7,8 @@
 // Node flags (m_usType): 0x04 entity, 0x08 attachment, 0x10 end of the path
 // (or of a segment), 0x20 impact (entry), 0x40 exit, 0x80 ricochet.
 // Hit-detail bits (m_ucHitDetail): bit 3 the hit struck a bone, bit 4 the
-// hit is the victim's.
+// hit is the victim's. Extended flags (m_ucExtendedFlags): bit 0 the hit
+// kills, bit 1 it leads to a kill.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -39,10 +40,12 @@ struct ZT_Ballistics_PathNodeExtended
     }
 
     Tolva_Vector_3 m_xPosition;
+    Tolva_Vector_3 m_xNormal;          // the struck surface's normal (ricochets)
     float m_fDistance = 0.0f;          // travelled along the path to this node
     unsigned int m_uEntityGuid = kuNoGuid;
     unsigned int m_uBulletCamBlueprint = 0; // the hit object's bullet-camera blueprint; 0 none
     unsigned short m_usType = 0;
     signed char m_cKillZone = -1;      // -1 none
     unsigned char m_ucHitDetail = 0;
+    unsigned char m_ucExtendedFlags = 0; // bit 0 the hit kills, bit 1 the hit is fatal later
 };

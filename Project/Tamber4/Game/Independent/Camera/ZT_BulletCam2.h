@@ -1,22 +1,189 @@
 #pragma once
-// ZT_BulletCam2: the camera that follows a fired round. Placeholder: only its
-// time scale, which the game time scale follows while it is below 1, and
-// its main tracking path (none until the camera is built), whose spline
-// gives the bullet's positions to the paths that name it as their source.
+// ZT_BulletCam2: the kill camera that follows a fired round. It keeps a
+// copy of the shot's path (at most 32 nodes) and the trajectory through
+// their positions (straight lines from node to node), and plays a list of
+// guaranteed sections (ZT_BulletCam2_Section.h) along it, publishing the
+// time scale the game follows while it is below 1.
+//
+//   if (xCamera.TryInitialise(axNodes, uCount, uFirer, uTicket, uItem, false, fScore))
+//       ...;                  // then once a frame: xCamera.Update(); GetCameraData()
+//
+// A start builds one guaranteed section per victim from "BulletCam" data
+// (weighted draws), a startup section before the first, a stretch before
+// each where its distance window allows, and mirrors sections so the camera
+// keeps to one side of the line. Each frame plays the current section in
+// real time (scaled by a stretch's point-of-interest tracking), hands over
+// to the next when it ends and shuts down after the last, restoring the
+// time scale.
+//
+// Not here yet: synchronised sequences, skip input, the x-ray feed, the
+// bullet model and trail, menu pages, sounds and the bullet-camera control
+// of hit entities.
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Tracking_Camera_Path.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
-class ZT_Tracking_Camera_Path;
+class Tolva_Blueprint;
+struct Tolva_CameraData;
+class ZT_BulletCam2_Guaranteed_Section;
+class ZT_ClientEntity_Actor;
 
 class ZT_BulletCam2
 {
 public:
+    static constexpr unsigned int kuMaxPathNodes = ZT_Ballistics_PathNodeExtended::kuMaxNodes;
+    static constexpr unsigned int kuMaxSections = 22;
+    static constexpr unsigned int kuNoGuid = 999;
+    static constexpr float kfMinTimeScale = 0.00001f;
+    static constexpr unsigned int kuFSFXType = Tolva_GetHashID("BulletCamFSFX");
+
     // 1 while the camera does not slow the game down.
     static inline float s_fBulletCamTimeScale = 1.0f;
+    // The published scale, never below 0.00001.
+    static void ApplyTimeScale(float fScale) { s_fBulletCamTimeScale = fScale > kfMinTimeScale ? fScale : kfMinTimeScale; }
+    static void RestoreTimeScale() { s_fBulletCamTimeScale = 1.0f; }
+    // A horizontal view for screens wider than 16:9: scaled by the aspect
+    // over 16:9, at most 1.5700114.
+    static float WidenFieldOfView(float fFOV, float fAspect);
+
+    // What a finished sequence reports (the analytics kill-camera event).
+    struct Report
+    {
+        int iScore = 0;
+        unsigned int uNumPhases = 0;
+        bool bWasSkipped = false;
+        bool bTrap = false; // started with a single node
+        bool bSynchronised = false;
+        bool bValidated = false;
+    };
+
+    // "ZT.BulletCam.SupportsWideFOV": 1 while the local player's camera
+    // plays a sequence whose every section supports wide views, else 0.
+    static void AddConsoleCmds();
+    static void RemoveConsoleCmds();
+
+    ZT_BulletCam2();
+    ~ZT_BulletCam2();
+    ZT_BulletCam2(ZT_BulletCam2 const&) = delete;
+    ZT_BulletCam2& operator=(ZT_BulletCam2 const&) = delete;
+
+    // The start request: false (and the camera idle) when no sequence can be made.
+    bool TryInitialise(ZT_Ballistics_PathNodeExtended const* pxNodes, unsigned int uNodeCount, unsigned int uFirerGuid,
+                       unsigned int uShotTicket, unsigned int uItemHash, bool bSynchronise, float fScore);
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxMain);
+    // Once a frame while active.
+    void Update();
+    // Ends the sequence; validated when it played out (or was skipped).
+    void Shutdown(bool bValidated);
+    bool IsActive() const { return m_bActive; }
+    // The "BulletCam" blueprint for a node's hit; 0 none.
+    unsigned int GetBulletCamHashForNode(ZT_Ballistics_PathNodeExtended const& rxNode) const;
+    Tolva_CameraData const& GetCameraData() const;
+    float GetSectionTime() const { return m_fSectionTime; }
+    unsigned int GetCameraBlueprintHash() const { return m_uCameraBlueprintHash; }
+    unsigned int GetSidePriorityIndex() const { return m_uSidePriorityIndex; }
+    float GetBulletSpin() const { return m_fBulletSpin; }
+    unsigned int GetFSFXSet() const { return m_uFSFXSet; }
+    unsigned int GetBulletSkin() const { return m_uBulletSkin; }
+    bool GetBulletCamSupportsWideFOV() const;
+    float GetCurrentPhaseImpulseMultiplier() const;
+    bool ShouldSkip() const { return false; }
+    bool ShouldDisplaySkipPrompt() const { return m_uSkipCounter != 0; }
+    void ResetSkip() { m_uSkipCounter = 0; }
+    Report const& GetLastReport() const { return m_xLastReport; }
+
+    // Copies min(count, 32) nodes and lays the trajectory through them;
+    // false (nothing changed) without nodes.
+    bool SetPath(ZT_Ballistics_PathNodeExtended const* pxNodes, unsigned int uCount, unsigned int uFirerGuid);
+    unsigned int GetPathNodeCount() const { return m_uPathNodeCount; }
+    // Null out of range.
+    ZT_Ballistics_PathNodeExtended const* GetPathNode(unsigned int uIndex) const
+    {
+        return uIndex < m_uPathNodeCount ? &m_axPathNodes[uIndex] : nullptr;
+    }
+    // The first node from uIndex on whose type is exactly usType.
+    ZT_Ballistics_PathNodeExtended const* GetNextNodeOfType(unsigned int uIndex, unsigned short usType) const;
+    ZT_Vector3_Spline const& GetTrajectory() const { return m_xTrajectory; }
+    // The trajectory's position and unit tangent at a distance (left as
+    // given with fewer than two nodes); false then.
+    bool GetTrajectoryPoint(float fDistance, Tolva_Vector_3& rxPosition, Tolva_Vector_3* pxDirection) const;
+    unsigned int GetFirerGuid() const { return m_uFirerGuid; }
+    ZT_ClientEntity_Actor* GetFirer() const;
+
+    // The owned sections, in play order. Add refuses (false, not taken) past 22.
+    bool AddSection(ZT_BulletCam2_Guaranteed_Section* pxSection);
+    void DestroySections();
+    unsigned int GetNumSections() const { return m_uNumSections; }
+    ZT_BulletCam2_Guaranteed_Section* GetSection(unsigned int uIndex) const
+    {
+        return uIndex < m_uNumSections ? m_apxSections[uIndex] : nullptr;
+    }
+    ZT_BulletCam2_Guaranteed_Section* GetLastGuaranteedSection() const
+    {
+        return m_uNumSections ? m_apxSections[m_uNumSections - 1] : nullptr;
+    }
+    unsigned int GetCurrentSectionIndex() const { return m_uCurrentSection; }
+    ZT_BulletCam2_Guaranteed_Section* GetCurrentGuaranteedSection() const { return GetSection(m_uCurrentSection); }
+    bool IsFirstSection(ZT_BulletCam2_Guaranteed_Section const* pxSection) const
+    {
+        return m_uNumSections && m_apxSections[0] == pxSection;
+    }
+    // Some section shows that node.
+    bool PhaseExistsForNode(unsigned int uIndex) const;
+    bool IsQuietShot() const { return m_bQuietShot; }
+    void SetQuietShot(bool bQuiet) { m_bQuietShot = bQuiet; }
+    bool IsSynchronised() const { return m_bSynchronised; }
+    void SetSynchronised(bool bSynchronised) { m_bSynchronised = bSynchronised; }
 
     ZT_Tracking_Camera_Path const* GetMainTrackingPath() const { return m_pxMainTrackingPath; }
     void SetMainTrackingPath(ZT_Tracking_Camera_Path const* pxPath) { m_pxMainTrackingPath = pxPath; }
 
 private:
+    bool InitialiseGuaranteedSections();
+    unsigned int AddNextPhase(unsigned int uIndex);
+    ZT_BulletCam2_Guaranteed_Section* PickGuaranteedSection(unsigned int uIndex, Tolva_Blueprint const& rxSet,
+                                                            unsigned int uPhaseType);
+    void AddStartupSection(Tolva_Blueprint const& rxPhase);
+    bool InitialiseStretchSections();
+    void AddStretchSection(ZT_BulletCam2_Guaranteed_Section const* pxPrevious, ZT_BulletCam2_Guaranteed_Section& rxSection);
+    void InitialisePhaseSidePriority();
+    bool MirrorAdjacentSections();
+    bool MirrorAllSections();
+    bool Begin();
+    // Each section's (and stretch's) full-screen effect from the chosen set.
+    void InitialiseFSFX();
+    bool UpdatePhase(float& rfRemaining);
+    void AdvancePhase();
+
+    bool m_bActive = false;
+    unsigned int m_uCameraBlueprintHash = 0;
+    float m_fSectionTime = 0.0f;
+    unsigned int m_uShotTicket = 0;
+    unsigned int m_uItemHash = 0;
+    float m_fBulletSpin = 0.0f;
+    unsigned int m_uSidePriorityIndex = 0;
+    Tolva_Vector_3 m_xBulletPosition;
+    Tolva_Vector_3 m_xBulletDirection{0.0f, 0.0f, 1.0f};
+    unsigned int m_uBulletSkin = 0;
+    unsigned int m_uBulletHitSkin = 0;
+    unsigned int m_uTrailEffectHash = 0;
+    unsigned int m_uHitEffectHash = 0;
+    unsigned int m_uFSFXSet = 0;
+    unsigned int m_uSkipCounter = 0;
+    float m_fScore = 0.0f;
+    unsigned int m_uStartNodeCount = 0;
+    Report m_xLastReport;
+    Tolva_CameraData* m_pxCameraData = nullptr; // owned
+    ZT_Ballistics_PathNodeExtended m_axPathNodes[kuMaxPathNodes];
+    unsigned int m_uPathNodeCount = 0;
+    unsigned int m_uFirerGuid = kuNoGuid;
+    ZT_Vector3_Spline m_xTrajectory;
+    ZT_BulletCam2_Guaranteed_Section* m_apxSections[kuMaxSections] = {};
+    unsigned int m_uNumSections = 0;
+    unsigned int m_uCurrentSection = 0;
+    bool m_bQuietShot = false;
+    bool m_bSynchronised = false;
     ZT_Tracking_Camera_Path const* m_pxMainTrackingPath = nullptr;
 };

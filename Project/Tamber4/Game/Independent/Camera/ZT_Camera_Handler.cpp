@@ -57,6 +57,8 @@ ZT_Camera_Handler::ZT_Camera_Handler()
         pxCamera->SetHandler(this);
     m_axThirdPerson[1].SetType(CAMERA_THIRDPERSON_ALT);
     m_axThirdPerson[2].SetType(CAMERA_FOLIAGE);
+    m_xADS1.SetType(CAMERA_ADS_1);
+    m_xADS2.SetType(CAMERA_ADS_2);
     m_xCameraData = Tolva_Camera::GetCurrentCamera();
 }
 

@@ -27,6 +27,7 @@
 // its last values (HasPublished tells whether it ever published).
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_ADS_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ThirdPerson_Camera.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -156,9 +157,9 @@ private:
     ZT_Camera* m_pxPrevious = nullptr;
     // The cameras, in construction order.
     ZT_ThirdPerson_Camera m_axThirdPerson[3];
-    ZT_Camera_Unbuilt m_xADS0{CAMERA_ADS_0};
-    ZT_Camera_Unbuilt m_xADS1{CAMERA_ADS_1};
-    ZT_Camera_Unbuilt m_xADS2{CAMERA_ADS_2};
+    ZT_ADS_Camera m_xADS0;
+    ZT_ADS_Camera m_xADS1;
+    ZT_ADS_Camera m_xADS2;
     ZT_Camera_Unbuilt m_xFirstPerson{CAMERA_FIRSTPERSON};
     ZT_Camera_Unbuilt m_xTraversal{CAMERA_TRAVERSAL};
     ZT_Camera_Unbuilt m_xMeleeKill{CAMERA_MELEE_KILL};

@@ -20,7 +20,9 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_Actor_InputHandler;
+class ZT_BulletCam2;
 class ZT_Camera_Handler;
+struct ZT_Ballistics_PathNodeExtended;
 class ZT_ClientEntity_Actor;
 
 class ZT_Player
@@ -66,6 +68,8 @@ public:
     {
         m_bBulletCamActive = bActive;
         m_bBulletCamShared = bShared;
+        if (!bActive)
+            m_uBulletCamShotPathNodes = 0;
     }
     void SetMeleeCamActive(bool bActive) { m_bMeleeCamActive = bActive; }
     void SetCutawayCamActive(bool bActive) { m_bCutawayCamActive = bActive; }
@@ -114,6 +118,16 @@ public:
     void SetInputHandler(ZT_Actor_InputHandler* pxHandler) { m_pxInputHandler = pxHandler; }
     // The camera handler is made and owned by ZT_Player_Manager.
     void SetCameraHandler(ZT_Camera_Handler* pxHandler) { m_pxCameraHandler = pxHandler; }
+    // The kill camera (made and owned by ZT_Player_Manager; null without).
+    ZT_BulletCam2* GetBulletCam() const { return m_pxBulletCam; }
+    void SetBulletCam(ZT_BulletCam2* pxBulletCam) { m_pxBulletCam = pxBulletCam; }
+    // A lethal shot's path for the kill camera: starts it (and marks it
+    // active) when a sequence can be made. The handler, the second bool
+    // and the unsigned values other than the item hash are not used.
+    bool SetBulletCamera(ZT_Camera_Handler* pxHandler, ZT_Ballistics_PathNodeExtended const* pxNodes,
+                         unsigned int uNodeCount, unsigned int uFirerGuid, unsigned int uShotTicket, unsigned int uA,
+                         unsigned int uB, float fScore, bool bSynchronise, bool bOther, unsigned int uItemHash,
+                         unsigned int uD);
     // Nodes of the bullet camera's shot path (0 while none is followed).
     unsigned int GetBulletCamShotPathNodeCount() const { return m_uBulletCamShotPathNodes; }
     // Long-shot data (its distance, set again when the difficulty changes).
@@ -148,5 +162,6 @@ private:
     AIThreat m_xAIThreat;
     ZT_Actor_InputHandler* m_pxInputHandler = nullptr;
     ZT_Camera_Handler* m_pxCameraHandler = nullptr;
+    ZT_BulletCam2* m_pxBulletCam = nullptr;
     unsigned int m_uBulletCamShotPathNodes = 0;
 };

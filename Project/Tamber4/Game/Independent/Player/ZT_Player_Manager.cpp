@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -23,6 +24,8 @@ namespace
 {
 // The local player's camera handler (one player, one handler).
 std::unique_ptr<ZT_Camera_Handler> g_pxCameraHandler;
+// Its kill camera.
+std::unique_ptr<ZT_BulletCam2> g_pxBulletCam;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
@@ -77,6 +80,9 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
     ZT_Player_Manager_Local::g_pxCameraHandler->Reset();
     s_pxLocalPlayer->SetCameraHandler(ZT_Player_Manager_Local::g_pxCameraHandler.get());
+    ZT_Player_Manager_Local::g_pxBulletCam = std::make_unique<ZT_BulletCam2>();
+    s_pxLocalPlayer->SetBulletCam(ZT_Player_Manager_Local::g_pxBulletCam.get());
+    ZT_BulletCam2::AddConsoleCmds();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     // The local player's player-info pair, updated with the other entities.
     ZT_ServerEntity_PlayerInfo::Create(kuStandInPlayerGuid, 0, 2, false);
@@ -91,6 +97,11 @@ void ZT_Player_Manager::DestroyLocalPlayer()
         return;
     if (ZT_Game_Core::GetLocalPlayer() == s_pxLocalPlayer)
         ZT_Game_Core::SetLocalPlayer(nullptr);
+    // A playing kill camera is cancelled with its player.
+    if (ZT_Player_Manager_Local::g_pxBulletCam)
+        ZT_Player_Manager_Local::g_pxBulletCam->Shutdown(false);
+    s_pxLocalPlayer->SetBulletCam(nullptr);
+    s_pxLocalPlayer->SetBulletCamActive(false);
     // The pair goes with the player (the level's entities may already be
     // gone with it: then nothing is found).
     delete ZT_ClientEntity_Actor::FindActor(kuStandInActorGuid);
@@ -108,13 +119,35 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();
+    ZT_Player_Manager_Local::g_pxBulletCam.reset();
+    ZT_BulletCam2::RemoveConsoleCmds();
 }
 
 void ZT_Player_Manager::UpdateCameras()
 {
     ZT_Camera_Handler* const pxHandler = s_pxLocalPlayer ? s_pxLocalPlayer->GetCameraHandler() : nullptr;
-    if (!pxHandler || s_pxLocalPlayer->IsBulletCamActive())
+    if (!pxHandler)
         return;
+    // The kill camera holds the view while it plays.
+    if (s_pxLocalPlayer->IsBulletCamActive())
+    {
+        ZT_BulletCam2* const pxBulletCam = s_pxLocalPlayer->GetBulletCam();
+        if (pxBulletCam)
+            pxBulletCam->Update();
+        if (pxBulletCam && pxBulletCam->IsActive())
+        {
+            if (Tolva_Camera::GetCameraIndex() != Tolva_Camera::kuNoCamera)
+            {
+                Tolva_CameraData const& rxData = pxBulletCam->GetCameraData();
+                Tolva_Camera::SetPosition(rxData.m_xPosition);
+                Tolva_Camera::SetOrientation(rxData.m_xOrientation);
+                Tolva_Camera::SetHorizontalFieldOfView(2.0f * rxData.m_fHalfHorizontalFOV, 1.0f);
+                Tolva_Camera::SetNearClip(rxData.m_fNearClipDistance);
+            }
+            return;
+        }
+        s_pxLocalPlayer->SetBulletCamActive(false);
+    }
     // A new actor for the player: the handler follows it from its start.
     if (pxHandler->GetOwnerGuid() != s_pxLocalPlayer->GetActorGuid())
     {

@@ -1,0 +1,862 @@
+// The bullet camera's start data, its sections and stretches: the path
+// copy and time scale, the section base (curve, timer, distances, views,
+// overlap, mirroring, copies), the stretch base (distance, view, points of
+// interest, time steps) and the chase (swings, collision passes, whoosh).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_ClassFactory.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+namespace ZT_BulletCam2_Section_Test
+{
+static_assert(Tolva_GetHashID("Stretch.Chase") == ZT_BulletCam2_Stretch_Chase::kuClassHash);
+static_assert(Tolva_GetHashID("Startup.ViewFirer") == 0x56B9D346u);
+
+// A guaranteed section with nothing of its own.
+class PlainSection final : public ZT_BulletCam2_Guaranteed_Section
+{
+public:
+    static constexpr unsigned int kuClassHash = Tolva_GetHashID("Test.PlainSection");
+    unsigned int GetClassHash() const override { return kuClassHash; }
+};
+Tolva_AbstractClassFactory_CreationFunctor<PlainSection, ZT_BulletCam2_Guaranteed_Section>
+    s_xPlainFunctor(ZT_BulletCam2_Guaranteed_Section::GetClassFactory(), PlainSection::kuClassHash);
+
+// A stretch that places the camera a metre right of the bullet.
+class PlainStretch final : public ZT_BulletCam2_Stretch_Section
+{
+public:
+    static constexpr unsigned int kuClassHash = Tolva_GetHashID("Test.PlainStretch");
+    unsigned int GetClassHash() const override { return kuClassHash; }
+    void UpdatePositions(float fTime, Tolva_Vector_3& rxBulletPos, Tolva_Vector_3& rxBulletDir,
+                         Tolva_Vector_3& rxCameraPos, Tolva_Matrix_3x3&, Tolva_Vector_3& rxLookTarget) override
+    {
+        m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), rxBulletPos, &rxBulletDir);
+        rxCameraPos = rxBulletPos + Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+        rxLookTarget = rxBulletPos;
+    }
+    // A point of interest at that distance, with the tracking window.
+    void AddPointOfInterest(float fDistance, float fWeightScale)
+    {
+        m_bPOITracking = true;
+        m_fStartOffset = 10.0f;
+        m_fStartSmoothOffset = 4.0f;
+        m_fEndPreOffset = 2.0f;
+        m_fEndOffset = 4.0f;
+        m_fTargetTimeScale = 0.5f;
+        m_fTimeScale = 1.0f;
+        m_fTargetFOV = 80.0f;
+        m_fWeightScale = fWeightScale;
+        m_axPOIs[m_uNumPOIs++] = ZT_BulletCam2_StretchPOI_Info{fDistance, Tolva_Vector_3(3.0f, 0.0f, fDistance),
+                                                               Tolva_Vector_3(0.0f, 0.0f, fDistance), true};
+    }
+    void SetTracking(float fWeight, float fRicochet)
+    {
+        m_bPOITracking = true;
+        m_fTrackingWeight = fWeight;
+        m_fRicochetWeight = fRicochet;
+    }
+};
+Tolva_AbstractClassFactory_CreationFunctor<PlainStretch, ZT_BulletCam2_Stretch_Section>
+    s_xPlainStretchFunctor(ZT_BulletCam2_Stretch_Section::GetClassFactory(), PlainStretch::kuClassHash);
+
+// A corridor |x| < fWall: a sweep whose box ends outside it is stopped
+// half way; sweeps are counted.
+struct Neighbours : ZT_BulletCam2_Neighbours
+{
+    Tolva_Vector_3 SweepBox(Sweep const& rxSweep) override
+    {
+        ++m_uSweeps;
+        Tolva_Vector_3 const xEnd = rxSweep.xStart + rxSweep.xMove;
+        if (std::fabs(xEnd.x) + rxSweep.fHalfSize < m_fWall)
+            return rxSweep.xMove;
+        return rxSweep.xMove * 0.5f;
+    }
+    void StartParticleEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float fScale) override
+    {
+        m_auEffects.push_back(uEffect);
+        m_fEffectTimeScale = fScale;
+    }
+    float m_fWall = 1e30f;
+    unsigned int m_uSweeps = 0;
+    std::vector<unsigned int> m_auEffects;
+    float m_fEffectTimeScale = 0.0f;
+};
+
+struct SoundRecorder : Tolva_Sound_Event_System::Placeholder
+{
+    void PlayEvent(Tolva_Sound_Event const*, int* piHandle, Tolva_Vector_3 const*, float, unsigned int, float) override
+    {
+        ++m_uPlays;
+        if (piHandle)
+            *piHandle = 1;
+    }
+    bool IsPlaying(int) override { return false; }
+    void Release(int) override {}
+    void Stop(int, float, bool) override {}
+    unsigned int m_uPlays = 0;
+};
+
+void Add(Tolva_Blueprint& rxBP, unsigned int uName, float f)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(f);
+    rxBP.AddParameter(uName, xValue);
+}
+void AddHash(Tolva_Blueprint& rxBP, unsigned int uName, unsigned int u)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(u);
+    rxBP.AddParameter(uName, xValue);
+}
+void Add(Tolva_Blueprint& rxBP, char const* szName, float f) { Add(rxBP, Tolva_GetHashID(szName), f); }
+
+class ZT_BulletCam2Sections : public Tolva_CommandConsole_TestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_CommandConsole_TestSupport::Fixture::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        m_pxType = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Neighbours::kuPhaseType);
+        m_pxType->GetBlueprints().AllocateBuckets(8);
+        ZT_BulletCam2_Neighbours::Install(&m_xNeighbours);
+        ZT_BulletCam2::RestoreTimeScale();
+    }
+    void TearDown() override
+    {
+        ZT_BulletCam2_Neighbours::Install(nullptr);
+        ZT_BulletCam2::RestoreTimeScale();
+        Tolva_Blueprint_System::Shutdown();
+        Tolva_CommandConsole_TestSupport::Fixture::TearDown();
+    }
+    // A straight shot along +z through nodes at these distances.
+    void MakePath(std::vector<float> const& rafAt)
+    {
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes(rafAt.size());
+        for (size_t i = 0; i < rafAt.size(); ++i)
+        {
+            axNodes[i].m_xPosition = Tolva_Vector_3(0.0f, 0.0f, rafAt[i]);
+            axNodes[i].m_fDistance = rafAt[i];
+            axNodes[i].m_usType = 0x0024;
+            axNodes[i].m_uEntityGuid = 100 + static_cast<unsigned int>(i);
+        }
+        ASSERT_TRUE(m_xCamera.SetPath(axNodes.data(), static_cast<unsigned int>(axNodes.size()), 7));
+    }
+    Tolva_Blueprint& Phase(char const* szName, unsigned int uClass)
+    {
+        auto* const pxBP = new Tolva_Blueprint();
+        unsigned int const uHash = Tolva_GetHashID(szName);
+        pxBP->SetHashIDs(uHash, 0);
+        AddHash(*pxBP, ZT_BulletCam2_Guaranteed_Section::kuClassParameter, uClass);
+        m_pxType->GetBlueprints().Insert(uHash, pxBP);
+        return *pxBP;
+    }
+    // A plain section on node uNode with a duration and start/end offsets.
+    ZT_BulletCam2_Guaranteed_Section* Section(char const* szName, unsigned int uNode, float fDuration, float fStart,
+                                              float fEnd)
+    {
+        Tolva_Blueprint& rxBP = Phase(szName, PlainSection::kuClassHash);
+        Add(rxBP, "Duration", fDuration);
+        Add(rxBP, 0x301611F9u, fStart);
+        Add(rxBP, 0x41ACA56Bu, fEnd);
+        Add(rxBP, "Camera.Offset.Initial", 2.0f);
+        Add(rxBP, "Camera.Offset.Final", 4.0f);
+        Add(rxBP, "Camera.FieldOfView.Initial", 40.0f);
+        Add(rxBP, "Camera.FieldOfView.Final", 60.0f);
+        ZT_BulletCam2_Guaranteed_Section* pxSection = ZT_BulletCam2_Guaranteed_Section::Create(rxBP);
+        EXPECT_NE(pxSection, nullptr);
+        if (pxSection && !pxSection->Initialise(&m_xCamera, rxBP, uNode, false))
+        {
+            delete pxSection;
+            return nullptr;
+        }
+        return pxSection;
+    }
+
+    Tolva_BlueprintType* m_pxType = nullptr;
+    Neighbours m_xNeighbours;
+    ZT_BulletCam2 m_xCamera;
+};
+
+TEST_F(ZT_BulletCam2Sections, StartPathCopyAndTimeScale)
+{
+    EXPECT_FALSE(m_xCamera.SetPath(nullptr, 3, 7));
+    std::vector<float> afAt;
+    for (int i = 0; i < 40; ++i)
+        afAt.push_back(static_cast<float>(i));
+    MakePath(afAt);
+    // 40 nodes keep 32; the bullet flies straight between them.
+    EXPECT_EQ(32u, m_xCamera.GetPathNodeCount());
+    EXPECT_EQ(nullptr, m_xCamera.GetPathNode(32));
+    EXPECT_NEAR(31.0f, m_xCamera.GetTrajectory().GetLength(), 1e-4f);
+    Tolva_Vector_3 xAt, xDirection;
+    ASSERT_TRUE(m_xCamera.GetTrajectoryPoint(10.5f, xAt, &xDirection));
+    EXPECT_NEAR(10.5f, xAt.z, 1e-4f);
+    EXPECT_NEAR(1.0f, xDirection.z, 1e-5f);
+    EXPECT_EQ(7u, m_xCamera.GetFirerGuid());
+    EXPECT_EQ(m_xCamera.GetPathNode(3), m_xCamera.GetNextNodeOfType(3, 0x0024));
+    EXPECT_EQ(nullptr, m_xCamera.GetNextNodeOfType(0, 0x0044));
+
+    struct Case
+    {
+        float fIn, fOut;
+    };
+    for (Case const& rxCase : {Case{0.0f, 0.00001f}, Case{-1.0f, 0.00001f}, Case{0.25f, 0.25f}})
+    {
+        ZT_BulletCam2::ApplyTimeScale(rxCase.fIn);
+        EXPECT_EQ(rxCase.fOut, ZT_BulletCam2::s_fBulletCamTimeScale);
+    }
+    ZT_BulletCam2::RestoreTimeScale();
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+}
+
+TEST_F(ZT_BulletCam2Sections, TimeScaleCurveAndProgressTimer)
+{
+    ZT_BulletCamSection_TimeScaleCurve xCurve;
+    ASSERT_TRUE(xCurve.Insert(0.5f, 0.2f));
+    ASSERT_TRUE(xCurve.Insert(1.0f, 1.0f));
+    EXPECT_FALSE(xCurve.Insert(1.0f, 0.5f));
+    struct Case
+    {
+        float fTime, fExpected;
+    };
+    for (Case const& rxCase : {Case{0.25f, 0.6f}, Case{0.75f, 0.6f}, Case{2.0f, 1.0f}, Case{0.0f, 1.0f},
+                               Case{0.5f, 0.2f}})
+        EXPECT_NEAR(rxCase.fExpected, xCurve.Evaluate(rxCase.fTime, 1.0f), 1e-6f) << rxCase.fTime;
+
+    // From blueprint: a point not after the previous one is skipped; past
+    // eight, the first eight are kept with a console line.
+    Tolva_Blueprint xBP;
+    float const afTimes[] = {0.1f, 0.05f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+    for (int i = 0; i < 10; ++i)
+    {
+        std::string const strName = "TimeScale." + std::to_string(i);
+        Add(xBP, strName.c_str(), 2.0f);
+        Add(xBP, (strName + ".Time").c_str(), afTimes[i]);
+    }
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    ZT_BulletCamSection_TimeScaleCurve xRead;
+    xRead.ReadFromBlueprint(xBP);
+    EXPECT_EQ(8u, xRead.GetCount());
+    // Values are clamped to 1.
+    EXPECT_EQ(1.0f, xRead.Evaluate(0.85f, 0.5f));
+    bool bReported = false;
+    for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+        bReported = bReported || rxLine.find(L"time-scale points") != std::wstring::npos;
+    EXPECT_TRUE(bReported);
+
+    ZT_BulletCamSection_ProgressTimer xTimer;
+    EXPECT_EQ(0.0f, xTimer.GetCompletionFactor(1.0f));
+    xTimer.m_bEnabled = true;
+    xTimer.m_fDuration = 2.0f;
+    EXPECT_EQ(0.0f, xTimer.GetCompletionFactor(1.0f));
+    xTimer.Start(1.0f);
+    EXPECT_EQ(0.0f, xTimer.GetCompletionFactor(0.5f));
+    EXPECT_EQ(0.5f, xTimer.GetCompletionFactor(2.0f));
+    EXPECT_EQ(1.0f, xTimer.GetCompletionFactor(5.0f));
+    xTimer.m_fDuration = 0.0f;
+    EXPECT_EQ(1.0f, xTimer.GetCompletionFactor(1.0f));
+}
+
+TEST_F(ZT_BulletCam2Sections, SectionDistanceViewOffsetsAndZeroDuration)
+{
+    MakePath({0.0f, 50.0f, 100.0f});
+    ZT_BulletCam2_Guaranteed_Section* const pxSection = Section("Hit", 1, 2.0f, -2.0f, 2.0f);
+    ASSERT_NE(pxSection, nullptr);
+    EXPECT_EQ(50.0f, pxSection->GetImpactDistance());
+    EXPECT_EQ(101u, pxSection->GetVictimGuid());
+    EXPECT_EQ(2.0f, pxSection->GetBulletSpeed());
+    EXPECT_EQ(48.0f, pxSection->GetDistanceFromTime(0.0f));
+    EXPECT_EQ(51.0f, pxSection->GetDistanceFromTime(1.5f));
+    EXPECT_NEAR(50.0f * 0.017453292f, pxSection->GetFieldOfView(1.0f), 1e-5f);
+    EXPECT_EQ(3.0f, pxSection->GetCameraOffsetFromTime(1.0f));
+    EXPECT_EQ(4.0f, pxSection->GetCameraOffsetFromTime(3.0f));
+    // The camera beside the bullet, looking at it.
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxSection->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(50.0f, xBullet.z, 1e-4f);
+    EXPECT_NEAR(3.0f, (xCamera - xBullet).Magnitude(), 1e-4f);
+    EXPECT_EQ(xBullet, xLook);
+    pxSection->InitialiseCameraSidedness();
+    bool const bStart = pxSection->GetIsCameraStartRightSided();
+    // Mirroring twice restores the section.
+    pxSection->ToggleMirrorSection(false);
+    EXPECT_NE(bStart, pxSection->GetIsCameraStartRightSided());
+    EXPECT_TRUE(pxSection->IsMirrored());
+    pxSection->ToggleMirrorSection(false);
+    EXPECT_EQ(bStart, pxSection->GetIsCameraStartRightSided());
+    EXPECT_FALSE(pxSection->IsMirrored());
+
+    // Duration 0: the bullet holds at the impact, the camera on the line,
+    // the initial view, no speed (rather than a division by zero).
+    ZT_BulletCam2_Guaranteed_Section* const pxStill = Section("Still", 2, 0.0f, -2.0f, 2.0f);
+    ASSERT_NE(pxStill, nullptr);
+    EXPECT_EQ(0.0f, pxStill->GetBulletSpeed());
+    EXPECT_EQ(100.0f, pxStill->GetDistanceFromTime(1.0f));
+    EXPECT_EQ(0.0f, pxStill->GetCameraOffsetFromTime(1.0f));
+    EXPECT_EQ(Tolva_Vector_3(), pxStill->GetCameraYOffsetVectorFromTime(1.0f));
+    EXPECT_NEAR(40.0f * 0.017453292f, pxStill->GetFieldOfView(1.0f), 1e-5f);
+    EXPECT_TRUE(std::isfinite(pxStill->GetDistanceFromTime(5.0f)));
+    delete pxStill;
+
+    // The time scale the section publishes: its curve over section time.
+    Tolva_Blueprint& rxSlow = Phase("Slow", PlainSection::kuClassHash);
+    Add(rxSlow, "TimeScale", 0.1f);
+    Add(rxSlow, "Duration", 1.0f);
+    ZT_BulletCam2_Guaranteed_Section* const pxSlow = ZT_BulletCam2_Guaranteed_Section::Create(rxSlow);
+    ASSERT_TRUE(pxSlow && pxSlow->Initialise(&m_xCamera, rxSlow, 2, false));
+    EXPECT_TRUE(pxSlow->Update(0.5f, 0.1f));
+    EXPECT_NEAR(0.1f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    delete pxSlow;
+    delete pxSection;
+}
+
+TEST_F(ZT_BulletCam2Sections, OverlapRefusalUnknownClassAndCopiesOwnNoStretch)
+{
+    MakePath({0.0f, 50.0f, 100.0f});
+    ZT_BulletCam2_Guaranteed_Section* const pxFirst = Section("First", 1, 1.0f, -2.0f, 5.0f);
+    ASSERT_NE(pxFirst, nullptr);
+    ASSERT_TRUE(m_xCamera.AddSection(pxFirst));
+    EXPECT_TRUE(m_xCamera.PhaseExistsForNode(1));
+    // 50 + 5 is not before 100 - 60: refused; 100 - 40 is after it: taken.
+    EXPECT_EQ(nullptr, Section("TooEarly", 2, 1.0f, -60.0f, 0.0f));
+    ZT_BulletCam2_Guaranteed_Section* const pxSecond = Section("Later", 2, 1.0f, -40.0f, 0.0f);
+    ASSERT_NE(pxSecond, nullptr);
+    EXPECT_FALSE(pxSecond->Initialise(nullptr, *Tolva_Blueprint_System::GetBlueprintByHashID(
+                                                   ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("Later")),
+                                      2, false));
+    EXPECT_FALSE(pxSecond->Initialise(&m_xCamera, *Tolva_Blueprint_System::GetBlueprintByHashID(
+                                                     ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("Later")),
+                                      9, false));
+    EXPECT_EQ(nullptr, ZT_BulletCam2_Guaranteed_Section::Create(Phase("NoClass", 0)));
+    EXPECT_EQ(nullptr, ZT_BulletCam2_Guaranteed_Section::Create(Phase("Unknown", Tolva_GetHashID("Nope"))));
+
+    // A stretch owned by the first section; its copy owns none, so each is
+    // destroyed once (the sanitiser would catch a second delete).
+    Tolva_Blueprint& rxStretchBP = Phase("Stretch", PlainStretch::kuClassHash);
+    Add(rxStretchBP, "Duration", 2.0f);
+    ZT_BulletCam2_Stretch_Section* const pxStretch = ZT_BulletCam2_Stretch_Section::Create(rxStretchBP);
+    ASSERT_NE(pxStretch, nullptr);
+    ASSERT_TRUE(pxStretch->Initialise(&m_xCamera, rxStretchBP, nullptr, pxFirst, false));
+    pxFirst->SetStretchSection(pxStretch);
+    ZT_BulletCam2_Guaranteed_Section* const pxCopy = pxFirst->Duplicate();
+    ASSERT_NE(pxCopy, nullptr);
+    EXPECT_EQ(nullptr, pxCopy->GetStretchSection());
+    EXPECT_EQ(pxFirst->GetDuration(), pxCopy->GetDuration());
+    EXPECT_EQ(pxStretch, pxFirst->GetStretchSection());
+    delete pxCopy;
+    // With its stretch, section time below 2 belongs to the stretch.
+    EXPECT_EQ(3.0f, pxFirst->GetRemainingDuration(0.0f));
+    EXPECT_NEAR(0.0f, pxFirst->GetDistanceFromTime(0.0f), 1e-5f);
+    EXPECT_NEAR(24.0f, pxFirst->GetDistanceFromTime(1.0f), 1e-4f);
+    EXPECT_NEAR(48.0f, pxFirst->GetDistanceFromTime(2.0f), 1e-4f);
+    delete pxSecond;
+}
+
+TEST_F(ZT_BulletCam2Sections, StretchDistanceViewWeightsAndTimeSteps)
+{
+    MakePath({0.0f, 50.0f, 100.0f});
+    ZT_BulletCam2_Guaranteed_Section* const pxFirst = Section("First", 1, 1.0f, -2.0f, 5.0f);
+    ZT_BulletCam2_Guaranteed_Section* const pxNext = Section("Next", 2, 1.0f, -5.0f, 0.0f);
+    ASSERT_TRUE(pxFirst && pxNext);
+    Tolva_Blueprint& rxBP = Phase("Stretch", PlainStretch::kuClassHash);
+    Add(rxBP, "Duration", 4.0f);
+    Add(rxBP, "Camera.Offset.Final", 3.0f);
+    Add(rxBP, "Camera.FieldOfView.Initial", 30.0f);
+    Add(rxBP, "Camera.FieldOfView.Final", 50.0f);
+    auto* const pxStretch = static_cast<PlainStretch*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+    ASSERT_NE(pxStretch, nullptr);
+    ASSERT_TRUE(pxStretch->Initialise(&m_xCamera, rxBP, pxFirst, pxNext, false));
+    // From 55 (the first's end) to 95 (the next's start) over 4 s.
+    EXPECT_EQ(55.0f, pxStretch->GetDistanceFromTime(0.0f));
+    EXPECT_EQ(75.0f, pxStretch->GetDistanceFromTime(2.0f));
+    EXPECT_NEAR(40.0f * 0.017453292f, pxStretch->GetFieldOfView(2.0f), 1e-5f);
+    // Without a POISet it never tracks; weight scale 1 until a set says otherwise.
+    EXPECT_FALSE(pxStretch->IsTrackingPointOfInterest());
+    EXPECT_EQ(1.0f, pxStretch->GetWeightScale());
+    pxStretch->InitialiseCameraSidedness();
+    EXPECT_TRUE(pxStretch->GetIsCameraStartRightSided());
+    pxStretch->ToggleMirrorSection(false);
+    pxStretch->ToggleMirrorSection(false);
+    EXPECT_TRUE(pxStretch->GetIsCameraStartRightSided());
+    EXPECT_FALSE(pxStretch->IsMirrored());
+
+    struct Case
+    {
+        char const* szName;
+        float fTracking, fRicochet, fExpectedStep;
+    };
+    // Target time scales are 0 here: a weight w scales the step by 1 - w.
+    Case const axCases[] = {
+        {"neither", 0.0f, 0.0f, 1.0f},
+        {"tracking wins", 0.5f, 0.25f, 0.5f},
+        {"ricochet wins", 0.25f, 0.75f, 0.25f},
+        {"equal weights leave it", 0.5f, 0.5f, 1.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        pxStretch->SetTracking(rxCase.fTracking, rxCase.fRicochet);
+        float fStep = 1.0f;
+        pxStretch->ScaleTimeIncrement(fStep);
+        EXPECT_NEAR(rxCase.fExpectedStep, fStep, 1e-6f) << rxCase.szName;
+    }
+    // A point of interest at 75 m: full weight from 10 m before it (eased in
+    // over 4 m) until 2 m before it, faded out over 4 m; the weight eases
+    // (smoothstep). The stretch covers 10 m a second from 55 m.
+    auto* const pxTracked = static_cast<PlainStretch*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+    ASSERT_TRUE(pxTracked && pxTracked->Initialise(&m_xCamera, rxBP, pxFirst, pxNext, false));
+    pxTracked->AddPointOfInterest(75.0f, 1.0f);
+    struct Weight
+    {
+        float fDistance, fExpected;
+    };
+    for (Weight const& rxCase : {Weight{64.0f, 0.0f}, Weight{67.0f, 0.5f}, Weight{70.0f, 1.0f}, Weight{75.0f, 0.5f},
+                                 Weight{78.0f, 0.0f}})
+    {
+        pxTracked->UpdatePointOfInterestTracking((rxCase.fDistance - 55.0f) / 10.0f);
+        EXPECT_NEAR(rxCase.fExpected, pxTracked->GetTrackingWeight(), 1e-4f) << rxCase.fDistance;
+    }
+    pxTracked->UpdatePointOfInterestTracking(1.5f);
+    EXPECT_NEAR(0.5f, pxTracked->GetGameTimeScale(), 1e-5f);
+    EXPECT_NEAR(80.0f * 0.017453292f, pxTracked->GetFieldOfView(1.5f), 1e-5f);
+    EXPECT_EQ(Tolva_Vector_3(3.0f, 0.0f, 75.0f), pxTracked->GetPointOfInterestPosition());
+    delete pxTracked;
+    // Weight scale 0 (the parameter missing from the chosen set) keeps the weight at 0.
+    auto* const pxUnweighted = static_cast<PlainStretch*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+    ASSERT_TRUE(pxUnweighted && pxUnweighted->Initialise(&m_xCamera, rxBP, pxFirst, pxNext, false));
+    pxUnweighted->AddPointOfInterest(75.0f, 0.0f);
+    pxUnweighted->UpdatePointOfInterestTracking(1.5f);
+    EXPECT_EQ(0.0f, pxUnweighted->GetTrackingWeight());
+    delete pxUnweighted;
+
+    // A zero-duration stretch holds its initial view and start distance.
+    Tolva_Blueprint& rxStill = Phase("StillStretch", PlainStretch::kuClassHash);
+    Add(rxStill, "Camera.FieldOfView.Initial", 30.0f);
+    Add(rxStill, "Camera.FieldOfView.Final", 50.0f);
+    ZT_BulletCam2_Stretch_Section* const pxStill = ZT_BulletCam2_Stretch_Section::Create(rxStill);
+    ASSERT_TRUE(pxStill && pxStill->Initialise(&m_xCamera, rxStill, pxFirst, pxNext, false));
+    EXPECT_NEAR(30.0f * 0.017453292f, pxStill->GetFieldOfView(1.0f), 1e-5f);
+    EXPECT_EQ(55.0f, pxStill->GetDistanceFromTime(1.0f));
+    delete pxStill;
+    delete pxStretch;
+    delete pxFirst;
+    delete pxNext;
+}
+
+class ZT_BulletCam2Chase : public ZT_BulletCam2Sections
+{
+protected:
+    // A chase from the first section's end to the next one's start, 10 m
+    // behind the bullet, swinging by the given angles (degrees).
+    ZT_BulletCam2_Stretch_Chase* Chase(float fStart, float fEnd, float fSwing, int iCount, float fMinClear)
+    {
+        MakePath({0.0f, 10.0f, 110.0f});
+        if (!m_pxFirst)
+        {
+            m_pxFirst = Section("First", 1, 1.0f, 0.0f, 0.0f);
+            m_pxNext = Section("Next", 2, 1.0f, 0.0f, 0.0f);
+        }
+        static int s_iName = 0;
+        std::string const strName = "Chase" + std::to_string(++s_iName);
+        Tolva_Blueprint& rxBP = Phase(strName.c_str(), ZT_BulletCam2_Stretch_Chase::kuClassHash);
+        Add(rxBP, "Duration", 2.0f);
+        Add(rxBP, "Camera.Offset.Initial", -3.0f);
+        Add(rxBP, "Camera.Offset.Final", -3.0f);
+        Add(rxBP, "Camera.FieldOfView.Initial", 40.0f);
+        Add(rxBP, "Camera.FieldOfView.Final", 40.0f);
+        Add(rxBP, 0x9EE8AACCu, fStart);
+        Add(rxBP, 0x5BE556FEu, fEnd);
+        Add(rxBP, 0xF33CA6ADu, fSwing);
+        Tolva_Value xCount;
+        xCount.SetValue(iCount);
+        rxBP.AddParameter(0x02FAA6F6u, xCount);
+        Add(rxBP, 0x3D28DFDFu, fMinClear);
+        AddHash(rxBP, Tolva_GetHashID("Sound.Whoosh"), Tolva_GetHashID("Whoosh"));
+        auto* const pxChase = static_cast<ZT_BulletCam2_Stretch_Chase*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+        EXPECT_NE(pxChase, nullptr);
+        m_bInitialised = pxChase && pxChase->Initialise(&m_xCamera, rxBP, m_pxFirst, m_pxNext, false);
+        return pxChase;
+    }
+    void TearDown() override
+    {
+        delete m_pxFirst;
+        delete m_pxNext;
+        ZT_BulletCam2Sections::TearDown();
+    }
+    ZT_BulletCam2_Guaranteed_Section* m_pxFirst = nullptr;
+    ZT_BulletCam2_Guaranteed_Section* m_pxNext = nullptr;
+    bool m_bInitialised = false;
+};
+
+TEST_F(ZT_BulletCam2Chase, AnglesZeroSkipCollisionsAndRideTheLine)
+{
+    m_xNeighbours.m_fWall = 0.0f;
+    ZT_BulletCam2_Stretch_Chase* const pxChase = Chase(0.0f, 0.0f, 0.0f, 2, 1.0f);
+    ASSERT_TRUE(m_bInitialised);
+    EXPECT_EQ(0u, m_xNeighbours.m_uSweeps);
+    EXPECT_EQ(0u, pxChase->GetSwingCount());
+    EXPECT_EQ(10.0f, pxChase->GetClearStart());
+    EXPECT_EQ(110.0f, pxChase->GetClearEnd());
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxChase->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(60.0f, xBullet.z, 1e-3f);
+    EXPECT_NEAR(57.0f, xCamera.z, 1e-3f);
+    EXPECT_NEAR(0.0f, xCamera.x, 1e-4f);
+    // The default keeps the chase on its side.
+    EXPECT_FALSE(pxChase->CanMirror());
+    bool const bStart = pxChase->GetIsCameraStartRightSided();
+    pxChase->ToggleMirrorSection(true);
+    EXPECT_EQ(bStart, pxChase->GetIsCameraStartRightSided());
+    delete pxChase;
+}
+
+TEST_F(ZT_BulletCam2Chase, SwingLayoutFlatteningAndClearFraction)
+{
+    struct Case
+    {
+        char const* szName;
+        int iCount;
+        unsigned int uExpectedSwings;
+        int iExpectedInterpolators;
+    };
+    // One interpolator per swing (count + 1 of them) while no boundary is flattened.
+    Case const axCases[] = {
+        {"no swings", 0, 0, 1},
+        {"two", 2, 2, 3},
+        {"five acts as three", 5, 3, 4},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_BulletCam2_Stretch_Chase* const pxChase = Chase(30.0f, -30.0f, 20.0f, rxCase.iCount, 1.0f);
+        ASSERT_TRUE(m_bInitialised);
+        EXPECT_EQ(rxCase.uExpectedSwings, pxChase->GetSwingCount());
+        EXPECT_EQ(rxCase.iExpectedInterpolators, pxChase->GetTrackingPath().GetNumInterpolators());
+        EXPECT_GT(m_xNeighbours.m_uSweeps, 0u);
+        delete pxChase;
+        m_xNeighbours.m_uSweeps = 0;
+    }
+
+    // A corridor 1 m wide each way: the camera swung 60 degrees out meets
+    // its wall, so the boundaries are flattened and the line left is clear.
+    m_xNeighbours.m_fWall = 1.0f;
+    ZT_BulletCam2_Stretch_Chase* const pxFlat = Chase(60.0f, 0.0f, 0.0f, 0, 0.5f);
+    EXPECT_TRUE(m_bInitialised);
+    EXPECT_TRUE(pxFlat->IsBoundaryFlattened(0));
+    EXPECT_GE(pxFlat->GetClearEnd() - pxFlat->GetClearStart(), 50.0f);
+    delete pxFlat;
+    // A world that stops every sweep: nothing flattening can clear, so the
+    // default minimum (all of it) refuses the stretch.
+    m_xNeighbours.m_fWall = -10.0f;
+    ZT_BulletCam2_Stretch_Chase* const pxBlocked = Chase(60.0f, 0.0f, 0.0f, 0, 1.0f);
+    EXPECT_FALSE(m_bInitialised);
+    delete pxBlocked;
+}
+
+TEST_F(ZT_BulletCam2Chase, RicochetsPullTheCameraAndStartTheirEffectOnce)
+{
+    // The shot ricochets off a wall at 60 m (normal +x) between sections at
+    // 10 m and 110 m; the chase covers that 100 m in 2 s.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes(4);
+    float const afAt[] = {0.0f, 10.0f, 60.0f, 110.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        axNodes[i].m_xPosition = Tolva_Vector_3(0.0f, 0.0f, afAt[i]);
+        axNodes[i].m_usType = 0x0024;
+        axNodes[i].m_uEntityGuid = 100 + static_cast<unsigned int>(i);
+    }
+    axNodes[2].m_usType = 0x0082;
+    axNodes[2].m_xNormal = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_xCamera.SetPath(axNodes.data(), 4, 7));
+    m_pxFirst = Section("First", 1, 1.0f, 0.0f, 0.0f);
+    m_pxNext = Section("Next", 3, 1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_pxFirst && m_pxNext);
+    Tolva_Blueprint& rxRicochet = Phase("RicochetTuning", 0);
+    Add(rxRicochet, "StartOffset", 10.0f);
+    Add(rxRicochet, "StartSmoothOffset", 4.0f);
+    Add(rxRicochet, "EndOffset", 10.0f);
+    Add(rxRicochet, "EndPreOffset", 4.0f);
+    Add(rxRicochet, "TargetTimeScale", 0.5f);
+    Add(rxRicochet, "CameraOffsetDistance", 2.0f);
+    AddHash(rxRicochet, Tolva_GetHashID("RicochetPFX"), Tolva_GetHashID("Sparks"));
+    Tolva_Blueprint& rxBP = Phase("RicochetChase", ZT_BulletCam2_Stretch_Chase::kuClassHash);
+    Add(rxBP, "Duration", 2.0f);
+    Add(rxBP, "Camera.Offset.Initial", -3.0f);
+    Add(rxBP, "Camera.Offset.Final", -3.0f);
+    AddHash(rxBP, 0xF58B7347u, Tolva_GetHashID("RicochetTuning"));
+    auto* const pxChase = static_cast<ZT_BulletCam2_Stretch_Chase*>(ZT_BulletCam2_Stretch_Section::Create(rxBP));
+    ASSERT_TRUE(pxChase && pxChase->Initialise(&m_xCamera, rxBP, m_pxFirst, m_pxNext, false));
+
+    struct Case
+    {
+        float fDistance, fWeight;
+    };
+    // Eased in over 4 m from 10 m before, held, eased out over the last 4 m
+    // of the 10 m after.
+    for (Case const& rxCase : {Case{45.0f, 0.0f}, Case{52.0f, 0.5f}, Case{60.0f, 1.0f}, Case{68.0f, 0.5f},
+                               Case{71.0f, 0.0f}})
+    {
+        pxChase->UpdateRicochetTracking((rxCase.fDistance - 10.0f) / 50.0f, 0.5f);
+        EXPECT_NEAR(rxCase.fWeight, pxChase->GetRicochetWeight(), 1e-4f) << rxCase.fDistance;
+        EXPECT_NEAR(rxCase.fWeight, pxChase->GetRicochetOffset().x, 1e-4f);
+    }
+    // The effect started once, when the step first reached the node.
+    ASSERT_EQ(1u, m_xNeighbours.m_auEffects.size());
+    EXPECT_EQ(Tolva_GetHashID("Sparks"), m_xNeighbours.m_auEffects[0]);
+    EXPECT_EQ(0.2f, m_xNeighbours.m_fEffectTimeScale);
+    // At full weight the camera is pulled 2 m along the normal and the
+    // step slowed to the ricochet's time scale.
+    pxChase->UpdateRicochetTracking(1.0f, 0.5f);
+    Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+    Tolva_Matrix_3x3 xOrientation;
+    pxChase->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(2.0f, xCamera.x, 1e-3f);
+    float fStep = 1.0f;
+    pxChase->ScaleTimeIncrement(fStep);
+    EXPECT_NEAR(0.5f, fStep, 1e-5f);
+    delete pxChase;
+}
+
+TEST_F(ZT_BulletCam2Chase, WhooshOncePerContact)
+{
+    SoundRecorder xSounds;
+    Tolva_Sound_Event_System::Placeholder* const pxSaved = Tolva_Sound_Event_System::s_pxPlaceholder;
+    Tolva_Sound_Event_System::s_pxPlaceholder = &xSounds;
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("Whoosh", bExists, Tolva_GetHashID("Whoosh"));
+    ZT_BulletCam2_Stretch_Chase* const pxChase = Chase(0.0f, 0.0f, 0.0f, 0, 1.0f);
+    ASSERT_TRUE(m_bInitialised);
+    pxChase->Begin();
+    m_xNeighbours.m_fWall = 2.5f;
+    // Grazing the corridor's wall (radius 1): played once, however many
+    // frames touch.
+    pxChase->UpdateWhooshSound(Tolva_Vector_3(2.0f, 0.0f, 20.0f));
+    pxChase->UpdateWhooshSound(Tolva_Vector_3(2.2f, 0.0f, 21.0f));
+    EXPECT_EQ(1u, xSounds.m_uPlays);
+    EXPECT_TRUE(pxChase->HasWhooshPlayed());
+    // A frame without contact, then contact again: once more.
+    pxChase->UpdateWhooshSound(Tolva_Vector_3(0.0f, 0.0f, 22.0f));
+    EXPECT_FALSE(pxChase->HasWhooshPlayed());
+    pxChase->UpdateWhooshSound(Tolva_Vector_3(2.0f, 0.0f, 23.0f));
+    EXPECT_EQ(2u, xSounds.m_uPlays);
+    delete pxChase;
+    Tolva_Sound_Event_System::s_pxPlaceholder = pxSaved;
+    Tolva_Sound_Event_Storage::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// "BulletCam" data: a main blueprint whose section set lists one hit
+// candidate list ("Hit.00" = the plain hit section), a startup set and no
+// stretch set.
+class ZT_BulletCam2Start : public ZT_BulletCam2Sections
+{
+protected:
+    void SetUp() override
+    {
+        ZT_BulletCam2Sections::SetUp();
+        m_pxCamType = Tolva_Blueprint_System::CreateType(ZT_BulletCam2_Neighbours::kuBulletCamType);
+        m_pxCamType->GetBlueprints().AllocateBuckets(8);
+        Tolva_Blueprint& rxHit = Phase("PlainHit", PlainSection::kuClassHash);
+        Add(rxHit, "Duration", 1.0f);
+        Add(rxHit, "TimeScale", 0.2f);
+        Add(rxHit, 0x301611F9u, -1.0f);
+        Add(rxHit, 0x41ACA56Bu, 1.0f);
+        AddHash(rxHit, Tolva_GetHashID("StartSet"), Tolva_GetHashID("Starts"));
+        Tolva_Blueprint& rxStart = Phase("PlainStart", PlainSection::kuClassHash);
+        Add(rxStart, "Duration", 0.5f);
+        Add(rxStart, "TimeScale", 0.5f);
+        Tolva_Blueprint& rxHits = Cam("HitList");
+        AddHash(rxHits, Tolva_GetHashID("Hit.00"), Tolva_GetHashID("PlainHit"));
+        Add(rxHits, "Hit.00.Weight", 1.0f);
+        Tolva_Blueprint& rxSet = Cam("Sets");
+        AddHash(rxSet, Tolva_GetHashID("List"), Tolva_GetHashID("HitList"));
+        Tolva_Blueprint& rxStarts = Cam("Starts");
+        AddHash(rxStarts, Tolva_GetHashID("00"), Tolva_GetHashID("PlainStart"));
+        Add(rxStarts, "00.Weight", 1.0f);
+        Tolva_Blueprint& rxMain = Cam("Main");
+        AddHash(rxMain, 0xBC673582u, Tolva_GetHashID("Sets"));
+        AddHash(rxMain, Tolva_GetHashID("Skin.Initial"), Tolva_GetHashID("BulletSkin"));
+    }
+    Tolva_Blueprint& Cam(char const* szName)
+    {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(Tolva_GetHashID(szName), 0);
+        m_pxCamType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
+        return *pxBP;
+    }
+    // Nodes along +z: the muzzle, then hits on these guids (0: no camera data).
+    std::vector<ZT_Ballistics_PathNodeExtended> Shot(std::vector<unsigned int> const& rauVictims, bool bCamera)
+    {
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes(rauVictims.size() + 1);
+        axNodes[0].m_usType = 0x0001;
+        for (size_t i = 1; i < axNodes.size(); ++i)
+        {
+            axNodes[i].m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 20.0f * static_cast<float>(i));
+            axNodes[i].m_usType = 0x0024;
+            axNodes[i].m_uEntityGuid = rauVictims[i - 1];
+            axNodes[i].m_uBulletCamBlueprint = bCamera ? Tolva_GetHashID("Main") : 0;
+        }
+        return axNodes;
+    }
+    Tolva_BlueprintType* m_pxCamType = nullptr;
+};
+
+TEST_F(ZT_BulletCam2Start, SectionsPerVictimStartupAndPlayToTheEnd)
+{
+    // No camera hash on any node: no sequence, the scale stays 1.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNone = Shot({500}, false);
+    EXPECT_FALSE(m_xCamera.TryInitialise(axNone.data(), 2, 7, 1, 0, false, 50.0f));
+    EXPECT_FALSE(m_xCamera.IsActive());
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_FALSE(m_xCamera.GetLastReport().bValidated);
+
+    // Two hits on one victim and one on another: a startup section, then
+    // one section per victim.
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 500, 600}, true);
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 1, 0, false, 55.9f));
+    EXPECT_TRUE(m_xCamera.IsActive());
+    ASSERT_EQ(3u, m_xCamera.GetNumSections());
+    EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
+    EXPECT_EQ(1u, m_xCamera.GetSection(1)->GetImpactNodeIndex());
+    EXPECT_TRUE(m_xCamera.GetSection(1)->IsFirstHitSection());
+    EXPECT_EQ(3u, m_xCamera.GetSection(2)->GetImpactNodeIndex());
+    EXPECT_EQ(Tolva_GetHashID("Main"), m_xCamera.GetCameraBlueprintHash());
+    EXPECT_EQ(Tolva_GetHashID("BulletSkin"), m_xCamera.GetBulletSkin());
+    EXPECT_EQ(1u, m_xCamera.GetSidePriorityIndex());
+
+    // Played in real time: the startup's scale, then the hit's, then shut
+    // down validated with the scale back at 1.
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    m_xCamera.Update();
+    EXPECT_NEAR(0.5f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    for (int i = 0; i < 4; ++i)
+        m_xCamera.Update();
+    EXPECT_EQ(1u, m_xCamera.GetCurrentSectionIndex());
+    EXPECT_NEAR(0.2f, ZT_BulletCam2::s_fBulletCamTimeScale, 1e-6f);
+    for (int i = 0; i < 20 && m_xCamera.IsActive(); ++i)
+        m_xCamera.Update();
+    EXPECT_FALSE(m_xCamera.IsActive());
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_TRUE(m_xCamera.GetLastReport().bValidated);
+    EXPECT_EQ(3u, m_xCamera.GetLastReport().uNumPhases);
+    EXPECT_EQ(55, m_xCamera.GetLastReport().iScore);
+    EXPECT_FALSE(m_xCamera.GetLastReport().bTrap);
+    EXPECT_EQ(0u, m_xCamera.GetNumSections());
+    EXPECT_EQ(999u, m_xCamera.GetFirerGuid());
+    Tolva_Timers::Test_Reset();
+}
+
+TEST_F(ZT_BulletCam2Start, SingleNodeHasNoStartupAndReportsATrap)
+{
+    // The main blueprint's full-screen effect set: one weighted pair.
+    Tolva_BlueprintType* const pxFXType = Tolva_Blueprint_System::CreateType(ZT_BulletCam2::kuFSFXType);
+    pxFXType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxSet = new Tolva_Blueprint();
+    pxSet->SetHashIDs(Tolva_GetHashID("FXSet"), 0);
+    Add(*pxSet, "Weight.01", 1.0f);
+    AddHash(*pxSet, Tolva_ConcatenateHashID(0x9525797Cu, "01"), Tolva_GetHashID("FXOne"));
+    pxFXType->GetBlueprints().Insert(Tolva_GetHashID("FXSet"), pxSet);
+    auto* const pxOne = new Tolva_Blueprint();
+    pxOne->SetHashIDs(Tolva_GetHashID("FXOne"), 0);
+    AddHash(*pxOne, 0x34B1B5ABu, Tolva_GetHashID("Effect.Hit"));
+    Add(*pxOne, 0x09295522u, 0.7f);
+    pxFXType->GetBlueprints().Insert(Tolva_GetHashID("FXOne"), pxOne);
+    AddHash(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuBulletCamType,
+                                                          Tolva_GetHashID("Main")),
+            Tolva_GetHashID("FSFXSet"), Tolva_GetHashID("FXSet"));
+
+    Add(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("PlainHit")),
+        "GravityMultiplier", 0.5f);
+    float const fGravity = Tolva_Physics_System::GetPhysicsGravityScalar();
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    // The single node is the hit itself (an explosion or an AI event).
+    ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
+    EXPECT_NEAR(fGravity * 0.5f, Tolva_Physics_System::GetPhysicsGravityScalar(), 1e-6f);
+    ASSERT_EQ(1u, m_xCamera.GetNumSections());
+    EXPECT_EQ(0u, m_xCamera.GetSection(0)->GetImpactNodeIndex());
+    EXPECT_EQ(Tolva_GetHashID("FXOne"), m_xCamera.GetFSFXSet());
+    EXPECT_EQ(Tolva_GetHashID("Effect.Hit"), m_xCamera.GetSection(0)->GetFSFX());
+    // Cancelled mid-section: the section's gravity change is undone.
+    EXPECT_NE(nullptr, m_xCamera.GetCurrentGuaranteedSection());
+    m_xCamera.Shutdown(true);
+    EXPECT_EQ(fGravity, Tolva_Physics_System::GetPhysicsGravityScalar());
+    EXPECT_TRUE(m_xCamera.GetLastReport().bTrap);
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+}
+
+TEST(ZT_BulletCam2, WideScreensWidenTheViewUpToItsLimit)
+{
+    struct Case
+    {
+        float fFOV, fAspect, fExpected;
+    };
+    Case const axCases[] = {
+        {0.8f, 1.7777778f, 0.8f},
+        {0.8f, 1.5f, 0.8f},
+        {0.8f, 2.33f, 0.8f * 2.33f / 1.7777778f},
+        {1.4f, 2.33f, 1.5700114f},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_NEAR(rxCase.fExpected, ZT_BulletCam2::WidenFieldOfView(rxCase.fFOV, rxCase.fAspect), 1e-5f);
+    EXPECT_NEAR(1.05f, ZT_BulletCam2::WidenFieldOfView(0.8f, 2.33f), 0.005f);
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The local player owns the camera and its console question; a shot with
+// camera data starts it (and marks the player's camera active).
+TEST_F(ZT_BulletCam2Start, LocalPlayerOwnsItAndAnswersTheWideViewQuestion)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(pxPlayer, nullptr);
+    ASSERT_NE(pxPlayer->GetBulletCam(), nullptr);
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT.BulletCam.SupportsWideFOV"));
+    std::vector<std::wstring> axLines = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_FALSE(axLines.empty());
+    EXPECT_EQ(L"0", axLines.back());
+
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+    ASSERT_TRUE(pxPlayer->SetBulletCamera(nullptr, axNodes.data(), 2, 7, 1, 0, 0, 10.0f, false, false, 0, 0));
+    EXPECT_TRUE(pxPlayer->IsBulletCamActive());
+    EXPECT_EQ(2u, pxPlayer->GetBulletCamShotPathNodeCount());
+    EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT.BulletCam.SupportsWideFOV"));
+    axLines = Tolva_CommandConsole_TestSupport::TakeLines();
+    ASSERT_FALSE(axLines.empty());
+    EXPECT_EQ(L"1", axLines.back());
+    // The player's going cancels the sequence and its question.
+    ZT_Player_Manager::DestroyLocalPlayer();
+    EXPECT_EQ(1.0f, ZT_BulletCam2::s_fBulletCamTimeScale);
+    EXPECT_FALSE(Tolva_CommandConsole::CmdExists(L"ZT.BulletCam.SupportsWideFOV"));
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
