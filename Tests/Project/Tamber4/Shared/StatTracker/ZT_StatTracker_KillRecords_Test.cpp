@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_KillFacts.h"
@@ -504,6 +505,22 @@ TEST_F(Attacks, AShotDetonatingAMineMeasuresFromTheFiringPosition)
     EXPECT_NE(pxNode->m_uShotFlagsA & (1u << 9), 0u);
     EXPECT_EQ(pxNode->m_usFlags & (ZT_AttackFlags::kuDamaged | ZT_AttackFlags::kuFiringItemDiffers),
               ZT_AttackFlags::kuDamaged | ZT_AttackFlags::kuFiringItemDiffers);
+}
+
+TEST_F(Attacks, ABlastOfTheAreaDamageOpensAnExplosiveNodeAtItsCentre)
+{
+    ZT_EntityDamage xDamage;
+    xDamage.m_uAttackID = 9u;
+    xDamage.m_uInstigatorGuid = 20;
+    xDamage.m_uItemHash = 10;
+    ZT_EntityDamage_AreaNeighbours xDefaults;
+    xDefaults.RecordAttack(xDamage, Tolva_Vector_3(3.0f, 4.0f, 0.0f), true);
+    Z::ScoreNode const* const pxNode = Z::FindScoreNode(9u);
+    ASSERT_NE(pxNode, nullptr);
+    EXPECT_EQ(pxNode->m_ucDetonations, 1u);
+    EXPECT_EQ(pxNode->m_uDamagingItem, 10u);
+    EXPECT_FLOAT_EQ(pxNode->m_fTimeRemaining, 1.5f);
+    EXPECT_EQ(pxNode->m_usFlags >> ZT_AttackFlags::kuAttackTypeShift & 7u, ZT_ATTACK_TYPE_EXPLOSIVE);
 }
 
 TEST_F(Attacks, FinalisingSetsDistanceFlagsUpTo2000Metres)

@@ -123,8 +123,10 @@ public:
     virtual ~ZT_EntityDamage_AreaNeighbours() = default;
 
     // -- What the area damage produces ----------------------------------------
-    // The attack of a blast, for the statistics (explosive, time value 1.5).
-    virtual void RecordAttack(ZT_EntityDamage const&, Tolva_Vector_3 const& /*xCentre*/, bool /*bStatisticsFlag*/) {}
+    // The attack of a blast, for the statistics (explosive, time value 1.5):
+    // ZT_StatTracker::RecordAttack, the statistics flag in its booby-trap
+    // slot.
+    virtual void RecordAttack(ZT_EntityDamage const& rxDamage, Tolva_Vector_3 const& xCentre, bool bStatisticsFlag);
     virtual void SendEnvironment(ZT_EntityDamage_AreaEnvironment const&) {}
     // A victim hit to go to the server after the delay (seconds), from the
     // first guid to the second: a victim request message, sent now, tag 0,

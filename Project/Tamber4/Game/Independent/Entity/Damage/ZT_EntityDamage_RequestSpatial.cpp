@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -35,6 +37,22 @@ constexpr unsigned int kuPhysicalObjectFlagNoAreaDamage = 0x10u;
 
 // Engine bodies that no game class owns yet (class 7) have no intake:
 // they keep the push alone.
+void ZT_EntityDamage_AreaNeighbours::RecordAttack(ZT_EntityDamage const& rxDamage, Tolva_Vector_3 const& xCentre,
+                                                  bool bStatisticsFlag)
+{
+    ZT_StatTracker::AttackRecord xAttack;
+    xAttack.m_uShot = rxDamage.m_uAttackID;
+    xAttack.m_fSettleTime = 1.5f;
+    xAttack.m_uAttackerGuid = rxDamage.m_uInstigatorGuid;
+    xAttack.m_uItemHash = rxDamage.m_uItemHash;
+    xAttack.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+    xAttack.m_afPosition[0] = xCentre.x;
+    xAttack.m_afPosition[1] = xCentre.y;
+    xAttack.m_afPosition[2] = xCentre.z;
+    xAttack.m_bBoobyTrap = bStatisticsFlag;
+    ZT_StatTracker::RecordAttack(xAttack);
+}
+
 bool ZT_EntityDamage_AreaNeighbours::PushBodyWithoutIntake(ZT_EntityDamage_RequestVictim const& rxVictim)
 {
     if (ZT_ServerEntity_PhysicalObject::Find(rxVictim.m_uVictimGuid))
