@@ -62,6 +62,11 @@ public:
     static bool AddAgentToQueue(ZT_Agent* pxAgent);
     static bool RemoveAgentFromQueue(ZT_Agent* pxAgent);
     static void ProcessAgent(ZT_Agent* pxAgent);
+    // AddAgent and RemoveAgent called off the main thread only note the
+    // request; the main thread applies the notes (after the brains'
+    // threaded step, and here) sorted by the agents' order keys.
+    static void ApplyDeferredAgentRequests();
+    static unsigned int GetNumDeferredAgentRequests();
 
     // The two frame steps.
     static void StartProcessingQueuedAgents();
