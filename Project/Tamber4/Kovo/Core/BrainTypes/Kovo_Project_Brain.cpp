@@ -1,0 +1,390 @@
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Core/Kovo_Scheduler.h"
+#include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <cstring>
+#include <new>
+
+namespace Kovo_Project_Brain_Local
+{
+namespace
+{
+Kovo_Project_BrainNeighbours s_xNeutral;
+Kovo_Project_BrainNeighbours* s_pxCurrent = &s_xNeutral;
+
+constexpr unsigned int kauStaticTypes[Kovo_Project_Brain::kuNumStaticBehaviours] = {
+    ZT_BehaviourTypes::kuMovement, ZT_BehaviourTypes::kuLookHandler, ZT_BehaviourTypes::kuFireWeapon,
+    ZT_BehaviourTypes::kuChangeWeapon};
+constexpr std::size_t kuStorageAlignment = 64;
+constexpr unsigned short kusMessageHandledQuietly = 0x80A2;
+constexpr unsigned short kusMessageCountsHandled = 0x80A1;
+} // namespace
+} // namespace Kovo_Project_Brain_Local
+
+void Kovo_Project_BrainNeighbours::Install(Kovo_Project_BrainNeighbours* pxNeighbours)
+{
+    using namespace Kovo_Project_Brain_Local;
+    s_pxCurrent = pxNeighbours ? pxNeighbours : &s_xNeutral;
+}
+
+Kovo_Project_BrainNeighbours& Kovo_Project_BrainNeighbours::Get() { return *Kovo_Project_Brain_Local::s_pxCurrent; }
+
+Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner) : Kovo_Brain(pxOwner) {}
+
+Kovo_Project_Brain::~Kovo_Project_Brain()
+{
+    for (Kovo_Behaviour*& rpxStatic : m_apxStatic)
+        DestroyBehaviour(rpxStatic);
+    if (m_pxKnowledge)
+        m_pxKnowledge->Shutdown();
+    delete m_pxKnowledge;
+    if (m_pMovementStorage)
+        ::operator delete(m_pMovementStorage, std::align_val_t(Kovo_Project_Brain_Local::kuStorageAlignment));
+}
+
+// ---- Life cycle -------------------------------------------------------------------------
+
+void Kovo_Project_Brain::Initialise()
+{
+    Kovo_Brain::Initialise();
+    if (!m_pxKnowledge)
+    {
+        CreateKnowledgeSystem();
+        if (m_pxKnowledge)
+            m_pxKnowledge->Initialise();
+    }
+}
+
+void Kovo_Project_Brain::CreateKnowledgeSystem()
+{
+    if (!m_pxKnowledge)
+        m_pxKnowledge = new (std::nothrow) ZT_Knowledge_System_Actor(*this);
+}
+
+void Kovo_Project_Brain::Shutdown()
+{
+    if (m_pxKnowledge)
+        m_pxKnowledge->Shutdown();
+    Kovo_Brain::Shutdown();
+    for (Kovo_Behaviour*& rpxStatic : m_apxStatic)
+        DestroyBehaviour(rpxStatic);
+}
+
+void Kovo_Project_Brain::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
+{
+    Kovo_Brain::InitialiseFromBlueprint(rxBlueprint);
+    if (m_pxKnowledge)
+        m_pxKnowledge->InitialiseFromBlueprint(&rxBlueprint);
+}
+
+void Kovo_Project_Brain::PostLoadInitialise()
+{
+    Kovo_Brain::PostLoadInitialise();
+    if (m_pxKnowledge)
+        m_pxKnowledge->PostLoadInitialise();
+}
+
+void Kovo_Project_Brain::CreateInitialBehaviours()
+{
+    Kovo_Brain::CreateInitialBehaviours();
+    CreateStaticBehaviours();
+}
+
+void Kovo_Project_Brain::OnActivate()
+{
+    Kovo_Brain::OnActivate();
+    for (Kovo_Behaviour* pxStatic : m_apxStatic)
+        if (pxStatic && !pxStatic->IsActive())
+            pxStatic->DoActivate();
+}
+
+void Kovo_Project_Brain::OnDeactivate()
+{
+    Kovo_Brain::OnDeactivate();
+    Kovo_Project_BrainNeighbours::Get().StopCurrentReaction(GetOwnerGuid(), false);
+    for (Kovo_Behaviour* pxStatic : m_apxStatic)
+        if (pxStatic && pxStatic->IsActive())
+            pxStatic->DoDeactivate();
+}
+
+void Kovo_Project_Brain::KnowledgeUpdateCallback(void* pBrain, float fTimeStep)
+{
+    static_cast<Kovo_Project_Brain*>(pBrain)->UpdateKnowledge(fTimeStep);
+}
+
+void Kovo_Project_Brain::RegisterCallbacks()
+{
+    Kovo_Brain::RegisterCallbacks();
+    if (m_iKnowledgeHandle != -1)
+        return;
+    if (Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler())
+        m_iKnowledgeHandle = pxScheduler->Register(&KnowledgeUpdateCallback, this, kfKnowledgeUpdatePeriod);
+}
+
+void Kovo_Project_Brain::UnregisterCallbacks()
+{
+    if (m_iKnowledgeHandle != -1)
+    {
+        if (Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler())
+            pxScheduler->Unregister(m_iKnowledgeHandle);
+        m_iKnowledgeHandle = -1;
+    }
+    Kovo_Brain::UnregisterCallbacks();
+}
+
+void Kovo_Project_Brain::RequestKnowledgeUpdate()
+{
+    if (m_iKnowledgeHandle == -1)
+        return;
+    if (Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler())
+        pxScheduler->RequestUpdate(m_iKnowledgeHandle);
+}
+
+// ---- Updates ---------------------------------------------------------------------------
+
+void Kovo_Project_Brain::ThreadedUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsPaused())
+        return;
+    if (m_pxKnowledge)
+        m_pxKnowledge->PerFrameUpdate(fTimeStep);
+    UpdateAlertState();
+    for (Kovo_Behaviour* pxStatic : m_apxStatic)
+        if (pxStatic && !pxStatic->IsPaused())
+            pxStatic->DoThreadedUpdate(fTimeStep);
+    Kovo_Brain::ThreadedUpdate(fTimeStep);
+}
+
+void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
+{
+    if (!IsActive() || IsPaused())
+        return;
+    for (Kovo_Behaviour* pxStatic : m_apxStatic)
+        if (pxStatic && !pxStatic->IsPaused())
+            pxStatic->DoPerFrameUpdate(fTimeStep);
+    Kovo_Brain::DoPerFrameUpdate(fTimeStep);
+}
+
+void Kovo_Project_Brain::UpdateKnowledge(float fTimeStep)
+{
+    if (m_pxKnowledge)
+        m_pxKnowledge->Update(fTimeStep);
+}
+
+// ---- Alert state and known last-known-position states ---------------------------------
+
+unsigned int Kovo_Project_Brain::GetAlertTarget() const
+{
+    unsigned int const uThreat = Kovo_Project_BrainNeighbours::Get().GetSquadBestThreat(GetOwnerGuid());
+    if (uThreat != 999)
+        return uThreat;
+    return m_pxKnowledge ? m_pxKnowledge->GetBestGuid() : 999u;
+}
+
+void Kovo_Project_Brain::UpdateAlertState()
+{
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uTarget = GetAlertTarget();
+    unsigned int uPredicted = 0;
+    unsigned int uState = kuAlertPassive;
+    if ((uTarget != 999 && GetKnownLKPState(uTarget) != 0) ||
+        (uTarget != 999 && rxNeighbours.GetPredictedValidationState(uTarget, uOwner, uPredicted) && uPredicted != 0) ||
+        rxNeighbours.HasPropagatingTimer(uOwner))
+    {
+        uState = kuAlertAlerted;
+        m_bWasAlerted = true;
+    }
+    else if (rxNeighbours.HasStartedInvestigation(uOwner) || rxNeighbours.HasAcquiringTimer(uOwner))
+        uState = kuAlertSuspicious;
+    else if (m_bWasAlerted)
+        uState = kuAlertWasAlerted;
+    if (uState != m_uAlertState && m_pxKnowledge)
+        m_pxKnowledge->Update(Tolva_Timers::GetGameTime());
+    m_uAlertState = uState;
+    if (uState == kuAlertSuspicious || uState == kuAlertAlerted)
+        m_ucBrainFlags |= kucFlagAlert;
+    else
+        m_ucBrainFlags &= static_cast<unsigned char>(~kucFlagAlert);
+}
+
+unsigned int Kovo_Project_Brain::GetAnimAlertState() const
+{
+    unsigned int uVehicleState = 0;
+    if (Kovo_Project_BrainNeighbours::Get().GetPassengerVehicleAlertState(GetOwnerGuid(), uVehicleState))
+        return uVehicleState;
+    return m_uAlertState;
+}
+
+unsigned int Kovo_Project_Brain::GetKnownLKPState(unsigned int uGuid) const
+{
+    // Combat against another AI keeps no last-known-position record.
+    if (uGuid != 999 && Kovo_Project_BrainNeighbours::Get().IsAIActor(uGuid))
+        return 4;
+    auto const it = m_xKnownLKPStates.find(uGuid);
+    return it != m_xKnownLKPStates.end() ? it->second : 0u;
+}
+
+void Kovo_Project_Brain::SetKnownLKPState(unsigned int uGuid, unsigned int uState)
+{
+    if (uGuid == 999)
+        return;
+    m_xKnownLKPStates[uGuid] = uState;
+    if (uState != 0 && uState != 2)
+    {
+        Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+        rxNeighbours.StopCurrentReaction(GetOwnerGuid(), true);
+        rxNeighbours.InvestigationFailed(GetOwnerGuid());
+    }
+}
+
+// ---- Messages and reactions -------------------------------------------------------------
+
+bool Kovo_Project_Brain::HandleMessage(Tolva_Message const* pxMessage)
+{
+    using namespace Kovo_Project_Brain_Local;
+    unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
+    unsigned int const uSize = pucData ? pxMessage->uDataSize : 0u;
+    switch (pxMessage->usMsgID)
+    {
+    case kuMessageTopTree:
+        if (Kovo_Behaviour* pxTop = GetTopBehaviour())
+            pxTop->DoHandleMessage(pxMessage);
+        return true;
+    case kuMessageDamage:
+    {
+        // Word 0: the kind (0 a hit); word 1: the attacker.
+        unsigned int auWords[2] = {1, 999};
+        if (uSize < sizeof(auWords))
+            return false;
+        std::memcpy(auWords, pucData, sizeof(auWords));
+        if (auWords[0] != 0)
+            break;
+        Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+        if (rxNeighbours.AcceptsDamageMessage(GetOwnerGuid()))
+        {
+            unsigned int const uAttacker = m_pxKnowledge ? m_pxKnowledge->GetResolvedGuid(auWords[1]) : auWords[1];
+            rxNeighbours.MarkAcquired(uAttacker, GetOwnerGuid());
+        }
+        return true;
+    }
+    case kusMessageHandledQuietly:
+        return true;
+    case kuMessageTriggerAIReaction:
+    {
+        unsigned int uReaction = 0;
+        if (uSize < sizeof(uReaction) + 1)
+            return false;
+        std::memcpy(&uReaction, pucData, sizeof(uReaction));
+        TriggerAIReaction(uReaction, pucData[sizeof(uReaction)] != 0);
+        return true;
+    }
+    case kuMessageKnowledgeOverride:
+        if (uSize < 1)
+            return false;
+        if (m_pxKnowledge)
+        {
+            if (pucData[0])
+                m_pxKnowledge->SetKnowledgeOverrides(kuKnowledgeOverride);
+            else
+                m_pxKnowledge->ClearKnowledgeOverrides();
+        }
+        return true;
+    default:
+        break;
+    }
+    if (m_pxKnowledge && m_pxKnowledge->HandleMessage(pxMessage))
+        return true;
+    bool const bHandled = Kovo_Brain::HandleMessage(pxMessage);
+    return bHandled || pxMessage->usMsgID == kusMessageCountsHandled;
+}
+
+bool Kovo_Project_Brain::TriggerAIReaction(unsigned int uReaction, bool bForce)
+{
+    if (!Kovo_Project_BrainNeighbours::Get().TriggerAIReaction(GetOwnerGuid(), uReaction, bForce))
+        return false;
+    RequestKnowledgeUpdate();
+    return true;
+}
+
+void Kovo_Project_Brain::OverrideAIHearing(unsigned int uHash)
+{
+    if (!m_pxKnowledge)
+        return;
+    if (uHash)
+        m_pxKnowledge->SetKnowledgeOverrides(uHash);
+    else
+        m_pxKnowledge->ClearKnowledgeOverrides();
+}
+
+float Kovo_Project_Brain::GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item)
+{
+    if (uEnemyType == 1)
+        return 625.0f;
+    if (uEnemyType == 4)
+        return 225.0f;
+    return bHasCategory5Item ? 2500.0f : 1225.0f;
+}
+
+// ---- Node factory ------------------------------------------------------------------------
+
+unsigned int Kovo_Project_Brain::GetBehaviourSize(unsigned int uType) const
+{
+    if (unsigned int const uSize = ZT_BehaviourTypes::GetActorBehaviourSize(uType))
+        return uSize;
+    return Kovo_Brain::GetBehaviourSize(uType);
+}
+
+Kovo_Behaviour* Kovo_Project_Brain::CreateBehaviourHere(unsigned int uType, void* pMemory)
+{
+    // One movement behaviour per brain.
+    if (uType == ZT_BehaviourTypes::kuMovement && m_apxStatic[0])
+        return nullptr;
+    if (Kovo_Behaviour* pxGame = ZT_BehaviourTypes::CreateActorBehaviourHere(uType, *this, pMemory))
+        return pxGame;
+    return Kovo_Brain::CreateBehaviourHere(uType, pMemory);
+}
+
+bool Kovo_Project_Brain::HoldsBehaviourType(unsigned int uType) const { return uType == ZT_BehaviourTypes::kuMovement; }
+
+void* Kovo_Project_Brain::TakeHeldBehaviourStorage(unsigned int uType)
+{
+    using namespace Kovo_Project_Brain_Local;
+    if (!HoldsBehaviourType(uType) || m_bMovementStorageInUse)
+        return nullptr;
+    if (!m_pMovementStorage)
+    {
+        unsigned int const uSize = GetBehaviourSize(uType);
+        if (uSize == 0)
+            return nullptr;
+        m_pMovementStorage = ::operator new(uSize, std::align_val_t(kuStorageAlignment), std::nothrow);
+    }
+    m_bMovementStorageInUse = m_pMovementStorage != nullptr;
+    return m_pMovementStorage;
+}
+
+void Kovo_Project_Brain::GiveHeldBehaviourStorage(void* pStorage)
+{
+    if (pStorage == m_pMovementStorage)
+        m_bMovementStorageInUse = false;
+}
+
+void Kovo_Project_Brain::CreateStaticBehaviours()
+{
+    using namespace Kovo_Project_Brain_Local;
+    for (unsigned int u = 0; u < kuNumStaticBehaviours; ++u)
+    {
+        if (m_apxStatic[u])
+            continue;
+        m_apxStatic[u] = CreateBehaviour(kauStaticTypes[u]);
+        if (m_apxStatic[u])
+            m_apxStatic[u]->DoActivate();
+    }
+}

@@ -1,0 +1,162 @@
+#pragma once
+// Kovo_Project_Brain: the brain of every AI-run human character (and the
+// brain object a player actor keeps). Beside the framework's tree stack it
+// runs four static behaviours (movement 5, look handler 1073, fire weapon
+// 1002, change weapon 1006), owns an actor knowledge system, keeps the
+// actor's alert state and a table of the last-known-position states it
+// knows per target, and handles the actor's AI messages.
+//
+//   Kovo_Project_Brain* pxBrain = new Kovo_Project_Brain(pxOwnerInterface);
+//   pxBrain->Initialise();                  // joins the storage, makes the knowledge system
+//   pxBrain->InitialiseFromBlueprint(rxBP); // knowledge settings
+//   ... message 3 activates it: static behaviours, callbacks ...
+//
+// Alert state (UpdateAlertState, each threaded update): 2 when this brain
+// knows a last-known-position state for its target, a vision record
+// predicts one, or a propagating timer runs for it; else 1 when its
+// investigation started or an acquiring timer runs; else 4 once it has been
+// in 2; else 0. A change first runs the knowledge system's update.
+//
+// Messages: 0x8036 (u32 reaction, u8 force) triggers a reaction; 0x8083 (u8)
+// sets or clears the knowledge override 0x002EFC66; 0x8009 whose first word
+// is 0 marks the attacker acquired; short payloads do nothing.
+//
+// What the brain asks of the senses, reactions, investigations, squads and
+// vehicles goes through Kovo_Project_BrainNeighbours until they are built.
+//
+// Threads: main thread, except ThreadedUpdate (a worker, one brain at a
+// time), which writes only this brain's alert state and flags.
+#include "Project/Kovo/Core/Kovo_Brain.h"
+
+#include <map>
+
+class ZT_Knowledge_System_Actor;
+
+// What the actor brain asks of systems not built yet (docs/ARCHITECTURE.md,
+// the placeholder table); neutral by default: no timers, investigations,
+// records or reactions.
+class Kovo_Project_BrainNeighbours
+{
+public:
+    virtual ~Kovo_Project_BrainNeighbours() = default;
+    // Vision (issue 130): the predicted validation state of the target's
+    // last known position for this observer (false: no vision record), the
+    // observer's propagating (type 3) and acquiring (type 1) timers, and an
+    // attacker's record marked acquired.
+    virtual bool GetPredictedValidationState(unsigned int /*uTarget*/, unsigned int /*uObserver*/, unsigned int&) const { return false; }
+    virtual bool HasPropagatingTimer(unsigned int /*uObserver*/) const { return false; }
+    virtual bool HasAcquiringTimer(unsigned int /*uObserver*/) const { return false; }
+    virtual void MarkAcquired(unsigned int /*uAttacker*/, unsigned int /*uObserver*/) {}
+    // Investigations (issue 134): started, and failed.
+    virtual bool HasStartedInvestigation(unsigned int /*uObserver*/) const { return false; }
+    virtual void InvestigationFailed(unsigned int /*uObserver*/) {}
+    // Reactions (issue 134): the reaction map's answer (false: none started).
+    virtual bool TriggerAIReaction(unsigned int /*uObserver*/, unsigned int /*uReaction*/, bool /*bForce*/) { return false; }
+    virtual void StopCurrentReaction(unsigned int /*uObserver*/, bool /*bOnlyLowPriority*/) {}
+    // Threats (issue 132): the squad's best threat (999 none).
+    virtual unsigned int GetSquadBestThreat(unsigned int /*uObserver*/) const { return 999; }
+    // Actors (issue 111): whether a guid is an AI-run actor; whether the
+    // observer's actor is alive and accepts a damage message; a passenger's
+    // vehicle alert state (false: not a passenger, issue 135).
+    virtual bool IsAIActor(unsigned int /*uGuid*/) const { return false; }
+    virtual bool AcceptsDamageMessage(unsigned int /*uObserver*/) const { return false; }
+    virtual bool GetPassengerVehicleAlertState(unsigned int /*uObserver*/, unsigned int&) const { return false; }
+
+    static void Install(Kovo_Project_BrainNeighbours* pxNeighbours);
+    static Kovo_Project_BrainNeighbours& Get();
+};
+
+class Kovo_Project_Brain : public Kovo_Brain
+{
+public:
+    static constexpr unsigned int kuNumStaticBehaviours = 4;
+    static constexpr float kfKnowledgeUpdatePeriod = 0.3f;
+    static constexpr unsigned int kuMessageTriggerAIReaction = 0x8036;
+    static constexpr unsigned int kuMessageKnowledgeOverride = 0x8083;
+    static constexpr unsigned int kuMessageDamage = 0x8009;
+    static constexpr unsigned int kuKnowledgeOverride = 0x002EFC66u;
+    static constexpr unsigned int kuMessageTopTree = 206;
+    // Alert states.
+    static constexpr unsigned int kuAlertPassive = 0;
+    static constexpr unsigned int kuAlertSuspicious = 1;
+    static constexpr unsigned int kuAlertAlerted = 2;
+    static constexpr unsigned int kuAlertWasAlerted = 4;
+    // Brain flags (the byte of this class).
+    static constexpr unsigned char kucFlagConstructed = 0x01;
+    static constexpr unsigned char kucFlagAlert = 0x02;
+
+    explicit Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner = nullptr);
+    ~Kovo_Project_Brain() override;
+
+    // Life cycle.
+    void Initialise() override;
+    void Shutdown() override;
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    void PostLoadInitialise() override;
+    void CreateInitialBehaviours() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void RegisterCallbacks() override;
+    void UnregisterCallbacks() override;
+    void ThreadedUpdate(float fTimeStep) override;
+    void DoPerFrameUpdate(float fTimeStep) override;
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+
+    // Node factory: the game's actor nodes, then the framework's. The
+    // movement behaviour lives in the brain's own storage, one at a time.
+    unsigned int GetBehaviourSize(unsigned int uType) const override;
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override;
+    bool HoldsBehaviourType(unsigned int uType) const override;
+    void* TakeHeldBehaviourStorage(unsigned int uType) override;
+    void GiveHeldBehaviourStorage(void* pStorage) override;
+
+    // Creates, each only when missing, movement, look handler, fire weapon
+    // and change weapon, activating each after it is made.
+    void CreateStaticBehaviours();
+    Kovo_Behaviour* GetMovementBehaviour() const { return m_apxStatic[0]; }
+    Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
+    Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
+    Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
+
+    // Knowledge.
+    virtual void CreateKnowledgeSystem();
+    virtual void UpdateKnowledge(float fTimeStep);
+    void RequestKnowledgeUpdate();
+    ZT_Knowledge_System_Actor* GetKnowledgeSystem() const { return m_pxKnowledge; }
+    int GetKnowledgeUpdateHandle() const { return m_iKnowledgeHandle; }
+    // The target the alert state and combat checks look at: the squad's
+    // best threat, else the best knowledge (999 without knowledge).
+    unsigned int GetAlertTarget() const;
+    unsigned int GetKnownLKPState(unsigned int uGuid) const;
+    void SetKnownLKPState(unsigned int uGuid, unsigned int uState);
+
+    // Alert state.
+    void UpdateAlertState();
+    unsigned int GetAlertState() const { return m_uAlertState; }
+    unsigned int GetAnimAlertState() const;
+    bool WasAlerted() const { return m_bWasAlerted; }
+    void ClearWasAlerted() { m_bWasAlerted = false; }
+    unsigned char GetBrainFlags() const { return m_ucBrainFlags; }
+
+    // Reactions (the reaction map comes with reactions: neighbours).
+    bool TriggerAIReaction(unsigned int uReaction, bool bForce);
+    void OverrideAIHearing(unsigned int uHash);
+
+    // Close-combat reach, squared metres: 625 sniper (enemy type 1), 225
+    // enemy type 4, else 2500 with a category-5 item and 1225 without.
+    static float GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item);
+
+private:
+    static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
+
+    ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;
+    int m_iKnowledgeHandle = -1;
+    unsigned int m_uAlertState = kuAlertPassive;
+    bool m_bWasAlerted = false;
+    unsigned char m_ucBrainFlags = kucFlagConstructed;
+    std::map<unsigned int, unsigned int> m_xKnownLKPStates;
+    Kovo_Behaviour* m_apxStatic[kuNumStaticBehaviours] = {};
+    // The movement behaviour's own storage (made when first needed).
+    void* m_pMovementStorage = nullptr;
+    bool m_bMovementStorageInUse = false;
+};

@@ -1,0 +1,264 @@
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace kovo_project_brain_test
+{
+using Brain = Kovo_Project_Brain;
+constexpr unsigned int kuOwner = 60;
+
+class Owner : public Kovo_Brain_OwnerInterface
+{
+public:
+    unsigned int GetOwnerGuid() const override { return kuOwner; }
+};
+
+// What vision, investigations, reactions and vehicles would answer.
+class Fake : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool GetPredictedValidationState(unsigned int, unsigned int, unsigned int& ruState) const override
+    {
+        ruState = m_uPredicted;
+        return m_bVisionRecord;
+    }
+    bool HasPropagatingTimer(unsigned int) const override { return m_bPropagating; }
+    bool HasAcquiringTimer(unsigned int) const override { return m_bAcquiring; }
+    void MarkAcquired(unsigned int uAttacker, unsigned int uObserver) override { m_auAcquired.push_back(uAttacker + uObserver * 1000); }
+    bool HasStartedInvestigation(unsigned int) const override { return m_bInvestigating; }
+    void InvestigationFailed(unsigned int) override { ++m_uFailed; }
+    bool TriggerAIReaction(unsigned int, unsigned int uReaction, bool bForce) override
+    {
+        m_auReactions.push_back(uReaction * 2 + (bForce ? 1 : 0));
+        return true;
+    }
+    void StopCurrentReaction(unsigned int, bool bOnlyLow) override { m_uStopped += bOnlyLow ? 1 : 0; }
+    unsigned int GetSquadBestThreat(unsigned int) const override { return m_uThreat; }
+    bool IsAIActor(unsigned int uGuid) const override { return uGuid == 500; }
+    bool AcceptsDamageMessage(unsigned int) const override { return true; }
+    bool GetPassengerVehicleAlertState(unsigned int, unsigned int& ruState) const override
+    {
+        ruState = 2;
+        return m_bPassenger;
+    }
+
+    bool m_bVisionRecord = false, m_bPropagating = false, m_bAcquiring = false, m_bInvestigating = false, m_bPassenger = false;
+    unsigned int m_uPredicted = 0, m_uThreat = 999, m_uFailed = 0, m_uStopped = 0;
+    std::vector<unsigned int> m_auAcquired, m_auReactions;
+};
+
+class Kovo_Project_BrainTest : public testing::Test
+{
+protected:
+    void SetUp() override { Kovo_Project_BrainNeighbours::Install(&m_xFake); }
+    void TearDown() override { Kovo_Project_BrainNeighbours::Install(nullptr); }
+    bool Send(unsigned short usID, std::vector<unsigned char> aucPayload)
+    {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = aucPayload.empty() ? nullptr : aucPayload.data();
+        xMessage.uDataSize = static_cast<unsigned int>(aucPayload.size());
+        return m_xBrain.HandleMessage(&xMessage);
+    }
+    Fake m_xFake;
+    Owner m_xOwner;
+    Brain m_xBrain{&m_xOwner};
+};
+
+TEST_F(Kovo_Project_BrainTest, StaticBehavioursComeOnceInOrderAndASecondMovementIsRefused)
+{
+    m_xBrain.CreateStaticBehaviours();
+    Kovo_Behaviour* const apxStatic[] = {m_xBrain.GetMovementBehaviour(), m_xBrain.GetLookHandler(),
+                                         m_xBrain.GetAimingAndFiringBehaviour(), m_xBrain.GetChangeWeaponBehaviour()};
+    constexpr unsigned int kauTypes[] = {5, 1073, 1002, 1006};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        SCOPED_TRACE(kauTypes[u]);
+        ASSERT_NE(apxStatic[u], nullptr);
+        EXPECT_EQ(apxStatic[u]->GetTypeID(), kauTypes[u]);
+        EXPECT_TRUE(apxStatic[u]->IsActive()) << "activated as it is made";
+    }
+    EXPECT_GT(apxStatic[0]->GetUniqueID(), 0u);
+    EXPECT_LT(apxStatic[0]->GetUniqueID(), apxStatic[3]->GetUniqueID()) << "made in order";
+    m_xBrain.CreateStaticBehaviours();
+    EXPECT_EQ(m_xBrain.GetMovementBehaviour(), apxStatic[0]) << "only missing ones are made";
+    EXPECT_EQ(m_xBrain.CreateBehaviour(5), nullptr) << "one movement behaviour per brain";
+    unsigned char aucBlock[1024];
+    EXPECT_EQ(m_xBrain.CreateBehaviourHere(5, aucBlock), nullptr);
+}
+
+TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsTypesToTheFramework)
+{
+    struct Case
+    {
+        unsigned int uType;
+        char const* szGameNode;   // null: the framework's node, or none
+        unsigned int uReported;
+        bool bMade;
+    };
+    constexpr Case kaxCases[] = {
+        {1074, "BTA_Aggressive_SurvivalSearch", 1074, true},
+        {1084, "BTA_Salute", 1084, true},
+        {1086, "BTA_FollowVIP", 1086, true},
+        {1001, "BTA_SearchDeadBody", 1001, true},
+        {1072, "BTA_SurvivalLocationDefend", 1056, true},
+        {2000, "BTM_Cover", 2000, true},
+        {7, nullptr, 7, true},          // the framework's gamescene node
+        {1004, nullptr, 0, false},      // squad brain
+        {1011, nullptr, 0, false},
+        {1036, nullptr, 0, false},      // team brain
+        {1018, nullptr, 0, false},      // vehicle brain
+        {1043, nullptr, 0, false},      // search light
+        {1065, nullptr, 0, false},      // spawn manager
+        {1075, nullptr, 0, false},      // the squad's survival search
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.uType);
+        Kovo_Behaviour* pxNode = m_xBrain.CreateBehaviour(rxCase.uType);
+        ASSERT_EQ(pxNode != nullptr, rxCase.bMade);
+        if (!pxNode)
+            continue;
+        EXPECT_EQ(pxNode->GetTypeID(), rxCase.uReported);
+        auto const* pxGame = dynamic_cast<ZT_Behaviour_Game const*>(pxNode);
+        ASSERT_EQ(pxGame != nullptr, rxCase.szGameNode != nullptr);
+        if (pxGame)
+            EXPECT_STREQ(pxGame->GetName(), rxCase.szGameNode);
+        m_xBrain.DestroyBehaviour(pxNode);
+    }
+    EXPECT_EQ(m_xBrain.GetNumBlocksInUse(0) + m_xBrain.GetNumBlocksInUse(1) + m_xBrain.GetNumBlocksInUse(2), 0u);
+}
+
+TEST_F(Kovo_Project_BrainTest, AlertStateRisesWithKnowledgeAndFallsBackToFourNotZero)
+{
+    // No knowledge system (never initialised): the target is 999, so only
+    // timers and investigations count.
+    struct Step
+    {
+        char const* szWhat;
+        bool bPropagating, bAcquiring, bInvestigating;
+        unsigned int uState;
+        bool bAlertFlag;
+    };
+    constexpr Step kaxSteps[] = {
+        {"nothing", false, false, false, 0, false},
+        {"an acquiring timer", false, true, false, 1, true},
+        {"an investigation", false, false, true, 1, true},
+        {"a propagating timer", true, false, false, 2, true},
+        {"nothing after state 2", false, false, false, 4, false},
+        {"an investigation again", false, false, true, 1, true},
+        {"and nothing", false, false, false, 4, false},
+    };
+    for (Step const& rxStep : kaxSteps)
+    {
+        SCOPED_TRACE(rxStep.szWhat);
+        m_xFake.m_bPropagating = rxStep.bPropagating;
+        m_xFake.m_bAcquiring = rxStep.bAcquiring;
+        m_xFake.m_bInvestigating = rxStep.bInvestigating;
+        m_xBrain.UpdateAlertState();
+        EXPECT_EQ(m_xBrain.GetAlertState(), rxStep.uState);
+        EXPECT_EQ((m_xBrain.GetBrainFlags() & Brain::kucFlagAlert) != 0, rxStep.bAlertFlag);
+    }
+    m_xBrain.ClearWasAlerted();
+    m_xBrain.UpdateAlertState();
+    EXPECT_EQ(m_xBrain.GetAlertState(), 0u);
+
+    // With a target (the squad's best threat): a known state or a predicted
+    // one alerts.
+    m_xFake.m_uThreat = 77;
+    m_xBrain.SetKnownLKPState(77, 2);
+    m_xBrain.UpdateAlertState();
+    EXPECT_EQ(m_xBrain.GetAlertState(), 2u);
+    m_xBrain.SetKnownLKPState(77, 0);
+    m_xBrain.ClearWasAlerted();
+    m_xFake.m_bVisionRecord = true;
+    m_xFake.m_uPredicted = 1;
+    m_xBrain.UpdateAlertState();
+    EXPECT_EQ(m_xBrain.GetAlertState(), 2u);
+
+    // A passenger reports its vehicle's state.
+    m_xFake.m_bPassenger = true;
+    m_xBrain.ClearWasAlerted();
+    m_xFake.m_bVisionRecord = false;
+    m_xBrain.UpdateAlertState();
+    EXPECT_EQ(m_xBrain.GetAlertState(), 0u);
+    EXPECT_EQ(m_xBrain.GetAnimAlertState(), 2u);
+}
+
+TEST_F(Kovo_Project_BrainTest, KnownLastKnownPositionStates)
+{
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(12), 0u);
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(500), 4u) << "an AI actor has no record";
+    m_xBrain.SetKnownLKPState(12, 2);
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(12), 2u);
+    EXPECT_EQ(m_xFake.m_uFailed, 0u);
+    m_xBrain.SetKnownLKPState(12, 3);
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(12), 3u);
+    EXPECT_EQ(m_xFake.m_uFailed, 1u) << "the investigation failed";
+    EXPECT_EQ(m_xFake.m_uStopped, 1u) << "a low-priority reaction stops";
+    m_xBrain.SetKnownLKPState(999, 3);
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(999), 0u);
+}
+
+TEST_F(Kovo_Project_BrainTest, MessagesWithShortPayloadsDoNothing)
+{
+    m_xBrain.Initialise();
+    ASSERT_NE(m_xBrain.GetKnowledgeSystem(), nullptr);
+    // A reaction: u32 reaction, u8 force.
+    EXPECT_TRUE(Send(0x8036, {0x10, 0, 0, 0, 1}));
+    EXPECT_EQ(m_xFake.m_auReactions, (std::vector<unsigned int>{0x21}));
+    EXPECT_FALSE(Send(0x8036, {0x10, 0, 0, 0}));
+    EXPECT_FALSE(Send(0x8036, {}));
+    EXPECT_EQ(m_xFake.m_auReactions.size(), 1u);
+    // The knowledge override: a byte.
+    EXPECT_TRUE(Send(0x8083, {1}));
+    EXPECT_TRUE(Send(0x8083, {0}));
+    EXPECT_FALSE(Send(0x8083, {}));
+    // Damage: kind 0 and the attacker.
+    EXPECT_TRUE(Send(0x8009, {0, 0, 0, 0, 9, 0, 0, 0}));
+    EXPECT_EQ(m_xFake.m_auAcquired, (std::vector<unsigned int>{9 + kuOwner * 1000}));
+    EXPECT_FALSE(Send(0x8009, {0, 0, 0, 0, 9}));
+    EXPECT_FALSE(Send(0x8009, {1, 0, 0, 0, 9, 0, 0, 0})) << "another kind goes on to the framework";
+    EXPECT_EQ(m_xFake.m_auAcquired.size(), 1u);
+    EXPECT_TRUE(Send(0x80A2, {}));
+    EXPECT_TRUE(Send(0x80A1, {}));
+    m_xBrain.Shutdown();
+}
+
+TEST_F(Kovo_Project_BrainTest, KnowledgeUpdatesRegisterWithTheSchedulerWhileActive)
+{
+    Kovo_System::Initialise();
+    m_xBrain.Initialise();
+    m_xBrain.RegisterCallbacks();
+    EXPECT_NE(m_xBrain.GetKnowledgeUpdateHandle(), -1);
+    EXPECT_NE(m_xBrain.GetBehaviourUpdateHandle(), -1);
+    m_xBrain.UnregisterCallbacks();
+    EXPECT_EQ(m_xBrain.GetKnowledgeUpdateHandle(), -1);
+    EXPECT_EQ(m_xBrain.GetBehaviourUpdateHandle(), -1);
+    m_xBrain.Shutdown();
+    Kovo_System::Shutdown();
+}
+
+TEST(Kovo_Project_BrainStatics, CloseCombatReachByEnemyType)
+{
+    struct Case
+    {
+        unsigned int uEnemyType;
+        bool bCategory5;
+        float fMetres;
+    };
+    constexpr Case kaxCases[] = {{1, false, 25}, {1, true, 25}, {4, true, 15}, {0, true, 50}, {0, false, 35}, {13, false, 35}};
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(Brain::GetCloseCombatDistanceSq(rxCase.uEnemyType, rxCase.bCategory5), rxCase.fMetres * rxCase.fMetres)
+            << rxCase.uEnemyType;
+}
+} // namespace kovo_project_brain_test
