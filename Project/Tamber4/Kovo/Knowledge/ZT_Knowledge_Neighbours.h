@@ -3,10 +3,11 @@
 // are not built yet, behind one installable object: the vision targets and
 // this brain's sightings and timers of them (issue 130), investigations and
 // last-known-position records (134), heard sounds (132), squads, goal
-// volumes, player infos and the entity lookups (146). With none installed
-// (or the default) every answer is neutral: no targets, no squad, no goal
-// volume, no owner object. Tests install a recording object
-// (docs/ARCHITECTURE.md, the placeholder table).
+// volumes and player infos (146). With none installed (or the default)
+// every answer of those is neutral: no targets, no squad, no goal volume;
+// the entity lookups (the brain's own actor, physical-object classes,
+// actors, positions and eyes) answer from the built server entities. Tests
+// install a recording object (docs/ARCHITECTURE.md, the placeholder table).
 //
 //   ZT_Knowledge_Neighbours::Install(&xFake);
 //   ...
@@ -86,14 +87,16 @@ public:
     virtual bool GetVisionTarget(unsigned int /*uIndex*/, unsigned int /*uObserverGuid*/, TargetFacts&) const { return false; }
     virtual bool IsVisionTarget(unsigned int /*uGuid*/) const { return false; }
     // The observer's own actor: its allegiance and position; false without one.
-    virtual bool GetOwnActor(unsigned int /*uGuid*/, unsigned int& /*ruAllegiance*/, Tolva_Vector_3& /*rxPosition*/) const { return false; }
+    virtual bool GetOwnActor(unsigned int uGuid, unsigned int& ruAllegiance, Tolva_Vector_3& rxPosition) const;
     // The class identifier of the physical object of a guid; false without one.
-    virtual bool FindPhysicalObjectClass(unsigned int /*uGuid*/, unsigned short& /*rusClass*/) const { return false; }
+    virtual bool FindPhysicalObjectClass(unsigned int uGuid, unsigned short& rusClass) const;
     // Whether the guid is an actor, and whether that actor is a player.
-    virtual bool IsActor(unsigned int /*uGuid*/, bool& /*rbPlayer*/) const { return false; }
-    // The entity's position property; false when the entity is gone, true
-    // with rbVector false when it answers no vector.
-    virtual bool GetEntityPosition(unsigned int /*uGuid*/, Tolva_Vector_3&, bool& /*rbVector*/) const { return false; }
+    virtual bool IsActor(unsigned int uGuid, bool& rbPlayer) const;
+    // The entity's position; false when the entity is gone, true with
+    // rbVector false when it answers no position.
+    virtual bool GetEntityPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition, bool& rbVector) const;
+    // An actor's eyes position; false for anything else.
+    virtual bool GetEyesPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
     virtual bool GetSquad(unsigned int /*uOwnerGuid*/, SquadFacts&) const { return false; }
     virtual unsigned int GetNumPlayers() const { return 1; }
     virtual void SetSquadGoalVolume(unsigned int /*uOwnerGuid*/, unsigned int /*uVolumeGuid*/) {}

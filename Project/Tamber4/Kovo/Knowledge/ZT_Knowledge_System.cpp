@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
@@ -89,6 +90,63 @@ void ZT_Knowledge_Neighbours::Install(ZT_Knowledge_Neighbours* pxNeighbours)
 {
     using namespace ZT_Knowledge_System_Local;
     s_pxCurrent = pxNeighbours ? pxNeighbours : &s_xNeutral;
+}
+
+namespace ZT_Knowledge_System_Local
+{
+namespace
+{
+ZT_ServerEntity_Actor const* FindActor(unsigned int uGuid)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    return pxObject && pxObject->IsBaseOrDerivativeOf(ZT_ServerEntity_Actor::kusClassID)
+               ? static_cast<ZT_ServerEntity_Actor const*>(pxObject)
+               : nullptr;
+}
+} // namespace
+} // namespace ZT_Knowledge_System_Local
+
+bool ZT_Knowledge_Neighbours::GetOwnActor(unsigned int uGuid, unsigned int& ruAllegiance, Tolva_Vector_3& rxPosition) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Knowledge_System_Local::FindActor(uGuid);
+    if (!pxActor)
+        return false;
+    ruAllegiance = pxActor->GetAllegianceID();
+    rxPosition = pxActor->GetPosition();
+    return true;
+}
+
+bool ZT_Knowledge_Neighbours::FindPhysicalObjectClass(unsigned int uGuid, unsigned short& rusClass) const
+{
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    if (!pxObject)
+        return false;
+    rusClass = pxObject->GetClassID();
+    return true;
+}
+
+bool ZT_Knowledge_Neighbours::IsActor(unsigned int uGuid, bool& rbPlayer) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Knowledge_System_Local::FindActor(uGuid);
+    rbPlayer = pxActor && pxActor->IsPlayer();
+    return pxActor != nullptr;
+}
+
+bool ZT_Knowledge_Neighbours::GetEntityPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition, bool& rbVector) const
+{
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    rbVector = pxObject != nullptr;
+    if (pxObject)
+        rxPosition = pxObject->GetPosition();
+    return pxObject != nullptr;
+}
+
+bool ZT_Knowledge_Neighbours::GetEyesPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_Knowledge_System_Local::FindActor(uGuid);
+    if (pxActor)
+        pxActor->GetEyesPosition(rxPosition);
+    return pxActor != nullptr;
 }
 
 ZT_Knowledge_Neighbours const& ZT_Knowledge_Neighbours::Get() { return *ZT_Knowledge_System_Local::s_pxCurrent; }
@@ -383,6 +441,34 @@ unsigned int ZT_Knowledge_System_Actor::GetResolvedGuid(unsigned int uGuid) cons
     if (uGuid >= 1000 && uGuid <= 99999 && ZT_Knowledge_Neighbours::Get().GetPlayerInfoActor(uGuid, uActor))
         return uActor;
     return uGuid;
+}
+
+bool ZT_Knowledge_System_Actor::GetClassificationAndPositions(unsigned int uGuid, unsigned int& ruClass, Tolva_Vector_3& rxPosition,
+                                                              Tolva_Vector_3& rxEyePosition, Tolva_Vector_3& rxDirection,
+                                                              float& rfDistance) const
+{
+    ZT_Knowledge_Neighbours const& rxNeighbours = ZT_Knowledge_Neighbours::Get();
+    unsigned int uOwnAllegiance = 0;
+    Tolva_Vector_3 xOwn;
+    rxNeighbours.GetOwnActor(GetOwnerGuid(), uOwnAllegiance, xOwn);
+    ruClass = 0;
+    rxPosition = rxEyePosition = rxDirection = Tolva_Vector_3();
+    rfDistance = 0.0f;
+    unsigned short usClass = 0;
+    Tolva_Vector_3 xAt;
+    bool bVector = false;
+    if (!rxNeighbours.FindPhysicalObjectClass(uGuid, usClass) || !rxNeighbours.GetEntityPosition(uGuid, xAt, bVector))
+        return false;
+    ruClass = usClass;
+    if (bVector)
+        rxPosition = xAt;
+    Tolva_Vector_3 const xTo(rxPosition.x - xOwn.x, rxPosition.y - xOwn.y, rxPosition.z - xOwn.z);
+    rfDistance = std::sqrt(xTo.x * xTo.x + xTo.y * xTo.y + xTo.z * xTo.z);
+    if (rfDistance > 0.0f)
+        rxDirection = Tolva_Vector_3(xTo.x / rfDistance, xTo.y / rfDistance, xTo.z / rfDistance);
+    rxEyePosition = rxPosition;
+    rxNeighbours.GetEyesPosition(uGuid, rxEyePosition);
+    return true;
 }
 
 void ZT_Knowledge_System_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { rxStream << kuRecordVersion; }

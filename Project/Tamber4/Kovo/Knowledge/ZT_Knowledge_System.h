@@ -115,6 +115,11 @@ public:
     void PostLoadInitialise() { UpdateBestKnowledge(); }
     bool UpdateBestKnowledgeInGoalVolume(unsigned int uVolumeGuid, float& rfBestScore, unsigned int uPreviousBest);
     unsigned int GetResolvedGuid(unsigned int uGuid) const;
+    // The class, position, eyes position (an actor's eyes, else the
+    // position), unit direction and distance from the brain's actor of an
+    // entity; false (class 0, zero outputs) when it does not exist.
+    bool GetClassificationAndPositions(unsigned int uGuid, unsigned int& ruClass, Tolva_Vector_3& rxPosition,
+                                       Tolva_Vector_3& rxEyePosition, Tolva_Vector_3& rxDirection, float& rfDistance) const;
 
     unsigned int GetBestGuid() const { return m_uBestGuid; }
     Tolva_Vector_3 const& GetBestPosition() const { return m_xBestPosition; }

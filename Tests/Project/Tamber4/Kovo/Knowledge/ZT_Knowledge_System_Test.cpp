@@ -316,6 +316,24 @@ TEST_F(ZT_Knowledge_SystemTest, LineOfSightJobsComeForNewActorTargetsAndGoWithTh
     EXPECT_EQ(Kovo_Project_System::GetNumPendingAdds(), uPendingBefore) << "the system's end removes its jobs";
 }
 
+TEST_F(ZT_Knowledge_SystemTest, ClassificationAndPositionsOfAnEntity)
+{
+    ZT_Knowledge_System_Actor xKnowledge(m_xBrain);
+    unsigned int uClass = 7;
+    Tolva_Vector_3 xPosition, xEyes, xDirection;
+    float fDistance = 1.0f;
+    // The fake knows one physical object (the owner's), answering (guid, 0, 0).
+    ASSERT_TRUE(xKnowledge.GetClassificationAndPositions(kuOwner, uClass, xPosition, xEyes, xDirection, fDistance));
+    EXPECT_EQ(uClass, 0x8001u);
+    EXPECT_EQ(xPosition.x, 50.0f);
+    EXPECT_EQ(fDistance, 50.0f);
+    EXPECT_EQ(xDirection.x, 1.0f);
+    EXPECT_EQ(xEyes.x, 50.0f) << "no actor's eyes: the position";
+    EXPECT_FALSE(xKnowledge.GetClassificationAndPositions(123, uClass, xPosition, xEyes, xDirection, fDistance));
+    EXPECT_EQ(uClass, 0u);
+    EXPECT_EQ(fDistance, 0.0f);
+}
+
 // ---- Stream records ------------------------------------------------------------------
 
 TEST_F(ZT_Knowledge_SystemTest, KnowledgeRecordRoundTripsAndReadsOlderVersions)
