@@ -3,13 +3,19 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 namespace Kovo_Project_Brain_Local
@@ -25,6 +31,34 @@ constexpr unsigned int kauStaticTypes[Kovo_Project_Brain::kuNumStaticBehaviours]
 constexpr std::size_t kuStorageAlignment = 64;
 constexpr unsigned short kusMessageHandledQuietly = 0x80A2;
 constexpr unsigned short kusMessageCountsHandled = 0x80A1;
+
+// The friendly-fire parameters, read once a run from their blueprint.
+struct FriendlyFire
+{
+    bool bLoaded = false;
+    float fRange = 16.0f;
+    float fHorizontalSine = 0.0f;
+    float fVerticalSine = 0.0f;
+};
+FriendlyFire s_xFriendlyFire;
+
+void LoadFriendlyFire()
+{
+    if (s_xFriendlyFire.bLoaded)
+        return;
+    s_xFriendlyFire.bLoaded = true;
+    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(0x848EB995u, 0x1AF03D73u);
+    float fHorizontal = 10.0f, fVertical = 10.0f;
+    if (pxBlueprint)
+    {
+        s_xFriendlyFire.fRange = pxBlueprint->GetParameterAsFloat(0x0674393Du, 16.0f);
+        fHorizontal = pxBlueprint->GetParameterAsFloat(0x3B06A3ECu, 10.0f);
+        fVertical = pxBlueprint->GetParameterAsFloat(0x9E0C64DAu, 10.0f);
+    }
+    constexpr float kfHalfDegree = 3.14159265f / 360.0f;
+    s_xFriendlyFire.fHorizontalSine = std::sin(fHorizontal * kfHalfDegree);
+    s_xFriendlyFire.fVerticalSine = std::sin(fVertical * kfHalfDegree);
+}
 } // namespace
 } // namespace Kovo_Project_Brain_Local
 
@@ -75,13 +109,93 @@ void Kovo_Project_Brain::Shutdown()
     Kovo_Brain::Shutdown();
     for (Kovo_Behaviour*& rpxStatic : m_apxStatic)
         DestroyBehaviour(rpxStatic);
+    m_bDelayedVisualEvent = false;
 }
 
 void Kovo_Project_Brain::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
 {
+    using namespace Kovo_Project_Brain_Local;
     Kovo_Brain::InitialiseFromBlueprint(rxBlueprint);
     if (m_pxKnowledge)
         m_pxKnowledge->InitialiseFromBlueprint(&rxBlueprint);
+    Tolva_Blueprint const& b = rxBlueprint;
+    m_fBurstPauseMin = b.GetParameterAsFloat(0x34FDAA02u, 1.0f);
+    m_fBurstPauseMax = b.GetParameterAsFloat(0x9EDC4630u, 2.0f);
+    m_fPauseGraphDistanceScale = b.GetParameterAsFloat(0x88D3C97Bu, 100.0f);
+    if (m_fPauseGraphDistanceScale == 0.0f)
+        m_fPauseGraphDistanceScale = 100.0f;
+    // The pause graph: a vector-2 graph blueprint (type 0x0585A9F5) when it exists.
+    unsigned int const uGraph = b.GetParameterAsHash(0xF476934Au, 0);
+    m_uPauseGraph = uGraph && Tolva_Blueprint_System::GetBlueprintByHashID(0x0585A9F5u, uGraph) ? uGraph : 0u;
+    m_fFurtherValue = b.GetParameterAsFloat(0x10635AA8u, 40.0f);
+    UpdateDifficultySettings();
+    LoadFriendlyFire();
+    m_uNodeMatchingHash = b.GetParameterAsHash(0xC1281540u, 0);
+    m_bFollowSwitch = b.GetParameterAsBool(0x05FDB2B3u, false);
+    m_uModeValue = 2;
+    if (Tolva_Blueprint const* pxRadii = Tolva_Blueprint_System::GetBlueprintByHashID(0xF9288956u, 0xA29D2B5Du))
+    {
+        float const fShot = pxRadii->GetParameterAsFloat(0x9C106BF4u, 80.0f);
+        float const fQuiet = pxRadii->GetParameterAsFloat(0x1E696593u, 40.0f);
+        m_fPropagationRadiusShotSq = fShot * fShot;
+        m_fPropagationRadiusSq = fQuiet * fQuiet;
+    }
+    if (Tolva_Blueprint const* pxStop = Tolva_Blueprint_System::GetBlueprintByHashID(0x43563E73u, 0x24EAB8D3u))
+    {
+        constexpr unsigned int kauParams[5] = {0x7965D2A2u, 0xB3567C92u, 0x2CA958D5u, 0x6883BCBFu, 0x0AD50F29u};
+        constexpr float kafDefaults[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};
+        for (unsigned int u = 0; u < 5; ++u)
+            m_afStopTuning[u] = pxStop->GetParameterAsFloat(kauParams[u], kafDefaults[u]);
+    }
+}
+
+void Kovo_Project_Brain::UpdateDifficultySettings()
+{
+    ZT_Difficulty const& rxDifficulty = ZT_Settings::GetDifficulty();
+    int const iMisses = rxDifficulty.GetSniperMisses();
+    int const iSum = iMisses + rxDifficulty.GetSniperMissesAdjustment();
+    int const iChosen = iSum < 0 ? iMisses : iSum;
+    m_uNumMisses = m_uCurrentMisses = static_cast<unsigned int>(iChosen < 0 ? 0 : iChosen);
+    m_afSniperValues[0] = std::max(rxDifficulty.GetSniperValue(0), 2.0f);
+    m_afSniperValues[1] = rxDifficulty.GetSniperValue(1);
+    m_afSniperValues[2] = rxDifficulty.GetSniperValue(2);
+    m_uSniperValueWord = static_cast<unsigned int>(rxDifficulty.GetSniperValue(3));
+}
+
+float Kovo_Project_Brain::GetFriendlyFireRange()
+{
+    Kovo_Project_Brain_Local::LoadFriendlyFire();
+    return Kovo_Project_Brain_Local::s_xFriendlyFire.fRange;
+}
+
+void Kovo_Project_Brain::RegisterDelayedVisualEvent(unsigned int uTarget, Tolva_Vector_3 const& rxPosition, float fDelay)
+{
+    if (m_bDelayedVisualEvent)
+        return;
+    m_bDelayedVisualEvent = true;
+    m_uDelayedVisualTarget = uTarget;
+    m_afDelayedVisualPosition[0] = rxPosition.x;
+    m_afDelayedVisualPosition[1] = rxPosition.y;
+    m_afDelayedVisualPosition[2] = rxPosition.z;
+    m_fDelayedVisualDue = Tolva_Timers::GetLocalScaledTime() + fDelay;
+}
+
+bool Kovo_Project_Brain::IsWithinArtilleryRange(float fDistanceSq) const
+{
+    float const fMax = m_pxKnowledge ? m_pxKnowledge->GetSettings().GetAlertMaxVisionAcquireRange(0) : 0.0f;
+    return fDistanceSq <= fMax * fMax && fDistanceSq >= kfMinArtilleryRangeSq;
+}
+
+void Kovo_Project_Brain::CheckCombatAgainstOtherAI()
+{
+    Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uTarget = GetAlertTarget();
+    if (uTarget == 999)
+        return;
+    if (rxNeighbours.IsAIActor(uTarget))
+        TriggerAIReaction(kuCombatAgainstAIEvent, false);
+    else if (rxNeighbours.IsRunningReactionOfEvent(GetOwnerGuid(), kuCombatAgainstAIEvent))
+        rxNeighbours.StopCurrentReaction(GetOwnerGuid(), false);
 }
 
 void Kovo_Project_Brain::PostLoadInitialise()
@@ -170,6 +284,16 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoPerFrameUpdate(fTimeStep);
     Kovo_Brain::DoPerFrameUpdate(fTimeStep);
+    CheckCombatAgainstOtherAI();
+    if (m_bDelayedVisualEvent && Tolva_Timers::GetLocalScaledTime() >= m_fDelayedVisualDue)
+    {
+        Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+        if (!rxNeighbours.IsInCombat(GetOwnerGuid()))
+            rxNeighbours.RegisterDelayedVisualEvent(
+                GetOwnerGuid(), m_uDelayedVisualTarget,
+                Tolva_Vector_3(m_afDelayedVisualPosition[0], m_afDelayedVisualPosition[1], m_afDelayedVisualPosition[2]));
+        m_bDelayedVisualEvent = false;
+    }
 }
 
 void Kovo_Project_Brain::UpdateKnowledge(float fTimeStep)

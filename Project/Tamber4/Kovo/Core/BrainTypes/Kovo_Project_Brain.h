@@ -30,6 +30,7 @@
 
 #include <map>
 
+class Tolva_Vector_3;
 class ZT_Knowledge_System_Actor;
 
 // What the actor brain asks of systems not built yet (docs/ARCHITECTURE.md,
@@ -61,6 +62,12 @@ public:
     virtual bool IsAIActor(unsigned int /*uGuid*/) const { return false; }
     virtual bool AcceptsDamageMessage(unsigned int /*uObserver*/) const { return false; }
     virtual bool GetPassengerVehicleAlertState(unsigned int /*uObserver*/, unsigned int&) const { return false; }
+    // A delayed visual event registered with the target's vision record (issue 130).
+    virtual void RegisterDelayedVisualEvent(unsigned int /*uObserver*/, unsigned int /*uTarget*/, Tolva_Vector_3 const&) {}
+    // Whether the observer is in combat (issue 132); whether its running
+    // reaction belongs to an event (issue 134).
+    virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
+    virtual bool IsRunningReactionOfEvent(unsigned int /*uObserver*/, unsigned int /*uEvent*/) const { return false; }
 
     static void Install(Kovo_Project_BrainNeighbours* pxNeighbours);
     static Kovo_Project_BrainNeighbours& Get();
@@ -76,6 +83,8 @@ public:
     static constexpr unsigned int kuMessageDamage = 0x8009;
     static constexpr unsigned int kuKnowledgeOverride = 0x002EFC66u;
     static constexpr unsigned int kuMessageTopTree = 206;
+    static constexpr unsigned int kuCombatAgainstAIEvent = 0x89A9BC2Cu;
+    static constexpr float kfMinArtilleryRangeSq = 1225.0f;
     // Alert states.
     static constexpr unsigned int kuAlertPassive = 0;
     static constexpr unsigned int kuAlertSuspicious = 1;
@@ -142,6 +151,34 @@ public:
     bool TriggerAIReaction(unsigned int uReaction, bool bForce);
     void OverrideAIHearing(unsigned int uHash);
 
+    // Difficulty: the sniper misses (misses plus their adjustment, the
+    // plain misses when the sum is negative) and values (the first at least 2).
+    void UpdateDifficultySettings();
+    unsigned int GetNumMisses() const { return m_uNumMisses; }
+    unsigned int GetCurrentMisses() const { return m_uCurrentMisses; }
+    float GetSniperDifficultyValue(unsigned int uIndex) const { return uIndex < 3 ? m_afSniperValues[uIndex] : 0.0f; }
+    // Blueprint tuning.
+    float GetBurstPauseMin() const { return m_fBurstPauseMin; }
+    float GetBurstPauseMax() const { return m_fBurstPauseMax; }
+    float GetPauseGraphDistanceScale() const { return m_fPauseGraphDistanceScale; }
+    unsigned int GetPauseGraph() const { return m_uPauseGraph; }
+    float GetPropagationRadiusSq(bool bAfterShot) const { return bAfterShot ? m_fPropagationRadiusShotSq : m_fPropagationRadiusSq; }
+    float GetStopTuning(unsigned int uIndex) const { return uIndex < 5 ? m_afStopTuning[uIndex] : 0.0f; }
+    bool GetFollowSwitch() const { return m_bFollowSwitch; }
+    static float GetFriendlyFireRange();
+
+    // One pending visual event (a second is ignored), due after the delay;
+    // when due and the brain is not in combat it goes to the target's
+    // vision record, then it is gone either way.
+    void RegisterDelayedVisualEvent(unsigned int uTarget, Tolva_Vector_3 const& rxPosition, float fDelay);
+    bool HasDelayedVisualEvent() const { return m_bDelayedVisualEvent; }
+    // Within artillery range: at most the alert maximum vision acquire
+    // range, and at least 35 m.
+    bool IsWithinArtilleryRange(float fDistanceSq) const;
+    // A target that is an AI actor starts the combat-against-AI reaction; a
+    // player target stops it.
+    void CheckCombatAgainstOtherAI();
+
     // Close-combat reach, squared metres: 625 sniper (enemy type 1), 225
     // enemy type 4, else 2500 with a category-5 item and 1225 without.
     static float GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item);
@@ -156,6 +193,25 @@ private:
     unsigned char m_ucBrainFlags = kucFlagConstructed;
     std::map<unsigned int, unsigned int> m_xKnownLKPStates;
     Kovo_Behaviour* m_apxStatic[kuNumStaticBehaviours] = {};
+    unsigned int m_uNumMisses = 2;
+    unsigned int m_uCurrentMisses = 2;
+    float m_afSniperValues[3] = {2.0f, 0.0f, 0.0f};
+    unsigned int m_uSniperValueWord = 0;
+    float m_fBurstPauseMin = 1.0f;
+    float m_fBurstPauseMax = 2.0f;
+    float m_fPauseGraphDistanceScale = 100.0f;
+    unsigned int m_uPauseGraph = 0;
+    float m_fFurtherValue = 40.0f;
+    unsigned int m_uNodeMatchingHash = 0;
+    bool m_bFollowSwitch = false;
+    float m_fPropagationRadiusShotSq = 6400.0f;
+    float m_fPropagationRadiusSq = 1600.0f;
+    float m_afStopTuning[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};
+    unsigned int m_uModeValue = 1;
+    bool m_bDelayedVisualEvent = false;
+    unsigned int m_uDelayedVisualTarget = 999;
+    float m_afDelayedVisualPosition[3] = {};
+    float m_fDelayedVisualDue = 0.0f;
     // The movement behaviour's own storage (made when first needed).
     void* m_pMovementStorage = nullptr;
     bool m_bMovementStorageInUse = false;

@@ -4,6 +4,9 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +44,7 @@ public:
         m_auReactions.push_back(uReaction * 2 + (bForce ? 1 : 0));
         return true;
     }
-    void StopCurrentReaction(unsigned int, bool bOnlyLow) override { m_uStopped += bOnlyLow ? 1 : 0; }
+    void StopCurrentReaction(unsigned int, bool bOnlyLow) override { ++(bOnlyLow ? m_uStopped : m_uStoppedAll); }
     unsigned int GetSquadBestThreat(unsigned int) const override { return m_uThreat; }
     bool IsAIActor(unsigned int uGuid) const override { return uGuid == 500; }
     bool AcceptsDamageMessage(unsigned int) const override { return true; }
@@ -50,10 +53,18 @@ public:
         ruState = 2;
         return m_bPassenger;
     }
+    void RegisterDelayedVisualEvent(unsigned int, unsigned int uTarget, Tolva_Vector_3 const& rxAt) override
+    {
+        m_auVisualEvents.push_back(uTarget * 100 + static_cast<unsigned int>(rxAt.x));
+    }
+    bool IsInCombat(unsigned int) const override { return m_bInCombat; }
+    bool IsRunningReactionOfEvent(unsigned int, unsigned int uEvent) const override { return uEvent == m_uRunningEvent; }
 
     bool m_bVisionRecord = false, m_bPropagating = false, m_bAcquiring = false, m_bInvestigating = false, m_bPassenger = false;
-    unsigned int m_uPredicted = 0, m_uThreat = 999, m_uFailed = 0, m_uStopped = 0;
-    std::vector<unsigned int> m_auAcquired, m_auReactions;
+    unsigned int m_uPredicted = 0, m_uThreat = 999, m_uFailed = 0, m_uStopped = 0, m_uStoppedAll = 0;
+    bool m_bInCombat = false;
+    unsigned int m_uRunningEvent = 0;
+    std::vector<unsigned int> m_auAcquired, m_auReactions, m_auVisualEvents;
 };
 
 class Kovo_Project_BrainTest : public testing::Test
@@ -246,6 +257,95 @@ TEST_F(Kovo_Project_BrainTest, KnowledgeUpdatesRegisterWithTheSchedulerWhileActi
     EXPECT_EQ(m_xBrain.GetBehaviourUpdateHandle(), -1);
     m_xBrain.Shutdown();
     Kovo_System::Shutdown();
+}
+
+TEST_F(Kovo_Project_BrainTest, CombatAgainstAIAndTheDelayedVisualEventFollowTheTarget)
+{
+    // Active, so the per-frame update runs.
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    m_xBrain.HandleMessage(&xActivate);
+    ASSERT_TRUE(m_xBrain.IsActive());
+    m_xFake.m_uThreat = 500;   // an AI actor
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(m_xFake.m_auReactions, (std::vector<unsigned int>{Brain::kuCombatAgainstAIEvent * 2}));
+    m_xFake.m_uThreat = 12;    // a player: the reaction of that event stops
+    m_xFake.m_uRunningEvent = Brain::kuCombatAgainstAIEvent;
+    unsigned int const uStoppedBefore = m_xFake.m_uStoppedAll;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(m_xFake.m_auReactions.size(), 1u);
+    EXPECT_EQ(m_xFake.m_uStoppedAll, uStoppedBefore + 1) << "the running reaction of that event stops";
+    m_xFake.m_uThreat = 999;
+
+    // One delayed visual event at a time, delivered when due unless in combat.
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    m_xBrain.RegisterDelayedVisualEvent(7, Tolva_Vector_3(3.0f, 0.0f, 0.0f), 2.0f);
+    m_xBrain.RegisterDelayedVisualEvent(8, Tolva_Vector_3(4.0f, 0.0f, 0.0f), 0.0f);
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_TRUE(m_xFake.m_auVisualEvents.empty()) << "not due yet; the second one was ignored";
+    Tolva_TimersTestAccess::SetLocalScaledTime(12.0f);
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(m_xFake.m_auVisualEvents, (std::vector<unsigned int>{703}));
+    EXPECT_FALSE(m_xBrain.HasDelayedVisualEvent());
+    m_xFake.m_bInCombat = true;
+    m_xBrain.RegisterDelayedVisualEvent(9, Tolva_Vector_3(), 0.0f);
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(m_xFake.m_auVisualEvents.size(), 1u) << "in combat: dropped";
+    EXPECT_FALSE(m_xBrain.HasDelayedVisualEvent());
+    Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+    m_xBrain.Shutdown();
+}
+
+class Kovo_Project_BrainBlueprintTest : public ZT_TestBlueprints::Fixture
+{
+};
+
+TEST_F(Kovo_Project_BrainBlueprintTest, BlueprintTuningTakesItsValuesOrDefaults)
+{
+    Owner xOwner;
+    Tolva_Blueprint& rxActor = ZT_TestBlueprints::Add(Tolva_GetHashID("Actor"), Tolva_GetHashID("Soldier"));
+    {
+        Brain xBrain(&xOwner);
+        xBrain.InitialiseFromBlueprint(rxActor);
+        EXPECT_EQ(xBrain.GetBurstPauseMin(), 1.0f);
+        EXPECT_EQ(xBrain.GetBurstPauseMax(), 2.0f);
+        EXPECT_EQ(xBrain.GetPauseGraphDistanceScale(), 100.0f);
+        EXPECT_EQ(xBrain.GetPropagationRadiusSq(true), 6400.0f);
+        EXPECT_EQ(xBrain.GetPropagationRadiusSq(false), 1600.0f);
+        EXPECT_EQ(xBrain.GetStopTuning(1), 0.385f);
+        EXPECT_GE(xBrain.GetSniperDifficultyValue(0), 2.0f) << "at least 2";
+    }
+    ZT_TestBlueprints::Set(rxActor, 0x34FDAA02u, 0.5f);
+    ZT_TestBlueprints::Set(rxActor, 0x88D3C97Bu, 0.0f);   // 0 means 100
+    Tolva_Blueprint& rxRadii = ZT_TestBlueprints::Add(0xF9288956u, 0xA29D2B5Du);
+    ZT_TestBlueprints::Set(rxRadii, 0x9C106BF4u, 10.0f);
+    Tolva_Blueprint& rxStop = ZT_TestBlueprints::Add(0x43563E73u, 0x24EAB8D3u);
+    ZT_TestBlueprints::Set(rxStop, 0x0AD50F29u, 6.0f);
+    Brain xBrain(&xOwner);
+    xBrain.InitialiseFromBlueprint(rxActor);
+    EXPECT_EQ(xBrain.GetBurstPauseMin(), 0.5f);
+    EXPECT_EQ(xBrain.GetPauseGraphDistanceScale(), 100.0f);
+    EXPECT_EQ(xBrain.GetPropagationRadiusSq(true), 100.0f);
+    EXPECT_EQ(xBrain.GetPropagationRadiusSq(false), 1600.0f);
+    EXPECT_EQ(xBrain.GetStopTuning(4), 6.0f);
+    EXPECT_EQ(xBrain.GetStopTuning(0), 2.0f);
+}
+
+TEST(Kovo_Project_BrainStatics, ArtilleryRangeLiesBetween35MetresAndTheAlertAcquireRange)
+{
+    Owner xOwner;
+    Brain xBrain(&xOwner);
+    EXPECT_FALSE(xBrain.IsWithinArtilleryRange(2000.0f)) << "no knowledge system: no range";
+    xBrain.Initialise();
+    // The default alert acquire range is 100 m.
+    struct Case
+    {
+        float fMetres;
+        bool bIn;
+    };
+    for (Case const& rxCase : {Case{34.9f, false}, Case{35.0f, true}, Case{100.0f, true}, Case{100.1f, false}})
+        EXPECT_EQ(xBrain.IsWithinArtilleryRange(rxCase.fMetres * rxCase.fMetres), rxCase.bIn) << rxCase.fMetres;
+    xBrain.Shutdown();
 }
 
 TEST(Kovo_Project_BrainStatics, CloseCombatReachByEnemyType)
