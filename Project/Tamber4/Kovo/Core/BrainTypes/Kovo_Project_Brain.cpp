@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -285,6 +287,8 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
             pxStatic->DoPerFrameUpdate(fTimeStep);
     Kovo_Brain::DoPerFrameUpdate(fTimeStep);
     CheckCombatAgainstOtherAI();
+    CheckCloseCombatReaction();
+    CheckArtillery();
     if (m_bDelayedVisualEvent && Tolva_Timers::GetLocalScaledTime() >= m_fDelayedVisualDue)
     {
         Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
@@ -446,6 +450,73 @@ void Kovo_Project_Brain::OverrideAIHearing(unsigned int uHash)
         m_pxKnowledge->SetKnowledgeOverrides(uHash);
     else
         m_pxKnowledge->ClearKnowledgeOverrides();
+}
+
+bool Kovo_Project_Brain::TriggerReaction(unsigned int uEvent)
+{
+    // u32 event, u8 force (clear), padding: the queued kind's 8 bytes.
+    unsigned char* const pucPayload = static_cast<unsigned char*>(::operator new(8, std::nothrow));
+    if (!pucPayload)
+        return false;
+    std::memset(pucPayload, 0, 8);
+    std::memcpy(pucPayload, &uEvent, sizeof(uEvent));
+    unsigned int const uOwner = GetOwnerGuid();
+    return Kovo_Brain_StorageSystem::QueueMessage(kuMessageTriggerAIReaction, uOwner, uOwner, 0u, false, pucPayload);
+}
+
+bool Kovo_Project_Brain::ShouldReactToCloseCombat(Kovo_Project_BrainNeighbours::CombatFacts const& rxFacts, unsigned int uKnownState,
+                                                   bool bPropagating)
+{
+    if (!rxFacts.bSighting || (!bPropagating && !rxFacts.bRecentSighting) || rxFacts.bClientBlocks)
+        return false;
+    float const fX = rxFacts.afSightingPosition[0] - rxFacts.afOwnPosition[0];
+    float const fY = rxFacts.afSightingPosition[1] - rxFacts.afOwnPosition[1];
+    float const fZ = rxFacts.afSightingPosition[2] - rxFacts.afOwnPosition[2];
+    bool const bClose = fX * fX + fY * fY + fZ * fZ <= GetCloseCombatDistanceSq(rxFacts.uEnemyType, rxFacts.bHasCategory5Item) &&
+                        uKnownState == 4;
+    bool bReact = false;
+    if (rxFacts.uEnemyType == 1)
+        bReact = (bClose && !rxFacts.bTargetInSlot7Range && !bPropagating) || (!bClose && bPropagating);
+    else
+        bReact = (bClose && rxFacts.bCanFireAtTarget) || bPropagating;
+    // An artillery spotter busy calling its strike does not react.
+    if (rxFacts.uEnemyType == 14 && rxFacts.bArtilleryActionBusy)
+        return false;
+    return bReact;
+}
+
+void Kovo_Project_Brain::CheckCloseCombatReaction()
+{
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uTarget = GetAlertTarget();
+    Kovo_Project_BrainNeighbours::CombatFacts xFacts;
+    if (uTarget == 999 || !rxNeighbours.GetCombatFacts(uOwner, uTarget, xFacts))
+        return;
+    if (ShouldReactToCloseCombat(xFacts, GetKnownLKPState(uTarget), rxNeighbours.HasPropagatingTimer(uOwner)) &&
+        !rxNeighbours.IsRunningReactionOfEvent(uOwner, kuCloseCombatEvent))
+        TriggerReaction(kuCloseCombatEvent);
+}
+
+void Kovo_Project_Brain::CheckArtillery()
+{
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uTarget = GetAlertTarget();
+    Kovo_Project_BrainNeighbours::CombatFacts xFacts;
+    if (uTarget == 999 || !rxNeighbours.GetCombatFacts(uOwner, uTarget, xFacts) || xFacts.uEnemyType != 14 ||
+        !rxNeighbours.IsInCombat(uOwner) || rxNeighbours.HasPropagatingTimer(uOwner) || xFacts.bReactionRunning)
+        return;
+    if ((xFacts.uValidationState != 0 && xFacts.uValidationState != 7) || Kovo_Project_System::ArtilleryTimer() > 0.0f)
+        return;
+    float const* const pfAt = xFacts.afSightingPosition;
+    float const fX = pfAt[0] - xFacts.afOwnPosition[0], fY = pfAt[1] - xFacts.afOwnPosition[1], fZ = pfAt[2] - xFacts.afOwnPosition[2];
+    Tolva_Vector_3 const& rxShelled = Kovo_Project_System::LastShelledPosition();
+    bool const bShelledThere = rxShelled.x == pfAt[0] && rxShelled.y == pfAt[1] && rxShelled.z == pfAt[2];
+    if (!IsWithinArtilleryRange(fX * fX + fY * fY + fZ * fZ) || bShelledThere || !xFacts.bAwareWithin10s || xFacts.bOwnIndoors ||
+        xFacts.bTargetIndoors)
+        return;
+    TriggerReaction(kuArtilleryEvent);
 }
 
 float Kovo_Project_Brain::GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item)

@@ -39,7 +39,30 @@ class ZT_Knowledge_System_Actor;
 class Kovo_Project_BrainNeighbours
 {
 public:
+    // What the combat checks read of the brain's actor and its target.
+    struct CombatFacts
+    {
+        unsigned int uEnemyType = 0;
+        bool bSighting = false;            // the target's vision record holds this brain's sighting
+        bool bRecentSighting = false;      // could see it (a sniper) / was aware of it (others) within 3 s
+        bool bAwareWithin10s = false;
+        float afOwnPosition[3] = {};
+        float afSightingPosition[3] = {};  // also the target's known position
+        unsigned int uValidationState = 0; // the target's last known position
+        bool bClientBlocks = false;        // the client actor's animation or movement state blocks
+        bool bHasCategory5Item = false;
+        bool bTargetInSlot7Range = false;  // a sniper's weapon slot 7 reaches the target
+        bool bCanFireAtTarget = false;
+        bool bArtilleryActionBusy = false; // the call-artillery action (1068) in its states 4 to 8
+        bool bOwnIndoors = false;          // a ray 50 m straight up hits the environment
+        bool bTargetIndoors = false;
+        bool bReactionRunning = false;
+    };
+
     virtual ~Kovo_Project_BrainNeighbours() = default;
+    // The combat facts of the observer against a target (issues 130, 132,
+    // 121, 134): false when there are none to be had.
+    virtual bool GetCombatFacts(unsigned int /*uObserver*/, unsigned int /*uTarget*/, CombatFacts&) const { return false; }
     // Vision (issue 130): the predicted validation state of the target's
     // last known position for this observer (false: no vision record), the
     // observer's propagating (type 3) and acquiring (type 1) timers, and an
@@ -178,6 +201,19 @@ public:
     // A target that is an AI actor starts the combat-against-AI reaction; a
     // player target stops it.
     void CheckCombatAgainstOtherAI();
+
+    // Sends reaction event uEvent to the brain's own owner (message 0x8036
+    // through the brains' queue, so it arrives through HandleMessage).
+    bool TriggerReaction(unsigned int uEvent);
+    // The close-combat and artillery checks of the per-frame update.
+    void CheckCloseCombatReaction();
+    void CheckArtillery();
+    // Whether the facts make the brain react to close combat, given its
+    // known last-known-position state of the target and a propagating timer.
+    static bool ShouldReactToCloseCombat(Kovo_Project_BrainNeighbours::CombatFacts const& rxFacts, unsigned int uKnownState,
+                                         bool bPropagating);
+    static constexpr unsigned int kuCloseCombatEvent = 0x255482ECu;
+    static constexpr unsigned int kuArtilleryEvent = 0x7DE4DA5Au;
 
     // Close-combat reach, squared metres: 625 sniper (enemy type 1), 225
     // enemy type 4, else 2500 with a category-5 item and 1225 without.

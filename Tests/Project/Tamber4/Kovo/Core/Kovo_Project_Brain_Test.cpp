@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -59,6 +61,13 @@ public:
     }
     bool IsInCombat(unsigned int) const override { return m_bInCombat; }
     bool IsRunningReactionOfEvent(unsigned int, unsigned int uEvent) const override { return uEvent == m_uRunningEvent; }
+    bool GetCombatFacts(unsigned int, unsigned int, CombatFacts& rxOut) const override
+    {
+        rxOut = m_xCombat;
+        return m_bCombatFacts;
+    }
+    bool m_bCombatFacts = false;
+    CombatFacts m_xCombat;
 
     bool m_bVisionRecord = false, m_bPropagating = false, m_bAcquiring = false, m_bInvestigating = false, m_bPassenger = false;
     unsigned int m_uPredicted = 0, m_uThreat = 999, m_uFailed = 0, m_uStopped = 0, m_uStoppedAll = 0;
@@ -346,6 +355,113 @@ TEST(Kovo_Project_BrainStatics, ArtilleryRangeLiesBetween35MetresAndTheAlertAcqu
     for (Case const& rxCase : {Case{34.9f, false}, Case{35.0f, true}, Case{100.0f, true}, Case{100.1f, false}})
         EXPECT_EQ(xBrain.IsWithinArtilleryRange(rxCase.fMetres * rxCase.fMetres), rxCase.bIn) << rxCase.fMetres;
     xBrain.Shutdown();
+}
+
+TEST(Kovo_Project_BrainStatics, CloseCombatReactionByEnemyTypeDistanceAndTimers)
+{
+    using Facts = Kovo_Project_BrainNeighbours::CombatFacts;
+    auto At = [](unsigned int uEnemyType, float fMetres) {
+        Facts xFacts;
+        xFacts.uEnemyType = uEnemyType;
+        xFacts.bSighting = xFacts.bRecentSighting = true;
+        xFacts.afSightingPosition[0] = fMetres;
+        return xFacts;
+    };
+    Facts xCanFire = At(0, 30.0f);
+    xCanFire.bCanFireAtTarget = true;
+    Facts xBlocked = xCanFire;
+    xBlocked.bClientBlocks = true;
+    Facts xOld = xCanFire;
+    xOld.bRecentSighting = false;
+    Facts xSniperInRange = At(1, 20.0f);
+    xSniperInRange.bTargetInSlot7Range = true;
+    Facts xSpotterBusy = At(14, 10.0f);
+    xSpotterBusy.bCanFireAtTarget = true;
+    xSpotterBusy.bArtilleryActionBusy = true;
+    struct Case
+    {
+        char const* szWhat;
+        Facts xFacts;
+        unsigned int uKnown;
+        bool bPropagating, bReact;
+    };
+    Case const kaxCases[] = {
+        {"close, able to fire, known state 4", xCanFire, 4, false, true},
+        {"close but the state is not 4", xCanFire, 2, false, false},
+        {"close but unable to fire", At(0, 30.0f), 4, false, false},
+        {"36 m without a category-5 item", [&] { Facts x = xCanFire; x.afSightingPosition[0] = 36.0f; return x; }(), 4, false, false},
+        {"a propagating timer, far away", At(0, 150.0f), 0, true, true},
+        {"blocked by the client actor", xBlocked, 4, true, false},
+        {"no recent sighting, no timer", xOld, 4, false, false},
+        {"no recent sighting, a timer", xOld, 4, true, true},
+        {"a sniper close, target out of its rifle's reach", At(1, 20.0f), 4, false, true},
+        {"a sniper close, target in reach", xSniperInRange, 4, false, false},
+        {"a sniper close with a timer", At(1, 20.0f), 4, true, false},
+        {"a sniper far with a timer", At(1, 30.0f), 4, true, true},
+        {"a spotter calling its strike", xSpotterBusy, 4, false, false},
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(Brain::ShouldReactToCloseCombat(rxCase.xFacts, rxCase.uKnown, rxCase.bPropagating), rxCase.bReact)
+            << rxCase.szWhat;
+}
+
+TEST_F(Kovo_Project_BrainTest, CombatChecksSendTheirReactionEventsToTheOwner)
+{
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    m_xBrain.Initialise();
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    m_xBrain.HandleMessage(&xActivate);
+    m_xFake.m_uThreat = 12;
+    m_xFake.m_bCombatFacts = true;
+    m_xFake.m_xCombat.bSighting = true;
+    m_xFake.m_bPropagating = true;   // reacts to close combat whatever the distance
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u);
+    m_xFake.m_uRunningEvent = Brain::kuCloseCombatEvent;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u) << "already reacting to it";
+
+    // An artillery spotter in combat, its target 50 m off and known: event 0x7DE4DA5A.
+    m_xFake.m_bPropagating = false;
+    m_xFake.m_bInCombat = true;
+    m_xFake.m_xCombat.uEnemyType = 14;
+    m_xFake.m_xCombat.bAwareWithin10s = true;
+    m_xFake.m_xCombat.afSightingPosition[0] = 50.0f;
+    Kovo_Project_System::ArtilleryTimer() = 0.0f;
+    Kovo_Project_System::LastShelledPosition() = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    m_xBrain.CheckArtillery();
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 2u);
+    struct Variant
+    {
+        char const* szWhat;
+        void (*fnChange)(Fake&);
+    };
+    Variant const kaxRefused[] = {
+        {"indoors", [](Fake& r) { r.m_xCombat.bTargetIndoors = true; }},
+        {"too near", [](Fake& r) { r.m_xCombat.afSightingPosition[0] = 30.0f; }},
+        {"a validation state of 3", [](Fake& r) { r.m_xCombat.uValidationState = 3; }},
+        {"not in combat", [](Fake& r) { r.m_bInCombat = false; }},
+        {"not aware lately", [](Fake& r) { r.m_xCombat.bAwareWithin10s = false; }},
+        {"shelled there already", [](Fake& r) { Kovo_Project_System::LastShelledPosition() = Tolva_Vector_3(50.0f, 0.0f, 0.0f); }},
+    };
+    for (Variant const& rxVariant : kaxRefused)
+    {
+        Fake xSaved = m_xFake;
+        Tolva_Vector_3 const xShelled = Kovo_Project_System::LastShelledPosition();
+        rxVariant.fnChange(m_xFake);
+        m_xBrain.CheckArtillery();
+        EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 2u) << rxVariant.szWhat;
+        m_xFake = xSaved;
+        Kovo_Project_System::LastShelledPosition() = xShelled;
+    }
+    Kovo_Project_System::ArtilleryTimer() = 5.0f;
+    m_xBrain.CheckArtillery();
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 2u) << "the artillery timer still runs";
+    Kovo_Project_System::ArtilleryTimer() = 0.0f;
+    Kovo_Project_System::LastShelledPosition() = Tolva_Vector_3();
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    m_xBrain.Shutdown();
 }
 
 TEST(Kovo_Project_BrainStatics, CloseCombatReachByEnemyType)
