@@ -302,8 +302,56 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
 
 void Kovo_Project_Brain::UpdateKnowledge(float fTimeStep)
 {
+    Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
     if (m_pxKnowledge)
         m_pxKnowledge->Update(fTimeStep);
+    unsigned int const uTarget = GetAlertTarget();
+    Kovo_Project_BrainNeighbours::LKPFacts xRecord;
+    if (!rxNeighbours.HasPropagatingTimer(uOwner) && rxNeighbours.CanLearn(uOwner) && uTarget != 999 &&
+        rxNeighbours.GetLKPFacts(uTarget, uOwner, xRecord))
+    {
+        unsigned int const uKnown = GetKnownLKPState(uTarget);
+        unsigned int const uState = xRecord.uState;
+        Kovo_Project_BrainNeighbours::CombatFacts xFacts;
+        rxNeighbours.GetCombatFacts(uOwner, uTarget, xFacts);
+        bool const bSniper = xFacts.uEnemyType == 1;
+        if ((uState > uKnown && !(uKnown == 2 && uState == 1)) || (uKnown != 0 && uKnown != uState && bSniper))
+            SetKnownLKPState(uTarget, uState);
+        else if (rxNeighbours.IsInCombat(uOwner))
+            PerformPropagation();
+        else
+        {
+            rxNeighbours.PropagateHearing(uOwner);
+            m_bShotFired = false;
+            if (uKnown != uState)
+            {
+                bool const bSaw = xRecord.bSawSinceLastSighting;
+                bool const bAnySound = uState == 2 && !xRecord.bEscalationRunning;
+                if (bSaw || rxNeighbours.IsAIActor(uTarget))
+                    SetKnownLKPState(uTarget, uState);
+                else if ((uState == 1 || uState == 3 || bAnySound) && uKnown != 2 &&
+                         rxNeighbours.HasDueSoundFrom(uOwner, uTarget, bAnySound))
+                    SetKnownLKPState(uTarget, uState);
+            }
+        }
+    }
+    m_bFiredThisFrame = false;
+}
+
+void Kovo_Project_Brain::PerformPropagation()
+{
+    Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uBest = m_pxKnowledge ? m_pxKnowledge->GetBestGuid() : 999u;
+    if (uBest == 999)
+        return;
+    Kovo_Project_BrainNeighbours::CombatFacts xFacts;
+    rxNeighbours.GetCombatFacts(uOwner, uBest, xFacts);
+    // A sniper's rifle gives it away only once it has fired.
+    if (xFacts.uEnemyType == 1 && xFacts.bHoldsCategory2Weapon && !m_bShotFired)
+        return;
+    rxNeighbours.PropagateVisionRadial(uOwner, uBest, GetPropagationRadiusSq(m_bShotFired));
 }
 
 // ---- Alert state and known last-known-position states ---------------------------------

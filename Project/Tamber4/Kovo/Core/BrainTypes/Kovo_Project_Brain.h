@@ -57,12 +57,31 @@ public:
         bool bOwnIndoors = false;          // a ray 50 m straight up hits the environment
         bool bTargetIndoors = false;
         bool bReactionRunning = false;
+        bool bHoldsCategory2Weapon = false;
+    };
+    // The target's last-known-position record as one observer sees it.
+    struct LKPFacts
+    {
+        unsigned int uState = 0;         // the record's current validation state
+        bool bEscalationRunning = false;
+        bool bSawSinceLastSighting = false;
     };
 
     virtual ~Kovo_Project_BrainNeighbours() = default;
     // The combat facts of the observer against a target (issues 130, 132,
     // 121, 134): false when there are none to be had.
     virtual bool GetCombatFacts(unsigned int /*uObserver*/, unsigned int /*uTarget*/, CombatFacts&) const { return false; }
+    // Learning (issues 130, 132, 111): whether the observer's actor lives and
+    // takes knowledge; the target's active last-known-position record
+    // (false: none); whether a due sound from the target that its detection
+    // cause does not hide (any due sound with bAny) is in the observer's
+    // hearing list; the hearing knowledge's propagation of the observer's
+    // sound data; vision's radial propagation to nearby squads.
+    virtual bool CanLearn(unsigned int /*uObserver*/) const { return false; }
+    virtual bool GetLKPFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, LKPFacts&) const { return false; }
+    virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
+    virtual void PropagateHearing(unsigned int /*uObserver*/) {}
+    virtual void PropagateVisionRadial(unsigned int /*uObserver*/, unsigned int /*uTarget*/, float /*fRadiusSq*/) {}
     // Vision (issue 130): the predicted validation state of the target's
     // last known position for this observer (false: no vision record), the
     // observer's propagating (type 3) and acquiring (type 1) timers, and an
@@ -160,6 +179,11 @@ public:
     // best threat, else the best knowledge (999 without knowledge).
     unsigned int GetAlertTarget() const;
     unsigned int GetKnownLKPState(unsigned int uGuid) const;
+    // Propagates vision of the best target to nearby squads; a sniper with a
+    // category-2 weapon only after it has fired.
+    void PerformPropagation();
+    void RegisterShotFired() { m_bShotFired = true; }
+    bool HasShotFired() const { return m_bShotFired; }
     void SetKnownLKPState(unsigned int uGuid, unsigned int uState);
 
     // Alert state.
@@ -244,6 +268,8 @@ private:
     float m_fPropagationRadiusSq = 1600.0f;
     float m_afStopTuning[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};
     unsigned int m_uModeValue = 1;
+    bool m_bShotFired = false;
+    bool m_bFiredThisFrame = false;
     bool m_bDelayedVisualEvent = false;
     unsigned int m_uDelayedVisualTarget = 999;
     float m_afDelayedVisualPosition[3] = {};

@@ -5,6 +5,7 @@
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -68,6 +69,20 @@ public:
     }
     bool m_bCombatFacts = false;
     CombatFacts m_xCombat;
+    bool CanLearn(unsigned int) const override { return true; }
+    bool GetLKPFacts(unsigned int, unsigned int, LKPFacts& rxOut) const override
+    {
+        rxOut = m_xLKP;
+        return m_bLKP;
+    }
+    bool HasDueSoundFrom(unsigned int, unsigned int, bool bAny) const override { return m_bDueSound || (bAny && m_bAnySound); }
+    void PropagateVisionRadial(unsigned int, unsigned int uTarget, float fRadiusSq) override
+    {
+        m_afPropagated.push_back(fRadiusSq + static_cast<float>(uTarget) * 0.0f);
+    }
+    bool m_bLKP = false, m_bDueSound = false, m_bAnySound = false;
+    LKPFacts m_xLKP;
+    std::vector<float> m_afPropagated;
 
     bool m_bVisionRecord = false, m_bPropagating = false, m_bAcquiring = false, m_bInvestigating = false, m_bPassenger = false;
     unsigned int m_uPredicted = 0, m_uThreat = 999, m_uFailed = 0, m_uStopped = 0, m_uStoppedAll = 0;
@@ -462,6 +477,97 @@ TEST_F(Kovo_Project_BrainTest, CombatChecksSendTheirReactionEventsToTheOwner)
     Kovo_Project_System::LastShelledPosition() = Tolva_Vector_3();
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
     m_xBrain.Shutdown();
+}
+
+TEST_F(Kovo_Project_BrainTest, KnowledgeUpdateLearnsTheTargetsLastKnownPositionState)
+{
+    m_xBrain.Initialise();
+    m_xFake.m_uThreat = 12;
+    m_xFake.m_bLKP = true;
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uKnown, uRecord;
+        bool bSaw, bSniper, bDueSound, bAnySound, bEscalation;
+        unsigned int uLearnt;
+    };
+    constexpr Case kaxCases[] = {
+        {"a higher state is learnt", 0, 2, false, false, false, false, true, 2},
+        {"2 does not fall to 1 unseen", 2, 1, false, false, true, false, false, 2},
+        {"2 falls to 1 when seen", 2, 1, true, false, false, false, false, 1},
+        {"a sniper follows any change", 3, 1, false, true, false, false, false, 1},
+        {"a due sound teaches 1", 3, 1, false, false, true, false, false, 1},
+        {"no sound, not seen: kept", 3, 1, false, false, false, false, false, 3},
+        {"2 without escalation: any due sound", 3, 2, false, false, false, true, false, 2},
+        {"2 with escalation: not any sound", 3, 2, false, false, false, true, true, 3},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xBrain.SetKnownLKPState(12, rxCase.uKnown);
+        m_xFake.m_xLKP.uState = rxCase.uRecord;
+        m_xFake.m_xLKP.bSawSinceLastSighting = rxCase.bSaw;
+        m_xFake.m_xLKP.bEscalationRunning = rxCase.bEscalation;
+        m_xFake.m_bCombatFacts = true;
+        m_xFake.m_xCombat.uEnemyType = rxCase.bSniper ? 1 : 0;
+        m_xFake.m_bDueSound = rxCase.bDueSound;
+        m_xFake.m_bAnySound = rxCase.bAnySound;
+        m_xBrain.UpdateKnowledge(0.3f);
+        EXPECT_EQ(m_xBrain.GetKnownLKPState(12), rxCase.uLearnt);
+    }
+    m_xBrain.Shutdown();
+}
+
+// The knowledge side: one hostile target seen, so the brain has a best target.
+class OneTarget : public ZT_Knowledge_Neighbours
+{
+public:
+    unsigned int GetNumVisionTargets() const override { return 1; }
+    bool GetVisionTarget(unsigned int, unsigned int, TargetFacts& rxOut) const override
+    {
+        rxOut.uGuid = 12;
+        rxOut.bActor = rxOut.bActive = rxOut.bAwareSighting = true;
+        rxOut.fHealth = 1.0f;
+        rxOut.uAllegiance = 3;
+        return true;
+    }
+    bool IsVisionTarget(unsigned int uGuid) const override { return uGuid == 12; }
+    bool GetOwnActor(unsigned int, unsigned int& ruAllegiance, Tolva_Vector_3& rxAt) const override
+    {
+        ruAllegiance = 1;
+        rxAt = {};
+        return true;
+    }
+};
+
+TEST_F(Kovo_Project_BrainTest, ASniperWithARifleOnlyPropagatesOnceItHasFired)
+{
+    OneTarget xKnowledgeFake;
+    ZT_Knowledge_Neighbours::Install(&xKnowledgeFake);
+    m_xBrain.Initialise();
+    m_xBrain.UpdateKnowledge(0.3f);
+    ASSERT_EQ(m_xBrain.GetKnowledgeSystem()->GetBestGuid(), 12u);
+    m_xFake.m_bCombatFacts = true;
+    m_xFake.m_xCombat.uEnemyType = 1;
+    m_xFake.m_xCombat.bHoldsCategory2Weapon = true;
+    m_xBrain.PerformPropagation();
+    EXPECT_TRUE(m_xFake.m_afPropagated.empty());
+    m_xBrain.RegisterShotFired();
+    m_xBrain.PerformPropagation();
+    EXPECT_EQ(m_xFake.m_afPropagated, (std::vector<float>{80.0f * 80.0f})) << "after a shot: the wider radius";
+    m_xFake.m_xCombat.uEnemyType = 0;
+    m_xFake.m_bLKP = true;
+    m_xFake.m_xLKP.uState = 0;
+    m_xFake.m_bInCombat = true;
+    m_xFake.m_uThreat = 999;
+    m_xBrain.SetKnownLKPState(12, 3);
+    m_xBrain.UpdateKnowledge(0.3f);   // in combat, nothing to learn: propagates
+    ASSERT_EQ(m_xFake.m_afPropagated.size(), 2u);
+    m_xFake.m_bInCombat = false;
+    m_xBrain.UpdateKnowledge(0.3f);   // out of combat: the shot flag clears
+    EXPECT_FALSE(m_xBrain.HasShotFired());
+    m_xBrain.Shutdown();
+    ZT_Knowledge_Neighbours::Install(nullptr);
 }
 
 TEST(Kovo_Project_BrainStatics, CloseCombatReachByEnemyType)
