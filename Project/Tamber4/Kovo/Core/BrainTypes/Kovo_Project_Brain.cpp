@@ -286,9 +286,18 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoPerFrameUpdate(fTimeStep);
     Kovo_Brain::DoPerFrameUpdate(fTimeStep);
-    CheckCombatAgainstOtherAI();
-    CheckCloseCombatReaction();
-    CheckArtillery();
+    if (!Kovo_Project_BrainNeighbours::Get().IsIncapacitated(GetOwnerGuid()))
+    {
+        CheckCombatAgainstOtherAI();
+        CheckCloseCombatReaction();
+        if (m_bVehicleThreatPending)
+        {
+            TriggerAIReaction(kuVehicleThreatReaction, true);
+            m_bVehicleThreatPending = false;
+        }
+        CheckRadio();
+        CheckArtillery();
+    }
     if (m_bDelayedVisualEvent && Tolva_Timers::GetLocalScaledTime() >= m_fDelayedVisualDue)
     {
         Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
@@ -544,6 +553,46 @@ void Kovo_Project_Brain::CheckCloseCombatReaction()
     if (ShouldReactToCloseCombat(xFacts, GetKnownLKPState(uTarget), rxNeighbours.HasPropagatingTimer(uOwner)) &&
         !rxNeighbours.IsRunningReactionOfEvent(uOwner, kuCloseCombatEvent))
         TriggerReaction(kuCloseCombatEvent);
+}
+
+void Kovo_Project_Brain::SetVehicleThreat(unsigned int uVehicle, unsigned int uDriver, Tolva_Vector_3 const& rxAt, float fDistance,
+                                          bool bPending)
+{
+    m_auVehicleThreat[0] = uVehicle;
+    m_auVehicleThreat[1] = uDriver;
+    m_afVehicleThreatPosition[0] = rxAt.x;
+    m_afVehicleThreatPosition[1] = rxAt.y;
+    m_afVehicleThreatPosition[2] = rxAt.z;
+    m_fVehicleThreatDistance = fDistance;
+    m_bVehicleThreatPending = bPending;
+}
+
+void Kovo_Project_Brain::CheckRadio()
+{
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    unsigned int const uTarget = GetAlertTarget();
+    Kovo_Project_BrainNeighbours::CombatFacts xFacts;
+    if (uTarget == 999 || !rxNeighbours.GetCombatFacts(uOwner, uTarget, xFacts) || xFacts.uEnemyType != 13 ||
+        !rxNeighbours.IsInCombat(uOwner) || rxNeighbours.HasPropagatingTimer(uOwner) || xFacts.bReactionRunning ||
+        xFacts.bDressingAnimation)
+        return;
+    unsigned int uMinimum = 4;
+    float fWindow = 5.0f;
+    if (Tolva_Blueprint const* pxRadio = Tolva_Blueprint_System::GetBlueprintByHashID(0x2CA1C98Au, 0xD95E2362u))
+    {
+        uMinimum = static_cast<unsigned int>(pxRadio->GetParameterAsInt(0xA8852C75u, 4));
+        fWindow = pxRadio->GetParameterAsFloat(0xF078CE3Eu, 5.0f);
+    }
+    if (Tolva_Timers::GetLocalScaledTime() - xFacts.fLastSightingTime > fWindow)
+        return;
+    Tolva_Vector_3 const xOwn(xFacts.afOwnPosition[0], xFacts.afOwnPosition[1], xFacts.afOwnPosition[2]);
+    Tolva_Vector_3 const xTarget(xFacts.afSightingPosition[0], xFacts.afSightingPosition[1], xFacts.afSightingPosition[2]);
+    unsigned int uOperators = 0;
+    bool bActive = false, bHoldsTarget = false;
+    if (rxNeighbours.FindRelayTower(xOwn, xTarget, uOperators, bActive, bHoldsTarget) && uOperators >= uMinimum && bActive &&
+        bHoldsTarget)
+        TriggerReaction(kuRadioEvent);
 }
 
 void Kovo_Project_Brain::CheckArtillery()

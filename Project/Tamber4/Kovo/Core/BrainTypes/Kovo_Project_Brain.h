@@ -58,6 +58,8 @@ public:
         bool bTargetIndoors = false;
         bool bReactionRunning = false;
         bool bHoldsCategory2Weapon = false;
+        bool bDressingAnimation = false;
+        float fLastSightingTime = 0.0f;    // local scaled time of the record's last sighting
     };
     // The target's last-known-position record as one observer sees it.
     struct LKPFacts
@@ -82,6 +84,16 @@ public:
     virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
     virtual void PropagateHearing(unsigned int /*uObserver*/) {}
     virtual void PropagateVisionRadial(unsigned int /*uObserver*/, unsigned int /*uTarget*/, float /*fRadiusSq*/) {}
+    // The relay tower holding a position (issue 146): its radio operators,
+    // whether it is active and whether it holds a second position; false
+    // when no tower holds the first.
+    virtual bool FindRelayTower(Tolva_Vector_3 const& /*rxAt*/, Tolva_Vector_3 const& /*rxOther*/, unsigned int& /*ruOperators*/,
+                                bool& /*rbActive*/, bool& /*rbHoldsOther*/) const
+    {
+        return false;
+    }
+    // Whether the observer's actor is incapacitated (stance 3, issue 111).
+    virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
     // Vision (issue 130): the predicted validation state of the target's
     // last known position for this observer (false: no vision record), the
     // observer's propagating (type 3) and acquiring (type 1) timers, and an
@@ -237,6 +249,13 @@ public:
     static bool ShouldReactToCloseCombat(Kovo_Project_BrainNeighbours::CombatFacts const& rxFacts, unsigned int uKnownState,
                                          bool bPropagating);
     static constexpr unsigned int kuCloseCombatEvent = 0x255482ECu;
+    static constexpr unsigned int kuRadioEvent = 0x9A7E20FFu;
+    static constexpr unsigned int kuVehicleThreatReaction = 0xE634FA98u;
+    void CheckRadio();
+    // The vehicle-actor collision job's threat: guids, position, distance
+    // along the vehicle's path; a pending one starts its reaction next frame.
+    void SetVehicleThreat(unsigned int uVehicle, unsigned int uDriver, Tolva_Vector_3 const& rxAt, float fDistance, bool bPending);
+    bool IsVehicleThreatPending() const { return m_bVehicleThreatPending; }
     static constexpr unsigned int kuArtilleryEvent = 0x7DE4DA5Au;
 
     // Close-combat reach, squared metres: 625 sniper (enemy type 1), 225
@@ -268,6 +287,10 @@ private:
     float m_fPropagationRadiusSq = 1600.0f;
     float m_afStopTuning[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};
     unsigned int m_uModeValue = 1;
+    unsigned int m_auVehicleThreat[2] = {999, 999};
+    float m_afVehicleThreatPosition[3] = {};
+    float m_fVehicleThreatDistance = 0.0f;
+    bool m_bVehicleThreatPending = false;
     bool m_bShotFired = false;
     bool m_bFiredThisFrame = false;
     bool m_bDelayedVisualEvent = false;

@@ -80,6 +80,16 @@ public:
     {
         m_afPropagated.push_back(fRadiusSq + static_cast<float>(uTarget) * 0.0f);
     }
+    bool FindRelayTower(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int& ruOperators, bool& rbActive,
+                        bool& rbHoldsOther) const override
+    {
+        ruOperators = m_uOperators;
+        rbActive = true;
+        rbHoldsOther = m_bTowerHoldsTarget;
+        return m_bTower;
+    }
+    bool m_bTower = false, m_bTowerHoldsTarget = true;
+    unsigned int m_uOperators = 4;
     bool m_bLKP = false, m_bDueSound = false, m_bAnySound = false;
     LKPFacts m_xLKP;
     std::vector<float> m_afPropagated;
@@ -568,6 +578,57 @@ TEST_F(Kovo_Project_BrainTest, ASniperWithARifleOnlyPropagatesOnceItHasFired)
     EXPECT_FALSE(m_xBrain.HasShotFired());
     m_xBrain.Shutdown();
     ZT_Knowledge_Neighbours::Install(nullptr);
+}
+
+TEST_F(Kovo_Project_BrainTest, RadioOperatorsCallThroughAMannedTowerAndVehicleThreatsReactOnce)
+{
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    m_xFake.m_uThreat = 12;
+    m_xFake.m_bCombatFacts = true;
+    m_xFake.m_bInCombat = true;
+    m_xFake.m_xCombat.uEnemyType = 13;
+    m_xFake.m_bTower = true;
+    Tolva_TimersTestAccess::SetLocalScaledTime(20.0f);
+    m_xFake.m_xCombat.fLastSightingTime = 16.0f;   // seen 4 s ago: inside the 5 s window
+    m_xBrain.CheckRadio();
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u);
+    struct Variant
+    {
+        char const* szWhat;
+        void (*fnChange)(Fake&);
+    };
+    Variant const kaxRefused[] = {
+        {"seen too long ago", [](Fake& r) { r.m_xCombat.fLastSightingTime = 14.0f; }},
+        {"three operators", [](Fake& r) { r.m_uOperators = 3; }},
+        {"the target outside the tower", [](Fake& r) { r.m_bTowerHoldsTarget = false; }},
+        {"no tower", [](Fake& r) { r.m_bTower = false; }},
+        {"a dressing animation", [](Fake& r) { r.m_xCombat.bDressingAnimation = true; }},
+        {"not a radio operator", [](Fake& r) { r.m_xCombat.uEnemyType = 0; }},
+        {"out of combat", [](Fake& r) { r.m_bInCombat = false; }},
+    };
+    for (Variant const& rxVariant : kaxRefused)
+    {
+        Fake xSaved = m_xFake;
+        rxVariant.fnChange(m_xFake);
+        m_xBrain.CheckRadio();
+        EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 1u) << rxVariant.szWhat;
+        m_xFake = xSaved;
+    }
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+
+    // A pending vehicle threat starts its reaction (forced) once.
+    m_xFake.m_bCombatFacts = false;
+    m_xFake.m_uThreat = 999;
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    m_xBrain.HandleMessage(&xActivate);
+    m_xBrain.SetVehicleThreat(30, 31, Tolva_Vector_3(1.0f, 0.0f, 0.0f), 12.0f, true);
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_EQ(m_xFake.m_auReactions, (std::vector<unsigned int>{Brain::kuVehicleThreatReaction * 2 + 1}));
+    EXPECT_FALSE(m_xBrain.IsVehicleThreatPending());
+    m_xBrain.Shutdown();
 }
 
 TEST(Kovo_Project_BrainStatics, CloseCombatReachByEnemyType)
