@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -235,6 +236,12 @@ void Kovo_Project_Brain::KnowledgeUpdateCallback(void* pBrain, float fTimeStep)
     static_cast<Kovo_Project_Brain*>(pBrain)->UpdateKnowledge(fTimeStep);
 }
 
+float Kovo_Project_Brain::GetBehaviourUpdatePeriod() const
+{
+    bool bPlayer = false;
+    return ZT_Knowledge_Neighbours::Get().IsActor(GetOwnerGuid(), bPlayer) && bPlayer ? 0.0f : kfBehaviourUpdatePeriod;
+}
+
 void Kovo_Project_Brain::RegisterCallbacks()
 {
     Kovo_Brain::RegisterCallbacks();
@@ -282,6 +289,13 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
 {
     if (!IsActive() || IsPaused())
         return;
+    if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
+    {
+        // A flinching actor only keeps moving.
+        if (Kovo_Behaviour* pxMovement = GetMovementBehaviour())
+            pxMovement->DoPerFrameUpdate(fTimeStep);
+        return;
+    }
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsPaused())
             pxStatic->DoPerFrameUpdate(fTimeStep);

@@ -94,6 +94,8 @@ public:
     }
     // Whether the observer's actor is incapacitated (stance 3, issue 111).
     virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer's client half plays a flinch (issue 114).
+    virtual bool IsFlinching(unsigned int /*uObserver*/) const { return false; }
     // Vision (issue 130): the predicted validation state of the target's
     // last known position for this observer (false: no vision record), the
     // observer's propagating (type 3) and acquiring (type 1) timers, and an
@@ -159,6 +161,8 @@ public:
     void CreateInitialBehaviours() override;
     void OnActivate() override;
     void OnDeactivate() override;
+    // A player actor's brain updates its behaviours every scheduler update.
+    float GetBehaviourUpdatePeriod() const override;
     void RegisterCallbacks() override;
     void UnregisterCallbacks() override;
     void ThreadedUpdate(float fTimeStep) override;

@@ -88,6 +88,8 @@ public:
         rbHoldsOther = m_bTowerHoldsTarget;
         return m_bTower;
     }
+    bool IsFlinching(unsigned int) const override { return m_bFlinching; }
+    bool m_bFlinching = false;
     bool m_bTower = false, m_bTowerHoldsTarget = true;
     unsigned int m_uOperators = 4;
     bool m_bLKP = false, m_bDueSound = false, m_bAnySound = false;
@@ -624,6 +626,10 @@ TEST_F(Kovo_Project_BrainTest, RadioOperatorsCallThroughAMannedTowerAndVehicleTh
     xActivate.usMsgID = 3;
     m_xBrain.HandleMessage(&xActivate);
     m_xBrain.SetVehicleThreat(30, 31, Tolva_Vector_3(1.0f, 0.0f, 0.0f), 12.0f, true);
+    m_xFake.m_bFlinching = true;
+    m_xBrain.DoPerFrameUpdate(0.1f);
+    EXPECT_TRUE(m_xBrain.IsVehicleThreatPending()) << "a flinching actor only moves";
+    m_xFake.m_bFlinching = false;
     m_xBrain.DoPerFrameUpdate(0.1f);
     m_xBrain.DoPerFrameUpdate(0.1f);
     EXPECT_EQ(m_xFake.m_auReactions, (std::vector<unsigned int>{Brain::kuVehicleThreatReaction * 2 + 1}));
