@@ -156,6 +156,7 @@ bool Kovo_Project_System::s_bSquadRenderDebugInfo = false;
 bool Kovo_Project_System::s_bTeamRenderDebugInfo = false;
 bool Kovo_Project_System::s_bSpawnManagerRenderDebugInfo = false;
 float Kovo_Project_System::s_afCoverMoveAmounts[9] = {};
+unsigned int Kovo_Project_System::s_uSession = 0;
 
 // ---- Jobs ------------------------------------------------------------------
 
@@ -539,6 +540,7 @@ void Kovo_Project_System::ShutdownThis()
     rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
     WaitForAgents();
     ApplyDeferredAgentRequests();
+    ++s_uSession;
     // The static jobs are not the lists' to destroy.
     for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
         Unlink(s_pxAgentList, pxAgent);

@@ -66,6 +66,10 @@ public:
     // request; the main thread applies the notes (after the brains'
     // threaded step, and here) sorted by the agents' order keys.
     static void ApplyDeferredAgentRequests();
+    // Raised by each shut-down, which deletes the jobs still in the lists:
+    // an owner holding jobs from an earlier session forgets them instead of
+    // removing them.
+    static unsigned int GetSession() { return s_uSession; }
     static unsigned int GetNumDeferredAgentRequests();
 
     // The two frame steps.
@@ -172,4 +176,5 @@ private:
     static unsigned int s_uAgentsRun;
     static unsigned int s_uNumPassiveAI;
     static unsigned int s_uNumAlertAI;
+    static unsigned int s_uSession;
 };

@@ -160,7 +160,10 @@ bool ZT_Knowledge_System::TargetPriority::ReadFromChunkStream(Tolva_Chunk_Stream
     return xIn.Read(iFirst) && xIn.Read(iSecond) && xIn.Read(uThird) && xIn.Read(uFourth);
 }
 
-ZT_Knowledge_System::ZT_Knowledge_System(Kovo_Brain& rxBrain) : m_rxBrain(rxBrain) {}
+ZT_Knowledge_System::ZT_Knowledge_System(Kovo_Brain& rxBrain)
+    : m_rxBrain(rxBrain), m_uAgentSession(Kovo_Project_System::GetSession())
+{
+}
 
 ZT_Knowledge_System::~ZT_Knowledge_System() { RemoveAllAgents(); }
 
@@ -185,8 +188,18 @@ void ZT_Knowledge_System::ShutdownStatic()
     // The static vision knowledge goes with vision (issue 130).
 }
 
+void ZT_Knowledge_System::ForgetJobsOfAnEndedSystem() const
+{
+    unsigned int const uSession = Kovo_Project_System::GetSession();
+    if (uSession == m_uAgentSession)
+        return;
+    m_apxLOSAgents.clear();
+    m_uAgentSession = uSession;
+}
+
 void ZT_Knowledge_System::RemoveAllAgents()
 {
+    ForgetJobsOfAnEndedSystem();
     for (ZT_Agent_LOS* pxAgent : m_apxLOSAgents)
         Kovo_Project_System::RemoveAgent(pxAgent);
     m_apxLOSAgents.clear();
@@ -194,6 +207,7 @@ void ZT_Knowledge_System::RemoveAllAgents()
 
 void ZT_Knowledge_System::PruneAgents()
 {
+    ForgetJobsOfAnEndedSystem();
     ZT_Knowledge_Neighbours const& rxNeighbours = ZT_Knowledge_Neighbours::Get();
     auto const itEnd = std::remove_if(m_apxLOSAgents.begin(), m_apxLOSAgents.end(), [&](ZT_Agent_LOS* pxAgent) {
         unsigned int const uTarget = pxAgent->GetTargetGuid();
@@ -223,6 +237,7 @@ void ZT_Knowledge_System::CreateLOSAgent(unsigned int uTargetGuid)
 
 ZT_Agent_LOS* ZT_Knowledge_System::GetLOSAgent(unsigned int uTargetGuid) const
 {
+    ForgetJobsOfAnEndedSystem();
     for (ZT_Agent_LOS* pxAgent : m_apxLOSAgents)
         if (pxAgent->GetTargetGuid() == uTargetGuid)
             return pxAgent;

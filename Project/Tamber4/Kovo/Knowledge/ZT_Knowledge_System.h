@@ -76,7 +76,11 @@ public:
 
     void CreateLOSAgent(unsigned int uTargetGuid);
     ZT_Agent_LOS* GetLOSAgent(unsigned int uTargetGuid) const;
-    unsigned int GetNumLOSAgents() const { return static_cast<unsigned int>(m_apxLOSAgents.size()); }
+    unsigned int GetNumLOSAgents() const
+    {
+        ForgetJobsOfAnEndedSystem();
+        return static_cast<unsigned int>(m_apxLOSAgents.size());
+    }
     void SetKnowledgeOverrides(unsigned int uOverrideHash) { m_xSettings.OverrideKnowledgeSettings(uOverrideHash); }
     void ClearKnowledgeOverrides() { m_xSettings.ClearOverrideKnowledgeSettings(); }
 
@@ -92,10 +96,15 @@ protected:
     void RemoveAllAgents();
 
 private:
+    // Jobs made under an AI system that has since shut down were deleted
+    // with its lists: they are forgotten, never removed.
+    void ForgetJobsOfAnEndedSystem() const;
+
     Kovo_Brain& m_rxBrain;
     ZT_Knowledge_Settings m_xSettings;
     // In creation order.
-    std::vector<ZT_Agent_LOS*> m_apxLOSAgents;
+    mutable std::vector<ZT_Agent_LOS*> m_apxLOSAgents;
+    mutable unsigned int m_uAgentSession = 0;
 };
 
 class ZT_Knowledge_System_Actor : public ZT_Knowledge_System

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,19 @@ TEST_F(ZT_Knowledge_SystemTest, LineOfSightJobsComeForNewActorTargetsAndGoWithTh
         xKnowledge.CreateLOSAgent(6);
     }
     EXPECT_EQ(Kovo_Project_System::GetNumPendingAdds(), uPendingBefore) << "the system's end removes its jobs";
+}
+
+TEST_F(ZT_Knowledge_SystemTest, JobsTheAISystemsEndDeletedAreForgottenNotRemoved)
+{
+    Kovo_System::Initialise();
+    ZT_Knowledge_System_Actor xKnowledge(m_xBrain);
+    xKnowledge.CreateLOSAgent(3);
+    ASSERT_EQ(xKnowledge.GetNumLOSAgents(), 1u);
+    Kovo_System::Shutdown();   // deletes the job with the lists
+    EXPECT_EQ(xKnowledge.GetNumLOSAgents(), 0u);
+    EXPECT_EQ(xKnowledge.GetLOSAgent(3), nullptr);
+    xKnowledge.Update(0.3f);   // prunes nothing it no longer holds
+    xKnowledge.Shutdown();
 }
 
 TEST_F(ZT_Knowledge_SystemTest, ClassificationAndPositionsOfAnEntity)
