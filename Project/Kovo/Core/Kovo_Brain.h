@@ -345,7 +345,7 @@ public:
     // Updates.
     // The behaviour update (the scheduler's callback): activation, the top
     // root's DoUpdate, popping what finished; messages meanwhile are buffered.
-    void UpdateBehaviours(float fTimeStep);
+    virtual void UpdateBehaviours(float fTimeStep);
     // The same with DoPerFrameUpdate, only while the brain is active and not paused.
     virtual void DoPerFrameUpdate(float fTimeStep);
     // The top root's DoThreadedUpdate while the brain is active and not paused.

@@ -92,9 +92,13 @@ public:
     ZT_Behaviour_Game(ZT_BehaviourTypes::ActorNodeKind const& rxKind, Kovo_Brain& rxBrain);
     bool IsBaseOrDerivativeOf(unsigned int uTypeID) const override { return uTypeID == GetTypeID(); }
     void Update(float fTimeStep) override;
+    // As a tree's root it keeps the tree's hash.
+    void SetBTHashID(unsigned int uHash) override { m_uBTHash = uHash; }
+    unsigned int GetBTHashID() const override { return m_uBTHash; }
     char const* GetName() const { return m_szName; }
 
 private:
     char const* m_szName;
+    unsigned int m_uBTHash = 0;
     bool m_bStatic;
 };

@@ -323,6 +323,59 @@ void Kovo_Project_Brain::DoPerFrameUpdate(float fTimeStep)
     }
 }
 
+void Kovo_Project_Brain::UpdateBehaviours(float fTimeStep)
+{
+    if (!IsActive() || IsPaused())
+        return;
+    if (Kovo_Project_BrainNeighbours::Get().IsFlinching(GetOwnerGuid()))
+    {
+        if (Kovo_Behaviour* pxMovement = GetMovementBehaviour())
+            pxMovement->DoUpdate(fTimeStep);
+        return;
+    }
+    for (Kovo_Behaviour* pxStatic : m_apxStatic)
+        if (pxStatic && !pxStatic->IsPaused())
+            pxStatic->DoUpdate(fTimeStep);
+    Kovo_Brain::UpdateBehaviours(fTimeStep);
+    ApplyPendingTree();
+}
+
+void Kovo_Project_Brain::SetPendingTree(unsigned int uTreeHash, bool bPause)
+{
+    m_uPendingTree = uTreeHash;
+    m_bPendingPause = bPause;
+}
+
+void Kovo_Project_Brain::ApplyPendingTree()
+{
+    if (m_uPendingTree == 0)
+        return;
+    Kovo_Behaviour* pxTop = GetTopBehaviour();
+    if (pxTop && m_uTreeOverride != 0 && pxTop->GetBTHashID() == m_uTreeOverride)
+        return;
+    bool bMadeRoom = !pxTop;
+    if (pxTop && !m_bPendingPause)
+    {
+        if (pxTop->DoCanBeTerminated() || Kovo_Project_BrainNeighbours::Get().IsIncapacitated(GetOwnerGuid()))
+        {
+            PopDeactivateAndDestroyTopBehaviour();
+            bMadeRoom = true;
+        }
+        else
+            pxTop->DoRequestTerminate();
+    }
+    else if (pxTop)
+        // Pushing pauses the top; only a top that may be paused gives way.
+        bMadeRoom = pxTop->DoCanBePaused();
+    if (bMadeRoom && CreateAndPushBehaviourTree(m_uPendingTree, true))
+    {
+        m_uPendingTree = 0;
+        m_bPendingPause = false;
+        return;
+    }
+    m_uLastPendingTree = m_uPendingTree;
+}
+
 void Kovo_Project_Brain::UpdateKnowledge(float fTimeStep)
 {
     Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();

@@ -167,6 +167,8 @@ public:
     void UnregisterCallbacks() override;
     void ThreadedUpdate(float fTimeStep) override;
     void DoPerFrameUpdate(float fTimeStep) override;
+    // The static behaviours' updates, the framework's, then a pending tree.
+    void UpdateBehaviours(float fTimeStep) override;
     bool HandleMessage(Tolva_Message const* pxMessage) override;
 
     // Node factory: the game's actor nodes, then the framework's. The
@@ -184,6 +186,16 @@ public:
     Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
     Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
     Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
+
+    // A tree to run next (the brain's properties set it): without the pause
+    // flag the top tree is destroyed when it may be terminated (else asked to
+    // end), with it the top is paused when it may be; then the tree is
+    // pushed. A top that is the override tree is never replaced. A tree not
+    // pushed yet is kept as the last pending tree.
+    void SetPendingTree(unsigned int uTreeHash, bool bPause);
+    void SetTreeOverride(unsigned int uTreeHash) { m_uTreeOverride = uTreeHash; }
+    unsigned int GetPendingTree() const { return m_uPendingTree; }
+    unsigned int GetLastPendingTree() const { return m_uLastPendingTree; }
 
     // Knowledge.
     virtual void CreateKnowledgeSystem();
@@ -268,6 +280,7 @@ public:
 
 private:
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
+    void ApplyPendingTree();
 
     ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;
     int m_iKnowledgeHandle = -1;
@@ -291,6 +304,10 @@ private:
     float m_fPropagationRadiusSq = 1600.0f;
     float m_afStopTuning[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};
     unsigned int m_uModeValue = 1;
+    unsigned int m_uPendingTree = 0;
+    bool m_bPendingPause = false;
+    unsigned int m_uTreeOverride = 0;
+    unsigned int m_uLastPendingTree = 0;
     unsigned int m_auVehicleThreat[2] = {999, 999};
     float m_afVehicleThreatPosition[3] = {};
     float m_fVehicleThreatDistance = 0.0f;

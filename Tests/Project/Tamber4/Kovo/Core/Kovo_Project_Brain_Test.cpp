@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -635,6 +638,48 @@ TEST_F(Kovo_Project_BrainTest, RadioOperatorsCallThroughAMannedTowerAndVehicleTh
     EXPECT_EQ(m_xFake.m_auReactions, (std::vector<unsigned int>{Brain::kuVehicleThreatReaction * 2 + 1}));
     EXPECT_FALSE(m_xBrain.IsVehicleThreatPending());
     m_xBrain.Shutdown();
+}
+
+TEST_F(Kovo_Project_BrainTest, APendingTreeReplacesOrPausesTheTopTree)
+{
+    Kovo_System::Initialise();
+    // Trees of one node that runs until it is ended (the look handler's kind).
+    for (unsigned int uHash : {0xA1u, 0xB2u, 0xC3u})
+    {
+        Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(uHash);
+        pxTree->AdoptNodes(Kovo_BehaviourParams::Create(1, 1073));
+        ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    }
+    m_xBrain.Initialise();
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    m_xBrain.HandleMessage(&xActivate);
+    ASSERT_NE(m_xBrain.CreateAndPushBehaviourTree(0xA1u, true), nullptr);
+    m_xBrain.SetPendingTree(0xB2u, false);
+    m_xBrain.UpdateBehaviours(0.1f);
+    ASSERT_NE(m_xBrain.GetTopBehaviour(), nullptr);
+    EXPECT_EQ(m_xBrain.GetTopBehaviour()->GetBTHashID(), 0xB2u);
+    EXPECT_EQ(m_xBrain.GetNumStackedBehaviours(), 1u) << "without the pause flag the old top goes";
+    EXPECT_EQ(m_xBrain.GetPendingTree(), 0u);
+
+    m_xBrain.SetPendingTree(0xC3u, true);
+    m_xBrain.UpdateBehaviours(0.1f);
+    EXPECT_EQ(m_xBrain.GetTopBehaviour()->GetBTHashID(), 0xC3u);
+    EXPECT_EQ(m_xBrain.GetNumStackedBehaviours(), 2u) << "with it the old top waits below";
+
+    // The override tree on top is never replaced; the request waits.
+    m_xBrain.SetTreeOverride(0xC3u);
+    m_xBrain.SetPendingTree(0xA1u, false);
+    m_xBrain.UpdateBehaviours(0.1f);
+    EXPECT_EQ(m_xBrain.GetTopBehaviour()->GetBTHashID(), 0xC3u);
+    EXPECT_EQ(m_xBrain.GetPendingTree(), 0xA1u);
+    m_xBrain.SetTreeOverride(0);
+    m_xBrain.SetPendingTree(0xDDu, false);   // names no tree: kept as the last pending one
+    m_xBrain.UpdateBehaviours(0.1f);
+    EXPECT_EQ(m_xBrain.GetLastPendingTree(), 0xDDu);
+    m_xBrain.Shutdown();
+    Kovo_System::Reset();
+    Kovo_System::Shutdown();
 }
 
 TEST(Kovo_Project_BrainStatics, CloseCombatReachByEnemyType)
