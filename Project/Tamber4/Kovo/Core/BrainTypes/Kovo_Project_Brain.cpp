@@ -560,10 +560,19 @@ bool Kovo_Project_Brain::HandleMessage(Tolva_Message const* pxMessage)
 
 bool Kovo_Project_Brain::TriggerAIReaction(unsigned int uReaction, bool bForce)
 {
-    if (!Kovo_Project_BrainNeighbours::Get().TriggerAIReaction(GetOwnerGuid(), uReaction, bForce))
+    Kovo_Project_BrainNeighbours& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    if (rxNeighbours.IsReactionBlocked(GetOwnerGuid()) || !rxNeighbours.TriggerAIReaction(GetOwnerGuid(), uReaction, bForce))
         return false;
     RequestKnowledgeUpdate();
     return true;
+}
+
+bool Kovo_Project_Brain::CanOverrideReaction(unsigned int uCurrentID, unsigned int uCurrentPriority, unsigned int uNextID,
+                                             unsigned int uNextPriority, bool bForce, int iThreatValidationState)
+{
+    if (uNextPriority < uCurrentPriority || (uNextPriority == uCurrentPriority && bForce))
+        return true;
+    return uNextID == 0xAC16D01Bu && (uCurrentID == 0xCC3F363Du || uCurrentID == 0xA04866E9u) && iThreatValidationState < 3;
 }
 
 void Kovo_Project_Brain::OverrideAIHearing(unsigned int uHash)

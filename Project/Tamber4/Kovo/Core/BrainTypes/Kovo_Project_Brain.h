@@ -94,6 +94,10 @@ public:
     }
     // Whether the observer's actor is incapacitated (stance 3, issue 111).
     virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer's actor may not start a reaction now: it rides a
+    // vehicle (issue 135), its movement is on a ladder (issue 141) or it
+    // carries or is carried in a rescue (issue 136).
+    virtual bool IsReactionBlocked(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's client half plays a flinch (issue 114).
     virtual bool IsFlinching(unsigned int /*uObserver*/) const { return false; }
     // Vision (issue 130): the predicted validation state of the target's
@@ -223,7 +227,15 @@ public:
     unsigned char GetBrainFlags() const { return m_ucBrainFlags; }
 
     // Reactions (the reaction map comes with reactions: neighbours).
+    // False while the actor may not react, or when the reaction map starts nothing.
     bool TriggerAIReaction(unsigned int uReaction, bool bForce);
+    // Whether a next reaction may stop the running one: a lower priority
+    // number, or an equal one with force; else only the charge reaction
+    // 0xAC16D01B over 0xCC3F363D or 0xA04866E9 while the best threat's last
+    // known position (iThreatValidationState, -1 without a vision record) is
+    // not validated past 2.
+    static bool CanOverrideReaction(unsigned int uCurrentID, unsigned int uCurrentPriority, unsigned int uNextID,
+                                    unsigned int uNextPriority, bool bForce, int iThreatValidationState);
     void OverrideAIHearing(unsigned int uHash);
 
     // Difficulty: the sniper misses (misses plus their adjustment, the

@@ -92,6 +92,8 @@ public:
         return m_bTower;
     }
     bool IsFlinching(unsigned int) const override { return m_bFlinching; }
+    bool IsReactionBlocked(unsigned int) const override { return m_bBlocked; }
+    bool m_bBlocked = false;
     bool m_bFlinching = false;
     bool m_bTower = false, m_bTowerHoldsTarget = true;
     unsigned int m_uOperators = 4;
@@ -680,6 +682,41 @@ TEST_F(Kovo_Project_BrainTest, APendingTreeReplacesOrPausesTheTopTree)
     m_xBrain.Shutdown();
     Kovo_System::Reset();
     Kovo_System::Shutdown();
+}
+
+TEST_F(Kovo_Project_BrainTest, ReactionsWaitWhileTheActorMayNotReact)
+{
+    m_xFake.m_bBlocked = true;
+    EXPECT_FALSE(m_xBrain.TriggerAIReaction(0x10, false));
+    EXPECT_TRUE(m_xFake.m_auReactions.empty());
+    m_xFake.m_bBlocked = false;
+    EXPECT_TRUE(m_xBrain.TriggerAIReaction(0x10, false));
+}
+
+TEST(Kovo_Project_BrainStatics, ReactionOverridesByPriorityForceAndTheChargeRule)
+{
+    struct Case
+    {
+        unsigned int uCurrent, uCurrentPriority, uNext, uNextPriority;
+        bool bForce;
+        int iThreatState;
+        bool bOverride;
+    };
+    constexpr Case kaxCases[] = {
+        {1, 50, 2, 40, false, -1, true},      // a lower priority number
+        {1, 50, 2, 50, false, -1, false},     // equal, without force
+        {1, 50, 2, 50, true, -1, true},       // equal, forced
+        {1, 50, 2, 60, true, -1, false},      // higher, even forced
+        {0xCC3F363Du, 50, 0xAC16D01Bu, 60, false, -1, true},   // the charge rule: no vision record
+        {0xA04866E9u, 50, 0xAC16D01Bu, 60, false, 2, true},
+        {0xA04866E9u, 50, 0xAC16D01Bu, 60, false, 3, false},   // validated past 2
+        {0x12345678u, 50, 0xAC16D01Bu, 60, false, -1, false},  // over another reaction
+    };
+    for (Case const& rxCase : kaxCases)
+        EXPECT_EQ(Brain::CanOverrideReaction(rxCase.uCurrent, rxCase.uCurrentPriority, rxCase.uNext, rxCase.uNextPriority,
+                                             rxCase.bForce, rxCase.iThreatState),
+                  rxCase.bOverride)
+            << std::hex << rxCase.uCurrent << " " << rxCase.uNext << " " << rxCase.iThreatState;
 }
 
 TEST(Kovo_Project_BrainStatics, CloseCombatReachByEnemyType)
