@@ -478,7 +478,10 @@ unsigned int Kovo_Project_Brain::GetAnimAlertState() const
 unsigned int Kovo_Project_Brain::GetKnownLKPState(unsigned int uGuid) const
 {
     // Combat against another AI keeps no last-known-position record.
-    if (uGuid != 999 && Kovo_Project_BrainNeighbours::Get().IsAIActor(uGuid))
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    if (uGuid != 999 && rxNeighbours.IsAIActor(uGuid))
+        return 4;
+    if (uGuid == 999 && ZT_Knowledge_Neighbours::Get().GetNumPlayers() > 1 && rxNeighbours.CouldSeeTrackedPlayer(GetOwnerGuid()))
         return 4;
     auto const it = m_xKnownLKPStates.find(uGuid);
     return it != m_xKnownLKPStates.end() ? it->second : 0u;

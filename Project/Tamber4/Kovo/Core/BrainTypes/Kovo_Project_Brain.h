@@ -98,6 +98,10 @@ public:
     // vehicle (issue 135), its movement is on a ladder (issue 141) or it
     // carries or is carried in a rescue (issue 136).
     virtual bool IsReactionBlocked(unsigned int /*uObserver*/) const { return false; }
+    // In a game of several players: whether a living, standing, tracked
+    // player could be seen by the observer within that player's visibility
+    // time (issue 130).
+    virtual bool CouldSeeTrackedPlayer(unsigned int /*uObserver*/) const { return false; }
     // Whether the observer's client half plays a flinch (issue 114).
     virtual bool IsFlinching(unsigned int /*uObserver*/) const { return false; }
     // Vision (issue 130): the predicted validation state of the target's
@@ -210,6 +214,8 @@ public:
     // The target the alert state and combat checks look at: the squad's
     // best threat, else the best knowledge (999 without knowledge).
     unsigned int GetAlertTarget() const;
+    // 4 for an AI actor (no record); with several players and guid 999, 4
+    // while a tracked player could be seen; else the stored state (0 none).
     unsigned int GetKnownLKPState(unsigned int uGuid) const;
     // Propagates vision of the best target to nearby squads; a sniper with a
     // category-2 weapon only after it has fired.

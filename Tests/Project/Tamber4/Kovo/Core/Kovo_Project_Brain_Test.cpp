@@ -93,6 +93,7 @@ public:
     }
     bool IsFlinching(unsigned int) const override { return m_bFlinching; }
     bool IsReactionBlocked(unsigned int) const override { return m_bBlocked; }
+    bool CouldSeeTrackedPlayer(unsigned int) const override { return true; }
     bool m_bBlocked = false;
     bool m_bFlinching = false;
     bool m_bTower = false, m_bTowerHoldsTarget = true;
@@ -258,7 +259,18 @@ TEST_F(Kovo_Project_BrainTest, KnownLastKnownPositionStates)
     EXPECT_EQ(m_xFake.m_uFailed, 1u) << "the investigation failed";
     EXPECT_EQ(m_xFake.m_uStopped, 1u) << "a low-priority reaction stops";
     m_xBrain.SetKnownLKPState(999, 3);
-    EXPECT_EQ(m_xBrain.GetKnownLKPState(999), 0u);
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(999), 0u) << "one player: nothing for 999";
+
+    // Several players: 999 reads 4 while a tracked player could be seen.
+    class TwoPlayers : public ZT_Knowledge_Neighbours
+    {
+    public:
+        unsigned int GetNumPlayers() const override { return 2; }
+    } xTwo;
+    ZT_Knowledge_Neighbours::Install(&xTwo);
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(999), 4u);
+    EXPECT_EQ(m_xBrain.GetKnownLKPState(12), 3u);
+    ZT_Knowledge_Neighbours::Install(nullptr);
 }
 
 TEST_F(Kovo_Project_BrainTest, MessagesWithShortPayloadsDoNothing)
