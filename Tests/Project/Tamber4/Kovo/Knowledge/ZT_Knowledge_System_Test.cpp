@@ -448,7 +448,9 @@ TEST_F(ZT_Knowledge_SystemTest, SystemRecordsReadWhatEachVersionHolds)
         Tolva_Chunk_Memory_Stream xIn(rxCase.aucBytes.data(), static_cast<unsigned int>(rxCase.aucBytes.size()));
         EXPECT_EQ(rxCase.pxSystem->ReadFromChunkStream(xIn), rxCase.bOk);
         if (rxCase.bOk)
+        {
             EXPECT_EQ(xIn.GetPosition(), rxCase.uRead);
+        }
     }
     EXPECT_EQ(Kovo_Knowledge_System<ZT_Knowledge>::GetNumKnowledgeInUse(), 0u) << "the old record went back";
     Tolva_Chunk_Memory_Stream xOut(64u);
