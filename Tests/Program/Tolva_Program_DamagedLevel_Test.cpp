@@ -191,7 +191,10 @@ DamagedRun ReadProgram(FILE* pxPipe)
         BrainSample xAt;
         float fY = 0.0f;
         if (std::sscanf(szLine.c_str(), "World: brain %u at (%f, %f, %f)", &uGuid, &xAt.fX, &fY, &xAt.fZ) == 4)
-            xRun.xBrains[uGuid].push_back(xAt);
+        {
+            if (Tamber4_CharacterSamples::IsCharacterGuid(uGuid))   // the actors' brains are not the characters'
+                xRun.xBrains[uGuid].push_back(xAt);
+        }
         else if (szLine.rfind("World: ", 0) == 0 && szLine.find(" brains ticked, ") != std::string::npos)
             xRun.axWorldLines.push_back(szLine);
         if (szLine.find("the object is not placed") != std::string::npos &&
@@ -267,7 +270,7 @@ TEST_F(Tolva_Program_DamagedLevel, EachRefusedPieceKeepsOutTheCharactersThatNeed
         ASSERT_FALSE(rxRun.axWorldLines.empty());
         unsigned int const uPlaced = C::kuCharacters - static_cast<unsigned int>(rxCase.xNotPlaced.size());
         namespace F = Tamber4_SampleLevelFigures;
-        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * uPlaced) << rxRun.axWorldLines[0];
+        EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " brains ticked"), F::kuFramesPerWorldLine * (uPlaced + F::kuActorBrains)) << rxRun.axWorldLines[0];
         EXPECT_EQ(CountBefore(rxRun.axWorldLines[0], " bodies awake") + CountBefore(rxRun.axWorldLines[0], " asleep"), F::kuCrates + uPlaced + F::kuPlayerActors)
             << rxRun.axWorldLines[0];
     }

@@ -546,7 +546,8 @@ TEST_F(Tolva_Program_SampleLevel, CharactersWalkTheirPatrolsAndKeepOffWallsAndCl
         Sample xAt{};
         if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uGuid, &xAt.fX, &xAt.fY, &xAt.fZ, &uType,
                         &uID) == 6)
-            xTracks[uGuid].push_back(xAt);
+            if (Tamber4_CharacterSamples::IsCharacterGuid(uGuid))   // the actors' brains stand still
+                xTracks[uGuid].push_back(xAt);
     }
     for (std::string const& rxLine : s_xDefault.axWorldLines)
     {
@@ -628,7 +629,8 @@ TEST_F(Tolva_Program_SampleLevelLong, NoCharacterStandsStillOnAWalk)
         Sample xAt{};
         if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u", &uGuid, &xAt.fX, &fY, &xAt.fZ, &xAt.uType, &uID) ==
             6)
-            xTracks[uGuid].push_back(xAt);
+            if (Tamber4_CharacterSamples::IsCharacterGuid(uGuid))   // the actors' brains stand still
+                xTracks[uGuid].push_back(xAt);
     }
     ASSERT_EQ(xTracks.size(), C::kuCharacters);
     for (auto const& [uGuid, rxTrack] : xTracks)
@@ -667,7 +669,8 @@ TEST_F(Tolva_Program_SampleLevel, AWalkingCharactersHashedPoseDiffersFromOneHash
         Sample xAt{};
         if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f) node %u/%u pose %llx", &uGuid, &xAt.fX, &fY, &xAt.fZ, &uType,
                         &uID, &xAt.uPose) == 7)
-            xTracks[uGuid].push_back(xAt);
+            if (Tamber4_CharacterSamples::IsCharacterGuid(uGuid))   // the actors' brains stand still
+                xTracks[uGuid].push_back(xAt);
     }
     ASSERT_EQ(xTracks.size(), C::kuCharacters);
     for (auto const& [uGuid, rxTrack] : xTracks)

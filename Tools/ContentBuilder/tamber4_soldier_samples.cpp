@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,8 @@ constexpr unsigned int kuParamLoadout = 0x1410F8A8u;
 constexpr unsigned int kuParamEquipmentCount = 0xC3A699F2u;
 constexpr unsigned int kuParamEnemyTypeA = 0xBF738AB0u;
 constexpr unsigned int kuParamEnemyTypeB = 0xB6EB03F2u;
+// The hearing settings' bullet-event alert ratio.
+constexpr unsigned int kuParamHearBulletAlertRatio = 0xA11E2745u;
 
 template <class T>
 void AddParameter(Tolva_Blueprint& rxBlueprint, unsigned int uParam, T xValue)
@@ -108,7 +111,33 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         // equipment system.
         AddParameter(b, kuParamLoadout, Tamber4_ItemSamples::CharacterLoadoutHash(0));
         AddParameter(b, kuParamEquipmentCount, 1);
+        // The soldiers' senses: their vision and hearing settings.
+        AddParameter(b, Tolva_GetHashID("AI.Vision"), Tolva_GetHashID(kszVisionSettings));
+        AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
     });
+    // The AI settings blueprints of one type: a vision blueprint with its
+    // acquire ranges and two cones, and a hearing blueprint.
+    Tolva_BlueprintType* const pxSettings = Tolva_Blueprint_System::CreateType(kuAISettingsBlueprintType);
+    pxSettings->GetBlueprints().AllocateBuckets(4);
+    auto* const pxVision = new Tolva_Blueprint();
+    pxVision->SetHashIDs(Tolva_GetHashID(kszVisionSettings), 0);
+    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire"), kfVisionAcquireRange);
+    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire.Automatic"), 15.0f);
+    for (unsigned int uCone = 0; uCone < 2; ++uCone)
+    {
+        char acName[64];
+        std::snprintf(acName, sizeof acName, "Cone.%02u.Range", uCone);
+        AddParameter(*pxVision, Tolva_GetHashID(acName), uCone == 0 ? 30.0f : kfVisionAcquireRange);
+        std::snprintf(acName, sizeof acName, "Cone.%02u.Angle.Horizontal", uCone);
+        AddParameter(*pxVision, Tolva_GetHashID(acName), uCone == 0 ? 120.0f : 60.0f);
+    }
+    pxSettings->GetBlueprints().Insert(Tolva_GetHashID(kszVisionSettings), pxVision);
+    auto* const pxHearing = new Tolva_Blueprint();
+    pxHearing->SetHashIDs(Tolva_GetHashID(kszHearingSettings), 0);
+    AddParameter(*pxHearing, kuParamHearBulletAlertRatio, 0.5f);
+    pxSettings->GetBlueprints().Insert(Tolva_GetHashID(kszHearingSettings), pxHearing);
+    Tolva_Chunk_Blueprints::Create(out, kuAISettingsBlueprintType);
+    Tolva_Blueprint_System::DestroyType(kuAISettingsBlueprintType);
     WriteBlueprintType(out, kuEnemyTypeBlueprintType, Tolva_GetHashID(kszEnemyType), [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamEnemyTypeA, Tolva_GetHashID(kszEnemyTypeA));
         AddParameter(b, kuParamEnemyTypeB, Tolva_GetHashID(kszEnemyTypeB));
@@ -163,6 +192,8 @@ void Write(Tolva_Chunk_Stream& out)
         xSoldier.SetMaxHealth(kfSoldierHealth);
         xSoldier.SetHealth(kfSoldierHealth);
         xSoldier.Place(SoldierPosition(u));
+        // A brain without trees: the game makes its actor brain for it.
+        xSoldier.CreateAndInitialiseBrain();
         Tamber4_WorldSamples::WriteServerHalf(out, xSoldier);
     }
     Tolva_Physics_Object::Test_Reset();

@@ -13,6 +13,10 @@
 //           kszActorBlueprintType; the soldiers stand, at that health):
 //           maximum health kfSoldierHealth, enemy
 //           type "Grunt" and the vocal timings kfVocalRepeat and kfVocalDelay
+//           and its senses' settings blueprints (AI.Vision, AI.Hearing)
+//   "BLUE"  the AI settings blueprints (type kuAISettingsBlueprintType):
+//           kszVisionSettings (acquire ranges, two vision cones) and
+//           kszHearingSettings
 //   "BLUE"  the enemy-type blueprint "Grunt" (type 0xAB844762) with the
 //           enemy-type hashes of kszEnemyTypeA and kszEnemyTypeB
 //
@@ -39,6 +43,10 @@ char const* const kszEnemyTypeA = "sample_grunt_a";
 char const* const kszEnemyTypeB = "sample_grunt_b";
 constexpr unsigned int kuEnemyTypeBlueprintType = 0xAB844762u;
 constexpr float kfSoldierHealth = 120.0f;
+constexpr unsigned int kuAISettingsBlueprintType = 0xF9288956u;
+char const* const kszVisionSettings = "sample_soldier_vision";
+char const* const kszHearingSettings = "sample_soldier_hearing";
+constexpr float kfVisionAcquireRange = 60.0f;
 constexpr float kfVocalRepeat = 4.0f;
 constexpr float kfVocalDelay = 0.4f;
 // The entities the level holds for this sample: the soldiers.

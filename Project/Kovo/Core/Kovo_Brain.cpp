@@ -642,7 +642,7 @@ void Kovo_Brain::RegisterCallbacks()
     if (m_iBehaviourUpdateHandle != -1)
         return;
     if (Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler())
-        m_iBehaviourUpdateHandle = pxScheduler->Register(&BehaviourUpdateCallback, this, kfBehaviourUpdatePeriod);
+        m_iBehaviourUpdateHandle = pxScheduler->Register(&BehaviourUpdateCallback, this, GetBehaviourUpdatePeriod());
 }
 
 void Kovo_Brain::UnregisterCallbacks()

@@ -345,17 +345,20 @@ public:
     // Updates.
     // The behaviour update (the scheduler's callback): activation, the top
     // root's DoUpdate, popping what finished; messages meanwhile are buffered.
-    void UpdateBehaviours(float fTimeStep);
+    virtual void UpdateBehaviours(float fTimeStep);
     // The same with DoPerFrameUpdate, only while the brain is active and not paused.
     virtual void DoPerFrameUpdate(float fTimeStep);
     // The top root's DoThreadedUpdate while the brain is active and not paused.
     virtual void ThreadedUpdate(float fTimeStep);
     // Registers (or withdraws) the behaviour update with the framework's
-    // scheduler, every kfBehaviourUpdatePeriod seconds.
+    // scheduler, every GetBehaviourUpdatePeriod() seconds.
     virtual void RegisterCallbacks();
     virtual void UnregisterCallbacks();
     // Asks the scheduler to run the behaviour update soon (nothing while not registered).
     virtual void RequestBehaviourUpdate();
+    // The period the behaviour update registers with: kfBehaviourUpdatePeriod
+    // unless a brain kind updates more often (0: every scheduler update).
+    virtual float GetBehaviourUpdatePeriod() const { return kfBehaviourUpdatePeriod; }
     int GetBehaviourUpdateHandle() const { return m_iBehaviourUpdateHandle; }
 
     // ---------------------------------------------------------------------

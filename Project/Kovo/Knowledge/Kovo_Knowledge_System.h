@@ -93,6 +93,16 @@ public:
     {
         return s_uCurrentKnowledgeID.fetch_add(1u, std::memory_order_relaxed) + 1u;
     }
+    static unsigned int GetCurrentKnowledgeID() { return s_uCurrentKnowledgeID.load(std::memory_order_relaxed); }
+    // A loaded record's identifier: the counter is raised to it when it is
+    // larger, so later records never reuse it.
+    static void RaiseKnowledgeIDTo(unsigned int uID)
+    {
+        unsigned int uNow = s_uCurrentKnowledgeID.load(std::memory_order_relaxed);
+        while (uNow < uID && !s_uCurrentKnowledgeID.compare_exchange_weak(uNow, uID, std::memory_order_relaxed))
+        {
+        }
+    }
 
     // A default-constructed record from the pool; null without storage or room.
     template <class... Args>

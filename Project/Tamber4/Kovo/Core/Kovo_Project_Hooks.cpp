@@ -1,8 +1,15 @@
 // The game's behaviour-framework hooks. An object of its own (no unity
 // batch), so that code using game classes alone keeps the neutral hooks.
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
 #include <new>
 
 // The game's AI system, made by the framework as it initialises.
 Kovo_System* Kovo_System::Project_CreateKovoSystem() { return new (std::nothrow) Kovo_Project_System(); }
+
+// The game's parameter records, asked before the framework's own.
+Kovo_BehaviourParams* Kovo_BehaviourParams::Project_Create(unsigned int uRecordType, unsigned int uBehaviourType)
+{
+    return ZT_BehaviourTypes::CreateParams(uRecordType, uBehaviourType);
+}

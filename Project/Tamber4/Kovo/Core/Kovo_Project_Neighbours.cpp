@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 
 Kovo_Project_Neighbours Kovo_Project_Neighbours::s_xNeutral;
@@ -30,5 +32,15 @@ bool Kovo_Project_Neighbours::GetProxyRecord(unsigned int uIndex, ProxyRecord& r
     rxRecord.bPlayer = pxData->IsPlayer();
     rxRecord.bOccupied = (pxData->m_uFlags & ZT_ProxyEntityData::kuFlagOccupied) != 0;
     // Only actors are snapshotted yet: none is a vehicle.
+    return true;
+}
+
+bool Kovo_Project_Neighbours::UpdateBrainDifficulty(unsigned int uGuid)
+{
+    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    Kovo_Project_Brain* const pxBrain = pxObject ? dynamic_cast<Kovo_Project_Brain*>(pxObject->GetBrain()) : nullptr;
+    if (!pxBrain)
+        return false;
+    pxBrain->UpdateDifficultySettings();
     return true;
 }

@@ -145,9 +145,9 @@ public:
     virtual float GetIgnoreNudgeTime() { return 0.0f; }
     virtual bool CrossesVisionRestriction(Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return false; }
     virtual bool IsCutsceneCameraControlling() { return false; }
-    // The actor brain of a server actor takes the difficulty's sniper values
-    // (issue 128's actor brain); false when the actor has none.
-    virtual bool UpdateBrainDifficulty(unsigned int) { return false; }
+    // The actor brain of a server actor takes the difficulty's sniper
+    // values; false when the guid has no actor brain.
+    virtual bool UpdateBrainDifficulty(unsigned int uGuid);
 
     static void Install(Kovo_Project_Neighbours* pxNeighbours);
     static Kovo_Project_Neighbours& Get() { return *s_pxCurrent; }

@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_Queue.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -22,6 +23,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -48,6 +50,27 @@ ZT_Agent_Placeholder* const kapxStaticAgents[] = {&s_xDeadBodyAgent, &s_xVehicle
 
 std::vector<ZT_Agent*> s_xAgentsToAdd;
 std::vector<ZT_Agent*> s_xAgentsToRemove;
+
+// Additions and removals asked for on workers (brains' threaded updates):
+// the pending lists are the main thread's, so a worker's request waits here
+// under the lock until the main thread applies it, in the agents' order
+// keys (which worker asked first is scheduling luck).
+struct DeferredRequest
+{
+    ZT_Agent* pxAgent;
+    bool bAdd;
+};
+std::mutex s_xDeferredLock;
+std::vector<DeferredRequest> s_xDeferred;
+
+bool Defer(ZT_Agent* pxAgent, bool bAdd)
+{
+    if (!pxAgent || Tolva_Thread_System::IsMainThread())
+        return false;
+    std::lock_guard<std::mutex> xLock(s_xDeferredLock);
+    s_xDeferred.push_back({pxAgent, bAdd});
+    return true;
+}
 AgentQueue* s_pxAgentQueue = nullptr;
 AgentQueue* s_pxAgentQueueOptimise = nullptr;
 Tolva_Task_Function* s_pxProxyEntityDataBuild = nullptr;
@@ -133,12 +156,15 @@ bool Kovo_Project_System::s_bSquadRenderDebugInfo = false;
 bool Kovo_Project_System::s_bTeamRenderDebugInfo = false;
 bool Kovo_Project_System::s_bSpawnManagerRenderDebugInfo = false;
 float Kovo_Project_System::s_afCoverMoveAmounts[9] = {};
+unsigned int Kovo_Project_System::s_uSession = 0;
 
 // ---- Jobs ------------------------------------------------------------------
 
 bool Kovo_Project_System::AddAgent(ZT_Agent* pxAgent)
 {
     using namespace Kovo_Project_System_Local;
+    if (Defer(pxAgent, true))
+        return true;
     if (!pxAgent || !pxAgent->IsTimeSliced())
         return AddAgentToQueue(pxAgent);
     if (s_xAgentsToAdd.size() < kuPendingReserve)
@@ -149,6 +175,8 @@ bool Kovo_Project_System::AddAgent(ZT_Agent* pxAgent)
 bool Kovo_Project_System::RemoveAgent(ZT_Agent* pxAgent)
 {
     using namespace Kovo_Project_System_Local;
+    if (Defer(pxAgent, false))
+        return true;
     if (!pxAgent || !pxAgent->IsTimeSliced())
         return RemoveAgentFromQueue(pxAgent);
     // Still waiting to join: it never reaches the list (no worker has it),
@@ -206,6 +234,35 @@ unsigned int Kovo_Project_System::GetNumAgents()
     return uCount + s_uNumOptimiseAgents;
 }
 
+void Kovo_Project_System::ApplyDeferredAgentRequests()
+{
+    using namespace Kovo_Project_System_Local;
+    std::vector<DeferredRequest> xRequests;
+    {
+        std::lock_guard<std::mutex> xLock(s_xDeferredLock);
+        xRequests.swap(s_xDeferred);
+    }
+    // One owner's requests come from one thread in its own order: a stable
+    // sort keeps that order and fixes the rest.
+    std::stable_sort(xRequests.begin(), xRequests.end(), [](DeferredRequest const& rxA, DeferredRequest const& rxB) {
+        return rxA.pxAgent->GetOrderKey() < rxB.pxAgent->GetOrderKey();
+    });
+    for (DeferredRequest const& rxRequest : xRequests)
+    {
+        if (rxRequest.bAdd)
+            AddAgent(rxRequest.pxAgent);
+        else
+            RemoveAgent(rxRequest.pxAgent);
+    }
+}
+
+unsigned int Kovo_Project_System::GetNumDeferredAgentRequests()
+{
+    using namespace Kovo_Project_System_Local;
+    std::lock_guard<std::mutex> xLock(s_xDeferredLock);
+    return static_cast<unsigned int>(s_xDeferred.size());
+}
+
 unsigned int Kovo_Project_System::GetNumPendingAdds()
 {
     return static_cast<unsigned int>(Kovo_Project_System_Local::s_xAgentsToAdd.size());
@@ -224,6 +281,7 @@ void Kovo_Project_System::StartProcessingQueuedAgents()
     // A pass still running keeps its tasks: nothing new is started.
     if (s_bProcessingQueue || !s_pxAgentQueue || !s_pxAgentQueueOptimise)
         return;
+    ApplyDeferredAgentRequests();
     s_bHasCachedAIData = true;
     Neighbours::Get().OnEvent(Neighbours::HEARING_INITIALISE_CAN_HEAR_AGENT);
 
@@ -397,6 +455,8 @@ bool Kovo_Project_System::Project_LOFPosForWaypoint(unsigned int uWaypoint, Tolv
 void Kovo_Project_System::ThreadedUpdateThis()
 {
     Kovo_System::ThreadedUpdateThis();
+    // The brains' threaded step is over: what they asked for goes in.
+    ApplyDeferredAgentRequests();
     Kovo_Project_Neighbours::Get().OnEvent(Kovo_Project_Neighbours::VISION_THREADED_UPDATE);
 }
 
@@ -479,6 +539,8 @@ void Kovo_Project_System::ShutdownThis()
     rxNeighbours.OnEvent(Neighbours::BIRDS_RESET);
     rxNeighbours.OnEvent(Neighbours::ANIMALS_RESET);
     WaitForAgents();
+    ApplyDeferredAgentRequests();
+    ++s_uSession;
     // The static jobs are not the lists' to destroy.
     for (ZT_Agent_Placeholder* pxAgent : kapxStaticAgents)
         Unlink(s_pxAgentList, pxAgent);

@@ -62,6 +62,15 @@ public:
     static bool AddAgentToQueue(ZT_Agent* pxAgent);
     static bool RemoveAgentFromQueue(ZT_Agent* pxAgent);
     static void ProcessAgent(ZT_Agent* pxAgent);
+    // AddAgent and RemoveAgent called off the main thread only note the
+    // request; the main thread applies the notes (after the brains'
+    // threaded step, and here) sorted by the agents' order keys.
+    static void ApplyDeferredAgentRequests();
+    // Raised by each shut-down, which deletes the jobs still in the lists:
+    // an owner holding jobs from an earlier session forgets them instead of
+    // removing them.
+    static unsigned int GetSession() { return s_uSession; }
+    static unsigned int GetNumDeferredAgentRequests();
 
     // The two frame steps.
     static void StartProcessingQueuedAgents();
@@ -167,4 +176,5 @@ private:
     static unsigned int s_uAgentsRun;
     static unsigned int s_uNumPassiveAI;
     static unsigned int s_uNumAlertAI;
+    static unsigned int s_uSession;
 };

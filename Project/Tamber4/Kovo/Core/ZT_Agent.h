@@ -21,6 +21,9 @@ public:
 
     virtual void Execute() = 0;
     virtual void Update() {}
+    // Orders the additions and removals that workers ask for: the main
+    // thread applies them by this key, not in the order threads arrived.
+    virtual unsigned long long GetOrderKey() const { return 0; }
 
     bool IsTimeSliced() const { return m_bTimeSliced; }
     ZT_Agent* GetNext() const { return m_pxNext; }

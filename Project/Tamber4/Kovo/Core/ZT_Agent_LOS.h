@@ -53,6 +53,13 @@ public:
     void SetGuids(unsigned int uOwnerGuid, unsigned int uTargetGuid);
 
     void Execute() override;
+    // Requests made on workers are applied in (owner, target) order.
+    unsigned long long GetOrderKey() const override
+    {
+        return (static_cast<unsigned long long>(m_uOwnerGuid) << 32) | m_uTargetGuid;
+    }
+    unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+    unsigned int GetTargetGuid() const { return m_uTargetGuid; }
 
     static bool IsLOSTestValid(unsigned int uTest, ZT_ProxyEntityData const* pxOwner, unsigned short usOwnerClass);
     bool CanSkipCombatLOSTests() const;

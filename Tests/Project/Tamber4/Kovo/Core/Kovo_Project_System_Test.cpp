@@ -10,6 +10,7 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace kovo_project_system_test
@@ -220,6 +222,60 @@ TEST_P(Kovo_Project_SystemTest, EveryPendingRemovalIsAppliedAndAJobRemovedBefore
     EXPECT_EQ(m_uDestroyed, 131u);
     EXPECT_EQ(System::GetNumOptimiseAgents(), 0u);
     EXPECT_EQ(System::GetNumPendingRemovals(), 0u);
+}
+
+// A job with an order key that notes, as it goes, which key went.
+class KeyedAgent final : public ZT_Agent
+{
+public:
+    KeyedAgent(unsigned long long uKey, std::vector<unsigned long long>* pauGone)
+        : ZT_Agent(true), m_uKey(uKey), m_pauGone(pauGone)
+    {
+    }
+    ~KeyedAgent() override { m_pauGone->push_back(m_uKey); }
+    void Execute() override {}
+    unsigned long long GetOrderKey() const override { return m_uKey; }
+
+private:
+    unsigned long long m_uKey;
+    std::vector<unsigned long long>* m_pauGone;
+};
+
+TEST_P(Kovo_Project_SystemTest, WorkersRequestsWaitForTheMainThreadAndApplyInKeyOrder)
+{
+    // This thread is the main one: the test's own threads play the workers.
+    Tolva_Core::Platform_SetMainThread();
+    std::vector<unsigned long long> auGone;
+    std::vector<KeyedAgent*> apxAgents;
+    for (unsigned long long u = 0; u < 8; ++u)
+        apxAgents.push_back(new KeyedAgent(u, &auGone));
+    // Two workers add the jobs, each its half in reverse order.
+    auto Ask = [&](unsigned int uFirst, bool bAdd) {
+        for (unsigned int u = uFirst + 4; u-- > uFirst;)
+            bAdd ? System::AddAgent(apxAgents[u]) : System::RemoveAgent(apxAgents[u]);
+    };
+    std::thread xA(Ask, 4u, true), xB(Ask, 0u, true);
+    xA.join();
+    xB.join();
+    EXPECT_EQ(System::GetNumPendingAdds(), 0u) << "the pending lists are the main thread's";
+    EXPECT_EQ(System::GetNumDeferredAgentRequests(), 8u);
+    System::ApplyDeferredAgentRequests();
+    EXPECT_EQ(System::GetNumPendingAdds(), 8u);
+    EXPECT_EQ(System::GetNumDeferredAgentRequests(), 0u);
+    Frame();
+    EXPECT_EQ(System::GetNumOptimiseAgents(), 8u);
+
+    // Removals from workers likewise; they are applied (and the jobs
+    // destroyed) in key order, whichever worker came first.
+    std::thread xC(Ask, 0u, false), xD(Ask, 4u, false);
+    xC.join();
+    xD.join();
+    EXPECT_EQ(System::GetNumPendingRemovals(), 0u);
+    Frame();   // the frame applies what waits, and the cycle starts at once
+    Frame();
+    EXPECT_EQ(System::GetNumOptimiseAgents(), 0u);
+    EXPECT_EQ(auGone, (std::vector<unsigned long long>{0, 1, 2, 3, 4, 5, 6, 7}));
+    Tolva_Core::Platform_ForgetMainThread();
 }
 
 TEST_P(Kovo_Project_SystemTest, MortarsFireASecondApartAndFreeTheirSlots)

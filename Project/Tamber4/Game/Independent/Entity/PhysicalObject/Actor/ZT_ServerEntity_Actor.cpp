@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -183,7 +184,13 @@ Kovo_Brain* ZT_ServerEntity_Actor::CreateBrain()
 {
     ZT_Actor_BrainInterface* const pxInterface = new (std::nothrow) ZT_Actor_BrainInterface(*this);
     SetBrainInterface(pxInterface);
-    return pxInterface ? ZT_Actor_Neighbours::Get().CreateBrain(*this, *pxInterface) : nullptr;
+    if (!pxInterface)
+        return nullptr;
+    // A test's recorder may make a brain of its own; the game's is the
+    // actor brain.
+    if (Kovo_Brain* pxBrain = ZT_Actor_Neighbours::Get().CreateBrain(*this, *pxInterface))
+        return pxBrain;
+    return new (std::nothrow) Kovo_Project_Brain(pxInterface);
 }
 
 ZT_Actor_BrainInterface* ZT_ServerEntity_Actor::GetActorBrainInterface() const { return static_cast<ZT_Actor_BrainInterface*>(GetBrainInterface()); }

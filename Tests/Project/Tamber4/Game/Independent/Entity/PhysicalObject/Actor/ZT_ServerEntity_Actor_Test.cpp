@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
@@ -642,7 +643,12 @@ TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalCo
     Actor& rxActor = static_cast<Actor&>(*pxEntity);
     ZT_Actor_BrainInterface* const pxInterface = rxActor.GetActorBrainInterface();
     ASSERT_NE(nullptr, pxInterface);
-    EXPECT_EQ(nullptr, rxActor.GetBrain());   // no brain is built yet
+    Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain*>(rxActor.GetBrain());
+    ASSERT_NE(nullptr, pxBrain);   // the actor brain, on the interface
+    EXPECT_EQ(pxBrain->GetBehaviourUpdatePeriod(), Kovo_Brain::kfBehaviourUpdatePeriod);
+    rxActor.SetFlags(rxActor.GetFlags() | Actor::kuFlagPlayer);
+    EXPECT_EQ(pxBrain->GetBehaviourUpdatePeriod(), 0.0f) << "a player's brain updates every scheduler update";
+    rxActor.SetFlags(rxActor.GetFlags() & ~Actor::kuFlagPlayer);
     rxActor.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 1.0f));
     pxInterface->SetLookPosition(Tolva_Vector_3(1.0f, 0.0f, 4.0f));
     EXPECT_EQ(1.0f, rxActor.GetAimDirection(0).z);

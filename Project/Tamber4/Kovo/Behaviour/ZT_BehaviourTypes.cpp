@@ -1,0 +1,270 @@
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace ZT_BehaviourTypes_Local
+{
+namespace
+{
+typedef ZT_BehaviourTypes::RecordKind R;
+typedef ZT_BehaviourTypes::ActorNodeKind N;
+
+// Record types, ascending. A swapped class keeps the given number as its
+// record type and its constant as its behaviour type.
+constexpr R kaxRecords[] = {
+    {107, "BTA_MoveTo", false, true},
+    {111, "BTA_PlayMove", false, true},
+    {905, "BTC_LOSCheck", false, true},
+    {1001, "BTA_SearchDeadBody", true, false},
+    {1002, "BTA_FireWeapon", false, false},
+    {1003, "BTA_ReloadWeapon", false, false},
+    {1004, "BTA_SquadLocationDefend", false, false},
+    {1005, "BTA_Surprise", false, false},
+    {1006, "BTA_ChangeWeapon", false, false},
+    {1007, "BTA_SquadSurprise", false, false},
+    {1008, "BTA_SquadSearch", false, false},
+    {1009, "BTA_CreateTacticalRoute", false, false},
+    {1010, "BTA_IncrementTacticalRouteIndex", false, false},
+    {1012, "BTA_ThrowGrenade", false, false},
+    {1013, "BTA_FindPositionBehindNode", false, false},
+    {1014, "BTA_SelectEmergePoint", false, false},
+    {1015, "BTA_GetSquadTargetingData", false, false},
+    {1016, "BTA_MountTurret", false, false},
+    {1017, "BTA_DismountTurret", false, false},
+    {1018, "BTA_VehicleMovement", false, false},
+    {1021, "BTA_Rescue", false, false},
+    {1022, "BTA_TankTurret", false, false},
+    {1023, "BTA_PlayerPostGS2", false, false},
+    {1024, "BTA_TankMachineGun", false, false},
+    {1027, "BTA_PassiveSniping", false, false},
+    {1030, "BTA_Strafe", false, false},
+    {1031, "BTA_ReactToGrenade", false, false},
+    {1032, "BTA_SetFidgetOverride", false, false},
+    {1033, "BTA_CarTurret", false, false},
+    {1035, "BTA_StopMove", false, false},
+    {1036, "BTA_AssignPreAssignedGoals", false, false},
+    {1037, "BTA_AssignGoals", false, false},
+    {1040, "BTA_SceneryAttacker", false, false},
+    {1041, "BTA_SceneryDefender", false, false},
+    {1042, "BTA_ScenerySniper", false, false},
+    {1043, "BTA_SearchLightSearching", false, false},
+    {1044, "BTA_TacticalMoveTo", false, false},
+    {1045, "BTA_Validate_LKP", true, false},
+    {1046, "BTA_SquadValidateLKP", false, false},
+    {1047, "BTA_SetMemberBT", false, false},
+    {1049, "BTA_HalfTrackMachineGun", false, false},
+    {1050, "BTA_SquadAdvance", false, false},
+    {1051, "BTA_AdvanceOnPosition", false, false},
+    {1052, "BTA_CloseCombat", false, false},
+    {1053, "BTA_TriggerBehaviourDressingAnimation", false, false},
+    {1054, "BTA_Aggressive_Search", false, false},
+    {1055, "BTA_SuspiciousSearch", true, false},
+    {1056, "BTA_LocationDefend", false, false},
+    {1058, "BTA_TagEnemies", false, false},
+    {1059, "BTA_CombatMinorReaction", false, false},
+    {1060, "BTA_SetStance", false, false},
+    {1063, "BTA_StopMovement", true, false},
+    {1064, "BTA_LocationPatrol", false, false},
+    {1065, "BTA_SpawnManager_SinglePlayer", false, false},
+    {1066, "BTA_SpawnManager_Survival", false, false},
+    {1067, "BTA_CallRadioReinforcements", false, false},
+    {1068, "BTA_CallArtilleryStrike", false, false},
+    {1069, "BTA_MountSearchLight", false, false},
+    {1070, "BTA_AssignSurvivalGoal", false, false},
+    {1071, "BTA_SecondaryThreat", false, false},
+    {1072, "BTA_SurvivalLocationDefend", false, false},
+    {1073, "BTA_Aggressive_SurvivalSearch", false, false},
+    {1074, "BTA_SquadSearchSurvival", false, false},
+    {1075, "BTA_ChargeReaction", false, false},
+    {1076, "BTA_AlertDismount", false, false},
+    {1077, "BTA_HeardTNT", false, false},
+    {1078, "BTA_Converse", false, false},
+    {1079, "BTA_ChangeWeaponSniper", false, false},
+    {1080, "BTA_VIPMoveTo", false, false},
+    {1081, "BTA_ReactToSatchel", false, false},
+    {1082, "BTA_VehicleAvoidance", false, false},
+    {1084, "BTA_ClearArea", false, false},
+    {1085, "BTA_FollowVIP", false, false},
+    {2000, "BTM_Cover", false, false},
+    {3001, "BTD_Attach", false, false},
+    {3002, "BTD_ModifyTraversal", false, false},
+    {3003, "BTD_SetFidgetOverride", false, false},
+    {4001, "BTC_ShouldUseTacticalNode", false, false},
+    {4002, "BTC_IsAtEmergePoint", false, false},
+    {4004, "BTC_CanChoosePosition", false, false},
+    {4005, "BTC_IsPositionInFieldOfFire", false, false},
+    {4006, "BTC_IsInsideMarkupVolume", false, false},
+    {4009, "BTC_WillDamageSquadMates", false, false},
+    {4010, "BTC_IsInsideGoalVolume", false, false},
+};
+
+// Behaviour types the actor brain makes, ascending. Framework rows are the
+// game's classes that replace a framework node: the framework's node serves
+// them until they are built. Squad, team, vehicle, search-light and
+// spawn-manager types are not here: they fall to the framework (nothing).
+constexpr N kaxActorNodes[] = {
+    {5, "Movement", 5, true, true},
+    {6, "GS2Actor", 6, false, true},
+    {7, "GS2Node", 7, false, true},
+    {8, "GS2Spline", 8, false, true},
+    {9, "GS2AttractorEnRoute", 9, false, true},
+    {102, "BTA_FollowActor", 102, false, true},
+    {104, "BTA_LookAt", 104, false, true},
+    {107, "BTA_MoveTo", 107, false, true},
+    {111, "BTA_PlayMove", 111, false, true},
+    {117, "BTA_MoveAwayFrom", 117, false, true},
+    {806, "BTD_LockNode", 806, false, true},
+    {811, "BTD_ModifyPathFind", 811, false, true},
+    {812, "BTD_Speed", 812, false, true},
+    {901, "BTC_HasThreat", 901, false, true},
+    {905, "BTC_LOSCheck", 905, false, true},
+    {1001, "BTA_SearchDeadBody", 1001, false, false},
+    {1002, "BTA_FireWeapon", 1002, true, false},
+    {1003, "BTA_ReloadWeapon", 1003, false, false},
+    {1005, "BTA_Surprise", 1005, false, false},
+    {1006, "BTA_ChangeWeapon", 1006, true, false},
+    {1009, "BTA_CreateTacticalRoute", 1009, false, false},
+    {1010, "BTA_IncrementTacticalRouteIndex", 1010, false, false},
+    {1012, "BTA_ThrowGrenade", 1012, false, false},
+    {1013, "BTA_FindPositionBehindNode", 1013, false, false},
+    {1014, "BTA_SelectEmergePoint", 1014, false, false},
+    {1015, "BTA_GetSquadTargetingData", 1015, false, false},
+    {1016, "BTA_MountTurret", 1016, false, false},
+    {1017, "BTA_DismountTurret", 1017, false, false},
+    {1021, "BTA_Rescue", 1021, false, false},
+    {1023, "BTA_PlayerPostGS2", 1023, false, false},
+    {1027, "BTA_PassiveSniping", 1027, false, false},
+    {1030, "BTA_Strafe", 1030, false, false},
+    {1031, "BTA_ReactToGrenade", 1031, false, false},
+    {1032, "BTA_SetFidgetOverride", 1032, false, false},
+    {1035, "BTA_StopMove", 1035, false, false},
+    {1040, "BTA_SceneryAttacker", 1040, false, false},
+    {1041, "BTA_SceneryDefender", 1041, false, false},
+    {1042, "BTA_ScenerySniper", 1042, false, false},
+    {1044, "BTA_TacticalMoveTo", 1044, false, false},
+    {1045, "BTA_Validate_LKP", 1045, false, false},
+    {1051, "BTA_AdvanceOnPosition", 1051, false, false},
+    {1052, "BTA_CloseCombat", 1052, false, false},
+    {1053, "BTA_TriggerBehaviourDressingAnimation", 1053, false, false},
+    {1054, "BTA_Aggressive_Search", 1054, false, false},
+    {1055, "BTA_SuspiciousSearch", 1055, false, false},
+    {1056, "BTA_LocationDefend", 1056, false, false},
+    {1058, "BTA_TagEnemies", 1058, false, false},
+    {1059, "BTA_CombatMinorReaction", 1059, false, false},
+    {1060, "BTA_SetStance", 1060, false, false},
+    {1063, "BTA_StopMovement", 1063, false, false},
+    {1064, "BTA_LocationPatrol", 1064, false, false},
+    {1067, "BTA_CallRadioReinforcements", 1067, false, false},
+    {1068, "BTA_CallArtilleryStrike", 1068, false, false},
+    {1069, "BTA_MountSearchLight", 1069, false, false},
+    {1071, "BTA_SecondaryThreat", 1071, false, false},
+    {1072, "BTA_SurvivalLocationDefend", 1056, false, false},
+    {1073, "BTA_LookHandler", 1073, true, false},
+    {1074, "BTA_Aggressive_SurvivalSearch", 1074, false, false},
+    {1076, "BTA_ChargeReaction", 1076, false, false},
+    {1077, "BTA_AlertDismount", 1077, false, false},
+    {1078, "BTA_HeardTNT", 1078, false, false},
+    {1079, "BTA_Converse", 1079, false, false},
+    {1080, "BTA_ChangeWeaponSniper", 1080, false, false},
+    {1081, "BTA_VIPMoveTo", 1081, false, false},
+    {1082, "BTA_ReactToSatchel", 1082, false, false},
+    {1083, "BTA_VehicleAvoidance", 1083, false, false},
+    {1084, "BTA_Salute", 1084, false, false},
+    {1085, "BTA_ClearArea", 1085, false, false},
+    {1086, "BTA_FollowVIP", 1086, false, false},
+    {2000, "BTM_Cover", 2000, false, false},
+    {3001, "BTD_Attach", 3001, false, false},
+    {3002, "BTD_ModifyTraversal", 3002, false, false},
+    {3003, "BTD_SetFidgetOverride", 3003, false, false},
+    {4002, "BTC_IsAtEmergePoint", 4002, false, false},
+    {4004, "BTC_CanChoosePosition", 4004, false, false},
+    {4005, "BTC_IsPositionInFieldOfFire", 4005, false, false},
+    {4009, "BTC_WillDamageSquadMates", 4009, false, false},
+    {4010, "BTC_IsInsideGoalVolume", 4010, false, false},
+};
+
+// The lookups search the tables by halves: each must stay in ascending order.
+template <class T, unsigned int T::*pMember, std::size_t N_>
+constexpr bool IsAscending(T const (&axTable)[N_])
+{
+    for (std::size_t u = 1; u < N_; ++u)
+        if (!(axTable[u - 1].*pMember < axTable[u].*pMember))
+            return false;
+    return true;
+}
+static_assert(IsAscending<R, &R::uRecordType>(kaxRecords));
+static_assert(IsAscending<N, &N::uBehaviourType>(kaxActorNodes));
+
+template <class T, unsigned int T::*pMember, std::size_t N_>
+T const* Find(T const (&axTable)[N_], unsigned int uKey)
+{
+    T const* const pxEnd = axTable + N_;
+    T const* const pxAt =
+        std::lower_bound(axTable, pxEnd, uKey, [](T const& rxRow, unsigned int uWant) { return rxRow.*pMember < uWant; });
+    return pxAt != pxEnd && pxAt->*pMember == uKey ? pxAt : nullptr;
+}
+} // namespace
+} // namespace ZT_BehaviourTypes_Local
+
+ZT_BehaviourTypes::RecordKind const* ZT_BehaviourTypes::FindRecordKind(unsigned int uRecordType)
+{
+    using namespace ZT_BehaviourTypes_Local;
+    return Find<R, &R::uRecordType>(kaxRecords, uRecordType);
+}
+
+ZT_BehaviourTypes::ActorNodeKind const* ZT_BehaviourTypes::FindActorNodeKind(unsigned int uBehaviourType)
+{
+    using namespace ZT_BehaviourTypes_Local;
+    return Find<N, &N::uBehaviourType>(kaxActorNodes, uBehaviourType);
+}
+
+Kovo_BehaviourParams* ZT_BehaviourTypes::CreateParams(unsigned int uRecordType, unsigned int uBehaviourType)
+{
+    RecordKind const* const pxKind = FindRecordKind(uRecordType);
+    if (!pxKind || pxKind->bExtendsFramework)
+        return nullptr;
+    return new (std::nothrow) ZT_BehaviourParams_Game(*pxKind, uBehaviourType);
+}
+
+unsigned int ZT_BehaviourTypes::GetActorBehaviourSize(unsigned int uBehaviourType)
+{
+    ActorNodeKind const* const pxKind = FindActorNodeKind(uBehaviourType);
+    return pxKind && !pxKind->bFramework ? static_cast<unsigned int>(sizeof(ZT_Behaviour_Game)) : 0u;
+}
+
+Kovo_Behaviour* ZT_BehaviourTypes::CreateActorBehaviourHere(unsigned int uBehaviourType, Kovo_Brain& rxBrain, void* pMemory)
+{
+    ActorNodeKind const* const pxKind = FindActorNodeKind(uBehaviourType);
+    if (!pxKind || pxKind->bFramework || !pMemory)
+        return nullptr;
+    return new (pMemory) ZT_Behaviour_Game(*pxKind, rxBrain);
+}
+
+// ---- Records and nodes not built yet -------------------------------------------
+
+ZT_BehaviourParams_Game::ZT_BehaviourParams_Game(ZT_BehaviourTypes::RecordKind const& rxKind, unsigned int uBehaviourType)
+    : Kovo_BehaviourParams(rxKind.bTypeAsArgument ? uBehaviourType : rxKind.uRecordType,
+                           rxKind.bTypeAsArgument ? rxKind.uRecordType : uBehaviourType),
+      m_szName(rxKind.szName)
+{
+}
+
+bool ZT_BehaviourParams_Game::IsBaseOrDerivativeOf(unsigned int uTypeID) const
+{
+    return uTypeID == GetTypeID() || Kovo_BehaviourParams::IsBaseOrDerivativeOf(uTypeID);
+}
+
+ZT_Behaviour_Game::ZT_Behaviour_Game(ZT_BehaviourTypes::ActorNodeKind const& rxKind, Kovo_Brain& rxBrain)
+    : Kovo_Behaviour(rxKind.uReportedType, rxBrain), m_szName(rxKind.szName), m_bStatic(rxKind.bStatic)
+{
+}
+
+void ZT_Behaviour_Game::Update(float)
+{
+    // A tree node with nothing to do yet succeeds; a static behaviour runs
+    // beside the trees for the brain's life.
+    if (!m_bStatic)
+        SetFinished(true);
+}

@@ -1,0 +1,342 @@
+#pragma once
+// Kovo_Project_Brain: the brain of every AI-run human character (and the
+// brain object a player actor keeps). Beside the framework's tree stack it
+// runs four static behaviours (movement 5, look handler 1073, fire weapon
+// 1002, change weapon 1006), owns an actor knowledge system, keeps the
+// actor's alert state and a table of the last-known-position states it
+// knows per target, and handles the actor's AI messages.
+//
+//   Kovo_Project_Brain* pxBrain = new Kovo_Project_Brain(pxOwnerInterface);
+//   pxBrain->Initialise();                  // joins the storage, makes the knowledge system
+//   pxBrain->InitialiseFromBlueprint(rxBP); // knowledge settings
+//   ... message 3 activates it: static behaviours, callbacks ...
+//
+// Alert state (UpdateAlertState, each threaded update): 2 when this brain
+// knows a last-known-position state for its target, a vision record
+// predicts one, or a propagating timer runs for it; else 1 when its
+// investigation started or an acquiring timer runs; else 4 once it has been
+// in 2; else 0. A change first runs the knowledge system's update.
+//
+// Messages: 0x8036 (u32 reaction, u8 force) triggers a reaction; 0x8083 (u8)
+// sets or clears the knowledge override 0x002EFC66; 0x8009 whose first word
+// is 0 marks the attacker acquired; short payloads do nothing.
+//
+// What the brain asks of the senses, reactions, investigations, squads and
+// vehicles goes through Kovo_Project_BrainNeighbours until they are built.
+//
+// Threads: main thread, except ThreadedUpdate (a worker, one brain at a
+// time), which writes only this brain's alert state and flags.
+#include "Project/Kovo/Core/Kovo_Brain.h"
+
+#include <map>
+
+class Tolva_Vector_3;
+class ZT_Knowledge_System_Actor;
+
+// What the actor brain asks of systems not built yet (docs/ARCHITECTURE.md,
+// the placeholder table); neutral by default: no timers, investigations,
+// records or reactions.
+class Kovo_Project_BrainNeighbours
+{
+public:
+    // What the combat checks read of the brain's actor and its target.
+    struct CombatFacts
+    {
+        unsigned int uEnemyType = 0;
+        bool bSighting = false;            // the target's vision record holds this brain's sighting
+        bool bRecentSighting = false;      // could see it (a sniper) / was aware of it (others) within 3 s
+        bool bAwareWithin10s = false;
+        float afOwnPosition[3] = {};
+        float afSightingPosition[3] = {};  // also the target's known position
+        unsigned int uValidationState = 0; // the target's last known position
+        bool bClientBlocks = false;        // the client actor's animation or movement state blocks
+        bool bHasCategory5Item = false;
+        bool bTargetInSlot7Range = false;  // a sniper's weapon slot 7 reaches the target
+        bool bCanFireAtTarget = false;
+        bool bArtilleryActionBusy = false; // the call-artillery action (1068) in its states 4 to 8
+        bool bOwnIndoors = false;          // a ray 50 m straight up hits the environment
+        bool bTargetIndoors = false;
+        bool bReactionRunning = false;
+        bool bHoldsCategory2Weapon = false;
+        bool bDressingAnimation = false;
+        float fLastSightingTime = 0.0f;    // local scaled time of the record's last sighting
+    };
+    // The target's last-known-position record as one observer sees it.
+    struct LKPFacts
+    {
+        unsigned int uState = 0;         // the record's current validation state
+        bool bEscalationRunning = false;
+        bool bSawSinceLastSighting = false;
+    };
+
+    virtual ~Kovo_Project_BrainNeighbours() = default;
+    // The combat facts of the observer against a target (issues 130, 132,
+    // 121, 134): false when there are none to be had.
+    virtual bool GetCombatFacts(unsigned int /*uObserver*/, unsigned int /*uTarget*/, CombatFacts&) const { return false; }
+    // Learning (issues 130, 132, 111): whether the observer's actor lives and
+    // takes knowledge; the target's active last-known-position record
+    // (false: none); whether a due sound from the target that its detection
+    // cause does not hide (any due sound with bAny) is in the observer's
+    // hearing list; the hearing knowledge's propagation of the observer's
+    // sound data; vision's radial propagation to nearby squads.
+    virtual bool CanLearn(unsigned int /*uObserver*/) const { return false; }
+    virtual bool GetLKPFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, LKPFacts&) const { return false; }
+    virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
+    virtual void PropagateHearing(unsigned int /*uObserver*/) {}
+    virtual void PropagateVisionRadial(unsigned int /*uObserver*/, unsigned int /*uTarget*/, float /*fRadiusSq*/) {}
+    // The relay tower holding a position (issue 146): its radio operators,
+    // whether it is active and whether it holds a second position; false
+    // when no tower holds the first.
+    virtual bool FindRelayTower(Tolva_Vector_3 const& /*rxAt*/, Tolva_Vector_3 const& /*rxOther*/, unsigned int& /*ruOperators*/,
+                                bool& /*rbActive*/, bool& /*rbHoldsOther*/) const
+    {
+        return false;
+    }
+    // Whether the observer's actor is incapacitated (stance 3, issue 111).
+    virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer's actor may not start a reaction now: it rides a
+    // vehicle (issue 135), its movement is on a ladder (issue 141) or it
+    // carries or is carried in a rescue (issue 136).
+    virtual bool IsReactionBlocked(unsigned int /*uObserver*/) const { return false; }
+    // In a game of several players: whether a living, standing, tracked
+    // player could be seen by the observer within that player's visibility
+    // time (issue 130).
+    virtual bool CouldSeeTrackedPlayer(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer's client half plays a flinch (issue 114).
+    virtual bool IsFlinching(unsigned int /*uObserver*/) const { return false; }
+    // Vision (issue 130): the predicted validation state of the target's
+    // last known position for this observer (false: no vision record), the
+    // observer's propagating (type 3) and acquiring (type 1) timers, and an
+    // attacker's record marked acquired.
+    virtual bool GetPredictedValidationState(unsigned int /*uTarget*/, unsigned int /*uObserver*/, unsigned int&) const { return false; }
+    virtual bool HasPropagatingTimer(unsigned int /*uObserver*/) const { return false; }
+    virtual bool HasAcquiringTimer(unsigned int /*uObserver*/) const { return false; }
+    virtual void MarkAcquired(unsigned int /*uAttacker*/, unsigned int /*uObserver*/) {}
+    // Investigations (issue 134): started, and failed.
+    virtual bool HasStartedInvestigation(unsigned int /*uObserver*/) const { return false; }
+    virtual void InvestigationFailed(unsigned int /*uObserver*/) {}
+    // Reactions (issue 134): the reaction map's answer (false: none started).
+    virtual bool TriggerAIReaction(unsigned int /*uObserver*/, unsigned int /*uReaction*/, bool /*bForce*/) { return false; }
+    virtual void StopCurrentReaction(unsigned int /*uObserver*/, bool /*bOnlyLowPriority*/) {}
+    // Threats (issue 132): the squad's best threat (999 none).
+    virtual unsigned int GetSquadBestThreat(unsigned int /*uObserver*/) const { return 999; }
+    // Actors (issue 111): whether a guid is an AI-run actor; whether the
+    // observer's actor is alive and accepts a damage message; a passenger's
+    // vehicle alert state (false: not a passenger, issue 135).
+    virtual bool IsAIActor(unsigned int /*uGuid*/) const { return false; }
+    virtual bool AcceptsDamageMessage(unsigned int /*uObserver*/) const { return false; }
+    virtual bool GetPassengerVehicleAlertState(unsigned int /*uObserver*/, unsigned int&) const { return false; }
+    // A delayed visual event registered with the target's vision record (issue 130).
+    virtual void RegisterDelayedVisualEvent(unsigned int /*uObserver*/, unsigned int /*uTarget*/, Tolva_Vector_3 const&) {}
+    // Whether the observer is in combat (issue 132); whether its running
+    // reaction belongs to an event (issue 134).
+    virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
+    virtual bool IsRunningReactionOfEvent(unsigned int /*uObserver*/, unsigned int /*uEvent*/) const { return false; }
+
+    static void Install(Kovo_Project_BrainNeighbours* pxNeighbours);
+    static Kovo_Project_BrainNeighbours& Get();
+};
+
+class Kovo_Project_Brain : public Kovo_Brain
+{
+public:
+    static constexpr unsigned int kuNumStaticBehaviours = 4;
+    static constexpr float kfKnowledgeUpdatePeriod = 0.3f;
+    static constexpr unsigned int kuMessageTriggerAIReaction = 0x8036;
+    static constexpr unsigned int kuMessageKnowledgeOverride = 0x8083;
+    static constexpr unsigned int kuMessageDamage = 0x8009;
+    static constexpr unsigned int kuKnowledgeOverride = 0x002EFC66u;
+    static constexpr unsigned int kuMessageTopTree = 206;
+    static constexpr unsigned int kuCombatAgainstAIEvent = 0x89A9BC2Cu;
+    static constexpr float kfMinArtilleryRangeSq = 1225.0f;
+    // Alert states.
+    static constexpr unsigned int kuAlertPassive = 0;
+    static constexpr unsigned int kuAlertSuspicious = 1;
+    static constexpr unsigned int kuAlertAlerted = 2;
+    static constexpr unsigned int kuAlertWasAlerted = 4;
+    // Brain flags (the byte of this class).
+    static constexpr unsigned char kucFlagConstructed = 0x01;
+    static constexpr unsigned char kucFlagAlert = 0x02;
+
+    explicit Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner = nullptr);
+    ~Kovo_Project_Brain() override;
+
+    // Life cycle.
+    void Initialise() override;
+    void Shutdown() override;
+    void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
+    void PostLoadInitialise() override;
+    void CreateInitialBehaviours() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    // A player actor's brain updates its behaviours every scheduler update.
+    float GetBehaviourUpdatePeriod() const override;
+    void RegisterCallbacks() override;
+    void UnregisterCallbacks() override;
+    void ThreadedUpdate(float fTimeStep) override;
+    void DoPerFrameUpdate(float fTimeStep) override;
+    // The static behaviours' updates, the framework's, then a pending tree.
+    void UpdateBehaviours(float fTimeStep) override;
+    bool HandleMessage(Tolva_Message const* pxMessage) override;
+
+    // Node factory: the game's actor nodes, then the framework's. The
+    // movement behaviour lives in the brain's own storage, one at a time.
+    unsigned int GetBehaviourSize(unsigned int uType) const override;
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override;
+    bool HoldsBehaviourType(unsigned int uType) const override;
+    void* TakeHeldBehaviourStorage(unsigned int uType) override;
+    void GiveHeldBehaviourStorage(void* pStorage) override;
+
+    // Creates, each only when missing, movement, look handler, fire weapon
+    // and change weapon, activating each after it is made.
+    void CreateStaticBehaviours();
+    Kovo_Behaviour* GetMovementBehaviour() const { return m_apxStatic[0]; }
+    Kovo_Behaviour* GetLookHandler() const { return m_apxStatic[1]; }
+    Kovo_Behaviour* GetAimingAndFiringBehaviour() const { return m_apxStatic[2]; }
+    Kovo_Behaviour* GetChangeWeaponBehaviour() const { return m_apxStatic[3]; }
+
+    // A tree to run next (the brain's properties set it): without the pause
+    // flag the top tree is destroyed when it may be terminated (else asked to
+    // end), with it the top is paused when it may be; then the tree is
+    // pushed. A top that is the override tree is never replaced. A tree not
+    // pushed yet is kept as the last pending tree.
+    void SetPendingTree(unsigned int uTreeHash, bool bPause);
+    void SetTreeOverride(unsigned int uTreeHash) { m_uTreeOverride = uTreeHash; }
+    unsigned int GetPendingTree() const { return m_uPendingTree; }
+    unsigned int GetLastPendingTree() const { return m_uLastPendingTree; }
+
+    // Knowledge.
+    virtual void CreateKnowledgeSystem();
+    virtual void UpdateKnowledge(float fTimeStep);
+    void RequestKnowledgeUpdate();
+    ZT_Knowledge_System_Actor* GetKnowledgeSystem() const { return m_pxKnowledge; }
+    int GetKnowledgeUpdateHandle() const { return m_iKnowledgeHandle; }
+    // The target the alert state and combat checks look at: the squad's
+    // best threat, else the best knowledge (999 without knowledge).
+    unsigned int GetAlertTarget() const;
+    // 4 for an AI actor (no record); with several players and guid 999, 4
+    // while a tracked player could be seen; else the stored state (0 none).
+    unsigned int GetKnownLKPState(unsigned int uGuid) const;
+    // Propagates vision of the best target to nearby squads; a sniper with a
+    // category-2 weapon only after it has fired.
+    void PerformPropagation();
+    void RegisterShotFired() { m_bShotFired = true; }
+    bool HasShotFired() const { return m_bShotFired; }
+    void SetKnownLKPState(unsigned int uGuid, unsigned int uState);
+
+    // Alert state.
+    void UpdateAlertState();
+    unsigned int GetAlertState() const { return m_uAlertState; }
+    unsigned int GetAnimAlertState() const;
+    bool WasAlerted() const { return m_bWasAlerted; }
+    void ClearWasAlerted() { m_bWasAlerted = false; }
+    unsigned char GetBrainFlags() const { return m_ucBrainFlags; }
+
+    // Reactions (the reaction map comes with reactions: neighbours).
+    // False while the actor may not react, or when the reaction map starts nothing.
+    bool TriggerAIReaction(unsigned int uReaction, bool bForce);
+    // Whether a next reaction may stop the running one: a lower priority
+    // number, or an equal one with force; else only the charge reaction
+    // 0xAC16D01B over 0xCC3F363D or 0xA04866E9 while the best threat's last
+    // known position (iThreatValidationState, -1 without a vision record) is
+    // not validated past 2.
+    static bool CanOverrideReaction(unsigned int uCurrentID, unsigned int uCurrentPriority, unsigned int uNextID,
+                                    unsigned int uNextPriority, bool bForce, int iThreatValidationState);
+    void OverrideAIHearing(unsigned int uHash);
+
+    // Difficulty: the sniper misses (misses plus their adjustment, the
+    // plain misses when the sum is negative) and values (the first at least 2).
+    void UpdateDifficultySettings();
+    unsigned int GetNumMisses() const { return m_uNumMisses; }
+    unsigned int GetCurrentMisses() const { return m_uCurrentMisses; }
+    float GetSniperDifficultyValue(unsigned int uIndex) const { return uIndex < 3 ? m_afSniperValues[uIndex] : 0.0f; }
+    // Blueprint tuning.
+    float GetBurstPauseMin() const { return m_fBurstPauseMin; }
+    float GetBurstPauseMax() const { return m_fBurstPauseMax; }
+    float GetPauseGraphDistanceScale() const { return m_fPauseGraphDistanceScale; }
+    unsigned int GetPauseGraph() const { return m_uPauseGraph; }
+    float GetPropagationRadiusSq(bool bAfterShot) const { return bAfterShot ? m_fPropagationRadiusShotSq : m_fPropagationRadiusSq; }
+    float GetStopTuning(unsigned int uIndex) const { return uIndex < 5 ? m_afStopTuning[uIndex] : 0.0f; }
+    bool GetFollowSwitch() const { return m_bFollowSwitch; }
+    static float GetFriendlyFireRange();
+
+    // One pending visual event (a second is ignored), due after the delay;
+    // when due and the brain is not in combat it goes to the target's
+    // vision record, then it is gone either way.
+    void RegisterDelayedVisualEvent(unsigned int uTarget, Tolva_Vector_3 const& rxPosition, float fDelay);
+    bool HasDelayedVisualEvent() const { return m_bDelayedVisualEvent; }
+    // Within artillery range: at most the alert maximum vision acquire
+    // range, and at least 35 m.
+    bool IsWithinArtilleryRange(float fDistanceSq) const;
+    // A target that is an AI actor starts the combat-against-AI reaction; a
+    // player target stops it.
+    void CheckCombatAgainstOtherAI();
+
+    // Sends reaction event uEvent to the brain's own owner (message 0x8036
+    // through the brains' queue, so it arrives through HandleMessage).
+    bool TriggerReaction(unsigned int uEvent);
+    // The close-combat and artillery checks of the per-frame update.
+    void CheckCloseCombatReaction();
+    void CheckArtillery();
+    // Whether the facts make the brain react to close combat, given its
+    // known last-known-position state of the target and a propagating timer.
+    static bool ShouldReactToCloseCombat(Kovo_Project_BrainNeighbours::CombatFacts const& rxFacts, unsigned int uKnownState,
+                                         bool bPropagating);
+    static constexpr unsigned int kuCloseCombatEvent = 0x255482ECu;
+    static constexpr unsigned int kuRadioEvent = 0x9A7E20FFu;
+    static constexpr unsigned int kuVehicleThreatReaction = 0xE634FA98u;
+    void CheckRadio();
+    // The vehicle-actor collision job's threat: guids, position, distance
+    // along the vehicle's path; a pending one starts its reaction next frame.
+    void SetVehicleThreat(unsigned int uVehicle, unsigned int uDriver, Tolva_Vector_3 const& rxAt, float fDistance, bool bPending);
+    bool IsVehicleThreatPending() const { return m_bVehicleThreatPending; }
+    static constexpr unsigned int kuArtilleryEvent = 0x7DE4DA5Au;
+
+    // Close-combat reach, squared metres: 625 sniper (enemy type 1), 225
+    // enemy type 4, else 2500 with a category-5 item and 1225 without.
+    static float GetCloseCombatDistanceSq(unsigned int uEnemyType, bool bHasCategory5Item);
+
+private:
+    static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
+    void ApplyPendingTree();
+
+    ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;
+    int m_iKnowledgeHandle = -1;
+    unsigned int m_uAlertState = kuAlertPassive;
+    bool m_bWasAlerted = false;
+    unsigned char m_ucBrainFlags = kucFlagConstructed;
+    std::map<unsigned int, unsigned int> m_xKnownLKPStates;
+    Kovo_Behaviour* m_apxStatic[kuNumStaticBehaviours] = {};
+    unsigned int m_uNumMisses = 2;
+    unsigned int m_uCurrentMisses = 2;
+    float m_afSniperValues[3] = {2.0f, 0.0f, 0.0f};
+    unsigned int m_uSniperValueWord = 0;
+    float m_fBurstPauseMin = 1.0f;
+    float m_fBurstPauseMax = 2.0f;
+    float m_fPauseGraphDistanceScale = 100.0f;
+    unsigned int m_uPauseGraph = 0;
+    float m_fFurtherValue = 40.0f;
+    unsigned int m_uNodeMatchingHash = 0;
+    bool m_bFollowSwitch = false;
+    float m_fPropagationRadiusShotSq = 6400.0f;
+    float m_fPropagationRadiusSq = 1600.0f;
+    float m_afStopTuning[5] = {2.0f, 0.385f, 1.5f, 1.0f, 3.0f};
+    unsigned int m_uModeValue = 1;
+    unsigned int m_uPendingTree = 0;
+    bool m_bPendingPause = false;
+    unsigned int m_uTreeOverride = 0;
+    unsigned int m_uLastPendingTree = 0;
+    unsigned int m_auVehicleThreat[2] = {999, 999};
+    float m_afVehicleThreatPosition[3] = {};
+    float m_fVehicleThreatDistance = 0.0f;
+    bool m_bVehicleThreatPending = false;
+    bool m_bShotFired = false;
+    bool m_bFiredThisFrame = false;
+    bool m_bDelayedVisualEvent = false;
+    unsigned int m_uDelayedVisualTarget = 999;
+    float m_afDelayedVisualPosition[3] = {};
+    float m_fDelayedVisualDue = 0.0f;
+    // The movement behaviour's own storage (made when first needed).
+    void* m_pMovementStorage = nullptr;
+    bool m_bMovementStorageInUse = false;
+};

@@ -1,0 +1,123 @@
+#pragma once
+// ZT_Knowledge_Neighbours: what the knowledge systems ask of systems that
+// are not built yet, behind one installable object: the vision targets and
+// this brain's sightings and timers of them (issue 130), investigations and
+// last-known-position records (134), heard sounds (132), squads, goal
+// volumes and player infos (146). With none installed (or the default)
+// every answer of those is neutral: no targets, no squad, no goal volume;
+// the entity lookups (the brain's own actor, physical-object classes,
+// actors, positions and eyes) answer from the built server entities. Tests
+// install a recording object (docs/ARCHITECTURE.md, the placeholder table).
+//
+//   ZT_Knowledge_Neighbours::Install(&xFake);
+//   ...
+//   ZT_Knowledge_Neighbours::Install(nullptr);   // the neutral default again
+//
+// Threads: the knowledge update's thread (main, or a worker for a brain's
+// threaded update); answers are read-only.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class ZT_Knowledge_Neighbours
+{
+public:
+    static constexpr unsigned int kuNoGuid = 999;
+
+    // One registered vision target as one observer knows it. Times are local
+    // scaled seconds; a sighting time of 0 means none yet.
+    struct TargetFacts
+    {
+        unsigned int uGuid = kuNoGuid;
+        // The target actor.
+        bool bActor = false;
+        bool bActive = false;
+        bool bPlayer = false;
+        float fHealth = 0.0f;
+        unsigned int uAllegiance = 0;
+        bool bIncapacitated = false;   // stance 3
+        bool bDowned = false;          // marked down by the damage pipeline
+        // A sighting this observer was aware of.
+        bool bAwareSighting = false;
+        bool bCouldSeeNow = false;
+        Tolva_Vector_3 xSightingPosition;
+        float fLastSightingTime = 0.0f;
+        float fLastUnaidedSightingTime = 0.0f;
+        float fLastHandledTime = 0.0f;
+        // The observer's own investigation.
+        bool bInvestigation = false;
+        Tolva_Vector_3 xInvestigationPosition;
+        float fInvestigationTime = 0.0f;
+        // A rousing or acquiring vision timer: progress 1 down to 0.
+        bool bTimer = false;
+        float fTimerProgress = 1.0f;
+        // The last sound heard from this very target.
+        bool bHeard = false;
+        Tolva_Vector_3 xSoundPosition;
+        float fSoundTime = 0.0f;
+        // The target's last-known-position validation state (0 none).
+        unsigned int uLKPValidationState = 0;
+    };
+
+    // The brain's squad.
+    struct SquadFacts
+    {
+        bool bExists = false;
+        unsigned int uFocusTarget = kuNoGuid;    // multiplayer focus target
+        unsigned int uScriptedTarget = kuNoGuid;
+        unsigned int uGoalVolumeGuid = kuNoGuid; // the volume it remembers
+    };
+
+    // An actor found inside a goal volume.
+    struct GoalVolumeActor
+    {
+        unsigned int uGuid = kuNoGuid;
+        bool bHasProjectBrain = false;
+        bool bActive = false;
+        bool bPlayer = false;
+        float fHealth = 0.0f;
+        unsigned int uAllegiance = 0;
+        bool bInside = false;
+        Tolva_Vector_3 xPosition;
+        bool bCoverAnswers = false;   // the brain's cover-peek cover test passes for it
+    };
+
+    virtual ~ZT_Knowledge_Neighbours() = default;
+
+    // Vision targets, in collection order (walked under the collection's read lock).
+    virtual unsigned int GetNumVisionTargets() const { return 0; }
+    virtual bool GetVisionTarget(unsigned int /*uIndex*/, unsigned int /*uObserverGuid*/, TargetFacts&) const { return false; }
+    virtual bool IsVisionTarget(unsigned int /*uGuid*/) const { return false; }
+    // The observer's own actor: its allegiance and position; false without one.
+    virtual bool GetOwnActor(unsigned int uGuid, unsigned int& ruAllegiance, Tolva_Vector_3& rxPosition) const;
+    // The class identifier of the physical object of a guid; false without one.
+    virtual bool FindPhysicalObjectClass(unsigned int uGuid, unsigned short& rusClass) const;
+    // Whether the guid is an actor, and whether that actor is a player.
+    virtual bool IsActor(unsigned int uGuid, bool& rbPlayer) const;
+    // The entity's position; false when the entity is gone, true with
+    // rbVector false when it answers no position.
+    virtual bool GetEntityPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition, bool& rbVector) const;
+    // An actor's eyes position; false for anything else.
+    virtual bool GetEyesPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
+    virtual bool GetSquad(unsigned int /*uOwnerGuid*/, SquadFacts&) const { return false; }
+    virtual unsigned int GetNumPlayers() const { return 1; }
+    virtual void SetSquadGoalVolume(unsigned int /*uOwnerGuid*/, unsigned int /*uVolumeGuid*/) {}
+    // Goal volumes in level order: guid, active, and whether the owner's actor is inside.
+    virtual unsigned int GetNumGoalVolumes() const { return 0; }
+    virtual bool GetGoalVolume(unsigned int /*uIndex*/, unsigned int /*uOwnerGuid*/, unsigned int& /*ruGuid*/, bool& /*rbActive*/,
+                               bool& /*rbContainsOwner*/) const
+    {
+        return false;
+    }
+    // The actors in a volume's enclosing box; false when the volume has no shape group.
+    virtual bool GetGoalVolumeActors(unsigned int /*uVolumeGuid*/, unsigned int /*uOwnerGuid*/, GoalVolumeActor* /*pxOut*/,
+                                     unsigned int /*uMax*/, unsigned int& ruCount) const
+    {
+        ruCount = 0;
+        return false;
+    }
+    // The actor guid a player info (guids 1,000 to 99,999) holds; false without one.
+    virtual bool GetPlayerInfoActor(unsigned int /*uPlayerInfoGuid*/, unsigned int& /*ruActorGuid*/) const { return false; }
+
+    static void Install(ZT_Knowledge_Neighbours* pxNeighbours);
+    static ZT_Knowledge_Neighbours const& Get();
+    static ZT_Knowledge_Neighbours& GetMutable();
+};
