@@ -23,6 +23,17 @@
 //   contact, moves, placement box query,
 //   ground probe; client animation velocities,
 //   root attachment                            issue 124
+//   body locks (lock space), waypoint weights  issue 131
+//   dismount of a carried body                 issue 117
+//   movement sounds for hearing, melee, the
+//   resuscitation, health restore and
+//   regeneration, collision groups, luminance
+//   positions and bones                        issue 116
+//   animation flags                            issue 115
+//   brain threat, aim and pitch look-ahead     issue 132
+//   the cutscene holding the camera            issue 183
+//   the client half's vehicle, sequence and
+//   stance facts                               issue 124
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -142,4 +153,63 @@ public:
     // Whether the anchor point of that guid holds the position (false:
     // there is no such anchor point).
     virtual bool AnchorPointContains(unsigned int /*uGuid*/, Tolva_Vector_3 const&, bool& /*rbInside*/) { return false; }
+
+    // -- Update (main thread).
+    // The lock space's lock of a dead body (registered through
+    // ZT_Actor_Neighbours, kind 2), moved and removed.
+    virtual void MoveBodyLock(unsigned int /*uLock*/, Tolva_Vector_3 const&) {}
+    virtual void RemoveBodyLock(unsigned int /*uLock*/) {}
+    // The navigation's waypoint weights of a body lying there, applied or
+    // removed (false: no navigation runs).
+    virtual bool IsNavigationRunning() { return false; }
+    virtual void SetBodyWaypointWeights(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bApply*/) {}
+    // A carried body's dismount left half done (carry state 3 with a
+    // parent still set), and its finish.
+    // The client half's ragdoll asleep (issue 114's ragdolls).
+    virtual bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsClientDismountUnfinished(ZT_ClientEntity_Actor const&) { return false; }
+    virtual void FinishClientDismount(ZT_ClientEntity_Actor&) {}
+    // The environment ray straight down from the point (false: no hit) and
+    // the client's chest marker (false: no marker).
+    virtual bool CastEnvironmentRayDown(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3& /*rxHit*/, Tolva_Vector_3& /*rxNormal*/)
+    {
+        return false;
+    }
+    virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual void UpdateMovementSoundsForAI(ZT_ServerEntity_Actor&) {}
+    // The client's animation flags or-ed with its equipment's item flags
+    // (false: no animation), handed to the server equipment.
+    virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
+    virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
+    virtual void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int /*uAnimFlags*/) {}
+    virtual void UpdateResuscitation(ZT_ServerEntity_Actor&) {}
+    virtual bool IsCutsceneControllingCamera() { return false; }
+
+    // -- ThreadedUpdate (the actor's worker).
+    virtual void GetPositionsForLuminanceCalculations(ZT_ServerEntity_Actor&) {}
+    virtual void BrainLookAheadForPitch(ZT_ServerEntity_Actor&) {}
+    // The brain's best threat (false: no brain or no threat); whether its
+    // aim wants updating, and that update.
+    virtual bool GetBrainBestThreat(ZT_ServerEntity_Actor const&, unsigned int& /*ruGuid*/) { return false; }
+    virtual bool IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const&) { return false; }
+    virtual void UpdateBrainAim(ZT_ServerEntity_Actor&, float /*fStep*/) {}
+    // What the client half shows this frame (false: unknown, nothing is
+    // copied). Answered from state the client set aside on the main thread.
+    struct ClientFacts
+    {
+        unsigned int uVehicleGuid = 999;
+        bool bMountingOrDismounting = false;
+        bool bSequenceActive = false;
+        bool bBetweenStances = false;
+        bool bSequencePositionsActor = false;   // its sequence manager places it directly
+        int iStance = 2;
+    };
+    virtual bool GetClientFacts(ZT_ClientEntity_Actor const&, ClientFacts&) { return false; }
+    virtual void MovePlayerLock(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&) {}
+    // Captures the luminance bones of that stance (false: not captured).
+    virtual bool CalculateBonePositions(ZT_ServerEntity_Actor&, int /*iStance*/) { return false; }
+    virtual void UpdateCollisionGroups(ZT_ServerEntity_Actor&) {}
+    virtual bool IsHealthRegenerationOn() { return false; }
+    virtual void RestoreHealth(ZT_ServerEntity_Actor&) {}
+    virtual void RegenerateHealth(ZT_ServerEntity_Actor&) {}
 };

@@ -78,6 +78,7 @@ public:
     static constexpr unsigned int kuFlagPlayer = 1u << 4;
     static constexpr unsigned int kuFlagDeadBody = 1u << 5;
     static constexpr unsigned int kuFlagPlayerUnderAI = 1u << 9;
+    static constexpr unsigned int kuFlagControlReturnPending = 1u << 10;
     static constexpr unsigned int kuFlagBodyMayLieAnywhere = 1u << 12;
     static constexpr unsigned int kuFlagExternalControl = 1u << 16;
     static constexpr unsigned int kuFlagCountsAsEnemy = 1u << 18;
@@ -196,6 +197,40 @@ public:
     bool IsStillSettling() const { return m_bStillSettling; }
     void SetGrabbed(bool bGrabbed) { m_bGrabbed = bGrabbed; }
     void PublishPose();
+    // Destroyed with its client halves at its next Update.
+    void SetMarkedForDestruction() { m_bMarkedForDestruction = true; }
+    // Message 0x8016 (return control to the player) the actor sends itself.
+    static constexpr unsigned short kusMsgConvertAIToPlayer = 0x8016;
+    // A dead AI's body lock: dropped while carried; re-placed at the chest
+    // once the ragdoll sleeps, with the body's waypoint weights.
+    void UpdateBodyLock(ZT_ClientEntity_Actor* pxClient);
+    void RequestBodyLockRefresh() { m_bBodyLockRefresh = true; }
+    bool IsBodyLockRefreshPending() const { return m_bBodyLockRefresh; }
+    static constexpr int kiLockSpaceKindBody = 2;
+    // Players: the kind of the loudest of their own sounds AI can hear (0:
+    // none).
+    void UpdateLoudestSound();
+    unsigned int GetLoudestSoundKind() const { return m_uLoudestSoundKind; }
+    // An active AI steps aside (deactivates itself) while a cutscene holds
+    // the camera, unless exempt or in a vehicle.
+    void UpdateCutsceneDeactivation();
+    void SetCutsceneExemptions(unsigned int uBits) { m_uCutsceneExemptions = uBits & 3u; }
+    bool IsDeactivatedForCutscene() const { return m_bDeactivatedForCutscene; }
+    // The threaded update's environment queries are skipped while set.
+    void SetThreadedQueriesSuppressed(bool bSuppressed) { m_bThreadedQueriesSuppressed = bSuppressed; }
+    // The threaded steps 3 to 5: the targeted player, the brain's aim and
+    // what is copied from the client half.
+    void UpdateTargetedPlayer();
+    void UpdateFromClientHalf(ZT_ClientEntity_Actor const* pxClient);
+    bool IsSequencePositioned() const { return m_bSequencePositioned; }
+    bool HasNoVehicle() const { return m_bNoVehicle; }
+    bool AreLuminanceBonesCaptured() const { return m_bLuminanceBonesCaptured; }
+    bool IsSequencePlayingMarked() const { return m_bSequencePlaying; }
+    void SetSequencePlayingMarked(bool bPlaying) { m_bSequencePlaying = bPlaying; }
+    unsigned int GetVehicleGuid() const { return m_uVehicleGuid; }
+    void SetVehicleGuid(unsigned int uGuid) { m_uVehicleGuid = uGuid; }
+    void SetSecondInvulnerabilityTime(float fSeconds) { m_fSecondInvulnerabilityTime = fSeconds; }
+    float GetSecondInvulnerabilityTime() const { return m_fSecondInvulnerabilityTime; }
 
     // ---------------------------------------------------------------------
     // Movement (ZT_ServerEntity_Actor_Movement.cpp; from ThreadedUpdate).
@@ -209,6 +244,10 @@ public:
     static constexpr float kfMaxMovingYawSpeed = 12.566371f;
     // 0.8 of the velocity while another actor's body blocks the way ahead.
     void AdjustMovementVelocityForCollisions(Tolva_Vector_3& rxVelocity) const;
+    // Where a dead body rests: on the floor below it (0.2 up its normal,
+    // turned by the chest's first axis); the actor's own pose without a
+    // client half or floor.
+    void GetBestRagdolledPosAndOri(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     static constexpr float kfBlockedSpeedScale = 0.8f;
     // The bodyguard multiplier steps 0.001 a call toward 1, or toward 1.4
     // (speed up) or 0.6 (slow down only), and scales the velocity.
@@ -612,4 +651,15 @@ private:
     unsigned int m_uReviveTargetGuid = kuNoGuid;
     float m_fReviveTimeLeft = 0.0f;
     LightSampling m_xLightSampling;
+    bool m_bMarkedForDestruction = false;
+    bool m_bBodyLockRefresh = false;
+    unsigned int m_uLoudestSoundKind = 0;
+    unsigned int m_uCutsceneExemptions = 0;
+    bool m_bDeactivatedForCutscene = false;
+    bool m_bThreadedQueriesSuppressed = false;
+    bool m_bSequencePositioned = false;
+    bool m_bNoVehicle = true;
+    bool m_bLuminanceBonesCaptured = false;
+    bool m_bSequencePlaying = false;
+    float m_fSecondInvulnerabilityTime = 0.0f;
 };

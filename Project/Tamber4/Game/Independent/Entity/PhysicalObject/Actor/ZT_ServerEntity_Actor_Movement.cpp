@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <atomic>
@@ -259,4 +260,30 @@ void ZT_ServerEntity_Actor::HandleFallDamage()
     xRequest.m_ucAttackType = ZT_ATTACK_TYPE_FALL_TO_DEATH;
     xRequest.m_cShotLocation = ZT_SHOT_LOCATION_NONE;
     ZT_Message_EntityDamage_RequestVictim::Send(xRequest, GetGuid(), GetGuid(), 0.0f, true, 0, false);
+}
+
+// -------------------------------------------------------------------------
+// A dead body's resting pose.
+
+void ZT_ServerEntity_Actor::GetBestRagdolledPosAndOri(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
+{
+    constexpr float kfRayLift = 0.2f;
+    rxPosition = GetPosition();
+    rxOrientation = GetOrientation();
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    if (!pxClient)
+        return;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    // Heights are Y values growing downward: "above" is a smaller Y.
+    Tolva_Vector_3 const xStart = rxPosition - Tolva_Vector_3(0.0f, kfRayLift, 0.0f);
+    Tolva_Vector_3 xHit;
+    Tolva_Vector_3 xNormal;
+    if (!rxNeighbours.CastEnvironmentRayDown(*this, xStart, xHit, xNormal) || !Tolva_IsFinite(xNormal) || !(xNormal.MagnitudeSqd() > 0.0f))
+        return;
+    Tolva_Vector_3 xChest;
+    Tolva_Matrix_3x3 xChestOrientation = pxClient->GetCurrentOrientation();
+    if (!rxNeighbours.GetClientChestMarker(*pxClient, xChest, xChestOrientation))
+        ZT_ClientEntity_Actor::GetApproximateChestPosition(pxClient, pxClient->GetCurrentOrientation(), xChest);
+    Tolva_Maths::OrientationFromNormal(rxOrientation, xNormal, xChestOrientation.GetColumn(0));
+    rxPosition = xStart + xNormal * kfRayLift;
 }

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Sound_Registry.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -10,12 +12,16 @@
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zt_serverentity_actor_frame_test
@@ -142,6 +148,77 @@ public:
         rbInside = rxPosition.x < 1.0f;
         return uGuid == 7001;
     }
+    // The frame's remaining asks.
+    bool IsClientRagdollAsleep(ZT_ClientEntity_Actor const&) override { return m_bAsleep; }
+    void MoveBodyLock(unsigned int uLock, Tolva_Vector_3 const& rxAt) override { m_axLockMoves.push_back({uLock, rxAt}); }
+    void RemoveBodyLock(unsigned int uLock) override { m_auLocksRemoved.push_back(uLock); }
+    bool IsNavigationRunning() override { return true; }
+    void SetBodyWaypointWeights(Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const&, bool bApply) override
+    {
+        m_axWeights.push_back({bApply ? 1u : 0u, rxAt});
+    }
+    bool CastEnvironmentRayDown(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxHit, Tolva_Vector_3& rxNormal) override
+    {
+        m_xRayFrom = rxFrom;
+        rxHit = rxFrom + Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        rxNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+        return m_bFloor;
+    }
+    void UpdateMovementSoundsForAI(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("sounds"); }
+    bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int& ruFlags) override
+    {
+        ruFlags = 0x21;
+        return true;
+    }
+    void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int uFlags) override { m_uHandledFlags = uFlags; }
+    void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int uFlags) override
+    {
+        m_uMeleeFlags = uFlags;
+        m_axSteps.push_back("melee");
+    }
+    void UpdateResuscitation(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("resuscitation"); }
+    bool IsCutsceneControllingCamera() override { return m_bCutscene; }
+    bool GetBrainBestThreat(ZT_ServerEntity_Actor const&, unsigned int& ruGuid) override
+    {
+        ruGuid = m_uThreat;
+        return m_uThreat != ZT_ServerEntity_Actor::kuNoGuid;
+    }
+    bool IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const&) override { return true; }
+    void UpdateBrainAim(ZT_ServerEntity_Actor&, float fStep) override { m_fAimStep = fStep; }
+    bool GetClientFacts(ZT_ClientEntity_Actor const&, ClientFacts& rxFacts) override
+    {
+        rxFacts = m_xClient;
+        return true;
+    }
+    bool CalculateBonePositions(ZT_ServerEntity_Actor&, int iStance) override
+    {
+        m_aiBoneStances.push_back(iStance);
+        return true;
+    }
+    bool IsHealthRegenerationOn() override { return m_bRegeneration; }
+    void RestoreHealth(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("restore"); }
+    void RegenerateHealth(ZT_ServerEntity_Actor&) override { m_axSteps.push_back("regenerate"); }
+    struct Placed
+    {
+        unsigned int uValue;
+        Tolva_Vector_3 xAt;
+    };
+    bool m_bAsleep = false;
+    bool m_bFloor = true;
+    bool m_bCutscene = false;
+    bool m_bRegeneration = false;
+    std::vector<Placed> m_axLockMoves;
+    std::vector<unsigned int> m_auLocksRemoved;
+    std::vector<Placed> m_axWeights;
+    Tolva_Vector_3 m_xRayFrom{0.0f, 0.0f, 0.0f};
+    std::vector<std::string> m_axSteps;
+    unsigned int m_uHandledFlags = 0;
+    unsigned int m_uMeleeFlags = 0;
+    unsigned int m_uThreat = ZT_ServerEntity_Actor::kuNoGuid;
+    float m_fAimStep = 0.0f;
+    ClientFacts m_xClient;
+    std::vector<int> m_aiBoneStances;
+
     MarkupVolume m_xMarkup;
     unsigned int m_uMarkupQueries = 0;
     bool m_bSeen = false;
@@ -157,6 +234,14 @@ public:
 class BrainMaker final : public ZT_Actor_Neighbours
 {
 public:
+    unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxAt, unsigned int, int iKind) override
+    {
+        m_xLockAt = rxAt;
+        m_iLockKind = iKind;
+        return 77;
+    }
+    Tolva_Vector_3 m_xLockAt{0.0f, 0.0f, 0.0f};
+    int m_iLockKind = -1;
     bool CreatePhysicsHandler(ZT_ServerEntity_Actor&) override { return true; }
     Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface& rxInterface) override { return new Kovo_Brain(&rxInterface); }
 };
@@ -428,6 +513,12 @@ TEST_F(ZTServerActorFrame, InvulnerabilityCountsDownToZero)
     rxActor.ThreadedUpdate();
     EXPECT_EQ(0.0f, rxActor.GetInvulnerabilityTime());
     EXPECT_FALSE(rxActor.IsInvulnerable());
+    // The second countdown runs beside it.
+    rxActor.SetSecondInvulnerabilityTime(0.3f);
+    rxActor.ThreadedUpdate();
+    EXPECT_NEAR(0.05f, rxActor.GetSecondInvulnerabilityTime(), 1e-6f);
+    rxActor.ThreadedUpdate();
+    EXPECT_EQ(0.0f, rxActor.GetSecondInvulnerabilityTime());
 }
 TEST_F(ZTServerActorFrame, TurnTowardTheAimIsCappedAtFourPi)
 {
@@ -775,5 +866,248 @@ TEST_F(ZTServerActorFrame, MarkupVolumeAndAwareness)
     rxPlayer.UpdateAIAwarenessInformation();
     EXPECT_EQ(40u, rxPlayer.GetPlayerVisionScore());
     EXPECT_FLOAT_EQ(7.0f, rxPlayer.GetPlayerLastSeenPosition().z);
+}
+
+// What the actor sends to server entities (itself included).
+std::vector<unsigned short> g_ausSent;
+bool RecordSent(Tolva_Message const* pxMessage)
+{
+    g_ausSent.push_back(pxMessage->usMsgID);
+    return true;
+}
+
+class ZTServerActorFrameMessages : public ZTServerActorFrame
+{
+protected:
+    void SetUp() override
+    {
+        ZTServerActorFrame::SetUp();
+        g_ausSent.clear();
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = &RecordSent;
+    }
+    void TearDown() override
+    {
+        Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+        ZTServerActorFrame::TearDown();
+    }
+};
+
+TEST_F(ZTServerActorFrameMessages, ControlReturnAndCutsceneStepAside)
+{
+    // A player's actor under AI control whose return is pending asks for it
+    // once.
+    ZT_ServerEntity_Actor& rxHeld = MakeServer(5001);
+    rxHeld.SetFlags(rxHeld.GetFlags() | ZT_ServerEntity_Actor::kuFlagPlayerUnderAI | ZT_ServerEntity_Actor::kuFlagControlReturnPending);
+    rxHeld.Update();
+    rxHeld.Update();
+    EXPECT_EQ((std::vector<unsigned short>{ZT_ServerEntity_Actor::kusMsgConvertAIToPlayer}), g_ausSent);
+    EXPECT_FALSE(rxHeld.GetFlags() & ZT_ServerEntity_Actor::kuFlagControlReturnPending);
+
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        bool bActive;
+        unsigned int uExemptions;
+        unsigned int uVehicle;
+        bool bExpectDeactivate;
+    };
+    Case const kaxCases[] = {
+        {"active AI", false, true, 0, ZT_ServerEntity_Actor::kuNoGuid, true},
+        {"inactive AI", false, false, 0, ZT_ServerEntity_Actor::kuNoGuid, false},
+        {"exempt AI", false, true, 2, ZT_ServerEntity_Actor::kuNoGuid, false},
+        {"AI in a vehicle", false, true, 0, 6001, false},
+        {"player", true, true, 0, ZT_ServerEntity_Actor::kuNoGuid, false},
+    };
+    m_xRecorder.m_bCutscene = true;
+    unsigned int uGuid = 5010;
+    for (Case const& rxCase : kaxCases)
+    {
+        g_ausSent.clear();
+        ZT_ServerEntity_Actor& rxActor = MakeServer(uGuid++);
+        if (rxCase.bPlayer)
+            rxActor.MakePlayer(1000);
+        rxActor.SetEntityActive(rxCase.bActive);
+        rxActor.SetCutsceneExemptions(rxCase.uExemptions);
+        rxActor.SetVehicleGuid(rxCase.uVehicle);
+        rxActor.UpdateCutsceneDeactivation();
+        EXPECT_EQ(rxCase.bExpectDeactivate, rxActor.IsDeactivatedForCutscene()) << rxCase.szName;
+        EXPECT_EQ(rxCase.bExpectDeactivate ? 1u : 0u, g_ausSent.size()) << rxCase.szName;
+    }
+
+    // Marked for destruction: destroyed, and no other step runs.
+    ZT_ServerEntity_Actor& rxDoomed = MakeServer(5020);
+    rxDoomed.SetMarkedForDestruction();
+    m_xRecorder.m_axSteps.clear();
+    rxDoomed.Update();
+    EXPECT_TRUE(rxDoomed.IsDestroyed());
+    EXPECT_TRUE(m_xRecorder.m_axSteps.empty());
+}
+
+TEST_F(ZTServerActorFrame, UpdateStepsByRole)
+{
+    // AI: movement sounds only while running; the client's animation flags
+    // reach the equipment and the melee step.
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    rxAI.Update();
+    EXPECT_EQ((std::vector<std::string>{"melee"}), m_xRecorder.m_axSteps);
+    EXPECT_EQ(0x21u, m_xRecorder.m_uHandledFlags);
+    EXPECT_EQ(0x21u, m_xRecorder.m_uMeleeFlags);
+    m_xRecorder.m_axSteps.clear();
+    rxAI.SetMovementSpeed(2);
+    rxAI.Update();
+    EXPECT_EQ((std::vector<std::string>{"sounds", "melee"}), m_xRecorder.m_axSteps);
+
+    // A player: sounds always, melee without flags, the resuscitation.
+    m_xRecorder.m_axSteps.clear();
+    m_xRecorder.m_uHandledFlags = 0;
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    MakeClient(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.Update();
+    EXPECT_EQ((std::vector<std::string>{"sounds", "melee", "resuscitation"}), m_xRecorder.m_axSteps);
+    EXPECT_EQ(0u, m_xRecorder.m_uHandledFlags);
+    EXPECT_EQ(0u, m_xRecorder.m_uMeleeFlags);
+
+    // Health is restored while up, regenerated only when the difficulty
+    // has it; a downed player has neither.
+    struct Case
+    {
+        char const* szName;
+        bool bRegeneration;
+        int iStance;
+        std::vector<std::string> axExpected;
+    };
+    Case const kaxCases[] = {
+        {"up, no regeneration", false, 2, {"restore"}},
+        {"up, regeneration", true, 2, {"restore", "regenerate"}},
+        {"incapacitated", true, 3, {}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_axSteps.clear();
+        m_xRecorder.m_bRegeneration = rxCase.bRegeneration;
+        rxPlayer.SetStance(rxCase.iStance, false, true);
+        rxPlayer.ThreadedUpdate();
+        EXPECT_EQ(rxCase.axExpected, m_xRecorder.m_axSteps) << rxCase.szName;
+    }
+}
+
+TEST_F(ZTServerActorFrame, DeadAIBodyLockFollowsTheSleepingRagdoll)
+{
+    BrainMaker xNeighbours;
+    ZT_Actor_Neighbours::Install(&xNeighbours);
+    ZT_ServerEntity_Actor& rxBody = MakeServer(5001, Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+    MakeClient(5001);
+    rxBody.RequestBodyLockRefresh();
+    // Awake: nothing yet.
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ(-1, xNeighbours.m_iLockKind);
+    EXPECT_TRUE(rxBody.IsBodyLockRefreshPending());
+    // Asleep: a body lock (kind 2) is registered at the chest and the
+    // weights go to the resting pose, 0.2 above the position plus 0.2 up
+    // the floor's normal.
+    m_xRecorder.m_bAsleep = true;
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ(2, xNeighbours.m_iLockKind);
+    EXPECT_EQ(77u, rxBody.GetLockSpaceLock());
+    EXPECT_FALSE(rxBody.IsBodyLockRefreshPending());
+    ASSERT_EQ(1u, m_xRecorder.m_axWeights.size());
+    EXPECT_EQ(1u, m_xRecorder.m_axWeights[0].uValue);
+    EXPECT_NEAR(-0.4f, m_xRecorder.m_axWeights[0].xAt.y, 1e-5f);
+    EXPECT_NEAR(1.0f, m_xRecorder.m_axWeights[0].xAt.x, 1e-5f);
+    EXPECT_NEAR(-0.2f, m_xRecorder.m_xRayFrom.y, 1e-5f);
+    // Picked up: the lock goes; set down asleep, the lock moves and the
+    // old weights come off before the new ones.
+    rxBody.SetCarrierGuid(5002);
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ((std::vector<unsigned int>{77}), m_xRecorder.m_auLocksRemoved);
+    EXPECT_EQ(0u, rxBody.GetLockSpaceLock());
+    rxBody.SetCarrierGuid(ZT_ServerEntity_Actor::kuNoGuid);
+    xNeighbours.m_iLockKind = -1;
+    rxBody.UpdateBodyLock(ZT_ClientEntity_Actor::FindActor(5001));
+    EXPECT_EQ(2, xNeighbours.m_iLockKind);
+    ASSERT_EQ(3u, m_xRecorder.m_axWeights.size());
+    EXPECT_EQ(0u, m_xRecorder.m_axWeights[1].uValue);
+    EXPECT_EQ(1u, m_xRecorder.m_axWeights[2].uValue);
+    // Without a floor below the body rests where it is.
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xOrientation;
+    m_xRecorder.m_bFloor = false;
+    rxBody.GetBestRagdolledPosAndOri(xAt, xOrientation);
+    EXPECT_FLOAT_EQ(0.0f, xAt.y);
+    EXPECT_FLOAT_EQ(2.0f, xAt.z);
+}
+
+TEST_F(ZTServerActorFrame, ThreadedCopiesFromTheClientHalfAndTheTargetedPlayer)
+{
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    MakeClient(5001);
+    m_xRecorder.m_xClient.uVehicleGuid = 6001;
+    m_xRecorder.m_xClient.bSequencePositionsActor = true;
+    rxAI.SetSequencePlayingMarked(true);
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(6001u, rxAI.GetVehicleGuid());
+    EXPECT_FALSE(rxAI.HasNoVehicle());
+    EXPECT_TRUE(rxAI.IsSequencePositioned());
+    EXPECT_FALSE(rxAI.IsSequencePlayingMarked());
+    // Mounting: the vehicle guid is not copied.
+    m_xRecorder.m_xClient.uVehicleGuid = ZT_ServerEntity_Actor::kuNoGuid;
+    m_xRecorder.m_xClient.bMountingOrDismounting = true;
+    rxAI.ThreadedUpdate();
+    EXPECT_EQ(6001u, rxAI.GetVehicleGuid());
+
+    // A crouching player captures its luminance bones once, when its client
+    // half settled in the same stance.
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    MakeClient(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetStance(0, false, true);
+    m_xRecorder.m_xClient = {};
+    m_xRecorder.m_xClient.iStance = 0;
+    m_xRecorder.m_xClient.bBetweenStances = true;
+    rxPlayer.ThreadedUpdate();
+    EXPECT_FALSE(rxPlayer.AreLuminanceBonesCaptured());
+    m_xRecorder.m_xClient.bBetweenStances = false;
+    rxPlayer.ThreadedUpdate();
+    rxPlayer.ThreadedUpdate();
+    EXPECT_TRUE(rxPlayer.AreLuminanceBonesCaptured());
+    EXPECT_EQ((std::vector<int>{0}), m_xRecorder.m_aiBoneStances);
+
+    // An AI whose brain's best threat is the player marks the player info;
+    // its brain's aim is stepped with the frame's game time.
+    BrainMaker xBrains;
+    ZT_Actor_Neighbours::Install(&xBrains);
+    ZT_ServerEntity_PlayerInfo xInfo(1000, false);
+    rxAI.CreateAndInitialiseBrain();
+    ASSERT_NE(nullptr, rxAI.GetBrain());
+    m_xRecorder.m_uThreat = 5002;
+    rxAI.ThreadedUpdate();
+    EXPECT_TRUE(xInfo.IsTargetedByAI());
+    EXPECT_FLOAT_EQ(0.25f, m_xRecorder.m_fAimStep);
+}
+
+TEST_F(ZTServerActorFrame, LoudestOwnSoundOfAPlayer)
+{
+    Kovo_System::Initialise();
+    Kovo_Sound_Registry* const pxRegistry = Kovo_System::GetSoundRegistry();
+    ASSERT_NE(nullptr, pxRegistry);
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5001);
+    rxPlayer.MakePlayer(1000);
+    // Another's sound, a kind AI do not take, then two equally loud kinds:
+    // the later one wins.
+    pxRegistry->RegisterSound(5002, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 1, 50.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 3, 40.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 2, 10.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 0x10014, 10.0f);
+    pxRegistry->RegisterSound(5001, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 1, 5.0f);
+    rxPlayer.UpdateLoudestSound();
+    EXPECT_EQ(0x10014u, rxPlayer.GetLoudestSoundKind());
+    // AI keep none.
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5002);
+    rxAI.UpdateLoudestSound();
+    EXPECT_EQ(0u, rxAI.GetLoudestSoundKind());
+    Kovo_System::Shutdown();
 }
 } // namespace zt_serverentity_actor_frame_test
