@@ -40,6 +40,7 @@
 // Threads: main thread; IsBodySettling, the movement answers (down to
 // MoveByAngularAndLinearVelocity) and the weapon carriage from the actor's
 // worker.
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class ZT_ClientEntity_Actor;
@@ -97,6 +98,65 @@ public:
                                                 Tolva_Vector_3 const& /*rxVelocity*/, bool /*bGravity*/)
     {
     }
+    // What drives the client half's motion this frame (false: no
+    // animation handler, no engine movement system, no layer handler).
+    struct MovementDrivers
+    {
+        bool bBodyRig = false;
+        // The engine movement system's current move: its 16 flag bits
+        // (bit 1 no gravity, bits 8-11 not the animation's rotation, bits
+        // 12-15 the positioning kind) and the system's pose and velocity.
+        bool bMove = false;
+        unsigned int uMoveFlags = 0;
+        Tolva_Quat xMoveOrientation;
+        Tolva_Vector_3 xMovePosition;
+        Tolva_Vector_3 xMoveVelocity;
+        // The layer handler's sequence manager: its positioning bit, the
+        // client's two sequence-abort bytes, orientation, rotation switch (0:
+        // the animation's rotation), no-gravity bit, positioning kind (0 not
+        // used, 1 from velocity, 2 set directly) and its pose and velocity.
+        bool bSequenceManager = false;
+        bool bSequencePositions = false;
+        bool bAbortRequested = false;
+        Tolva_Quat xSequenceOrientation;
+        unsigned int uRotationSwitch = 0;
+        bool bNoGravity = false;
+        int iPositioning = 0;
+        Tolva_Vector_3 xSequencePosition;
+        Tolva_Vector_3 xSequenceVelocity;
+    };
+    virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const&, MovementDrivers&) { return false; }
+    // The client's body rig turning (remote actors only).
+    virtual void UpdateRigTurning(ZT_ClientEntity_Actor&) {}
+    // Main thread: the sequence manager's data marked changed (0x40), its
+    // pending sequence cleared and the sequence aborted.
+    virtual void AbortClientSequence(ZT_ClientEntity_Actor&) {}
+    // The handler's other two moves: to an orientation with a velocity, or
+    // to an orientation and position.
+    virtual void MoveByOrientationAndLinearVelocity(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const&, bool /*bGravity*/) {}
+    virtual void MoveByOrientationAndPosition(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const&, bool /*bGravity*/) {}
+    // The physics body's position (false: no body).
+    virtual bool GetBodyPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    // The ladder the client stands on: its attractor, the ladder type of
+    // its environment hook, the two rail points and that type's tuning
+    // (target offset, bottom, single-step and top-exit distances, the
+    // metric allowance), the client's rung, rung count and direction
+    // (false: no ladder attractor).
+    struct LadderFacts
+    {
+        unsigned int uAttractor = 0;
+        int iType = 0;
+        Tolva_Vector_3 axRails[2];
+        Tolva_Vector_3 xTargetOffset;
+        float fBottomDistance = 0.0f;
+        float fSingleStep = 0.0f;
+        float fTopExit = 0.0f;
+        float fAllowance = 0.0f;
+        int iRung = 0;
+        int iRungCount = 0;
+        bool bGoingDown = false;
+    };
+    virtual bool GetLadderFacts(ZT_ClientEntity_Actor const&, LadderFacts&) { return false; }
     // The placement query of the body's box grown by fGrowth across: the
     // position of another actor's body blocking it (false: none).
     virtual bool FindBlockingActor(ZT_ServerEntity_Actor const&, float /*fGrowth*/, Tolva_Vector_3& /*rxOther*/) { return false; }

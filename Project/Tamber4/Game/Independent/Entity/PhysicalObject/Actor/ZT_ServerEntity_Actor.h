@@ -38,6 +38,7 @@
 #include <vector>
 
 class Tolva_Entity_Server;
+class Tolva_Quat;
 class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
 class ZT_Actor_SaveRecord;
@@ -238,6 +239,26 @@ public:
     // its physics handler moves by its client's animation, turning toward
     // its aim while moving.
     virtual void UpdateMovement();
+    // The modes UpdateMovement chooses among (the client's drivers as the
+    // frame neighbours read them).
+    void UpdateMovement_SequenceManager(float fStep, ZT_ClientEntity_Actor const& rxClient);
+    void UpdateMovement_Move(float fStep, ZT_ClientEntity_Actor const& rxClient);
+    void UpdateMovement_Ladder(float fStep, ZT_ClientEntity_Actor const& rxClient);
+    void UpdateMovement_NoMove(float fStep, ZT_ClientEntity_Actor const* pxClient);
+    void UpdateMovement_PositionNotUsed(ZT_ClientEntity_Actor const& rxClient, bool bUseAnimRotation, bool bGravity, Tolva_Quat const& rxOrientation);
+    void UpdateMovement_PositionSetDirectly(ZT_ClientEntity_Actor const& rxClient, float fStep, bool bUseAnimRotation, bool bGravity,
+                                            Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition);
+    void UpdateMovement_PositionSetFromVelocity(ZT_ClientEntity_Actor const& rxClient, bool bUseAnimRotation, bool bGravity,
+                                                Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity);
+    // The climb velocity on a ladder (world space) from the animation's
+    // world velocity, the current height and the ladder's facts.
+    static Tolva_Vector_3 GetLadderVelocity(Tolva_Vector_3 const& rxAnimVelocity, Tolva_Vector_3 const& rxBody, float fStep, int iType,
+                                            Tolva_Vector_3 const& rxRailA, Tolva_Vector_3 const& rxRailB, float fBottomDistance, float fSingleStep,
+                                            float fTopExit, float fAllowance, int iRung, int iRungCount, bool bGoingDown);
+    unsigned int GetLadderAttractor() const { return m_uLadderAttractor; }
+    // Set on the worker when the client's sequence must stop; the abort
+    // itself runs in the main-thread Update.
+    bool IsSequenceAbortQueued() const { return m_bSequenceAbortQueued; }
     // The yaw speed turning the body toward the aim in one step, capped at
     // 4 pi rad/s.
     static float GetTurnYawSpeed(Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxAim, float fStep);
@@ -662,4 +683,6 @@ private:
     bool m_bLuminanceBonesCaptured = false;
     bool m_bSequencePlaying = false;
     float m_fSecondInvulnerabilityTime = 0.0f;
+    unsigned int m_uLadderAttractor = 0;
+    bool m_bSequenceAbortQueued = false;
 };

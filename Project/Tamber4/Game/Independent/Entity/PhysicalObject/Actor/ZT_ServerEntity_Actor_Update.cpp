@@ -73,6 +73,12 @@ void ZT_ServerEntity_Actor::Update()
     }
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    if (m_bSequenceAbortQueued)
+    {
+        m_bSequenceAbortQueued = false;
+        if (pxClient)
+            rxNeighbours.AbortClientSequence(*pxClient);
+    }
     if (IsAIActor())
         UpdateBodyLock(pxClient);
     UpdateAIFalling();

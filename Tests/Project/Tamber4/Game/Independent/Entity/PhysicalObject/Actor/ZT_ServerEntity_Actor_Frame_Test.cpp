@@ -1110,4 +1110,200 @@ TEST_F(ZTServerActorFrame, LoudestOwnSoundOfAPlayer)
     EXPECT_EQ(0u, rxAI.GetLoudestSoundKind());
     Kovo_System::Shutdown();
 }
+
+// Drives the movement modes: the client's drivers and the handler's moves.
+class DriverRecorder final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool GetMovementDrivers(ZT_ClientEntity_Actor const&, MovementDrivers& rxOut) override
+    {
+        rxOut = m_xDrivers;
+        return true;
+    }
+    bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+        return true;
+    }
+    bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const&, float& rfYaw, Tolva_Vector_3& rxAxis) override
+    {
+        rfYaw = 1.0f;
+        rxAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        return true;
+    }
+    void MoveByAngularAndLinearVelocity(ZT_ServerEntity_Actor&, float fYaw, Tolva_Vector_3 const&, Tolva_Vector_3 const& rxVelocity, bool bGravity) override
+    {
+        Record("angular", rxVelocity, bGravity);
+        m_fYaw = fYaw;
+    }
+    void MoveByOrientationAndLinearVelocity(ZT_ServerEntity_Actor&, Tolva_Quat const&, Tolva_Vector_3 const& rxVelocity, bool bGravity) override
+    {
+        Record("orientation+velocity", rxVelocity, bGravity);
+    }
+    void MoveByOrientationAndPosition(ZT_ServerEntity_Actor&, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition, bool bGravity) override
+    {
+        Record("orientation+position", rxPosition, bGravity);
+        m_xOrientation = rxOrientation;
+    }
+    void UpdateRigTurning(ZT_ClientEntity_Actor&) override { ++m_uRigTurns; }
+    void AbortClientSequence(ZT_ClientEntity_Actor&) override { ++m_uAborts; }
+    bool GetLadderFacts(ZT_ClientEntity_Actor const&, LadderFacts& rxOut) override
+    {
+        rxOut.uAttractor = 42;
+        rxOut.axRails[0] = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        rxOut.axRails[1] = Tolva_Vector_3(0.0f, -4.0f, 0.0f);
+        return true;
+    }
+    void Record(char const* szMode, Tolva_Vector_3 const& rxValue, bool bGravity)
+    {
+        m_szMode = szMode;
+        m_xValue = rxValue;
+        m_bGravity = bGravity;
+    }
+    MovementDrivers m_xDrivers;
+    std::string m_szMode;
+    Tolva_Vector_3 m_xValue{0.0f, 0.0f, 0.0f};
+    bool m_bGravity = false;
+    float m_fYaw = 0.0f;
+    Tolva_Quat m_xOrientation;
+    unsigned int m_uRigTurns = 0;
+    unsigned int m_uAborts = 0;
+};
+
+TEST_F(ZTServerActorFrame, MovementModeByTheClientsDrivers)
+{
+    DriverRecorder xDrivers;
+    ZT_ServerActor_FrameNeighbours::Set(&xDrivers);
+    BrainMaker xHandlers;
+    ZT_Actor_Neighbours::Install(&xHandlers);
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    ZT_Actor_Neighbours::Install(nullptr);
+    ZT_ClientEntity_Actor& rxClient = MakeClient(5001);
+    ASSERT_TRUE(rxAI.HasPhysicsHandler());
+    Tolva_Vector_3 const xMovePosition(1.0f, 2.0f, 3.0f);
+    Tolva_Vector_3 const xMoveVelocity(0.5f, 0.0f, 0.0f);
+    struct Case
+    {
+        char const* szName;
+        bool bMove;
+        unsigned int uMoveFlags;
+        bool bSequence;
+        int iPositioning;
+        unsigned int uRotationSwitch;
+        bool bNoGravity;
+        char const* szMode;
+        bool bGravity;
+        Tolva_Vector_3 xValue;
+    };
+    Case const kaxCases[] = {
+        {"nothing drives: no-move mode", false, 0, false, 0, 0, false, "angular", true, {0.0f, 0.0f, 2.0f}},
+        {"move, position from velocity", true, 0x1000, false, 0, 0, false, "angular", true, {0.5f, 0.0f, 0.0f}},
+        {"move, set directly, no gravity", true, 0x2002, false, 0, 0, false, "orientation+position", false, {1.0f, 2.0f, 3.0f}},
+        {"move, not used, own rotation", true, 0x0100, false, 0, 0, false, "orientation+velocity", true, {0.0f, 0.0f, 2.0f}},
+        {"move, unknown kind moves nothing", true, 0x3000, false, 0, 0, false, "", false, {0.0f, 0.0f, 0.0f}},
+        {"sequence, set directly", false, 0, true, 2, 1, false, "orientation+position", true, {1.0f, 2.0f, 3.0f}},
+        {"sequence, from velocity, no gravity", false, 0, true, 1, 1, true, "orientation+velocity", false, {0.5f, 0.0f, 0.0f}},
+        {"sequence, not used, anim rotation", false, 0, true, 0, 0, false, "angular", true, {0.0f, 0.0f, 2.0f}},
+        {"a move wins over the sequence", true, 0x0000, true, 2, 1, false, "angular", true, {0.0f, 0.0f, 2.0f}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        xDrivers.m_szMode.clear();
+        xDrivers.m_xValue = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        xDrivers.m_bGravity = false;
+        ZT_ServerActor_FrameNeighbours::MovementDrivers& rx = xDrivers.m_xDrivers;
+        rx = {};
+        rx.bMove = rxCase.bMove;
+        rx.uMoveFlags = rxCase.uMoveFlags;
+        rx.xMovePosition = rx.xSequencePosition = xMovePosition;
+        rx.xMoveVelocity = rx.xSequenceVelocity = xMoveVelocity;
+        rx.bSequenceManager = rx.bSequencePositions = rxCase.bSequence;
+        rx.iPositioning = rxCase.iPositioning;
+        rx.uRotationSwitch = rxCase.uRotationSwitch;
+        rx.bNoGravity = rxCase.bNoGravity;
+        rxAI.UpdateMovement();
+        EXPECT_EQ(std::string(rxCase.szMode), xDrivers.m_szMode) << rxCase.szName;
+        EXPECT_EQ(rxCase.bGravity, xDrivers.m_bGravity) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xValue.x, xDrivers.m_xValue.x, 1e-5f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xValue.y, xDrivers.m_xValue.y, 1e-5f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xValue.z, xDrivers.m_xValue.z, 1e-5f) << rxCase.szName;
+        EXPECT_EQ(0.0f, rxAI.GetYawSpeed()) << rxCase.szName;
+    }
+    // A remote actor's rig turns; each update above turned it.
+    EXPECT_EQ(0u, xDrivers.m_uRigTurns);
+    xDrivers.m_xDrivers.bBodyRig = true;
+    rxAI.UpdateMovement();
+    EXPECT_EQ(1u, xDrivers.m_uRigTurns);
+
+    // On a ladder the sequence's climb runs along the rails.
+    xDrivers.m_xDrivers = {};
+    xDrivers.m_xDrivers.bSequenceManager = xDrivers.m_xDrivers.bSequencePositions = true;
+    xDrivers.m_xDrivers.uRotationSwitch = 1;
+    rxClient.SetTraversalState(14);
+    rxAI.UpdateMovement();
+    EXPECT_EQ(42u, rxAI.GetLadderAttractor());
+    EXPECT_EQ(std::string("orientation+velocity"), xDrivers.m_szMode);
+
+    // An AI's sequence the client wants aborted: nothing moves on the
+    // worker; the abort happens in the main-thread update, once.
+    xDrivers.m_szMode.clear();
+    xDrivers.m_xDrivers.bAbortRequested = true;
+    rxAI.UpdateMovement();
+    EXPECT_TRUE(xDrivers.m_szMode.empty());
+    EXPECT_TRUE(rxAI.IsSequenceAbortQueued());
+    EXPECT_EQ(0u, xDrivers.m_uAborts);
+    rxAI.Update();
+    rxAI.Update();
+    EXPECT_EQ(1u, xDrivers.m_uAborts);
+    EXPECT_FALSE(rxAI.IsSequenceAbortQueued());
+}
+
+TEST_F(ZTServerActorFrame, LadderClimbVelocity)
+{
+    // Rails from y = 0 (bottom) to y = -4 (top): the axis points up (-Y).
+    Tolva_Vector_3 const xBottom(0.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xTop(0.0f, -4.0f, 0.0f);
+    float const kfStep = 0.1f;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xAnimation;
+        Tolva_Vector_3 xBody;
+        int iType;
+        int iRung;
+        bool bGoingDown;
+        Tolva_Vector_3 xExpected;
+    };
+    Case const kaxCases[] = {
+        // Other ladders: the climb along the axis with the animation's speed.
+        {"climbing up", {0.0f, -1.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0, false, {0.0f, -1.0f, 0.0f}},
+        {"climbing down", {0.0f, 2.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0, false, {0.0f, 2.0f, 0.0f}},
+        {"sideways animation: still", {1.0f, 0.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0, false, {0.0f, 0.0f, 0.0f}},
+        // Off the line by 0.05 (within the step): the offset over the step.
+        {"drifted off the rails", {0.0f, 0.0f, 0.0f}, {0.05f, -2.0f, 0.0f}, 0, 0, false, {-0.5f, 0.0f, 0.0f}},
+        // Far off: the unit direction back.
+        {"far off the rails", {0.0f, 0.0f, 0.0f}, {3.0f, -2.0f, 0.0f}, 0, 0, false, {-1.0f, 0.0f, 0.0f}},
+        // Stepped, rung 2 of 5, steps of 0.5: the range is -1.5 to -1.0;
+        // inside it nothing changes.
+        {"stepped, inside the rung's range", {0.0f, 0.0f, 0.0f}, {0.0f, -1.2f, 0.0f}, 1, 2, false, {0.0f, 0.0f, 0.0f}},
+        // Below the range by 0.05 (within the step): up by 0.05 / 0.1.
+        {"stepped, a little low", {0.0f, 0.0f, 0.0f}, {0.0f, -0.95f, 0.0f}, 1, 2, false, {0.0f, -0.5f, 0.0f}},
+        // Far below: the sign only.
+        {"stepped, far low", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1, 2, false, {0.0f, -1.0f, 0.0f}},
+        // Going down the range is -1.0 to -0.5: -0.7 is inside.
+        {"stepped, going down", {0.0f, 0.0f, 0.0f}, {0.0f, -0.7f, 0.0f}, 1, 2, true, {0.0f, 0.0f, 0.0f}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        Tolva_Vector_3 const xVelocity = ZT_ServerEntity_Actor::GetLadderVelocity(rxCase.xAnimation, rxCase.xBody, kfStep, rxCase.iType, xBottom, xTop,
+                                                                                 0.0f, 0.5f, 0.0f, 0.0f, rxCase.iRung, 5, rxCase.bGoingDown);
+        EXPECT_NEAR(rxCase.xExpected.x, xVelocity.x, 1e-4f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xExpected.y, xVelocity.y, 1e-4f) << rxCase.szName;
+        EXPECT_NEAR(rxCase.xExpected.z, xVelocity.z, 1e-4f) << rxCase.szName;
+    }
+    // Rails at one height: no ladder to climb.
+    Tolva_Vector_3 const xNone =
+        ZT_ServerEntity_Actor::GetLadderVelocity(Tolva_Vector_3(0.0f, -1.0f, 0.0f), xBottom, kfStep, 0, xBottom, xBottom, 0.0f, 0.5f, 0.0f, 0.0f, 0, 5, false);
+    EXPECT_EQ(0.0f, xNone.MagnitudeSqd());
+}
 } // namespace zt_serverentity_actor_frame_test
