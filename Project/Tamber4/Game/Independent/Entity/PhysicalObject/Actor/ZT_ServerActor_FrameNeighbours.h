@@ -157,6 +157,20 @@ public:
         bool bGoingDown = false;
     };
     virtual bool GetLadderFacts(ZT_ClientEntity_Actor const&, LadderFacts&) { return false; }
+    // After a teleport or a new orientation: the handler takes the world
+    // orientation; a teleport also resets the brain's movement direction
+    // and orientation to the actor's.
+    virtual void ResetHandlerOrientation(ZT_ServerEntity_Actor&, Tolva_Quat const&) {}
+    virtual void ResetBrainMovement(ZT_ServerEntity_Actor&) {}
+    // A revived player's normal collision group again.
+    virtual void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor&) {}
+    // A ray from one point to another, against the environment only or
+    // against everything, not the actor (false: nothing hit).
+    virtual bool CastRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxTo*/, bool /*bEnvironmentOnly*/,
+                         Tolva_Vector_3& /*rxHit*/)
+    {
+        return false;
+    }
     // The placement query of the body's box grown by fGrowth across: the
     // position of another actor's body blocking it (false: none).
     virtual bool FindBlockingActor(ZT_ServerEntity_Actor const&, float /*fGrowth*/, Tolva_Vector_3& /*rxOther*/) { return false; }

@@ -163,7 +163,7 @@ public:
     // survival): alert (4) draws a rifle, SMG or shotgun; patrols stow.
     void UpdateWeaponCarriage();
     bool HasSuitableWeaponForPatrolUnstow() const;
-    bool GetShouldIgnoreUnstowFlag() const;
+    bool GetShouldIgnoreUnstowFlag() const override;
     void AttemptStow();
     void AttemptUnstow();
     void SetKeepWeaponOut(bool bKeep) { m_bKeepWeaponOut = bKeep; }
@@ -250,6 +250,17 @@ public:
                                             Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition);
     void UpdateMovement_PositionSetFromVelocity(ZT_ClientEntity_Actor const& rxClient, bool bUseAnimRotation, bool bGravity,
                                                 Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity);
+    // The physical object's moves, then the handler (and, teleported, the
+    // brain) takes the new orientation. A teleport by static message first
+    // revives an incapacitated actor.
+    void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient) override;
+    void SetOrientation(Tolva_Matrix_3x3 const& xOrientation) override;
+    void TeleportByStaticMessage(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xRotation) override;
+    float GetLastReviveTime() const { return m_fLastReviveTime; }
+    // A free standing place at a body-relative offset (the investigation
+    // and rescue managers ask): on the floor below, in waypoint space and in
+    // clear sight of the actor.
+    bool ResolveStandNearbyPosition(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3& rxPosition) const;
     // The climb velocity on a ladder (world space) from the animation's
     // world velocity, the current height and the ladder's facts.
     static Tolva_Vector_3 GetLadderVelocity(Tolva_Vector_3 const& rxAnimVelocity, Tolva_Vector_3 const& rxBody, float fStep, int iType,
@@ -685,4 +696,5 @@ private:
     float m_fSecondInvulnerabilityTime = 0.0f;
     unsigned int m_uLadderAttractor = 0;
     bool m_bSequenceAbortQueued = false;
+    float m_fLastReviveTime = -1.0f;
 };

@@ -5,7 +5,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <atomic>
@@ -510,6 +513,73 @@ void ZT_ServerEntity_Actor::HandleFallDamage()
     xRequest.m_ucAttackType = ZT_ATTACK_TYPE_FALL_TO_DEATH;
     xRequest.m_cShotLocation = ZT_SHOT_LOCATION_NONE;
     ZT_Message_EntityDamage_RequestVictim::Send(xRequest, GetGuid(), GetGuid(), 0.0f, true, 0, false);
+}
+
+// -------------------------------------------------------------------------
+// Teleports and orientation.
+
+void ZT_ServerEntity_Actor::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, bool bTellClient)
+{
+    ZT_ServerEntity_PhysicalObject::TeleportTo(xPosition, xOrientation, bTellClient);
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    if (m_bPhysicsHandler)
+        rxNeighbours.ResetHandlerOrientation(*this, Tolva_Quat(GetOrientation()));
+    if (GetBrain())
+        rxNeighbours.ResetBrainMovement(*this);
+}
+
+void ZT_ServerEntity_Actor::SetOrientation(Tolva_Matrix_3x3 const& xOrientation)
+{
+    ZT_ServerEntity_PhysicalObject::SetOrientation(xOrientation);
+    if (m_bPhysicsHandler)
+        ZT_ServerActor_FrameNeighbours::Get().ResetHandlerOrientation(*this, Tolva_Quat(GetOrientation()));
+}
+
+void ZT_ServerEntity_Actor::TeleportByStaticMessage(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xRotation)
+{
+    using namespace ZT_ServerEntity_Actor_Movement_Local;
+    constexpr int kiStanceIncapacitated = 3;
+    if (m_iStance == kiStanceIncapacitated || m_bAIIncapacitated)
+    {
+        // Back on its feet where it lands: crouching, no animation.
+        m_iStance = kiStanceCrouching;
+        m_fLastReviveTime = Tolva_Timers::GetServerAbsoluteTime();
+        if (IsPlayer())
+            ZT_ServerActor_FrameNeighbours::Get().RestoreNormalCollisionGroup(*this);
+        else
+            m_bAIIncapacitated = false;
+    }
+    ZT_ServerEntity_PhysicalObject::TeleportByStaticMessage(xPosition, xRotation);
+}
+
+// -------------------------------------------------------------------------
+// A free place to stand near the body.
+
+bool ZT_ServerEntity_Actor::ResolveStandNearbyPosition(Tolva_Vector_3 const& rxOffset, Tolva_Vector_3& rxPosition) const
+{
+    constexpr float kfRaise = 0.6f;
+    constexpr float kfDrop = 1.2f;
+    constexpr float kfStandLift = 0.3f;
+    if (!Tolva_IsFinite(rxOffset))
+        return false;
+    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
+    Tolva_Vector_3 xTurned = GetOrientation() * rxOffset;
+    xTurned.y = 0.0f;
+    Tolva_Vector_3 xChest;
+    GetChestPosition(xChest);
+    // Heights are Y values growing downward: raising subtracts.
+    Tolva_Vector_3 const xFrom = xChest + xTurned - Tolva_Vector_3(0.0f, kfRaise, 0.0f);
+    Tolva_Vector_3 xFloor;
+    if (!rxNeighbours.CastRay(*this, xFrom, xFrom + Tolva_Vector_3(0.0f, kfDrop, 0.0f), true, xFloor))
+        return false;
+    Tolva_Vector_3 const xCandidate = xFloor - Tolva_Vector_3(0.0f, kfStandLift, 0.0f);
+    if (!Tolva_AI_Navigation_System::PositionIsInWaypointSpace(xCandidate, Tolva_Navigation::s_xDefaultTestParams))
+        return false;
+    Tolva_Vector_3 xBlocked;
+    if (rxNeighbours.CastRay(*this, GetPosition() - Tolva_Vector_3(0.0f, kfStandLift, 0.0f), xCandidate, false, xBlocked))
+        return false;
+    rxPosition = xCandidate;
+    return true;
 }
 
 // -------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -1305,5 +1307,117 @@ TEST_F(ZTServerActorFrame, LadderClimbVelocity)
     Tolva_Vector_3 const xNone =
         ZT_ServerEntity_Actor::GetLadderVelocity(Tolva_Vector_3(0.0f, -1.0f, 0.0f), xBottom, kfStep, 0, xBottom, xBottom, 0.0f, 0.5f, 0.0f, 0.0f, 0, 5, false);
     EXPECT_EQ(0.0f, xNone.MagnitudeSqd());
+}
+
+// The rays of the stand-nearby test and the handler's orientation resets.
+class RayRecorder final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool CastRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, bool bEnvironmentOnly, Tolva_Vector_3& rxHit) override
+    {
+        if (bEnvironmentOnly)
+        {
+            m_xFloorFrom = rxFrom;
+            m_xFloorTo = rxTo;
+            rxHit = Tolva_Vector_3(rxFrom.x + m_fFloorShift, 0.3f, rxFrom.z);
+            return m_bFloor;
+        }
+        m_xSightFrom = rxFrom;
+        return m_bSightBlocked;
+    }
+    void ResetHandlerOrientation(ZT_ServerEntity_Actor&, Tolva_Quat const&) override { ++m_uHandlerResets; }
+    void ResetBrainMovement(ZT_ServerEntity_Actor&) override { ++m_uBrainResets; }
+    void RestoreNormalCollisionGroup(ZT_ServerEntity_Actor&) override { ++m_uGroupRestores; }
+    bool m_bFloor = true;
+    float m_fFloorShift = 0.0f;
+    bool m_bSightBlocked = false;
+    Tolva_Vector_3 m_xFloorFrom{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xFloorTo{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xSightFrom{0.0f, 0.0f, 0.0f};
+    unsigned int m_uHandlerResets = 0;
+    unsigned int m_uBrainResets = 0;
+    unsigned int m_uGroupRestores = 0;
+};
+
+TEST_F(ZTServerActorFrame, StandNearbyPositionOnTheFloorInWaypointSpaceAndInSight)
+{
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    // Waypoints at x = 0, 2, 4 on the floor y = 0.
+    Tolva_TestWaypointGrid::Build(3, 1, 2.0f, 0.2f);
+    RayRecorder xRays;
+    ZT_ServerActor_FrameNeighbours::Set(&xRays);
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    struct Case
+    {
+        char const* szName;
+        bool bFloor;
+        float fFloorShift;
+        bool bSightBlocked;
+        bool bExpected;
+    };
+    Case const kaxCases[] = {
+        {"free, on a waypoint", true, 0.0f, false, true},
+        {"no floor below", false, 0.0f, false, false},
+        {"floor outside waypoint space", true, 1.0f, false, false},
+        {"sight blocked", true, 0.0f, true, false},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        xRays.m_bFloor = rxCase.bFloor;
+        xRays.m_fFloorShift = rxCase.fFloorShift;
+        xRays.m_bSightBlocked = rxCase.bSightBlocked;
+        Tolva_Vector_3 xAt(9.0f, 9.0f, 9.0f);
+        // The offset's height is dropped: only (2, 0) from the chest counts.
+        EXPECT_EQ(rxCase.bExpected, rxActor.ResolveStandNearbyPosition(Tolva_Vector_3(2.0f, 5.0f, 0.0f), xAt)) << rxCase.szName;
+        if (rxCase.bExpected)
+        {
+            EXPECT_NEAR(2.0f, xAt.x, 1e-5f) << rxCase.szName;
+            EXPECT_NEAR(0.0f, xAt.y, 1e-5f) << rxCase.szName;
+        }
+    }
+    Tolva_Vector_3 xChest;
+    rxActor.GetChestPosition(xChest);
+    // From 0.6 above the chest, 1.2 down; sight from 0.3 above the feet.
+    EXPECT_NEAR(xChest.y - 0.6f, xRays.m_xFloorFrom.y, 1e-5f);
+    EXPECT_NEAR(1.2f, xRays.m_xFloorTo.y - xRays.m_xFloorFrom.y, 1e-5f);
+    EXPECT_NEAR(-0.3f, xRays.m_xSightFrom.y, 1e-5f);
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
+}
+
+TEST_F(ZTServerActorFrame, TeleportsResetTheHandlerAndReviveTheIncapacitated)
+{
+    RayRecorder xResets;
+    BrainMaker xHandlers;
+    ZT_Actor_Neighbours::Install(&xHandlers);
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    ZT_ServerActor_FrameNeighbours::Set(&xResets);
+    ASSERT_TRUE(rxAI.HasPhysicsHandler());
+    rxAI.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    rxAI.SetOrientation(Tolva_Matrix_3x3());
+    EXPECT_EQ(2u, xResets.m_uHandlerResets);
+    EXPECT_EQ(0u, xResets.m_uBrainResets);
+    rxAI.CreateAndInitialiseBrain();
+    ASSERT_NE(nullptr, rxAI.GetBrain());
+    rxAI.TeleportTo(Tolva_Vector_3(2.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    EXPECT_EQ(1u, xResets.m_uBrainResets);
+
+    // A downed player teleported by static message stands up crouching.
+    ZT_ServerEntity_Actor& rxPlayer = MakeServer(5002);
+    rxPlayer.MakePlayer(1000);
+    rxPlayer.SetStance(3, false, true);
+    ASSERT_EQ(3, rxPlayer.GetCurrentStance());
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(12.5f);
+    rxPlayer.TeleportByStaticMessage(Tolva_Vector_3(4.0f, 0.0f, 0.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(0, rxPlayer.GetCurrentStance());
+    EXPECT_FLOAT_EQ(12.5f, rxPlayer.GetLastReviveTime());
+    EXPECT_EQ(1u, xResets.m_uGroupRestores);
+    EXPECT_FLOAT_EQ(4.0f, rxPlayer.GetPosition().x);
+    // Standing up already: only the teleport.
+    rxPlayer.TeleportByStaticMessage(Tolva_Vector_3(5.0f, 0.0f, 0.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(1u, xResets.m_uGroupRestores);
+    EXPECT_FLOAT_EQ(5.0f, rxPlayer.GetPosition().x);
 }
 } // namespace zt_serverentity_actor_frame_test
