@@ -436,6 +436,90 @@ public:
     float GetStanceTimer() const { return m_fStanceTimer; }
     void SetGlintCooldown(float fSeconds) { m_fGlintCooldown = fSeconds; }
     float GetGlintCooldown() const { return m_fGlintCooldown; }
+    // ---------------------------------------------------------------------
+    // Serial update steps (ZT_ClientEntity_Actor_Serial.cpp).
+    void LocalPlayerUpdate();
+    void UpdateMovementSpeedEventsAndOther();
+    // Pending melee events: 0 none, 1 remove the attachment, 2 add it, 3
+    // apply the hit; consumed each frame.
+    void UpdateMelee();
+    void SetPendingMeleeEvent(unsigned int uEvent) { m_uPendingMeleeEvent = uEvent; }
+    void SetMeleeTarget(unsigned int uGuid) { m_uMeleeTarget = uGuid; }
+    void SetMeleeAttacker(unsigned int uGuid) { m_uMeleeAttacker = uGuid; }
+    float GetMeleeCooldown() const { return m_fMeleeCooldown; }
+    void SetMeleeCooldown(float fSeconds) { m_fMeleeCooldown = fSeconds; }
+    static constexpr float kfMeleeCooldownTime = 1.0f;
+    // Message 0x811D (28 bytes) from and to the actor: only with no request
+    // pending and no melee target.
+    void SendRequestMelee(unsigned int uTargetGuid);
+    static constexpr unsigned short kusMsgRequestMelee = 0x811D;
+    static constexpr unsigned int kuRequestMeleeBytes = 28;
+    bool IsMeleeRequestPending() const { return m_bMeleeRequestPending; }
+    void SetMeleeRequestPending(bool bPending) { m_bMeleeRequestPending = bPending; }
+    // Reviving someone runs the revive timer down; incapacitated, the
+    // incapacitation timer and (network, local player with the weapon) the
+    // loop sound; state flag bit 19 clears once no move is in progress.
+    void UpdateResuscitation();
+    void SetResuscitatingTimer(float fSeconds) { m_fReviveTimer = fSeconds; }
+    float GetReviveTimer() const { return m_fReviveTimer; }
+    float GetIncapacitationTimer() const { return m_fIncapacitationTimer; }
+    void SetIncapacitationTimer(float fSeconds) { m_fIncapacitationTimer = fSeconds; }
+    int GetIncapacitatedSoundHandle() const { return m_iIncapacitatedSound; }
+    static constexpr unsigned int kuStateResuscitating = 1u << 20;
+    static constexpr unsigned int kuStateMessageBit19 = 1u << 19;
+    static constexpr unsigned int kuStateBit31 = 1u << 31;
+    // A traversal continuation from the server, kept up to 1 s (local
+    // scaled time) until its context sequence plays.
+    void StorePendingTraversalContinuation();
+    void UpdatePendingTraversalContinuation();
+    bool HasPendingTraversalContinuation() const { return m_bContinuationPending; }
+    float GetContinuationAppliedTime() const { return m_fContinuationAppliedTime; }
+    // Water underfoot: the threaded part marks who probes this frame (within
+    // 25 m of the camera, or a ragdoll that may land in water); the main
+    // thread probes.
+    void UpdateWalkThrough_ThreadedPart();
+    void UpdateWalkThrough();
+    bool CouldRagdollLandInWater();
+    static constexpr unsigned int kuWalkThroughCheck = 1u << 1;
+    static constexpr unsigned int kuWalkThroughDeadMoving = 1u << 2;
+    static constexpr float kfWaterProbeRange = 25.0f;
+    static constexpr float kfRagdollThrownKeepAliveTime = 7.0f;
+    static constexpr unsigned int kuWaterEffect = 0x6E6514DCu;
+    static constexpr unsigned int kuSplashEffect = 0x524E035Fu;
+    static constexpr unsigned int kuSurfaceWater = 0x06BAC517u;
+    static constexpr unsigned int kuSurfacePuddle = 0xD7F71DA6u;
+    static constexpr unsigned int kuStatisticSplash = 153;
+    unsigned int GetWalkThroughFlags() const { return m_uWalkThroughFlags; }
+    bool IsInWater() const { return m_bInWater; }
+    bool HasDeadBodySplashed() const { return m_bDeadBodySplashed; }
+    float GetNextWaterCheckTime() const { return m_fNextWaterCheckTime; }
+    void SetRagdollKeepAliveTimer(float fSeconds) { m_fRagdollKeepAlive = fSeconds; }
+    float GetRagdollKeepAliveTimer() const { return m_fRagdollKeepAlive; }
+    bool IsMaterialWater(unsigned int uMaterialHash) const;
+    bool IsMaterialPuddle(unsigned int uMaterialHash) const;
+    // Moving: groups 0x800 against 0xFFFFF641; still in 0x800, groups 4
+    // against 0xFFFFF643 once its own box is free there.
+    void UpdateCollisionGroups(Tolva_Physics_Object* pxObject, bool bMoving);
+    // Ground type bits (role flags 0-1): 1 clears the special-ground flag,
+    // 2 sets it, 0 leaves it.
+    void SetGroundType(unsigned int uType);
+    unsigned int GetGroundType() const { return m_uRoleFlags & 3u; }
+    bool IsOnSpecialGround() const { return (m_uInteractionFlags & kuInteractSpecialGround) != 0; }
+    static constexpr unsigned int kuInteractSpecialGround = 1u << 14;
+    void StartNoChangeToRunTimer() { m_fNoSpeedChangeTimer = 0.3f; }
+    void UpdateTutorials();
+    void SetLastUpdateLightScale(float fScale) { m_fLastUpdateLightScale = fScale; }
+    // The in-game-dialogue lock of the first area: 71 control actions off,
+    // once per input handler.
+    void CheckIGDControls();
+    static constexpr unsigned int kuIGDLockedActions = 71;
+    static unsigned int const* GetIGDLockedActions();
+    unsigned int GetInteractState() const { return m_uInteractState; }
+    void SetInteractState(unsigned int uState) { m_uInteractState = uState; }
+    void SetSnuffBoxGuid(unsigned int uGuid) { m_uSnuffBoxGuid = uGuid; }
+    void SetSettingBoobyTrap(bool bSetting) { m_bSettingBoobyTrap = bSetting; }
+    bool IsInFlagZone() const { return m_bInFlagZone; }
+    void SetIncapacitatedWeapon(bool bWeapon) { m_bIncapacitatedWeapon = bWeapon; }
     void RequestCameraType(int iType) { m_iRequestedCameraType = iType; }
     int GetRequestedCameraType() const { return m_iRequestedCameraType; }
     void UpdateMovement();
@@ -753,6 +837,29 @@ private:
     float m_fRagdollTime = 0.0f;
     bool m_bPendingLightValue = false;
     float m_fNoSpeedChangeTimer = 0.0f;
+    // Serial update state.
+    unsigned int m_uPendingMeleeEvent = 0;
+    float m_fMeleeCooldown = 0.0f;
+    bool m_bMeleeRequestPending = false;
+    float m_fReviveTimer = 0.0f;
+    float m_fIncapacitationTimer = 0.0f;
+    int m_iIncapacitatedSound = -1;
+    bool m_bIncapacitatedWeapon = false;
+    bool m_bContinuationPending = false;
+    float m_fContinuationStoredTime = 0.0f;
+    float m_fContinuationAppliedTime = -1.0f;
+    unsigned int m_uWalkThroughFlags = 0;
+    float m_fNextWaterCheckTime = 0.0f;
+    bool m_bDeadBodySplashed = false;
+    bool m_bInWater = false;
+    float m_fRagdollKeepAlive = 0.0f;
+    float m_fLastUpdateLightScale = 1.0f;
+    unsigned int m_uInteractState = 0;
+    unsigned int m_uSnuffBoxGuid = kuNoGuid;
+    bool m_bSettingBoobyTrap = false;
+    bool m_bInFlagZone = false;
+    int m_iPreviousAimingState = 0;
+    unsigned int m_uPreviousItemTypeID = 0;
     float m_afMoveDirectionData[4] = {};
     float m_afMoveDirectionDataDefault[4] = {};
     ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;

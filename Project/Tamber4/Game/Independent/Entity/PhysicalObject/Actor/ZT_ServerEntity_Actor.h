@@ -491,6 +491,17 @@ public:
 
     static Tolva_EntityHashTable<ZT_ServerEntity_Actor>& GetList();
     static bool IsBVHRefreshRequired() { return s_bBVHRefreshRequired; }
+    // The player flags the HUD and tutorials cache: radar visible and ammo
+    // count shown (true at first), tutorial section, initial level area and
+    // systemic tutorials disabled (false at first).
+    static void ResetCachedPlayerFlags();
+    static bool IsCachedHUDRadarVisible() { return s_bCachedHUDRadarVisible; }
+    static bool IsCachedShowAmmoCountOnHUD() { return s_bCachedShowAmmoCountOnHUD; }
+    static bool IsCachedInTutorialSection() { return s_bCachedIsInTutorialSection; }
+    static bool IsCachedPlayerInInitialLevelArea() { return s_bCachedPlayerInInitialLevelArea; }
+    static bool AreCachedSystemicTutorialsDisabled() { return s_bCachedAreSystemicTutorialsDisabled; }
+    static void SetCachedPlayerInInitialLevelArea(bool bInside) { s_bCachedPlayerInInitialLevelArea = bInside; }
+    static void SetCachedHUDRadarVisible(bool bVisible) { s_bCachedHUDRadarVisible = bVisible; }
 
     // ---------------------------------------------------------------------
     // Player commands (messages 0x808D, 0x808E). Taken only from the
@@ -541,6 +552,11 @@ private:
     static inline ConstructFn s_pfnConstructOverride = nullptr;
     static inline bool s_bForceNonLethalMelee = false;
     static inline bool s_bBVHRefreshRequired = false;
+    static inline bool s_bCachedHUDRadarVisible = true;
+    static inline bool s_bCachedShowAmmoCountOnHUD = true;
+    static inline bool s_bCachedIsInTutorialSection = false;
+    static inline bool s_bCachedPlayerInInitialLevelArea = false;
+    static inline bool s_bCachedAreSystemicTutorialsDisabled = false;
 
     unsigned int m_uFlags = 0;
     unsigned int m_uFlags2 = 0;

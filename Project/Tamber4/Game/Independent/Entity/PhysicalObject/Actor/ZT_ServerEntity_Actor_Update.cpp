@@ -246,6 +246,12 @@ void ZT_ServerEntity_Actor::UpdateCutsceneDeactivation()
     m_bDeactivatedForCutscene = true;
 }
 
+void ZT_ServerEntity_Actor::ResetCachedPlayerFlags()
+{
+    s_bCachedHUDRadarVisible = s_bCachedShowAmmoCountOnHUD = true;
+    s_bCachedIsInTutorialSection = s_bCachedPlayerInInitialLevelArea = s_bCachedAreSystemicTutorialsDisabled = false;
+}
+
 void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClient)
 {
     // A body without animation, or a ragdoll, is moved by its client half:
