@@ -296,6 +296,7 @@ public:
     unsigned int GetStance() const { return m_uStance; }
     unsigned int GetMovementSpeed() const { return m_uMovementSpeed; }
     unsigned int GetCoverState() const { return m_uCoverState; }
+    void SetCoverState(unsigned int uState) { m_uCoverState = uState; }
     unsigned int GetTraversalState() const { return m_uTraversalState; }
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
     unsigned int GetAlertState() const { return m_uAlertState; }
