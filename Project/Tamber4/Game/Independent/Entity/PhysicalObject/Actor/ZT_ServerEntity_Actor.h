@@ -416,6 +416,39 @@ public:
 
     // ---------------------------------------------------------------------
     // Queries.
+    bool IsInTraversal() const override { return m_iObstacleTraversalState != 0; }
+    bool IsInTraversalType(int iState) const override { return m_iObstacleTraversalState == iState; }
+    bool IsOnLadder() const { return m_iObstacleTraversalState >= 13 && m_iObstacleTraversalState <= 17; }
+    // Alive; dead, only as a ragdoll.
+    bool ShouldUpdateEquipment() const override { return GetHealth() > 0.0f || IsRagdoll(); }
+    static constexpr float kfPitchAngleLimit = 0.6632251f;
+    float GetCurrentPitchAngleLimit() const { return kfPitchAngleLimit; }
+    // Read by the collision-avoidance manager (radians per second).
+    float GetAngularVelocityMovement() const { return 3.0f; }
+    float GetAngularVelocityMovementNewResolve() const { return 1.5f; }
+    float GetAngularVelocityMovementResolvingCollision() const { return 0.5f; }
+    void FillCollisionAvoidanceData() const {}
+    // A heavy (5) with the slot-1 weapon in hand, or enemy type 4 with the
+    // slot-0 one.
+    bool IsUsingSpecialistWeaponry() const;
+    bool IsPassengerTypeInVehicle(unsigned int uType, unsigned int uPassenger) const
+    {
+        return (m_usVehicleSeat & 63u) == (uType & 63u) && ((m_usVehicleSeat >> 6) & 63u) == (uPassenger & 63u);
+    }
+    // The blueprint's surface type (parameter 0xAC705D67) when set.
+    unsigned int GetSurfaceTypeHash() const override;
+    static constexpr unsigned int kuParamSurfaceType = 0xAC705D67u;
+    void RemoveAnchorPoint(unsigned int uGuid)
+    {
+        if (m_uAnchorPointGuid == uGuid)
+            m_uAnchorPointGuid = kuNoGuid;
+    }
+    // Watched by the local player's focus: updating again.
+    void OnFocusWatchersChange(int iCount) override;
+    // Hit at the chest when the physical object is hit at all.
+    bool GetExplosionHitPosition(Tolva_Vector_3& rxCentre, float& rfRadius) const override;
+    void SetSquadGuid(unsigned int uGuid) { m_uSquadGuid = uGuid; }
+    unsigned int GetSquadGuid() const { return m_uSquadGuid; }
     bool IsADeadBody() const override { return (m_uFlags & kuFlagDeadBody) != 0; }
     bool IsInvulnerable() const override { return m_fInvulnerabilityTime > 0.0f || (m_uFlags & kuFlagInvulnerable); }
     bool IsOnLedge() const { return m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6; }

@@ -11,6 +11,7 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
@@ -556,4 +557,39 @@ void ZT_ServerEntity_Actor::UpdateAIAwarenessInformation()
         m_uPlayerVisionScore = 0;
         m_xPlayerLastSeen = GetPosition();
     }
+}
+
+// -------------------------------------------------------------------------
+// Small queries.
+
+bool ZT_ServerEntity_Actor::IsUsingSpecialistWeaponry() const
+{
+    constexpr unsigned char kucHeavy = 5;
+    constexpr unsigned char kucTypeFour = 4;
+    unsigned int uSlot = 0;
+    if (!ZT_ServerActor_FrameNeighbours::Get().GetOnHandSlot(*this, uSlot))
+        return false;
+    unsigned char const ucType = GetEnemyType();
+    return (ucType == kucHeavy && uSlot == 1) || (ucType == kucTypeFour && uSlot == 0);
+}
+
+unsigned int ZT_ServerEntity_Actor::GetSurfaceTypeHash() const
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    unsigned int const uHash = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamSurfaceType, 0) : 0u;
+    return uHash != 0 ? uHash : ZT_ServerEntity_PhysicalObject::GetSurfaceTypeHash();
+}
+
+void ZT_ServerEntity_Actor::OnFocusWatchersChange(int iCount)
+{
+    if (iCount >= 1)
+        StartUpdating();
+}
+
+bool ZT_ServerEntity_Actor::GetExplosionHitPosition(Tolva_Vector_3& rxCentre, float& rfRadius) const
+{
+    if (!ZT_ServerEntity_PhysicalObject::GetExplosionHitPosition(rxCentre, rfRadius))
+        return false;
+    GetChestPosition(rxCentre);
+    return true;
 }

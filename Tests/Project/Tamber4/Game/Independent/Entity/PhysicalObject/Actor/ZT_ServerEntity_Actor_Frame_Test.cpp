@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -1419,5 +1420,87 @@ TEST_F(ZTServerActorFrame, TeleportsResetTheHandlerAndReviveTheIncapacitated)
     rxPlayer.TeleportByStaticMessage(Tolva_Vector_3(5.0f, 0.0f, 0.0f), Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(1u, xResets.m_uGroupRestores);
     EXPECT_FLOAT_EQ(5.0f, rxPlayer.GetPosition().x);
+}
+
+TEST_F(ZTServerActorFrame, SmallQueries)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    // Traversal states: 13 to 17 are the ladder's.
+    struct TraversalCase
+    {
+        int iState;
+        bool bInTraversal;
+        bool bOnLadder;
+    };
+    for (TraversalCase const& rxCase : {TraversalCase{0, false, false}, TraversalCase{12, true, false}, TraversalCase{13, true, true},
+                                        TraversalCase{17, true, true}, TraversalCase{18, true, false}})
+    {
+        rxActor.SetTraversalState(rxCase.iState);
+        EXPECT_EQ(rxCase.bInTraversal, rxActor.IsInTraversal()) << rxCase.iState;
+        EXPECT_EQ(rxCase.bOnLadder, rxActor.IsOnLadder()) << rxCase.iState;
+        EXPECT_TRUE(rxActor.IsInTraversalType(rxCase.iState));
+    }
+    // Specialist weaponry by enemy type and the slot in hand (slot 2 here).
+    struct WeaponCase
+    {
+        unsigned char ucType;
+        bool bExpected;
+    };
+    for (WeaponCase const& rxCase : {WeaponCase{5, false}, WeaponCase{4, false}, WeaponCase{0, false}})
+    {
+        rxActor.SetEnemyType(rxCase.ucType);
+        EXPECT_EQ(rxCase.bExpected, rxActor.IsUsingSpecialistWeaponry()) << int(rxCase.ucType);
+    }
+    struct SlotRecorder final : ZT_ServerActor_FrameNeighbours
+    {
+        bool GetOnHandSlot(ZT_ServerEntity_Actor const&, unsigned int& ruSlot) override
+        {
+            ruSlot = uSlot;
+            return true;
+        }
+        unsigned int uSlot = 1;
+    } xSlots;
+    ZT_ServerActor_FrameNeighbours::Set(&xSlots);
+    rxActor.SetEnemyType(5);
+    EXPECT_TRUE(rxActor.IsUsingSpecialistWeaponry());
+    rxActor.SetEnemyType(4);
+    EXPECT_FALSE(rxActor.IsUsingSpecialistWeaponry());
+    xSlots.uSlot = 0;
+    EXPECT_TRUE(rxActor.IsUsingSpecialistWeaponry());
+    ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
+
+    // Vehicle seat, anchor point, squad, the fixed answers.
+    rxActor.SetVehicleSeat(2, 5);
+    EXPECT_TRUE(rxActor.IsPassengerTypeInVehicle(2, 5));
+    EXPECT_FALSE(rxActor.IsPassengerTypeInVehicle(2, 4));
+    rxActor.AddAnchorPoint(7001);
+    rxActor.RemoveAnchorPoint(7002);
+    EXPECT_EQ(7001u, rxActor.GetAnchorPointGuid());
+    rxActor.RemoveAnchorPoint(7001);
+    EXPECT_EQ(ZT_ServerEntity_Actor::kuNoGuid, rxActor.GetAnchorPointGuid());
+    rxActor.SetSquadGuid(8001);
+    EXPECT_EQ(8001u, rxActor.GetSquadGuid());
+    EXPECT_FLOAT_EQ(0.6632251f, rxActor.GetCurrentPitchAngleLimit());
+    EXPECT_FLOAT_EQ(3.0f, rxActor.GetAngularVelocityMovement());
+    EXPECT_FLOAT_EQ(1.5f, rxActor.GetAngularVelocityMovementNewResolve());
+    EXPECT_FLOAT_EQ(0.5f, rxActor.GetAngularVelocityMovementResolvingCollision());
+    // Equipment updates while alive; a dead body that is not a ragdoll stops.
+    EXPECT_TRUE(rxActor.ShouldUpdateEquipment());
+    rxActor.SetHealth(0.0f);
+    EXPECT_FALSE(rxActor.ShouldUpdateEquipment());
+    // Focus watchers turn a stopped body's updates back on.
+    rxActor.StopUpdating();
+    rxActor.OnFocusWatchersChange(0);
+    EXPECT_FALSE(rxActor.IsOnUpdateableList());
+    rxActor.OnFocusWatchersChange(1);
+    EXPECT_TRUE(rxActor.IsOnUpdateableList());
+
+    // The blueprint's surface type when set.
+    unsigned int const uSurface = rxActor.GetSurfaceTypeHash();
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(rxActor.GetBlueprintTypeHash(), 5001);
+    tolva_testblueprints::Set(rxBlueprint, ZT_ServerEntity_Actor::kuParamSurfaceType, 0x1234u);
+    rxActor.SetBlueprint(rxActor.GetBlueprintTypeHash(), 5001);
+    EXPECT_EQ(0x1234u, rxActor.GetSurfaceTypeHash());
+    EXPECT_NE(0x1234u, uSurface);
 }
 } // namespace zt_serverentity_actor_frame_test
