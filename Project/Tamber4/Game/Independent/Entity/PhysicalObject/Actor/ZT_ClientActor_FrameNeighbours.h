@@ -207,8 +207,9 @@ public:
     // Resuscitation: the incapacitated loop (a handle, -1 none) and its stop.
     virtual int PlayIncapacitatedLoop(ZT_ClientEntity_Actor&) { return -1; }
     virtual void StopSound(int /*iHandle*/) {}
-    // A move of the engine movement system in progress; dialogue playing.
-    virtual bool IsMoveInProgress(ZT_ClientEntity_Actor const&) { return false; }
+    // A move of the engine movement system in progress (its current move);
+    // dialogue playing.
+    virtual bool IsMoveInProgress(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsPlayingDialogue(ZT_ClientEntity_Actor const&) { return false; }
     // Water: the camera's position (false: none), the animation's bounding
     // box height (false: no animation), the ragdoll awake (its sleep value
@@ -241,4 +242,10 @@ public:
     virtual void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor&) {}
     virtual void UpdateFlagAttachmentVisibility(ZT_ClientEntity_Actor&) {}
     virtual void RequestTutorial(unsigned int /*uPrompt*/, bool, bool) {}
+    // Whether the actor's physics shape box, at its pose, still meets the
+    // rigid body behind the handle (false: apart, or the body is gone).
+    virtual bool IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const&, int /*iHandle*/) { return false; }
+    // The move-sequence hash of move 15 ("Mount") in progress or queued on
+    // the layer handler (the move tests' table).
+    virtual bool IsMountSequenceInProgressOrQueued(ZT_ClientEntity_Actor const&) { return false; }
 };

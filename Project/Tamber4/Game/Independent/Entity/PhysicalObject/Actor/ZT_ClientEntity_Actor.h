@@ -521,6 +521,37 @@ public:
     void SetSettingBoobyTrap(bool bSetting) { m_bSettingBoobyTrap = bSetting; }
     bool IsInFlagZone() const { return m_bInFlagZone; }
     void SetIncapacitatedWeapon(bool bWeapon) { m_bIncapacitatedWeapon = bWeapon; }
+    // Queries of the serial steps and other parts.
+    static constexpr unsigned int kuMoveMount = 15;
+    static constexpr unsigned int kuMoveDismount = 16;
+    static constexpr unsigned int kuMoveLadderOn = 27;
+    static constexpr unsigned int kuMoveTopToLedge = 4;
+    static constexpr unsigned int kuMoveVaultToLedge = 5;
+    // The current move's id (false: no movement system or no move).
+    bool GetCurrentMoveID(unsigned int& ruMoveID) const;
+    bool IsMounting() const;
+    bool IsDismounting() const;
+    // Traversal states 13-17 (2, 4, 6 for a ledge), or state 0 while the
+    // move onto it runs with its context sequence.
+    bool IsOnLadder() const;
+    bool IsOnLedge() const;
+    bool IsPassengerTypeInVehicle(unsigned int uType, unsigned int uPassenger) const
+    {
+        return m_uVehicleType == (uType & 63u) && m_uPassengerType == (uPassenger & 63u);
+    }
+    // The multikill bullet cameras of the blueprint: 2 kills, more; 0 for
+    // fewer or without a blueprint.
+    unsigned int GetMultikillBulletCamBlueprint(unsigned int uKills) const;
+    unsigned int GetMultikillBulletCamSelectorBlueprint(unsigned int uKills) const;
+    // The external control's states that keep interpolating (14 only off a
+    // stepped ladder).
+    bool UseInterpolationInExternalControl() const override;
+    void SetLadderKind(int iKind) { m_iLadderKind = iKind; }
+    // A physics handle the actor's body ignores while the two overlap (-1
+    // none); checked from the threaded update.
+    void SetEmergencyIgnorePhysicsHandle(int iHandle);
+    void CheckForEmergencyPhysicsHandleIgnore();
+    int GetEmergencyIgnoredPhysicsHandle() const { return m_iEmergencyIgnoredHandle; }
     void RequestCameraType(int iType) { m_iRequestedCameraType = iType; }
     int GetRequestedCameraType() const { return m_iRequestedCameraType; }
     void UpdateMovement();
@@ -860,6 +891,8 @@ private:
     bool m_bSettingBoobyTrap = false;
     bool m_bInFlagZone = false;
     int m_iPreviousAimingState = 0;
+    int m_iLadderKind = 0;
+    int m_iEmergencyIgnoredHandle = -1;
     unsigned int m_uPreviousItemTypeID = 0;
     float m_afMoveDirectionData[4] = {};
     float m_afMoveDirectionDataDefault[4] = {};

@@ -13,7 +13,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -59,6 +62,12 @@ bool IsFinite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfin
 unsigned int ZT_ClientActor_FrameNeighbours::GetMaterialSurfaceType(unsigned int uMaterialHash)
 {
     return Tolva_MaterialResponse_System::GetSurfaceTypeHash(Tolva_MaterialResponse_System::GetMaterialByHashID(uMaterialHash, false));
+}
+
+bool ZT_ClientActor_FrameNeighbours::IsMoveInProgress(ZT_ClientEntity_Actor const& rxActor)
+{
+    unsigned int uMove = 0;
+    return rxActor.GetCurrentMoveID(uMove);
 }
 
 unsigned int const* ZT_ClientEntity_Actor::GetIGDLockedActions() { return ZT_ClientEntity_Actor_Serial_Local::kauIGDActions; }
@@ -466,4 +475,102 @@ void ZT_ClientEntity_Actor::CheckIGDControls()
     for (unsigned int uAction : kauIGDActions)
         pxHandler->SetControlDisabled(uAction, true);
     ZT_Actor_InputHandler::SetCheckedForIGDControlsDisabled();
+}
+
+// -------------------------------------------------------------------------
+// Queries.
+
+bool ZT_ClientEntity_Actor::GetCurrentMoveID(unsigned int& ruMoveID) const
+{
+    Tolva_Movement_System const* const pxSystem = GetMovementSystem();
+    Tolva_Move const* const pxMove = pxSystem ? pxSystem->GetCurrentMove() : nullptr;
+    if (!pxMove)
+        return false;
+    ruMoveID = pxMove->GetMoveID();
+    return true;
+}
+
+bool ZT_ClientEntity_Actor::IsMounting() const
+{
+    unsigned int uMove = 0;
+    if (GetCurrentMoveID(uMove))
+        return uMove == kuMoveMount;
+    return ZT_ClientActor_FrameNeighbours::Get().IsMountSequenceInProgressOrQueued(*this);
+}
+
+bool ZT_ClientEntity_Actor::IsDismounting() const
+{
+    unsigned int uMove = 0;
+    return GetCurrentMoveID(uMove) && uMove == kuMoveDismount;
+}
+
+bool ZT_ClientEntity_Actor::IsOnLadder() const
+{
+    if (m_uTraversalState >= 13 && m_uTraversalState <= 17)
+        return true;
+    unsigned int uMove = 0;
+    return m_uTraversalState == 0 && GetCurrentMoveID(uMove) && uMove == kuMoveLadderOn &&
+           ZT_ClientActor_FrameNeighbours::Get().IsContextSequenceInProgress(*this);
+}
+
+bool ZT_ClientEntity_Actor::IsOnLedge() const
+{
+    if (m_uTraversalState == 2 || m_uTraversalState == 4 || m_uTraversalState == 6)
+        return true;
+    unsigned int uMove = 0;
+    return m_uTraversalState == 0 && GetCurrentMoveID(uMove) && (uMove == kuMoveTopToLedge || uMove == kuMoveVaultToLedge) &&
+           ZT_ClientActor_FrameNeighbours::Get().IsContextSequenceInProgress(*this);
+}
+
+unsigned int ZT_ClientEntity_Actor::GetMultikillBulletCamBlueprint(unsigned int uKills) const
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    if (!pxBlueprint || uKills < 2)
+        return 0;
+    return pxBlueprint->GetParameterAsHash(uKills == 2 ? 0xAA0BAE89u : 0x5F359B97u, 0);
+}
+
+unsigned int ZT_ClientEntity_Actor::GetMultikillBulletCamSelectorBlueprint(unsigned int uKills) const
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    if (!pxBlueprint || uKills < 2)
+        return 0;
+    return pxBlueprint->GetParameterAsHash(uKills == 2 ? 0x797E0E03u : 0x7E19385Du, 0);
+}
+
+bool ZT_ClientEntity_Actor::UseInterpolationInExternalControl() const
+{
+    switch (m_uTraversalState)
+    {
+    case 0:
+    case 3:
+    case 5:
+    case 7:
+    case 9:
+    case 15:
+    case 21:
+    case 22:
+    case 23:
+        return true;
+    case 14:
+        return m_iLadderKind != 1;
+    default:
+        return false;
+    }
+}
+
+void ZT_ClientEntity_Actor::SetEmergencyIgnorePhysicsHandle(int iHandle)
+{
+    m_iEmergencyIgnoredHandle = iHandle;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetHandleToIgnore(iHandle);
+}
+
+void ZT_ClientEntity_Actor::CheckForEmergencyPhysicsHandleIgnore()
+{
+    if (m_iEmergencyIgnoredHandle == -1 || ZT_ClientActor_FrameNeighbours::Get().IsOverlappingPhysicsHandle(*this, m_iEmergencyIgnoredHandle))
+        return;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetHandleToIgnore(-1);
+    m_iEmergencyIgnoredHandle = -1;
 }

@@ -88,6 +88,7 @@ void ZT_ClientEntity_Actor::ThreadedUpdate()
     StepDriver();
     StepHandlers();
     UpdateWalkThrough_ThreadedPart();
+    CheckForEmergencyPhysicsHandleIgnore();
     if (!IsEntityActive())
         return;
     StepWhileActive();

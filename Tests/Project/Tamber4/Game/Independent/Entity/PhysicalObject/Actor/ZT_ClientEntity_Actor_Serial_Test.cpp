@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -29,7 +30,7 @@ typedef ZT_ClientEntity_Actor Actor;
 typedef ZT_ClientActor_FrameNeighbours::Step Step;
 
 // Records what the serial update asks of the unbuilt systems.
-class SerialRecorder final : public ZT_ClientActor_FrameNeighbours
+class SerialRecorder : public ZT_ClientActor_FrameNeighbours
 {
 public:
     void RunStep(ZT_ClientEntity_Actor&, Step eStep) override { m_aeSteps.push_back(eStep); }
@@ -527,5 +528,79 @@ TEST_F(ZTClientActorSerial, FirstAreaLockDisablesSeventyOneActionsOncePerInputHa
     EXPECT_TRUE(pxHandler->GetIsControlDisabled(134));
     xPlayer.SetInputHandler(nullptr);
     Tolva_Network::SetProjectServerMessageHandler(pfnOld);
+}
+
+TEST_F(ZTClientActorSerial, QueriesByStateAndBlueprint)
+{
+    Actor& rxActor = Make(5001);
+    struct Case
+    {
+        unsigned int uState;
+        int iLadderKind;
+        bool bLadder;
+        bool bLedge;
+        bool bInterpolate;
+    };
+    Case const kaxCases[] = {
+        {0, 0, false, false, true},  {2, 0, false, true, false},  {4, 0, false, true, false},  {6, 0, false, true, false},
+        {3, 0, false, false, true},  {13, 0, true, false, false}, {14, 0, true, false, true},  {14, 1, true, false, false},
+        {15, 0, true, false, true},  {17, 0, true, false, false}, {18, 0, false, false, false}, {23, 0, false, false, true},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        rxActor.SetTraversalState(rxCase.uState);
+        rxActor.SetLadderKind(rxCase.iLadderKind);
+        EXPECT_EQ(rxCase.bLadder, rxActor.IsOnLadder()) << rxCase.uState;
+        EXPECT_EQ(rxCase.bLedge, rxActor.IsOnLedge()) << rxCase.uState;
+        EXPECT_EQ(rxCase.bInterpolate, rxActor.UseInterpolationInExternalControl()) << rxCase.uState << " kind " << rxCase.iLadderKind;
+    }
+    // Without a move: neither mounting nor dismounting; state 0 with a
+    // context sequence is no ladder without its move.
+    rxActor.SetTraversalState(0);
+    m_xRecorder.m_bSequence = true;
+    EXPECT_FALSE(rxActor.IsOnLadder());
+    EXPECT_FALSE(rxActor.IsMounting());
+    EXPECT_FALSE(rxActor.IsDismounting());
+
+    rxActor.SetVehicle(2, 5);
+    EXPECT_TRUE(rxActor.IsPassengerTypeInVehicle(2, 5));
+    EXPECT_FALSE(rxActor.IsPassengerTypeInVehicle(3, 5));
+
+    // Multikill cameras: none without a blueprint or below two kills.
+    EXPECT_EQ(0u, rxActor.GetMultikillBulletCamBlueprint(2));
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(0x1111u, 0x2222u);
+    tolva_testblueprints::Set(rxBlueprint, 0xAA0BAE89u, 21u);
+    tolva_testblueprints::Set(rxBlueprint, 0x797E0E03u, 22u);
+    tolva_testblueprints::Set(rxBlueprint, 0x5F359B97u, 31u);
+    tolva_testblueprints::Set(rxBlueprint, 0x7E19385Du, 32u);
+    rxActor.SetBlueprint(0x1111u, 0x2222u);
+    unsigned int const kauKills[] = {1, 2, 3, 7};
+    unsigned int const kauCameras[] = {0, 21, 31, 31};
+    unsigned int const kauSelectors[] = {0, 22, 32, 32};
+    for (unsigned int u = 0; u < 4; ++u)
+    {
+        EXPECT_EQ(kauCameras[u], rxActor.GetMultikillBulletCamBlueprint(kauKills[u])) << kauKills[u];
+        EXPECT_EQ(kauSelectors[u], rxActor.GetMultikillBulletCamSelectorBlueprint(kauKills[u])) << kauKills[u];
+    }
+}
+
+TEST_F(ZTClientActorSerial, EmergencyIgnoredHandleLastsWhileTheBodiesOverlap)
+{
+    struct Overlap final : SerialRecorder
+    {
+        bool IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const&, int) override { return bOverlap; }
+        bool bOverlap = true;
+    } xOverlap;
+    ZT_ClientActor_FrameNeighbours::Set(&xOverlap);
+    Actor& rxActor = Make(5001);
+    rxActor.CheckForEmergencyPhysicsHandleIgnore();
+    EXPECT_EQ(-1, rxActor.GetEmergencyIgnoredPhysicsHandle());
+    rxActor.SetEmergencyIgnorePhysicsHandle(12);
+    rxActor.CheckForEmergencyPhysicsHandleIgnore();
+    EXPECT_EQ(12, rxActor.GetEmergencyIgnoredPhysicsHandle());
+    xOverlap.bOverlap = false;
+    rxActor.CheckForEmergencyPhysicsHandleIgnore();
+    EXPECT_EQ(-1, rxActor.GetEmergencyIgnoredPhysicsHandle());
+    ZT_ClientActor_FrameNeighbours::Set(&m_xRecorder);
 }
 } // namespace zt_cliententity_actor_serial_test
