@@ -32,6 +32,7 @@
 
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
+class ZT_Actor_InputHandler;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
 class Tolva_Animation_Layer_SaveData;
@@ -279,7 +280,13 @@ public:
     float GetResuscitationTime() const { return m_fResuscitationTime; }
     float GetDamageHandlingThreshold() const { return m_fDamageHandlingThreshold; }
     float GetExplosiveResistance(unsigned int uStance) const { return uStance < 3 ? m_afExplosiveResistance[uStance] : 1.0f; }
-    bool IsNonLethalMelee() const { return m_bNonLethalMelee; }
+    // Forced for every actor by the server actor's switch, or its own flag.
+    bool IsNonLethalMelee() const;
+    // The local player's input handler when this is its actor, else null.
+    ZT_Actor_InputHandler* GetInputHandler() const;
+    // The equipment's aiming state 2 or 3 (2 only: without the optic).
+    bool IsAimingDownSights(bool bVisible) const;
+    bool IsAimingDownSightsWithoutOptical(bool bVisible) const;
     float GetTargetingRadius(bool bOuter) const { return bOuter ? m_fOuterTargetingRadius : m_fInnerTargetingRadius; }
     unsigned int GetVocal(unsigned int uEvent) const { return uEvent < kuNumVocals ? m_auVocals[uEvent] : 0u; }
     float GetVocalTiming(unsigned int uIndex) const { return uIndex < 2 ? m_afVocalTimings[uIndex] : 0.0f; }

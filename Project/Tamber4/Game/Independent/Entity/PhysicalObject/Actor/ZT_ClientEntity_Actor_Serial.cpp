@@ -574,3 +574,23 @@ void ZT_ClientEntity_Actor::CheckForEmergencyPhysicsHandleIgnore()
         m_pxPhysicsObject->SetHandleToIgnore(-1);
     m_iEmergencyIgnoredHandle = -1;
 }
+
+bool ZT_ClientEntity_Actor::IsNonLethalMelee() const { return ZT_ServerEntity_Actor::IsForcingNonLethalMelee() || m_bNonLethalMelee; }
+
+ZT_Actor_InputHandler* ZT_ClientEntity_Actor::GetInputHandler() const
+{
+    ZT_Player* const pxPlayer = IsLocalPlayer() ? ZT_Game_Core::GetLocalPlayer() : nullptr;
+    return pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
+}
+
+bool ZT_ClientEntity_Actor::IsAimingDownSights(bool) const
+{
+    ZT_ClientActor_FrameNeighbours::ItemCameraFacts xFacts;
+    return ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(*this, xFacts) && (xFacts.iAimingState == 2 || xFacts.iAimingState == 3);
+}
+
+bool ZT_ClientEntity_Actor::IsAimingDownSightsWithoutOptical(bool) const
+{
+    ZT_ClientActor_FrameNeighbours::ItemCameraFacts xFacts;
+    return ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(*this, xFacts) && xFacts.iAimingState == 2;
+}

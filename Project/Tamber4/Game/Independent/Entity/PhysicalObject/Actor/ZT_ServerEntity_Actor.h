@@ -454,6 +454,7 @@ public:
     bool IsOnLedge() const { return m_iObstacleTraversalState == 2 || m_iObstacleTraversalState == 4 || m_iObstacleTraversalState == 6; }
     bool IsNonLethalMelee() const { return s_bForceNonLethalMelee || (m_uFlags2 & kuFlag2NonLethalMelee); }
     static void SetForceNonLethalMelee(bool bForce) { s_bForceNonLethalMelee = bForce; }
+    static bool IsForcingNonLethalMelee() { return s_bForceNonLethalMelee; }
     void AddAnchorPoint(unsigned int uGuid) { m_uAnchorPointGuid = uGuid; }
     void ClearAllAnchorPoints() { m_uAnchorPointGuid = kuNoGuid; }
     unsigned int GetAnchorPointGuid() const { return m_uAnchorPointGuid; }

@@ -584,6 +584,36 @@ TEST_F(ZTClientActorSerial, QueriesByStateAndBlueprint)
     }
 }
 
+TEST_F(ZTClientActorSerial, AimNonLethalMeleeAndTheInputHandler)
+{
+    Actor& rxActor = Make(5001);
+    struct Case
+    {
+        int iState;
+        bool bDownSights;
+        bool bWithoutOptic;
+    };
+    for (Case const& rxCase : {Case{0, false, false}, Case{1, false, false}, Case{2, true, true}, Case{3, true, false}})
+    {
+        m_xRecorder.m_iAimingState = rxCase.iState;
+        EXPECT_EQ(rxCase.bDownSights, rxActor.IsAimingDownSights(false)) << rxCase.iState;
+        EXPECT_EQ(rxCase.bWithoutOptic, rxActor.IsAimingDownSightsWithoutOptical(true)) << rxCase.iState;
+    }
+    EXPECT_FALSE(rxActor.IsNonLethalMelee());
+    ZT_ServerEntity_Actor::SetForceNonLethalMelee(true);
+    EXPECT_TRUE(rxActor.IsNonLethalMelee());
+    ZT_ServerEntity_Actor::SetForceNonLethalMelee(false);
+
+    // Only the local player's actor answers its handler.
+    ZT_Player xPlayer(1000);
+    ZT_Actor_InputHandler xHandler(1000u);
+    xPlayer.SetInputHandler(&xHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_EQ(nullptr, rxActor.GetInputHandler());
+    EXPECT_EQ(&xHandler, MakeLocal(5002).GetInputHandler());
+    xPlayer.SetInputHandler(nullptr);
+}
+
 TEST_F(ZTClientActorSerial, EmergencyIgnoredHandleLastsWhileTheBodiesOverlap)
 {
     struct Overlap final : SerialRecorder
