@@ -258,6 +258,8 @@ public:
     virtual void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int /*uAnimFlags*/) {}
     virtual void UpdateResuscitation(ZT_ServerEntity_Actor&) {}
     virtual bool IsCutsceneControllingCamera() { return false; }
+    // Whether a dead actor's body is kept on clients (issue 114's deaths).
+    virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
 
     // -- ThreadedUpdate (the actor's worker).
     virtual void GetPositionsForLuminanceCalculations(ZT_ServerEntity_Actor&) {}

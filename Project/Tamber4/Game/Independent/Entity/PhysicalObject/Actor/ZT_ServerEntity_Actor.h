@@ -35,9 +35,11 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 
+#include <memory>
 #include <vector>
 
 class Tolva_Entity_Server;
+class ZT_EntityDamage_RequestVictim;
 class Tolva_Quat;
 class ZT_ClientEntity_Actor;
 class ZT_Actor_BrainInterface;
@@ -448,6 +450,13 @@ public:
     // Hit at the chest when the physical object is hit at all.
     bool GetExplosionHitPosition(Tolva_Vector_3& rxCentre, float& rfRadius) const override;
     void SetSquadGuid(unsigned int uGuid) { m_uSquadGuid = uGuid; }
+    // The last damage request taken, kept in a record made on first use.
+    void SetLastDamageMessage(ZT_EntityDamage_RequestVictim const& rxRequest);
+    ZT_EntityDamage_RequestVictim const* GetLastDamageMessage() const { return m_pxLastDamage.get(); }
+    // Adversarial play: a dead actor whose body is not kept creates nothing
+    // on clients; otherwise the animation-layer save data is refreshed and
+    // the flag carries the adversarial test.
+    void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
     unsigned int GetSquadGuid() const { return m_uSquadGuid; }
     bool IsADeadBody() const override { return (m_uFlags & kuFlagDeadBody) != 0; }
     bool IsInvulnerable() const override { return m_fInvulnerabilityTime > 0.0f || (m_uFlags & kuFlagInvulnerable); }
@@ -747,4 +756,5 @@ private:
     unsigned int m_uLadderAttractor = 0;
     bool m_bSequenceAbortQueued = false;
     float m_fLastReviveTime = -1.0f;
+    std::unique_ptr<ZT_EntityDamage_RequestVictim> m_pxLastDamage;
 };

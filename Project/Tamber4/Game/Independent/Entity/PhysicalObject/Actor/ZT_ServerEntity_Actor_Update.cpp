@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -592,4 +593,21 @@ bool ZT_ServerEntity_Actor::GetExplosionHitPosition(Tolva_Vector_3& rxCentre, fl
         return false;
     GetChestPosition(rxCentre);
     return true;
+}
+
+void ZT_ServerEntity_Actor::SetLastDamageMessage(ZT_EntityDamage_RequestVictim const& rxRequest)
+{
+    if (!m_pxLastDamage)
+        m_pxLastDamage = std::make_unique<ZT_EntityDamage_RequestVictim>(rxRequest);
+    else
+        *m_pxLastDamage = rxRequest;
+}
+
+void ZT_ServerEntity_Actor::MakeCreateMessage(unsigned int uMachine, bool bFlagged)
+{
+    bool const bAdversarial = ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode());
+    if (bAdversarial && GetHealth() <= 0.0f && !ZT_ServerActor_FrameNeighbours::Get().ShouldKeepDeadBody(*this))
+        return;
+    UpdateAnimLayerSaveDataIfNecessary();
+    ZT_ServerEntity_PhysicalObject::MakeCreateMessage(uMachine, bFlagged || bAdversarial);
 }

@@ -4,6 +4,7 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -1502,5 +1503,41 @@ TEST_F(ZTServerActorFrame, SmallQueries)
     rxActor.SetBlueprint(rxActor.GetBlueprintTypeHash(), 5001);
     EXPECT_EQ(0x1234u, rxActor.GetSurfaceTypeHash());
     EXPECT_NE(0x1234u, uSurface);
+}
+
+TEST_F(ZTServerActorFrame, LastDamageRecordAndDeadBodiesInAdversarialPlay)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001);
+    EXPECT_EQ(nullptr, rxActor.GetLastDamageMessage());
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_fDamage = 12.0f;
+    rxActor.SetLastDamageMessage(xRequest);
+    ZT_EntityDamage_RequestVictim const* const pxFirst = rxActor.GetLastDamageMessage();
+    ASSERT_NE(nullptr, pxFirst);
+    xRequest.m_fDamage = 30.0f;
+    rxActor.SetLastDamageMessage(xRequest);
+    EXPECT_EQ(pxFirst, rxActor.GetLastDamageMessage());
+    EXPECT_FLOAT_EQ(30.0f, rxActor.GetLastDamageMessage()->m_fDamage);
+
+    // Only a dead actor in adversarial play asks whether its body is kept.
+    struct Keeper final : ZT_ServerActor_FrameNeighbours
+    {
+        bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) override
+        {
+            ++uAsked;
+            return false;
+        }
+        unsigned int uAsked = 0;
+    } xKeeper;
+    ZT_ServerActor_FrameNeighbours::Set(&xKeeper);
+    unsigned int const uOldMode = ZT_Settings::GetGameMode();
+    rxActor.SetHealth(0.0f);
+    rxActor.MakeCreateMessage(0, false);
+    EXPECT_EQ(0u, xKeeper.uAsked);
+    ZT_Settings::SetGameMode(4);
+    rxActor.MakeCreateMessage(0, false);
+    EXPECT_EQ(1u, xKeeper.uAsked);
+    ZT_Settings::SetGameMode(uOldMode);
+    ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
 }
 } // namespace zt_serverentity_actor_frame_test
